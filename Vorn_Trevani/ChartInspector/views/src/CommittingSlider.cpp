@@ -22,6 +22,8 @@ void CommittingSlider::mouseReleaseEvent(QMouseEvent* event)
     QSlider::mouseReleaseEvent(event);
     if (m_edit.changed(value()))
         Q_EMIT editEnded();
+    else
+        Q_EMIT editAbandoned();
 }
 
 void CommittingSlider::keyPressEvent(QKeyEvent* event)

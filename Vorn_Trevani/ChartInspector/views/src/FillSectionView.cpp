@@ -62,6 +62,8 @@ FillSectionView::FillSectionView(const FillValue& fill, QWidget* parent)
     // Six digits after the "#" mark, whole.
     m_hex->setMinimumWidth(84);
     m_opacity->setLabel(tr("Opacity"));
+    // "100 %" whole beside the hex field in a narrow inspector.
+    m_opacity->setMinimumWidth(58);
     configureWholeNumberInput(m_opacity, 100, QStringLiteral("%"));
     m_angle->setLabel(tr("Angle"));
     configureWholeNumberInput(m_angle, 360, QStringLiteral("°"));

@@ -52,6 +52,24 @@ void InspectorControlsView::addLabelledRow(QLabel* label, QWidget* control)
 
 void InspectorControlsView::addFullWidth(QWidget* control) { m_rows->addWidget(control); }
 
+QComboBox* InspectorControlsView::addPopUp(const std::optional<QString>& title, const QStringList& items, int selected,
+    bool prominent)
+{
+    auto* popUp = new QComboBox(this);
+    popUp->addItems(items);
+    if (selected >= 0)
+        popUp->setCurrentIndex(selected);
+    QFont font = popUp->font();
+    font.setPointSizeF(11);
+    popUp->setFont(font);
+    popUp->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    if (title)
+        addLabelledRow(rowLabel(*title, prominent), popUp);
+    else
+        addFullWidth(popUp);
+    return popUp;
+}
+
 DatePickerField* InspectorControlsView::addDateRow(const QString& title, const QDate& date, bool prominent,
     std::function<void(const QDate&)> commit)
 {

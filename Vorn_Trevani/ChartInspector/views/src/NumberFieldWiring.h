@@ -18,8 +18,9 @@ QLineEdit* bareField(QWidget* parent);
 
 // Typing that reads stores the clamped number and calls `live`; the end of
 // an edit shows the editor's text (`show`) and, when the text read, calls
-// `live` then `commit`. The connections live as long as `context`.
+// `live` then `commit`; when it did not read, `abandoned` (the previews of
+// the typing must be taken back). The connections live as long as `context`.
 void wireNumberField(QLineEdit* field, NumberEditor& editor, QObject* context, std::function<void()> show,
-    std::function<void()> live, std::function<void()> commit);
+    std::function<void()> live, std::function<void()> commit, std::function<void()> abandoned = {});
 
 } // namespace vorn::inspector

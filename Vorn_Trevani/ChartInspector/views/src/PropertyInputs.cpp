@@ -117,7 +117,7 @@ NumberInputView::NumberInputView(QWidget* parent)
 
     wireNumberField(
         m_field, m_editor, this, [this] { showEditorText(); }, [this] { Q_EMIT valueEdited(m_editor.value()); },
-        [this] { Q_EMIT valueCommitted(m_editor.value()); });
+        [this] { Q_EMIT valueCommitted(m_editor.value()); }, [this] { Q_EMIT editAbandoned(); });
     connect(m_stepper, &StepperButtons::stepped, this, [this](int direction) {
         m_editor.stepTo(m_editor.value() + direction * m_step);
         showEditorText();

@@ -22,6 +22,7 @@
 
 #include <VornCore/Errors/VornError.h>
 
+#include <algorithm>
 #include <ChartSpec/Themes/ChartThemes.h>
 
 #include <QClipboard>
@@ -799,6 +800,24 @@ void ExplorationContentController::pasteElement()
         for (const DocumentAsset& asset : payload->assets)
             assets->store(asset);
     commitElementEdit(appendingItem(*live, offsetForCopy(std::move(*copy)), tr("Paste")));
+}
+
+bool ExplorationContentController::commitItemChange(const ChartItem& item, const QString& actionName)
+{
+    const auto& live = m_commit->liveChart();
+    if (!live)
+        return false;
+    Chart changed = *live;
+    const auto found = std::find_if(changed.items.begin(), changed.items.end(),
+        [&item](const ChartItem& candidate) { return candidate.id() == item.id(); });
+    if (found == changed.items.end() || *found == item)
+        return false;
+    *found = item;
+    changed.animation.reset();
+    m_pushKeepsRows = true;
+    const bool committed = m_commit->commitLiveChartDirectly(changed, actionName);
+    m_pushKeepsRows = false;
+    return committed;
 }
 
 void ExplorationContentController::setEditingMode(bool editing)

@@ -1,10 +1,44 @@
 #include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
 
+#include "VornTrevani/ChartInspectorViews/CollapsibleSectionView.h"
+#include "VornTrevani/ChartPanelsViews/AreaMarkInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/BarMarkInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/CellMarkInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/LineMarkInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/MarkLabelsInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/PointMarkInspectorPanel.h"
+
 #include <QLabel>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace vorn {
+
+using namespace chart;
+
+namespace {
+
+// The panel of a kind, or none while the kind has none.
+std::unique_ptr<panels::InspectorPanel> makePanel(ChartItemKind kind)
+{
+    switch (kind) {
+    case ChartItemKind::bar:
+        return std::make_unique<panels::BarMarkInspectorPanel>();
+    case ChartItemKind::area:
+        return std::make_unique<panels::AreaMarkInspectorPanel>();
+    case ChartItemKind::cell:
+        return std::make_unique<panels::CellMarkInspectorPanel>();
+    case ChartItemKind::line:
+        return std::make_unique<panels::LineMarkInspectorPanel>();
+    case ChartItemKind::point:
+        return std::make_unique<panels::PointMarkInspectorPanel>();
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
 
 ExplorationInspectorView::ExplorationInspectorView(QWidget* parent)
     : QWidget(parent)
@@ -19,17 +53,52 @@ ExplorationInspectorView::ExplorationInspectorView(QWidget* parent)
     auto* body = new QWidget(this);
     m_body = new QStackedLayout(body);
     m_panelArea = new QWidget(body);
-    auto* panelLayout = new QVBoxLayout(m_panelArea);
+    auto* area = new QVBoxLayout(m_panelArea);
+    area->setContentsMargins(0, 0, 0, 0);
+    area->setSpacing(0);
+    auto* empty = new QWidget(m_panelArea);
+    auto* panelLayout = new QVBoxLayout(empty);
     panelLayout->setContentsMargins(12, 24, 12, 12);
-    m_emptyLabel = new QLabel(tr("No chart selected"), m_panelArea);
+    m_emptyLabel = new QLabel(tr("No chart selected"), empty);
     m_emptyLabel->setObjectName(QStringLiteral("ExplorationInspectorEmptyState"));
     m_emptyLabel->setAlignment(Qt::AlignHCenter);
     m_emptyLabel->setForegroundRole(QPalette::PlaceholderText);
     panelLayout->addWidget(m_emptyLabel);
-    panelLayout->addStretch(1);
+    area->addWidget(empty);
+    m_scroll = new QScrollArea(m_panelArea);
+    m_scroll->setObjectName(QStringLiteral("ExplorationInspectorPanels"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_sectionStack = new QWidget;
+    auto* stack = new QVBoxLayout(m_sectionStack);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addStretch(1);
+    m_scroll->setWidget(m_sectionStack);
+    m_scroll->hide();
+    area->addWidget(m_scroll, 1);
     m_body->addWidget(m_panelArea);
     layout->addWidget(body, 1);
     updateEmptyState();
+}
+
+ExplorationInspectorView::~ExplorationInspectorView()
+{
+    // The sections live in this view's tree; the panels go after them.
+    delete m_scroll;
+    for (auto& [kind, hosted] : m_panels)
+        delete hosted.panel;
+}
+
+panels::InspectorPanel* ExplorationInspectorView::currentPanel() const
+{
+    return m_current.data();
+}
+
+void ExplorationInspectorView::setPanelDelegate(panels::InspectorPanelDelegate* delegate)
+{
+    m_delegate = delegate;
 }
 
 void ExplorationInspectorView::setOverrideWidget(QWidget* widget)
@@ -52,24 +121,87 @@ void ExplorationInspectorView::setOverrideWidget(QWidget* widget)
     updateEmptyState();
 }
 
-bool ExplorationInspectorView::showItemPanel(const chart::ChartItem&)
+ExplorationInspectorView::HostedPanel* ExplorationInspectorView::hostedPanel(int key,
+    const std::function<std::unique_ptr<panels::InspectorPanel>()>& make)
+{
+    auto found = m_panels.find(key);
+    if (found == m_panels.end()) {
+        std::unique_ptr<panels::InspectorPanel> panel = make();
+        if (!panel)
+            return nullptr;
+        HostedPanel hosted;
+        hosted.sections = new QWidget(m_sectionStack);
+        hosted.sections->setObjectName(QStringLiteral("InspectorPanelSections"));
+        auto* column = new QVBoxLayout(hosted.sections);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        for (auto* section : panel->sections())
+            column->addWidget(section);
+        auto* stack = static_cast<QVBoxLayout*>(m_sectionStack->layout());
+        stack->insertWidget(stack->count() - 1, hosted.sections);
+        hosted.sections->hide();
+        hosted.panel = panel.release();
+        found = m_panels.emplace(key, hosted).first;
+    }
+    return &found->second;
+}
+
+bool ExplorationInspectorView::showItemPanel(const ChartItem& item)
+{
+    HostedPanel* hosted = hostedPanel(int(item.kind()), [&item] { return makePanel(item.kind()); });
+    if (!hosted)
+        return false;
+    showPanel(*hosted, item);
+    return true;
+}
+
+void ExplorationInspectorView::showPanel(HostedPanel& hosted, const ChartItem& item)
+{
+    for (auto& [kind, other] : m_panels)
+        if (&other != &hosted)
+            other.sections->hide();
+    hosted.panel->setDelegate(m_delegate);
+    hosted.panel->refresh(item);
+    hosted.sections->show();
+    m_current = hosted.panel;
+    m_hasSectionContent = true;
+    m_scroll->show();
+    updateEmptyState();
+}
+
+bool ExplorationInspectorView::showAxisTitlePanel(const AxisItem&)
 {
     return false;
 }
 
-bool ExplorationInspectorView::showAxisTitlePanel(const chart::AxisItem&)
+bool ExplorationInspectorView::showElementPanel(const std::string&, const std::string& id)
 {
-    return false;
-}
-
-bool ExplorationInspectorView::showElementPanel(const std::string&, const std::string&)
-{
-    return false;
+    // A mark's labels are known by their id ("<mark>::labels"), whichever
+    // type the page or the outline reports for them.
+    if (!m_delegate || !m_delegate->liveChart())
+        return false;
+    const auto markId = panels::markIdOfLabels(id);
+    const ChartItem* mark = nullptr;
+    for (const ChartItem& item : m_delegate->liveChart()->items)
+        if (markId && item.id() == *markId)
+            mark = &item;
+    const auto* label = mark ? panels::labelOf(*mark) : nullptr;
+    if (!label || !label->has_value())
+        return false;
+    // The labels' panel comes after every kind of item.
+    constexpr int labelsKey = 1000;
+    HostedPanel* hosted = hostedPanel(labelsKey, [] { return std::make_unique<panels::MarkLabelsInspectorPanel>(); });
+    showPanel(*hosted, *mark);
+    return true;
 }
 
 void ExplorationInspectorView::clearPanels()
 {
     m_hasSectionContent = false;
+    m_current = nullptr;
+    for (auto& [kind, hosted] : m_panels)
+        hosted.sections->hide();
+    m_scroll->hide();
     updateEmptyState();
 }
 
@@ -80,7 +212,7 @@ bool ExplorationInspectorView::showsEmptyState() const
 
 void ExplorationInspectorView::updateEmptyState()
 {
-    m_emptyLabel->setVisible(showsEmptyState());
+    m_emptyLabel->parentWidget()->setVisible(showsEmptyState());
 }
 
 } // namespace vorn

@@ -32,6 +32,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
 #include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
 #include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
+#include "ExplorationPanelDelegate.h"
 #include "VornTrevani/ExplorationViews/ExplorationItemContextMenu.h"
 #include "VornTrevani/ExplorationViews/EncodingChannelPopover.h"
 #include "VornTrevani/ExplorationViews/ExplorationAssistantChart.h"
@@ -152,6 +153,12 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
     m_inspector->setOverrideWidget(m_shelves); // the sidebar starts in Columns
 
     m_controller = new ExplorationContentController(document, m_exploration, m_chartView->core(), this);
+    m_inspector->setPanelDelegate(new ExplorationPanelDelegate(*m_controller, m_chartView->core(),
+        [this](const QString& column) {
+            m_sidebar->setSelectedScope(ExplorationSidebarScope::columns);
+            m_columns->revealColumn(column.toStdString());
+        },
+        m_controller));
     connect(m_controller, &ExplorationContentController::shelvesChanged, this, &ExplorationPage::showShelves);
     connect(m_controller, &ExplorationContentController::sourceColumnsChanged, this, &ExplorationPage::showColumns);
     connect(m_controller, &ExplorationContentController::noticeChanged, this,

@@ -31,6 +31,9 @@ public:
 
 Q_SIGNALS:
     void editEnded();
+    // A drag let go where it began: nothing is committed, and what the drag
+    // previewed is to be taken back.
+    void editAbandoned();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -18,6 +18,7 @@
 #include "ChartSpec/Values/Color.h"
 #include "ChartSpec/Values/Geometry.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QWidget>
 
@@ -78,10 +79,36 @@ public:
     SegmentedControl* addSymbolSegmentedRow(const std::vector<std::pair<QString, QString>>& symbols, int selected,
         std::function<void(int)> change);
 
+    // A pop-up of the options' titles, the first option equal to `selected`
+    // chosen (none equal: the first item). Only a user's choice calls the
+    // handler, with that item's own value, also when it is the item already
+    // chosen; setting the index from code calls nothing. Without a title the
+    // row is the bare pop-up.
+    template <class Value>
+    QComboBox* addPopUpRow(const std::optional<QString>& title, std::vector<std::pair<QString, Value>> options,
+        const Value& selected, bool prominent, std::function<void(const Value&)> handler)
+    {
+        QStringList titles;
+        int chosen = -1;
+        for (size_t index = 0; index < options.size(); ++index) {
+            titles << options[index].first;
+            if (chosen < 0 && options[index].second == selected)
+                chosen = int(index);
+        }
+        QComboBox* popUp = addPopUp(title, titles, chosen, prominent);
+        connect(popUp, &QComboBox::activated, popUp,
+            [options = std::move(options), handler = std::move(handler)](int index) {
+                if (handler && index >= 0 && size_t(index) < options.size())
+                    handler(options[size_t(index)].second);
+            });
+        return popUp;
+    }
+
     // The "Dash" and "Gap" inputs a panel registers for its dash-pattern row.
     [[nodiscard]] std::vector<NumberInputView*>& dashInputs() { return m_dashInputs; }
 
 private:
+    QComboBox* addPopUp(const std::optional<QString>& title, const QStringList& items, int selected, bool prominent);
     QLabel* rowLabel(const QString& title, bool prominent);
     void addLabelledRow(QLabel* label, QWidget* control);
     void addFullWidth(QWidget* control);

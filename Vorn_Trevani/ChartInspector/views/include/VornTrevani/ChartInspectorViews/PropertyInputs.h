@@ -99,6 +99,9 @@ public:
 Q_SIGNALS:
     void valueEdited(double value);
     void valueCommitted(double value);
+    // An edit ended on text that does not read: nothing is committed, and
+    // whatever the typing previewed is to be taken back.
+    void editAbandoned();
 
 protected:
     void changeEvent(QEvent* event) override;

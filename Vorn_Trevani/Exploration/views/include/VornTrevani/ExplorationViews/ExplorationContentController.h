@@ -145,6 +145,10 @@ public:
     // copied ("Paste"); its pictures join the document's.
     void pasteElement();
     [[nodiscard]] bool canPasteElement() const;
+    // An inspector panel's edit: the item replaces the one with its id in the
+    // live chart as one undo step under the name, the page keeping its rows.
+    // False (nothing recorded) when no item has the id or nothing changes.
+    bool commitItemChange(const chart::ChartItem& item, const QString& actionName);
     // Element editing (the Structure scope): the page shows its selection
     // chrome and takes element clicks.
     void setEditingMode(bool editing);

@@ -2,9 +2,9 @@
 // What a chart's tab shows in the window's inspector pane: a header (for
 // the chart's canvas controls), and below it either the shelves (Columns
 // scope, the override) or the panel of the selected chart element
-// (Structure scope). Panels are kept one per kind once made; until a kind
-// has its panel, a selected element shows "No chart selected", as does no
-// selection.
+// (Structure scope). Panels are made on a kind's first selection and kept
+// one per kind, each handed the panel delegate before every refresh; a kind
+// without a panel shows "No chart selected", as does no selection.
 //
 // Main thread only.
 
@@ -13,11 +13,20 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
 class QLabel;
 class QStackedLayout;
+class QScrollArea;
 class QVBoxLayout;
+
+namespace vorn::panels {
+class InspectorPanel;
+class InspectorPanelDelegate;
+} // namespace vorn::panels
 
 namespace vorn {
 
@@ -26,6 +35,12 @@ class ExplorationInspectorView final : public QWidget {
 
 public:
     explicit ExplorationInspectorView(QWidget* parent = nullptr);
+    ~ExplorationInspectorView() override;
+
+    // The page the panels edit; held weakly.
+    void setPanelDelegate(panels::InspectorPanelDelegate* delegate);
+    // The panel shown now, if any.
+    [[nodiscard]] panels::InspectorPanel* currentPanel() const;
 
     // Where the chart's canvas controls go, above the shelves and panels.
     [[nodiscard]] QVBoxLayout* headerLayout() const noexcept { return m_header; }
@@ -44,13 +59,26 @@ public:
     [[nodiscard]] QLabel* emptyStateLabel() const noexcept { return m_emptyLabel; }
 
 private:
+    struct HostedPanel {
+        panels::InspectorPanel* panel = nullptr;
+        QWidget* sections = nullptr;
+    };
+
     void updateEmptyState();
+    // The panel kept under the key, made (and its sections stacked) on first use.
+    HostedPanel* hostedPanel(int key, const std::function<std::unique_ptr<panels::InspectorPanel>()>& make);
+    void showPanel(HostedPanel& hosted, const chart::ChartItem& item);
 
     QVBoxLayout* m_header = nullptr;
     QStackedLayout* m_body = nullptr;
     QWidget* m_panelArea = nullptr;
     QLabel* m_emptyLabel = nullptr;
     QPointer<QWidget> m_override;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_sectionStack = nullptr;
+    QPointer<panels::InspectorPanelDelegate> m_delegate;
+    std::map<int, HostedPanel> m_panels;
+    QPointer<panels::InspectorPanel> m_current;
     bool m_hasSectionContent = false;
 };
 

@@ -1,0 +1,128 @@
+#include "VornTrevani/ChartPanels/LabelEditRules.h"
+
+#include "VornTrevani/ChartInspector/InspectorSectionBuilder.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+#include <functional>
+
+namespace vorn::panels {
+
+using namespace chart;
+
+namespace {
+
+std::optional<MarkLabel>* mutableLabel(ChartItem& item)
+{
+    if (auto* bar = item.as<BarMark>())
+        return &bar->label;
+    if (auto* line = item.as<LineMark>())
+        return &line->label;
+    if (auto* area = item.as<AreaMark>())
+        return &area->label;
+    if (auto* point = item.as<PointMark>())
+        return &point->label;
+    if (auto* cell = item.as<CellMark>())
+        return &cell->label;
+    return nullptr;
+}
+
+// The mark with its label changed; none without a label, or unchanged.
+std::optional<MarkEdit> editingLabel(const ChartItem& mark, const std::function<void(MarkLabel&)>& change, const QString& name)
+{
+    const auto* label = labelOf(mark);
+    if (!label || !label->has_value())
+        return std::nullopt;
+    ChartItem changed = mark;
+    change(**mutableLabel(changed));
+    if (changed == mark)
+        return std::nullopt;
+    return MarkEdit {std::move(changed), std::nullopt, name};
+}
+
+QString actionName(const char* text)
+{
+    return QCoreApplication::translate("MarkPanels", text);
+}
+
+} // namespace
+
+std::optional<std::string> markIdOfLabels(std::string_view elementId)
+{
+    constexpr std::string_view suffix = "::labels";
+    const size_t at = elementId.rfind(suffix);
+    if (at == std::string_view::npos || at + suffix.size() != elementId.size() || at == 0)
+        return std::nullopt;
+    return std::string(elementId.substr(0, at));
+}
+
+const std::optional<MarkLabel>* labelOf(const ChartItem& item)
+{
+    if (const auto* bar = item.as<BarMark>())
+        return &bar->label;
+    if (const auto* line = item.as<LineMark>())
+        return &line->label;
+    if (const auto* area = item.as<AreaMark>())
+        return &area->label;
+    if (const auto* point = item.as<PointMark>())
+        return &point->label;
+    if (const auto* cell = item.as<CellMark>())
+        return &cell->label;
+    return nullptr;
+}
+
+double normalizedRotation(double degrees)
+{
+    if (!std::isfinite(degrees))
+        return 0;
+    double turned = std::fmod(degrees, 360.0);
+    if (turned < 0)
+        turned += 360;
+    return turned >= 360 ? 0 : turned;
+}
+
+std::optional<MarkEdit> labelFontEdit(const ChartItem& mark, const Font& font)
+{
+    const auto* label = labelOf(mark);
+    if (!label || !label->has_value())
+        return std::nullopt;
+    Font limited = font;
+    limited.size = finiteClamped(font.size, 1, 1000, (*label)->font.size);
+    const QString name = InspectorSectionBuilder::fontChangeActionName((*label)->font, limited);
+    return editingLabel(mark, [&limited](MarkLabel& changed) { changed.font = limited; }, name);
+}
+
+std::optional<MarkEdit> labelColorEdit(const ChartItem& mark, const Color& color)
+{
+    return editingLabel(mark, [&color](MarkLabel& label) { label.color = color; }, actionName("Change Text Color"));
+}
+
+std::optional<MarkEdit> labelOpacityEdit(const ChartItem& mark, double opacity)
+{
+    const double value = finiteClamped(opacity, 0, 1, 1);
+    return editingLabel(mark, [value](MarkLabel& label) { label.opacity = value; }, actionName("Change Opacity"));
+}
+
+std::optional<MarkEdit> labelRotationEdit(const ChartItem& mark, double degrees)
+{
+    const double value = normalizedRotation(degrees);
+    return editingLabel(mark, [value](MarkLabel& label) { label.rotation = value; }, actionName("Rotate Labels"));
+}
+
+std::optional<MarkEdit> labelPlacementReset(const ChartItem& mark)
+{
+    return editingLabel(mark, [](MarkLabel& label) { label.placement.reset(); }, actionName("Reset Label Placement"));
+}
+
+std::optional<MarkEdit> labelsRemoved(const ChartItem& mark)
+{
+    const auto* label = labelOf(mark);
+    if (!label || !label->has_value())
+        return std::nullopt;
+    ChartItem changed = mark;
+    mutableLabel(changed)->reset();
+    return MarkEdit {std::move(changed), std::nullopt, actionName("Remove Data Labels")};
+}
+
+} // namespace vorn::panels

@@ -1,0 +1,391 @@
+#include "VornTrevani/ChartPanels/MarkEditRules.h"
+
+#include "VornTrevani/Controls/SystemColors.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorn::panels {
+
+using namespace chart;
+using InspectorSectionBuilder::DataRangeBound;
+
+namespace {
+
+// The dash fields' range, as the Border row offers it.
+constexpr double maximumDash = 100;
+constexpr double maximumBorderWidth = 100;
+
+QString actionName(const char* text)
+{
+    return QCoreApplication::translate("MarkPanels", text);
+}
+
+template <class Mark>
+std::optional<MarkEdit> editOf(const Mark& before, Mark after, std::optional<PropertyPatch> patch, const char* name)
+{
+    if (after == before)
+        return std::nullopt;
+    return MarkEdit {ChartItem(std::move(after)), std::move(patch), actionName(name)};
+}
+
+// A bound range with one end set within [low, high], never past the other
+// end; none for a constant binding or a value that is no number.
+std::optional<NumberBinding> rangeWithBound(const NumberBinding& binding, DataRangeBound bound, double value, double low,
+    double high)
+{
+    const auto* field = std::get_if<NumberBinding::Field>(&binding.binding);
+    if (!field || !std::isfinite(value))
+        return std::nullopt;
+    value = std::clamp(value, low, high);
+    double minimum = finiteClamped(field->minimum, low, high, low);
+    double maximum = std::max(minimum, finiteClamped(field->maximum, low, high, high));
+    if (bound == DataRangeBound::minimum)
+        minimum = std::min(value, maximum);
+    else
+        maximum = std::max(value, minimum);
+    return NumberBinding::field(field->name, minimum, maximum);
+}
+
+bool hasNoStroke(const BarMark& bar)
+{
+    return !bar.stroke.has_value();
+}
+
+} // namespace
+
+double finiteClamped(double value, double minimum, double maximum, double fallback)
+{
+    if (!std::isfinite(value))
+        value = fallback;
+    if (!std::isfinite(value))
+        value = minimum;
+    return std::clamp(value, minimum, maximum);
+}
+
+DashFields dashFields(const std::vector<double>& dashArray)
+{
+    DashFields fields;
+    if (!dashArray.empty())
+        fields.dash = finiteClamped(dashArray[0], 0, maximumDash);
+    if (dashArray.size() >= 2)
+        fields.gap = finiteClamped(dashArray[1], 0, maximumDash);
+    return fields;
+}
+
+std::vector<double> dashArrayFor(double dash, double gap)
+{
+    dash = finiteClamped(dash, 0, maximumDash);
+    gap = finiteClamped(gap, 0, maximumDash);
+    if (dash == 0 && gap == 0)
+        return {};
+    return {dash, gap};
+}
+
+ColorScaleSpec scaleWithDomainBound(const ColorScaleSpec& scale, DataRangeBound bound, double value,
+    const inspector::DataExtent& extent)
+{
+    if (!std::isfinite(value))
+        return scale;
+    double low = 0;
+    double high = 1;
+    if (const auto domain = InspectorSectionBuilder::numericDomainExtent(scale.domain)) {
+        low = domain->first;
+        high = domain->second;
+    } else if (extent && std::isfinite(extent->first) && std::isfinite(extent->second)) {
+        low = extent->first;
+        high = extent->second;
+    }
+    if (bound == DataRangeBound::minimum)
+        low = std::min(value, high);
+    else
+        high = std::max(value, low);
+    ColorScaleSpec changed = scale;
+    changed.domain = std::vector<LiteralValue> {LiteralValue::number(low), LiteralValue::number(high)};
+    return changed;
+}
+
+ColorBinding bindingOfFill(const inspector::FillValue& fill)
+{
+    if (const Color* color = fill.solidColor())
+        return ColorBinding::constant(*color);
+    return ColorBinding::gradient(*fill.gradientSpec());
+}
+
+std::optional<MarkEdit> barFillEdit(const BarMark& bar, const inspector::FillValue& fill)
+{
+    BarMark changed = bar;
+    changed.fill = bindingOfFill(fill);
+    std::optional<PropertyPatch> patch;
+    if (const Color* color = fill.solidColor())
+        patch = PropertyPatch::fillConstantColor(bar.id(), *color);
+    return editOf(bar, std::move(changed), std::move(patch), "Change Fill");
+}
+
+std::optional<MarkEdit> barBorderColorEdit(const BarMark& bar, const Color& color)
+{
+    BarMark changed = bar;
+    changed.stroke = ColorBinding::constant(color);
+    std::optional<PropertyPatch> patch;
+    // An outline 0 wide draws nothing: a colour picked for it means a border.
+    if (!(changed.strokeWidth > 0))
+        changed.strokeWidth = 1;
+    else
+        patch = PropertyPatch::strokeConstantColor(bar.id(), color);
+    return editOf(bar, std::move(changed), std::move(patch), "Change Border Color");
+}
+
+std::optional<MarkEdit> barBorderWidthEdit(const BarMark& bar, double width)
+{
+    BarMark changed = bar;
+    changed.strokeWidth = finiteClamped(width, 0, maximumBorderWidth, bar.strokeWidth);
+    if (hasNoStroke(bar) && changed.strokeWidth > 0)
+        changed.stroke = ColorBinding::constant(systemColors::gray);
+    return editOf(bar, std::move(changed), std::nullopt, "Change Border Width");
+}
+
+std::optional<MarkEdit> barDashEdit(const BarMark& bar, double dash, double gap)
+{
+    BarMark changed = bar;
+    changed.dashArray = dashArrayFor(dash, gap);
+    if (hasNoStroke(bar) && bar.strokeWidth > 0)
+        changed.stroke = ColorBinding::constant(systemColors::gray);
+    return editOf(bar, std::move(changed), std::nullopt, "Change Dash");
+}
+
+std::optional<MarkEdit> barCornersEdit(const BarMark& bar, const CornerRadii& radii)
+{
+    BarMark changed = bar;
+    changed.cornerRadius = CornerRadii(finiteClamped(radii.topLeft, 0, 1e6), finiteClamped(radii.topRight, 0, 1e6),
+        finiteClamped(radii.bottomRight, 0, 1e6), finiteClamped(radii.bottomLeft, 0, 1e6));
+    return editOf(bar, std::move(changed), std::nullopt, "Change Corners");
+}
+
+std::optional<MarkEdit> lineStrokeColorEdit(const LineMark& line, const Color& color)
+{
+    LineMark changed = line;
+    changed.stroke = ColorBinding::constant(color);
+    return editOf(line, std::move(changed), PropertyPatch::strokeConstantColor(line.id(), color), "Change Stroke Color");
+}
+
+std::optional<MarkEdit> lineStrokeWidthEdit(const LineMark& line, double width)
+{
+    LineMark changed = line;
+    changed.strokeWidth = finiteClamped(width, 0, maximumBorderWidth, line.strokeWidth);
+    const double stored = changed.strokeWidth;
+    return editOf(line, std::move(changed), PropertyPatch::strokeWidth(line.id(), stored), "Change Stroke Width");
+}
+
+std::optional<MarkEdit> lineDashEdit(const LineMark& line, double dash, double gap)
+{
+    LineMark changed = line;
+    changed.dashArray = dashArrayFor(dash, gap);
+    std::vector<double> pattern = changed.dashArray;
+    return editOf(line, std::move(changed), PropertyPatch::dashArray(line.id(), std::move(pattern)), "Change Dash");
+}
+
+std::optional<MarkEdit> lineOpacityEdit(const LineMark& line, double opacity)
+{
+    LineMark changed = line;
+    const double stored = finiteClamped(opacity, 0, 1, 1);
+    changed.opacity = NumberBinding::constant(stored);
+    return editOf(line, std::move(changed), PropertyPatch::opacity(line.id(), stored), "Change Opacity");
+}
+
+std::optional<MarkEdit> lineCurveEdit(const LineMark& line, CurveType curve)
+{
+    LineMark changed = line;
+    changed.curve = curve;
+    return editOf(line, std::move(changed), std::nullopt, "Change Curve");
+}
+
+std::optional<MarkEdit> lineOpacityRangeEdit(const LineMark& line, DataRangeBound bound, double value)
+{
+    auto opacity = rangeWithBound(line.opacity, bound, value, 0, 1);
+    if (!opacity)
+        return std::nullopt;
+    LineMark changed = line;
+    changed.opacity = std::move(*opacity);
+    return editOf(line, std::move(changed), std::nullopt, "Change Opacity Range");
+}
+
+std::optional<MarkEdit> areaStrokeColorEdit(const AreaMark& area, const Color& color)
+{
+    AreaMark changed = area;
+    changed.stroke = ColorBinding::constant(color);
+    std::optional<PropertyPatch> patch;
+    if (!(changed.strokeWidth > 0))
+        changed.strokeWidth = 1;
+    else
+        patch = PropertyPatch::strokeConstantColor(area.id(), color);
+    return editOf(area, std::move(changed), std::move(patch), "Change Stroke Color");
+}
+
+std::optional<MarkEdit> areaStrokeWidthEdit(const AreaMark& area, double width)
+{
+    AreaMark changed = area;
+    changed.strokeWidth = finiteClamped(width, 0, maximumBorderWidth, area.strokeWidth);
+    std::optional<PropertyPatch> patch = PropertyPatch::strokeWidth(area.id(), changed.strokeWidth);
+    if (!area.stroke && changed.strokeWidth > 0) {
+        changed.stroke = ColorBinding::constant(Color::srgb(0, 0, 0));
+        patch.reset();
+    }
+    return editOf(area, std::move(changed), std::move(patch), "Change Stroke Width");
+}
+
+std::optional<MarkEdit> areaDashEdit(const AreaMark& area, double dash, double gap)
+{
+    AreaMark changed = area;
+    changed.dashArray = dashArrayFor(dash, gap);
+    std::optional<PropertyPatch> patch = PropertyPatch::dashArray(area.id(), changed.dashArray);
+    if (!area.stroke && area.strokeWidth > 0) {
+        changed.stroke = ColorBinding::constant(Color::srgb(0, 0, 0));
+        patch.reset();
+    }
+    return editOf(area, std::move(changed), std::move(patch), "Change Dash");
+}
+
+std::optional<MarkEdit> areaFillEdit(const AreaMark& area, const inspector::FillValue& fill)
+{
+    AreaMark changed = area;
+    changed.fill = bindingOfFill(fill);
+    std::optional<PropertyPatch> patch;
+    if (const Color* color = fill.solidColor())
+        patch = PropertyPatch::fillConstantColor(area.id(), *color);
+    return editOf(area, std::move(changed), std::move(patch), "Change Fill");
+}
+
+std::optional<MarkEdit> areaOpacityEdit(const AreaMark& area, double opacity)
+{
+    AreaMark changed = area;
+    const double stored = finiteClamped(opacity, 0, 1, 1);
+    changed.opacity = NumberBinding::constant(stored);
+    return editOf(area, std::move(changed), PropertyPatch::opacity(area.id(), stored), "Change Opacity");
+}
+
+std::optional<MarkEdit> areaOpacityRangeEdit(const AreaMark& area, DataRangeBound bound, double value)
+{
+    auto opacity = rangeWithBound(area.opacity, bound, value, 0, 1);
+    if (!opacity)
+        return std::nullopt;
+    AreaMark changed = area;
+    changed.opacity = std::move(*opacity);
+    return editOf(area, std::move(changed), std::nullopt, "Change Opacity Range");
+}
+
+std::optional<MarkEdit> areaCurveEdit(const AreaMark& area, CurveType curve)
+{
+    AreaMark changed = area;
+    changed.curve = curve;
+    return editOf(area, std::move(changed), std::nullopt, "Change Curve");
+}
+
+Color areaWellColor(const std::optional<ColorBinding>& stroke)
+{
+    return stroke ? lineWellColor(*stroke) : Color::srgb(0, 0, 0);
+}
+
+std::optional<MarkEdit> cellFillEdit(const CellMark& cell, const inspector::FillValue& fill)
+{
+    CellMark changed = cell;
+    changed.fill = bindingOfFill(fill);
+    return editOf(cell, std::move(changed), std::nullopt, "Change Fill");
+}
+
+std::optional<MarkEdit> cellOpacityEdit(const CellMark& cell, double opacity)
+{
+    CellMark changed = cell;
+    changed.opacity = NumberBinding::constant(finiteClamped(opacity, 0, 1, 1));
+    return editOf(cell, std::move(changed), std::nullopt, "Change Opacity");
+}
+
+std::optional<MarkEdit> cellOpacityRangeEdit(const CellMark& cell, DataRangeBound bound, double value)
+{
+    auto opacity = rangeWithBound(cell.opacity, bound, value, 0, 1);
+    if (!opacity)
+        return std::nullopt;
+    CellMark changed = cell;
+    changed.opacity = std::move(*opacity);
+    return editOf(cell, std::move(changed), std::nullopt, "Change Opacity Range");
+}
+
+std::optional<MarkEdit> cellCornersEdit(const CellMark& cell, const CornerRadii& radii)
+{
+    CellMark changed = cell;
+    changed.cornerRadius = CornerRadii(finiteClamped(radii.topLeft, 0, 1e6), finiteClamped(radii.topRight, 0, 1e6),
+        finiteClamped(radii.bottomRight, 0, 1e6), finiteClamped(radii.bottomLeft, 0, 1e6));
+    return editOf(cell, std::move(changed), std::nullopt, "Change Corners");
+}
+
+std::optional<MarkEdit> pointFillEdit(const PointMark& point, const inspector::FillValue& fill)
+{
+    PointMark changed = point;
+    changed.fill = bindingOfFill(fill);
+    std::optional<PropertyPatch> patch;
+    if (fill.solidColor())
+        patch = PropertyPatch::fill(point.id(), changed.fill);
+    return editOf(point, std::move(changed), std::move(patch), "Change Fill");
+}
+
+std::optional<MarkEdit> pointOpacityEdit(const PointMark& point, double opacity)
+{
+    PointMark changed = point;
+    const double stored = finiteClamped(opacity, 0, 1, 1);
+    changed.opacity = NumberBinding::constant(stored);
+    return editOf(point, std::move(changed), PropertyPatch::opacity(point.id(), stored), "Change Opacity");
+}
+
+std::optional<MarkEdit> pointSizeEdit(const PointMark& point, double size)
+{
+    PointMark changed = point;
+    const double stored = finiteClamped(size, 1, 2000, 36);
+    changed.markerSize = NumberBinding::constant(stored);
+    return editOf(point, std::move(changed), PropertyPatch::markerSize(point.id(), stored), "Change Marker Size");
+}
+
+std::optional<MarkEdit> pointShapeEdit(const PointMark& point, PointShape shape)
+{
+    PointMark changed = point;
+    changed.shape = ShapeBinding::constant(shape);
+    return editOf(point, std::move(changed), std::nullopt, "Change Marker Shape");
+}
+
+std::optional<MarkEdit> pointRangeEdit(const PointMark& point, InspectorSectionBuilder::RangeChannel channel,
+    DataRangeBound bound, double value)
+{
+    const bool opacity = channel == InspectorSectionBuilder::RangeChannel::opacity;
+    auto range = opacity ? rangeWithBound(point.opacity, bound, value, 0, 1)
+                         : rangeWithBound(point.markerSize, bound, value, 1, 2000);
+    if (!range)
+        return std::nullopt;
+    PointMark changed = point;
+    (opacity ? changed.opacity : changed.markerSize) = std::move(*range);
+    return editOf(point, std::move(changed), std::nullopt, opacity ? "Change Opacity Range" : "Change Size Range");
+}
+
+PointShape shownShape(const ShapeBinding& shape)
+{
+    if (const auto* constant = std::get_if<ShapeBinding::Constant>(&shape.binding))
+        return constant->shape;
+    const auto& field = std::get<ShapeBinding::Field>(shape.binding);
+    return field.range.empty() ? PointShape::circle : field.range.front();
+}
+
+Color lineWellColor(const ColorBinding& stroke)
+{
+    if (const auto* constant = std::get_if<ColorBinding::Constant>(&stroke.binding))
+        return constant->color;
+    return Color::srgb(0, 0, 0);
+}
+
+Color borderWellColor(const std::optional<ColorBinding>& stroke)
+{
+    if (stroke)
+        if (const auto* constant = std::get_if<ColorBinding::Constant>(&stroke->binding))
+            return constant->color;
+    return systemColors::gray;
+}
+
+} // namespace vorn::panels

@@ -1,0 +1,113 @@
+#pragma once
+// The base of every panel that edits one element of an exploration's chart.
+// A panel is a plain object that owns its sections (built once, on the first
+// read of `sections`), loads the selected element into its controls in
+// `refresh`, and turns edits into changes of the live chart in three ways:
+//
+//   sendLivePatch  one property shown on the page; nothing recorded
+//   previewItem    the element replaced on the page; nothing recorded
+//   commitItem     the element replaced in the live chart, one undo step
+//
+// A preview starts a live phase (the page hides its selection chrome); the
+// phase always ends: with a commit, or — when an edit ends leaving the
+// element as it was, or on text that does not read — by `endLivePhase`,
+// which shows the live chart again, reloads the controls and brings the
+// chrome back.
+//
+// The delegate (the exploration's page) is held weakly: once it goes, every
+// operation does nothing. Handlers look their element up again by id, so an
+// element that vanished makes an edit do nothing.
+//
+// Main thread only.
+
+#include "VornTrevani/ChartInspector/ColorChannelSection.h"
+
+#include "ChartSpec/Chart/Chart.h"
+#include "ChartSpec/Patches/PropertyPatch.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorn::inspector {
+class CollapsibleSectionView;
+}
+
+namespace vorn::panels {
+
+// What a panel needs of the page that shows it. Tests fake it.
+class InspectorPanelDelegate : public QObject {
+public:
+    using QObject::QObject;
+
+    // The chart being edited; none until one is loaded.
+    [[nodiscard]] virtual const std::optional<chart::Chart>& liveChart() const = 0;
+    // Live: the patches applied on the page, which keeps its data.
+    virtual void applyLivePatches(const std::vector<chart::PropertyPatch>& patches) = 0;
+    // Live: this chart drawn instead of the live one, the page keeping its data.
+    virtual void pushChartLive(const chart::Chart& chart) = 0;
+    // The item replaces the one with its id in the live chart, as one undo
+    // step under the name; false when the chart holds no such item.
+    virtual bool commitItemChange(const chart::ChartItem& item, const std::optional<chart::PropertyPatch>& patch,
+        const QString& actionName) = 0;
+    virtual void setSelectionChromeSuppressed(bool suppressed) = 0;
+    // The numeric extent of a column's values, when known.
+    [[nodiscard]] virtual inspector::DataExtent columnExtent(const QString& column) const = 0;
+    // Shows the column in the exploration's column list.
+    virtual void revealColumn(const QString& column) = 0;
+};
+
+class InspectorPanel : public QObject {
+    Q_OBJECT
+
+public:
+    explicit InspectorPanel(QObject* parent = nullptr);
+    // Deletes the sections no one has taken into a widget tree.
+    ~InspectorPanel() override;
+
+    void setDelegate(InspectorPanelDelegate* delegate) { m_delegate = delegate; }
+    [[nodiscard]] InspectorPanelDelegate* delegate() const { return m_delegate.data(); }
+
+    // Built by makeSections on the first read, then the same objects.
+    const std::vector<inspector::CollapsibleSectionView*>& sections();
+
+    // Loads the element into the controls; an element of another kind
+    // changes nothing.
+    virtual void refresh(const chart::ChartItem& item);
+
+    [[nodiscard]] std::optional<chart::Color> chartBackgroundColor() const;
+    [[nodiscard]] std::optional<chart::EdgeInsets> chartPadding() const;
+    // The live chart's item with the id; none without a delegate or chart.
+    [[nodiscard]] const chart::ChartItem* chartItem(const std::string& id) const;
+
+    void sendLivePatch(const chart::PropertyPatch& patch);
+    // The live chart with this item in place of the one with its id, drawn;
+    // an id the chart does not hold draws nothing.
+    void previewItem(const chart::ChartItem& item);
+    // True when an undo step was recorded. The selection chrome is shown
+    // again either way.
+    bool commitItem(const chart::ChartItem& item, const std::optional<chart::PropertyPatch>& patch,
+        const QString& actionName);
+    // An edit ended without a change: the page shows the live chart again
+    // (when something was previewed), the element is loaded again and the
+    // chrome shown.
+    void endLivePhase(const std::string& itemId);
+    void revealColumn(const QString& column);
+
+    [[nodiscard]] bool isInLivePhase() const noexcept { return m_livePhase; }
+
+protected:
+    virtual std::vector<inspector::CollapsibleSectionView*> makeSections();
+
+private:
+    QPointer<InspectorPanelDelegate> m_delegate;
+    std::optional<std::vector<inspector::CollapsibleSectionView*>> m_sections;
+    std::vector<QPointer<inspector::CollapsibleSectionView>> m_owned;
+    bool m_livePhase = false;
+};
+
+} // namespace vorn::panels

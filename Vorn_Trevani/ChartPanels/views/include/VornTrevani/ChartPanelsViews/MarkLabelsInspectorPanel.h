@@ -1,0 +1,77 @@
+#pragma once
+// The panel of a mark's data labels (the element "<mark id>::labels"): the
+// labels' font (family, size, weight, italic), text colour and opacity, their
+// rotation (a dial in tenths of a degree beside a field of whole degrees),
+// a reset to automatic placement and their removal. Drags preview the whole
+// mark; the end of an edit commits one named undo step (rules in
+// LabelEditRules.h). The host calls `load` with the mark's id.
+//
+// Main thread only.
+
+#include "VornTrevani/ChartPanels/LabelEditRules.h"
+#include "VornTrevani/ChartPanelsViews/InspectorPanel.h"
+
+#include "VornTrevani/ChartInspectorViews/ChoiceInputs.h"
+#include "VornTrevani/ChartInspectorViews/ColorInputView.h"
+#include "VornTrevani/ChartInspectorViews/CommittingSlider.h"
+#include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace vorn::panels {
+
+class MarkLabelsInspectorPanel final : public InspectorPanel {
+    Q_OBJECT
+
+public:
+    // The text colour shown while a label has none of its own.
+    static constexpr chart::Color defaultLabelColor = chart::Color::srgb(0.25, 0.25, 0.27);
+
+    explicit MarkLabelsInspectorPanel(QObject* parent = nullptr);
+
+    // Loads the labels of the mark; a mark without labels changes nothing.
+    void load(const std::string& markId);
+    // A labels element loads through its mark.
+    void refresh(const chart::ChartItem& item) override;
+
+    [[nodiscard]] const std::optional<std::string>& markId() const noexcept { return m_markId; }
+    [[nodiscard]] inspector::FontFamilySelector* familyInput() const { return m_family.data(); }
+    [[nodiscard]] inspector::NumberInputView* sizeInput() const { return m_size.data(); }
+    [[nodiscard]] QComboBox* weightPopUp() const { return m_weight.data(); }
+    [[nodiscard]] QCheckBox* italicBox() const { return m_italic.data(); }
+    [[nodiscard]] inspector::ColorInputView* colorWell() const { return m_color.data(); }
+    [[nodiscard]] inspector::CommittingSlider* opacitySlider() const { return m_opacity.data(); }
+    [[nodiscard]] inspector::CommittingDial* rotationDial() const { return m_dial.data(); }
+    [[nodiscard]] inspector::NumberInputView* rotationInput() const { return m_angle.data(); }
+    [[nodiscard]] QPushButton* placementButton() const { return m_placement.data(); }
+    [[nodiscard]] QPushButton* removeButton() const { return m_remove.data(); }
+
+protected:
+    std::vector<inspector::CollapsibleSectionView*> makeSections() override;
+
+private:
+    [[nodiscard]] const chart::ChartItem* currentMark() const;
+    [[nodiscard]] std::optional<chart::MarkLabel> currentLabel() const;
+    void previewLabel(const std::function<void(chart::MarkLabel&)>& change);
+    void commitEdit(const std::optional<MarkEdit>& edit);
+    void abandonEdit();
+    void commitFont(const std::function<void(chart::Font&)>& change);
+    void showRotation(double degrees);
+
+    std::optional<std::string> m_markId;
+    QPointer<inspector::FontFamilySelector> m_family;
+    QPointer<inspector::NumberInputView> m_size;
+    QPointer<QComboBox> m_weight;
+    QPointer<QCheckBox> m_italic;
+    QPointer<inspector::ColorInputView> m_color;
+    QPointer<inspector::CommittingSlider> m_opacity;
+    QPointer<inspector::CommittingDial> m_dial;
+    QPointer<inspector::NumberInputView> m_angle;
+    QPointer<QPushButton> m_placement;
+    QPointer<QPushButton> m_remove;
+};
+
+} // namespace vorn::panels

@@ -1,0 +1,257 @@
+#include "VornTrevani/ChartPanelsViews/MarkLabelsInspectorPanel.h"
+
+#include "MarkSectionLayout.h"
+
+#include "VornTrevani/ChartInspector/InspectorSectionBuilder.h"
+#include "VornTrevani/ChartInspectorViews/InspectorControlsView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+
+#include <cmath>
+
+namespace vorn::panels {
+
+using namespace chart;
+
+MarkLabelsInspectorPanel::MarkLabelsInspectorPanel(QObject* parent)
+    : InspectorPanel(parent)
+{
+}
+
+std::vector<inspector::CollapsibleSectionView*> MarkLabelsInspectorPanel::makeSections()
+{
+    const QPointer<MarkLabelsInspectorPanel> self(this);
+    const Font initial = MarkLabel::defaultFont();
+
+    // Font, colour and opacity
+    auto* font = markSection(tr("Font"), false);
+    auto* rows = new inspector::InspectorControlsView;
+    m_family = new inspector::FontFamilySelector(inspector::fontFamilyNames(), rows);
+    m_family->setAccessibleName(tr("Font family"));
+    m_family->setValue(InspectorSectionBuilder::familyDisplayTitle(initial.family));
+    connect(m_family, &inspector::FontFamilySelector::familyChosen, this, [this](const QString& name) {
+        const std::string family = name == InspectorSectionBuilder::systemFontTitle()
+            ? std::string(Font::defaultFamily) : name.toStdString();
+        commitFont([family](Font& changed) { changed.family = family; });
+    });
+    rows->layout()->addWidget(m_family);
+    const auto sizes = rows->addNumberFieldsRow({{tr("Size"), tr("pt"), 1, 1000, 1, initial.size,
+        [self](double size) {
+            if (self)
+                self->previewLabel([size](MarkLabel& label) { label.font.size = size; });
+        },
+        [self](double size) {
+            if (self)
+                self->commitFont([size](Font& changed) { changed.size = size; });
+        }}});
+    m_size = sizes.front();
+    connect(m_size, &inspector::NumberInputView::editAbandoned, this, &MarkLabelsInspectorPanel::abandonEdit);
+    std::vector<std::pair<QString, FontWeight>> weights;
+    for (const auto& option : InspectorSectionBuilder::fontWeightOptions())
+        weights.push_back(option);
+    m_weight = rows->addPopUpRow<FontWeight>(tr("Weight"), weights, initial.weight, false, [self](const FontWeight& weight) {
+        if (self)
+            self->commitFont([weight](Font& changed) { changed.weight = weight; });
+    });
+    auto* italic = rows->addCheckboxRow(tr("Italic"), initial.italic, false, [self](bool on) {
+        if (self)
+            self->commitFont([on](Font& changed) { changed.italic = on; });
+    });
+    m_italic = italic->checkbox();
+    rows->addSeparator();
+    m_color = rows->addColorRow(
+        tr("Color"), defaultLabelColor, true,
+        [self](const Color& color) {
+            if (self)
+                self->previewLabel([color](MarkLabel& label) { label.color = color; });
+        },
+        [self](const Color& color) {
+            if (const ChartItem* mark = self ? self->currentMark() : nullptr)
+                self->commitEdit(labelColorEdit(*mark, color));
+        });
+    auto* opacityRow = new QWidget(rows);
+    auto* opacityLayout = new QHBoxLayout(opacityRow);
+    opacityLayout->setContentsMargins(0, 0, 0, 0);
+    opacityLayout->setSpacing(8);
+    auto* opacityLabel = new QLabel(tr("Opacity"), opacityRow);
+    opacityLabel->setForegroundRole(QPalette::PlaceholderText);
+    opacityLayout->addWidget(opacityLabel);
+    m_opacity = new inspector::CommittingSlider(Qt::Horizontal, opacityRow);
+    m_opacity->setRange(0, 100);
+    m_opacity->setAccessibleName(tr("Opacity"));
+    opacityLayout->addWidget(m_opacity, 1);
+    connect(m_opacity, &QSlider::valueChanged, this, [this](int value) {
+        if (m_opacity->isSliderDown())
+            previewLabel([value](MarkLabel& label) { label.opacity = value / 100.0; });
+    });
+    connect(m_opacity, &inspector::CommittingSlider::editEnded, this, [this] {
+        if (const ChartItem* mark = currentMark())
+            commitEdit(labelOpacityEdit(*mark, m_opacity->value() / 100.0));
+    });
+    connect(m_opacity, &inspector::CommittingSlider::editAbandoned, this, &MarkLabelsInspectorPanel::abandonEdit);
+    rows->layout()->addWidget(opacityRow);
+    font->setContentView(rows);
+
+    // Rotation: the dial in tenths of a degree, wrapping; the field in whole degrees.
+    auto* rotation = markSection(tr("Rotation"), false);
+    auto* turn = new QWidget;
+    auto* turnLayout = new QHBoxLayout(turn);
+    turnLayout->setContentsMargins(0, 0, 0, 0);
+    turnLayout->setSpacing(8);
+    m_dial = new inspector::CommittingDial(turn);
+    m_dial->setRange(0, 3599);
+    m_dial->setWrapping(true);
+    m_dial->setFixedSize(36, 36);
+    m_dial->setAccessibleName(tr("Rotation"));
+    turnLayout->addWidget(m_dial);
+    m_angle = new inspector::NumberInputView(turn);
+    m_angle->setMinimumValue(-36000);
+    m_angle->setMaximumValue(36000);
+    m_angle->setShowsDecimal(false);
+    m_angle->setSuffixText(QStringLiteral("°"));
+    m_angle->setAccessibleName(tr("Rotation"));
+    turnLayout->addWidget(m_angle, 1);
+    connect(m_dial, &QDial::valueChanged, this, [this](int tenths) {
+        const double degrees = tenths / 10.0;
+        {
+            const QSignalBlocker quiet(m_angle);
+            m_angle->setValue(std::round(degrees));
+        }
+        if (m_dial->isSliderDown())
+            previewLabel([degrees](MarkLabel& label) { label.rotation = degrees; });
+    });
+    connect(m_dial, &inspector::CommittingDial::editEnded, this, [this] {
+        if (const ChartItem* mark = currentMark())
+            commitEdit(labelRotationEdit(*mark, m_dial->value() / 10.0));
+    });
+    connect(m_angle, &inspector::NumberInputView::valueEdited, this, [this](double degrees) {
+        previewLabel([degrees](MarkLabel& label) { label.rotation = normalizedRotation(degrees); });
+    });
+    connect(m_angle, &inspector::NumberInputView::valueCommitted, this, [this](double degrees) {
+        if (const ChartItem* mark = currentMark())
+            commitEdit(labelRotationEdit(*mark, degrees));
+    });
+    connect(m_angle, &inspector::NumberInputView::editAbandoned, this, &MarkLabelsInspectorPanel::abandonEdit);
+    setSingleContent(rotation, turn);
+
+    // Position
+    auto* position = markSection(tr("Position"), true);
+    auto* buttons = new inspector::InspectorControlsView;
+    m_placement = buttons->addButton(tr("Automatic Placement"), [self] {
+        if (const ChartItem* mark = self ? self->currentMark() : nullptr)
+            self->commitEdit(labelPlacementReset(*mark));
+    });
+    m_remove = buttons->addButton(tr("Remove Labels"), [self] {
+        if (const ChartItem* mark = self ? self->currentMark() : nullptr)
+            self->commitEdit(labelsRemoved(*mark));
+    });
+    position->setContentView(buttons);
+
+    return {font, rotation, position};
+}
+
+void MarkLabelsInspectorPanel::load(const std::string& markId)
+{
+    sections();
+    const ChartItem* mark = chartItem(markId);
+    const auto* label = mark ? labelOf(*mark) : nullptr;
+    if (!label || !label->has_value())
+        return;
+    m_markId = markId;
+    const MarkLabel& shown = **label;
+    m_family->setValue(InspectorSectionBuilder::familyDisplayTitle(shown.font.family));
+    m_size->setValue(finiteClamped(shown.font.size, 1, 1000, MarkLabel::defaultFontSize));
+    const auto& weights = InspectorSectionBuilder::fontWeightOptions();
+    for (size_t index = 0; index < weights.size(); ++index)
+        if (weights[index].second == shown.font.weight)
+            m_weight->setCurrentIndex(int(index));
+    {
+        const QSignalBlocker quiet(m_italic);
+        m_italic->setChecked(shown.font.italic);
+    }
+    m_color->setValue(shown.color.value_or(defaultLabelColor));
+    {
+        const QSignalBlocker quiet(m_opacity);
+        m_opacity->setValue(int(std::lround(finiteClamped(shown.opacity, 0, 1, 1) * 100)));
+    }
+    showRotation(shown.rotation);
+    m_placement->setText(shown.placement ? tr("Reset to Automatic") : tr("Automatic Placement"));
+}
+
+void MarkLabelsInspectorPanel::refresh(const ChartItem& item)
+{
+    if (labelOf(item))
+        load(item.id());
+}
+
+void MarkLabelsInspectorPanel::showRotation(double degrees)
+{
+    const double turned = normalizedRotation(degrees);
+    const QSignalBlocker quietDial(m_dial);
+    m_dial->setValue(int(std::lround(turned * 10)) % 3600);
+    m_angle->setValue(std::round(turned));
+}
+
+const ChartItem* MarkLabelsInspectorPanel::currentMark() const
+{
+    return m_markId ? chartItem(*m_markId) : nullptr;
+}
+
+std::optional<MarkLabel> MarkLabelsInspectorPanel::currentLabel() const
+{
+    const ChartItem* mark = currentMark();
+    const auto* label = mark ? labelOf(*mark) : nullptr;
+    return label ? *label : std::nullopt;
+}
+
+void MarkLabelsInspectorPanel::previewLabel(const std::function<void(MarkLabel&)>& change)
+{
+    const ChartItem* mark = currentMark();
+    const auto* label = mark ? labelOf(*mark) : nullptr;
+    if (!label || !label->has_value())
+        return;
+    // The whole mark is drawn with the changed label; the live chart keeps its own.
+    ChartItem copy = *mark;
+    MarkLabel changed = **label;
+    change(changed);
+    if (auto edit = labelFontEdit(copy, changed.font))
+        copy = edit->item;
+    if (changed.color)
+        if (auto edit = labelColorEdit(copy, *changed.color))
+            copy = edit->item;
+    if (auto edit = labelOpacityEdit(copy, changed.opacity))
+        copy = edit->item;
+    if (auto edit = labelRotationEdit(copy, changed.rotation))
+        copy = edit->item;
+    previewItem(copy);
+}
+
+void MarkLabelsInspectorPanel::commitFont(const std::function<void(Font&)>& change)
+{
+    const ChartItem* mark = currentMark();
+    const auto label = currentLabel();
+    if (!mark || !label)
+        return;
+    Font font = label->font;
+    change(font);
+    commitEdit(labelFontEdit(*mark, font));
+}
+
+void MarkLabelsInspectorPanel::commitEdit(const std::optional<MarkEdit>& edit)
+{
+    if (edit)
+        commitItem(edit->item, edit->patch, edit->actionName);
+    else
+        abandonEdit();
+}
+
+void MarkLabelsInspectorPanel::abandonEdit()
+{
+    if (!m_markId || !delegate())
+        return;
+    endLivePhase(*m_markId); // reloads the labels through refresh
+}
+
+} // namespace vorn::panels

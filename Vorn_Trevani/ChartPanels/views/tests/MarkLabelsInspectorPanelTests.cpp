@@ -1,0 +1,108 @@
+// The labels panel over a fake page: rotation read back into the dial and
+// the field, font commits named by what changed, the placement reset that
+// records nothing when there is nothing to reset, and the labels removed.
+
+#include "FakePanelPage.h"
+
+#include "VornTrevani/ChartPanelsViews/MarkLabelsInspectorPanel.h"
+
+#include "VornTrevani/ChartInspectorViews/CollapsibleSectionView.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace vorn::panels {
+namespace {
+
+using namespace chart;
+using test::FakePage;
+
+class LabelsPanel : public ::testing::Test {
+protected:
+    LabelsPanel()
+    {
+        BarMark bar("bars", ChannelBinding::field("price"));
+        MarkLabel label;
+        label.text = TextBinding::field("price");
+        label.rotation = 725.4;
+        bar.label = label;
+        load(bar);
+        panel.setDelegate(&page);
+        auto* layout = new QVBoxLayout(&window);
+        for (auto* section : panel.sections())
+            layout->addWidget(section);
+        window.resize(280, 900);
+        window.show();
+        panel.load("bars");
+    }
+
+    void load(BarMark bar)
+    {
+        Chart chart;
+        chart.items.emplace_back(std::move(bar));
+        page.live = chart;
+    }
+    const std::optional<MarkLabel>& label() const { return page.live->items.front().as<BarMark>()->label; }
+
+    void typeAndReturn(inspector::NumberInputView* input, const QString& text)
+    {
+        QLineEdit* field = input->inputTextField();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    FakePage page;
+    MarkLabelsInspectorPanel panel;
+    QWidget window;
+};
+
+TEST_F(LabelsPanel, LoadsTheLabelRotationNormalised)
+{
+    const auto sections = panel.sections();
+    ASSERT_EQ(sections.size(), 3u);
+    EXPECT_EQ(sections[0]->title(), "Font");
+    EXPECT_EQ(sections[1]->title(), "Rotation");
+    EXPECT_EQ(sections[2]->title(), "Position");
+    EXPECT_EQ(panel.markId(), std::optional<std::string>("bars"));
+    EXPECT_EQ(panel.rotationDial()->value(), 54) << "725.4° is 5.4° round, in tenths";
+    EXPECT_EQ(panel.rotationInput()->value(), 5);
+    EXPECT_EQ(panel.colorWell()->value(), MarkLabelsInspectorPanel::defaultLabelColor);
+    EXPECT_EQ(panel.placementButton()->text(), "Automatic Placement");
+
+    typeAndReturn(panel.rotationInput(), QStringLiteral("-90"));
+    ASSERT_EQ(page.commits.size(), 1u);
+    EXPECT_EQ(page.commits[0].name, "Rotate Labels");
+    EXPECT_EQ(label()->rotation, 270);
+}
+
+TEST_F(LabelsPanel, FontCommitsAreNamedByWhatChanged)
+{
+    typeAndReturn(panel.sizeInput(), QStringLiteral("24"));
+    ASSERT_EQ(page.commits.size(), 1u);
+    EXPECT_EQ(page.commits[0].name, "Change Font Size");
+    EXPECT_EQ(label()->font.size, 24);
+    panel.italicBox()->click();
+    ASSERT_EQ(page.commits.size(), 2u);
+    EXPECT_EQ(page.commits[1].name, "Change Font Style");
+    EXPECT_TRUE(label()->font.italic);
+}
+
+TEST_F(LabelsPanel, AutomaticPlacementOnAnAutomaticLabelRecordsNothingRemoveRecordsOne)
+{
+    panel.placementButton()->click();
+    EXPECT_TRUE(page.commits.empty()) << "nothing to reset";
+    panel.removeButton()->click();
+    ASSERT_EQ(page.commits.size(), 1u);
+    EXPECT_EQ(page.commits[0].name, "Remove Data Labels");
+    EXPECT_FALSE(label().has_value());
+    panel.removeButton()->click();
+    EXPECT_EQ(page.commits.size(), 1u) << "no labels left to remove";
+}
+
+} // namespace
+} // namespace vorn::panels

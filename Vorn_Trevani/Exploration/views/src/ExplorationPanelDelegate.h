@@ -1,0 +1,53 @@
+#pragma once
+// The page's side of the inspector panels: the live chart of the tab's
+// controller, live previews on its chart view and the commits of the
+// panels' edits as undo steps.
+//
+// Previews are coalesced: within one turn of the event loop the newest
+// chart wins and a later patch of the same property replaces the earlier
+// one; a commit drops what is still pending, so no stale preview is drawn
+// over a committed chart.
+//
+// Main thread only. The controller and the chart view core are held weakly.
+
+#include "VornTrevani/ChartPanelsViews/InspectorPanel.h"
+
+#include <QPointer>
+
+#include <functional>
+
+namespace vorn::charts {
+class ChartViewCore;
+}
+
+namespace vorn {
+
+class ExplorationContentController;
+
+class ExplorationPanelDelegate final : public panels::InspectorPanelDelegate {
+public:
+    ExplorationPanelDelegate(ExplorationContentController& controller, charts::ChartViewCore& chartView,
+        std::function<void(const QString&)> revealColumn, QObject* parent = nullptr);
+
+    [[nodiscard]] const std::optional<chart::Chart>& liveChart() const override;
+    void applyLivePatches(const std::vector<chart::PropertyPatch>& patches) override;
+    void pushChartLive(const chart::Chart& chart) override;
+    bool commitItemChange(const chart::ChartItem& item, const std::optional<chart::PropertyPatch>& patch,
+        const QString& actionName) override;
+    void setSelectionChromeSuppressed(bool suppressed) override;
+    [[nodiscard]] inspector::DataExtent columnExtent(const QString& column) const override;
+    void revealColumn(const QString& column) override;
+
+private:
+    void schedule();
+    void flush();
+
+    QPointer<ExplorationContentController> m_controller;
+    QPointer<charts::ChartViewCore> m_chartView;
+    std::function<void(const QString&)> m_revealColumn;
+    std::optional<chart::Chart> m_pendingChart;
+    std::vector<chart::PropertyPatch> m_pendingPatches;
+    bool m_scheduled = false;
+};
+
+} // namespace vorn
