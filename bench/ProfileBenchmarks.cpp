@@ -29,6 +29,7 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 using namespace vorn;
 
@@ -106,6 +107,19 @@ vornbench::Sample casesAlone(Scene& scene)
     return sample;
 }
 
+// The frame's work has ended and nothing new starts for a moment (its
+// charts follow its preview).
+bool settled(Scene& scene)
+{
+    for (int quiet = 0; quiet < 3;) {
+        if (!scene.waitForIdle())
+            return false;
+        const bool stillIdle = !scene.runUntil([&] { return scene.engine().hasActiveTasks(); }, 100);
+        quiet = stillIdle ? quiet + 1 : 0;
+    }
+    return true;
+}
+
 // Made on first use, gone before the application object.
 std::unique_ptr<Scene> g_scene;
 
@@ -114,8 +128,12 @@ Scene& profileScene()
     if (!g_scene) {
         g_scene = std::make_unique<Scene>(rowsQuery(profileRows));
         // The frame's own computation (preview, charts) ends first, as it
-        // has when the user opens the profile tab.
-        if (!g_scene->waitForIdle())
+        // has when the user opens the profile tab. It starts from the main
+        // loop: before its schema has arrived the engine is idle only
+        // because nothing has started yet, and its work would then run
+        // during the first measurement (and be counted as the profile's).
+        const bool previewed = g_scene->runUntil([] { return g_scene->frame->state()->schema != nullptr; });
+        if (!previewed || !settled(*g_scene))
             std::fprintf(stderr, "the frame never settled\n");
     }
     return *g_scene;
@@ -150,6 +168,7 @@ void registerComparisons()
     preview.ours = [] {
         Scene& scene = profileScene();
         scene.invalidate();
+        settled(scene);
         scene.profiles().startJob(scene.frame, defaultProfileCases());
         // The profile's calls are running.
         scene.runUntil([&] { return scene.engine().totalActiveTasks() >= 2; }, 60000);
@@ -158,7 +177,11 @@ void registerComparisons()
         scene.runUntil([&] { return !scene.profiles().activeJob(scene.frame->id()) && !scene.engine().hasActiveTasks(); });
         return sample;
     };
-    preview.theirs = [] { return previewOnce(profileScene(), salt++); };
+    preview.theirs = [] {
+        Scene& scene = profileScene();
+        settled(scene);
+        return previewOnce(scene, salt++);
+    };
     vornbench::registerComparison(std::move(preview));
 }
 
@@ -169,6 +192,7 @@ void BM_ProfileCancelLatency(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         scene.invalidate();
+        settled(scene);
         scene.profiles().startJob(scene.frame, defaultProfileCases());
         const bool started = scene.runUntil([&] { return scene.engine().totalActiveTasks() >= 2; }, 60000);
         state.ResumeTiming();
@@ -192,6 +216,51 @@ void BM_ProfileCancelLatency(benchmark::State& state)
     state.counters["worst_cancel_ms"] = worst;
     state.counters["goal_ms"] = 250;
 }
+
+// Each default case alone, cancelled halfway through: how long its call
+// goes on after the cancel (the evidence for which stage keeps the engine
+// busy). Printed, not compared.
+void BM_CaseCancelLatency(benchmark::State& state)
+{
+    Scene& scene = profileScene();
+    const AnalysisFrame snapshot(*scene.frame->flowDataFrame());
+    const std::vector<ProfileCase> cases = defaultProfileCases();
+    for (auto _ : state) {
+        for (const ProfileCase& profileCase : cases) {
+            scene.invalidate();
+            const auto aloneStart = Clock::now();
+            try {
+                benchmark::DoNotOptimize(scene.engine().executeProfileCase(snapshot, profileCase, {}));
+            } catch (const std::exception&) {
+            }
+            const double alone = vornbench::millisecondsSince(aloneStart);
+            scene.invalidate();
+            auto call = std::make_shared<AnalysisFrame>(snapshot);
+            call->id = Uuid::random();
+            call->record = cvorn::CFlowDataFrame(call->id.toString(), snapshot.record.name(),
+                snapshot.record.source(), snapshot.record.transforms());
+            std::atomic<bool> ended = false;
+            std::thread worker([&] {
+                try {
+                    benchmark::DoNotOptimize(scene.engine().executeProfileCase(*call, profileCase, {}));
+                } catch (const std::exception&) {
+                }
+                ended = true;
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int64_t>(alone / 2)));
+            const auto cancelStart = Clock::now();
+            scene.engine().cancelTasks(*call);
+            while (!ended)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const double returned = vornbench::millisecondsSince(cancelStart);
+            worker.join();
+            std::fprintf(stderr, "case %-28s alone %7.0f ms, cancelled at %6.0f ms: returned after %6.0f ms%s\n",
+                profileCase.name.c_str(), alone, alone / 2, returned, ended ? "" : " (never)");
+        }
+    }
+}
+
+BENCHMARK(BM_CaseCancelLatency)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 BENCHMARK(BM_ProfileCancelLatency)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -40,8 +40,8 @@ bool isFloating(const CCastableType& type)
 }
 
 AnalysisQuery::AnalysisQuery(CPreviewEngine::State& state, const CFlowDataFrame& frame,
-    const CExternalCredentials& credentials)
-    : m_run(state, frame, credentials)
+    const CExternalCredentials& credentials, const FrameRunOptions& options)
+    : m_run(state, frame, credentials, options)
 {
     m_schema = m_run.request.schemaOf({m_run.compiled.sql, m_run.compiled.parameters});
 }

@@ -28,7 +28,8 @@ enum class ColumnKind { numeric, text, boolean, temporal, timeOfDay, other };
 class AnalysisQuery {
 public:
     // `credentials`: those of the remote tables the frame reads (none for local files).
-    AnalysisQuery(CPreviewEngine::State& state, const CFlowDataFrame& frame, const CExternalCredentials& credentials);
+    AnalysisQuery(CPreviewEngine::State& state, const CFlowDataFrame& frame, const CExternalCredentials& credentials,
+        const FrameRunOptions& options = {});
 
     [[nodiscard]] const std::vector<CSchemaItem>& columns() const { return m_schema->items(); }
     // The frame's column named exactly `name`; throws EngineFailure

@@ -412,7 +412,9 @@ COutcome<std::shared_ptr<CMaterializedFrame>> CPreviewEngine::executeProfileCase
             throw EngineFailure(errorcode::queryInvalidArgument,
                 "The profile case kind must be 0 to " + std::to_string(profileCaseKindCount - 1) + ".",
                 {{"argument", "type"}, {"value", std::to_string(profileCase.type)}});
-        AnalysisQuery analysis(*m_state, frame, credentials);
+        // A profile runs while the user goes on working: its queries leave
+        // the processor to the previews the user waits on.
+        AnalysisQuery analysis(*m_state, frame, credentials, {.background = true});
         std::vector<const CSchemaItem*> columns;
         if (profileCase.columns.empty()) {
             for (const CSchemaItem& item : analysis.columns()) {

@@ -79,9 +79,13 @@ std::shared_ptr<const QueryDatabase> QueryDatabases::open(std::vector<std::strin
         }
     }
     // Opened outside the lock: other requests need not wait for it.
-    std::shared_ptr<const QueryDatabase> database = writableFolder.empty()
-        ? openQueryDatabase(files, {}, m_budgets)
-        : openQueryDatabase(files, {writableFolder + "/"}, m_budgets);
+    std::shared_ptr<const QueryDatabase> database;
+    if (!writableFolder.empty())
+        database = openQueryDatabase(files, {writableFolder + "/"}, m_budgets);
+    else if (m_background)
+        database = openBackgroundQueryDatabase(files, m_budgets);
+    else
+        database = openQueryDatabase(files, {}, m_budgets);
     std::lock_guard lock(m_mutex);
     m_recent.emplace_front(std::move(key), database);
     while (m_recent.size() > m_kept)
@@ -157,17 +161,19 @@ Request::Request(CPreviewEngine::State& state, std::string frameId, TaskRegistry
 {
 }
 
-void Request::open(const std::vector<std::string>& files, const std::string& writableFolder, bool keepWritableDatabase)
+void Request::open(const std::vector<std::string>& files, const std::string& writableFolder, bool keepWritableDatabase,
+    bool background)
 {
     checkCancelled();
     m_files = files;
     // Opening a database (a new set of files, a new engine) cannot be
     // interrupted either.
     m_database = whileCancellable<std::shared_ptr<const QueryDatabase>>(
-        [&databases = m_state.databases, &exportDatabases = m_state.exportDatabases, files, writableFolder,
-            keepWritableDatabase]() -> std::shared_ptr<const QueryDatabase> {
+        [&databases = m_state.databases, &exportDatabases = m_state.exportDatabases,
+            &backgroundDatabases = m_state.backgroundDatabases, files, writableFolder, keepWritableDatabase,
+            background]() -> std::shared_ptr<const QueryDatabase> {
             if (writableFolder.empty())
-                return databases.open(files);
+                return background ? backgroundDatabases.open(files) : databases.open(files);
             if (keepWritableDatabase)
                 return exportDatabases.open(files, writableFolder);
             return openQueryDatabase(files, {writableFolder + "/"});
@@ -449,6 +455,8 @@ int64_t CPreviewEngine::GetActiveTaskCount() const { return m_state->tasks.activ
 void CPreviewEngine::CancelAllTasks() const { m_state->tasks.cancelAll(); }
 
 void CPreviewEngine::CancelTasksForFrame(const std::string& frameId) const { m_state->tasks.cancelFrame(frameId); }
+
+void CPreviewEngine::CancelCall(const std::string& callId) const { m_state->tasks.cancelCall(callId); }
 
 void CPreviewEngine::invalidateAllCaches() const
 {

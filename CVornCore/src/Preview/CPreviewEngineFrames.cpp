@@ -186,7 +186,8 @@ FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original,
     , frame(withCheckpoint(state, original, keys ? *keys : checkpointKeys(state, original, request.cancellation().isCancelled)))
 {
     copies = state.copies.prepare(frame, request.cancellation());
-    request.open(frameSourcePaths(frame, &copies), options.writableFolder, options.keepWritableDatabase);
+    request.open(frameSourcePaths(frame, &copies), options.writableFolder, options.keepWritableDatabase,
+        options.background);
     userText = runsUserSql(frame);
     if (userText)
         request.defineCatalogueFunctions();

@@ -80,9 +80,12 @@ struct QueryDatabase {
 // query), so databases are reused. Thread-safe.
 class QueryDatabases {
 public:
-    explicit QueryDatabases(std::shared_ptr<RowBudgets> budgets, size_t kept = 4)
+    // `background`: databases whose threads run at a lower priority
+    // (openBackgroundQueryDatabase).
+    explicit QueryDatabases(std::shared_ptr<RowBudgets> budgets, size_t kept = 4, bool background = false)
         : m_budgets(std::move(budgets))
         , m_kept(kept)
+        , m_background(background)
     {
     }
     // With a `writableFolder`, a database that may also write inside it.
@@ -92,6 +95,7 @@ public:
 private:
     std::shared_ptr<RowBudgets> m_budgets;
     size_t m_kept;
+    bool m_background;
     std::mutex m_mutex;
     std::list<std::pair<std::string, std::shared_ptr<const QueryDatabase>>> m_recent;
 };
@@ -101,6 +105,14 @@ private:
 // (QueryDatabase.cpp)
 [[nodiscard]] std::shared_ptr<const QueryDatabase> openQueryDatabase(const std::vector<std::string>& files,
     const std::vector<std::string>& writableFolders = {}, const std::shared_ptr<RowBudgets>& budgets = nullptr);
+// The same, read-only, for work the user is not waiting on: DuckDB's worker
+// threads, which start as the database opens, run at a lower priority
+// (`backgroundNiceness`), so that while a user's preview runs in another
+// database the processor goes to it first, and while nothing else runs they
+// still have every core. The calling thread keeps its priority.
+inline constexpr int backgroundNiceness = 10;
+[[nodiscard]] std::shared_ptr<const QueryDatabase> openBackgroundQueryDatabase(const std::vector<std::string>& files,
+    const std::shared_ptr<RowBudgets>& budgets = nullptr);
 
 struct CPreviewEngine::State {
     State(std::string prefetch, std::string checkpoints, std::shared_ptr<const RemoteConnectors> connectors);
@@ -116,6 +128,8 @@ struct CPreviewEngine::State {
     // The databases of exports, each writing inside the export staging
     // folder it was opened for (kept by the export engine across exports).
     QueryDatabases exportDatabases{nullptr, 2};
+    // The databases of work the user is not waiting on (FrameRunOptions::background).
+    QueryDatabases backgroundDatabases{rowBudgets, 2, true};
     ParquetWriter parquet;
     // Shared with compiles that a cancelled request left running.
     std::shared_ptr<CsvLayoutCache> csvLayouts = std::make_shared<CsvLayoutCache>();
@@ -173,8 +187,10 @@ public:
     // request's connection. A writable database is new unless
     // `keepWritableDatabase` (the folder outlives the request, and the next
     // request writing there may use the same database).
+    // With `background` (and no writable folder), one of the background
+    // databases.
     void open(const std::vector<std::string>& files, const std::string& writableFolder = {},
-        bool keepWritableDatabase = false);
+        bool keepWritableDatabase = false, bool background = false);
     // How work before open() sees a cancel of this request.
     [[nodiscard]] CopyCancellation cancellation() const;
     // How remote requests the query makes see a cancel of this request.

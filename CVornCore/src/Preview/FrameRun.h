@@ -43,6 +43,9 @@ struct FrameRunOptions {
     // The writable folder outlives the run (an export's staging folder): its
     // database is kept for the next run that writes there.
     bool keepWritableDatabase = false;
+    // Work the user is not waiting on (a profile's cases): its queries run in
+    // a database whose threads yield the processor to the user's previews.
+    bool background = false;
 };
 
 struct FrameRun {

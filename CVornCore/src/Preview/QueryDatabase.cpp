@@ -3,6 +3,13 @@
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/RestrictedDatabase.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <exception>
+#include <thread>
+
 namespace cvorn {
 
 std::shared_ptr<const QueryDatabase> openQueryDatabase(const std::vector<std::string>& files,
@@ -23,6 +30,30 @@ std::shared_ptr<const QueryDatabase> openQueryDatabase(const std::vector<std::st
     } catch (const EngineError& error) {
         throw EngineFailure(errorcode::internalError, error.what());
     }
+}
+
+std::shared_ptr<const QueryDatabase> openBackgroundQueryDatabase(const std::vector<std::string>& files,
+    const std::shared_ptr<RowBudgets>& budgets)
+{
+    // Threads take their niceness from the thread that starts them, and a
+    // thread may raise its own but never lower it again: the database opens
+    // on a thread of its own that lowers its priority first.
+    std::shared_ptr<const QueryDatabase> database;
+    std::exception_ptr error;
+    std::thread opener([&] {
+        // On Linux the niceness of PRIO_PROCESS with a thread id is that
+        // thread's alone. Failing to lower it only costs the previews speed.
+        (void)setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), backgroundNiceness);
+        try {
+            database = openQueryDatabase(files, {}, budgets);
+        } catch (...) {
+            error = std::current_exception();
+        }
+    });
+    opener.join();
+    if (error)
+        std::rethrow_exception(error);
+    return database;
 }
 
 } // namespace cvorn

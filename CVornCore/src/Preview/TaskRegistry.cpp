@@ -1,5 +1,7 @@
 #include "TaskRegistry.h"
 
+#include <algorithm>
+
 namespace cvorn {
 
 TaskRegistry::Task::Task(TaskRegistry& registry, std::string frameId, Kind kind)
@@ -7,6 +9,14 @@ TaskRegistry::Task::Task(TaskRegistry& registry, std::string frameId, Kind kind)
 {
     std::lock_guard lock(registry.m_mutex);
     Entry entry;
+    if (kind == Kind::preview) {
+        const auto cancelled = std::find(registry.m_cancelledCalls.begin(), registry.m_cancelledCalls.end(), frameId);
+        if (cancelled != registry.m_cancelledCalls.end()) {
+            registry.m_cancelledCalls.erase(cancelled);
+            entry.cancelled = true;
+            entry.flag->store(true);
+        }
+    }
     entry.frameId = std::move(frameId);
     entry.kind = kind;
     m_entry = registry.m_entries.insert(registry.m_entries.end(), std::move(entry));
@@ -52,6 +62,19 @@ void TaskRegistry::cancelAll()
 void TaskRegistry::cancelFrame(const std::string& frameId, Kind kind)
 {
     cancelWhere([&](const Entry& entry) { return entry.frameId == frameId && entry.kind == kind; });
+}
+
+void TaskRegistry::cancelCall(const std::string& callId)
+{
+    cancelFrame(callId);
+    std::lock_guard lock(m_mutex);
+    const bool running = std::any_of(m_entries.begin(), m_entries.end(),
+        [&](const Entry& entry) { return entry.frameId == callId && entry.kind == Kind::preview; });
+    if (running || std::find(m_cancelledCalls.begin(), m_cancelledCalls.end(), callId) != m_cancelledCalls.end())
+        return;
+    m_cancelledCalls.push_back(callId);
+    if (m_cancelledCalls.size() > maximumCancelledCalls)
+        m_cancelledCalls.pop_front();
 }
 
 void TaskRegistry::cancelWhere(const std::function<bool(const Entry&)>& matches)

@@ -65,13 +65,24 @@ public:
     void cancelAll();
     // Cancels the tasks of `kind` for the frame.
     void cancelFrame(const std::string& frameId, Kind kind = Kind::preview);
+    // Cancels the preview tasks of a one-off call, named by an id of its own
+    // that no other request uses, including one that registers only later:
+    // a cancel that comes while the call is on its way to the engine (not
+    // yet registered) would otherwise miss it, and the call would run to
+    // its end.
+    void cancelCall(const std::string& callId);
 
 private:
     // Marks every task `matches` accepts and interrupts its connection.
     void cancelWhere(const std::function<bool(const Entry&)>& matches);
 
+    // Calls cancelled before they registered, newest last; few are kept,
+    // as a call that never comes (its work skipped) leaves its id here.
+    static constexpr size_t maximumCancelledCalls = 256;
+
     mutable std::mutex m_mutex;
     std::list<Entry> m_entries;
+    std::list<std::string> m_cancelledCalls;
 };
 
 } // namespace cvorn

@@ -1,6 +1,7 @@
 #include "CVornCore/Analyses/ProfileCaseKind.h"
 
 #include "AnalysisTestSupport.h"
+#include "Support/CancelWhileRunning.h"
 
 using namespace cvorn;
 using cvorn::testing::rowsFrame;
@@ -214,4 +215,26 @@ TEST_F(ProfileCases, ColumnNamesThatNeedQuotingAreProfiledAsTheyAre)
     EXPECT_EQ(missing.at("a\"b").at("null_count"), "1");
     EXPECT_EQ(missing.at("vorn_total").at("null_count"), "0");
     EXPECT_EQ(missing.at("{c}").at("total_rows"), "1");
+}
+
+TEST_F(ProfileCases, ACancelReachesTheCallRunningOrStillOnItsWay)
+{
+    CProfileCase zeros;
+    zeros.type = static_cast<uint8_t>(ProfileCaseKind::numericZeros);
+    zeros.name = "Numeric Zeros";
+    // Running: a scan far longer than the test.
+    const CFlowDataFrame slow = rowsFrame("SELECT a.i * b.i AS n FROM range(200000) a(i), range(200000) b(i)", {},
+        "C1C1C1C1-0000-4000-8000-000000000001");
+    const auto running = cvorn::testing::cancelledWhileRunning<COutcome<std::shared_ptr<CMaterializedFrame>>>(
+        engine, slow.id(), [&] { return engine.executeProfileCase(slow, zeros, credentials); });
+    EXPECT_EQ(GetOutcomeError(running).code, "error.task.cancelled");
+    EXPECT_EQ(engine.GetActiveTaskCount(), 0);
+
+    // On its way: cancelled before it reached the engine, it answers as
+    // cancelled rather than with its rows.
+    const CFlowDataFrame quick = rowsFrame(people, {}, "C1C1C1C1-0000-4000-8000-000000000002");
+    engine.CancelCall(quick.id());
+    EXPECT_EQ(GetOutcomeError(engine.executeProfileCase(quick, zeros, credentials)).code, "error.task.cancelled");
+    // Only that one call: the next under the same id runs.
+    EXPECT_TRUE(engine.executeProfileCase(quick, zeros, credentials).isSuccess());
 }

@@ -80,4 +80,6 @@ void PreviewEngine::autoCreateCheckpoints(const AnalysisFrame& frame,
 
 void PreviewEngine::cancelTasks(const AnalysisFrame& frame) const { engine.CancelTasksForFrame(frame.id.toString()); }
 
+void PreviewEngine::cancelCall(const AnalysisFrame& call) const { engine.CancelCall(call.id.toString()); }
+
 } // namespace vorn

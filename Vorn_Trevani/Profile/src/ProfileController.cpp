@@ -32,7 +32,8 @@ public:
     {
         return m_engine->executeProfileCase(frame, profileCase, credentials);
     }
-    void cancel(const AnalysisFrame& frame) override { m_engine->cancelTasks(frame); }
+    // The call may still be on its way to the engine: the cancel waits for it there.
+    void cancel(const AnalysisFrame& frame) override { m_engine->cancelCall(frame); }
 
 private:
     std::shared_ptr<PreviewEngine> m_engine;
@@ -186,8 +187,13 @@ void ProfileController::schedule(const ProfileJobPtr& job, const ProfileCase& pr
         recordLater({profileCase, ProfileCaseResult::Status::cancelled, nullptr, std::nullopt, {}});
     });
 
-    state.workItem = WorkItem::create([runner, call, profileCase, credentials, subtask, recordLater](const WorkItem&) {
-        if (subtask->progress()->isCancelled()) {
+    // The job's own progress is cancelled before its subtasks, one by one:
+    // a pool thread freed by the first stopped call must not start a case
+    // whose subtask is not cancelled yet.
+    const Progress::Ptr jobProgress = job->activityTask()->progress();
+    state.workItem = WorkItem::create([runner, call, profileCase, credentials, subtask, jobProgress, recordLater](
+                                          const WorkItem&) {
+        if (jobProgress->isCancelled() || subtask->progress()->isCancelled()) {
             recordLater({profileCase, ProfileCaseResult::Status::cancelled, nullptr, std::nullopt, {}});
             return;
         }
@@ -280,11 +286,14 @@ void ProfileController::finish(const ProfileJobPtr& job)
 
 void ProfileController::cancel(const ProfileJobPtr& job)
 {
+    // Every queued case is marked first: stopping a running call frees its
+    // pool thread, which would otherwise start a queued case not yet marked.
+    for (auto& [type, state] : job->m_perCase)
+        if (!state.hasRecordedResult && state.workItem)
+            state.workItem->cancel();
     for (auto& [type, state] : job->m_perCase) {
         if (state.hasRecordedResult)
             continue;
-        if (state.workItem)
-            state.workItem->cancel();
         // Its cancellation handler stops the engine call and records the case.
         state.subtask->progress()->cancel();
     }

@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -197,6 +198,42 @@ TEST_F(ProfileControllerTest, ANewJobSupersedesAndCancelsOnlyTheOldCalls)
     EXPECT_TRUE(first->activityTask()->progress()->isCancelled());
     for (const auto& task : fixture.activities().tasks())
         EXPECT_NE(task, first->activityTask());
+}
+
+TEST_F(ProfileControllerTest, AStopReachesEveryRunningCallAndTheQueuedOnesNeverStart)
+{
+    // The tab's Stop and the activity centre's cancel.
+    const std::vector<std::function<void(ProfileController&, const DataFrame&, const ProfileJob&)>> stops = {
+        [](ProfileController& profiles, const DataFrame& frame, const ProfileJob&) { profiles.cancelJob(frame.id()); },
+        [](ProfileController&, const DataFrame&, const ProfileJob& job) { job.activityTask()->progress()->cancel(); },
+    };
+    for (size_t way = 0; way < stops.size(); ++way) {
+        SCOPED_TRACE(way);
+        runner = std::make_shared<FakeRunner>();
+        PipelineDocument document{true, featuresWith(runner)};
+        ProfileController& profiles = *profileController(*document.document);
+        auto ownFrame = document.addFileFrame(document.writeFile("sales.csv", generatedCsv(10)), "sales");
+        ASSERT_TRUE(settleFrame(document, *ownFrame));
+        runner->hold(true);
+        QSignalSpy cancelled(&profiles, &ProfileController::caseDidCancel);
+        QSignalSpy finished(&profiles, &ProfileController::jobDidFinish);
+        const auto job = profiles.startJob(ownFrame, defaultProfileCases());
+        ASSERT_TRUE(runner->waitForRunning(ProfileController::maxConcurrentCases));
+        const auto running = runner->callIds();
+        ASSERT_EQ(running.size(), size_t(ProfileController::maxConcurrentCases));
+        stops[way](profiles, *ownFrame, *job);
+        ASSERT_TRUE(processEventsUntil([&] { return !profiles.activeJob(ownFrame->id()); }, 10000));
+        drainEvents();
+        // The running calls were told to stop; the queued ones never reached
+        // the engine, even once the stopped calls had freed their threads.
+        for (const Uuid& call : running)
+            EXPECT_TRUE(runner->cancelled().contains(call));
+        EXPECT_EQ(runner->callIds(), running);
+        EXPECT_EQ(cancelled.count(), 16);
+        ASSERT_EQ(finished.count(), 1);
+        EXPECT_FALSE(finished.at(0).at(2).toBool());
+        EXPECT_TRUE(job->activityTask()->progress()->isCancelled());
+    }
 }
 
 TEST_F(ProfileControllerTest, CancellingFromTheActivityCentreStopsTheCallsAndRecordsEachOnce)

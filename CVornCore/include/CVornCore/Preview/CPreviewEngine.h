@@ -246,6 +246,10 @@ public:
     // Cancels the running previews made for the frame whose id text is
     // `frameId` (not its exports).
     void CancelTasksForFrame(const std::string& frameId) const;
+    // Cancels a one-off call made under an id of its own (a profile case's),
+    // whether it runs already or is still on its way: a call that starts
+    // after this is cancelled from its start.
+    void CancelCall(const std::string& callId) const;
 
     // --- Invalidation. Drops cached previews and checkpoints.
     // Everything read from that file.

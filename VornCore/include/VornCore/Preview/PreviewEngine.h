@@ -170,6 +170,9 @@ public:
     void createCheckpoint(const AnalysisFrame& frame, const ExternalCredentials& externalCredentials) const;
     void autoCreateCheckpoints(const AnalysisFrame& frame, const ExternalCredentials& externalCredentials) const;
     void cancelTasks(const AnalysisFrame& frame) const;
+    // Cancels a one-off call made on `call` (a snapshot under an id of its
+    // own), also when the call reaches the engine only after this.
+    void cancelCall(const AnalysisFrame& call) const;
 
     [[nodiscard]] bool hasActiveTasks() const;
     [[nodiscard]] int64_t totalActiveTasks() const;
