@@ -25,7 +25,7 @@ namespace vorn {
 namespace {
 
 constexpr double portalNodeStride = 100; // one inserted node and its gap
-constexpr double portalMargin = 20;
+constexpr double portalMargin = TimelineEditPortalView::contentMargin;
 
 QPainterPath arrow(QPointF from, QPointF to)
 {
@@ -209,7 +209,15 @@ QRectF GraphCanvasView::portalTargetRect() const
         return {};
     const double out = insertion->pos().x() + insertion->node()->size.width();
     const double edgeY = insertion->pos().y() + nodeEdgeLineOffset;
-    return QRectF(out + 10, edgeY - 60, std::max(60.0, geometry->width - 20), TimelineEditPortalView::openHeight);
+    const double width = std::max(60.0, geometry->width - 20);
+    // In the middle of the gap before the next node, clear of both nodes'
+    // captions; after the last node, just past it.
+    double centre = out + 10 + width / 2;
+    const GraphNode& node = *insertion->node();
+    if (!node.children.empty())
+        if (ChangeHistoryNodeItem* next = itemFor(node.children.front()->id()))
+            centre = std::max(centre, (out + next->pos().x()) / 2);
+    return QRectF(centre - width / 2, edgeY - 60, width, TimelineEditPortalView::openHeight);
 }
 
 void GraphCanvasView::placeItems()
@@ -282,10 +290,12 @@ void GraphCanvasView::refreshPortal()
         return;
     m_portal->removeAllHostedNodes();
     const QRectF target = portalTargetRect();
-    if (target.isEmpty())
+    if (target.isEmpty() || m_portalNodes.empty())
         return;
+    // The inserted steps sit centred in the panel, a stride apart.
     const QPointF centre = target.center();
-    double x = target.left() + portalMargin - 10;
+    const double nodeWidth = m_portalNodes.front()->size.width();
+    double x = centre.x() - (static_cast<double>(m_portalNodes.size() - 1) * portalNodeStride + nodeWidth) / 2;
     for (const GraphNodePtr& node : m_portalNodes) {
         auto* item = new ChangeHistoryNodeItem(node);
         NodeMark inert;
