@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <iostream>
 #include <set>
+#include <unordered_map>
 
 namespace vorn {
 
@@ -42,8 +43,17 @@ QString rawName(TransformType type)
 }
 
 // The ids of `node` and of every node a path of edges leads from to it.
+// The edges are read once: a walk that scanned them for every node it
+// reached took tens of milliseconds on a long frame, on every selection.
 std::set<Uuid> upstreamNodeIds(const NodeGraph& graph, const GraphNode& node)
 {
+    std::unordered_map<Uuid, std::vector<Uuid>> sourcesOf;
+    for (const GraphEdgePtr& edge : graph.edges()) {
+        const GraphNodePtr target = edge->targetNode.lock();
+        const GraphNodePtr source = edge->sourceNode.lock();
+        if (target && source)
+            sourcesOf[target->id()].push_back(source->id());
+    }
     std::set<Uuid> found;
     std::vector<Uuid> queue {node.id()};
     while (!queue.empty()) {
@@ -51,12 +61,8 @@ std::set<Uuid> upstreamNodeIds(const NodeGraph& graph, const GraphNode& node)
         queue.pop_back();
         if (!found.insert(id).second)
             continue;
-        for (const GraphEdgePtr& edge : graph.edges()) {
-            const GraphNodePtr target = edge->targetNode.lock();
-            const GraphNodePtr source = edge->sourceNode.lock();
-            if (target && source && target->id() == id)
-                queue.push_back(source->id());
-        }
+        if (const auto sources = sourcesOf.find(id); sources != sourcesOf.end())
+            queue.insert(queue.end(), sources->second.begin(), sources->second.end());
     }
     return found;
 }

@@ -2,10 +2,10 @@
 // a virtual X display (run under xvfb-run with QT_QPA_PLATFORM=xcb): a union
 // of two CSV frames with five steps is opened in a tab, Frame > Show Change
 // History shows its graph; nodes are clicked and Show Changes marks what the
-// rename did; a timeline edit runs into a conflict and back; a rename is
-// edited in its detail view, an impacted node's popover says why and fixes
-// it, Fix All mends the rest and Save writes it; a node dropped on the tab
-// strip opens its copy.
+// rename did; a timeline edit runs into a conflict and back, another opens
+// its portal and commits; a rename is edited in its detail view, an
+// impacted node's popover says why and fixes it, Fix All mends the rest and
+// Save writes it; a node dropped on the tab strip opens its copy.
 // The screen is saved at each stage to VORN_SCREENSHOTS.
 
 #include "PipelineTestSupport.h"
@@ -18,6 +18,7 @@
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryView.h"
 #include "VornTrevani/ChangeHistoryViews/GraphCanvasView.h"
 #include "VornTrevani/ChangeHistoryViews/NodeImpactPopoverView.h"
+#include "VornTrevani/ChangeHistoryViews/TimelineEditPortalView.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
@@ -212,6 +213,38 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
     QTest::mouseClick(buttonTitled(page->timelineEditBar(), "Cancel"), Qt::LeftButton);
     ASSERT_FALSE(page->editor().timelineEdit());
     drainEvents();
+    ASSERT_TRUE(processEventsUntil([&] { return page->canvas()->portalPhase() == GraphCanvasView::PortalPhase::closed; }, timeoutMs));
+
+    // A harmless timeline edit after the first sort: the portal opens in
+    // stages, shows the step, and its bump lands the commit.
+    using Phase = GraphCanvasView::PortalPhase;
+    clickNode(stepNode(unionFrame->flowDataFrame(), 1));
+    QTest::mouseClick(buttonTitled(page->actionBar(), "Timeline Edit"), Qt::LeftButton);
+    ASSERT_TRUE(page->editor().timelineEdit());
+    ASSERT_TRUE(processEventsUntil([&] { return page->canvas()->portalPhase() == Phase::growingWidth; }, timeoutMs));
+    shot("3b-portal-opening");
+    ASSERT_TRUE(processEventsUntil([&] { return page->canvas()->portalPhase() == Phase::open; }, timeoutMs));
+    drainEvents();
+    shot("3c-portal-open");
+    page->bottomPanel()->timelineEditFrame()->flowDataFrame()->addTransform(SortTransform({FrameSortDescriptor("id", SortOrder::forward)}));
+    ASSERT_TRUE(processEventsUntil([&] { return page->editor().timelineEdit()->insertedTransforms.size() == 1; }, timeoutMs));
+    settle();
+    ASSERT_TRUE(page->editor().timelineEdit()->currentImpacts.empty());
+    ASSERT_TRUE(page->canvas()->portal());
+    EXPECT_EQ(page->canvas()->portal()->hostedNodes().size(), 1u);
+    QTest::qWait(500);
+    shot("3d-portal-with-step");
+    QTest::mouseClick(buttonTitled(page->timelineEditBar(), "Done"), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return page->canvas()->portal() && page->canvas()->portal()->isPlayingCommitAnimation(); }, timeoutMs));
+    QTest::qWait(200);
+    shot("3e-commit-bump");
+    ASSERT_TRUE(processEventsUntil([&] { return !page->editor().timelineEdit() && unionFrame->flowDataFrame()->transforms().size() == 6; }, timeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return page->canvas()->portalPhase() == Phase::closed; }, timeoutMs));
+    EXPECT_EQ(unionFrame->flowDataFrame()->transforms()[2], sortBy("id"));
+    EXPECT_FALSE(page->canvas()->portal());
+    settle();
+    QTest::qWait(500);
+    shot("3f-committed");
 
     // Edit the rename in its detail view: the later sort on "region" breaks
     // and the fix rewrites it.

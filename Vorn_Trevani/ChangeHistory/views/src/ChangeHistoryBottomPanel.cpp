@@ -66,7 +66,7 @@ ChangeHistoryBottomPanel::ChangeHistoryBottomPanel(Document* document, QWidget* 
         // Configuring again shows the stored settings: the edit is dropped.
         if (m_detail) {
             m_detail->setEditing(false);
-            m_detail->configure(m_state, m_index ? std::optional<long>(static_cast<long>(*m_index)) : std::nullopt, m_document);
+            configureDetail(true);
         }
         endEdit();
     });
@@ -77,7 +77,7 @@ ChangeHistoryBottomPanel::ChangeHistoryBottomPanel(Document* document, QWidget* 
         if (!replacement || !replacement->transform()) {
             std::cout << "[SaveEdit] BAIL: getEditedReplacement() returned nil — cancelling" << std::endl;
             m_detail->setEditing(false);
-            m_detail->configure(m_state, m_index ? std::optional<long>(static_cast<long>(*m_index)) : std::nullopt, m_document);
+            configureDetail(true);
             return endEdit();
         }
         m_detail->setEditing(false);
@@ -128,8 +128,16 @@ void ChangeHistoryBottomPanel::showNode(const GraphNode& node, const FlowDataFra
     else
         m_detail = ChangeHistoryDetailView::makeForSource(state->source().flowSourceType(), m_detailHost);
     if (m_detail) {
-        m_detail->configure(state, index ? std::optional<long>(static_cast<long>(*index)) : std::nullopt, m_document);
         m_detailHost->layout()->addWidget(m_detail.get());
+        // A step's settings show at once; the columns a rename or a custom
+        // column checks against are read once the rows show, so the two
+        // engine reads never compete.
+        if (node.reference && !node.reference->isSource() && index) {
+            configureDetail(false);
+            configureDetailWhenPreviewShows();
+        } else {
+            configureDetail(true);
+        }
     }
     if (m_stack->currentWidget() != m_split) {
         m_stack->setCurrentWidget(m_split);
@@ -137,6 +145,33 @@ void ChangeHistoryBottomPanel::showNode(const GraphNode& node, const FlowDataFra
         m_split->setSizes({m_split->width() * 3 / 5, m_split->width() * 2 / 5});
     }
     refreshDiffOverlay();
+}
+
+void ChangeHistoryBottomPanel::configureDetail(bool readsEngine)
+{
+    if (!m_detail)
+        return;
+    m_detailReadsEngine = readsEngine;
+    m_detail->configure(m_state, m_index ? std::optional<long>(static_cast<long>(*m_index)) : std::nullopt,
+        readsEngine ? m_document : nullptr);
+}
+
+void ChangeHistoryBottomPanel::configureDetailWhenPreviewShows()
+{
+    disconnect(m_previewShown);
+    const auto shown = [this] {
+        const FrameStatePtr state = m_previewFrame ? m_previewFrame->state() : nullptr;
+        return !state || state->arrowPreview || state->preview || state->error;
+    };
+    if (!m_document || shown())
+        return configureDetail(true);
+    m_previewShown = connect(m_document, &Document::frameStateChanged, this, [this, shown](const Uuid& frameId) {
+        if (!m_previewFrame || frameId != m_previewFrame->id() || !shown())
+            return;
+        disconnect(m_previewShown);
+        if (!m_detailReadsEngine)
+            configureDetail(true);
+    });
 }
 
 void ChangeHistoryBottomPanel::setDiffOverlayShown(bool shown)
@@ -182,6 +217,7 @@ void ChangeHistoryBottomPanel::clear()
     m_diffLoader->cancel();
     m_diff.reset();
     dropFrame(m_previewFrame, m_previewView);
+    disconnect(m_previewShown);
     m_detail.reset();
     m_state.reset();
     m_stack->setCurrentWidget(m_editingView ? m_editingView : m_empty);
@@ -223,6 +259,11 @@ void ChangeHistoryBottomPanel::beginEdit()
 {
     if (!canEdit())
         return;
+    // An edit before the rows showed checks the typed name all the same.
+    if (!m_detailReadsEngine) {
+        disconnect(m_previewShown);
+        configureDetail(true);
+    }
     m_detail->setEditing(true);
     m_editBar->show();
 }

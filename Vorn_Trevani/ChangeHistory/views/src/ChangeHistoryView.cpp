@@ -14,14 +14,12 @@
 #include <VornTrevani/Tabs/DocumentTabBarManager.h>
 
 #include <QDrag>
-#include <QGraphicsOpacityEffect>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QPropertyAnimation>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -179,22 +177,8 @@ bool ChangeHistoryView::confirmUnverifiedImpacts()
 
 void ChangeHistoryView::playCommitAnimation(std::function<void()> done)
 {
-    // The portal's pulse: a short fade of the canvas, then the change.
-    auto* effect = new QGraphicsOpacityEffect(m_canvas->viewport());
-    m_canvas->viewport()->setGraphicsEffect(effect);
-    auto* pulse = new QPropertyAnimation(effect, "opacity", this);
-    pulse->setDuration(600);
-    pulse->setKeyValueAt(0, 1.0);
-    pulse->setKeyValueAt(0.5, 0.55);
-    pulse->setKeyValueAt(1, 1.0);
-    QPointer<ChangeHistoryView> self(this);
-    connect(pulse, &QPropertyAnimation::finished, this, [self, done = std::move(done)] {
-        if (!self)
-            return;
-        self->m_canvas->viewport()->setGraphicsEffect(nullptr);
-        done();
-    });
-    pulse->start(QAbstractAnimation::DeleteWhenStopped);
+    // The portal's bump; the editor's completion checks that it still lives.
+    m_canvas->playCommitAnimation(std::move(done));
 }
 
 void ChangeHistoryView::refreshBars()

@@ -2,6 +2,7 @@
 
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryNodeItem.h"
 #include "VornTrevani/ChangeHistoryViews/NodeImpactPopoverView.h"
+#include "VornTrevani/ChangeHistoryViews/TimelineEditPortalView.h"
 
 #include <VornTrevani/CanvasViews/DotGridBackground.h>
 
@@ -14,6 +15,7 @@
 #include <QGraphicsScene>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QVariantAnimation>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -23,7 +25,7 @@ namespace vorn {
 namespace {
 
 constexpr double portalNodeStride = 100; // one inserted node and its gap
-constexpr double portalMargin = 20;
+constexpr double portalMargin = TimelineEditPortalView::contentMargin;
 
 QPainterPath arrow(QPointF from, QPointF to)
 {
@@ -57,11 +59,29 @@ GraphCanvasView::GraphCanvasView(ChangeHistoryEditor& editor, QWidget* parent)
     rebuild();
 }
 
+GraphCanvasView::~GraphCanvasView()
+{
+    // Held completions run once, also when the canvas goes mid-animation.
+    stopStage();
+    if (m_relayoutAnimation)
+        m_relayoutAnimation->stop();
+    deletePortalItems();
+    flushCompletions();
+}
+
 void GraphCanvasView::rebuild()
 {
     closeImpactPopover();
+    // The portal lives across the rebuilds of one edit.
+    if (m_portal) {
+        m_portal->removeAllHostedNodes();
+        scene()->removeItem(m_portal);
+    }
     scene()->clear();
     m_items.clear();
+    m_edges.clear();
+    m_leftStub = nullptr;
+    m_rightStub = nullptr;
     m_portalNodes.clear();
     const auto& session = m_editor.timelineEdit();
     if (session) {
@@ -77,16 +97,14 @@ void GraphCanvasView::rebuild()
             info.insertedNodeIds.insert(node->id());
             m_portalNodes.push_back(node);
         }
-        info.portalWidth = std::max(180.0, static_cast<double>(shown) * portalNodeStride + 2 * portalMargin);
-        m_editor.relayout(info);
-    } else {
-        m_editor.relayout();
+        info.portalWidth = std::max(TimelineEditPortalView::minimumWidth, static_cast<double>(shown) * portalNodeStride + 2 * portalMargin);
+        info.canvasHeight = height();
+        m_timelineInfo = info;
+    } else if (m_phase == PortalPhase::closed) {
+        m_timelineInfo.reset();
     }
-    const LayoutResult& layout = m_editor.layout();
-    scene()->setSceneRect(QRectF(QPointF(0, 0), layout.canvasSize));
     for (const GraphNodePtr& node : m_editor.graph().nodes()) {
         auto* item = new ChangeHistoryNodeItem(node);
-        item->setPos(node->position);
         item->setZValue(1);
         item->setSelectedNode(m_selected && node->reference == m_selected->reference);
         if (item->isSelectedNode())
@@ -101,64 +119,402 @@ void GraphCanvasView::rebuild()
         connect(item, &ChangeHistoryNodeItem::impactPopoverRequested, this, &GraphCanvasView::showImpactPopover);
     }
     addEdges();
-    addPortal();
+    if (m_portal) {
+        scene()->addItem(m_portal);
+        ensureStubs();
+    }
+    applyLayout(false);
+    refreshPortal();
     applyMarks();
+
+    const bool opening = m_phase == PortalPhase::widening || m_phase == PortalPhase::growingHeight
+        || m_phase == PortalPhase::growingWidth || m_phase == PortalPhase::open;
+    if (session && !opening)
+        startTimelineEditPortal();
+    else if (!session && opening)
+        closeTimelineEditPortal(closeDurationMs);
+}
+
+void GraphCanvasView::applyLayout(bool animated)
+{
+    m_relayoutFrom.clear();
+    if (m_relayoutAnimation)
+        m_relayoutAnimation->stop();
+    if (animated)
+        for (const auto& [id, item] : m_items)
+            m_relayoutFrom[id] = item->pos();
+    // Where every node stands without the gap, then with it.
+    m_editor.relayout();
+    m_closedPositions = m_editor.layout().nodePositions;
+    if (m_timelineInfo) {
+        m_editor.relayout(m_timelineInfo);
+        m_openPositions = m_editor.layout().nodePositions;
+    } else {
+        m_openPositions = m_closedPositions;
+    }
+    const LayoutResult& layout = m_editor.layout();
+    scene()->setSceneRect(QRectF(QPointF(0, 0), layout.canvasSize));
+    for (EdgeItem& edge : m_edges) {
+        QPen pen = edge.item->pen();
+        pen.setStyle(Qt::SolidLine);
+        if (layout.dashedEdgeIds.count(edge.id))
+            pen.setDashPattern({3, 2});
+        edge.item->setPen(pen);
+        const auto shown = layout.edgeVisibility.find(edge.id);
+        edge.shownWithPortal = shown == layout.edgeVisibility.end() || shown->second >= 0.5;
+    }
+    m_relayoutProgress = animated ? 0 : 1;
+    placeItems();
+    if (!animated)
+        return;
+    auto* animation = new QVariantAnimation(this);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(relayoutDurationMs);
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_relayoutProgress = value.toDouble();
+        placeItems();
+    });
+    connect(animation, &QVariantAnimation::finished, this, [this] {
+        m_relayoutProgress = 1;
+        m_relayoutFrom.clear();
+        placeItems();
+    });
+    m_relayoutAnimation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void GraphCanvasView::addEdges()
 {
-    const LayoutResult& layout = m_editor.layout();
     QPen pen(palette().color(QPalette::Mid), 2);
     for (const GraphEdgePtr& edge : m_editor.graph().edges()) {
         const GraphNodePtr source = edge->sourceNode.lock();
         const GraphNodePtr target = edge->targetNode.lock();
-        const auto shown = layout.edgeVisibility.find(edge->id());
-        if (!source || !target || (shown != layout.edgeVisibility.end() && shown->second < 0.5))
+        if (!source || !target)
             continue;
-        QPen edgePen = pen;
-        if (layout.dashedEdgeIds.count(edge->id()))
-            edgePen.setDashPattern({3, 2});
-        auto* line = scene()->addPath(arrow(source->position + QPointF(source->size.width(), nodeEdgeLineOffset),
-                                          target->position + QPointF(0, nodeEdgeLineOffset)),
-            edgePen);
+        auto* line = scene()->addPath(QPainterPath(), pen);
         line->setZValue(0);
+        m_edges.push_back({line, edge->id(), source->id(), target->id(), true});
     }
 }
 
-void GraphCanvasView::addPortal()
+QRectF GraphCanvasView::portalTargetRect() const
 {
+    if (!m_timelineInfo)
+        return {};
     const auto& geometry = m_editor.layout().portalGeometry;
-    if (!geometry || !m_editor.timelineEdit())
-        return;
-    const double left = geometry->sourceOutputX + 10;
+    ChangeHistoryNodeItem* insertion = itemFor(m_timelineInfo->insertionNodeId);
+    if (!geometry || !insertion)
+        return {};
+    const double out = insertion->pos().x() + insertion->node()->size.width();
+    const double edgeY = insertion->pos().y() + nodeEdgeLineOffset;
     const double width = std::max(60.0, geometry->width - 20);
-    QColor accent = palette().color(QPalette::Highlight);
-    QColor fill = accent;
-    fill.setAlphaF(0.08);
-    QPen border(accent, 1.5, Qt::DashLine);
-    auto* portal = scene()->addRect(QRectF(left, geometry->edgeY - 60, width, 125), border, fill);
-    portal->setZValue(0.5);
-    portal->setToolTip(tr("Steps inserted here"));
-    QPen stub(palette().color(QPalette::Mid), 2);
-    scene()->addPath(arrow(QPointF(geometry->sourceOutputX, geometry->edgeY), QPointF(left, geometry->edgeY)), stub);
-    scene()->addPath(arrow(QPointF(left + width, geometry->edgeY), QPointF(geometry->targetInputX, geometry->edgeY)), stub);
-    if (m_portalNodes.empty()) {
-        auto* hint = scene()->addSimpleText(tr("Add steps below"));
-        hint->setBrush(palette().color(QPalette::PlaceholderText));
-        hint->setPos(left + (width - hint->boundingRect().width()) / 2, geometry->edgeY - 8);
-        return;
+    // In the middle of the gap before the next node, clear of both nodes'
+    // captions; after the last node, just past it.
+    double centre = out + 10 + width / 2;
+    const GraphNode& node = *insertion->node();
+    if (!node.children.empty())
+        if (ChangeHistoryNodeItem* next = itemFor(node.children.front()->id()))
+            centre = std::max(centre, (out + next->pos().x()) / 2);
+    return QRectF(centre - width / 2, edgeY - 60, width, TimelineEditPortalView::openHeight);
+}
+
+void GraphCanvasView::placeItems()
+{
+    for (const auto& [id, item] : m_items) {
+        const auto closed = m_closedPositions.find(id);
+        const auto open = m_openPositions.find(id);
+        QPointF at = item->node()->position;
+        if (closed != m_closedPositions.end() && open != m_openPositions.end())
+            at = closed->second + (open->second - closed->second) * m_gap;
+        if (const auto from = m_relayoutFrom.find(id); from != m_relayoutFrom.end() && m_relayoutProgress < 1)
+            at = from->second + (at - from->second) * m_relayoutProgress;
+        item->setPos(at);
     }
-    double x = left + portalMargin - 10;
+    if (m_portal) {
+        if (const QRectF target = portalTargetRect(); !target.isEmpty())
+            m_portalRect = target;
+        m_portal->setPos(m_portalRect.center());
+        m_portal->setPanelSize(QSizeF(1 + (m_portalRect.width() - 1) * m_portalWidth, m_portalRect.height() * m_portalHeight));
+    }
+    updateEdgePaths();
+}
+
+void GraphCanvasView::updateEdgePaths()
+{
+    // Until the panel shows, the edges stand as without the portal.
+    const bool portalShown = m_portal && m_portalHeight > 0;
+    for (const EdgeItem& edge : m_edges) {
+        ChangeHistoryNodeItem* source = itemFor(edge.source);
+        ChangeHistoryNodeItem* target = itemFor(edge.target);
+        const bool shown = source && target && (!portalShown || edge.shownWithPortal);
+        edge.item->setVisible(shown);
+        if (shown)
+            edge.item->setPath(arrow(source->pos() + QPointF(source->node()->size.width(), nodeEdgeLineOffset),
+                target->pos() + QPointF(0, nodeEdgeLineOffset)));
+    }
+    if (!m_leftStub || !m_rightStub)
+        return;
+    ChangeHistoryNodeItem* insertion = m_timelineInfo ? itemFor(m_timelineInfo->insertionNodeId) : nullptr;
+    m_leftStub->setVisible(portalShown && insertion);
+    m_rightStub->setVisible(portalShown && insertion);
+    if (!portalShown || !insertion)
+        return;
+    const double edgeY = insertion->pos().y() + nodeEdgeLineOffset;
+    const double left = m_portal->pos().x() - m_portal->panelSize().width() / 2;
+    const double right = m_portal->pos().x() + m_portal->panelSize().width() / 2;
+    double targetInputX = right + m_editor.layoutConfiguration().horizontalSpacing;
+    const GraphNode& node = *insertion->node();
+    if (!node.children.empty())
+        if (ChangeHistoryNodeItem* next = itemFor(node.children.front()->id()))
+            targetInputX = next->pos().x();
+    m_leftStub->setPath(arrow(QPointF(insertion->pos().x() + node.size.width(), edgeY), QPointF(left, edgeY)));
+    m_rightStub->setPath(arrow(QPointF(right, edgeY), QPointF(targetInputX, edgeY)));
+}
+
+void GraphCanvasView::ensureStubs()
+{
+    if (m_leftStub)
+        return;
+    QPen stub(palette().color(QPalette::Mid), 1.5);
+    stub.setCapStyle(Qt::RoundCap);
+    stub.setJoinStyle(Qt::RoundJoin);
+    m_leftStub = scene()->addPath(QPainterPath(), stub);
+    m_rightStub = scene()->addPath(QPainterPath(), stub);
+}
+
+void GraphCanvasView::refreshPortal()
+{
+    if (!m_portal)
+        return;
+    m_portal->removeAllHostedNodes();
+    const QRectF target = portalTargetRect();
+    if (target.isEmpty() || m_portalNodes.empty())
+        return;
+    // The inserted steps sit centred in the panel, a stride apart.
+    const QPointF centre = target.center();
+    const double nodeWidth = m_portalNodes.front()->size.width();
+    double x = centre.x() - (static_cast<double>(m_portalNodes.size() - 1) * portalNodeStride + nodeWidth) / 2;
     for (const GraphNodePtr& node : m_portalNodes) {
         auto* item = new ChangeHistoryNodeItem(node);
         NodeMark inert;
         inert.interactive = false;
         item->setMark(inert);
-        item->setPos(x, geometry->edgeY - nodeEdgeLineOffset);
-        item->setZValue(1);
-        scene()->addItem(item);
+        m_portal->hostNodeItem(item, QPointF(x, target.top() + 60 - nodeEdgeLineOffset) - centre);
         x += portalNodeStride;
     }
+}
+
+void GraphCanvasView::runStage(PortalPhase phase, int durationMs, QEasingCurve::Type easing, std::function<void(double)> step,
+    std::function<void()> done)
+{
+    stopStage();
+    m_phase = phase;
+    if (durationMs <= 0) {
+        step(1);
+        if (done)
+            done();
+        return;
+    }
+    auto* animation = new QVariantAnimation(this);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(durationMs);
+    animation->setEasingCurve(easing);
+    connect(animation, &QVariantAnimation::valueChanged, this, [step](const QVariant& value) { step(value.toDouble()); });
+    connect(animation, &QVariantAnimation::finished, this, [this, step, done] {
+        m_stage.clear();
+        step(1);
+        if (done)
+            done();
+    });
+    m_stage = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void GraphCanvasView::stopStage()
+{
+    if (QVariantAnimation* running = m_stage.data()) {
+        m_stage.clear();
+        running->disconnect(this);
+        running->stop();
+    }
+}
+
+void GraphCanvasView::flushCompletions()
+{
+    for (auto& completion : std::exchange(m_completions, {}))
+        if (completion)
+            completion();
+}
+
+void GraphCanvasView::startTimelineEditPortal()
+{
+    stopStage();
+    flushCompletions();
+    const GraphNodePtr insertion = m_timelineInfo ? m_editor.graph().node(m_timelineInfo->insertionNodeId) : nullptr;
+    if (!insertion)
+        return;
+    if (insertion->children.empty() || m_gap >= 1)
+        return openTimelineEditPortal(insertion, openDurationMs);
+    // The later nodes move apart first; the panel opens in the gap.
+    const double from = m_gap;
+    runStage(PortalPhase::widening, static_cast<int>(widenDurationMs * (1 - from)), QEasingCurve::OutQuad,
+        [this, from](double progress) {
+            m_gap = from + (1 - from) * progress;
+            placeItems();
+        },
+        [this, insertion] { openTimelineEditPortal(insertion, openDurationMs); });
+}
+
+void GraphCanvasView::widenSpacing(double to, int durationMs, std::function<void()> completion)
+{
+    stopStage();
+    flushCompletions();
+    if (completion)
+        m_completions.push_back(std::move(completion));
+    const double from = m_gap;
+    to = std::clamp(to, 0.0, 1.0);
+    runStage(to > from ? PortalPhase::widening : PortalPhase::restoring, durationMs, to > from ? QEasingCurve::OutQuad : QEasingCurve::InQuad,
+        [this, from, to](double progress) {
+            m_gap = from + (to - from) * progress;
+            placeItems();
+        },
+        [this, to] {
+            m_phase = m_portal ? PortalPhase::open : (to > 0 ? PortalPhase::widening : PortalPhase::closed);
+            flushCompletions();
+        });
+}
+
+void GraphCanvasView::openTimelineEditPortal(const GraphNodePtr& insertionNode, int durationMs, std::function<void()> completion)
+{
+    stopStage();
+    flushCompletions();
+    if (completion)
+        m_completions.push_back(std::move(completion));
+    if (!insertionNode || !m_timelineInfo || insertionNode->id() != m_timelineInfo->insertionNodeId) {
+        flushCompletions();
+        return;
+    }
+    if (!m_portal) {
+        m_portal = new TimelineEditPortalView();
+        m_portalHeight = 0;
+        m_portalWidth = 0;
+        scene()->addItem(m_portal);
+        ensureStubs();
+        placeItems();
+        refreshPortal();
+    }
+    const double heightFrom = m_portalHeight;
+    runStage(PortalPhase::growingHeight, static_cast<int>(durationMs * (1 - heightFrom)), QEasingCurve::OutQuad,
+        [this, heightFrom](double progress) {
+            m_portalHeight = heightFrom + (1 - heightFrom) * progress;
+            placeItems();
+        },
+        [this, durationMs] {
+            const double widthFrom = m_portalWidth;
+            runStage(PortalPhase::growingWidth, static_cast<int>(durationMs * (1 - widthFrom)), QEasingCurve::OutQuad,
+                [this, widthFrom](double progress) {
+                    m_portalWidth = widthFrom + (1 - widthFrom) * progress;
+                    placeItems();
+                },
+                [this] {
+                    m_phase = PortalPhase::open;
+                    finishPortalLayout([this] { flushCompletions(); });
+                });
+        });
+}
+
+void GraphCanvasView::closeTimelineEditPortal(int durationMs, std::function<void()> completion)
+{
+    stopStage();
+    flushCompletions();
+    if (!m_portal) {
+        // Nothing open; a gap left by an opening cut short still closes.
+        m_timelineInfo.reset();
+        m_gap = 0;
+        m_phase = PortalPhase::closed;
+        applyLayout(false);
+        if (completion)
+            completion();
+        return;
+    }
+    if (completion)
+        m_completions.push_back(std::move(completion));
+    const double widthFrom = m_portalWidth;
+    const auto restore = [this, durationMs] {
+        deletePortalItems();
+        const double gapFrom = m_gap;
+        const auto closed = [this] {
+            m_timelineInfo.reset();
+            m_gap = 0;
+            m_phase = PortalPhase::closed;
+            applyLayout(false);
+            flushCompletions();
+        };
+        if (gapFrom <= 0)
+            return closed();
+        runStage(PortalPhase::restoring, static_cast<int>(0.3 * durationMs * gapFrom), QEasingCurve::InQuad,
+            [this, gapFrom](double progress) {
+                m_gap = gapFrom * (1 - progress);
+                placeItems();
+            },
+            closed);
+    };
+    runStage(PortalPhase::narrowing, static_cast<int>(0.7 * durationMs * widthFrom), QEasingCurve::InQuad,
+        [this, widthFrom](double progress) {
+            m_portalWidth = widthFrom * (1 - progress);
+            placeItems();
+        },
+        [this, durationMs, restore] {
+            const double heightFrom = m_portalHeight;
+            runStage(PortalPhase::shrinkingHeight, static_cast<int>(0.7 * durationMs * heightFrom), QEasingCurve::InQuad,
+                [this, heightFrom](double progress) {
+                    m_portalHeight = heightFrom * (1 - progress);
+                    placeItems();
+                },
+                restore);
+        });
+}
+
+void GraphCanvasView::deletePortalItems()
+{
+    delete std::exchange(m_portal, nullptr);
+    delete std::exchange(m_leftStub, nullptr);
+    delete std::exchange(m_rightStub, nullptr);
+    m_portalHeight = 0;
+    m_portalWidth = 0;
+    if (scene())
+        updateEdgePaths();
+}
+
+void GraphCanvasView::removeTimelineEditPortal()
+{
+    stopStage();
+    flushCompletions();
+    deletePortalItems();
+    m_timelineInfo.reset();
+    m_gap = 0;
+    m_phase = PortalPhase::closed;
+    applyLayout(false);
+}
+
+void GraphCanvasView::finishPortalLayout(std::function<void()> completion)
+{
+    placeItems();
+    if (completion)
+        completion();
+}
+
+void GraphCanvasView::playCommitAnimation(std::function<void()> completion)
+{
+    if (!m_portal) {
+        if (completion)
+            completion();
+        return;
+    }
+    m_portal->playCommitAnimation(commitDurationMs, std::move(completion));
 }
 
 void GraphCanvasView::applyMarks()

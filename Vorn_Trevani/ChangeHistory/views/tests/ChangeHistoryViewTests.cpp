@@ -8,6 +8,7 @@
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryView.h"
 #include "VornTrevani/ChangeHistoryViews/GraphCanvasView.h"
 #include "VornTrevani/ChangeHistoryViews/NodeImpactPopoverView.h"
+#include "VornTrevani/StepDetailsViews/RenameColumnDetailView.h"
 
 #include <VornTrevani/ChangeHistory/ChangeHistoryNodeDrag.h>
 #include <VornTrevani/ChangeHistory/ChangeHistoryTexts.h>
@@ -23,6 +24,8 @@
 #include <VornCore/Transforms/RenameColumnTransform.h>
 #include <VornCore/Transforms/SortTransform.h>
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
@@ -301,4 +304,33 @@ TEST(ChangeHistoryNodeDrag, OnlyThisProcesssDragIsTakenAndBadBytesAreRefused)
 
     data->setData(ChangeHistoryNodeDrag::mimeType, "{\"id\": 3");
     EXPECT_FALSE(ChangeHistoryNodeDrag::droppedCopy(*data));
+}
+
+TEST_F(ChangeHistoryPageTest, ARenamesSettingsShowAtOnceAndItsNameIsCheckedWhetherEditedBeforeOrAfterItsRowsShow)
+{
+    for (const bool editBeforeRows : {true, false}) {
+        const GraphNodePtr rename = node(frame->flowDataFrame()->transforms()[0].title());
+        page->selectNode(rename, false);
+        auto* detail = qobject_cast<RenameColumnDetailView*>(page->bottomPanel()->detailView());
+        ASSERT_TRUE(detail);
+        EXPECT_FALSE(detail->originalNameLabel()->text().isEmpty()) << "the settings show before the rows";
+        const auto rowsShown = [&] {
+            const auto& preview = page->bottomPanel()->previewFrame();
+            return preview && (preview->state()->arrowPreview || preview->state()->preview || preview->state()->error);
+        };
+        if (!editBeforeRows) {
+            ASSERT_TRUE(processEventsUntil(rowsShown, 30000));
+        }
+        page->bottomPanel()->beginEdit();
+        detail->newNameField()->selectAll();
+        QTest::keyClicks(detail->newNameField(), "amount");
+        // "amount" is a column before the step: refused once the columns are read.
+        ASSERT_TRUE(processEventsUntil([&] {
+            const QString refusal = detail->refusalLabel()->text();
+            return !refusal.isEmpty() && !refusal.startsWith("Checking");
+        }, 30000)) << editBeforeRows;
+        EXPECT_FALSE(detail->editedReplacement()) << editBeforeRows;
+        ASSERT_TRUE(processEventsUntil(rowsShown, 30000));
+        settle();
+    }
 }

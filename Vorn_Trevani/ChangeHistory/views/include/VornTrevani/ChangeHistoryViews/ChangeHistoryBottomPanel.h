@@ -74,6 +74,12 @@ private:
     void endEdit();
     void refreshDiffOverlay();
     void showDiff(std::optional<TableDiff> diff);
+    // Configures the detail view with the shown step; with `readsEngine`
+    // false its models read no columns from the engine yet.
+    void configureDetail(bool readsEngine);
+    // Once the preview's rows show (or it failed), the detail view reads
+    // what it needs of the engine: its reads never hold the rows back.
+    void configureDetailWhenPreviewShows();
 
     Document* m_document;
     QStackedWidget* m_stack;
@@ -85,6 +91,8 @@ private:
     std::shared_ptr<DataFrame> m_previewFrame;
     QWidget* m_previewView = nullptr;
     std::unique_ptr<ChangeHistoryDetailView> m_detail;
+    bool m_detailReadsEngine = false;
+    QMetaObject::Connection m_previewShown;
     FlowDataFramePtr m_state;
     std::optional<size_t> m_index;
     std::shared_ptr<DataFrame> m_editingFrame;

@@ -3,6 +3,12 @@
 // the editor's layout, edges from each node's right edge to the next node's
 // left edge along the edge line, and during a timeline edit the portal
 // after the insertion node with the steps being inserted inside it.
+// The portal opens in stages: the later nodes move apart (0.18 s), then the
+// panel grows in height and in width (0.42 s each, easing out); it closes
+// the reverse way (narrowing, shrinking, the nodes closing up, easing in).
+// A close while it opens starts from where the opening stands. Every
+// completion handed to these runs exactly once: when its stage chain ends,
+// when a later call cuts it short, or when the canvas goes.
 // Ctrl- or Alt-wheel zooms. A click on an impacted node opens its impact
 // popover above it, with Fix where the page can mend the problem; the
 // popover closes with the marks that made it.
@@ -12,25 +18,68 @@
 #include <VornTrevani/ChangeHistory/ChangeHistoryEditor.h>
 
 #include <QGraphicsView>
+#include <QEasingCurve>
 #include <QPointer>
+#include <QVariantAnimation>
+
+#include <functional>
 
 #include <unordered_map>
 
+class QGraphicsPathItem;
 class QGraphicsRectItem;
+
 
 namespace vorn {
 
 class ChangeHistoryNodeItem;
 class NodeImpactPopoverView;
+class TimelineEditPortalView;
 
 class GraphCanvasView final : public QGraphicsView {
     Q_OBJECT
 
 public:
-    explicit GraphCanvasView(ChangeHistoryEditor& editor, QWidget* parent = nullptr);
+    // The stages of the timeline-edit portal.
+    enum class PortalPhase { closed, widening, growingHeight, growingWidth, open, narrowing, shrinkingHeight, restoring };
+    static constexpr int widenDurationMs = 180;
+    static constexpr int openDurationMs = 420;
+    static constexpr int closeDurationMs = 600;
+    static constexpr int commitDurationMs = 600;
+    static constexpr int relayoutDurationMs = 300;
 
-    // Rebuilds every item from the editor's graph and layout.
+    explicit GraphCanvasView(ChangeHistoryEditor& editor, QWidget* parent = nullptr);
+    ~GraphCanvasView() override;
+
+    // Rebuilds every item from the editor's graph and layout. An edit that
+    // opened starts the portal's opening; one that ended, its closing.
     void rebuild();
+    // Lays the graph out again and moves the items there (over 0.3 s,
+    // easing in and out, when `animated`).
+    void applyLayout(bool animated);
+
+    // --- The timeline-edit portal
+    // Grows the portal after the insertion node (height, then width, each
+    // over `durationMs`).
+    void openTimelineEditPortal(const GraphNodePtr& insertionNode, int durationMs, std::function<void()> completion = {});
+    // Narrows and shrinks it (0.7 × duration each), removes it and closes
+    // the gap (0.3 × duration); at once without a portal.
+    void closeTimelineEditPortal(int durationMs, std::function<void()> completion = {});
+    // Removes it at once; every edge shows again.
+    void removeTimelineEditPortal();
+    // Moves the nodes after the insertion point towards the gap's full
+    // width (`to` 1) or back to none (`to` 0).
+    void widenSpacing(double to, int durationMs, std::function<void()> completion = {});
+    // Places the items and the portal's stubs as they stand, then runs
+    // `completion`.
+    void finishPortalLayout(std::function<void()> completion = {});
+    // The portal's bump before a commit lands; `completion` at once
+    // without a portal.
+    void playCommitAnimation(std::function<void()> completion);
+    [[nodiscard]] PortalPhase portalPhase() const noexcept { return m_phase; }
+    [[nodiscard]] TimelineEditPortalView* portal() const noexcept { return m_portal; }
+    // Where the open portal's panel goes in the scene (empty when closed).
+    [[nodiscard]] QRectF portalTargetRect() const;
     // Applies the editor's marks to the node items.
     void applyMarks();
     void setSelectedNode(const GraphNodePtr& node);
@@ -58,13 +107,57 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    struct EdgeItem {
+        QGraphicsPathItem* item;
+        Uuid id;
+        Uuid source;
+        Uuid target;
+        bool shownWithPortal; // the layout shows it while the portal does
+    };
+
     void addEdges();
-    void addPortal();
+    void refreshPortal();
+    void placeItems();
+    void updateEdgePaths();
+    void ensureStubs();
+    void deletePortalItems();
+    void startTimelineEditPortal();
+    // Runs one stage of `durationMs`: `step` gets the eased progress, `done`
+    // follows only when the stage ran to its end.
+    void runStage(PortalPhase phase, int durationMs, QEasingCurve::Type easing, std::function<void(double)> step,
+        std::function<void()> done);
+    void stopStage();
+    // Runs every held completion once.
+    void flushCompletions();
 
     ChangeHistoryEditor& m_editor;
     std::unordered_map<Uuid, ChangeHistoryNodeItem*> m_items;
     GraphNodePtr m_selected;
     std::vector<GraphNodePtr> m_portalNodes; // the inserted steps shown in the portal
+    std::vector<EdgeItem> m_edges;
+    // Node positions without and with the portal's gap; items stand between
+    // the two by m_gap (0 none, 1 full).
+    std::unordered_map<Uuid, QPointF> m_closedPositions;
+    std::unordered_map<Uuid, QPointF> m_openPositions;
+    // An animated relayout: items move from these by m_relayoutProgress.
+    std::unordered_map<Uuid, QPointF> m_relayoutFrom;
+    double m_relayoutProgress = 1;
+    QPointer<QVariantAnimation> m_relayoutAnimation;
+    double m_gap = 0;
+    double m_portalHeight = 0; // 0 to 1 of the open height
+    double m_portalWidth = 0;  // 0 to 1 of the open width
+    PortalPhase m_phase = PortalPhase::closed;
+    // The portal survives rebuilds (it lives between an edit's changes).
+    TimelineEditPortalView* m_portal = nullptr;
+    QGraphicsPathItem* m_leftStub = nullptr;
+    QGraphicsPathItem* m_rightStub = nullptr;
+    // The layout info of the open (or closing) portal.
+    std::optional<TimelineEditLayoutInfo> m_timelineInfo;
+    // Where the panel stood last: a closing portal whose insertion node went
+    // (the commit rebuilt the graph) collapses there.
+    QRectF m_portalRect;
+    QPointer<QVariantAnimation> m_stage;
+    std::vector<std::function<void()>> m_completions;
     QPointer<QWidget> m_popover;
     std::optional<GraphNodeReference> m_popoverNode;
 };
