@@ -140,6 +140,26 @@ protected:
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window, uiTimeoutMs));
     }
+    // The application launched with the first table opened as a document.
+    void openFirstTable()
+    {
+        application->launch({});
+        bool opened = false;
+        application->appController().openDocument(paths.first(), true,
+            [&](Document* made, bool, std::optional<OpenFailure> failure) { opened = made && !failure; });
+        ASSERT_TRUE(processEventsUntil([&] { return opened; }, uiTimeoutMs));
+        ASSERT_NO_FATAL_FAILURE(takeWindow());
+    }
+    // The canvas in front: View › Open in Canvas (Ctrl+B) when a tab shows.
+    void showCanvas()
+    {
+        DocumentTabBarManager* tabs = tabBarManager(*document());
+        ASSERT_TRUE(tabs);
+        if (tabs->selectedTab()) {
+            press(window, Qt::Key_B, Qt::ControlModifier);
+            ASSERT_TRUE(processEventsUntil([&] { return canvas()->isVisible() && !tabs->selectedTab(); }, uiTimeoutMs));
+        }
+    }
     std::map<Uuid, Placed> placements() const
     {
         std::map<Uuid, Placed> placed;
@@ -270,12 +290,7 @@ protected:
 
 TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
 {
-    application->launch({});
-    bool opened = false;
-    application->appController().openDocument(paths.first(), true,
-        [&](Document* made, bool, std::optional<OpenFailure> failure) { opened = made && !failure; });
-    ASSERT_TRUE(processEventsUntil([&] { return opened; }, uiTimeoutMs));
-    ASSERT_NO_FATAL_FAILURE(takeWindow());
+    ASSERT_NO_FATAL_FAILURE(openFirstTable());
     addLocalFileSources(*document(), paths.mid(1));
     ASSERT_TRUE(processEventsUntil([&] { return document()->frames().size() == frameCount; }, computeTimeoutMs));
 
@@ -434,18 +449,8 @@ TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
 // comes back with its mode.
 TEST_F(CanvasRoad, CopyPasteDeleteAndConnectAFrameToAChartThenReopen)
 {
-    application->launch({});
-    bool opened = false;
-    application->appController().openDocument(paths.first(), true,
-        [&](Document* made, bool, std::optional<OpenFailure> failure) { opened = made && !failure; });
-    ASSERT_TRUE(processEventsUntil([&] { return opened; }, uiTimeoutMs));
-    ASSERT_NO_FATAL_FAILURE(takeWindow());
-    DocumentTabBarManager* tabs = tabBarManager(*document());
-    ASSERT_TRUE(tabs);
-    if (tabs->selectedTab()) {
-        press(window, Qt::Key_B, Qt::ControlModifier);
-        ASSERT_TRUE(processEventsUntil([&] { return canvas()->isVisible() && !tabs->selectedTab(); }, uiTimeoutMs));
-    }
+    ASSERT_NO_FATAL_FAILURE(openFirstTable());
+    ASSERT_NO_FATAL_FAILURE(showCanvas());
     const std::shared_ptr<DataFrame> frame = document()->frames().front();
     // The project's chart, as a stored project brings it (making charts comes
     // with the chart editor).
@@ -607,20 +612,10 @@ TEST_F(CanvasRoad, CopyPasteDeleteAndConnectAFrameToAChartThenReopen)
 // opens with the carried frame first, and its Return unions them.
 TEST_F(CanvasRoad, AFrameDroppedBesideAnotherJoinsThemAndBelowItUnionsThem)
 {
-    application->launch({});
-    bool opened = false;
-    application->appController().openDocument(paths.first(), true,
-        [&](Document* made, bool, std::optional<OpenFailure> failure) { opened = made && !failure; });
-    ASSERT_TRUE(processEventsUntil([&] { return opened; }, uiTimeoutMs));
-    ASSERT_NO_FATAL_FAILURE(takeWindow());
+    ASSERT_NO_FATAL_FAILURE(openFirstTable());
     addLocalFileSources(*document(), paths.mid(1, 1));
     ASSERT_TRUE(processEventsUntil([&] { return document()->frames().size() == 2; }, computeTimeoutMs));
-    DocumentTabBarManager* tabs = tabBarManager(*document());
-    ASSERT_TRUE(tabs);
-    if (tabs->selectedTab()) {
-        press(window, Qt::Key_B, Qt::ControlModifier);
-        ASSERT_TRUE(processEventsUntil([&] { return canvas()->isVisible() && !tabs->selectedTab(); }, uiTimeoutMs));
-    }
+    ASSERT_NO_FATAL_FAILURE(showCanvas());
     ASSERT_TRUE(processEventsUntil([&] { return canvas()->elements().size() == 2; }, uiTimeoutMs));
     std::shared_ptr<DataFrame> still = document()->frames()[0], carried = document()->frames()[1];
     const Uuid stillId = still->id(), carriedId = carried->id();
@@ -699,18 +694,8 @@ TEST_F(CanvasRoad, AFrameDroppedBesideAnotherJoinsThemAndBelowItUnionsThem)
 // the step back, and the chart left alone leaves its picture on the card.
 TEST_F(CanvasRoad, AChartInUseFiltersItsReadWriteFrameFromARangeAndUndoes)
 {
-    application->launch({});
-    bool opened = false;
-    application->appController().openDocument(paths.first(), true,
-        [&](Document* made, bool, std::optional<OpenFailure> failure) { opened = made && !failure; });
-    ASSERT_TRUE(processEventsUntil([&] { return opened; }, uiTimeoutMs));
-    ASSERT_NO_FATAL_FAILURE(takeWindow());
-    DocumentTabBarManager* tabs = tabBarManager(*document());
-    ASSERT_TRUE(tabs);
-    if (tabs->selectedTab()) {
-        press(window, Qt::Key_B, Qt::ControlModifier);
-        ASSERT_TRUE(processEventsUntil([&] { return canvas()->isVisible() && !tabs->selectedTab(); }, uiTimeoutMs));
-    }
+    ASSERT_NO_FATAL_FAILURE(openFirstTable());
+    ASSERT_NO_FATAL_FAILURE(showCanvas());
     const std::shared_ptr<DataFrame> frame = document()->frames().front();
     ASSERT_TRUE(processEventsUntil([&] { return frame->state()->schema != nullptr; }, computeTimeoutMs));
     // The project's chart of amounts by id, as a stored project brings it.

@@ -9,7 +9,7 @@
 
 #include "ChartRoadMain.h"
 #include "PipelineTestSupport.h"
-#include "WindowSystemInput.h"
+#include "ChartRoadFixture.h"
 
 #include "VornTrevani/App/ComposedApplication.h"
 #include "VornTrevani/ChartExportViews/ChartExportOptionsPanel.h"
@@ -57,101 +57,24 @@ using namespace vorn::test;
 
 constexpr int timeoutMs = 120000;
 
-QByteArray salesCsv()
-{
-    QByteArray text = "region,price\n";
-    const char* regions[] = {"north", "south", "east", "west"};
-    for (int i = 0; i < 80; ++i)
-        text += QByteArray(regions[i % 4]) + "," + QByteArray::number(10 + (i * 7) % 50) + ".5\n";
-    return text;
-}
-
-class ChartExportRoad : public ::testing::Test {
+class ChartExportRoad : public ChartRoadFixture {
 protected:
-    void SetUp() override
+    ChartExportRoad()
+        : ChartRoadFixture(QStringLiteral("chart-export-road"), 400, true)
     {
-        ASSERT_TRUE(home.isValid());
-        for (const char* variable : {"XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-            qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toLocal8Bit());
-        qputenv("HOME", home.path().toLocal8Bit());
-        csvPath = writeTestFile(home, QStringLiteral("sales.csv"), salesCsv());
-        setApplicationIdentity(QStringLiteral("test"));
-        application = std::make_unique<ComposedApplication>(*qApp);
     }
-
-    void TearDown() override
-    {
-        if (application)
-            application->appController().closeAllDocuments();
-        drainEvents();
-        application.reset();
-    }
-
-    void screenshot(QWidget* shown, const char* stage)
-    {
-        const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS");
-        if (folder.isEmpty() || !shown)
-            return;
-        QTest::qWait(400);
-        drainEvents();
-        QDir().mkpath(folder);
-        const QRect area = shown->window()->frameGeometry();
-        const QPixmap picture = shown->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-        EXPECT_TRUE(picture.save(folder + QStringLiteral("/chart-export-road-%1.png").arg(QString::fromUtf8(stage))));
-    }
-
-    void activateColumn(ExplorationPage& page, const QString& column)
-    {
-        QListView* list = page.columnsView()->listView();
-        const auto* model = page.columnsView()->model();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            const QModelIndex index = model->index(row, 0);
-            if (index.data().toString() == column) {
-                doubleClick(list->viewport(), list->visualRect(index).center());
-                return;
-            }
-        }
-        ADD_FAILURE() << "no column " << column.toStdString();
-    }
-
-    QTemporaryDir home;
-    QString csvPath;
-    std::unique_ptr<ComposedApplication> application;
-    QPointer<QMainWindow> window;
 };
 
 TEST_F(ChartExportRoad, FileExportOnAChartTabWritesThePngAtItsSize)
 {
-    application->launch({});
-    openDroppedURLs({QUrl::fromLocalFile(csvPath)}, nullptr, application->appController());
-    ASSERT_TRUE(processEventsUntil(
-        [&] {
-            window = visibleTopLevel<QMainWindow>();
-            return window && window->findChild<DataFrameView*>();
-        },
-        timeoutMs));
-    Document* document = application->appController().documents().front();
-    const auto frame = document->frames().front();
-    window->resize(1500, 900);
-    window->move(0, 0);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
-    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->schema && !frame->state()->isLoadingPreview; }, timeoutMs));
+    ASSERT_NO_FATAL_FAILURE(openCsv(QStringLiteral("sales.csv"), regionPriceCsv()));
 
     // --- A chart tab: New Chart, region on X, price on Y.
-    press(window, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
-    ExplorationPage* page = nullptr;
-    ASSERT_TRUE(processEventsUntil(
-        [&] {
-            page = window->findChild<ExplorationPage*>();
-            return page && page->isVisible() && page->chartView()->page() && page->chartView()->core().isRendererReady()
-                && page->columnsView()->model()->rowCount() == 2;
-        },
-        timeoutMs));
-    activateColumn(*page, QStringLiteral("region"));
+    ASSERT_NO_FATAL_FAILURE(newChart(2));
+    activateColumn(QStringLiteral("region"));
     ASSERT_TRUE(processEventsUntil([&] { return page->controller()->chartCommit().liveChart() && !page->controller()->isLoading(); },
         timeoutMs));
-    activateColumn(*page, QStringLiteral("price"));
+    activateColumn(QStringLiteral("price"));
     ASSERT_TRUE(processEventsUntil(
         [&] {
             return !page->controller()->isLoading() && page->chartView()->core().publishedArrowPayload()
@@ -159,7 +82,7 @@ TEST_F(ChartExportRoad, FileExportOnAChartTabWritesThePngAtItsSize)
         },
         timeoutMs));
     QTest::qWait(1000);
-    screenshot(window, "1-chart-tab");
+    shoot("1-chart-tab");
     DataChart& chart = page->controller()->exploration();
     ASSERT_TRUE(chart.chartSpecJSON());
     chart.setName("Sales/Region");
@@ -185,7 +108,7 @@ TEST_F(ChartExportRoad, FileExportOnAChartTabWritesThePngAtItsSize)
         [&] { return sheet->stage()->hasRendered() && !sheet->optionsPanel()->thumbnailView()->image().isNull(); }, timeoutMs))
         << "the stage drew the chart and the thumbnail follows";
     EXPECT_FALSE(sheet->stage()->noticeOverlay() && sheet->stage()->noticeOverlay()->isVisible());
-    screenshot(sheet, "2-export-sheet");
+    shoot("2-export-sheet", sheet);
 
     // --- A4 Landscape from the preset picker, then 2x.
     click(sheet->optionsPanel()->presetButton());
@@ -194,7 +117,7 @@ TEST_F(ChartExportRoad, FileExportOnAChartTabWritesThePngAtItsSize)
     QListView* categories = picker->categoryList();
     click(categories->viewport(), categories->visualRect(categories->model()->index(2, 0)).center());
     ASSERT_TRUE(processEventsUntil([&] { return picker->presetList()->model()->rowCount() == 4; }, 10000));
-    screenshot(picker, "3-preset-picker");
+    shoot("3-preset-picker", picker);
     QListView* presets = picker->presetList();
     click(presets->viewport(), presets->visualRect(presets->model()->index(0, 0)).center());
     ASSERT_TRUE(processEventsUntil([&] { return sheet->optionsPanel()->settings().width == 842; }, 10000));
@@ -205,7 +128,7 @@ TEST_F(ChartExportRoad, FileExportOnAChartTabWritesThePngAtItsSize)
     ASSERT_EQ(sheet->optionsPanel()->settings().scale, 2);
     press(sheet->stage()->scrollArea()->viewport(), Qt::Key_0, Qt::ControlModifier);
     QTest::qWait(1500);
-    screenshot(sheet, "4-a4-landscape-2x");
+    shoot("4-a4-landscape-2x", sheet);
 
     // --- Export: the save dialog proposes the chart's name; the PNG is written.
     click(sheet->optionsPanel()->exportButton());
@@ -214,7 +137,7 @@ TEST_F(ChartExportRoad, FileExportOnAChartTabWritesThePngAtItsSize)
     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_TRUE(name);
     EXPECT_EQ(name->text(), QStringLiteral("Sales-Region.png"));
-    screenshot(dialog, "5-save-dialog");
+    shoot("5-save-dialog", dialog);
     const QString target = QDir(home.path()).filePath(QStringLiteral("Sales-Region.png"));
     QPointer<ChartExportSheet> guard(sheet);
     name->setText(target);
@@ -226,7 +149,7 @@ TEST_F(ChartExportRoad, FileExportOnAChartTabWritesThePngAtItsSize)
     EXPECT_EQ(written.size(), QSize(1684, 1190));
     EXPECT_EQ(chart.chartExportSettings()->width, 842) << "the settings stay with the chart";
     EXPECT_TRUE(document->isEdited());
-    screenshot(window, "6-after-export");
+    shoot("6-after-export");
 }
 
 } // namespace

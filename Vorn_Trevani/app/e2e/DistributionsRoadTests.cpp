@@ -11,7 +11,7 @@
 
 #include "ChartRoadMain.h"
 #include "PipelineTestSupport.h"
-#include "WindowSystemInput.h"
+#include "ChartRoadFixture.h"
 
 #include "VornTrevani/App/ComposedApplication.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
@@ -94,27 +94,15 @@ bool cardsReady(const DataFrameDistributions& view)
         [](const DistributionColumnItem* card) { return card->valueModel()->reader() != nullptr; });
 }
 
-class DistributionsRoad : public ::testing::Test {
+class DistributionsRoad : public ChartRoadFixture {
 protected:
-    void SetUp() override
+    DistributionsRoad()
+        : ChartRoadFixture(QStringLiteral("distributions-road"), 300, true)
     {
-        ASSERT_TRUE(home.isValid());
-        for (const char* variable : {"XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-            qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toLocal8Bit());
-        qputenv("HOME", home.path().toLocal8Bit());
-        csvPath = writeTestFile(home, QStringLiteral("orders.csv"), ordersCsv());
-        setApplicationIdentity(QStringLiteral("test"));
-        application = std::make_unique<ComposedApplication>(*qApp);
     }
 
-    void TearDown() override
-    {
-        if (application)
-            application->appController().closeAllDocuments();
-        drainEvents();
-        application.reset();
-    }
-
+    // The window's screen, with the window of `extra` (a menu, a popover)
+    // when it is shown beside it.
     void screenshot(const char* stage, QWidget* extra = nullptr)
     {
         const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS");
@@ -140,32 +128,12 @@ protected:
         return web->focusProxy() ? web->focusProxy() : web;
     }
     void moveOver(QWidget* widget, QPoint point) { QTest::mouseMove(windowOf(widget), inWindow(widget, point)); }
-
-    QTemporaryDir home;
-    QString csvPath;
-    std::unique_ptr<ComposedApplication> application;
-    QPointer<QMainWindow> window;
-    std::shared_ptr<DataFrame> frame;
 };
 
 TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
 {
-    application->launch({});
-    openDroppedURLs({QUrl::fromLocalFile(csvPath)}, nullptr, application->appController());
-    DataFrameView* frameView = nullptr;
-    ASSERT_TRUE(processEventsUntil(
-        [&] {
-            window = visibleTopLevel<QMainWindow>();
-            frameView = window ? window->findChild<DataFrameView*>() : nullptr;
-            return frameView != nullptr;
-        },
-        timeoutMs));
-    Document* document = application->appController().documents().front();
-    frame = document->frames().front();
-    window->resize(1500, 900);
-    window->move(0, 0);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
+    ASSERT_NO_FATAL_FAILURE(openCsv(QStringLiteral("orders.csv"), ordersCsv()));
+    DataFrameView* frameView = window->findChild<DataFrameView*>();
     ASSERT_TRUE(processEventsUntil([&] { return frame->state()->shape && !frame->state()->isLoadingPreview; }, timeoutMs));
 
     // --- The view picker shows the distributions: a card per column, each chart drawn.

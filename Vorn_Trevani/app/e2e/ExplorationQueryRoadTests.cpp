@@ -10,7 +10,7 @@
 
 #include "ChartRoadMain.h"
 #include "PipelineTestSupport.h"
-#include "RoadFixture.h"
+#include "ChartRoadFixture.h"
 
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
@@ -68,40 +68,11 @@ using namespace vorn::test;
 
 constexpr int timeoutMs = 120000;
 
-QByteArray salesCsv()
-{
-    QByteArray text = "region,price\n";
-    const char* regions[] = {"north", "south", "east", "west"};
-    for (int i = 0; i < 80; ++i)
-        text += QByteArray(regions[i % 4]) + "," + QByteArray::number(10 + (i * 7) % 50) + ".5\n";
-    return text;
-}
-
-class ExplorationQueryRoad : public RoadFixture {
+class ExplorationQueryRoad : public ChartRoadFixture {
 protected:
     ExplorationQueryRoad()
-        : RoadFixture(QStringLiteral("exploration-query-road"))
+        : ChartRoadFixture(QStringLiteral("exploration-query-road"))
     {
-    }
-
-    void shoot(const char* stage)
-    {
-        QTest::qWait(1200);
-        screenshot(window, stage);
-    }
-
-    bool settled() const { return !page->controller()->isLoading() && !page->chartView()->core().isDispatchInFlight(); }
-
-    void activateColumn(const QString& column)
-    {
-        QListView* list = page->columnsView()->listView();
-        const auto* model = page->columnsView()->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            if (const QModelIndex index = model->index(row, 0); index.data().toString() == column) {
-                doubleClick(list->viewport(), list->visualRect(index).center());
-                return;
-            }
-        ADD_FAILURE() << "no column " << column.toStdString();
     }
 
     void openBottomPane()
@@ -112,49 +83,16 @@ protected:
         ASSERT_TRUE(processEventsUntil([&] { return !page->bottomSplit()->isCollapsed() && page->queryPanel()->isVisible(); },
             10000)) << "the bottom pane opens";
     }
-
-    QPointer<QMainWindow> window;
-    ExplorationPage* page = nullptr;
 };
 
 TEST_F(ExplorationQueryRoad, RunApplyRemoveAQueryFilterInATornOffPopoverAndAddTheChartToTheCanvas)
 {
-    const QString csv = writeTestFile(home, QStringLiteral("sales.csv"), salesCsv());
-    application->launch({});
-    openDroppedURLs({QUrl::fromLocalFile(csv)}, nullptr, application->appController());
-    ASSERT_TRUE(processEventsUntil(
-        [&] {
-            window = visibleTopLevel<QMainWindow>();
-            return window && window->findChild<DataFrameView*>();
-        },
-        timeoutMs));
-    Document& document = *application->appController().documents().front();
-    const auto frame = document.frames().front();
-    window->resize(1500, 900);
-    window->move(0, 0);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
-    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->schema && !frame->state()->isLoadingPreview; }, timeoutMs));
+    ASSERT_NO_FATAL_FAILURE(openCsv(QStringLiteral("sales.csv"), regionPriceCsv()));
 
     // --- New Chart: SUM(price) by region.
-    press(window, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(processEventsUntil(
-        [&] {
-            page = window->findChild<ExplorationPage*>();
-            return page && page->isVisible() && page->chartView()->core().isRendererReady()
-                && page->columnsView()->model()->rowCount() == 2;
-        },
-        timeoutMs));
+    ASSERT_NO_FATAL_FAILURE(newChart(2));
     DataChart& chart = page->controller()->exploration();
-    activateColumn(QStringLiteral("region"));
-    ASSERT_TRUE(processEventsUntil([&] { return page->controller()->chartCommit().liveChart() && settled(); }, timeoutMs));
-    activateColumn(QStringLiteral("price"));
-    ASSERT_TRUE(processEventsUntil(
-        [&] {
-            const auto& live = page->controller()->chartCommit().liveChart();
-            return live && firstMarkAxisColumns(*live).count(ExplorationShelfKey::left) && settled();
-        },
-        timeoutMs));
+    ASSERT_NO_FATAL_FAILURE(drawPriceByRegion());
 
     // --- The bottom pane: a blank query cannot run; a query runs into a
     // preview laid over the chart.
@@ -274,7 +212,7 @@ TEST_F(ExplorationQueryRoad, RunApplyRemoveAQueryFilterInATornOffPopoverAndAddTh
     EXPECT_EQ(chart.filterState().rules("price").size(), 1u) << "the applied rule stays";
 
     // --- Add Chart: named, placed on the canvas and shown there.
-    const auto chartTab = tabBarManager(document)->selectedTab();
+    const auto chartTab = tabBarManager(*document)->selectedTab();
     ASSERT_TRUE(page->addChartButton() && page->addChartButton()->isVisible());
     click(page->addChartButton());
     QInputDialog* sheet = nullptr;
@@ -290,13 +228,13 @@ TEST_F(ExplorationQueryRoad, RunApplyRemoveAQueryFilterInATornOffPopoverAndAddTh
     screenshot(sheet, "9-add-chart-sheet");
     press(name, Qt::Key_Return);
     ASSERT_TRUE(processEventsUntil([&] { return chart.canvasLink().has_value(); }, 20000)) << "the chart is on the canvas";
-    ASSERT_TRUE(processEventsUntil([&] { return !tabBarManager(document)->selectedTab(); }, 20000)) << "the canvas shows";
+    ASSERT_TRUE(processEventsUntil([&] { return !tabBarManager(*document)->selectedTab(); }, 20000)) << "the canvas shows";
     EXPECT_EQ(chart.name(), "Prices by Region");
     EXPECT_GE(chart.canvasLink()->zOrder, frame->zOrder());
     shoot("10-chart-on-the-canvas");
 
     // --- Back in the tab the header offers Show in Canvas instead.
-    tabBarManager(document)->setSelectedTab(chartTab);
+    tabBarManager(*document)->setSelectedTab(chartTab);
     ASSERT_TRUE(processEventsUntil([&] { return page->isVisible(); }, 20000));
     EXPECT_FALSE(page->addChartButton()->isVisible());
     auto* show = page->chartLinkSection()->findChild<QPushButton*>(QStringLiteral("ExplorationShowInCanvasButton"));
@@ -304,7 +242,7 @@ TEST_F(ExplorationQueryRoad, RunApplyRemoveAQueryFilterInATornOffPopoverAndAddTh
     ASSERT_TRUE(processEventsUntil([&] { return show->isVisible(); }, 10000));
     shoot("11-link-section");
     click(show);
-    ASSERT_TRUE(processEventsUntil([&] { return !tabBarManager(document)->selectedTab(); }, 20000));
+    ASSERT_TRUE(processEventsUntil([&] { return !tabBarManager(*document)->selectedTab(); }, 20000));
     shoot("12-shown-in-canvas");
 }
 

@@ -14,7 +14,7 @@
 
 #include "ChartRoadMain.h"
 #include "PipelineTestSupport.h"
-#include "WindowSystemInput.h"
+#include "ChartRoadFixture.h"
 
 #include "VornTrevani/App/ComposedApplication.h"
 #include "VornTrevani/Charts/DataChart.h"
@@ -77,106 +77,36 @@ QByteArray salesCsv()
     return text;
 }
 
-class ExplorationRoad : public ::testing::Test {
+class ExplorationRoad : public ChartRoadFixture {
 protected:
-    void SetUp() override
+    ExplorationRoad()
+        : ChartRoadFixture(QStringLiteral("exploration-road"), 300, true)
     {
-        ASSERT_TRUE(home.isValid());
-        for (const char* variable : {"XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-            qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toLocal8Bit());
-        qputenv("HOME", home.path().toLocal8Bit());
-        csvPath = writeTestFile(home, QStringLiteral("sales.csv"), salesCsv());
-        setApplicationIdentity(QStringLiteral("test"));
-        application = std::make_unique<ComposedApplication>(*qApp);
-    }
-
-    void TearDown() override
-    {
-        if (application)
-            application->appController().closeAllDocuments();
-        drainEvents();
-        application.reset();
-    }
-
-    void screenshot(const char* stage)
-    {
-        const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS");
-        if (folder.isEmpty())
-            return;
-        QTest::qWait(300);
-        drainEvents();
-        QDir().mkpath(folder);
-        const QRect area = window->frameGeometry();
-        const QPixmap picture = window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-        EXPECT_TRUE(picture.save(folder + QStringLiteral("/exploration-road-%1.png").arg(QString::fromUtf8(stage))));
-    }
-
-    // Double-clicks the row of `column` in the Columns list.
-    void activateColumn(ExplorationPage& page, const QString& column)
-    {
-        QListView* list = page.columnsView()->listView();
-        const auto* model = page.columnsView()->model();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            const QModelIndex index = model->index(row, 0);
-            if (index.data().toString() == column) {
-                doubleClick(list->viewport(), list->visualRect(index).center());
-                return;
-            }
-        }
-        ADD_FAILURE() << "no column " << column.toStdString();
     }
 
     // Waits for the chart view to draw the committed chart whose first mark
     // has these columns.
-    bool drawn(ExplorationPage& page, std::map<ExplorationShelfKey, std::string> columns)
+    bool drawn(std::map<ExplorationShelfKey, std::string> columns)
     {
         return processEventsUntil(
             [&] {
-                const auto& live = page.controller()->chartCommit().liveChart();
-                return live && firstMarkAxisColumns(*live) == columns && !page.controller()->isLoading()
-                    && page.chartView()->core().publishedArrowPayload() && !page.chartView()->core().isDispatchInFlight();
+                const auto& live = page->controller()->chartCommit().liveChart();
+                return live && firstMarkAxisColumns(*live) == columns && !page->controller()->isLoading()
+                    && page->chartView()->core().publishedArrowPayload() && !page->chartView()->core().isDispatchInFlight();
             },
             timeoutMs);
     }
-
-    QTemporaryDir home;
-    QString csvPath;
-    std::unique_ptr<ComposedApplication> application;
-    QPointer<QMainWindow> window;
 };
 
 TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
 {
-    application->launch({});
-    openDroppedURLs({QUrl::fromLocalFile(csvPath)}, nullptr, application->appController());
-    ASSERT_TRUE(processEventsUntil(
-        [&] {
-            window = visibleTopLevel<QMainWindow>();
-            return window && window->findChild<DataFrameView*>();
-        },
-        timeoutMs));
-    Document* document = application->appController().documents().front();
-    const auto frame = document->frames().front();
-    window->resize(1500, 900);
-    window->move(0, 0);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
-    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->schema && !frame->state()->isLoadingPreview; }, timeoutMs));
+    ASSERT_NO_FATAL_FAILURE(openCsv(QStringLiteral("sales.csv"), salesCsv()));
 
     // --- Visualize › New Chart, by its key.
-    QAction* newChart = window->menuBar()->findChild<QAction*>(QStringLiteral("VisualizeMenuNewChartMenuButton"));
-    ASSERT_TRUE(newChart) << "the Visualize menu's New Chart";
-    ASSERT_EQ(newChart->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
-    press(window, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
-    ExplorationPage* page = nullptr;
-    ASSERT_TRUE(processEventsUntil(
-        [&] {
-            page = window->findChild<ExplorationPage*>();
-            return page && page->isVisible() && page->chartView()->page()
-                && page->chartView()->core().isRendererReady() && page->columnsView()->model()->rowCount() == 4;
-        },
-        timeoutMs))
-        << "the chart tab with its columns and a ready chart page";
+    QAction* newChartAction = window->menuBar()->findChild<QAction*>(QStringLiteral("VisualizeMenuNewChartMenuButton"));
+    ASSERT_TRUE(newChartAction) << "the Visualize menu's New Chart";
+    ASSERT_EQ(newChartAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
+    ASSERT_NO_FATAL_FAILURE(newChart(4));
     ASSERT_TRUE(page->shelvesView());
     // The inspector pane (its toolbar toggle) shows the shelves.
     auto* toggle = window->findChild<QAbstractButton*>(QStringLiteral("custom-toggle-inspector"));
@@ -184,7 +114,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     click(toggle);
     ASSERT_TRUE(processEventsUntil([&] { return page->shelvesView()->isVisible() && page->shelvesView()->width() > 150; }, timeoutMs))
         << "the shelves stand in the inspector pane";
-    screenshot("1-new-chart");
+    shoot("1-new-chart");
 
     // --- Space on a column shows its details; Escape closes them.
     {
@@ -195,16 +125,16 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
         press(list, Qt::Key_Space);
         ASSERT_TRUE(processEventsUntil([&] { return page->columnsView()->detailPopover()->isPopoverShown(); }, 10000))
             << "the column's details";
-        screenshot("1b-column-details");
+        shoot("1b-column-details");
         press(page->columnsView()->detailPopover()->popoverWindow(), Qt::Key_Escape);
         ASSERT_TRUE(processEventsUntil([&] { return !page->columnsView()->detailPopover()->isPopoverShown(); }, 10000));
     }
 
     // --- region to X, price to Y: SUM(price) by region.
-    activateColumn(*page, QStringLiteral("region"));
-    ASSERT_TRUE(drawn(*page, {{ExplorationShelfKey::bottom, "region"}}));
-    screenshot("2-region-on-x");
-    activateColumn(*page, QStringLiteral("price"));
+    activateColumn(QStringLiteral("region"));
+    ASSERT_TRUE(drawn({{ExplorationShelfKey::bottom, "region"}}));
+    shoot("2-region-on-x");
+    activateColumn(QStringLiteral("price"));
     ASSERT_TRUE(processEventsUntil(
         [&] {
             const auto& live = page->controller()->chartCommit().liveChart();
@@ -216,7 +146,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
         << "BI mode sums the number beside the text";
     EXPECT_EQ(page->shelvesView()->zone(ExplorationShelfKey::left)->pillText(), std::optional<QString>("SUM(price)"));
     QTest::qWait(1500);
-    screenshot("3-sum-price-by-region");
+    shoot("3-sum-price-by-region");
 
     // --- The sort menu: the biggest sum first; Zoom to Fit with no fixed
     // range draws the chart again and records no step.
@@ -224,7 +154,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     click(static_cast<QWidget*>(page->toolbar()->sortButton()));
     QMenu* sortMenu = openedPopup(10000);
     ASSERT_TRUE(sortMenu) << "the sort menu under its button";
-    screenshot("3a-sort-menu");
+    shoot("3a-sort-menu");
     ASSERT_TRUE(chooseWithKeys(sortMenu, QStringLiteral("SUM(price): High → Low")));
     ASSERT_TRUE(processEventsUntil(
         [&] {
@@ -239,7 +169,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     ASSERT_TRUE(processEventsUntil([&] { return !page->controller()->isLoading(); }, timeoutMs));
     EXPECT_EQ(sortUndo->undoActionName(), QStringLiteral("Sort")) << "nothing was fixed to fit";
     QTest::qWait(1500);
-    screenshot("3a-sorted-high-to-low");
+    shoot("3a-sorted-high-to-low");
 
     // --- The chart type menu: Line Chart. (Bars turn only once the page
     // draws horizontal bars: Swap Axes waits for a line.)
@@ -249,7 +179,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     bool chose = false;
     QTimer::singleShot(0, [&] {
         if (QMenu* types = openedPopup(10000)) {
-            screenshot("3c-type-menu");
+            shoot("3c-type-menu");
             chose = chooseWithKeys(types, QStringLiteral("Line Chart"));
         }
     });
@@ -263,7 +193,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
         },
         timeoutMs));
     QTest::qWait(1500);
-    screenshot("3d-line");
+    shoot("3d-line");
 
     // --- Swap Axes from the chart's toolbar turns the line; Undo turns it back.
     undo = ObservableUndoManager::forScope(&page->controller()->exploration());
@@ -279,7 +209,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
         timeoutMs));
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Swap Axes"));
     QTest::qWait(1500);
-    screenshot("3b-swapped");
+    shoot("3b-swapped");
     undo->undo();
     ASSERT_TRUE(processEventsUntil(
         [&] {
@@ -307,7 +237,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
         timeoutMs));
     EXPECT_EQ(xShelf->pillText(), std::optional<QString>("order_date"));
     QTest::qWait(1500);
-    screenshot("4-order-date-dropped");
+    shoot("4-order-date-dropped");
 
     // --- Undo puts region back, on the chart and on the shelf.
     window->activateWindow();
@@ -320,7 +250,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     ASSERT_TRUE(processEventsUntil([&] { return xShelf->pillText() == std::optional<QString>("region"); }, timeoutMs));
     ASSERT_TRUE(processEventsUntil([&] { return !page->controller()->isLoading(); }, timeoutMs));
     QTest::qWait(1500);
-    screenshot("5-undone");
+    shoot("5-undone");
 
     // --- order_date dragged over the chart: the edge strips show, the X
     // strip lights up, and the drop binds it to X. The drag goes to whatever
@@ -352,7 +282,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
         << "the chart's X strip bound order_date";
     ASSERT_TRUE(processEventsUntil([&] { return !page->controller()->isLoading(); }, timeoutMs));
     QTest::qWait(1500);
-    screenshot("7-dropped-on-the-chart");
+    shoot("7-dropped-on-the-chart");
 
     // --- Thirty stores on X: the chart shows the first twenty and two
     // notches of the wheel page on by two; no undo step is recorded.
@@ -388,7 +318,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     EXPECT_EQ(windowStart(), 2) << "two notches, two stores on";
     EXPECT_EQ(undo->undoActionName(), lastStep) << "scrolling records no step";
     QTest::qWait(1500);
-    screenshot("8-stores-scrolled");
+    shoot("8-stores-scrolled");
 
     // --- Back to bars (a line spans its whole series: nothing encodes a sum
     // per store on it).
@@ -429,7 +359,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     ASSERT_TRUE(processEventsUntil([&] { return page->channelPopover() && page->channelPopover()->isVisible(); }, timeoutMs))
         << "the channel choice";
     QTest::qWait(600);
-    screenshot("9-channel-choice");
+    shoot("9-channel-choice");
     auto* colourTile = page->channelPopover()->findChild<QWidget*>(QStringLiteral("EncodingChannelTile.color"));
     ASSERT_TRUE(colourTile);
     click(colourTile, colourTile->rect().center());
@@ -442,7 +372,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     ASSERT_TRUE(processEventsUntil([&] { return page->shelvesView()->attributePills().size() == 1; }, timeoutMs))
         << "the Attributes section shows the pill";
     QTest::qWait(1500);
-    screenshot("10-coloured-by-price");
+    shoot("10-coloured-by-price");
 
     // --- price dropped on the Attributes zone: Label writes the sums on
     // the bars.
@@ -461,7 +391,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
         [&] { return attributes().size() == 2 && !page->controller()->isLoading(); }, timeoutMs));
     ASSERT_TRUE(processEventsUntil([&] { return page->shelvesView()->attributePills().size() == 2; }, timeoutMs));
     QTest::qWait(1500);
-    screenshot("11-labelled");
+    shoot("11-labelled");
 
     // --- The colour pill's × takes the colour off ("Remove Attribute");
     // Undo puts it back.
@@ -494,7 +424,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
         ASSERT_TRUE(chooseWithKeys(rowMenu, QStringLiteral("Attach to Attribute")));
         QMenu* channels = openedPopup(10000, rowMenu);
         ASSERT_TRUE(channels);
-        screenshot("12-attach-menu");
+        shoot("12-attach-menu");
         ASSERT_TRUE(chooseWithKeys(channels, QStringLiteral("Color")));
     }
     ASSERT_TRUE(processEventsUntil(
@@ -506,7 +436,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
         timeoutMs))
         << "region colours the raw bars";
     QTest::qWait(1500);
-    screenshot("13-raw-bars-by-region");
+    shoot("13-raw-bars-by-region");
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 
 #include "ChartRoadMain.h"
 #include "PipelineTestSupport.h"
-#include "RoadFixture.h"
+#include "ChartRoadFixture.h"
 
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
@@ -55,84 +55,24 @@ using namespace vorn::test;
 
 constexpr int timeoutMs = 120000;
 
-QByteArray salesCsv()
-{
-    QByteArray text = "region,price\n";
-    const char* regions[] = {"north", "south", "east", "west"};
-    for (int i = 0; i < 80; ++i)
-        text += QByteArray(regions[i % 4]) + "," + QByteArray::number(10 + (i * 7) % 50) + ".5\n";
-    return text;
-}
-
-class ExplorationStructureRoad : public RoadFixture {
+class ExplorationStructureRoad : public ChartRoadFixture {
 protected:
     ExplorationStructureRoad()
-        : RoadFixture(QStringLiteral("exploration-structure-road"))
+        : ChartRoadFixture(QStringLiteral("exploration-structure-road"))
     {
-    }
-
-    void shoot(const char* stage)
-    {
-        QTest::qWait(1200);
-        screenshot(window, stage);
     }
 
     const chart::Chart& live() const { return *page->controller()->chartCommit().liveChart(); }
     const chart::ChartItem* item(const std::string& id) const { return findItem(live(), id); }
-    bool settled() const { return !page->controller()->isLoading() && !page->chartView()->core().isDispatchInFlight(); }
-
-    void activateColumn(const QString& column)
-    {
-        QListView* list = page->columnsView()->listView();
-        const auto* model = page->columnsView()->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            if (const QModelIndex index = model->index(row, 0); index.data().toString() == column) {
-                doubleClick(list->viewport(), list->visualRect(index).center());
-                return;
-            }
-        ADD_FAILURE() << "no column " << column.toStdString();
-    }
-
-    QPointer<QMainWindow> window;
-    ExplorationPage* page = nullptr;
 };
 
 TEST_F(ExplorationStructureRoad, RenameHideReorderAndDeleteInTheOutline)
 {
-    const QString csv = writeTestFile(home, QStringLiteral("sales.csv"), salesCsv());
-    application->launch({});
-    openDroppedURLs({QUrl::fromLocalFile(csv)}, nullptr, application->appController());
-    ASSERT_TRUE(processEventsUntil(
-        [&] {
-            window = visibleTopLevel<QMainWindow>();
-            return window && window->findChild<DataFrameView*>();
-        },
-        timeoutMs));
-    const auto frame = application->appController().documents().front()->frames().front();
-    window->resize(1500, 900);
-    window->move(0, 0);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
-    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->schema && !frame->state()->isLoadingPreview; }, timeoutMs));
+    ASSERT_NO_FATAL_FAILURE(openCsv(QStringLiteral("sales.csv"), regionPriceCsv()));
 
     // --- New Chart; region and price make SUM(price) by region.
-    press(window, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(processEventsUntil(
-        [&] {
-            page = window->findChild<ExplorationPage*>();
-            return page && page->isVisible() && page->chartView()->core().isRendererReady()
-                && page->columnsView()->model()->rowCount() == 2;
-        },
-        timeoutMs));
-    activateColumn(QStringLiteral("region"));
-    ASSERT_TRUE(processEventsUntil([&] { return page->controller()->chartCommit().liveChart() && settled(); }, timeoutMs));
-    activateColumn(QStringLiteral("price"));
-    ASSERT_TRUE(processEventsUntil(
-        [&] {
-            const auto& chart = page->controller()->chartCommit().liveChart();
-            return chart && firstMarkAxisColumns(*chart).count(ExplorationShelfKey::left) && settled();
-        },
-        timeoutMs));
+    ASSERT_NO_FATAL_FAILURE(newChart(2));
+    ASSERT_NO_FATAL_FAILURE(drawPriceByRegion());
     ASSERT_TRUE(item("chart-title"));
     const auto mark = firstMarkIndex(live());
     ASSERT_TRUE(mark);

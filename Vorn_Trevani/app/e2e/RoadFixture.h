@@ -33,9 +33,11 @@ namespace vorn::test {
 
 class RoadFixture : public ::testing::Test {
 protected:
-    // `road` names the screenshots ("accounts-road" → accounts-road-1-general.png).
-    explicit RoadFixture(QString road)
+    // `road` names the screenshots ("accounts-road" → accounts-road-1-general.png);
+    // `ownHome` makes the test's folder HOME as well.
+    explicit RoadFixture(QString road, bool ownHome = false)
         : m_road(std::move(road))
+        , m_ownHome(ownHome)
     {
     }
 
@@ -46,6 +48,8 @@ protected:
         ASSERT_TRUE(home.isValid());
         for (const char* variable : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
             setVariable(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)));
+        if (m_ownHome)
+            setVariable("HOME", home.path());
         ASSERT_NO_FATAL_FAILURE(setUpBeforeApplication());
         setApplicationIdentity(QStringLiteral("test"));
         application = std::make_unique<ComposedApplication>(*qApp);
@@ -125,6 +129,7 @@ protected:
 
 private:
     QString m_road;
+    bool m_ownHome;
 };
 
 } // namespace vorn::test
