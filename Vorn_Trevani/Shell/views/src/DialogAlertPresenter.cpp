@@ -1,6 +1,7 @@
 #include "VornTrevani/ShellViews/DialogAlertPresenter.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -21,8 +22,13 @@ int DialogAlertPresenter::runModal(const Alert& alert)
     case Alert::Style::warning: box.setIcon(QMessageBox::Warning); break;
     case Alert::Style::critical: box.setIcon(QMessageBox::Critical); break;
     }
+    // Alerts carry names of the user's frames, files and columns, and engine
+    // or server texts: shown as written, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(alert.message);
     box.setInformativeText(alert.informativeText);
+    if (auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(Qt::PlainText);
     const QStringList titles = alert.buttons.isEmpty() ? QStringList{Alert::okTitle()} : alert.buttons;
     const QString cancelTitle = Alert::cancelTitle();
     QList<QAbstractButton*> buttons;
