@@ -44,8 +44,8 @@ QLabel* prominentCaption(const QString& title, QWidget* parent)
     return label;
 }
 
-// A caption and its control side by side across the section. The kit's
-// rows have no pop-up row yet, so this panel keeps its own.
+// A caption and its number input or read-out side by side across the
+// section, the caption in the panel's own type.
 void addLabelledRow(InspectorControlsView* rows, const QString& title, QWidget* control)
 {
     auto* row = new QHBoxLayout;
@@ -150,13 +150,13 @@ QWidget* ChartExportOptionsPanel::makeCanvasSizeSection()
     m_heightInput->setObjectName(QStringLiteral("ChartExportHeight"));
     addLabelledRow(rows, tr("Height"), m_heightInput);
 
-    m_unitPopUp = new QComboBox(this);
-    m_unitPopUp->setObjectName(QStringLiteral("ChartExportUnit"));
+    std::vector<std::pair<QString, ChartExportUnit>> units;
     for (ChartExportUnit unit : allChartExportUnits)
-        m_unitPopUp->addItem(title(unit), int(unit));
-    connect(m_unitPopUp, &QComboBox::activated, this,
-        [this](int index) { m_options->setUnit(allChartExportUnits[std::size_t(std::clamp(index, 0, 2))]); });
-    addLabelledRow(rows, tr("Units"), m_unitPopUp);
+        units.emplace_back(title(unit), unit);
+    m_unitPopUp = rows->addPopUpRow<ChartExportUnit>(tr("Units"), std::move(units), m_options->settings().unit, true,
+        [this](ChartExportUnit unit) { m_options->setUnit(unit); });
+    m_unitPopUp->setObjectName(QStringLiteral("ChartExportUnit"));
+    m_unitPopUp->setAccessibleName(tr("Units"));
 
     m_aspectLockInput = rows->addCheckboxRow(tr("Lock Aspect Ratio"), m_options->isAspectLocked(), true,
         [this](bool on) { m_options->setAspectLocked(on); });
@@ -170,13 +170,13 @@ QWidget* ChartExportOptionsPanel::makeFormatSection()
     auto* rows = new InspectorControlsView(section);
     rows->setContentsMargins(0, 0, 0, 0);
 
-    m_formatPopUp = new QComboBox(this);
-    m_formatPopUp->setObjectName(QStringLiteral("ChartExportFormat"));
+    std::vector<std::pair<QString, ChartExportFormat>> formats;
     for (ChartExportFormat format : allChartExportFormats)
-        m_formatPopUp->addItem(displayName(format), int(format));
-    connect(m_formatPopUp, &QComboBox::activated, this,
-        [this](int index) { m_options->setFormat(allChartExportFormats[std::size_t(std::clamp(index, 0, 2))]); });
-    addLabelledRow(rows, tr("Format"), m_formatPopUp);
+        formats.emplace_back(displayName(format), format);
+    m_formatPopUp = rows->addPopUpRow<ChartExportFormat>(tr("Format"), std::move(formats), m_options->settings().format,
+        true, [this](ChartExportFormat format) { m_options->setFormat(format); });
+    m_formatPopUp->setObjectName(QStringLiteral("ChartExportFormat"));
+    m_formatPopUp->setAccessibleName(tr("Format"));
 
     m_scaleControl = rows->addSegmentedRow(tr("Scale"), {QStringLiteral("1x"), QStringLiteral("2x"), QStringLiteral("3x")},
         m_options->settings().scale - 1, [this](int index) { m_options->setScale(index + 1); });
