@@ -30,7 +30,7 @@ inspector::CollapsibleSectionView* MarkInspectorPanel::fillSection(SolidFillPrev
     using chart::ChartItem;
     using chart::PropertyPatch;
     const QPointer<MarkInspectorPanel> self(this);
-    auto* section = markSection(tr("Fills"), false);
+    auto* section = markSection(MarkInspectorPanel::tr("Fills"), false);
     channel = new ColorChannelSectionView;
     ColorChannelSectionView::Handlers handlers;
     handlers.fillChanged = [self, solid](const inspector::FillValue& fill) {
@@ -77,7 +77,7 @@ inspector::CollapsibleSectionView* MarkInspectorPanel::opacitySection(bool colla
     ValueEdit<Mark, double> commit, RangeEdit<Mark> rangeEdit, QPointer<OpacityChannelSectionView>& channel)
 {
     using InspectorSectionBuilder::DataRangeBound;
-    auto* section = markSection(tr("Opacity"), collapsible);
+    auto* section = markSection(MarkInspectorPanel::tr("Opacity"), collapsible);
     auto* view = new OpacityChannelSectionView;
     channel = view;
     connect(view, &OpacityChannelSectionView::opacityEdited, this, [this](double value) {
@@ -107,7 +107,7 @@ inspector::CollapsibleSectionView* MarkInspectorPanel::cornerSection(ValueEdit<M
     QPointer<inspector::CornerRadiusControlView>& control)
 {
     using chart::CornerRadii;
-    auto* section = markSection(tr("Corners"), true);
+    auto* section = markSection(MarkInspectorPanel::tr("Corners"), true);
     auto* view = new inspector::CornerRadiusControlView(CornerRadii::zero());
     control = view;
     connect(view, &inspector::CornerRadiusControlView::radiiChanged, this, [this](const CornerRadii& radii) {
@@ -135,7 +135,7 @@ MarkInspectorPanel::StrokeRows MarkInspectorPanel::addStrokeRows(inspector::Insp
     const QPointer<MarkInspectorPanel> self(this);
     StrokeRows made;
     made.colorWell = rows->addColorRow(
-        tr("Color"), initial, true,
+        MarkInspectorPanel::tr("Color"), initial, true,
         [self](const Color& color) {
             if (self)
                 self->previewPatch([color](const std::string& id) { return chart::PropertyPatch::strokeConstantColor(id, color); });
@@ -163,11 +163,11 @@ MarkInspectorPanel::StrokeRows MarkInspectorPanel::addStrokeRows(inspector::Insp
         if (const Mark* mark = self ? self->current<Mark>() : nullptr)
             self->commitEdit(edit(*mark, width));
     };
-    const QString points = tr("pt");
+    const QString points = MarkInspectorPanel::tr("pt");
     const auto inputs = rows->addNumberFieldsRow({
-        {tr("Width"), points, 0, 100, 0.5, 0, liveWidth, commitWidth},
-        {tr("Dash"), points, 0, 100, 1, 0, liveDash, commitDash},
-        {tr("Gap"), points, 0, 100, 1, 0, liveDash, commitDash},
+        {MarkInspectorPanel::tr("Width"), points, 0, 100, 0.5, 0, liveWidth, commitWidth},
+        {MarkInspectorPanel::tr("Dash"), points, 0, 100, 1, 0, liveDash, commitDash},
+        {MarkInspectorPanel::tr("Gap"), points, 0, 100, 1, 0, liveDash, commitDash},
     });
     made.width = inputs[0];
     made.dash = inputs[1];
@@ -193,7 +193,7 @@ inspector::CollapsibleSectionView* StrokedMarkInspectorPanel::makeStrokeSection(
     };
 
     // One of two blocks shows, by what the stroke is bound to.
-    auto* stroke = markSection(tr("Stroke"), false);
+    auto* stroke = markSection(StrokedMarkInspectorPanel::tr("Stroke"), false);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -210,16 +210,16 @@ inspector::CollapsibleSectionView* StrokedMarkInspectorPanel::makeStrokeSection(
     fieldColumn->addWidget(m_dataBacked);
     auto* widthRow = new QHBoxLayout;
     widthRow->setSpacing(8);
-    auto* widthLabel = new QLabel(tr("Width"), m_fieldBlock);
+    auto* widthLabel = new QLabel(StrokedMarkInspectorPanel::tr("Width"), m_fieldBlock);
     widthLabel->setForegroundRole(QPalette::PlaceholderText);
     widthRow->addWidget(widthLabel, 1);
     m_fieldWidth = new inspector::NumberInputView(m_fieldBlock);
     m_fieldWidth->setMinimumValue(0);
     m_fieldWidth->setMaximumValue(100);
     m_fieldWidth->setStepValue(0.5);
-    m_fieldWidth->setSuffixText(tr("pt"));
+    m_fieldWidth->setSuffixText(StrokedMarkInspectorPanel::tr("pt"));
     m_fieldWidth->setFontSize(11);
-    m_fieldWidth->setAccessibleName(tr("Width"));
+    m_fieldWidth->setAccessibleName(StrokedMarkInspectorPanel::tr("Width"));
     connect(m_fieldWidth, &inspector::NumberInputView::valueEdited, this, liveWidth);
     connect(m_fieldWidth, &inspector::NumberInputView::valueCommitted, this, commitWidth);
     connect(m_fieldWidth, &inspector::NumberInputView::editAbandoned, this, &StrokedMarkInspectorPanel::abandonEdit);
@@ -235,7 +235,7 @@ inspector::CollapsibleSectionView* StrokedMarkInspectorPanel::makeStrokeSection(
 template <class Mark>
 inspector::CollapsibleSectionView* StrokedMarkInspectorPanel::makeCurveSection(ValueEdit<Mark, chart::CurveType> commit)
 {
-    auto* section = markSection(tr("Curve"), true);
+    auto* section = markSection(StrokedMarkInspectorPanel::tr("Curve"), true);
     m_curve = new CurveSectionView;
     connect(m_curve, &CurveSectionView::curveChosen, this, [this, commit](chart::CurveType chosen) {
         if (const Mark* mark = this->template current<Mark>())
