@@ -56,6 +56,21 @@ bool hasNoStroke(const BarMark& bar)
 
 // The edits that read the same for every mark that has the property.
 
+// A constant colour for an outline that may be absent or 0 wide.
+template <class Mark>
+std::optional<MarkEdit> outlineColorEditOf(const Mark& mark, const Color& color, const char* name)
+{
+    Mark changed = mark;
+    changed.stroke = ColorBinding::constant(color);
+    std::optional<PropertyPatch> patch;
+    // An outline 0 wide draws nothing: a colour picked for it means an outline.
+    if (!(changed.strokeWidth > 0))
+        changed.strokeWidth = 1;
+    else
+        patch = PropertyPatch::strokeConstantColor(mark.id(), color);
+    return editOf(mark, std::move(changed), std::move(patch), name);
+}
+
 // A constant opacity, shown on the page by its own patch.
 template <class Mark>
 std::optional<MarkEdit> opacityEditOf(const Mark& mark, double opacity)
@@ -166,15 +181,7 @@ std::optional<MarkEdit> barFillEdit(const BarMark& bar, const inspector::FillVal
 
 std::optional<MarkEdit> barBorderColorEdit(const BarMark& bar, const Color& color)
 {
-    BarMark changed = bar;
-    changed.stroke = ColorBinding::constant(color);
-    std::optional<PropertyPatch> patch;
-    // An outline 0 wide draws nothing: a colour picked for it means a border.
-    if (!(changed.strokeWidth > 0))
-        changed.strokeWidth = 1;
-    else
-        patch = PropertyPatch::strokeConstantColor(bar.id(), color);
-    return editOf(bar, std::move(changed), std::move(patch), "Change Border Color");
+    return outlineColorEditOf(bar, color, "Change Border Color");
 }
 
 std::optional<MarkEdit> barBorderWidthEdit(const BarMark& bar, double width)
@@ -240,14 +247,7 @@ std::optional<MarkEdit> lineOpacityRangeEdit(const LineMark& line, DataRangeBoun
 
 std::optional<MarkEdit> areaStrokeColorEdit(const AreaMark& area, const Color& color)
 {
-    AreaMark changed = area;
-    changed.stroke = ColorBinding::constant(color);
-    std::optional<PropertyPatch> patch;
-    if (!(changed.strokeWidth > 0))
-        changed.strokeWidth = 1;
-    else
-        patch = PropertyPatch::strokeConstantColor(area.id(), color);
-    return editOf(area, std::move(changed), std::move(patch), "Change Stroke Color");
+    return outlineColorEditOf(area, color, "Change Stroke Color");
 }
 
 std::optional<MarkEdit> areaStrokeWidthEdit(const AreaMark& area, double width)
