@@ -56,6 +56,18 @@ bool hasNoStroke(const BarMark& bar)
 
 // The edits that read the same for every mark that has the property.
 
+// A fill whose solid colour the page shows by its colour patch.
+template <class Mark>
+std::optional<MarkEdit> colorPatchedFillEditOf(const Mark& mark, const inspector::FillValue& fill)
+{
+    Mark changed = mark;
+    changed.fill = bindingOfFill(fill);
+    std::optional<PropertyPatch> patch;
+    if (const Color* color = fill.solidColor())
+        patch = PropertyPatch::fillConstantColor(mark.id(), *color);
+    return editOf(mark, std::move(changed), std::move(patch), "Change Fill");
+}
+
 // A constant colour for an outline that may be absent or 0 wide.
 template <class Mark>
 std::optional<MarkEdit> outlineColorEditOf(const Mark& mark, const Color& color, const char* name)
@@ -171,12 +183,7 @@ ColorBinding bindingOfFill(const inspector::FillValue& fill)
 
 std::optional<MarkEdit> barFillEdit(const BarMark& bar, const inspector::FillValue& fill)
 {
-    BarMark changed = bar;
-    changed.fill = bindingOfFill(fill);
-    std::optional<PropertyPatch> patch;
-    if (const Color* color = fill.solidColor())
-        patch = PropertyPatch::fillConstantColor(bar.id(), *color);
-    return editOf(bar, std::move(changed), std::move(patch), "Change Fill");
+    return colorPatchedFillEditOf(bar, fill);
 }
 
 std::optional<MarkEdit> barBorderColorEdit(const BarMark& bar, const Color& color)
@@ -276,12 +283,7 @@ std::optional<MarkEdit> areaDashEdit(const AreaMark& area, double dash, double g
 
 std::optional<MarkEdit> areaFillEdit(const AreaMark& area, const inspector::FillValue& fill)
 {
-    AreaMark changed = area;
-    changed.fill = bindingOfFill(fill);
-    std::optional<PropertyPatch> patch;
-    if (const Color* color = fill.solidColor())
-        patch = PropertyPatch::fillConstantColor(area.id(), *color);
-    return editOf(area, std::move(changed), std::move(patch), "Change Fill");
+    return colorPatchedFillEditOf(area, fill);
 }
 
 std::optional<MarkEdit> areaOpacityEdit(const AreaMark& area, double opacity)
