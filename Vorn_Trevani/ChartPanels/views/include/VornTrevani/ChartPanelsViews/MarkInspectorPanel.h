@@ -12,6 +12,8 @@
 #include "VornTrevani/ChartPanelsViews/InspectorPanel.h"
 
 #include "VornTrevani/ChartInspector/FillValue.h"
+#include "VornTrevani/ChartInspectorViews/ColorInputView.h"
+#include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
 
 #include <QPointer>
 
@@ -21,10 +23,8 @@
 
 namespace vorn::inspector {
 class CollapsibleSectionView;
-class ColorInputView;
 class CornerRadiusControlView;
 class InspectorControlsView;
-class NumberInputView;
 }
 
 namespace vorn::panels {

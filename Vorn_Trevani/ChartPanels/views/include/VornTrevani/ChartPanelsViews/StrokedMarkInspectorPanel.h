@@ -6,14 +6,16 @@
 //
 // Main thread only.
 
+#include "VornTrevani/ChartPanelsViews/CurveSectionView.h"
+#include "VornTrevani/ChartPanelsViews/DataBackedFillSectionView.h"
 #include "VornTrevani/ChartPanelsViews/MarkInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/OpacityChannelSectionView.h"
+
+#include "VornTrevani/ChartInspectorViews/InspectorControlsView.h"
 
 #include <QPointer>
 
 namespace vorn::panels {
-
-class CurveSectionView;
-class DataBackedFillSectionView;
 
 class StrokedMarkInspectorPanel : public MarkInspectorPanel {
     Q_OBJECT
