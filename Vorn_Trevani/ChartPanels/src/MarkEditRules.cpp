@@ -54,6 +54,73 @@ bool hasNoStroke(const BarMark& bar)
     return !bar.stroke.has_value();
 }
 
+// The edits that read the same for every mark that has the property.
+
+// A fill whose solid colour the page shows by its colour patch.
+template <class Mark>
+std::optional<MarkEdit> colorPatchedFillEditOf(const Mark& mark, const inspector::FillValue& fill)
+{
+    Mark changed = mark;
+    changed.fill = bindingOfFill(fill);
+    std::optional<PropertyPatch> patch;
+    if (const Color* color = fill.solidColor())
+        patch = PropertyPatch::fillConstantColor(mark.id(), *color);
+    return editOf(mark, std::move(changed), std::move(patch), "Change Fill");
+}
+
+// A constant colour for an outline that may be absent or 0 wide.
+template <class Mark>
+std::optional<MarkEdit> outlineColorEditOf(const Mark& mark, const Color& color, const char* name)
+{
+    Mark changed = mark;
+    changed.stroke = ColorBinding::constant(color);
+    std::optional<PropertyPatch> patch;
+    // An outline 0 wide draws nothing: a colour picked for it means an outline.
+    if (!(changed.strokeWidth > 0))
+        changed.strokeWidth = 1;
+    else
+        patch = PropertyPatch::strokeConstantColor(mark.id(), color);
+    return editOf(mark, std::move(changed), std::move(patch), name);
+}
+
+// A constant opacity, shown on the page by its own patch.
+template <class Mark>
+std::optional<MarkEdit> opacityEditOf(const Mark& mark, double opacity)
+{
+    Mark changed = mark;
+    const double stored = finiteClamped(opacity, 0, 1, 1);
+    changed.opacity = NumberBinding::constant(stored);
+    return editOf(mark, std::move(changed), PropertyPatch::opacity(mark.id(), stored), "Change Opacity");
+}
+
+template <class Mark>
+std::optional<MarkEdit> opacityRangeEditOf(const Mark& mark, DataRangeBound bound, double value)
+{
+    auto opacity = rangeWithBound(mark.opacity, bound, value, 0, 1);
+    if (!opacity)
+        return std::nullopt;
+    Mark changed = mark;
+    changed.opacity = std::move(*opacity);
+    return editOf(mark, std::move(changed), std::nullopt, "Change Opacity Range");
+}
+
+template <class Mark>
+std::optional<MarkEdit> curveEditOf(const Mark& mark, CurveType curve)
+{
+    Mark changed = mark;
+    changed.curve = curve;
+    return editOf(mark, std::move(changed), std::nullopt, "Change Curve");
+}
+
+template <class Mark>
+std::optional<MarkEdit> cornersEditOf(const Mark& mark, const CornerRadii& radii)
+{
+    Mark changed = mark;
+    changed.cornerRadius = CornerRadii(finiteClamped(radii.topLeft, 0, 1e6), finiteClamped(radii.topRight, 0, 1e6),
+        finiteClamped(radii.bottomRight, 0, 1e6), finiteClamped(radii.bottomLeft, 0, 1e6));
+    return editOf(mark, std::move(changed), std::nullopt, "Change Corners");
+}
+
 } // namespace
 
 double finiteClamped(double value, double minimum, double maximum, double fallback)
@@ -116,25 +183,12 @@ ColorBinding bindingOfFill(const inspector::FillValue& fill)
 
 std::optional<MarkEdit> barFillEdit(const BarMark& bar, const inspector::FillValue& fill)
 {
-    BarMark changed = bar;
-    changed.fill = bindingOfFill(fill);
-    std::optional<PropertyPatch> patch;
-    if (const Color* color = fill.solidColor())
-        patch = PropertyPatch::fillConstantColor(bar.id(), *color);
-    return editOf(bar, std::move(changed), std::move(patch), "Change Fill");
+    return colorPatchedFillEditOf(bar, fill);
 }
 
 std::optional<MarkEdit> barBorderColorEdit(const BarMark& bar, const Color& color)
 {
-    BarMark changed = bar;
-    changed.stroke = ColorBinding::constant(color);
-    std::optional<PropertyPatch> patch;
-    // An outline 0 wide draws nothing: a colour picked for it means a border.
-    if (!(changed.strokeWidth > 0))
-        changed.strokeWidth = 1;
-    else
-        patch = PropertyPatch::strokeConstantColor(bar.id(), color);
-    return editOf(bar, std::move(changed), std::move(patch), "Change Border Color");
+    return outlineColorEditOf(bar, color, "Change Border Color");
 }
 
 std::optional<MarkEdit> barBorderWidthEdit(const BarMark& bar, double width)
@@ -157,10 +211,7 @@ std::optional<MarkEdit> barDashEdit(const BarMark& bar, double dash, double gap)
 
 std::optional<MarkEdit> barCornersEdit(const BarMark& bar, const CornerRadii& radii)
 {
-    BarMark changed = bar;
-    changed.cornerRadius = CornerRadii(finiteClamped(radii.topLeft, 0, 1e6), finiteClamped(radii.topRight, 0, 1e6),
-        finiteClamped(radii.bottomRight, 0, 1e6), finiteClamped(radii.bottomLeft, 0, 1e6));
-    return editOf(bar, std::move(changed), std::nullopt, "Change Corners");
+    return cornersEditOf(bar, radii);
 }
 
 std::optional<MarkEdit> lineStrokeColorEdit(const LineMark& line, const Color& color)
@@ -188,39 +239,22 @@ std::optional<MarkEdit> lineDashEdit(const LineMark& line, double dash, double g
 
 std::optional<MarkEdit> lineOpacityEdit(const LineMark& line, double opacity)
 {
-    LineMark changed = line;
-    const double stored = finiteClamped(opacity, 0, 1, 1);
-    changed.opacity = NumberBinding::constant(stored);
-    return editOf(line, std::move(changed), PropertyPatch::opacity(line.id(), stored), "Change Opacity");
+    return opacityEditOf(line, opacity);
 }
 
 std::optional<MarkEdit> lineCurveEdit(const LineMark& line, CurveType curve)
 {
-    LineMark changed = line;
-    changed.curve = curve;
-    return editOf(line, std::move(changed), std::nullopt, "Change Curve");
+    return curveEditOf(line, curve);
 }
 
 std::optional<MarkEdit> lineOpacityRangeEdit(const LineMark& line, DataRangeBound bound, double value)
 {
-    auto opacity = rangeWithBound(line.opacity, bound, value, 0, 1);
-    if (!opacity)
-        return std::nullopt;
-    LineMark changed = line;
-    changed.opacity = std::move(*opacity);
-    return editOf(line, std::move(changed), std::nullopt, "Change Opacity Range");
+    return opacityRangeEditOf(line, bound, value);
 }
 
 std::optional<MarkEdit> areaStrokeColorEdit(const AreaMark& area, const Color& color)
 {
-    AreaMark changed = area;
-    changed.stroke = ColorBinding::constant(color);
-    std::optional<PropertyPatch> patch;
-    if (!(changed.strokeWidth > 0))
-        changed.strokeWidth = 1;
-    else
-        patch = PropertyPatch::strokeConstantColor(area.id(), color);
-    return editOf(area, std::move(changed), std::move(patch), "Change Stroke Color");
+    return outlineColorEditOf(area, color, "Change Stroke Color");
 }
 
 std::optional<MarkEdit> areaStrokeWidthEdit(const AreaMark& area, double width)
@@ -249,37 +283,22 @@ std::optional<MarkEdit> areaDashEdit(const AreaMark& area, double dash, double g
 
 std::optional<MarkEdit> areaFillEdit(const AreaMark& area, const inspector::FillValue& fill)
 {
-    AreaMark changed = area;
-    changed.fill = bindingOfFill(fill);
-    std::optional<PropertyPatch> patch;
-    if (const Color* color = fill.solidColor())
-        patch = PropertyPatch::fillConstantColor(area.id(), *color);
-    return editOf(area, std::move(changed), std::move(patch), "Change Fill");
+    return colorPatchedFillEditOf(area, fill);
 }
 
 std::optional<MarkEdit> areaOpacityEdit(const AreaMark& area, double opacity)
 {
-    AreaMark changed = area;
-    const double stored = finiteClamped(opacity, 0, 1, 1);
-    changed.opacity = NumberBinding::constant(stored);
-    return editOf(area, std::move(changed), PropertyPatch::opacity(area.id(), stored), "Change Opacity");
+    return opacityEditOf(area, opacity);
 }
 
 std::optional<MarkEdit> areaOpacityRangeEdit(const AreaMark& area, DataRangeBound bound, double value)
 {
-    auto opacity = rangeWithBound(area.opacity, bound, value, 0, 1);
-    if (!opacity)
-        return std::nullopt;
-    AreaMark changed = area;
-    changed.opacity = std::move(*opacity);
-    return editOf(area, std::move(changed), std::nullopt, "Change Opacity Range");
+    return opacityRangeEditOf(area, bound, value);
 }
 
 std::optional<MarkEdit> areaCurveEdit(const AreaMark& area, CurveType curve)
 {
-    AreaMark changed = area;
-    changed.curve = curve;
-    return editOf(area, std::move(changed), std::nullopt, "Change Curve");
+    return curveEditOf(area, curve);
 }
 
 Color areaWellColor(const std::optional<ColorBinding>& stroke)
@@ -303,20 +322,12 @@ std::optional<MarkEdit> cellOpacityEdit(const CellMark& cell, double opacity)
 
 std::optional<MarkEdit> cellOpacityRangeEdit(const CellMark& cell, DataRangeBound bound, double value)
 {
-    auto opacity = rangeWithBound(cell.opacity, bound, value, 0, 1);
-    if (!opacity)
-        return std::nullopt;
-    CellMark changed = cell;
-    changed.opacity = std::move(*opacity);
-    return editOf(cell, std::move(changed), std::nullopt, "Change Opacity Range");
+    return opacityRangeEditOf(cell, bound, value);
 }
 
 std::optional<MarkEdit> cellCornersEdit(const CellMark& cell, const CornerRadii& radii)
 {
-    CellMark changed = cell;
-    changed.cornerRadius = CornerRadii(finiteClamped(radii.topLeft, 0, 1e6), finiteClamped(radii.topRight, 0, 1e6),
-        finiteClamped(radii.bottomRight, 0, 1e6), finiteClamped(radii.bottomLeft, 0, 1e6));
-    return editOf(cell, std::move(changed), std::nullopt, "Change Corners");
+    return cornersEditOf(cell, radii);
 }
 
 std::optional<MarkEdit> pointFillEdit(const PointMark& point, const inspector::FillValue& fill)
@@ -331,10 +342,7 @@ std::optional<MarkEdit> pointFillEdit(const PointMark& point, const inspector::F
 
 std::optional<MarkEdit> pointOpacityEdit(const PointMark& point, double opacity)
 {
-    PointMark changed = point;
-    const double stored = finiteClamped(opacity, 0, 1, 1);
-    changed.opacity = NumberBinding::constant(stored);
-    return editOf(point, std::move(changed), PropertyPatch::opacity(point.id(), stored), "Change Opacity");
+    return opacityEditOf(point, opacity);
 }
 
 std::optional<MarkEdit> pointSizeEdit(const PointMark& point, double size)

@@ -21,28 +21,16 @@ namespace vorn::panels {
 namespace {
 
 using namespace chart;
-using test::FakePage;
 
-class AreaPanel : public ::testing::Test {
+class AreaPanel : public test::PanelTest<AreaMarkInspectorPanel, AreaMark> {
 protected:
     AreaPanel()
     {
-        Chart chart;
-        chart.items.emplace_back(AreaMark("area", ChannelBinding::field("day"), ChannelBinding::field("price")));
-        page.live = chart;
-        panel.setDelegate(&page);
-        auto* layout = new QVBoxLayout(&window);
-        for (auto* section : panel.sections())
-            layout->addWidget(section);
-        window.resize(280, 1100);
-        window.show();
+        load(AreaMark("area", ChannelBinding::field("day"), ChannelBinding::field("price")));
+        showSections(1100);
         panel.refresh(page.live->items.front());
     }
-    const AreaMark& area() const { return *page.live->items.front().as<AreaMark>(); }
-
-    FakePage page;
-    AreaMarkInspectorPanel panel;
-    QWidget window;
+    const AreaMark& area() const { return mark(); }
 };
 
 TEST_F(AreaPanel, AWidthGivesAnOutlinelessAreaABlackOutline)

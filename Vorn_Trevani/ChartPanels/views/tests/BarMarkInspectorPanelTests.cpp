@@ -30,48 +30,21 @@ namespace vorn::panels {
 namespace {
 
 using namespace chart;
-using test::FakePage;
 
 const Color red = Color::srgb(1, 0, 0);
 const Color blue = Color::srgb(0, 0, 1);
 
-Chart chartWith(BarMark bar)
-{
-    Chart chart;
-    chart.items.emplace_back(std::move(bar));
-    return chart;
-}
-
-class BarPanel : public ::testing::Test {
+class BarPanel : public test::PanelTest<BarMarkInspectorPanel, BarMark> {
 protected:
     BarPanel()
     {
         BarMark bar("bars", ChannelBinding::field("price"));
         bar.dashArray = {6, 2, 1};
-        page.live = chartWith(bar);
-        panel.setDelegate(&page);
-        auto* layout = new QVBoxLayout(&window);
-        for (auto* section : panel.sections())
-            layout->addWidget(section);
-        window.resize(280, 900);
-        window.show();
+        load(bar);
+        showSections(900);
         panel.refresh(page.live->items.front());
     }
-
-    void typeAndReturn(inspector::NumberInputView* input, const QString& text)
-    {
-        QLineEdit* field = input->inputTextField();
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Return);
-    }
-
-    const BarMark& bar() const { return *page.live->items.front().as<BarMark>(); }
-
-    FakePage page;
-    BarMarkInspectorPanel panel;
-    QWidget window;
+    const BarMark& bar() const { return mark(); }
 };
 
 TEST_F(BarPanel, SectionsAreBuiltOnceAndLoadTheBar)
@@ -215,7 +188,7 @@ TEST_F(BarPanel, NothingReachesThePageOnceTheBarIsGone)
     EXPECT_TRUE(page.commits.empty());
 
     // Without a delegate (the exploration closing) nothing is sent either.
-    page.live = chartWith(BarMark("bars", ChannelBinding::field("price")));
+    load(BarMark("bars", ChannelBinding::field("price")));
     panel.setDelegate(nullptr);
     typeAndReturn(panel.widthInput(), QStringLiteral("3"));
     EXPECT_TRUE(page.patches.empty());
@@ -229,7 +202,7 @@ protected:
     {
         BarMark bar("bars", ChannelBinding::field("price"));
         bar.fill = ColorBinding::field("region", std::move(scale));
-        page.live = chartWith(bar);
+        BarPanel::load(bar);
         panel.refresh(page.live->items.front());
     }
     DataBackedFillSectionView* section() const { return panel.fillChannel()->dataBackedEditor(); }

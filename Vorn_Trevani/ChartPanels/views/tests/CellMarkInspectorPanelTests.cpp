@@ -20,28 +20,16 @@ namespace vorn::panels {
 namespace {
 
 using namespace chart;
-using test::FakePage;
 
-class CellPanel : public ::testing::Test {
+class CellPanel : public test::PanelTest<CellMarkInspectorPanel, CellMark> {
 protected:
     CellPanel()
     {
-        Chart chart;
-        chart.items.emplace_back(CellMark("cells", ChannelBinding::field("x"), ChannelBinding::field("y")));
-        page.live = chart;
-        panel.setDelegate(&page);
-        auto* layout = new QVBoxLayout(&window);
-        for (auto* section : panel.sections())
-            layout->addWidget(section);
-        window.resize(280, 900);
-        window.show();
+        load(CellMark("cells", ChannelBinding::field("x"), ChannelBinding::field("y")));
+        showSections(900);
         panel.refresh(page.live->items.front());
     }
-    const CellMark& cell() const { return *page.live->items.front().as<CellMark>(); }
-
-    FakePage page;
-    CellMarkInspectorPanel panel;
-    QWidget window;
+    const CellMark& cell() const { return mark(); }
 };
 
 TEST_F(CellPanel, FillPreviewsWholeCellsAndCommitsWithoutAPatch)

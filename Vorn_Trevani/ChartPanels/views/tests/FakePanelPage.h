@@ -1,8 +1,20 @@
 #pragma once
 // The page a panel edits, faked: a live chart, and a log of what reaches it
-// (live patches by property, live charts, commits with their undo names).
+// (live patches by property, live charts, commits with their undo names);
+// and the fixture every panel test starts from: the panel over the fake
+// page, its sections shown in a window as wide as the inspector.
 
 #include "VornTrevani/ChartPanelsViews/InspectorPanel.h"
+
+#include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -50,5 +62,48 @@ public:
     const BarMark& bar() const { return *live->items.front().as<BarMark>(); }
 };
 
+template <class Panel, class Mark>
+class PanelTest : public ::testing::Test {
+protected:
+    // The page's live chart becomes one holding only the mark.
+    void load(Mark mark)
+    {
+        Chart chart;
+        chart.items.emplace_back(std::move(mark));
+        page.live = chart;
+    }
+    const Mark& mark() const { return *page.live->items.front().template as<Mark>(); }
+
+    // The panel edits the page; its sections are laid out and shown.
+    void showSections(int height)
+    {
+        panel.setDelegate(&page);
+        auto* layout = new QVBoxLayout(&window);
+        for (auto* section : panel.sections())
+            layout->addWidget(section);
+        window.resize(280, height);
+        window.show();
+    }
+
+    static void typeAndReturn(inspector::NumberInputView* input, const QString& text)
+    {
+        QLineEdit* field = input->inputTextField();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    // The pop-up's item chosen as a user does: activated, not code selection.
+    static void choose(QComboBox* popUp, int index)
+    {
+        popUp->setCurrentIndex(index);
+        Q_EMIT popUp->activated(index);
+    }
+
+    FakePage page;
+    Panel panel;
+    QWidget window;
+};
 
 } // namespace vorn::panels::test

@@ -26,54 +26,21 @@ namespace vorn::panels {
 namespace {
 
 using namespace chart;
-using test::FakePage;
 
 const Color red = Color::srgb(1, 0, 0);
 const Color blue = Color::srgb(0, 0, 1);
 
-class LinePanel : public ::testing::Test {
+class LinePanel : public test::PanelTest<LineMarkInspectorPanel, LineMark> {
 protected:
     LinePanel()
     {
         LineMark line("line", ChannelBinding::field("day"), ChannelBinding::field("price"));
         line.dashArray = {6, 3, 1, 2};
         load(line);
-        panel.setDelegate(&page);
-        auto* layout = new QVBoxLayout(&window);
-        for (auto* section : panel.sections())
-            layout->addWidget(section);
-        window.resize(280, 1000);
-        window.show();
+        showSections(1000);
         panel.refresh(page.live->items.front());
     }
-
-    void load(LineMark line)
-    {
-        Chart chart;
-        chart.items.emplace_back(std::move(line));
-        page.live = chart;
-    }
-    const LineMark& line() const { return *page.live->items.front().as<LineMark>(); }
-
-    void typeAndReturn(inspector::NumberInputView* input, const QString& text)
-    {
-        QLineEdit* field = input->inputTextField();
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Return);
-    }
-
-    // The pop-up's item chosen as a user does: activated, not code selection.
-    static void choose(QComboBox* popUp, int index)
-    {
-        popUp->setCurrentIndex(index);
-        Q_EMIT popUp->activated(index);
-    }
-
-    FakePage page;
-    LineMarkInspectorPanel panel;
-    QWidget window;
+    const LineMark& line() const { return mark(); }
 };
 
 TEST_F(LinePanel, SectionsAndTheConstantStroke)

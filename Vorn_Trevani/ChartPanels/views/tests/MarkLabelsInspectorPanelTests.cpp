@@ -18,9 +18,8 @@ namespace vorn::panels {
 namespace {
 
 using namespace chart;
-using test::FakePage;
 
-class LabelsPanel : public ::testing::Test {
+class LabelsPanel : public test::PanelTest<MarkLabelsInspectorPanel, BarMark> {
 protected:
     LabelsPanel()
     {
@@ -30,35 +29,10 @@ protected:
         label.rotation = 725.4;
         bar.label = label;
         load(bar);
-        panel.setDelegate(&page);
-        auto* layout = new QVBoxLayout(&window);
-        for (auto* section : panel.sections())
-            layout->addWidget(section);
-        window.resize(280, 900);
-        window.show();
+        showSections(900);
         panel.load("bars");
     }
-
-    void load(BarMark bar)
-    {
-        Chart chart;
-        chart.items.emplace_back(std::move(bar));
-        page.live = chart;
-    }
-    const std::optional<MarkLabel>& label() const { return page.live->items.front().as<BarMark>()->label; }
-
-    void typeAndReturn(inspector::NumberInputView* input, const QString& text)
-    {
-        QLineEdit* field = input->inputTextField();
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Return);
-    }
-
-    FakePage page;
-    MarkLabelsInspectorPanel panel;
-    QWidget window;
+    const std::optional<MarkLabel>& label() const { return mark().label; }
 };
 
 TEST_F(LabelsPanel, LoadsTheLabelRotationNormalised)

@@ -21,42 +21,16 @@ namespace vorn::panels {
 namespace {
 
 using namespace chart;
-using test::FakePage;
 
-class PointPanel : public ::testing::Test {
+class PointPanel : public test::PanelTest<PointMarkInspectorPanel, PointMark> {
 protected:
     PointPanel()
     {
         load(PointMark("points", ChannelBinding::field("x"), ChannelBinding::field("y")));
-        panel.setDelegate(&page);
-        auto* layout = new QVBoxLayout(&window);
-        for (auto* section : panel.sections())
-            layout->addWidget(section);
-        window.resize(280, 1000);
-        window.show();
+        showSections(1000);
         panel.refresh(page.live->items.front());
     }
-
-    void load(PointMark point)
-    {
-        Chart chart;
-        chart.items.emplace_back(std::move(point));
-        page.live = chart;
-    }
-    const PointMark& point() const { return *page.live->items.front().as<PointMark>(); }
-
-    void typeAndReturn(inspector::NumberInputView* input, const QString& text)
-    {
-        QLineEdit* field = input->inputTextField();
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Return);
-    }
-
-    FakePage page;
-    PointMarkInspectorPanel panel;
-    QWidget window;
+    const PointMark& point() const { return mark(); }
 };
 
 TEST_F(PointPanel, TypedSizePreviewsEachKeyAndCommitsOnce)

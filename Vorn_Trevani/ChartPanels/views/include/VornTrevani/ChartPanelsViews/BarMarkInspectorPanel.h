@@ -9,7 +9,7 @@
 
 #include "VornTrevani/ChartPanels/MarkEditRules.h"
 #include "VornTrevani/ChartPanelsViews/ColorChannelSectionView.h"
-#include "VornTrevani/ChartPanelsViews/InspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/MarkInspectorPanel.h"
 
 #include "ChartSpec/Items/BarMark.h"
 #include "VornTrevani/ChartInspectorViews/ColorInputView.h"
@@ -20,7 +20,7 @@
 
 namespace vorn::panels {
 
-class BarMarkInspectorPanel final : public InspectorPanel {
+class BarMarkInspectorPanel final : public MarkInspectorPanel {
     Q_OBJECT
 
 public:
@@ -28,30 +28,19 @@ public:
 
     void refresh(const chart::ChartItem& item) override;
 
-    [[nodiscard]] const std::optional<std::string>& markId() const noexcept { return m_markId; }
     [[nodiscard]] ColorChannelSectionView* fillChannel() const { return m_fillChannel.data(); }
-    [[nodiscard]] inspector::ColorInputView* borderColorWell() const { return m_borderColorWell.data(); }
-    [[nodiscard]] inspector::NumberInputView* widthInput() const { return m_widthInput.data(); }
-    [[nodiscard]] inspector::NumberInputView* dashInput() const { return m_dashInput.data(); }
-    [[nodiscard]] inspector::NumberInputView* gapInput() const { return m_gapInput.data(); }
+    [[nodiscard]] inspector::ColorInputView* borderColorWell() const { return m_border.colorWell.data(); }
+    [[nodiscard]] inspector::NumberInputView* widthInput() const { return m_border.width.data(); }
+    [[nodiscard]] inspector::NumberInputView* dashInput() const { return m_border.dash.data(); }
+    [[nodiscard]] inspector::NumberInputView* gapInput() const { return m_border.gap.data(); }
     [[nodiscard]] inspector::CornerRadiusControlView* cornerControl() const { return m_cornerControl.data(); }
 
 protected:
     std::vector<inspector::CollapsibleSectionView*> makeSections() override;
 
 private:
-    // The bar being edited as the live chart holds it; none once it is gone.
-    [[nodiscard]] const chart::BarMark* currentBar() const;
-    void commitEdit(const std::optional<MarkEdit>& edit);
-    void abandonEdit();
-    [[nodiscard]] std::optional<inspector::ScaleEditors> fillScaleEditors();
-
-    std::optional<std::string> m_markId;
     QPointer<ColorChannelSectionView> m_fillChannel;
-    QPointer<inspector::ColorInputView> m_borderColorWell;
-    QPointer<inspector::NumberInputView> m_widthInput;
-    QPointer<inspector::NumberInputView> m_dashInput;
-    QPointer<inspector::NumberInputView> m_gapInput;
+    StrokeRows m_border;
     QPointer<inspector::CornerRadiusControlView> m_cornerControl;
 };
 

@@ -9,7 +9,7 @@
 
 #include "VornTrevani/ChartPanels/MarkEditRules.h"
 #include "VornTrevani/ChartPanelsViews/ColorChannelSectionView.h"
-#include "VornTrevani/ChartPanelsViews/InspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/MarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/OpacityChannelSectionView.h"
 
 #include "VornTrevani/ChartInspectorViews/CornerRadiusControlView.h"
@@ -18,7 +18,7 @@
 
 namespace vorn::panels {
 
-class CellMarkInspectorPanel final : public InspectorPanel {
+class CellMarkInspectorPanel final : public MarkInspectorPanel {
     Q_OBJECT
 
 public:
@@ -26,7 +26,6 @@ public:
 
     void refresh(const chart::ChartItem& item) override;
 
-    [[nodiscard]] const std::optional<std::string>& markId() const noexcept { return m_markId; }
     [[nodiscard]] ColorChannelSectionView* fillChannel() const { return m_fillChannel.data(); }
     [[nodiscard]] OpacityChannelSectionView* opacityChannel() const { return m_opacity.data(); }
     [[nodiscard]] inspector::CornerRadiusControlView* cornerControl() const { return m_cornerControl.data(); }
@@ -35,12 +34,6 @@ protected:
     std::vector<inspector::CollapsibleSectionView*> makeSections() override;
 
 private:
-    [[nodiscard]] const chart::CellMark* currentCell() const;
-    void commitEdit(const std::optional<MarkEdit>& edit);
-    void abandonEdit();
-    [[nodiscard]] std::optional<inspector::ScaleEditors> fillScaleEditors();
-
-    std::optional<std::string> m_markId;
     QPointer<ColorChannelSectionView> m_fillChannel;
     QPointer<OpacityChannelSectionView> m_opacity;
     QPointer<inspector::CornerRadiusControlView> m_cornerControl;

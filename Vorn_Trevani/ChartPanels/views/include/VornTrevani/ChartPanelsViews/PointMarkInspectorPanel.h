@@ -10,7 +10,7 @@
 #include "VornTrevani/ChartPanels/MarkEditRules.h"
 #include "VornTrevani/ChartPanelsViews/ColorChannelSectionView.h"
 #include "VornTrevani/ChartPanelsViews/DataBackedRangeSectionView.h"
-#include "VornTrevani/ChartPanelsViews/InspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/MarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/OpacityChannelSectionView.h"
 
 #include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
@@ -21,7 +21,7 @@
 
 namespace vorn::panels {
 
-class PointMarkInspectorPanel final : public InspectorPanel {
+class PointMarkInspectorPanel final : public MarkInspectorPanel {
     Q_OBJECT
 
 public:
@@ -29,7 +29,6 @@ public:
 
     void refresh(const chart::ChartItem& item) override;
 
-    [[nodiscard]] const std::optional<std::string>& markId() const noexcept { return m_markId; }
     [[nodiscard]] ColorChannelSectionView* fillChannel() const { return m_fillChannel.data(); }
     [[nodiscard]] OpacityChannelSectionView* opacityChannel() const { return m_opacity.data(); }
     [[nodiscard]] inspector::NumberInputView* sizeInput() const { return m_sizeInput.data(); }
@@ -41,13 +40,7 @@ protected:
     std::vector<inspector::CollapsibleSectionView*> makeSections() override;
 
 private:
-    [[nodiscard]] const chart::PointMark* currentPoint() const;
-    void commitEdit(const std::optional<MarkEdit>& edit);
-    void abandonEdit();
-    void previewPatch(const chart::PropertyPatch& patch);
-    [[nodiscard]] std::optional<inspector::ScaleEditors> fillScaleEditors();
 
-    std::optional<std::string> m_markId;
     QPointer<ColorChannelSectionView> m_fillChannel;
     QPointer<OpacityChannelSectionView> m_opacity;
     QPointer<inspector::NumberInputView> m_sizeInput;
