@@ -45,6 +45,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QProcess>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -388,6 +389,48 @@ TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
     press(amountCard.valueTable(), Qt::Key_Up);
     ASSERT_TRUE(processEventsUntil([&] { return amountCard.isSelected() && distributions->scrollArea()->hasFocus(); }, 10000))
         << "Up on the first row selects the column again";
+
+    // --- A card dragged by its name with the real pointer, through the window
+    // system's own drag and drop, moves its column before the card it is
+    // dropped on as one step; undo puts it back.
+    const auto columnOrder = [&] {
+        std::vector<std::string> names;
+        if (const auto& schema = frame->state()->schema)
+            for (const SchemaItem& column : schema->columns)
+                names.push_back(column.name);
+        return names;
+    };
+    const std::vector<std::string> order = columnOrder();
+    ASSERT_GE(order.size(), 3u);
+    DistributionColumnItem& carriedCard = *distributions->item(order[2]);
+    DistributionColumnItem& firstCard = *distributions->item(order[0]);
+    const QPoint dragFrom = carriedCard.nameLabel()->mapToGlobal(carriedCard.nameLabel()->rect().center());
+    const QPoint dragTo = firstCard.mapToGlobal(QPoint(firstCard.width() / 4, firstCard.height() / 2));
+    const size_t stepsBeforeDrag = steps();
+    QStringList pointer {QStringLiteral("mousemove"), QString::number(dragFrom.x()), QString::number(dragFrom.y()),
+        QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.3")};
+    for (int step = 1; step <= 6; ++step) {
+        const QPoint waypoint = dragFrom + (dragTo - dragFrom) * step / 6;
+        pointer << QStringLiteral("mousemove") << QString::number(waypoint.x()) << QString::number(waypoint.y())
+                << QStringLiteral("sleep") << QStringLiteral("0.15");
+    }
+    pointer << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("1");
+    ASSERT_TRUE(QProcess::startDetached(QStringLiteral("xdotool"), pointer)) << "xdotool moves the real pointer";
+    ASSERT_TRUE(processEventsUntil([&] { return steps() == stepsBeforeDrag + 1; }, timeoutMs)) << "the drop made no step";
+    ASSERT_TRUE(processEventsUntil([&] { return !columnOrder().empty() && columnOrder().front() == order[2]; }, timeoutMs))
+        << "the carried column goes before the card it was dropped on";
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            return cardsReady(*distributions) && !distributions->items().empty()
+                && distributions->items().front()->column() == order[2];
+        },
+        timeoutMs))
+        << "the cards follow the columns";
+    QTest::qWait(800);
+    screenshot("9f-card-dragged");
+    document->undoManager().undo();
+    ASSERT_TRUE(processEventsUntil([&] { return columnOrder() == order && cardsReady(*distributions); }, timeoutMs))
+        << "undo puts the column back";
 
     // --- The card's Open in Window shows the column in a window of its own.
     DistributionColumnItem& days = *distributions->item("day");
