@@ -4,6 +4,8 @@
 #include <VornTrevani/Document/DataFrame.h>
 #include <VornTrevani/IntelligenceTools/AdvisoryTools.h>
 #include <VornTrevani/IntelligenceTools/AskUserTool.h>
+#include <VornTrevani/IntelligenceTools/ChartTools.h>
+#include <VornTrevani/IntelligenceTools/FocusedIntelligenceChartTarget.h>
 #include <VornTrevani/IntelligenceTools/CombiningTools.h>
 #include <VornTrevani/IntelligenceTools/DatasetTools.h>
 #include <VornTrevani/IntelligenceTools/DescriptionRequestTool.h>
@@ -163,8 +165,11 @@ std::shared_ptr<IntelligenceToolbox> IntelligenceSessionProfiles::toolbox(Intell
         tools.push_back(eraseIntelligenceTool(JoinDatasetsTool{.store = store, .presenter = presenters.questions}));
         tools.push_back(eraseIntelligenceTool(UnionDatasetsTool{.store = store, .presenter = presenters.questions}));
         tools.push_back(eraseIntelligenceTool(ApplyQueryToDatasetTool{.store = store}));
-        // The chart tools (create_chart … remove_chart_item) come here once
-        // the exploration's controller they edit through exists.
+        // The chart tools: a new chart of the store's document, and the
+        // exploration that has the focus there.
+        for (AnyIntelligenceTool& tool : makeChartTools(std::make_shared<DocumentIntelligenceChartCreation>(store->document(), store),
+                 std::make_shared<FocusedIntelligenceChartTarget>(store->document())))
+            tools.push_back(std::move(tool));
     }
     tools.push_back(eraseIntelligenceTool(AskUserTool{.presenter = presenters.questions}));
     if (store)

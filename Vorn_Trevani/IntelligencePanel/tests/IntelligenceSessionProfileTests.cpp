@@ -46,7 +46,8 @@ TEST_F(SessionProfiles, ToolboxesHoldTheProfilesToolsInOrderAndOnlyWhatTheirDocu
         "search_dataset", "run_query_with_user_preview", "get_advisories", "get_advisory_details_for_column",
         "resolve_column_advisory", "get_dataset_history", "get_dataset_preview_at_point_in_history", "run_query_at_history_point",
         "add_custom_column", "add_transform", "rollback_to_step", "delete_transform", "join_datasets", "union_datasets",
-        "apply_query_to_dataset", "ask_user", "request_column_description", "present_summary"};
+        "apply_query_to_dataset", "create_chart", "get_chart", "get_chart_item", "apply_chart_edits", "set_chart_encoding",
+        "add_chart_item", "remove_chart_item", "ask_user", "request_column_description", "present_summary"};
     const auto full = Profiles::toolbox(IntelligenceSessionProfile::generic, store, std::nullopt, {});
     EXPECT_EQ(toolNames(*full), generic);
     for (const AnyIntelligenceTool& tool : full->tools)

@@ -179,6 +179,8 @@ std::vector<FrameReferenceMatch> findFrameReferences(const std::string& sql)
     return matches;
 }
 
+Document* DocumentIntelligenceDataStore::document() const { return m_document.data(); }
+
 DocumentIntelligenceDataStore::DocumentIntelligenceDataStore(Document* document, std::chrono::milliseconds queryTimeLimit)
     : m_document(document)
     , m_queryTimeLimit(queryTimeLimit)

@@ -68,6 +68,11 @@
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
 #include "VornTrevani/DictionaryDiscovery/DocumentDescriptionModel.h"
 #include "VornTrevani/Intelligence/IntelligenceServices.h"
+#include "VornTrevani/IntelligencePanel/IntelligenceToolbarIndicator.h"
+#include "VornTrevani/IntelligencePanelViews/IntelligencePanel.h"
+#include "VornTrevani/IntelligencePanelViews/IntelligencePanelController.h"
+#include "VornTrevani/IntelligenceViews/IntelligenceConsentSheet.h"
+#include "VornTrevani/DocumentActions/SelectedFrames.h"
 #include "VornTrevani/LightningFilter/LightningFilterActions.h"
 #include "VornTrevani/LightningFilterViews/LightningFilterController.h"
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
@@ -77,6 +82,7 @@
 #include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
+#include <QFile>
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -444,6 +450,12 @@ struct ComposedApplication::Parts {
     IncomingLinks links;
     // Made when first asked for; one for the life of the process.
     std::unique_ptr<SettingsWindow> settingsWindow;
+    // The application's one assistant panel, made when first shown.
+    std::unique_ptr<IntelligencePanelController> assistant;
+
+    IntelligencePanelController& assistantPanel();
+    // The toolbar's assistant item of a new document window.
+    void connectAssistantItem(DocumentWindowController& window);
 
     SettingsWindow& settings();
     // The launch sequence, once the stored sign-in is known.
@@ -550,6 +562,7 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
               // Two frames made one: join, union, columns brought in.
               registerMergeFramesSheets(*sheets);
               connectFeedbackItem(window);
+              connectAssistantItem(window);
           }})
     , fileCommands(appController, windowManager, fileMenuTargets(quickOpening, intelligence.provider()))
     , menus({&appController, &windowManager, &fileCommands,
@@ -557,7 +570,12 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
           [this] { return shellWindows.documentWindows(); },
           [this](QWidget* window) { return shellWindows.undoManagerOfWindow(window); }, [this] { quit(); }, chooseFiles,
           openURL, [] { QApplication::beep(); }, [this] { settings().present(); },
-          [this] { settings().showExternalAccounts(); }})
+          [this] { settings().showExternalAccounts(); }, [this] { assistantPanel().togglePanel(); },
+          [this] {
+              if (assistant)
+                  assistant->stopRun();
+          },
+          [this] { return assistant && assistant->canStopRun(); }})
     , links({&appController, signIn.get(), &revealer, {}, {}, [this] { settings().showExternalAccounts(); }})
 {
     analytics.setSharingEnabled(QSettings().value(QLatin1String(shareUsageDataSettingsKey), true).toBool());
@@ -697,6 +715,88 @@ void ComposedApplication::Parts::connectSignIn()
         }
     });
     auth.start();
+}
+
+IntelligencePanelController& ComposedApplication::Parts::assistantPanel()
+{
+    if (assistant)
+        return *assistant;
+    IntelligencePanelController::Options options;
+    options.host.session.makeClient = [this]() -> std::shared_ptr<IntelligenceClient> {
+        return intelligence.provider().makeClient(IntelligenceFeature::agentSession);
+    };
+    options.host.isActivated = [this] { return intelligence.provider().isEnabled(); };
+    options.host.requestActivation = [this](std::function<void(bool)> answer) {
+        // The consent sheet over the window the prompt was written for.
+        QWidget* host = nullptr;
+        if (assistant)
+            for (QWidget* window : shellWindows.documentWindows())
+                if (shellWindows.documentOfWindow(window) == assistant->context().document.data())
+                    host = window;
+        if (!host)
+            host = QApplication::activeWindow();
+        if (IntelligenceActivationGate::requireEnabled(host, intelligence.provider(), &intelligence.models(), [answer] { answer(true); })) {
+            answer(true);
+            return;
+        }
+        // Cancel drops the gate's continuation; the panel still learns it.
+        if (IntelligenceConsentSheet* sheet = IntelligenceActivationGate::presented())
+            QObject::connect(sheet, &QDialog::finished, sheet, [answer](int result) {
+                if (result != QDialog::Accepted)
+                    answer(false);
+            });
+        else
+            answer(false);
+    };
+    // The window the user works in and its one selected frame.
+    options.context = [this] {
+        IntelligenceSubmissionContext context;
+        QWidget* active = QApplication::activeWindow();
+        Document* document = active ? shellWindows.documentOfWindow(active) : nullptr;
+        if (!document) {
+            const QList<QWidget*> windows = shellWindows.documentWindows();
+            document = windows.isEmpty() ? nullptr : shellWindows.documentOfWindow(windows.back());
+        }
+        context.document = document;
+        if (document)
+            if (const auto frames = selectedDataFrames(*document); frames.size() == 1)
+                context.dataFrame = frames.front();
+        return context;
+    };
+    assistant = std::make_unique<IntelligencePanelController>(std::move(options));
+    // The hops aim at the assistant item of the frontmost document window.
+    assistant->panel()->setToolbarAnchorProvider([this]() -> QWidget* {
+        const QList<QWidget*> windows = shellWindows.documentWindows();
+        QWidget* front = QApplication::activeWindow();
+        for (QWidget* window : windows)
+            if (window == front)
+                if (auto* controller = qobject_cast<DocumentWindowController*>(window))
+                    return controller->toolbar() ? controller->toolbar()->assistantButton() : nullptr;
+        for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+            if (auto* controller = qobject_cast<DocumentWindowController*>(*it))
+                if (controller->toolbar() && controller->toolbar()->assistantButton())
+                    return controller->toolbar()->assistantButton();
+        return nullptr;
+    });
+    QObject::connect(assistant.get(), &IntelligencePanelController::runActiveChanged, &menus, [this] { menus.updateMenus(); });
+    return *assistant;
+}
+
+void ComposedApplication::Parts::connectAssistantItem(DocumentWindowController& window)
+{
+    Toolbar* toolbar = window.toolbar();
+    if (!toolbar)
+        return;
+    toolbar->setAssistantAction([this] { assistantPanel().showPanel(); });
+    auto* indicator = new IntelligenceToolbarIndicator(toolbar);
+    QObject::connect(indicator, &IntelligenceToolbarIndicator::indicatorChanged, toolbar,
+        [toolbar](IntelligenceToolbarIndicator::Indicator value) {
+            IntelligenceToolbarIndicator::Look look = IntelligenceToolbarIndicator::look(value);
+            // Our symbols have no progress indicator: its stand-in.
+            if (!QFile::exists(QStringLiteral(":/symbols/%1.svg").arg(look.symbol)))
+                look.symbol = QStringLiteral("rays");
+            toolbar->setAssistantImage(look.symbol, look.tint);
+        });
 }
 
 void ComposedApplication::Parts::connectFeedbackItem(DocumentWindowController& window)
@@ -890,6 +990,9 @@ void ComposedApplication::Parts::quit()
     if (quitting || !confirmQuitDuringUpload() || !delegate.applicationShouldTerminate())
         return;
     quitting = true;
+    // A run behind the panel stops and lets go of its frames.
+    if (assistant)
+        assistant->shutDown();
     delegate.applicationWillTerminate();
     startup.terminate();
     QApplication::quit();

@@ -443,6 +443,30 @@ const std::map<QString, EntryBuilder>& builtEntries()
                                                                         : MenuBar::tr("Show Sidebar"));
                 });
             }},
+        {QStringLiteral("Show Intelligence"),
+            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+                // The panel needs no document, but it works for one.
+                menu.addCommand(MenuBar::tr("Show Intelligence"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_K),
+                        [services] {
+                            if (services.toggleIntelligence)
+                                services.toggleIntelligence();
+                        },
+                        [window, services] { return services.toggleIntelligence && documentOf(window, services); })
+                    ->setObjectName(QStringLiteral("ViewMenuShowIntelligenceMenuButton"));
+            }},
+        {QStringLiteral("Stop Intelligence Task"),
+            [](ValidatedMenu& menu, QWidget*, const MenuServices& services) {
+                menu.addCommand(MenuBar::tr("Stop Intelligence Task"), keys(Qt::CTRL | Qt::Key_Period),
+                        [services] {
+                            if (services.stopIntelligenceTask)
+                                services.stopIntelligenceTask();
+                        },
+                        [services] {
+                            return services.stopIntelligenceTask && services.intelligenceRunIsActive
+                                && services.intelligenceRunIsActive();
+                        })
+                    ->setObjectName(QStringLiteral("ViewMenuStopIntelligenceTaskMenuButton"));
+            }},
         {QStringLiteral("Document Navigator"), sidebarSectionEntry(SidebarSectionType::document)},
         {QStringLiteral("Advisory Center"), sidebarSectionEntry(SidebarSectionType::advisory)},
         {QStringLiteral("Data Dictionary"), sidebarSectionEntry(SidebarSectionType::dictionary)},

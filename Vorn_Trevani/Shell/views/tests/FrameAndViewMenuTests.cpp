@@ -276,3 +276,50 @@ TEST_F(FrameMenuTest, TheWindowWithAFrameNamesEveryControlAndBindsNoKeyTwice)
     EXPECT_EQ(controlsWithoutHumanNames({window}), QStringList()) << "with the canvas";
     EXPECT_EQ(shortcutsBoundTwice(window), QStringList());
 }
+
+namespace {
+
+TEST_F(FrameMenuTest, ShowIntelligenceWantsAProjectAndStopWantsARunningTask)
+{
+    ASSERT_NO_FATAL_FAILURE(openCsv());
+    int toggled = 0;
+    int stopped = 0;
+    bool running = false;
+    MenuServices services = menus->services();
+    services.toggleIntelligence = [&] { ++toggled; };
+    services.stopIntelligenceTask = [&] { ++stopped; };
+    services.intelligenceRunIsActive = [&] { return running; };
+    MenuManager withPanel(services);
+    QMenuBar* bar = withPanel.makeStandardMenuBar(window);
+    QMenu& view = *menuOf(*bar, QStringLiteral("View"));
+    const auto validated = [&](const QString& title) {
+        emit view.aboutToShow();
+        return item(view, title);
+    };
+    QAction* show = validated(QStringLiteral("Show Intelligence"));
+    QAction* stop = validated(QStringLiteral("Stop Intelligence Task"));
+    ASSERT_TRUE(show && stop);
+    EXPECT_EQ(show->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+    EXPECT_EQ(stop->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Period));
+    EXPECT_TRUE(show->isEnabled());
+    EXPECT_FALSE(stop->isEnabled()) << "no run to stop";
+    show->trigger();
+    EXPECT_EQ(toggled, 1);
+    running = true;
+    emit view.aboutToShow();
+    EXPECT_TRUE(stop->isEnabled());
+    stop->trigger();
+    EXPECT_EQ(stopped, 1);
+
+    // A window without a project, or a build without the panel: disabled.
+    QWidget other;
+    QMenu& otherView = *menuOf(*withPanel.makeStandardMenuBar(&other), QStringLiteral("View"));
+    emit otherView.aboutToShow();
+    EXPECT_FALSE(item(otherView, QStringLiteral("Show Intelligence"))->isEnabled());
+    QMenu& fixtureView = *menuOf(*window->menuBar(), QStringLiteral("View"));
+    emit fixtureView.aboutToShow();
+    EXPECT_FALSE(item(fixtureView, QStringLiteral("Show Intelligence"))->isEnabled());
+    EXPECT_FALSE(item(fixtureView, QStringLiteral("Stop Intelligence Task"))->isEnabled());
+}
+
+} // namespace

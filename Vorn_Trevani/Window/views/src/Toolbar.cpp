@@ -237,8 +237,16 @@ QWidget* Toolbar::makeItem(const QString& identifier)
         updateFeedbackItem();
         break;
     case ToolbarItemKind::assistant:
-        widget = new ToolbarButton(identifier, QStringLiteral("bolt.fill"), symbolSize, {}, false, m_content);
-        widget->setToolTip(tr("Intelligence"));
+        widget = new ToolbarButton(identifier, m_assistantSymbol, symbolSize, {}, bool(m_openAssistant), m_content);
+        widget->setObjectName(QStringLiteral("lightningFilterButton"));
+        // Always shows the panel, never toggles it: a click while it is open
+        // first closes it (the click lands outside it), then shows it again.
+        connect(static_cast<ToolbarButton*>(widget), &QToolButton::clicked, this, [this] {
+            if (m_openAssistant)
+                m_openAssistant();
+        });
+        m_assistantButton = widget;
+        updateAssistantItem();
         break;
     case ToolbarItemKind::flexibleSpace:
         break;
@@ -255,6 +263,29 @@ void Toolbar::setFeedbackAction(std::function<void(QWidget* anchor)> open, const
     m_openFeedback = std::move(open);
     m_feedbackUnavailableReason = unavailableReason;
     updateFeedbackItem();
+}
+
+void Toolbar::setAssistantAction(std::function<void()> open)
+{
+    m_openAssistant = std::move(open);
+    updateAssistantItem();
+}
+
+void Toolbar::setAssistantImage(const QString& symbol, const QColor& tint)
+{
+    m_assistantSymbol = symbol;
+    m_assistantTint = tint;
+    updateAssistantItem();
+}
+
+void Toolbar::updateAssistantItem()
+{
+    auto* button = static_cast<ToolbarButton*>(m_assistantButton.data());
+    if (!button)
+        return;
+    button->setEnabled(bool(m_openAssistant));
+    button->setToolTip(tr("Open Intelligence Panel..."));
+    button->setImage(m_assistantSymbol, m_assistantTint);
 }
 
 void Toolbar::setFeedbackProgress(std::optional<double> fraction)

@@ -105,6 +105,34 @@ TEST_F(ToolbarTest, TheFeedbackItemOpensWhatItIsGivenOrSaysWhyItCannot)
     EXPECT_TRUE(item(Id::feedback)->isEnabled());
 }
 
+TEST_F(ToolbarTest, TheAssistantItemOpensThePanelAndShowsTheRunsIndicator)
+{
+    int opened = 0;
+    toolbar.setAssistantAction([&] { ++opened; });
+    auto* button = static_cast<ToolbarButton*>(item(Id::assistant));
+    ASSERT_TRUE(button->isEnabled());
+    EXPECT_EQ(toolbar.assistantButton(), button);
+    EXPECT_EQ(button->objectName(), QStringLiteral("lightningFilterButton"));
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Open Intelligence Panel..."));
+    EXPECT_EQ(button->image(), QStringLiteral("wand.and.rays"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(opened, 2) << "every click shows the panel; it never toggles";
+
+    toolbar.setAssistantImage(QStringLiteral("questionmark.bubble.fill"), QColor(88, 86, 214));
+    EXPECT_EQ(button->image(), QStringLiteral("questionmark.bubble.fill"));
+    // A customised toolbar makes the item again, with the run's indicator.
+    const QStringList shown = toolbar.itemIdentifiers();
+    QStringList without = shown;
+    without.removeAll(Id::assistant);
+    toolbar.setItemIdentifiers(without);
+    EXPECT_EQ(toolbar.assistantButton(), nullptr);
+    toolbar.setItemIdentifiers(shown);
+    button = static_cast<ToolbarButton*>(item(Id::assistant));
+    EXPECT_EQ(button->image(), QStringLiteral("questionmark.bubble.fill"));
+    EXPECT_TRUE(button->isEnabled());
+}
+
 TEST_F(ToolbarTest, ANewDocumentShowsItsItemsWithoutEmptyIndicators)
 {
     controller->showWindow();
@@ -114,7 +142,7 @@ TEST_F(ToolbarTest, ANewDocumentShowsItsItemsWithoutEmptyIndicators)
     EXPECT_EQ(toolbar.advisoryItems().size(), 4u) << "the hidden indicators are registered";
     EXPECT_EQ(item(Id::addSource)->toolTip(), QStringLiteral("Add Source"));
     EXPECT_FALSE(item(Id::feedback)->isEnabled()) << "nothing set up to send feedback to";
-    EXPECT_FALSE(item(Id::assistant)->isEnabled()) << "no assistant panel yet";
+    EXPECT_FALSE(item(Id::assistant)->isEnabled()) << "no panel to open";
     EXPECT_EQ(toolbar.feedbackButton(), item(Id::feedback));
     EXPECT_EQ(static_cast<StatusBar*>(item(Id::statusBar))->statusText(), QStringLiteral("Up to date"));
 

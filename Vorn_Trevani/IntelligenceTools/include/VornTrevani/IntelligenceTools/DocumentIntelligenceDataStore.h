@@ -97,6 +97,8 @@ public:
 
     // --- Main thread.
     void setDelegate(std::weak_ptr<DocumentIntelligenceDataStoreDelegate> delegate) { m_delegate = std::move(delegate); }
+    // The document the store reads and edits (null once it is gone).
+    [[nodiscard]] Document* document() const;
     [[nodiscard]] std::vector<std::shared_ptr<DataFrame>> dataFrames() const;
     [[nodiscard]] IntelligenceDatasetSummary summary(const DataFrame& frame) const;
     [[nodiscard]] static int64_t changeCount(const FlowDataFrame& frame, std::set<Uuid>& visited);

@@ -34,9 +34,9 @@ struct ToolStepTrouble {
     }
 };
 
-class ToolRunPresenting {
+class ToolStepPresenting {
 public:
-    virtual ~ToolRunPresenting() = default;
+    virtual ~ToolStepPresenting() = default;
     virtual void markRunning(const QString& title) = 0;
     virtual void markRetrying(int attempt, const ToolStepTrouble& trouble) = 0;
     virtual void markSkipped(const ToolStepTrouble& trouble) = 0;
@@ -104,7 +104,7 @@ private:
     QString m_name;
 };
 
-class IntelligenceReadingItemView : public StackableView, public ToolRunPresenting {
+class IntelligenceReadingItemView : public StackableView, public ToolStepPresenting {
     Q_OBJECT
 public:
     enum class Kind { datasetHistory, listFrames };
@@ -139,7 +139,7 @@ private:
     int m_doneCount = -1;
 };
 
-class IntelligenceRunQueryItemView : public StackableView, public ToolRunPresenting {
+class IntelligenceRunQueryItemView : public StackableView, public ToolStepPresenting {
     Q_OBJECT
 public:
     enum class State { pending, querying, retrying, failed, succeeded, skipped };

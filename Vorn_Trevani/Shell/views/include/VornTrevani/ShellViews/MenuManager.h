@@ -60,6 +60,12 @@ struct MenuServices {
     // (External Accounts...); their items are disabled while empty.
     std::function<void()> showSettings;
     std::function<void()> showExternalAccounts;
+    // The assistant panel: "Show Intelligence" shows it or dismisses it,
+    // "Stop Intelligence Task" stops its run while one is active. Empty:
+    // the entries are disabled.
+    std::function<void()> toggleIntelligence;
+    std::function<void()> stopIntelligenceTask;
+    std::function<bool()> intelligenceRunIsActive;
 };
 
 class MenuManager : public QObject {

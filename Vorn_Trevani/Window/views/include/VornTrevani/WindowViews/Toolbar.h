@@ -11,13 +11,15 @@
 // restored. A customised set lasts as long as the window.
 //
 // The feedback item opens what setFeedbackAction() gives; without one it is
-// disabled and its tooltip says why. The assistant item is present but
-// disabled: the application has no assistant panel yet.
+// disabled and its tooltip says why. The assistant item opens what
+// setAssistantAction() gives (disabled without one) and shows the symbol and
+// tint setAssistantImage() gives: how a run behind a closed panel is doing.
 //
 // Main thread only. The document must outlive the toolbar.
 
 #include <VornCore/Preview/Advisory.h>
 
+#include <QColor>
 #include <QPointer>
 #include <QStringList>
 #include <QToolBar>
@@ -69,6 +71,14 @@ public:
     {
         return m_advisoryItems;
     }
+    // The assistant item while it is shown ("lightning-filter"), the panel's
+    // hop aims at it.
+    [[nodiscard]] QWidget* assistantButton() const { return m_assistantButton.data(); }
+    // `open` runs on a click; empty: the item is disabled.
+    void setAssistantAction(std::function<void()> open);
+    // The item's symbol, tinted by `tint` (invalid: the template colour).
+    void setAssistantImage(const QString& symbol, const QColor& tint);
+
     // Enables the items for the document's current selection.
     void validateItems();
 
@@ -81,6 +91,7 @@ private:
     void setItemShown(const QString& identifier, bool shown);
     void balanceSides();
     void updateFeedbackItem();
+    void updateAssistantItem();
 
     Document& m_document;
     QStringList m_identifiers;
@@ -96,6 +107,10 @@ private:
     QString m_feedbackUnavailableReason;
     bool m_feedbackRecording = false;
     std::optional<double> m_feedbackProgress;
+    QPointer<QWidget> m_assistantButton;
+    std::function<void()> m_openAssistant;
+    QString m_assistantSymbol = QStringLiteral("wand.and.rays");
+    QColor m_assistantTint;
 };
 
 } // namespace vorn

@@ -1,0 +1,231 @@
+// The panel's real cards driven by a real session with a scripted model,
+// offscreen: a run that lists, queries, asks and summarises, answered by
+// clicking an option; an error and Try Again; Stop while a question waits;
+// a run behind a closed panel showing each toolbar indicator, and the
+// question still waiting for its click after the panel is reopened.
+
+#include "VornTrevani/IntelligencePanelViews/IntelligenceCardStackView.h"
+#include "VornTrevani/IntelligencePanelViews/IntelligenceErrorItemView.h"
+#include "VornTrevani/IntelligencePanelViews/IntelligencePanel.h"
+#include "VornTrevani/IntelligencePanelViews/IntelligencePanelController.h"
+#include "VornTrevani/IntelligencePanelViews/IntelligenceQuestionItemView.h"
+#include "VornTrevani/IntelligencePanelViews/IntelligenceSummaryItemView.h"
+#include "VornTrevani/IntelligencePanelViews/ToolStepCards.h"
+#include "VornTrevani/IntelligencePanelViews/CardButtonRow.h"
+
+#include "ScriptedIntelligenceClient.h"
+
+#include <VornTrevani/IntelligencePanel/IntelligenceToolbarIndicator.h>
+#include <VornTrevani/Platform/BackgroundPool.h>
+#include <VornTrevani/Tabs/DocumentTabBarAdapter.h>
+
+#include "PipelineTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using test::replyWithCalls;
+using test::toolCall;
+
+class PanelController : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = fixture.addQueryFrame("SELECT unnest(range(1, 11)) AS id", "Orders");
+        ASSERT_TRUE(test::settleFrame(fixture, *frame));
+        IntelligencePanelController::Options options;
+        options.host.session.makeClient = [client = client] { return client; };
+        options.context = [this] {
+            IntelligenceSubmissionContext context;
+            context.document = fixture.document.get();
+            context.dataFrame = frame;
+            return context;
+        };
+        controller = std::make_unique<IntelligencePanelController>(std::move(options));
+        controller->panel()->setCompositing(false);
+    }
+    void TearDown() override
+    {
+        controller->shutDown();
+        test::processEventsUntil([&] {
+            const auto& session = controller->host().session();
+            return !session || !session->hasRunTask();
+        }, 10000);
+        backgroundPool().waitForDone(30000);
+        test::drainEvents();
+        controller.reset();
+    }
+    IntelligenceCardStackView* stack() const { return controller->panel()->panelView()->cardStack(); }
+    template <class View>
+    View* waitForFront(int timeoutMs = 30000)
+    {
+        test::processEventsUntil([&] { return qobject_cast<View*>(stack()->frontCard()) != nullptr; }, timeoutMs);
+        auto* view = qobject_cast<View*>(stack()->frontCard());
+        // A person clicks a card once it has slid into place.
+        test::processEventsUntil([&] { return stack()->activePushCount() == 0 && !stack()->isSettling(); }, 5000);
+        if (!view)
+            for (int index = 0; index < stack()->count(); ++index)
+                ADD_FAILURE() << "card " << index << ": " << stack()->card(index)->metaObject()->className();
+        return view;
+    }
+    template <class View>
+    std::vector<View*> cards() const
+    {
+        std::vector<View*> found;
+        for (int index = 0; index < stack()->count(); ++index)
+            if (auto* view = qobject_cast<View*>(stack()->card(index)))
+                found.push_back(view);
+        return found;
+    }
+    void type(const QString& prompt)
+    {
+        IntelligenceInputItemView* input = controller->panel()->panelView()->frontPromptCard();
+        ASSERT_NE(input, nullptr);
+        QTest::keyClicks(input->promptTextView(), prompt);
+        QTest::keyClick(input->promptTextView(), Qt::Key_Return);
+    }
+    // Clicks a card's button once the card is at rest and the button takes clicks.
+    static void clickButton(QWidget* card, const char* objectName)
+    {
+        QWidget* button = card->findChild<QWidget*>(QString::fromLatin1(objectName));
+        ASSERT_NE(button, nullptr) << objectName;
+        ASSERT_TRUE(test::processEventsUntil([&] { return button->isVisible() && button->isEnabled(); }, 5000))
+            << objectName << " never took clicks";
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void scriptQuestionAndSummary()
+    {
+        client->add(replyWithCalls({toolCall("a", "ask_user", R"({"title": "Which way?", "options": ["up", "down"]})")}));
+        client->add(replyWithCalls({toolCall("s", "present_summary", R"({"summary": "Done **up**."})")}));
+    }
+    // The option's own click: offscreen, a synthesised mouse click on a radio
+    // button of a card shown again focuses it without toggling it.
+    void answerFirstOption(IntelligenceQuestionItemView* question)
+    {
+        ASSERT_FALSE(question->optionButtons().empty());
+        QAbstractButton* first = question->optionButtons().front();
+        ASSERT_TRUE(test::processEventsUntil([&] { return first->isVisible(); }, 5000));
+        first->click();
+        ASSERT_EQ(question->selectedOptions(), QStringList{"up"});
+        clickButton(question, "QuestionSubmitButton");
+    }
+
+    test::PipelineDocument fixture{true, [] {
+        DocumentFeatures features = test::pipelineFeatures();
+        features.managers.push_back(DocumentTabBarAdapter::managerType());
+        return features;
+    }()};
+    std::shared_ptr<DataFrame> frame;
+    std::shared_ptr<test::ScriptedIntelligenceClient> client = std::make_shared<test::ScriptedIntelligenceClient>();
+    std::unique_ptr<IntelligencePanelController> controller;
+};
+
+TEST_F(PanelController, ARunListsQueriesAsksAndSummarisesOnRealCards)
+{
+    client->add(replyWithCalls({toolCall("l", "list_datasets")}));
+    client->add(replyWithCalls({toolCall("q", "run_query",
+        R"J({"sql": "SELECT count(*) AS n FROM frame_reference('Orders')", "reason": "Counting orders"})J")}));
+    scriptQuestionAndSummary();
+    controller->showPanel();
+    type("How many orders?");
+    EXPECT_TRUE(controller->canStopRun());
+
+    IntelligenceQuestionItemView* question = waitForFront<IntelligenceQuestionItemView>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->options(), (QStringList{"up", "down"}));
+    ASSERT_EQ(cards<IntelligenceReadingItemView>().size(), 1U);
+    EXPECT_TRUE(cards<IntelligenceReadingItemView>().front()->isDone());
+    ASSERT_EQ(cards<IntelligenceRunQueryItemView>().size(), 1U);
+    EXPECT_EQ(cards<IntelligenceRunQueryItemView>().front()->state(), IntelligenceRunQueryItemView::State::succeeded);
+    EXPECT_EQ(cards<IntelligenceRunQueryItemView>().front()->datasetChip()->name(), "Orders");
+
+    answerFirstOption(question);
+    IntelligenceSummaryItemView* summary = waitForFront<IntelligenceSummaryItemView>();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->bodyDocument()->toPlainText().contains("Done up."));
+    ASSERT_TRUE(test::processEventsUntil([&] { return !controller->host().session()->hasRunTask(); }, 30000));
+    EXPECT_FALSE(controller->canStopRun());
+    EXPECT_FALSE(controller->panel()->runActive());
+    // The model read the answer the user clicked.
+    bool sawAnswer = false;
+    for (const IntelligenceRequest& request : client->requests())
+        for (const IntelligenceMessage& message : request.messages)
+            sawAnswer = sawAnswer
+                || (message.role == IntelligenceRole::tool() && message.content.value_or("").find("up") != std::string::npos);
+    EXPECT_TRUE(sawAnswer);
+}
+
+TEST_F(PanelController, AnErrorCardsTryAgainRunsThePromptAgain)
+{
+    client->add(IntelligenceError::of(IntelligenceError::Kind::server));
+    client->add(replyWithCalls({toolCall("s", "present_summary", R"({"summary": "Second time lucky."})")}));
+    controller->showPanel();
+    type("Summarise the orders");
+    IntelligenceErrorItemView* error = waitForFront<IntelligenceErrorItemView>();
+    ASSERT_NE(error, nullptr);
+    ASSERT_TRUE(test::processEventsUntil([&] { return !controller->host().session()->hasRunTask(); }, 30000));
+    clickButton(error, "ErrorRetryButton");
+    IntelligenceSummaryItemView* summary = waitForFront<IntelligenceSummaryItemView>();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->bodyDocument()->toPlainText().contains("Second time lucky."));
+}
+
+TEST_F(PanelController, StopWhileAQuestionWaitsEndsTheRun)
+{
+    scriptQuestionAndSummary();
+    controller->showPanel();
+    type("Ask me");
+    ASSERT_NE(waitForFront<IntelligenceQuestionItemView>(), nullptr);
+    ASSERT_TRUE(controller->canStopRun());
+    controller->stopRun();
+    ASSERT_TRUE(test::processEventsUntil([&] { return !controller->host().session()->hasRunTask(); }, 1000));
+    EXPECT_FALSE(controller->canStopRun());
+    EXPECT_NE(controller->panel()->panelView()->frontPromptCard(), nullptr) << "a prompt card is back in front";
+}
+
+TEST_F(PanelController, ARunBehindAClosedPanelShowsEachIndicator)
+{
+    using Indicator = IntelligenceToolbarIndicator::Indicator;
+    IntelligenceToolbarIndicator indicator;
+    scriptQuestionAndSummary();
+    controller->showPanel();
+    type("Ask me");
+    ASSERT_NE(waitForFront<IntelligenceQuestionItemView>(), nullptr);
+    controller->panel()->closePanel();
+    test::drainEvents();
+    // Closed while the question waits: the button asks for attention.
+    EXPECT_EQ(indicator.indicator(), Indicator::question);
+
+    // Reopened, the question still waits for the click.
+    controller->showPanel();
+    EXPECT_EQ(indicator.indicator(), Indicator::none);
+    auto* question = waitForFront<IntelligenceQuestionItemView>(2000);
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(controller->canStopRun());
+    // Answered, and closed before the model's summary comes back.
+    answerFirstOption(question);
+    controller->panel()->closePanel();
+    EXPECT_EQ(indicator.indicator(), Indicator::running);
+    ASSERT_TRUE(test::processEventsUntil([&] { return indicator.indicator() == Indicator::summary; }, 30000));
+
+    controller->showPanel();
+    EXPECT_EQ(indicator.indicator(), Indicator::none);
+    IntelligenceSummaryItemView* summary = waitForFront<IntelligenceSummaryItemView>(2000);
+    ASSERT_NE(summary, nullptr);
+    clickButton(summary, "SummaryContinueButton");
+    client->add(replyWithCalls({toolCall("q", "run_query", R"({"sql": "SELECT nonsense FROM nowhere"})")}));
+    client->add(IntelligenceError::of(IntelligenceError::Kind::server));
+    type("Break it");
+    controller->panel()->closePanel();
+    EXPECT_EQ(indicator.indicator(), Indicator::running);
+    ASSERT_TRUE(test::processEventsUntil([&] { return indicator.indicator() == Indicator::error; }, 30000));
+}
+
+} // namespace
+} // namespace vorn
