@@ -316,18 +316,3 @@ TEST_F(ChartToolsOnThePage, ATabThatNeverLoadsEndsTheCreationAsUnavailable)
     EXPECT_EQ(text.rfind("Error: No chart is open to read or edit.", 0), 0u) << text;
     EXPECT_TRUE(selectedExplorationChart(*pipeline.document)) << "the opened chart stays";
 }
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    vorn::charts::registerChartSchemes();
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    const int result = RUN_ALL_TESTS();
-    vorn::charts::chartPagePool().clear();
-    return result;
-}

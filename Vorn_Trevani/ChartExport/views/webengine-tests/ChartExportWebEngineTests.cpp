@@ -205,18 +205,15 @@ TEST_F(ChartExportInWebEngine, ZoomsWithItsKeysWithinThePagesRangeAndFitsThePape
 } // namespace
 } // namespace vorn
 
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    vorn::charts::registerChartSchemes();
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const int result = RUN_ALL_TESTS();
-    vorn::charts::chartPagePool().clear();
-    return result;
-}
+namespace {
+
+// Sizes and units are read and written in an English locale whatever the
+// machine's own.
+class EnglishLocale final : public ::testing::Environment {
+public:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+};
+
+const auto* const englishLocale = ::testing::AddGlobalTestEnvironment(new EnglishLocale);
+
+} // namespace

@@ -11,11 +11,11 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/PersistedLayout.h"
 
 #include <VornCore/Preview/Schema.h>
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -31,9 +31,6 @@
 namespace vorn {
 
 namespace {
-
-// The document window's own switch for starting without remembered layouts.
-constexpr const char* ignorePersistenceArgument = "-ApplePersistenceIgnoreState";
 
 QLabel* plainLabel(const QString& text, QWidget* parent)
 {
@@ -143,12 +140,8 @@ ColumnDistributionWindow::ColumnDistributionWindow(DataFrame& frame, std::string
     resize(std::min(1600, room.width()), std::min(900, room.height()));
     move(room.center() - rect().center());
     m_splitter->setSizes({width() - m_inspectorWidth, m_inspectorWidth});
-    if (!QCoreApplication::arguments().contains(QLatin1String(ignorePersistenceArgument)))
+    if (remembersLayouts())
         m_splitter->restoreState(QSettings().value(splitterSettingsKey()).toByteArray());
-    connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
-        if (!QCoreApplication::arguments().contains(QLatin1String(ignorePersistenceArgument)))
-            QSettings().setValue(splitterSettingsKey(), m_splitter->saveState());
-    });
 
     if (FrameController* controller = this->controller())
         connect(controller, &FrameController::stateChanged, this, [this](FrameChanges changes) {
@@ -159,6 +152,14 @@ ColumnDistributionWindow::ColumnDistributionWindow(DataFrame& frame, std::string
 }
 
 ColumnDistributionWindow::~ColumnDistributionWindow() = default;
+
+void ColumnDistributionWindow::hideEvent(QHideEvent* event)
+{
+    // The divider is kept as the window closes, not at every step of a drag.
+    if (remembersLayouts())
+        QSettings().setValue(splitterSettingsKey(), m_splitter->saveState());
+    DataFrameWidget::hideEvent(event);
+}
 
 QString ColumnDistributionWindow::splitterSettingsKey() const
 {

@@ -1,5 +1,7 @@
 #include "VornTrevani/WindowViews/DocumentViewController.h"
 
+#include "VornTrevani/Platform/PersistedLayout.h"
+
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Editor/VornEditorSchema.h"
@@ -163,7 +165,7 @@ Document* DocumentViewController::document() const
 
 QString DocumentViewController::autosaveName() const
 {
-    if (QCoreApplication::arguments().contains(QString::fromLatin1(ignorePersistenceArgument)) || !m_document)
+    if (!remembersLayouts() || !m_document)
         return {};
     return QStringLiteral("DocumentViewController") + m_document->idString().toUpper();
 }

@@ -22,6 +22,7 @@
 #include <string>
 
 class QAction;
+class QHideEvent;
 class QLabel;
 class QSplitter;
 class QVariantAnimation;
@@ -53,6 +54,9 @@ public:
 
     static constexpr int inspectorMinimumWidth = 250;
     static constexpr int inspectorMaximumWidth = 400;
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void reload();

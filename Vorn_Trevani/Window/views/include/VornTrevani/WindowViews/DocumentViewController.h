@@ -43,7 +43,6 @@ public:
     static constexpr int paneMinimumWidth = 250;
     static constexpr int paneMaximumWidth = 400;
     static constexpr int schemaDelayMs = 100;
-    static constexpr const char* ignorePersistenceArgument = "-ApplePersistenceIgnoreState";
 
     DocumentViewController(Document& document, DocumentWindowHost* host, QWidget* parent = nullptr);
     ~DocumentViewController() override;
