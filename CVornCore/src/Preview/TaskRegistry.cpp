@@ -66,10 +66,11 @@ void TaskRegistry::cancelFrame(const std::string& frameId, Kind kind)
 
 void TaskRegistry::cancelCall(const std::string& callId)
 {
-    cancelFrame(callId);
+    // One lock: a call that registers between the marking and the check
+    // would be neither marked nor remembered.
     std::lock_guard lock(m_mutex);
-    const bool running = std::any_of(m_entries.begin(), m_entries.end(),
-        [&](const Entry& entry) { return entry.frameId == callId && entry.kind == Kind::preview; });
+    const bool running
+        = cancelLocked([&](const Entry& entry) { return entry.frameId == callId && entry.kind == Kind::preview; });
     if (running || std::find(m_cancelledCalls.begin(), m_cancelledCalls.end(), callId) != m_cancelledCalls.end())
         return;
     m_cancelledCalls.push_back(callId);
@@ -80,14 +81,22 @@ void TaskRegistry::cancelCall(const std::string& callId)
 void TaskRegistry::cancelWhere(const std::function<bool(const Entry&)>& matches)
 {
     std::lock_guard lock(m_mutex);
+    cancelLocked(matches);
+}
+
+bool TaskRegistry::cancelLocked(const std::function<bool(const Entry&)>& matches)
+{
+    bool matched = false;
     for (Entry& entry : m_entries) {
         if (!matches(entry))
             continue;
+        matched = true;
         entry.cancelled = true;
         entry.flag->store(true);
         if (entry.connection)
             entry.connection->interrupt();
     }
+    return matched;
 }
 
 } // namespace cvorn

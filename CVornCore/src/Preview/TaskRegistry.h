@@ -75,6 +75,8 @@ public:
 private:
     // Marks every task `matches` accepts and interrupts its connection.
     void cancelWhere(const std::function<bool(const Entry&)>& matches);
+    // The same with the mutex held by the caller; answers whether any matched.
+    bool cancelLocked(const std::function<bool(const Entry&)>& matches);
 
     // Calls cancelled before they registered, newest last; few are kept,
     // as a call that never comes (its work skipped) leaves its id here.

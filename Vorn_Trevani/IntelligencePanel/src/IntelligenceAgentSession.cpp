@@ -644,7 +644,6 @@ void IntelligenceAgentSession::presentOutcome(const IntelligenceRunnerOutcome& o
     const QPointer<QObject> panelLifetime = m_panelLifetime;
     IntelligencePanelControlling* const controller = m_panel;
     if (outcome.kind == Kind::failed) {
-        refreshPending();
         const QString message = outcome.error ? outcome.error->description() : QString();
         ErrorCard* card = shown->makeErrorCard(translated(QT_TRANSLATE_NOOP("IntelligenceAgentSession", "Error")), message);
         card->onDone = [panelLifetime, controller] {
@@ -691,7 +690,8 @@ std::string IntelligenceAgentSession::presentQuestion(const IntelligenceUserQues
     auto waiter = std::make_shared<IntelligenceWaiter<std::string>>();
     postToMain([weak = weak_from_this(), question, waiter] {
         const auto session = weak.lock();
-        if (!session || !session->panel()) {
+        // A Stop that came while this was queued found no waiter to end.
+        if (!session || !session->panel() || session->stoppedWhileQueued()) {
             waiter->cancel();
             return;
         }
@@ -767,7 +767,7 @@ IntelligenceDescriptionRequestOutcome IntelligenceAgentSession::presentDescripti
     auto waiter = std::make_shared<IntelligenceWaiter<IntelligenceDescriptionRequestOutcome>>();
     postToMain([weak = weak_from_this(), request, waiter] {
         const auto session = weak.lock();
-        if (!session || !session->panel()) {
+        if (!session || !session->panel() || session->stoppedWhileQueued()) {
             waiter->cancel();
             return;
         }

@@ -735,16 +735,16 @@ IntelligencePanelController& ComposedApplication::Parts::assistantPanel()
                     host = window;
         if (!host)
             host = QApplication::activeWindow();
-        if (IntelligenceActivationGate::requireEnabled(host, intelligence.provider(), &intelligence.models(), [answer] { answer(true); })) {
+        if (IntelligenceActivationGate::requireEnabled(host, intelligence.provider(), &intelligence.models(), {})) {
             answer(true);
             return;
         }
-        // Cancel drops the gate's continuation; the panel still learns it.
+        // The sheet shown now, or one another feature opened before: either
+        // way the panel learns its answer once it is given (the gate's own
+        // handler, connected first, has turned consent on by then).
         if (IntelligenceConsentSheet* sheet = IntelligenceActivationGate::presented())
-            QObject::connect(sheet, &QDialog::finished, sheet, [answer](int result) {
-                if (result != QDialog::Accepted)
-                    answer(false);
-            });
+            QObject::connect(sheet, &QDialog::finished, sheet,
+                [this, answer](int) { answer(intelligence.provider().isEnabled()); });
         else
             answer(false);
     };

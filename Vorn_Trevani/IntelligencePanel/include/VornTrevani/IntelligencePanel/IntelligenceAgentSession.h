@@ -148,6 +148,8 @@ public:
     static constexpr int maxQuestionTextLength = 200;
 
 private:
+    // The current run was stopped (its runner told to stop).
+    [[nodiscard]] bool stoppedWhileQueued() const { return m_runner && m_runner->isCancelled(); }
     struct Submission {
         QString prompt;
         std::optional<IntelligenceTaskRoute> route;
