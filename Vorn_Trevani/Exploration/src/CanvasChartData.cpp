@@ -27,20 +27,6 @@ std::optional<std::string> firstSeriesField(const chart::Chart& chart)
     return std::nullopt;
 }
 
-std::optional<chart::DataKind> chartColumnKind(const std::string& column, const std::vector<SchemaItem>& schema)
-{
-    for (const SchemaItem& item : schema) {
-        if (item.name != column)
-            continue;
-        if (item.type.isDate())
-            return chart::DataKind::temporal;
-        if (item.type.isNumeric())
-            return chart::DataKind::numeric;
-        return chart::DataKind::categorical;
-    }
-    return std::nullopt;
-}
-
 std::shared_ptr<DataFrame> chartDatasetFrame(const DataChart& exploration)
 {
     Document* document = exploration.document();

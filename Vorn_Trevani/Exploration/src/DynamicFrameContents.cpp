@@ -9,11 +9,15 @@
 #include <VornCore/Errors/VornError.h>
 #include <VornCore/Frame/DynamicFrame.h>
 
+#include <QLoggingCategory>
 #include <QThreadPool>
 
-#include <iostream>
-
 namespace vorn {
+
+namespace {
+// The engine's texts name the user's columns and values: debug level only.
+Q_LOGGING_CATEGORY(lcDynamicFrame, "vorn.exploration.dynamicFrame")
+} // namespace
 
 namespace {
 
@@ -99,14 +103,12 @@ void DynamicFrameContents::buildContent(const Uuid& dynamicFrameId)
         counted = countedPreviewFlow(dynamicFrameFlow(*frame), previewLimit);
         snapshot = std::make_shared<const AnalysisFrame>(*counted);
     } catch (const VornError& error) {
-        std::cout << "Document: dynamic frame " << dynamicFrameId.toString() << " flow build failed: " << error.message()
-                  << std::endl;
+        qCDebug(lcDynamicFrame).noquote() << "flow build failed:" << QString::fromStdString(error.message());
         m_failures[dynamicFrameId] = QString::fromStdString(error.message());
         emit contentDidUpdate(dynamicFrameId);
         return;
     } catch (const std::exception& error) {
-        std::cout << "Document: dynamic frame " << dynamicFrameId.toString() << " flow build failed: " << error.what()
-                  << std::endl;
+        qCDebug(lcDynamicFrame).noquote() << "flow build failed:" << error.what();
         m_failures[dynamicFrameId] = QString::fromUtf8(error.what());
         emit contentDidUpdate(dynamicFrameId);
         return;
@@ -150,7 +152,7 @@ void DynamicFrameContents::finished(const Uuid& id, const DynamicFrameRecordPtr&
             m_failures.erase(id);
         } else {
             if (failure)
-                std::cout << "Document: dynamic frame schema fetch failed" << std::endl;
+                qCDebug(lcDynamicFrame).noquote() << "query failed:" << *failure;
             m_failures[id] = failure.value_or(QString());
         }
         emit contentDidUpdate(id);

@@ -125,8 +125,7 @@ void CanvasSurface::scrollContentsBy(int dx, int dy)
 {
     QGraphicsView::scrollContentsBy(dx, dy);
     storeCenter();
-    scheduleLiveContent();
-    positionLiveChart();
+    scheduleLiveContent(); // places the live chart too
 }
 
 void CanvasSurface::setElementContentFactory(ElementContentFactory factory)

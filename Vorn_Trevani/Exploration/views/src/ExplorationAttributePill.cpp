@@ -1,17 +1,10 @@
 #include "VornTrevani/ExplorationViews/ExplorationAttributePill.h"
 
 #include "VornTrevani/Exploration/EncodingAttachment.h"
-#include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
 
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QDrag>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
@@ -20,13 +13,11 @@ namespace vorn {
 
 ExplorationAttributePill::ExplorationAttributePill(ExplorationEncodingAttribute attribute,
     std::optional<Uuid> datasetFrameId, bool isMissing, QWidget* parent)
-    : QWidget(parent)
+    : ExplorationColumnPill(attribute.columnName, datasetFrameId, parent)
     , m_attribute(std::move(attribute))
-    , m_frameId(datasetFrameId)
     , m_missing(isMissing)
 {
     setObjectName(QStringLiteral("ExplorationAttributePill"));
-    setFocusPolicy(Qt::StrongFocus);
     setFixedHeight(26);
     const QString column = QString::fromStdString(m_attribute.columnName);
     const QString channel = displayName(m_attribute.channel);
@@ -37,19 +28,8 @@ ExplorationAttributePill::ExplorationAttributePill(ExplorationEncodingAttribute 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 2, 4, 2);
     layout->setSpacing(6);
-    auto* title = new QLabel(column, this);
-    title->setObjectName(QStringLiteral("AttributePillText"));
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(11);
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
-    title->setMinimumWidth(20);
-    m_badge = new QLabel(channel, this);
-    m_badge->setObjectName(QStringLiteral("AttributePillBadge"));
-    QFont badgeFont = m_badge->font();
-    badgeFont.setPointSizeF(10);
-    badgeFont.setWeight(QFont::Medium);
-    m_badge->setFont(badgeFont);
+    QLabel* title = makeTitleLabel(column, "AttributePillText");
+    m_badge = makeDetailLabel(channel, "AttributePillBadge");
     auto* remove = new QToolButton(this);
     remove->setObjectName(QStringLiteral("AttributePillRemove"));
     remove->setText(QStringLiteral("×"));
@@ -82,59 +62,18 @@ QMenu* ExplorationAttributePill::makeContextMenu(QWidget* parent)
     return menu;
 }
 
-void ExplorationAttributePill::popUpMenu(QPoint globalPosition)
+void ExplorationAttributePill::removeFromKeyboard()
 {
+    emit removeRequested(m_attribute);
+}
+
+void ExplorationAttributePill::clicked(QPoint globalPosition)
+{
+    if (!m_missing)
+        return;
     QMenu* menu = makeContextMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPosition);
-}
-
-void ExplorationAttributePill::contextMenuEvent(QContextMenuEvent* event)
-{
-    popUpMenu(event->globalPos());
-    event->accept();
-}
-
-void ExplorationAttributePill::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
-        emit removeRequested(m_attribute);
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void ExplorationAttributePill::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        m_pressAt = event->position().toPoint();
-    QWidget::mousePressEvent(event);
-}
-
-void ExplorationAttributePill::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!m_pressAt || !(event->buttons() & Qt::LeftButton))
-        return;
-    if ((event->position().toPoint() - *m_pressAt).manhattanLength() < QApplication::startDragDistance())
-        return;
-    m_pressAt.reset();
-    auto* drag = new QDrag(this);
-    drag->setMimeData(makeColumnDragData({m_attribute.columnName}, m_frameId));
-    drag->setPixmap(grab());
-    drag->exec(Qt::CopyAction);
-}
-
-void ExplorationAttributePill::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool click = m_pressAt && rect().contains(event->position().toPoint());
-    m_pressAt.reset();
-    if (click) {
-        setFocus(Qt::MouseFocusReason);
-        if (m_missing)
-            popUpMenu(event->globalPosition().toPoint());
-    }
-    QWidget::mouseReleaseEvent(event);
 }
 
 void ExplorationAttributePill::paintEvent(QPaintEvent*)
@@ -146,12 +85,10 @@ void ExplorationAttributePill::paintEvent(QPaintEvent*)
         fill = QColor(142, 142, 147);
         fill.setAlphaF(0.45f);
     }
-    if (hasFocus())
-        fill = fill.darker(140);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 8, 8);
-    painter.fillPath(shape, fill);
+    paintPill(painter, fill);
     if (m_missing) {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 8, 8);
         // Diagonal stripes mark a column the source lost.
         painter.setClipPath(shape);
         QColor stripe = palette().color(QPalette::WindowText);

@@ -709,9 +709,7 @@ void ExplorationContentController::commitElementEdit(const std::optional<ChartEl
         return;
     if (edit->clearsPageSelection && m_chartView)
         m_chartView->deselect();
-    m_pushKeepsRows = true;
-    const bool committed = m_commit->commitLiveChartDirectly(edit->chart, edit->actionName);
-    m_pushKeepsRows = false;
+    const bool committed = commitChartKeepingRows(edit->chart, edit->actionName);
     if (committed && edit->selectsOnPage && m_chartView)
         m_chartView->selectItem(QString::fromStdString(*edit->selectsOnPage));
 }
@@ -814,10 +812,7 @@ bool ExplorationContentController::commitItemChange(const ChartItem& item, const
         return false;
     *found = item;
     changed.animation.reset();
-    m_pushKeepsRows = true;
-    const bool committed = m_commit->commitLiveChartDirectly(changed, actionName);
-    m_pushKeepsRows = false;
-    return committed;
+    return commitChartKeepingRows(changed, actionName);
 }
 
 void ExplorationContentController::setEditingMode(bool editing)

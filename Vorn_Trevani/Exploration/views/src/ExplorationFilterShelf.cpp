@@ -1,20 +1,12 @@
 #include "VornTrevani/ExplorationViews/ExplorationFilterShelf.h"
 
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
-#include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
 
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QDrag>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,12 +14,10 @@ namespace vorn {
 
 ExplorationFilterPill::ExplorationFilterPill(std::string column, int ruleCount, std::optional<Uuid> datasetFrameId,
     QWidget* parent)
-    : QWidget(parent)
+    : ExplorationColumnPill(column, datasetFrameId, parent)
     , m_column(std::move(column))
-    , m_frameId(datasetFrameId)
 {
     setObjectName(QStringLiteral("ExplorationFilterPill"));
-    setFocusPolicy(Qt::StrongFocus);
     setFixedHeight(30);
     const QString name = QString::fromStdString(m_column);
     setAccessibleName(tr("Filter on %1").arg(name));
@@ -35,20 +25,8 @@ ExplorationFilterPill::ExplorationFilterPill(std::string column, int ruleCount, 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 2, 4, 2);
     layout->setSpacing(6);
-    auto* title = new QLabel(name, this);
-    title->setObjectName(QStringLiteral("FilterPillText"));
-    title->setTextFormat(Qt::PlainText);
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(11);
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
-    title->setMinimumWidth(20);
-    m_summary = new QLabel(this);
-    m_summary->setObjectName(QStringLiteral("FilterPillSummary"));
-    QFont summaryFont = m_summary->font();
-    summaryFont.setPointSizeF(10);
-    summaryFont.setWeight(QFont::Medium);
-    m_summary->setFont(summaryFont);
+    QLabel* title = makeTitleLabel(name, "FilterPillText");
+    m_summary = makeDetailLabel(QString(), "FilterPillSummary");
     const std::optional<QString> summary = filterPillSummary(ruleCount);
     m_summary->setText(summary.value_or(QString()));
     m_summary->setVisible(summary.has_value());
@@ -76,66 +54,21 @@ QMenu* ExplorationFilterPill::makeContextMenu(QWidget* parent)
     return menu;
 }
 
-void ExplorationFilterPill::contextMenuEvent(QContextMenuEvent* event)
+void ExplorationFilterPill::removeFromKeyboard()
 {
-    QMenu* menu = makeContextMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
-    event->accept();
+    emit removeRequested(m_column);
 }
 
-void ExplorationFilterPill::keyPressEvent(QKeyEvent* event)
+void ExplorationFilterPill::clicked(QPoint)
 {
-    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
-        emit removeRequested(m_column);
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void ExplorationFilterPill::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        m_pressAt = event->position().toPoint();
-    QWidget::mousePressEvent(event);
-}
-
-void ExplorationFilterPill::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!m_pressAt || !(event->buttons() & Qt::LeftButton))
-        return;
-    if ((event->position().toPoint() - *m_pressAt).manhattanLength() < QApplication::startDragDistance())
-        return;
-    m_pressAt.reset();
-    // The pill and its filter stay wherever the column is dropped.
-    auto* drag = new QDrag(this);
-    drag->setMimeData(makeColumnDragData({m_column}, m_frameId));
-    drag->setPixmap(grab());
-    drag->exec(Qt::CopyAction);
-}
-
-void ExplorationFilterPill::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool click = m_pressAt && rect().contains(event->position().toPoint());
-    m_pressAt.reset();
-    if (click) {
-        setFocus(Qt::MouseFocusReason);
-        emit configureRequested(m_column, this);
-    }
-    QWidget::mouseReleaseEvent(event);
+    emit configureRequested(m_column, this);
 }
 
 void ExplorationFilterPill::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = palette().color(QPalette::Highlight);
-    if (hasFocus())
-        fill = fill.darker(140);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 8, 8);
-    painter.fillPath(shape, fill);
+    paintPill(painter, palette().color(QPalette::Highlight));
 }
 
 ExplorationFilterShelf::ExplorationFilterShelf(QWidget* parent)

@@ -143,7 +143,8 @@ void runHop(HopDirection direction, QWidget* source, QWidget* target, QRectF sou
         if (done)
             done();
     };
-    if (!source || !target || !windowSystemComposites() || !target->isVisible()) {
+    // The panel asks whether the desktop composites once, before it hops.
+    if (!source || !target || !target->isVisible()) {
         finish();
         return;
     }

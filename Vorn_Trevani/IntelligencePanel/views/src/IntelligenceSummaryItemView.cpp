@@ -297,9 +297,9 @@ IntelligenceSummaryItemView::IntelligenceSummaryItemView(const QString& title, c
     m_body->setDocument(m_document);
     m_title->setFont(cardFont(15, QFont::DemiBold));
     m_title->setText(title);
-    m_row->addButton(QStringLiteral("Done"), CardColor::quaternaryLabel, CardColor::label, QStringLiteral("SummaryDoneButton"));
+    m_row->addButton(tr("Done"), CardColor::quaternaryLabel, CardColor::label, QStringLiteral("SummaryDoneButton"));
     PillButton* next =
-        m_row->addButton(QStringLiteral("Continue"), CardColor::green, CardColor::white, QStringLiteral("SummaryContinueButton"));
+        m_row->addButton(tr("Continue"), CardColor::green, CardColor::white, QStringLiteral("SummaryContinueButton"));
     m_row->setReturnButton(next);
     connect(m_row->buttons()[0], &QAbstractButton::clicked, this, &IntelligenceSummaryItemView::doneRequested);
     connect(next, &QAbstractButton::clicked, this, &IntelligenceSummaryItemView::continueRequested);

@@ -445,7 +445,7 @@ const std::map<QString, EntryBuilder>& builtEntries()
             }},
         {QStringLiteral("Show Intelligence"),
             [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                // The panel needs no document, but it works for one.
+                // The panel works on a project: without one the entry is disabled.
                 menu.addCommand(MenuBar::tr("Show Intelligence"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_K),
                         [services] {
                             if (services.toggleIntelligence)

@@ -24,7 +24,13 @@ TEST(DialogAlertPresenter, ShowsItsTextsAsWrittenAndAnswersTheClickedButton)
     std::vector<Qt::TextFormat> formats;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(box);
+        if (!box) {
+            // Fail rather than wait on a dialog nobody closes.
+            ADD_FAILURE() << "no message box shown";
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+            return;
+        }
         for (QLabel* label : box->findChildren<QLabel*>())
             if (!label->text().isEmpty()) {
                 shown.append(label->text());

@@ -36,10 +36,6 @@ struct ChartDataEngineAccess {
 // first bar, area or line mark that has one.
 [[nodiscard]] std::optional<std::string> firstSeriesField(const chart::Chart& chart);
 
-// A column's kind by its type in `schema`; none for a column it lacks.
-[[nodiscard]] std::optional<chart::DataKind> chartColumnKind(const std::string& column,
-    const std::vector<SchemaItem>& schema);
-
 // The frame the chart reads (its dataset), when the document holds it.
 [[nodiscard]] std::shared_ptr<DataFrame> chartDatasetFrame(const DataChart& exploration);
 // The dataset's cached schema; empty while it is not known.

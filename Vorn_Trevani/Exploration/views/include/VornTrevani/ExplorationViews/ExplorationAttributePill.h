@@ -11,6 +11,7 @@
 // attributes. Main thread only.
 
 #include "VornTrevani/Exploration/ExplorationEncodingAttribute.h"
+#include "VornTrevani/ExplorationViews/ExplorationColumnPill.h"
 
 #include <VornCore/Foundation/Uuid.h>
 
@@ -25,7 +26,7 @@ class QMenu;
 
 namespace vorn {
 
-class ExplorationAttributePill final : public QWidget {
+class ExplorationAttributePill final : public ExplorationColumnPill {
     Q_OBJECT
 
 public:
@@ -36,8 +37,7 @@ public:
     [[nodiscard]] bool isMissing() const noexcept { return m_missing; }
     // The columns "Replace With" offers (none: the item is left out).
     void setReplacementColumns(QStringList columns) { m_replacements = std::move(columns); }
-    // A new menu each time, as the context menu shows it.
-    [[nodiscard]] QMenu* makeContextMenu(QWidget* parent);
+    [[nodiscard]] QMenu* makeContextMenu(QWidget* parent) override;
     [[nodiscard]] QLabel* badge() const noexcept { return m_badge; }
 
 signals:
@@ -46,22 +46,16 @@ signals:
     void replaceRequested(const std::string& oldColumn, const std::string& newColumn);
 
 protected:
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void removeFromKeyboard() override;
+    // A pill whose column is gone opens its menu.
+    void clicked(QPoint globalPosition) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void popUpMenu(QPoint globalPosition);
-
     ExplorationEncodingAttribute m_attribute;
-    std::optional<Uuid> m_frameId;
     bool m_missing = false;
     QStringList m_replacements;
     QLabel* m_badge = nullptr;
-    std::optional<QPoint> m_pressAt;
 };
 
 } // namespace vorn

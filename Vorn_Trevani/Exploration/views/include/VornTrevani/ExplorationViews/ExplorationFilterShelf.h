@@ -11,6 +11,7 @@
 // Main thread only.
 
 #include "VornTrevani/Exploration/ExplorationFilterCommands.h"
+#include "VornTrevani/ExplorationViews/ExplorationColumnPill.h"
 
 #include <VornCore/Foundation/Uuid.h>
 
@@ -28,7 +29,7 @@ namespace vorn {
 
 class ShelfDropZone;
 
-class ExplorationFilterPill final : public QWidget {
+class ExplorationFilterPill final : public ExplorationColumnPill {
     Q_OBJECT
 
 public:
@@ -37,7 +38,7 @@ public:
     [[nodiscard]] const std::string& column() const noexcept { return m_column; }
     // The summary after the name (hidden for one rule).
     [[nodiscard]] QLabel* summaryLabel() const noexcept { return m_summary; }
-    [[nodiscard]] QMenu* makeContextMenu(QWidget* parent);
+    [[nodiscard]] QMenu* makeContextMenu(QWidget* parent) override;
 
 signals:
     void configureRequested(const std::string& column, QWidget* anchor);
@@ -45,18 +46,14 @@ signals:
     void revealRequested(const std::string& column);
 
 protected:
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void removeFromKeyboard() override;
+    // A click asks for the popover.
+    void clicked(QPoint globalPosition) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     std::string m_column;
-    std::optional<Uuid> m_frameId;
     QLabel* m_summary = nullptr;
-    std::optional<QPoint> m_pressAt;
 };
 
 class ExplorationFilterShelf final : public QWidget {
