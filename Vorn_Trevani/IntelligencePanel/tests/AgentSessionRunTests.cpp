@@ -10,6 +10,7 @@
 #include <VornTrevani/Dictionary/FrameDictionary.h>
 #include <VornTrevani/Tabs/DocumentTabBarManager.h>
 
+#include <atomic>
 #include <thread>
 
 namespace vorn {
@@ -169,6 +170,32 @@ TEST_F(AgentSessionRun, StopEndsTheRunWhileItWaitsOnTheUserOrOnTheModel)
     session->cancelRun();
     ASSERT_TRUE(waitForRun(5000));
     EXPECT_FALSE(session->runIsActive());
+}
+
+TEST_F(AgentSessionRun, AQuestionStillQueuedWhenStopComesIsNeverShown)
+{
+    auto thinking = std::make_shared<ThinkingClient>();
+    IntelligenceAgentSession::Options options;
+    options.makeClient = [thinking] { return thinking; };
+    session = IntelligenceAgentSession::create(&panel, fixture.document.get(), options);
+    session->submit("Think", std::nullopt, context());
+    ASSERT_TRUE(test::processEventsUntil([&] { return thinking->started.load(); }, 10000));
+    session->cancelRun();
+
+    // A tool of the stopped run asks after the Stop, before the main thread
+    // has shown anything: its card must not come, and the tool must not wait.
+    std::atomic<bool> answered = false;
+    std::thread tool([&] {
+        try {
+            (void)session->presentQuestion({"Which?", std::nullopt, {}, false});
+        } catch (...) {
+        }
+        answered = true;
+    });
+    EXPECT_TRUE(test::processEventsUntil([&] { return answered.load(); }, 5000)) << "the question was left waiting";
+    tool.join();
+    EXPECT_EQ(panel.last<FakeQuestionCard>(), nullptr);
+    ASSERT_TRUE(waitForRun(5000));
 }
 
 TEST_F(AgentSessionRun, StopEndsTheRunWhileItsQueryRuns)
