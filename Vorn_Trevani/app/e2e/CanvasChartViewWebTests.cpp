@@ -264,3 +264,27 @@ TEST_F(CanvasChartViewTest, KeepOnlyFiltersTheReadWriteFrameAndZoomsTheChart)
     pipeline.document->undoManager().undo();
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
 }
+
+TEST_F(CanvasChartViewTest, KeepOnlyThatFiltersNoFrameLeavesTheChartUnzoomed)
+{
+    // The one read/write frame lacks the chart's x column: it is skipped.
+    const auto other = pipeline.addQueryFrame("SELECT * FROM (VALUES (1, 2.5), (4, 3.0)) t(y, amount)", "other");
+    ASSERT_TRUE(processEventsUntil([&] { return other->state()->schema != nullptr; }, timeoutMs));
+    const auto written = canvasConnections(*pipeline.document)->connectElements(other->id(), chart->id());
+    ASSERT_TRUE(written);
+    canvasConnections(*pipeline.document)->toggleConnectionMode(written->id);
+    show();
+    ASSERT_TRUE(drawn());
+    const chart::DomainSpec before = axis(*view->currentChart(), chart::AxisEdge::bottom)->domain;
+
+    charts::CachedSelection selection;
+    selection.event.event = chart::RangeEvent {CanvasChartView::rangeInteractionId, chart::InteractionPhase::commit, 9.0, 5.0, 2};
+    std::unique_ptr<QMenu> menu(view->datasetFilterMenu(new QMenu, selection));
+    ASSERT_GE(menu->actions().size(), 1);
+    ASSERT_TRUE(menu->actions()[0]->isEnabled());
+    menu->actions()[0]->trigger();
+
+    EXPECT_TRUE(other->flowDataFrame()->transforms().empty()) << "the frame lacking the column is skipped";
+    EXPECT_TRUE(frame->flowDataFrame()->transforms().empty()) << "a read-only frame is never filtered";
+    EXPECT_EQ(axis(*view->currentChart(), chart::AxisEdge::bottom)->domain, before) << "no zoom over unfiltered data";
+}

@@ -558,6 +558,10 @@ QMenu* CanvasChartView::datasetFilterMenu(QMenu* menu, const charts::CachedSelec
 
 void CanvasChartView::keepOnlyInDataset(const DatasetFilterMenuEntry& entry)
 {
+    // Zoomed only when a frame was filtered: with every frame skipped no
+    // reload comes that would keep the zoom honest.
+    if (!applyDatasetFilter(entry.rules, entry.title))
+        return;
     if (m_currentChart && (entry.xDomain || entry.yDomain)) {
         m_pendingZoom = std::make_pair(entry.xDomain, entry.yDomain);
         applyChart(chartApplyingAxisDomains(*m_currentChart, entry.xDomain, entry.yDomain),
@@ -568,7 +572,6 @@ void CanvasChartView::keepOnlyInDataset(const DatasetFilterMenuEntry& entry)
                 self->m_chartView->core().clearInteraction(QString::fromLatin1(rangeInteractionId));
         });
     }
-    applyDatasetFilter(entry.rules, entry.title);
 }
 
 void CanvasChartView::removeFromDataset(const DatasetFilterMenuEntry& entry)
@@ -576,11 +579,11 @@ void CanvasChartView::removeFromDataset(const DatasetFilterMenuEntry& entry)
     applyDatasetFilter(entry.rules, entry.title);
 }
 
-void CanvasChartView::applyDatasetFilter(const std::vector<FilterRule>& rules, const QString& actionName)
+bool CanvasChartView::applyDatasetFilter(const std::vector<FilterRule>& rules, const QString& actionName)
 {
     Document* document = m_document.data();
     if (!document)
-        return;
+        return false;
     QString name = actionName;
     name.remove(QLatin1Char('&'));
     const DatasetFilterOutcome outcome = vorn::applyDatasetFilter(*document, m_chart->id(), rules, name);
@@ -601,6 +604,7 @@ void CanvasChartView::applyDatasetFilter(const std::vector<FilterRule>& rules, c
         alert.buttons = {Alert::okTitle()};
         document->services().alert(alert);
     }
+    return !outcome.filteredFrames.empty();
 }
 
 } // namespace vorn

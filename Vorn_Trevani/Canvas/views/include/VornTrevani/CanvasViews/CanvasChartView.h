@@ -115,7 +115,8 @@ private:
     void dataDidLoad(const ChartData& data, const ChartDataRequest& request);
     void showEmpty();
     void loadAllPoints();
-    void applyDatasetFilter(const std::vector<FilterRule>& rules, const QString& actionName);
+    // Answers whether any frame was filtered.
+    bool applyDatasetFilter(const std::vector<FilterRule>& rules, const QString& actionName);
     void showReadout(const QString& text);
     void layoutOverlays();
     [[nodiscard]] ChartSelectionOrientation orientation() const;
