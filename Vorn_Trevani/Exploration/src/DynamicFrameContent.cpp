@@ -3,12 +3,16 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DynamicFrameRecord.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
+#include "VornTrevani/Platform/MainThread.h"
 
 #include <VornCore/Errors/VornError.h>
 #include <VornCore/Frame/DynamicFrame.h>
 #include <VornCore/Language/UserProvidedVornSQL.h>
 #include <VornCore/Preview/PreviewEngine.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
+
+#include <QThreadPool>
 
 #include <map>
 
@@ -90,6 +94,26 @@ DynamicFrameContent readCountedPreview(const PreviewEngine& engine, const Analys
             content.rowCount = static_cast<int64_t>(*total);
     content.preview = std::move(preview);
     return content;
+}
+
+void startCountedPreviewRead(std::shared_ptr<PreviewEngine> engine, std::shared_ptr<const AnalysisFrame> counted,
+    std::function<ExternalCredentials()> credentials, int limit, CountedPreviewDone done)
+{
+    backgroundPool().start([engine = std::move(engine), counted = std::move(counted), credentials = std::move(credentials),
+                               limit, done = std::move(done)] {
+        std::optional<DynamicFrameContent> content;
+        std::optional<QString> failure;
+        try {
+            content = readCountedPreview(*engine, *counted, credentials(), limit);
+        } catch (const VornError& error) {
+            failure = QString::fromStdString(error.message());
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(error.what());
+        }
+        postToMain([done, content = std::move(content), failure = std::move(failure)]() mutable {
+            done(std::move(content), std::move(failure));
+        });
+    });
 }
 
 } // namespace vorn

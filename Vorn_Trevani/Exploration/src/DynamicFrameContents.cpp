@@ -3,14 +3,11 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
-#include "VornTrevani/Platform/BackgroundPool.h"
-#include "VornTrevani/Platform/MainThread.h"
 
 #include <VornCore/Errors/VornError.h>
 #include <VornCore/Frame/DynamicFrame.h>
 
 #include <QLoggingCategory>
-#include <QThreadPool>
 
 namespace vorn {
 
@@ -120,21 +117,11 @@ void DynamicFrameContents::buildContent(const Uuid& dynamicFrameId)
     std::shared_ptr<PreviewEngine> engine = engines->engine();
     ExternalCredentials credentials = engines->externalCredentials();
     QPointer<DynamicFrameContents> self(this);
-    backgroundPool().start([self, engine, snapshot, credentials, dynamicFrameId, frame] {
-        std::optional<DynamicFrameContent> content;
-        std::optional<QString> failure;
-        try {
-            content = readCountedPreview(*engine, *snapshot, credentials, previewLimit);
-        } catch (const VornError& error) {
-            failure = QString::fromStdString(error.message());
-        } catch (const std::exception& error) {
-            failure = QString::fromUtf8(error.what());
-        }
-        postToMain([self, dynamicFrameId, frame, content = std::move(content), failure = std::move(failure)] {
+    startCountedPreviewRead(engine, snapshot, [credentials] { return credentials; }, previewLimit,
+        [self, dynamicFrameId, frame](std::optional<DynamicFrameContent> content, std::optional<QString> failure) {
             if (self)
-                self->finished(dynamicFrameId, frame, content, failure);
+                self->finished(dynamicFrameId, frame, std::move(content), std::move(failure));
         });
-    });
 }
 
 void DynamicFrameContents::finished(const Uuid& id, const DynamicFrameRecordPtr& builtFrom,

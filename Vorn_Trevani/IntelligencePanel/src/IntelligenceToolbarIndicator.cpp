@@ -44,6 +44,12 @@ IntelligenceToolbarIndicator::~IntelligenceToolbarIndicator()
     NotificationCenter::shared().removeObservers(this);
 }
 
+void IntelligenceToolbarIndicator::startFrom(const IntelligenceToolbarIndicator& session)
+{
+    m_isBackgrounded = session.m_isBackgrounded;
+    setIndicator(session.m_indicator);
+}
+
 void IntelligenceToolbarIndicator::setIndicator(Indicator indicator)
 {
     m_indicator = indicator;

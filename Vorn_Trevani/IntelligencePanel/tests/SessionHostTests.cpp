@@ -115,6 +115,17 @@ TEST_F(SessionHost, ARunGoesOnBehindTheClosedPanelAndItsQuestionWaitsForItsCard)
     host->panelClosed();
     EXPECT_TRUE(announced("intelligenceRunDidBackground"));
     EXPECT_EQ(indicator.indicator(), Indicator::question);
+    {
+        // A window opened now starts from the session's indicator, not idle.
+        IntelligenceToolbarIndicator window;
+        std::optional<Indicator> announcedLook;
+        QObject::connect(&window, &IntelligenceToolbarIndicator::indicatorChanged, &window,
+            [&](Indicator value) { announcedLook = value; });
+        EXPECT_EQ(window.indicator(), Indicator::none);
+        window.startFrom(indicator);
+        EXPECT_EQ(announcedLook, std::optional<Indicator>(Indicator::question));
+        EXPECT_TRUE(window.isBackgrounded());
+    }
     host->panelShown();
     EXPECT_EQ(indicator.indicator(), Indicator::none);
     host->panelClosed();

@@ -24,13 +24,36 @@ int64_t requiredInteger(const IntelligenceArguments& json, const char* key)
     return *value;
 }
 
+// A free-form value from the model (a property's value, an anchor), kept as
+// written (1 and 1.0 stay apart) and passed on as bare JSON data; only an
+// unsigned number past the signed range becomes a plain number, as the
+// chart page reads no wider integer.
+Json modelValue(const Json& json)
+{
+    if (json.is_number_unsigned() && json.get<uint64_t>() > uint64_t(INT64_MAX))
+        return json.get<double>();
+    if (json.is_object()) {
+        Json members = Json::object();
+        for (auto it = json.begin(); it != json.end(); ++it)
+            members[it.key()] = modelValue(it.value());
+        return members;
+    }
+    if (json.is_array()) {
+        Json elements = Json::array();
+        for (const Json& element : json)
+            elements.push_back(modelValue(element));
+        return elements;
+    }
+    return json;
+}
+
 // An optional JSON value: absent and JSON null are the same.
-std::optional<IntelligenceJSONValue> optionalValue(const IntelligenceArguments& json, const char* key)
+std::optional<Json> optionalValue(const IntelligenceArguments& json, const char* key)
 {
     const Json* member = json.member(key);
     if (!member || member->is_null())
         return std::nullopt;
-    return IntelligenceJSONValue::decode(*member);
+    return modelValue(*member);
 }
 
 const std::vector<std::string>& anchors()
@@ -135,7 +158,7 @@ ApplyChartEditsTool::Arguments ApplyChartEditsTool::Arguments::decode(const Inte
         if (!value)
             throw IntelligenceToolCallError::invalidArguments("No value associated with key \"value\".");
         arguments.edits.push_back({edit.requiredString("itemId"), edit.requiredString("property"),
-            IntelligenceJSONValue::decode(*value)});
+            modelValue(*value)});
     }
     arguments.reason = json.optionalString("reason");
     return arguments;
@@ -158,7 +181,7 @@ std::string ApplyChartEditsTool::editsJSON(const std::vector<Edit>& edits)
         }
         Json set = Json::object();
         if (!pieces.empty()) {
-            Json nested = edit.value.toJson();
+            Json nested = edit.value;
             for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
                 Json wrapper = Json::object();
                 wrapper[*piece] = std::move(nested);
@@ -580,12 +603,12 @@ std::optional<std::string> AddChartItemTool::Arguments::propertiesJSON() const
         object["axis"] = *axis;
     if (kind.rfind("annotation", 0) == 0 && text)
         object["label"] = *text;
-    const std::pair<const char*, const std::optional<IntelligenceJSONValue>*> anchors[] = {{"value", &value},
+    const std::pair<const char*, const std::optional<Json>*> anchors[] = {{"value", &value},
         {"start", &start}, {"end", &end}, {"xStart", &xStart}, {"xEnd", &xEnd}, {"yStart", &yStart}, {"yEnd", &yEnd},
         {"position", &position}};
     for (const auto& anchor : anchors)
         if (*anchor.second)
-            object[anchor.first] = (*anchor.second)->toJson();
+            object[anchor.first] = **anchor.second;
     if (object.empty())
         return std::nullopt;
     return object.dump(-1, ' ', false, Json::error_handler_t::replace);

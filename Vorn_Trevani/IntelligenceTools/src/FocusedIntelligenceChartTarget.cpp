@@ -2,6 +2,8 @@
 
 #include "VornTrevani/IntelligenceTools/IntelligenceTransformRequest.h"
 
+#include "MainThreadCall.h"
+
 #include "VornTrevani/Charts/ChartTabs.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
@@ -12,7 +14,6 @@
 #include <QTimer>
 
 #include <condition_variable>
-#include <future>
 #include <mutex>
 #include <set>
 
@@ -25,7 +26,10 @@ using Start = std::function<void(AssistantChartOperations::Done<Value>)>;
 
 // Starts the operation on the main thread and waits for its one answer.
 // A refusal becomes IntelligenceChartTargetError; an error the filter rule
-// kept is thrown as it is.
+// kept is thrown as it is. The posted start holds only shared state and
+// what it was given by value: a wait that ended (time out, Stop) leaves it
+// starting nothing when the main thread takes it late, after the caller
+// and its target may be gone.
 template <class Value>
 Value awaitAnswer(Start<Value> start, const IntelligenceToolContext& context, std::chrono::milliseconds limit,
     const std::shared_ptr<std::exception_ptr>& kept = {})
@@ -34,6 +38,7 @@ Value awaitAnswer(Start<Value> start, const IntelligenceToolContext& context, st
         std::mutex mutex;
         std::condition_variable answered;
         std::optional<AssistantChartOutcome<Value>> outcome;
+        bool abandoned = false;
     };
     auto shared = std::make_shared<Shared>();
     AssistantChartOperations::Done<Value> done = [shared](AssistantChartOutcome<Value> outcome) {
@@ -60,18 +65,28 @@ Value awaitAnswer(Start<Value> start, const IntelligenceToolContext& context, st
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
     } else {
-        postToMain([start, done] { start(done); });
+        postToMain([start, done, shared] {
+            {
+                std::lock_guard lock(shared->mutex);
+                if (shared->abandoned)
+                    return;
+            }
+            start(done);
+        });
         std::unique_lock lock(shared->mutex);
         while (!shared->outcome) {
             shared->answered.wait_for(lock, std::chrono::milliseconds(50));
             if (shared->outcome)
                 break;
             if (context.isCancelled()) {
+                shared->abandoned = true;
                 lock.unlock();
                 context.checkCancelled();
             }
-            if (std::chrono::steady_clock::now() > deadline)
+            if (std::chrono::steady_clock::now() > deadline) {
+                shared->abandoned = true;
                 throw IntelligenceChartTargetError::unavailable();
+            }
         }
     }
     std::lock_guard lock(shared->mutex);
@@ -90,25 +105,34 @@ FocusedIntelligenceChartTarget::FocusedIntelligenceChartTarget(Document* documen
 {
 }
 
+namespace {
+
+AssistantChartOperations* focusedOperationsOf(Document* document)
+{
+    if (!document)
+        return nullptr;
+    const DataChartPtr chart = selectedExplorationChart(*document);
+    return chart ? AssistantChartRegistry::of(*document).find(chart->id()) : nullptr;
+}
+
+} // namespace
+
 AssistantChartOperations* FocusedIntelligenceChartTarget::focusedOperations() const
 {
-    if (!m_document)
-        return nullptr;
-    const DataChartPtr chart = selectedExplorationChart(*m_document);
-    return chart ? AssistantChartRegistry::of(*m_document).find(chart->id()) : nullptr;
+    return focusedOperationsOf(m_document);
 }
 
 // Each operation goes to the focused exploration as it is at the moment the
-// main thread takes the call.
+// main thread takes the call (the document held weakly, not the target).
 #define VORN_FORWARD(ValueType, call)                                                                                         \
     awaitAnswer<ValueType>(                                                                                                   \
-        [this, a = arguments](AssistantChartOperations::Done<ValueType> done) {                                              \
-            AssistantChartOperations* operations = focusedOperations();                                                      \
+        [document = m_document, a = arguments](AssistantChartOperations::Done<ValueType> done) {                             \
+            AssistantChartOperations* operations = focusedOperationsOf(document);                                            \
             if (!operations)                                                                                                 \
                 return done(AssistantChartRefusal::unavailable());                                                           \
             call;                                                                                                            \
         },                                                                                                                   \
-        context, maxWait)
+        context, m_maxWait)
 
 IntelligenceChartSnapshot FocusedIntelligenceChartTarget::intelligenceChartOutline(const IntelligenceToolContext& context)
 {
@@ -153,13 +177,14 @@ IntelligenceChartMutation FocusedIntelligenceChartTarget::applyIntelligenceChart
         }
     };
     return awaitAnswer<IntelligenceChartMutation>(
-        [this, change, expectedRevision, actionName, makeRule](AssistantChartOperations::Done<IntelligenceChartMutation> done) {
-            AssistantChartOperations* operations = focusedOperations();
+        [document = m_document, change, expectedRevision, actionName, makeRule](
+            AssistantChartOperations::Done<IntelligenceChartMutation> done) {
+            AssistantChartOperations* operations = focusedOperationsOf(document);
             if (!operations)
                 return done(AssistantChartRefusal::unavailable());
             operations->applyIntelligenceChartEncodingChange(change, expectedRevision, actionName, makeRule, done);
         },
-        context, maxWait, kept);
+        context, m_maxWait, kept);
 }
 
 IntelligenceChartMutation FocusedIntelligenceChartTarget::addIntelligenceChartItem(const std::string& kind,
@@ -201,44 +226,36 @@ IntelligenceChartCreation DocumentIntelligenceChartCreation::createChart(const C
     };
     // On the main thread: resolve, check, open. Nothing is opened when a
     // column is missing.
-    const Opened opened = [&] {
-        auto work = [this, arguments]() -> Opened {
-            if (!m_document)
-                throw IntelligenceDataStoreError::documentUnavailable();
-            const std::shared_ptr<DataFrame> frame = m_store->resolveDataset(arguments.dataset);
-            std::set<std::string> columns;
-            if (const auto state = frame->state(); state && state->schema)
-                for (const SchemaItem& item : state->schema->columns)
-                    columns.insert(item.name);
-            std::vector<std::string> wanted = {arguments.horizontalAxis, arguments.verticalAxis};
-            if (arguments.series)
-                wanted.push_back(*arguments.series);
-            for (const std::string& column : wanted)
-                if (!columns.count(column))
-                    throw IntelligenceChartTargetError::rejected(
-                        "Dataset \"" + frame->name() + "\" has no column named \"" + column + "\".");
-            const DataChartPtr chart = openExploration(*m_document, *frame);
-            if (!chart)
-                throw IntelligenceChartTargetError::unavailable();
-            return {chart->id().toString(), chart->name(), frame->name()};
-        };
-        if (isMainThread())
-            return work();
-        auto task = std::make_shared<std::packaged_task<Opened()>>(work);
-        auto result = task->get_future();
-        postToMain([task] { (*task)(); });
-        return result.get();
-    }();
+    const Opened opened = onMainThread([document = m_document, store = m_store, arguments]() -> Opened {
+        if (!document)
+            throw IntelligenceDataStoreError::documentUnavailable();
+        const std::shared_ptr<DataFrame> frame = store->resolveDataset(arguments.dataset);
+        std::set<std::string> columns;
+        if (const auto state = frame->state(); state && state->schema)
+            for (const SchemaItem& item : state->schema->columns)
+                columns.insert(item.name);
+        std::vector<std::string> wanted = {arguments.horizontalAxis, arguments.verticalAxis};
+        if (arguments.series)
+            wanted.push_back(*arguments.series);
+        for (const std::string& column : wanted)
+            if (!columns.count(column))
+                throw IntelligenceChartTargetError::rejected(
+                    "Dataset \"" + frame->name() + "\" has no column named \"" + column + "\".");
+        const DataChartPtr chart = openExploration(*document, *frame);
+        if (!chart)
+            throw IntelligenceChartTargetError::unavailable();
+        return {chart->id().toString(), chart->name(), frame->name()};
+    });
 
     // The opened tab loads its exploration; its operations then bind the
     // axes (each binding its own undo step).
     const std::chrono::milliseconds wait = m_loadWait;
     (void)awaitAnswer<bool>(
-        [this, opened, arguments, actionName, wait](AssistantChartOperations::Done<bool> done) {
+        [document = m_document, opened, arguments, actionName, wait](AssistantChartOperations::Done<bool> done) {
             const auto id = Uuid::fromString(opened.chartId);
-            if (!m_document || !id)
+            if (!document || !id)
                 return done(AssistantChartRefusal::unavailable());
-            AssistantChartRegistry& registry = AssistantChartRegistry::of(*m_document);
+            AssistantChartRegistry& registry = AssistantChartRegistry::of(*document);
             auto bind = [arguments, actionName, done](AssistantChartOperations& operations) {
                 operations.bindIntelligenceChartAxes(
                     arguments.horizontalAxis, arguments.verticalAxis, arguments.series, actionName, done);

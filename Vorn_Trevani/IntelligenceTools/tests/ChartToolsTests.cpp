@@ -106,11 +106,6 @@ protected:
     }
 };
 
-IntelligenceJSONValue decoded(const char* json)
-{
-    return IntelligenceJSONValue::decode(Json::parse(json));
-}
-
 } // namespace
 
 TEST(IntelligenceChartMutation, TextHasFourLinesBeforeTheBodyAndListsWarningsByItem)
@@ -152,20 +147,30 @@ TEST(IntelligenceChartTargetError, MessagesAndHintsAreTheModelsInstructions)
         EXPECT_EQ(intelligenceErrorText(c.error), c.text);
 }
 
-TEST(IntelligenceJSONValue, KeepsTheKindTheModelWrote)
+TEST(ApplyChartEditsTool, ValuesGoOnAsTheModelWroteThem)
 {
-    EXPECT_EQ(decoded("true").kind(), IntelligenceJSONValue::Kind::boolean);
-    EXPECT_EQ(decoded("3").kind(), IntelligenceJSONValue::Kind::integer);
-    EXPECT_EQ(decoded("3.5").kind(), IntelligenceJSONValue::Kind::number);
-    EXPECT_EQ(decoded("\"3\"").kind(), IntelligenceJSONValue::Kind::string);
-    EXPECT_EQ(decoded("null").kind(), IntelligenceJSONValue::Kind::null);
-    EXPECT_EQ(decoded("18446744073709551615").kind(), IntelligenceJSONValue::Kind::number)
-        << "past the signed range is no integer";
-    EXPECT_EQ(decoded("[1, \"a\"]"),
-        IntelligenceJSONValue::array({IntelligenceJSONValue::integer(1), IntelligenceJSONValue::string("a")}));
-    EXPECT_NE(decoded("1"), decoded("1.0"));
-    EXPECT_EQ(decoded("{\"b\": [true], \"a\": null}"), decoded("{\"a\": null, \"b\": [true]}"));
-    EXPECT_EQ(decoded("{\"x\": [1.5, {\"y\": 2}]}").toJson().dump(), "{\"x\":[1.5,{\"y\":2}]}");
+    struct Case {
+        const char* value;
+        const char* sent;
+    };
+    const std::vector<Case> cases = {
+        {"1", "1"},
+        {"1.0", "1.0"},
+        {"\"3\"", "\"3\""},
+        {"null", "null"},
+        {"[1, \"a\", true]", "[1,\"a\",true]"},
+        {"{\"b\": [true], \"a\": null}", "{\"b\":[true],\"a\":null}"},
+        // Past the signed range is no integer.
+        {"18446744073709551615", "1.8446744073709552e+19"},
+        {"[18446744073709551615]", "[1.8446744073709552e+19]"},
+    };
+    for (const Case& c : cases) {
+        const auto arguments = ApplyChartEditsTool::Arguments::decode(IntelligenceArguments(Json::parse(
+            std::string(R"({"expectedRevision": 1, "edits": [{"itemId": "t", "property": "p", "value": )") + c.value
+            + "}]}")));
+        EXPECT_EQ(ApplyChartEditsTool::editsJSON(arguments.edits), std::string(R"([{"itemId":"t","set":{"p":)") + c.sent + "}}]")
+            << c.value;
+    }
 }
 
 TEST(ApplyChartEditsTool, EditListNestsPathsAndSendsChartLevelPropertiesToTheChart)
@@ -175,20 +180,19 @@ TEST(ApplyChartEditsTool, EditListNestsPathsAndSendsChartLevelPropertiesToTheCha
         std::vector<Edit> edits;
         std::string json;
     };
-    const auto four = IntelligenceJSONValue::array({IntelligenceJSONValue::integer(1), IntelligenceJSONValue::integer(2),
-        IntelligenceJSONValue::integer(3), IntelligenceJSONValue::number(4.5)});
+    const Json four = Json::array({1, 2, 3, 4.5});
     const std::vector<Case> cases = {
-        {{{"axis-x", "background", IntelligenceJSONValue::string("#fff")}},
+        {{{"axis-x", "background", Json("#fff")}},
             R"([{"itemId":"chart","set":{"background":"#fff"}}])"},
         {{{"bar", "margin", four}}, R"([{"itemId":"chart","set":{"margin":[1,2,3,4.5]}}])"},
-        {{{"t", "..a..b.", IntelligenceJSONValue::boolean(true)}}, R"([{"itemId":"t","set":{"a":{"b":true}}}])"},
-        {{{"t", "...", IntelligenceJSONValue::integer(1)}, {"t", "", IntelligenceJSONValue::integer(1)}},
+        {{{"t", "..a..b.", Json(true)}}, R"([{"itemId":"t","set":{"a":{"b":true}}}])"},
+        {{{"t", "...", Json(1)}, {"t", "", Json(1)}},
             R"([{"itemId":"t","set":{}},{"itemId":"t","set":{}}])"},
-        {{{"m", "label.placement.anchor", IntelligenceJSONValue::string("top")}},
+        {{{"m", "label.placement.anchor", Json("top")}},
             R"([{"itemId":"m","set":{"label":{"placement":{"anchor":"top"}}}}])"},
-        {{{"m", "fill", IntelligenceJSONValue::string("#f00")}, {"m", "fill", IntelligenceJSONValue::string("#0f0")}},
+        {{{"m", "fill", Json("#f00")}, {"m", "fill", Json("#0f0")}},
             R"([{"itemId":"m","set":{"fill":"#f00"}},{"itemId":"m","set":{"fill":"#0f0"}}])"},
-        {{{"t\"];alert(1)//", "text", IntelligenceJSONValue::string("</script>")}},
+        {{{"t\"];alert(1)//", "text", Json("</script>")}},
             R"([{"itemId":"t\"];alert(1)//","set":{"text":"</script>"}}])"},
     };
     for (const Case& c : cases)

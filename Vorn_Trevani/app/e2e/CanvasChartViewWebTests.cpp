@@ -12,6 +12,7 @@
 #include "VornTrevani/ControlsViews/EditableLabel.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Exploration/ChartDataLoader.h"
 #include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
@@ -153,6 +154,32 @@ TEST_F(CanvasChartViewTest, DrawsItsRowsAndShowsHoverAndRangeReadouts)
     QObject::connect(view.get(), &CanvasChartView::chartDrawn, [&] { reloaded = true; });
     canvasConnections(*pipeline.document)->signalConnectionDataUpdate(*connection, false);
     EXPECT_TRUE(processEventsUntil([&] { return reloaded; }, timeoutMs));
+}
+
+TEST_F(CanvasChartViewTest, OnlyAChangeOfWhatItDrawsLoadsTheChartAgain)
+{
+    show();
+    ASSERT_TRUE(drawn());
+    auto* loader = view->findChild<ChartDataLoader*>();
+    ASSERT_TRUE(loader);
+    int loads = 0;
+    QObject::connect(loader, &ChartDataLoader::willLoad, view.get(), [&] { ++loads; });
+
+    // Each edit in the export sheet stores the settings; a move and a
+    // rename change the record too. None is drawn on the card.
+    ChartExportSettings settings;
+    settings.width = 999;
+    chart->updateChartExportSettings(settings);
+    settings.isTransparent = true;
+    chart->updateChartExportSettings(settings);
+    chart->setRect(QRectF(420, 10, 500, 350));
+    processEventsFor(300);
+    EXPECT_EQ(loads, 0);
+
+    chart::Chart wider = chart::Chart::fromMigratingJson(lineChartJson());
+    wider.margin = {20, 60, 30, 20};
+    chart->setChartSpecJSON(wider.jsonString());
+    EXPECT_TRUE(processEventsUntil([&] { return loads == 1; }, timeoutMs)) << "a drawn change loads again";
 }
 
 TEST_F(CanvasChartViewTest, RenamesOpensItsTabAndDeletesWithUndo)

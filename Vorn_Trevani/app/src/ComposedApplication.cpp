@@ -452,6 +452,9 @@ struct ComposedApplication::Parts {
     std::unique_ptr<SettingsWindow> settingsWindow;
     // The application's one assistant panel, made when first shown.
     std::unique_ptr<IntelligencePanelController> assistant;
+    // What the assistant's toolbar item shows, followed from the first
+    // window on, so a later window starts from the run as it stands.
+    std::unique_ptr<IntelligenceToolbarIndicator> sessionIndicator;
 
     IntelligencePanelController& assistantPanel();
     // The toolbar's assistant item of a new document window.
@@ -788,6 +791,8 @@ void ComposedApplication::Parts::connectAssistantItem(DocumentWindowController& 
     if (!toolbar)
         return;
     toolbar->setAssistantAction([this] { assistantPanel().showPanel(); });
+    if (!sessionIndicator)
+        sessionIndicator = std::make_unique<IntelligenceToolbarIndicator>();
     auto* indicator = new IntelligenceToolbarIndicator(toolbar);
     QObject::connect(indicator, &IntelligenceToolbarIndicator::indicatorChanged, toolbar,
         [toolbar](IntelligenceToolbarIndicator::Indicator value) {
@@ -797,6 +802,7 @@ void ComposedApplication::Parts::connectAssistantItem(DocumentWindowController& 
                 look.symbol = QStringLiteral("rays");
             toolbar->setAssistantImage(look.symbol, look.tint);
         });
+    indicator->startFrom(*sessionIndicator);
 }
 
 void ComposedApplication::Parts::connectFeedbackItem(DocumentWindowController& window)

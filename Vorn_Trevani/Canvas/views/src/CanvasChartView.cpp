@@ -1,4 +1,5 @@
 #include "VornTrevani/CanvasViews/CanvasChartView.h"
+#include "VornTrevani/CanvasViews/ChartPictureContent.h"
 
 #include "VornTrevani/Canvas/CanvasConnections.h"
 #include "VornTrevani/Canvas/CanvasNotifications.h"
@@ -265,9 +266,16 @@ void CanvasChartView::observeDocument()
         });
     connect(document, &Document::selectionManagerChanged, this, &CanvasChartView::showSelection);
     showSelection();
+    // Only a change of what the card draws loads the chart again (a rename,
+    // a move or an export setting does not).
+    m_drawnContent = chartPictureContent(*m_chart);
     connect(m_chart.get(), &DataChart::chartChanged, this, [this] {
         if (!m_title->isEditing())
             m_title->setText(QString::fromStdString(m_chart->name()));
+        std::string content = chartPictureContent(*m_chart);
+        if (content == m_drawnContent)
+            return;
+        m_drawnContent = std::move(content);
         reloadChart();
     });
 }

@@ -1,4 +1,5 @@
 #include "VornTrevani/CanvasViews/CanvasSurface.h"
+#include "VornTrevani/CanvasViews/ChartPictureContent.h"
 
 #include "VornTrevani/Canvas/CanvasConnections.h"
 #include "VornTrevani/Canvas/CanvasSelectionRules.h"
@@ -151,22 +152,6 @@ void CanvasSurface::scheduleLiveContent()
         m_liveContentTimer.start();
 }
 
-namespace {
-
-// What a chart's picture shows: everything of its record but its name and
-// where it sits on the canvas (a moved card draws nothing again).
-std::string pictureContent(const DataChart& chart)
-{
-    Json record = chart.toJson();
-    if (record.is_object()) {
-        record.erase("links");
-        record.erase("name");
-    }
-    return record.dump();
-}
-
-} // namespace
-
 void CanvasSurface::followCharts()
 {
     // The old context goes, and its connections with it.
@@ -181,7 +166,7 @@ void CanvasSurface::followCharts()
             continue;
         ChartPicture& picture = m_pictures[id];
         if (picture.content.empty())
-            picture.content = pictureContent(*chart);
+            picture.content = chartPictureContent(*chart);
         picture.dataset = chart->datasetFrameId();
         std::weak_ptr<DataChart> weak = chart;
         connect(chart.get(), &DataChart::chartChanged, m_chartConnections.get(), [this, weak, chartId = id] {
@@ -189,7 +174,7 @@ void CanvasSurface::followCharts()
             const auto it = m_pictures.find(chartId);
             if (!changed || it == m_pictures.end())
                 return;
-            std::string content = pictureContent(*changed);
+            std::string content = chartPictureContent(*changed);
             if (content == it->second.content)
                 return;
             it->second.content = std::move(content);

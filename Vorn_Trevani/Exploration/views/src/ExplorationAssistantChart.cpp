@@ -243,8 +243,10 @@ ExplorationAssistantChart::ExplorationAssistantChart(ExplorationContentControlle
         });
     // Every chart state shown (a commit, an undo or redo) is a revision; only
     // the assistant's own keep its readings usable.
-    connect(&controller.chartCommit(), &ExplorationChartCommit::chartPushed, this,
-        [this] { m_revisions.advance(m_applyingAgentEdit); });
+    connect(&controller.chartCommit(), &ExplorationChartCommit::chartPushed, this, [this] {
+        m_latestPush = {m_revisions.revision + 1, m_revisions.oldestUsable};
+        m_revisions.advance(m_applyingAgentEdit);
+    });
     connect(&controller, &ExplorationContentController::chartDataHandedToView, this, [this] { m_mount.markPending(); });
     if (charts::ChartViewCore* view = controller.chartView()) {
         connect(view, &charts::ChartViewCore::didReceiveDataSummary, this, [this] { m_mount.markMounted(); });
@@ -436,10 +438,15 @@ void ExplorationAssistantChart::performChange(const Change& change, const QStrin
         return done(Refusal::unavailable());
     const int64_t before = m_revisions.revision;
     QPointer<ExplorationAssistantChart> self(this);
-    // The exploration's own edits answer whether a chart was committed.
+    // The exploration's own edits answer whether a chart was committed; a
+    // commit answers right after its push, so the latest push is this
+    // change's (a user's edit pushed while its rows loaded stays the user's).
     auto committed = [self, before, done](bool ok) {
-        if (ok)
+        if (ok) {
+            if (self && self->m_latestPush.revision > before)
+                self->m_revisions.claimAsAgentEdit(self->m_latestPush.revision, self->m_latestPush.oldestUsableBefore);
             return done(std::nullopt);
+        }
         if (self && self->m_revisions.revision != before)
             return done(Refusal::stale(before, self->m_revisions.revision));
         done(Refusal::rejected(couldNotApply));
@@ -553,10 +560,8 @@ void ExplorationAssistantChart::performChange(const Change& change, const QStrin
             return done(Refusal::rejected("Mark " + quoted(change.markId) + " has no " + change.channel
                 + " column encoding to clear."));
         // Removed at once, as the attribute pill's Remove does.
-        if (!m_controller.commitChartKeepingRows(
-                chartClearingEncoding(*live, change.markId, channel, chart::ChartThemeRegistry::theme("")), actionName))
-            return done(Refusal::rejected(couldNotApply));
-        return done(std::nullopt);
+        return committed(m_controller.commitChartKeepingRows(
+            chartClearingEncoding(*live, change.markId, channel, chart::ChartThemeRegistry::theme("")), actionName));
     }
     case Change::Kind::bindVisual:
         if (!sourceHasColumn(change.column.value_or("")))
@@ -624,9 +629,7 @@ void ExplorationAssistantChart::performChange(const Change& change, const QStrin
             palette.colors[size_t(found - palette.labels.begin())] = *color;
         }
         field->scale = chart::ColorScaleSpec::unchecked(field->scale.kind, rangeOf(palette.colors), field->scale.domain);
-        if (!m_controller.commitChartKeepingRows(edited, actionName))
-            return done(Refusal::rejected(couldNotApply));
-        return done(std::nullopt);
+        return committed(m_controller.commitChartKeepingRows(edited, actionName));
     }
     case Change::Kind::setFilter: {
         const auto frame = m_controller.sourceDataFrame();
@@ -682,13 +685,11 @@ void ExplorationAssistantChart::applyIntelligenceChartEncodingChange(const Chang
 {
     if (auto stale = staleRefusal(expectedRevision))
         return done(*stale);
-    m_applyingAgentEdit = true;
     QPointer<ExplorationAssistantChart> self(this);
     performChange(change, QString::fromStdString(actionName), filterRule,
         [self, done](std::optional<AssistantChartRefusal> refusal) {
             if (!self)
                 return done(Refusal::unavailable());
-            self->m_applyingAgentEdit = false;
             if (refusal)
                 return done(*refusal);
             self->intelligenceChartOutline([self, done](AssistantChartOutcome<IntelligenceChartSnapshot> outline) {
@@ -740,11 +741,7 @@ void ExplorationAssistantChart::bindIntelligenceChartAxes(const std::string& hor
         change.column = *series;
         changes.push_back(change);
     }
-    m_applyingAgentEdit = true;
-    QPointer<ExplorationAssistantChart> self(this);
-    performChanges(std::move(changes), QString::fromStdString(actionName), [self, done](std::optional<AssistantChartRefusal> refusal) {
-        if (self)
-            self->m_applyingAgentEdit = false;
+    performChanges(std::move(changes), QString::fromStdString(actionName), [done](std::optional<AssistantChartRefusal> refusal) {
         if (refusal)
             return done(*refusal);
         done(true);

@@ -199,24 +199,14 @@ void ExplorationQueryPanel::startRun()
     updateButtons();
     emit runningChanged(true);
     QPointer<ExplorationQueryPanel> self(this);
-    backgroundPool().start([self, run, credentials = engines->sharedCredentials()] {
-        std::optional<DynamicFrameContent> content;
-        QString error;
-        try {
-            // Accounts added since the document opened count for this run and
-            // all later work of the document.
-            const ExternalCredentials current = credentials->reload();
-            content = readCountedPreview(*run.engine, *run.snapshot, current, previewLimit);
-        } catch (const VornError& failure) {
-            error = QString::fromStdString(failure.message());
-        } catch (const std::exception& failure) {
-            error = QString::fromUtf8(failure.what());
-        }
-        postToMain([self, token = run.token, content = std::move(content), error] {
+    // Accounts added since the document opened count for this run and all
+    // later work of the document.
+    startCountedPreviewRead(run.engine, run.snapshot,
+        [credentials = engines->sharedCredentials()] { return credentials->reload(); }, previewLimit,
+        [self, token = run.token](std::optional<DynamicFrameContent> content, std::optional<QString> failure) {
             if (self)
-                self->runFinished(token, content, error);
+                self->runFinished(token, content, failure.value_or(QString()));
         });
-    });
 }
 
 void ExplorationQueryPanel::stopQuery()

@@ -168,6 +168,31 @@ TEST_F(ExplorationAssistantChartTest, OnlyTheUsersCommitsOvertakeTheAssistantsRe
     EXPECT_EQ(afterUndo.refusal()->kind, AssistantChartRefusal::Kind::stale);
 }
 
+TEST_F(ExplorationAssistantChartTest, AUsersCommitWhileTheAssistantsChangeLoadsStaysTheUsers)
+{
+    ASSERT_NO_FATAL_FAILURE(bind(ExplorationShelfKey::bottom, "region"));
+    const int64_t read = operations->revisions().revision;
+    Answer<IntelligenceChartMutation> bound;
+    operations->applyIntelligenceChartEncodingChange(
+        change(IntelligenceChartEncodingChange::Kind::bindAxis, "left", "price"), read, "Plotting prices", {}, bound.done());
+    ASSERT_FALSE(bound.outcome) << "the change waits for its rows";
+
+    // The user edits the chart while the assistant's rows load.
+    ASSERT_TRUE(controller->commitChartKeepingRows(*controller->chartCommit().liveChart(), QStringLiteral("Edit")));
+    const int64_t users = operations->revisions().revision;
+    EXPECT_EQ(operations->revisions().oldestUsable, users) << "the user's commit overtakes the reading";
+
+    ASSERT_TRUE(bound.wait());
+    EXPECT_EQ(controller->boundColumn(ExplorationShelfKey::left), std::optional<std::string>("price"));
+    EXPECT_GT(operations->revisions().revision, users) << "the assistant's change committed after the user's";
+    EXPECT_EQ(operations->revisions().oldestUsable, users) << "only the assistant's own push is claimed";
+    Answer<IntelligenceChartMutation> late;
+    operations->removeIntelligenceChartItem("title", read, late.done());
+    ASSERT_TRUE(late.wait());
+    ASSERT_TRUE(late.refusal());
+    EXPECT_EQ(late.refusal()->kind, AssistantChartRefusal::Kind::stale);
+}
+
 TEST_F(ExplorationAssistantChartTest, RefusalsNameWhatIsWrongAndChangeNothing)
 {
     ASSERT_NO_FATAL_FAILURE(bind(ExplorationShelfKey::bottom, "region"));

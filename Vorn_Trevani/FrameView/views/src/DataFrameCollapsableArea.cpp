@@ -14,6 +14,7 @@
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
@@ -358,7 +359,8 @@ editor::PillReplacementAction DataFrameEditorBody::pillInteraction(
 void DataFrameEditorBody::jumpToFrame(const QString& frameId)
 {
     const std::optional<Uuid> id = Uuid::fromString(frameId.toStdString());
-    auto* tabs = document().manager<DocumentTabBarManager>();
+    // The window's tab bar lives behind the document's tab adapter.
+    DocumentTabBarManager* tabs = tabBarManager(document());
     if (!id || !tabs)
         return;
     if (tabs->selectedTab() && tabs->selectedTab()->id() == *id)

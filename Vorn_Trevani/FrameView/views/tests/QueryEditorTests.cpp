@@ -13,6 +13,8 @@
 #include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/Pipeline/FrameQueryPreview.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
 #include <VornEditor/Views/PillTextView.h>
@@ -258,6 +260,19 @@ TEST_F(QueryEditor, FramesAreOfferedAsCompletionsAndReferencesShowAsPills)
     EXPECT_TRUE(processEventsUntil([&] { return body().textView()->toPlainText().contains(QChar(0xFFFC)); }))
         << "the reference is one pill";
     EXPECT_EQ(body().editor()->rawText(), QStringLiteral("SELECT * FROM %1").arg(reference(*other)));
+}
+
+TEST_F(QueryEditor, AFramePillsJumpOpensThatFramesTab)
+{
+    ASSERT_TRUE(settled);
+    DocumentTabBarManager* tabs = tabBarManager(*fixture.document);
+    ASSERT_TRUE(tabs);
+    emit body().textView()->jumpToFrameRequested(QString::fromStdString(other->id().toString()));
+    ASSERT_TRUE(tabs->selectedTab());
+    EXPECT_EQ(tabs->selectedTab()->id(), other->id());
+    // An id that names no frame opens nothing.
+    emit body().textView()->jumpToFrameRequested(QString::fromStdString(Uuid::random().toString()));
+    EXPECT_EQ(tabs->selectedTab()->id(), other->id());
 }
 
 // What a previewed result looks like from the footer: the title by kind

@@ -223,17 +223,21 @@ void IntelligenceProcessingGlowView::paintEvent(QPaintEvent*)
 
     // The ring: the gradient through the pre-blurred ring.
     const QImage& mask = ringMask();
-    QImage ring(mask.size(), QImage::Format_ARGB32_Premultiplied);
-    ring.setDevicePixelRatio(mask.devicePixelRatio());
-    ring.fill(Qt::transparent);
+    if (m_ring.size() != mask.size() || m_ring.devicePixelRatio() != mask.devicePixelRatio()) {
+        m_ring = QImage(mask.size(), QImage::Format_ARGB32_Premultiplied);
+        m_ring.setDevicePixelRatio(mask.devicePixelRatio());
+    }
     {
-        QPainter ringPainter(&ring);
+        // The gradient replaces the whole buffer (Source), so no clearing
+        // pass is needed before the mask cuts the ring out of it.
+        QPainter ringPainter(&m_ring);
+        ringPainter.setCompositionMode(QPainter::CompositionMode_Source);
         ringPainter.fillRect(QRectF(QPointF(0, 0), QSizeF(size())), gradient);
         ringPainter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         ringPainter.drawImage(QPointF(0, 0), mask);
     }
     painter.setOpacity(std::min(1.0, borderOpacity * 2.5));
-    painter.drawImage(QPointF(0, 0), ring);
+    painter.drawImage(QPointF(0, 0), m_ring);
 }
 
 // ---- RouteGlowView

@@ -10,7 +10,12 @@
 
 #include <VornTrevani/Document/DataFrame.h>
 #include <VornTrevani/IntelligencePanel/IntelligenceRunNotifications.h>
+#include <VornTrevani/Platform/BackgroundPool.h>
+#include <VornTrevani/Platform/MainThread.h>
 #include <VornTrevani/Platform/NotificationCenter.h>
+
+#include <QPointer>
+#include <QThreadPool>
 
 #include <QLineEdit>
 
@@ -296,7 +301,10 @@ void IntelligencePanelController::submit(const QString& prompt)
 {
     // The session goes with the document the panel was shown for; a prompt
     // from another window starts a conversation there.
-    const auto result = m_host->submit(prompt, m_route, m_context);
+    const std::optional<IntelligenceTaskRoute> route = routeFor(prompt);
+    // A classification still on its way belongs to the prompt just sent.
+    ++m_classifyGeneration;
+    const auto result = m_host->submit(prompt, route, m_context);
     if (result == IntelligencePanelSessionHost::SubmitResult::started)
         followRun();
 }
@@ -319,15 +327,46 @@ void IntelligencePanelController::classify(const QString& text)
 {
     if (!m_panel)
         return;
+    const uint64_t generation = ++m_classifyGeneration;
     m_route.reset();
-    if (m_options.classifier && !text.trimmed().isEmpty()) {
-        const bool onFrame = !m_context.dataFrame.expired();
-        const std::optional<IntelligenceRouteGrounding>& grounding = m_grounder->grounding();
-        m_route = m_options.classifier->classify(text.toStdString(),
-            onFrame ? IntelligenceRouteSurface::dataset : IntelligenceRouteSurface::unknown,
-            onFrame && grounding ? &*grounding : nullptr);
+    m_routeText.clear();
+    if (!m_options.classifier || text.trimmed().isEmpty()) {
+        m_routeText = text;
+        m_panel->panelView()->showRoute(promptRoute(m_route));
+        return;
     }
-    m_panel->panelView()->showRoute(promptRoute(m_route));
+    // Embedding the prompt takes a while: it runs on a worker over copies,
+    // and only the newest prompt's route is shown.
+    const bool onFrame = !m_context.dataFrame.expired();
+    std::optional<IntelligenceRouteGrounding> grounding = onFrame ? m_grounder->grounding() : std::nullopt;
+    const IntelligenceRouteSurface surface = onFrame ? IntelligenceRouteSurface::dataset : IntelligenceRouteSurface::unknown;
+    const QPointer<IntelligencePanelController> self(this);
+    backgroundPool().start([self, generation, text, surface, classifier = m_options.classifier,
+                               grounding = std::move(grounding)] {
+        const std::optional<IntelligenceTaskRoute> route
+            = classifier->classify(text.toStdString(), surface, grounding ? &*grounding : nullptr);
+        postToMain([self, generation, text, route] {
+            if (!self || self->m_classifyGeneration != generation || !self->m_panel)
+                return;
+            self->m_route = route;
+            self->m_routeText = text;
+            self->m_panel->panelView()->showRoute(promptRoute(route));
+        });
+    });
+}
+
+std::optional<IntelligenceTaskRoute> IntelligencePanelController::routeFor(const QString& prompt) const
+{
+    if (prompt == m_routeText)
+        return m_route;
+    if (!m_options.classifier || prompt.trimmed().isEmpty())
+        return std::nullopt;
+    // Sent before its route came back: found here, once.
+    const bool onFrame = !m_context.dataFrame.expired();
+    const std::optional<IntelligenceRouteGrounding>& grounding = m_grounder->grounding();
+    return m_options.classifier->classify(prompt.toStdString(),
+        onFrame ? IntelligenceRouteSurface::dataset : IntelligenceRouteSurface::unknown,
+        onFrame && grounding ? &*grounding : nullptr);
 }
 
 void IntelligencePanelController::followRun()

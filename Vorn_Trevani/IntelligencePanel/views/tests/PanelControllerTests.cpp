@@ -15,6 +15,7 @@
 
 #include "ScriptedIntelligenceClient.h"
 
+#include <VornTrevani/Intelligence/IntelligenceRouteClassifier.h>
 #include <VornTrevani/IntelligencePanel/IntelligenceToolbarIndicator.h>
 #include <VornTrevani/Platform/BackgroundPool.h>
 #include <VornTrevani/Tabs/DocumentTabBarAdapter.h>
@@ -125,6 +126,32 @@ protected:
     std::shared_ptr<test::ScriptedIntelligenceClient> client = std::make_shared<test::ScriptedIntelligenceClient>();
     std::unique_ptr<IntelligencePanelController> controller;
 };
+
+TEST_F(PanelController, APromptsRouteIsFoundOffTheMainThreadAndOnlyTheNewestIsShown)
+{
+    // "sales" embeds along the first axis, where the one centroid lies.
+    auto model = IntelligenceRouteModel::load(writeRouteModel({"[UNK]", "sales", "un", "##known"}, 0, 3, 2,
+        {1, 1, 1, 1}, {0, 0, 100, 0, 0, 100, 0, 100}, {{"expectations", {1, 0}}, {"genericQuestion", {1, 0}}}));
+    ASSERT_TRUE(std::holds_alternative<IntelligenceRouteModel>(model));
+    controller->shutDown();
+    IntelligencePanelController::Options options;
+    options.host.session.makeClient = [client = client] { return client; };
+    options.classifier = std::make_shared<const IntelligenceRouteClassifier>(std::get<IntelligenceRouteModel>(std::move(model)));
+    controller = std::make_unique<IntelligencePanelController>(std::move(options));
+    controller->panel()->setCompositing(false);
+
+    emit controller->panel()->promptSettled(QStringLiteral("sales"));
+    EXPECT_FALSE(controller->lastRoute()) << "not embedded on the main thread";
+    ASSERT_TRUE(test::processEventsUntil([&] { return controller->lastRoute().has_value(); }, 10000));
+    EXPECT_EQ(controller->lastRoute(), std::optional<IntelligenceTaskRoute>(IntelligenceTaskRoute::genericQuestion));
+
+    // A newer prompt (cleared) wins over one still being embedded.
+    emit controller->panel()->promptSettled(QStringLiteral("sales"));
+    emit controller->panel()->promptSettled(QString());
+    ASSERT_TRUE(backgroundPool().waitForDone(10000));
+    test::drainEvents();
+    EXPECT_FALSE(controller->lastRoute());
+}
 
 TEST_F(PanelController, ARunListsQueriesAsksAndSummarisesOnRealCards)
 {

@@ -31,6 +31,15 @@ struct IntelligenceChartRevisionTracker {
         if (!byAgentEdit)
             oldestUsable = revision;
     }
+    // Counts the latest revision as the assistant's after all, given what
+    // oldestUsable was before it: an edit committed at the end of an
+    // asynchronous load learns only then that the push was its own. A
+    // revision that is no longer the latest stays as it was counted.
+    void claimAsAgentEdit(int64_t pushedRevision, int64_t oldestUsableBefore)
+    {
+        if (pushedRevision == revision)
+            oldestUsable = oldestUsableBefore;
+    }
     // True when an edit based on `expectedRevision` may go ahead; a revision
     // above the current one is not refused.
     [[nodiscard]] bool accepts(int64_t expectedRevision) const { return expectedRevision >= oldestUsable; }

@@ -21,7 +21,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vorn {
@@ -62,5 +64,12 @@ struct DynamicFrameContent {
 // engine's VornError (a cancelled run: "error.task.cancelled").
 [[nodiscard]] DynamicFrameContent readCountedPreview(const PreviewEngine& engine, const AnalysisFrame& counted,
     const ExternalCredentials& credentials, int limit);
+
+// readCountedPreview on the background pool; `done` gets the content, or
+// the failure's message, on the main thread. `credentials` is asked on the
+// worker, just before the run.
+using CountedPreviewDone = std::function<void(std::optional<DynamicFrameContent> content, std::optional<QString> failure)>;
+void startCountedPreviewRead(std::shared_ptr<PreviewEngine> engine, std::shared_ptr<const AnalysisFrame> counted,
+    std::function<ExternalCredentials()> credentials, int limit, CountedPreviewDone done);
 
 } // namespace vorn

@@ -2,7 +2,9 @@
 // What the assistant's toolbar button shows while a run goes on behind a
 // closed panel: nothing, running, a question, a summary or an error. It
 // follows the four run announcements (IntelligenceRunNotifications); the
-// button's view reads `indicator()` and its icon name and tint.
+// button's view reads `indicator()` and its icon name and tint. The
+// application keeps one for the session, from which each new window's
+// indicator starts.
 //
 // Main thread.
 
@@ -23,6 +25,10 @@ public:
 
     [[nodiscard]] Indicator indicator() const noexcept { return m_indicator; }
     [[nodiscard]] bool isBackgrounded() const noexcept { return m_isBackgrounded; }
+    // Takes on what `session` shows (one that has followed the run from the
+    // start) and announces it: a window opened while a run works behind a
+    // closed panel shows that run, not idle.
+    void startFrom(const IntelligenceToolbarIndicator& session);
 
     struct Look {
         QString symbol;

@@ -10,7 +10,6 @@
 // worker while the target works on the main thread.
 
 #include "VornTrevani/IntelligenceTools/IntelligenceChartTarget.h"
-#include "VornTrevani/IntelligenceTools/IntelligenceJSONValue.h"
 #include "VornTrevani/IntelligenceTools/IntelligenceToolbox.h"
 
 #include <cstdint>
@@ -69,7 +68,8 @@ struct ApplyChartEditsTool {
     struct Edit {
         std::string itemId;
         std::string property;
-        IntelligenceJSONValue value;
+        // As the model wrote it (1 and 1.0 stay apart); bare JSON data.
+        Json value;
     };
     struct Arguments {
         int64_t expectedRevision = 0;
@@ -146,7 +146,7 @@ struct AddChartItemTool {
         int64_t expectedRevision = 0;
         std::string kind;
         std::optional<std::string> text, axis;
-        std::optional<IntelligenceJSONValue> value, start, end, xStart, xEnd, yStart, yEnd, position;
+        std::optional<Json> value, start, end, xStart, xEnd, yStart, yEnd, position;
         std::optional<std::string> reason;
         static Arguments decode(const IntelligenceArguments& json);
         // The new element's initial properties as a JSON object, or none.

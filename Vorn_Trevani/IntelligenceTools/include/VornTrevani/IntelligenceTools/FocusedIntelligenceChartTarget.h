@@ -9,7 +9,8 @@
 // Calls come from the run's worker: each hops to the main thread, starts the
 // exploration's operation and waits for its answer; Stop ends the wait as
 // IntelligenceCancellation, and a wait past `maxWait` (a tab torn down
-// without answering) as unavailable. Called on the main thread (tests), the
+// without answering) as unavailable; a call the main thread takes only after
+// its wait ended starts nothing. Called on the main thread (tests), the
 // wait runs the event loop. The document is held weakly.
 
 #include "VornTrevani/IntelligenceTools/DocumentIntelligenceDataStore.h"
@@ -44,9 +45,12 @@ public:
 
     // Main thread: the exploration of the selected tab, or none.
     [[nodiscard]] AssistantChartOperations* focusedOperations() const;
+    // For tests: a shorter bound on the wait.
+    void setMaxWait(std::chrono::milliseconds wait) { m_maxWait = wait; }
 
 private:
     QPointer<Document> m_document;
+    std::chrono::milliseconds m_maxWait = maxWait;
 };
 
 // create_chart's target: the dataset resolved by the data store, the axis

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 class QLabel;
 class QMenu;
@@ -134,6 +135,8 @@ private:
     ExplorationDataNoticeOverlay* m_notice = nullptr;
     ChartDataLoader* m_loader = nullptr;
     std::optional<chart::Chart> m_currentChart;
+    // The item's drawn content when last loaded (ChartPictureContent).
+    std::string m_drawnContent;
     std::optional<std::pair<std::optional<DataDomain>, std::optional<DataDomain>>> m_pendingZoom;
     double m_magnification = 1;
     bool m_plotsAllPoints = false;

@@ -8,8 +8,8 @@
 // the meantime.
 //
 // Every commit of the chart (the assistant's, the user's, an undo) moves
-// the revision; only commits made while an assistant change runs keep the
-// assistant's earlier readings usable. Waits for the page (ready, rows
+// the revision; only the assistant's own pushes keep its earlier readings
+// usable (a user's edit made while an assistant change loads is the user's). Waits for the page (ready, rows
 // mounted) end after `pageWaitMs` as not ready, so a stuck page cannot hold
 // the assistant's run.
 //
@@ -75,8 +75,8 @@ private:
     [[nodiscard]] std::optional<AssistantChartRefusal> staleRefusal(int64_t expectedRevision) const;
     void awaitRendererReady(std::function<void(bool)> done);
     void awaitDataMount(std::function<void(bool)> done);
-    // One change carried out (no revision check, no flag); answers none on
-    // success.
+    // One change carried out (no revision check); answers none on success,
+    // its push counted as the assistant's.
     void performChange(const IntelligenceChartEncodingChange& change, const QString& actionName,
         const FilterRuleMaker& filterRule, ChangeDone done);
     void performChanges(std::vector<IntelligenceChartEncodingChange> changes, const QString& actionName, ChangeDone done);
@@ -88,7 +88,14 @@ private:
     Uuid m_chartId;
     IntelligenceChartRevisionTracker m_revisions;
     ChartDataMountSignal m_mount;
+    // Set only around the assistant's own synchronous pushes; a push at the
+    // end of an asynchronous load is claimed when its commit answers.
     bool m_applyingAgentEdit = false;
+    struct LatestPush {
+        int64_t revision = 0;
+        int64_t oldestUsableBefore = 0;
+    };
+    LatestPush m_latestPush;
     bool m_gone = false;
     int m_pageWaitMs = pageWaitMs;
     std::vector<IntelligenceChartWarning> m_warnings;

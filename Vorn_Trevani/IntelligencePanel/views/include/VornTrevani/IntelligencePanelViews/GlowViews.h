@@ -68,6 +68,9 @@ private:
     bool m_started = false;
     QImage m_ringMask;
     qreal m_ringMaskRatio = 0;
+    // The frame's ring, drawn into the same buffer every frame (made anew
+    // only when the mask is).
+    QImage m_ring;
 };
 
 class RouteGlowView : public QWidget {

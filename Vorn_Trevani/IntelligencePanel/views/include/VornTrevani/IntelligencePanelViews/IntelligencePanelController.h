@@ -7,8 +7,9 @@
 // panel shown and closed.
 //
 // The route shown on the prompt card comes from the route classifier over
-// the focused frame's grounding (computed off the main thread); without a
-// classifier no route shows.
+// the focused frame's grounding and the prompt, both embedded off the main
+// thread (the newest prompt wins; one sent before its route came is
+// classified then). Without a classifier no route shows.
 //
 // One controller holds the application's one panel. Main thread only.
 
@@ -87,6 +88,8 @@ signals:
 private:
     void submit(const QString& prompt);
     void classify(const QString& text);
+    // The route to send with `prompt`: the one found for it, else found now.
+    [[nodiscard]] std::optional<IntelligenceTaskRoute> routeFor(const QString& prompt) const;
     void requestGrounding();
     void followRun();
     [[nodiscard]] QWidget* cardParent() const;
@@ -97,6 +100,10 @@ private:
     std::unique_ptr<IntelligenceRouteGrounder> m_grounder;
     IntelligenceSubmissionContext m_context;
     std::optional<IntelligenceTaskRoute> m_route;
+    // The prompt m_route was found for, and the newest classification asked
+    // for (an older one's answer is dropped).
+    QString m_routeText;
+    uint64_t m_classifyGeneration = 0;
     bool m_runActive = false;
 };
 
