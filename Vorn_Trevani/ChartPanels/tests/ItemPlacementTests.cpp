@@ -64,3 +64,29 @@ TEST(ItemPlacement, WithoutAFreeCandidateGoesRightOfTheRightmostFrame)
     EXPECT_EQ(findFreeFrame({}, QSizeF(50, 50), QRectF(10, -30, 100, 100), QSizeF(120, 120)),
         QRectF(70, 0, 50, 50));
 }
+
+TEST(ItemPlacement, EveryRingHoldsTheEightPlacesInOrder)
+{
+    // The anchor spans 1000…1200 × 1000…1100; the new frame is 100 × 50.
+    const auto candidates = candidateFrames(QSizeF(100, 50), QRectF(1000, 1000, 200, 100));
+    ASSERT_EQ(candidates.size(), 32u);
+    for (int ring = 0; ring < 4; ++ring) {
+        const double right = 1240 + 140 * ring;
+        const double below = 1140 + 90 * ring;
+        const double left = 860 - 140 * ring;
+        const double above = 910 - 90 * ring;
+        const QPointF expected[8] = {{right, 1000}, {1000, below}, {left, 1000}, {1000, above}, {right, below},
+            {left, below}, {right, above}, {left, above}};
+        for (int order = 0; order < 8; ++order)
+            EXPECT_EQ(candidates[size_t(ring * 8 + order)], QRectF(expected[order], QSizeF(100, 50)))
+                << "ring " << ring << ", place " << order + 1;
+    }
+}
+
+TEST(ItemPlacement, RectanglesAreChartItemsAndMarksAreNot)
+{
+    EXPECT_TRUE(isChartItem(RectItem("r", ItemPosition::absolute(0, 0),
+        MarkStyle(FillStyle::none(), std::nullopt, CornerRadii::zero(), std::nullopt, 1))));
+    EXPECT_FALSE(isChartItem(BarMark("b", ChannelBinding::field("x"))));
+    EXPECT_FALSE(isChartItem(PointMark("p", ChannelBinding::field("x"), ChannelBinding::field("y"))));
+}

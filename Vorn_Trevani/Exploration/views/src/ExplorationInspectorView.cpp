@@ -4,9 +4,15 @@
 #include "VornTrevani/ChartPanelsViews/AreaMarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/BarMarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/CellMarkInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/GridInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/LegendItemInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/LegendPartInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/LineMarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/MarkLabelsInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/PointMarkInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/RectItemInspectorPanel.h"
+
+#include "VornTrevani/ChartPanels/ElementId.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -33,6 +39,10 @@ std::unique_ptr<panels::InspectorPanel> makePanel(ChartItemKind kind)
         return std::make_unique<panels::LineMarkInspectorPanel>();
     case ChartItemKind::point:
         return std::make_unique<panels::PointMarkInspectorPanel>();
+    case ChartItemKind::legend:
+        return std::make_unique<panels::LegendItemInspectorPanel>();
+    case ChartItemKind::rect:
+        return std::make_unique<panels::RectItemInspectorPanel>();
     default:
         return nullptr;
     }
@@ -157,11 +167,16 @@ bool ExplorationInspectorView::showItemPanel(const ChartItem& item)
 
 void ExplorationInspectorView::showPanel(HostedPanel& hosted, const ChartItem& item)
 {
+    hosted.panel->setDelegate(m_delegate);
+    hosted.panel->refresh(item);
+    reveal(hosted);
+}
+
+void ExplorationInspectorView::reveal(HostedPanel& hosted)
+{
     for (auto& [kind, other] : m_panels)
         if (&other != &hosted)
             other.sections->hide();
-    hosted.panel->setDelegate(m_delegate);
-    hosted.panel->refresh(item);
     hosted.sections->show();
     m_current = hosted.panel;
     m_hasSectionContent = true;
@@ -176,22 +191,46 @@ bool ExplorationInspectorView::showAxisTitlePanel(const AxisItem&)
 
 bool ExplorationInspectorView::showElementPanel(const std::string&, const std::string& id)
 {
-    // A mark's labels are known by their id ("<mark>::labels"), whichever
-    // type the page or the outline reports for them.
+    // The id says what is selected, whichever type the page or the outline
+    // reports for it; the chart says whose part it is.
     if (!m_delegate || !m_delegate->liveChart())
         return false;
-    const auto markId = panels::markIdOfLabels(id);
-    const ChartItem* mark = nullptr;
+    // The element panels come after every kind of item.
+    constexpr int labelsKey = 1000;
+    constexpr int gridKey = 1001;
+    constexpr int legendPartKey = 1002;
+    const panels::ElementId element = panels::parseElementId(id);
+    if (element.kind == panels::ElementIdKind::grid) {
+        HostedPanel* hosted = hostedPanel(gridKey, [] { return std::make_unique<panels::GridInspectorPanel>(); });
+        hosted->panel->setDelegate(m_delegate);
+        static_cast<panels::GridInspectorPanel*>(hosted->panel)->configure(id);
+        reveal(*hosted);
+        return true;
+    }
+    if (element.kind != panels::ElementIdKind::part)
+        return false;
+    const ChartItem* owner = nullptr;
     for (const ChartItem& item : m_delegate->liveChart()->items)
-        if (markId && item.id() == *markId)
-            mark = &item;
-    const auto* label = mark ? panels::labelOf(*mark) : nullptr;
+        if (item.id() == element.itemId) {
+            owner = &item;
+            break;
+        }
+    if (!owner)
+        return false;
+    if (owner->as<LegendItem>() && panels::isLegendPart(*element.part)) {
+        HostedPanel* hosted =
+            hostedPanel(legendPartKey, [] { return std::make_unique<panels::LegendPartInspectorPanel>(); });
+        hosted->panel->setDelegate(m_delegate);
+        static_cast<panels::LegendPartInspectorPanel*>(hosted->panel)->configure(id);
+        reveal(*hosted);
+        return true;
+    }
+    // A mark's data labels ("<mark>::labels").
+    const auto* label = *element.part == panels::ElementPart::labels ? panels::labelOf(*owner) : nullptr;
     if (!label || !label->has_value())
         return false;
-    // The labels' panel comes after every kind of item.
-    constexpr int labelsKey = 1000;
     HostedPanel* hosted = hostedPanel(labelsKey, [] { return std::make_unique<panels::MarkLabelsInspectorPanel>(); });
-    showPanel(*hosted, *mark);
+    showPanel(*hosted, *owner);
     return true;
 }
 

@@ -68,6 +68,8 @@ private:
     // The panel kept under the key, made (and its sections stacked) on first use.
     HostedPanel* hostedPanel(int key, const std::function<std::unique_ptr<panels::InspectorPanel>()>& make);
     void showPanel(HostedPanel& hosted, const chart::ChartItem& item);
+    // The panel's sections shown, every other panel's hidden.
+    void reveal(HostedPanel& hosted);
 
     QVBoxLayout* m_header = nullptr;
     QStackedLayout* m_body = nullptr;

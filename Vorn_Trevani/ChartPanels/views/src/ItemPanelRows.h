@@ -1,0 +1,62 @@
+#pragma once
+// The rows the item panels share: a container for a section's rows, and a
+// number row (a plain label beside a number input that reports only its
+// commit). Private to the panels.
+
+#include "VornTrevani/ChartPanels/ItemEditRules.h"
+
+#include "VornTrevani/ChartInspectorViews/CollapsibleSectionView.h"
+#include "VornTrevani/ChartInspectorViews/InspectorControlsView.h"
+#include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+
+#include <functional>
+#include <optional>
+
+namespace vorn::panels {
+
+inline inspector::CollapsibleSectionView* itemSection(const QString& title, bool collapsible)
+{
+    auto* section = new inspector::CollapsibleSectionView(title, true);
+    section->setAllowsCollapsing(collapsible);
+    return section;
+}
+
+inline inspector::NumberInputView* addNumberRow(inspector::InspectorControlsView* rows, const QString& title,
+    NumberRange range, const std::optional<QString>& suffix, double value, std::function<void(double)> commit)
+{
+    auto* row = new QWidget(rows);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* label = new QLabel(title, row);
+    QFont font = label->font();
+    font.setPointSizeF(11);
+    label->setFont(font);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    label->setTextFormat(Qt::PlainText);
+    layout->addWidget(label, 1);
+    auto* input = new inspector::NumberInputView(row);
+    input->setMinimumValue(range.minimum);
+    input->setMaximumValue(range.maximum);
+    input->setStepValue(1);
+    input->setShowsDecimal(!range.whole);
+    input->setSuffixText(suffix);
+    input->setFontSize(11);
+    input->setValue(value);
+    input->setAccessibleName(title);
+    label->setBuddy(input->inputTextField());
+    QObject::connect(input, &inspector::NumberInputView::valueCommitted, input,
+        [commit = std::move(commit)](double committed) {
+            if (commit)
+                commit(committed);
+        });
+    layout->addWidget(input);
+    rows->layout()->addWidget(row);
+    return input;
+}
+
+} // namespace vorn::panels

@@ -1,0 +1,279 @@
+// A chart's legend, one of its parts, a grid and a rectangle styled from the
+// inspector through the whole application on a virtual X display (run under
+// xvfb-run with QT_QPA_PLATFORM=xcb): a CSV opens, New Chart draws
+// SUM(price) by region, the chart gets a legend and a rectangle (as a
+// document holding them loads), and in the Structure scope each is picked in
+// the outline: the legend's background, padding and anchor; its title typed
+// as `<img src=x onerror=alert(1)>`, which shows as text, and Tab moving on
+// to the next row; the value axis's grid dashed; the rectangle's border and
+// corners; undo and redo. Each edit is one named undo step; the screens are
+// saved to VORN_SCREENSHOTS.
+
+#include "ChartRoadMain.h"
+#include "PipelineTestSupport.h"
+#include "ChartRoadFixture.h"
+
+#include "VornTrevani/ChartInspectorViews/AnchorGridControl.h"
+#include "VornTrevani/ChartInspectorViews/ColorWellButton.h"
+#include "VornTrevani/ChartInspectorViews/CornerRadiusControlView.h"
+#include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
+#include "VornTrevani/ChartPanelsViews/GridInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/LegendItemInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/LegendPartInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/RectItemInspectorPanel.h"
+#include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
+#include "VornTrevani/Exploration/ChartElementIds.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
+#include "VornTrevani/ExplorationViews/ExplorationPage.h"
+#include "VornTrevani/ExplorationViews/ExplorationSidebar.h"
+#include "VornTrevani/ExplorationViews/ExplorationStructureModel.h"
+#include "VornTrevani/ExplorationViews/ExplorationStructureView.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using namespace vorn::test;
+
+constexpr int timeoutMs = 120000;
+const QString markup = QStringLiteral("<img src=x onerror=alert(1)>");
+
+class ElementPanelsRoad : public ChartRoadFixture {
+protected:
+    ElementPanelsRoad()
+        : ChartRoadFixture(QStringLiteral("element-panels-road"))
+    {
+    }
+
+    const chart::Chart& live() const { return *page->controller()->chartCommit().liveChart(); }
+    template <class Item>
+    const Item* item(const std::string& id) const
+    {
+        const auto* found = findItem(live(), id);
+        return found ? found->as<Item>() : nullptr;
+    }
+
+    void reveal(QWidget* widget)
+    {
+        if (auto* scroll = page->inspectorView()->findChild<QScrollArea*>(QStringLiteral("ExplorationInspectorPanels")))
+            scroll->ensureWidgetVisible(widget);
+    }
+    void typeInto(QLineEdit* field, const QString& text, Qt::Key end = Qt::Key_Return)
+    {
+        reveal(field);
+        click(field);
+        field->selectAll();
+        type(field, text);
+        press(field, end);
+    }
+
+    // The outline's row of the element picked as a user does, its parent
+    // row unfolded first.
+    void pickInOutline(const std::string& id)
+    {
+        ExplorationStructureView* outline = page->structureView();
+        ASSERT_TRUE(processEventsUntil([&] { return outline->structureModel().indexOfId(id).isValid(); }, 10000)) << id;
+        const QModelIndex index = outline->structureModel().indexOfId(id);
+        if (index.parent().isValid())
+            outline->expand(index.parent());
+        outline->scrollTo(index);
+        QTest::qWait(100);
+        click(outline->viewport(), outline->visualRect(index).center());
+    }
+
+    template <class Panel>
+    Panel* waitForPanel()
+    {
+        Panel* panel = nullptr;
+        processEventsUntil(
+            [&] {
+                panel = qobject_cast<Panel*>(page->inspectorView()->currentPanel());
+                return panel != nullptr;
+            },
+            20000);
+        return panel;
+    }
+
+    bool settle() { return processEventsUntil([&] { return settled(); }, timeoutMs); }
+    void activate()
+    {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
+    }
+};
+
+TEST_F(ElementPanelsRoad, ALegendItsTitleAGridAndARectangleFromTheInspector)
+{
+    ASSERT_NO_FATAL_FAILURE(openCsv(QStringLiteral("sales.csv"), regionPriceCsv(), QSize(1500, 1000)));
+    ASSERT_NO_FATAL_FAILURE(newChart(2));
+    ASSERT_NO_FATAL_FAILURE(drawPriceByRegion());
+    const auto mark = firstMarkIndex(live());
+    ASSERT_TRUE(mark);
+    const std::string barsId = live().items[*mark].id();
+
+    // --- The chart holds a legend of the bars and a rectangle.
+    const std::string legendId = "legend-road";
+    const std::string rectId = "rect-road";
+    {
+        chart::Chart chart = live();
+        chart::LegendItem legend(legendId, chart::LegendSource {barsId});
+        legend.title = "Regions";
+        chart.items.emplace_back(legend);
+        chart::RectItem rect(rectId, chart::ItemPosition::absolute(120, 80),
+            chart::MarkStyle(chart::FillStyle::solid(chart::Color::srgb(0.2, 0.5, 0.9)), std::nullopt,
+                chart::CornerRadii::zero(), std::nullopt, 0.6));
+        rect.size = chart::ItemSize::fixed(160, 90);
+        chart.items.emplace_back(rect);
+        ASSERT_TRUE(page->controller()->commitChartKeepingRows(chart, QStringLiteral("Add Items")));
+    }
+    ASSERT_TRUE(settle());
+    std::string gridAxisId;
+    std::string gridId;
+    for (const chart::ChartItem& candidate : live().items)
+        if (const auto* axis = candidate.as<chart::AxisItem>(); axis && axis->axisEdge == chart::AxisEdge::left) {
+            gridAxisId = axis->id();
+            gridId = "grid-left";
+            break;
+        }
+    ASSERT_FALSE(gridId.empty()) << "the value axis is at the left";
+
+    // --- Structure scope and the inspector pane.
+    click(page->sidebar()->scopeControl()->buttons()[1]);
+    ASSERT_TRUE(processEventsUntil([&] { return page->structureView()->isVisible(); }, 10000));
+    auto* toggle = window->findChild<QAbstractButton*>(QStringLiteral("custom-toggle-inspector"));
+    ASSERT_TRUE(toggle);
+    click(toggle);
+    ASSERT_TRUE(processEventsUntil([&] { return page->inspectorView()->isVisible(); }, 10000)) << "the inspector pane";
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(&page->controller()->exploration());
+    ASSERT_TRUE(undo);
+
+    // --- The legend: background, padding, anchor.
+    ASSERT_NO_FATAL_FAILURE(pickInOutline(legendId));
+    auto* legendPanel = waitForPanel<panels::LegendItemInspectorPanel>();
+    ASSERT_TRUE(legendPanel) << "the legend picked in the outline shows the legend's panel";
+    ASSERT_TRUE(processEventsUntil([&] { return legendPanel->itemId() == std::optional(legendId); }, 10000));
+    EXPECT_FALSE(page->inspectorView()->emptyStateLabel()->isVisible());
+    shoot("1-legend-panel");
+    QCheckBox* background = legendPanel->backgroundToggle()->checkbox();
+    reveal(background);
+    click(background);
+    ASSERT_TRUE(processEventsUntil([&] { return item<chart::LegendItem>(legendId)->style.backgroundColor.has_value(); }, 10000));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Toggle Legend Background"));
+    ASSERT_TRUE(processEventsUntil([&] { return legendPanel->fillColorBlock()->isVisible(); }, 10000))
+        << "the Fill row shows once the legend has a background";
+    typeInto(legendPanel->paddingInput()->inputTextField(), QStringLiteral("14"));
+    ASSERT_TRUE(processEventsUntil([&] { return item<chart::LegendItem>(legendId)->style.padding == 14; }, 10000));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Padding"));
+    {
+        auto* anchor = legendPanel->anchorControl();
+        reveal(anchor);
+        click(anchor, QPoint(2, anchor->height() - 3)); // bottom left
+    }
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            return item<chart::LegendItem>(legendId)->position == chart::ItemPosition::relative(chart::Anchor::bottomLeft, 16, -16);
+        },
+        10000));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Anchor"));
+    ASSERT_TRUE(settle());
+    shoot("2-legend-framed-bottom-left");
+
+    // --- The legend's title: markup typed is a title of text; Tab commits
+    // it and moves on to the Color row of the rows built again.
+    ASSERT_NO_FATAL_FAILURE(pickInOutline(legendId + "::title"));
+    auto* partPanel = waitForPanel<panels::LegendPartInspectorPanel>();
+    ASSERT_TRUE(partPanel) << "the legend's title picked in the outline shows the part's panel";
+    auto* titleInput = partPanel->rows()->findChild<inspector::TextInputView*>();
+    ASSERT_TRUE(titleInput);
+    EXPECT_EQ(titleInput->text(), QStringLiteral("Regions"));
+    // Tab moves the focus only in the active window (the chart page can
+    // take the activation while it draws).
+    ASSERT_NO_FATAL_FAILURE(activate());
+    typeInto(titleInput->inputTextField(), markup, Qt::Key_Tab);
+    ASSERT_TRUE(processEventsUntil([&] { return item<chart::LegendItem>(legendId)->title == std::optional(markup.toStdString()); }, 10000))
+        << "title " << item<chart::LegendItem>(legendId)->title.value_or("none") << ", field "
+        << titleInput->text().toStdString() << ", panel "
+        << (page->inspectorView()->currentPanel() ? page->inspectorView()->currentPanel()->metaObject()->className() : "none")
+        << ", undo " << undo->undoActionName().toStdString();
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Legend Title"));
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            auto* well = partPanel->rows()->findChild<inspector::ColorWellButton*>();
+            return well && QApplication::focusWidget() == well;
+        },
+        10000))
+        << "Tab lands on the Color row of the new rows";
+    EXPECT_EQ(partPanel->rows()->findChild<inspector::TextInputView*>()->text(), markup) << "shown as typed";
+    ASSERT_TRUE(settle());
+    shoot("3-legend-title-as-text");
+
+    // --- The value axis's grid, dashed.
+    ASSERT_NO_FATAL_FAILURE(pickInOutline(gridId));
+    auto* gridPanel = waitForPanel<panels::GridInspectorPanel>();
+    ASSERT_TRUE(gridPanel) << "the grid picked in the outline shows the grid's panel";
+    ASSERT_TRUE(processEventsUntil([&] { return gridPanel->edge() == chart::AxisEdge::left; }, 10000));
+    typeInto(gridPanel->dashInput()->inputTextField(), QStringLiteral("6"));
+    typeInto(gridPanel->gapInput()->inputTextField(), QStringLiteral("4"));
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            const auto* axis = item<chart::AxisItem>(gridAxisId);
+            return axis && axis->grid && axis->grid->dashArray == std::vector<double> {6, 4};
+        },
+        10000));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Grid Dash"));
+    ASSERT_TRUE(settle());
+    shoot("4-grid-dashed");
+
+    // --- The rectangle: a border and rounded corners.
+    ASSERT_NO_FATAL_FAILURE(pickInOutline(rectId));
+    auto* rectPanel = waitForPanel<panels::RectItemInspectorPanel>();
+    ASSERT_TRUE(rectPanel) << "the rectangle picked in the outline shows its panel";
+    ASSERT_TRUE(processEventsUntil([&] { return rectPanel->itemId() == std::optional(rectId); }, 10000));
+    typeInto(rectPanel->borderWidthInput()->inputTextField(), QStringLiteral("3"));
+    ASSERT_TRUE(processEventsUntil([&] { return item<chart::RectItem>(rectId)->style.stroke().has_value(); }, 10000));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Border Width"));
+    typeInto(rectPanel->cornerControl()->uniformInput()->inputTextField(), QStringLiteral("18"));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return item<chart::RectItem>(rectId)->style.cornerRadius() == chart::CornerRadii::uniform(18); }, 10000));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Corners"));
+    ASSERT_TRUE(settle());
+    shoot("5-rectangle-border-corners");
+
+    // --- Undo and redo from the outline (a text field would take the keys).
+    ASSERT_NO_FATAL_FAILURE(activate());
+    page->structureView()->setFocus();
+    press(window, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return item<chart::RectItem>(rectId)->style.cornerRadius() == chart::CornerRadii::zero(); }, timeoutMs))
+        << "Ctrl+Z put the square corners back";
+    EXPECT_EQ(item<chart::RectItem>(rectId)->style.stroke()->width(), 3) << "the border stays";
+    ASSERT_TRUE(processEventsUntil([&] { return rectPanel->cornerControl()->uniformInput()->value() == 0; }, 10000))
+        << "the panel shows the undone corners";
+    ASSERT_TRUE(settle());
+    shoot("6-corners-undone");
+    press(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return item<chart::RectItem>(rectId)->style.cornerRadius() == chart::CornerRadii::uniform(18); }, timeoutMs))
+        << "redone";
+    ASSERT_TRUE(settle());
+    shoot("7-corners-redone");
+}
+
+} // namespace
+} // namespace vorn
+
+int main(int argc, char** argv)
+{
+    return vorn::test::runChartRoadTests(argc, argv);
+}
