@@ -245,4 +245,27 @@ IntelligenceResult<std::optional<std::vector<std::vector<float>>>> LocalIntellig
     }
 }
 
+SentenceVectors sentenceVectorsOf(std::weak_ptr<LocalIntelligenceClient> client)
+{
+    return [client = std::move(client)](const std::vector<std::string>& texts)
+               -> std::optional<std::vector<std::optional<std::vector<double>>>> {
+        const std::shared_ptr<LocalIntelligenceClient> local = client.lock();
+        if (!local)
+            return std::nullopt;
+        const auto answer = local->embed(texts, makeIntelligenceStop());
+        if (!answer || !answer.value() || answer.value()->size() != texts.size())
+            return std::nullopt;
+        std::vector<std::optional<std::vector<double>>> vectors;
+        vectors.reserve(texts.size());
+        for (const std::vector<float>& vector : *answer.value()) {
+            // A text without a token has an empty vector: no vector.
+            if (vector.empty())
+                vectors.emplace_back();
+            else
+                vectors.emplace_back(std::vector<double>(vector.begin(), vector.end()));
+        }
+        return vectors;
+    };
+}
+
 } // namespace vorn

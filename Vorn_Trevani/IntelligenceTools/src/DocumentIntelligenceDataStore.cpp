@@ -354,7 +354,10 @@ IntelligenceTable DocumentIntelligenceDataStore::valueCounts(const std::string& 
     int64_t matched = 0;
     IntelligenceTable table;
     table.columnTitles = {"Value", "Count"};
-    for (int64_t row = 0; row < distinct; ++row) {
+    // Without a pattern only the rows shown are read (of 50,000): the total
+    // is the reader's count.
+    const auto wanted = [&] { return pattern || static_cast<int64_t>(table.rows.size()) < limit; };
+    for (int64_t row = 0; row < distinct && wanted(); ++row) {
         const auto [read, value] = reader.getValueAt(row);
         if (!read)
             continue;

@@ -1,8 +1,8 @@
 #include "VornTrevani/IntelligenceTools/IntelligenceTransformRequest.h"
 
-#include <QDateTime>
+#include "VornTrevani/IntelligenceTools/TemporalFilterValues.h"
+
 #include <QString>
-#include <QTimeZone>
 
 #include <charconv>
 #include <cmath>
@@ -40,20 +40,6 @@ bool isInteger(CastableTypeId id)
     case CastableTypeId::USmallInt:
     case CastableTypeId::UInteger:
     case CastableTypeId::UBigInt:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isTimestamp(CastableTypeId id)
-{
-    switch (id) {
-    case CastableTypeId::Timestamp:
-    case CastableTypeId::TimestampS:
-    case CastableTypeId::TimestampMS:
-    case CastableTypeId::TimestampNS:
-    case CastableTypeId::TimestampTZ:
         return true;
     default:
         return false;
@@ -98,39 +84,6 @@ std::optional<double> finiteDecimal(const std::string& text)
     if (error != std::errc() || end != plain.data() + plain.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
-}
-
-// An ISO-8601 date or date and time, read in UTC.
-std::optional<QDateTime> isoTemporal(const std::string& text, bool dateOnly)
-{
-    const QString string = QString::fromStdString(text);
-    if (dateOnly) {
-        const QDate date = QDate::fromString(string, Qt::ISODate);
-        if (!date.isValid() || string.size() != 10)
-            return std::nullopt;
-        return QDateTime(date, QTime(0, 0), Qt::UTC);
-    }
-    for (const Qt::DateFormat format : {Qt::ISODateWithMs, Qt::ISODate}) {
-        QString normal = string;
-        if (normal.size() > 10 && normal[10] == ' ')
-            normal[10] = 'T';
-        QDateTime value = QDateTime::fromString(normal, format);
-        if (value.isValid()) {
-            if (value.timeSpec() == Qt::LocalTime)
-                value = QDateTime(value.date(), value.time(), Qt::UTC);
-            return value.toUTC();
-        }
-    }
-    const QDate date = QDate::fromString(string, Qt::ISODate);
-    if (date.isValid() && string.size() == 10)
-        return QDateTime(date, QTime(0, 0), Qt::UTC);
-    return std::nullopt;
-}
-
-Error temporalError(const std::string& text, const SchemaItem& column)
-{
-    return Error::invalidTransformArguments("\"" + text + "\" is not a " + column.type.stringTypeRepresentation()
-        + " value for column \"" + column.name + "\". Use an ISO-8601 date (2024-03-01) or timestamp (2024-03-01 14:30:00).");
 }
 
 struct ComparisonInfo {
@@ -232,26 +185,17 @@ AnyDatabaseValue parseValue(const std::string& text, const SchemaItem& column)
             throw invalid();
         return AnyDatabaseValue(text);
     }
-    if (id == CastableTypeId::Date || isTimestamp(id)) {
-        const auto value = isoTemporal(text, id == CastableTypeId::Date);
-        if (!value)
-            throw temporalError(text, column);
-        return AnyDatabaseValue(Date::fromSecondsSince1970(static_cast<double>(value->toMSecsSinceEpoch()) / 1000.0));
-    }
+    if (std::optional<AnyDatabaseValue> temporal = parseTemporalValue(text, column))
+        return std::move(*temporal);
     return AnyDatabaseValue(text);
 }
 
 std::string sqlLiteral(const std::string& text, const SchemaItem& column)
 {
     const CastableTypeId id = column.type.id;
-    if (id == CastableTypeId::Date || isTimestamp(id)) {
-        const auto value = isoTemporal(text, id == CastableTypeId::Date);
-        if (!value)
-            throw temporalError(text, column);
-        if (id == CastableTypeId::Date)
-            return "DATE '" + value->date().toString(Qt::ISODate).toStdString() + "'";
-        return "TIMESTAMP '" + value->toString("yyyy-MM-dd HH:mm:ss.zzz").toStdString() + "'";
-    }
+    // Dates, timestamps and times are the engine's typed literals.
+    if (std::optional<std::string> temporal = temporalSQLLiteral(text, column))
+        return std::move(*temporal);
     const AnyDatabaseValue value = parseValue(text, column);
     if (id == CastableTypeId::Bool)
         return value.toString() == "true" ? "TRUE" : "FALSE";
@@ -269,10 +213,7 @@ std::string sqlLiteral(const std::string& text, const SchemaItem& column)
     std::string quoted = "'";
     for (const char c : text)
         quoted += c == '\'' ? std::string("''") : std::string(1, c);
-    const std::string literal = quoted + "'";
-    if (id == CastableTypeId::Time || id == CastableTypeId::TimeTZ)
-        return (id == CastableTypeId::Time ? "TIME " : "TIMETZ ") + literal;
-    return literal;
+    return quoted + "'";
 }
 
 std::vector<FilterRulePayload> requestedRules(const IntelligenceTransformRequest& request, const std::string& operation)

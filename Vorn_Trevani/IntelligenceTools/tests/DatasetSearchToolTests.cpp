@@ -8,6 +8,8 @@
 #include "ToolCallTestSupport.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
+#include <VornTrevani/Search/SentenceEmbedding.h>
+
 #include <gtest/gtest.h>
 
 namespace vorn {
@@ -59,6 +61,33 @@ TEST_F(DatasetSearchTool, ScopesAndMissesSayWhatWasSearched)
                   "Error: \" values\" is not a search scope. Use automatic, values, or columns.", 0),
         0u);
     EXPECT_NE(search(R"j({"dataset":"Nowhere","query":"x"})j").find("Error: "), std::string::npos);
+}
+
+TEST_F(DatasetSearchTool, SentenceVectorsOfTheRunnerAddTheMeaningOfColumnsAndValues)
+{
+    const std::string query = R"j({"dataset":"Orders","query":"nation"})j";
+    EXPECT_NE(search(query).find("No columns in Orders matched"), std::string::npos) << "no shared word, no vectors";
+
+    // A scripted runner: "nation", the country column and "peru" point one way.
+    std::vector<size_t> batches;
+    SentenceEmbedding::shared()->setBackend([&](const std::vector<std::string>& texts) {
+        batches.push_back(texts.size());
+        SentenceEmbedding::Answers answers;
+        for (const std::string& text : texts) {
+            const bool near = text == "nation" || text.rfind("country (", 0) == 0 || text == "peru";
+            answers.push_back(std::vector<double>{near ? 1.0 : 0.0, near ? 0.1 : 1.0});
+        }
+        return std::optional(answers);
+    });
+    const std::string ranked = search(query);
+    SentenceEmbedding::shared()->setBackend({});
+    EXPECT_NE(ranked.find("| country | STRING | semantically similar column 1.00; 1 semantically similar value (best 1.00) "
+                          "| Peru (\u00d71) |"),
+        std::string::npos)
+        << ranked;
+    EXPECT_EQ(ranked.find("| amount |"), std::string::npos) << ranked;
+    // The query, the three columns' texts, the country's values.
+    EXPECT_EQ(batches, (std::vector<size_t>{1, 3, 2}));
 }
 
 } // namespace

@@ -20,7 +20,8 @@ Schema schema()
     Schema value;
     value.columns = {item("Price", CastableTypeId::Double), item("price", CastableTypeId::Double), item("count", CastableTypeId::BigInt),
         item("flag", CastableTypeId::Bool), item("name", CastableTypeId::String), item("day", CastableTypeId::Date),
-        item("odd \"c\"", CastableTypeId::String)};
+        item("odd \"c\"", CastableTypeId::String), item("stamp", CastableTypeId::Timestamp),
+        item("zoned", CastableTypeId::TimestampTZ), item("clock", CastableTypeId::Time)};
     return value;
 }
 
@@ -72,6 +73,12 @@ std::string notParsing(const std::string& value, const std::string& column, cons
     return "\"" + value + "\" doesn't parse as " + type + ", the type of column \"" + column + "\".";
 }
 
+std::string notDate(const std::string& value, const std::string& column, const std::string& type)
+{
+    return "\"" + value + "\" doesn't parse as " + type + ", the type of column \"" + column
+        + "\". Write dates as ISO-8601: \"2026-08-10\", or \"2026-08-10 14:30:00\" when the time matters.";
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ValueParsing,
     ::testing::Values(ValueCase{"flag", " Yes ", "true"}, ValueCase{"flag", "off", "false"},
         ValueCase{"flag", "y", notParsing("y", "flag", "BOOLEAN")}, ValueCase{"count", "+42", "42"}, ValueCase{"count", "-7", "-7"},
@@ -85,8 +92,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, ValueParsing,
         ValueCase{"price", "-Infinity", notParsing("-Infinity", "price", "DOUBLE")},
         ValueCase{"price", "0x1p3", notParsing("0x1p3", "price", "DOUBLE")}, ValueCase{"price", "1e999", notParsing("1e999", "price", "DOUBLE")},
         ValueCase{"price", " 1", notParsing(" 1", "price", "DOUBLE")}, ValueCase{"name", " x ", " x "},
-        ValueCase{"day", "2024-13-01",
-            "\"2024-13-01\" is not a DATE value for column \"day\". Use an ISO-8601 date (2024-03-01) or timestamp (2024-03-01 14:30:00)."}));
+        ValueCase{"day", "2024-13-01", notDate("2024-13-01", "day", "DATE")},
+        // Dates and timestamps read as the filters read a typed value: in
+        // UTC, a time allowed on a date, a fraction kept to the column's
+        // unit, no zone offsets.
+        ValueCase{"day", "2024-01-31", "2024-01-31 00:00:00 +0000"},
+        ValueCase{"day", "2024-01-31 14:30", "2024-01-31 14:30:00 +0000"},
+        ValueCase{"stamp", "2024-01-31T14:30:05.1234567Z", "2024-01-31 14:30:05.123456"},
+        ValueCase{"stamp", "2024-01-31T14:30:00+02:00", notDate("2024-01-31T14:30:00+02:00", "stamp", "TIMESTAMP")},
+        ValueCase{"zoned", "31/01/2024", notDate("31/01/2024", "zoned", "TIMESTAMP_TZ")},
+        ValueCase{"clock", "14:30", "14:30"}));
 
 TEST(FilterRules, ChecksComparisonValueCountAndNullUse)
 {
@@ -139,7 +154,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, SqlConditions,
         ConditionCase{{"flag", "equals", {"yes"}}, "\"flag\" = TRUE"},
         ConditionCase{{"count", "between", {"+1", "10"}}, "\"count\" BETWEEN 1 AND 10"},
         ConditionCase{{"price", "greater_than", {"2.50"}}, "\"price\" > 2.5"},
-        ConditionCase{{"day", "less_than", {"2024-03-01"}}, "\"day\" < DATE '2024-03-01'"}));
+        ConditionCase{{"day", "less_than", {"2024-03-01"}}, "\"day\" < DATE '2024-03-01'"},
+        ConditionCase{{"day", "equals", {"2024-03-01 23:59"}}, "\"day\" = DATE '2024-03-01'"},
+        ConditionCase{{"stamp", "between", {"2024-03-01", "2024-03-01 14:30:05.5"}},
+            "\"stamp\" BETWEEN TIMESTAMP '2024-03-01 00:00:00.000000' AND TIMESTAMP '2024-03-01 14:30:05.500000'"},
+        ConditionCase{{"zoned", "greater_than", {"2024-03-01 14:30"}}, "\"zoned\" > TIMESTAMPTZ '2024-03-01 14:30:00.000000+00'"},
+        ConditionCase{{"clock", "is_in", {"14:30", "o'clock"}}, "\"clock\" IN (TIME '14:30', TIME 'o''clock')"}));
 
 TEST(FilterRules, ARemovalOfNullsIsOneKeepingRule)
 {

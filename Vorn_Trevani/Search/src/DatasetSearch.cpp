@@ -275,9 +275,11 @@ DatasetSearch::Result DatasetSearch::run() const
 
     std::vector<double> queryVector;
     if (!valueLike)
-        if (const auto embedding = m_embedding.lock())
+        if (const auto embedding = m_embedding.lock()) {
+            embedding->prepare({q});
             if (auto vector = embedding->vector(q))
                 queryVector = unitVector(std::move(*vector));
+        }
     const bool semantic = !queryVector.empty();
     const auto similarEnough = [&](const std::string& text) -> std::optional<double> {
         const auto embedding = m_embedding.lock();
@@ -337,17 +339,39 @@ DatasetSearch::Result DatasetSearch::run() const
             if (column.description && !column.description->empty())
                 if (const auto description = textSimilarity(q, *column.description))
                     draft.evidence.push_back({Evidence::ColumnDescription{*description}});
-            if (semantic)
-                if (const auto similar = similarEnough(embeddingText(column, draft.samples)))
-                    draft.evidence.push_back({Evidence::SemanticColumn{*similar}});
         }
-        if (!draft.evidence.empty())
-            drafts.push_back(std::move(draft));
+        drafts.push_back(std::move(draft));
     }
+
+    // The columns as a whole, their vectors asked for together.
+    if (semantic && m_request.scope != Scope::values) {
+        std::vector<std::string> texts;
+        texts.reserve(drafts.size());
+        for (const Draft& draft : drafts)
+            texts.push_back(embeddingText(draft.column, draft.samples));
+        if (const auto embedding = m_embedding.lock())
+            embedding->prepare(texts);
+        for (size_t d = 0; d < drafts.size(); ++d)
+            if (const auto similar = similarEnough(texts[d]))
+                drafts[d].evidence.push_back({Evidence::SemanticColumn{*similar}});
+    }
+    drafts.erase(std::remove_if(drafts.begin(), drafts.end(), [](const Draft& draft) { return draft.evidence.empty(); }),
+        drafts.end());
 
     // Only the most promising columns are worth embedding their values for.
     if (semantic && m_request.scope != Scope::columns) {
         stableSortDescending(drafts, [](const Draft& draft) { return score(draft.evidence); });
+        std::vector<std::string> valueTexts;
+        for (size_t d = 0; d < std::min(drafts.size(), semanticValueDrafts); ++d) {
+            std::set<std::string> noted;
+            for (const ValueMatch& match : drafts[d].values)
+                noted.insert(match.text);
+            for (size_t s = 0; s < std::min(drafts[d].samples.size(), semanticValueSamples); ++s)
+                if (!noted.count(drafts[d].samples[s].text))
+                    valueTexts.push_back(drafts[d].samples[s].text);
+        }
+        if (const auto embedding = m_embedding.lock())
+            embedding->prepare(valueTexts);
         for (size_t d = 0; d < std::min(drafts.size(), semanticValueDrafts) && m_embedding.lock(); ++d) {
             Draft& draft = drafts[d];
             std::set<std::string> noted;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace vorn {
@@ -268,22 +269,194 @@ TEST(DatasetSearchRun, SemanticEvidenceReachesOnlyTheLeadingColumnsWithOtherEvid
             EXPECT_TRUE(std::holds_alternative<Evidence::ColumnName>(evidence.value)) << match.column.name;
 }
 
+// A backend over fixed vectors that records every batch it is asked; it
+// answers nothing at all while `available` is false.
+struct RecordingBackend {
+    std::vector<std::vector<std::string>> batches;
+    bool available = true;
+    std::function<std::optional<std::vector<double>>(const std::string&)> vectorOf
+        = [](const std::string& text) { return std::optional(std::vector<double>{double(text.size()), 1}); };
+
+    SentenceEmbedding::Backend backend()
+    {
+        return [this](const std::vector<std::string>& texts) -> std::optional<SentenceEmbedding::Answers> {
+            batches.push_back(texts);
+            if (!available)
+                return std::nullopt;
+            SentenceEmbedding::Answers answers;
+            for (const std::string& text : texts)
+                answers.push_back(vectorOf(text));
+            return answers;
+        };
+    }
+    size_t textsAsked() const
+    {
+        size_t count = 0;
+        for (const auto& batch : batches)
+            count += batch.size();
+        return count;
+    }
+};
+
 TEST(SentenceEmbeddingCache, AsksTheBackendOncePerTextAndLowerCases)
 {
-    std::vector<std::string> asked;
-    SentenceEmbedding embedding([&](const std::string& text) -> std::optional<std::vector<double>> {
-        asked.push_back(text);
+    RecordingBackend recorder;
+    recorder.vectorOf = [](const std::string& text) -> std::optional<std::vector<double>> {
         if (text == "none")
             return std::nullopt;
         return std::vector<double>{static_cast<double>(text.size())};
-    });
+    };
+    SentenceEmbedding embedding(recorder.backend());
     EXPECT_EQ(embedding.vector("Revenue"), (std::vector<double>{7}));
     EXPECT_EQ(embedding.vector("revenue"), (std::vector<double>{7}));
     EXPECT_EQ(embedding.vector("Revenue"), (std::vector<double>{7}));
     EXPECT_FALSE(embedding.vector("none"));
-    EXPECT_FALSE(embedding.vector("none"));
-    EXPECT_EQ(asked, (std::vector<std::string>{"revenue", "revenue", "none"}));
-    EXPECT_FALSE(SentenceEmbedding::shared()->vector("anything"));
+    EXPECT_FALSE(embedding.vector("none")) << "a text without a vector is not asked again";
+    EXPECT_EQ(recorder.batches, (std::vector<std::vector<std::string>>{{"revenue"}, {"revenue"}, {"none"}}));
+    EXPECT_FALSE(SentenceEmbedding::shared()->vector("anything")) << "no backend until the application gives one";
+}
+
+TEST(SentenceEmbeddingCache, PreparedTextsGoInBatchesOfAtMost256)
+{
+    RecordingBackend recorder;
+    SentenceEmbedding embedding(recorder.backend());
+    (void)embedding.vector("t0");
+    std::vector<std::string> texts;
+    for (int i = 0; i < 600; ++i)
+        texts.push_back("t" + std::to_string(i));
+    texts.push_back("t5"); // asked twice, fetched once
+    embedding.prepare(texts);
+    ASSERT_EQ(recorder.batches.size(), 4u);
+    EXPECT_EQ(recorder.batches[1].size(), 256u);
+    EXPECT_EQ(recorder.batches[2].size(), 256u);
+    EXPECT_EQ(recorder.batches[3].size(), 87u) << "t0 was known already";
+    EXPECT_EQ(recorder.batches[1].front(), "t1");
+    for (const std::string& text : texts)
+        EXPECT_EQ(embedding.vector(text), (std::vector<double>{double(text.size()), 1})) << text;
+    EXPECT_EQ(recorder.batches.size(), 4u) << "every vector came from the batches";
+    EXPECT_EQ(embedding.cachedCount(), 600u);
+    embedding.prepare(texts);
+    EXPECT_EQ(recorder.batches.size(), 4u);
+}
+
+TEST(SentenceEmbeddingCache, KeepsWithinItsBoundDroppingTheLeastRecentlyUsed)
+{
+    RecordingBackend recorder;
+    // Room for about ten entries of a two-component vector.
+    SentenceEmbedding embedding(recorder.backend(), 1200);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 100; ++i)
+        texts.push_back("text " + std::to_string(i));
+    embedding.prepare({texts.begin(), texts.begin() + 5});
+    (void)embedding.vector(texts[0]); // recently used: outlives the later ones
+    embedding.prepare({texts.begin() + 5, texts.end()});
+    EXPECT_LE(embedding.cachedBytes(), 1200u);
+    EXPECT_GE(embedding.cachedCount(), 5u);
+    EXPECT_LT(embedding.cachedCount(), 12u);
+    EXPECT_TRUE(embedding.isCached(texts[99]));
+    EXPECT_FALSE(embedding.isCached(texts[1]));
+    const size_t asked = recorder.textsAsked();
+    EXPECT_EQ(embedding.vector(texts[1]), (std::vector<double>{6, 1})) << "an evicted text is asked again";
+    EXPECT_EQ(recorder.textsAsked(), asked + 1);
+
+    // A vector larger than the whole bound is answered but not kept.
+    recorder.vectorOf = [](const std::string&) { return std::optional(std::vector<double>(1000, 0.5)); };
+    EXPECT_EQ(embedding.vector("huge")->size(), 1000u);
+    EXPECT_FALSE(embedding.isCached("huge"));
+    EXPECT_LE(embedding.cachedBytes(), 1200u);
+}
+
+TEST(SentenceEmbeddingCache, AnUnavailableBackendLeavesNothingBehind)
+{
+    RecordingBackend recorder;
+    recorder.available = false;
+    SentenceEmbedding embedding(recorder.backend());
+    EXPECT_FALSE(embedding.vector("revenue"));
+    EXPECT_FALSE(embedding.isCached("revenue"));
+    EXPECT_FALSE(embedding.vector("amount"));
+    EXPECT_EQ(recorder.batches.size(), 1u) << "after a failure single texts wait for the next prepare";
+
+    std::vector<std::string> texts;
+    for (int i = 0; i < 300; ++i)
+        texts.push_back("v" + std::to_string(i));
+    embedding.prepare(texts);
+    EXPECT_EQ(recorder.batches.size(), 2u) << "the batches stop at the first failure";
+    EXPECT_EQ(embedding.cachedCount(), 0u);
+
+    // The runner is back: the same texts now have vectors.
+    recorder.available = true;
+    embedding.prepare({"revenue"});
+    EXPECT_EQ(embedding.vector("revenue"), (std::vector<double>{7, 1}));
+
+    // An answer of the wrong length is as good as none.
+    SentenceEmbedding short_([](const std::vector<std::string>&) { return std::optional(SentenceEmbedding::Answers{}); });
+    short_.prepare({"a", "b"});
+    EXPECT_FALSE(short_.vector("a"));
+    EXPECT_EQ(short_.cachedCount(), 0u);
+
+    // A new backend forgets the old one's answers.
+    embedding.setBackend([](const std::vector<std::string>& batch) {
+        return std::optional(SentenceEmbedding::Answers(batch.size(), std::vector<double>{0, 1}));
+    });
+    EXPECT_FALSE(embedding.isCached("revenue"));
+    EXPECT_EQ(embedding.vector("revenue"), (std::vector<double>{0, 1}));
+}
+
+TEST(SentenceEmbeddingCache, VectorsChangeTheRankingAndArriveInFewRequests)
+{
+    // "revenue" shares no token with any column: only vectors can find it.
+    auto source = std::make_shared<FakeSource>();
+    for (int i = 0; i < 300; ++i)
+        source->add("filler_" + std::to_string(i), {{"x" + std::to_string(i), 1}});
+    source->add("amount", {{"1200.50", 3}, {"income 2024", 2}}, "money taken per order");
+    source->add("region", {{"north", 4}, {"earnings", 1}}, "where revenue was booked");
+    RecordingBackend recorder;
+    recorder.vectorOf = [](const std::string& text) -> std::optional<std::vector<double>> {
+        if (text == "revenue")
+            return std::vector<double>{1, 0};
+        if (text.rfind("amount", 0) == 0)
+            return std::vector<double>{0.9, 0.2};
+        if (text == "earnings")
+            return std::vector<double>{0.8, 0.3};
+        if (text == "income 2024")
+            return std::vector<double>{1, 0.1};
+        return std::vector<double>{0, 1};
+    };
+    auto embedding = std::make_shared<SentenceEmbedding>(recorder.backend());
+
+    const auto plain = search(source, "revenue");
+    ASSERT_EQ(plain.matches.size(), 1u);
+    EXPECT_EQ(plain.matches[0].column.name, "region") << "description similarity alone";
+
+    DatasetSearch::Request request;
+    request.query = "revenue";
+    const auto ranked = DatasetSearch(source, embedding, request).run();
+    ASSERT_EQ(ranked.matches.size(), 2u);
+    EXPECT_EQ(ranked.matches[0].column.name, "amount");
+    EXPECT_TRUE(std::holds_alternative<Evidence::SemanticColumn>(ranked.matches[0].evidence[0].value));
+    ASSERT_EQ(ranked.matches[0].values.size(), 1u);
+    EXPECT_EQ(ranked.matches[0].values[0].text, "income 2024");
+    EXPECT_EQ(ranked.matches[1].column.name, "region");
+    ASSERT_EQ(ranked.matches[1].values.size(), 1u);
+    EXPECT_EQ(ranked.matches[1].values[0].kind, DatasetSearch::ValueMatchKind::semantic);
+    // The query, 302 column texts in two batches, the two drafts' values in one.
+    EXPECT_EQ(recorder.batches.size(), 4u);
+    for (const auto& batch : recorder.batches)
+        EXPECT_LE(batch.size(), SentenceEmbedding::batchLimit);
+
+    const size_t asked = recorder.batches.size();
+    (void)DatasetSearch(source, embedding, request).run();
+    EXPECT_EQ(recorder.batches.size(), asked) << "a second search asks for nothing new";
+
+    // Without the runner the search is the plain one, and nothing is kept.
+    RecordingBackend down;
+    down.available = false;
+    auto unavailable = std::make_shared<SentenceEmbedding>(down.backend());
+    const auto without = DatasetSearch(source, unavailable, request).run();
+    ASSERT_EQ(without.matches.size(), 1u);
+    EXPECT_EQ(without.matches[0].column.name, "region");
+    EXPECT_EQ(down.batches.size(), 1u);
+    EXPECT_EQ(unavailable->cachedCount(), 0u);
 }
 
 TEST(DataFrameSearchSampling, TheArrowPreviewRowBudgetFollowsItsWidth)

@@ -46,6 +46,7 @@
 #include "VornTrevani/ShellViews/SettingsPanes.h"
 #include "VornTrevani/ShellViews/SettingsWindow.h"
 #include "VornTrevani/ShellViews/ShellWindows.h"
+#include "VornTrevani/Search/SentenceEmbedding.h"
 #include "VornTrevani/Search/SourceSearchService.h"
 #include "VornTrevani/SearchViews/GoToColumnPanel.h"
 #include "VornTrevani/SearchViews/JumpToRowPanel.h"
@@ -582,6 +583,9 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
     , links({&appController, signIn.get(), &revealer, {}, {}, [this] { settings().showExternalAccounts(); }})
 {
     analytics.setSharingEnabled(QSettings().value(QLatin1String(shareUsageDataSettingsKey), true).toBool());
+    // The assistant's column search compares meanings with the local
+    // runner's embedding model when one is loaded (it holds the client weakly).
+    SentenceEmbedding::shared()->setBackend(intelligence.sentenceVectors());
     connectSignIn();
     // Recordings of an earlier run were never sent: they go (only the
     // process that keeps running does this).

@@ -13,6 +13,7 @@
 // Main thread.
 
 #include "VornTrevani/Intelligence/IntelligenceProvider.h"
+#include "VornTrevani/Intelligence/LocalIntelligenceClient.h"
 #include "VornTrevani/Intelligence/ModelProvisioningCoordinator.h"
 #include "VornTrevani/Intelligence/ModelStore.h"
 #include "VornTrevani/Platform/BuildEnvironment.h"
@@ -52,6 +53,8 @@ public:
     [[nodiscard]] IntelligenceProvider& provider() noexcept { return *m_provider; }
     [[nodiscard]] ModelProvisioningCoordinator& models() noexcept { return *m_models; }
     [[nodiscard]] ModelStore& store() noexcept { return m_store; }
+    // The local runner's sentence vectors (none while it cannot answer).
+    [[nodiscard]] SentenceVectors sentenceVectors() const { return sentenceVectorsOf(m_local); }
 
 private:
     std::unique_ptr<QSettings> m_ownSettings;

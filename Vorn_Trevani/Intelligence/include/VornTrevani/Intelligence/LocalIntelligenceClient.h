@@ -23,6 +23,9 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -78,5 +81,14 @@ private:
     std::mutex m_warmedLock;
     std::optional<QString> m_warmedPath;
 };
+
+// The embedding model's vectors for a cache of sentence vectors: one answer
+// per text (none for a text that gives no vector), or none at all when the
+// runner could not answer — not ready, gone, failed, or without an embedding
+// model — so that the cache keeps nothing it would have to unlearn once the
+// model is there. The client is held weakly: once it is gone, nothing.
+using SentenceVectors = std::function<std::optional<std::vector<std::optional<std::vector<double>>>>(
+    const std::vector<std::string>&)>;
+[[nodiscard]] SentenceVectors sentenceVectorsOf(std::weak_ptr<LocalIntelligenceClient> client);
 
 } // namespace vorn

@@ -153,6 +153,9 @@ class DatasetSearchEmbedding {
 public:
     virtual ~DatasetSearchEmbedding() = default;
     [[nodiscard]] virtual std::optional<std::vector<double>> vector(const std::string& text) = 0;
+    // The texts whose vectors are about to be asked for, so an embedding that
+    // computes many at once can do so; vector() answers the same either way.
+    virtual void prepare(const std::vector<std::string>& texts) { (void)texts; }
 };
 
 } // namespace vorn

@@ -1,42 +1,88 @@
 #pragma once
 // Sentence vectors for the dataset search, each text asked of the backend at
-// most once for the life of the process (the answer that there is none
+// most once while its answer is kept (the answer that there is none
 // included). A text is embedded lower-cased, so "Revenue" and "revenue" share
 // a vector but not a cache entry.
 //
-// This platform has no built-in English sentence embedding, so the shared
-// instance has no backend and answers nothing: the search then ranks on
-// literal, shape, name and description evidence alone.
+// The backend answers many texts at once (the model runner's embed request),
+// at most `batchLimit` a call: prepare() asks for every text not yet known,
+// and vector() then answers from what was kept. The cache is bounded (least
+// recently used entries go first), so a long session over many frames does
+// not grow without end.
 //
-// No lock: the shared instance is used only from the dataset search's one
-// serial worker.
+// A backend that could not be asked (no embedding model loaded, the runner
+// not running or gone) leaves nothing behind: its "no vector" would
+// otherwise stay for ever once the model is there. After such an answer,
+// single texts are not asked again until the next prepare(), so one search
+// costs at most a few failed requests, not one a text.
+//
+// The shared instance has no backend until the application gives it one;
+// without one it answers nothing and the search ranks on literal, shape,
+// name and description evidence alone.
+//
+// Any thread; one lock, never held while the backend works.
 
 #include "VornTrevani/Search/DatasetSearch.h"
 
 #include <functional>
+#include <list>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 namespace vorn {
 
 class SentenceEmbedding final : public DatasetSearchEmbedding {
 public:
-    // The vector of an already lower-cased text, or none.
-    using Backend = std::function<std::optional<std::vector<double>>(const std::string&)>;
+    // One answer per text asked, in order: the vector, or none when that text
+    // has none.
+    using Answers = std::vector<std::optional<std::vector<double>>>;
+    // The answers for already lower-cased texts (at most `batchLimit`), or
+    // none when the backend could not be asked.
+    using Backend = std::function<std::optional<Answers>(const std::vector<std::string>&)>;
 
-    explicit SentenceEmbedding(Backend backend = {})
-        : m_backend(std::move(backend))
-    {
-    }
+    static constexpr size_t batchLimit = 256;
+    // About 64 MB of vectors: thousands of texts, many searches' worth.
+    static constexpr size_t defaultCapacityBytes = size_t(64) << 20;
+
+    explicit SentenceEmbedding(Backend backend = {}, size_t capacityBytes = defaultCapacityBytes);
 
     // Made once, on first use; lives until the process ends.
     static std::shared_ptr<SentenceEmbedding> shared();
 
+    // A new backend forgets every answer of the old one (another model's
+    // vectors do not compare with its).
+    void setBackend(Backend backend);
+
     [[nodiscard]] std::optional<std::vector<double>> vector(const std::string& text) override;
+    void prepare(const std::vector<std::string>& texts) override;
+
+    [[nodiscard]] size_t cachedCount() const;
+    [[nodiscard]] size_t cachedBytes() const;
+    [[nodiscard]] bool isCached(const std::string& text) const;
 
 private:
+    struct Entry {
+        std::string text;
+        std::optional<std::vector<double>> vector;
+        size_t bytes = 0;
+    };
+
+    // Asks the backend for `texts` (not cached, distinct) in batches and
+    // keeps what it answered; false when it could not be asked.
+    bool fetch(const std::vector<std::string>& texts);
+    void keep(const std::string& text, std::optional<std::vector<double>> vector, uint64_t generation);
+
+    mutable std::mutex m_lock;
     Backend m_backend;
-    std::unordered_map<std::string, std::optional<std::vector<double>>> m_cache;
+    // Bumped by setBackend(): answers of an older backend are not kept.
+    uint64_t m_generation = 0;
+    bool m_unavailable = false;
+    size_t m_capacityBytes;
+    size_t m_bytes = 0;
+    // Most recently used first.
+    std::list<Entry> m_entries;
+    std::unordered_map<std::string, std::list<Entry>::iterator> m_index;
 };
 
 } // namespace vorn
