@@ -517,9 +517,14 @@ TEST_F(ExplorationRoad, KeysSwitchInteractionsABrushedRangeReadsOutAndZooms)
         << "the brushed range is committed and read out";
     EXPECT_TRUE(gutter->pills()[1].text.endsWith(QStringLiteral(" rows"))) << gutter->pills()[1].text.toStdString();
     EXPECT_TRUE(gutter->pills()[0].text.contains(QChar(0x2013))) << gutter->pills()[0].text.toStdString();
-    EXPECT_LT(gutter->pills()[0].rect.bottom(), view->mapTo(gutter->parentWidget(), QPoint(0, 40)).y() + 40)
+    EXPECT_LE(gutter->pills()[0].rect.bottom(), gutter->plotMargin().top() + gutter->gutterInset() - 8 + 0.5)
         << "the readout stands above the plot";
+    EXPECT_EQ(gutter->gutterInset(), 28);
     shoot("21-range-brushed");
+    // The readout as the gutter paints it (the window's picture has the
+    // chart page composed over its sibling widgets).
+    if (const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS"); !folder.isEmpty())
+        EXPECT_TRUE(gutter->grab().save(folder + QStringLiteral("/exploration-road-21b-readout.png")));
 
     // --- Its menu: Zoom to Selection fixes the x axis to the range.
     const auto selection = view->core().cachedSelection()->event.as<chart::RangeEvent>();

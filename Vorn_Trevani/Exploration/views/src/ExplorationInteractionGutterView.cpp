@@ -26,8 +26,11 @@ ExplorationInteractionGutterView::ExplorationInteractionGutterView(QWidget* pare
     setObjectName(QStringLiteral("ExplorationInteractionGutter"));
     // Everything under the strip stays clickable.
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Composed over the chart page, which shows through everywhere but the pills.
+    setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(tr("Interaction readout"));
 }
 
 QFont ExplorationInteractionGutterView::pillFont(bool primary)
@@ -110,12 +113,17 @@ void ExplorationInteractionGutterView::showReadout(const std::optional<QString>&
         pills[i].rect = rects[i];
     m_pills = std::move(pills);
     invalidatePills();
+    QStringList texts;
+    for (const Pill& pill : m_pills)
+        texts << pill.text;
+    setAccessibleDescription(texts.join(QLatin1Char('\n')));
 }
 
 void ExplorationInteractionGutterView::clearReadout()
 {
     invalidatePills();
     m_pills.clear();
+    setAccessibleDescription({});
 }
 
 void ExplorationInteractionGutterView::paintEvent(QPaintEvent* event)
