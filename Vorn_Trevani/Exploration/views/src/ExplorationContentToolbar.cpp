@@ -72,19 +72,33 @@ ExplorationContentToolbar::ExplorationContentToolbar(QWidget* parent)
     connect(m_zoom, &QAction::triggered, this, &ExplorationContentToolbar::zoomToFitRequested);
     addSeparator();
 
-    // The interactions, each with the key that also switches it.
-    const std::pair<ExplorationChartInteraction, QString> interactions[] = {
-        {ExplorationChartInteraction::line, tr("Tracking Line (L)")},
-        {ExplorationChartInteraction::rangeSelection, tr("Range Selection (R)")},
-        {ExplorationChartInteraction::boxSelection, tr("Box Selection (B)")},
-        {ExplorationChartInteraction::valueSelection, tr("Value Selection (P)")},
+    m_biMode = addAction(tr("BI Mode"));
+    m_biMode->setObjectName(QStringLiteral("ExplorationBIMode"));
+    m_biMode->setCheckable(true);
+    m_biMode->setToolTip(tr("Aggregate automatically: group text and dates, sum numbers beside them"));
+    connect(m_biMode, &QAction::triggered, this, &ExplorationContentToolbar::biModeToggled);
+    addSeparator();
+
+    // The interactions, each with the key that also switches it (named in
+    // full in the tool tip; the bar keeps short titles so it fits beside
+    // the inspector).
+    struct Toggle {
+        ExplorationChartInteraction interaction;
+        QString title;
+        QString toolTip;
     };
-    for (const auto& entry : interactions) {
-        const ExplorationChartInteraction interaction = entry.first;
-        QAction* action = addAction(entry.second);
+    const Toggle interactions[] = {
+        {ExplorationChartInteraction::line, tr("Line"), tr("Tracking Line (L)")},
+        {ExplorationChartInteraction::rangeSelection, tr("Range"), tr("Range Selection (R)")},
+        {ExplorationChartInteraction::boxSelection, tr("Box"), tr("Box Selection (B)")},
+        {ExplorationChartInteraction::valueSelection, tr("Value"), tr("Value Selection (P)")},
+    };
+    for (const Toggle& entry : interactions) {
+        const ExplorationChartInteraction interaction = entry.interaction;
+        QAction* action = addAction(entry.title);
         action->setObjectName(QString::fromLatin1(rawValue(interaction)));
         action->setCheckable(true);
-        action->setToolTip(entry.second);
+        action->setToolTip(entry.toolTip);
         connect(action, &QAction::triggered, this,
             [this, interaction](bool checked) { emit interactionToggled(interaction, checked); });
         m_interactions[interaction] = action;
@@ -110,13 +124,6 @@ ExplorationContentToolbar::ExplorationContentToolbar(QWidget* parent)
         });
         m_orientations[orientation] = action;
     }
-    addSeparator();
-
-    m_biMode = addAction(tr("BI Mode"));
-    m_biMode->setObjectName(QStringLiteral("ExplorationBIMode"));
-    m_biMode->setCheckable(true);
-    m_biMode->setToolTip(tr("Aggregate automatically: group text and dates, sum numbers beside them"));
-    connect(m_biMode, &QAction::triggered, this, &ExplorationContentToolbar::biModeToggled);
 
     setChartType(ExplorationChartType::automatic);
     setSwapEnabled(false);

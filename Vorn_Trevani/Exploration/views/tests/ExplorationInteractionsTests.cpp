@@ -248,9 +248,11 @@ TEST_F(ExplorationInteractionsTest, ThePagesEventsShowTheReadoutAndASelectionZoo
     EXPECT_EQ(shownIds(), (std::vector<std::string> {"exploration-line", "exploration-range-selection"}))
         << "the zoomed chart keeps its interactions";
     undo->undo();
-    for (const ChartItem& item : controller->chartCommit().liveChart()->items)
-        if (const auto* axis = item.as<AxisItem>())
+    for (const ChartItem& item : controller->chartCommit().liveChart()->items) {
+        if (const auto* axis = item.as<AxisItem>()) {
             EXPECT_NE(axis->domain, DomainSpec::fixed(3, 7)) << "one undo step";
+        }
+    }
 
     // A box reads its interaction axis; equal bounds on y zoom only x.
     controller->setInteraction(I::boxSelection, true);
@@ -329,7 +331,7 @@ TEST(ExplorationContentToolbarInteractions, TogglesReportAndShowTheState)
     QAction* range = toolbar.interactionAction(I::rangeSelection);
     ASSERT_TRUE(range);
     EXPECT_EQ(range->objectName(), QStringLiteral("rangeSelection"));
-    EXPECT_EQ(range->text(), QStringLiteral("Range Selection (R)"));
+    EXPECT_EQ(range->toolTip(), QStringLiteral("Range Selection (R)"));
     range->trigger();
     ASSERT_EQ(toggled.count(), 1);
     EXPECT_EQ(toggled[0][1].toBool(), true);
