@@ -295,6 +295,15 @@ export function render(host, spec, table, options = {}) {
   const width = options.width || host.clientWidth || 640;
   const height = options.height || host.clientHeight || 400;
   const margin = { top: 0, right: 0, bottom: 0, left: 0, ...(spec.margin || {}) };
+  // The axes' insets keep room beside the plot (the host's readout strip):
+  // the plot gives way by the largest inset any axis asks for on each side.
+  for (const item of spec.items || []) {
+    if (item?.type !== 'axis' || !item.inset || typeof item.inset !== 'object') continue;
+    for (const side of ['top', 'right', 'bottom', 'left']) {
+      const inset = Number(item.inset[side]);
+      if (Number.isFinite(inset) && inset > 0) margin[side] = Math.max(margin[side], (spec.margin?.[side] || 0) + inset);
+    }
+  }
   const plot = { x: margin.left, y: margin.top, width: Math.max(1, width - margin.left - margin.right), height: Math.max(1, height - margin.top - margin.bottom) };
   const scene = { width, height, plot, items: new Map(), points: [], marks: [], warnings: [], hidden: options.hidden || new Set() };
   if (spec.background) host.style.background = css(spec.background);

@@ -106,3 +106,16 @@ test('a colour scale with its own domain keeps it; a legend bar fills the plot h
   assert.equal(scene.items.get('bar').box.height, 400 - 20 - 40, 'the bar is as tall as the plot');
   assert.equal(scene.items.get('bar').box.width, 16);
 });
+
+test('the plot gives way to the room the axes keep beside it', () => {
+  const columns = [{ name: 'x', kind: 'numeric', values: [1, 2] }, { name: 'y', kind: 'numeric', values: [1, 2] }];
+  const { scene } = drawn([
+    axis('x', 'bottom', { scaleType: 'linear', inset: { top: 0, right: 96, bottom: 0, left: 0 } }),
+    axis('y', 'left', { scaleType: 'linear', inset: { top: 28, right: 0, bottom: 0, left: 0 } }),
+    axis('y2', 'right', { scaleType: 'linear', inset: { top: 10, right: 0, bottom: 0, left: 0 } }),
+    points,
+  ], columns);
+  assert.deepEqual(scene.plot, { x: 60, y: 48, width: 600 - 60 - 116, height: 400 - 48 - 40 }, 'the largest inset on each side');
+  const { scene: plain } = drawn([axis('x', 'bottom', { scaleType: 'linear', inset: { top: 'a', right: -5 } }), points], columns);
+  assert.deepEqual(plain.plot, { x: 60, y: 20, width: 520, height: 340 }, 'no usable inset leaves the margin');
+});

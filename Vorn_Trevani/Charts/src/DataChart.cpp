@@ -138,6 +138,15 @@ void DataChart::setFilterState(ExplorationFilterState state)
     emit chartChanged();
 }
 
+void DataChart::setInteractionState(ExplorationInteractionState state)
+{
+    markReadable("interactionState");
+    if (m_interactionState == state)
+        return;
+    m_interactionState = std::move(state);
+    emit chartChanged();
+}
+
 std::optional<ChartExportSettings> DataChart::chartExportSettings() const
 {
     const auto it = m_record.find("chartExportSettings");
@@ -213,6 +222,11 @@ void DataChart::readStates()
     if (!filters)
         m_unreadableStates.emplace_back("filterState");
     m_filterState = filters.value_or(ExplorationFilterState::empty());
+    const auto interactions = readState<ExplorationInteractionState>(m_record, "interactionState",
+        [](const Json& v) { return ExplorationInteractionState::fromJson(v); });
+    if (!interactions)
+        m_unreadableStates.emplace_back("interactionState");
+    m_interactionState = interactions.value_or(ExplorationInteractionState::empty());
 }
 
 void DataChart::setCanvasLink(std::optional<CanvasChartLink> link)
@@ -264,6 +278,8 @@ Json DataChart::toJson(const NonFiniteReporter& report) const
         out["shelfLayout"] = m_shelfLayout.toJson();
     if (!isListed(m_unreadableStates, "filterState"))
         out["filterState"] = m_filterState.toJson();
+    if (!isListed(m_unreadableStates, "interactionState"))
+        out["interactionState"] = m_interactionState.toJson();
     out["isHidden"] = isHidden();
     // Bring the first canvas link up to date; every other link as stored.
     Json links = Json::array();
@@ -380,6 +396,7 @@ std::vector<DataChartPtr> convertLegacyCanvasCharts(const std::vector<DataChartP
         chart->m_shelfLayout = exploration->m_shelfLayout;
         chart->m_aggregateState = exploration->m_aggregateState;
         chart->m_filterState = exploration->m_filterState;
+        chart->m_interactionState = exploration->m_interactionState;
         chart->m_unreadableStates = exploration->m_unreadableStates;
         chart->m_canvasLink = CanvasChartLink{entry->id, entry->rect, entry->zOrder};
         out.push_back(std::move(chart));

@@ -11,7 +11,7 @@ TEST(DataChart, KeepsEveryMemberItDoesNotInterpret)
 {
     const Json stored = Json::parse(R"({"schemaVersion":7,"id":"33333333-3333-4333-8333-333333333333","name":"Sales",
         "datasetFrameId":"AAAAAAAA-AAAA-4AAA-8AAA-AAAAAAAAAAAA","chartSpecJSON":"{\"items\":[]}","themeId":"dark",
-        "interactionState":{"biMode":true,"nested":[1,{"x":null}]},"plotsAllPoints":true,"isHidden":false,
+        "viewState":{"biMode":true,"nested":[1,{"x":null}]},"plotsAllPoints":true,"isHidden":false,
         "links":[{"type":"web","url":"https://example.com","n":1},{"type":"canvas","id":"44444444-4444-4444-8444-444444444444","rect":[[1,2],[3,4]],"zOrder":2,"extra":1}],
         "futureMember":{"a":[true,false]}})");
     const auto chart = DataChart::fromJson(stored);
@@ -24,6 +24,7 @@ TEST(DataChart, KeepsEveryMemberItDoesNotInterpret)
     expected["aggregateState"] = ExplorationAggregateState::empty().toJson();
     expected["shelfLayout"] = ShelfLayout::defaultLayout().toJson();
     expected["filterState"] = ExplorationFilterState::empty().toJson();
+    expected["interactionState"] = ExplorationInteractionState::empty().toJson();
     // Links are written last.
     const Json links = expected["links"];
     expected.erase("links");
@@ -128,6 +129,8 @@ TEST(DataChartStates, ANewChartStartsFromTheDefaultsAndWritesThem)
     const Json written = chart->toJson();
     EXPECT_EQ(written["shelfLayout"], ShelfLayout::defaultLayout().toJson());
     EXPECT_EQ(written["filterState"].dump(), R"({"entries":[]})");
+    EXPECT_EQ(chart->interactionState(), ExplorationInteractionState::empty());
+    EXPECT_EQ(written["interactionState"].dump(), R"({"enabled":[]})");
 }
 
 TEST(DataChartStates, StatesSurviveSaveAndOpen)
@@ -141,6 +144,9 @@ TEST(DataChartStates, StatesSurviveSaveAndOpen)
     aggregate.shelfAggregates["left"] = AggregationType::Sum;
     ExplorationFilterState filters;
     filters.addEntry("price");
+    const ExplorationInteractionState interactions {{ExplorationChartInteraction::line, ExplorationChartInteraction::boxSelection},
+        ExplorationInteractionOrientation::horizontal};
+    chart->setInteractionState(interactions);
     chart->setShelfLayout(layout);
     chart->setAggregateState(aggregate);
     chart->setFilterState(filters);
@@ -148,6 +154,8 @@ TEST(DataChartStates, StatesSurviveSaveAndOpen)
     EXPECT_EQ(read->shelfLayout(), layout);
     EXPECT_EQ(read->aggregateState(), aggregate);
     EXPECT_EQ(read->filterState(), filters);
+    EXPECT_EQ(read->interactionState(), interactions);
+    EXPECT_EQ(DataChart::copying(nullptr, *chart)->interactionState(), interactions) << "a copy shows the same interactions";
     EXPECT_FALSE(read->hasUnreadableState());
 }
 
@@ -183,10 +191,13 @@ TEST_P(DataChartUnreadableState, GetsTheDefaultIsReportedAndIsKeptUntilReplaced)
         EXPECT_EQ(chart->aggregateState(), ExplorationAggregateState::empty());
     if (std::ranges::count(GetParam().unreadable, "filterState"))
         EXPECT_EQ(chart->filterState(), ExplorationFilterState::empty());
+    if (std::ranges::count(GetParam().unreadable, "interactionState"))
+        EXPECT_EQ(chart->interactionState(), ExplorationInteractionState::empty());
 
     chart->setShelfLayout(ShelfLayout::defaultLayout());
     chart->setAggregateState(ExplorationAggregateState::empty());
     chart->setFilterState(ExplorationFilterState::empty());
+    chart->setInteractionState(ExplorationInteractionState::empty());
     EXPECT_FALSE(chart->hasUnreadableState());
     EXPECT_EQ(chart->toJson()["shelfLayout"], ShelfLayout::defaultLayout().toJson()) << "an edit replaces the stored value";
 }
@@ -196,6 +207,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataChartUnreadableState,
         UnreadableCase {"aggregate", R"(,"aggregateState":{"shelfAggregates":{"left":"Total"}},"shelfLayout":{})", {"aggregateState"}},
         UnreadableCase {"aggregateWithoutLayout", R"(,"aggregateState":[1])", {"aggregateState"}},
         UnreadableCase {"filters", R"(,"filterState":{"entries":[{"column":"a"}]})", {"filterState"}},
+        UnreadableCase {"interactionsWithoutEnabled", R"(,"interactionState":{"orientation":"vertical"})", {"interactionState"}},
+        UnreadableCase {"interactionsNotStrings", R"(,"interactionState":{"enabled":["line",3]})", {"interactionState"}},
         UnreadableCase {"all", R"(,"aggregateState":5,"shelfLayout":"x","filterState":{"entries":3})",
             {"aggregateState", "shelfLayout", "filterState"}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -28,6 +28,7 @@
 #include <ChartSpec/Items/AxisItem.h>
 #include <VornCore/Transforms/FilterTransform.h>
 
+#include <algorithm>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -147,6 +148,22 @@ TEST_F(CanvasChartViewTest, DrawsItsRowsAndShowsHoverAndRangeReadouts)
     emit core.didClearRange(other);
     EXPECT_TRUE(view->readout()->isVisible()) << "another interaction's clearing changes nothing";
     emit core.didClearRange(range);
+    EXPECT_FALSE(view->readout()->isVisible());
+
+    // The box selection is installed on the page and reads out through it.
+    const auto& shown = core.lastBuiltSpec();
+    ASSERT_TRUE(shown);
+    const auto box = std::find_if(shown->interactions.begin(), shown->interactions.end(),
+        [](const chart::ChartInteraction& interaction) { return interaction.id() == CanvasChartView::boxInteractionId; });
+    ASSERT_NE(box, shown->interactions.end()) << "the chart view is given the box selection";
+    ASSERT_TRUE(box->as<chart::RectSelectInteraction>());
+    chart::RectSelectEvent rect {CanvasChartView::boxInteractionId, chart::InteractionPhase::commit, 5.0, 1.0, 2.0, 3.0, 4};
+    core.routeInteractionEvent({rect});
+    EXPECT_TRUE(view->readout()->isVisible());
+    EXPECT_EQ(view->readout()->text(), QString::fromUtf8("2 – 5 × 1 – 3 · 4 points"));
+    ASSERT_TRUE(core.cachedSelection()) << "a committed box keeps its menu";
+    rect.phase = chart::InteractionPhase::cleared;
+    core.routeInteractionEvent({rect});
     EXPECT_FALSE(view->readout()->isVisible());
 
     // New data over the connection loads the chart again.

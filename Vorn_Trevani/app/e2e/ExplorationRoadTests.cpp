@@ -11,6 +11,11 @@
 // takes the colour off and Undo puts it back; with BI mode off region is
 // attached from its row's menu. Screens are saved to VORN_SCREENSHOTS for
 // a person to look at.
+//
+// The second road: on a chart of two numbers, L and R (keys on the chart)
+// switch on the tracking line and range selection, a range brushed with the
+// real pointer reads out above the plot, and its menu's Zoom to Selection
+// fixes the x axis to it as one undo step.
 
 #include "ChartRoadMain.h"
 #include "PipelineTestSupport.h"
@@ -29,6 +34,7 @@
 #include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
+#include "VornTrevani/ExplorationViews/ExplorationInteractionGutterView.h"
 #include "VornTrevani/ExplorationViews/ExplorationPage.h"
 #include "VornTrevani/ExplorationViews/EncodingChannelPopover.h"
 #include "VornTrevani/ExplorationViews/ExplorationAttributePill.h"
@@ -51,6 +57,7 @@
 #include <QToolButton>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -437,6 +444,118 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
         << "region colours the raw bars";
     QTest::qWait(1500);
     shoot("13-raw-bars-by-region");
+}
+
+// Sizes and prices: a scatter whose x is a number.
+QByteArray sizePriceCsv()
+{
+    QByteArray text = "size,price\n";
+    for (int i = 0; i < 60; ++i)
+        text += QByteArray::number(1 + i) + "," + QByteArray::number(10 + (i * 13) % 40) + ".5\n";
+    return text;
+}
+
+// The real pointer, as xdotool moves it; `steps` waypoints between.
+bool dragPointer(QPoint from, QPoint to, int steps)
+{
+    QStringList pointer {QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+        QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.3")};
+    for (int step = 1; step <= steps; ++step) {
+        const QPoint waypoint = from + (to - from) * step / steps;
+        pointer << QStringLiteral("mousemove") << QString::number(waypoint.x()) << QString::number(waypoint.y())
+                << QStringLiteral("sleep") << QStringLiteral("0.12");
+    }
+    pointer << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("1");
+    return QProcess::startDetached(QStringLiteral("xdotool"), pointer);
+}
+
+TEST_F(ExplorationRoad, KeysSwitchInteractionsABrushedRangeReadsOutAndZooms)
+{
+    ASSERT_NO_FATAL_FAILURE(openCsv(QStringLiteral("sizes.csv"), sizePriceCsv()));
+    ASSERT_NO_FATAL_FAILURE(newChart(2));
+    activateColumn(QStringLiteral("size"));
+    ASSERT_TRUE(drawn({{ExplorationShelfKey::bottom, "size"}}));
+    activateColumn(QStringLiteral("price"));
+    ASSERT_TRUE(drawn({{ExplorationShelfKey::bottom, "size"}, {ExplorationShelfKey::left, "price"}}));
+    ExplorationContentController* controller = page->controller();
+    ASSERT_EQ(controller->effectiveInteractionOrientation(), ExplorationInteractionOrientation::vertical);
+    DataChart& chart = controller->exploration();
+    using I = ExplorationChartInteraction;
+
+    // --- L then R, typed on the chart.
+    charts::ChartView* view = page->chartView();
+    click(view, QPoint(view->width() / 2, 12));
+    press(window, Qt::Key_L);
+    ASSERT_TRUE(processEventsUntil([&] { return chart.interactionState().isEnabled(I::line); }, 10000))
+        << "L on the chart switches the tracking line on";
+    press(window, Qt::Key_R);
+    ASSERT_TRUE(processEventsUntil([&] { return chart.interactionState().enabled == std::set<I> {I::line, I::rangeSelection}; }, 10000))
+        << "R adds range selection";
+    EXPECT_TRUE(page->toolbar()->interactionAction(I::line)->isChecked());
+    EXPECT_TRUE(page->toolbar()->interactionAction(I::rangeSelection)->isChecked());
+    EXPECT_TRUE(document->isEdited());
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            const auto& shown = view->core().lastDispatchedSpec();
+            return shown && shown->interactions.size() == 2 && settled();
+        },
+        timeoutMs))
+        << "the page has the two interactions";
+    shoot("20-line-and-range-on");
+
+    // --- Hovering shows the line's readout; a range brushed along x with the
+    // real pointer reads out its span and row count.
+    ExplorationInteractionGutterView* gutter = page->interactionGutter();
+    ASSERT_TRUE(gutter);
+    const QRect plot = view->rect().adjusted(view->width() / 5, view->height() / 4, -view->width() / 5, -view->height() / 4);
+    QTest::mouseMove(windowOf(view), inWindow(view, plot.center()));
+    const QPoint from = view->mapToGlobal(QPoint(plot.left() + plot.width() / 4, plot.center().y()));
+    const QPoint to = view->mapToGlobal(QPoint(plot.left() + plot.width() * 3 / 4, plot.center().y()));
+    ASSERT_TRUE(dragPointer(from, to, 8)) << "xdotool moves the real pointer";
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return view->core().cachedSelection().has_value() && gutter->pills().size() == 2; }, timeoutMs))
+        << "the brushed range is committed and read out";
+    EXPECT_TRUE(gutter->pills()[1].text.endsWith(QStringLiteral(" rows"))) << gutter->pills()[1].text.toStdString();
+    EXPECT_TRUE(gutter->pills()[0].text.contains(QChar(0x2013))) << gutter->pills()[0].text.toStdString();
+    EXPECT_LE(gutter->pills()[0].rect.bottom(), gutter->plotMargin().top() + gutter->gutterInset() - 8 + 0.5)
+        << "the readout stands above the plot";
+    EXPECT_EQ(gutter->gutterInset(), 28);
+    shoot("21-range-brushed");
+    // The readout as the gutter paints it (the window's picture has the
+    // chart page composed over its sibling widgets).
+    if (const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS"); !folder.isEmpty())
+        EXPECT_TRUE(gutter->grab().save(folder + QStringLiteral("/exploration-road-21b-readout.png")));
+
+    // --- Its menu: Zoom to Selection fixes the x axis to the range.
+    const auto selection = view->core().cachedSelection()->event.as<chart::RangeEvent>();
+    ASSERT_TRUE(selection && selection->x0 && selection->x1);
+    const double lo = std::min(*selection->x0, *selection->x1);
+    const double hi = std::max(*selection->x0, *selection->x1);
+    const QPoint inside = view->mapFromGlobal((from + to) / 2);
+    click(view, inside, Qt::RightButton);
+    QMenu* menu = openedPopup(10000);
+    ASSERT_TRUE(menu) << "the selection's menu";
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Zoom to Selection"));
+    shoot("22-selection-menu");
+    ASSERT_TRUE(chooseWithKeys(menu, QStringLiteral("Zoom to Selection")));
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(&chart);
+    ASSERT_TRUE(processEventsUntil([&] { return undo->undoActionName() == QStringLiteral("Zoom") && settled(); }, timeoutMs));
+    bool zoomed = false;
+    for (const chart::ChartItem& item : controller->chartCommit().liveChart()->items)
+        if (const auto* axis = item.as<chart::AxisItem>(); axis && axis->axisEdge == chart::AxisEdge::bottom)
+            zoomed = axis->domain == chart::DomainSpec::fixed(lo, hi);
+    EXPECT_TRUE(zoomed) << "the x axis runs over the range";
+    QTest::qWait(1500);
+    shoot("23-zoomed");
+
+    // --- Undo brings the whole axis back; the interactions stay on.
+    page->chartContainer()->setFocus();
+    press(window, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return undo->canRedo() && settled(); }, timeoutMs));
+    EXPECT_EQ(chart.interactionState().enabled, (std::set<I> {I::line, I::rangeSelection}));
+    QTest::qWait(1500);
+    shoot("24-zoom-undone");
 }
 
 } // namespace

@@ -350,8 +350,12 @@ chart::Chart CanvasChartView::withInteractions(chart::Chart chart) const
     range.id = rangeInteractionId;
     range.orientation = orientation() == ChartSelectionOrientation::vertical ? chart::RangeOrientation::x
                                                                               : chart::RangeOrientation::y;
+    // The page brushes the range by dragging and the box while Shift is held.
+    chart::RectSelectInteraction box;
+    box.id = boxInteractionId;
     chart.interactions.emplace_back(hover);
     chart.interactions.emplace_back(range);
+    chart.interactions.emplace_back(box);
     return chart;
 }
 

@@ -15,6 +15,8 @@
 #include "VornTrevani/Exploration/ShelfLayoutApplication.h"
 #include "VornTrevani/Exploration/ShelfLayoutEdits.h"
 #include "VornTrevani/Exploration/ShelfLayoutResolver.h"
+#include "VornTrevani/Controls/KeyboardKey.h"
+#include "VornTrevani/ExplorationViews/ExplorationInteractionGutterView.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
@@ -27,6 +29,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPalette>
 #include <QLoggingCategory>
 #include <QMimeData>
 #include <QTimer>
@@ -133,6 +138,7 @@ ExplorationContentController::ExplorationContentController(Document& document, s
     // later.
     m_lastBinding = boundDynamicFrame();
     m_committedFilter = m_exploration->filterState();
+    wireInteractionEvents();
     connect(&DynamicFrameContents::of(document), &DynamicFrameContents::contentDidUpdate, this, [this](const Uuid& id) {
         if (m_exploration->dynamicFrameId() == id) {
             emit sourceColumnsChanged();
@@ -323,7 +329,7 @@ bool ExplorationContentController::scrollCategoryWindow(double delta)
     };
     const CategoryScroll scroll = scrollingCategoryWindow(*live, categoryCount, m_scrollAccumulator, delta);
     if (scroll.chart && m_commit->replaceLiveChartWithoutUndo(*scroll.chart))
-        m_chartView->setSpec(*scroll.chart); // the page keeps the rows it has
+        showChart(*scroll.chart); // the page keeps the rows it has
     return scroll.used;
 }
 
@@ -468,8 +474,7 @@ void ExplorationContentController::loadChart(const Chart& chart, const Explorati
             if (purpose == ChartDataRequest::Purpose::commitEdit)
                 m_commit->commitLiveChartDirectly(chart, actionName, finish);
             else {
-                if (m_chartView)
-                    m_chartView->setSpec(chart);
+                showChart(chart);
                 finish(false);
             }
             return;
@@ -484,8 +489,7 @@ void ExplorationContentController::loadChart(const Chart& chart, const Explorati
         if (purpose == ChartDataRequest::Purpose::commitEdit)
             m_commit->commitLiveChartDirectly(chart, actionName, finish);
         else {
-            if (m_chartView)
-                m_chartView->setSpec(chart);
+            showChart(chart);
             finish(false);
         }
         return;
@@ -568,10 +572,7 @@ void ExplorationContentController::dataDidLoad(const ChartData& data, const Char
             // A reload of what is committed: drawn unless a commit or an
             // undo came in between.
             if (guard->m_commit->commitGeneration() == generation)
-                guard->m_chartView->setSpec(resolved,
-                    QByteArray(reinterpret_cast<const char*>(data.arrowData.data()),
-                        static_cast<qsizetype>(data.arrowData.size())),
-                    data.columnRenames);
+                guard->showChart(resolved, data);
             request.resolve(false);
             return;
         }
@@ -595,14 +596,11 @@ void ExplorationContentController::chartPushed(const Chart& chart)
     if (!m_chartView)
         return;
     if (m_pushKeepsRows) {
-        m_chartView->setSpec(chart); // the page keeps the rows it has
+        showChart(chart, std::exchange(m_pushAnimation, std::nullopt)); // the page keeps the rows it has
         return;
     }
     if (m_pendingData) {
-        m_chartView->setSpec(chart,
-            QByteArray(reinterpret_cast<const char*>(m_pendingData->arrowData.data()),
-                static_cast<qsizetype>(m_pendingData->arrowData.size())),
-            m_pendingData->columnRenames);
+        showChart(chart, *m_pendingData);
         emit chartDataHandedToView();
         return;
     }
@@ -822,6 +820,316 @@ void ExplorationContentController::setEditingMode(bool editing)
     m_editingMode = editing;
     if (m_chartView)
         m_chartView->setEditing(editing);
+    if (m_gutter) {
+        m_gutter->clearReadout();
+        m_gutter->setVisible(!editing);
+    }
+    // Editing shows the chart without its interactions; data mode brings
+    // them back. The page keeps its rows.
+    if (const auto& live = m_commit->liveChart())
+        showChartAtOnce(*live);
+}
+
+// ---------------------------------------------------------------- interactions
+
+namespace {
+
+Color accentColor()
+{
+    const QColor accent = QGuiApplication::palette().color(QPalette::Highlight).toRgb();
+    return Color::srgb(accent.redF(), accent.greenF(), accent.blueF(), 1);
+}
+
+std::string_view idOf(ExplorationChartInteraction interaction)
+{
+    return pageInteractionId(interaction);
+}
+
+} // namespace
+
+ChartAnimation ExplorationContentController::zoomAnimation()
+{
+    return ChartAnimation::milliseconds(400, ChartAnimation::Easing::easeInOut);
+}
+
+ExplorationInteractionOrientation ExplorationContentController::effectiveInteractionOrientation() const
+{
+    if (const auto& stored = m_exploration->interactionState().orientation)
+        return *stored;
+    if (const auto& live = m_commit->liveChart())
+        return inferredInteractionOrientation(*live);
+    return ExplorationInteractionOrientation::vertical;
+}
+
+double ExplorationContentController::interactionGutterInset() const
+{
+    return vorn::interactionGutterInset(m_exploration->interactionState(), effectiveInteractionOrientation());
+}
+
+Chart ExplorationContentController::chartWithInteractions(const Chart& chart) const
+{
+    // The orientation of the chart being shown (a type change infers anew).
+    const auto& stored = m_exploration->interactionState().orientation;
+    const ExplorationInteractionOrientation orientation = stored.value_or(inferredInteractionOrientation(chart));
+    return chartApplyingInteractions(m_exploration->interactionState(), orientation, chart, accentColor());
+}
+
+Chart ExplorationContentController::chartForView(const Chart& chart) const
+{
+    if (!m_editingMode && !(m_chartView && m_chartView->isEditing()))
+        return chartWithInteractions(chart);
+    Chart plain = chart;
+    plain.interactions.clear();
+    return plain;
+}
+
+void ExplorationContentController::placeGutter(const Chart& shown)
+{
+    if (!m_gutter)
+        return;
+    m_gutter->setPlotMargin(QMarginsF(shown.margin.left, shown.margin.top, shown.margin.right, shown.margin.bottom));
+    m_gutter->setGutterInset(m_editingMode ? 0 : interactionGutterInset());
+}
+
+void ExplorationContentController::showChart(const Chart& chart, std::optional<ChartAnimation> animation)
+{
+    if (!m_chartView)
+        return;
+    const Chart shown = chartForView(chart);
+    if (animation)
+        m_chartView->setSpec(shown, animation);
+    else
+        m_chartView->setSpec(shown);
+    placeGutter(shown);
+}
+
+void ExplorationContentController::showChartAtOnce(const Chart& chart)
+{
+    if (!m_chartView)
+        return;
+    const Chart shown = chartForView(chart);
+    m_chartView->setSpec(shown, std::optional<ChartAnimation>());
+    placeGutter(shown);
+}
+
+void ExplorationContentController::showChart(const Chart& chart, const ChartData& data)
+{
+    if (!m_chartView)
+        return;
+    const Chart shown = chartForView(chart);
+    m_chartView->setSpec(shown,
+        QByteArray(reinterpret_cast<const char*>(data.arrowData.data()), static_cast<qsizetype>(data.arrowData.size())),
+        data.columnRenames);
+    placeGutter(shown);
+}
+
+void ExplorationContentController::setInteractionGutter(ExplorationInteractionGutterView* gutter)
+{
+    m_gutter = gutter;
+    if (!m_gutter)
+        return;
+    m_gutter->setVisible(!m_editingMode);
+    updateInteractionControls();
+}
+
+void ExplorationContentController::updateInteractionControls()
+{
+    emit interactionControlsChanged();
+    if (!m_gutter)
+        return;
+    const ExplorationGutterEdge edge = effectiveInteractionOrientation() == ExplorationInteractionOrientation::horizontal
+        ? ExplorationGutterEdge::right
+        : ExplorationGutterEdge::top;
+    if (m_gutter->edge() != edge) {
+        m_gutter->setEdge(edge);
+        m_gutter->clearReadout();
+    }
+}
+
+void ExplorationContentController::interactionStateEdited(const ExplorationInteractionState& state, bool clearReadout)
+{
+    if (state == m_exploration->interactionState()) {
+        updateInteractionControls();
+        return;
+    }
+    // The item tells every view of the chart (the canvas's too) that it changed.
+    m_exploration->setInteractionState(state);
+    if (clearReadout && m_gutter)
+        m_gutter->clearReadout();
+    updateInteractionControls();
+    if (const auto& live = m_commit->liveChart())
+        showChartAtOnce(*live); // at once, without animation
+    if (m_document)
+        m_document->updateChangeCount(Document::ChangeKind::done);
+}
+
+void ExplorationContentController::setInteraction(ExplorationChartInteraction interaction, bool enabled)
+{
+    interactionStateEdited(m_exploration->interactionState().setting(interaction, enabled), true);
+}
+
+void ExplorationContentController::setInteractionOrientation(ExplorationInteractionOrientation orientation)
+{
+    ExplorationInteractionState state = m_exploration->interactionState();
+    state.orientation = orientation;
+    interactionStateEdited(state, false);
+}
+
+bool ExplorationContentController::handleInteractionShortcut(const QKeyEvent& event)
+{
+    if (m_editingMode || !m_chartView || m_chartView->isEditing())
+        return false;
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    std::optional<ExplorationChartInteraction> interaction;
+    switch (keyboardKey(event.key(), event.modifiers())) {
+    case KeyboardKey::l: interaction = ExplorationChartInteraction::line; break;
+    case KeyboardKey::r: interaction = ExplorationChartInteraction::rangeSelection; break;
+    case KeyboardKey::b: interaction = ExplorationChartInteraction::boxSelection; break;
+    case KeyboardKey::p: interaction = ExplorationChartInteraction::valueSelection; break;
+    default: return false;
+    }
+    interactionStateEdited(m_exploration->interactionState().toggling(*interaction), true);
+    return true;
+}
+
+ExplorationInteractionReadout::Sources ExplorationContentController::readoutSources() const
+{
+    ExplorationInteractionReadout::Sources sources;
+    if (m_chartView && m_chartView->dataSummary()) {
+        std::map<std::string, DataKind> kinds;
+        for (const auto& column : m_chartView->dataSummary()->columns)
+            kinds.emplace(column.name, column.kind);
+        sources.summaryKinds = std::move(kinds);
+    }
+    // A DATE is a calendar day: it reads the same in every time zone.
+    for (const SchemaItem& column : sourceColumns())
+        if (column.type.id == CastableTypeId::Date)
+            sources.calendarDayColumns.insert(column.name);
+    return sources;
+}
+
+void ExplorationContentController::showReadout(const std::optional<ExplorationInteractionReadout::Content>& content)
+{
+    if (!m_gutter)
+        return;
+    if (!content || (!content->primary && !content->secondary)) {
+        m_gutter->clearReadout();
+        return;
+    }
+    m_gutter->showReadout(content->primary, content->secondary, content->position);
+}
+
+void ExplorationContentController::wireInteractionEvents()
+{
+    ChartViewCore* core = m_chartView;
+    namespace Readout = ExplorationInteractionReadout;
+    using Interaction = ExplorationChartInteraction;
+    auto clearFor = [this](Interaction interaction) {
+        return [this, interaction](const auto& configuration) {
+            if (configuration.id == idOf(interaction) && m_gutter)
+                m_gutter->clearReadout();
+        };
+    };
+    connect(core, &ChartViewCore::didHoverPoint, this,
+        [this](const PointHoverEvent& event, const PointHoverInteraction& interaction) {
+            if (interaction.id != idOf(Interaction::line))
+                return;
+            const auto& live = m_commit->liveChart();
+            showReadout(live ? Readout::lineContent(event, *live, effectiveInteractionOrientation(), readoutSources())
+                             : std::nullopt);
+        });
+    connect(core, &ChartViewCore::didEndHover, this, clearFor(Interaction::line));
+    auto rangeReadout = [this](const RangeEvent& event, const RangeInteraction& interaction) {
+        if (interaction.id != idOf(Interaction::rangeSelection))
+            return false;
+        const auto& live = m_commit->liveChart();
+        showReadout(live ? Readout::rangeContent(event, *live, effectiveInteractionOrientation(), readoutSources())
+                         : std::nullopt);
+        return true;
+    };
+    connect(core, &ChartViewCore::didDragRange, this, rangeReadout);
+    connect(core, &ChartViewCore::didCommitRange, this,
+        [this, rangeReadout](const RangeEvent& event, const RangeInteraction& interaction) {
+            if (rangeReadout(event, interaction))
+                zoomIfOptionHeld(InteractionEvent {event});
+        });
+    connect(core, &ChartViewCore::didClearRange, this, clearFor(Interaction::rangeSelection));
+    connect(core, &ChartViewCore::didSelectPoint, this,
+        [this](const PointSelectEvent& event, const PointSelectInteraction& interaction) {
+            if (interaction.id != idOf(Interaction::valueSelection) || !event.rowIndex)
+                return;
+            const auto& live = m_commit->liveChart();
+            const ExplorationInteractionOrientation orientation = effectiveInteractionOrientation();
+            const double position = (orientation == ExplorationInteractionOrientation::vertical ? event.pointPixelX
+                                                                                                : event.pointPixelY)
+                                        .value_or(0);
+            showReadout(live ? Readout::valueContent(*event.rowIndex, event.rowValues, *live, orientation, position,
+                                   readoutSources())
+                             : std::nullopt);
+        });
+    connect(core, &ChartViewCore::didClearPointSelection, this, clearFor(Interaction::valueSelection));
+    auto boxReadout = [this](const RectSelectEvent& event, const RectSelectInteraction& interaction) {
+        if (interaction.id != idOf(Interaction::boxSelection))
+            return false;
+        const auto& live = m_commit->liveChart();
+        showReadout(live ? Readout::boxContent(event, *live, effectiveInteractionOrientation(), readoutSources())
+                         : std::nullopt);
+        return true;
+    };
+    connect(core, &ChartViewCore::didDragRect, this, boxReadout);
+    connect(core, &ChartViewCore::didCommitRect, this,
+        [this, boxReadout](const RectSelectEvent& event, const RectSelectInteraction& interaction) {
+            if (boxReadout(event, interaction))
+                zoomIfOptionHeld(InteractionEvent {event});
+        });
+    connect(core, &ChartViewCore::didClearRect, this, clearFor(Interaction::boxSelection));
+}
+
+void ExplorationContentController::applyZoom(const ZoomTarget& target)
+{
+    const auto& live = m_commit->liveChart();
+    if (!live)
+        return;
+    const auto zoomed = zoomingTo(*live, target);
+    if (!zoomed)
+        return;
+    m_pushAnimation = zoomAnimation();
+    commitChartKeepingRows(*zoomed, tr("Zoom"));
+    m_pushAnimation.reset();
+    // The selection stays drawn while the axes move, then goes.
+    QPointer<ExplorationContentController> guard(this);
+    QTimer::singleShot(int(zoomAnimation().durationMs), this, [guard, id = QString::fromStdString(target.interactionId)] {
+        if (guard && guard->m_chartView)
+            guard->m_chartView->clearInteraction(id);
+    });
+}
+
+void ExplorationContentController::zoomIfOptionHeld(const InteractionEvent& event)
+{
+    if (!(QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier))
+        return;
+    if (const auto target = zoomTarget(event, effectiveInteractionOrientation()))
+        applyZoom(*target);
+}
+
+QMenu* ExplorationContentController::selectionContextMenu(QMenu* menu, const charts::CachedSelection& selection)
+{
+    const auto target = menu ? zoomTarget(selection.event, effectiveInteractionOrientation()) : std::nullopt;
+    if (!target)
+        return menu;
+    auto* zoom = new QAction(tr("Zoom to Selection"), menu);
+    zoom->setObjectName(QStringLiteral("ZoomToSelection"));
+    zoom->setToolTip(tr("Hold the Alt key to set the range and zoom"));
+    QPointer<ExplorationContentController> guard(this);
+    connect(zoom, &QAction::triggered, this, [guard, zoomTo = *target] {
+        if (guard)
+            guard->applyZoom(zoomTo);
+    });
+    QAction* first = menu->actions().isEmpty() ? nullptr : menu->actions().constFirst();
+    menu->insertAction(first, zoom);
+    menu->insertSeparator(first);
+    return menu;
 }
 
 void ExplorationContentController::setNotice(std::optional<ExplorationDataNotice> notice)

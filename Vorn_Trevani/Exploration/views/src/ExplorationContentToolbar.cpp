@@ -77,6 +77,53 @@ ExplorationContentToolbar::ExplorationContentToolbar(QWidget* parent)
     m_biMode->setCheckable(true);
     m_biMode->setToolTip(tr("Aggregate automatically: group text and dates, sum numbers beside them"));
     connect(m_biMode, &QAction::triggered, this, &ExplorationContentToolbar::biModeToggled);
+    addSeparator();
+
+    // The interactions, each with the key that also switches it (named in
+    // full in the tool tip; the bar keeps short titles so it fits beside
+    // the inspector).
+    struct Toggle {
+        ExplorationChartInteraction interaction;
+        QString title;
+        QString toolTip;
+    };
+    const Toggle interactions[] = {
+        {ExplorationChartInteraction::line, tr("Line"), tr("Tracking Line (L)")},
+        {ExplorationChartInteraction::rangeSelection, tr("Range"), tr("Range Selection (R)")},
+        {ExplorationChartInteraction::boxSelection, tr("Box"), tr("Box Selection (B)")},
+        {ExplorationChartInteraction::valueSelection, tr("Value"), tr("Value Selection (P)")},
+    };
+    for (const Toggle& entry : interactions) {
+        const ExplorationChartInteraction interaction = entry.interaction;
+        QAction* action = addAction(entry.title);
+        action->setObjectName(QString::fromLatin1(rawValue(interaction)));
+        action->setCheckable(true);
+        action->setToolTip(entry.toolTip);
+        connect(action, &QAction::triggered, this,
+            [this, interaction](bool checked) { emit interactionToggled(interaction, checked); });
+        m_interactions[interaction] = action;
+    }
+    addSeparator();
+    auto* orientations = new QActionGroup(this);
+    orientations->setExclusive(true);
+    const std::pair<ExplorationInteractionOrientation, QString> orientationTitles[] = {
+        {ExplorationInteractionOrientation::vertical, tr("Vertical")},
+        {ExplorationInteractionOrientation::horizontal, tr("Horizontal")},
+    };
+    for (const auto& entry : orientationTitles) {
+        const ExplorationInteractionOrientation orientation = entry.first;
+        QAction* action = addAction(entry.second);
+        action->setObjectName(QString::fromLatin1(rawValue(orientation)));
+        action->setCheckable(true);
+        action->setToolTip(entry.second);
+        orientations->addAction(action);
+        // Clicking the chosen one again keeps it chosen and still tells.
+        connect(action, &QAction::triggered, this, [this, orientation] {
+            showOrientation(orientation);
+            emit orientationChosen(orientation);
+        });
+        m_orientations[orientation] = action;
+    }
 
     setChartType(ExplorationChartType::automatic);
     setSwapEnabled(false);
@@ -132,6 +179,30 @@ void ExplorationContentToolbar::setChartType(ExplorationChartType type)
     if (QAction* action = chartTypeAction(type))
         action->setChecked(true);
     m_typeButton->setText(typeTitle(type));
+}
+
+QAction* ExplorationContentToolbar::interactionAction(ExplorationChartInteraction interaction) const
+{
+    const auto found = m_interactions.find(interaction);
+    return found == m_interactions.end() ? nullptr : found->second;
+}
+
+QAction* ExplorationContentToolbar::orientationAction(ExplorationInteractionOrientation orientation) const
+{
+    const auto found = m_orientations.find(orientation);
+    return found == m_orientations.end() ? nullptr : found->second;
+}
+
+void ExplorationContentToolbar::showActiveInteractions(const std::set<ExplorationChartInteraction>& enabled)
+{
+    for (const auto& [interaction, action] : m_interactions)
+        action->setChecked(enabled.count(interaction) > 0);
+}
+
+void ExplorationContentToolbar::showOrientation(ExplorationInteractionOrientation orientation)
+{
+    for (const auto& [value, action] : m_orientations)
+        action->setChecked(value == orientation);
 }
 
 void ExplorationContentToolbar::setBIModeEnabled(bool enabled)

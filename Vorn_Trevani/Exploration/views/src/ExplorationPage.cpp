@@ -32,6 +32,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
 #include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
 #include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
+#include "VornTrevani/ExplorationViews/ExplorationInteractionGutterView.h"
 #include "ExplorationPanelDelegate.h"
 #include "VornTrevani/ExplorationViews/ExplorationItemContextMenu.h"
 #include "VornTrevani/ExplorationViews/EncodingChannelPopover.h"
@@ -125,6 +126,8 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
     contentLayout->addWidget(m_bottomSplit, 1);
     m_chartView = new charts::ChartView(m_container);
     m_container->addLayer(m_chartView);
+    m_gutter = new ExplorationInteractionGutterView(m_container);
+    m_container->addLayer(m_gutter);
     m_dropOverlay = new ExplorationChartDropOverlay(m_container);
     m_container->addLayer(m_dropOverlay);
     m_notice = new ExplorationDataNoticeOverlay(m_container);
@@ -244,6 +247,24 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
         &ExplorationContentController::setBIModeEnabled);
     connect(m_controller, &ExplorationContentController::chartTypeChanged, m_toolbar,
         &ExplorationContentToolbar::setChartType);
+
+    // The pointer interactions: the toolbar's toggles and the chart's keys
+    // switch them; a committed selection's menu offers the zoom.
+    connect(m_toolbar, &ExplorationContentToolbar::interactionToggled, m_controller,
+        &ExplorationContentController::setInteraction);
+    connect(m_toolbar, &ExplorationContentToolbar::orientationChosen, m_controller,
+        &ExplorationContentController::setInteractionOrientation);
+    connect(m_controller, &ExplorationContentController::interactionControlsChanged, this, [this] {
+        m_toolbar->showActiveInteractions(m_exploration->interactionState().enabled);
+        m_toolbar->showOrientation(m_controller->effectiveInteractionOrientation());
+    });
+    // A chart type changes what the inferred orientation is.
+    connect(m_controller, &ExplorationContentController::liveChartChanged, m_controller,
+        &ExplorationContentController::updateInteractionControls);
+    m_controller->setInteractionGutter(m_gutter);
+    m_chartView->setContextMenuBuilder([this](QMenu* menu, const charts::CachedSelection& selection) {
+        return m_controller ? m_controller->selectionContextMenu(menu, selection) : menu;
+    });
 
     // The wheel pages the categories: one notch (or 30 points of a precise
     // scroll) moves one category; down and right go to later ones.
@@ -580,7 +601,7 @@ std::optional<std::string> ExplorationPage::selectedElement() const
 bool ExplorationPage::handleChartKey(const QKeyEvent& event)
 {
     if (!m_controller->isEditingMode())
-        return false;
+        return m_controller->handleInteractionShortcut(event);
     if (event.key() == Qt::Key_Escape && event.modifiers() == Qt::NoModifier) {
         if (!m_selection->current())
             return false;

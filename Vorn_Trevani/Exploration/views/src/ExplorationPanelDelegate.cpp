@@ -91,7 +91,7 @@ void ExplorationPanelDelegate::flush()
         return;
     }
     if (auto chart = std::exchange(m_pendingChart, std::nullopt))
-        m_chartView->setSpec(*chart); // the page keeps the rows it has
+        m_chartView->setSpec(m_controller ? m_controller->chartForView(*chart) : *chart); // the page keeps the rows it has
     if (auto patches = std::exchange(m_pendingPatches, {}); !patches.empty())
         m_chartView->applyPatches(patches);
 }

@@ -15,8 +15,8 @@
 // objects with a string "type" (a "canvas" link needs "id", "rect" and
 // "zOrder"), each when present and not null.
 //
-// The exploration's three stored states ("aggregateState", "shelfLayout",
-// "filterState") are interpreted too, but a state that does not read does
+// The exploration's four stored states ("aggregateState", "shelfLayout",
+// "filterState", "interactionState") are interpreted too, but a state that does not read does
 // not fail the chart: the chart gets that state's default, remembers which
 // states were unreadable (its editor shows the unreadable-chart notice) and
 // writes the stored value back unchanged until the state is set anew. A
@@ -30,6 +30,7 @@
 #include "VornTrevani/Charts/ChartExportSettings.h"
 #include "VornTrevani/Charts/ExplorationAggregateState.h"
 #include "VornTrevani/Charts/ExplorationFilterState.h"
+#include "VornTrevani/Charts/ExplorationInteractionState.h"
 #include "VornTrevani/Charts/ShelfLayout.h"
 #include "VornTrevani/Document/CanvasGeometry.h"
 #include "VornTrevani/Document/DocumentItem.h"
@@ -97,8 +98,11 @@ public:
     void setAggregateState(ExplorationAggregateState state);
     [[nodiscard]] const ExplorationFilterState& filterState() const noexcept { return m_filterState; }
     void setFilterState(ExplorationFilterState state);
+    // The pointer interactions the chart shows; saved with it.
+    [[nodiscard]] const ExplorationInteractionState& interactionState() const noexcept { return m_interactionState; }
+    void setInteractionState(ExplorationInteractionState state);
     // The record keys of the states that did not read ("aggregateState",
-    // "shelfLayout", "filterState"), in that order; setting a state takes
+    // "shelfLayout", "filterState", "interactionState"), in that order; setting a state takes
     // its key off the list.
     [[nodiscard]] const std::vector<std::string>& unreadableStates() const noexcept { return m_unreadableStates; }
     [[nodiscard]] bool hasUnreadableState() const noexcept { return !m_unreadableStates.empty(); }
@@ -151,6 +155,7 @@ private:
     ShelfLayout m_shelfLayout;
     ExplorationAggregateState m_aggregateState;
     ExplorationFilterState m_filterState;
+    ExplorationInteractionState m_interactionState;
     std::vector<std::string> m_unreadableStates;
     // The first canvas link; the other links stay in m_record.
     std::optional<CanvasChartLink> m_canvasLink;

@@ -16,6 +16,7 @@
 // must outlive this object.
 
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Charts/ExplorationInteractionState.h"
 #include "VornTrevani/Exploration/AxisSortMenu.h"
 #include "VornTrevani/Exploration/ChartDataLoader.h"
 #include "VornTrevani/Exploration/ChartElementEdits.h"
@@ -23,6 +24,7 @@
 #include "VornTrevani/Exploration/ExplorationChartType.h"
 #include "VornTrevani/Exploration/ExplorationDataNotice.h"
 #include "VornTrevani/Exploration/ExplorationFilterCommands.h"
+#include "VornTrevani/Exploration/ExplorationInteractionReadout.h"
 
 #include <VornCore/Preview/Schema.h>
 
@@ -36,8 +38,12 @@
 #include <string>
 #include <vector>
 
+class QKeyEvent;
+class QMenu;
+
 namespace vorn::charts {
 class ChartViewCore;
+struct CachedSelection;
 }
 
 namespace vorn {
@@ -45,6 +51,7 @@ namespace vorn {
 using charts::ChartViewCore;
 class DataFrame;
 class Document;
+class ExplorationInteractionGutterView;
 class ShelfLayoutResolver;
 
 class ExplorationContentController final : public QObject {
@@ -154,6 +161,39 @@ public:
     void setEditingMode(bool editing);
     [[nodiscard]] bool isEditingMode() const noexcept { return m_editingMode; }
 
+    // ---- the chart's pointer interactions (data mode only). Their state is
+    // the chart item's and saved with it; every switch marks the document
+    // edited, tells the chart's other views (chartChanged) and hands the
+    // live chart to the chart view again. In editing mode the chart view
+    // gets the chart without interactions and the gutter hides.
+    void setInteraction(ExplorationChartInteraction interaction, bool enabled);
+    void setInteractionOrientation(ExplorationInteractionOrientation orientation);
+    // L, R, B and P toggle their interaction (by key, whatever the layout);
+    // false for any other key, with Control, Alt or Meta held, or while
+    // editing (the key goes on).
+    bool handleInteractionShortcut(const QKeyEvent& event);
+    // The gutter (edge) and the toolbar (interactionControlsChanged) follow the state.
+    void updateInteractionControls();
+    // The stored orientation, else the live chart's inferred one, else vertical.
+    [[nodiscard]] ExplorationInteractionOrientation effectiveInteractionOrientation() const;
+    [[nodiscard]] double interactionGutterInset() const;
+    // The chart as the chart view shows it in data mode.
+    [[nodiscard]] chart::Chart chartWithInteractions(const chart::Chart& chart) const;
+    // The chart as the chart view shows it now: with its interactions in
+    // data mode, without them while editing.
+    [[nodiscard]] chart::Chart chartForView(const chart::Chart& chart) const;
+    // Where the readouts go; not owned.
+    void setInteractionGutter(ExplorationInteractionGutterView* gutter);
+    // The axes fixed to the target's domains, one undo step ("Zoom",
+    // animated); the page's selection is cleared once the zoom has run.
+    void applyZoom(const ZoomTarget& target);
+    // A committed selection zooms at once while Alt is held.
+    void zoomIfOptionHeld(const chart::InteractionEvent& event);
+    // The range menu of a committed selection with "Zoom to Selection" at its
+    // top when the selection spans a domain.
+    QMenu* selectionContextMenu(QMenu* menu, const charts::CachedSelection& selection);
+    static chart::ChartAnimation zoomAnimation();
+
     // ---- for the assistant's chart operations
     // `chart` resolved under the item's current shelves, aggregates and
     // filters, its rows loaded and committed (one undo step).
@@ -184,6 +224,8 @@ signals:
     // A chart went to the chart view together with new rows (the page
     // reports them mounted through its data summary).
     void chartDataHandedToView();
+    // The interaction state or its orientation changed (the toolbar shows it).
+    void interactionControlsChanged();
 
 private:
     struct PendingDraw {
@@ -208,6 +250,16 @@ private:
     void setNotice(std::optional<ExplorationDataNotice> notice);
     void setLoading(bool loading);
     void commitElementEdit(const std::optional<ChartElementEdit>& edit);
+    // Every chart for the chart view goes through these: in data mode with
+    // the interactions and the gutter's room, in editing mode without.
+    void showChartAtOnce(const chart::Chart& chart);
+    void showChart(const chart::Chart& chart, std::optional<chart::ChartAnimation> animation = std::nullopt);
+    void showChart(const chart::Chart& chart, const ChartData& data);
+    void placeGutter(const chart::Chart& shown);
+    void wireInteractionEvents();
+    void interactionStateEdited(const ExplorationInteractionState& state, bool clearReadout);
+    void showReadout(const std::optional<ExplorationInteractionReadout::Content>& content);
+    [[nodiscard]] ExplorationInteractionReadout::Sources readoutSources() const;
 
     QPointer<Document> m_document;
     std::shared_ptr<DataChart> m_exploration;
@@ -232,6 +284,9 @@ private:
     std::optional<Uuid> m_lastBinding;
     // The filter the last committed chart was drawn under.
     std::optional<ExplorationFilterState> m_committedFilter;
+    QPointer<ExplorationInteractionGutterView> m_gutter;
+    // The animation the next pushed chart is drawn with (a zoom).
+    std::optional<chart::ChartAnimation> m_pushAnimation;
 };
 
 } // namespace vorn

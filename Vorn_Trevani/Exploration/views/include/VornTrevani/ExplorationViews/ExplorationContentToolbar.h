@@ -1,14 +1,20 @@
 #pragma once
 // The bar above an exploration's chart: the chart type menu, "Swap Axes",
-// the sort menu, "Zoom to Fit" and the BI mode switch. It only asks (intent signals); the page sets what
+// the sort menu, "Zoom to Fit", the BI mode switch, and the interaction
+// toggles (tracking line, range, box and value selection) with the
+// interactions' orientation. It only asks (intent signals); the page sets what
 // it shows.
 //
 // Main thread only.
 
 #include "VornTrevani/Exploration/AxisSortMenu.h"
+#include "VornTrevani/Charts/ExplorationInteractionState.h"
 #include "VornTrevani/Exploration/ExplorationChartType.h"
 
 #include <QPointer>
+
+#include <map>
+#include <set>
 
 #include <QToolBar>
 
@@ -42,6 +48,12 @@ public:
     // The sort menu last popped up, while it exists.
     [[nodiscard]] QMenu* sortMenu() const;
     [[nodiscard]] QAction* chartTypeAction(ExplorationChartType type) const;
+    // Each interaction's toggle is checked exactly when it is in the set.
+    void showActiveInteractions(const std::set<ExplorationChartInteraction>& enabled);
+    void showOrientation(ExplorationInteractionOrientation orientation);
+    // Named by the raw values ("line", "vertical" …).
+    [[nodiscard]] QAction* interactionAction(ExplorationChartInteraction interaction) const;
+    [[nodiscard]] QAction* orientationAction(ExplorationInteractionOrientation orientation) const;
 
 signals:
     void chartTypeChosen(vorn::ExplorationChartType type);
@@ -51,6 +63,9 @@ signals:
     void sortMenuRequested();
     void sortChosen(const std::string& axisId, const std::optional<vorn::chart::AxisSort>& sort);
     void biModeToggled(bool enabled);
+    // A toggle was clicked: its new state.
+    void interactionToggled(vorn::ExplorationChartInteraction interaction, bool enabled);
+    void orientationChosen(vorn::ExplorationInteractionOrientation orientation);
 
 private:
     QToolButton* m_typeButton = nullptr;
@@ -60,6 +75,8 @@ private:
     QToolButton* m_sortButton = nullptr;
     QAction* m_zoom = nullptr;
     QPointer<QMenu> m_sortMenu;
+    std::map<ExplorationChartInteraction, QAction*> m_interactions;
+    std::map<ExplorationInteractionOrientation, QAction*> m_orientations;
 };
 
 } // namespace vorn

@@ -45,6 +45,7 @@ class ExplorationContentToolbar;
 class ExplorationDataNoticeOverlay;
 class ExplorationElementSelection;
 class ExplorationInspectorView;
+class ExplorationInteractionGutterView;
 class ExplorationShelvesView;
 class ExplorationSidebar;
 class ExplorationStructureView;
@@ -75,6 +76,8 @@ public:
     [[nodiscard]] ExplorationDataNoticeOverlay* noticeOverlay() const noexcept { return m_notice; }
     [[nodiscard]] ExplorationChartDropOverlay* dropOverlay() const noexcept { return m_dropOverlay; }
     [[nodiscard]] ExplorationChartWarningPill* warningPill() const noexcept { return m_warningPill; }
+    // The readout of the chart's interactions, over the chart.
+    [[nodiscard]] ExplorationInteractionGutterView* interactionGutter() const noexcept { return m_gutter; }
     [[nodiscard]] QProgressBar* loadingIndicator() const noexcept { return m_loading; }
     [[nodiscard]] ExplorationContentToolbar* toolbar() const noexcept { return m_toolbar; }
     // The bottom pane: the chart's query, the bar above it and the preview
@@ -132,6 +135,7 @@ private:
     ExplorationDataNoticeOverlay* m_notice = nullptr;
     ExplorationChartDropOverlay* m_dropOverlay = nullptr;
     ExplorationChartWarningPill* m_warningPill = nullptr;
+    ExplorationInteractionGutterView* m_gutter = nullptr;
     ExplorationQueryPanel* m_queryPanel = nullptr;
     ExplorationContentDivider* m_divider = nullptr;
     CollapsibleSplitView* m_bottomSplit = nullptr;

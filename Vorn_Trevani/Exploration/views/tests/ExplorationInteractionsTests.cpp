@@ -1,0 +1,350 @@
+// An exploration chart's pointer interactions through its controller over
+// real DuckDB (the page not loaded): the toolbar's switches and the keys,
+// saved with the chart and handed to the chart view, the readout in the
+// gutter for the page's events, and Zoom to Selection. And the gutter's
+// layout of its pills.
+
+#include "PipelineTestSupport.h"
+
+#include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
+#include "VornTrevani/ExplorationViews/ExplorationInteractionGutterView.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
+
+#include "VornCharts/ChartViewCore.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <unicode/locid.h>
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::chart;
+using namespace vorn::test;
+
+namespace {
+
+constexpr int timeoutMs = 60000;
+using I = ExplorationChartInteraction;
+using O = ExplorationInteractionOrientation;
+
+std::vector<std::string> interactionIds(const Chart& chart)
+{
+    std::vector<std::string> ids;
+    for (const ChartInteraction& interaction : chart.interactions)
+        ids.push_back(interaction.id());
+    return ids;
+}
+
+QKeyEvent key(Qt::Key code, const char* text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return QKeyEvent(QEvent::KeyPress, code, modifiers, QString::fromLatin1(text));
+}
+
+std::vector<QString> pillTexts(const ExplorationInteractionGutterView& gutter)
+{
+    std::vector<QString> out;
+    for (const auto& pill : gutter.pills())
+        out.push_back(pill.text);
+    return out;
+}
+
+RangeEvent range(double x0, double x1, InteractionPhase phase = InteractionPhase::commit)
+{
+    RangeEvent event;
+    event.interactionId = "exploration-range-selection";
+    event.phase = phase;
+    event.x0 = x0;
+    event.x1 = x1;
+    event.count = 2;
+    event.pixelMinX = 100;
+    event.pixelMaxX = 300;
+    event.pixelMaxY = 200;
+    return event;
+}
+
+class ExplorationInteractionsTest : public ::testing::Test {
+protected:
+    ExplorationInteractionsTest()
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(icu::Locale("en_US"), status);
+        host.resize(600, 400);
+        gutter = new ExplorationInteractionGutterView(&host);
+        gutter->resize(host.size());
+    }
+    ~ExplorationInteractionsTest() override
+    {
+        controller.reset();
+        if (frame)
+            (void)waitForComputation(*frame);
+        backgroundPool().waitForDone(30000);
+        drainEvents();
+    }
+
+    // A scatter chart of two numeric columns (its readout runs along x).
+    void openChart()
+    {
+        frame = pipeline.addQueryFrame("SELECT * FROM (VALUES (1.0, 10.0), (4.0, 5.0), (9.0, 2.5)) t(size, price)", "sales");
+        ASSERT_TRUE(processEventsUntil([&] { return frame->state()->schema != nullptr; }, timeoutMs));
+        ASSERT_TRUE(waitForComputation(*frame));
+        exploration = DataChart::make(pipeline.document.get(), "Sales Chart", frame->id());
+        controller = std::make_unique<ExplorationContentController>(*pipeline.document, exploration, core);
+        controller->setInteractionGutter(gutter);
+        std::vector<bool> answers;
+        controller->bindColumn(ExplorationShelfKey::bottom, "size", std::nullopt, [&](bool c) { answers.push_back(c); });
+        ASSERT_TRUE(processEventsUntil([&] { return answers.size() == 1; }, timeoutMs));
+        controller->bindColumn(ExplorationShelfKey::left, "price", std::nullopt, [&](bool c) { answers.push_back(c); });
+        ASSERT_TRUE(processEventsUntil([&] { return answers.size() == 2; }, timeoutMs));
+        ASSERT_EQ(answers, (std::vector<bool> {true, true}));
+        ASSERT_TRUE(processEventsUntil([&] { return !controller->isLoading(); }, timeoutMs));
+        ASSERT_TRUE(controller->chartCommit().liveChart());
+    }
+
+    [[nodiscard]] std::vector<std::string> shownIds() const
+    {
+        return core.lastBuiltSpec() ? interactionIds(*core.lastBuiltSpec()) : std::vector<std::string> {};
+    }
+    [[nodiscard]] std::set<I> enabled() const { return exploration->interactionState().enabled; }
+
+    PipelineDocument pipeline;
+    charts::ChartViewCore core;
+    QWidget host;
+    ExplorationInteractionGutterView* gutter = nullptr;
+    std::shared_ptr<DataFrame> frame;
+    std::shared_ptr<DataChart> exploration;
+    std::unique_ptr<ExplorationContentController> controller;
+};
+
+} // namespace
+
+TEST_F(ExplorationInteractionsTest, SwitchesAreSavedToldAndHandedToTheChartView)
+{
+    ASSERT_NO_FATAL_FAILURE(openChart());
+    EXPECT_TRUE(shownIds().empty());
+    EXPECT_EQ(controller->effectiveInteractionOrientation(), O::vertical) << "a point chart reads along x";
+    EXPECT_EQ(controller->interactionGutterInset(), 0);
+
+    pipeline.document->updateChangeCount(Document::ChangeKind::cleared);
+    QSignalSpy told(exploration.get(), &DataChart::chartChanged);
+    QSignalSpy controls(controller.get(), &ExplorationContentController::interactionControlsChanged);
+    controller->setInteraction(I::line, true);
+    EXPECT_EQ(enabled(), std::set<I> {I::line});
+    EXPECT_EQ(shownIds(), std::vector<std::string> {"exploration-line"});
+    EXPECT_EQ(core.lastBuiltSpec()->interactions[0].as<PointHoverInteraction>()->mode, PointHoverMode::x);
+    EXPECT_FALSE(exploration->chartSpecJSON()->find("exploration-line") != std::string::npos)
+        << "the stored chart keeps no interactions: they are the state's";
+    EXPECT_TRUE(pipeline.document->isEdited());
+    EXPECT_EQ(told.count(), 1);
+    EXPECT_GE(controls.count(), 1);
+    EXPECT_EQ(controller->interactionGutterInset(), 28);
+    EXPECT_EQ(gutter->gutterInset(), 28);
+    EXPECT_EQ(gutter->edge(), ExplorationGutterEdge::top);
+
+    // The keys toggle, a selection replacing the other selections; like the
+    // toolbar they tell the chart's other views.
+    struct Press {
+        Qt::Key code;
+        const char* text;
+        std::set<I> after;
+    };
+    for (const Press& press : std::vector<Press> {{Qt::Key_B, "b", {I::line, I::boxSelection}},
+             {Qt::Key_R, "r", {I::line, I::rangeSelection}}, {Qt::Key_R, "r", {I::line}},
+             {Qt::Key_P, "p", {I::line, I::valueSelection}}}) {
+        EXPECT_TRUE(controller->handleInteractionShortcut(key(press.code, press.text))) << press.text;
+        EXPECT_EQ(enabled(), press.after) << press.text;
+    }
+    EXPECT_EQ(told.count(), 5);
+    EXPECT_EQ(shownIds(), (std::vector<std::string> {"exploration-line", "exploration-value-selection"}));
+    EXPECT_FALSE(controller->handleInteractionShortcut(key(Qt::Key_L, "l", Qt::ControlModifier)));
+    EXPECT_FALSE(controller->handleInteractionShortcut(key(Qt::Key_L, "l", Qt::AltModifier)));
+    EXPECT_FALSE(controller->handleInteractionShortcut(key(Qt::Key_K, "k")));
+    EXPECT_EQ(enabled(), (std::set<I> {I::line, I::valueSelection})) << "other keys go on";
+
+    // Editing the elements: no interactions on the page, no gutter, no keys.
+    controller->setEditingMode(true);
+    EXPECT_TRUE(shownIds().empty());
+    EXPECT_TRUE(gutter->isHidden());
+    EXPECT_FALSE(controller->handleInteractionShortcut(key(Qt::Key_L, "l")));
+    EXPECT_EQ(enabled(), (std::set<I> {I::line, I::valueSelection}));
+    controller->setEditingMode(false);
+    EXPECT_EQ(shownIds(), (std::vector<std::string> {"exploration-line", "exploration-value-selection"}));
+    EXPECT_FALSE(gutter->isHidden());
+
+    controller->setInteractionOrientation(O::horizontal);
+    EXPECT_EQ(gutter->edge(), ExplorationGutterEdge::right);
+    EXPECT_EQ(gutter->gutterInset(), 96);
+    EXPECT_EQ(core.lastBuiltSpec()->interactions[0].as<PointHoverInteraction>()->mode, PointHoverMode::y);
+
+    // Saved with the chart, nothing enabled shows nothing.
+    const auto reopened = DataChart::fromJson(exploration->toJson());
+    EXPECT_EQ(reopened->interactionState(), (ExplorationInteractionState {{I::line, I::valueSelection}, O::horizontal}));
+    controller->setInteraction(I::line, false);
+    controller->setInteraction(I::valueSelection, false);
+    EXPECT_TRUE(shownIds().empty());
+    EXPECT_EQ(gutter->gutterInset(), 0);
+}
+
+TEST_F(ExplorationInteractionsTest, ThePagesEventsShowTheReadoutAndASelectionZooms)
+{
+    ASSERT_NO_FATAL_FAILURE(openChart());
+    controller->setInteraction(I::rangeSelection, true);
+    gutter->showReadout(QStringLiteral("old"), std::nullopt, 10);
+    controller->setInteraction(I::line, true);
+    EXPECT_TRUE(gutter->pills().empty()) << "every switch clears the readout";
+
+    core.routeInteractionEvent({range(7000, 3000, InteractionPhase::drag)});
+    EXPECT_EQ(pillTexts(*gutter), (std::vector<QString> {QString::fromUtf8("3K – 7K"), QStringLiteral("2 rows")}));
+    EXPECT_TRUE(gutter->pills()[0].isPrimary);
+    const double pairMiddle = (gutter->pills().front().rect.left() + gutter->pills().back().rect.right()) / 2;
+    EXPECT_NEAR(pairMiddle, 200, 0.5) << "the pair stands around the range's middle";
+    core.routeInteractionEvent({range(7000, 3000, InteractionPhase::cleared)});
+    EXPECT_TRUE(gutter->pills().empty());
+
+    PointHoverEvent hover;
+    hover.interactionId = "exploration-line";
+    hover.rowIndex = 1;
+    hover.cursorPixelX = 250;
+    hover.rowValues = std::vector<RowValue> {{"size", DataKind::numeric, 4, std::nullopt},
+        {"price", DataKind::numeric, 5, std::nullopt}};
+    core.routeInteractionEvent({hover});
+    EXPECT_EQ(pillTexts(*gutter), (std::vector<QString> {QStringLiteral("4"), QStringLiteral("5")}));
+    hover.phase = HoverPhase::leave;
+    core.routeInteractionEvent({hover});
+    EXPECT_TRUE(gutter->pills().empty()) << "hovering ended";
+
+    // The committed range's menu: the zoom first, then the view's own items.
+    QMenu menu;
+    menu.addAction(QStringLiteral("Copy as Text"));
+    charts::CachedSelection flat {InteractionEvent {range(4, 4)}};
+    EXPECT_EQ(controller->selectionContextMenu(&menu, flat)->actions().size(), 1) << "a flat range offers no zoom";
+    charts::CachedSelection committed {InteractionEvent {range(7, 3)}};
+    QMenu* shown = controller->selectionContextMenu(&menu, committed);
+    ASSERT_EQ(shown->actions().size(), 3);
+    EXPECT_EQ(shown->actions()[0]->text(), QStringLiteral("Zoom to Selection"));
+    EXPECT_TRUE(shown->actions()[1]->isSeparator());
+    EXPECT_EQ(shown->actions()[2]->text(), QStringLiteral("Copy as Text"));
+
+    shown->actions()[0]->trigger();
+    const auto& live = controller->chartCommit().liveChart();
+    ASSERT_TRUE(live);
+    for (const ChartItem& item : live->items) {
+        if (const auto* axis = item.as<AxisItem>()) {
+            const bool across = axis->axisEdge == AxisEdge::bottom || axis->axisEdge == AxisEdge::top;
+            EXPECT_EQ(axis->domain == DomainSpec::fixed(3, 7), across) << item.id();
+        }
+    }
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(exploration.get());
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Zoom"));
+    ASSERT_TRUE(core.lastBuiltSpec()->animation);
+    EXPECT_EQ(core.lastBuiltSpec()->animation->durationMs, 400);
+    EXPECT_EQ(shownIds(), (std::vector<std::string> {"exploration-line", "exploration-range-selection"}))
+        << "the zoomed chart keeps its interactions";
+    undo->undo();
+    for (const ChartItem& item : controller->chartCommit().liveChart()->items) {
+        if (const auto* axis = item.as<AxisItem>()) {
+            EXPECT_NE(axis->domain, DomainSpec::fixed(3, 7)) << "one undo step";
+        }
+    }
+
+    // A box reads its interaction axis; equal bounds on y zoom only x.
+    controller->setInteraction(I::boxSelection, true);
+    RectSelectEvent box;
+    box.interactionId = "exploration-box-selection";
+    box.phase = InteractionPhase::drag;
+    box.x0 = 1;
+    box.x1 = 9;
+    box.count = 3;
+    core.routeInteractionEvent({box});
+    EXPECT_EQ(pillTexts(*gutter), (std::vector<QString> {QString::fromUtf8("1 – 9"), QStringLiteral("3 rows")}));
+}
+
+TEST(ExplorationInteractionGutter, PillsStandOutsideThePlotWithinItsMargins)
+{
+    using Gutter = ExplorationInteractionGutterView;
+    const QSizeF view(600, 400);
+    const QMarginsF margin(40, 30, 20, 10); // left, top, right, bottom
+
+    const auto limited = Gutter::layoutAlongTop({{60, 14}, {50, 13}}, 590, view, margin, 28);
+    ASSERT_EQ(limited.size(), 2u);
+    EXPECT_EQ(limited[0].left(), 462) << "T = 118, kept left of the right margin";
+    EXPECT_EQ(limited[1].left(), 530);
+    EXPECT_EQ(limited[0].bottom(), 30 + 20) << "8 above the plot, which the gutter moved 28 down";
+    EXPECT_EQ(limited[1].bottom(), 50);
+    EXPECT_EQ(Gutter::layoutAlongTop({{60, 14}}, 10, view, margin, 28)[0].left(), 40) << "never left of the plot";
+    EXPECT_EQ(Gutter::layoutAlongTop({{60, 14}}, 300, view, margin, 0)[0].bottom(), 30) << "no inset: on the margin";
+    EXPECT_EQ(Gutter::layoutAlongTop({{800, 14}}, 300, view, margin, 28)[0].left(), 40) << "the left limit wins";
+
+    const auto narrowed = Gutter::layoutAlongRight({{120, 14}}, 200, view, margin, 96);
+    EXPECT_EQ(narrowed[0].width(), 80);
+    EXPECT_EQ(narrowed[0].left(), 600 - 20 - 96 + 8);
+    EXPECT_EQ(Gutter::layoutAlongRight({{120, 14}}, 200, view, margin, 30)[0].width(), 24);
+    const auto stacked = Gutter::layoutAlongRight({{40, 14}, {40, 13}}, 200, view, margin, 96);
+    EXPECT_EQ(stacked[0].top(), 200 - 29.0 / 2);
+    EXPECT_EQ(stacked[1].top(), stacked[0].bottom() + 2);
+    EXPECT_EQ(Gutter::layoutAlongRight({{40, 14}, {40, 13}}, 0, view, margin, 96)[0].top(), 30) << "never above the plot";
+    EXPECT_EQ(Gutter::layoutAlongRight({{40, 14}}, 399, view, margin, 96)[0].bottom(), 390);
+}
+
+TEST(ExplorationInteractionGutter, ShowsPlainTextAndLetsClicksThrough)
+{
+    QWidget host;
+    host.resize(400, 300);
+    auto* under = new QPushButton(QStringLiteral("under"), &host);
+    under->setGeometry(0, 0, 400, 300);
+    auto* gutter = new ExplorationInteractionGutterView(&host);
+    gutter->setGeometry(0, 0, 400, 300);
+    gutter->setGutterInset(28);
+
+    gutter->showReadout(std::nullopt, QStringLiteral("12 rows"), 200);
+    ASSERT_EQ(gutter->pills().size(), 1u);
+    EXPECT_FALSE(gutter->pills()[0].isPrimary) << "only a secondary text: one pill in the smaller font";
+    EXPECT_LT(ExplorationInteractionGutterView::pillFont(false).pointSizeF(), ExplorationInteractionGutterView::pillFont(true).pointSizeF());
+
+    const QString hostile = QStringLiteral("<img src=x><b>East</b>");
+    gutter->showReadout(hostile, std::nullopt, 200);
+    EXPECT_EQ(gutter->pills()[0].text, hostile);
+    QImage image(host.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    gutter->render(&image);
+    const QRect pill = gutter->pills()[0].rect.toAlignedRect();
+    EXPECT_NE(image.pixelColor(pill.center()).alpha(), 0) << "the pill is drawn";
+    EXPECT_EQ(image.pixelColor(QPoint(5, 290)).alpha(), 0) << "nothing but the pills";
+
+    EXPECT_EQ(host.childAt(pill.center()), under) << "a click where a pill stands reaches the chart";
+    gutter->clearReadout();
+    EXPECT_TRUE(gutter->pills().empty());
+}
+
+TEST(ExplorationContentToolbarInteractions, TogglesReportAndShowTheState)
+{
+    ExplorationContentToolbar toolbar;
+    QSignalSpy toggled(&toolbar, &ExplorationContentToolbar::interactionToggled);
+    QSignalSpy oriented(&toolbar, &ExplorationContentToolbar::orientationChosen);
+    QAction* range = toolbar.interactionAction(I::rangeSelection);
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->objectName(), QStringLiteral("rangeSelection"));
+    EXPECT_EQ(range->toolTip(), QStringLiteral("Range Selection (R)"));
+    range->trigger();
+    ASSERT_EQ(toggled.count(), 1);
+    EXPECT_EQ(toggled[0][1].toBool(), true);
+
+    toolbar.showActiveInteractions({I::line, I::boxSelection});
+    EXPECT_TRUE(toolbar.interactionAction(I::line)->isChecked());
+    EXPECT_FALSE(toolbar.interactionAction(I::rangeSelection)->isChecked());
+    EXPECT_TRUE(toolbar.interactionAction(I::boxSelection)->isChecked());
+
+    toolbar.showOrientation(O::vertical);
+    toolbar.orientationAction(O::vertical)->trigger();
+    EXPECT_TRUE(toolbar.orientationAction(O::vertical)->isChecked()) << "the chosen one stays chosen";
+    EXPECT_EQ(oriented.count(), 1);
+    toolbar.orientationAction(O::horizontal)->trigger();
+    EXPECT_FALSE(toolbar.orientationAction(O::vertical)->isChecked());
+}
