@@ -110,6 +110,17 @@ std::optional<MarkEdit> labelRotationEdit(const ChartItem& mark, double degrees)
     return editingLabel(mark, [value](MarkLabel& label) { label.rotation = value; }, actionName("Rotate Labels"));
 }
 
+std::optional<MarkEdit> labelFormatEdit(const ChartItem& mark, const TickFormat& format)
+{
+    return editingLabel(
+        mark,
+        [&format](MarkLabel& label) {
+            if (auto* field = std::get_if<TextBinding::Field>(&label.text.binding))
+                field->format = format;
+        },
+        actionName("Change Format"));
+}
+
 std::optional<MarkEdit> labelPlacementReset(const ChartItem& mark)
 {
     return editingLabel(mark, [](MarkLabel& label) { label.placement.reset(); }, actionName("Reset Label Placement"));

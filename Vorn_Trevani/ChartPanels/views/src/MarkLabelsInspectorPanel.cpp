@@ -5,7 +5,9 @@
 #include "VornTrevani/ChartInspector/InspectorSectionBuilder.h"
 #include "VornTrevani/ChartInspectorViews/InspectorControlsView.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
 
@@ -61,6 +63,29 @@ std::vector<inspector::CollapsibleSectionView*> MarkLabelsInspectorPanel::makeSe
     });
     m_italic = italic->checkbox();
     rows->addSeparator();
+    // Shown only while the labels show a column: constant text has no format.
+    m_formatBlock = new QWidget(rows);
+    auto* formatLayout = new QVBoxLayout(m_formatBlock);
+    formatLayout->setContentsMargins(0, 0, 0, 0);
+    formatLayout->setSpacing(8);
+    auto* formatRow = new QHBoxLayout;
+    formatRow->setSpacing(8);
+    auto* formatLabel = new QLabel(tr("Format"), m_formatBlock);
+    formatLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    formatLabel->setMinimumWidth(20);
+    formatRow->addWidget(formatLabel, 1);
+    m_format = new FormatInputView(m_formatBlock);
+    formatRow->addWidget(m_format);
+    formatLayout->addLayout(formatRow);
+    auto* formatLine = new QFrame(m_formatBlock);
+    formatLine->setFrameShape(QFrame::HLine);
+    formatLine->setFrameShadow(QFrame::Sunken);
+    formatLayout->addWidget(formatLine);
+    connect(m_format, &FormatInputView::formatChanged, this, [this](const TickFormat& format) {
+        if (const ChartItem* mark = currentMark())
+            commitEdit(labelFormatEdit(*mark, format));
+    });
+    rows->layout()->addWidget(m_formatBlock);
     m_color = rows->addColorRow(
         tr("Color"), defaultLabelColor, true,
         [self](const Color& color) {
@@ -177,6 +202,12 @@ void MarkLabelsInspectorPanel::load(const std::string& markId)
         m_opacity->setValue(int(std::lround(finiteClamped(shown.opacity, 0, 1, 1) * 100)));
     }
     showRotation(shown.rotation);
+    if (const auto* field = std::get_if<TextBinding::Field>(&shown.text.binding)) {
+        m_formatBlock->show();
+        m_format->setFormat(field->format, labelSample(field->name));
+    } else {
+        m_formatBlock->hide();
+    }
     m_placement->setText(shown.placement ? tr("Reset to Automatic") : tr("Automatic Placement"));
 }
 
@@ -192,6 +223,16 @@ void MarkLabelsInspectorPanel::showRotation(double degrees)
     const QSignalBlocker quietDial(m_dial);
     m_dial->setValue(int(std::lround(turned * 10)) % 3600);
     m_angle->setValue(std::round(turned));
+}
+
+FormatPreviewSample MarkLabelsInspectorPanel::labelSample(const std::string& column) const
+{
+    // The page tells a column's numeric extent only, so labels are
+    // previewed on numbers: the largest value the column holds.
+    if (delegate())
+        if (const auto extent = delegate()->columnExtent(QString::fromStdString(column)); extent && std::isfinite(extent->second))
+            return {extent->second};
+    return {};
 }
 
 const ChartItem* MarkLabelsInspectorPanel::currentMark() const

@@ -1,6 +1,7 @@
 #pragma once
 // The panel of a mark's data labels (the element "<mark id>::labels"): the
 // labels' font (family, size, weight, italic), text colour and opacity, their
+// the number format of labels showing a column, their
 // rotation (a dial in tenths of a degree beside a field of whole degrees),
 // a reset to automatic placement and their removal. Drags preview the whole
 // mark; the end of an edit commits one named undo step (rules in
@@ -9,6 +10,7 @@
 // Main thread only.
 
 #include "VornTrevani/ChartPanels/LabelEditRules.h"
+#include "VornTrevani/ChartPanelsViews/FormatSectionView.h"
 #include "VornTrevani/ChartPanelsViews/InspectorPanel.h"
 
 #include "VornTrevani/ChartInspectorViews/ChoiceInputs.h"
@@ -46,6 +48,8 @@ public:
     [[nodiscard]] inspector::CommittingSlider* opacitySlider() const { return m_opacity.data(); }
     [[nodiscard]] inspector::CommittingDial* rotationDial() const { return m_dial.data(); }
     [[nodiscard]] inspector::NumberInputView* rotationInput() const { return m_angle.data(); }
+    [[nodiscard]] FormatInputView* formatInput() const { return m_format.data(); }
+    [[nodiscard]] QWidget* formatBlock() const { return m_formatBlock.data(); }
     [[nodiscard]] QPushButton* placementButton() const { return m_placement.data(); }
     [[nodiscard]] QPushButton* removeButton() const { return m_remove.data(); }
 
@@ -60,6 +64,7 @@ private:
     void abandonEdit();
     void commitFont(const std::function<void(chart::Font&)>& change);
     void showRotation(double degrees);
+    [[nodiscard]] FormatPreviewSample labelSample(const std::string& column) const;
 
     std::optional<std::string> m_markId;
     QPointer<inspector::FontFamilySelector> m_family;
@@ -70,6 +75,8 @@ private:
     QPointer<inspector::CommittingSlider> m_opacity;
     QPointer<inspector::CommittingDial> m_dial;
     QPointer<inspector::NumberInputView> m_angle;
+    QPointer<QWidget> m_formatBlock;
+    QPointer<FormatInputView> m_format;
     QPointer<QPushButton> m_placement;
     QPointer<QPushButton> m_remove;
 };
