@@ -30,38 +30,15 @@ std::vector<inspector::CollapsibleSectionView*> MarkLabelsInspectorPanel::makeSe
     // Font, colour and opacity
     auto* font = markSection(tr("Font"), false);
     auto* rows = new inspector::InspectorControlsView;
-    m_family = new inspector::FontFamilySelector(inspector::fontFamilyNames(), rows);
-    m_family->setAccessibleName(tr("Font family"));
-    m_family->setValue(InspectorSectionBuilder::familyDisplayTitle(initial.family));
-    connect(m_family, &inspector::FontFamilySelector::familyChosen, this, [this](const QString& name) {
-        const std::string family = name == InspectorSectionBuilder::systemFontTitle()
-            ? std::string(Font::defaultFamily) : name.toStdString();
-        commitFont([family](Font& changed) { changed.family = family; });
+    m_font = new FontSectionView(initial, rows);
+    connect(m_font, &FontSectionView::fontPreviewed, this, [this](const Font& shown) {
+        previewLabel([shown](MarkLabel& label) { label.font = shown; });
     });
-    rows->layout()->addWidget(m_family);
-    const auto sizes = rows->addNumberFieldsRow({{tr("Size"), tr("pt"), 1, 1000, 1, initial.size,
-        [self](double size) {
-            if (self)
-                self->previewLabel([size](MarkLabel& label) { label.font.size = size; });
-        },
-        [self](double size) {
-            if (self)
-                self->commitFont([size](Font& changed) { changed.size = size; });
-        }}});
-    m_size = sizes.front();
-    connect(m_size, &inspector::NumberInputView::editAbandoned, this, &MarkLabelsInspectorPanel::abandonEdit);
-    std::vector<std::pair<QString, FontWeight>> weights;
-    for (const auto& option : InspectorSectionBuilder::fontWeightOptions())
-        weights.push_back(option);
-    m_weight = rows->addPopUpRow<FontWeight>(tr("Weight"), weights, initial.weight, false, [self](const FontWeight& weight) {
-        if (self)
-            self->commitFont([weight](Font& changed) { changed.weight = weight; });
+    connect(m_font, &FontSectionView::fontCommitted, this, [this](const Font& chosen) {
+        commitFont([chosen](Font& changed) { changed = chosen; });
     });
-    auto* italic = rows->addCheckboxRow(tr("Italic"), initial.italic, false, [self](bool on) {
-        if (self)
-            self->commitFont([on](Font& changed) { changed.italic = on; });
-    });
-    m_italic = italic->checkbox();
+    connect(m_font, &FontSectionView::previewWithdrawn, this, &MarkLabelsInspectorPanel::abandonEdit);
+    rows->layout()->addWidget(m_font);
     rows->addSeparator();
     // Shown only while the labels show a column: constant text has no format.
     m_formatBlock = new QWidget(rows);
@@ -186,16 +163,7 @@ void MarkLabelsInspectorPanel::load(const std::string& markId)
         return;
     m_markId = markId;
     const MarkLabel& shown = **label;
-    m_family->setValue(InspectorSectionBuilder::familyDisplayTitle(shown.font.family));
-    m_size->setValue(finiteClamped(shown.font.size, 1, 1000, MarkLabel::defaultFontSize));
-    const auto& weights = InspectorSectionBuilder::fontWeightOptions();
-    for (size_t index = 0; index < weights.size(); ++index)
-        if (weights[index].second == shown.font.weight)
-            m_weight->setCurrentIndex(int(index));
-    {
-        const QSignalBlocker quiet(m_italic);
-        m_italic->setChecked(shown.font.italic);
-    }
+    m_font->showFont(shown.font);
     m_color->setValue(shown.color.value_or(defaultLabelColor));
     {
         const QSignalBlocker quiet(m_opacity);

@@ -56,11 +56,16 @@ TEST_F(LabelsPanel, LoadsTheLabelRotationNormalised)
 
 TEST_F(LabelsPanel, FontCommitsAreNamedByWhatChanged)
 {
-    typeAndReturn(panel.sizeInput(), QStringLiteral("24"));
+    QLineEdit* size = panel.fontSection()->sizeInput()->inputTextField();
+    size->setFocus();
+    size->selectAll();
+    QTest::keyClicks(size, QStringLiteral("24"));
+    EXPECT_EQ(page.pushes.size(), 2u) << "each keystroke previews the mark";
+    QTest::keyClick(size, Qt::Key_Return);
     ASSERT_EQ(page.commits.size(), 1u);
     EXPECT_EQ(page.commits[0].name, "Change Font Size");
     EXPECT_EQ(label()->font.size, 24);
-    panel.italicBox()->click();
+    panel.fontSection()->styleButton(1)->click();
     ASSERT_EQ(page.commits.size(), 2u);
     EXPECT_EQ(page.commits[1].name, "Change Font Style");
     EXPECT_TRUE(label()->font.italic);

@@ -1,6 +1,6 @@
 #pragma once
 // The panel of a mark's data labels (the element "<mark id>::labels"): the
-// labels' font (family, size, weight, italic), text colour and opacity, their
+// labels' font (the font section), text colour and opacity, their
 // the number format of labels showing a column, their
 // rotation (a dial in tenths of a degree beside a field of whole degrees),
 // a reset to automatic placement and their removal. Drags preview the whole
@@ -10,6 +10,7 @@
 // Main thread only.
 
 #include "VornTrevani/ChartPanels/LabelEditRules.h"
+#include "VornTrevani/ChartPanelsViews/FontSectionView.h"
 #include "VornTrevani/ChartPanelsViews/FormatSectionView.h"
 #include "VornTrevani/ChartPanelsViews/InspectorPanel.h"
 
@@ -40,10 +41,7 @@ public:
     void refresh(const chart::ChartItem& item) override;
 
     [[nodiscard]] const std::optional<std::string>& markId() const noexcept { return m_markId; }
-    [[nodiscard]] inspector::FontFamilySelector* familyInput() const { return m_family.data(); }
-    [[nodiscard]] inspector::NumberInputView* sizeInput() const { return m_size.data(); }
-    [[nodiscard]] QComboBox* weightPopUp() const { return m_weight.data(); }
-    [[nodiscard]] QCheckBox* italicBox() const { return m_italic.data(); }
+    [[nodiscard]] FontSectionView* fontSection() const { return m_font.data(); }
     [[nodiscard]] inspector::ColorInputView* colorWell() const { return m_color.data(); }
     [[nodiscard]] inspector::CommittingSlider* opacitySlider() const { return m_opacity.data(); }
     [[nodiscard]] inspector::CommittingDial* rotationDial() const { return m_dial.data(); }
@@ -67,10 +65,7 @@ private:
     [[nodiscard]] FormatPreviewSample labelSample(const std::string& column) const;
 
     std::optional<std::string> m_markId;
-    QPointer<inspector::FontFamilySelector> m_family;
-    QPointer<inspector::NumberInputView> m_size;
-    QPointer<QComboBox> m_weight;
-    QPointer<QCheckBox> m_italic;
+    QPointer<FontSectionView> m_font;
     QPointer<inspector::ColorInputView> m_color;
     QPointer<inspector::CommittingSlider> m_opacity;
     QPointer<inspector::CommittingDial> m_dial;
