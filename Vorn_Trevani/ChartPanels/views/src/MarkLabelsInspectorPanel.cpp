@@ -96,47 +96,18 @@ std::vector<inspector::CollapsibleSectionView*> MarkLabelsInspectorPanel::makeSe
     rows->layout()->addWidget(opacityRow);
     font->setContentView(rows);
 
-    // Rotation: the dial in tenths of a degree, wrapping; the field in whole degrees.
+    // Rotation
     auto* rotation = markSection(tr("Rotation"), false);
-    auto* turn = new QWidget;
-    auto* turnLayout = new QHBoxLayout(turn);
-    turnLayout->setContentsMargins(0, 0, 0, 0);
-    turnLayout->setSpacing(8);
-    m_dial = new inspector::CommittingDial(turn);
-    m_dial->setRange(0, 3599);
-    m_dial->setWrapping(true);
-    m_dial->setFixedSize(36, 36);
-    m_dial->setAccessibleName(tr("Rotation"));
-    turnLayout->addWidget(m_dial);
-    m_angle = new inspector::NumberInputView(turn);
-    m_angle->setMinimumValue(-36000);
-    m_angle->setMaximumValue(36000);
-    m_angle->setShowsDecimal(false);
-    m_angle->setSuffixText(QStringLiteral("°"));
-    m_angle->setAccessibleName(tr("Rotation"));
-    turnLayout->addWidget(m_angle, 1);
-    connect(m_dial, &QDial::valueChanged, this, [this](int tenths) {
-        const double degrees = tenths / 10.0;
-        {
-            const QSignalBlocker quiet(m_angle);
-            m_angle->setValue(std::round(degrees));
-        }
-        if (m_dial->isSliderDown())
-            previewLabel([degrees](MarkLabel& label) { label.rotation = degrees; });
+    m_rotation = new RotationSectionView(0);
+    connect(m_rotation, &RotationSectionView::rotationPreviewed, this, [this](double degrees) {
+        previewLabel([degrees](MarkLabel& label) { label.rotation = degrees; });
     });
-    connect(m_dial, &inspector::CommittingDial::editEnded, this, [this] {
-        if (const ChartItem* mark = currentMark())
-            commitEdit(labelRotationEdit(*mark, m_dial->value() / 10.0));
-    });
-    connect(m_angle, &inspector::NumberInputView::valueEdited, this, [this](double degrees) {
-        previewLabel([degrees](MarkLabel& label) { label.rotation = normalizedRotation(degrees); });
-    });
-    connect(m_angle, &inspector::NumberInputView::valueCommitted, this, [this](double degrees) {
+    connect(m_rotation, &RotationSectionView::rotationCommitted, this, [this](double degrees) {
         if (const ChartItem* mark = currentMark())
             commitEdit(labelRotationEdit(*mark, degrees));
     });
-    connect(m_angle, &inspector::NumberInputView::editAbandoned, this, &MarkLabelsInspectorPanel::abandonEdit);
-    setSingleContent(rotation, turn);
+    connect(m_rotation, &RotationSectionView::previewWithdrawn, this, &MarkLabelsInspectorPanel::abandonEdit);
+    setSingleContent(rotation, m_rotation);
 
     // Position
     auto* position = markSection(tr("Position"), true);
@@ -169,7 +140,7 @@ void MarkLabelsInspectorPanel::load(const std::string& markId)
         const QSignalBlocker quiet(m_opacity);
         m_opacity->setValue(int(std::lround(finiteClamped(shown.opacity, 0, 1, 1) * 100)));
     }
-    showRotation(shown.rotation);
+    m_rotation->setDegrees(shown.rotation);
     if (const auto* field = std::get_if<TextBinding::Field>(&shown.text.binding)) {
         m_formatBlock->show();
         m_format->setFormat(field->format, labelSample(field->name));
@@ -183,14 +154,6 @@ void MarkLabelsInspectorPanel::refresh(const ChartItem& item)
 {
     if (labelOf(item))
         load(item.id());
-}
-
-void MarkLabelsInspectorPanel::showRotation(double degrees)
-{
-    const double turned = normalizedRotation(degrees);
-    const QSignalBlocker quietDial(m_dial);
-    m_dial->setValue(int(std::lround(turned * 10)) % 3600);
-    m_angle->setValue(std::round(turned));
 }
 
 FormatPreviewSample MarkLabelsInspectorPanel::labelSample(const std::string& column) const

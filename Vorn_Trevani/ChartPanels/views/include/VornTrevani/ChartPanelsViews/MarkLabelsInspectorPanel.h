@@ -2,7 +2,7 @@
 // The panel of a mark's data labels (the element "<mark id>::labels"): the
 // labels' font (the font section), text colour and opacity, their
 // the number format of labels showing a column, their
-// rotation (a dial in tenths of a degree beside a field of whole degrees),
+// rotation (the rotation section),
 // a reset to automatic placement and their removal. Drags preview the whole
 // mark; the end of an edit commits one named undo step (rules in
 // LabelEditRules.h). The host calls `load` with the mark's id.
@@ -13,6 +13,7 @@
 #include "VornTrevani/ChartPanelsViews/FontSectionView.h"
 #include "VornTrevani/ChartPanelsViews/FormatSectionView.h"
 #include "VornTrevani/ChartPanelsViews/InspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/RotationSectionView.h"
 
 #include "VornTrevani/ChartInspectorViews/ChoiceInputs.h"
 #include "VornTrevani/ChartInspectorViews/ColorInputView.h"
@@ -44,8 +45,9 @@ public:
     [[nodiscard]] FontSectionView* fontSection() const { return m_font.data(); }
     [[nodiscard]] inspector::ColorInputView* colorWell() const { return m_color.data(); }
     [[nodiscard]] inspector::CommittingSlider* opacitySlider() const { return m_opacity.data(); }
-    [[nodiscard]] inspector::CommittingDial* rotationDial() const { return m_dial.data(); }
-    [[nodiscard]] inspector::NumberInputView* rotationInput() const { return m_angle.data(); }
+    [[nodiscard]] RotationSectionView* rotationSection() const { return m_rotation.data(); }
+    [[nodiscard]] inspector::CommittingDial* rotationDial() const { return m_rotation->angleDial(); }
+    [[nodiscard]] inspector::NumberInputView* rotationInput() const { return m_rotation->angleInput(); }
     [[nodiscard]] FormatInputView* formatInput() const { return m_format.data(); }
     [[nodiscard]] QWidget* formatBlock() const { return m_formatBlock.data(); }
     [[nodiscard]] QPushButton* placementButton() const { return m_placement.data(); }
@@ -61,15 +63,13 @@ private:
     void commitEdit(const std::optional<MarkEdit>& edit);
     void abandonEdit();
     void commitFont(const std::function<void(chart::Font&)>& change);
-    void showRotation(double degrees);
     [[nodiscard]] FormatPreviewSample labelSample(const std::string& column) const;
 
     std::optional<std::string> m_markId;
     QPointer<FontSectionView> m_font;
     QPointer<inspector::ColorInputView> m_color;
     QPointer<inspector::CommittingSlider> m_opacity;
-    QPointer<inspector::CommittingDial> m_dial;
-    QPointer<inspector::NumberInputView> m_angle;
+    QPointer<RotationSectionView> m_rotation;
     QPointer<QWidget> m_formatBlock;
     QPointer<FormatInputView> m_format;
     QPointer<QPushButton> m_placement;
