@@ -1,6 +1,7 @@
 #include "VornTrevani/ChartPanels/LabelEditRules.h"
 
 #include "VornTrevani/ChartInspector/InspectorSectionBuilder.h"
+#include "VornTrevani/ChartInspector/TextItemPanelConfiguration.h"
 
 #include <QCoreApplication>
 
@@ -74,12 +75,8 @@ const std::optional<MarkLabel>* labelOf(const ChartItem& item)
 
 double normalizedRotation(double degrees)
 {
-    if (!std::isfinite(degrees))
-        return 0;
-    double turned = std::fmod(degrees, 360.0);
-    if (turned < 0)
-        turned += 360;
-    return turned >= 360 ? 0 : turned;
+    // The text items' rule, once more for a number that is none.
+    return std::isfinite(degrees) ? inspector::normalizedRotation(degrees) : 0;
 }
 
 std::optional<MarkEdit> labelFontEdit(const ChartItem& mark, const Font& font)
