@@ -32,7 +32,7 @@ std::vector<inspector::CollapsibleSectionView*> MarkLabelsInspectorPanel::makeSe
     auto* rows = new inspector::InspectorControlsView;
     m_font = new FontSectionView(initial, rows);
     connect(m_font, &FontSectionView::fontPreviewed, this, [this](const Font& shown) {
-        previewLabel([shown](MarkLabel& label) { label.font = shown; });
+        previewEdit([shown](const ChartItem& mark) { return labelFontEdit(mark, shown); });
     });
     connect(m_font, &FontSectionView::fontCommitted, this, [this](const Font& chosen) {
         commitFont([chosen](Font& changed) { changed = chosen; });
@@ -67,7 +67,7 @@ std::vector<inspector::CollapsibleSectionView*> MarkLabelsInspectorPanel::makeSe
         tr("Color"), defaultLabelColor, true,
         [self](const Color& color) {
             if (self)
-                self->previewLabel([color](MarkLabel& label) { label.color = color; });
+                self->previewEdit([color](const ChartItem& mark) { return labelColorEdit(mark, color); });
         },
         [self](const Color& color) {
             if (const ChartItem* mark = self ? self->currentMark() : nullptr)
@@ -86,7 +86,7 @@ std::vector<inspector::CollapsibleSectionView*> MarkLabelsInspectorPanel::makeSe
     opacityLayout->addWidget(m_opacity, 1);
     connect(m_opacity, &QSlider::valueChanged, this, [this](int value) {
         if (m_opacity->isSliderDown())
-            previewLabel([value](MarkLabel& label) { label.opacity = value / 100.0; });
+            previewEdit([value](const ChartItem& mark) { return labelOpacityEdit(mark, value / 100.0); });
     });
     connect(m_opacity, &inspector::CommittingSlider::editEnded, this, [this] {
         if (const ChartItem* mark = currentMark())
@@ -100,7 +100,7 @@ std::vector<inspector::CollapsibleSectionView*> MarkLabelsInspectorPanel::makeSe
     auto* rotation = markSection(tr("Rotation"), false);
     m_rotation = new RotationSectionView(0);
     connect(m_rotation, &RotationSectionView::rotationPreviewed, this, [this](double degrees) {
-        previewLabel([degrees](MarkLabel& label) { label.rotation = degrees; });
+        previewEdit([degrees](const ChartItem& mark) { return labelRotationEdit(mark, degrees); });
     });
     connect(m_rotation, &RotationSectionView::rotationCommitted, this, [this](double degrees) {
         if (const ChartItem* mark = currentMark())
@@ -178,26 +178,15 @@ std::optional<MarkLabel> MarkLabelsInspectorPanel::currentLabel() const
     return label ? *label : std::nullopt;
 }
 
-void MarkLabelsInspectorPanel::previewLabel(const std::function<void(MarkLabel&)>& change)
+void MarkLabelsInspectorPanel::previewEdit(const std::function<std::optional<MarkEdit>(const ChartItem&)>& rule)
 {
     const ChartItem* mark = currentMark();
-    const auto* label = mark ? labelOf(*mark) : nullptr;
-    if (!label || !label->has_value())
+    if (!mark || !currentLabel())
         return;
-    // The whole mark is drawn with the changed label; the live chart keeps its own.
-    ChartItem copy = *mark;
-    MarkLabel changed = **label;
-    change(changed);
-    if (auto edit = labelFontEdit(copy, changed.font))
-        copy = edit->item;
-    if (changed.color)
-        if (auto edit = labelColorEdit(copy, *changed.color))
-            copy = edit->item;
-    if (auto edit = labelOpacityEdit(copy, changed.opacity))
-        copy = edit->item;
-    if (auto edit = labelRotationEdit(copy, changed.rotation))
-        copy = edit->item;
-    previewItem(copy);
+    // Only the rule of the control that moved: the rest of the label is drawn
+    // as stored. A step back to the stored value draws the mark as it is.
+    const auto edit = rule(*mark);
+    previewItem(edit ? edit->item : *mark);
 }
 
 void MarkLabelsInspectorPanel::commitFont(const std::function<void(Font&)>& change)

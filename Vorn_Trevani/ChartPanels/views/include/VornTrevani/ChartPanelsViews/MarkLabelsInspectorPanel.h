@@ -59,7 +59,7 @@ protected:
 private:
     [[nodiscard]] const chart::ChartItem* currentMark() const;
     [[nodiscard]] std::optional<chart::MarkLabel> currentLabel() const;
-    void previewLabel(const std::function<void(chart::MarkLabel&)>& change);
+    void previewEdit(const std::function<std::optional<MarkEdit>(const chart::ChartItem&)>& rule);
     void commitEdit(const std::optional<MarkEdit>& edit);
     void abandonEdit();
     void commitFont(const std::function<void(chart::Font&)>& change);
