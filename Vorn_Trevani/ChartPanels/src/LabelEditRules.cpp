@@ -1,6 +1,7 @@
 #include "VornTrevani/ChartPanels/LabelEditRules.h"
 
 #include "VornTrevani/ChartInspector/InspectorSectionBuilder.h"
+#include "VornTrevani/ChartInspector/TextItemPanelConfiguration.h"
 
 #include <QCoreApplication>
 
@@ -74,12 +75,8 @@ const std::optional<MarkLabel>* labelOf(const ChartItem& item)
 
 double normalizedRotation(double degrees)
 {
-    if (!std::isfinite(degrees))
-        return 0;
-    double turned = std::fmod(degrees, 360.0);
-    if (turned < 0)
-        turned += 360;
-    return turned >= 360 ? 0 : turned;
+    // The text items' rule, once more for a number that is none.
+    return std::isfinite(degrees) ? inspector::normalizedRotation(degrees) : 0;
 }
 
 std::optional<MarkEdit> labelFontEdit(const ChartItem& mark, const Font& font)
@@ -108,6 +105,17 @@ std::optional<MarkEdit> labelRotationEdit(const ChartItem& mark, double degrees)
 {
     const double value = normalizedRotation(degrees);
     return editingLabel(mark, [value](MarkLabel& label) { label.rotation = value; }, actionName("Rotate Labels"));
+}
+
+std::optional<MarkEdit> labelFormatEdit(const ChartItem& mark, const TickFormat& format)
+{
+    return editingLabel(
+        mark,
+        [&format](MarkLabel& label) {
+            if (auto* field = std::get_if<TextBinding::Field>(&label.text.binding))
+                field->format = format;
+        },
+        actionName("Change Format"));
 }
 
 std::optional<MarkEdit> labelPlacementReset(const ChartItem& mark)

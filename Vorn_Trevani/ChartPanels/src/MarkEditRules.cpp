@@ -31,22 +31,32 @@ std::optional<MarkEdit> editOf(const Mark& before, Mark after, std::optional<Pro
     return MarkEdit {ChartItem(std::move(after)), std::move(patch), actionName(name)};
 }
 
-// A bound range with one end set within [low, high], never past the other
-// end; none for a constant binding or a value that is no number.
-std::optional<NumberBinding> rangeWithBound(const NumberBinding& binding, DataRangeBound bound, double value, double low,
-    double high)
+// The binding's ends made finite and limited to [low, high] (charts are
+// outside input); a constant binding stays as it is.
+void limitRange(NumberBinding& binding, double low, double high)
 {
-    const auto* field = std::get_if<NumberBinding::Field>(&binding.binding);
-    if (!field || !std::isfinite(value))
+    if (auto* field = std::get_if<NumberBinding::Field>(&binding.binding)) {
+        field->minimum = finiteClamped(field->minimum, low, high, low);
+        field->maximum = std::max(field->minimum, finiteClamped(field->maximum, low, high, high));
+    }
+}
+
+// The inspector kit's range edit (one end set, never past the other) over
+// limited ends and a value within [low, high]; none for a constant binding
+// or a value that is no number.
+template <class Mark>
+std::optional<Mark> markWithBound(const Mark& mark, NumberBinding Mark::*slot, InspectorSectionBuilder::RangeChannel channel,
+    DataRangeBound bound, double value, double low, double high)
+{
+    if (!std::isfinite(value))
         return std::nullopt;
-    value = std::clamp(value, low, high);
-    double minimum = finiteClamped(field->minimum, low, high, low);
-    double maximum = std::max(minimum, finiteClamped(field->maximum, low, high, high));
-    if (bound == DataRangeBound::minimum)
-        minimum = std::min(value, maximum);
-    else
-        maximum = std::max(value, minimum);
-    return NumberBinding::field(field->name, minimum, maximum);
+    Mark limited = mark;
+    limitRange(limited.*slot, low, high);
+    auto edited = InspectorSectionBuilder::rangeBoundEdit(ChartItem(std::move(limited)), channel, bound,
+        std::clamp(value, low, high));
+    if (!edited)
+        return std::nullopt;
+    return *edited->template as<Mark>();
 }
 
 bool hasNoStroke(const BarMark& bar)
@@ -96,12 +106,10 @@ std::optional<MarkEdit> opacityEditOf(const Mark& mark, double opacity)
 template <class Mark>
 std::optional<MarkEdit> opacityRangeEditOf(const Mark& mark, DataRangeBound bound, double value)
 {
-    auto opacity = rangeWithBound(mark.opacity, bound, value, 0, 1);
-    if (!opacity)
+    auto changed = markWithBound(mark, &Mark::opacity, InspectorSectionBuilder::RangeChannel::opacity, bound, value, 0, 1);
+    if (!changed)
         return std::nullopt;
-    Mark changed = mark;
-    changed.opacity = std::move(*opacity);
-    return editOf(mark, std::move(changed), std::nullopt, "Change Opacity Range");
+    return editOf(mark, std::move(*changed), std::nullopt, "Change Opacity Range");
 }
 
 template <class Mark>
@@ -364,13 +372,11 @@ std::optional<MarkEdit> pointRangeEdit(const PointMark& point, InspectorSectionB
     DataRangeBound bound, double value)
 {
     const bool opacity = channel == InspectorSectionBuilder::RangeChannel::opacity;
-    auto range = opacity ? rangeWithBound(point.opacity, bound, value, 0, 1)
-                         : rangeWithBound(point.markerSize, bound, value, 1, 2000);
-    if (!range)
+    auto changed = opacity ? markWithBound(point, &PointMark::opacity, channel, bound, value, 0, 1)
+                           : markWithBound(point, &PointMark::markerSize, channel, bound, value, 1, 2000);
+    if (!changed)
         return std::nullopt;
-    PointMark changed = point;
-    (opacity ? changed.opacity : changed.markerSize) = std::move(*range);
-    return editOf(point, std::move(changed), std::nullopt, opacity ? "Change Opacity Range" : "Change Size Range");
+    return editOf(point, std::move(*changed), std::nullopt, opacity ? "Change Opacity Range" : "Change Size Range");
 }
 
 PointShape shownShape(const ShapeBinding& shape)

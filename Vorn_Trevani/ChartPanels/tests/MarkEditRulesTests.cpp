@@ -287,6 +287,14 @@ TEST(LabelEdits, ElementIdsRotationAndPlacement)
     ASSERT_TRUE(removed);
     EXPECT_FALSE(removed->item.as<BarMark>()->label);
     EXPECT_FALSE(labelsRemoved(ChartItem(bar())));
+
+    const auto formatted = labelFormatEdit(ChartItem(labelled), TickFormat::currency("$", 2));
+    ASSERT_TRUE(formatted);
+    EXPECT_EQ(formatted->actionName, "Change Format");
+    EXPECT_EQ(formatted->item.as<BarMark>()->label->text, TextBinding::field("price", TickFormat::currency("$", 2)));
+    EXPECT_FALSE(labelFormatEdit(ChartItem(labelled), TickFormat::automatic())) << "the format shown again";
+    labelled.label->text = TextBinding::constant("Total");
+    EXPECT_FALSE(labelFormatEdit(ChartItem(labelled), TickFormat::percent(0))) << "constant text has no format";
 }
 
 TEST(BorderWellColor, ConstantStrokeElseGrey)

@@ -58,6 +58,8 @@ void CommittingDial::mouseReleaseEvent(QMouseEvent* event)
     QDial::mouseReleaseEvent(event);
     if (m_edit.changed(value()))
         Q_EMIT editEnded();
+    else
+        Q_EMIT editAbandoned();
 }
 
 void CommittingDial::keyPressEvent(QKeyEvent* event)

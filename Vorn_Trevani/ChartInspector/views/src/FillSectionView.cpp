@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <algorithm>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -27,7 +29,12 @@ void configureWholeNumberInput(NumberInputView* input, double maximum, const QSt
     input->setFontSize(11);
     input->setShowsDecimal(false);
     input->setSuffixText(suffix);
-    input->setFixedWidth(50);
+    // As wide as the largest value's digits need: the 8-point inset before the
+    // text, the line edit's 2 points either side of it, the 20-point suffix and
+    // stepper place after it. A narrower field scrolls "100" to "00".
+    const QLineEdit* field = input->inputTextField();
+    const int digits = field->fontMetrics().horizontalAdvance(QString::number(maximum));
+    input->setFixedWidth(std::max(50, 8 + 2 + digits + 2 + 20));
 }
 
 QPushButton* flipButton(const QString& symbol, const QString& description, QWidget* parent)
@@ -62,8 +69,6 @@ FillSectionView::FillSectionView(const FillValue& fill, QWidget* parent)
     // Six digits after the "#" mark, whole.
     m_hex->setMinimumWidth(84);
     m_opacity->setLabel(tr("Opacity"));
-    // "100 %" whole beside the hex field in a narrow inspector.
-    m_opacity->setMinimumWidth(58);
     configureWholeNumberInput(m_opacity, 100, QStringLiteral("%"));
     m_angle->setLabel(tr("Angle"));
     configureWholeNumberInput(m_angle, 360, QStringLiteral("°"));

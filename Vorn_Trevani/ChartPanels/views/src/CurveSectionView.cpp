@@ -2,6 +2,7 @@
 
 #include "VornTrevani/ChartInspectorViews/InspectorControlsView.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -35,6 +36,13 @@ CurveSectionView::CurveSectionView(QWidget* parent)
         Q_EMIT self->curveChosen(curve);
     });
     m_popUp->setObjectName(QStringLiteral("CurvePopUp"));
+    // In the narrow inspector the title stays whole; the pop-up gives way
+    // (its list still shows every name in full).
+    m_popUp->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_popUp->setMinimumContentsLength(6);
+    for (auto* label : rows->findChildren<QLabel*>())
+        if (label->buddy() == m_popUp)
+            label->setMinimumWidth(label->fontMetrics().horizontalAdvance(label->text()) + 2);
     layout->addWidget(rows);
 }
 

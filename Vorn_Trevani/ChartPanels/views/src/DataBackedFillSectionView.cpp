@@ -1,5 +1,7 @@
 #include "VornTrevani/ChartPanelsViews/DataBackedFillSectionView.h"
 
+#include "DataSourceRow.h"
+
 #include "VornTrevani/ChartPanels/MarkEditRules.h"
 
 #include "VornTrevani/ChartInspectorViews/CategoryColorListView.h"
@@ -18,24 +20,6 @@ namespace vorn::panels {
 using namespace chart;
 using InspectorSectionBuilder::DataRangeBound;
 
-namespace {
-
-QLabel* smallLabel(const QString& text, QWidget* parent, bool secondary)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText); // a column's name is data, never markup
-    QFont font = label->font();
-    font.setPointSizeF(11);
-    if (!secondary)
-        font.setWeight(QFont::Medium);
-    label->setFont(font);
-    if (secondary)
-        label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
-}
-
-} // namespace
-
 DataBackedFillSectionView::DataBackedFillSectionView(QWidget* parent)
     : QWidget(parent)
 {
@@ -44,31 +28,16 @@ DataBackedFillSectionView::DataBackedFillSectionView(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
 
-    auto* source = new QWidget(this);
-    auto* sourceRow = new QHBoxLayout(source);
-    sourceRow->setContentsMargins(0, 0, 0, 0);
-    sourceRow->setSpacing(5);
-    sourceRow->addWidget(smallLabel(tr("Data"), source, true));
-    auto* icon = new QLabel(source);
-    icon->setPixmap(symbolIcon(QStringLiteral("tablecells"), palette().color(QPalette::PlaceholderText), QSize(12, 12))
-                        .pixmap(QSize(12, 12)));
-    sourceRow->addWidget(icon);
-    m_columnLabel = smallLabel(QString(), source, false);
+    const DataSourceRow source = makeDataSourceRow(this);
+    m_columnLabel = source.column;
     m_columnLabel->setObjectName(QStringLiteral("DataBackedFillColumn"));
-    m_columnLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    sourceRow->addWidget(m_columnLabel, 1);
-    m_reveal = new QToolButton(source);
+    m_reveal = source.reveal;
     m_reveal->setObjectName(QStringLiteral("DataBackedFillReveal"));
-    m_reveal->setAutoRaise(true);
-    m_reveal->setIcon(symbolIcon(QStringLiteral("arrow.right.circle"), palette().color(QPalette::PlaceholderText), QSize(14, 14)));
-    m_reveal->setAccessibleName(tr("Go to column"));
-    m_reveal->setToolTip(tr("Go to column"));
     connect(m_reveal, &QToolButton::clicked, this, [this] {
         if (m_onReveal)
             m_onReveal();
     });
-    sourceRow->addWidget(m_reveal);
-    layout->addWidget(source);
+    layout->addWidget(source.row);
 
     m_rampBlock = new QWidget(this);
     auto* ramp = new QVBoxLayout(m_rampBlock);

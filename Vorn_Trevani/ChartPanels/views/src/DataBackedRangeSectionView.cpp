@@ -1,9 +1,10 @@
 #include "VornTrevani/ChartPanelsViews/DataBackedRangeSectionView.h"
 
+#include "DataSourceRow.h"
+
 #include "VornTrevani/ChartPanels/MarkEditRules.h"
 
 #include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
-#include "VornTrevani/ControlsViews/SymbolIcons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,30 +20,14 @@ DataBackedRangeSectionView::DataBackedRangeSectionView(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    auto* source = new QHBoxLayout;
-    source->setSpacing(5);
-    auto* data = new QLabel(tr("Data"), this);
-    data->setForegroundRole(QPalette::PlaceholderText);
-    source->addWidget(data);
-    auto* icon = new QLabel(this);
-    icon->setPixmap(symbolIcon(QStringLiteral("tablecells"), palette().color(QPalette::PlaceholderText), QSize(12, 12))
-                        .pixmap(QSize(12, 12)));
-    source->addWidget(icon);
-    m_columnLabel = new QLabel(this);
-    m_columnLabel->setTextFormat(Qt::PlainText); // a column's name is data, never markup
-    m_columnLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    source->addWidget(m_columnLabel, 1);
-    m_reveal = new QToolButton(this);
-    m_reveal->setAutoRaise(true);
-    m_reveal->setIcon(symbolIcon(QStringLiteral("arrow.right.circle"), palette().color(QPalette::PlaceholderText), QSize(14, 14)));
-    m_reveal->setAccessibleName(tr("Go to column"));
-    m_reveal->setToolTip(tr("Go to column"));
+    const DataSourceRow source = makeDataSourceRow(this);
+    m_columnLabel = source.column;
+    m_reveal = source.reveal;
     connect(m_reveal, &QToolButton::clicked, this, [this] {
         if (!m_column.isEmpty())
             Q_EMIT revealRequested(m_column);
     });
-    source->addWidget(m_reveal);
-    layout->addLayout(source);
+    layout->addWidget(source.row);
     const auto boundInput = [this, layout](const QString& title, Bound bound) {
         auto* input = new inspector::NumberInputView(this);
         input->setLabel(title);

@@ -5,7 +5,9 @@
 #include "VornTrevani/ChartInspector/InspectorSectionBuilder.h"
 #include "VornTrevani/ChartInspectorViews/InspectorControlsView.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
 
@@ -28,44 +30,44 @@ std::vector<inspector::CollapsibleSectionView*> MarkLabelsInspectorPanel::makeSe
     // Font, colour and opacity
     auto* font = markSection(tr("Font"), false);
     auto* rows = new inspector::InspectorControlsView;
-    m_family = new inspector::FontFamilySelector(inspector::fontFamilyNames(), rows);
-    m_family->setAccessibleName(tr("Font family"));
-    m_family->setValue(InspectorSectionBuilder::familyDisplayTitle(initial.family));
-    connect(m_family, &inspector::FontFamilySelector::familyChosen, this, [this](const QString& name) {
-        const std::string family = name == InspectorSectionBuilder::systemFontTitle()
-            ? std::string(Font::defaultFamily) : name.toStdString();
-        commitFont([family](Font& changed) { changed.family = family; });
+    m_font = new FontSectionView(initial, rows);
+    connect(m_font, &FontSectionView::fontPreviewed, this, [this](const Font& shown) {
+        previewEdit([shown](const ChartItem& mark) { return labelFontEdit(mark, shown); });
     });
-    rows->layout()->addWidget(m_family);
-    const auto sizes = rows->addNumberFieldsRow({{tr("Size"), tr("pt"), 1, 1000, 1, initial.size,
-        [self](double size) {
-            if (self)
-                self->previewLabel([size](MarkLabel& label) { label.font.size = size; });
-        },
-        [self](double size) {
-            if (self)
-                self->commitFont([size](Font& changed) { changed.size = size; });
-        }}});
-    m_size = sizes.front();
-    connect(m_size, &inspector::NumberInputView::editAbandoned, this, &MarkLabelsInspectorPanel::abandonEdit);
-    std::vector<std::pair<QString, FontWeight>> weights;
-    for (const auto& option : InspectorSectionBuilder::fontWeightOptions())
-        weights.push_back(option);
-    m_weight = rows->addPopUpRow<FontWeight>(tr("Weight"), weights, initial.weight, false, [self](const FontWeight& weight) {
-        if (self)
-            self->commitFont([weight](Font& changed) { changed.weight = weight; });
+    connect(m_font, &FontSectionView::fontCommitted, this, [this](const Font& chosen) {
+        commitFont([chosen](Font& changed) { changed = chosen; });
     });
-    auto* italic = rows->addCheckboxRow(tr("Italic"), initial.italic, false, [self](bool on) {
-        if (self)
-            self->commitFont([on](Font& changed) { changed.italic = on; });
-    });
-    m_italic = italic->checkbox();
+    connect(m_font, &FontSectionView::previewWithdrawn, this, &MarkLabelsInspectorPanel::abandonEdit);
+    rows->layout()->addWidget(m_font);
     rows->addSeparator();
+    // Shown only while the labels show a column: constant text has no format.
+    m_formatBlock = new QWidget(rows);
+    auto* formatLayout = new QVBoxLayout(m_formatBlock);
+    formatLayout->setContentsMargins(0, 0, 0, 0);
+    formatLayout->setSpacing(8);
+    auto* formatRow = new QHBoxLayout;
+    formatRow->setSpacing(8);
+    auto* formatLabel = new QLabel(tr("Format"), m_formatBlock);
+    formatLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    formatLabel->setMinimumWidth(20);
+    formatRow->addWidget(formatLabel, 1);
+    m_format = new FormatInputView(m_formatBlock);
+    formatRow->addWidget(m_format);
+    formatLayout->addLayout(formatRow);
+    auto* formatLine = new QFrame(m_formatBlock);
+    formatLine->setFrameShape(QFrame::HLine);
+    formatLine->setFrameShadow(QFrame::Sunken);
+    formatLayout->addWidget(formatLine);
+    connect(m_format, &FormatInputView::formatChanged, this, [this](const TickFormat& format) {
+        if (const ChartItem* mark = currentMark())
+            commitEdit(labelFormatEdit(*mark, format));
+    });
+    rows->layout()->addWidget(m_formatBlock);
     m_color = rows->addColorRow(
         tr("Color"), defaultLabelColor, true,
         [self](const Color& color) {
             if (self)
-                self->previewLabel([color](MarkLabel& label) { label.color = color; });
+                self->previewEdit([color](const ChartItem& mark) { return labelColorEdit(mark, color); });
         },
         [self](const Color& color) {
             if (const ChartItem* mark = self ? self->currentMark() : nullptr)
@@ -84,7 +86,7 @@ std::vector<inspector::CollapsibleSectionView*> MarkLabelsInspectorPanel::makeSe
     opacityLayout->addWidget(m_opacity, 1);
     connect(m_opacity, &QSlider::valueChanged, this, [this](int value) {
         if (m_opacity->isSliderDown())
-            previewLabel([value](MarkLabel& label) { label.opacity = value / 100.0; });
+            previewEdit([value](const ChartItem& mark) { return labelOpacityEdit(mark, value / 100.0); });
     });
     connect(m_opacity, &inspector::CommittingSlider::editEnded, this, [this] {
         if (const ChartItem* mark = currentMark())
@@ -94,47 +96,18 @@ std::vector<inspector::CollapsibleSectionView*> MarkLabelsInspectorPanel::makeSe
     rows->layout()->addWidget(opacityRow);
     font->setContentView(rows);
 
-    // Rotation: the dial in tenths of a degree, wrapping; the field in whole degrees.
+    // Rotation
     auto* rotation = markSection(tr("Rotation"), false);
-    auto* turn = new QWidget;
-    auto* turnLayout = new QHBoxLayout(turn);
-    turnLayout->setContentsMargins(0, 0, 0, 0);
-    turnLayout->setSpacing(8);
-    m_dial = new inspector::CommittingDial(turn);
-    m_dial->setRange(0, 3599);
-    m_dial->setWrapping(true);
-    m_dial->setFixedSize(36, 36);
-    m_dial->setAccessibleName(tr("Rotation"));
-    turnLayout->addWidget(m_dial);
-    m_angle = new inspector::NumberInputView(turn);
-    m_angle->setMinimumValue(-36000);
-    m_angle->setMaximumValue(36000);
-    m_angle->setShowsDecimal(false);
-    m_angle->setSuffixText(QStringLiteral("°"));
-    m_angle->setAccessibleName(tr("Rotation"));
-    turnLayout->addWidget(m_angle, 1);
-    connect(m_dial, &QDial::valueChanged, this, [this](int tenths) {
-        const double degrees = tenths / 10.0;
-        {
-            const QSignalBlocker quiet(m_angle);
-            m_angle->setValue(std::round(degrees));
-        }
-        if (m_dial->isSliderDown())
-            previewLabel([degrees](MarkLabel& label) { label.rotation = degrees; });
+    m_rotation = new RotationSectionView(0);
+    connect(m_rotation, &RotationSectionView::rotationPreviewed, this, [this](double degrees) {
+        previewEdit([degrees](const ChartItem& mark) { return labelRotationEdit(mark, degrees); });
     });
-    connect(m_dial, &inspector::CommittingDial::editEnded, this, [this] {
-        if (const ChartItem* mark = currentMark())
-            commitEdit(labelRotationEdit(*mark, m_dial->value() / 10.0));
-    });
-    connect(m_angle, &inspector::NumberInputView::valueEdited, this, [this](double degrees) {
-        previewLabel([degrees](MarkLabel& label) { label.rotation = normalizedRotation(degrees); });
-    });
-    connect(m_angle, &inspector::NumberInputView::valueCommitted, this, [this](double degrees) {
+    connect(m_rotation, &RotationSectionView::rotationCommitted, this, [this](double degrees) {
         if (const ChartItem* mark = currentMark())
             commitEdit(labelRotationEdit(*mark, degrees));
     });
-    connect(m_angle, &inspector::NumberInputView::editAbandoned, this, &MarkLabelsInspectorPanel::abandonEdit);
-    setSingleContent(rotation, turn);
+    connect(m_rotation, &RotationSectionView::previewWithdrawn, this, &MarkLabelsInspectorPanel::abandonEdit);
+    setSingleContent(rotation, m_rotation);
 
     // Position
     auto* position = markSection(tr("Position"), true);
@@ -161,22 +134,19 @@ void MarkLabelsInspectorPanel::load(const std::string& markId)
         return;
     m_markId = markId;
     const MarkLabel& shown = **label;
-    m_family->setValue(InspectorSectionBuilder::familyDisplayTitle(shown.font.family));
-    m_size->setValue(finiteClamped(shown.font.size, 1, 1000, MarkLabel::defaultFontSize));
-    const auto& weights = InspectorSectionBuilder::fontWeightOptions();
-    for (size_t index = 0; index < weights.size(); ++index)
-        if (weights[index].second == shown.font.weight)
-            m_weight->setCurrentIndex(int(index));
-    {
-        const QSignalBlocker quiet(m_italic);
-        m_italic->setChecked(shown.font.italic);
-    }
+    m_font->showFont(shown.font);
     m_color->setValue(shown.color.value_or(defaultLabelColor));
     {
         const QSignalBlocker quiet(m_opacity);
         m_opacity->setValue(int(std::lround(finiteClamped(shown.opacity, 0, 1, 1) * 100)));
     }
-    showRotation(shown.rotation);
+    m_rotation->setDegrees(shown.rotation);
+    if (const auto* field = std::get_if<TextBinding::Field>(&shown.text.binding)) {
+        m_formatBlock->show();
+        m_format->setFormat(field->format, labelSample(field->name));
+    } else {
+        m_formatBlock->hide();
+    }
     m_placement->setText(shown.placement ? tr("Reset to Automatic") : tr("Automatic Placement"));
 }
 
@@ -186,12 +156,14 @@ void MarkLabelsInspectorPanel::refresh(const ChartItem& item)
         load(item.id());
 }
 
-void MarkLabelsInspectorPanel::showRotation(double degrees)
+FormatPreviewSample MarkLabelsInspectorPanel::labelSample(const std::string& column) const
 {
-    const double turned = normalizedRotation(degrees);
-    const QSignalBlocker quietDial(m_dial);
-    m_dial->setValue(int(std::lround(turned * 10)) % 3600);
-    m_angle->setValue(std::round(turned));
+    // The page tells a column's numeric extent only, so labels are
+    // previewed on numbers: the largest value the column holds.
+    if (delegate())
+        if (const auto extent = delegate()->columnExtent(QString::fromStdString(column)); extent && std::isfinite(extent->second))
+            return {extent->second};
+    return {};
 }
 
 const ChartItem* MarkLabelsInspectorPanel::currentMark() const
@@ -206,26 +178,15 @@ std::optional<MarkLabel> MarkLabelsInspectorPanel::currentLabel() const
     return label ? *label : std::nullopt;
 }
 
-void MarkLabelsInspectorPanel::previewLabel(const std::function<void(MarkLabel&)>& change)
+void MarkLabelsInspectorPanel::previewEdit(const std::function<std::optional<MarkEdit>(const ChartItem&)>& rule)
 {
     const ChartItem* mark = currentMark();
-    const auto* label = mark ? labelOf(*mark) : nullptr;
-    if (!label || !label->has_value())
+    if (!mark || !currentLabel())
         return;
-    // The whole mark is drawn with the changed label; the live chart keeps its own.
-    ChartItem copy = *mark;
-    MarkLabel changed = **label;
-    change(changed);
-    if (auto edit = labelFontEdit(copy, changed.font))
-        copy = edit->item;
-    if (changed.color)
-        if (auto edit = labelColorEdit(copy, *changed.color))
-            copy = edit->item;
-    if (auto edit = labelOpacityEdit(copy, changed.opacity))
-        copy = edit->item;
-    if (auto edit = labelRotationEdit(copy, changed.rotation))
-        copy = edit->item;
-    previewItem(copy);
+    // Only the rule of the control that moved: the rest of the label is drawn
+    // as stored. A step back to the stored value draws the mark as it is.
+    const auto edit = rule(*mark);
+    previewItem(edit ? edit->item : *mark);
 }
 
 void MarkLabelsInspectorPanel::commitFont(const std::function<void(Font&)>& change)

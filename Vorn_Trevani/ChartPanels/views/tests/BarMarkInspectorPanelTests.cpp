@@ -276,3 +276,27 @@ TEST_F(DataBoundBarPanel, CategoriesSortAsPeopleSortNamesAndSurviveARecolour)
 
 } // namespace
 } // namespace vorn::panels
+
+namespace vorn::panels {
+namespace {
+
+// In an inspector as narrow as the application's, the fill's opacity field
+// shows "100" whole, not its last two digits.
+TEST_F(BarPanel, TheOpacityFieldShowsAHundredWhole)
+{
+    window.resize(240, 900);
+    QTest::qWait(1);
+    inspector::NumberInputView* opacity = nullptr;
+    for (auto* input : window.findChildren<inspector::NumberInputView*>())
+        if (input->labelTextField()->text() == "Opacity" && input->isVisibleTo(&window))
+            opacity = input;
+    ASSERT_TRUE(opacity);
+    opacity->setValue(100);
+    QLineEdit* field = opacity->inputTextField();
+    EXPECT_EQ(field->text(), "100");
+    // A frameless line edit keeps 2 points either side of its text.
+    EXPECT_GE(field->width() - 4, field->fontMetrics().horizontalAdvance(field->text()));
+}
+
+} // namespace
+} // namespace vorn::panels

@@ -15,6 +15,8 @@
 #include "VornTrevani/ChartInspectorViews/CommittingSlider.h"
 #include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
 
+#include <QLabel>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -128,6 +130,25 @@ TEST_F(LinePanel, BoundStrokeAndOpacityRange)
     typeAndReturn(panel.fieldWidthInput(), QStringLiteral("4"));
     EXPECT_EQ(line().strokeWidth, 4);
     EXPECT_EQ(page.commits.back().name, "Change Stroke Width");
+}
+
+} // namespace
+} // namespace vorn::panels
+
+namespace vorn::panels {
+namespace {
+
+// The curve row's title is whole in an inspector as narrow as the application's.
+TEST_F(LinePanel, TheInterpolationTitleIsNotCutOff)
+{
+    window.resize(240, 900);
+    QTest::qWait(1);
+    QLabel* title = nullptr;
+    for (auto* label : window.findChildren<QLabel*>())
+        if (label->text() == "Interpolation")
+            title = label;
+    ASSERT_TRUE(title);
+    EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()));
 }
 
 } // namespace

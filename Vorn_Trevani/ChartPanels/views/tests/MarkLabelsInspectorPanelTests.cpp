@@ -56,14 +56,37 @@ TEST_F(LabelsPanel, LoadsTheLabelRotationNormalised)
 
 TEST_F(LabelsPanel, FontCommitsAreNamedByWhatChanged)
 {
-    typeAndReturn(panel.sizeInput(), QStringLiteral("24"));
+    QLineEdit* size = panel.fontSection()->sizeInput()->inputTextField();
+    size->setFocus();
+    size->selectAll();
+    QTest::keyClicks(size, QStringLiteral("24"));
+    EXPECT_EQ(page.pushes.size(), 2u) << "each keystroke previews the mark";
+    QTest::keyClick(size, Qt::Key_Return);
     ASSERT_EQ(page.commits.size(), 1u);
     EXPECT_EQ(page.commits[0].name, "Change Font Size");
     EXPECT_EQ(label()->font.size, 24);
-    panel.italicBox()->click();
+    panel.fontSection()->styleButton(1)->click();
     ASSERT_EQ(page.commits.size(), 2u);
     EXPECT_EQ(page.commits[1].name, "Change Font Style");
     EXPECT_TRUE(label()->font.italic);
+}
+
+TEST_F(LabelsPanel, ADragStepPreviewsOnlyWhatItsControlEdits)
+{
+    // A label as a file may hold it: opacity unclamped, rotation past a turn.
+    BarMark stored = mark();
+    stored.label->opacity = 5;
+    load(stored);
+    panel.load("bars");
+    QLineEdit* size = panel.fontSection()->sizeInput()->inputTextField();
+    size->setFocus();
+    size->selectAll();
+    QTest::keyClicks(size, QStringLiteral("3"));
+    ASSERT_EQ(page.pushes.size(), 1u);
+    const auto& shown = *page.pushes.back().items.front().as<BarMark>()->label;
+    EXPECT_EQ(shown.font.size, 3);
+    EXPECT_EQ(shown.opacity, 5) << "the opacity rule did not run";
+    EXPECT_EQ(shown.rotation, 725.4) << "the rotation rule did not run";
 }
 
 TEST_F(LabelsPanel, AutomaticPlacementOnAnAutomaticLabelRecordsNothingRemoveRecordsOne)

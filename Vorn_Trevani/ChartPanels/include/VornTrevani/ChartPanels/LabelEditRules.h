@@ -35,6 +35,9 @@ namespace vorn::panels {
 [[nodiscard]] std::optional<MarkEdit> labelOpacityEdit(const chart::ChartItem& mark, double opacity);
 // Rotation normalised ("Rotate Labels").
 [[nodiscard]] std::optional<MarkEdit> labelRotationEdit(const chart::ChartItem& mark, double degrees);
+// The format of a label showing a column ("Change Format"); a label of
+// constant text has none.
+[[nodiscard]] std::optional<MarkEdit> labelFormatEdit(const chart::ChartItem& mark, const chart::TickFormat& format);
 // The explicit placement dropped ("Reset Label Placement").
 [[nodiscard]] std::optional<MarkEdit> labelPlacementReset(const chart::ChartItem& mark);
 // The labels removed ("Remove Data Labels").

@@ -53,6 +53,8 @@ public:
 
 Q_SIGNALS:
     void editEnded();
+    // A drag let go where it began, as the slider's.
+    void editAbandoned();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

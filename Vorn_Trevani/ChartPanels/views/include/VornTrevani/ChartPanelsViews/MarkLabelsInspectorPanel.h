@@ -1,7 +1,8 @@
 #pragma once
 // The panel of a mark's data labels (the element "<mark id>::labels"): the
-// labels' font (family, size, weight, italic), text colour and opacity, their
-// rotation (a dial in tenths of a degree beside a field of whole degrees),
+// labels' font (the font section), text colour and opacity, their
+// the number format of labels showing a column, their
+// rotation (the rotation section),
 // a reset to automatic placement and their removal. Drags preview the whole
 // mark; the end of an edit commits one named undo step (rules in
 // LabelEditRules.h). The host calls `load` with the mark's id.
@@ -9,7 +10,10 @@
 // Main thread only.
 
 #include "VornTrevani/ChartPanels/LabelEditRules.h"
+#include "VornTrevani/ChartPanelsViews/FontSectionView.h"
+#include "VornTrevani/ChartPanelsViews/FormatSectionView.h"
 #include "VornTrevani/ChartPanelsViews/InspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/RotationSectionView.h"
 
 #include "VornTrevani/ChartInspectorViews/ChoiceInputs.h"
 #include "VornTrevani/ChartInspectorViews/ColorInputView.h"
@@ -38,14 +42,14 @@ public:
     void refresh(const chart::ChartItem& item) override;
 
     [[nodiscard]] const std::optional<std::string>& markId() const noexcept { return m_markId; }
-    [[nodiscard]] inspector::FontFamilySelector* familyInput() const { return m_family.data(); }
-    [[nodiscard]] inspector::NumberInputView* sizeInput() const { return m_size.data(); }
-    [[nodiscard]] QComboBox* weightPopUp() const { return m_weight.data(); }
-    [[nodiscard]] QCheckBox* italicBox() const { return m_italic.data(); }
+    [[nodiscard]] FontSectionView* fontSection() const { return m_font.data(); }
     [[nodiscard]] inspector::ColorInputView* colorWell() const { return m_color.data(); }
     [[nodiscard]] inspector::CommittingSlider* opacitySlider() const { return m_opacity.data(); }
-    [[nodiscard]] inspector::CommittingDial* rotationDial() const { return m_dial.data(); }
-    [[nodiscard]] inspector::NumberInputView* rotationInput() const { return m_angle.data(); }
+    [[nodiscard]] RotationSectionView* rotationSection() const { return m_rotation.data(); }
+    [[nodiscard]] inspector::CommittingDial* rotationDial() const { return m_rotation->angleDial(); }
+    [[nodiscard]] inspector::NumberInputView* rotationInput() const { return m_rotation->angleInput(); }
+    [[nodiscard]] FormatInputView* formatInput() const { return m_format.data(); }
+    [[nodiscard]] QWidget* formatBlock() const { return m_formatBlock.data(); }
     [[nodiscard]] QPushButton* placementButton() const { return m_placement.data(); }
     [[nodiscard]] QPushButton* removeButton() const { return m_remove.data(); }
 
@@ -55,21 +59,19 @@ protected:
 private:
     [[nodiscard]] const chart::ChartItem* currentMark() const;
     [[nodiscard]] std::optional<chart::MarkLabel> currentLabel() const;
-    void previewLabel(const std::function<void(chart::MarkLabel&)>& change);
+    void previewEdit(const std::function<std::optional<MarkEdit>(const chart::ChartItem&)>& rule);
     void commitEdit(const std::optional<MarkEdit>& edit);
     void abandonEdit();
     void commitFont(const std::function<void(chart::Font&)>& change);
-    void showRotation(double degrees);
+    [[nodiscard]] FormatPreviewSample labelSample(const std::string& column) const;
 
     std::optional<std::string> m_markId;
-    QPointer<inspector::FontFamilySelector> m_family;
-    QPointer<inspector::NumberInputView> m_size;
-    QPointer<QComboBox> m_weight;
-    QPointer<QCheckBox> m_italic;
+    QPointer<FontSectionView> m_font;
     QPointer<inspector::ColorInputView> m_color;
     QPointer<inspector::CommittingSlider> m_opacity;
-    QPointer<inspector::CommittingDial> m_dial;
-    QPointer<inspector::NumberInputView> m_angle;
+    QPointer<RotationSectionView> m_rotation;
+    QPointer<QWidget> m_formatBlock;
+    QPointer<FormatInputView> m_format;
     QPointer<QPushButton> m_placement;
     QPointer<QPushButton> m_remove;
 };
