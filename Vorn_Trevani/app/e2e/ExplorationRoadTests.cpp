@@ -457,7 +457,12 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
         << "the missing dataset's notice";
     ASSERT_TRUE(notice->actionButton()->isVisible());
     EXPECT_EQ(notice->actionButton()->text(), QStringLiteral("Choose Dataset…"));
-    shoot("14-dataset-missing");
+    // The window's own picture: Xvfb's screen shows the page's last frame
+    // over the card.
+    if (const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS"); !folder.isEmpty()) {
+        QTest::qWait(600);
+        EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/exploration-road-14-dataset-missing.png")));
+    }
     click(notice->actionButton());
     QMenu* datasets = openedPopup(10000);
     ASSERT_TRUE(datasets) << "the project's frames under the button";
