@@ -133,6 +133,8 @@ public:
             return !(answered && m_renders > before && !m_page->chartView()->core().isDispatchInFlight());
         });
         const double ms = millisecondsSince(start);
+        if (qEnvironmentVariableIntValue("VORN_BENCH_PARTS") != 0)
+            std::fprintf(stderr, "  bound %s: %.1f ms, longest stall %.1f ms\n", column ? column->c_str() : "(none)", ms, stall);
         if (!committed)
             throw std::runtime_error("the binding was not committed");
         return {ms, stall};

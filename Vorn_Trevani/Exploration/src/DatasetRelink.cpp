@@ -17,8 +17,10 @@ void setFrameRegistering(const QPointer<DataChart>& chart, const std::optional<U
     if (!chart)
         return;
     chart->setDatasetFrameId(frame);
+    // Registered under the target's address only: a step of a chart that is
+    // gone does nothing, and no removal runs while a document is torn down.
     if (undo && target)
-        undo->registerUndo(target.data(),
+        undo->registerUndo(static_cast<const void*>(target.data()),
             [chart, other, frame, target, undo] { setFrameRegistering(chart, other, frame, target, undo); });
 }
 
@@ -41,7 +43,7 @@ DatasetRelink relinkChartDataset(DataChart& chart, const Uuid& frameId, Observab
     DatasetRelink out;
     out.changed = true;
     // A target of its own per relink: taking one relink back drops its steps
-    // and no other's; it goes with the chart, so no step outlives the chart.
+    // and no other's.
     if (undoManager)
         out.undoTarget = new QObject(&chart);
     setFrameRegistering(QPointer<DataChart>(&chart), frameId, previous, out.undoTarget,
@@ -55,7 +57,7 @@ void revertChartDatasetRelink(DataChart& chart, const std::optional<Uuid>& previ
     if (!relink.changed)
         return;
     if (undoManager && relink.undoTarget)
-        undoManager->removeAllActions(relink.undoTarget.data());
+        undoManager->removeAllActions(static_cast<const void*>(relink.undoTarget.data()));
     delete relink.undoTarget.data();
     chart.setDatasetFrameId(previous);
 }

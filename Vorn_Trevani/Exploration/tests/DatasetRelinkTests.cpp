@@ -99,10 +99,11 @@ TEST_F(DatasetRelinkTest, ARelinkTakenBackLeavesNoStepAndKeepsTheOthers)
     EXPECT_EQ(chart->datasetFrameId(), std::optional<Uuid>(lost));
 }
 
-TEST_F(DatasetRelinkTest, NoStepOutlivesItsChart)
+TEST_F(DatasetRelinkTest, AStepOfAChartThatIsGoneDoesNothing)
 {
     (void)relinkChartDataset(*chart, second->id(), undo);
     ASSERT_TRUE(undo->canUndo());
     chart.reset();
-    EXPECT_FALSE(undo->canUndo()) << "the step went with the chart";
+    undo->undo();
+    EXPECT_FALSE(undo->canRedo()) << "nothing was set, nothing registered";
 }
