@@ -651,7 +651,12 @@ void ExplorationContentController::dataDidLoad(const ChartData& data, const Char
         m_exploration->shelfLayout(), std::nullopt);
     const uint64_t generation = m_commit->commitGeneration();
     QPointer<ExplorationContentController> guard(this);
-    m_chartView->resolveChart(query, [guard, data, request, generation, query](std::optional<ResolveChartResult> result) {
+    // The rows are copied once, into a block every later step shares: a
+    // million points are megabytes, and each copy on the main thread is a
+    // stall the user feels.
+    auto shared = std::make_shared<const ChartData>(data);
+    m_chartView->resolveChart(query, [guard, data = std::move(shared), request, generation, query](
+                                         std::optional<ResolveChartResult> result) {
         if (!guard || !guard->m_chartView) {
             request.resolve(false);
             return;
@@ -663,9 +668,9 @@ void ExplorationContentController::dataDidLoad(const ChartData& data, const Char
             // undo came in between.
             if (guard->m_commit->commitGeneration() == generation)
                 guard->m_chartView->setSpec(resolved,
-                    QByteArray(reinterpret_cast<const char*>(data.arrowData.data()),
-                        static_cast<qsizetype>(data.arrowData.size())),
-                    data.columnRenames);
+                    QByteArray(reinterpret_cast<const char*>(data->arrowData.data()),
+                        static_cast<qsizetype>(data->arrowData.size())),
+                    data->columnRenames);
             request.resolve(false);
             return;
         }

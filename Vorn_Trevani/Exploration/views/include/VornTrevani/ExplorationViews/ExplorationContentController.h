@@ -246,7 +246,7 @@ private:
     std::optional<ExplorationDataNotice> m_notice;
     std::set<std::string> m_missingColumns;
     // The rows of the chart being committed, drawn when the commit pushes it.
-    std::optional<ChartData> m_pendingData;
+    std::shared_ptr<const ChartData> m_pendingData;
     QObject m_frameConnection;
     std::vector<QMetaObject::Connection> m_frameConnections;
     std::optional<Uuid> m_lastBinding;
