@@ -2,8 +2,8 @@
 // real engine and a real chart page in offscreen Qt WebEngine
 // (`make bench-exploration`):
 //
-// - Shelf/BI-10M: price put on Y beside region on X in BI mode, over a
-//   10-million-row Parquet file, from the binding to the chart view's
+// - Shelf/BI-10M: a text column put on X (region and channel in turn)
+//   beside price on Y in BI mode, over a 10-million-row Parquet file, from the binding to the chart view's
 //   renderCompleted (the shelves resolved by the page, the GROUP BY run on a
 //   worker, the chart resolved, committed and drawn), against DuckDB running
 //   the same GROUP BY plus the page's own reading and drawing of that chart
@@ -17,7 +17,7 @@
 //   asked for the mark under the pointer each time). Goal: < 50 ms.
 //
 // The data is made with DuckDB on first use and kept in the build folder's
-// bench-data/exploration-v1 (about 90 MB).
+// bench-data/exploration-v2 (about 110 MB).
 
 #include "BareDuckDB.h"
 #include "BenchData.h"
@@ -58,9 +58,10 @@ namespace {
 
 std::string dataPath(int64_t rows)
 {
-    const std::string path = std::string(VORN_BENCH_DATA_DIR) + "/exploration-v1/sales-" + std::to_string(rows) + ".parquet";
+    const std::string path = std::string(VORN_BENCH_DATA_DIR) + "/exploration-v2/sales-" + std::to_string(rows) + ".parquet";
     writeOnce(BareDuckDB(),
         "SELECT i AS id, ['north','south','east','west','central','coast','hills','plains'][i % 8 + 1] AS region, "
+        "['web','store','phone','partner','mail'][(hash(i) % 5)::INTEGER + 1] AS channel, "
         "round((hash(i) % 100000) / 100.0, 2) AS price FROM range(" + std::to_string(rows) + ") t(i)",
         path, "FORMAT parquet");
     return path;
@@ -94,6 +95,9 @@ public:
         m_page->resize(1280, 800);
         m_page->show();
         QObject::connect(&m_page->chartView()->core(), &charts::ChartViewCore::renderCompleted, [this] { ++m_renders; });
+        QObject::connect(&m_page->chartView()->core(), &charts::ChartViewCore::rendererLog, [](const QString& line) {
+            std::fprintf(stderr, "renderer: %s\n", qPrintable(line));
+        });
         if (!m_scene.runUntil([&] { return m_page->chartView()->core().isRendererReady(); }, 120000))
             throw std::runtime_error("the chart page never became ready");
     }
@@ -115,12 +119,22 @@ public:
             answered = true;
             committed = c;
         });
+        double nextReport = 5000;
         const double stall = longestStallMs([&] {
+            if (millisecondsSince(start) > nextReport) {
+                nextReport += 5000;
+                std::fprintf(stderr, "waiting %.0f ms: answered %d, renders %d (before %d), dispatch %d, loading %d, notice %s\n",
+                    millisecondsSince(start), int(answered), m_renders, before,
+                    int(m_page->chartView()->core().isDispatchInFlight()), int(controller().isLoading()),
+                    controller().notice() ? qPrintable(controller().notice()->title) : "none");
+            }
             if (millisecondsSince(start) > 300000)
                 throw std::runtime_error("the chart was not drawn");
             return !(answered && m_renders > before && !m_page->chartView()->core().isDispatchInFlight());
         });
         const double ms = millisecondsSince(start);
+        if (qEnvironmentVariableIntValue("VORN_BENCH_PARTS") != 0)
+            std::fprintf(stderr, "  bound %s: %.1f ms, longest stall %.1f ms\n", column ? column->c_str() : "(none)", ms, stall);
         if (!committed)
             throw std::runtime_error("the binding was not committed");
         return {ms, stall};
@@ -191,22 +205,33 @@ int main(int argc, char** argv)
         BareDuckDB duck;
 
         ExplorationScene grouped(10'000'000);
-        // region on X first; BI mode (the default) sums price beside it.
-        (void)grouped.bind(ExplorationShelfKey::bottom, "region");
+        // region on X, then price on Y: BI mode (the default) sums price by
+        // region. Alone, either column is a raw chart of ten million points,
+        // which the point limit pauses until the user asks for all of them
+        // (its binding waits for that): the first binding is not waited for,
+        // the second supersedes its paused load.
+        grouped.controller().bindColumn(ExplorationShelfKey::bottom, "region");
+        if (!grouped.scene().runUntil([&] { return grouped.controller().notice().has_value(); }, 300000))
+            throw std::runtime_error("region alone on X was neither paused nor drawn");
         (void)grouped.bind(ExplorationShelfKey::left, "price");
-        (void)grouped.bind(ExplorationShelfKey::left, std::nullopt);
-        const std::string groupBy = "SELECT region, SUM(price) AS \"SUM(price)\" FROM read_parquet("
-            + literal(grouped.path()) + ") GROUP BY region";
+        // The change timed: the text column on X replaced by the other one
+        // (region by channel, then back), price summed on Y by it.
+        const auto groupBy = [&](const std::string& column) {
+            return "SELECT " + column + ", SUM(price) AS \"SUM(price)\" FROM read_parquet(" + literal(grouped.path())
+                + ") GROUP BY " + column;
+        };
+        bool onChannel = false;
         registerComparison({"Shelf/BI-10M",
-            "A shelf change in BI mode (region on X, price dropped on Y) over 10,000,000 rows — binding to renderCompleted / "
-            "DuckDB's GROUP BY plus the page's draw",
+            "A shelf change in BI mode (a text column dropped on X beside price on Y) over 10,000,000 rows — binding to "
+            "renderCompleted / DuckDB's GROUP BY plus the page's draw",
             {}, {},
             [&] {
-                const auto [ms, stall] = grouped.bind(ExplorationShelfKey::left, "price");
+                onChannel = !onChannel;
+                const std::string column = onChannel ? "channel" : "region";
+                const auto [ms, stall] = grouped.bind(ExplorationShelfKey::bottom, column);
                 g_longestStall = std::max(g_longestStall, stall);
                 const double page = grouped.pageWork();
-                const Sample theirs = timed([&] { (void)duck.run(groupBy); });
-                (void)grouped.bind(ExplorationShelfKey::left, std::nullopt);
+                const Sample theirs = timed([&] { (void)duck.run(groupBy(column)); });
                 return SameRunSamples {{ms, {}}, {theirs.milliseconds + page, {}}};
             },
             7, 1.25, {}});

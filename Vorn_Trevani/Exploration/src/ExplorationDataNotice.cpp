@@ -31,9 +31,12 @@ ExplorationDataNotice ExplorationDataNotice::pointLimit(int64_t rowCount)
 
 ExplorationDataNotice ExplorationDataNotice::missingDataset()
 {
-    return notice(Kind::missingDataset, QCoreApplication::translate("vorn::ExplorationDataNotice", "Dataset Missing"),
+    ExplorationDataNotice out = notice(Kind::missingDataset, QCoreApplication::translate("vorn::ExplorationDataNotice", "Dataset Missing"),
         QCoreApplication::translate("vorn::ExplorationDataNotice", "The dataset this chart was built on is no longer in this project. The chart's design is saved, but there "
-           "is no data to draw."));
+           "is no data to draw. Choose another dataset to reconnect it."));
+    out.actionTitle = QCoreApplication::translate("vorn::ExplorationDataNotice", "Choose Dataset…");
+    out.action = Action::chooseDataset;
+    return out;
 }
 
 ExplorationDataNotice ExplorationDataNotice::loadFailure(const std::optional<QString>& engineText)

@@ -9,7 +9,9 @@
 // binds it again; price dropped on the bars colours them (a channel chosen
 // in the choice), dropped on the Attributes zone labels them, a pill's ×
 // takes the colour off and Undo puts it back; with BI mode off region is
-// attached from its row's menu. Screens are saved to VORN_SCREENSHOTS for
+// attached from its row's menu; the chart's dataset lost, the notice's
+// Choose Dataset… relinks it to the sales frame, and undo and redo walk the
+// relink. Screens are saved to VORN_SCREENSHOTS for
 // a person to look at.
 //
 // The second road: on a chart of two numbers, L and R (keys on the chart)
@@ -34,6 +36,7 @@
 #include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
+#include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
 #include "VornTrevani/ExplorationViews/ExplorationInteractionGutterView.h"
 #include "VornTrevani/ExplorationViews/ExplorationPage.h"
 #include "VornTrevani/ExplorationViews/EncodingChannelPopover.h"
@@ -56,6 +59,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QMimeData>
 #include <QProcess>
 #include <QScreen>
@@ -444,6 +448,63 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
         << "region colours the raw bars";
     QTest::qWait(1500);
     shoot("13-raw-bars-by-region");
+
+    // --- The chart's dataset lost: its reference names no frame of the
+    // project any more (as a project whose frame went missing reads). The
+    // notice says so and offers the choice of another; choosing the sales
+    // frame from its menu draws the chart again, one step of the project's
+    // undo stack, and undo loses the frame once more.
+    const std::optional<Uuid> salesId = frame->id();
+    const Uuid lostId = Uuid::random();
+    page->controller()->exploration().setDatasetFrameId(lostId);
+    ExplorationDataNoticeOverlay* notice = page->noticeOverlay();
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return notice->isVisible() && notice->notice() && notice->notice()->title == QStringLiteral("Dataset Missing"); },
+        timeoutMs))
+        << "the missing dataset's notice";
+    ASSERT_TRUE(notice->actionButton()->isVisible());
+    EXPECT_EQ(notice->actionButton()->text(), QStringLiteral("Choose Dataset…"));
+    // The window's own picture: Xvfb's screen shows the page's last frame
+    // over the card.
+    if (const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS"); !folder.isEmpty()) {
+        QTest::qWait(600);
+        EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/exploration-road-14-dataset-missing.png")));
+    }
+    click(notice->actionButton());
+    QMenu* datasets = openedPopup(10000);
+    ASSERT_TRUE(datasets) << "the project's frames under the button";
+    ASSERT_EQ(datasets->actions().size(), 1);
+    const QString frameName = QString::fromStdString(frame->name());
+    EXPECT_EQ(datasets->actions().front()->text(), frameName);
+    shoot("15-dataset-menu");
+    ASSERT_TRUE(chooseWithKeys(datasets, frameName));
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            return page->controller()->exploration().datasetFrameId() == salesId && !notice->isVisible()
+                && !page->controller()->isLoading() && !page->chartView()->core().isDispatchInFlight();
+        },
+        timeoutMs))
+        << "the chart relinked to the sales frame";
+    EXPECT_EQ(page->columnsView()->model()->rowCount(), 4) << "the frame's columns beside the chart";
+    ObservableUndoManager* projectUndo = document->observableUndoManager();
+    ASSERT_TRUE(projectUndo->canUndo());
+    QTest::qWait(1500);
+    shoot("16-relinked");
+    projectUndo->undo();
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return page->controller()->exploration().datasetFrameId() == std::optional<Uuid>(lostId) && notice->isVisible(); },
+        timeoutMs))
+        << "undo loses the frame again";
+    projectUndo->redo();
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            return page->controller()->exploration().datasetFrameId() == salesId && !notice->isVisible()
+                && !page->controller()->isLoading();
+        },
+        timeoutMs))
+        << "redo relinks it";
+    QTest::qWait(1500);
+    shoot("17-relinked-again");
 }
 
 // Sizes and prices: a scatter whose x is a number.

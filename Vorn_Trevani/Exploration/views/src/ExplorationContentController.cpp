@@ -9,6 +9,7 @@
 #include "VornTrevani/Exploration/ChartItemClipboard.h"
 #include "VornTrevani/Exploration/ChartQueryFlow.h"
 #include "VornTrevani/Exploration/ColumnReplacement.h"
+#include "VornTrevani/Exploration/DatasetRelink.h"
 #include "VornTrevani/Exploration/DynamicFrameContents.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/Exploration/InitialChart.h"
@@ -51,6 +52,12 @@ std::optional<DataKind> kindOfType(const CastableType& type)
     if (type.isNumeric())
         return DataKind::numeric;
     return DataKind::categorical;
+}
+
+std::string frameNameOr(const QPointer<Document>& document, const Uuid& id)
+{
+    const auto frame = document ? std::dynamic_pointer_cast<DataFrame>(document->item(id)) : nullptr;
+    return frame ? frame->name() : std::string();
 }
 
 ChartTheme explorationTheme()
@@ -116,18 +123,25 @@ ExplorationContentController::ExplorationContentController(Document& document, s
     connect(m_loader, &ChartDataLoader::didLoad, this, &ExplorationContentController::dataDidLoad);
     connect(m_loader, &ChartDataLoader::didPause, this,
         [this](qint64 rows, const ChartDataRequest&) { setNotice(ExplorationDataNotice::pointLimit(rows)); });
-    connect(m_loader, &ChartDataLoader::didFail, this, [this](const ChartDataRequest&, const QString& engineText) {
+    connect(m_loader, &ChartDataLoader::didFail, this, [this](const ChartDataRequest& request, const QString& engineText) {
         qCDebug(explorationLog) << "chart data load failed";
         setNotice(ExplorationDataNotice::loadFailure(
             engineText.isEmpty() ? std::nullopt : std::optional<QString>(engineText)));
+        // After the notice: what the hook puts back brings its own.
+        if (request.onFailure)
+            request.onFailure(engineText);
     });
 
-    if (const auto frame = sourceFrame(); frame && frame->controller()) {
-        connect(frame->controller(), &FrameController::stateChanged, &m_frameConnection, [this](FrameChanges changes) {
-            if (changes & FrameChange::schema)
-                emit sourceColumnsChanged();
-        });
-    }
+    observeSourceFrame();
+    // The item's frame changed under the controller (a relink undone or
+    // redone): the chart is loaded from the frame it reads now.
+    m_observedDataset = m_exploration->datasetFrameId();
+    connect(m_exploration.get(), &DataChart::chartChanged, this, [this] {
+        if (m_exploration->datasetFrameId() == m_observedDataset)
+            return;
+        m_observedDataset = m_exploration->datasetFrameId();
+        sourceFrameDidChange();
+    });
     if (!m_exploration->unreadableStates().empty())
         setNotice(ExplorationDataNotice::unreadableChart());
 
@@ -155,6 +169,82 @@ ExplorationContentController::ExplorationContentController(Document& document, s
             reloadLiveChart();
         });
     });
+}
+
+void ExplorationContentController::observeSourceFrame()
+{
+    for (const QMetaObject::Connection& connection : std::exchange(m_frameConnections, {}))
+        QObject::disconnect(connection);
+    if (const auto frame = sourceFrame(); frame && frame->controller()) {
+        m_frameConnections.push_back(connect(frame->controller(), &FrameController::stateChanged, &m_frameConnection,
+            [this](FrameChanges changes) {
+                if (changes & FrameChange::schema)
+                    emit sourceColumnsChanged();
+            }));
+    }
+}
+
+void ExplorationContentController::relinkDataset(const Uuid& frameId, Completion completion)
+{
+    const auto frame = m_document ? std::dynamic_pointer_cast<DataFrame>(m_document->item(frameId)) : nullptr;
+    if (!frame) {
+        if (completion)
+            completion(false);
+        return;
+    }
+    const std::optional<Uuid> previous = m_exploration->datasetFrameId();
+    ObservableUndoManager* undo = m_document->observableUndoManager();
+    // Noted first: the item's change is this controller's own, not one to
+    // follow.
+    m_observedDataset = frameId;
+    const DatasetRelink relink = relinkChartDataset(*m_exploration, frameId, undo);
+
+    // The relink stands only with a chart its frame could be read for.
+    QPointer<ExplorationContentController> guard(this);
+    auto failed = std::make_shared<bool>(false);
+    auto onFailure = [guard, exploration = m_exploration, document = m_document, previous, relink, frameId, failed](
+                         const QString& engineText) {
+        *failed = true;
+        if (!relink.changed || exploration->datasetFrameId() != frameId)
+            return; // the chart reads another frame since: that one stands
+        if (guard)
+            guard->m_observedDataset = previous;
+        revertChartDatasetRelink(*exploration, previous, relink, document ? document->observableUndoManager() : nullptr);
+        if (!guard)
+            return;
+        const QString message = tr("The chart couldn’t be connected to “%1”: its data couldn’t be read.")
+                                    .arg(QString::fromStdString(frameNameOr(document, frameId)));
+        emit guard->editRefused(engineText.isEmpty() ? message : message + QStringLiteral("\n\n") + engineText);
+        // The frame it read before, with its notice, again.
+        guard->sourceFrameDidChange();
+    };
+    auto finish = [failed, completion = std::move(completion)](bool) {
+        if (completion)
+            completion(!*failed);
+    };
+    sourceFrameDidChange(std::move(finish), std::move(onFailure));
+}
+
+void ExplorationContentController::sourceFrameDidChange(Completion completion,
+    std::function<void(const QString&)> onFailure)
+{
+    setNotice(std::nullopt);
+    // A load paused for the other frame is not this one's (its edit is told
+    // false); every point of the old frame is no promise for the new one.
+    m_loader->discardPausedRequest();
+    m_plotsAllPoints = false;
+    observeSourceFrame();
+    emit sourceColumnsChanged();
+    const auto& live = m_commit->liveChart();
+    if (!live) {
+        if (m_exploration->datasetFrameId() && !sourceFrame())
+            setNotice(ExplorationDataNotice::missingDataset());
+        if (completion)
+            completion(true);
+        return;
+    }
+    loadChart(*live, m_exploration->aggregateState(), ChartDataRequest::Purpose::rehydrate, {}, std::move(completion),
+        std::move(onFailure));
 }
 
 std::optional<Uuid> ExplorationContentController::boundDynamicFrame() const
@@ -427,7 +517,8 @@ void ExplorationContentController::applyResolution(const ResolvedLayout& answer,
 }
 
 void ExplorationContentController::loadChart(const Chart& chart, const ExplorationAggregateState& aggregate,
-    ChartDataRequest::Purpose purpose, const QString& actionName, Completion completion)
+    ChartDataRequest::Purpose purpose, const QString& actionName, Completion completion,
+    std::function<void(const QString&)> onFailure)
 {
     // The aggregate state is the chart's: it goes on the item for the commit
     // and comes back off it when the edit is not committed.
@@ -532,6 +623,8 @@ void ExplorationContentController::loadChart(const Chart& chart, const Explorati
         m_exploration->filterState(), aggregate, shelfColumns, lookups);
     if (!query.flow) {
         setNotice(ExplorationDataNotice::loadFailure());
+        if (onFailure)
+            onFailure({});
         finish(false);
         return;
     }
@@ -541,6 +634,7 @@ void ExplorationContentController::loadChart(const Chart& chart, const Explorati
     request.purpose = purpose;
     request.actionName = actionName.toStdString();
     request.completion = std::make_shared<ChartEditCompletion>(std::move(finish));
+    request.onFailure = std::move(onFailure);
     request.input.engine = engines->engine();
     request.input.frame = std::make_shared<const AnalysisFrame>(*query.flow);
     request.input.credentials = engines->externalCredentials();
@@ -561,7 +655,12 @@ void ExplorationContentController::dataDidLoad(const ChartData& data, const Char
         m_exploration->shelfLayout(), std::nullopt);
     const uint64_t generation = m_commit->commitGeneration();
     QPointer<ExplorationContentController> guard(this);
-    m_chartView->resolveChart(query, [guard, data, request, generation, query](std::optional<ResolveChartResult> result) {
+    // The rows are copied once, into a block every later step shares: a
+    // million points are megabytes, and each copy on the main thread is a
+    // stall the user feels.
+    auto shared = std::make_shared<const ChartData>(data);
+    m_chartView->resolveChart(query, [guard, data = std::move(shared), request, generation, query](
+                                         std::optional<ResolveChartResult> result) {
         if (!guard || !guard->m_chartView) {
             request.resolve(false);
             return;
@@ -572,7 +671,7 @@ void ExplorationContentController::dataDidLoad(const ChartData& data, const Char
             // A reload of what is committed: drawn unless a commit or an
             // undo came in between.
             if (guard->m_commit->commitGeneration() == generation)
-                guard->showChart(resolved, data);
+                guard->showChart(resolved, *data);
             request.resolve(false);
             return;
         }

@@ -44,8 +44,12 @@ ExplorationDataNoticeOverlay::ExplorationDataNoticeOverlay(QWidget* parent)
     layout->addWidget(m_message);
     layout->addWidget(m_action, 0, Qt::AlignHCenter);
     connect(m_action, &QPushButton::clicked, this, [this] {
-        if (m_notice && m_notice->action == ExplorationDataNotice::Action::loadAllPoints)
+        if (!m_notice)
+            return;
+        if (m_notice->action == ExplorationDataNotice::Action::loadAllPoints)
             emit loadAllPointsRequested();
+        else if (m_notice->action == ExplorationDataNotice::Action::chooseDataset)
+            emit datasetChoiceRequested(m_action);
     });
     hide();
 }

@@ -35,6 +35,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationInteractionGutterView.h"
 #include "ExplorationPanelDelegate.h"
 #include "VornTrevani/ExplorationViews/ExplorationItemContextMenu.h"
+#include "VornTrevani/Exploration/DatasetRelink.h"
 #include "VornTrevani/ExplorationViews/EncodingChannelPopover.h"
 #include "VornTrevani/ExplorationViews/ExplorationAssistantChart.h"
 #include "VornTrevani/ExplorationViews/ExplorationEncodingController.h"
@@ -86,6 +87,7 @@ QString pillText(const DataChart& exploration, ExplorationShelfKey shelf, const 
 ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> exploration, QWidget* parent)
     : QWidget(parent)
     , m_exploration(std::move(exploration))
+    , m_document(&document)
 {
     setObjectName(QStringLiteral("ExplorationPage"));
     auto* layout = new QHBoxLayout(this);
@@ -176,6 +178,8 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
     });
     connect(m_notice, &ExplorationDataNoticeOverlay::loadAllPointsRequested, m_controller,
         &ExplorationContentController::loadAllPoints);
+    connect(m_notice, &ExplorationDataNoticeOverlay::datasetChoiceRequested, this,
+        [this](QPushButton* button) { presentDatasetMenu(button); });
     connect(m_shelves, &ExplorationShelvesView::bindRequested, m_controller,
         [this](ExplorationShelfKey shelf, const std::string& column) { m_controller->bindColumn(shelf, column); });
     connect(m_shelves, &ExplorationShelvesView::clearRequested, m_controller,
@@ -780,6 +784,34 @@ void ExplorationPage::bindActivatedColumn(const std::string& column)
         ? ExplorationShelfKey::bottom
         : ExplorationShelfKey::left;
     m_controller->bindColumn(shelf, column);
+}
+
+} // namespace vorn
+
+namespace vorn {
+
+void ExplorationPage::presentDatasetMenu(QWidget* anchor)
+{
+    if (!m_document || !anchor)
+        return;
+    const std::vector<DatasetChoice> choices = datasetChoices(*m_document);
+    if (choices.empty())
+        return;
+    if (m_datasetMenu)
+        m_datasetMenu->close();
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("ExplorationDatasetMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const DatasetChoice& choice : choices) {
+        // A frame's name is shown as written, never as markup or a shortcut.
+        QString title = choice.name;
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* action = menu->addAction(title);
+        const Uuid id = choice.frameId;
+        connect(action, &QAction::triggered, m_controller, [controller = m_controller, id] { controller->relinkDataset(id); });
+    }
+    m_datasetMenu = menu;
+    menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height() + 4)));
 }
 
 } // namespace vorn

@@ -167,6 +167,19 @@ TEST(ExplorationDataNotice, ThePointLimitOffersLoadAllPointsAndAFailureNothing)
     EXPECT_EQ(overlay.notice()->title, QStringLiteral("Couldn’t Load Chart Data"));
     overlay.showNotice(ExplorationDataNotice::missingColumns({"b", "a"}));
     EXPECT_TRUE(overlay.notice()->message.contains(QStringLiteral("provides: b, a.")));
+
+    // A lost dataset offers the choice of another, under its button.
+    qRegisterMetaType<QPushButton*>();
+    QSignalSpy choose(&overlay, &ExplorationDataNoticeOverlay::datasetChoiceRequested);
+    overlay.showNotice(ExplorationDataNotice::missingDataset());
+    EXPECT_EQ(overlay.notice()->title, QStringLiteral("Dataset Missing"));
+    EXPECT_TRUE(overlay.notice()->message.endsWith(QStringLiteral("Choose another dataset to reconnect it.")));
+    ASSERT_TRUE(overlay.actionButton()->isVisible());
+    EXPECT_EQ(overlay.actionButton()->text(), QStringLiteral("Choose Dataset…"));
+    QTest::mouseClick(overlay.actionButton(), Qt::LeftButton);
+    ASSERT_EQ(choose.count(), 1);
+    EXPECT_EQ(choose.front().at(0).value<QPushButton*>(), overlay.actionButton());
+    EXPECT_EQ(loadAll.count(), 1) << "the other repair is not asked for";
     overlay.showNotice(std::nullopt);
     EXPECT_FALSE(overlay.isVisible());
 }

@@ -57,6 +57,9 @@ struct ChartDataRequest {
     // commitEdit only.
     std::string actionName;
     std::shared_ptr<ChartEditCompletion> completion;
+    // Told the engine's text (empty when none) when the rows could not be
+    // read, before the completion hears false; the loader does not call it.
+    std::function<void(const QString& engineText)> onFailure;
 
     // Tells a commit edit's completion `applied` (once).
     void resolve(bool applied) const

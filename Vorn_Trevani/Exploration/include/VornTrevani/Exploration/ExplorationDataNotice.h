@@ -14,7 +14,7 @@ namespace vorn {
 
 struct ExplorationDataNotice {
     enum class Kind { pointLimit, missingDataset, loadFailure, unreadableChart, missingColumns };
-    enum class Action { none, loadAllPoints };
+    enum class Action { none, loadAllPoints, chooseDataset };
 
     Kind kind = Kind::loadFailure;
     QString title;

@@ -128,6 +128,17 @@ public:
     // The source frame the filter's values are read from.
     [[nodiscard]] std::shared_ptr<DataFrame> filterSourceFrame() const { return sourceFrame(); }
 
+    // The chart reads `frameId` from now on (a lost dataset reconnected):
+    // one step on the document's undo stack, the notice hidden, the paused
+    // load dropped and the chart loaded again from that frame; undo and redo
+    // load it from the frame they put back. The relink stands only with a
+    // chart its frame could be read for: a failed load takes it back (no
+    // step remains) and editRefused says why. The completion is called once
+    // when the relinked chart's load ends: false when the relink was taken
+    // back or `frameId` is no frame of the document. The chart's current
+    // frame is reloaded the same way, without a step.
+    void relinkDataset(const Uuid& frameId, Completion completion = {});
+
     // Loads the paused request with every point.
     void loadAllPoints();
     // Loads the live chart's data again (a reopened tab, a changed source).
@@ -243,11 +254,19 @@ private:
         Completion completion);
     // Loads the chart's rows for the aggregate state; without a source the
     // chart is committed (commitEdit) or drawn (otherwise) without data.
+    // `onFailure` hears the engine's text when the rows cannot be read.
     void loadChart(const chart::Chart& chart, const ExplorationAggregateState& aggregate,
-        ChartDataRequest::Purpose purpose, const QString& actionName, Completion completion);
+        ChartDataRequest::Purpose purpose, const QString& actionName, Completion completion,
+        std::function<void(const QString&)> onFailure = {});
     void dataDidLoad(const ChartData& data, const ChartDataRequest& request);
     void chartPushed(const chart::Chart& chart);
     void setNotice(std::optional<ExplorationDataNotice> notice);
+    // Follows the source frame's columns; called again when the chart reads
+    // another frame.
+    void observeSourceFrame();
+    // The chart reads another frame (a relink, its undo or redo): the notice
+    // and the paused load go and the live chart is loaded from it.
+    void sourceFrameDidChange(Completion completion = {}, std::function<void(const QString&)> onFailure = {});
     void setLoading(bool loading);
     void commitElementEdit(const std::optional<ChartElementEdit>& edit);
     // Every chart for the chart view goes through these: in data mode with
@@ -279,9 +298,13 @@ private:
     std::optional<ExplorationDataNotice> m_notice;
     std::set<std::string> m_missingColumns;
     // The rows of the chart being committed, drawn when the commit pushes it.
-    std::optional<ChartData> m_pendingData;
+    std::shared_ptr<const ChartData> m_pendingData;
     QObject m_frameConnection;
+    std::vector<QMetaObject::Connection> m_frameConnections;
     std::optional<Uuid> m_lastBinding;
+    // The dataset frame the controller last loaded from (a change of the
+    // item's frame, by undo too, loads the chart again).
+    std::optional<Uuid> m_observedDataset;
     // The filter the last committed chart was drawn under.
     std::optional<ExplorationFilterState> m_committedFilter;
     QPointer<ExplorationInteractionGutterView> m_gutter;

@@ -1,6 +1,6 @@
 #pragma once
 // The card over the chart that says why it shows no data and offers the
-// repair ("Load All Points"). Hidden while there is no notice; clicks
+// repair ("Load All Points", "Choose Dataset…"). Hidden while there is no notice; clicks
 // outside the card reach the chart.
 //
 // Main thread only.
@@ -28,6 +28,8 @@ public:
 
 signals:
     void loadAllPointsRequested();
+    // "Choose Dataset…": the host shows its frames under `button`.
+    void datasetChoiceRequested(QPushButton* button);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

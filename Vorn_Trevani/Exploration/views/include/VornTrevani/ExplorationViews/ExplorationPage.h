@@ -12,6 +12,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
 #include "VornTrevani/Platform/EditCommandResponder.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -99,6 +100,13 @@ public:
     // The channel choice while it shows.
     [[nodiscard]] EncodingChannelPopover* channelPopover() const;
 
+    // The frames the chart can be reconnected to, as a menu under `anchor`
+    // (the notice's "Choose Dataset…"); choosing one relinks the chart. No
+    // menu when the document has no visible frame.
+    void presentDatasetMenu(QWidget* anchor);
+    // The dataset menu while it shows.
+    [[nodiscard]] QMenu* datasetMenu() const { return m_datasetMenu.data(); }
+
     // EditCommandResponder
     [[nodiscard]] bool respondsTo(EditCommand command) const override;
     [[nodiscard]] bool canPerform(EditCommand command) const override;
@@ -124,6 +132,8 @@ private:
     void showChannelChoice(const EncodingChannelChoice& choice);
 
     std::shared_ptr<DataChart> m_exploration;
+    QPointer<Document> m_document;
+    QPointer<QMenu> m_datasetMenu;
     QSplitter* m_splitter = nullptr;
     ExplorationSidebar* m_sidebar = nullptr;
     ExplorationColumnsView* m_columns = nullptr;
