@@ -440,6 +440,12 @@ IntelligenceResponse LlamaEngine::generate(const IntelligenceRequest& request, c
             if (!complete.empty())
                 onText(complete);
         }
+        // The budget's last token is never sampled from: decoding it would
+        // cost a whole step (about one token in 64 of a default answer) for
+        // outputs nobody reads. The memory then holds the generated tokens
+        // but this one, which the next request removes with the rest.
+        if (step + 1 == budget)
+            break;
         llama_batch batch = llama_batch_get_one(&token, 1);
         const int32_t status = llama_decode(m_context, batch);
         if (status != 0) {

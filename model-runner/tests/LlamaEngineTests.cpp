@@ -1,6 +1,7 @@
 // The engine over a tiny model the test writes itself: a scripted answer
 // comes back whole (its two-byte character intact), a prefill is reused by
 // the generation that follows, a turn marker inside a message stays text,
+// what one generation leaves in the memory never reaches the next answer,
 // and every failure names its case.
 
 #include "LlamaEngine.h"
@@ -89,6 +90,34 @@ TEST_F(LlamaEngineTest, AGenerationDecodesOnlyWhatItsPrefillDidNotHold)
     ASSERT_TRUE(response.usage);
     EXPECT_EQ(response.usage->cachedPromptTokens, prefilled.promptTokens);
     EXPECT_EQ(response.content, test::scriptedDescriptionText().substr(1));
+}
+
+TEST(LlamaEngineMemory, WhatAGenerationLeftInTheMemoryNeverReachesTheNextAnswer)
+{
+    // Random weights: unlike the scripted model's, every answer depends on
+    // all the memory holds, so a stale or missing position would show.
+    QTemporaryDir folder;
+    const std::string path = folder.filePath(QStringLiteral("random.gguf")).toStdString();
+    ASSERT_EQ(test::writeTinyGguf(path, test::TinyModelOptions{}), "");
+    LlamaEngine engine{VORN_LLAMA_LIBRARY_DIR};
+    EngineSettings settings;
+    settings.threads = 1;
+    engine.load(path, settings);
+    const CancelFlag notCancelled{false};
+    const IntelligenceRequest whole = ask("id", 24);
+    (void)engine.generate(whole, notCancelled);
+    // After a whole answer and after one cut short by its budget (whose last
+    // token is not decoded) the same conversation answers alike.
+    const IntelligenceResponse afterWhole = engine.generate(whole, notCancelled);
+    const IntelligenceResponse cut = engine.generate(ask("id", 3), notCancelled);
+    const IntelligenceResponse afterCut = engine.generate(whole, notCancelled);
+    ASSERT_TRUE(cut.usage);
+    EXPECT_EQ(cut.usage->outputTokens, 3);
+    EXPECT_EQ(cut.finishReason, IntelligenceFinishReason::lengthLimit());
+    EXPECT_EQ(afterCut.content, afterWhole.content);
+    ASSERT_TRUE(afterWhole.usage && afterCut.usage);
+    EXPECT_EQ(afterCut.usage->outputTokens, afterWhole.usage->outputTokens);
+    EXPECT_EQ(afterCut.usage->cachedPromptTokens, afterWhole.usage->cachedPromptTokens);
 }
 
 TEST(LlamaEngineMarkers, ATurnMarkerInsideAMessageIsTextNotAControlToken)
