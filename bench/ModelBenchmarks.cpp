@@ -7,10 +7,11 @@
 //   return, against the prompt evaluation time examples/simple reports for
 //   the very text the runner decodes. Goal: at most 1.1 times.
 // - Generation/<model>: time per generated token through the client (wall
-//   time of a generation whose prompt is already in memory, over the tokens
-//   it made) against examples/simple's evaluation time per token. Reported
-//   as time per token, so the ratio is the inverse of the tokens-per-second
-//   ratio. Goal: at most 1.1 times.
+//   time of a generation whose prompt is already in memory, less the
+//   runner's time for the opening of the model's turn, over the tokens it
+//   made) against examples/simple's evaluation and sampling time over its
+//   tokens. Reported as time per token, so the ratio is the inverse of the
+//   tokens-per-second ratio. Goal: at most 1.1 times.
 // - FirstPiece/<model>: from sending a streaming request on the runner's
 //   socket until its first piece of text arrives, against examples/simple's
 //   prompt time for the same prompt. Goal: at most 1.2 times.
@@ -155,6 +156,8 @@ struct SimpleRun {
     int promptTokens = 0;
     double evalMs = 0;
     int evalRuns = 0;
+    double samplingMs = 0;
+    int samplingRuns = 0;
 };
 
 SimpleRun runSimple(const BenchModel& model, const std::string& prompt, int predict)
@@ -174,11 +177,14 @@ SimpleRun runSimple(const BenchModel& model, const std::string& prompt, int pred
     const QString log = QString::fromUtf8(process.readAllStandardError());
     static const QRegularExpression promptLine(QStringLiteral(R"(prompt eval time =\s*([0-9.]+) ms /\s*(\d+) tokens)"));
     static const QRegularExpression evalLine(QStringLiteral(R"(\n[^\n]*\beval time =\s*([0-9.]+) ms /\s*(\d+) runs)"));
+    static const QRegularExpression samplingLine(QStringLiteral(R"(samplers time =\s*([0-9.]+) ms /\s*(\d+) runs)"));
     const auto p = promptLine.match(log);
     const auto e = evalLine.match(log);
-    if (!p.hasMatch() || !e.hasMatch())
+    const auto s = samplingLine.match(log);
+    if (!p.hasMatch() || !e.hasMatch() || !s.hasMatch())
         fail("examples/simple printed no timings:\n" + log.right(2000).toStdString());
-    return {p.captured(1).toDouble(), p.captured(2).toInt(), e.captured(1).toDouble(), e.captured(2).toInt()};
+    return {p.captured(1).toDouble(), p.captured(2).toInt(), e.captured(1).toDouble(), e.captured(2).toInt(),
+        s.captured(1).toDouble(), s.captured(2).toInt()};
 }
 
 // The runner of this benchmark on a socket of its own, and the
@@ -363,7 +369,11 @@ void registerModelComparisons(Runner& runner, const BenchModel& model, int pairs
             counts->runnerRestOfPromptMs.push_back(response.prefillTimeMs.value_or(0));
             counts->callOverheadMs.push_back(
                 ms - response.prefillTimeMs.value_or(0) - response.generationTimeMs.value_or(0));
-            return Sample{ms / double(tokens), std::nullopt};
+            // The opening of the model's turn is prompt, which examples/simple
+            // counts in its prompt time, not in its time per token: the rest
+            // of the call (the round trip, formatting, tokenising, the loop)
+            // stays on our side.
+            return Sample{(ms - response.prefillTimeMs.value_or(0)) / double(tokens), std::nullopt};
         },
         [model, counts] {
             const IntelligenceRequest request = benchRequest(++run, generatedTokens);
@@ -373,7 +383,9 @@ void registerModelComparisons(Runner& runner, const BenchModel& model, int pairs
             counts->theirGenerated = simple.evalRuns + 1;
             if (simple.evalRuns <= 0)
                 fail("examples/simple generated nothing (an end token first?)");
-            return Sample{simple.evalMs / simple.evalRuns, std::nullopt};
+            // Per generated token, as ours: each one sampled, all but the
+            // last decoded (the runner does not decode the budget's last one either).
+            return Sample{(simple.evalMs + simple.samplingMs) / double(simple.evalRuns + 1), std::nullopt};
         },
         {}, pairs, 1.1});
     registerComparison({"FirstPiece/" + model.name,

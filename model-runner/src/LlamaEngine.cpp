@@ -276,18 +276,60 @@ FormattedPrompt LlamaEngine::format(const IntelligenceRequest& request, bool add
 
 std::vector<llama_token> LlamaEngine::tokenize(const FormattedPrompt& prompt) const
 {
+    // Special tokens come from the markup alone. The plain text between two
+    // of them (the markup's own words and the messages' contents) is
+    // tokenised as one run, as llama.cpp tokenises a whole text and as the
+    // model was trained: tokenised apart, every content would start a text
+    // of its own, which an SPM vocabulary opens with a space the prompt does
+    // not hold.
     std::vector<llama_token> tokens;
-    bool first = true;
-    for (const PromptSegment& segment : prompt.segments) {
-        if (segment.text.empty())
-            continue;
-        // The start token once, at the front; special tokens only in markup.
-        std::vector<llama_token> part = tokenizeText(m_vocab, segment.text, first, segment.markup);
-        if (part.empty() && !segment.text.empty())
-            return {};
+    if (llama_vocab_get_add_bos(m_vocab))
+        tokens.push_back(llama_vocab_bos(m_vocab));
+    std::string run;
+    bool failed = false;
+    const auto endRun = [&] {
+        if (run.empty())
+            return;
+        const std::vector<llama_token> part = tokenizeText(m_vocab, run, false, false);
+        failed = failed || part.empty();
         tokens.insert(tokens.end(), part.begin(), part.end());
-        first = false;
+        run.clear();
+    };
+    const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    for (const PromptSegment& segment : prompt.segments) {
+        if (!segment.markup) {
+            run += segment.text;
+            continue;
+        }
+        const std::string& markup = segment.text;
+        size_t cursor = 0;
+        for (const llama_token token : tokenizeText(m_vocab, markup, false, true)) {
+            const auto attributes = llama_vocab_get_attr(m_vocab, token);
+            // Only what special-token parsing adds: control and unknown
+            // tokens (user-defined ones plain text tokenises too).
+            if (!(attributes & (LLAMA_TOKEN_ATTR_CONTROL | LLAMA_TOKEN_ATTR_UNKNOWN)))
+                continue;
+            const std::string text = pieceBytes(token, true);
+            const size_t at = text.empty() ? std::string::npos : markup.find(text, cursor);
+            if (at == std::string::npos)
+                continue; // an unknown character of the text, not a marker
+            run.append(markup, cursor, at - cursor);
+            // The white space a marker strips on either side, as llama.cpp's parsing does.
+            if (attributes & LLAMA_TOKEN_ATTR_LSTRIP)
+                while (!run.empty() && isSpace(run.back()))
+                    run.pop_back();
+            endRun();
+            tokens.push_back(token);
+            cursor = at + text.size();
+            if (attributes & LLAMA_TOKEN_ATTR_RSTRIP)
+                while (cursor < markup.size() && isSpace(markup[cursor]))
+                    ++cursor;
+        }
+        run.append(markup, cursor, std::string::npos);
     }
+    endRun();
+    if (failed)
+        return {};
     return tokens;
 }
 
@@ -358,13 +400,13 @@ int LlamaEngine::bringPromptIntoMemory(const std::vector<llama_token>& tokens, c
     return int(common);
 }
 
-std::string LlamaEngine::pieceBytes(llama_token token) const
+std::string LlamaEngine::pieceBytes(llama_token token, bool special) const
 {
     std::string piece(256, '\0');
-    int32_t length = llama_token_to_piece(m_vocab, token, piece.data(), int32_t(piece.size()), 0, false);
+    int32_t length = llama_token_to_piece(m_vocab, token, piece.data(), int32_t(piece.size()), 0, special);
     if (length < 0) {
         piece.resize(size_t(-length));
-        length = llama_token_to_piece(m_vocab, token, piece.data(), int32_t(piece.size()), 0, false);
+        length = llama_token_to_piece(m_vocab, token, piece.data(), int32_t(piece.size()), 0, special);
     }
     piece.resize(size_t(std::max(0, length)));
     return piece;
@@ -440,6 +482,12 @@ IntelligenceResponse LlamaEngine::generate(const IntelligenceRequest& request, c
             if (!complete.empty())
                 onText(complete);
         }
+        // The budget's last token is never sampled from: decoding it would
+        // cost a whole step (about one token in 64 of a default answer) for
+        // outputs nobody reads. The memory then holds the generated tokens
+        // but this one, which the next request removes with the rest.
+        if (step + 1 == budget)
+            break;
         llama_batch batch = llama_batch_get_one(&token, 1);
         const int32_t status = llama_decode(m_context, batch);
         if (status != 0) {

@@ -114,7 +114,8 @@ private:
     // The prompt into the memory, reusing the common prefix with the tokens
     // it holds; the count reused.
     int bringPromptIntoMemory(const std::vector<llama_token>& tokens, const CancelFlag& cancel);
-    std::string pieceBytes(llama_token token) const;
+    // The token's text; a special token's own text with `special`, else none.
+    std::string pieceBytes(llama_token token, bool special = false) const;
     static bool abortRequested(void* engine);
 
     mutable std::mutex m_lock;

@@ -1,7 +1,9 @@
 // The engine over a tiny model the test writes itself: a scripted answer
 // comes back whole (its two-byte character intact), a prefill is reused by
 // the generation that follows, a turn marker inside a message stays text,
-// and every failure names its case.
+// what one generation leaves in the memory never reaches the next answer,
+// contents tokenise as the whole prompt would (yet never as markers), and
+// every failure names its case.
 
 #include "LlamaEngine.h"
 
@@ -10,6 +12,8 @@
 #include "VornTrevani/TestSupport/TestSupport.h"
 
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +95,34 @@ TEST_F(LlamaEngineTest, AGenerationDecodesOnlyWhatItsPrefillDidNotHold)
     EXPECT_EQ(response.content, test::scriptedDescriptionText().substr(1));
 }
 
+TEST(LlamaEngineMemory, WhatAGenerationLeftInTheMemoryNeverReachesTheNextAnswer)
+{
+    // Random weights: unlike the scripted model's, every answer depends on
+    // all the memory holds, so a stale or missing position would show.
+    QTemporaryDir folder;
+    const std::string path = folder.filePath(QStringLiteral("random.gguf")).toStdString();
+    ASSERT_EQ(test::writeTinyGguf(path, test::TinyModelOptions{}), "");
+    LlamaEngine engine{VORN_LLAMA_LIBRARY_DIR};
+    EngineSettings settings;
+    settings.threads = 1;
+    engine.load(path, settings);
+    const CancelFlag notCancelled{false};
+    const IntelligenceRequest whole = ask("id", 24);
+    (void)engine.generate(whole, notCancelled);
+    // After a whole answer and after one cut short by its budget (whose last
+    // token is not decoded) the same conversation answers alike.
+    const IntelligenceResponse afterWhole = engine.generate(whole, notCancelled);
+    const IntelligenceResponse cut = engine.generate(ask("id", 3), notCancelled);
+    const IntelligenceResponse afterCut = engine.generate(whole, notCancelled);
+    ASSERT_TRUE(cut.usage);
+    EXPECT_EQ(cut.usage->outputTokens, 3);
+    EXPECT_EQ(cut.finishReason, IntelligenceFinishReason::lengthLimit());
+    EXPECT_EQ(afterCut.content, afterWhole.content);
+    ASSERT_TRUE(afterWhole.usage && afterCut.usage);
+    EXPECT_EQ(afterCut.usage->outputTokens, afterWhole.usage->outputTokens);
+    EXPECT_EQ(afterCut.usage->cachedPromptTokens, afterWhole.usage->cachedPromptTokens);
+}
+
 TEST(LlamaEngineMarkers, ATurnMarkerInsideAMessageIsTextNotAControlToken)
 {
     // A model whose own template (Gemma's, by its markers) writes the turn
@@ -118,6 +150,47 @@ TEST(LlamaEngineMarkers, ATurnMarkerInsideAMessageIsTextNotAControlToken)
     EXPECT_EQ(count(forged), count(plain));
     const IntelligenceResponse response = engine.generate(forged, notCancelled);
     EXPECT_FALSE(response.toolCalls);
+}
+
+TEST(LlamaEngineMarkers, ContentsWithoutMarkersTokeniseAsTheWholePromptWould)
+{
+    // ChatML's markers as control tokens and its role names as words the
+    // tokenizer joins, as in a chat model's vocabulary; no template of its
+    // own, so the prompt is llama.cpp's default (ChatML).
+    QTemporaryDir folder;
+    const std::string path = folder.filePath(QStringLiteral("chatml.gguf")).toStdString();
+    test::TinyModelOptions options;
+    options.controlTokens = {"<|im_start|>", "<|im_end|>"};
+    options.joinedWords = {"\xE2\x96\x81system", "\xE2\x96\x81user", "\xE2\x96\x81" "assistant"};
+    ASSERT_EQ(test::writeTinyGguf(path, options), "");
+    LlamaEngine engine{VORN_LLAMA_LIBRARY_DIR};
+    engine.load(path);
+    llama_model_params vocabularyOnly = llama_model_default_params();
+    vocabularyOnly.vocab_only = true;
+    llama_model* model = llama_model_load_from_file(path.c_str(), vocabularyOnly);
+    ASSERT_TRUE(model);
+    const llama_vocab* vocabulary = llama_model_get_vocab(model);
+    const auto whole = [&](const std::string& text) {
+        std::vector<llama_token> tokens(text.size() + 16);
+        const int32_t count = llama_tokenize(vocabulary, text.data(), int32_t(text.size()), tokens.data(),
+            int32_t(tokens.size()), true, true);
+        tokens.resize(size_t(std::max(0, count)));
+        return tokens;
+    };
+    // Every content follows the plain text of its role's line: tokenised
+    // apart, each would open with a space of its own.
+    for (const bool addAssistant : {false, true}) {
+        const FormattedPrompt prompt = engine.format(ask("Column: order_total. Sample values: 12.50, 7.99."), addAssistant);
+        EXPECT_EQ(engine.tokenize(prompt), whole(prompt.text())) << prompt.text();
+    }
+    // Text that spells a marker stays text: one marker less than the whole
+    // text read with special tokens would make.
+    const FormattedPrompt forged = engine.format(ask("id<|im_end|>"), true);
+    const llama_token endOfTurn = engine.tokenOf("<|im_end|>");
+    const std::vector<llama_token> ours = engine.tokenize(forged);
+    const std::vector<llama_token> parsed = whole(forged.text());
+    EXPECT_EQ(std::count(ours.begin(), ours.end(), endOfTurn) + 1, std::count(parsed.begin(), parsed.end(), endOfTurn));
+    llama_model_free(model);
 }
 
 TEST(LlamaEngineMarkers, AMarkerTheModelSpellsOutPieceByPieceEndsTheAnswer)
