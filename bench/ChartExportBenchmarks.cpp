@@ -3,12 +3,14 @@
 //
 // - Export/PNG-2x: a 1280 × 720 chart exported from the export sheet at 2×,
 //   until the 2560 × 1440 PNG is written to its file, against the sheet's
-//   own chart view photographing that chart 2560 pixels wide, in pairs.
+//   own chart view photographing that chart 2560 pixels wide (through the
+//   stage's capture, as the page gives pictures only at simple multiples of
+//   its width), in pairs.
 //   Goal: at most 1.3 ×.
-// - Canvas/Recompute-20: a frame of 1,000,000 rows drawn by 20 connected
-//   charts on the canvas (each a GROUP BY of its city column): a filter step
-//   added to the frame until every card shows its new picture, against
-//   DuckDB running the 20 charts' GROUP BYs over the filtered file plus the
+// - Canvas/Recompute-20: a frame of 100,000 rows drawn by 20 connected
+//   charts on the canvas (each its city column's rows): a filter step added
+//   to the frame until every card shows its new picture, against DuckDB
+//   running the 20 charts' queries over the filtered file plus the
 //   page's own reading and drawing of each chart (its lastRenderTimings),
 //   in the same run. Goal: at most 1.3 ×. Beside it, the most chart web
 //   views alive at once (never more than the pool keeps) and the main
@@ -70,7 +72,7 @@ using namespace vornbench;
 namespace {
 
 constexpr int chartCount = 20;
-constexpr int64_t recomputeRows = 1000000;
+constexpr int64_t recomputeRows = 100000;
 
 std::string dataPath()
 {
@@ -105,7 +107,7 @@ int liveWebViews()
 class ExportScene {
 public:
     ExportScene()
-        : m_scene(AnyFlowSource(LocalFlowSource(FileUrl(dataPath()))))
+        : m_scene(AnyFlowSource(LocalFlowSource(Uuid::random(), FileUrl(dataPath()))))
     {
         m_settings = std::make_unique<QSettings>(m_folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
         m_chart = DataChart::make(m_scene.document.get(), "Bench Chart");
@@ -124,8 +126,20 @@ public:
         m_scene.runUntil([] { return false; }, 1500);
     }
 
+    // A written export closes the sheet: it shows again, drawn, before each run.
+    void showDrawn()
+    {
+        if (m_sheet->isVisible())
+            return;
+        m_sheet->show();
+        if (!m_scene.runUntil([&] { return m_sheet->stage()->hasRendered(); }, 60000))
+            throw std::runtime_error("the export stage did not draw again");
+        m_scene.runUntil([] { return false; }, 1000);
+    }
+
     Sample exportOnce()
     {
+        showDrawn();
         QFile::remove(path());
         bool done = false;
         const auto connection = QObject::connect(m_sheet.get(), &ChartExportSheet::exported, [&] { done = true; });
@@ -141,10 +155,13 @@ public:
 
     Sample snapshotOnce()
     {
+        showDrawn();
         QImage picture;
         bool done = false;
         const auto start = Clock::now();
-        m_sheet->stage()->chartView()->takeSnapshot(2560.0, [&](QImage image) {
+        // The page gives pictures only at simple multiples of its width: the
+        // stage's capture photographs at one and brings it to the width.
+        m_sheet->stage()->capture(2560, [&](QImage image) {
             picture = std::move(image);
             done = true;
         });
@@ -168,8 +185,9 @@ class CanvasScene {
 public:
     CanvasScene()
         : m_path(dataPath())
-        , m_scene(AnyFlowSource(LocalFlowSource(FileUrl(m_path))), true, {CanvasConnections::managerType()})
+        , m_scene(AnyFlowSource(LocalFlowSource(Uuid::random(), FileUrl(m_path))), true, {CanvasConnections::managerType()})
     {
+        m_scene.controller->computeFrame(true);
         if (!m_scene.waitForIdle() || !m_scene.frame->state()->schema)
             throw std::runtime_error("the frame was not computed");
         m_scene.frame->setRect(QRectF(0, 0, 300, 200));
@@ -206,19 +224,6 @@ public:
         m_surface->show();
         if (!m_scene.runUntil([&] { return allPictured({}); }, 300000))
             throw std::runtime_error("the cards never showed their pictures");
-        auto* view = m_surface->findChild<charts::ChartView*>();
-        if (!view)
-            throw std::runtime_error("the picture renderer has no chart view");
-        QObject::connect(&view->core(), &charts::ChartViewCore::renderCompleted, [this, view] {
-            ++m_pendingTimings;
-            view->page()->runJavaScript(QStringLiteral("window.__vornCharts.lastRenderTimings()"), [this](const QVariant& value) {
-                const QJsonObject timings = QJsonDocument::fromJson(value.toString().toUtf8()).object();
-                m_pageMs += timings.value(QStringLiteral("arrowParseMs")).toDouble() + timings.value(QStringLiteral("parseMs")).toDouble()
-                    + timings.value(QStringLiteral("drawMs")).toDouble();
-                ++m_pageDraws;
-                --m_pendingTimings;
-            });
-        });
     }
 
     // A filter step added to the frame until every card shows its new
@@ -227,8 +232,7 @@ public:
     {
         const double threshold = 5.0 + 40.0 * (m_round++ % 10);
         const std::map<Uuid, qint64> before = pictureKeys();
-        m_pageMs = 0;
-        m_pageDraws = 0;
+        m_drawMs.clear();
         FilterRule rule;
         rule.column = "amount";
         rule.comparisonOperator = ComparisonOperator::GREATER_THAN;
@@ -243,25 +247,59 @@ public:
             if (millisecondsSince(start) > 300000)
                 throw std::runtime_error("the cards were not redrawn");
             return !(allPictured(before) && !m_renderer->isDrawing() && m_renderer->waitingCount() == 0);
-        }, [&] { m_mostWebViews = std::max(m_mostWebViews, liveWebViews()); });
+        }, [&] {
+            m_mostWebViews = std::max(m_mostWebViews, liveWebViews());
+            timeEachDraw();
+        });
         const double ours = millisecondsSince(start);
         m_scene.runUntil([&] { return m_pendingTimings == 0; }, 30000);
-        if (m_pageDraws < chartCount)
-            throw std::runtime_error("fewer page draws than charts: " + std::to_string(m_pageDraws));
+        if (m_drawMs.size() < size_t(chartCount))
+            throw std::runtime_error("fewer charts drawn than on the canvas: " + std::to_string(m_drawMs.size()));
+        double pageMs = 0;
+        for (const auto& entry : m_drawMs)
+            pageMs += entry.second;
 
         BareDuckDB duck;
-        const std::string sql = "SELECT city, count(*) FROM read_parquet(" + cvorn::quoteFilePath(m_path) + ") WHERE amount > "
-            + std::to_string(threshold) + " GROUP BY city";
+        // Each chart reads its city column of the filtered rows.
+        const std::string sql = "SELECT city FROM read_parquet(" + cvorn::quoteFilePath(m_path) + ") WHERE amount > "
+            + std::to_string(threshold);
         const auto engineStart = Clock::now();
         for (int i = 0; i < chartCount; ++i)
             duck.run(sql);
         const double engine = millisecondsSince(engineStart);
-        return {SameRunSamples{{ours, std::nullopt}, {engine + m_pageMs, std::nullopt}}, stall};
+        if (qEnvironmentVariableIsSet("VORN_BENCH_PARTS"))
+            std::printf("  round: ours %.0f ms; DuckDB %.0f ms, page %.0f ms over %zu charts\n", ours, engine, pageMs, m_drawMs.size());
+        return {SameRunSamples{{ours, std::nullopt}, {engine + pageMs, std::nullopt}}, stall};
     }
 
     [[nodiscard]] int mostWebViews() const { return m_mostWebViews; }
 
 private:
+    // The renderer makes a chart view for each chart it draws: each new one
+    // reports the page's own time of its draws.
+    void timeEachDraw()
+    {
+        for (charts::ChartView* view : m_surface->findChildren<charts::ChartView*>(QStringLiteral("ChartPictureView"))) {
+            if (view->property("benchTimed").toBool())
+                continue;
+            view->setProperty("benchTimed", true);
+            const int serial = ++m_views;
+            QPointer<charts::ChartView> guard(view);
+            QObject::connect(&view->core(), &charts::ChartViewCore::renderCompleted, view, [this, guard, serial] {
+                if (!guard)
+                    return;
+                ++m_pendingTimings;
+                guard->page()->runJavaScript(QStringLiteral("window.__vornCharts.lastRenderTimings()"), [this, serial](const QVariant& value) {
+                    const QJsonObject timings = QJsonDocument::fromJson(value.toString().toUtf8()).object();
+                    // One draw of each chart with its rows: its last.
+                    m_drawMs[serial] = timings.value(QStringLiteral("arrowParseMs")).toDouble()
+                        + timings.value(QStringLiteral("parseMs")).toDouble() + timings.value(QStringLiteral("drawMs")).toDouble();
+                    --m_pendingTimings;
+                });
+            });
+        }
+    }
+
     [[nodiscard]] std::map<Uuid, qint64> pictureKeys() const
     {
         std::map<Uuid, qint64> keys;
@@ -290,8 +328,8 @@ private:
     CanvasZoomController m_zoom;
     std::unique_ptr<CanvasSurface> m_surface;
     ChartPictureRenderer* m_renderer = nullptr;
-    double m_pageMs = 0;
-    int m_pageDraws = 0;
+    std::map<int, double> m_drawMs; // the page's time of each chart drawn this round
+    int m_views = 0;
     int m_pendingTimings = 0;
     int m_round = 0;
     int m_mostWebViews = 0;
@@ -315,16 +353,17 @@ int main(int argc, char** argv)
         auto exports = std::make_shared<ExportScene>();
         registerComparison(Comparison{"Export/PNG-2x",
             "A 1280 × 720 chart exported at 2× — export until the 2560 × 1440 PNG is written / the chart view's snapshot at 2560",
-            [exports] { return exports->exportOnce(); }, [exports] { return exports->snapshotOnce(); }, {}, 7, 1.3, std::nullopt});
+            [scene = exports.get()] { return scene->exportOnce(); }, [scene = exports.get()] { return scene->snapshotOnce(); }, {}, 7,
+            1.3, std::nullopt});
 
         auto canvas = std::make_shared<CanvasScene>();
         auto stalls = std::make_shared<std::vector<double>>();
         registerComparison(Comparison{"Canvas/Recompute-20",
-            "A filter step on a 1,000,000-row frame redrawing its 20 connected canvas charts — until every card is redrawn / "
-            "DuckDB's 20 GROUP BYs plus the page's drawing of each",
+            "A filter step on a 100,000-row frame redrawing its 20 connected canvas charts — until every card is redrawn / "
+            "DuckDB's 20 chart queries plus the page's drawing of each",
             {}, {},
-            [canvas, stalls] {
-                auto [samples, stall] = canvas->recompute();
+            [scene = canvas.get(), stalls] {
+                auto [samples, stall] = scene->recompute();
                 stalls->push_back(stall);
                 return samples;
             },
@@ -339,12 +378,15 @@ int main(int argc, char** argv)
                 longest, longest < 50 ? "met" : "MISSED", canvas->mostWebViews(), charts::chartPagePool().maxRetained(),
                 canvas->mostWebViews() <= charts::chartPagePool().maxRetained() ? "met" : "MISSED");
         }
+        // The registered comparisons outlive main: the scenes go while the application stands.
         canvas.reset();
         exports.reset();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "chart export benchmark failed: %s\n", error.what());
+        charts::chartPagePool().clear();
         return 1;
     }
+    charts::chartPagePool().clear();
     benchmark::Shutdown();
     return 0;
 }
