@@ -3,6 +3,7 @@
 
 #include "FakePage.h"
 
+#include "VornCharts/ChartDrawWarnings.h"
 #include "VornCharts/JavaScriptText.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,23 @@ TEST_F(Bridge, LogMessagesArePrintedAndPassedOnByTheirLevel)
     EXPECT_FALSE(heard[0][0].itemId);
     EXPECT_EQ(heard[0][1].itemId, std::optional<std::string>("x"));
     EXPECT_TRUE(page.lines.contains(QStringLiteral("[ChartRenderer] warning: b: two")));
+}
+
+TEST_F(Bridge, EachCompletedDrawReplacesTheLastDrawsWarnings)
+{
+    ChartDrawWarnings warnings(core);
+    std::vector<size_t> heard;
+    QObject::connect(&warnings, &ChartDrawWarnings::drawCompleted, [&](const auto& w) { heard.push_back(w.size()); });
+    const QString oneWarning = QStringLiteral(R"({"level":"warning","warnings":[{"code":"formulaRejected","itemId":"f","message":"no"}]})");
+    core.receiveScriptMessage(QStringLiteral("log"), oneWarning);
+    EXPECT_TRUE(warnings.warnings().empty()) << "a draw's warnings count once it completes";
+    core.receiveScriptMessage(QStringLiteral("renderCompleted"), QStringLiteral("null"));
+    ASSERT_EQ(warnings.warnings().size(), 1u);
+    EXPECT_EQ(warnings.warnings()[0].code, "formulaRejected");
+    // The page says nothing for a draw without warnings: the mended chart clears them.
+    core.receiveScriptMessage(QStringLiteral("renderCompleted"), QStringLiteral("null"));
+    EXPECT_TRUE(warnings.warnings().empty());
+    EXPECT_EQ(heard, (std::vector<size_t>{1, 0}));
 }
 
 TEST_F(Bridge, MalformedMessagesReachOnlyTheLog)

@@ -82,6 +82,14 @@ std::optional<QByteArray> renderChartImage(const QImage& captured, ChartExportFo
         // JPEG has no alpha: the filled bitmap is written as opaque colour.
         if (!writer.write(bitmap.convertToFormat(QImage::Format_RGB32)))
             return std::nullopt;
+    } else if (format == ChartExportFormat::png) {
+        // zlib's fastest level (the writer's quality 89): a chart's flat
+        // colours compress nearly as well as at the default level, which takes
+        // twice as long on a 2560 × 1440 export. A filled picture carries no
+        // alpha channel, a quarter less to compress.
+        writer.setQuality(89);
+        if (!writer.write(isTransparent ? bitmap : bitmap.convertToFormat(QImage::Format_RGB32)))
+            return std::nullopt;
     } else if (!writer.write(bitmap)) {
         return std::nullopt;
     }

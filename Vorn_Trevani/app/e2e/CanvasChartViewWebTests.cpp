@@ -26,12 +26,14 @@
 
 #include <ChartSpec/Interactions/ChartInteraction.h>
 #include <ChartSpec/Items/AxisItem.h>
+#include <ChartSpec/Items/FunctionPlotMark.h>
 #include <VornCore/Transforms/FilterTransform.h>
 
 #include <algorithm>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -51,14 +53,19 @@ DocumentFeatures canvasFeatures()
     return features;
 }
 
-std::string lineChartJson()
+chart::Chart lineChart()
 {
     chart::Chart chart;
     chart.margin = {20, 40, 30, 20};
     chart.items.push_back(chart::AxisItem("x-axis", chart::AxisEdge::bottom, chart::ScaleType::linear));
     chart.items.push_back(chart::AxisItem("y-axis", chart::AxisEdge::left, chart::ScaleType::linear));
     chart.items.push_back(chart::LineMark("line", chart::ChannelBinding::field("x"), chart::ChannelBinding::field("amount")));
-    return chart.jsonString();
+    return chart;
+}
+
+std::string lineChartJson()
+{
+    return lineChart().jsonString();
 }
 
 const chart::AxisItem* axis(const chart::Chart& chart, chart::AxisEdge edge)
@@ -331,4 +338,60 @@ TEST_F(CanvasChartViewTest, KeepOnlyThatFiltersNoFrameLeavesTheChartUnzoomed)
     EXPECT_TRUE(other->flowDataFrame()->transforms().empty()) << "the frame lacking the column is skipped";
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty()) << "a read-only frame is never filtered";
     EXPECT_EQ(axis(*view->currentChart(), chart::AxisEdge::bottom)->domain, before) << "no zoom over unfiltered data";
+}
+
+// Past the point limit the chart pauses with its notice; Load All Points
+// draws every row, and a later reload of the same chart stays unpaused.
+TEST_F(CanvasChartViewTest, PausesPastThePointLimitAndLoadAllDrawsEveryRow)
+{
+    const auto big = pipeline.addQueryFrame("SELECT i AS x, (i % 97) * 0.5 AS amount FROM range(1000001) t(i)", "big");
+    ASSERT_TRUE(processEventsUntil([&] { return big->state()->schema != nullptr; }, timeoutMs));
+    ASSERT_TRUE(waitForComputation(*big));
+    chart = DataChart::make(pipeline.document.get(), "Every Point", big->id());
+    chart->setChartSpecJSON(lineChartJson());
+    chart->setCanvasLink(CanvasChartLink {Uuid::random(), QRectF(400, 400, 500, 350), 3});
+    pipeline.document->itemsManager()->addItem({chart}, false);
+    const auto bigConnection = canvasConnections(*pipeline.document)->connectElements(big->id(), chart->id());
+    ASSERT_TRUE(bigConnection);
+    show();
+
+    ASSERT_TRUE(processEventsUntil([&] { return view->noticeOverlay()->notice().has_value(); }, timeoutMs))
+        << "no point-limit notice";
+    EXPECT_EQ(view->noticeOverlay()->notice()->kind, ExplorationDataNotice::Kind::pointLimit);
+    EXPECT_FALSE(view->hasDrawnData()) << "updates pause at the limit";
+    QPushButton* loadAll = view->noticeOverlay()->actionButton();
+    ASSERT_TRUE(loadAll->isVisible());
+    EXPECT_EQ(loadAll->text(), QStringLiteral("Load All Points"));
+    loadAll->click();
+    EXPECT_FALSE(view->noticeOverlay()->notice());
+    ASSERT_TRUE(drawn()) << "Load All Points never drew the rows";
+
+    // New rows over the connection draw again without a second pause.
+    bool reloaded = false;
+    QObject::connect(view.get(), &CanvasChartView::chartDrawn, [&] { reloaded = true; });
+    canvasConnections(*pipeline.document)->signalConnectionDataUpdate(*bigConnection, false);
+    ASSERT_TRUE(processEventsUntil([&] { return reloaded || view->noticeOverlay()->notice().has_value(); }, timeoutMs));
+    EXPECT_TRUE(reloaded);
+    EXPECT_FALSE(view->noticeOverlay()->notice());
+}
+
+// The badge shows the page's warnings of the last draw, as plain text, and
+// goes once a draw has none.
+TEST_F(CanvasChartViewTest, TheWarningsBadgeFollowsEachDrawAndShowsItsMessagesAsText)
+{
+    chart::Chart warned = lineChart();
+    warned.items.push_back(chart::FunctionPlotMark("<b>curve</b>", "this is not a formula ((", {0, 10}));
+    chart->setChartSpecJSON(warned.jsonString());
+    show();
+    ASSERT_TRUE(processEventsUntil([&] { return view->warningBadge()->isVisible(); }, timeoutMs)) << "no warnings badge";
+    const QString tip = view->warningBadge()->toolTip();
+    EXPECT_TRUE(tip.contains(QStringLiteral("&lt;b&gt;curve&lt;/b&gt;"))) << tip.toStdString();
+    EXPECT_FALSE(tip.contains(QStringLiteral("<b>"))) << "an item's id is never markup";
+
+    bool redrawn = false;
+    QObject::connect(view.get(), &CanvasChartView::rendered, [&] { redrawn = true; });
+    chart->setChartSpecJSON(lineChartJson());
+    ASSERT_TRUE(processEventsUntil([&] { return redrawn && !view->warningBadge()->isVisible(); }, timeoutMs))
+        << "the mended chart still warns";
+    EXPECT_TRUE(view->warningBadge()->toolTip().isEmpty());
 }

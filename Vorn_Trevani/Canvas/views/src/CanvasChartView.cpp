@@ -21,6 +21,7 @@
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
+#include "VornCharts/ChartDrawWarnings.h"
 #include "VornCharts/ChartViewCore.h"
 #include "VornCharts/Views/ChartView.h"
 
@@ -136,13 +137,18 @@ CanvasChartView::CanvasChartView(Document& document, std::shared_ptr<DataChart> 
         }
         emit rendered();
     });
-    connect(&core, &charts::ChartViewCore::validationWarnings, this,
+    // A draw without warnings hides the badge.
+    auto* drawWarnings = new charts::ChartDrawWarnings(core, this);
+    connect(drawWarnings, &charts::ChartDrawWarnings::drawCompleted, this,
         [this](const std::vector<charts::ChartValidationWarning>& warnings) {
             QStringList messages;
             for (const auto& warning : warnings)
                 messages << QString::fromStdString(warning.message);
             m_badge->setVisible(!warnings.empty());
-            m_badge->setToolTip(messages.join(QLatin1Char('\n')));
+            // Messages name items of the stored chart: shown as written, never as markup.
+            m_badge->setToolTip(messages.isEmpty() ? QString()
+                                                   : QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>")
+                                                         .arg(messages.join(QLatin1Char('\n')).toHtmlEscaped()));
         });
     connect(&core, &charts::ChartViewCore::didHoverPoint, this,
         [this](const chart::PointHoverEvent& event, const chart::PointHoverInteraction& interaction) {

@@ -11,6 +11,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DataFrame.h"
 
+#include "VornCharts/ChartDrawWarnings.h"
 #include "VornCharts/ChartViewCore.h"
 
 #include <ChartSpec/Items/AnnotationItem.h>
@@ -250,7 +251,9 @@ ExplorationAssistantChart::ExplorationAssistantChart(ExplorationContentControlle
     connect(&controller, &ExplorationContentController::chartDataHandedToView, this, [this] { m_mount.markPending(); });
     if (charts::ChartViewCore* view = controller.chartView()) {
         connect(view, &charts::ChartViewCore::didReceiveDataSummary, this, [this] { m_mount.markMounted(); });
-        connect(view, &charts::ChartViewCore::validationWarnings, this,
+        // A draw without warnings leaves none to report.
+        auto* drawWarnings = new charts::ChartDrawWarnings(*view, this);
+        connect(drawWarnings, &charts::ChartDrawWarnings::drawCompleted, this,
             [this](const std::vector<charts::ChartValidationWarning>& warnings) {
                 m_warnings.clear();
                 for (const auto& warning : warnings)

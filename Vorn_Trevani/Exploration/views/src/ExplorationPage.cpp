@@ -43,6 +43,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationSidebar.h"
 #include "VornTrevani/ExplorationViews/ExplorationStructureView.h"
 
+#include "VornCharts/ChartDrawWarnings.h"
 #include "VornCharts/Views/ChartView.h"
 
 #include <QHBoxLayout>
@@ -279,19 +280,17 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
         return m_controller->scrollCategoryWindow(-along);
     });
 
-    // The page reports a draw's warnings just before the draw completes: a
-    // draw without any clears the pill.
-    auto drawWarnings = std::make_shared<std::vector<charts::ChartValidationWarning>>();
-    connect(&m_chartView->core(), &charts::ChartViewCore::validationWarnings, this,
-        [drawWarnings](const std::vector<charts::ChartValidationWarning>& warnings) { *drawWarnings = warnings; });
-    connect(&m_chartView->core(), &charts::ChartViewCore::renderCompleted, this, [this, drawWarnings] {
-        std::vector<StructureWarning> rows;
-        for (const auto& warning : *drawWarnings)
-            rows.push_back({warning.itemId, warning.message});
-        m_structure->updateWarnings(rows);
-        m_warningPill->setWarnings(std::exchange(*drawWarnings, {}));
-        m_container->placeCornerViews();
-    });
+    // A draw without warnings clears the pill.
+    auto* drawWarnings = new charts::ChartDrawWarnings(m_chartView->core(), this);
+    connect(drawWarnings, &charts::ChartDrawWarnings::drawCompleted, this,
+        [this](const std::vector<charts::ChartValidationWarning>& warnings) {
+            std::vector<StructureWarning> rows;
+            for (const auto& warning : warnings)
+                rows.push_back({warning.itemId, warning.message});
+            m_structure->updateWarnings(rows);
+            m_warningPill->setWarnings(warnings);
+            m_container->placeCornerViews();
+        });
 
     wireQueryPane(document);
     wireFilters();
