@@ -41,6 +41,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QPointer>
+#include <QVariantAnimation>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -241,10 +243,18 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
     editing->addTransform(SortTransform({FrameSortDescriptor("id", SortOrder::reverse)}));
     ASSERT_TRUE(processEventsUntil([&] { return page->editor().timelineEdit()->insertedTransforms.size() == 2; }, timeoutMs));
     ASSERT_TRUE(page->canvas()->isRelayouting());
-    QTest::qWait(GraphCanvasView::relayoutDurationMs / 2);
-    ASSERT_TRUE(page->canvas()->isRelayouting());
-    shot("3d2-portal-widening-midway");
+    // Held half-way for the picture.
+    QPointer<QVariantAnimation> relayout;
+    for (QVariantAnimation* animation : page->canvas()->findChildren<QVariantAnimation*>())
+        if (animation->state() == QAbstractAnimation::Running)
+            relayout = animation;
+    ASSERT_TRUE(relayout);
+    relayout->pause();
+    relayout->setCurrentTime(relayout->duration() / 2);
     const double midWidth = page->canvas()->portal()->panelSize().width();
+    shot("3d2-portal-widening-midway");
+    if (relayout)
+        relayout->resume();
     ASSERT_TRUE(processEventsUntil([&] { return !page->canvas()->isRelayouting(); }, timeoutMs));
     settle();
     const double twoStepsWidth = page->canvas()->portal()->panelSize().width();

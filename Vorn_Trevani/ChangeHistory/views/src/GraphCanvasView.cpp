@@ -175,7 +175,7 @@ void GraphCanvasView::animateTimelineEditLayout(int durationMs, std::function<vo
 
 bool GraphCanvasView::isRelayouting() const
 {
-    return m_relayoutAnimation && m_relayoutAnimation->state() == QAbstractAnimation::Running;
+    return m_relayoutAnimation && m_relayoutAnimation->state() != QAbstractAnimation::Stopped;
 }
 
 void GraphCanvasView::flushRelayoutCompletions()

@@ -19,6 +19,7 @@
 
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
+#include <QPointer>
 #include <QVariantAnimation>
 #include <QtTest/QTest>
 
@@ -165,7 +166,7 @@ TEST_F(TimelineEditPortalTest, StepsAddedWhileThePortalIsOpenMoveTheGraphAndWide
     EXPECT_EQ(canvas().portal()->hostedNodes().size(), 2u);
     // Mid-way (the animation held there) the panel and the later nodes
     // stand between the two layouts.
-    QVariantAnimation* relayout = nullptr;
+    QPointer<QVariantAnimation> relayout;
     for (QVariantAnimation* animation : canvas().findChildren<QVariantAnimation*>())
         if (animation->state() == QAbstractAnimation::Running)
             relayout = animation;
@@ -174,7 +175,8 @@ TEST_F(TimelineEditPortalTest, StepsAddedWhileThePortalIsOpenMoveTheGraphAndWide
     relayout->setCurrentTime(relayout->duration() / 2);
     const double midWide = canvas().portal()->panelSize().width();
     const double sortMid = canvas().itemFor(sort)->pos().x();
-    relayout->resume();
+    if (relayout)
+        relayout->resume();
     ASSERT_TRUE(processEventsUntil([&] { return !canvas().isRelayouting(); }));
     drainEvents();
     const double twoWide = canvas().portal()->panelSize().width();
