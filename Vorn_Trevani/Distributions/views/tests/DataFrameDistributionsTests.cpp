@@ -451,6 +451,8 @@ TEST_F(Distributions, ACountedCardDrawsWhileTheOtherColumnsAreStillCounted)
     EXPECT_EQ(amount.chart()->statusLabel()->text(), "Computing chart…");
     EXPECT_FALSE(amount.chart()->statusLabel()->isHidden());
     EXPECT_FALSE(view->item("paid")->valueModel()->reader()) << "not counted in this run yet";
+    // No computation runs to end the stage staged here.
+    editState(*frame, [](FrameState& state) { state.isLoadingDistributions = false; }, FrameChange::loading);
 }
 
 TEST_F(Distributions, EachColumnTypeGetsItsChartAndTheHistogramsMenuFilters)
