@@ -2,7 +2,8 @@
 // real engine, over a 10-million-row, 40-column frame (numbers, dates,
 // true/false and text), painted offscreen:
 // - opening: from the frame's computation with distributions until every
-//   card in view shows its values and its chart, against the engine's calls
+//   card in view shows this run's values and chart (the columns out of
+//   sight may still be counted), against the engine's calls
 //   those cards need (the schema, then each visible column's value counts
 //   and, for numbers and dates, its chart) made one after another in the
 //   same run (goal: at most 1.3 times), paired;
@@ -30,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -136,13 +138,19 @@ void registerOpening()
                 before[name] = chart->second;
         const auto start = vornbench::Clock::now();
         s.controller->computeFrame(true);
+        // The columns out of sight may still be counted: the cards in view
+        // are what the user waits for.
         const bool drawn = s.runUntil([&] {
             const FrameStatePtr state = s.frame->state();
-            if (state->isLoadingDistributions || !s.visibleCardsDrawn())
+            if (!state->distributions->columns || !s.visibleCardsDrawn())
                 return false;
             for (const std::string& name : s.view->visibleColumns()) {
                 const auto chart = state->distributions->charts.find(name);
                 if (chart == state->distributions->charts.end() || chart->second == before[name])
+                    return false;
+                const auto& counted = *state->distributions->columns;
+                if (std::none_of(counted.begin(), counted.end(),
+                        [&](const ValueCountsColumnPtr& column) { return column && column->name() == name; }))
                     return false;
             }
             return true;

@@ -154,6 +154,12 @@ std::vector<std::string> DataFrame::updateColumnsPriority(const std::vector<std:
     for (const std::string& name : columnsPriority)
         if (schema.count(name) && taken.insert(name).second)
             order.push_back(name);
+    // The cards the user is looking at come next: opening a wide frame's
+    // distributions shows them before the columns scrolled out of sight.
+    if (view == FrameView::distributions && visibleDistributionColumns)
+        for (const std::string& name : visibleDistributionColumns())
+            if (schema.count(name) && taken.insert(name).second)
+                order.push_back(name);
 
     long first = -1, last = -1;
     for (size_t i = 0; i < schemaColumns.size(); ++i) {

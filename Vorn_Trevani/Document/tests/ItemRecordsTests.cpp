@@ -168,6 +168,21 @@ TEST(DataFrame, PrioritizingInTheDistributionsViewAppendsTheGridsColumns)
     EXPECT_EQ(frame->columnsPriority, (std::vector<std::string>{"a", "x", "y"}));
 }
 
+TEST(DataFrame, TheDistributionWorkTakesTheGridsVisibleColumnsAfterThePrioritisedOnes)
+{
+    auto frame = DataFrame::make(nullptr, flowFrame("f"));
+    const std::vector<std::string> schema {"a", "b", "c", "d", "e"};
+    frame->columnsPriority = {"e"};
+    // "gone" left the schema since the grid last laid out its cards.
+    frame->visibleDistributionColumns = [] { return std::vector<std::string> {"c", "gone", "e", "d"}; };
+    EXPECT_EQ(frame->updateColumnsPriority(schema), (std::vector<std::string> {"e", "a", "b", "c", "d"}))
+        << "the table view's frame keeps the schema order";
+    frame->view = FrameView::distributions;
+    EXPECT_EQ(frame->updateColumnsPriority(schema), (std::vector<std::string> {"e", "c", "d", "a", "b"}));
+    frame->visibleDistributionColumns = nullptr;
+    EXPECT_EQ(frame->updateColumnsPriority(schema), (std::vector<std::string> {"e", "a", "b", "c", "d"})) << "no grid";
+}
+
 TEST(DataFrame, PasteboardPayloadIsTheRecord)
 {
     auto frame = DataFrame::make(nullptr, flowFrame("orders"), QRectF(0, 0, 10, 10));

@@ -40,12 +40,17 @@ DistributionChartDataPtr fetchChart(const PreviewEngine& engine, const AnalysisF
     return std::make_shared<const DistributionChartData>(std::move(binned));
 }
 
+// Each column's counts show as they come (the cards in view are counted
+// first): a wide frame's visible cards never wait for the columns out of
+// sight.
 void applyCounts(const ComputeRunPtr& run, const ValueCountsColumnPtr& column)
 {
     FrameComputation::applyIfCurrent(run, [column](DataFrameController* controller, DataFrame& frame) {
         if (auto* advisories = frameAdvisories(frame.document()))
             advisories->scheduleUpdate(frame, column->name());
         FrameComputation::applyValueCounts(controller, frame, column);
+        if (controller)
+            controller->announce(FrameChange::distributions);
     });
 }
 
@@ -107,7 +112,7 @@ void FrameComputation::computeDistributions(const ComputeRunPtr& run, const Work
                 progress->addCompletedUnitCount(1);
             }
         }
-        // The value counts stored as they came show now, all at once.
+        // The stage's end: the last counts are in.
         applyIfCurrent(run, [](DataFrameController* controller, DataFrame& frame) {
             publishFrameState(controller, frame, FrameChange::loading | FrameChange::distributions,
                 [](FrameState& state) { state.isLoadingDistributions = false; });
@@ -169,7 +174,7 @@ void FrameComputation::computeDistributionCharts(const ComputeRunPtr& run, const
 
 void FrameComputation::applyValueCounts(DataFrameController* controller, DataFrame& frame, const ValueCountsColumnPtr& column)
 {
-    // Stored as they come; shown together when the last has arrived.
+    // Stored here; the value-count stage announces each column.
     storeFrameState(controller, frame, [&column](FrameState& state) {
         FrameDistributions& distributions = state.distributions.edit();
         if (distributions.columns)

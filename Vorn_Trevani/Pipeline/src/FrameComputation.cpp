@@ -225,7 +225,7 @@ void FrameComputation::schemaDidArrive(const ComputeRunPtr& run, const Schema& s
         run->task->distributionsProgress()->setTotalUnitCount(std::max<int64_t>(valid, 1));
         run->task->chartsProgress()->setTotalUnitCount(std::max<int64_t>(int64_t(candidates.size()), 1));
 
-        // The value counts start again; they show when the last arrives.
+        // The value counts start again; each shows as it arrives.
         publishFrameState(controller, *frame, FrameChange::loading, [](FrameState& state) {
             state.isLoadingDistributions = true;
             state.distributions.edit().columns = std::vector<ValueCountsColumnPtr>();

@@ -115,6 +115,38 @@ TEST(FramePipeline, AFrameOverAFileGetsItsSchemaPreviewShapeDistributionsAndChar
     EXPECT_TRUE(fixture.activities().tasks().empty()) << "finished tasks are pruned";
 }
 
+TEST(FramePipeline, TheGridsVisibleColumnsAreCountedFirstAndEachColumnShowsAsItsCountsArrive)
+{
+    PipelineDocument fixture;
+    const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(200)));
+    ASSERT_TRUE(settleFrame(fixture, *frame));
+    frame->view = FrameView::distributions;
+    frame->visibleDistributionColumns = [] { return std::vector<std::string> {"day", "amount"}; };
+    SignpostRecorder signposts;
+    fixture.changes->clear();
+    fixture.controller(*frame)->computeFrame(true);
+    ASSERT_TRUE(waitForComputation(*frame));
+    frame->visibleDistributionColumns = nullptr;
+
+    // Every announcement of the stage while it runs shows one column more.
+    std::vector<std::string> shown;
+    for (const auto& announcement : fixture.changes->naming(FrameChange::distributions)) {
+        const auto& columns = announcement.state->distributions->columns;
+        if (!announcement.state->isLoadingDistributions || !columns || columns->size() <= shown.size())
+            continue;
+        ASSERT_EQ(columns->size(), shown.size() + 1) << "one announcement per column";
+        shown.push_back(columns->back()->name());
+        const auto& counted = announcement.state->distributions->readers;
+        EXPECT_TRUE(counted.count(shown.back())) << "its values are readable at once";
+    }
+    EXPECT_EQ(shown, (std::vector<std::string> {"day", "amount", "id", "name", "flag"}));
+    EXPECT_EQ(signposts.count("begin getValueCounts"), 5) << "one pass over each column, no more";
+    EXPECT_EQ(signposts.count("begin getBinnedDistribution"), 2);
+    EXPECT_EQ(signposts.count("begin getTimeDistribution"), 1);
+    EXPECT_FALSE(frame->state()->isLoadingDistributions);
+    EXPECT_EQ(frame->state()->distributions->columns->size(), 5u);
+}
+
 TEST(FramePipeline, TheSchemaComesFirstAndEveryStageEndsInsideTheComputation)
 {
     PipelineDocument fixture;

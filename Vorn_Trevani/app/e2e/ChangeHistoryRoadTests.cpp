@@ -41,6 +41,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QPointer>
+#include <QVariantAnimation>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -234,6 +236,41 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
     EXPECT_EQ(page->canvas()->portal()->hostedNodes().size(), 1u);
     QTest::qWait(500);
     shot("3d-portal-with-step");
+    // A second step widens the panel: the graph moves over 0.3 s, and a
+    // step taken back narrows it again.
+    const FlowDataFramePtr editing = page->bottomPanel()->timelineEditFrame()->flowDataFrame();
+    const double oneStepWidth = page->canvas()->portal()->panelSize().width();
+    editing->addTransform(SortTransform({FrameSortDescriptor("id", SortOrder::reverse)}));
+    ASSERT_TRUE(processEventsUntil([&] { return page->editor().timelineEdit()->insertedTransforms.size() == 2; }, timeoutMs));
+    ASSERT_TRUE(page->canvas()->isRelayouting());
+    // Held half-way for the picture.
+    QPointer<QVariantAnimation> relayout;
+    for (QVariantAnimation* animation : page->canvas()->findChildren<QVariantAnimation*>())
+        if (animation->state() == QAbstractAnimation::Running)
+            relayout = animation;
+    ASSERT_TRUE(relayout);
+    relayout->pause();
+    relayout->setCurrentTime(relayout->duration() / 2);
+    const double midWidth = page->canvas()->portal()->panelSize().width();
+    shot("3d2-portal-widening-midway");
+    if (relayout)
+        relayout->resume();
+    ASSERT_TRUE(processEventsUntil([&] { return !page->canvas()->isRelayouting(); }, timeoutMs));
+    settle();
+    const double twoStepsWidth = page->canvas()->portal()->panelSize().width();
+    EXPECT_GT(midWidth, oneStepWidth);
+    EXPECT_LT(midWidth, twoStepsWidth);
+    EXPECT_EQ(page->canvas()->portal()->hostedNodes().size(), 2u);
+    QTest::qWait(300);
+    shot("3d3-portal-with-two-steps");
+    std::vector<AnyTransform> withoutSecond = editing->transforms();
+    withoutSecond.pop_back();
+    editing->setTransforms(withoutSecond);
+    ASSERT_TRUE(processEventsUntil([&] { return page->editor().timelineEdit()->insertedTransforms.size() == 1; }, timeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return !page->canvas()->isRelayouting(); }, timeoutMs));
+    settle();
+    EXPECT_NEAR(page->canvas()->portal()->panelSize().width(), oneStepWidth, 0.01);
+    EXPECT_EQ(page->canvas()->portal()->hostedNodes().size(), 1u);
     QTest::mouseClick(buttonTitled(page->timelineEditBar(), "Done"), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return page->canvas()->portal() && page->canvas()->portal()->isPlayingCommitAnimation(); }, timeoutMs));
     QTest::qWait(200);

@@ -67,11 +67,23 @@ GraphCanvasView::~GraphCanvasView()
         m_relayoutAnimation->stop();
     deletePortalItems();
     flushCompletions();
+    flushRelayoutCompletions();
 }
 
 void GraphCanvasView::rebuild()
 {
     closeImpactPopover();
+    // What stands on screen now: steps added while the portal is open move
+    // the graph from here, and a re-layout under way goes on from here.
+    std::unordered_map<Uuid, QPointF> standing;
+    for (const auto& [id, item] : m_items)
+        standing.emplace(id, item->pos());
+    std::vector<std::string> shownBefore;
+    for (const GraphNodePtr& node : m_portalNodes)
+        shownBefore.push_back(node->title);
+    const int relayoutLeftMs = isRelayouting()
+        ? std::max(1, m_relayoutAnimation->duration() - m_relayoutAnimation->currentTime())
+        : 0;
     // The portal lives across the rebuilds of one edit.
     if (m_portal) {
         m_portal->removeAllHostedNodes();
@@ -123,7 +135,17 @@ void GraphCanvasView::rebuild()
         scene()->addItem(m_portal);
         ensureStubs();
     }
-    applyLayout(false);
+    std::vector<std::string> shownNow;
+    for (const GraphNodePtr& node : m_portalNodes)
+        shownNow.push_back(node->title);
+    const bool portalOpen = session && m_portal && m_phase == PortalPhase::open;
+    const int relayoutMs = !portalOpen ? 0 : shownNow != shownBefore ? relayoutDurationMs : relayoutLeftMs;
+    if (relayoutMs > 0) {
+        m_carriedPositions = std::move(standing);
+        animateTimelineEditLayout(relayoutMs, [this] { finishPortalLayout(); });
+    } else {
+        applyLayout(false);
+    }
     refreshPortal();
     applyMarks();
 
@@ -137,12 +159,53 @@ void GraphCanvasView::rebuild()
 
 void GraphCanvasView::applyLayout(bool animated)
 {
+    runAnimatedLayout(animated ? relayoutDurationMs : 0);
+}
+
+void GraphCanvasView::animateTimelineEditLayout(int durationMs, std::function<void()> completion)
+{
+    if (!m_portal || !m_timelineInfo) {
+        m_carriedPositions.clear();
+        return;
+    }
+    if (completion)
+        m_relayoutCompletions.push_back(std::move(completion));
+    runAnimatedLayout(durationMs);
+}
+
+bool GraphCanvasView::isRelayouting() const
+{
+    return m_relayoutAnimation && m_relayoutAnimation->state() != QAbstractAnimation::Stopped;
+}
+
+void GraphCanvasView::flushRelayoutCompletions()
+{
+    for (auto& completion : std::exchange(m_relayoutCompletions, {}))
+        if (completion)
+            completion();
+}
+
+// Without a duration the items go to the layout at once, and a re-layout
+// under way ends there.
+void GraphCanvasView::runAnimatedLayout(int durationMs)
+{
+    const bool animated = durationMs > 0;
     m_relayoutFrom.clear();
     if (m_relayoutAnimation)
         m_relayoutAnimation->stop();
-    if (animated)
-        for (const auto& [id, item] : m_items)
-            m_relayoutFrom[id] = item->pos();
+    if (animated) {
+        // Items made by a rebuild start where their nodes stood before it
+        // (new nodes stand at their place at once).
+        if (!m_carriedPositions.empty())
+            m_relayoutFrom = m_carriedPositions;
+        else
+            for (const auto& [id, item] : m_items)
+                m_relayoutFrom[id] = item->pos();
+        m_relayoutPortalWidthFrom = m_portal ? std::optional(m_portal->panelSize().width()) : std::nullopt;
+    } else {
+        m_relayoutPortalWidthFrom.reset();
+    }
+    m_carriedPositions.clear();
     // Where every node stands without the gap, then with it.
     m_editor.relayout();
     m_closedPositions = m_editor.layout().nodePositions;
@@ -165,12 +228,14 @@ void GraphCanvasView::applyLayout(bool animated)
     }
     m_relayoutProgress = animated ? 0 : 1;
     placeItems();
-    if (!animated)
+    if (!animated) {
+        flushRelayoutCompletions();
         return;
+    }
     auto* animation = new QVariantAnimation(this);
     animation->setStartValue(0.0);
     animation->setEndValue(1.0);
-    animation->setDuration(relayoutDurationMs);
+    animation->setDuration(durationMs);
     animation->setEasingCurve(QEasingCurve::InOutQuad);
     connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_relayoutProgress = value.toDouble();
@@ -179,7 +244,9 @@ void GraphCanvasView::applyLayout(bool animated)
     connect(animation, &QVariantAnimation::finished, this, [this] {
         m_relayoutProgress = 1;
         m_relayoutFrom.clear();
+        m_relayoutPortalWidthFrom.reset();
         placeItems();
+        flushRelayoutCompletions();
     });
     m_relayoutAnimation = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
@@ -209,7 +276,10 @@ QRectF GraphCanvasView::portalTargetRect() const
         return {};
     const double out = insertion->pos().x() + insertion->node()->size.width();
     const double edgeY = insertion->pos().y() + nodeEdgeLineOffset;
-    const double width = std::max(60.0, geometry->width - 20);
+    double width = std::max(60.0, geometry->width - 20);
+    // A re-layout under way widens (or narrows) the panel with the nodes.
+    if (m_relayoutPortalWidthFrom && m_relayoutProgress < 1)
+        width = *m_relayoutPortalWidthFrom + (width - *m_relayoutPortalWidthFrom) * m_relayoutProgress;
     // In the middle of the gap before the next node, clear of both nodes'
     // captions; after the last node, just past it.
     double centre = out + 10 + width / 2;
@@ -359,13 +429,11 @@ void GraphCanvasView::startTimelineEditPortal()
     if (insertion->children.empty() || m_gap >= 1)
         return openTimelineEditPortal(insertion, openDurationMs);
     // The later nodes move apart first; the panel opens in the gap.
-    const double from = m_gap;
-    runStage(PortalPhase::widening, static_cast<int>(widenDurationMs * (1 - from)), QEasingCurve::OutQuad,
-        [this, from](double progress) {
-            m_gap = from + (1 - from) * progress;
-            placeItems();
-        },
-        [this, insertion] { openTimelineEditPortal(insertion, openDurationMs); });
+    // A widening cut short (a close, the canvas going) opens nothing.
+    widenSpacing(1, static_cast<int>(widenDurationMs * (1 - m_gap)), [this, insertion] {
+        if (m_gap >= 1)
+            openTimelineEditPortal(insertion, openDurationMs);
+    });
 }
 
 void GraphCanvasView::widenSpacing(double to, int durationMs, std::function<void()> completion)
@@ -432,10 +500,7 @@ void GraphCanvasView::closeTimelineEditPortal(int durationMs, std::function<void
     flushCompletions();
     if (!m_portal) {
         // Nothing open; a gap left by an opening cut short still closes.
-        m_timelineInfo.reset();
-        m_gap = 0;
-        m_phase = PortalPhase::closed;
-        applyLayout(false);
+        removeTimelineEditPortal();
         if (completion)
             completion();
         return;

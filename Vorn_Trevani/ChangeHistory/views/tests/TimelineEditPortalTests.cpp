@@ -1,8 +1,10 @@
 // The timeline-edit portal on a real page offscreen: it opens in stages to
-// where the layout puts it, closes back to the graph as it was (also when
-// the close comes mid-opening), and every completion handed to it runs
+// where the layout puts it, steps added while it is open move the graph and
+// widen it over a re-layout, it closes back to the graph as it was (also
+// when the close comes mid-opening), and every completion handed to it runs
 // exactly once, also when the page goes mid-animation.
 
+#include "VornTrevani/ChangeHistoryViews/ChangeHistoryBottomPanel.h"
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryNodeItem.h"
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryView.h"
 #include "VornTrevani/ChangeHistoryViews/GraphCanvasView.h"
@@ -11,11 +13,14 @@
 #include "PipelineTestSupport.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
+#include <VornCore/Transforms/DropDuplicatesTransform.h>
 #include <VornCore/Transforms/RenameColumnTransform.h>
 #include <VornCore/Transforms/SortTransform.h>
 
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
+#include <QPointer>
+#include <QVariantAnimation>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -134,6 +139,76 @@ TEST_F(TimelineEditPortalTest, ThePortalOpensInStagesToTheLaidOutGeometryAndClos
     EXPECT_EQ(edges.size(), page->editor().graph().edges().size()) << "no stub stays";
     for (QGraphicsPathItem* edge : edges)
         EXPECT_TRUE(edge->isVisible());
+}
+
+TEST_F(TimelineEditPortalTest, StepsAddedWhileThePortalIsOpenMoveTheGraphAndWidenThePanelOverTheRelayout)
+{
+    const GraphNodePtr rename = renameNode();
+    ASSERT_TRUE(rename);
+    const Uuid sort = rename->children.front()->id();
+    int relaidWithoutPortal = 0;
+    canvas().animateTimelineEditLayout(GraphCanvasView::relayoutDurationMs, [&] { ++relaidWithoutPortal; });
+    EXPECT_FALSE(canvas().isRelayouting());
+
+    ASSERT_TRUE(page->editor().beginTimelineEdit(rename));
+    ASSERT_TRUE(reaches(Phase::open));
+    const FlowDataFramePtr editing = page->bottomPanel()->timelineEditFrame()->flowDataFrame();
+    editing->addTransform(SortTransform({FrameSortDescriptor("id", SortOrder::forward)}));
+    ASSERT_TRUE(processEventsUntil([&] { return !canvas().isRelayouting() && page->editor().timelineEdit()->insertedTransforms.size() == 1; }));
+    ASSERT_EQ(canvas().portal()->hostedNodes().size(), 1u);
+    const double oneWide = canvas().portal()->panelSize().width();
+    const double sortBefore = canvas().itemFor(sort)->pos().x();
+
+    editing->addTransform(DropDuplicatesTransform());
+    ASSERT_TRUE(processEventsUntil([&] { return page->editor().timelineEdit()->insertedTransforms.size() == 2; }));
+    ASSERT_TRUE(canvas().isRelayouting()) << "the graph moves, it does not jump";
+    EXPECT_EQ(canvas().portalPhase(), Phase::open);
+    EXPECT_EQ(canvas().portal()->hostedNodes().size(), 2u);
+    // Mid-way (the animation held there) the panel and the later nodes
+    // stand between the two layouts.
+    QPointer<QVariantAnimation> relayout;
+    for (QVariantAnimation* animation : canvas().findChildren<QVariantAnimation*>())
+        if (animation->state() == QAbstractAnimation::Running)
+            relayout = animation;
+    ASSERT_TRUE(relayout);
+    relayout->pause();
+    relayout->setCurrentTime(relayout->duration() / 2);
+    const double midWide = canvas().portal()->panelSize().width();
+    const double sortMid = canvas().itemFor(sort)->pos().x();
+    if (relayout)
+        relayout->resume();
+    ASSERT_TRUE(processEventsUntil([&] { return !canvas().isRelayouting(); }));
+    drainEvents();
+    const double twoWide = canvas().portal()->panelSize().width();
+    const double sortAfter = canvas().itemFor(sort)->pos().x();
+    EXPECT_NEAR(twoWide - oneWide, 100, 0.01) << "one node and its gap more";
+    EXPECT_GT(midWide, oneWide);
+    EXPECT_LT(midWide, twoWide);
+    EXPECT_GT(sortAfter, sortBefore) << "the later nodes make room";
+    EXPECT_GT(sortMid, sortBefore);
+    EXPECT_LT(sortMid, sortAfter);
+    expectItemsAtTheLayout();
+    EXPECT_NEAR(canvas().portal()->sceneBoundingRect().width(), canvas().portalTargetRect().width(), 0.01);
+    // The panel stays between the insertion node and the next one.
+    EXPECT_GT(canvas().portal()->sceneBoundingRect().left(), canvas().itemFor(rename->id())->pos().x() + rename->size.width());
+    EXPECT_LT(canvas().portal()->sceneBoundingRect().right(), sortAfter);
+
+    // A relayout cut short by a layout at once ends there; its completion
+    // runs once.
+    int relaid = 0;
+    canvas().animateTimelineEditLayout(GraphCanvasView::relayoutDurationMs, [&] { ++relaid; });
+    EXPECT_TRUE(canvas().isRelayouting());
+    canvas().applyLayout(false);
+    EXPECT_EQ(relaid, 1);
+    EXPECT_FALSE(canvas().isRelayouting());
+    expectItemsAtTheLayout();
+
+    page->editor().cancelTimelineEdit();
+    ASSERT_TRUE(reaches(Phase::closed));
+    canvas().animateTimelineEditLayout(GraphCanvasView::relayoutDurationMs, [&] { ++relaidWithoutPortal; });
+    QTest::qWait(50);
+    EXPECT_EQ(relaidWithoutPortal, 0) << "without a portal nothing at all";
+    EXPECT_EQ(relaid, 1);
 }
 
 TEST_F(TimelineEditPortalTest, ACloseDuringTheOpeningEndsInTheClosedGraph)

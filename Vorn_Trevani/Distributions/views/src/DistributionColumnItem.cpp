@@ -314,7 +314,8 @@ void DistributionColumnItem::update(const FrameState& state)
     setReader(counted && reader != distributions.readers.end() ? reader->second : nullptr);
     const auto chart = distributions.charts.find(m_column);
     const auto loading = distributions.isLoadingChart.find(m_column);
-    const bool isLoading = !distributions.columns || state.isLoadingDistributions
+    // A column whose counts came draws while the others are still counted.
+    const bool isLoading = !distributions.columns || (state.isLoadingDistributions && !counted)
         || (loading != distributions.isLoadingChart.end() && loading->second);
     setChartData(chart != distributions.charts.end() ? chart->second : nullptr, isLoading);
 }

@@ -417,6 +417,44 @@ TEST_F(Distributions, RenamingInTheCardIsOneStepAndARefusedNameChangesNothing)
     EXPECT_EQ(view->items()[0]->column(), "town");
 }
 
+// The pipeline announces each column's counts as they come: a counted card
+// draws while the other columns are still counted.
+TEST_F(Distributions, ACountedCardDrawsWhileTheOtherColumnsAreStillCounted)
+{
+    const auto frame = queryFrame(kinds);
+    const auto view = computedView(*frame, 5, {1700, 420});
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitForComputation(*frame));
+    // As a recomputation stands when "code" and "tags" are in and "amount"
+    // is being counted and charted.
+    editState(*frame, [](FrameState& state) {
+        state.isLoadingDistributions = true;
+        FrameDistributions& distributions = state.distributions.edit();
+        std::vector<ValueCountsColumnPtr> counted;
+        for (const ValueCountsColumnPtr& column : *distributions.columns)
+            if (column->name() == "code" || column->name() == "tags")
+                counted.push_back(column);
+        distributions.columns = counted;
+        distributions.charts.erase("amount");
+        distributions.isLoadingChart["amount"] = true;
+    }, FrameChange::distributions);
+
+    const DistributionColumnItem& code = *view->item("code");
+    EXPECT_TRUE(code.valueModel()->reader());
+    EXPECT_TRUE(code.chart()->model());
+    EXPECT_TRUE(code.chart()->statusLabel()->isHidden());
+    EXPECT_EQ(code.footerLabel()->text(), "3 distinct values");
+    EXPECT_EQ(view->item("tags")->chart()->statusLabel()->text(), "No chart for this column") << "counted: it has none";
+    const DistributionColumnItem& amount = *view->item("amount");
+    EXPECT_FALSE(amount.valueModel()->reader());
+    EXPECT_EQ(amount.footerLabel()->text(), "Computing values…");
+    EXPECT_EQ(amount.chart()->statusLabel()->text(), "Computing chart…");
+    EXPECT_FALSE(amount.chart()->statusLabel()->isHidden());
+    EXPECT_FALSE(view->item("paid")->valueModel()->reader()) << "not counted in this run yet";
+    // No computation runs to end the stage staged here.
+    editState(*frame, [](FrameState& state) { state.isLoadingDistributions = false; }, FrameChange::loading);
+}
+
 TEST_F(Distributions, EachColumnTypeGetsItsChartAndTheHistogramsMenuFilters)
 {
     const auto frame = queryFrame(kinds);

@@ -128,8 +128,9 @@ public:
     // visible columns not among them (distributions view with a grid only).
     void prioritizeColumns(const std::vector<std::string>& columns);
     // All schema column names in the order distribution work goes: the
-    // selected columns of this frame, the prioritised ones, the neighbours of
-    // the selection (two either side), then the rest in schema order.
+    // selected columns of this frame, the prioritised ones, the grid's
+    // visible columns (distributions view with a grid only), the neighbours
+    // of the selection (two either side), then the rest in schema order.
     [[nodiscard]] std::vector<std::string> updateColumnsPriority(const std::vector<std::string>& schemaColumns) const;
 
     // Custom-column paging: the first row the grid shows and the page it

@@ -54,8 +54,8 @@ public:
         }
     }
     // Stores like update() without announcing, for a result the views are
-    // shown together with a later one (a schema with its preview, value
-    // counts with the last of them): that one's announcement names both.
+    // shown together with a later one (a schema with its preview): that
+    // one's announcement names both.
     template <class Edit>
     void store(Edit&& edit)
     {

@@ -6,7 +6,8 @@
 // The portal opens in stages: the later nodes move apart (0.18 s), then the
 // panel grows in height and in width (0.42 s each, easing out); it closes
 // the reverse way (narrowing, shrinking, the nodes closing up, easing in).
-// A close while it opens starts from where the opening stands. Every
+// A close while it opens starts from where the opening stands. Steps added
+// while it is open move the graph and widen the panel over 0.3 s. Every
 // completion handed to these runs exactly once: when its stage chain ends,
 // when a later call cuts it short, or when the canvas goes.
 // Ctrl- or Alt-wheel zooms. A click on an impacted node opens its impact
@@ -55,8 +56,17 @@ public:
     // opened starts the portal's opening; one that ended, its closing.
     void rebuild();
     // Lays the graph out again and moves the items there (over 0.3 s,
-    // easing in and out, when `animated`).
+    // easing in and out, when `animated`). A layout not animated ends an
+    // animated one where it stands (its completions run).
     void applyLayout(bool animated);
+    // While the portal is open: lays the graph out for the portal's current
+    // contents and moves the items and the panel's width there over
+    // `durationMs`, then runs `completion` (also when cut short or when the
+    // canvas goes). Nothing at all, the completion included, without an
+    // open portal.
+    void animateTimelineEditLayout(int durationMs, std::function<void()> completion = {});
+    // Whether an animated re-layout is under way.
+    [[nodiscard]] bool isRelayouting() const;
 
     // --- The timeline-edit portal
     // Grows the portal after the insertion node (height, then width, each
@@ -129,6 +139,8 @@ private:
     void stopStage();
     // Runs every held completion once.
     void flushCompletions();
+    void runAnimatedLayout(int durationMs);
+    void flushRelayoutCompletions();
 
     ChangeHistoryEditor& m_editor;
     std::unordered_map<Uuid, ChangeHistoryNodeItem*> m_items;
@@ -139,10 +151,16 @@ private:
     // the two by m_gap (0 none, 1 full).
     std::unordered_map<Uuid, QPointF> m_closedPositions;
     std::unordered_map<Uuid, QPointF> m_openPositions;
-    // An animated relayout: items move from these by m_relayoutProgress.
+    // An animated relayout: items move from these by m_relayoutProgress,
+    // and the portal's panel from this width.
     std::unordered_map<Uuid, QPointF> m_relayoutFrom;
+    std::optional<double> m_relayoutPortalWidthFrom;
     double m_relayoutProgress = 1;
     QPointer<QVariantAnimation> m_relayoutAnimation;
+    std::vector<std::function<void()>> m_relayoutCompletions;
+    // Where the items of the graph stood before a rebuild (by node id): an
+    // animated relayout right after it starts from there.
+    std::unordered_map<Uuid, QPointF> m_carriedPositions;
     double m_gap = 0;
     double m_portalHeight = 0; // 0 to 1 of the open height
     double m_portalWidth = 0;  // 0 to 1 of the open width
