@@ -634,6 +634,9 @@ TEST(CanvasSurface, ChartCardsShowPicturesDrawnAgainOnlyWhenWhatTheyShowChanges)
     ASSERT_EQ(asked.size(), 3u);
     asked[2].done(QImage());
     EXPECT_EQ(card->picture(), drawn) << "a failed draw keeps the last picture";
+    emit f.document.frameStateChanged(f.left->id(), FrameChange::flow);
+    settle();
+    EXPECT_EQ(asked.size(), 3u) << "a new step's rows come with its computation, not twice";
     f.drag({1050 + 497, 1700}, {1050 + 597, 1700}); // the trailing border
     ASSERT_EQ(nearChart->rect().width(), 600);
     settle();
