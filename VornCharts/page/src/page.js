@@ -9,6 +9,8 @@ import { tableFromSpec, tableFromArrow, rowCount, summarize, column } from './da
 import * as queries from './queries.js';
 import * as assistant from './assistant.js';
 import { applyPatches } from './patches.js';
+import { css } from './colors.js';
+import { svg } from './text.js';
 
 export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
   const state = { spec: null, table: { columns: [] }, scene: null, host: null, editing: false, nativeChrome: false,
@@ -29,6 +31,7 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     const hidden = new Set(state.editingTextId ? [state.editingTextId] : []);
     const started = clock();
     state.scene = render(h, state.spec, state.table, { width: h.clientWidth || doc.defaultView?.innerWidth, height: h.clientHeight || doc.defaultView?.innerHeight, hidden });
+    drawInteractions();
     if (state.scene.warnings.length) post('log', { level: 'warning', warnings: state.scene.warnings });
     // The draw ends when the frame that shows it has been produced.
     const done = () => { state.timings.drawMs = clock() - started; state.timings.drawnAt = wallClock(); post('renderCompleted', null); };
@@ -111,7 +114,7 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     },
     highlightSelection(id) { const h = host(); if (h) h.dataset.highlight = String(id); },
     clearSelectionHighlight() { const h = host(); if (h) delete h.dataset.highlight; },
-    clearInteraction(id) { interactions.clear(String(id)); },
+    clearInteraction(id) { interactions.clear(String(id)); drawInteractions(); },
     setHoverChrome(text) { state.hoverChrome = text === 'null' ? null : text; },
     selectItem(id) { selectItem(String(id)); },
     editItem(id) { const entry = state.scene?.items.get(String(id)); if (entry?.item.type === 'text') requestTextEdit(entry); },
@@ -122,7 +125,7 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     setToolCursor(name) { const h = host(); if (h) h.style.cursor = name === null ? '' : ['crosshair', 'text', 'pointer', 'grab'].includes(name) ? name : ''; },
     clearEncodingDropTarget() { state.dropTarget = null; },
     setChromeSuppressed(value) { state.chromeSuppressed = value === true; },
-    setEditingMode(value) { state.editing = value === true; if (!state.editing) deselect(true); },
+    setEditingMode(value) { state.editing = value === true; if (!state.editing) deselect(true); state.hoverAt = null; drawInteractions(); },
     setNativeSelectionChrome(value) { state.nativeChrome = value === true; },
     setPinGuides() { },
     endInlineEdit(id) { if (state.editingTextId === String(id)) { state.editingTextId = null; draw(); } },
@@ -225,7 +228,7 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
   // ---- interactions: hover, range, rectangle, point selection
   const interactions = {
     committed: new Map(),
-    clear(id) { this.committed.delete(id); },
+    clear(id) { this.committed.delete(id); if (state.pointSelected?.interactionId === id) state.pointSelected = null; },
     rangeAt(x, y) {
       for (const event of this.committed.values()) {
         if (x >= event.pixelMinX && x <= event.pixelMaxX && y >= event.pixelMinY && y <= event.pixelMaxY) return event;
@@ -250,8 +253,15 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
 
   function onPointer(kind, x, y, shift) {
     if (!state.scene || !state.spec) return;
-    const plot = state.scene.plot;
     if (state.editing) return editingPointer(kind, x, y);
+    if (kind === 'move') state.hoverAt = { x, y };
+    if (kind === 'leave') state.hoverAt = null;
+    interactionPointer(kind, x, y, shift);
+    drawInteractions();
+  }
+
+  function interactionPointer(kind, x, y, shift) {
+    const plot = state.scene.plot;
     const hover = interactionOf('pointHover');
     if (kind === 'move' && !state.drag && hover) {
       const hit = nearestPoint(state.scene, x, y, hover.radiusPx ?? 24);
@@ -285,6 +295,7 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
       if (ends[1] !== null) event.x1 = ends[1];
       if (!isRange) { const a = invert(state.scene.y, maxY); const b = invert(state.scene.y, minY); if (a !== null) event.y0 = a; if (b !== null) event.y1 = b; }
       if (phase === 'commit') { interactions.committed.set(d.brush.id, event); state.drag = null; post('haptic', { pattern: d.brush.haptics?.commit || 'none' }); }
+      else d.event = event;
       post('interactionEvent', event);
     } else if (kind === 'up') {
       state.drag = null;
@@ -298,10 +309,117 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
       interactions.committed.delete(id);
       post('interactionEvent', { ...event, phase: 'cleared' });
     }
+    state.pointSelected = null;
     if (!select) return;
     const hit = nearestPoint(state.scene, x, y, select.radiusPx ?? 16);
+    if (hit) state.pointSelected = { interactionId: select.id, markId: hit.markId, row: hit.row };
     if (hit) post('interactionEvent', { type: 'pointSelect', interactionId: select.id, phase: 'commit', rowIndex: hit.row, pointPixelX: hit.x, pointPixelY: hit.y, rowValues: rowValues(hit.row) });
     else post('interactionEvent', { type: 'pointSelect', interactionId: select.id, phase: 'cleared' });
+  }
+
+  // ---- what the interactions draw: the hover marker at the pointer, the
+  // brushed band or rectangle (while dragging and once committed, until it
+  // is cleared) and the dimming of the marks outside a committed selection.
+  // One layer above the chart's, drawn anew on every pointer event.
+  const accent = 'rgba(0, 122, 255, 1)';
+  const withAlpha = (color, alpha) => (color && typeof color === 'object' ? css({ ...color, a: (color.a ?? 1) * alpha }) : `rgba(0, 122, 255, ${alpha})`);
+
+  function configuration(id) { return (state.spec?.interactions || []).find((i) => i.id === id) || null; }
+
+  function drawInteractions() {
+    const h = host();
+    if (!h) return;
+    for (const child of [...h.children]) if (child.classList?.contains('interaction-overlay')) child.remove();
+    restoreDimmed(h);
+    const scene = state.scene;
+    if (!scene || !state.spec || state.editing) return;
+    const plot = scene.plot;
+    const root = svg(h, 'svg', { width: scene.width, height: scene.height, class: 'interaction-overlay' });
+    root.style.position = 'absolute';
+    root.style.left = '0';
+    root.style.top = '0';
+    root.style.pointerEvents = 'none';
+    const g = svg(root, 'g');
+    const brushes = [];
+    if (state.drag?.moved && state.drag.event) brushes.push({ event: state.drag.event, config: state.drag.brush, committed: false });
+    for (const [id, event] of interactions.committed) {
+      const config = configuration(id);
+      if (config) brushes.push({ event, config, committed: true });
+    }
+    for (const { event, config, committed } of brushes) drawBrush(g, plot, event, config, committed);
+    const dragging = state.drag?.moved ? state.drag.brush : null;
+    const hover = interactionOf('pointHover');
+    if (hover && hover.showIndicator !== false && state.hoverAt && !(dragging && dragging.suppressPeerChrome)) drawHover(g, plot, hover, state.hoverAt);
+    dimOutside(h, brushes.filter((b) => b.committed));
+    if (!g.firstChild) root.remove();
+  }
+
+  function drawBrush(g, plot, event, config, committed) {
+    const x = event.pixelMinX; const y = event.pixelMinY;
+    const width = Math.max(0, event.pixelMaxX - event.pixelMinX); const height = Math.max(0, event.pixelMaxY - event.pixelMinY);
+    if (![x, y, width, height].every(Number.isFinite)) return;
+    const edge = config.edgeStroke ? css(config.edgeStroke) : accent;
+    const edgeWidth = config.edgeStrokeWidth ?? 1;
+    const fill = config.selectionFill ? css(config.selectionFill) : withAlpha(config.edgeStroke, 0.12);
+    const phase = committed ? 'committed' : 'dragging';
+    svg(g, 'rect', { class: `interaction-brush ${phase}`, x, y, width, height, fill, stroke: 'none' });
+    if (config.type === 'range') {
+      // The band's two edges, across the plot.
+      const lines = config.orientation === 'y'
+        ? [[plot.x, y, plot.x + plot.width, y], [plot.x, y + height, plot.x + plot.width, y + height]]
+        : [[x, plot.y, x, plot.y + plot.height], [x + width, plot.y, x + width, plot.y + plot.height]];
+      for (const [x1, y1, x2, y2] of lines) svg(g, 'line', { class: `interaction-brush-edge ${phase}`, x1, y1, x2, y2, stroke: edge, 'stroke-width': edgeWidth });
+    } else {
+      svg(g, 'rect', { class: `interaction-brush-edge ${phase}`, x, y, width, height, fill: 'none', stroke: edge, 'stroke-width': edgeWidth });
+    }
+  }
+
+  function drawHover(g, plot, hover, at) {
+    if (at.x < plot.x || at.x > plot.x + plot.width || at.y < plot.y || at.y > plot.y + plot.height) return;
+    const stroke = hover.indicatorColor ? css(hover.indicatorColor) : accent;
+    const width = hover.indicatorWidth ?? 1;
+    if (hover.indicatorStyle === 'rule') {
+      const line = hover.mode === 'y'
+        ? { x1: plot.x, x2: plot.x + plot.width, y1: at.y, y2: at.y }
+        : { x1: at.x, x2: at.x, y1: plot.y, y2: plot.y + plot.height };
+      svg(g, 'line', { ...line, stroke, 'stroke-width': width, class: 'interaction-hover' });
+      return;
+    }
+    const hit = nearestPoint(state.scene, at.x, at.y, hover.radiusPx ?? 24);
+    if (hit) svg(g, 'circle', { cx: hit.x, cy: hit.y, r: 4, fill: 'none', stroke, 'stroke-width': width, class: 'interaction-hover' });
+  }
+
+  // Marks drawn as one element per row dim when their point lies outside
+  // every committed selection that asks for dimming.
+  function dimOutside(h, committed) {
+    const selections = [];
+    for (const { event, config } of committed) {
+      const opacity = Number(config.dimOpacity ?? 0.3);
+      if (opacity < 1) selections.push({ event, opacity: Math.max(0, opacity) });
+    }
+    const point = state.pointSelected ? configuration(state.pointSelected.interactionId) : null;
+    if (!selections.length && !(point && Number(point.dimOpacity ?? 0.3) < 1)) return;
+    const kept = new Set();
+    for (const p of state.scene.points) {
+      const inside = selections.some(({ event }) => p.x >= event.pixelMinX && p.x <= event.pixelMaxX && p.y >= event.pixelMinY && p.y <= event.pixelMaxY);
+      const chosen = point && p.markId === state.pointSelected.markId && p.row === state.pointSelected.row;
+      if (inside || chosen) kept.add(`${p.markId}\u0000${p.row}`);
+    }
+    const opacity = Math.min(...selections.map((s) => s.opacity), point ? Number(point.dimOpacity ?? 0.3) : 1);
+    for (const element of h.querySelectorAll('svg.layer [data-row]')) {
+      const markId = element.closest('g[data-item]')?.getAttribute('data-item');
+      if (kept.has(`${markId}\u0000${element.getAttribute('data-row')}`)) continue;
+      const base = Number(element.getAttribute('opacity') ?? 1);
+      element.style.opacity = String((Number.isFinite(base) ? base : 1) * opacity);
+      element.setAttribute('data-dimmed', '');
+    }
+  }
+
+  function restoreDimmed(h) {
+    for (const element of h.querySelectorAll('[data-dimmed]')) {
+      element.style.removeProperty('opacity');
+      element.removeAttribute('data-dimmed');
+    }
   }
 
   function editingPointer(kind, x, y) {

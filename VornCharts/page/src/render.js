@@ -295,8 +295,8 @@ export function render(host, spec, table, options = {}) {
   const width = options.width || host.clientWidth || 640;
   const height = options.height || host.clientHeight || 400;
   const margin = { top: 0, right: 0, bottom: 0, left: 0, ...(spec.margin || {}) };
-  // The axes' insets keep room beside the plot (the host's readout strip):
-  // the plot gives way by the largest inset any axis asks for on each side.
+  // The axes' insets keep room beside the plot: the plot gives way by the
+  // largest inset any axis asks for on each side.
   for (const item of spec.items || []) {
     if (item?.type !== 'axis' || !item.inset || typeof item.inset !== 'object') continue;
     for (const side of ['top', 'right', 'bottom', 'left']) {

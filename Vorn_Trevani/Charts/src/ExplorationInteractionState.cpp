@@ -183,20 +183,6 @@ Chart chartApplyingInteractions(const ExplorationInteractionState& state, Explor
         value.haptics = HapticConfig::none();
         chart.interactions.emplace_back(std::move(value));
     }
-    const double gutter = interactionGutterInset(state, orientation);
-    if (gutter <= 0)
-        return chart;
-    for (ChartItem& item : chart.items) {
-        AxisItem* axis = item.as<AxisItem>();
-        if (!axis)
-            continue;
-        const bool side = axis->axisEdge == AxisEdge::left || axis->axisEdge == AxisEdge::right;
-        const bool across = axis->axisEdge == AxisEdge::top || axis->axisEdge == AxisEdge::bottom;
-        if (vertical && side)
-            axis->inset.top += gutter;
-        else if (!vertical && across)
-            axis->inset.right += gutter;
-    }
     return chart;
 }
 

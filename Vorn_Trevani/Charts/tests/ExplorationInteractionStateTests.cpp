@@ -103,7 +103,7 @@ TEST(ExplorationInteractionState, TheOrientationFollowsTheFirstMark)
     EXPECT_EQ(interactionGutterInset(state({I::valueSelection}), O::vertical), 28);
 }
 
-TEST(ExplorationInteractionState, TheChartViewGetsTheEnabledConfigurationsAndRoomForTheGutter)
+TEST(ExplorationInteractionState, TheChartViewGetsTheEnabledConfigurationsAndKeepsItsAxes)
 {
     const Color accent = Color::srgb(0.1, 0.4, 0.9);
     Chart stored = chartWithMark(ChartItemKind::line);
@@ -133,10 +133,9 @@ TEST(ExplorationInteractionState, TheChartViewGetsTheEnabledConfigurationsAndRoo
     EXPECT_EQ(range->edgeStroke, accent);
     EXPECT_EQ(range->edgeStrokeWidth, 2);
     EXPECT_EQ(range->dragThresholdPx, 3) << "the other fields keep their defaults";
-    EXPECT_EQ(axis(vertical, "y-axis").inset.top, 28);
-    EXPECT_EQ(axis(vertical, "y2-axis").inset.top, 28);
-    EXPECT_EQ(axis(vertical, "x-axis").inset, EdgeInsets {}) << "only the axes beside the plot make room above it";
-    EXPECT_EQ(axis(vertical, "top-axis").inset, EdgeInsets {});
+    // The readout's strip lies beside the chart view: no axis makes room for it.
+    for (const char* id : {"y-axis", "y2-axis", "x-axis", "top-axis"})
+        EXPECT_EQ(axis(vertical, id).inset, axis(stored, id).inset) << id;
 
     const Chart horizontal = chartApplyingInteractions(state({I::boxSelection, I::line}), O::horizontal, stored, accent);
     ASSERT_EQ(horizontal.interactions.size(), 2u);
@@ -146,9 +145,8 @@ TEST(ExplorationInteractionState, TheChartViewGetsTheEnabledConfigurationsAndRoo
     EXPECT_EQ(box->id, "exploration-box-selection");
     EXPECT_EQ(box->dimOpacity, 0.3);
     EXPECT_EQ(box->edgeStrokeWidth, 2);
-    EXPECT_EQ(axis(horizontal, "x-axis").inset.right, 96);
-    EXPECT_EQ(axis(horizontal, "top-axis").inset.right, 96);
-    EXPECT_EQ(axis(horizontal, "y-axis").inset, EdgeInsets {});
+    for (const char* id : {"y-axis", "y2-axis", "x-axis", "top-axis"})
+        EXPECT_EQ(axis(horizontal, id).inset, axis(stored, id).inset) << id;
 
     const Chart value = chartApplyingInteractions(state({I::valueSelection}), O::horizontal, stored, accent);
     ASSERT_EQ(value.interactions.size(), 1u);

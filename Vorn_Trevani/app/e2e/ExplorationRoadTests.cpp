@@ -63,6 +63,8 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QScreen>
+
+#include <set>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -578,14 +580,30 @@ TEST_F(ExplorationRoad, KeysSwitchInteractionsABrushedRangeReadsOutAndZooms)
         << "the brushed range is committed and read out";
     EXPECT_TRUE(gutter->pills()[1].text.endsWith(QStringLiteral(" rows"))) << gutter->pills()[1].text.toStdString();
     EXPECT_TRUE(gutter->pills()[0].text.contains(QChar(0x2013))) << gutter->pills()[0].text.toStdString();
-    EXPECT_LE(gutter->pills()[0].rect.bottom(), gutter->plotMargin().top() + gutter->gutterInset() - 8 + 0.5)
-        << "the readout stands above the plot";
     EXPECT_EQ(gutter->gutterInset(), 28);
+    // The chart page is composed above any widget over it: the readout's
+    // strip lies above the chart view, beside it, and the pills show on screen.
+    EXPECT_FALSE(gutter->geometry().intersects(view->geometry())) << "the strip lies beside the chart view";
+    EXPECT_EQ(gutter->geometry().bottom() + 1, view->geometry().top()) << "right above it";
+    const double pairMiddle = (gutter->pills().front().rect.left() + gutter->pills().back().rect.right()) / 2;
+    const QPoint fromInView = view->mapFromGlobal(from);
+    const QPoint toInView = view->mapFromGlobal(to);
+    EXPECT_NEAR(gutter->mapTo(view->window(), QPointF(pairMiddle, 0)).x(),
+        view->mapTo(view->window(), QPointF((fromInView.x() + toInView.x()) / 2.0, 0)).x(), 12)
+        << "the readout stands over the brushed range's middle";
     shoot("21-range-brushed");
-    // The readout as the gutter paints it (the window's picture has the
-    // chart page composed over its sibling widgets).
-    if (const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS"); !folder.isEmpty())
-        EXPECT_TRUE(gutter->grab().save(folder + QStringLiteral("/exploration-road-21b-readout.png")));
+    {
+        // What the screen shows where the primary pill stands: more than the
+        // window's plain background.
+        const QRect pill = gutter->pills()[0].rect.toAlignedRect().adjusted(2, 2, -2, -2);
+        const QPoint corner = gutter->mapToGlobal(pill.topLeft());
+        const QImage seen = view->window()->screen()->grabWindow(0, corner.x(), corner.y(), pill.width(), pill.height()).toImage();
+        std::set<QRgb> colors;
+        for (int y = 0; y < seen.height(); ++y)
+            for (int x = 0; x < seen.width(); ++x)
+                colors.insert(seen.pixel(x, y));
+        EXPECT_GT(colors.size(), 2u) << "the readout's text is on screen";
+    }
 
     // --- Its menu: Zoom to Selection fixes the x axis to the range.
     const auto selection = view->core().cachedSelection()->event.as<chart::RangeEvent>();

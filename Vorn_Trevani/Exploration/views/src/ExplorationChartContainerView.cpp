@@ -1,11 +1,16 @@
 #include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
 
+#include "VornTrevani/ExplorationViews/ExplorationInteractionGutterView.h"
+
 #include <QApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QResizeEvent>
 #include <QTextEdit>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace vorn {
 
@@ -15,6 +20,60 @@ ExplorationChartContainerView::ExplorationChartContainerView(QWidget* parent)
     setObjectName(QStringLiteral("ExplorationChartContainer"));
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(tr("Chart"));
+}
+
+void ExplorationChartContainerView::setChartView(QWidget* view)
+{
+    view->setParent(this);
+    view->lower();
+    m_chartView = view;
+    layOut();
+}
+
+void ExplorationChartContainerView::setInteractionGutter(ExplorationInteractionGutterView* gutter)
+{
+    gutter->setParent(this);
+    m_gutter = gutter;
+    gutter->installEventFilter(this);
+    connect(gutter, &ExplorationInteractionGutterView::placementChanged, this, &ExplorationChartContainerView::layOut);
+    layOut();
+}
+
+QRect ExplorationChartContainerView::chartFrame() const
+{
+    return m_chartView ? m_chartView->geometry() : rect();
+}
+
+void ExplorationChartContainerView::layOut()
+{
+    QRect chart = rect();
+    if (m_gutter) {
+        const bool right = m_gutter->edge() == ExplorationGutterEdge::right;
+        int extent = m_gutter->isVisibleTo(this) ? qRound(std::max(0.0, m_gutter->gutterInset())) : 0;
+        extent = std::min(extent, right ? width() : height());
+        QRect strip;
+        if (extent > 0 && right) {
+            strip = QRect(width() - extent, 0, extent, height());
+            chart.setWidth(width() - extent);
+        } else if (extent > 0) {
+            strip = QRect(0, 0, width(), extent);
+            chart.setTop(extent);
+        }
+        m_gutter->setGeometry(strip);
+        m_gutter->setChartFrame(QRectF(chart.translated(-strip.topLeft())));
+    }
+    if (m_chartView)
+        m_chartView->setGeometry(chart);
+    for (QWidget* layer : m_layers)
+        layer->setGeometry(rect());
+    placeCornerViews();
+}
+
+bool ExplorationChartContainerView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_gutter && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        layOut();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ExplorationChartContainerView::addLayer(QWidget* view)
@@ -36,9 +95,10 @@ void ExplorationChartContainerView::placeCornerViews()
 {
     constexpr int inset = 12;
     constexpr int top = 24; // below the loading indicator
+    const QRect chart = chartFrame();
     for (QWidget* view : m_cornerViews) {
         view->adjustSize();
-        view->move(width() - view->width() - inset, top);
+        view->move(chart.right() + 1 - view->width() - inset, chart.top() + top);
         view->raise();
     }
 }
@@ -46,9 +106,7 @@ void ExplorationChartContainerView::placeCornerViews()
 void ExplorationChartContainerView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    for (QWidget* layer : m_layers)
-        layer->setGeometry(rect());
-    placeCornerViews();
+    layOut();
 }
 
 void ExplorationChartContainerView::wheelEvent(QWheelEvent* event)

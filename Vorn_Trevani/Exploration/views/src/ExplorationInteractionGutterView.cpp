@@ -26,7 +26,7 @@ ExplorationInteractionGutterView::ExplorationInteractionGutterView(QWidget* pare
     setObjectName(QStringLiteral("ExplorationInteractionGutter"));
     // Everything under the strip stays clickable.
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Composed over the chart page, which shows through everywhere but the pills.
+    // The chart page is transparent too: the strip shows what is behind both.
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
@@ -41,8 +41,24 @@ QFont ExplorationInteractionGutterView::pillFont(bool primary)
     return font;
 }
 
-std::vector<QRectF> ExplorationInteractionGutterView::layoutAlongTop(const std::vector<QSizeF>& sizes, double x, QSizeF view,
-    const QMarginsF& margin, double gutterInset)
+void ExplorationInteractionGutterView::setEdge(ExplorationGutterEdge edge)
+{
+    if (m_edge == edge)
+        return;
+    m_edge = edge;
+    emit placementChanged();
+}
+
+void ExplorationInteractionGutterView::setGutterInset(double inset)
+{
+    if (m_gutterInset == inset)
+        return;
+    m_gutterInset = inset;
+    emit placementChanged();
+}
+
+std::vector<QRectF> ExplorationInteractionGutterView::layoutAlongTop(const std::vector<QSizeF>& sizes, double x,
+    QSizeF strip, const QRectF& plot)
 {
     std::vector<QRectF> out;
     if (sizes.empty())
@@ -50,10 +66,10 @@ std::vector<QRectF> ExplorationInteractionGutterView::layoutAlongTop(const std::
     double total = pillSpacing * double(sizes.size() - 1);
     for (const QSizeF& size : sizes)
         total += size.width();
-    const double baseline = margin.top() + std::max(0.0, gutterInset - pillSpacing);
+    const double baseline = std::max(0.0, strip.height() - pillSpacing);
     double start = x - total / 2;
-    start = std::min(start, view.width() - margin.right() - total);
-    start = std::max(start, margin.left()); // the left limit wins
+    start = std::min(start, plot.right() - total);
+    start = std::max(start, plot.left()); // the left limit wins
     for (const QSizeF& size : sizes) {
         out.emplace_back(QPointF(start, baseline - size.height()), size);
         start += size.width() + pillSpacing;
@@ -62,22 +78,20 @@ std::vector<QRectF> ExplorationInteractionGutterView::layoutAlongTop(const std::
 }
 
 std::vector<QRectF> ExplorationInteractionGutterView::layoutAlongRight(const std::vector<QSizeF>& sizes, double y,
-    QSizeF view, const QMarginsF& margin, double gutterInset)
+    QSizeF strip, const QRectF& plot)
 {
     std::vector<QRectF> out;
     if (sizes.empty())
         return out;
-    const double gutter = std::max(0.0, gutterInset);
-    const double widest = std::max(24.0, gutter - 16);
-    const double left = view.width() - margin.right() - gutter + pillSpacing;
+    const double widest = std::max(24.0, strip.width() - 16);
     double total = stackSpacing * double(sizes.size() - 1);
     for (const QSizeF& size : sizes)
         total += size.height();
     double start = y - total / 2;
-    start = std::min(start, view.height() - margin.bottom() - total);
-    start = std::max(start, margin.top());
+    start = std::min(start, plot.bottom() - total);
+    start = std::max(start, plot.top());
     for (const QSizeF& size : sizes) {
-        out.emplace_back(QPointF(left, start), QSizeF(std::min(size.width(), widest), size.height()));
+        out.emplace_back(QPointF(pillSpacing, start), QSizeF(std::min(size.width(), widest), size.height()));
         start += size.height() + stackSpacing;
     }
     return out;
@@ -105,10 +119,12 @@ void ExplorationInteractionGutterView::showReadout(const std::optional<QString>&
         sizes.emplace_back(std::ceil(metrics.horizontalAdvance(*text)) + 2 * textPadding, std::ceil(metrics.height()));
         pills.push_back({*text, isPrimary, {}});
     }
-    const QSizeF view = size();
+    // The position is the chart view's; the strip lies beside it.
+    const QSizeF strip = size();
+    const QRectF plot = plotFrame();
     const auto rects = m_edge == ExplorationGutterEdge::right
-        ? layoutAlongRight(sizes, position, view, m_plotMargin, m_gutterInset)
-        : layoutAlongTop(sizes, position, view, m_plotMargin, m_gutterInset);
+        ? layoutAlongRight(sizes, position + m_chartFrame.top(), strip, plot)
+        : layoutAlongTop(sizes, position + m_chartFrame.left(), strip, plot);
     for (size_t i = 0; i < pills.size(); ++i)
         pills[i].rect = rects[i];
     m_pills = std::move(pills);

@@ -128,9 +128,9 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
     m_bottomSplit = new CollapsibleSplitView(std::move(paneOptions), m_container, m_queryPanel, m_divider, content);
     contentLayout->addWidget(m_bottomSplit, 1);
     m_chartView = new charts::ChartView(m_container);
-    m_container->addLayer(m_chartView);
+    m_container->setChartView(m_chartView);
     m_gutter = new ExplorationInteractionGutterView(m_container);
-    m_container->addLayer(m_gutter);
+    m_container->setInteractionGutter(m_gutter);
     m_dropOverlay = new ExplorationChartDropOverlay(m_container);
     m_container->addLayer(m_dropOverlay);
     m_notice = new ExplorationDataNoticeOverlay(m_container);

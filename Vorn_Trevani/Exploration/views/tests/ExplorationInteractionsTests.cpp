@@ -2,11 +2,12 @@
 // real DuckDB (the page not loaded): the toolbar's switches and the keys,
 // saved with the chart and handed to the chart view, the readout in the
 // gutter for the page's events, and Zoom to Selection. And the gutter's
-// layout of its pills.
+// layout of its pills beside the chart view.
 
 #include "PipelineTestSupport.h"
 
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
 #include "VornTrevani/ExplorationViews/ExplorationInteractionGutterView.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -76,9 +78,11 @@ protected:
     {
         UErrorCode status = U_ZERO_ERROR;
         icu::Locale::setDefault(icu::Locale("en_US"), status);
+        // The gutter beside a stand-in for the chart view, as the page lays them out.
         host.resize(600, 400);
-        gutter = new ExplorationInteractionGutterView(&host);
-        gutter->resize(host.size());
+        host.setChartView(new QWidget);
+        gutter = new ExplorationInteractionGutterView;
+        host.setInteractionGutter(gutter);
     }
     ~ExplorationInteractionsTest() override
     {
@@ -116,7 +120,7 @@ protected:
 
     PipelineDocument pipeline;
     charts::ChartViewCore core;
-    QWidget host;
+    ExplorationChartContainerView host;
     ExplorationInteractionGutterView* gutter = nullptr;
     std::shared_ptr<DataFrame> frame;
     std::shared_ptr<DataChart> exploration;
@@ -266,31 +270,103 @@ TEST_F(ExplorationInteractionsTest, ThePagesEventsShowTheReadoutAndASelectionZoo
     EXPECT_EQ(pillTexts(*gutter), (std::vector<QString> {QString::fromUtf8("1 – 9"), QStringLiteral("3 rows")}));
 }
 
-TEST(ExplorationInteractionGutter, PillsStandOutsideThePlotWithinItsMargins)
+TEST(ExplorationInteractionGutter, PillsStandInTheStripAlongThePlot)
 {
     using Gutter = ExplorationInteractionGutterView;
-    const QSizeF view(600, 400);
-    const QMarginsF margin(40, 30, 20, 10); // left, top, right, bottom
+    // A top strip 28 high above a chart view whose plot runs from x 40 to 580.
+    const QSizeF top(600, 28);
+    const QRectF plotBelow(40, 58, 540, 332);
 
-    const auto limited = Gutter::layoutAlongTop({{60, 14}, {50, 13}}, 590, view, margin, 28);
+    const auto limited = Gutter::layoutAlongTop({{60, 14}, {50, 13}}, 590, top, plotBelow);
     ASSERT_EQ(limited.size(), 2u);
-    EXPECT_EQ(limited[0].left(), 462) << "T = 118, kept left of the right margin";
+    EXPECT_EQ(limited[0].left(), 462) << "T = 118, kept left of the plot's right";
     EXPECT_EQ(limited[1].left(), 530);
-    EXPECT_EQ(limited[0].bottom(), 30 + 20) << "8 above the plot, which the gutter moved 28 down";
-    EXPECT_EQ(limited[1].bottom(), 50);
-    EXPECT_EQ(Gutter::layoutAlongTop({{60, 14}}, 10, view, margin, 28)[0].left(), 40) << "never left of the plot";
-    EXPECT_EQ(Gutter::layoutAlongTop({{60, 14}}, 300, view, margin, 0)[0].bottom(), 30) << "no inset: on the margin";
-    EXPECT_EQ(Gutter::layoutAlongTop({{800, 14}}, 300, view, margin, 28)[0].left(), 40) << "the left limit wins";
+    EXPECT_EQ(limited[0].bottom(), 20) << "8 above the strip's bottom, next to the chart view";
+    EXPECT_EQ(limited[1].bottom(), 20);
+    EXPECT_EQ(Gutter::layoutAlongTop({{60, 14}}, 300, top, plotBelow)[0].center().x(), 300) << "centred on x";
+    EXPECT_EQ(Gutter::layoutAlongTop({{60, 14}}, 10, top, plotBelow)[0].left(), 40) << "never left of the plot";
+    EXPECT_EQ(Gutter::layoutAlongTop({{800, 14}}, 300, top, plotBelow)[0].left(), 40) << "the left limit wins";
 
-    const auto narrowed = Gutter::layoutAlongRight({{120, 14}}, 200, view, margin, 96);
+    // A right strip 96 wide beside a chart view whose plot runs from y 30 to 390.
+    const QSizeF right(96, 400);
+    const QRectF plotBeside(-464, 30, 444, 360);
+    const auto narrowed = Gutter::layoutAlongRight({{120, 14}}, 200, right, plotBeside);
     EXPECT_EQ(narrowed[0].width(), 80);
-    EXPECT_EQ(narrowed[0].left(), 600 - 20 - 96 + 8);
-    EXPECT_EQ(Gutter::layoutAlongRight({{120, 14}}, 200, view, margin, 30)[0].width(), 24);
-    const auto stacked = Gutter::layoutAlongRight({{40, 14}, {40, 13}}, 200, view, margin, 96);
+    EXPECT_EQ(narrowed[0].left(), 8);
+    EXPECT_EQ(Gutter::layoutAlongRight({{120, 14}}, 200, QSizeF(30, 400), plotBeside)[0].width(), 24);
+    const auto stacked = Gutter::layoutAlongRight({{40, 14}, {40, 13}}, 200, right, plotBeside);
     EXPECT_EQ(stacked[0].top(), 200 - 29.0 / 2);
     EXPECT_EQ(stacked[1].top(), stacked[0].bottom() + 2);
-    EXPECT_EQ(Gutter::layoutAlongRight({{40, 14}, {40, 13}}, 0, view, margin, 96)[0].top(), 30) << "never above the plot";
-    EXPECT_EQ(Gutter::layoutAlongRight({{40, 14}}, 399, view, margin, 96)[0].bottom(), 390);
+    EXPECT_EQ(Gutter::layoutAlongRight({{40, 14}, {40, 13}}, 0, right, plotBeside)[0].top(), 30) << "never above the plot";
+    EXPECT_EQ(Gutter::layoutAlongRight({{40, 14}}, 399, right, plotBeside)[0].bottom(), 390);
+}
+
+// The chart page is composed above any widget over it, so the container lays
+// the gutter out beside the chart view and maps the readout's positions.
+TEST(ExplorationInteractionGutter, TheContainerLaysTheStripBesideTheChartView)
+{
+    ExplorationChartContainerView container;
+    container.resize(600, 400);
+    auto* chartView = new QWidget;
+    container.setChartView(chartView);
+    auto* gutter = new ExplorationInteractionGutterView;
+    container.setInteractionGutter(gutter);
+    auto* overlay = new QWidget;
+    container.addLayer(overlay);
+    auto* corner = new QLabel(QStringLiteral("warning"));
+    container.addCornerView(corner);
+    gutter->setPlotMargin(QMarginsF(40, 30, 20, 10));
+    container.show(); // a hidden widget is resized only once shown
+
+    EXPECT_EQ(chartView->geometry(), QRect(0, 0, 600, 400)) << "no inset: the chart view takes the whole container";
+    EXPECT_TRUE(gutter->geometry().isEmpty());
+
+    struct Case {
+        ExplorationGutterEdge edge;
+        double inset;
+        QRect strip;
+        QRect chart;
+    };
+    for (const Case& c : {Case {ExplorationGutterEdge::top, 28, {0, 0, 600, 28}, {0, 28, 600, 372}},
+             Case {ExplorationGutterEdge::right, 96, {504, 0, 96, 400}, {0, 0, 504, 400}}}) {
+        SCOPED_TRACE(c.inset);
+        gutter->setEdge(c.edge);
+        gutter->setGutterInset(c.inset);
+        EXPECT_EQ(gutter->geometry(), c.strip);
+        EXPECT_EQ(chartView->geometry(), c.chart);
+        EXPECT_EQ(container.chartFrame(), c.chart);
+        EXPECT_FALSE(gutter->geometry().intersects(chartView->geometry()));
+        EXPECT_EQ(overlay->geometry(), container.rect()) << "other layers still fill the container";
+        EXPECT_EQ(corner->geometry().right(), c.chart.right() - 12) << "the corner view keeps to the chart view";
+        EXPECT_EQ(corner->y(), c.chart.top() + 24);
+
+        // A position in the chart view's points lands on the same spot of the plot.
+        gutter->showReadout(QStringLiteral("4.5"), std::nullopt, 150);
+        ASSERT_EQ(gutter->pills().size(), 1u);
+        const QRectF pill = gutter->pills()[0].rect.translated(gutter->pos());
+        const QRectF plot = QRectF(chartView->geometry()).marginsRemoved(gutter->plotMargin());
+        if (c.edge == ExplorationGutterEdge::top) {
+            EXPECT_EQ(pill.center().x(), chartView->x() + 150);
+            EXPECT_LE(pill.bottom(), chartView->y()) << "above the chart view";
+        } else {
+            EXPECT_EQ(pill.center().y(), chartView->y() + 150);
+            EXPECT_GE(pill.left(), chartView->geometry().right()) << "right of the chart view";
+        }
+        EXPECT_TRUE(pill.intersects(QRectF(gutter->geometry())));
+        EXPECT_GE(c.edge == ExplorationGutterEdge::top ? pill.left() : pill.top(),
+            c.edge == ExplorationGutterEdge::top ? plot.left() : plot.top());
+    }
+
+    container.resize(700, 500);
+    EXPECT_EQ(gutter->geometry(), QRect(604, 0, 96, 500)) << "laid out again on resize";
+    EXPECT_EQ(chartView->geometry(), QRect(0, 0, 604, 500));
+
+    gutter->hide();
+    EXPECT_EQ(chartView->geometry(), container.rect()) << "a hidden gutter gives the chart view the whole container";
+    gutter->show();
+    EXPECT_EQ(chartView->geometry(), QRect(0, 0, 604, 500));
+    gutter->setGutterInset(0);
+    EXPECT_EQ(chartView->geometry(), container.rect());
 }
 
 TEST(ExplorationInteractionGutter, ShowsPlainTextAndLetsClicksThrough)
@@ -300,7 +376,9 @@ TEST(ExplorationInteractionGutter, ShowsPlainTextAndLetsClicksThrough)
     auto* under = new QPushButton(QStringLiteral("under"), &host);
     under->setGeometry(0, 0, 400, 300);
     auto* gutter = new ExplorationInteractionGutterView(&host);
-    gutter->setGeometry(0, 0, 400, 300);
+    // A top strip above a chart view filling the rest.
+    gutter->setGeometry(0, 0, 400, 28);
+    gutter->setChartFrame(QRectF(0, 28, 400, 272));
     gutter->setGutterInset(28);
 
     gutter->showReadout(std::nullopt, QStringLiteral("12 rows"), 200);
@@ -316,7 +394,7 @@ TEST(ExplorationInteractionGutter, ShowsPlainTextAndLetsClicksThrough)
     gutter->render(&image);
     const QRect pill = gutter->pills()[0].rect.toAlignedRect();
     EXPECT_NE(image.pixelColor(pill.center()).alpha(), 0) << "the pill is drawn";
-    EXPECT_EQ(image.pixelColor(QPoint(5, 290)).alpha(), 0) << "nothing but the pills";
+    EXPECT_EQ(image.pixelColor(QPoint(5, 5)).alpha(), 0) << "nothing but the pills";
 
     EXPECT_EQ(host.childAt(pill.center()), under) << "a click where a pill stands reaches the chart";
     gutter->clearReadout();

@@ -60,17 +60,15 @@ struct ExplorationInteractionState {
 // line, area, point or cell mark, or no mark).
 [[nodiscard]] ExplorationInteractionOrientation inferredInteractionOrientation(const chart::Chart& chart);
 
-// The strip the readout needs beside the plot: 0 with nothing on, else 96
-// points right of the plot (horizontal) or 28 above it (vertical).
+// The strip the readout needs beside the chart view: 0 with nothing on,
+// else 96 points right of it (horizontal) or 28 above it (vertical).
 [[nodiscard]] double interactionGutterInset(const ExplorationInteractionState& state,
     ExplorationInteractionOrientation orientation);
 
 // The chart as the chart view shows it: its interactions replaced by the
 // enabled ones' configurations (line, range, box, value, in that order;
-// none with nothing on), drawn in `accent`, and, with anything on, the
-// gutter's room added to the insets of the axes beside it (top of the left
-// and right axes for vertical, right of the top and bottom axes for
-// horizontal).
+// none with nothing on), drawn in `accent`. The gutter's strip is laid out
+// beside the chart view, so the chart itself keeps its axes' insets.
 [[nodiscard]] chart::Chart chartApplyingInteractions(const ExplorationInteractionState& state,
     ExplorationInteractionOrientation orientation, chart::Chart chart, const chart::Color& accent);
 

@@ -270,7 +270,7 @@ private:
     void setLoading(bool loading);
     void commitElementEdit(const std::optional<ChartElementEdit>& edit);
     // Every chart for the chart view goes through these: in data mode with
-    // the interactions and the gutter's room, in editing mode without.
+    // the interactions and the gutter's strip, in editing mode without.
     void showChartAtOnce(const chart::Chart& chart);
     void showChart(const chart::Chart& chart, std::optional<chart::ChartAnimation> animation = std::nullopt);
     void showChart(const chart::Chart& chart, const ChartData& data);

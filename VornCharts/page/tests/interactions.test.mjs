@@ -1,0 +1,121 @@
+// What the page draws for the chart's interactions, in jsdom: the hover
+// rule at the pointer, the brushed band or rectangle while dragging and
+// once committed, and the dimming outside a committed selection, each gone
+// again on leave or clear.
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import { JSDOM } from 'jsdom';
+import { setSink } from '../src/bridge.js';
+import { createChartPage } from '../src/page.js';
+
+const accent = { r: 1, g: 0, b: 0, a: 1 };
+const margin = { top: 10, right: 10, bottom: 30, left: 40 };
+
+function mounted(interactions) {
+  const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>');
+  const messages = [];
+  setSink((name, text) => messages.push([name, JSON.parse(text)]));
+  const page = createChartPage(dom.window.document, { themes: { default: { palette: {}, axis: {}, title: {} } }, requestBytes: () => {} });
+  const points = { type: 'point', id: 'dots', zIndex: 0, visible: true, x: { type: 'field', field: 'a' }, y: { type: 'field', field: 'b' } };
+  const data = { columns: [{ name: 'a', kind: 'numeric', values: [1, 2, 3, 4] }, { name: 'b', kind: 'numeric', values: [4, 1, 3, 2] }] };
+  const spec = { version: 2, coordinateSystem: 'cartesian', margin, background: null, data, items: [points], interactions, animation: null };
+  assert.equal(page.api.mount(JSON.stringify(spec)), 'ok');
+  const doc = dom.window.document;
+  const overlay = () => doc.querySelector('#chart-host > svg.interaction-overlay');
+  const dots = () => [...doc.querySelectorAll('svg.layer path[data-row]')];
+  const dimmedRows = () => dots().filter((d) => d.style.opacity !== '').map((d) => Number(d.getAttribute('data-row'))).sort();
+  // The scene's points by row, in the page's pixels.
+  const at = (row) => page.state.scene.points.find((p) => p.row === row);
+  return { page, doc, messages, overlay, dots, dimmedRows, at, plot: page.state.scene.plot };
+}
+
+test('the hover rule follows the pointer along the orientation and leaves with it', () => {
+  for (const [mode, across] of [['x', false], ['y', true]]) {
+    const { page, overlay, plot } = mounted([{ type: 'pointHover', id: 'line', radiusPx: 9999, emitLeave: true, mode, showIndicator: true,
+      indicatorStyle: 'rule', indicatorColor: accent, indicatorWidth: 1 }]);
+    assert.equal(overlay(), null, `${mode}: nothing drawn before the pointer comes`);
+    page.onPointer('move', 300, 200, false);
+    const rules = overlay().querySelectorAll('line.interaction-hover');
+    assert.equal(rules.length, 1, mode);
+    const rule = rules[0];
+    assert.equal(rule.getAttribute('stroke'), 'rgba(255, 0, 0, 1)');
+    if (across) {
+      assert.deepEqual(['x1', 'x2', 'y1', 'y2'].map((k) => Number(rule.getAttribute(k))), [plot.x, plot.x + plot.width, 200, 200]);
+    } else {
+      assert.deepEqual(['x1', 'x2', 'y1', 'y2'].map((k) => Number(rule.getAttribute(k))), [300, 300, plot.y, plot.y + plot.height]);
+    }
+    page.onPointer('move', 350, 210, false);
+    assert.equal(overlay().querySelectorAll('line.interaction-hover').length, 1, `${mode}: redrawn, not added`);
+    page.onPointer('move', 5, 5, false);
+    assert.equal(overlay(), null, `${mode}: outside the plot there is no rule`);
+    page.onPointer('move', 300, 200, false);
+    page.onPointer('leave', 300, 200, false);
+    assert.equal(overlay(), null, `${mode}: leaving removes it`);
+  }
+});
+
+test('a brushed range shows while dragging and after commit, dims outside and goes when cleared', () => {
+  const range = { type: 'range', id: 'range', orientation: 'x', dragThresholdPx: 3, suppressPeerChrome: true, dimOpacity: 0.3,
+    edgeStroke: accent, edgeStrokeWidth: 2, selectionFill: null };
+  const hover = { type: 'pointHover', id: 'line', radiusPx: 9999, mode: 'x', showIndicator: true, indicatorStyle: 'rule', indicatorColor: accent };
+  const { page, overlay, dimmedRows, at, plot } = mounted([hover, range]);
+  const from = (at(0).x + at(1).x) / 2;
+  const to = (at(2).x + at(3).x) / 2; // rows 1 and 2 inside
+  page.onPointer('down', from, 100, false);
+  page.onPointer('move', to, 120, false);
+  const band = overlay().querySelector('rect.interaction-brush.dragging');
+  assert.ok(band, 'the band while dragging');
+  assert.deepEqual(['x', 'width', 'y', 'height'].map((k) => Number(band.getAttribute(k))), [from, to - from, plot.y, plot.height]);
+  assert.equal(overlay().querySelectorAll('line.interaction-brush-edge').length, 2, 'its two edges');
+  assert.equal(overlay().querySelector('line.interaction-brush-edge').getAttribute('stroke-width'), '2');
+  assert.equal(overlay().querySelectorAll('.interaction-hover').length, 0, 'the range keeps the hover rule away while it is dragged');
+  assert.deepEqual(dimmedRows(), [], 'nothing dims before the commit');
+
+  page.onPointer('up', to, 120, false);
+  assert.ok(overlay().querySelector('rect.interaction-brush.committed'), 'the band stays after the commit');
+  assert.deepEqual(dimmedRows(), [0, 3], 'the marks outside dim');
+  const outside = page.state.scene && [...overlay().ownerDocument.querySelectorAll('svg.layer path[data-row="0"]')][0];
+  assert.equal(outside.style.opacity, '0.3');
+  page.onPointer('move', to + 5, 120, false);
+  assert.ok(overlay().querySelector('rect.interaction-brush.committed'), 'hovering keeps the committed band');
+  assert.equal(overlay().querySelectorAll('.interaction-hover').length, 1);
+
+  page.redraw();
+  assert.ok(overlay().querySelector('rect.interaction-brush.committed'), 'a redraw keeps it');
+  assert.deepEqual(dimmedRows(), [0, 3]);
+
+  page.api.clearInteraction('range');
+  assert.equal(overlay().querySelectorAll('.interaction-brush, .interaction-brush-edge').length, 0, 'cleared');
+  assert.deepEqual(dimmedRows(), [], 'the marks are whole again');
+});
+
+test('a dragged rectangle is outlined and a clicked point dims the others; a click on nothing clears', () => {
+  const { page, overlay, dimmedRows, at, messages } = mounted([
+    { type: 'rectSelect', id: 'box', dragThresholdPx: 3, dimOpacity: 0.5, edgeStroke: null, edgeStrokeWidth: 1 },
+    { type: 'pointSelect', id: 'value', radiusPx: 16, dimOpacity: 0.3 }]);
+  const p = at(2);
+  page.onPointer('down', p.x - 10, p.y - 10, false);
+  page.onPointer('move', p.x + 10, p.y + 10, false);
+  page.onPointer('up', p.x + 10, p.y + 10, false);
+  const outline = overlay().querySelector('rect.interaction-brush-edge.committed');
+  assert.ok(outline, 'the rectangle is outlined');
+  assert.deepEqual(['x', 'y', 'width', 'height'].map((k) => Number(outline.getAttribute(k))), [p.x - 10, p.y - 10, 20, 20]);
+  assert.deepEqual(dimmedRows(), [0, 1, 3]);
+  assert.equal(overlay().ownerDocument.querySelector('svg.layer path[data-row="0"]').style.opacity, '0.5', 'its own dim opacity');
+
+  const q = at(1);
+  page.onPointer('down', q.x, q.y, false);
+  page.onPointer('up', q.x, q.y, false);
+  assert.equal(overlay(), null, 'a click clears the rectangle');
+  assert.deepEqual(dimmedRows(), [0, 2, 3], 'the clicked point stays whole');
+  assert.ok(messages.some(([name, e]) => name === 'interactionEvent' && e.type === 'pointSelect' && e.phase === 'commit' && e.rowIndex === 1));
+
+  page.onPointer('down', 2, 2, false);
+  page.onPointer('up', 2, 2, false);
+  assert.deepEqual(dimmedRows(), [], 'a click on nothing clears the point');
+
+  page.onPointer('down', q.x, q.y, false);
+  page.onPointer('up', q.x, q.y, false);
+  page.api.clearInteraction('value');
+  assert.deepEqual(dimmedRows(), [], 'clearing the interaction restores the marks');
+});
