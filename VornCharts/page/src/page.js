@@ -46,6 +46,12 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
   }
 
   function mountWith(spec, table) {
+    // New rows: a selection made over the old ones (pixels, a row index) no
+    // longer says what it said.
+    if (table !== state.table) {
+      interactions.committed.clear();
+      state.pointSelected = null;
+    }
     state.spec = spec;
     state.table = table;
     draw();

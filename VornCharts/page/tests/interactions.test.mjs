@@ -89,6 +89,26 @@ test('a brushed range shows while dragging and after commit, dims outside and go
   assert.deepEqual(dimmedRows(), [], 'the marks are whole again');
 });
 
+test('new rows take a committed selection away; a restyle keeps it', () => {
+  const range = { type: 'range', id: 'range', orientation: 'x', dragThresholdPx: 3, dimOpacity: 0.3, edgeStroke: accent, edgeStrokeWidth: 2 };
+  const { page, overlay, dimmedRows, at } = mounted([range]);
+  const from = (at(0).x + at(1).x) / 2;
+  const to = (at(2).x + at(3).x) / 2;
+  page.onPointer('down', from, 100, false);
+  page.onPointer('move', to, 120, false);
+  page.onPointer('up', to, 120, false);
+  assert.ok(overlay().querySelector('rect.interaction-brush.committed'));
+  const restyled = JSON.parse(JSON.stringify(page.state.spec));
+  delete restyled.data;
+  assert.equal(page.api.mountKeepingData(JSON.stringify(restyled)), 'ok');
+  assert.ok(overlay().querySelector('rect.interaction-brush.committed'), 'the same rows keep it');
+  const other = JSON.parse(JSON.stringify(page.state.spec));
+  other.data = { columns: [{ name: 'a', kind: 'numeric', values: [10, 20, 30, 40] }, { name: 'b', kind: 'numeric', values: [1, 2, 3, 4] }] };
+  assert.equal(page.api.mount(JSON.stringify(other)), 'ok');
+  assert.equal(overlay() ? overlay().querySelectorAll('.interaction-brush, .interaction-brush-edge').length : 0, 0, 'gone with the old rows');
+  assert.deepEqual(dimmedRows(), []);
+});
+
 test('a dragged rectangle is outlined and a clicked point dims the others; a click on nothing clears', () => {
   const { page, overlay, dimmedRows, at, messages } = mounted([
     { type: 'rectSelect', id: 'box', dragThresholdPx: 3, dimOpacity: 0.5, edgeStroke: null, edgeStrokeWidth: 1 },

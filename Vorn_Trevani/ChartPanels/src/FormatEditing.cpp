@@ -202,9 +202,11 @@ void FormatEditState::apply(const TickFormat& format, FormatPreviewSample::Case 
         inner.value);
     if (kind == FormatKind::custom)
         return;
+    // A kind the sample does not offer (a date format previewed on a number)
+    // is held too: editing the prefix must not replace the user's format.
     const auto offered = availableKinds(sample);
     if (std::find(offered.begin(), offered.end(), kind) == offered.end())
-        kind = FormatKind::automatic;
+        hold(inner);
 }
 
 void FormatEditState::chooseKind(FormatKind chosen)

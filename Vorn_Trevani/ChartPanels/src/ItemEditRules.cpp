@@ -1,5 +1,7 @@
 #include "VornTrevani/ChartPanels/ItemEditRules.h"
 
+#include "EditOutcome.h"
+
 #include "VornTrevani/ChartInspector/InspectorSectionBuilder.h"
 
 #include <QCoreApplication>
@@ -12,18 +14,8 @@ using namespace chart;
 
 namespace {
 
-QString actionName(const char* text)
-{
-    return QCoreApplication::translate("ItemPanels", text);
-}
-
-template <class Item>
-std::optional<MarkEdit> editOf(const Item& before, Item after, std::optional<PropertyPatch> patch, const char* name)
-{
-    if (after == before)
-        return std::nullopt;
-    return MarkEdit {ChartItem(std::move(after)), std::move(patch), actionName(name)};
-}
+using rules::actionName;
+using rules::editOf;
 
 // Where a new legend sits from the edges its anchor hugs.
 constexpr double legendInset = 16;

@@ -1,5 +1,7 @@
 #include "VornTrevani/ChartPanels/LabelEditRules.h"
 
+#include "EditOutcome.h"
+
 #include "VornTrevani/ChartInspector/InspectorSectionBuilder.h"
 #include "VornTrevani/ChartInspector/TextItemPanelConfiguration.h"
 
@@ -13,6 +15,8 @@ namespace vorn::panels {
 using namespace chart;
 
 namespace {
+
+using rules::actionName;
 
 std::optional<MarkLabel>* mutableLabel(ChartItem& item)
 {
@@ -40,11 +44,6 @@ std::optional<MarkEdit> editingLabel(const ChartItem& mark, const std::function<
     if (changed == mark)
         return std::nullopt;
     return MarkEdit {std::move(changed), std::nullopt, name};
-}
-
-QString actionName(const char* text)
-{
-    return QCoreApplication::translate("MarkPanels", text);
 }
 
 } // namespace

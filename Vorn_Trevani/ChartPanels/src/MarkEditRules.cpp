@@ -1,5 +1,7 @@
 #include "VornTrevani/ChartPanels/MarkEditRules.h"
 
+#include "EditOutcome.h"
+
 #include "VornTrevani/Controls/SystemColors.h"
 
 #include <QCoreApplication>
@@ -14,22 +16,12 @@ using InspectorSectionBuilder::DataRangeBound;
 
 namespace {
 
+using rules::actionName;
+using rules::editOf;
+
 // The dash fields' range, as the Border row offers it.
 constexpr double maximumDash = 100;
 constexpr double maximumBorderWidth = 100;
-
-QString actionName(const char* text)
-{
-    return QCoreApplication::translate("MarkPanels", text);
-}
-
-template <class Mark>
-std::optional<MarkEdit> editOf(const Mark& before, Mark after, std::optional<PropertyPatch> patch, const char* name)
-{
-    if (after == before)
-        return std::nullopt;
-    return MarkEdit {ChartItem(std::move(after)), std::move(patch), actionName(name)};
-}
 
 // The binding's ends made finite and limited to [low, high] (charts are
 // outside input); a constant binding stays as it is.

@@ -42,10 +42,11 @@ TEST(FormatEditState, LoadsEachCaseAndKeepsWhatItCannotShow)
             wrap(wrap(TickFormat::percent(1)))},
         {"date auto", TickFormat::dateAuto(), Sample::date, FormatKind::date,
             wrap(TickFormat::dateStyle(DatePresetStyle::medium))},
+        {"date style on a number sample", TickFormat::dateStyle(DatePresetStyle::longDate), Sample::number, FormatKind::custom,
+            wrap(TickFormat::dateStyle(DatePresetStyle::longDate))},
         {"currency", TickFormat::currency("€", 2), Sample::number, FormatKind::currency,
             wrap(TickFormat::currency("€", 2))},
-        {"number on a text sample", TickFormat::number(2), Sample::text, FormatKind::automatic,
-            wrap(TickFormat::automatic())},
+        {"number on a text sample", TickFormat::number(2), Sample::text, FormatKind::custom, wrap(TickFormat::number(2))},
         {"measurement", TickFormat::measurement(UnitDimension::duration, "s", "min", 2), Sample::number,
             FormatKind::unit, wrap(TickFormat::measurement(UnitDimension::duration, "s", "min", 2))},
     };

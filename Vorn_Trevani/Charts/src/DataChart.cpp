@@ -278,7 +278,9 @@ Json DataChart::toJson(const NonFiniteReporter& report) const
         out["shelfLayout"] = m_shelfLayout.toJson();
     if (!isListed(m_unreadableStates, "filterState"))
         out["filterState"] = m_filterState.toJson();
-    if (!isListed(m_unreadableStates, "interactionState"))
+    // A chart that never showed an interaction keeps the bytes it was saved with.
+    if (!isListed(m_unreadableStates, "interactionState")
+        && (m_interactionState != ExplorationInteractionState::empty() || m_record.contains("interactionState")))
         out["interactionState"] = m_interactionState.toJson();
     out["isHidden"] = isHidden();
     // Bring the first canvas link up to date; every other link as stored.

@@ -20,11 +20,10 @@ TEST(DataChart, KeepsEveryMemberItDoesNotInterpret)
     Json expected = stored;
     expected["schemaVersion"] = 3;
     expected["links"][1].erase("extra");
-    // The exploration's states are always written.
+    // The exploration's states are always written (the interactions only once shown).
     expected["aggregateState"] = ExplorationAggregateState::empty().toJson();
     expected["shelfLayout"] = ShelfLayout::defaultLayout().toJson();
     expected["filterState"] = ExplorationFilterState::empty().toJson();
-    expected["interactionState"] = ExplorationInteractionState::empty().toJson();
     // Links are written last.
     const Json links = expected["links"];
     expected.erase("links");
@@ -130,7 +129,11 @@ TEST(DataChartStates, ANewChartStartsFromTheDefaultsAndWritesThem)
     EXPECT_EQ(written["shelfLayout"], ShelfLayout::defaultLayout().toJson());
     EXPECT_EQ(written["filterState"].dump(), R"({"entries":[]})");
     EXPECT_EQ(chart->interactionState(), ExplorationInteractionState::empty());
-    EXPECT_EQ(written["interactionState"].dump(), R"({"enabled":[]})");
+    EXPECT_FALSE(written.contains("interactionState")) << "a chart that never showed an interaction is saved as before";
+    ExplorationInteractionState line;
+    line.enabled = {ExplorationChartInteraction::line};
+    chart->setInteractionState(line);
+    EXPECT_TRUE(chart->toJson().contains("interactionState"));
 }
 
 TEST(DataChartStates, StatesSurviveSaveAndOpen)

@@ -76,11 +76,11 @@ CanvasSurface::CanvasSurface(Document& document, CanvasZoomController* zoom, QWi
     connect(&document, &Document::selectionManagerChanged, this, &CanvasSurface::showSelection);
     connect(&document, &Document::hoveredElementChanged, this, &CanvasSurface::showHover);
     connect(&document, &Document::managersReplaced, this, &CanvasSurface::followConnections);
-    // New rows of a chart's dataset draw its picture again. A new step alone
-    // does not: its rows come with the computation it starts, and drawing on
-    // both drew every chart twice.
+    // New rows of a chart's dataset, or its failure, draw its picture again.
+    // A new step alone does not: its rows (or its error) come with the
+    // computation it starts, and drawing on both drew every chart twice.
     connect(&document, &Document::frameStateChanged, this, [this](const Uuid& frameId, FrameChanges changes) {
-        if (!(changes & (FrameChange::preview | FrameChange::schema)) || !m_document)
+        if (!(changes & (FrameChange::preview | FrameChange::schema | FrameChange::error)) || !m_document)
             return;
         for (const auto& [id, picture] : m_pictures)
             if (picture.dataset == frameId)

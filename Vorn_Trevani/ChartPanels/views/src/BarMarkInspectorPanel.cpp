@@ -17,7 +17,7 @@ std::vector<inspector::CollapsibleSectionView*> BarMarkInspectorPanel::makeSecti
 {
     auto* fills = fillSection<BarMark>(SolidFillPreview::colorPatch, &barFillEdit, m_fillChannel);
 
-    auto* border = markSection(tr("Border"), false);
+    auto* border = panelSection(tr("Border"), false);
     auto* rows = new inspector::InspectorControlsView;
     m_border = addStrokeRows<BarMark>(rows, systemColors::gray, {&barBorderColorEdit, &barBorderWidthEdit, &barDashEdit});
     border->setContentView(rows);

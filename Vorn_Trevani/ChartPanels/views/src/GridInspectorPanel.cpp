@@ -19,7 +19,7 @@ GridInspectorPanel::GridInspectorPanel(QObject* parent)
 
 std::vector<inspector::CollapsibleSectionView*> GridInspectorPanel::makeSections()
 {
-    auto* stroke = itemSection(tr("Stroke"), false);
+    auto* stroke = panelSection(tr("Stroke"), false);
     auto* rows = new inspector::InspectorControlsView;
     const QPointer<GridInspectorPanel> self(this);
     m_color = rows->addColorRow(tr("Color"), systemColors::gray, true,

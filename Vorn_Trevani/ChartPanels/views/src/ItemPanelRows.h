@@ -1,7 +1,8 @@
 #pragma once
-// The rows the item panels share: a container for a section's rows, and a
-// number row (a plain label beside a number input that reports only its
-// commit). Private to the panels.
+// The row the item panels share: a number row (a plain label beside a
+// number input that reports only its commit). Private to the panels.
+
+#include "MarkSectionLayout.h"
 
 #include "VornTrevani/ChartPanels/ItemEditRules.h"
 
@@ -17,13 +18,6 @@
 #include <optional>
 
 namespace vorn::panels {
-
-inline inspector::CollapsibleSectionView* itemSection(const QString& title, bool collapsible)
-{
-    auto* section = new inspector::CollapsibleSectionView(title, true);
-    section->setAllowsCollapsing(collapsible);
-    return section;
-}
 
 inline inspector::NumberInputView* addNumberRow(inspector::InspectorControlsView* rows, const QString& title,
     NumberRange range, const std::optional<QString>& suffix, double value, std::function<void(double)> commit)

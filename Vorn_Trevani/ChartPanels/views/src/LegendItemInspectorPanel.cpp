@@ -38,7 +38,7 @@ std::vector<inspector::CollapsibleSectionView*> LegendItemInspectorPanel::makeSe
         };
     };
 
-    auto* legendSection = itemSection(tr("Legend"), true);
+    auto* legendSection = panelSection(tr("Legend"), true);
     auto* legendRows = new inspector::InspectorControlsView;
     m_layout = legendRows->addSegmentedRow(tr("Layout"), {tr("Vertical"), tr("Horizontal")}, 0,
         withLegend([](const LegendItem& legend, int segment) {
@@ -52,13 +52,13 @@ std::vector<inspector::CollapsibleSectionView*> LegendItemInspectorPanel::makeSe
         }));
     legendSection->setContentView(legendRows);
 
-    auto* position = itemSection(tr("Position"), true);
+    auto* position = panelSection(tr("Position"), true);
     auto* positionRows = new inspector::InspectorControlsView;
     m_anchor = positionRows->addAnchorRow(tr("Anchor"), Anchor::topRight, false,
         withLegend([](const LegendItem& legend, Anchor anchor) { return legendAnchorEdit(legend, anchor); }));
     position->setContentView(positionRows);
 
-    auto* frame = itemSection(tr("Frame"), true);
+    auto* frame = panelSection(tr("Frame"), true);
     auto* frameRows = new inspector::InspectorControlsView;
     m_backgroundToggle = frameRows->addCheckboxRow(tr("Background"), false, false,
         withLegend([](const LegendItem& legend, bool on) { return legendBackgroundToggle(legend, on); }));

@@ -60,8 +60,8 @@ LegendPartInspectorPanel::LegendPartInspectorPanel(QObject* parent)
 
 std::vector<inspector::CollapsibleSectionView*> LegendPartInspectorPanel::makeSections()
 {
-    m_primary = itemSection(QString(), true);
-    m_cornersShell = itemSection(tr("Corners"), true);
+    m_primary = panelSection(QString(), true);
+    m_cornersShell = panelSection(tr("Corners"), true);
     auto* cornerRows = new inspector::InspectorControlsView;
     m_corners = new inspector::CornerRadiusControlView(CornerRadii::zero(), cornerRows);
     cornerRows->layout()->addWidget(m_corners);

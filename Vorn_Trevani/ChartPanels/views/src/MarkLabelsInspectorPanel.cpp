@@ -28,7 +28,7 @@ std::vector<inspector::CollapsibleSectionView*> MarkLabelsInspectorPanel::makeSe
     const Font initial = MarkLabel::defaultFont();
 
     // Font, colour and opacity
-    auto* font = markSection(tr("Font"), false);
+    auto* font = panelSection(tr("Font"), false);
     auto* rows = new inspector::InspectorControlsView;
     m_font = new FontSectionView(initial, rows);
     connect(m_font, &FontSectionView::fontPreviewed, this, [this](const Font& shown) {
@@ -97,7 +97,7 @@ std::vector<inspector::CollapsibleSectionView*> MarkLabelsInspectorPanel::makeSe
     font->setContentView(rows);
 
     // Rotation
-    auto* rotation = markSection(tr("Rotation"), false);
+    auto* rotation = panelSection(tr("Rotation"), false);
     m_rotation = new RotationSectionView(0);
     connect(m_rotation, &RotationSectionView::rotationPreviewed, this, [this](double degrees) {
         previewEdit([degrees](const ChartItem& mark) { return labelRotationEdit(mark, degrees); });
@@ -110,7 +110,7 @@ std::vector<inspector::CollapsibleSectionView*> MarkLabelsInspectorPanel::makeSe
     setSingleContent(rotation, m_rotation);
 
     // Position
-    auto* position = markSection(tr("Position"), true);
+    auto* position = panelSection(tr("Position"), true);
     auto* buttons = new inspector::InspectorControlsView;
     m_placement = buttons->addButton(tr("Automatic Placement"), [self] {
         if (const ChartItem* mark = self ? self->currentMark() : nullptr)

@@ -30,7 +30,7 @@ inspector::CollapsibleSectionView* MarkInspectorPanel::fillSection(SolidFillPrev
     using chart::ChartItem;
     using chart::PropertyPatch;
     const QPointer<MarkInspectorPanel> self(this);
-    auto* section = markSection(MarkInspectorPanel::tr("Fills"), false);
+    auto* section = panelSection(MarkInspectorPanel::tr("Fills"), false);
     channel = new ColorChannelSectionView;
     ColorChannelSectionView::Handlers handlers;
     handlers.fillChanged = [self, solid](const inspector::FillValue& fill) {
@@ -77,7 +77,7 @@ inspector::CollapsibleSectionView* MarkInspectorPanel::opacitySection(bool colla
     ValueEdit<Mark, double> commit, RangeEdit<Mark> rangeEdit, QPointer<OpacityChannelSectionView>& channel)
 {
     using InspectorSectionBuilder::DataRangeBound;
-    auto* section = markSection(MarkInspectorPanel::tr("Opacity"), collapsible);
+    auto* section = panelSection(MarkInspectorPanel::tr("Opacity"), collapsible);
     auto* view = new OpacityChannelSectionView;
     channel = view;
     connect(view, &OpacityChannelSectionView::opacityEdited, this, [this](double value) {
@@ -107,7 +107,7 @@ inspector::CollapsibleSectionView* MarkInspectorPanel::cornerSection(ValueEdit<M
     QPointer<inspector::CornerRadiusControlView>& control)
 {
     using chart::CornerRadii;
-    auto* section = markSection(MarkInspectorPanel::tr("Corners"), true);
+    auto* section = panelSection(MarkInspectorPanel::tr("Corners"), true);
     auto* view = new inspector::CornerRadiusControlView(CornerRadii::zero());
     control = view;
     connect(view, &inspector::CornerRadiusControlView::radiiChanged, this, [this](const CornerRadii& radii) {
@@ -193,7 +193,7 @@ inspector::CollapsibleSectionView* StrokedMarkInspectorPanel::makeStrokeSection(
     };
 
     // One of two blocks shows, by what the stroke is bound to.
-    auto* stroke = markSection(StrokedMarkInspectorPanel::tr("Stroke"), false);
+    auto* stroke = panelSection(StrokedMarkInspectorPanel::tr("Stroke"), false);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -235,7 +235,7 @@ inspector::CollapsibleSectionView* StrokedMarkInspectorPanel::makeStrokeSection(
 template <class Mark>
 inspector::CollapsibleSectionView* StrokedMarkInspectorPanel::makeCurveSection(ValueEdit<Mark, chart::CurveType> commit)
 {
-    auto* section = markSection(StrokedMarkInspectorPanel::tr("Curve"), true);
+    auto* section = panelSection(StrokedMarkInspectorPanel::tr("Curve"), true);
     m_curve = new CurveSectionView;
     connect(m_curve, &CurveSectionView::curveChosen, this, [this, commit](chart::CurveType chosen) {
         if (const Mark* mark = this->template current<Mark>())

@@ -1,5 +1,5 @@
 #pragma once
-// How the mark panels lay out a section: expanded, titled, and a single
+// How the panels lay out a section: expanded, titled, and a single
 // composite control pinned to the section's width. Private to the panels.
 
 #include "VornTrevani/ChartInspectorViews/CollapsibleSectionView.h"
@@ -8,7 +8,7 @@
 
 namespace vorn::panels {
 
-inline inspector::CollapsibleSectionView* markSection(const QString& title, bool collapsible)
+inline inspector::CollapsibleSectionView* panelSection(const QString& title, bool collapsible)
 {
     auto* section = new inspector::CollapsibleSectionView(title, true);
     section->setAllowsCollapsing(collapsible);

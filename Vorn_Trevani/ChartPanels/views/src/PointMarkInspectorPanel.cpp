@@ -37,7 +37,7 @@ std::vector<inspector::CollapsibleSectionView*> PointMarkInspectorPanel::makeSec
         },
         m_opacity);
 
-    auto* marker = markSection(tr("Marker"), false);
+    auto* marker = panelSection(tr("Marker"), false);
     auto* rows = new inspector::InspectorControlsView;
     auto* sizeRow = new QWidget(rows);
     auto* size = new QHBoxLayout(sizeRow);

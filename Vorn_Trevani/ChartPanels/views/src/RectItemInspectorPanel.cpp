@@ -29,13 +29,13 @@ std::vector<inspector::CollapsibleSectionView*> RectItemInspectorPanel::makeSect
 {
     const QPointer<RectItemInspectorPanel> self(this);
 
-    auto* fills = itemSection(tr("Fills"), false);
+    auto* fills = panelSection(tr("Fills"), false);
     auto* fillRows = new inspector::InspectorControlsView;
     m_fill = new inspector::FillSectionView(inspector::FillValue::solid(Color::srgb(0, 0, 0)), fillRows);
     fillRows->layout()->addWidget(m_fill);
     fills->setContentView(fillRows);
 
-    auto* opacity = itemSection(tr("Opacity"), true);
+    auto* opacity = panelSection(tr("Opacity"), true);
     auto* opacityRows = new inspector::InspectorControlsView;
     auto* sliderRow = new QWidget(opacityRows);
     auto* sliderLayout = new QHBoxLayout(sliderRow);
@@ -65,7 +65,7 @@ std::vector<inspector::CollapsibleSectionView*> RectItemInspectorPanel::makeSect
     connect(m_opacity, &inspector::CommittingSlider::editAbandoned, this, [this] { commit(std::nullopt); });
     opacity->setContentView(opacityRows);
 
-    auto* border = itemSection(tr("Border"), false);
+    auto* border = panelSection(tr("Border"), false);
     auto* borderRows = new inspector::InspectorControlsView;
     m_borderColor = borderRows->addColorRow(tr("Color"), systemColors::gray, true, {}, [self](const Color& color) {
         if (const RectItem* rect = self ? self->current() : nullptr)
@@ -79,7 +79,7 @@ std::vector<inspector::CollapsibleSectionView*> RectItemInspectorPanel::makeSect
     m_borderWidth->setStepValue(0.5);
     border->setContentView(borderRows);
 
-    auto* corners = itemSection(tr("Corners"), true);
+    auto* corners = panelSection(tr("Corners"), true);
     auto* cornerRows = new inspector::InspectorControlsView;
     m_corners = new inspector::CornerRadiusControlView(CornerRadii::zero(), cornerRows);
     cornerRows->layout()->addWidget(m_corners);

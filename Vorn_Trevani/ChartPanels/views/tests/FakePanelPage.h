@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,8 @@ public:
     std::vector<Chart> pushes;
     std::vector<Commit> commits;
     std::vector<QString> revealed;
+    // Run after every commit, as a host shows the element again.
+    std::function<void()> reload;
     bool chromeSuppressed = false;
 
     const std::optional<Chart>& liveChart() const override { return live; }
@@ -51,6 +55,8 @@ public:
             if (candidate.id() == item.id()) {
                 candidate = item;
                 commits.push_back({item, patch.has_value(), name});
+                if (reload)
+                    reload();
                 return true;
             }
         return false;
@@ -60,6 +66,14 @@ public:
     void revealColumn(const QString& column) override { revealed.push_back(column); }
 
     const BarMark& bar() const { return *live->items.front().as<BarMark>(); }
+    template <class Item>
+    const Item& item(const std::string& id) const
+    {
+        for (const ChartItem& candidate : live->items)
+            if (candidate.id() == id)
+                return *candidate.as<Item>();
+        throw std::logic_error("no such item");
+    }
 };
 
 template <class Panel, class Mark>

@@ -7,6 +7,8 @@
 
 #include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
 
+#include "FakePanelPage.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -23,53 +25,8 @@ namespace vorn::panels::test {
 
 using namespace chart;
 
-class ReloadingPage final : public InspectorPanelDelegate {
-public:
-    struct Commit {
-        ChartItem item;
-        bool hasPatch;
-        QString name;
-    };
-
-    std::optional<Chart> live;
-    std::vector<std::string> patches;
-    std::vector<Chart> pushes;
-    std::vector<Commit> commits;
-    bool chromeSuppressed = false;
-    std::function<void()> reload;
-
-    const std::optional<Chart>& liveChart() const override { return live; }
-    void applyLivePatches(const std::vector<PropertyPatch>& list) override
-    {
-        for (const auto& patch : list)
-            patches.push_back(patch.property());
-    }
-    void pushChartLive(const Chart& chart) override { pushes.push_back(chart); }
-    bool commitItemChange(const ChartItem& item, const std::optional<PropertyPatch>& patch, const QString& name) override
-    {
-        for (ChartItem& candidate : live->items)
-            if (candidate.id() == item.id()) {
-                candidate = item;
-                commits.push_back({item, patch.has_value(), name});
-                if (reload)
-                    reload();
-                return true;
-            }
-        return false;
-    }
-    void setSelectionChromeSuppressed(bool suppressed) override { chromeSuppressed = suppressed; }
-    inspector::DataExtent columnExtent(const QString&) const override { return std::nullopt; }
-    void revealColumn(const QString&) override {}
-
-    template <class Item>
-    const Item& item(const std::string& id) const
-    {
-        for (const ChartItem& candidate : live->items)
-            if (candidate.id() == id)
-                return *candidate.as<Item>();
-        throw std::logic_error("no such item");
-    }
-};
+// The item panels' page is the panels' fake page, reloading after commits.
+using ReloadingPage = FakePage;
 
 template <class Panel>
 class ItemPanelTest : public ::testing::Test {

@@ -175,7 +175,10 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
         m_loading->raise();
     });
     connect(m_controller, &ExplorationContentController::editRefused, this, [this](const QString& message) {
-        QMessageBox::warning(window(), tr("Couldn’t Change the Chart"), message);
+        // The message may name a frame of the project file: shown as written, never as markup.
+        QMessageBox alert(QMessageBox::Warning, tr("Couldn’t Change the Chart"), message, QMessageBox::Ok, window());
+        alert.setTextFormat(Qt::PlainText);
+        alert.exec();
     });
     connect(m_notice, &ExplorationDataNoticeOverlay::loadAllPointsRequested, m_controller,
         &ExplorationContentController::loadAllPoints);
