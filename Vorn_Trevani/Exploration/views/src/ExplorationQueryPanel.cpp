@@ -215,8 +215,10 @@ void ExplorationQueryPanel::stopQuery()
         return;
     const Run run = *m_running;
     m_running.reset();
+    // The run's snapshot has an id of its own: a Stop that comes before the
+    // worker has reached the engine still stops it there.
     if (run.engine && run.snapshot)
-        run.engine->cancelTasks(*run.snapshot);
+        run.engine->cancelCall(*run.snapshot);
     if (m_run) {
         updateButtons();
         emit runningChanged(false);
