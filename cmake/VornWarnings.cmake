@@ -28,3 +28,17 @@ function(vorn_add_test name)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${ARG_PROPERTIES})
   endif()
 endfunction()
+
+# A road test: the real application driven on a virtual X display, its
+# screens saved to the build folder's screenshots.
+function(vorn_add_road_test target test)
+  cmake_parse_arguments(ROAD "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ROAD_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ROAD_LIBS})
+  vorn_set_warnings(${target})
+  add_test(NAME ${test}
+    COMMAND xvfb-run -a -s "-screen 0 1600x1000x24"
+      env QT_QPA_PLATFORM=xcb VORN_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots
+      $<TARGET_FILE:${target}>)
+  set_tests_properties(${test} PROPERTIES TIMEOUT ${ROAD_TIMEOUT})
+endfunction()
