@@ -132,10 +132,29 @@ std::vector<Step> walk()
     return steps;
 }
 
+// The walk's parts, for the per-part report: each step's part by its index.
+std::vector<const char*> walkParts()
+{
+    std::vector<const char*> parts;
+    const auto add = [&](int count, const char* name) { parts.insert(parts.end(), size_t(count), name); };
+    add(40, "pan at 100 %");
+    add(24, "zoom out to 25 %");
+    add(30, "pan at 25 %");
+    add(48, "zoom in to 400 %");
+    add(30, "pan at 400 %");
+    add(1, "zoom to fit");
+    return parts;
+}
+
 // The walk on any graphics view: how each step changes it is the caller's.
 std::vector<double> frameTimes(QGraphicsView& view, const std::function<void(int)>& zoom, const std::function<void()>& fit)
 {
     std::vector<double> times;
+    // Only the walked view is on screen, as only one is in the application:
+    // the other's pending work (live tables being made) stays out of this
+    // walk's frames.
+    view.show();
+    QApplication::processEvents();
     for (const Step& step : walk()) {
         const auto start = Clock::now();
         if (const auto* pan = std::get_if<Pan>(&step)) {
@@ -150,7 +169,27 @@ std::vector<double> frameTimes(QGraphicsView& view, const std::function<void(int
         view.viewport()->repaint();
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
+    view.hide();
     return times;
+}
+
+// Each part's p95 over every walk of one view.
+void reportParts(const char* name, const std::vector<double>& times)
+{
+    const std::vector<const char*> parts = walkParts();
+    std::printf("  %s, p95 per part:", name);
+    for (size_t first = 0; first < parts.size();) {
+        size_t last = first;
+        while (last < parts.size() && parts[last] == parts[first])
+            ++last;
+        std::vector<double> part;
+        for (size_t at = 0; at < times.size(); ++at)
+            if (at % parts.size() >= first && at % parts.size() < last)
+                part.push_back(times[at]);
+        std::printf(" %s %.1f ms;", parts[first], percentile95(part));
+        first = last;
+    }
+    std::printf("\n");
 }
 
 struct Project {
@@ -335,6 +374,7 @@ void runPanZoom()
     }
     plain.resize(viewSize);
     plain.show();
+    plain.hide();
 
     std::vector<double> canvasTimes, plainTimes, ratios;
     for (int repetition = 0; repetition < walkRepetitions; ++repetition) {
@@ -369,6 +409,8 @@ void runPanZoom()
     std::printf("Canvas/PanZoom/PlainRectangles: p95 %.2f ms, median %.2f ms; ratio of p95s %.2f x (per walk %.2f-%.2f)\n", plainP95,
         median(plainTimes), p95 / plainP95, *std::min_element(ratios.begin(), ratios.end()),
         *std::max_element(ratios.begin(), ratios.end()));
+    reportParts("canvas", canvasTimes);
+    reportParts("plain rectangles", plainTimes);
 }
 
 } // namespace
