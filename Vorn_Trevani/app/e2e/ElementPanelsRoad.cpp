@@ -275,7 +275,7 @@ TEST_F(ElementPanelsRoad, ALegendItsTitleAGridAndARectangleFromTheInspector)
 
 // A range annotation (as a document holding one loads) styled from the
 // inspector: its area's opacity and its Start value in the annotation's
-// panel, its start line's width and dash in the line's panel, its label
+// panel, its start line's width, dash and gap in the line's panel, its label
 // typed as markup (shown as text) and put back at its default place in the
 // label's panel; undo and redo. Each is picked in the Structure outline.
 TEST_F(ElementPanelsRoad, ARangeAnnotationItsValuesStartLineAndLabelFromTheInspector)
@@ -354,6 +354,10 @@ TEST_F(ElementPanelsRoad, ARangeAnnotationItsValuesStartLineAndLabelFromTheInspe
         << "Tab lands on the Dash field of the new rows";
     typeInto(linePanel->dashInput()->inputTextField(), QStringLiteral("8"));
     ASSERT_TRUE(processEventsUntil([&] { return rangeOf().startLine.dashArray == std::vector<double> {8, 0}; }, 10000));
+    typeInto(linePanel->gapInput()->inputTextField(), QStringLiteral("5"));
+    ASSERT_TRUE(processEventsUntil([&] { return rangeOf().startLine.dashArray == std::vector<double> {8, 5}; }, 10000))
+        << "dashed";
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Annotation Style"));
     EXPECT_EQ(rangeOf().endLine.strokeWidth, 1) << "the end line stays";
     ASSERT_TRUE(settle());
     shoot("annotation-3-start-line-dashed");
