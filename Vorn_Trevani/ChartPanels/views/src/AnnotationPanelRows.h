@@ -141,7 +141,8 @@ inline AnnotationLineControls addAnnotationLineRows(inspector::InspectorControls
     const DashFields dashes = dashFields(style.dashArray);
     const QString pt = InspectorPanel::tr("pt");
     const auto inputs = rows->addNumberFieldsRow({
-        {InspectorPanel::tr("Width"), pt, 0, 100, 0.5, style.strokeWidth, {},
+        // A stored width is shown within the field's range (charts are outside input).
+        {InspectorPanel::tr("Width"), pt, 0, 100, 0.5, finiteClamped(style.strokeWidth, 0, 100, 1), {},
             [owner, current, key, commit](double value) {
                 if (const chart::AnnotationItem* item = owner ? current() : nullptr)
                     commit(annotationLineWidthEdit(*item, key, value));

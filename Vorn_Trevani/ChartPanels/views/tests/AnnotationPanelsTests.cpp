@@ -16,8 +16,11 @@
 #include "VornTrevani/ControlsViews/DatePickerField.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionSlider>
+
+#include <limits>
 #include <QPushButton>
 
 namespace vorn::panels {
@@ -375,6 +378,24 @@ TEST_F(AnnotationLinePanel, EditsReachOnlyThatLine)
     EXPECT_EQ(panel.widthInput()->value(), 1);
     typeAndReturn(panel.widthInput(), QStringLiteral("6"));
     EXPECT_EQ(page.commits.size(), 3u);
+}
+
+TEST_F(AnnotationLinePanel, StoredStylesAreShownWithinTheRowsRanges)
+{
+    auto& box = std::get<AnnotationGeometry::Box>(page.live->items[4].as<AnnotationItem>()->geometry.shape);
+    box.sides.top.strokeWidth = 250;
+    box.sides.top.opacity = 7;
+    box.sides.left.strokeWidth = std::numeric_limits<double>::quiet_NaN();
+    box.sides.left.dashArray = {-3, 1e9};
+    show("b1::comp::top");
+    EXPECT_EQ(panel.widthInput()->value(), 100);
+    EXPECT_EQ(panel.opacitySlider()->value(), 100);
+    show("b1::comp::left");
+    EXPECT_EQ(panel.widthInput()->value(), 1);
+    EXPECT_EQ(panel.dashInput()->value(), 0);
+    EXPECT_EQ(panel.gapInput()->value(), 100);
+    typeAndReturn(panel.widthInput(), QStringLiteral("2"));
+    EXPECT_EQ(annotationLineStyle(annotation("b1"), "left").strokeWidth, 2) << "a width typed mends it";
 }
 
 TEST_F(AnnotationLinePanel, TabAcrossTheRebuiltRowsKeepsTheFocus)
