@@ -17,6 +17,9 @@
 #include "VornTrevani/ChartInspectorViews/ColorWellButton.h"
 #include "VornTrevani/ChartInspectorViews/CornerRadiusControlView.h"
 #include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
+#include "VornTrevani/ChartPanelsViews/AnnotationComponentInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/AnnotationItemInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/AnnotationLabelInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/GridInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/LegendItemInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/LegendPartInspectorPanel.h"
@@ -268,6 +271,136 @@ TEST_F(ElementPanelsRoad, ALegendItsTitleAGridAndARectangleFromTheInspector)
         << "redone";
     ASSERT_TRUE(settle());
     shoot("7-corners-redone");
+}
+
+// A range annotation (as a document holding one loads) styled from the
+// inspector: its area's opacity and its Start value in the annotation's
+// panel, its start line's width, dash and gap in the line's panel, its label
+// typed as markup (shown as text) and put back at its default place in the
+// label's panel; undo and redo. Each is picked in the Structure outline.
+TEST_F(ElementPanelsRoad, ARangeAnnotationItsValuesStartLineAndLabelFromTheInspector)
+{
+    ASSERT_NO_FATAL_FAILURE(openCsv(QStringLiteral("sales.csv"), regionPriceCsv(), QSize(1500, 1000)));
+    ASSERT_NO_FATAL_FAILURE(newChart(2));
+    ASSERT_NO_FATAL_FAILURE(drawPriceByRegion());
+
+    const std::string bandId = "band-road";
+    {
+        chart::Chart chart = live();
+        chart::AnnotationLineStyle edge;
+        edge.stroke = chart::Color::srgb(0.8, 0.2, 0.1);
+        edge.strokeWidth = 1;
+        chart::AnnotationItem band = chart::AnnotationItem::range(bandId, chart::AnnotationAxis::y,
+            chart::AnnotationAnchorValue::number(300), chart::AnnotationAnchorValue::number(600), edge,
+            chart::AnnotationAreaStyle {chart::Color::srgb(0.9, 0.6, 0.1), 0.2}, std::string("Target"), {});
+        band.labelOffsetX = 30;
+        band.labelOffsetY = 12;
+        chart.items.emplace_back(band);
+        ASSERT_TRUE(page->controller()->commitChartKeepingRows(chart, QStringLiteral("Add Annotation")));
+    }
+    ASSERT_TRUE(settle());
+    auto band = [&] { return item<chart::AnnotationItem>(bandId); };
+    auto rangeOf = [&] { return std::get<chart::AnnotationGeometry::Range>(band()->geometry.shape); };
+
+    click(page->sidebar()->scopeControl()->buttons()[1]);
+    ASSERT_TRUE(processEventsUntil([&] { return page->structureView()->isVisible(); }, 10000));
+    auto* toggle = window->findChild<QAbstractButton*>(QStringLiteral("custom-toggle-inspector"));
+    ASSERT_TRUE(toggle);
+    click(toggle);
+    ASSERT_TRUE(processEventsUntil([&] { return page->inspectorView()->isVisible(); }, 10000)) << "the inspector pane";
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(&page->controller()->exploration());
+    ASSERT_TRUE(undo);
+
+    // --- The annotation: its area's opacity and its Start value.
+    ASSERT_NO_FATAL_FAILURE(pickInOutline(bandId));
+    auto* panel = waitForPanel<panels::AnnotationItemInspectorPanel>();
+    ASSERT_TRUE(panel) << "the annotation picked in the outline shows its panel";
+    ASSERT_TRUE(processEventsUntil([&] { return panel->itemId() == std::optional(bandId); }, 10000));
+    EXPECT_FALSE(page->inspectorView()->emptyStateLabel()->isVisible());
+    EXPECT_EQ(panel->styleSection()->title(), QStringLiteral("Background Style"));
+    ASSERT_TRUE(panel->anchorInput(panels::AnnotationAnchor::start));
+    EXPECT_EQ(panel->anchorInput(panels::AnnotationAnchor::start)->value(), 300);
+    shoot("annotation-1-panel");
+    {
+        QSlider* opacity = panel->opacitySlider();
+        reveal(opacity);
+        click(opacity, opacity->rect().center()); // the focus, and a page step towards the middle
+        ASSERT_TRUE(processEventsUntil([&] { return panels::annotationArea(*band())->opacity > 0.2; }, 10000))
+            << "the area's opacity";
+    }
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Area"));
+    panel = waitForPanel<panels::AnnotationItemInspectorPanel>();
+    typeInto(panel->anchorInput(panels::AnnotationAnchor::start)->inputTextField(), QStringLiteral("150"));
+    ASSERT_TRUE(processEventsUntil([&] { return rangeOf().start == chart::AnnotationAnchorValue::number(150); }, 10000));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Annotation Value"));
+    EXPECT_EQ(rangeOf().end, chart::AnnotationAnchorValue::number(600)) << "the end stays";
+    ASSERT_TRUE(settle());
+    shoot("annotation-2-start-and-opacity");
+
+    // --- Its start line: width, then dash; Tab moves on to the next field
+    // of the rows built again.
+    ASSERT_NO_FATAL_FAILURE(pickInOutline(bandId + "::comp::startLine"));
+    auto* linePanel = waitForPanel<panels::AnnotationComponentInspectorPanel>();
+    ASSERT_TRUE(linePanel) << "the start line picked in the outline shows the line's panel";
+    ASSERT_TRUE(processEventsUntil([&] { return linePanel->lineKey() == std::optional<std::string>("startLine"); }, 10000));
+    EXPECT_EQ(linePanel->section()->title(), QStringLiteral("Start Line"));
+    ASSERT_NO_FATAL_FAILURE(activate());
+    typeInto(linePanel->widthInput()->inputTextField(), QStringLiteral("4"), Qt::Key_Tab);
+    ASSERT_TRUE(processEventsUntil([&] { return rangeOf().startLine.strokeWidth == 4; }, 10000));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Annotation Style"));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return linePanel->dashInput() && QApplication::focusWidget() == linePanel->dashInput()->inputTextField(); },
+        10000))
+        << "Tab lands on the Dash field of the new rows";
+    typeInto(linePanel->dashInput()->inputTextField(), QStringLiteral("8"));
+    ASSERT_TRUE(processEventsUntil([&] { return rangeOf().startLine.dashArray == std::vector<double> {8, 0}; }, 10000));
+    typeInto(linePanel->gapInput()->inputTextField(), QStringLiteral("5"));
+    ASSERT_TRUE(processEventsUntil([&] { return rangeOf().startLine.dashArray == std::vector<double> {8, 5}; }, 10000))
+        << "dashed";
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Annotation Style"));
+    EXPECT_EQ(rangeOf().endLine.strokeWidth, 1) << "the end line stays";
+    ASSERT_TRUE(settle());
+    shoot("annotation-3-start-line-dashed");
+
+    // --- Its label: markup typed is a label of text; then back to its
+    // default place.
+    ASSERT_NO_FATAL_FAILURE(pickInOutline(bandId + "::label"));
+    auto* labelPanel = waitForPanel<panels::AnnotationLabelInspectorPanel>();
+    ASSERT_TRUE(labelPanel) << "the label picked in the outline shows the label's panel";
+    ASSERT_TRUE(processEventsUntil([&] { return labelPanel->annotationId() == std::optional(bandId); }, 10000));
+    EXPECT_EQ(labelPanel->textInput()->text(), QStringLiteral("Target"));
+    EXPECT_EQ(labelPanel->resetButton()->text(), QStringLiteral("Reset to Default"));
+    typeInto(labelPanel->textInput()->inputTextField(), markup);
+    ASSERT_TRUE(processEventsUntil([&] { return band()->label == std::optional(markup.toStdString()); }, 10000));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Annotation Label"));
+    ASSERT_TRUE(processEventsUntil([&] { return labelPanel->textInput() && labelPanel->textInput()->text() == markup; }, 10000))
+        << "shown as typed";
+    reveal(labelPanel->resetButton());
+    click(labelPanel->resetButton());
+    ASSERT_TRUE(processEventsUntil([&] { return !band()->labelOffsetX && !band()->labelOffsetY; }, 10000));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Reset Label Position"));
+    ASSERT_TRUE(processEventsUntil([&] { return labelPanel->resetButton()->text() == QStringLiteral("Default Position"); }, 10000));
+    click(labelPanel->resetButton());
+    QTest::qWait(300);
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Reset Label Position")) << "Default Position records nothing";
+    ASSERT_TRUE(settle());
+    shoot("annotation-4-label-as-text-default-place");
+
+    // --- Undo and redo from the outline.
+    ASSERT_NO_FATAL_FAILURE(activate());
+    page->structureView()->setFocus();
+    press(window, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return band()->labelOffsetX == std::optional(30.0); }, timeoutMs))
+        << "Ctrl+Z put the label back where it was moved";
+    ASSERT_TRUE(processEventsUntil([&] { return labelPanel->resetButton()->text() == QStringLiteral("Reset to Default"); }, 10000))
+        << "the panel shows the undone place";
+    ASSERT_TRUE(settle());
+    shoot("annotation-5-label-place-undone");
+    press(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return !band()->labelOffsetX; }, timeoutMs)) << "redone";
+    EXPECT_EQ(band()->label, std::optional(markup.toStdString()));
+    ASSERT_TRUE(settle());
+    shoot("annotation-6-label-place-redone");
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
 
 #include "VornTrevani/ChartInspectorViews/CollapsibleSectionView.h"
+#include "VornTrevani/ChartPanelsViews/AnnotationComponentInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/AnnotationItemInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/AnnotationLabelInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/AreaMarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/BarMarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/CellMarkInspectorPanel.h"
@@ -43,6 +46,8 @@ std::unique_ptr<panels::InspectorPanel> makePanel(ChartItemKind kind)
         return std::make_unique<panels::LegendItemInspectorPanel>();
     case ChartItemKind::rect:
         return std::make_unique<panels::RectItemInspectorPanel>();
+    case ChartItemKind::annotation:
+        return std::make_unique<panels::AnnotationItemInspectorPanel>();
     default:
         return nullptr;
     }
@@ -204,6 +209,26 @@ bool ExplorationInspectorView::showElementPanel(const std::string&, const std::s
         HostedPanel* hosted = hostedPanel(gridKey, [] { return std::make_unique<panels::GridInspectorPanel>(); });
         hosted->panel->setDelegate(m_delegate);
         static_cast<panels::GridInspectorPanel*>(hosted->panel)->configure(id);
+        reveal(*hosted);
+        return true;
+    }
+    // An annotation's line ("<annotation>::comp::<key>") and its label.
+    constexpr int annotationLineKey = 1020;
+    constexpr int annotationLabelKey = 1021;
+    if (element.kind == panels::ElementIdKind::annotationLine
+        && panels::annotationLineTarget(*m_delegate->liveChart(), id)) {
+        HostedPanel* hosted =
+            hostedPanel(annotationLineKey, [] { return std::make_unique<panels::AnnotationComponentInspectorPanel>(); });
+        hosted->panel->setDelegate(m_delegate);
+        static_cast<panels::AnnotationComponentInspectorPanel*>(hosted->panel)->configure(id);
+        reveal(*hosted);
+        return true;
+    }
+    if (panels::annotationLabelTarget(*m_delegate->liveChart(), id)) {
+        HostedPanel* hosted =
+            hostedPanel(annotationLabelKey, [] { return std::make_unique<panels::AnnotationLabelInspectorPanel>(); });
+        hosted->panel->setDelegate(m_delegate);
+        static_cast<panels::AnnotationLabelInspectorPanel*>(hosted->panel)->configure(id);
         reveal(*hosted);
         return true;
     }
