@@ -2,6 +2,8 @@
 
 #include "VornTrevani/ChartInspectorViews/CollapsibleSectionView.h"
 #include "VornTrevani/ChartPanelsViews/AreaMarkInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/AxisItemInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/AxisPartInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/BarMarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/CellMarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/GridInspectorPanel.h"
@@ -43,6 +45,8 @@ std::unique_ptr<panels::InspectorPanel> makePanel(ChartItemKind kind)
         return std::make_unique<panels::LegendItemInspectorPanel>();
     case ChartItemKind::rect:
         return std::make_unique<panels::RectItemInspectorPanel>();
+    case ChartItemKind::axis:
+        return std::make_unique<panels::AxisItemInspectorPanel>();
     default:
         return nullptr;
     }
@@ -199,6 +203,7 @@ bool ExplorationInspectorView::showElementPanel(const std::string&, const std::s
     constexpr int labelsKey = 1000;
     constexpr int gridKey = 1001;
     constexpr int legendPartKey = 1002;
+    constexpr int axisPartKey = 1021;
     const panels::ElementId element = panels::parseElementId(id);
     if (element.kind == panels::ElementIdKind::grid) {
         HostedPanel* hosted = hostedPanel(gridKey, [] { return std::make_unique<panels::GridInspectorPanel>(); });
@@ -222,6 +227,15 @@ bool ExplorationInspectorView::showElementPanel(const std::string&, const std::s
             hostedPanel(legendPartKey, [] { return std::make_unique<panels::LegendPartInspectorPanel>(); });
         hosted->panel->setDelegate(m_delegate);
         static_cast<panels::LegendPartInspectorPanel*>(hosted->panel)->configure(id);
+        reveal(*hosted);
+        return true;
+    }
+    // An axis's line or ticks; its title ("::label") is the text panel's.
+    if (owner->as<AxisItem>()
+        && (*element.part == panels::ElementPart::line || *element.part == panels::ElementPart::ticks)) {
+        HostedPanel* hosted = hostedPanel(axisPartKey, [] { return std::make_unique<panels::AxisPartInspectorPanel>(); });
+        hosted->panel->setDelegate(m_delegate);
+        static_cast<panels::AxisPartInspectorPanel*>(hosted->panel)->configure(id);
         reveal(*hosted);
         return true;
     }
