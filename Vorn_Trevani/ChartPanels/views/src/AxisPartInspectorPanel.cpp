@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <algorithm>
@@ -102,6 +103,9 @@ void AxisPartInspectorPanel::configure(const std::string& elementId)
             focusedRow = int(at - controls.begin());
     }
 
+    // A row of the old rows that loses the focus as they go ends its edit:
+    // what is being shown (an undo, a commit) wins over it.
+    const QScopedValueRollback configuring(m_configuring, true);
     m_axisId = parsed.itemId;
     m_part = parsed.part;
     // The format well stays the panel's while the new rows are built.
@@ -266,6 +270,8 @@ const AxisItem* AxisPartInspectorPanel::current() const
 
 void AxisPartInspectorPanel::commit(const std::optional<MarkEdit>& edit)
 {
+    if (m_configuring)
+        return;
     if (edit) {
         commitItem(edit->item, edit->patch, edit->actionName);
         return;

@@ -426,6 +426,22 @@ TEST_F(AxisPartPanel, TabAcrossTheSizingRowsCommitsEachAndKeepsTheFocus)
     EXPECT_EQ(QApplication::focusWidget(), numbers(panel.secondRows())[1]->inputTextField()) << "Return keeps it in place";
 }
 
+TEST_F(AxisPartPanel, ARebuildDropsTheUnfinishedEditOfTheRowsItReplaces)
+{
+    show("x::ticks");
+    type(numbers(panel.secondRows())[0], QStringLiteral("30"));
+    // An undo elsewhere changes the axis and the host shows it again.
+    AxisItem undone = page.axis();
+    undone.style.tickLength = 8;
+    setAxis(undone);
+    show("x::ticks");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page.commits.empty()) << "the typed 30 is not committed over the undo";
+    EXPECT_EQ(page.axis().style.tickLength, 8);
+    EXPECT_EQ(numbers(panel.secondRows())[0]->value(), 8);
+    EXPECT_EQ(QApplication::focusWidget(), numbers(panel.secondRows())[0]->inputTextField()) << "the same row";
+}
+
 TEST_F(AxisPartPanel, AFormatCommitIsOneStepAndTheConfigureItBringsIsIgnored)
 {
     page.reported["t"] = {0, 86400000};

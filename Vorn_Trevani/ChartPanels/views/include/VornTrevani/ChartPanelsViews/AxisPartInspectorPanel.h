@@ -77,6 +77,7 @@ private:
     // of the format survives the rebuild.
     QPointer<FormatInputView> m_format;
     bool m_committingFormat = false;
+    bool m_configuring = false;
 };
 
 } // namespace vorn::panels
