@@ -182,8 +182,12 @@ function buildScale(spec, table, orientation, plot) {
   if (min === max) { min -= 1; max += 1; }
   const fixed = axis?.domain?.type === 'fixed' ? [axis.domain.min, axis.domain.max] : null;
   const timeLike = scaleType === 'time' || kind === 'temporal';
-  let scale = scaleType === 'log' && min > 0 ? scaleLog() : timeLike ? scaleUtc() : scaleLinear();
+  // A fixed range above 0 is drawn on a log scale whatever the data holds:
+  // a bar's foot at 0 stands on the range's lower end.
+  const logFixed = scaleType === 'log' && fixed && fixed[0] > 0 && fixed[1] > 0;
+  let scale = logFixed || (scaleType === 'log' && !fixed && min > 0) ? scaleLog() : timeLike ? scaleUtc() : scaleLinear();
   scale = scale.domain(fixed || (timeLike ? [new Date(min), new Date(max)] : [min, max])).range(range);
+  if (logFixed) scale = scale.clamp(true);
   if (!fixed) scale = scale.nice();
   return { scale, kind: timeLike ? 'time' : 'linear', axis };
 }

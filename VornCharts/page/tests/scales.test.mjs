@@ -50,6 +50,20 @@ test('time is UTC and a log axis counts in powers', () => {
   assert.ok(labels('y').includes('1,000') || labels('y').includes('1000') || labels('y').includes('1k') || labels('y').includes('1K'), labels('y').join(' | '));
 });
 
+test('a fixed log range above 0 is drawn in powers, values at or below 0 at its foot', () => {
+  const { scene } = drawn([
+    axis('y', 'left', { scaleType: 'log', domain: { type: 'fixed', min: 1, max: 1000 } }),
+    points,
+  ], [{ name: 'x', kind: 'numeric', values: [1, 2] }, { name: 'y', kind: 'numeric', values: [0, 100] }]);
+  assert.ok(Math.abs(scene.y.scale(10) - (360 - 340 / 3)) < 1e-6, String(scene.y.scale(10)));
+  assert.equal(scene.y.scale(0), 360, 'the foot of the range');
+  const linear = drawn([
+    axis('y', 'left', { scaleType: 'log', domain: { type: 'fixed', min: 0, max: 1000 } }),
+    points,
+  ], [{ name: 'x', kind: 'numeric', values: [1, 2] }, { name: 'y', kind: 'numeric', values: [0, 100] }]).scene;
+  assert.equal(linear.y.scale(500), 190, 'a range from 0 has no log: drawn linear');
+});
+
 test('relative items stand on the plot area, absolute ones on the chart', () => {
   const plot = { x: 60, y: 20, width: 520, height: 340 };
   assert.deepEqual(placeItem({ type: 'relative', anchor: 'top', offsetX: 0, offsetY: -28 }, 100, 18, plot), { x: 270, y: -8, width: 100, height: 18 });

@@ -17,9 +17,12 @@
 #include "VornTrevani/ChartInspectorViews/ColorWellButton.h"
 #include "VornTrevani/ChartInspectorViews/CornerRadiusControlView.h"
 #include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
+#include "VornTrevani/ChartInspectorViews/SegmentedControl.h"
 #include "VornTrevani/ChartPanelsViews/AnnotationComponentInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/AnnotationItemInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/AnnotationLabelInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/AxisItemInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/AxisPartInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/GridInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/LegendItemInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/LegendPartInspectorPanel.h"
@@ -37,6 +40,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -401,6 +405,128 @@ TEST_F(ElementPanelsRoad, ARangeAnnotationItsValuesStartLineAndLabelFromTheInspe
     EXPECT_EQ(band()->label, std::optional(markup.toStdString()));
     ASSERT_TRUE(settle());
     shoot("annotation-6-label-place-redone");
+}
+
+// The value axis from the inspector: a log scale with a manual range (a
+// minimum of 0 refused, the stored one shown), its ticks turned to 45° and
+// lengthened with Tab moving on to the next row of the rows built again,
+// and a title of markup drawn as text; undo puts the range back.
+TEST_F(ElementPanelsRoad, ALogAxisWithAManualRangeItsTicksAndItsTitle)
+{
+    ASSERT_NO_FATAL_FAILURE(openCsv(QStringLiteral("sales.csv"), regionPriceCsv(), QSize(1500, 1000)));
+    ASSERT_NO_FATAL_FAILURE(newChart(2));
+    ASSERT_NO_FATAL_FAILURE(drawPriceByRegion());
+    std::string axisId;
+    for (const chart::ChartItem& candidate : live().items)
+        if (const auto* axis = candidate.as<chart::AxisItem>(); axis && axis->axisEdge == chart::AxisEdge::left)
+            axisId = axis->id();
+    ASSERT_FALSE(axisId.empty()) << "the value axis is at the left";
+    {
+        chart::Chart chart = live();
+        for (chart::ChartItem& candidate : chart.items)
+            if (auto* axis = candidate.as<chart::AxisItem>(); axis && axis->id() == axisId)
+                axis->label = markup.toStdString();
+        ASSERT_TRUE(page->controller()->commitChartKeepingRows(chart, QStringLiteral("Add Axis Title")));
+    }
+    ASSERT_TRUE(settle());
+
+    click(page->sidebar()->scopeControl()->buttons()[1]);
+    ASSERT_TRUE(processEventsUntil([&] { return page->structureView()->isVisible(); }, 10000));
+    auto* toggle = window->findChild<QAbstractButton*>(QStringLiteral("custom-toggle-inspector"));
+    ASSERT_TRUE(toggle);
+    click(toggle);
+    ASSERT_TRUE(processEventsUntil([&] { return page->inspectorView()->isVisible(); }, 10000)) << "the inspector pane";
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(&page->controller()->exploration());
+    ASSERT_TRUE(undo);
+
+    // --- The axis: log, then a manual range.
+    ASSERT_NO_FATAL_FAILURE(pickInOutline(axisId));
+    auto* axisPanel = waitForPanel<panels::AxisItemInspectorPanel>();
+    ASSERT_TRUE(axisPanel) << "the axis picked in the outline shows the axis's panel";
+    ASSERT_TRUE(processEventsUntil([&] { return axisPanel->itemId() == std::optional(axisId); }, 10000));
+    EXPECT_FALSE(page->inspectorView()->emptyStateLabel()->isVisible());
+    {
+        QComboBox* scale = axisPanel->scalePopUp();
+        reveal(scale);
+        ASSERT_EQ(scale->currentText(), QStringLiteral("Linear"));
+        // Down on the focused pop-up picks the next scale, "Log", as the keyboard does.
+        scale->setFocus(Qt::TabFocusReason);
+        press(scale, Qt::Key_Down);
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return item<chart::AxisItem>(axisId)->scaleType == chart::ScaleType::log; }, 10000));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Scale"));
+    ASSERT_TRUE(settle());
+    QCheckBox* automatic = axisPanel->automaticToggle()->checkbox();
+    ASSERT_TRUE(processEventsUntil([&] { return automatic->isVisible() && automatic->isChecked(); }, 10000));
+    reveal(automatic);
+    click(automatic);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return std::holds_alternative<chart::DomainSpec::Fixed>(item<chart::AxisItem>(axisId)->domain.value); }, 10000))
+        << "Automatic off fixes a range";
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Domain"));
+    {
+        const auto fixed = std::get<chart::DomainSpec::Fixed>(item<chart::AxisItem>(axisId)->domain.value);
+        EXPECT_GT(fixed.min, 0) << "a log range starts above 0";
+        EXPECT_LT(fixed.min, fixed.max);
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return axisPanel->manualBlock()->isVisible(); }, 10000));
+    typeInto(axisPanel->minInput()->inputTextField(), QStringLiteral("1"));
+    typeInto(axisPanel->maxInput()->inputTextField(), QStringLiteral("1000"));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return item<chart::AxisItem>(axisId)->domain == chart::DomainSpec::fixed(1, 1000); }, 10000));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Adjust Axis Range"));
+    typeInto(axisPanel->minInput()->inputTextField(), QStringLiteral("0"));
+    ASSERT_TRUE(processEventsUntil([&] { return axisPanel->minInput()->value() == 1; }, 10000))
+        << "a log minimum of 0 is refused; the input shows the stored one";
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Adjust Axis Range"));
+    EXPECT_EQ(item<chart::AxisItem>(axisId)->domain, chart::DomainSpec::fixed(1, 1000));
+    ASSERT_TRUE(settle());
+    shoot("axis-1-log-manual-range");
+
+    // --- Its ticks: 45°, then Tick Length with Tab on to Spacing.
+    ASSERT_NO_FATAL_FAILURE(pickInOutline(axisId + "::ticks"));
+    auto* partPanel = waitForPanel<panels::AxisPartInspectorPanel>();
+    ASSERT_TRUE(partPanel) << "the axis's ticks picked in the outline show the part's panel";
+    ASSERT_TRUE(processEventsUntil([&] { return partPanel->part() == panels::ElementPart::ticks; }, 10000));
+    {
+        auto segments = partPanel->secondRows()->findChildren<inspector::SegmentedControl*>();
+        ASSERT_EQ(segments.size(), 2);
+        QWidget* fortyFive = segments[1]->segment(2);
+        reveal(fortyFive);
+        click(fortyFive);
+    }
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return item<chart::AxisItem>(axisId)->style.tickRotation == chart::TickRotation::fixed(-45); }, 10000));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Label Rotation"));
+    ASSERT_NO_FATAL_FAILURE(activate());
+    {
+        auto inputs = partPanel->secondRows()->findChildren<inspector::NumberInputView*>();
+        ASSERT_EQ(inputs.size(), 2);
+        typeInto(inputs[0]->inputTextField(), QStringLiteral("12"), Qt::Key_Tab);
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return item<chart::AxisItem>(axisId)->style.tickLength == 12; }, 10000));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Tick Length"));
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            auto inputs = partPanel->secondRows()->findChildren<inspector::NumberInputView*>();
+            return inputs.size() == 2 && QApplication::focusWidget() == inputs[1]->inputTextField();
+        },
+        10000))
+        << "Tab lands on the Spacing row of the new rows";
+    ASSERT_TRUE(settle());
+    shoot("axis-2-ticks-45-degrees");
+
+    // --- Undo from the outline: the ticks, then the range, come back.
+    page->structureView()->setFocus();
+    press(window, Qt::Key_Z, Qt::ControlModifier);
+    press(window, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return item<chart::AxisItem>(axisId)->style.tickRotation == chart::TickRotation::automatic(); }, timeoutMs))
+        << "two undos: the tick length, then the rotation";
+    EXPECT_EQ(item<chart::AxisItem>(axisId)->domain, chart::DomainSpec::fixed(1, 1000)) << "the range stays";
+    EXPECT_EQ(item<chart::AxisItem>(axisId)->label, std::optional(markup.toStdString())) << "the title is kept as text";
+    ASSERT_TRUE(settle());
+    shoot("axis-3-ticks-undone-title-as-text");
 }
 
 } // namespace

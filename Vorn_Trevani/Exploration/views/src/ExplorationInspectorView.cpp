@@ -5,6 +5,8 @@
 #include "VornTrevani/ChartPanelsViews/AnnotationItemInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/AnnotationLabelInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/AreaMarkInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/AxisItemInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/AxisPartInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/BarMarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/CellMarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/GridInspectorPanel.h"
@@ -48,6 +50,8 @@ std::unique_ptr<panels::InspectorPanel> makePanel(ChartItemKind kind)
         return std::make_unique<panels::RectItemInspectorPanel>();
     case ChartItemKind::annotation:
         return std::make_unique<panels::AnnotationItemInspectorPanel>();
+    case ChartItemKind::axis:
+        return std::make_unique<panels::AxisItemInspectorPanel>();
     default:
         return nullptr;
     }
@@ -204,6 +208,9 @@ bool ExplorationInspectorView::showElementPanel(const std::string&, const std::s
     constexpr int labelsKey = 1000;
     constexpr int gridKey = 1001;
     constexpr int legendPartKey = 1002;
+    constexpr int axisPartKey = 1003;
+    constexpr int annotationLineKey = 1004;
+    constexpr int annotationLabelKey = 1005;
     const panels::ElementId element = panels::parseElementId(id);
     if (element.kind == panels::ElementIdKind::grid) {
         HostedPanel* hosted = hostedPanel(gridKey, [] { return std::make_unique<panels::GridInspectorPanel>(); });
@@ -213,8 +220,6 @@ bool ExplorationInspectorView::showElementPanel(const std::string&, const std::s
         return true;
     }
     // An annotation's line ("<annotation>::comp::<key>") and its label.
-    constexpr int annotationLineKey = 1020;
-    constexpr int annotationLabelKey = 1021;
     if (element.kind == panels::ElementIdKind::annotationLine
         && panels::annotationLineTarget(*m_delegate->liveChart(), id)) {
         HostedPanel* hosted =
@@ -247,6 +252,15 @@ bool ExplorationInspectorView::showElementPanel(const std::string&, const std::s
             hostedPanel(legendPartKey, [] { return std::make_unique<panels::LegendPartInspectorPanel>(); });
         hosted->panel->setDelegate(m_delegate);
         static_cast<panels::LegendPartInspectorPanel*>(hosted->panel)->configure(id);
+        reveal(*hosted);
+        return true;
+    }
+    // An axis's line or ticks; its title ("::label") is the text panel's.
+    if (owner->as<AxisItem>()
+        && (*element.part == panels::ElementPart::line || *element.part == panels::ElementPart::ticks)) {
+        HostedPanel* hosted = hostedPanel(axisPartKey, [] { return std::make_unique<panels::AxisPartInspectorPanel>(); });
+        hosted->panel->setDelegate(m_delegate);
+        static_cast<panels::AxisPartInspectorPanel*>(hosted->panel)->configure(id);
         reveal(*hosted);
         return true;
     }

@@ -1,5 +1,6 @@
 #include "ExplorationPanelDelegate.h"
 
+#include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 
 #include "VornCharts/ChartViewCore.h"
@@ -73,6 +74,38 @@ void ExplorationPanelDelegate::revealColumn(const QString& column)
 {
     if (m_revealColumn)
         m_revealColumn(column);
+}
+
+inspector::DataExtent ExplorationPanelDelegate::reportedAxisDomain(const std::string& axisId) const
+{
+    if (!m_chartView)
+        return std::nullopt;
+    return m_chartView->resolvedAxisDomain(QString::fromStdString(axisId));
+}
+
+inspector::DataExtent ExplorationPanelDelegate::axisDataExtent(const std::string& axisId) const
+{
+    // The column the first mark places along the axis's direction, as the
+    // page summarised the rows it drew (a time column in milliseconds).
+    const auto& chart = liveChart();
+    if (!chart || !m_chartView || !m_chartView->dataSummary())
+        return std::nullopt;
+    const AxisItem* axis = nullptr;
+    for (const ChartItem& item : chart->items)
+        if (item.id() == axisId) {
+            axis = item.as<AxisItem>();
+            break;
+        }
+    if (!axis)
+        return std::nullopt;
+    const AxisEdge edge = axis->axisEdge;
+    const bool horizontal = edge == AxisEdge::bottom || edge == AxisEdge::top || edge == AxisEdge::horizontalCenter;
+    const auto columns = firstMarkAxisColumns(*chart);
+    const auto found = columns.find(horizontal ? ExplorationShelfKey::bottom : ExplorationShelfKey::left);
+    if (found == columns.end())
+        return std::nullopt;
+    const auto* column = m_chartView->dataSummary()->column(found->second);
+    return column ? column->extentRange() : std::nullopt;
 }
 
 void ExplorationPanelDelegate::schedule()

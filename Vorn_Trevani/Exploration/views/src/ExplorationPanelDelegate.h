@@ -37,6 +37,8 @@ public:
     void setSelectionChromeSuppressed(bool suppressed) override;
     [[nodiscard]] inspector::DataExtent columnExtent(const QString& column) const override;
     void revealColumn(const QString& column) override;
+    [[nodiscard]] inspector::DataExtent reportedAxisDomain(const std::string& axisId) const override;
+    [[nodiscard]] inspector::DataExtent axisDataExtent(const std::string& axisId) const override;
 
 private:
     void schedule();

@@ -59,6 +59,17 @@ public:
     [[nodiscard]] virtual inspector::DataExtent columnExtent(const QString& column) const = 0;
     // Shows the column in the exploration's column list.
     virtual void revealColumn(const QString& column) = 0;
+    // The domain the page last drew the axis with, in the axis's units (a
+    // time axis in milliseconds since 1970), once the page has told one.
+    [[nodiscard]] virtual inspector::DataExtent reportedAxisDomain(const std::string& /*axisId*/) const
+    {
+        return std::nullopt;
+    }
+    // The extent of the data the axis shows, once the page has summarised it.
+    [[nodiscard]] virtual inspector::DataExtent axisDataExtent(const std::string& /*axisId*/) const
+    {
+        return std::nullopt;
+    }
 };
 
 class InspectorPanel : public QObject {

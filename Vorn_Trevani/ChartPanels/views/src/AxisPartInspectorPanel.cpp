@@ -1,0 +1,289 @@
+#include "VornTrevani/ChartPanelsViews/AxisPartInspectorPanel.h"
+
+#include "MarkSectionLayout.h"
+
+#include "VornTrevani/ChartInspectorViews/ColorInputView.h"
+#include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
+#include "VornTrevani/ChartInspectorViews/SegmentedControl.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
+
+namespace vorn::panels {
+
+using namespace chart;
+
+namespace {
+
+// The controls of both sections that take focus from the keyboard, in the
+// order they were built — the same order in every rebuild of a part.
+std::vector<QWidget*> focusableControls(const std::vector<QWidget*>& containers)
+{
+    std::vector<QWidget*> controls;
+    for (QWidget* rows : containers) {
+        if (!rows)
+            continue;
+        for (QWidget* widget : rows->findChildren<QWidget*>())
+            if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(rows))
+                controls.push_back(widget);
+    }
+    return controls;
+}
+
+QLabel* prominentLabel(const QString& title, QWidget* parent)
+{
+    auto* label = new QLabel(title, parent);
+    QFont font = label->font();
+    font.setPointSizeF(12);
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setMinimumWidth(20);
+    return label;
+}
+
+} // namespace
+
+AxisPartInspectorPanel::AxisPartInspectorPanel(QObject* parent)
+    : InspectorPanel(parent)
+    , m_format(new FormatInputView)
+{
+    connect(m_format, &FormatInputView::formatChanged, this, [this](const TickFormat& format) {
+        m_committingFormat = true;
+        const auto done = qScopeGuard([this] { m_committingFormat = false; });
+        if (const AxisItem* axis = current())
+            commit(axisTickFormatEdit(*axis, format));
+    });
+}
+
+AxisPartInspectorPanel::~AxisPartInspectorPanel()
+{
+    // Not in a section's rows (a line part shown last): the panel's own.
+    if (m_format && !m_format->parent())
+        delete m_format.data();
+}
+
+std::vector<inspector::CollapsibleSectionView*> AxisPartInspectorPanel::makeSections()
+{
+    m_shell1 = panelSection(QString(), false);
+    m_shell2 = panelSection(QString(), false);
+    m_shell1->hide();
+    m_shell2->hide();
+    return {m_shell1, m_shell2};
+}
+
+void AxisPartInspectorPanel::configure(const std::string& elementId)
+{
+    if (m_committingFormat)
+        return;
+    const ElementId parsed = parseElementId(elementId);
+    if (parsed.kind != ElementIdKind::part || !isAxisPart(*parsed.part))
+        return;
+    const ChartItem* item = delegate() ? chartItem(parsed.itemId) : nullptr;
+    const AxisItem* found = item ? item->as<AxisItem>() : nullptr;
+    if (!found)
+        return;
+    sections();
+    const AxisItem axis = *found;
+
+    // Which row has the focus, when the same part is built again.
+    int focusedRow = -1;
+    if (m_axisId == parsed.itemId && m_part == parsed.part) {
+        const auto controls = focusableControls({m_rows1, m_rows2});
+        const auto at = std::find(controls.begin(), controls.end(), QApplication::focusWidget());
+        if (at != controls.end())
+            focusedRow = int(at - controls.begin());
+    }
+
+    // A row of the old rows that loses the focus as they go ends its edit:
+    // what is being shown (an undo, a commit) wins over it.
+    const QScopedValueRollback configuring(m_configuring, true);
+    m_axisId = parsed.itemId;
+    m_part = parsed.part;
+    // The format well stays the panel's while the new rows are built.
+    if (m_format && m_format->parent())
+        m_format->setParent(nullptr);
+    switch (*parsed.part) {
+    case ElementPart::line:
+        m_shell1->setTitle(tr("Line"));
+        m_rows1 = buildLine(axis);
+        m_shell1->setContentView(m_rows1);
+        m_shell1->show();
+        m_shell2->hide();
+        break;
+    case ElementPart::ticks:
+        m_shell1->setTitle(tr("Font"));
+        m_rows1 = buildFont(axis);
+        m_shell1->setContentView(m_rows1);
+        m_shell2->setTitle(tr("Sizing"));
+        m_rows2 = buildSizing(axis);
+        m_shell2->setContentView(m_rows2);
+        m_shell1->show();
+        m_shell2->show();
+        break;
+    default: // the title: the text panel's
+        m_shell1->hide();
+        m_shell2->hide();
+        break;
+    }
+
+    if (focusedRow >= 0) {
+        // This may run inside the old row's end of edit (the focus moving
+        // on): the focus moves to the new row once that has returned.
+        const QPointer<inspector::InspectorControlsView> first = m_rows1;
+        const QPointer<inspector::InspectorControlsView> second = m_rows2;
+        const bool both = *parsed.part == ElementPart::ticks;
+        QTimer::singleShot(0, this, [first, second, both, focusedRow] {
+            const auto controls = focusableControls({first, both ? second.data() : nullptr});
+            if (size_t(focusedRow) < controls.size())
+                controls[size_t(focusedRow)]->setFocus(Qt::TabFocusReason);
+        });
+    }
+}
+
+void AxisPartInspectorPanel::addNumber(inspector::InspectorControlsView* rows, const QString& title, AxisNumber number,
+    const AxisItem& axis)
+{
+    const AxisNumberRow spec = axisNumberRow(number);
+    auto* row = new QWidget(rows);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* label = prominentLabel(title, row);
+    layout->addWidget(label, 1);
+    auto* input = new inspector::NumberInputView(row);
+    input->setMinimumValue(spec.range.minimum);
+    input->setMaximumValue(spec.range.maximum);
+    input->setStepValue(spec.step);
+    input->setShowsDecimal(true);
+    input->setSuffixText(tr("pt"));
+    input->setFontSize(11);
+    input->setValue(axisNumber(axis, number));
+    input->setAccessibleName(title);
+    label->setBuddy(input->inputTextField());
+    const QPointer<AxisPartInspectorPanel> self(this);
+    connect(input, &inspector::NumberInputView::valueCommitted, input, [self, number](double value) {
+        if (const AxisItem* shown = self ? self->current() : nullptr)
+            self->commit(axisNumberEdit(*shown, number, value));
+    });
+    layout->addWidget(input);
+    rows->layout()->addWidget(row);
+}
+
+inspector::InspectorControlsView* AxisPartInspectorPanel::buildLine(const AxisItem& axis)
+{
+    auto* rows = new inspector::InspectorControlsView;
+    const QPointer<AxisPartInspectorPanel> self(this);
+    addNumber(rows, tr("Width"), AxisNumber::width, axis);
+    rows->addColorRow(tr("Color"), axis.style.axisColor, true,
+        [self](const Color& color) {
+            if (const AxisItem* shown = self ? self->current() : nullptr)
+                self->sendLivePatch(PropertyPatch::axisColor(shown->id(), color));
+        },
+        [self](const Color& color) {
+            if (const AxisItem* shown = self ? self->current() : nullptr)
+                self->commit(axisLineColorEdit(*shown, color));
+        });
+    return rows;
+}
+
+inspector::InspectorControlsView* AxisPartInspectorPanel::buildFont(const AxisItem& axis)
+{
+    auto* rows = new inspector::InspectorControlsView;
+    const QPointer<AxisPartInspectorPanel> self(this);
+    m_font = new FontSectionView(axisTickFont(axis), rows);
+    connect(m_font, &FontSectionView::fontPreviewed, this, [this](const Font& font) {
+        // A step back to the stored font draws the axis as it is.
+        if (const AxisItem* shown = current()) {
+            const auto edit = axisTickFontEdit(*shown, font);
+            previewItem(edit ? edit->item : ChartItem(*shown));
+        }
+    });
+    connect(m_font, &FontSectionView::fontCommitted, this, [this](const Font& font) {
+        if (const AxisItem* shown = current())
+            commit(axisTickFontEdit(*shown, font));
+    });
+    connect(m_font, &FontSectionView::previewWithdrawn, this, &AxisPartInspectorPanel::abandon);
+    rows->layout()->addWidget(m_font);
+    rows->addSeparator();
+
+    auto* formatRow = new QWidget(rows);
+    auto* formatLayout = new QHBoxLayout(formatRow);
+    formatLayout->setContentsMargins(0, 0, 0, 0);
+    formatLayout->setSpacing(8);
+    formatLayout->addWidget(prominentLabel(tr("Format"), formatRow), 1);
+    m_format->setFormat(axis.tickFormat,
+        axisFormatSample(axis, delegate() ? delegate()->reportedAxisDomain(axis.id()) : std::nullopt));
+    m_format->setParent(formatRow);
+    formatLayout->addWidget(m_format);
+    m_format->show();
+    rows->layout()->addWidget(formatRow);
+    rows->addSeparator();
+
+    rows->addColorRow(tr("Color"), axis.style.textColor, true,
+        [self](const Color& color) {
+            if (const AxisItem* shown = self ? self->current() : nullptr)
+                self->sendLivePatch(PropertyPatch::textColor(shown->id(), color));
+        },
+        [self](const Color& color) {
+            if (const AxisItem* shown = self ? self->current() : nullptr)
+                self->commit(axisTickColorEdit(*shown, color));
+        });
+    return rows;
+}
+
+inspector::InspectorControlsView* AxisPartInspectorPanel::buildSizing(const AxisItem& axis)
+{
+    auto* rows = new inspector::InspectorControlsView;
+    const QPointer<AxisPartInspectorPanel> self(this);
+    addNumber(rows, tr("Tick Length"), AxisNumber::tickLength, axis);
+    addNumber(rows, tr("Spacing"), AxisNumber::spacing, axis);
+    rows->addSegmentedRow(tr("Anchor"), {tr("Start"), tr("Center"), tr("End")}, tickAnchorIndex(axis.style.tickTextAnchor),
+        [self](int index) {
+            const AxisItem* shown = self ? self->current() : nullptr;
+            if (shown && index >= 0 && size_t(index) < tickAnchorOptions.size())
+                self->commit(axisTickAnchorEdit(*shown, tickAnchorOptions[size_t(index)]));
+        });
+    rows->addSegmentedRow(tr("Rotation"), {tr("Auto"), QStringLiteral("0°"), QStringLiteral("45°"), QStringLiteral("90°")},
+        tickRotationIndex(axis.style.tickRotation).value_or(-1), [self](int index) {
+            if (const AxisItem* shown = self ? self->current() : nullptr)
+                self->commit(axisTickRotationEdit(*shown, index));
+        });
+    return rows;
+}
+
+const AxisItem* AxisPartInspectorPanel::current() const
+{
+    if (!m_axisId)
+        return nullptr;
+    const ChartItem* item = chartItem(*m_axisId);
+    return item ? item->as<AxisItem>() : nullptr;
+}
+
+void AxisPartInspectorPanel::commit(const std::optional<MarkEdit>& edit)
+{
+    if (m_configuring)
+        return;
+    if (edit) {
+        commitItem(edit->item, edit->patch, edit->actionName);
+        return;
+    }
+    abandon();
+}
+
+void AxisPartInspectorPanel::abandon()
+{
+    // Back where it began: what a drag or browse showed is taken back.
+    if (m_axisId && isInLivePhase())
+        endLivePhase(*m_axisId);
+}
+
+} // namespace vorn::panels
