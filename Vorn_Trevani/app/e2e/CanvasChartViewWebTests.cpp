@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <map>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -428,6 +429,7 @@ TEST_F(CanvasChartViewTest, PicturesDrawEachChartOnceAtItsFinalSizeAFewAtATime)
 
     // Every draw and every mount of rows of each drawing view, counted.
     std::set<charts::ChartView*> views;
+    std::map<charts::ChartView*, int> mountsOf;
     int mounts = 0;
     int draws = 0;
     int mostViews = 0;
@@ -439,8 +441,17 @@ TEST_F(CanvasChartViewTest, PicturesDrawEachChartOnceAtItsFinalSizeAFewAtATime)
         for (charts::ChartView* drawing : found) {
             if (!views.insert(drawing).second)
                 continue;
-            QObject::connect(&drawing->core(), &charts::ChartViewCore::didReceiveDataSummary, &host, [&] { ++mounts; });
-            QObject::connect(&drawing->core(), &charts::ChartViewCore::renderCompleted, &host, [&] { ++draws; });
+            // A page from the pool may first draw the chart it showed before
+            // as the view lays it out: only draws after the view's first
+            // mount of rows are of the charts asked for.
+            QObject::connect(&drawing->core(), &charts::ChartViewCore::didReceiveDataSummary, &host, [&, drawing] {
+                ++mounts;
+                ++mountsOf[drawing];
+            });
+            QObject::connect(&drawing->core(), &charts::ChartViewCore::renderCompleted, &host, [&, drawing] {
+                if (mountsOf[drawing] > 0)
+                    ++draws;
+            });
         }
     };
     const auto round = [&](QSizeF size) {
