@@ -233,6 +233,7 @@ public:
         const double threshold = 5.0 + 40.0 * (m_round++ % 10);
         const std::map<Uuid, qint64> before = pictureKeys();
         m_drawMs.clear();
+        m_roundStartMounts = m_mounts;
         FilterRule rule;
         rule.column = "amount";
         rule.comparisonOperator = ComparisonOperator::GREATER_THAN;
@@ -275,8 +276,10 @@ public:
     [[nodiscard]] int mostWebViews() const { return m_mostWebViews; }
 
 private:
-    // The renderer makes a chart view for each chart it draws: each new one
-    // reports the page's own time of its draws.
+    // The renderer draws the charts in a few views it keeps: each view
+    // reports the page's own time of its draws, one entry for each chart it
+    // was given (its rows mounted; a later draw of the same rows replaces
+    // the entry, so each chart counts one draw).
     void timeEachDraw()
     {
         for (charts::ChartView* view : m_surface->findChildren<charts::ChartView*>(QStringLiteral("ChartPictureView"))) {
@@ -285,14 +288,16 @@ private:
             view->setProperty("benchTimed", true);
             const int serial = ++m_views;
             QPointer<charts::ChartView> guard(view);
+            QObject::connect(&view->core(), &charts::ChartViewCore::didReceiveDataSummary, view, [this, serial] { ++m_mounts[serial]; });
             QObject::connect(&view->core(), &charts::ChartViewCore::renderCompleted, view, [this, guard, serial] {
-                if (!guard)
+                // Only the draws of rows mounted this round count.
+                if (!guard || m_mounts[serial] <= m_roundStartMounts[serial])
                     return;
                 ++m_pendingTimings;
-                guard->page()->runJavaScript(QStringLiteral("window.__vornCharts.lastRenderTimings()"), [this, serial](const QVariant& value) {
+                const std::pair<int, int> draw {serial, m_mounts[serial]};
+                guard->page()->runJavaScript(QStringLiteral("window.__vornCharts.lastRenderTimings()"), [this, draw](const QVariant& value) {
                     const QJsonObject timings = QJsonDocument::fromJson(value.toString().toUtf8()).object();
-                    // One draw of each chart with its rows: its last.
-                    m_drawMs[serial] = timings.value(QStringLiteral("arrowParseMs")).toDouble()
+                    m_drawMs[draw] = timings.value(QStringLiteral("arrowParseMs")).toDouble()
                         + timings.value(QStringLiteral("parseMs")).toDouble() + timings.value(QStringLiteral("drawMs")).toDouble();
                     --m_pendingTimings;
                 });
@@ -328,7 +333,9 @@ private:
     CanvasZoomController m_zoom;
     std::unique_ptr<CanvasSurface> m_surface;
     ChartPictureRenderer* m_renderer = nullptr;
-    std::map<int, double> m_drawMs; // the page's time of each chart drawn this round
+    std::map<std::pair<int, int>, double> m_drawMs; // the page's time of each chart drawn this round, by view and mount
+    std::map<int, int> m_mounts;                     // the charts each view has been given
+    std::map<int, int> m_roundStartMounts;           // … when this round began
     int m_views = 0;
     int m_pendingTimings = 0;
     int m_round = 0;

@@ -1,6 +1,7 @@
 #include "VornTrevani/ChartExport/ChartImageRendering.h"
 
 #include "VornTrevani/ChartExport/ChartExportOptions.h"
+#include "VornTrevani/ChartExport/PngEncoding.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -57,21 +58,29 @@ std::optional<QByteArray> renderChartImage(const QImage& captured, ChartExportFo
 {
     if (pixels.width() <= 0 || pixels.height() <= 0 || !ChartExportOptions::exportProblem(pixels).isEmpty())
         return std::nullopt;
-    QImage bitmap(pixels, QImage::Format_ARGB32);
+    // JPEG has no alpha: it is always filled. A filled bitmap is drawn
+    // opaque from the start, so it is never converted for its writer; a
+    // clear one premultiplied, the form Qt draws into directly.
+    const bool filled = !isTransparent || format == ChartExportFormat::jpeg;
+    QImage bitmap(pixels, filled ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     if (bitmap.isNull())
         return std::nullopt;
     bitmap.setColorSpace(QColorSpace::SRgb);
-    // Nothing drawn is clear until the chart covers it.
-    bitmap.fill(Qt::transparent);
-    {
+    // Nothing drawn is clear (or the paper) until the chart covers it.
+    bitmap.fill(filled ? background.rgb() : QColor(Qt::transparent).rgba());
+    if (!captured.isNull()) {
         QPainter painter(&bitmap);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRect whole(QPoint(0, 0), pixels);
-        if (!isTransparent || format == ChartExportFormat::jpeg)
-            painter.fillRect(whole, background);
-        if (!captured.isNull())
-            painter.drawImage(QRectF(whole), captured, QRectF(captured.rect()));
+        painter.drawImage(QRectF(QPoint(0, 0), pixels), captured, QRectF(captured.rect()));
+    }
+    if (format == ChartExportFormat::png) {
+        // Filtered and compressed on several threads (one thread of the
+        // image writer took longer than the chart's own drawing at 2×).
+        auto data = encodePng(bitmap);
+        if (!data || data->isEmpty())
+            return std::nullopt;
+        return data;
     }
     QByteArray data;
     QBuffer buffer(&data);
@@ -79,18 +88,9 @@ std::optional<QByteArray> renderChartImage(const QImage& captured, ChartExportFo
     QImageWriter writer(&buffer, writerFormat(format));
     if (format == ChartExportFormat::jpeg) {
         writer.setQuality(90);
-        // JPEG has no alpha: the filled bitmap is written as opaque colour.
-        if (!writer.write(bitmap.convertToFormat(QImage::Format_RGB32)))
+        if (!writer.write(bitmap))
             return std::nullopt;
-    } else if (format == ChartExportFormat::png) {
-        // zlib's fastest level (the writer's quality 89): a chart's flat
-        // colours compress nearly as well as at the default level, which takes
-        // twice as long on a 2560 × 1440 export. A filled picture carries no
-        // alpha channel, a quarter less to compress.
-        writer.setQuality(89);
-        if (!writer.write(isTransparent ? bitmap : bitmap.convertToFormat(QImage::Format_RGB32)))
-            return std::nullopt;
-    } else if (!writer.write(bitmap)) {
+    } else if (!writer.write(filled ? bitmap : bitmap.convertToFormat(QImage::Format_ARGB32))) {
         return std::nullopt;
     }
     if (data.isEmpty())

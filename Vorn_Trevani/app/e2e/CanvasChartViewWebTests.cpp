@@ -13,6 +13,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Exploration/ChartDataLoader.h"
+#include "VornTrevani/ExplorationViews/ChartPictureRenderer.h"
 #include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
@@ -20,6 +21,7 @@
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
+#include "VornCharts/ChartPagePool.h"
 #include "VornCharts/ChartViewCore.h"
 #include "VornCharts/Views/ChartView.h"
 #include "VornCharts/Views/ChartWebEngine.h"
@@ -34,6 +36,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+
+#include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -394,4 +399,116 @@ TEST_F(CanvasChartViewTest, TheWarningsBadgeFollowsEachDrawAndShowsItsMessagesAs
     ASSERT_TRUE(processEventsUntil([&] { return redrawn && !view->warningBadge()->isVisible(); }, timeoutMs))
         << "the mended chart still warns";
     EXPECT_TRUE(view->warningBadge()->toolTip().isEmpty());
+}
+
+// The cards' pictures over the real page: every chart drawn once per
+// request, already at the picture's pixels (no second draw for the picture),
+// a few at a time and never in more views than the pool leaves them, the
+// views kept for the next round.
+TEST_F(CanvasChartViewTest, PicturesDrawEachChartOnceAtItsFinalSizeAFewAtATime)
+{
+    std::vector<std::shared_ptr<DataChart>> pictured {chart};
+    std::vector<DocumentItemPtr> added;
+    for (int i = 0; i < 6; ++i) {
+        auto more = DataChart::make(pipeline.document.get(), "Amounts " + std::to_string(i + 2), frame->id());
+        // Each chart its own margin: each picture its own.
+        chart::Chart own = lineChart();
+        own.margin = {20.0 + 8 * (i + 1), 40, 30, 20};
+        more->setChartSpecJSON(own.jsonString());
+        more->setCanvasLink(CanvasChartLink {Uuid::random(), QRectF(0, 400 * (i + 1), 260, 160), double(i + 3)});
+        pictured.push_back(more);
+        added.push_back(more);
+    }
+    pipeline.document->itemsManager()->addItem(added, false);
+
+    QWidget host;
+    host.resize(800, 600);
+    host.show();
+    ChartPictureRenderer renderer(*pipeline.document, &host);
+    const int limit = ChartPictureRenderer::concurrencyFor(charts::chartPagePool().maxRetained());
+
+    // Every draw and every mount of rows of each drawing view, counted.
+    std::set<charts::ChartView*> views;
+    std::map<charts::ChartView*, int> mountsOf;
+    int mounts = 0;
+    int draws = 0;
+    int mostViews = 0;
+    int mostDrawing = 0;
+    const auto watch = [&] {
+        const auto found = host.findChildren<charts::ChartView*>(QStringLiteral("ChartPictureView"));
+        mostViews = std::max(mostViews, int(found.size()));
+        mostDrawing = std::max(mostDrawing, renderer.drawingCount());
+        for (charts::ChartView* drawing : found) {
+            if (!views.insert(drawing).second)
+                continue;
+            // A page from the pool may first draw the chart it showed before
+            // as the view lays it out: only draws after the view's first
+            // mount of rows are of the charts asked for.
+            QObject::connect(&drawing->core(), &charts::ChartViewCore::didReceiveDataSummary, &host, [&, drawing] {
+                ++mounts;
+                ++mountsOf[drawing];
+            });
+            QObject::connect(&drawing->core(), &charts::ChartViewCore::renderCompleted, &host, [&, drawing] {
+                if (mountsOf[drawing] > 0)
+                    ++draws;
+            });
+        }
+    };
+    const auto round = [&](QSizeF size) {
+        std::vector<QImage> pictures(pictured.size());
+        size_t answered = 0;
+        for (size_t i = 0; i < pictured.size(); ++i)
+            renderer.render(pictured[i]->id(), size, [&pictures, &answered, i](QImage picture) {
+                pictures[i] = std::move(picture);
+                ++answered;
+            });
+        watch();
+        EXPECT_TRUE(processEventsUntil([&] {
+            watch();
+            return answered == pictured.size();
+        }, timeoutMs));
+        return pictures;
+    };
+
+    const std::vector<QImage> first = round(QSizeF(250, 150));
+    for (const QImage& picture : first) {
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.size(), QSize(500, 300)) << "taken at twice the points";
+        // The line is drawn: the picture is not one colour.
+        bool varied = false;
+        for (int y = 0; y < picture.height() && !varied; y += 3)
+            for (int x = 0; x < picture.width() && !varied; x += 3)
+                varied = picture.pixel(x, y) != picture.pixel(0, 0);
+        EXPECT_TRUE(varied) << "a blank picture";
+    }
+    EXPECT_EQ(mounts, int(pictured.size()));
+    EXPECT_EQ(draws, int(pictured.size())) << "each chart drawn once, at its final size";
+    EXPECT_EQ(mostDrawing, std::min(limit, int(pictured.size()))) << "a few at a time";
+    EXPECT_LE(mostViews, limit) << "never more views than the pool leaves the pictures";
+    EXPECT_LE(limit, charts::chartPagePool().maxRetained() == 0 ? 1 : charts::chartPagePool().maxRetained());
+
+    // Each is its own chart's picture, never the last one its view drew.
+    for (size_t i = 0; i < first.size(); ++i)
+        for (size_t j = i + 1; j < first.size(); ++j)
+            EXPECT_NE(first[i], first[j]) << "charts " << i << " and " << j << " have one picture";
+    if (const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS"); !folder.isEmpty())
+        first[1].save(folder + QStringLiteral("/canvas-chart-picture.png"));
+
+    // The next round reuses the views: still one draw each, each chart's own.
+    const size_t viewsBefore = views.size();
+    const std::vector<QImage> second = round(QSizeF(250, 150));
+    for (size_t i = 0; i < second.size(); ++i) {
+        EXPECT_EQ(second[i].size(), QSize(500, 300));
+        EXPECT_EQ(second[i], first[i]) << "chart " << i << " drawn as another";
+    }
+    EXPECT_EQ(views.size(), viewsBefore) << "the kept views drew again";
+    EXPECT_EQ(mounts, 2 * int(pictured.size()));
+    EXPECT_EQ(draws, 2 * int(pictured.size()));
+
+    // Another size lays the kept views out again before the charts go to them.
+    const std::vector<QImage> third = round(QSizeF(180, 120));
+    for (const QImage& picture : third)
+        EXPECT_EQ(picture.size(), QSize(360, 240));
+    EXPECT_EQ(mounts, 3 * int(pictured.size()));
+    EXPECT_LE(mostViews, limit);
 }

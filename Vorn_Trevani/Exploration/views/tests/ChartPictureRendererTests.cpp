@@ -1,6 +1,8 @@
 // The chart pictures of the canvas's cards, where nothing can draw: every
 // request is answered once, on a later turn, with a null picture, and a
-// newer request for a waiting chart takes its place.
+// newer request for a waiting chart takes its place. And the rules the
+// drawing follows: how many charts draw at once beside the page pool, and
+// the scale each picture is taken at.
 
 #include "PipelineTestSupport.h"
 
@@ -52,6 +54,30 @@ TEST(ChartPictureRenderer, AnswersEachRequestOnceLaterAndANewerRequestReplacesAW
     EXPECT_EQ(answers.size(), 4u) << "each once";
     EXPECT_EQ(renderer.waitingCount(), 0u);
     EXPECT_FALSE(renderer.isDrawing());
+}
+
+
+TEST(ChartPictureRenderer, DrawsAFewAtOnceWithinWhatThePoolLeavesAndTakesPicturesAtWholeScales)
+{
+    struct PoolCase {
+        int poolSize;
+        int drawingViews;
+    };
+    // Half the pool (the tabs and the canvas's live chart keep the rest), one
+    // at least (a pool that keeps none still lets a chart draw), four at most.
+    for (const PoolCase& c : {PoolCase {0, 1}, PoolCase {1, 1}, PoolCase {2, 1}, PoolCase {5, 2}, PoolCase {8, 4},
+             PoolCase {10, 4}})
+        EXPECT_EQ(ChartPictureRenderer::concurrencyFor(c.poolSize), c.drawingViews) << "pool of " << c.poolSize;
+
+    struct ScaleCase {
+        int pointWidth;
+        double scale;
+    };
+    // Twice the points up to the widest picture; past it, one (the page never
+    // settles at a fraction).
+    for (const ScaleCase& c : {ScaleCase {1, 2}, ScaleCase {300, 2}, ScaleCase {2048, 2}, ScaleCase {2049, 1},
+             ScaleCase {5000, 1}})
+        EXPECT_EQ(ChartPictureRenderer::scaleFor(c.pointWidth), c.scale) << c.pointWidth << " points";
 }
 
 } // namespace
