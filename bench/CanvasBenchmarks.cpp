@@ -45,6 +45,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -146,15 +147,30 @@ std::vector<const char*> walkParts()
     return parts;
 }
 
+// Runs the event loop until it has had nothing to do for a while (or 30 s).
+void drainEvents()
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    auto quietSince = Clock::now();
+    while (Clock::now() < deadline && Clock::now() - quietSince < std::chrono::milliseconds(300)) {
+        const auto start = Clock::now();
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (Clock::now() - start > std::chrono::milliseconds(1))
+            quietSince = Clock::now();
+        QThread::msleep(2);
+    }
+}
+
 // The walk on any graphics view: how each step changes it is the caller's.
 std::vector<double> frameTimes(QGraphicsView& view, const std::function<void(int)>& zoom, const std::function<void()>& fit)
 {
     std::vector<double> times;
-    // Only the walked view is on screen, as only one is in the application:
-    // the other's pending work (live tables being made) stays out of this
-    // walk's frames.
+    // Only the walked view is on screen, as only one is in the application,
+    // and the walk starts once the work the last walk left (live tables
+    // being made, their rows arriving) is done: neither walk pays for the
+    // other's.
     view.show();
-    QApplication::processEvents();
+    drainEvents();
     for (const Step& step : walk()) {
         const auto start = Clock::now();
         if (const auto* pan = std::get_if<Pan>(&step)) {
@@ -165,9 +181,16 @@ std::vector<double> frameTimes(QGraphicsView& view, const std::function<void(int
         } else {
             fit();
         }
+        const auto changed = Clock::now();
         QApplication::processEvents();
+        const auto processed = Clock::now();
         view.viewport()->repaint();
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (qEnvironmentVariableIsSet("VORN_BENCH_STEPS"))
+            std::printf("    step %zu: change %.1f, events %.1f, paint %.1f ms\n", times.size(),
+                std::chrono::duration<double, std::milli>(changed - start).count(),
+                std::chrono::duration<double, std::milli>(processed - changed).count(),
+                std::chrono::duration<double, std::milli>(Clock::now() - processed).count());
     }
     view.hide();
     return times;
