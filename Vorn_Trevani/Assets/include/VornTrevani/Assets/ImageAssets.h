@@ -43,7 +43,7 @@ inline const QString tiff = QStringLiteral("image/tiff");
 
 // The fixed size of a new image chart item: 240 × 180 for an unknown size,
 // the natural size when neither side exceeds 240, else scaled so that the
-// longer side is 240 (rounded half away from zero).
+// longer side is 240 (rounded half away from zero), each side at least 1.
 [[nodiscard]] QSize imageItemSize(int64_t pixelWidth, int64_t pixelHeight);
 // "image-" followed by the first 8 characters of a new UUID.
 [[nodiscard]] std::string newImageItemId();
