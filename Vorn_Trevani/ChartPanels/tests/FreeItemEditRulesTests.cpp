@@ -230,7 +230,8 @@ TEST(ImageEditRules, FillChartMovesTheLayerAndStyleEditsAreLimited)
     EXPECT_EQ(as<ImageItem>(imageCornersEdit(item, 9000)).style.cornerRadius, 500);
 
     EXPECT_DOUBLE_EQ(as<ImageItem>(imageOpacityEdit(item, 0.4)).style.opacity, 0.4);
-    EXPECT_DOUBLE_EQ(as<ImageItem>(imageOpacityEdit(item, 7)).style.opacity, 1.0) << "limited";
+    EXPECT_FALSE(imageOpacityEdit(item, 7)) << "limited to 1, as stored";
+    EXPECT_DOUBLE_EQ(as<ImageItem>(imageOpacityEdit(item, -2)).style.opacity, 0);
     EXPECT_EQ(imageOpacityEdit(item, 0.4)->actionName, QStringLiteral("Change Opacity"));
 
     const auto rotated = imageRotationEdit(item, -30);

@@ -2,6 +2,8 @@
 
 #include "VornTrevani/ChartInspectorViews/CollapsibleSectionView.h"
 #include "VornTrevani/ChartPanelsViews/AreaMarkInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/BackgroundInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/ImageItemInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/BarMarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/CellMarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/GridInspectorPanel.h"
@@ -11,6 +13,7 @@
 #include "VornTrevani/ChartPanelsViews/MarkLabelsInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/PointMarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/RectItemInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/TextItemInspectorPanel.h"
 
 #include "VornTrevani/ChartPanels/ElementId.h"
 
@@ -43,6 +46,10 @@ std::unique_ptr<panels::InspectorPanel> makePanel(ChartItemKind kind)
         return std::make_unique<panels::LegendItemInspectorPanel>();
     case ChartItemKind::rect:
         return std::make_unique<panels::RectItemInspectorPanel>();
+    case ChartItemKind::text:
+        return std::make_unique<panels::TextItemInspectorPanel>();
+    case ChartItemKind::image:
+        return std::make_unique<panels::ImageItemInspectorPanel>();
     default:
         return nullptr;
     }
@@ -184,9 +191,16 @@ void ExplorationInspectorView::reveal(HostedPanel& hosted)
     updateEmptyState();
 }
 
-bool ExplorationInspectorView::showAxisTitlePanel(const AxisItem&)
+bool ExplorationInspectorView::showAxisTitlePanel(const AxisItem& axis)
 {
-    return false;
+    // An axis's title is text: the text items' panel shows it.
+    HostedPanel* hosted = hostedPanel(int(ChartItemKind::text), [] { return makePanel(ChartItemKind::text); });
+    if (!hosted)
+        return false;
+    hosted->panel->setDelegate(m_delegate);
+    static_cast<panels::TextItemInspectorPanel*>(hosted->panel)->showAxisLabel(axis);
+    reveal(*hosted);
+    return true;
 }
 
 bool ExplorationInspectorView::showElementPanel(const std::string&, const std::string& id)
@@ -204,6 +218,15 @@ bool ExplorationInspectorView::showElementPanel(const std::string&, const std::s
         HostedPanel* hosted = hostedPanel(gridKey, [] { return std::make_unique<panels::GridInspectorPanel>(); });
         hosted->panel->setDelegate(m_delegate);
         static_cast<panels::GridInspectorPanel*>(hosted->panel)->configure(id);
+        reveal(*hosted);
+        return true;
+    }
+    if (element.kind == panels::ElementIdKind::background) {
+        constexpr int backgroundKey = 1010;
+        HostedPanel* hosted =
+            hostedPanel(backgroundKey, [] { return std::make_unique<panels::BackgroundInspectorPanel>(); });
+        hosted->panel->setDelegate(m_delegate);
+        static_cast<panels::BackgroundInspectorPanel*>(hosted->panel)->configure();
         reveal(*hosted);
         return true;
     }
