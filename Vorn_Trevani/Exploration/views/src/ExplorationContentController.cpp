@@ -33,6 +33,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -952,6 +953,11 @@ ExplorationContentController::ReplaceStylesAnswer askToReplaceStyles()
 }
 
 } // namespace
+
+Document* ExplorationContentController::document() const
+{
+    return m_document.data();
+}
 
 void ExplorationContentController::resizePlotArea(bool committed, const EdgeInsets& insets)
 {

@@ -18,8 +18,12 @@
 
 #include "VornTrevani/ChartInspectorViews/CollapsibleSectionView.h"
 #include "VornTrevani/ChartInspectorViews/InspectorControlsView.h"
+#include "VornTrevani/ChartInspectorViews/ColorInputView.h"
+#include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
+#include "VornTrevani/ChartInspectorViews/ThemePreviewPopUp.h"
 
 #include <QPointer>
+#include <QPushButton>
 
 #include <array>
 

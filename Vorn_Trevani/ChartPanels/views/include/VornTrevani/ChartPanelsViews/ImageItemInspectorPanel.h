@@ -21,7 +21,12 @@
 #include "VornTrevani/ChartPanelsViews/PositionPinControl.h"
 #include "VornTrevani/ChartPanelsViews/RotationSectionView.h"
 
+#include "VornTrevani/ChartInspectorViews/CommittingSlider.h"
+#include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
+#include "VornTrevani/ChartInspectorViews/SegmentedControl.h"
+
 #include <QPointer>
+#include <QPushButton>
 
 #include <cstdint>
 #include <functional>

@@ -24,6 +24,9 @@
 
 #include "VornTrevani/ChartInspector/TextItemPanelConfiguration.h"
 #include "VornTrevani/ChartInspectorViews/InspectorControlsView.h"
+#include "VornTrevani/ChartInspectorViews/ColorInputView.h"
+#include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
+#include "VornTrevani/ChartInspectorViews/SegmentedControl.h"
 
 #include <QPointer>
 

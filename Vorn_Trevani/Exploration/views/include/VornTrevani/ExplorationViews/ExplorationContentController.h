@@ -198,7 +198,7 @@ public:
         bool dontAskAgain = false;
     };
     void setReplaceStylesQuestion(std::function<ReplaceStylesAnswer()> question) { m_replaceStylesQuestion = std::move(question); }
-    [[nodiscard]] Document* document() const { return m_document.data(); }
+    [[nodiscard]] Document* document() const;
 
     // Element editing (the Structure scope): the page shows its selection
     // chrome and takes element clicks.
