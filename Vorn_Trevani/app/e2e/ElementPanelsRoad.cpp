@@ -426,7 +426,7 @@ TEST_F(ElementPanelsRoad, TheBackgroundATextItemAndAPictureFromTheInspector)
     auto chooseFile = [&](const QString& path) {
         reveal(imagePanel->replaceButton());
         click(imagePanel->replaceButton());
-        QFileDialog* dialog = nullptr;
+        QPointer<QFileDialog> dialog;
         EXPECT_TRUE(processEventsUntil(
             [&] {
                 dialog = window->findChild<QFileDialog*>(QStringLiteral("ReplaceImageDialog"));
@@ -438,8 +438,14 @@ TEST_F(ElementPanelsRoad, TheBackgroundATextItemAndAPictureFromTheInspector)
             return;
         EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
         EXPECT_TRUE(dialog->nameFilters().join(QLatin1Char(' ')).contains(QStringLiteral("*.png")));
-        dialog->selectFile(path);
-        dialog->accept();
+        // The path typed into the dialog's name field, and Open.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        EXPECT_TRUE(name);
+        if (!name)
+            return;
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_TRUE(processEventsUntil([&] { return !dialog || !dialog->isVisible(); }, 10000)) << "the dialog took the file";
     };
     alertAnswers = {Alert::okTitle()};
     chooseFile(notes);

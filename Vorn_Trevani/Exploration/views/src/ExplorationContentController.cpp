@@ -934,12 +934,12 @@ const char* const lastAppliedThemeKey = "Charts.Theme.LastApplied";
 
 ExplorationContentController::ReplaceStylesAnswer askToReplaceStyles()
 {
-    QMessageBox box(QMessageBox::Warning,
-        QCoreApplication::translate("vorn::ExplorationContentController", "Replace existing chart styles?"),
-        QCoreApplication::translate("vorn::ExplorationContentController",
-            "Applying this theme replaces the chart\u2019s current colors, fonts, and spacing. You can undo this afterward."),
-        QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(QApplication::activeWindow());
+    box.setIcon(QMessageBox::Warning);
     box.setTextFormat(Qt::PlainText);
+    box.setText(QCoreApplication::translate("vorn::ExplorationContentController", "Replace existing chart styles?"));
+    box.setInformativeText(QCoreApplication::translate("vorn::ExplorationContentController",
+        "Applying this theme replaces the chart\u2019s current colors, fonts, and spacing. You can undo this afterward."));
     QPushButton* replace = box.addButton(
         QCoreApplication::translate("vorn::ExplorationContentController", "Replace Styles"), QMessageBox::AcceptRole);
     box.addButton(QCoreApplication::translate("vorn::ExplorationContentController", "Cancel"), QMessageBox::RejectRole);

@@ -155,10 +155,12 @@ std::optional<DocumentAsset> readPicture(const QString& path)
 void showRejected(const QString& fileName)
 {
     const Alert alert = imageRejectedAlert(fileName);
-    auto* box = new QMessageBox(QMessageBox::Warning, alert.message, alert.informativeText, QMessageBox::NoButton,
-        QApplication::activeWindow());
+    auto* box = new QMessageBox(QApplication::activeWindow());
+    box->setIcon(QMessageBox::Warning);
     // The file's name is the user's text, never markup.
     box->setTextFormat(Qt::PlainText);
+    box->setText(alert.message);
+    box->setInformativeText(alert.informativeText);
     box->setObjectName(QStringLiteral("ImageRejectedAlert"));
     for (const QString& title : alert.buttons)
         box->addButton(title, QMessageBox::AcceptRole);
