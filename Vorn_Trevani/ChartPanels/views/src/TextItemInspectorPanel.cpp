@@ -11,9 +11,9 @@
 #include "VornTrevani/ChartInspectorViews/SegmentedControl.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QLayout>
-#include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace vorn::panels {
 

@@ -1060,15 +1060,28 @@ bool ExplorationContentController::applyTheme(const std::string& themeId)
         }
     if (name.isEmpty())
         name = QString::fromStdString(theme.name);
-    const std::string previous = std::exchange(m_themeId, applied);
+    const std::string previous = m_themeId;
     if (m_chartView)
         m_chartView->setMargin(theme.margin);
-    if (!commitChartKeepingRows(themed, tr("Apply Theme: %1").arg(name))) {
-        m_themeId = previous;
-        return true;
-    }
-    QSettings().setValue(lastAppliedThemeKey, QString::fromStdString(applied));
+    // One step: undo restyles the chart back and puts the theme id back.
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(m_exploration.get());
+    if (undo)
+        undo->beginUndoGrouping();
+    setThemeId(applied, previous);
+    const bool committed = commitChartKeepingRows(themed, tr("Apply Theme: %1").arg(name));
+    if (undo)
+        undo->endUndoGrouping();
+    if (!committed && undo && undo->canUndo())
+        undo->undo(); // the theme id alone is no step
     return true;
+}
+
+void ExplorationContentController::setThemeId(const std::string& id, const std::string& previous)
+{
+    m_themeId = id;
+    QSettings().setValue(lastAppliedThemeKey, QString::fromStdString(id));
+    if (ObservableUndoManager* undo = ObservableUndoManager::forScope(m_exploration.get()))
+        undo->registerUndo(this, [this, previous, id] { setThemeId(previous, id); });
 }
 
 void ExplorationContentController::setEditingMode(bool editing)

@@ -11,7 +11,8 @@
 // Every other format is converted to PNG, drawn with its orientation applied.
 // The bytes are outside input: a picture that does not decode gives no asset.
 //
-// Main thread (the decoding runs synchronously).
+// Any thread: the decoding runs synchronously, with Qt's reentrant image
+// reader (the chart panels decode a chosen file on the background pool).
 
 #include "VornTrevani/Assets/DocumentAsset.h"
 #include "VornTrevani/Platform/AlertPresenter.h"

@@ -185,7 +185,8 @@ public:
     // One undo step under the name; the page gets the background patch, not
     // the whole chart. False without a chart.
     bool setChartBackground(const std::optional<chart::Color>& color, const QString& actionName);
-    // The theme the chart was last styled with ("default" until one is applied).
+    // The theme the chart was last styled with ("default" until one is
+    // applied; undo and redo of a theme put theirs back).
     [[nodiscard]] const std::string& themeId() const noexcept { return m_themeId; }
     // Restyles the chart with a registered theme ("Apply Theme: <name>").
     // A chart with items asks first, unless the user said not to ask again;
@@ -343,6 +344,8 @@ private:
     QPointer<ExplorationInteractionGutterView> m_gutter;
     // The animation the next pushed chart is drawn with (a zoom).
     std::optional<chart::ChartAnimation> m_pushAnimation;
+    // The theme id and the last applied one become `id`; undo puts `previous` back.
+    void setThemeId(const std::string& id, const std::string& previous);
     // The chart being committed reaches the page as this patch, not whole.
     std::optional<chart::PropertyPatch> m_pushAsPatch;
     std::string m_themeId = "default";
