@@ -169,6 +169,7 @@ public:
     void noteAppliedSpec(const chart::Chart& chart);
     void setDataSource(ChartViewDataSource* source) { m_dataSource = source; }
     void setMargin(chart::EdgeInsets margin) { m_margin = margin; }
+    [[nodiscard]] const chart::EdgeInsets& margin() const { return m_margin; }
     void setBackground(std::optional<chart::Color> background) { m_background = background; }
     void setDataChangeAnimation(std::optional<chart::ChartAnimation> animation) { m_dataChangeAnimation = animation; }
     // Forgets the editing signals' receivers; the page stays attached.

@@ -289,7 +289,9 @@ QSize imageItemSize(int64_t pixelWidth, int64_t pixelHeight)
     if (pixelWidth < 1 || pixelHeight < 1)
         return {240, 180};
     const double scale = std::min(240.0 / double(std::max(pixelWidth, pixelHeight)), 1.0);
-    return QSize(int(std::round(double(pixelWidth) * scale)), int(std::round(double(pixelHeight) * scale)));
+    // A sliver of a picture (10000 × 1) keeps a side of one point, never none.
+    const auto side = [scale](int64_t pixels) { return std::max(1, int(std::round(double(pixels) * scale))); };
+    return QSize(side(pixelWidth), side(pixelHeight));
 }
 
 std::string newImageItemId()

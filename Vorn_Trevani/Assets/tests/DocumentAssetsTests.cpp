@@ -319,6 +319,8 @@ TEST(ImageAssets, NewItemsComeInAtMost240Wide)
     EXPECT_EQ(imageItemSize(960, 480), QSize(240, 120));
     EXPECT_EQ(imageItemSize(3000, 4000), QSize(180, 240));
     EXPECT_EQ(imageItemSize(0, 50), QSize(240, 180));
+    EXPECT_EQ(imageItemSize(10000, 1), QSize(240, 1)) << "a sliver keeps a side of one point";
+    EXPECT_EQ(imageItemSize(1, 10000), QSize(1, 240));
     const std::string id = newImageItemId();
     EXPECT_EQ(id.size(), 14u);
     EXPECT_EQ(id.rfind("image-", 0), 0u);

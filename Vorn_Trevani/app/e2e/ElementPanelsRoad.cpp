@@ -13,34 +13,46 @@
 #include "PipelineTestSupport.h"
 #include "ChartRoadFixture.h"
 
+#include "VornTrevani/Assets/DocumentAssetStore.h"
 #include "VornTrevani/ChartInspectorViews/AnchorGridControl.h"
+#include "VornTrevani/ChartInspectorViews/ColorInputView.h"
 #include "VornTrevani/ChartInspectorViews/ColorWellButton.h"
 #include "VornTrevani/ChartInspectorViews/CornerRadiusControlView.h"
 #include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
 #include "VornTrevani/ChartInspectorViews/SegmentedControl.h"
+#include "VornTrevani/ChartInspectorViews/ThemePreviewPopUp.h"
 #include "VornTrevani/ChartPanelsViews/AnnotationComponentInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/AnnotationItemInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/AnnotationLabelInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/AxisItemInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/AxisPartInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/BackgroundInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/GridInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/ImageItemInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/LegendItemInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/LegendPartInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/RectItemInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/TextItemInspectorPanel.h"
 #include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
 #include "VornTrevani/Exploration/ChartElementIds.h"
+#include "VornTrevani/Exploration/PlotMargins.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
 #include "VornTrevani/ExplorationViews/ExplorationPage.h"
 #include "VornTrevani/ExplorationViews/ExplorationSidebar.h"
 #include "VornTrevani/ExplorationViews/ExplorationStructureModel.h"
 #include "VornTrevani/ExplorationViews/ExplorationStructureView.h"
+#include "VornTrevani/Platform/AlertPresenter.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
+#include <ChartSpec/Themes/ChartThemes.h>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -527,6 +539,211 @@ TEST_F(ElementPanelsRoad, ALogAxisWithAManualRangeItsTicksAndItsTitle)
     EXPECT_EQ(item<chart::AxisItem>(axisId)->label, std::optional(markup.toStdString())) << "the title is kept as text";
     ASSERT_TRUE(settle());
     shoot("axis-3-ticks-undone-title-as-text");
+}
+
+#include "VornTrevani/Assets/DocumentAssetStore.h"
+#include "VornTrevani/ChartInspectorViews/ColorInputView.h"
+#include "VornTrevani/ChartInspectorViews/SegmentedControl.h"
+#include "VornTrevani/ChartInspectorViews/ThemePreviewPopUp.h"
+#include "VornTrevani/ChartPanelsViews/BackgroundInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/ImageItemInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/TextItemInspectorPanel.h"
+#include "VornTrevani/Exploration/PlotMargins.h"
+#include "VornTrevani/Platform/AlertPresenter.h"
+
+#include <ChartSpec/Themes/ChartThemes.h>
+// The chart itself, a text item and a picture from the inspector: the
+// background's theme (declined once, then applied), colour, margins (one
+// refused: no plot area would remain) and reset; a text item typed as
+// `<img src=x onerror=alert(1)>`, which shows as text, pinned and rotated;
+// Replace Image with a text file (the "Couldn't Add Image" alert says why)
+// and with an 800 × 400 PNG; undo and redo.
+TEST_F(ElementPanelsRoad, TheBackgroundATextItemAndAPictureFromTheInspector)
+{
+    ASSERT_NO_FATAL_FAILURE(openCsv(QStringLiteral("sales.csv"), regionPriceCsv(), QSize(1500, 1000)));
+    ASSERT_NO_FATAL_FAILURE(newChart(2));
+    ASSERT_NO_FATAL_FAILURE(drawPriceByRegion());
+
+    // --- A picture and a text item on the chart (as a document holding them loads).
+    auto pngOf = [](int width, int height, QColor color) {
+        QImage picture(width, height, QImage::Format_ARGB32);
+        picture.fill(color);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        return bytes;
+    };
+    DocumentAssetStore* assets = assetStore(*document);
+    ASSERT_TRUE(assets);
+    const QByteArray firstPicture = pngOf(120, 60, QColor(40, 160, 90));
+    const std::string firstAsset = DocumentAsset::sha256Hex(firstPicture);
+    assets->store(DocumentAsset {firstAsset, firstPicture, "image/png", 120, 60});
+    const std::string textId = "text-road";
+    const std::string imageId = "image-road";
+    {
+        chart::Chart chart = live();
+        chart::TextItem note(textId, chart::ItemPosition::absolute(260, 110), "Note", chart::Font {std::string(chart::Font::defaultFamily), 18});
+        note.zIndex = 110;
+        chart.items.emplace_back(note);
+        chart::ImageItem picture(imageId, chart::ItemPosition::absolute(520, 140), firstAsset, 120, 60);
+        picture.size = chart::ItemSize::fixed(120, 60);
+        picture.zIndex = 105;
+        chart.items.emplace_back(picture);
+        ASSERT_TRUE(page->controller()->commitChartKeepingRows(chart, QStringLiteral("Add Items")));
+    }
+    ASSERT_TRUE(settle());
+    click(page->sidebar()->scopeControl()->buttons()[1]);
+    ASSERT_TRUE(processEventsUntil([&] { return page->structureView()->isVisible(); }, 10000));
+    auto* toggle = window->findChild<QAbstractButton*>(QStringLiteral("custom-toggle-inspector"));
+    ASSERT_TRUE(toggle);
+    click(toggle);
+    ASSERT_TRUE(processEventsUntil([&] { return page->inspectorView()->isVisible(); }, 10000)) << "the inspector pane";
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(&page->controller()->exploration());
+    ASSERT_TRUE(undo);
+
+    // --- The background: a theme declined, then applied.
+    ASSERT_NO_FATAL_FAILURE(pickInOutline("__background__"));
+    auto* background = waitForPanel<panels::BackgroundInspectorPanel>();
+    ASSERT_TRUE(background) << "the Plot Area row shows the background's panel";
+    EXPECT_EQ(background->themePicker()->count(), 5);
+    shoot("8-background-panel");
+    alertAnswers = {QStringLiteral("Cancel")};
+    reveal(background->themePicker());
+    background->themePicker()->setFocus();
+    press(background->themePicker(), Qt::Key_Down); // Dark
+    ASSERT_TRUE(processEventsUntil([&] { return alertAnswers.isEmpty(); }, 20000)) << "the replace-styles alert was asked";
+    EXPECT_TRUE(seenAlerts.contains(QStringLiteral("Replace existing chart styles?")));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return background->themePicker() && background->themePicker()->currentData().toString() == QStringLiteral("default"); },
+        10000))
+        << "declined: the picker is back on the theme in use";
+    EXPECT_EQ(page->controller()->themeId(), "default");
+    EXPECT_NE(undo->undoActionName(), QStringLiteral("Apply Theme: Dark"));
+    alertAnswers = {QStringLiteral("Replace Styles")};
+    background->themePicker()->setFocus();
+    press(background->themePicker(), Qt::Key_Down);
+    ASSERT_TRUE(processEventsUntil([&] { return page->controller()->themeId() == "dark"; }, 20000));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Apply Theme: Dark"));
+    ASSERT_TRUE(settle());
+    shoot("9-theme-dark");
+
+    // --- Its colour: a drag previews, the release is one step.
+    ASSERT_TRUE(processEventsUntil([&] { return background->colorWell() != nullptr; }, 10000));
+    Q_EMIT background->colorWell()->colorEdited(chart::Color::srgb(0.16, 0.2, 0.3));
+    Q_EMIT background->colorWell()->colorCommitted(chart::Color::srgb(0.12, 0.18, 0.32));
+    ASSERT_TRUE(processEventsUntil([&] { return live().background == chart::Color::srgb(0.12, 0.18, 0.32); }, 10000));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Background"));
+
+    // --- Margins: Left 140; then one leaving no plot area, refused; reset.
+    using Side = panels::BackgroundInspectorPanel::Side;
+    ASSERT_TRUE(processEventsUntil([&] { return background->marginInput(Side::left) != nullptr; }, 10000));
+    typeInto(background->marginInput(Side::left)->inputTextField(), QStringLiteral("140"));
+    ASSERT_TRUE(processEventsUntil([&] { return live().margin.left == 140; }, 10000));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Plot Margins"));
+    EXPECT_EQ(live().margin.top, chart::darkTheme().margin.top) << "only the left side changed";
+    ASSERT_TRUE(settle());
+    shoot("10-background-colour-left-margin");
+    typeInto(background->marginInput(Side::right)->inputTextField(), QStringLiteral("1000"));
+    QTest::qWait(300);
+    EXPECT_EQ(live().margin.right, chart::darkTheme().margin.right) << "no plot area would remain: refused";
+    EXPECT_EQ(background->marginInput(Side::right)->value(), chart::darkTheme().margin.right) << "the stored side shows";
+    reveal(background->resetButton());
+    click(background->resetButton());
+    ASSERT_TRUE(processEventsUntil([&] { return live().margin == defaultPlotMargin(); }, 10000));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Reset Plot Area"));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return background->marginInput(Side::left) && background->marginInput(Side::left)->value() == defaultPlotMargin().left; },
+        10000))
+        << "the fields show the reset margins";
+    ASSERT_TRUE(settle());
+    shoot("11-plot-area-reset");
+
+    // --- The text item: markup typed is text; pinned top right; rotated.
+    ASSERT_NO_FATAL_FAILURE(pickInOutline(textId));
+    auto* textPanel = waitForPanel<panels::TextItemInspectorPanel>();
+    ASSERT_TRUE(textPanel) << "the text item picked in the outline shows the text panel";
+    ASSERT_TRUE(processEventsUntil([&] { return textPanel->textField()->text() == QStringLiteral("Note"); }, 10000));
+    EXPECT_TRUE(textPanel->positionBlock()->isVisible());
+    typeInto(textPanel->textField()->inputTextField(), markup);
+    ASSERT_TRUE(processEventsUntil([&] { return item<chart::TextItem>(textId)->text == markup.toStdString(); }, 10000));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Text"));
+    {
+        panels::PositionPinControl* pins = textPanel->pinControl();
+        reveal(pins);
+        click(pins, QPoint(pins->width() - 3, 3)); // top right
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return item<chart::TextItem>(textId)->positionPinned; }, 10000));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Anchor"));
+    EXPECT_EQ(item<chart::TextItem>(textId)->position, chart::ItemPosition::relative(chart::Anchor::topRight, -16, 16));
+    EXPECT_EQ(textPanel->positionModeSegment()->selectedIndex(), 1);
+    typeInto(textPanel->rotationSection()->angleInput()->inputTextField(), QStringLiteral("15"));
+    ASSERT_TRUE(processEventsUntil([&] { return item<chart::TextItem>(textId)->rotation == 15; }, 10000));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Rotate Text"));
+    EXPECT_EQ(textPanel->textField()->text(), markup) << "shown as typed";
+    ASSERT_TRUE(settle());
+    shoot("12-text-pinned-rotated-as-text");
+
+    // --- The picture: a text file is refused and says why; an 800 × 400 PNG replaces it.
+    const QString notes = writeTestFile(home, QStringLiteral("notes.txt"), QByteArray("not a picture\n"));
+    const QString wide = writeTestFile(home, QStringLiteral("wide.png"), pngOf(800, 400, QColor(230, 120, 40)));
+    ASSERT_NO_FATAL_FAILURE(pickInOutline(imageId));
+    auto* imagePanel = waitForPanel<panels::ImageItemInspectorPanel>();
+    ASSERT_TRUE(imagePanel) << "the picture picked in the outline shows the image panel";
+    ASSERT_TRUE(processEventsUntil([&] { return imagePanel->itemId() == std::optional(imageId); }, 10000));
+    auto chooseFile = [&](const QString& path) {
+        reveal(imagePanel->replaceButton());
+        click(imagePanel->replaceButton());
+        QPointer<QFileDialog> dialog;
+        EXPECT_TRUE(processEventsUntil(
+            [&] {
+                dialog = window->findChild<QFileDialog*>(QStringLiteral("ReplaceImageDialog"));
+                return dialog && dialog->isVisible();
+            },
+            10000))
+            << "Replace Image… asks for a file";
+        if (!dialog)
+            return;
+        EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+        EXPECT_TRUE(dialog->nameFilters().join(QLatin1Char(' ')).contains(QStringLiteral("*.png")));
+        // The path typed into the dialog's name field, and Open.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        EXPECT_TRUE(name);
+        if (!name)
+            return;
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_TRUE(processEventsUntil([&] { return !dialog || !dialog->isVisible(); }, 10000)) << "the dialog took the file";
+    };
+    alertAnswers = {Alert::okTitle()};
+    chooseFile(notes);
+    ASSERT_TRUE(processEventsUntil([&] { return alertAnswers.isEmpty(); }, 20000)) << "the alert for a file that is no picture";
+    EXPECT_TRUE(seenAlerts.contains(QStringLiteral("Couldn't Add Image")));
+    EXPECT_EQ(item<chart::ImageItem>(imageId)->assetId, firstAsset) << "nothing changed";
+    chooseFile(wide);
+    ASSERT_TRUE(processEventsUntil([&] { return item<chart::ImageItem>(imageId)->assetId != firstAsset; }, 20000))
+        << "the new picture is on the item";
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Replace Image"));
+    EXPECT_EQ(item<chart::ImageItem>(imageId)->naturalWidth, 800);
+    EXPECT_EQ(item<chart::ImageItem>(imageId)->naturalHeight, 400);
+    EXPECT_EQ(item<chart::ImageItem>(imageId)->size, chart::ItemSize::fixed(120, 60)) << "the box stays";
+    const std::string wideAsset = item<chart::ImageItem>(imageId)->assetId;
+    ASSERT_TRUE(settle());
+    shoot("13-picture-replaced");
+
+    // --- Undo and redo from the outline.
+    ASSERT_NO_FATAL_FAILURE(activate());
+    page->structureView()->setFocus();
+    press(window, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return item<chart::ImageItem>(imageId)->assetId == firstAsset; }, timeoutMs))
+        << "Ctrl+Z put the first picture back";
+    ASSERT_TRUE(settle());
+    shoot("14-picture-undone");
+    press(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return item<chart::ImageItem>(imageId)->assetId == wideAsset; }, timeoutMs)) << "redone";
+    EXPECT_EQ(item<chart::TextItem>(textId)->text, markup.toStdString());
+    ASSERT_TRUE(settle());
+    shoot("15-picture-redone");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "VornTrevani/Exploration/DynamicFrameContents.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/Exploration/InitialChart.h"
+#include "VornTrevani/Exploration/PlotMargins.h"
 #include "VornTrevani/Exploration/ShelfLayoutApplication.h"
 #include "VornTrevani/Exploration/ShelfLayoutEdits.h"
 #include "VornTrevani/Exploration/ShelfLayoutResolver.h"
@@ -28,7 +29,12 @@
 #include <algorithm>
 #include <ChartSpec/Themes/ChartThemes.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -694,6 +700,13 @@ void ExplorationContentController::chartPushed(const Chart& chart)
     emit liveChartChanged();
     if (!m_chartView)
         return;
+    if (auto patch = std::exchange(m_pushAsPatch, std::nullopt)) {
+        // One property changed: the page applies it and the chart is noted
+        // as the one it shows, as an inspector commit with a patch.
+        m_chartView->applyPatch(*patch);
+        m_chartView->noteAppliedSpec(chartForView(chart));
+        return;
+    }
     if (m_pushKeepsRows) {
         showChart(chart, std::exchange(m_pushAnimation, std::nullopt)); // the page keeps the rows it has
         return;
@@ -910,6 +923,165 @@ bool ExplorationContentController::commitItemChange(const ChartItem& item, const
     *found = item;
     changed.animation.reset();
     return commitChartKeepingRows(changed, actionName);
+}
+
+// ---------------------------------------------------------------- plot area, background, theme
+
+namespace {
+
+const char* const suppressReplaceWarningKey = "Charts.Theme.SuppressReplaceWarning";
+const char* const lastAppliedThemeKey = "Charts.Theme.LastApplied";
+
+ExplorationContentController::ReplaceStylesAnswer askToReplaceStyles()
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setIcon(QMessageBox::Warning);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QCoreApplication::translate("vorn::ExplorationContentController", "Replace existing chart styles?"));
+    box.setInformativeText(QCoreApplication::translate("vorn::ExplorationContentController",
+        "Applying this theme replaces the chart\u2019s current colors, fonts, and spacing. You can undo this afterward."));
+    QPushButton* replace = box.addButton(
+        QCoreApplication::translate("vorn::ExplorationContentController", "Replace Styles"), QMessageBox::AcceptRole);
+    box.addButton(QCoreApplication::translate("vorn::ExplorationContentController", "Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(replace);
+    auto* dontAsk = new QCheckBox(
+        QCoreApplication::translate("vorn::ExplorationContentController", "Don\u2019t ask again"), &box);
+    box.setCheckBox(dontAsk);
+    box.setObjectName(QStringLiteral("ReplaceChartStylesAlert"));
+    box.exec();
+    return {box.clickedButton() == replace, dontAsk->isChecked()};
+}
+
+} // namespace
+
+Document* ExplorationContentController::document() const
+{
+    return m_document.data();
+}
+
+void ExplorationContentController::resizePlotArea(bool committed, const EdgeInsets& insets)
+{
+    const auto& live = m_commit->liveChart();
+    if (!live)
+        return;
+    if (!leavesPlotArea(insets, m_chartView ? m_chartView->size() : QSizeF())) {
+        // The page drew what it was dragging: it shows the stored margins again.
+        showChartAtOnce(*live);
+        return;
+    }
+    Chart changed = *live;
+    changed.margin = insets;
+    changed.animation.reset();
+    if (!committed) {
+        showChartAtOnce(changed);
+        return;
+    }
+    if (m_chartView)
+        m_chartView->setMargin(insets);
+    commitChartKeepingRows(changed, tr("Resize Plot Area"));
+}
+
+bool ExplorationContentController::setPlotMargins(const EdgeInsets& insets)
+{
+    const auto& live = m_commit->liveChart();
+    if (!live || !leavesPlotArea(insets, m_chartView ? m_chartView->size() : QSizeF()))
+        return false;
+    Chart changed = *live;
+    changed.margin = insets;
+    changed.animation.reset();
+    if (m_chartView)
+        m_chartView->setMargin(insets);
+    return commitChartKeepingRows(changed, tr("Change Plot Margins"));
+}
+
+void ExplorationContentController::resetPlotArea()
+{
+    const auto& live = m_commit->liveChart();
+    if (!live)
+        return;
+    Chart changed = *live;
+    changed.margin = defaultPlotMargin();
+    changed.animation.reset();
+    if (m_chartView)
+        m_chartView->setMargin(changed.margin);
+    commitChartKeepingRows(changed, tr("Reset Plot Area"));
+}
+
+bool ExplorationContentController::setChartBackground(const std::optional<Color>& color, const QString& actionName)
+{
+    const auto& live = m_commit->liveChart();
+    if (!live)
+        return false;
+    Chart changed = *live;
+    changed.background = color;
+    changed.animation.reset();
+    m_pushAsPatch = PropertyPatch::background(color);
+    const bool committed = commitChartKeepingRows(changed, actionName);
+    m_pushAsPatch.reset();
+    return committed;
+}
+
+bool ExplorationContentController::applyTheme(const std::string& themeId)
+{
+    if (themeId == m_themeId)
+        return true;
+    const auto& live = m_commit->liveChart();
+    if (!live || live->items.empty()) {
+        m_themeId = themeId;
+        QSettings().setValue(lastAppliedThemeKey, QString::fromStdString(themeId));
+        emit liveChartChanged();
+        return true;
+    }
+    if (!QSettings().value(suppressReplaceWarningKey, false).toBool()) {
+        const ReplaceStylesAnswer answer = m_replaceStylesQuestion ? m_replaceStylesQuestion() : askToReplaceStyles();
+        if (!answer.replace)
+            return false;
+        if (answer.dontAskAgain)
+            QSettings().setValue(suppressReplaceWarningKey, true);
+    }
+    const ChartTheme theme = ChartThemeRegistry::theme(themeId);
+    Chart themed = *live;
+    for (ChartItem& item : themed.items) {
+        if (const auto* title = item.as<TextItem>(); title && title->id() == "chart-title")
+            item = theme.themedTitle(*title);
+        else
+            item = theme.themedItem(item);
+    }
+    themed.margin = theme.margin;
+    themed.background = theme.background;
+    themed.animation.reset();
+    // The registry's id for an unknown one: what the chart is styled with.
+    std::string applied = std::string(ChartThemeRegistry::defaultProvider().themeId);
+    QString name;
+    for (const ChartThemeProvider& provider : ChartThemeRegistry::all())
+        if (provider.themeId == themeId) {
+            applied = themeId;
+            name = QString::fromUtf8(provider.displayName.data(), qsizetype(provider.displayName.size()));
+        }
+    if (name.isEmpty())
+        name = QString::fromStdString(theme.name);
+    const std::string previous = m_themeId;
+    if (m_chartView)
+        m_chartView->setMargin(theme.margin);
+    // One step: undo restyles the chart back and puts the theme id back.
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(m_exploration.get());
+    if (undo)
+        undo->beginUndoGrouping();
+    setThemeId(applied, previous);
+    const bool committed = commitChartKeepingRows(themed, tr("Apply Theme: %1").arg(name));
+    if (undo)
+        undo->endUndoGrouping();
+    if (!committed && undo && undo->canUndo())
+        undo->undo(); // the theme id alone is no step
+    return true;
+}
+
+void ExplorationContentController::setThemeId(const std::string& id, const std::string& previous)
+{
+    m_themeId = id;
+    QSettings().setValue(lastAppliedThemeKey, QString::fromStdString(id));
+    if (ObservableUndoManager* undo = ObservableUndoManager::forScope(m_exploration.get()))
+        undo->registerUndo(this, [this, previous, id] { setThemeId(previous, id); });
 }
 
 void ExplorationContentController::setEditingMode(bool editing)

@@ -7,6 +7,8 @@
 #include "VornTrevani/ChartPanelsViews/AreaMarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/AxisItemInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/AxisPartInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/BackgroundInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/ImageItemInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/BarMarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/CellMarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/GridInspectorPanel.h"
@@ -16,6 +18,7 @@
 #include "VornTrevani/ChartPanelsViews/MarkLabelsInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/PointMarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/RectItemInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/TextItemInspectorPanel.h"
 
 #include "VornTrevani/ChartPanels/ElementId.h"
 
@@ -52,6 +55,10 @@ std::unique_ptr<panels::InspectorPanel> makePanel(ChartItemKind kind)
         return std::make_unique<panels::AnnotationItemInspectorPanel>();
     case ChartItemKind::axis:
         return std::make_unique<panels::AxisItemInspectorPanel>();
+    case ChartItemKind::text:
+        return std::make_unique<panels::TextItemInspectorPanel>();
+    case ChartItemKind::image:
+        return std::make_unique<panels::ImageItemInspectorPanel>();
     default:
         return nullptr;
     }
@@ -193,9 +200,16 @@ void ExplorationInspectorView::reveal(HostedPanel& hosted)
     updateEmptyState();
 }
 
-bool ExplorationInspectorView::showAxisTitlePanel(const AxisItem&)
+bool ExplorationInspectorView::showAxisTitlePanel(const AxisItem& axis)
 {
-    return false;
+    // An axis's title is text: the text items' panel shows it.
+    HostedPanel* hosted = hostedPanel(int(ChartItemKind::text), [] { return makePanel(ChartItemKind::text); });
+    if (!hosted)
+        return false;
+    hosted->panel->setDelegate(m_delegate);
+    static_cast<panels::TextItemInspectorPanel*>(hosted->panel)->showAxisLabel(axis);
+    reveal(*hosted);
+    return true;
 }
 
 bool ExplorationInspectorView::showElementPanel(const std::string&, const std::string& id)
@@ -211,6 +225,7 @@ bool ExplorationInspectorView::showElementPanel(const std::string&, const std::s
     constexpr int axisPartKey = 1003;
     constexpr int annotationLineKey = 1004;
     constexpr int annotationLabelKey = 1005;
+    constexpr int backgroundKey = 1006;
     const panels::ElementId element = panels::parseElementId(id);
     if (element.kind == panels::ElementIdKind::grid) {
         HostedPanel* hosted = hostedPanel(gridKey, [] { return std::make_unique<panels::GridInspectorPanel>(); });
@@ -234,6 +249,14 @@ bool ExplorationInspectorView::showElementPanel(const std::string&, const std::s
             hostedPanel(annotationLabelKey, [] { return std::make_unique<panels::AnnotationLabelInspectorPanel>(); });
         hosted->panel->setDelegate(m_delegate);
         static_cast<panels::AnnotationLabelInspectorPanel*>(hosted->panel)->configure(id);
+        reveal(*hosted);
+        return true;
+    }
+    if (element.kind == panels::ElementIdKind::background) {
+        HostedPanel* hosted =
+            hostedPanel(backgroundKey, [] { return std::make_unique<panels::BackgroundInspectorPanel>(); });
+        hosted->panel->setDelegate(m_delegate);
+        static_cast<panels::BackgroundInspectorPanel*>(hosted->panel)->configure();
         reveal(*hosted);
         return true;
     }

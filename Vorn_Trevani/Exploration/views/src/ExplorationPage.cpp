@@ -159,12 +159,20 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
     m_inspector->setOverrideWidget(m_shelves); // the sidebar starts in Columns
 
     m_controller = new ExplorationContentController(document, m_exploration, m_chartView->core(), this);
-    m_inspector->setPanelDelegate(new ExplorationPanelDelegate(*m_controller, m_chartView->core(),
+    auto* panelDelegate = new ExplorationPanelDelegate(*m_controller, m_chartView->core(),
         [this](const QString& column) {
             m_sidebar->setSelectedScope(ExplorationSidebarScope::columns);
             m_columns->revealColumn(column.toStdString());
         },
-        m_controller));
+        m_controller);
+    // After the current turn: the panel asking may be the one shown again.
+    panelDelegate->setRefreshInspector([self = QPointer<ExplorationPage>(this)] {
+        QTimer::singleShot(0, self, [self] {
+            if (self && self->m_selection)
+                self->m_selection->refreshInspector();
+        });
+    });
+    m_inspector->setPanelDelegate(panelDelegate);
     connect(m_controller, &ExplorationContentController::shelvesChanged, this, &ExplorationPage::showShelves);
     connect(m_controller, &ExplorationContentController::sourceColumnsChanged, this, &ExplorationPage::showColumns);
     connect(m_controller, &ExplorationContentController::noticeChanged, this,

@@ -4,7 +4,17 @@
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 
 #include "VornCharts/ChartViewCore.h"
+#include "VornTrevani/Assets/DocumentAssetStore.h"
+#include "VornTrevani/Assets/ImageAssets.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMimeDatabase>
+#include <QPushButton>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace vorn {
@@ -106,6 +116,119 @@ inspector::DataExtent ExplorationPanelDelegate::axisDataExtent(const std::string
         return std::nullopt;
     const auto* column = m_chartView->dataSummary()->column(found->second);
     return column ? column->extentRange() : std::nullopt;
+}
+
+std::string ExplorationPanelDelegate::themeId() const
+{
+    return m_controller ? m_controller->themeId() : std::string("default");
+}
+
+bool ExplorationPanelDelegate::applyTheme(const std::string& themeId)
+{
+    m_pendingChart.reset();
+    m_pendingPatches.clear();
+    return m_controller && m_controller->applyTheme(themeId);
+}
+
+bool ExplorationPanelDelegate::setChartBackground(const std::optional<Color>& color, const QString& actionName)
+{
+    m_pendingChart.reset();
+    m_pendingPatches.clear();
+    return m_controller && m_controller->setChartBackground(color, actionName);
+}
+
+bool ExplorationPanelDelegate::setPlotMargins(const EdgeInsets& insets)
+{
+    return m_controller && m_controller->setPlotMargins(insets);
+}
+
+void ExplorationPanelDelegate::resetPlotArea()
+{
+    if (m_controller)
+        m_controller->resetPlotArea();
+}
+
+void ExplorationPanelDelegate::refreshInspector()
+{
+    if (m_refreshInspector)
+        m_refreshInspector();
+}
+
+bool ExplorationPanelDelegate::showsPinGuides() const
+{
+    return m_chartView && m_chartView->pinGuidesOn();
+}
+
+void ExplorationPanelDelegate::setShowsPinGuides(bool on)
+{
+    if (m_chartView)
+        m_chartView->setPinGuidesOn(on);
+}
+
+namespace {
+
+// Larger files are refused before they are read.
+constexpr qint64 largestPictureFile = 256LL * 1024 * 1024;
+
+std::optional<DocumentAsset> readPicture(const QString& path)
+{
+    QFile file(path);
+    if (file.size() > largestPictureFile || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    std::optional<QString> hint;
+    if (type.isValid() && type.name().startsWith(QLatin1String("image/")))
+        hint = type.name();
+    // Qt's image reader decodes on any thread; the bytes never reach the
+    // main thread undecoded.
+    return makeImageAsset(bytes, hint);
+}
+
+void showRejected(const QString& fileName)
+{
+    const Alert alert = imageRejectedAlert(fileName);
+    auto* box = new QMessageBox(QApplication::activeWindow());
+    box->setIcon(QMessageBox::Warning);
+    // The file's name is the user's text, never markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(alert.message);
+    box->setInformativeText(alert.informativeText);
+    box->setObjectName(QStringLiteral("ImageRejectedAlert"));
+    for (const QString& title : alert.buttons)
+        box->addButton(title, QMessageBox::AcceptRole);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
+} // namespace
+
+void ExplorationPanelDelegate::importImage(const QString& path, std::function<void(std::optional<ImportedImage>)> done)
+{
+    const QPointer<ExplorationPanelDelegate> self(this);
+    const QString fileName = QFileInfo(path).fileName();
+    backgroundPool().start([self, path, fileName, done = std::move(done)]() mutable {
+        std::optional<DocumentAsset> asset = readPicture(path);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, fileName, done = std::move(done), asset = std::move(asset)]() mutable {
+                if (!self)
+                    return;
+                Document* document = self->m_controller ? self->m_controller->document() : nullptr;
+                DocumentAssetStore* store = document ? assetStore(*document) : nullptr;
+                if (!asset || !store) {
+                    showRejected(fileName);
+                    if (done)
+                        done(std::nullopt);
+                    return;
+                }
+                const std::string id = store->store(*asset);
+                if (done)
+                    done(ImportedImage {id, asset->pixelWidth, asset->pixelHeight});
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void ExplorationPanelDelegate::schedule()

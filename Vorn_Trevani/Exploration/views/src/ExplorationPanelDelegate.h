@@ -39,6 +39,20 @@ public:
     void revealColumn(const QString& column) override;
     [[nodiscard]] inspector::DataExtent reportedAxisDomain(const std::string& axisId) const override;
     [[nodiscard]] inspector::DataExtent axisDataExtent(const std::string& axisId) const override;
+    [[nodiscard]] std::string themeId() const override;
+    bool applyTheme(const std::string& themeId) override;
+    bool setChartBackground(const std::optional<chart::Color>& color, const QString& actionName) override;
+    bool setPlotMargins(const chart::EdgeInsets& insets) override;
+    void resetPlotArea() override;
+    void refreshInspector() override;
+    [[nodiscard]] bool showsPinGuides() const override;
+    void setShowsPinGuides(bool on) override;
+    // Read and decoded on the background pool, stored in the document's
+    // assets on the main thread; a file that is no picture gets the
+    // "Couldn't Add Image" alert.
+    void importImage(const QString& path, std::function<void(std::optional<ImportedImage>)> done) override;
+    // How the inspector is shown again for the current selection.
+    void setRefreshInspector(std::function<void()> refresh) { m_refreshInspector = std::move(refresh); }
 
 private:
     void schedule();
@@ -47,6 +61,7 @@ private:
     QPointer<ExplorationContentController> m_controller;
     QPointer<charts::ChartViewCore> m_chartView;
     std::function<void(const QString&)> m_revealColumn;
+    std::function<void()> m_refreshInspector;
     std::optional<chart::Chart> m_pendingChart;
     std::vector<chart::PropertyPatch> m_pendingPatches;
     bool m_scheduled = false;

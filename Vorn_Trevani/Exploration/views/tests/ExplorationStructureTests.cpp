@@ -324,7 +324,7 @@ TEST(ExplorationInspector, ShowsTheShelvesOrTheEmptyState)
     inspector.setOverrideWidget(shelves);
     EXPECT_FALSE(inspector.showsEmptyState());
     EXPECT_TRUE(shelves->isVisible());
-    EXPECT_FALSE(inspector.showItemPanel(test::textItem("t", "T"))) << "no item panel exists yet";
+    EXPECT_FALSE(inspector.showItemPanel(RuleMark("rule", std::nullopt, std::nullopt))) << "a kind without a panel";
     inspector.setOverrideWidget(nullptr);
     EXPECT_TRUE(inspector.emptyStateLabel()->isVisible());
     EXPECT_FALSE(shelves->isVisible());

@@ -11,7 +11,8 @@
 // Every other format is converted to PNG, drawn with its orientation applied.
 // The bytes are outside input: a picture that does not decode gives no asset.
 //
-// Main thread (the decoding runs synchronously).
+// Any thread: the decoding runs synchronously, with Qt's reentrant image
+// reader (the chart panels decode a chosen file on the background pool).
 
 #include "VornTrevani/Assets/DocumentAsset.h"
 #include "VornTrevani/Platform/AlertPresenter.h"
@@ -43,7 +44,7 @@ inline const QString tiff = QStringLiteral("image/tiff");
 
 // The fixed size of a new image chart item: 240 × 180 for an unknown size,
 // the natural size when neither side exceeds 240, else scaled so that the
-// longer side is 240 (rounded half away from zero).
+// longer side is 240 (rounded half away from zero), each side at least 1.
 [[nodiscard]] QSize imageItemSize(int64_t pixelWidth, int64_t pixelHeight);
 // "image-" followed by the first 8 characters of a new UUID.
 [[nodiscard]] std::string newImageItemId();

@@ -29,6 +29,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +71,40 @@ public:
     [[nodiscard]] virtual inspector::DataExtent axisDataExtent(const std::string& /*axisId*/) const
     {
         return std::nullopt;
+    }
+
+    // ---- the chart's own settings and pictures. A page without them keeps
+    // these answers: nothing is changed and nothing is offered.
+    // The theme the chart is styled with.
+    [[nodiscard]] virtual std::string themeId() const { return "default"; }
+    // False when the theme was not applied (the user declined).
+    virtual bool applyTheme(const std::string& /*themeId*/) { return false; }
+    // One undo step under the name; false when nothing was recorded.
+    virtual bool setChartBackground(const std::optional<chart::Color>& /*color*/, const QString& /*actionName*/)
+    {
+        return false;
+    }
+    // False when refused (they would leave no plot area) or not recorded.
+    virtual bool setPlotMargins(const chart::EdgeInsets& /*insets*/) { return false; }
+    virtual void resetPlotArea() { }
+    // The inspector shows the current selection again (after an edit the
+    // page declined).
+    virtual void refreshInspector() { }
+    // The pin guides of free-standing items, a setting of the page.
+    [[nodiscard]] virtual bool showsPinGuides() const { return false; }
+    virtual void setShowsPinGuides(bool /*on*/) { }
+    // A picture file read and stored off the main thread; the answer comes
+    // on the main thread: the stored asset, or none when the file is no
+    // picture the chart can show (the page has said why).
+    struct ImportedImage {
+        std::string assetId;
+        int64_t pixelWidth = 0;
+        int64_t pixelHeight = 0;
+    };
+    virtual void importImage(const QString& /*path*/, std::function<void(std::optional<ImportedImage>)> done)
+    {
+        if (done)
+            done(std::nullopt);
     }
 };
 

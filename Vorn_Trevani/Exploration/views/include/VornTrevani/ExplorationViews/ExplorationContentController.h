@@ -28,6 +28,8 @@
 
 #include <VornCore/Preview/Schema.h>
 
+#include "ChartSpec/Patches/PropertyPatch.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -167,6 +169,38 @@ public:
     // live chart as one undo step under the name, the page keeping its rows.
     // False (nothing recorded) when no item has the id or nothing changes.
     bool commitItemChange(const chart::ChartItem& item, const QString& actionName);
+    // ---- the chart's own settings: the plot area's margins, the background
+    // and the theme. Margins that are not finite, negative or that leave no
+    // plot area on the chart view are refused: nothing is stored, and a
+    // drag's preview gives way to the live chart again.
+    // A drag of the plot area's edges on the page: previews are drawn and
+    // stored nowhere; the committed margins are one undo step ("Resize Plot
+    // Area").
+    void resizePlotArea(bool committed, const chart::EdgeInsets& insets);
+    // One undo step ("Change Plot Margins"), also for the margins in use;
+    // false when refused or without a chart.
+    bool setPlotMargins(const chart::EdgeInsets& insets);
+    // The default theme's margins again ("Reset Plot Area"); the background stays.
+    void resetPlotArea();
+    // One undo step under the name; the page gets the background patch, not
+    // the whole chart. False without a chart.
+    bool setChartBackground(const std::optional<chart::Color>& color, const QString& actionName);
+    // The theme the chart was last styled with ("default" until one is
+    // applied; undo and redo of a theme put theirs back).
+    [[nodiscard]] const std::string& themeId() const noexcept { return m_themeId; }
+    // Restyles the chart with a registered theme ("Apply Theme: <name>").
+    // A chart with items asks first, unless the user said not to ask again;
+    // false only when the user declined.
+    bool applyTheme(const std::string& themeId);
+    // Whether the chart's styles may be replaced; `dontAskAgain` set by the
+    // user's answer. Without one the controller asks with a dialog.
+    struct ReplaceStylesAnswer {
+        bool replace = false;
+        bool dontAskAgain = false;
+    };
+    void setReplaceStylesQuestion(std::function<ReplaceStylesAnswer()> question) { m_replaceStylesQuestion = std::move(question); }
+    [[nodiscard]] Document* document() const;
+
     // Element editing (the Structure scope): the page shows its selection
     // chrome and takes element clicks.
     void setEditingMode(bool editing);
@@ -310,6 +344,12 @@ private:
     QPointer<ExplorationInteractionGutterView> m_gutter;
     // The animation the next pushed chart is drawn with (a zoom).
     std::optional<chart::ChartAnimation> m_pushAnimation;
+    // The theme id and the last applied one become `id`; undo puts `previous` back.
+    void setThemeId(const std::string& id, const std::string& previous);
+    // The chart being committed reaches the page as this patch, not whole.
+    std::optional<chart::PropertyPatch> m_pushAsPatch;
+    std::string m_themeId = "default";
+    std::function<ReplaceStylesAnswer()> m_replaceStylesQuestion;
 };
 
 } // namespace vorn

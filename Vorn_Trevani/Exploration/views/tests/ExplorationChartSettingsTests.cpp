@@ -1,0 +1,220 @@
+// The chart's own settings through a tab's controller over a stored chart
+// (no frame, the page not loaded): a plot-area drag previews and commits
+// one step, margins that leave no plot area or are no numbers are refused,
+// the inspector's margins, reset, background and theme are one step each;
+// and the inspector host shows the text, image and background panels.
+
+#include "ChartStructureFixtures.h"
+#include "PipelineTestSupport.h"
+
+#include "VornTrevani/Assets/DocumentAssetStore.h"
+#include "VornTrevani/ChartPanelsViews/BackgroundInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/ImageItemInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/TextItemInspectorPanel.h"
+#include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Exploration/PlotMargins.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
+
+#include "VornCharts/ChartViewCore.h"
+
+#include <ChartSpec/Themes/ChartThemes.h>
+
+#include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
+#include "VornTrevani/ChartInspectorViews/ThemePreviewPopUp.h"
+
+#include <QLabel>
+#include <QSettings>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace vorn {
+namespace {
+
+using namespace chart;
+
+struct SettingsTab {
+    test::PipelineDocument pipeline {true};
+    charts::ChartViewCore core;
+    std::shared_ptr<DataChart> exploration;
+    std::unique_ptr<ExplorationContentController> controller;
+    int questions = 0;
+    bool replace = true;
+
+    SettingsTab()
+    {
+        QSettings().remove(QStringLiteral("Charts.Theme.SuppressReplaceWarning"));
+        Chart chart = test::structureChart();
+        chart.margin = EdgeInsets {10, 20, 30, 40};
+        exploration = DataChart::make(pipeline.document.get(), "Chart");
+        exploration->setChartSpecJSON(chart.jsonString());
+        controller = std::make_unique<ExplorationContentController>(*pipeline.document, exploration, core);
+        controller->setReplaceStylesQuestion([this] {
+            ++questions;
+            return ExplorationContentController::ReplaceStylesAnswer {replace, false};
+        });
+        core.setSize(QSizeF(600, 400));
+    }
+    const Chart& live() const { return *controller->chartCommit().liveChart(); }
+    ObservableUndoManager& undo() const { return *ObservableUndoManager::forScope(exploration.get()); }
+};
+
+TEST(ExplorationPlotArea, ADragPreviewsAndItsCommitIsOneStep)
+{
+    SettingsTab tab;
+    const EdgeInsets before = tab.live().margin;
+    const EdgeInsets viewBefore = tab.core.margin();
+    for (int step = 1; step <= 10; ++step) {
+        tab.controller->resizePlotArea(false, EdgeInsets {10, 20, 30, 40.0 + step});
+        ASSERT_TRUE(tab.core.pendingSpec());
+        EXPECT_EQ(tab.core.pendingSpec()->margin.left, 40.0 + step) << "the preview is drawn";
+    }
+    EXPECT_EQ(tab.live().margin, before) << "previews store nothing";
+    EXPECT_EQ(tab.core.margin(), viewBefore) << "nor the chart view's margin";
+    EXPECT_FALSE(tab.undo().canUndo());
+
+    tab.controller->resizePlotArea(true, EdgeInsets {10, 20, 30, 50});
+    EXPECT_EQ(tab.live().margin, (EdgeInsets {10, 20, 30, 50}));
+    EXPECT_EQ(tab.core.margin(), (EdgeInsets {10, 20, 30, 50}));
+    EXPECT_EQ(tab.undo().undoActionName(), QStringLiteral("Resize Plot Area"));
+    tab.undo().undo();
+    EXPECT_EQ(tab.live().margin, before);
+    EXPECT_FALSE(tab.undo().canUndo()) << "one step";
+}
+
+TEST(ExplorationPlotArea, MarginsFromThePageMustBeNumbersThatLeaveAPlot)
+{
+    SettingsTab tab;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const EdgeInsets refused[] = {{nan, 0, 0, 0}, {0, std::numeric_limits<double>::infinity(), 0, 0}, {-5, 0, 0, 0},
+        {10, 300, 30, 300}, {200, 0, 200, 0}};
+    for (const EdgeInsets& insets : refused) {
+        tab.controller->resizePlotArea(false, insets);
+        ASSERT_TRUE(tab.core.pendingSpec());
+        EXPECT_EQ(tab.core.pendingSpec()->margin, tab.live().margin) << "a refused drag shows the stored margins";
+        tab.controller->resizePlotArea(true, insets);
+        EXPECT_FALSE(tab.controller->setPlotMargins(insets));
+    }
+    EXPECT_EQ(tab.live().margin, (EdgeInsets {10, 20, 30, 40}));
+    EXPECT_FALSE(tab.undo().canUndo()) << "nothing refused was recorded";
+}
+
+TEST(ExplorationPlotArea, MarginsResetAndBackgroundAreOneStepEach)
+{
+    SettingsTab tab;
+    EXPECT_TRUE(tab.controller->setPlotMargins(EdgeInsets {10, 20, 30, 24}));
+    EXPECT_EQ(tab.undo().undoActionName(), QStringLiteral("Change Plot Margins"));
+    EXPECT_EQ(tab.core.margin().left, 24);
+    EXPECT_TRUE(tab.controller->setPlotMargins(EdgeInsets {10, 20, 30, 24})) << "the margins in use again: still a step";
+    tab.undo().undo();
+    EXPECT_EQ(tab.live().margin.left, 24);
+
+    // Reset under another theme still gives the default theme's margins.
+    tab.controller->applyTheme("editorial");
+    tab.controller->resetPlotArea();
+    EXPECT_EQ(tab.live().margin, defaultPlotMargin());
+    EXPECT_EQ(tab.undo().undoActionName(), QStringLiteral("Reset Plot Area"));
+    const std::optional<Color> background = tab.live().background;
+
+    const auto pending = tab.core.pendingSpec();
+    QSignalSpy changed(tab.controller.get(), &ExplorationContentController::liveChartChanged);
+    EXPECT_TRUE(tab.controller->setChartBackground(Color::srgb(1, 0.5, 0), QStringLiteral("Change Background")));
+    EXPECT_EQ(tab.live().background, Color::srgb(1, 0.5, 0));
+    EXPECT_EQ(tab.undo().undoActionName(), QStringLiteral("Change Background"));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(tab.core.pendingSpec(), pending) << "a patch, not the whole chart";
+    ASSERT_TRUE(tab.core.lastBuiltSpec());
+    EXPECT_EQ(tab.core.lastBuiltSpec()->background, Color::srgb(1, 0.5, 0)) << "noted as what the page shows";
+    EXPECT_NE(tab.exploration->chartSpecJSON()->find("\"background\""), std::string::npos) << "stored";
+    tab.undo().undo();
+    EXPECT_EQ(tab.live().background, background);
+}
+
+TEST(ExplorationPlotArea, AThemeAsksFirstAndADeclinedOneChangesNothing)
+{
+    SettingsTab tab;
+    EXPECT_TRUE(tab.controller->applyTheme("default")) << "the theme in use: nothing to ask";
+    EXPECT_EQ(tab.questions, 0);
+
+    tab.replace = false;
+    EXPECT_FALSE(tab.controller->applyTheme("dark"));
+    EXPECT_EQ(tab.questions, 1);
+    EXPECT_EQ(tab.controller->themeId(), "default");
+    EXPECT_FALSE(tab.undo().canUndo());
+
+    tab.replace = true;
+    EXPECT_TRUE(tab.controller->applyTheme("dark"));
+    EXPECT_EQ(tab.controller->themeId(), "dark");
+    EXPECT_EQ(tab.undo().undoActionName(), QStringLiteral("Apply Theme: Dark"));
+    EXPECT_EQ(tab.live().margin, darkTheme().margin);
+    EXPECT_EQ(tab.live().background, darkTheme().background);
+    EXPECT_EQ(tab.core.margin(), darkTheme().margin);
+    EXPECT_EQ(QSettings().value(QStringLiteral("Charts.Theme.LastApplied")).toString(), QStringLiteral("dark"));
+
+    // One step: undo restyles the chart back and puts the theme back.
+    tab.undo().undo();
+    EXPECT_EQ(tab.controller->themeId(), "default");
+    EXPECT_EQ(tab.live().margin, (EdgeInsets {10, 20, 30, 40}));
+    EXPECT_FALSE(tab.undo().canUndo());
+    EXPECT_EQ(QSettings().value(QStringLiteral("Charts.Theme.LastApplied")).toString(), QStringLiteral("default"));
+    tab.undo().redo();
+    EXPECT_EQ(tab.controller->themeId(), "dark");
+    EXPECT_EQ(tab.live().margin, darkTheme().margin);
+    EXPECT_EQ(tab.undo().undoActionName(), QStringLiteral("Apply Theme: Dark"));
+}
+
+class ChartOnly final : public panels::InspectorPanelDelegate {
+public:
+    std::optional<Chart> live;
+    const std::optional<Chart>& liveChart() const override { return live; }
+    void applyLivePatches(const std::vector<PropertyPatch>&) override {}
+    void pushChartLive(const Chart&) override {}
+    bool commitItemChange(const ChartItem&, const std::optional<PropertyPatch>&, const QString&) override { return false; }
+    void setSelectionChromeSuppressed(bool) override {}
+    inspector::DataExtent columnExtent(const QString&) const override { return std::nullopt; }
+    void revealColumn(const QString&) override {}
+};
+
+TEST(ExplorationInspector, TextImagesAxisTitlesAndTheBackgroundHaveTheirPanels)
+{
+    ChartOnly page;
+    page.live = test::structureChart();
+    ExplorationInspectorView inspector;
+    inspector.setPanelDelegate(&page);
+    inspector.show();
+    auto find = [&](const std::string& id) -> const ChartItem& {
+        for (const ChartItem& item : page.live->items)
+            if (item.id() == id)
+                return item;
+        throw std::logic_error(id);
+    };
+
+    ASSERT_TRUE(inspector.showItemPanel(find("text")));
+    auto* text = qobject_cast<panels::TextItemInspectorPanel*>(inspector.currentPanel());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->textField()->text(), QStringLiteral("Hello"));
+    EXPECT_FALSE(inspector.emptyStateLabel()->isVisible());
+
+    ASSERT_TRUE(inspector.showAxisTitlePanel(*find("y-axis").as<AxisItem>()));
+    EXPECT_EQ(inspector.currentPanel(), text) << "an axis title is shown in the text panel";
+    EXPECT_EQ(text->textField()->text(), QStringLiteral("Revenue"));
+    EXPECT_TRUE(text->positionBlock()->isHidden());
+
+    ASSERT_TRUE(inspector.showItemPanel(find("image")));
+    auto* image = qobject_cast<panels::ImageItemInspectorPanel*>(inspector.currentPanel());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->itemId(), "image");
+
+    ASSERT_TRUE(inspector.showElementPanel("background", "__background__"));
+    auto* background = qobject_cast<panels::BackgroundInspectorPanel*>(inspector.currentPanel());
+    ASSERT_TRUE(background);
+    EXPECT_EQ(background->themePicker()->count(), 5);
+    EXPECT_FALSE(inspector.showElementPanel("background", "__Background__"));
+}
+
+} // namespace
+} // namespace vorn
