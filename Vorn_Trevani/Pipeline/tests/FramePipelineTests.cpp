@@ -147,6 +147,34 @@ TEST(FramePipeline, TheGridsVisibleColumnsAreCountedFirstAndEachColumnShowsAsIts
     EXPECT_EQ(frame->state()->distributions->columns->size(), 5u);
 }
 
+// A number or date column counted before its chart's turn says its chart is
+// coming: no announcement shows it with neither a chart nor that flag.
+TEST(FramePipeline, ANumberOrDateColumnCountedBeforeItsChartsTurnHasItsChartComing)
+{
+    PipelineDocument fixture;
+    const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(200)));
+    ASSERT_TRUE(settleFrame(fixture, *frame));
+    int checked = 0;
+    for (const auto& announcement : fixture.changes->naming(FrameChange::distributions | FrameChange::loading)) {
+        const FrameState& state = *announcement.state;
+        if (!state.isLoadingDistributions || !state.distributions->columns)
+            continue;
+        const FrameDistributions& distributions = *state.distributions;
+        for (const char* name : {"day", "amount", "id"}) {
+            if (distributions.charts.count(name))
+                continue;
+            const auto loading = distributions.isLoadingChart.find(name);
+            EXPECT_TRUE(loading != distributions.isLoadingChart.end() && loading->second) << name;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0) << "the first computation has no chart before each one's turn";
+    for (const auto& [name, loading] : frame->state()->distributions->isLoadingChart)
+        EXPECT_FALSE(loading) << name << ": the computation ends every flag it raised";
+    EXPECT_EQ(chartKinds(*frame),
+        (std::vector<std::string>{"amount:binned", "day:time", "flag:boolean", "id:binned", "name:string"}));
+}
+
 TEST(FramePipeline, TheSchemaComesFirstAndEveryStageEndsInsideTheComputation)
 {
     PipelineDocument fixture;
