@@ -175,6 +175,42 @@ TEST(FramePipeline, ANumberOrDateColumnCountedBeforeItsChartsTurnHasItsChartComi
         (std::vector<std::string>{"amount:binned", "day:time", "flag:boolean", "id:binned", "name:string"}));
 }
 
+// A frame of the change history's own (internal) is computed once when
+// bound, never checkpointed; a frame of the document is checkpointed and
+// computed again on top of its checkpoint.
+TEST(FramePipeline, AnInternalFrameIsComputedWithoutACheckpoint)
+{
+    PipelineDocument fixture;
+    const QString path = fixture.writeFile("sales.csv", generatedCsv(50));
+    for (const bool internal : {true, false}) {
+        SCOPED_TRACE(internal ? "internal" : "document's");
+        SignpostRecorder signposts;
+        std::shared_ptr<DataFrame> frame;
+        if (internal) {
+            // As the change history's bottom panel makes its frames.
+            frame = DataFrame::make(fixture.document.get(),
+                FlowDataFrame::make(Uuid::random(), "sales", AnyFlowSource(LocalFlowSource(FileUrl(path.toStdString())))), std::nullopt);
+            frame->isInternal = true;
+            fixture.document->bindFrameController(*frame);
+        } else {
+            frame = fixture.addFileFrame(path);
+        }
+        const auto controller = fixture.controller(*frame);
+        ASSERT_TRUE(controller);
+        const int expected = internal ? 1 : 2;
+        ASSERT_TRUE(processEventsUntil([&] {
+            return signposts.count("end computeFrame") >= expected && !controller->isCheckpointing();
+        }, 30000));
+        ASSERT_TRUE(waitForComputation(*frame));
+        ASSERT_TRUE(backgroundPool().waitForDone(30000));
+        drainEvents();
+        EXPECT_EQ(signposts.count("begin computeFrame"), expected);
+        EXPECT_TRUE(frame->state()->arrowPreview);
+        if (internal)
+            fixture.document->removeFrameController(frame->id());
+    }
+}
+
 TEST(FramePipeline, TheSchemaComesFirstAndEveryStageEndsInsideTheComputation)
 {
     PipelineDocument fixture;
