@@ -225,10 +225,20 @@ void FrameComputation::schemaDidArrive(const ComputeRunPtr& run, const Schema& s
         run->task->distributionsProgress()->setTotalUnitCount(std::max<int64_t>(valid, 1));
         run->task->chartsProgress()->setTotalUnitCount(std::max<int64_t>(int64_t(candidates.size()), 1));
 
-        // The value counts start again; each shows as it arrives.
-        publishFrameState(controller, *frame, FrameChange::loading, [](FrameState& state) {
+        // The value counts start again; each shows as it arrives. A number or
+        // date column counted before its chart's turn shows its chart as
+        // coming, not as none (the last run's chart stays until then).
+        std::vector<std::string> charted;
+        if (!run->isHidden)
+            for (const auto& candidate : candidates)
+                charted.push_back(candidate.first);
+        run->chartsRequested.insert(charted.begin(), charted.end());
+        publishFrameState(controller, *frame, FrameChange::loading, [&charted](FrameState& state) {
             state.isLoadingDistributions = true;
-            state.distributions.edit().columns = std::vector<ValueCountsColumnPtr>();
+            FrameDistributions& distributions = state.distributions.edit();
+            distributions.columns = std::vector<ValueCountsColumnPtr>();
+            for (const std::string& name : charted)
+                distributions.isLoadingChart[name] = true;
         });
 
         // Charts in the work order, among the numeric and temporal columns.

@@ -33,6 +33,11 @@ void DataFrameController::createCheckpoint()
     if (!frame || (frame->isHidden() && !frame->isInternal))
         return;
     computeFrame(true);
+    // The change history's own frames (a node's rows, a step being edited)
+    // last one selection: a checkpoint of them would only compete with the
+    // rows the person is waiting for.
+    if (frame->isInternal)
+        return;
     if (m_isCheckpointing) {
         m_checkpointPending = true;
         return;

@@ -147,6 +147,70 @@ TEST(FramePipeline, TheGridsVisibleColumnsAreCountedFirstAndEachColumnShowsAsIts
     EXPECT_EQ(frame->state()->distributions->columns->size(), 5u);
 }
 
+// A number or date column counted before its chart's turn says its chart is
+// coming: no announcement shows it with neither a chart nor that flag.
+TEST(FramePipeline, ANumberOrDateColumnCountedBeforeItsChartsTurnHasItsChartComing)
+{
+    PipelineDocument fixture;
+    const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(200)));
+    ASSERT_TRUE(settleFrame(fixture, *frame));
+    int checked = 0;
+    for (const auto& announcement : fixture.changes->naming(FrameChange::distributions | FrameChange::loading)) {
+        const FrameState& state = *announcement.state;
+        if (!state.isLoadingDistributions || !state.distributions->columns)
+            continue;
+        const FrameDistributions& distributions = *state.distributions;
+        for (const char* name : {"day", "amount", "id"}) {
+            if (distributions.charts.count(name))
+                continue;
+            const auto loading = distributions.isLoadingChart.find(name);
+            EXPECT_TRUE(loading != distributions.isLoadingChart.end() && loading->second) << name;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0) << "the first computation has no chart before each one's turn";
+    for (const auto& [name, loading] : frame->state()->distributions->isLoadingChart)
+        EXPECT_FALSE(loading) << name << ": the computation ends every flag it raised";
+    EXPECT_EQ(chartKinds(*frame),
+        (std::vector<std::string>{"amount:binned", "day:time", "flag:boolean", "id:binned", "name:string"}));
+}
+
+// A frame of the change history's own (internal) is computed once when
+// bound, never checkpointed; a frame of the document is checkpointed and
+// computed again on top of its checkpoint.
+TEST(FramePipeline, AnInternalFrameIsComputedWithoutACheckpoint)
+{
+    PipelineDocument fixture;
+    const QString path = fixture.writeFile("sales.csv", generatedCsv(50));
+    for (const bool internal : {true, false}) {
+        SCOPED_TRACE(internal ? "internal" : "document's");
+        SignpostRecorder signposts;
+        std::shared_ptr<DataFrame> frame;
+        if (internal) {
+            // As the change history's bottom panel makes its frames.
+            frame = DataFrame::make(fixture.document.get(),
+                FlowDataFrame::make(Uuid::random(), "sales", AnyFlowSource(LocalFlowSource(FileUrl(path.toStdString())))), std::nullopt);
+            frame->isInternal = true;
+            fixture.document->bindFrameController(*frame);
+        } else {
+            frame = fixture.addFileFrame(path);
+        }
+        const auto controller = fixture.controller(*frame);
+        ASSERT_TRUE(controller);
+        const int expected = internal ? 1 : 2;
+        ASSERT_TRUE(processEventsUntil([&] {
+            return signposts.count("end computeFrame") >= expected && !controller->isCheckpointing();
+        }, 30000));
+        ASSERT_TRUE(waitForComputation(*frame));
+        ASSERT_TRUE(backgroundPool().waitForDone(30000));
+        drainEvents();
+        EXPECT_EQ(signposts.count("begin computeFrame"), expected);
+        EXPECT_TRUE(frame->state()->arrowPreview);
+        if (internal)
+            fixture.document->removeFrameController(frame->id());
+    }
+}
+
 TEST(FramePipeline, TheSchemaComesFirstAndEveryStageEndsInsideTheComputation)
 {
     PipelineDocument fixture;

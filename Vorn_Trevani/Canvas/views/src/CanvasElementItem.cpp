@@ -5,6 +5,7 @@
 #include <QGraphicsProxyWidget>
 #include <QPainter>
 #include <QPalette>
+#include <QWidget>
 
 #include <algorithm>
 #include <utility>
@@ -40,12 +41,28 @@ void CanvasElementItem::setContent(QWidget* content, double dragBandHeight)
     m_proxy->setPos(contentInset, contentInset);
     m_dragBandHeight = dragBandHeight;
     setFrame(frame());
+    m_contentPicture = QPixmap();
+    // The card draws the picture in its place: the proxy still takes input.
+    m_proxy->setOpacity(m_contentCached ? 0 : 1);
     update();
+}
+
+void CanvasElementItem::setContentCached(bool cached)
+{
+    if (cached == m_contentCached)
+        return;
+    m_contentCached = cached;
+    m_contentPicture = QPixmap();
+    if (m_proxy) {
+        m_proxy->setOpacity(cached ? 0 : 1);
+        update();
+    }
 }
 
 void CanvasElementItem::clearContent()
 {
     delete std::exchange(m_proxy, nullptr);
+    m_contentPicture = QPixmap();
     m_dragBandHeight = 0;
     update();
 }
@@ -123,6 +140,14 @@ void CanvasElementItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
         painter->setBrush(Qt::NoBrush);
         painter->setPen(QPen(palette.color(QPalette::Highlight), 3));
         painter->drawRoundedRect(card, 8, 8);
+    }
+    if (m_proxy && m_contentCached) {
+        // Taken here, so only the cards a zoom shows are photographed.
+        if (m_contentPicture.isNull())
+            m_contentPicture = m_proxy->widget()->grab();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawPixmap(QRectF(m_proxy->pos(), m_proxy->size()).toRect(), m_contentPicture);
+        return;
     }
     if (m_proxy)
         return; // the content shows the item's own name

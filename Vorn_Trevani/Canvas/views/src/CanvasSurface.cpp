@@ -72,6 +72,9 @@ CanvasSurface::CanvasSurface(Document& document, CanvasZoomController* zoom, QWi
     m_liveContentTimer.setSingleShot(true);
     m_liveContentTimer.setInterval(0);
     connect(&m_liveContentTimer, &QTimer::timeout, this, &CanvasSurface::updateLiveContent);
+    m_zoomSettle.setSingleShot(true);
+    m_zoomSettle.setInterval(zoomSettleMs);
+    connect(&m_zoomSettle, &QTimer::timeout, this, &CanvasSurface::zoomSettled);
     connect(&document, &Document::itemsChanged, this, &CanvasSurface::reconcile);
     connect(&document, &Document::selectionManagerChanged, this, &CanvasSurface::showSelection);
     connect(&document, &Document::hoveredElementChanged, this, &CanvasSurface::showHover);
@@ -250,6 +253,10 @@ void CanvasSurface::updateLiveContent()
     const LiveContentPlan plan = planLiveContent(candidates, live, visibleCanvasRect(), liveContentPerTurn);
     for (const Uuid& id : plan.toDrop)
         element(id)->clearContent();
+    // Making a frame's view costs a frame or more: the cards a zoom brings
+    // near get theirs once it settles.
+    if (isZooming())
+        return;
     for (const Uuid& id : plan.toMake) {
         const ElementContent content = m_contentFactory(id);
         element(id)->setContent(content.widget, content.dragBandHeight);
@@ -275,8 +282,24 @@ void CanvasSurface::applyZoom()
     if (transform().m11() != scale) {
         // The live chart was drawn for the old scale: it leaves its picture.
         retireLiveChart();
+        zoomChanged();
         setTransform(QTransform::fromScale(scale, scale));
     }
+    scheduleLiveContent();
+}
+
+void CanvasSurface::zoomChanged()
+{
+    if (!m_zoomSettle.isActive())
+        for (const auto& [id, element] : m_elements)
+            element->setContentCached(true);
+    m_zoomSettle.start();
+}
+
+void CanvasSurface::zoomSettled()
+{
+    for (const auto& [id, element] : m_elements)
+        element->setContentCached(false);
     scheduleLiveContent();
 }
 
@@ -463,6 +486,7 @@ void CanvasSurface::zoomToFit()
         united = united.united(element->frame());
     if (united.isEmpty())
         return;
+    zoomChanged();
     fitInView(united.adjusted(-20, -20, 20, 20), Qt::KeepAspectRatio);
     // Whole percents within the canvas's range, as the level is stored.
     const int level = std::clamp(int(transform().m11() * 100), CanvasZoomController::minimumZoomLevel,

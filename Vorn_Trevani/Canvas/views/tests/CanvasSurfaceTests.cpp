@@ -19,6 +19,7 @@
 #include "VornTrevani/Platform/NotificationCenter.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QMenu>
@@ -485,6 +486,69 @@ TEST(CanvasSurface, FramesNearTheScreenGoLiveAFewPerTurnAndWorkTheirContent)
         QApplication::processEvents();
     EXPECT_GT(liveCount(), long(CanvasSurface::liveContentPerTurn));
     EXPECT_EQ(f.view->element(items.back()->id())->content(), nullptr) << "still beyond half a screen";
+}
+
+// Live content that counts how often it paints.
+class PaintCounter : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++paints;
+        QPainter(this).fillRect(rect(), Qt::white);
+    }
+};
+
+// While the zoom goes on, the live frames scale the picture they drew when
+// it began instead of painting again for each frame; once it settles they
+// are live again, and the cards the zoom brought near get their content.
+TEST(CanvasSurface, ALiveFrameDrawsACachedPictureWhileTheZoomGoesOn)
+{
+    Surface f;
+    std::vector<DocumentItemPtr> items = f.document.items();
+    const auto far = DataFrame::make(&f.document, flowFrame("far"), QRectF(3600, 1000, 600, 500));
+    items.push_back(far);
+    f.document.setItems(items);
+    std::map<Uuid, PaintCounter*> contents;
+    f.view->setElementContentFactory([&](const Uuid& id) {
+        auto* widget = new PaintCounter;
+        contents[id] = widget;
+        return ElementContent{widget, 40};
+    });
+    ASSERT_TRUE(processEventsUntil([&] { return contents.count(f.left->id()) && contents.count(f.right->id()); }, 2000));
+    EXPECT_FALSE(contents.count(far->id())) << "off screen at 100 %";
+    PaintCounter& left = *contents[f.left->id()];
+    f.view->viewport()->repaint();
+    EXPECT_GT(left.paints, 0);
+    EXPECT_FALSE(f.view->isZooming());
+
+    const int before = left.paints;
+    int frames = 0;
+    for (int level = 95; level >= 60; level -= 5, ++frames) {
+        f.zoom.setZoomLevel(level);
+        QApplication::processEvents();
+        f.view->viewport()->repaint();
+    }
+    EXPECT_TRUE(f.view->isZooming());
+    EXPECT_TRUE(f.view->element(f.left->id())->isContentCached());
+    EXPECT_LE(left.paints - before, 1) << "one picture for " << frames << " frames";
+    EXPECT_FALSE(contents.count(far->id())) << "near now, but made once the zoom settles";
+
+    ASSERT_TRUE(processEventsUntil([&] { return !f.view->isZooming(); }, 2000));
+    EXPECT_FALSE(f.view->element(f.left->id())->isContentCached());
+    ASSERT_TRUE(processEventsUntil([&] { return contents.count(far->id()) > 0; }, 2000)) << "the settled zoom shows it";
+    const int settled = left.paints;
+    f.view->viewport()->repaint();
+    EXPECT_GT(left.paints, settled) << "live again";
+
+    // Zoom to Fit is a zoom too.
+    f.view->zoomToFit();
+    EXPECT_TRUE(f.view->isZooming());
+    EXPECT_TRUE(f.view->element(far->id())->isContentCached());
+    ASSERT_TRUE(processEventsUntil([&] { return !f.view->isZooming(); }, 2000));
+    EXPECT_FALSE(f.view->element(far->id())->isContentCached());
 }
 
 // Left and Right step through the items (Shift adds), Ctrl+arrows scroll,

@@ -142,7 +142,9 @@ void GraphCanvasView::rebuild()
     const int relayoutMs = !portalOpen ? 0 : shownNow != shownBefore ? relayoutDurationMs : relayoutLeftMs;
     if (relayoutMs > 0) {
         m_carriedPositions = std::move(standing);
-        animateTimelineEditLayout(relayoutMs, [this] { finishPortalLayout(); });
+        // The re-layout's last step places the items, the panel and its
+        // stubs at the new layout: nothing is left to lay out after it.
+        animateTimelineEditLayout(relayoutMs);
     } else {
         applyLayout(false);
     }
@@ -488,8 +490,9 @@ void GraphCanvasView::openTimelineEditPortal(const GraphNodePtr& insertionNode, 
                     placeItems();
                 },
                 [this] {
+                    // The width's last step placed everything as it now stands.
                     m_phase = PortalPhase::open;
-                    finishPortalLayout([this] { flushCompletions(); });
+                    flushCompletions();
                 });
         });
 }
@@ -563,13 +566,6 @@ void GraphCanvasView::removeTimelineEditPortal()
     m_gap = 0;
     m_phase = PortalPhase::closed;
     applyLayout(false);
-}
-
-void GraphCanvasView::finishPortalLayout(std::function<void()> completion)
-{
-    placeItems();
-    if (completion)
-        completion();
 }
 
 void GraphCanvasView::playCommitAnimation(std::function<void()> completion)

@@ -310,14 +310,24 @@ void DistributionColumnItem::update(const FrameState& state)
     if (distributions.columns)
         for (const ValueCountsColumnPtr& column : *distributions.columns)
             counted = counted || (column && column->name() == m_column);
-    const auto reader = distributions.readers.find(m_column);
-    setReader(counted && reader != distributions.readers.end() ? reader->second : nullptr);
-    const auto chart = distributions.charts.find(m_column);
+    Shown shown;
+    if (const auto reader = distributions.readers.find(m_column); counted && reader != distributions.readers.end()) {
+        shown.reader = reader->second;
+        // A recompute refills the same reader: its counts tell the change.
+        shown.counts = shown.reader ? shown.reader->data() : nullptr;
+    }
+    if (const auto chart = distributions.charts.find(m_column); chart != distributions.charts.end())
+        shown.chart = chart->second;
     const auto loading = distributions.isLoadingChart.find(m_column);
     // A column whose counts came draws while the others are still counted.
-    const bool isLoading = !distributions.columns || (state.isLoadingDistributions && !counted)
+    shown.isLoadingChart = !distributions.columns || (state.isLoadingDistributions && !counted)
         || (loading != distributions.isLoadingChart.end() && loading->second);
-    setChartData(chart != distributions.charts.end() ? chart->second : nullptr, isLoading);
+    if (m_shown == shown)
+        return;
+    m_shown = shown;
+    ++m_refreshCount;
+    setReader(shown.reader);
+    setChartData(shown.chart, shown.isLoadingChart);
 }
 
 void DistributionColumnItem::setOpenInWindowAvailable(bool available)

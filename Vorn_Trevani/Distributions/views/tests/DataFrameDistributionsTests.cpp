@@ -455,6 +455,53 @@ TEST_F(Distributions, ACountedCardDrawsWhileTheOtherColumnsAreStillCounted)
     editState(*frame, [](FrameState& state) { state.isLoadingDistributions = false; }, FrameChange::loading);
 }
 
+// Each column's counts are announced to the whole view: only that column's
+// card takes them, so a recompute refreshes each card a few times (cleared,
+// counted, its chart's turn, its chart), however wide the frame.
+TEST_F(Distributions, ARecomputeRefreshesEachCardOnlyWhenItsOwnColumnChanges)
+{
+    constexpr int width = 24;
+    std::string select;
+    for (int i = 0; i < width; ++i)
+        select += (i ? ", " : "") + (i % 2 ? "'v' || (range % " + std::to_string(i + 2) + ")" : "range % " + std::to_string(i + 2))
+            + " AS c" + std::to_string(i);
+    const auto frame = queryFrame("SELECT " + select + " FROM range(200)");
+    const auto view = computedView(*frame, width, {800, 420});
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitForComputation(*frame));
+    ASSERT_TRUE(backgroundPool().waitForDone(30000));
+    drainEvents();
+    std::map<std::string, int> before;
+    for (const DistributionColumnItem* card : view->items())
+        before[card->column()] = card->refreshCount();
+    const size_t announced = fixture.changes->naming(FrameChange::distributions).size();
+
+    fixture.controller(*frame)->computeFrame(true);
+    ASSERT_TRUE(waitForComputation(*frame));
+    ASSERT_TRUE(backgroundPool().waitForDone(30000));
+    drainEvents();
+    ASSERT_GE(fixture.changes->naming(FrameChange::distributions).size() - announced, size_t(width))
+        << "one announcement per column at least";
+    for (const DistributionColumnItem* card : view->items()) {
+        const int refreshes = card->refreshCount() - before[card->column()];
+        EXPECT_GE(refreshes, 1) << card->column() << ": its new counts";
+        EXPECT_LE(refreshes, 4) << card->column();
+    }
+    EXPECT_EQ(cardsWithValues(*view), width);
+    // A reload with nothing new refreshes no card.
+    const int total = [&] {
+        int sum = 0;
+        for (const DistributionColumnItem* card : view->items())
+            sum += card->refreshCount();
+        return sum;
+    }();
+    view->reload();
+    int after = 0;
+    for (const DistributionColumnItem* card : view->items())
+        after += card->refreshCount();
+    EXPECT_EQ(after, total);
+}
+
 TEST_F(Distributions, EachColumnTypeGetsItsChartAndTheHistogramsMenuFilters)
 {
     const auto frame = queryFrame(kinds);

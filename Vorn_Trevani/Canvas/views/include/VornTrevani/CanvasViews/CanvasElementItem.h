@@ -15,6 +15,7 @@
 
 #include <QGraphicsObject>
 #include <QImage>
+#include <QPixmap>
 #include <QString>
 
 class QGraphicsProxyWidget;
@@ -49,6 +50,12 @@ public:
     // Back to the plain card; the content is destroyed.
     void clearContent();
     [[nodiscard]] QWidget* content() const;
+    // While the canvas zooms, live content shows a picture of itself, taken
+    // when the card is first drawn in the zoom and then only scaled, instead
+    // of laying out and painting its widgets for every frame (it still takes
+    // input). Afterwards it draws live again.
+    void setContentCached(bool cached);
+    [[nodiscard]] bool isContentCached() const noexcept { return m_contentCached; }
     // Whether a press at this canvas point belongs to the live content rather
     // than to the card (inside the content, below its drag band).
     [[nodiscard]] bool isContentPoint(QPointF scenePoint) const;
@@ -75,6 +82,8 @@ private:
     bool m_hovered = false;
     QGraphicsProxyWidget* m_proxy = nullptr; // child item: goes with the card
     double m_dragBandHeight = 0;
+    bool m_contentCached = false;
+    QPixmap m_contentPicture; // taken at the first draw of a zoom
     QImage m_picture;
 };
 

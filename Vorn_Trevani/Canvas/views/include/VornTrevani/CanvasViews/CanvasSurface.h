@@ -121,6 +121,11 @@ public:
     // view go. Off until enabled (it needs the web engine).
     void setLiveChartsEnabled(bool enabled);
     [[nodiscard]] CanvasChartView* liveChart() const;
+    // Between a change of scale and `zoomSettleMs` without another, the
+    // frames' live content draws cached pictures (CanvasElementItem) and no
+    // new live content is made: a zoom's frames only scale pictures.
+    [[nodiscard]] bool isZooming() const { return m_zoomSettle.isActive(); }
+    static constexpr int zoomSettleMs = 150;
 
     // Asks the card's live header to edit the item's name ("RenameCanvasElement",
     // with the document as sender so that no other open project's canvas acts).
@@ -199,6 +204,9 @@ private:
     void updateLiveChart();
     void positionLiveChart();
     void retireLiveChart();
+    // A change of scale happened: the zoom begins or goes on.
+    void zoomChanged();
+    void zoomSettled();
 
     QPointer<Document> m_document;
     QPointer<CanvasZoomController> m_zoom;
@@ -227,6 +235,7 @@ private:
     bool m_laidOut = false;
     ElementContentFactory m_contentFactory;
     QTimer m_liveContentTimer; // single shot: one plan per turn
+    QTimer m_zoomSettle;       // single shot: runs while a zoom goes on
     ChartPictureMaker m_pictureMaker;
     struct ChartPicture {
         std::string content;     // what the chart's picture shows (its record without name and place)

@@ -80,9 +80,6 @@ public:
     // Moves the nodes after the insertion point towards the gap's full
     // width (`to` 1) or back to none (`to` 0).
     void widenSpacing(double to, int durationMs, std::function<void()> completion = {});
-    // Places the items and the portal's stubs as they stand, then runs
-    // `completion`.
-    void finishPortalLayout(std::function<void()> completion = {});
     // The portal's bump before a commit lands; `completion` at once
     // without a portal.
     void playCommitAnimation(std::function<void()> completion);

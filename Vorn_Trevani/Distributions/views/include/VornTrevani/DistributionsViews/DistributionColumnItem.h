@@ -50,10 +50,12 @@ public:
 
     [[nodiscard]] const std::string& column() const noexcept { return m_column; }
     [[nodiscard]] const CastableType& type() const noexcept { return m_type; }
-    void setReader(std::shared_ptr<DistributionReader> reader);
-    void setChartData(const DistributionChartDataPtr& data, bool isLoading);
-    // Takes the column's reader and chart from a snapshot of the frame.
+    // Takes the column's reader and chart from a snapshot of the frame. A
+    // snapshot that changes nothing of this column changes nothing here: the
+    // frame announces each column's counts to every card.
     void update(const FrameState& state);
+    // How many snapshots changed what the card shows (its values or chart).
+    [[nodiscard]] int refreshCount() const noexcept { return m_refreshCount; }
     // Offers the open-in-window button (hidden where the card is the window).
     void setOpenInWindowAvailable(bool available);
     // In a column's own window the card is its values alone: the window shows
@@ -118,6 +120,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // What a snapshot gives this card: when it equals the last, the card
+    // stands as it is.
+    struct Shown {
+        std::shared_ptr<DistributionReader> reader;
+        ValueCountsColumnPtr counts;
+        DistributionChartDataPtr chart;
+        bool isLoadingChart = false;
+        bool operator==(const Shown&) const = default;
+    };
+    void setReader(std::shared_ptr<DistributionReader> reader);
+    void setChartData(const DistributionChartDataPtr& data, bool isLoading);
     // The value table's keys; false for the table's own handling.
     bool handleTableKey(int key, Qt::KeyboardModifiers modifiers, bool inSearchField);
     void showSearch();
@@ -164,6 +177,8 @@ private:
     std::function<bool(int)> m_stripNeighbour;
     // Set while the table follows the document, so it writes nothing back.
     bool m_followingDocument = false;
+    std::optional<Shown> m_shown;
+    int m_refreshCount = 0;
 };
 
 } // namespace vorn
