@@ -71,6 +71,22 @@ TEST_F(LabelsPanel, FontCommitsAreNamedByWhatChanged)
     EXPECT_TRUE(label()->font.italic);
 }
 
+TEST_F(LabelsPanel, AnUnreadableFontSizePutsTheStoredLabelBack)
+{
+    QLineEdit* size = panel.fontSection()->sizeInput()->inputTextField();
+    size->setFocus();
+    size->selectAll();
+    QTest::keyClicks(size, QStringLiteral("5a"));
+    ASSERT_EQ(page.pushes.size(), 1u);
+    EXPECT_TRUE(page.chromeSuppressed);
+    QTest::keyClick(size, Qt::Key_Return);
+    EXPECT_TRUE(page.commits.empty());
+    ASSERT_EQ(page.pushes.size(), 2u) << "the live chart is drawn again";
+    EXPECT_EQ(page.pushes.back().items.front().as<BarMark>()->label->font.size, label()->font.size);
+    EXPECT_FALSE(page.chromeSuppressed);
+    EXPECT_EQ(size->text(), QString::number(label()->font.size));
+}
+
 TEST_F(LabelsPanel, ADragStepPreviewsOnlyWhatItsControlEdits)
 {
     // A label as a file may hold it: opacity unclamped, rotation past a turn.
