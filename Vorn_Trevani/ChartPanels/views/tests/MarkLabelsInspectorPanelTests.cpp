@@ -6,7 +6,12 @@
 
 #include "VornTrevani/ChartPanelsViews/MarkLabelsInspectorPanel.h"
 
+#include "VornTrevani/ChartInspectorViews/AnchoredPopup.h"
 #include "VornTrevani/ChartInspectorViews/CollapsibleSectionView.h"
+#include "VornTrevani/ChartPanelsViews/FormatSectionView.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 #include <QLineEdit>
 #include <QTest>
@@ -103,6 +108,39 @@ TEST_F(LabelsPanel, ADragStepPreviewsOnlyWhatItsControlEdits)
     EXPECT_EQ(shown.font.size, 3);
     EXPECT_EQ(shown.opacity, 5) << "the opacity rule did not run";
     EXPECT_EQ(shown.rotation, 725.4) << "the rotation rule did not run";
+}
+
+TEST_F(LabelsPanel, TheFormatIsPreviewedOnAValueOfTheColumnsKind)
+{
+    // The kinds each sample offers: a date column's labels format dates,
+    // a text column's only wrap the text, a number's (or an unknown
+    // column's) take number formats.
+    const std::vector<std::pair<std::optional<DataKind>, QStringList>> cases {
+        {DataKind::temporal, {"Automatic", "Date"}},
+        {DataKind::categorical, {}},
+        {DataKind::numeric, {"Automatic", "Number", "Currency", "Percent", "Unit"}},
+        {std::nullopt, {"Automatic", "Number", "Currency", "Percent", "Unit"}},
+    };
+    for (const auto& [kind, offered] : cases) {
+        SCOPED_TRACE(kind ? int(*kind) : -1);
+        page.kinds.clear();
+        if (kind)
+            page.kinds[QStringLiteral("price")] = *kind;
+        panel.load("bars");
+        panel.formatInput()->openEditor();
+        FormatSectionView* section = panel.formatInput()->openSection();
+        ASSERT_TRUE(section);
+        QStringList shown;
+        if (QComboBox* kinds = section->kindPopUp())
+            for (int index = 0; index < kinds->count(); ++index)
+                shown << kinds->itemText(index);
+        EXPECT_EQ(shown, offered);
+        if (kind == DataKind::categorical)
+            EXPECT_EQ(section->previewLabel()->text(), QStringLiteral("Text"));
+        if (!kind)
+            EXPECT_EQ(panel.formatInput()->well()->text(), QStringLiteral("17")) << "the column's largest value";
+        panel.formatInput()->popover()->hide();
+    }
 }
 
 TEST_F(LabelsPanel, AutomaticPlacementOnAnAutomaticLabelRecordsNothingRemoveRecordsOne)

@@ -75,6 +75,13 @@ void ExplorationPanelDelegate::revealColumn(const QString& column)
         m_revealColumn(column);
 }
 
+std::optional<chart::DataKind> ExplorationPanelDelegate::columnKind(const QString& column) const
+{
+    // The source's own columns; an aggregate's result column ("SUM(price)")
+    // is not one of them and previews on a number.
+    return m_controller ? m_controller->kindOf(column.toStdString()) : std::nullopt;
+}
+
 void ExplorationPanelDelegate::schedule()
 {
     if (std::exchange(m_scheduled, true))

@@ -37,6 +37,7 @@ public:
     void setSelectionChromeSuppressed(bool suppressed) override;
     [[nodiscard]] inspector::DataExtent columnExtent(const QString& column) const override;
     void revealColumn(const QString& column) override;
+    [[nodiscard]] std::optional<chart::DataKind> columnKind(const QString& column) const override;
 
 private:
     void schedule();

@@ -24,6 +24,7 @@
 
 #include "ChartSpec/Chart/Chart.h"
 #include "ChartSpec/Patches/PropertyPatch.h"
+#include "ChartSpec/Values/DataTable.h"
 
 #include <QObject>
 #include <QPointer>
@@ -59,6 +60,9 @@ public:
     [[nodiscard]] virtual inspector::DataExtent columnExtent(const QString& column) const = 0;
     // Shows the column in the exploration's column list.
     virtual void revealColumn(const QString& column) = 0;
+    // The kind of a column's values (numbers, dates, text), when known: a
+    // label's format is previewed on a value of that kind.
+    [[nodiscard]] virtual std::optional<chart::DataKind> columnKind(const QString&) const { return std::nullopt; }
 };
 
 class InspectorPanel : public QObject {
