@@ -17,10 +17,11 @@
 // - Gradient/Step: one step of a gradient fill's angle typed (the point mark
 //   drawn whole, its rows kept) until drawn, against the page's keep-data
 //   remount of the same chart. Goal: at most 1.1 ×.
-// - A two-second drag of the opacity (a step every 16 ms): the steps sent,
-//   the charts drawn, the most steps not yet drawn at once (goal: at most
-//   one waits behind the one being drawn), and the main thread's longest
-//   stall (goal < 50 ms).
+// - A two-second drag of the opacity (a step every 16 ms): the steps, the
+//   draws, how long after the last step the page's last draw came, in
+//   single-step draws (previews queued in the page are drawn one after
+//   another: goal, at most one waits behind the one being drawn), and the
+//   main thread's longest stall (goal < 50 ms).
 //
 // The data is made with DuckDB on first use and kept in the build folder's
 // bench-data/mark-panels (a few MB).
@@ -307,12 +308,14 @@ int main(int argc, char** argv)
         (void)points.clickMark();
         const std::string pointsId = points.markId();
         int percent = 40;
+        std::vector<double> fillSteps;
         registerComparison({"Fill/Step",
             "One step of the points' fill opacity typed until drawn / the same patch sent straight to the page", {}, {},
             [&] {
                 percent = percent == 40 ? 60 : 40;
                 QLineEdit* field = pointFill(points)->opacityInput()->inputTextField();
                 const double ours = points.typeStep(field, QString::number(percent), false);
+                fillSteps.push_back(ours);
                 const chart::Color color = opacityColor(points.live(), pointsId, percent);
                 const double theirs = points.patchStraight(chart::PropertyPatch::fill(pointsId, chart::ColorBinding::constant(color)));
                 return SameRunSamples {{ours, {}}, {theirs, {}}};
@@ -338,12 +341,9 @@ int main(int argc, char** argv)
         points.waitUntilSettled();
         QLineEdit* opacityField = pointFill(points)->opacityInput()->inputTextField();
         int steps = 0;
-        int mostWaiting = 0;
         const int rendersBefore = points.renders();
         QTimer stepper;
         QObject::connect(&stepper, &QTimer::timeout, [&] {
-            // Steps sent and not yet drawn, beside the one being drawn.
-            mostWaiting = std::max(mostWaiting, steps - (points.renders() - rendersBefore) - 1);
             ++steps;
             opacityField->selectAll();
             QTest::keyClicks(opacityField, QString::number(20 + steps % 70));
@@ -352,9 +352,31 @@ int main(int argc, char** argv)
         const auto dragStart = Clock::now();
         const double dragStall = longestStallMs([&] { return millisecondsSince(dragStart) < 2000; });
         stepper.stop();
+        const int drawnDuring = points.renders() - rendersBefore;
+        // After the last step: until the page's last draw (none for 1.5 s
+        // after it). Previews queued in the page are drawn one after
+        // another, so this is about (waiting + 1) draws.
+        const auto released = Clock::now();
+        double lastDrawMs = 0;
+        int seen = points.renders();
+        auto quietSince = Clock::now();
+        points.scene().runUntil(
+            [&] {
+                if (points.renders() != seen) {
+                    seen = points.renders();
+                    lastDrawMs = millisecondsSince(released);
+                    quietSince = Clock::now();
+                }
+                return millisecondsSince(quietSince) > 1500;
+            },
+            120000);
         const int drawn = points.renders() - rendersBefore;
         QTest::keyClick(opacityField, Qt::Key_Escape);
         points.waitUntilSettled();
+        std::vector<double> oneStep = fillSteps;
+        std::sort(oneStep.begin(), oneStep.end());
+        const double stepDraw = oneStep.empty() ? 0 : oneStep[oneStep.size() / 2];
+        const double waiting = stepDraw > 0 ? std::max(0.0, lastDrawMs / stepDraw - 1) : 0;
 
         // A gradient fill's angle typed: each step draws the points whole.
         (void)points.clickMark();
@@ -402,9 +424,10 @@ int main(int argc, char** argv)
         printTimes("Gradient/Step keep-data remount", gradientTheirs, "");
         std::printf("Gradient/Step ratio: median %.2f x (lowest %.2f, highest %.2f; goal <= 1.1 x)\n",
             gradientRatios[gradientRatios.size() / 2], gradientRatios.front(), gradientRatios.back());
-        std::printf("Two-second opacity drag: %d steps, %d charts drawn, at most %d steps waiting at once (goal <= 1), "
-                    "longest main-thread stall %.1f ms (goal < 50 ms)\n",
-            steps, drawn, std::max(mostWaiting, 0), dragStall);
+        std::printf("Two-second opacity drag: %d steps, %d draws reported during it and %d in all; the last draw %.0f ms "
+                    "after the last step, %.1f one step's draw: about %.1f previews were waiting (goal <= 1); longest "
+                    "main-thread stall %.1f ms (goal < 50 ms)\n",
+            steps, drawnDuring, drawn, lastDrawMs, stepDraw, waiting, dragStall);
         std::printf("Load after: %s\n", loadAverage().c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "vorn-mark-panels-bench: %s\n", error.what());

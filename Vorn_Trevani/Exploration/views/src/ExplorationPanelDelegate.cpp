@@ -20,7 +20,12 @@ ExplorationPanelDelegate::ExplorationPanelDelegate(ExplorationContentController&
     , m_controller(&controller)
     , m_chartView(&chartView)
     , m_revealColumn(std::move(revealColumn))
+    , m_drawWatch(new QTimer(this))
 {
+    m_drawWatch->setSingleShot(true);
+    m_drawWatch->setInterval(1000);
+    connect(m_drawWatch, &QTimer::timeout, this, &ExplorationPanelDelegate::previewDrawn);
+    connect(&chartView, &charts::ChartViewCore::renderCompleted, this, &ExplorationPanelDelegate::previewDrawn);
 }
 
 const std::optional<Chart>& ExplorationPanelDelegate::liveChart() const
@@ -82,9 +87,18 @@ std::optional<chart::DataKind> ExplorationPanelDelegate::columnKind(const QStrin
     return m_controller ? m_controller->kindOf(column.toStdString()) : std::nullopt;
 }
 
+void ExplorationPanelDelegate::previewDrawn()
+{
+    m_awaitingDraw = false;
+    m_drawWatch->stop();
+    if (m_pendingChart || !m_pendingPatches.empty())
+        schedule();
+}
+
 void ExplorationPanelDelegate::schedule()
 {
-    if (std::exchange(m_scheduled, true))
+    // The newest preview waits for the page's draw of the one before it.
+    if (m_awaitingDraw || std::exchange(m_scheduled, true))
         return;
     QTimer::singleShot(0, this, [this] { flush(); });
 }
@@ -97,10 +111,19 @@ void ExplorationPanelDelegate::flush()
         m_pendingPatches.clear();
         return;
     }
-    if (auto chart = std::exchange(m_pendingChart, std::nullopt))
+    bool sent = false;
+    if (auto chart = std::exchange(m_pendingChart, std::nullopt)) {
         m_chartView->setSpec(m_controller ? m_controller->chartForView(*chart) : *chart); // the page keeps the rows it has
-    if (auto patches = std::exchange(m_pendingPatches, {}); !patches.empty())
+        sent = true;
+    }
+    if (auto patches = std::exchange(m_pendingPatches, {}); !patches.empty()) {
         m_chartView->applyPatches(patches);
+        sent = true;
+    }
+    if (sent) {
+        m_awaitingDraw = true;
+        m_drawWatch->start();
+    }
 }
 
 } // namespace vorn

@@ -3,16 +3,20 @@
 // controller, live previews on its chart view and the commits of the
 // panels' edits as undo steps.
 //
-// Previews are coalesced: within one turn of the event loop the newest
-// chart wins and a later patch of the same property replaces the earlier
-// one; a commit drops what is still pending, so no stale preview is drawn
-// over a committed chart.
+// Previews are coalesced: the newest chart wins and a later patch of the
+// same property replaces the earlier one, both within one turn of the event
+// loop and while the page has not yet drawn the preview sent before (so a
+// drag over a slow chart keeps at most one preview waiting, not one per
+// step); a page that reports no draw within a second no longer holds them.
+// A commit drops what is still pending, so no stale preview is drawn over a
+// committed chart.
 //
 // Main thread only. The controller and the chart view core are held weakly.
 
 #include "VornTrevani/ChartPanelsViews/InspectorPanel.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 
@@ -42,6 +46,7 @@ public:
 private:
     void schedule();
     void flush();
+    void previewDrawn();
 
     QPointer<ExplorationContentController> m_controller;
     QPointer<charts::ChartViewCore> m_chartView;
@@ -49,6 +54,9 @@ private:
     std::optional<chart::Chart> m_pendingChart;
     std::vector<chart::PropertyPatch> m_pendingPatches;
     bool m_scheduled = false;
+    // A preview was sent and the page has not reported its draw.
+    bool m_awaitingDraw = false;
+    QTimer* m_drawWatch = nullptr;
 };
 
 } // namespace vorn
