@@ -36,7 +36,9 @@
 #include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
 #include "VornTrevani/ChartInspectorViews/SegmentedControl.h"
 #include "VornTrevani/ChartPanelsViews/BarMarkInspectorPanel.h"
+#include "VornTrevani/ChartInspectorViews/CategoryColorListView.h"
 #include "VornTrevani/ChartPanelsViews/ColorChannelSectionView.h"
+#include "VornTrevani/ChartPanelsViews/DataBackedFillSectionView.h"
 #include "VornTrevani/ChartPanelsViews/PointMarkInspectorPanel.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
@@ -292,6 +294,13 @@ int main(int argc, char** argv)
         bars.page().encodings()->attachColumn("category", chart::EncodingChannel::color);
         bars.waitUntilSettled();
         const double firstBarsClick = bars.clickMark();
+        const auto* barMark = bars.live().items[*firstMarkIndex(bars.live())].as<chart::BarMark>();
+        if (!barMark || !std::holds_alternative<chart::ColorBinding::Field>(barMark->fill.binding))
+            throw std::runtime_error("the bars are not coloured by their category");
+        int colourRows = 0;
+        if (auto* barPanel = qobject_cast<panels::BarMarkInspectorPanel*>(bars.inspector()->currentPanel()))
+            if (auto* list = barPanel->fillChannel()->dataBackedEditor()->categoryList())
+                colourRows = list->entryCount();
         std::vector<double> reusedBars;
         registerComparison({"Select/Bars-200",
             "A click on 200 bars coloured by 200 categories until their panel painted (reused) / the page's redraw", {}, {},
@@ -415,8 +424,9 @@ int main(int argc, char** argv)
 
         printComparisons("The mark panels against the chart page's own work",
             "100,000 rows, 1280 x 800 offscreen; load before: " + before + ", after: " + loadAverage());
-        std::printf("First click (the panel built): %.1f ms on 100,000 points, %.1f ms on 200 coloured bars\n", firstPointsClick,
-            firstBarsClick);
+        std::printf("First click (the panel built): %.1f ms on 100,000 points, %.1f ms on 200 coloured bars (their panel's "
+                    "colour list: %d rows)\n",
+            firstPointsClick, firstBarsClick, colourRows);
         printTimes("Reused points panel", reusedPoints, " (goal < 16 ms)");
         printTimes("Reused bars panel (200 categories)", reusedBars, " (goal < 16 ms)");
         std::sort(gradientRatios.begin(), gradientRatios.end());
