@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-change-history bench-frame-computation bench-distributions bench-profile bench-language bench-accounts bench-charts bench-exploration bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-canvas bench-assistant-panel bench-filters bench-assistant-tools bench-first-screen bench-model bench-open-quickly bench-feedback bench-chart-export clean
+.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-change-history bench-frame-computation bench-distributions bench-profile bench-language bench-accounts bench-charts bench-exploration bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-canvas bench-assistant-panel bench-filters bench-assistant-tools bench-first-screen bench-model bench-open-quickly bench-feedback bench-chart-export bench-mark-panels clean
 
 all: build
 
@@ -135,6 +135,12 @@ bench-exploration: bench-configure
 bench-chart-export: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-chart-export-bench
 	@$(BENCH_DIR)/bench/vorn-chart-export-bench $(BENCH_ARGS)
+
+# The chart inspector's mark panels against the chart page's own redraw,
+# patch and remount of 100,000 points (see bench/README.md).
+bench-mark-panels: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-mark-panels-bench
+	@$(BENCH_DIR)/bench/vorn-mark-panels-bench $(BENCH_ARGS)
 
 # Open Quickly's keystroke over 250,000 generated names against a linear scan
 # (no data set to generate).

@@ -71,7 +71,7 @@ NumberComboInputView::NumberComboInputView(QWidget* parent)
             tickPreset();
             Q_EMIT valueEdited(m_editor.value());
         },
-        [this] { Q_EMIT valueCommitted(m_editor.value()); });
+        [this] { Q_EMIT valueCommitted(m_editor.value()); }, [this] { Q_EMIT editAbandoned(); });
     connect(m_chevron, &QToolButton::clicked, this, [this] {
         if (m_presets.empty())
             return;

@@ -171,6 +171,7 @@ TEST(NumberComboInput, PresetsTypingAndClamping)
     Trace trace;
     QObject::connect(&combo, &NumberComboInputView::valueEdited, [&](double v) { trace.add("live", v); });
     QObject::connect(&combo, &NumberComboInputView::valueCommitted, [&](double v) { trace.add("commit", v); });
+    QObject::connect(&combo, &NumberComboInputView::editAbandoned, [&] { trace.add("abandoned"); });
     combo.inputTextField()->clear();
     QTest::keyClicks(combo.inputTextField(), QStringLiteral("0"));
     EXPECT_EQ(combo.inputTextField()->text(), QStringLiteral("0")) << "the text stays while typing";
@@ -180,8 +181,18 @@ TEST(NumberComboInput, PresetsTypingAndClamping)
     QTest::keyClicks(combo.inputTextField(), QStringLiteral("1e"));
     QTest::keyClick(combo.inputTextField(), Qt::Key_Return);
     combo.pickPreset(900);
-    EXPECT_EQ(trace.events, (std::vector<std::string> {"live 1", "live 1", "commit 1", "live 1", "live 400", "commit 400"}))
-        << "'1e' reads as nothing while typed; a preset beyond the maximum is clamped and committed";
+    EXPECT_EQ(trace.events,
+        (std::vector<std::string> {"live 1", "live 1", "commit 1", "live 1", "abandoned", "live 400", "commit 400"}))
+        << "'1e' reads as nothing while typed and abandons the edit; a preset beyond the maximum is clamped and committed";
+    EXPECT_EQ(combo.inputTextField()->text(), QStringLiteral("400"));
+
+    // Typing that previewed, then ends unreadable: its owner is to take the preview back.
+    combo.setValue(24);
+    trace.events.clear();
+    combo.inputTextField()->clear();
+    QTest::keyClicks(combo.inputTextField(), QStringLiteral("5a"));
+    QTest::keyClick(combo.inputTextField(), Qt::Key_Return);
+    EXPECT_EQ(trace.events, (std::vector<std::string> {"live 5", "abandoned"}));
 
     combo.setPresets({});
     EXPECT_TRUE(combo.chevronButton()->isHidden());

@@ -56,6 +56,7 @@ QHBoxLayout* rowLayout()
 FontSectionView::FontSectionView(const Font& initial, QWidget* parent)
     : QWidget(parent)
     , m_font(initial)
+    , m_settled(initial)
 {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -133,6 +134,9 @@ FontSectionView::FontSectionView(const Font& initial, QWidget* parent)
         refreshControls();
         commit();
     });
+    // Typing previewed each size that read; an end on text that does not read
+    // must not leave the last of them drawn while the stored size stays.
+    connect(m_size, &inspector::NumberComboInputView::editAbandoned, this, &FontSectionView::withdrawPreview);
     second->addWidget(m_size);
     stack->addLayout(second);
 
@@ -161,7 +165,7 @@ FontSectionView::FontSectionView(const Font& initial, QWidget* parent)
         refreshControls();
         commit();
     });
-    connect(m_slider, &inspector::CommittingSlider::editAbandoned, this, &FontSectionView::previewWithdrawn);
+    connect(m_slider, &inspector::CommittingSlider::editAbandoned, this, &FontSectionView::withdrawPreview);
     third->addWidget(m_slider, 1);
     third->addWidget(letter(17));
     stack->addLayout(third);
@@ -211,6 +215,7 @@ FontSectionView::FontSectionView(const Font& initial, QWidget* parent)
 void FontSectionView::showFont(const Font& font)
 {
     m_font = font;
+    m_settled = font;
     m_pendingMenuRevert = false;
     refreshControls();
 }
@@ -234,7 +239,15 @@ void FontSectionView::refreshControls()
 
 void FontSectionView::commit()
 {
+    m_settled = m_font;
     Q_EMIT fontCommitted(m_font);
+}
+
+void FontSectionView::withdrawPreview()
+{
+    m_font = m_settled;
+    refreshControls();
+    Q_EMIT previewWithdrawn();
 }
 
 void FontSectionView::styleToggled(int index, bool on)

@@ -158,11 +158,26 @@ void MarkLabelsInspectorPanel::refresh(const ChartItem& item)
 
 FormatPreviewSample MarkLabelsInspectorPanel::labelSample(const std::string& column) const
 {
-    // The page tells a column's numeric extent only, so labels are
-    // previewed on numbers: the largest value the column holds.
-    if (delegate())
-        if (const auto extent = delegate()->columnExtent(QString::fromStdString(column)); extent && std::isfinite(extent->second))
-            return {extent->second};
+    // The sample is of the column's kind, so a date column's labels offer
+    // date formats; its value is the largest the column holds, when known.
+    if (!delegate())
+        return {};
+    const QString name = QString::fromStdString(column);
+    const auto extent = delegate()->columnExtent(name);
+    const bool finiteMaximum = extent && std::isfinite(extent->second);
+    switch (delegate()->columnKind(name).value_or(DataKind::numeric)) {
+    case DataKind::categorical:
+        return {tr("Text").toStdString()};
+    case DataKind::temporal: {
+        // Temporal extents are milliseconds since 1970; without one, 2026-01-01 00:00 UTC.
+        const double milliseconds = finiteMaximum ? extent->second : 1767225600000.0;
+        return {vorn::Date::fromSecondsSince1970(milliseconds / 1000)};
+    }
+    case DataKind::numeric:
+        break;
+    }
+    if (finiteMaximum)
+        return {extent->second};
     return {};
 }
 

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -64,6 +65,13 @@ public:
     void setSelectionChromeSuppressed(bool suppressed) override { chromeSuppressed = suppressed; }
     inspector::DataExtent columnExtent(const QString&) const override { return std::pair {3.0, 17.0}; }
     void revealColumn(const QString& column) override { revealed.push_back(column); }
+    // The kinds of the columns the page knows; any other is unknown.
+    std::map<QString, DataKind> kinds;
+    std::optional<DataKind> columnKind(const QString& column) const override
+    {
+        const auto found = kinds.find(column);
+        return found == kinds.end() ? std::nullopt : std::optional<DataKind>(found->second);
+    }
 
     const BarMark& bar() const { return *live->items.front().as<BarMark>(); }
     template <class Item>

@@ -89,6 +89,33 @@ TEST_F(FontSection, SizeFieldPreviewsEachKeystrokeAndCommitsAtTheEnd)
     EXPECT_EQ(commits.back().size, 99) << "a key step on the slider commits";
 }
 
+TEST_F(FontSection, ASizeThatDoesNotReadWithdrawsTheTypedPreview)
+{
+    QLineEdit* field = section.sizeInput()->inputTextField();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("20a"));
+    ASSERT_EQ(previews.size(), 2u) << "2 and 20 previewed";
+    EXPECT_EQ(section.sizeSlider()->value(), 20);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(commits.empty());
+    EXPECT_EQ(withdrawn, 1) << "the preview of 20 is taken back";
+    EXPECT_EQ(section.currentFont().size, 13);
+    EXPECT_EQ(field->text(), QStringLiteral("13"));
+    EXPECT_EQ(section.sizeSlider()->value(), 13);
+
+    // After a commit, an unreadable entry returns to the committed size.
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("30"));
+    QTest::keyClick(field, Qt::Key_Return);
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("4x"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(withdrawn, 2);
+    EXPECT_EQ(section.currentFont().size, 30);
+    EXPECT_EQ(field->text(), QStringLiteral("30"));
+}
+
 TEST_F(FontSection, PopUpsPreviewWhileBrowsedAndWithdrawWhenDismissed)
 {
     QComboBox* weight = section.weightPopUp();

@@ -6,7 +6,12 @@
 
 #include "VornTrevani/ChartPanelsViews/MarkLabelsInspectorPanel.h"
 
+#include "VornTrevani/ChartInspectorViews/AnchoredPopup.h"
 #include "VornTrevani/ChartInspectorViews/CollapsibleSectionView.h"
+#include "VornTrevani/ChartPanelsViews/FormatSectionView.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 #include <QLineEdit>
 #include <QTest>
@@ -71,6 +76,22 @@ TEST_F(LabelsPanel, FontCommitsAreNamedByWhatChanged)
     EXPECT_TRUE(label()->font.italic);
 }
 
+TEST_F(LabelsPanel, AnUnreadableFontSizePutsTheStoredLabelBack)
+{
+    QLineEdit* size = panel.fontSection()->sizeInput()->inputTextField();
+    size->setFocus();
+    size->selectAll();
+    QTest::keyClicks(size, QStringLiteral("5a"));
+    ASSERT_EQ(page.pushes.size(), 1u);
+    EXPECT_TRUE(page.chromeSuppressed);
+    QTest::keyClick(size, Qt::Key_Return);
+    EXPECT_TRUE(page.commits.empty());
+    ASSERT_EQ(page.pushes.size(), 2u) << "the live chart is drawn again";
+    EXPECT_EQ(page.pushes.back().items.front().as<BarMark>()->label->font.size, label()->font.size);
+    EXPECT_FALSE(page.chromeSuppressed);
+    EXPECT_EQ(size->text(), QString::number(label()->font.size));
+}
+
 TEST_F(LabelsPanel, ADragStepPreviewsOnlyWhatItsControlEdits)
 {
     // A label as a file may hold it: opacity unclamped, rotation past a turn.
@@ -87,6 +108,39 @@ TEST_F(LabelsPanel, ADragStepPreviewsOnlyWhatItsControlEdits)
     EXPECT_EQ(shown.font.size, 3);
     EXPECT_EQ(shown.opacity, 5) << "the opacity rule did not run";
     EXPECT_EQ(shown.rotation, 725.4) << "the rotation rule did not run";
+}
+
+TEST_F(LabelsPanel, TheFormatIsPreviewedOnAValueOfTheColumnsKind)
+{
+    // The kinds each sample offers: a date column's labels format dates,
+    // a text column's only wrap the text, a number's (or an unknown
+    // column's) take number formats.
+    const std::vector<std::pair<std::optional<DataKind>, QStringList>> cases {
+        {DataKind::temporal, {"Automatic", "Date"}},
+        {DataKind::categorical, {}},
+        {DataKind::numeric, {"Automatic", "Number", "Currency", "Percent", "Unit"}},
+        {std::nullopt, {"Automatic", "Number", "Currency", "Percent", "Unit"}},
+    };
+    for (const auto& [kind, offered] : cases) {
+        SCOPED_TRACE(kind ? int(*kind) : -1);
+        page.kinds.clear();
+        if (kind)
+            page.kinds[QStringLiteral("price")] = *kind;
+        panel.load("bars");
+        panel.formatInput()->openEditor();
+        FormatSectionView* section = panel.formatInput()->openSection();
+        ASSERT_TRUE(section);
+        QStringList shown;
+        if (QComboBox* kinds = section->kindPopUp())
+            for (int index = 0; index < kinds->count(); ++index)
+                shown << kinds->itemText(index);
+        EXPECT_EQ(shown, offered);
+        if (kind == DataKind::categorical)
+            EXPECT_EQ(section->previewLabel()->text(), QStringLiteral("Text"));
+        if (!kind)
+            EXPECT_EQ(panel.formatInput()->well()->text(), QStringLiteral("17")) << "the column's largest value";
+        panel.formatInput()->popover()->hide();
+    }
 }
 
 TEST_F(LabelsPanel, AutomaticPlacementOnAnAutomaticLabelRecordsNothingRemoveRecordsOne)

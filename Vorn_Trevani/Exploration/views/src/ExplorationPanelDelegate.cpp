@@ -31,7 +31,12 @@ ExplorationPanelDelegate::ExplorationPanelDelegate(ExplorationContentController&
     , m_controller(&controller)
     , m_chartView(&chartView)
     , m_revealColumn(std::move(revealColumn))
+    , m_drawWatch(new QTimer(this))
 {
+    m_drawWatch->setSingleShot(true);
+    m_drawWatch->setInterval(1000);
+    connect(m_drawWatch, &QTimer::timeout, this, &ExplorationPanelDelegate::previewDrawn);
+    connect(&chartView, &charts::ChartViewCore::renderCompleted, this, &ExplorationPanelDelegate::previewDrawn);
 }
 
 const std::optional<Chart>& ExplorationPanelDelegate::liveChart() const
@@ -231,9 +236,25 @@ void ExplorationPanelDelegate::importImage(const QString& path, std::function<vo
     });
 }
 
+std::optional<chart::DataKind> ExplorationPanelDelegate::columnKind(const QString& column) const
+{
+    // The source's own columns; an aggregate's result column ("SUM(price)")
+    // is not one of them and previews on a number.
+    return m_controller ? m_controller->kindOf(column.toStdString()) : std::nullopt;
+}
+
+void ExplorationPanelDelegate::previewDrawn()
+{
+    m_awaitingDraw = false;
+    m_drawWatch->stop();
+    if (m_pendingChart || !m_pendingPatches.empty())
+        schedule();
+}
+
 void ExplorationPanelDelegate::schedule()
 {
-    if (std::exchange(m_scheduled, true))
+    // The newest preview waits for the page's draw of the one before it.
+    if (m_awaitingDraw || std::exchange(m_scheduled, true))
         return;
     QTimer::singleShot(0, this, [this] { flush(); });
 }
@@ -246,10 +267,19 @@ void ExplorationPanelDelegate::flush()
         m_pendingPatches.clear();
         return;
     }
-    if (auto chart = std::exchange(m_pendingChart, std::nullopt))
+    bool sent = false;
+    if (auto chart = std::exchange(m_pendingChart, std::nullopt)) {
         m_chartView->setSpec(m_controller ? m_controller->chartForView(*chart) : *chart); // the page keeps the rows it has
-    if (auto patches = std::exchange(m_pendingPatches, {}); !patches.empty())
+        sent = true;
+    }
+    if (auto patches = std::exchange(m_pendingPatches, {}); !patches.empty()) {
         m_chartView->applyPatches(patches);
+        sent = true;
+    }
+    if (sent) {
+        m_awaitingDraw = true;
+        m_drawWatch->start();
+    }
 }
 
 } // namespace vorn

@@ -3,16 +3,20 @@
 // controller, live previews on its chart view and the commits of the
 // panels' edits as undo steps.
 //
-// Previews are coalesced: within one turn of the event loop the newest
-// chart wins and a later patch of the same property replaces the earlier
-// one; a commit drops what is still pending, so no stale preview is drawn
-// over a committed chart.
+// Previews are coalesced: the newest chart wins and a later patch of the
+// same property replaces the earlier one, both within one turn of the event
+// loop and while the page has not yet drawn the preview sent before (so a
+// drag over a slow chart keeps at most one preview waiting, not one per
+// step); a page that reports no draw within a second no longer holds them.
+// A commit drops what is still pending, so no stale preview is drawn over a
+// committed chart.
 //
 // Main thread only. The controller and the chart view core are held weakly.
 
 #include "VornTrevani/ChartPanelsViews/InspectorPanel.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 
@@ -53,10 +57,12 @@ public:
     void importImage(const QString& path, std::function<void(std::optional<ImportedImage>)> done) override;
     // How the inspector is shown again for the current selection.
     void setRefreshInspector(std::function<void()> refresh) { m_refreshInspector = std::move(refresh); }
+    [[nodiscard]] std::optional<chart::DataKind> columnKind(const QString& column) const override;
 
 private:
     void schedule();
     void flush();
+    void previewDrawn();
 
     QPointer<ExplorationContentController> m_controller;
     QPointer<charts::ChartViewCore> m_chartView;
@@ -65,6 +71,9 @@ private:
     std::optional<chart::Chart> m_pendingChart;
     std::vector<chart::PropertyPatch> m_pendingPatches;
     bool m_scheduled = false;
+    // A preview was sent and the page has not reported its draw.
+    bool m_awaitingDraw = false;
+    QTimer* m_drawWatch = nullptr;
 };
 
 } // namespace vorn

@@ -3,7 +3,9 @@
 // of the font section): typing reports valueEdited with the clamped number
 // while the text stays as typed; Return, Tab or leaving the field shows it
 // rewritten and reports valueEdited then valueCommitted; picking a preset
-// does the same with the preset clamped. The preset equal to the value is
+// does the same with the preset clamped. An edit ending on text that does
+// not read reports editAbandoned: its owner takes back what the typing
+// previewed. The preset equal to the value is
 // ticked. Without presets the chevron and its separator are hidden.
 //
 // Main thread only.
@@ -55,6 +57,9 @@ public:
 Q_SIGNALS:
     void valueEdited(double value);
     void valueCommitted(double value);
+    // An edit ended on text that does not read: nothing is committed, and
+    // whatever the typing previewed is to be taken back.
+    void editAbandoned();
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -8,8 +8,9 @@
 // It edits a copy of one font and tells its owner in two ways: fontPreviewed
 // while the user browses a pop-up, types a size or drags the slider, and
 // fontCommitted when a value is settled. A browse that ends without a pick,
-// or a slider let go where it began, sends previewWithdrawn: what was
-// previewed is to be taken back. Showing another element's font
+// a slider let go where it began, or a size typed that does not read sends
+// previewWithdrawn: what was previewed is to be taken back, and the section
+// shows the font it last showed or committed again. Showing another element's font
 // (`showFont`) reports nothing.
 //
 // Main thread only.
@@ -59,8 +60,11 @@ private:
     void commit();
     void styleToggled(int index, bool on);
     void resetFormatting();
+    void withdrawPreview();
 
     chart::Font m_font;
+    // The font shown or committed last: what a withdrawn preview returns to.
+    chart::Font m_settled;
     bool m_refreshing = false;
     // A pop-up closed after a browse; withdrawn on the next turn unless a pick came.
     bool m_pendingMenuRevert = false;

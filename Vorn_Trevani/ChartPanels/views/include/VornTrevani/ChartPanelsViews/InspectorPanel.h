@@ -24,6 +24,7 @@
 
 #include "ChartSpec/Chart/Chart.h"
 #include "ChartSpec/Patches/PropertyPatch.h"
+#include "ChartSpec/Values/DataTable.h"
 
 #include <QObject>
 #include <QPointer>
@@ -106,6 +107,9 @@ public:
         if (done)
             done(std::nullopt);
     }
+    // The kind of a column's values (numbers, dates, text), when known: a
+    // label's format is previewed on a value of that kind.
+    [[nodiscard]] virtual std::optional<chart::DataKind> columnKind(const QString&) const { return std::nullopt; }
 };
 
 class InspectorPanel : public QObject {

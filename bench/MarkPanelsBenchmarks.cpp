@@ -1,0 +1,449 @@
+// The mark panels of the chart tab's inspector over a real chart page in
+// offscreen Qt WebEngine, on 100,000 rows (`make bench-mark-panels`):
+//
+// - Select/Points-100k: the page's report of a click on the scatter's
+//   points until their panel has painted, against the page's own redraw of
+//   that chart (the chart sent again, its rows kept, until renderCompleted).
+//   Goal: at most 0.5 ×. The first click builds the panel; the comparison
+//   times the clicks after it (the panel reused), whose time is also
+//   reported on its own (goal < 16 ms).
+// - Select/Bars-200: the same for 200 bars coloured by their 200 categories
+//   (the panel's colour list holds 200 rows).
+// - Fill/Step: one step of the fill's opacity typed (the preview patch)
+//   until the page drew it, against the same patch sent straight to the
+//   page. Goal: at most 1.1 ×.
+// - Fill/Commit: Return on that field (one undo step, the chart committed
+//   and drawn), against the same patch straight. Goal: at most 1.25 ×.
+// - Gradient/Step: one step of a gradient fill's angle typed (the point mark
+//   drawn whole, its rows kept) until drawn, against the page's keep-data
+//   remount of the same chart. Goal: at most 1.1 ×.
+// - A two-second drag of the opacity (a step every 16 ms): the steps, the
+//   draws, how long after the last step the page's last draw came, in
+//   single-step draws (previews queued in the page are drawn one after
+//   another: goal, at most one waits behind the one being drawn), and the
+//   main thread's longest stall (goal < 50 ms).
+//
+// The data is made with DuckDB on first use and kept in the build folder's
+// bench-data/mark-panels (a few MB).
+
+#include "BareDuckDB.h"
+#include "BenchData.h"
+#include "DocumentScene.h"
+#include "MainThreadStall.h"
+#include "Paired.h"
+
+#include "VornTrevani/ChartInspectorViews/FillSectionView.h"
+#include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
+#include "VornTrevani/ChartInspectorViews/SegmentedControl.h"
+#include "VornTrevani/ChartPanelsViews/BarMarkInspectorPanel.h"
+#include "VornTrevani/ChartInspectorViews/CategoryColorListView.h"
+#include "VornTrevani/ChartPanelsViews/ColorChannelSectionView.h"
+#include "VornTrevani/ChartPanelsViews/DataBackedFillSectionView.h"
+#include "VornTrevani/ChartPanelsViews/PointMarkInspectorPanel.h"
+#include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Exploration/ExplorationMark.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationEncodingController.h"
+#include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
+#include "VornTrevani/ExplorationViews/ExplorationPage.h"
+
+#include <VornCore/Sources/LocalFlowSource.h>
+
+#include "VornCharts/Views/ChartView.h"
+#include "VornCharts/Views/ChartWebEngine.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+using namespace vorn;
+using namespace vornbench;
+
+namespace {
+
+constexpr int64_t rows = 100'000;
+
+std::string dataPath()
+{
+    const std::string path = std::string(VORN_BENCH_DATA_DIR) + "/mark-panels/sales-100000.parquet";
+    writeOnce(BareDuckDB(),
+        "SELECT i AS id, 'c' || lpad((i % 200)::VARCHAR, 3, '0') AS category, "
+        "round((hash(i) % 100000) / 100.0, 2) AS price FROM range(" + std::to_string(rows) + ") t(i)",
+        path, "FORMAT parquet");
+    return path;
+}
+
+// One chart tab over the file, shown offscreen at 1280 × 800 beside its
+// inspector (a window of its own, 300 wide, as the pane shows it).
+class MarkPanelsScene {
+public:
+    MarkPanelsScene()
+        : m_scene(AnyFlowSource(LocalFlowSource(Uuid::random(), FileUrl(dataPath()))), true)
+    {
+        m_scene.controller->computeFrame(true);
+        if (!m_scene.waitForIdle() || !m_scene.frame->state()->schema)
+            throw std::runtime_error("the frame was not computed");
+        m_exploration = DataChart::make(m_scene.document.get(), "Bench Chart", m_scene.frame->id());
+        m_page = std::make_unique<ExplorationPage>(*m_scene.document, m_exploration);
+        m_page->resize(1280, 800);
+        m_page->show();
+        inspector()->resize(300, 800);
+        inspector()->show();
+        QObject::connect(&core(), &charts::ChartViewCore::renderCompleted, [this] { ++m_renders; });
+        QObject::connect(&core(), &charts::ChartViewCore::rendererLog, [](const QString& line) {
+            std::fprintf(stderr, "renderer: %s\n", qPrintable(line));
+        });
+        if (!m_scene.runUntil([&] { return core().isRendererReady(); }, 120000))
+            throw std::runtime_error("the chart page never became ready");
+    }
+
+    [[nodiscard]] ExplorationContentController& controller() const { return *m_page->controller(); }
+    [[nodiscard]] ExplorationPage& page() const { return *m_page; }
+    [[nodiscard]] charts::ChartViewCore& core() const { return m_page->chartView()->core(); }
+    [[nodiscard]] ExplorationInspectorView* inspector() const { return m_page->inspectorView(); }
+    [[nodiscard]] const DocumentScene& scene() const { return m_scene; }
+    [[nodiscard]] int renders() const { return m_renders; }
+    [[nodiscard]] const chart::Chart& live() const
+    {
+        const auto& chart = controller().chartCommit().liveChart();
+        if (!chart)
+            throw std::runtime_error("no live chart");
+        return *chart;
+    }
+    [[nodiscard]] std::string markId() const
+    {
+        const auto index = firstMarkIndex(live());
+        if (!index)
+            throw std::runtime_error("the chart has no mark");
+        return live().items[*index].id();
+    }
+
+    bool settled() const { return !controller().isLoading() && !core().isDispatchInFlight(); }
+
+    // Runs the loop until nothing is computed or sent and the page drew
+    // after `before` renders.
+    void waitForDraw(int before, const char* what) const
+    {
+        if (!m_scene.runUntil([&] { return m_renders > before && settled(); }, 300000))
+            throw std::runtime_error(std::string("the page never drew ") + what);
+    }
+
+    void waitUntilSettled() const
+    {
+        if (!m_scene.runUntil([&] { return settled(); }, 300000))
+            throw std::runtime_error("the chart never settled");
+        // A last draw may follow a commit's recompute.
+        m_scene.runUntil([] { return false; }, 300);
+    }
+
+    // The page's report of a click on the mark until its panel painted (ms).
+    double clickMark()
+    {
+        const std::string id = markId();
+        const QString type = QStringLiteral("mark");
+        Q_EMIT core().didClearSelection();
+        QCoreApplication::processEvents();
+        const auto start = Clock::now();
+        Q_EMIT core().didChangeSelection(QString::fromStdString(id), type, 0, QRectF());
+        if (!m_scene.runUntil(
+                [&] {
+                    auto* panel = qobject_cast<panels::MarkInspectorPanel*>(inspector()->currentPanel());
+                    return panel && panel->markId() == std::optional<std::string>(id);
+                },
+                60000))
+            throw std::runtime_error("the mark's panel was not shown");
+        inspector()->repaint();
+        return millisecondsSince(start);
+    }
+
+    // The live chart sent again (its rows kept) until the page drew it (ms).
+    double redraw()
+    {
+        const chart::Chart shown = controller().chartForView(live());
+        const int before = m_renders;
+        const auto start = Clock::now();
+        core().setSpec(shown);
+        waitForDraw(before, "the chart again");
+        return millisecondsSince(start);
+    }
+
+    // Typed into the field (replacing its text), then until the page drew (ms).
+    double typeStep(QLineEdit* field, const QString& text, bool commit)
+    {
+        const int before = m_renders;
+        const auto start = Clock::now();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        if (commit)
+            QTest::keyClick(field, Qt::Key_Return);
+        waitForDraw(before, "the step");
+        return millisecondsSince(start);
+    }
+
+    double patchStraight(const chart::PropertyPatch& patch)
+    {
+        const int before = m_renders;
+        const auto start = Clock::now();
+        core().applyPatches({patch});
+        waitForDraw(before, "the patch");
+        return millisecondsSince(start);
+    }
+
+    double remountStraight(const chart::Chart& chart)
+    {
+        const int before = m_renders;
+        const auto start = Clock::now();
+        core().setSpec(controller().chartForView(chart));
+        waitForDraw(before, "the remount");
+        return millisecondsSince(start);
+    }
+
+private:
+    DocumentScene m_scene;
+    std::shared_ptr<DataChart> m_exploration;
+    std::unique_ptr<ExplorationPage> m_page;
+    int m_renders = 0;
+};
+
+// The points' panel's constant fill editor.
+inspector::FillSectionView* pointFill(MarkPanelsScene& scene)
+{
+    auto* panel = qobject_cast<panels::PointMarkInspectorPanel*>(scene.inspector()->currentPanel());
+    if (!panel)
+        throw std::runtime_error("the points' panel is not shown");
+    return panel->fillChannel()->constantEditor();
+}
+
+chart::Color opacityColor(const chart::Chart& chart, const std::string& id, int percent)
+{
+    for (const auto& item : chart.items)
+        if (item.id() == id)
+            if (const auto* point = item.as<chart::PointMark>())
+                if (const auto* constant = std::get_if<chart::ColorBinding::Constant>(&point->fill.binding)) {
+                    chart::Color color = constant->color;
+                    color.alpha = percent / 100.0;
+                    return color;
+                }
+    throw std::runtime_error("the points have no constant fill");
+}
+
+void printTimes(const char* what, std::vector<double> times, const char* goal)
+{
+    std::sort(times.begin(), times.end());
+    if (times.empty())
+        return;
+    std::printf("%s: median %.1f ms (lowest %.1f, highest %.1f, %zu runs)%s\n", what, times[times.size() / 2], times.front(),
+        times.back(), times.size(), goal);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    charts::registerChartSchemes();
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    try {
+        const std::string before = loadAverage();
+
+        // 100,000 raw points: id on X, price on Y, as a scatter plot.
+        MarkPanelsScene points;
+        points.controller().setBIModeEnabled(false);
+        points.controller().setChartType(ExplorationChartType::scatter);
+        points.controller().bindColumn(ExplorationShelfKey::bottom, "id");
+        points.waitUntilSettled();
+        points.controller().bindColumn(ExplorationShelfKey::left, "price");
+        points.waitUntilSettled();
+        if (!points.live().items[*firstMarkIndex(points.live())].as<chart::PointMark>())
+            throw std::runtime_error("the chart is not a scatter plot");
+        const double firstPointsClick = points.clickMark();
+        std::vector<double> reusedPoints;
+        registerComparison({"Select/Points-100k",
+            "A click on 100,000 points until their panel painted (the panel reused) / the page's redraw of the chart", {}, {},
+            [&] {
+                const double ours = points.clickMark();
+                reusedPoints.push_back(ours);
+                points.waitUntilSettled();
+                const double theirs = points.redraw();
+                return SameRunSamples {{ours, {}}, {theirs, {}}};
+            },
+            7, 0.5, {}});
+
+        // 200 bars, each of its own category and colour (BI mode sums price).
+        MarkPanelsScene bars;
+        bars.controller().setChartType(ExplorationChartType::bar);
+        bars.controller().bindColumn(ExplorationShelfKey::bottom, "category");
+        bars.waitUntilSettled();
+        bars.controller().bindColumn(ExplorationShelfKey::left, "price");
+        bars.waitUntilSettled();
+        bars.page().encodings()->attachColumn("category", chart::EncodingChannel::color);
+        bars.waitUntilSettled();
+        const double firstBarsClick = bars.clickMark();
+        const auto* barMark = bars.live().items[*firstMarkIndex(bars.live())].as<chart::BarMark>();
+        if (!barMark || !std::holds_alternative<chart::ColorBinding::Field>(barMark->fill.binding))
+            throw std::runtime_error("the bars are not coloured by their category");
+        int colourRows = 0;
+        if (auto* barPanel = qobject_cast<panels::BarMarkInspectorPanel*>(bars.inspector()->currentPanel()))
+            if (auto* list = barPanel->fillChannel()->dataBackedEditor()->categoryList())
+                colourRows = list->entryCount();
+        std::vector<double> reusedBars;
+        registerComparison({"Select/Bars-200",
+            "A click on 200 bars coloured by 200 categories until their panel painted (reused) / the page's redraw", {}, {},
+            [&] {
+                const double ours = bars.clickMark();
+                reusedBars.push_back(ours);
+                bars.waitUntilSettled();
+                const double theirs = bars.redraw();
+                return SameRunSamples {{ours, {}}, {theirs, {}}};
+            },
+            7, 0.5, {}});
+
+        // The fill's opacity typed on the points: each step a preview patch.
+        (void)points.clickMark();
+        const std::string pointsId = points.markId();
+        int percent = 40;
+        std::vector<double> fillSteps;
+        registerComparison({"Fill/Step",
+            "One step of the points' fill opacity typed until drawn / the same patch sent straight to the page", {}, {},
+            [&] {
+                percent = percent == 40 ? 60 : 40;
+                QLineEdit* field = pointFill(points)->opacityInput()->inputTextField();
+                const double ours = points.typeStep(field, QString::number(percent), false);
+                fillSteps.push_back(ours);
+                const chart::Color color = opacityColor(points.live(), pointsId, percent);
+                const double theirs = points.patchStraight(chart::PropertyPatch::fill(pointsId, chart::ColorBinding::constant(color)));
+                return SameRunSamples {{ours, {}}, {theirs, {}}};
+            },
+            7, 1.1, {}});
+        registerComparison({"Fill/Commit",
+            "The points' fill opacity committed (Return: one undo step, drawn) / the same patch sent straight", {}, {},
+            [&] {
+                percent = percent == 40 ? 60 : 40;
+                QLineEdit* field = pointFill(points)->opacityInput()->inputTextField();
+                const double ours = points.typeStep(field, QString::number(percent), true);
+                points.waitUntilSettled();
+                const chart::Color color = opacityColor(points.live(), pointsId, percent);
+                const double theirs = points.patchStraight(chart::PropertyPatch::fill(pointsId, chart::ColorBinding::constant(color)));
+                return SameRunSamples {{ours, {}}, {theirs, {}}};
+            },
+            7, 1.25, {}});
+
+        benchmark::RunSpecifiedBenchmarks();
+
+        // A two-second drag of the opacity: a step every 16 ms.
+        (void)points.clickMark();
+        points.waitUntilSettled();
+        QLineEdit* opacityField = pointFill(points)->opacityInput()->inputTextField();
+        int steps = 0;
+        const int rendersBefore = points.renders();
+        QTimer stepper;
+        QObject::connect(&stepper, &QTimer::timeout, [&] {
+            ++steps;
+            opacityField->selectAll();
+            QTest::keyClicks(opacityField, QString::number(20 + steps % 70));
+        });
+        stepper.start(16);
+        const auto dragStart = Clock::now();
+        const double dragStall = longestStallMs([&] { return millisecondsSince(dragStart) < 2000; });
+        stepper.stop();
+        const int drawnDuring = points.renders() - rendersBefore;
+        // After the last step: until the page's last draw (none for 1.5 s
+        // after it). Previews queued in the page are drawn one after
+        // another, so this is about (waiting + 1) draws.
+        const auto released = Clock::now();
+        double lastDrawMs = 0;
+        int seen = points.renders();
+        auto quietSince = Clock::now();
+        points.scene().runUntil(
+            [&] {
+                if (points.renders() != seen) {
+                    seen = points.renders();
+                    lastDrawMs = millisecondsSince(released);
+                    quietSince = Clock::now();
+                }
+                return millisecondsSince(quietSince) > 1500;
+            },
+            120000);
+        const int drawn = points.renders() - rendersBefore;
+        QTest::keyClick(opacityField, Qt::Key_Escape);
+        points.waitUntilSettled();
+        std::vector<double> oneStep = fillSteps;
+        std::sort(oneStep.begin(), oneStep.end());
+        const double stepDraw = oneStep.empty() ? 0 : oneStep[oneStep.size() / 2];
+        const double waiting = stepDraw > 0 ? std::max(0.0, lastDrawMs / stepDraw - 1) : 0;
+
+        // A gradient fill's angle typed: each step draws the points whole.
+        (void)points.clickMark();
+        pointFill(points)->fillTypeSegment()->setSelectedIndex(1);
+        Q_EMIT pointFill(points)->fillTypeSegment()->segmentSelected(1);
+        points.waitUntilSettled();
+        if (!std::holds_alternative<chart::ColorBinding::Gradient>(
+                points.live().items[*firstMarkIndex(points.live())].as<chart::PointMark>()->fill.binding))
+            throw std::runtime_error("the points' fill did not become a gradient");
+        std::vector<double> gradientOurs;
+        std::vector<double> gradientTheirs;
+        std::vector<double> gradientRatios;
+        int angle = 30;
+        for (int pair = 0; pair < 7; ++pair) {
+            angle = angle == 30 ? 120 : 30;
+            QLineEdit* field = pointFill(points)->angleInput()->inputTextField();
+            const double ours = points.typeStep(field, QString::number(angle), false);
+            // The same chart the step previewed, drawn by the page's keep-data remount.
+            chart::Chart same = points.live();
+            for (auto& item : same.items)
+                if (item.id() == pointsId)
+                    if (const auto* point = item.as<chart::PointMark>())
+                        if (const auto* gradient = std::get_if<chart::ColorBinding::Gradient>(&point->fill.binding)) {
+                            chart::PointMark changed = *point;
+                            const chart::GradientSpec& was = gradient->gradient;
+                            changed.fill = chart::ColorBinding::gradient(
+                                chart::GradientSpec(was.type(), was.stops(), angle, was.coordinateSpace()));
+                            item = chart::ChartItem(changed);
+                        }
+            const double theirs = points.remountStraight(same);
+            gradientOurs.push_back(ours);
+            gradientTheirs.push_back(theirs);
+            gradientRatios.push_back(ours / theirs);
+        }
+        QTest::keyClick(pointFill(points)->angleInput()->inputTextField(), Qt::Key_Escape);
+
+        printComparisons("The mark panels against the chart page's own work",
+            "100,000 rows, 1280 x 800 offscreen; load before: " + before + ", after: " + loadAverage());
+        std::printf("First click (the panel built): %.1f ms on 100,000 points, %.1f ms on 200 coloured bars (their panel's "
+                    "colour list: %d rows)\n",
+            firstPointsClick, firstBarsClick, colourRows);
+        printTimes("Reused points panel", reusedPoints, " (goal < 16 ms)");
+        printTimes("Reused bars panel (200 categories)", reusedBars, " (goal < 16 ms)");
+        std::sort(gradientRatios.begin(), gradientRatios.end());
+        printTimes("Gradient/Step ours", gradientOurs, "");
+        printTimes("Gradient/Step keep-data remount", gradientTheirs, "");
+        std::printf("Gradient/Step ratio: median %.2f x (lowest %.2f, highest %.2f; goal <= 1.1 x)\n",
+            gradientRatios[gradientRatios.size() / 2], gradientRatios.front(), gradientRatios.back());
+        std::printf("Two-second opacity drag: %d steps, %d draws reported during it and %d in all; the last draw %.0f ms "
+                    "after the last step, %.1f one step's draw: about %.1f previews were waiting (goal <= 1); longest "
+                    "main-thread stall %.1f ms (goal < 50 ms)\n",
+            steps, drawnDuring, drawn, lastDrawMs, stepDraw, waiting, dragStall);
+        std::printf("Load after: %s\n", loadAverage().c_str());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vorn-mark-panels-bench: %s\n", error.what());
+        return 1;
+    }
+    charts::chartPagePool().clear();
+    benchmark::Shutdown();
+    return 0;
+}
