@@ -126,8 +126,8 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     editItem(id) { const entry = state.scene?.items.get(String(id)); if (entry?.item.type === 'text') requestTextEdit(entry); },
     escapeSelection() { deselect(); },
     deselect() { deselect(); },
-    beginAnnotationPlacement(kind) { state.placing = String(kind); },
-    cancelAnnotationPlacement() { state.placing = null; },
+    beginAnnotationPlacement(kind) { state.placing = ['line', 'range', 'box'].includes(String(kind)) ? String(kind) : null; state.placementFrom = null; },
+    cancelAnnotationPlacement() { state.placing = null; state.placementFrom = null; drawPlacement(null, null); },
     setToolCursor(name) { const h = host(); if (h) h.style.cursor = name === null ? '' : ['crosshair', 'text', 'pointer', 'grab'].includes(name) ? name : ''; },
     clearEncodingDropTarget() { state.dropTarget = null; },
     setChromeSuppressed(value) { state.chromeSuppressed = value === true; },
@@ -259,6 +259,7 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
 
   function onPointer(kind, x, y, shift) {
     if (!state.scene || !state.spec) return;
+    if (state.placing) return placementPointer(kind, x, y);
     if (state.editing) return editingPointer(kind, x, y);
     if (kind === 'move') state.hoverAt = { x, y };
     if (kind === 'leave') state.hoverAt = null;
@@ -425,6 +426,65 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     for (const element of h.querySelectorAll('[data-dimmed]')) {
       element.style.removeProperty('opacity');
       element.removeAttribute('data-dimmed');
+    }
+  }
+
+  // ---- annotation placement: a drag (a click for a line) on the plot
+  // reports the annotation it draws in the axes' values, then the placement
+  // ends. Lines and ranges lie on the value axis (y unless it is a band);
+  // a box spans both axes as x, y of one corner then x, y of the other.
+  function placementAxis() {
+    return state.scene.y && state.scene.y.kind !== 'band' ? 'y' : 'x';
+  }
+
+  function placementValues(kind, from, to) {
+    const { x: xs, y: ys } = state.scene;
+    const along = (axis, p) => (axis === 'y' ? invert(ys, p.y) : invert(xs, p.x));
+    const axis = placementAxis();
+    const values = kind === 'line' ? [along(axis, to)]
+      : kind === 'range' ? [along(axis, from), along(axis, to)]
+        : [invert(xs, from.x), invert(ys, from.y), invert(xs, to.x), invert(ys, to.y)];
+    return values.every((v) => typeof v === 'number' && Number.isFinite(v)) ? { axis, values } : null;
+  }
+
+  function drawPlacement(from, to) {
+    const h = host();
+    if (!h) return;
+    for (const child of [...h.children]) if (child.classList?.contains('placement-overlay')) child.remove();
+    if (!from || !to || !state.scene) return;
+    const root = svg(h, 'svg', { width: state.scene.width, height: state.scene.height, class: 'placement-overlay' });
+    root.style.position = 'absolute';
+    root.style.left = '0';
+    root.style.top = '0';
+    root.style.pointerEvents = 'none';
+    const plot = state.scene.plot;
+    const vertical = placementAxis() === 'y';
+    const r = state.placing === 'box'
+      ? { x: Math.min(from.x, to.x), y: Math.min(from.y, to.y), width: Math.abs(to.x - from.x), height: Math.abs(to.y - from.y) }
+      : vertical ? { x: plot.x, y: Math.min(from.y, to.y), width: plot.width, height: Math.abs(to.y - from.y) }
+        : { x: Math.min(from.x, to.x), y: plot.y, width: Math.abs(to.x - from.x), height: plot.height };
+    svg(root, 'rect', { ...r, class: 'placement-feedback', fill: 'rgba(77, 77, 77, 0.12)', stroke: 'rgba(77, 77, 77, 1)', 'stroke-dasharray': '4 3' });
+  }
+
+  function placementPointer(kind, x, y) {
+    const plot = state.scene.plot;
+    const clamp = (p) => ({ x: Math.min(plot.x + plot.width, Math.max(plot.x, p.x)), y: Math.min(plot.y + plot.height, Math.max(plot.y, p.y)) });
+    if (kind === 'down') {
+      if (x < plot.x || x > plot.x + plot.width || y < plot.y || y > plot.y + plot.height) return;
+      state.placementFrom = { x, y };
+    } else if (kind === 'move' && state.placementFrom) {
+      drawPlacement(state.placementFrom, clamp({ x, y }));
+    } else if (kind === 'up' && state.placementFrom) {
+      const from = state.placementFrom;
+      const to = clamp({ x, y });
+      state.placementFrom = null;
+      drawPlacement(null, null);
+      const kindName = state.placing;
+      // A range or a box needs a drag; a bare click leaves the placement on.
+      if (kindName !== 'line' && Math.hypot(to.x - from.x, to.y - from.y) < 3) return;
+      const placed = placementValues(kindName, from, to);
+      state.placing = null;
+      if (placed) post('editingEvent', { type: 'annotationPlaced', kind: kindName, axis: placed.axis, values: placed.values });
     }
   }
 
