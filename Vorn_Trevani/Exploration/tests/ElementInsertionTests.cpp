@@ -95,7 +95,7 @@ TEST(ElementDrop, PointsResolveToSnapTargetsOrTheirGridAnchor)
         EXPECT_EQ(drop.snapPoint, c.snapPoint);
     }
     // Equally near two targets: the earlier one (top left before left).
-    const ResolvedElementDrop tie = resolveElementDrop(ExplorationElementKind::text, {0, 50}, QSizeF(300, 100));
+    const ResolvedElementDrop tie = resolveElementDrop(ExplorationElementKind::text, {0, 25}, QSizeF(300, 100));
     EXPECT_EQ(tie.position, relative(Anchor::topLeft, 0, 0));
     EXPECT_EQ(snapTargets(ExplorationElementKind::annotationBox, plot).size(), 0u);
     EXPECT_EQ(snapTargets(ExplorationElementKind::legend, plot).size(), 10u);
@@ -106,9 +106,9 @@ TEST(ElementInsertion, NewItemsCarryTheirDefaults)
 {
     const ChartTheme dark = ChartThemeRegistry::theme("dark");
     const TextItem text = newTextItem(newElementId("text-"), relative(Anchor::center, 0, 0), "Hello", dark);
-    EXPECT_EQ(text.id.size(), 13u);
-    EXPECT_EQ(text.id.substr(0, 5), "text-");
-    EXPECT_EQ(QString::fromStdString(text.id.substr(5)).toUpper().toStdString(), text.id.substr(5));
+    EXPECT_EQ(text.id().size(), 13u);
+    EXPECT_EQ(text.id().substr(0, 5), "text-");
+    EXPECT_EQ(QString::fromStdString(text.id().substr(5)).toUpper().toStdString(), text.id().substr(5));
     EXPECT_EQ(text.color, dark.subtitle.color);
     EXPECT_EQ(text.font.size, 14);
     EXPECT_EQ(text.font.weight, FontWeight::w500);
@@ -134,7 +134,7 @@ TEST(ElementInsertion, TheLegendExplainsTheFirstColourElseSizeElseShape)
     chart.items.push_back(sized);
     EXPECT_EQ(defaultLegendSource(chart), (LegendSource {"sized", LegendChannel::size}));
     PointMark coloured("coloured", test::field("a"), test::field("b"));
-    coloured.fill = ColorBinding::field("region", ColorScaleSpec {});
+    coloured.fill = ColorBinding::field("region", ColorScaleSpec::unchecked(ColorScaleKind::ordinal, {}, std::nullopt));
     chart.items.push_back(coloured);
     EXPECT_EQ(defaultLegendSource(chart), (LegendSource {"coloured", LegendChannel::color}));
 }
