@@ -130,6 +130,7 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     cancelAnnotationPlacement() { state.placing = null; state.placementFrom = null; drawPlacement(null, null); },
     setToolCursor(name) { const h = host(); if (h) h.style.cursor = name === null ? '' : ['crosshair', 'text', 'pointer', 'grab'].includes(name) ? name : ''; },
     clearEncodingDropTarget() { state.dropTarget = null; },
+    setElementDropIndicator(text) { drawElementDropIndicator(text === null || text === undefined ? null : text); },
     setChromeSuppressed(value) { state.chromeSuppressed = value === true; },
     setEditingMode(value) { state.editing = value === true; if (!state.editing) deselect(true); state.hoverAt = null; drawInteractions(); },
     setNativeSelectionChrome(value) { state.nativeChrome = value === true; },
@@ -464,6 +465,35 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
       : vertical ? { x: plot.x, y: Math.min(from.y, to.y), width: plot.width, height: Math.abs(to.y - from.y) }
         : { x: Math.min(from.x, to.x), y: plot.y, width: Math.abs(to.x - from.x), height: plot.height };
     svg(root, 'rect', { ...r, class: 'placement-feedback', fill: 'rgba(77, 77, 77, 0.12)', stroke: 'rgba(77, 77, 77, 1)', 'stroke-dasharray': '4 3' });
+  }
+
+  // ---- where a dragged element would land (the application resolves it):
+  // the snap targets' dots, a ring on a snapped point, else a crosshair.
+  function drawElementDropIndicator(text) {
+    const h = host();
+    if (!h) return;
+    for (const child of [...h.children]) if (child.classList?.contains('element-drop-indicator')) child.remove();
+    let indicator = null;
+    try { indicator = text === null ? null : JSON.parse(String(text)); } catch { indicator = null; }
+    const finite = (p) => Array.isArray(p) && p.length === 2 && p.every((v) => typeof v === 'number' && Number.isFinite(v));
+    if (!indicator || !finite(indicator.point)) return;
+    const root = svg(h, 'svg', { width: h.clientWidth || state.scene?.width || 0, height: h.clientHeight || state.scene?.height || 0, class: 'element-drop-indicator' });
+    root.style.position = 'absolute';
+    root.style.left = '0';
+    root.style.top = '0';
+    root.style.pointerEvents = 'none';
+    root.style.overflow = 'visible';
+    for (const p of (Array.isArray(indicator.targets) ? indicator.targets : []).filter(finite).slice(0, 32)) {
+      svg(root, 'circle', { cx: p[0], cy: p[1], r: 3, fill: 'rgba(0, 122, 255, 0.3)', class: 'drop-target' });
+    }
+    const [x, y] = indicator.point;
+    if (indicator.snapped === true) {
+      svg(root, 'circle', { cx: x, cy: y, r: 6, fill: 'rgba(0, 122, 255, 1)', class: 'drop-point snapped' });
+      svg(root, 'circle', { cx: x, cy: y, r: 11, fill: 'rgba(0, 122, 255, 0.25)', class: 'drop-halo' });
+    } else {
+      svg(root, 'line', { x1: x - 8, y1: y, x2: x + 8, y2: y, stroke: 'rgba(0, 122, 255, 0.85)', 'stroke-width': 1, class: 'drop-point' });
+      svg(root, 'line', { x1: x, y1: y - 8, x2: x, y2: y + 8, stroke: 'rgba(0, 122, 255, 0.85)', 'stroke-width': 1, class: 'drop-point' });
+    }
   }
 
   function placementPointer(kind, x, y) {

@@ -92,3 +92,18 @@ test('no placement, an unknown kind or a cancelled one reports nothing', () => {
   page.onPointer('up', px(6), py(20));
   assert.equal(placed().length, 0);
 });
+
+test('the element drop indicator draws what it is told and goes on null', () => {
+  const { page, doc } = mounted();
+  page.api.setElementDropIndicator(JSON.stringify({ targets: [[10, 10], [20, 'x'], [30, 30]], point: [150, -28], snapped: true }));
+  assert.equal(doc.querySelectorAll('svg.element-drop-indicator circle.drop-target').length, 2, 'a target that is no point is left out');
+  assert.ok(doc.querySelector('svg.element-drop-indicator circle.drop-point.snapped'));
+  page.api.setElementDropIndicator(JSON.stringify({ targets: [], point: [40, 50], snapped: false }));
+  assert.equal(doc.querySelectorAll('svg.element-drop-indicator').length, 1, 'one indicator at a time');
+  assert.equal(doc.querySelectorAll('svg.element-drop-indicator line.drop-point').length, 2, 'a crosshair');
+  page.api.setElementDropIndicator('{ not json');
+  assert.equal(doc.querySelector('svg.element-drop-indicator'), null);
+  page.api.setElementDropIndicator(JSON.stringify({ point: [1, 2] }));
+  page.api.setElementDropIndicator(null);
+  assert.equal(doc.querySelector('svg.element-drop-indicator'), null);
+});

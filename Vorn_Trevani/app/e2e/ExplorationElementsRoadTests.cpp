@@ -223,3 +223,8 @@ TEST_F(ExplorationElementsRoad, TextLegendRangeAndAPastedPicture)
 
 } // namespace
 } // namespace vorn
+
+int main(int argc, char** argv)
+{
+    return vorn::test::runChartRoadTests(argc, argv);
+}

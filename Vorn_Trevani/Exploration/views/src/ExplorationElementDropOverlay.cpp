@@ -5,7 +5,6 @@
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QUrl>
 
 namespace vorn {
@@ -14,11 +13,6 @@ namespace {
 
 // No raw value is longer; anything longer is no kind and is not decoded.
 constexpr qsizetype maximumKindBytes = 64;
-
-QColor accentColor(const QWidget& widget)
-{
-    return widget.palette().color(QPalette::Highlight);
-}
 
 chart::ItemPosition movedBy(const chart::ItemPosition& position, double delta)
 {
@@ -214,7 +208,8 @@ void ExplorationElementDropOverlay::updateIndicator(QPointF point)
     const QMarginsF m = margins();
     m_isSnapped = resolved.snapPoint.has_value();
     m_indicatorPoint = m_isSnapped ? *resolved.snapPoint + QPointF(m.left(), m.top()) : point;
-    update();
+    if (m_handlers.indicatorChanged)
+        m_handlers.indicatorChanged();
 }
 
 void ExplorationElementDropOverlay::resetDrag()
@@ -222,38 +217,19 @@ void ExplorationElementDropOverlay::resetDrag()
     m_activeKind.reset();
     m_indicatorPoint.reset();
     m_isSnapped = false;
-    update();
+    if (m_handlers.indicatorChanged)
+        m_handlers.indicatorChanged();
 }
 
-void ExplorationElementDropOverlay::paintEvent(QPaintEvent*)
+std::vector<QPointF> ExplorationElementDropOverlay::indicatorTargets() const
 {
-    if (!m_activeKind || !m_indicatorPoint)
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor accent = accentColor(*this);
+    std::vector<QPointF> points;
+    if (!m_activeKind)
+        return points;
     const QMarginsF m = margins();
-    QColor faint = accent;
-    faint.setAlphaF(0.3);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(faint);
     for (const ElementDropTarget& target : snapTargets(*m_activeKind, plotSizeInside(size(), m)))
-        painter.drawEllipse(target.point + QPointF(m.left(), m.top()), 3, 3);
-    const QPointF at = *m_indicatorPoint;
-    if (m_isSnapped) {
-        painter.setBrush(accent);
-        painter.drawEllipse(at, 6, 6);
-        QColor halo = accent;
-        halo.setAlphaF(0.25);
-        painter.setBrush(halo);
-        painter.drawEllipse(at, 11, 11);
-        return;
-    }
-    QColor stroke = accent;
-    stroke.setAlphaF(0.85);
-    painter.setPen(QPen(stroke, 1));
-    painter.drawLine(at - QPointF(8, 0), at + QPointF(8, 0));
-    painter.drawLine(at - QPointF(0, 8), at + QPointF(0, 8));
+        points.push_back(target.point + QPointF(m.left(), m.top()));
+    return points;
 }
 
 } // namespace vorn

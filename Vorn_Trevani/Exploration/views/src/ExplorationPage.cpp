@@ -853,6 +853,20 @@ void ExplorationPage::wireElementInsertion()
     handlers.dropImageFile = [this](const QString& path, const chart::ItemPosition& position) {
         m_controller->insertImageFile(path, position);
     };
+    handlers.indicatorChanged = [this] {
+        charts::ChartViewCore& core = m_chartView->core();
+        const auto point = m_elementOverlay->indicatorPoint();
+        if (!m_elementOverlay->activeKind() || !point) {
+            core.clearElementDropIndicator();
+            return;
+        }
+        // The page's coordinates are the chart view's.
+        auto onPage = [this](QPointF p) { return QPointF(m_chartView->mapFrom(m_container, m_elementOverlay->mapTo(m_container, p.toPoint()))); };
+        std::vector<QPointF> targets;
+        for (const QPointF& target : m_elementOverlay->indicatorTargets())
+            targets.push_back(onPage(target));
+        core.showElementDropIndicator(targets, onPage(*point), m_elementOverlay->isSnapped());
+    };
     m_elementOverlay->setHandlers(std::move(handlers));
 
     connect(m_toolbar, &ExplorationContentToolbar::addTextRequested, m_controller,

@@ -11,8 +11,9 @@
 // view included) are caught by an application event filter. Drags are
 // outside input: a kind's text is read only when short, at most
 // maximumDroppedFiles files are taken, and a file counts only when its name
-// says it is a picture (its bytes decide later). The drop indicator is
-// drawn while a drag is over the chart.
+// says it is a picture (its bytes decide later). While a drag is over the
+// chart the page draws the drop indicator the overlay resolves
+// (indicatorTargets, indicatorPoint, isSnapped).
 //
 // Main thread only.
 
@@ -44,6 +45,9 @@ public:
         std::function<void(ExplorationElementKind, const chart::ItemPosition&)> dropElement;
         // Each dropped picture file, 24 points further right and down than the one before.
         std::function<void(const QString& path, const chart::ItemPosition&)> dropImageFile;
+        // The indicator moved or went: the page draws it (a widget over the
+        // chart page's web view is not shown on every platform).
+        std::function<void()> indicatorChanged;
     };
 
     explicit ExplorationElementDropOverlay(QWidget* parent);
@@ -61,6 +65,8 @@ public:
     [[nodiscard]] std::optional<ExplorationElementKind> activeKind() const noexcept { return m_activeKind; }
     [[nodiscard]] std::optional<QPointF> indicatorPoint() const noexcept { return m_indicatorPoint; }
     [[nodiscard]] bool isSnapped() const noexcept { return m_isSnapped; }
+    // The active kind's snap targets in overlay coordinates (none without a drag).
+    [[nodiscard]] std::vector<QPointF> indicatorTargets() const;
 
     // The kind a drag carries: its element text when present (an unknown
     // one is none), else image when it carries picture files.
@@ -80,7 +86,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     [[nodiscard]] bool isInsideParent(QObject* object) const;
