@@ -2,6 +2,10 @@
 
 #include "VornCharts/JavaScriptText.h"
 
+#include <QStringList>
+
+#include <cmath>
+
 #include <QTimer>
 
 #include <cstdio>
@@ -626,6 +630,31 @@ void ChartViewCore::setToolCursor(const std::optional<QString>& name)
 }
 void ChartViewCore::deselect() { pageCall(guarded(QStringLiteral("deselect()"))); }
 void ChartViewCore::clearEncodingDropTarget() { pageCall(guarded(QStringLiteral("clearEncodingDropTarget()"))); }
+
+void ChartViewCore::showElementDropIndicator(const std::vector<QPointF>& targets, QPointF point, bool snapped)
+{
+    // Numbers only; one that is not finite is left out rather than sent.
+    auto pair = [](QPointF p) {
+        return std::isfinite(p.x()) && std::isfinite(p.y())
+            ? QLatin1Char('[') + shortestNumberText(p.x()) + QLatin1Char(',') + shortestNumberText(p.y()) + QLatin1Char(']')
+            : QString();
+    };
+    QStringList dots;
+    for (const QPointF& target : targets)
+        if (const QString text = pair(target); !text.isEmpty())
+            dots.append(text);
+    const QString at = pair(point);
+    if (at.isEmpty())
+        return clearElementDropIndicator();
+    const QString json = QStringLiteral("{\"targets\":[") + dots.join(QLatin1Char(',')) + QStringLiteral("],\"point\":") + at
+        + QStringLiteral(",\"snapped\":") + (snapped ? QStringLiteral("true") : QStringLiteral("false")) + QLatin1Char('}');
+    pageCall(guarded(QStringLiteral("setElementDropIndicator(") + quotedForJavaScript(json) + QLatin1Char(')')));
+}
+
+void ChartViewCore::clearElementDropIndicator()
+{
+    pageCall(guarded(QStringLiteral("setElementDropIndicator(null)")));
+}
 
 // ---------------------------------------------------------------- properties
 

@@ -206,6 +206,11 @@ public:
     void setToolCursor(const std::optional<QString>& name);
     void deselect();
     void clearEncodingDropTarget();
+    // Where a dragged element would land, drawn by the page (a widget laid
+    // over the page is not shown everywhere): the snap targets' dots, and a
+    // ring on the point when snapped, else a crosshair. Page coordinates.
+    void showElementDropIndicator(const std::vector<QPointF>& targets, QPointF point, bool snapped);
+    void clearElementDropIndicator();
 
     // ---- properties with effects
     [[nodiscard]] bool isEditing() const { return m_isEditing; }

@@ -126,10 +126,11 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     editItem(id) { const entry = state.scene?.items.get(String(id)); if (entry?.item.type === 'text') requestTextEdit(entry); },
     escapeSelection() { deselect(); },
     deselect() { deselect(); },
-    beginAnnotationPlacement(kind) { state.placing = String(kind); },
-    cancelAnnotationPlacement() { state.placing = null; },
+    beginAnnotationPlacement(kind) { state.placing = ['line', 'range', 'box'].includes(String(kind)) ? String(kind) : null; state.placementFrom = null; },
+    cancelAnnotationPlacement() { state.placing = null; state.placementFrom = null; drawPlacement(null, null); },
     setToolCursor(name) { const h = host(); if (h) h.style.cursor = name === null ? '' : ['crosshair', 'text', 'pointer', 'grab'].includes(name) ? name : ''; },
     clearEncodingDropTarget() { state.dropTarget = null; },
+    setElementDropIndicator(text) { drawElementDropIndicator(text === null || text === undefined ? null : text); },
     setChromeSuppressed(value) { state.chromeSuppressed = value === true; },
     setEditingMode(value) { state.editing = value === true; if (!state.editing) deselect(true); state.hoverAt = null; drawInteractions(); },
     setNativeSelectionChrome(value) { state.nativeChrome = value === true; },
@@ -259,6 +260,7 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
 
   function onPointer(kind, x, y, shift) {
     if (!state.scene || !state.spec) return;
+    if (state.placing) return placementPointer(kind, x, y);
     if (state.editing) return editingPointer(kind, x, y);
     if (kind === 'move') state.hoverAt = { x, y };
     if (kind === 'leave') state.hoverAt = null;
@@ -425,6 +427,94 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     for (const element of h.querySelectorAll('[data-dimmed]')) {
       element.style.removeProperty('opacity');
       element.removeAttribute('data-dimmed');
+    }
+  }
+
+  // ---- annotation placement: a drag (a click for a line) on the plot
+  // reports the annotation it draws in the axes' values, then the placement
+  // ends. Lines and ranges lie on the value axis (y unless it is a band);
+  // a box spans both axes as x, y of one corner then x, y of the other.
+  function placementAxis() {
+    return state.scene.y && state.scene.y.kind !== 'band' ? 'y' : 'x';
+  }
+
+  function placementValues(kind, from, to) {
+    const { x: xs, y: ys } = state.scene;
+    const along = (axis, p) => (axis === 'y' ? invert(ys, p.y) : invert(xs, p.x));
+    const axis = placementAxis();
+    const values = kind === 'line' ? [along(axis, to)]
+      : kind === 'range' ? [along(axis, from), along(axis, to)]
+        : [invert(xs, from.x), invert(ys, from.y), invert(xs, to.x), invert(ys, to.y)];
+    return values.every((v) => typeof v === 'number' && Number.isFinite(v)) ? { axis, values } : null;
+  }
+
+  function drawPlacement(from, to) {
+    const h = host();
+    if (!h) return;
+    for (const child of [...h.children]) if (child.classList?.contains('placement-overlay')) child.remove();
+    if (!from || !to || !state.scene) return;
+    const root = svg(h, 'svg', { width: state.scene.width, height: state.scene.height, class: 'placement-overlay' });
+    root.style.position = 'absolute';
+    root.style.left = '0';
+    root.style.top = '0';
+    root.style.pointerEvents = 'none';
+    const plot = state.scene.plot;
+    const vertical = placementAxis() === 'y';
+    const r = state.placing === 'box'
+      ? { x: Math.min(from.x, to.x), y: Math.min(from.y, to.y), width: Math.abs(to.x - from.x), height: Math.abs(to.y - from.y) }
+      : vertical ? { x: plot.x, y: Math.min(from.y, to.y), width: plot.width, height: Math.abs(to.y - from.y) }
+        : { x: Math.min(from.x, to.x), y: plot.y, width: Math.abs(to.x - from.x), height: plot.height };
+    svg(root, 'rect', { ...r, class: 'placement-feedback', fill: 'rgba(77, 77, 77, 0.12)', stroke: 'rgba(77, 77, 77, 1)', 'stroke-dasharray': '4 3' });
+  }
+
+  // ---- where a dragged element would land (the application resolves it):
+  // the snap targets' dots, a ring on a snapped point, else a crosshair.
+  function drawElementDropIndicator(text) {
+    const h = host();
+    if (!h) return;
+    for (const child of [...h.children]) if (child.classList?.contains('element-drop-indicator')) child.remove();
+    let indicator = null;
+    try { indicator = text === null ? null : JSON.parse(String(text)); } catch { indicator = null; }
+    const finite = (p) => Array.isArray(p) && p.length === 2 && p.every((v) => typeof v === 'number' && Number.isFinite(v));
+    if (!indicator || !finite(indicator.point)) return;
+    const root = svg(h, 'svg', { width: h.clientWidth || state.scene?.width || 0, height: h.clientHeight || state.scene?.height || 0, class: 'element-drop-indicator' });
+    root.style.position = 'absolute';
+    root.style.left = '0';
+    root.style.top = '0';
+    root.style.pointerEvents = 'none';
+    root.style.overflow = 'visible';
+    for (const p of (Array.isArray(indicator.targets) ? indicator.targets : []).filter(finite).slice(0, 32)) {
+      svg(root, 'circle', { cx: p[0], cy: p[1], r: 3, fill: 'rgba(0, 122, 255, 0.3)', class: 'drop-target' });
+    }
+    const [x, y] = indicator.point;
+    if (indicator.snapped === true) {
+      svg(root, 'circle', { cx: x, cy: y, r: 6, fill: 'rgba(0, 122, 255, 1)', class: 'drop-point snapped' });
+      svg(root, 'circle', { cx: x, cy: y, r: 11, fill: 'rgba(0, 122, 255, 0.25)', class: 'drop-halo' });
+    } else {
+      svg(root, 'line', { x1: x - 8, y1: y, x2: x + 8, y2: y, stroke: 'rgba(0, 122, 255, 0.85)', 'stroke-width': 1, class: 'drop-point' });
+      svg(root, 'line', { x1: x, y1: y - 8, x2: x, y2: y + 8, stroke: 'rgba(0, 122, 255, 0.85)', 'stroke-width': 1, class: 'drop-point' });
+    }
+  }
+
+  function placementPointer(kind, x, y) {
+    const plot = state.scene.plot;
+    const clamp = (p) => ({ x: Math.min(plot.x + plot.width, Math.max(plot.x, p.x)), y: Math.min(plot.y + plot.height, Math.max(plot.y, p.y)) });
+    if (kind === 'down') {
+      if (x < plot.x || x > plot.x + plot.width || y < plot.y || y > plot.y + plot.height) return;
+      state.placementFrom = { x, y };
+    } else if (kind === 'move' && state.placementFrom) {
+      drawPlacement(state.placementFrom, clamp({ x, y }));
+    } else if (kind === 'up' && state.placementFrom) {
+      const from = state.placementFrom;
+      const to = clamp({ x, y });
+      state.placementFrom = null;
+      drawPlacement(null, null);
+      const kindName = state.placing;
+      // A range or a box needs a drag; a bare click leaves the placement on.
+      if (kindName !== 'line' && Math.hypot(to.x - from.x, to.y - from.y) < 3) return;
+      const placed = placementValues(kindName, from, to);
+      state.placing = null;
+      if (placed) post('editingEvent', { type: 'annotationPlaced', kind: kindName, axis: placed.axis, values: placed.values });
     }
   }
 

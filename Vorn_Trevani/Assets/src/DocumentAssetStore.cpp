@@ -37,6 +37,17 @@ std::string DocumentAssetStore::store(const DocumentAsset& asset)
     return asset.id;
 }
 
+std::string DocumentAssetStore::storeKeepingOthers(const DocumentAsset& asset)
+{
+    DocumentAsset stored = asset;
+    for (int n = 1;; ++n) {
+        const auto found = assets.find(stored.id);
+        if (found == assets.end() || found->second.data == stored.data)
+            return store(stored);
+        stored.id = asset.id + "-" + std::to_string(n);
+    }
+}
+
 Json DocumentAssetStore::toJson() const
 {
     Json records = Json::object();

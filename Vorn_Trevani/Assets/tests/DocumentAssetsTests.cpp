@@ -155,6 +155,25 @@ TEST(DocumentAssetStore, StoresEachPictureOnceAndRoundTrips)
     EXPECT_THROW((void)DocumentAssetStore::fromJson(Json::object()), DecodingError);
 }
 
+TEST(DocumentAssetStore, APictureWhoseIdHoldsOtherBytesIsKeptUnderANewId)
+{
+    DocumentAssetStore store;
+    const auto asset = makeImageAsset(picture("png", 100, 50), std::nullopt);
+    const auto other = makeImageAsset(picture("png", 10, 10), std::nullopt);
+    ASSERT_TRUE(asset && other);
+    // A project's record under a key that is not its bytes' digest.
+    DocumentAsset impostor = *other;
+    impostor.id = asset->id;
+    store.assets.emplace(asset->id, impostor);
+    const std::string id = store.storeKeepingOthers(*asset);
+    EXPECT_EQ(id, asset->id + "-1");
+    EXPECT_EQ(store.asset(id)->data, asset->data);
+    EXPECT_EQ(store.asset(asset->id)->data, other->data) << "the other picture stays as it was";
+    EXPECT_EQ(store.storeKeepingOthers(*asset), id) << "stored once";
+    EXPECT_EQ(store.storeKeepingOthers(*other), other->id);
+    EXPECT_EQ(store.assets.size(), 3u);
+}
+
 TEST(ImageAssets, RasterPicturesKeepTheirBytesAndHeaderSize)
 {
     const QByteArray png = picture("png", 960, 480);

@@ -21,6 +21,9 @@
 #include "VornTrevani/ExplorationViews/ExplorationInteractionGutterView.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
+#include "VornTrevani/Assets/ImageAssets.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
+#include "VornTrevani/Platform/MainThread.h"
 
 #include "VornCharts/ChartViewCore.h"
 
@@ -32,16 +35,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QSettings>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMenu>
-#include <QPalette>
 #include <QLoggingCategory>
+#include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QMimeDatabase>
+#include <QPalette>
+#include <QPushButton>
+#include <QSettings>
+#include <QThreadPool>
 #include <QTimer>
+#include <QUrl>
 
 namespace vorn {
 
@@ -64,6 +72,32 @@ std::string frameNameOr(const QPointer<Document>& document, const Uuid& id)
 {
     const auto frame = document ? std::dynamic_pointer_cast<DataFrame>(document->item(id)) : nullptr;
     return frame ? frame->name() : std::string();
+}
+
+// A file path whose name says it is a picture.
+bool isImageFilePath(const QString& path)
+{
+    return QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name().startsWith(QLatin1String("image/"));
+}
+
+// The media type a file's extension names, none when it names no picture.
+std::optional<QString> imageTypeHint(const QString& path)
+{
+    const QString name = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
+    return name.startsWith(QLatin1String("image/")) ? std::optional<QString>(name) : std::nullopt;
+}
+
+std::optional<QString> firstImageFile(const QMimeData& mime)
+{
+    for (const QUrl& url : mime.urls())
+        if (url.isLocalFile() && isImageFilePath(url.toLocalFile()))
+            return url.toLocalFile();
+    return std::nullopt;
+}
+
+bool clipboardHoldsImage(const QMimeData& mime)
+{
+    return firstImageFile(mime) || mime.hasFormat(QStringLiteral("image/png")) || mime.hasFormat(QStringLiteral("image/tiff"));
 }
 
 ChartTheme explorationTheme()
@@ -707,6 +741,12 @@ void ExplorationContentController::chartPushed(const Chart& chart)
         m_chartView->noteAppliedSpec(chartForView(chart));
         return;
     }
+    if (auto inserted = std::exchange(m_pushInsertedItem, std::nullopt); inserted && m_chartView->isPageReady()) {
+        // Only the new item goes to the page, which keeps everything else.
+        m_chartView->addItem(*inserted);
+        m_chartView->noteAppliedSpec(chartForView(chart));
+        return;
+    }
     if (m_pushKeepsRows) {
         showChart(chart, std::exchange(m_pushAnimation, std::nullopt)); // the page keeps the rows it has
         return;
@@ -891,6 +931,8 @@ void ExplorationContentController::copyElement(const std::string& id)
 bool ExplorationContentController::canPasteElement() const
 {
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (mime && !mime->hasFormat(chartItemMimeType) && m_commit->liveChart())
+        return clipboardHoldsImage(*mime);
     return mime && mime->hasFormat(chartItemMimeType);
 }
 
@@ -898,6 +940,10 @@ void ExplorationContentController::pasteElement()
 {
     const auto& live = m_commit->liveChart();
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (live && mime && !mime->hasFormat(chartItemMimeType)) {
+        pasteImage();
+        return;
+    }
     if (!live || !mime || !mime->hasFormat(chartItemMimeType))
         return;
     auto payload = ChartItemPasteboardPayload::decode(mime->data(chartItemMimeType));
@@ -905,8 +951,11 @@ void ExplorationContentController::pasteElement()
     if (!copy)
         return;
     if (DocumentAssetStore* assets = m_document ? assetStore(*m_document) : nullptr)
-        for (const DocumentAsset& asset : payload->assets)
-            assets->store(asset);
+        for (const DocumentAsset& asset : payload->assets) {
+            const std::string storedId = assets->storeKeepingOthers(asset);
+            if (auto* image = copy->as<ImageItem>(); image && image->assetId == asset.id)
+                image->assetId = storedId;
+        }
     commitElementEdit(appendingItem(*live, offsetForCopy(std::move(*copy)), tr("Paste")));
 }
 
@@ -1417,6 +1466,257 @@ void ExplorationContentController::setLoading(bool loading)
         return;
     m_loading = loading;
     emit loadingChanged(loading);
+}
+
+// ---- adding elements
+
+std::optional<std::pair<double, double>> ExplorationContentController::columnStatistics(const std::string& column) const
+{
+    // The rows the page received first; the chart's own table otherwise.
+    if (m_chartView && m_chartView->dataSummary())
+        if (const auto* summary = m_chartView->dataSummary()->column(column)) {
+            if (summary->kind == DataKind::categorical)
+                return std::nullopt;
+            return summary->extentRange();
+        }
+    const auto& live = m_commit->liveChart();
+    const DataColumn* data = live ? live->data.column(column) : nullptr;
+    if (!data || data->kind() == DataKind::categorical)
+        return std::nullopt;
+    return data->numericExtent();
+}
+
+bool ExplorationContentController::commitInsertion(const Chart& chart, const ChartItem& item, const QString& actionName)
+{
+    m_pushInsertedItem = item;
+    const bool committed = commitChartKeepingRows(chart, actionName);
+    m_pushInsertedItem.reset();
+    if (committed && m_chartView)
+        m_chartView->selectItem(QString::fromStdString(item.id()));
+    return committed;
+}
+
+Alert ExplorationContentController::noEncodingAlert()
+{
+    Alert alert;
+    alert.style = Alert::Style::informational;
+    alert.message = tr("No Encoding to Show");
+    alert.informativeText
+        = tr("Add a legend after binding a column to a mark's color, size, or shape. The legend then explains that scale.");
+    alert.buttons = {Alert::okTitle()};
+    return alert;
+}
+
+std::optional<std::string> ExplorationContentController::insertElement(ExplorationElementKind kind,
+    const ItemPosition& position, const std::optional<QString>& text)
+{
+    const auto& live = m_commit->liveChart();
+    if (!live)
+        return std::nullopt;
+    if (isAnnotationKind(kind)) {
+        AnnotationItem annotation = newAnnotationItem(newElementId("annotation-"),
+            defaultAnnotationGeometry(kind, *live, [this](const std::string& c) { return columnStatistics(c); }),
+            tr("Annotation").toStdString());
+        const std::string id = annotation.id();
+        return commitInsertion(chartAppendingItem(*live, annotation), annotation, tr("Add Annotation"))
+            ? std::optional<std::string>(id)
+            : std::nullopt;
+    }
+    if (kind == ExplorationElementKind::text) {
+        TextItem item = newTextItem(newElementId("text-"), position, text.value_or(tr("Text")).toStdString(),
+            explorationTheme());
+        const std::string id = item.id();
+        return commitInsertion(chartAppendingItem(*live, item), item, tr("Add Text")) ? std::optional<std::string>(id)
+                                                                                     : std::nullopt;
+    }
+    if (kind == ExplorationElementKind::legend) {
+        const auto source = defaultLegendSource(*live);
+        if (!source) {
+            emit alertRequested(noEncodingAlert());
+            return std::nullopt;
+        }
+        LegendItem item = newLegendItem(newElementId("legend-"), *source, position);
+        const std::string id = item.id();
+        return commitInsertion(chartAppendingItem(*live, item), item, tr("Add Legend")) ? std::optional<std::string>(id)
+                                                                                       : std::nullopt;
+    }
+    chooseImage(position);
+    return std::nullopt;
+}
+
+void ExplorationContentController::addAnnotation(AnnotationKind kind, AnnotationAxis axis, const std::vector<double>& values)
+{
+    const auto& live = m_commit->liveChart();
+    if (!live)
+        return;
+    auto annotation = placedAnnotation(newElementId("annotation-"), kind, axis, values, tr("Annotation").toStdString());
+    if (!annotation)
+        return;
+    commitInsertion(chartAppendingItem(*live, *annotation), *annotation, tr("Add Annotation"));
+}
+
+void ExplorationContentController::activateElementTool(ExplorationElementKind kind)
+{
+    if (const auto pageKind = annotationPageKind(kind)) {
+        deactivateTextTool();
+        if (m_chartView)
+            m_chartView->beginAnnotationPlacement(QString::fromStdString(*pageKind));
+        return;
+    }
+    if (kind == ExplorationElementKind::legend)
+        insertElement(kind, ItemPosition::relative(Anchor::topRight, -16, 16));
+    else
+        insertElement(kind, ItemPosition::relative(Anchor::center, 0, 0));
+}
+
+bool ExplorationContentController::startAnnotationPlacement(ExplorationElementKind kind)
+{
+    if (!isAnnotationKind(kind))
+        return false;
+    activateElementTool(kind);
+    return true;
+}
+
+void ExplorationContentController::toggleTextTool()
+{
+    if (m_textToolActive) {
+        deactivateTextTool();
+        return;
+    }
+    activateTextTool();
+}
+
+bool ExplorationContentController::activateTextTool()
+{
+    if (!m_editingMode)
+        return false;
+    // An open placement is kept: what was typed becomes its text.
+    if (m_textPlacementEditor && m_textPlacementEditor->isActive())
+        m_textPlacementEditor->commit();
+    if (m_chartView) {
+        m_chartView->cancelAnnotationPlacement();
+        m_chartView->setToolCursor(QStringLiteral("text"));
+    }
+    if (!m_textToolActive) {
+        m_textToolActive = true;
+        emit textToolChanged(true);
+    }
+    return true;
+}
+
+void ExplorationContentController::deactivateTextTool()
+{
+    if (m_chartView)
+        m_chartView->setToolCursor(std::nullopt);
+    if (!m_textToolActive)
+        return;
+    m_textToolActive = false;
+    emit textToolChanged(false);
+}
+
+void ExplorationContentController::beginTextPlacement(const ItemPosition& position, QPointF point)
+{
+    deactivateTextTool();
+    if (!m_textPlacementEditor)
+        return;
+    charts::InlineTextEditorConfig config;
+    config.fontSize = 14;
+    config.textColor = Qt::black;
+    config.horizontalAlignment = Qt::AlignHCenter;
+    config.frame = QRectF(point.x() - 80, point.y() - 3, 160, 20);
+    config.widthSizing = charts::InlineTextSizing::fixed;
+    config.heightSizing = charts::InlineTextSizing::fit;
+    QPointer<ExplorationContentController> guard(this);
+    m_textPlacementEditor->begin(config, {}, [] {}, [guard, position](const QString& text) {
+        if (guard)
+            guard->commitTextPlacement(text, position);
+    });
+}
+
+void ExplorationContentController::commitTextPlacement(const QString& text, const ItemPosition& position)
+{
+    if (text.trimmed().isEmpty())
+        return;
+    insertElement(ExplorationElementKind::text, position, text);
+}
+
+// ---- pictures
+
+std::optional<std::string> ExplorationContentController::insertImage(const QByteArray& bytes,
+    const std::optional<QString>& hint, const std::optional<ItemPosition>& placement, const std::optional<QString>& name)
+{
+    const auto& live = m_commit->liveChart();
+    DocumentAssetStore* assets = m_document ? assetStore(*m_document) : nullptr;
+    if (!live || !assets)
+        return std::nullopt;
+    const auto asset = makeImageAsset(bytes, hint);
+    if (!asset) {
+        emit alertRequested(imageRejectedAlert(name));
+        return std::nullopt;
+    }
+    const std::string assetId = assets->storeKeepingOthers(*asset);
+    ImageItem item(newImageItemId(), placement.value_or(ItemPosition::relative(Anchor::center, 0, 0)), assetId,
+        static_cast<double>(asset->pixelWidth), static_cast<double>(asset->pixelHeight));
+    item.zIndex = 105;
+    const QSize size = imageItemSize(asset->pixelWidth, asset->pixelHeight);
+    item.size = ItemSize::fixed(size.width(), size.height());
+    const std::string id = item.id();
+    return commitInsertion(chartAppendingItem(*live, item), item, tr("Add Image")) ? std::optional<std::string>(id)
+                                                                                  : std::nullopt;
+}
+
+bool ExplorationContentController::pasteImage()
+{
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime)
+        return false;
+    if (const auto path = firstImageFile(*mime)) {
+        insertImageFile(*path, std::nullopt);
+        return true;
+    }
+    // The clipboard is outside input: a picture larger than a file could be is refused too.
+    for (const QString& type : {QStringLiteral("image/png"), QStringLiteral("image/tiff")}) {
+        if (!mime->hasFormat(type))
+            continue;
+        const QByteArray bytes = mime->data(type);
+        if (bytes.size() > maximumImageFileBytes) {
+            emit alertRequested(imageRejectedAlert(std::nullopt));
+            return false;
+        }
+        return insertImage(bytes, type).has_value();
+    }
+    return false;
+}
+
+void ExplorationContentController::chooseImage(const std::optional<ItemPosition>& placement)
+{
+    emit imageFileRequested(placement);
+}
+
+void ExplorationContentController::insertImageFile(const QString& path, const std::optional<ItemPosition>& placement)
+{
+    // Read whole on a worker (a picture may be large, the disk slow); the
+    // insertion runs back on the main thread while this controller lives.
+    QPointer<ExplorationContentController> guard(this);
+    backgroundPool().start([guard, path, placement] {
+        std::optional<QByteArray> bytes;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.size() <= maximumImageFileBytes) {
+            QByteArray read = file.read(maximumImageFileBytes + 1);
+            if (read.size() <= maximumImageFileBytes && file.error() == QFileDevice::NoError)
+                bytes = std::move(read);
+        }
+        postToMain([guard, path, placement, bytes = std::move(bytes)] {
+            if (!guard)
+                return;
+            const QString name = QFileInfo(path).fileName();
+            if (!bytes) {
+                emit guard->alertRequested(imageRejectedAlert(name));
+                return;
+            }
+            guard->insertImage(*bytes, imageTypeHint(path), placement, name);
+        });
+    });
 }
 
 } // namespace vorn

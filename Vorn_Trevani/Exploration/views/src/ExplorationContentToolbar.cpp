@@ -93,6 +93,7 @@ ExplorationContentToolbar::ExplorationContentToolbar(QWidget* parent)
         {ExplorationChartInteraction::boxSelection, tr("Box"), tr("Box Selection (B)")},
         {ExplorationChartInteraction::valueSelection, tr("Value"), tr("Value Selection (P)")},
     };
+    m_interactionGroup.append(actions().constLast()); // the separator before them
     for (const Toggle& entry : interactions) {
         const ExplorationChartInteraction interaction = entry.interaction;
         QAction* action = addAction(entry.title);
@@ -124,6 +125,54 @@ ExplorationContentToolbar::ExplorationContentToolbar(QWidget* parent)
         });
         m_orientations[orientation] = action;
     }
+    for (const auto& [interaction, action] : m_interactions)
+        m_interactionGroup.append(action);
+    for (const auto& [orientation, action] : m_orientations)
+        m_interactionGroup.append(action);
+    m_interactionGroup.append(actions().at(actions().indexOf(m_orientations.begin()->second) - 1)); // their separator
+
+    // The element group, shown while editing.
+    const QColor ink = palette().color(QPalette::ButtonText);
+    m_addText = addAction(symbolIcon(QStringLiteral("text.character"), ink), tr("Text"));
+    m_addText->setObjectName(QStringLiteral("ExplorationAddText"));
+    m_addText->setCheckable(true);
+    m_addText->setToolTip(tr("Add Text (T)"));
+    connect(m_addText, &QAction::triggered, this, [this] {
+        // The controller says whether the tool is on.
+        m_addText->setChecked(!m_addText->isChecked());
+        emit addTextRequested();
+    });
+    m_annotationButton = new QToolButton(this);
+    m_annotationButton->setObjectName(QStringLiteral("ExplorationAddAnnotation"));
+    m_annotationButton->setText(tr("Annotation"));
+    m_annotationButton->setIcon(symbolIcon(QStringLiteral("tag"), ink));
+    m_annotationButton->setToolTip(tr("Add Annotation"));
+    m_annotationButton->setAccessibleName(tr("Add Annotation"));
+    m_annotationButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_annotationButton->setPopupMode(QToolButton::InstantPopup);
+    auto* annotations = new QMenu(m_annotationButton);
+    const std::pair<ExplorationElementKind, QString> annotationEntries[] = {
+        {ExplorationElementKind::annotationLine, tr("Line")},
+        {ExplorationElementKind::annotationRange, tr("Range")},
+        {ExplorationElementKind::annotationBox, tr("Box")},
+    };
+    for (const auto& entry : annotationEntries) {
+        const ExplorationElementKind kind = entry.first;
+        QAction* item = annotations->addAction(entry.second);
+        item->setObjectName(QString::fromLatin1(rawValue(kind)));
+        connect(item, &QAction::triggered, this, [this, kind] { emit elementRequested(kind); });
+    }
+    m_annotationButton->setMenu(annotations);
+    m_annotationAction = addWidget(m_annotationButton);
+    m_addLegend = addAction(symbolIcon(QStringLiteral("list.bullet.rectangle"), ink), tr("Legend"));
+    m_addLegend->setObjectName(QStringLiteral("ExplorationAddLegend"));
+    m_addLegend->setToolTip(tr("Add Legend"));
+    connect(m_addLegend, &QAction::triggered, this, [this] { emit elementRequested(ExplorationElementKind::legend); });
+    m_addImage = addAction(symbolIcon(QStringLiteral("photo"), ink), tr("Image"));
+    m_addImage->setObjectName(QStringLiteral("ExplorationAddImage"));
+    m_addImage->setToolTip(tr("Add Image"));
+    connect(m_addImage, &QAction::triggered, this, [this] { emit elementRequested(ExplorationElementKind::image); });
+    showEditingGroup(false);
 
     setChartType(ExplorationChartType::automatic);
     setSwapEnabled(false);
@@ -213,6 +262,19 @@ void ExplorationContentToolbar::setBIModeEnabled(bool enabled)
 void ExplorationContentToolbar::setSwapEnabled(bool enabled)
 {
     m_swap->setEnabled(enabled);
+}
+
+void ExplorationContentToolbar::showEditingGroup(bool editing)
+{
+    for (QAction* action : m_interactionGroup)
+        action->setVisible(!editing);
+    for (QAction* action : {m_addText, m_annotationAction, m_addLegend, m_addImage})
+        action->setVisible(editing);
+}
+
+void ExplorationContentToolbar::setTextToolActive(bool active)
+{
+    m_addText->setChecked(active);
 }
 
 } // namespace vorn

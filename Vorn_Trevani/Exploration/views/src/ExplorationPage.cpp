@@ -26,6 +26,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationQueryPanel.h"
 #include "VornTrevani/ExplorationViews/ExplorationQueryPreviewOverlay.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartDropOverlay.h"
+#include "VornTrevani/ExplorationViews/ExplorationElementDropOverlay.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartWarningPill.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
@@ -44,8 +45,10 @@
 #include "VornTrevani/ExplorationViews/ExplorationStructureView.h"
 
 #include "VornCharts/ChartDrawWarnings.h"
+#include "VornCharts/Views/ChartChromeViews.h"
 #include "VornCharts/Views/ChartView.h"
 
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -133,6 +136,8 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
     m_container->setInteractionGutter(m_gutter);
     m_dropOverlay = new ExplorationChartDropOverlay(m_container);
     m_container->addLayer(m_dropOverlay);
+    m_elementOverlay = new ExplorationElementDropOverlay(m_container);
+    m_container->addLayer(m_elementOverlay);
     m_notice = new ExplorationDataNoticeOverlay(m_container);
     m_container->addLayer(m_notice);
     m_warningPill = new ExplorationChartWarningPill;
@@ -307,6 +312,7 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
     wireFilters();
     wireCanvasHeader(document);
     wireStructure();
+    wireElementInsertion();
     showColumns();
     showShelves();
     reloadStructure();
@@ -616,6 +622,13 @@ bool ExplorationPage::handleChartKey(const QKeyEvent& event)
 {
     if (!m_controller->isEditingMode())
         return m_controller->handleInteractionShortcut(event);
+    // T switches the text tool on; Escape ends it before anything else.
+    if (event.modifiers() == Qt::NoModifier && event.key() == Qt::Key_T)
+        return m_controller->activateTextTool();
+    if (event.modifiers() == Qt::NoModifier && event.key() == Qt::Key_Escape && m_controller->isTextToolActive()) {
+        m_controller->deactivateTextTool();
+        return true;
+    }
     if (event.key() == Qt::Key_Escape && event.modifiers() == Qt::NoModifier) {
         if (!m_selection->current())
             return false;
@@ -822,6 +835,96 @@ void ExplorationPage::presentDatasetMenu(QWidget* anchor)
     }
     m_datasetMenu = menu;
     menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height() + 4)));
+}
+
+void ExplorationPage::wireElementInsertion()
+{
+    m_controller->setTextPlacementEditor(&m_chartView->inlineTextEditor());
+    m_elementOverlay->setMarginProvider([this] {
+        const auto& live = m_controller->chartCommit().liveChart();
+        const chart::EdgeInsets margin = live ? live->margin : chart::EdgeInsets {};
+        return QMarginsF(margin.left, margin.top, margin.right, margin.bottom);
+    });
+    ExplorationElementDropOverlay::Handlers handlers;
+    handlers.placeText = [this](const chart::ItemPosition& position, QPointF point) {
+        // The editor lies over the chart view; the overlay covers the container.
+        m_controller->beginTextPlacement(position, m_chartView->mapFrom(m_container, m_elementOverlay->mapTo(m_container, point)));
+    };
+    handlers.dropElement = [this](ExplorationElementKind kind, const chart::ItemPosition& position) {
+        if (m_controller->startAnnotationPlacement(kind))
+            return;
+        if (kind == ExplorationElementKind::image)
+            m_controller->chooseImage(position);
+        else
+            m_controller->insertElement(kind, position);
+    };
+    handlers.dropImageFile = [this](const QString& path, const chart::ItemPosition& position) {
+        m_controller->insertImageFile(path, position);
+    };
+    handlers.indicatorChanged = [this] {
+        charts::ChartViewCore& core = m_chartView->core();
+        const auto point = m_elementOverlay->indicatorPoint();
+        if (!m_elementOverlay->activeKind() || !point) {
+            core.clearElementDropIndicator();
+            return;
+        }
+        // The page's coordinates are the chart view's.
+        auto onPage = [this](QPointF p) { return QPointF(m_chartView->mapFrom(m_container, m_elementOverlay->mapTo(m_container, p.toPoint()))); };
+        std::vector<QPointF> targets;
+        for (const QPointF& target : m_elementOverlay->indicatorTargets())
+            targets.push_back(onPage(target));
+        core.showElementDropIndicator(targets, onPage(*point), m_elementOverlay->isSnapped());
+    };
+    m_elementOverlay->setHandlers(std::move(handlers));
+
+    connect(m_toolbar, &ExplorationContentToolbar::addTextRequested, m_controller,
+        &ExplorationContentController::toggleTextTool);
+    connect(m_toolbar, &ExplorationContentToolbar::elementRequested, m_controller,
+        &ExplorationContentController::activateElementTool);
+    connect(m_controller, &ExplorationContentController::textToolChanged, this, [this](bool active) {
+        m_toolbar->setTextToolActive(active);
+        m_elementOverlay->setTextToolActive(active);
+    });
+    connect(&m_chartView->core(), &charts::ChartViewCore::didPlaceAnnotation, m_controller,
+        &ExplorationContentController::addAnnotation);
+    connect(m_controller, &ExplorationContentController::alertRequested, this, [this](const Alert& alert) {
+        // A file's name is shown as written, never as markup.
+        auto* box = new QMessageBox(alert.style == Alert::Style::critical ? QMessageBox::Critical
+                : alert.style == Alert::Style::warning                    ? QMessageBox::Warning
+                                                                           : QMessageBox::Information,
+            alert.message, alert.message, QMessageBox::Ok, window());
+        box->setObjectName(QStringLiteral("ExplorationElementAlert"));
+        box->setTextFormat(Qt::PlainText);
+        box->setInformativeText(alert.informativeText);
+        box->setWindowModality(Qt::WindowModal);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    });
+    connect(m_controller, &ExplorationContentController::imageFileRequested, this,
+        [this](const std::optional<chart::ItemPosition>& placement) {
+            auto* dialog = new QFileDialog(window(), tr("Add Image"));
+            dialog->setObjectName(QStringLiteral("ExplorationImageChooser"));
+            dialog->setFileMode(QFileDialog::ExistingFile);
+            dialog->setMimeTypeFilters({QStringLiteral("image/png"), QStringLiteral("image/jpeg"),
+                QStringLiteral("image/gif"), QStringLiteral("image/webp"), QStringLiteral("image/svg+xml"),
+                QStringLiteral("image/tiff"), QStringLiteral("image/bmp")});
+            dialog->setWindowModality(Qt::WindowModal);
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            QPointer<ExplorationContentController> controller(m_controller);
+            connect(dialog, &QFileDialog::fileSelected, this, [controller, placement](const QString& path) {
+                if (controller && !path.isEmpty())
+                    controller->insertImageFile(path, placement);
+            });
+            dialog->open();
+        });
+    // The element group and the overlay follow the editing mode.
+    connect(m_sidebar, &ExplorationSidebar::scopeSelected, this, [this](ExplorationSidebarScope scope) {
+        const bool structure = scope == ExplorationSidebarScope::chartStructure;
+        m_toolbar->showEditingGroup(structure);
+        m_elementOverlay->setAccepting(structure);
+        if (!structure)
+            m_controller->deactivateTextTool();
+    });
 }
 
 } // namespace vorn

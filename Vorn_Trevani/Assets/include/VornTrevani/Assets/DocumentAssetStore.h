@@ -43,6 +43,11 @@ public:
     // Adds the asset unless one with its id is present (offering it to the
     // chart page's scheme once the store is bound); returns its id.
     std::string store(const DocumentAsset& asset);
+    // As store, but an asset whose id the store holds with other bytes (a
+    // project file's record under a key that is not its digest) is kept
+    // under a new id (the id and "-1", "-2" …) rather than shown as the
+    // other picture; returns the id it is stored under.
+    std::string storeKeepingOthers(const DocumentAsset& asset);
 
     [[nodiscard]] Json toJson() const;
     // "assets" is required and every record must read.

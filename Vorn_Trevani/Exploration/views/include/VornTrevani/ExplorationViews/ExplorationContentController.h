@@ -20,17 +20,21 @@
 #include "VornTrevani/Exploration/AxisSortMenu.h"
 #include "VornTrevani/Exploration/ChartDataLoader.h"
 #include "VornTrevani/Exploration/ChartElementEdits.h"
+#include "VornTrevani/Exploration/ElementInsertion.h"
 #include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/Exploration/ExplorationChartType.h"
 #include "VornTrevani/Exploration/ExplorationDataNotice.h"
 #include "VornTrevani/Exploration/ExplorationFilterCommands.h"
 #include "VornTrevani/Exploration/ExplorationInteractionReadout.h"
+#include "VornTrevani/Platform/AlertPresenter.h"
 
 #include <VornCore/Preview/Schema.h>
 
 #include "ChartSpec/Patches/PropertyPatch.h"
 
+#include <QByteArray>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 
 #include <functional>
@@ -45,6 +49,7 @@ class QMenu;
 
 namespace vorn::charts {
 class ChartViewCore;
+class InlineTextSession;
 struct CachedSelection;
 }
 
@@ -239,6 +244,61 @@ public:
     QMenu* selectionContextMenu(QMenu* menu, const charts::CachedSelection& selection);
     static chart::ChartAnimation zoomAnimation();
 
+    // ---- adding elements (the toolbar's element group, drops, the T key):
+    // each insertion is one undo step; the new item goes to the page on its
+    // own (the page keeps its rows) and is selected there.
+    //
+    // A text (the given one, else "Text"), a legend (what the chart can
+    // explain; without that the "No Encoding to Show" alert and nothing
+    // added) or an annotation (its default geometry; the position is not
+    // used) at the position: the new item's id. An image asks for its file
+    // (chooseImage) and answers none. None without a chart.
+    std::optional<std::string> insertElement(ExplorationElementKind kind, const chart::ItemPosition& position,
+        const std::optional<QString>& text = std::nullopt);
+    // The page's finished annotation placement ("Add Annotation"); nothing
+    // with too few or unusable values.
+    void addAnnotation(chart::AnnotationKind kind, chart::AnnotationAxis axis, const std::vector<double>& values);
+    // The toolbar's element buttons: annotations start their placement on
+    // the page (ending the text tool), the others are inserted at once (a
+    // legend 16 points in from the top right, text and images centred).
+    void activateElementTool(ExplorationElementKind kind);
+    // A dropped element: an annotation kind starts its placement (true);
+    // any other kind does nothing (false).
+    bool startAnnotationPlacement(ExplorationElementKind kind);
+    // The text tool: while on, a click on the chart types a new text there.
+    // It goes on only in editing mode; the toolbar's button toggles it (off
+    // also outside editing mode), T switches it on.
+    void toggleTextTool();
+    bool activateTextTool();
+    void deactivateTextTool();
+    [[nodiscard]] bool isTextToolActive() const noexcept { return m_textToolActive; }
+    // The in-place editor new texts are typed in (the chart view's); not owned.
+    void setTextPlacementEditor(charts::InlineTextSession* editor) { m_textPlacementEditor = editor; }
+    // A click with the text tool on: the text tool ends and an editor opens
+    // at the point (the chart view's coordinates); typed text that is not
+    // blank becomes a text item at the position.
+    void beginTextPlacement(const chart::ItemPosition& position, QPointF point);
+    void commitTextPlacement(const QString& text, const chart::ItemPosition& position);
+
+    // ---- pictures ("Add Image"): the bytes become a document asset when
+    // they decode as an image (otherwise "Couldn't Add Image"), the item
+    // shows it at its natural size up to 240 points, centred unless placed.
+    std::optional<std::string> insertImage(const QByteArray& bytes, const std::optional<QString>& hint,
+        const std::optional<chart::ItemPosition>& placement = std::nullopt,
+        const std::optional<QString>& name = std::nullopt);
+    // The clipboard's picture: an image file, else PNG, else TIFF data.
+    // False when it holds none of them.
+    bool pasteImage();
+    // Asks for an image file (imageFileRequested); the owner answers with
+    // insertImageFile.
+    void chooseImage(const std::optional<chart::ItemPosition>& placement = std::nullopt);
+    // A chosen or dropped file, read off the main thread (at most
+    // maximumImageFileBytes), then inserted; one that cannot be read gets
+    // the alert with its name.
+    void insertImageFile(const QString& path, const std::optional<chart::ItemPosition>& placement);
+    static constexpr qint64 maximumImageFileBytes = 64LL * 1024 * 1024;
+    static Alert noEncodingAlert();
+
     // ---- for the assistant's chart operations
     // `chart` resolved under the item's current shelves, aggregates and
     // filters, its rows loaded and committed (one undo step).
@@ -271,6 +331,12 @@ signals:
     void chartDataHandedToView();
     // The interaction state or its orientation changed (the toolbar shows it).
     void interactionControlsChanged();
+    // The text tool went on or off (the toolbar's button, the overlay).
+    void textToolChanged(bool active);
+    // An alert for the user (shown as a sheet of the tab's window).
+    void alertRequested(const vorn::Alert& alert);
+    // Image insertion asks for a file; insertImageFile answers.
+    void imageFileRequested(const std::optional<vorn::chart::ItemPosition>& placement);
 
 private:
     struct PendingDraw {
@@ -350,6 +416,14 @@ private:
     std::optional<chart::PropertyPatch> m_pushAsPatch;
     std::string m_themeId = "default";
     std::function<ReplaceStylesAnswer()> m_replaceStylesQuestion;
+    // An insertion's commit sends only its item to the page.
+    std::optional<chart::ChartItem> m_pushInsertedItem;
+    bool m_textToolActive = false;
+    charts::InlineTextSession* m_textPlacementEditor = nullptr;
+    // Commits the chart with the new item as one step, the item pushed on
+    // its own, then selects it; false when not committed.
+    bool commitInsertion(const chart::Chart& chart, const chart::ChartItem& item, const QString& actionName);
+    [[nodiscard]] std::optional<std::pair<double, double>> columnStatistics(const std::string& column) const;
 };
 
 } // namespace vorn

@@ -8,6 +8,7 @@
 // Main thread only.
 
 #include "VornTrevani/Exploration/AxisSortMenu.h"
+#include "VornTrevani/Exploration/ElementInsertion.h"
 #include "VornTrevani/Charts/ExplorationInteractionState.h"
 #include "VornTrevani/Exploration/ExplorationChartType.h"
 
@@ -55,7 +56,20 @@ public:
     [[nodiscard]] QAction* interactionAction(ExplorationChartInteraction interaction) const;
     [[nodiscard]] QAction* orientationAction(ExplorationInteractionOrientation orientation) const;
 
+    // Editing (the Structure scope) shows the element group (Add Text, Add
+    // Annotation, Add Legend, Add Image) in place of the interactions.
+    void showEditingGroup(bool editing);
+    void setTextToolActive(bool active);
+    [[nodiscard]] QAction* addTextAction() const noexcept { return m_addText; }
+    [[nodiscard]] QToolButton* annotationButton() const noexcept { return m_annotationButton; }
+    [[nodiscard]] QAction* addLegendAction() const noexcept { return m_addLegend; }
+    [[nodiscard]] QAction* addImageAction() const noexcept { return m_addImage; }
+
 signals:
+    // Add Text was pressed (the text tool goes on or off).
+    void addTextRequested();
+    // Add Legend, Add Image or an entry of the annotation menu.
+    void elementRequested(vorn::ExplorationElementKind kind);
     void chartTypeChosen(vorn::ExplorationChartType type);
     void swapAxesRequested();
     void zoomToFitRequested();
@@ -77,6 +91,13 @@ private:
     QPointer<QMenu> m_sortMenu;
     std::map<ExplorationChartInteraction, QAction*> m_interactions;
     std::map<ExplorationInteractionOrientation, QAction*> m_orientations;
+    QAction* m_addText = nullptr;
+    QToolButton* m_annotationButton = nullptr;
+    QAction* m_annotationAction = nullptr;
+    QAction* m_addLegend = nullptr;
+    QAction* m_addImage = nullptr;
+    // The interaction group's actions (separators included), hidden while editing.
+    QList<QAction*> m_interactionGroup;
 };
 
 } // namespace vorn

@@ -39,6 +39,7 @@ class ExplorationFilterPopover;
 class ExplorationQueryPanel;
 class ExplorationQueryPreviewOverlay;
 class ExplorationChartDropOverlay;
+class ExplorationElementDropOverlay;
 class ExplorationChartWarningPill;
 class ExplorationColumnsView;
 class ExplorationContentController;
@@ -76,6 +77,7 @@ public:
     [[nodiscard]] ExplorationChartContainerView* chartContainer() const noexcept { return m_container; }
     [[nodiscard]] ExplorationDataNoticeOverlay* noticeOverlay() const noexcept { return m_notice; }
     [[nodiscard]] ExplorationChartDropOverlay* dropOverlay() const noexcept { return m_dropOverlay; }
+    [[nodiscard]] ExplorationElementDropOverlay* elementOverlay() const noexcept { return m_elementOverlay; }
     [[nodiscard]] ExplorationChartWarningPill* warningPill() const noexcept { return m_warningPill; }
     // The readout of the chart's interactions, over the chart.
     [[nodiscard]] ExplorationInteractionGutterView* interactionGutter() const noexcept { return m_gutter; }
@@ -121,6 +123,9 @@ private:
     void showColumns();
     void bindActivatedColumn(const std::string& column);
     void wireStructure();
+    // Adding elements: the toolbar's element group, the element drop
+    // overlay, the text tool, drawn annotations and picture files.
+    void wireElementInsertion();
     void wireQueryPane(Document& document);
     void wireFilters();
     void showFilterPopover(const std::string& column, QWidget* anchor);
@@ -144,6 +149,7 @@ private:
     QProgressBar* m_loading = nullptr;
     ExplorationDataNoticeOverlay* m_notice = nullptr;
     ExplorationChartDropOverlay* m_dropOverlay = nullptr;
+    ExplorationElementDropOverlay* m_elementOverlay = nullptr;
     ExplorationChartWarningPill* m_warningPill = nullptr;
     ExplorationInteractionGutterView* m_gutter = nullptr;
     ExplorationQueryPanel* m_queryPanel = nullptr;
