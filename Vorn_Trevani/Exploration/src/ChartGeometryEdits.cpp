@@ -186,7 +186,10 @@ std::optional<ItemEdit> resizingElement(const Chart& chart, std::string_view id,
         const Point2D origin = anchorPoint(relative->anchor, plot.width, plot.height);
         position = ItemPosition::relative(relative->anchor, px - origin.x, py - origin.y);
     } else {
-        position = ItemPosition::absolute(px, py);
+        // An absolute position is a point of the chart itself, as the chart
+        // page draws it: in plot coordinates the item would jump by the
+        // margins.
+        position = ItemPosition::absolute(x, y);
     }
     changed.fields().size = ItemSize::fixed(width, height);
     auto patch = framePatch(changed, px, py, width, height);
@@ -229,7 +232,11 @@ std::optional<ItemEdit> reanchoringItem(const Chart& chart, std::string_view id,
     const ChartItem* item = findItem(chart, id);
     if (!item)
         return std::nullopt;
-    const Point2D place = positionPoint(item->fields().position, plot.width, plot.height);
+    // Where the item stands in the plot: an absolute position is the
+    // chart's own point, less the margins it is drawn with.
+    Point2D place = positionPoint(item->fields().position, plot.width, plot.height);
+    if (std::holds_alternative<ItemPosition::Absolute>(item->fields().position.value))
+        place = {place.x - plot.margin.left, place.y - plot.margin.top};
     const Point2D origin = anchorPoint(anchor, plot.width, plot.height);
     ChartItem changed = *item;
     changed.fields().position = ItemPosition::relative(anchor, place.x - origin.x, place.y - origin.y);

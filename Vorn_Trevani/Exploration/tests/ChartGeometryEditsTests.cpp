@@ -81,9 +81,11 @@ TEST(ChartGeometryEdits, ResizePlacesTheFrameInThePlot)
     const Chart chart = geometryChart();
     const PlotFrame plot = plotFrame(420, 310, EdgeInsets {5, 10, 5, 10});
 
-    // A bottom-aligned text is placed by its bottom edge; no frame patch.
+    // A bottom-aligned text is placed by its bottom edge, an absolute
+    // position in the chart's own points (where the page draws it); no frame
+    // patch.
     const auto text = resizingElement(chart, "bottom-text", 50, 60, 100, 20, plot);
-    EXPECT_EQ(as<TextItem>(text).position, ItemPosition::absolute(40, 75));
+    EXPECT_EQ(as<TextItem>(text).position, ItemPosition::absolute(50, 80));
     EXPECT_EQ(as<TextItem>(text).size, ItemSize::fixed(100, 20));
     EXPECT_FALSE(text->patch);
     EXPECT_EQ(text->actionName, "Resize Element");
@@ -173,6 +175,9 @@ TEST(ChartGeometryEdits, ReanchoringKeepsThePlaceInTheGivenPlotAndPins)
     const auto again = reanchoringItem(chart, "corner", Anchor::topLeft, live);
     EXPECT_EQ(positionPoint(as<RectItem>(again).position, live.width, live.height),
         positionPoint(ItemPosition::relative(Anchor::bottomRight, 3, 4), live.width, live.height));
+    const auto absolute = reanchoringItem(chart, "at", Anchor::topLeft, live);
+    EXPECT_EQ(as<RectItem>(absolute).position, ItemPosition::relative(Anchor::topLeft, 70, 30))
+        << "an absolute point of the chart, 30 and 20 into its margins";
 
     EXPECT_TRUE(as<TextItem>(pinningItem(chart, "text", true)).positionPinned);
     EXPECT_FALSE(as<BarMark>(pinningItem(chart, "bar", true)).positionPinned) << "marks have no pinning";

@@ -28,6 +28,11 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
+#include "VornCharts/Views/ChartChromeViews.h"
+#include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
+#include "VornTrevani/ExplorationViews/ExplorationSidebar.h"
+#include "VornTrevani/Exploration/ExplorationElementSelection.h"
+#include "VornTrevani/Exploration/ChartElementIds.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartDropOverlay.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
@@ -635,6 +640,139 @@ TEST_F(ExplorationRoad, KeysSwitchInteractionsABrushedRangeReadsOutAndZooms)
     EXPECT_EQ(chart.interactionState().enabled, (std::set<I> {I::line, I::rangeSelection}));
     QTest::qWait(1500);
     shoot("24-zoom-undone");
+}
+
+// With the Structure scope's editing on, a rectangle is resized by its
+// handle, a text moved by a drag on the chart page and turned by its
+// rotation corner, all with the pointer; each gesture is one undo step and
+// Ctrl+Z takes them back.
+TEST_F(ExplorationRoad, EditingMovesResizesAndRotatesItemsWithThePointerAndUndoes)
+{
+    using namespace vorn::chart;
+    ASSERT_NO_FATAL_FAILURE(openCsv(QStringLiteral("sales.csv"), salesCsv()));
+    ASSERT_NO_FATAL_FAILURE(newChart(4));
+    ASSERT_NO_FATAL_FAILURE(drawPriceByRegion());
+    ExplorationContentController* controller = page->controller();
+    const auto live = [&]() -> const Chart& { return *controller->chartCommit().liveChart(); };
+    const auto itemOf = [&](const std::string& id) { return findItem(live(), id); };
+
+    // The items to edit stand on the chart (added as the chart's own; their
+    // insertion tools are not the point here).
+    {
+        Chart chart = live();
+        RectItem box("road-rect", ItemPosition::absolute(380, 120),
+            MarkStyle(FillStyle::solid(Color::srgb(0.2, 0.5, 0.9, 0.6)), std::nullopt, CornerRadii::uniform(4),
+                std::nullopt, 1));
+        box.size = ItemSize::fixed(140, 80);
+        box.zIndex = 50;
+        TextItem note("road-text", ItemPosition::relative(Anchor::topLeft, 120, 60), "Drag me", Font {});
+        note.font.size = 28;
+        note.zIndex = 51;
+        chart.items.push_back(box);
+        chart.items.push_back(note);
+        ASSERT_TRUE(controller->commitChartKeepingRows(chart, QStringLiteral("Add Items")));
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
+
+    // Structure: the page takes element clicks and shows the selection chrome.
+    click(page->sidebar()->scopeControl()->buttons()[1]);
+    ASSERT_TRUE(processEventsUntil([&] { return controller->isEditingMode() && settled(); }, timeoutMs));
+    QTest::qWait(800);
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(&controller->exploration());
+    charts::ChartViewCore& core = page->chartView()->core();
+    QWidget* overlay = &page->chartView()->selectionOverlay();
+
+    // Where an item is drawn: the page reports its bounds when it is selected.
+    const auto boundsOf = [&](const std::string& id) -> QRectF {
+        core.selectItem(QString::fromStdString(id));
+        processEventsUntil([&] {
+            const auto& config = core.overlay().configuration();
+            return config && config->itemId == QString::fromStdString(id);
+        }, 10000);
+        const auto& config = core.overlay().configuration();
+        return config ? config->bounds : QRectF();
+    };
+    const auto drag = [&](QPointF from, QPointF to) {
+        QWindow* target = windowOf(overlay);
+        QTest::mouseMove(target, inWindow(overlay, from.toPoint()));
+        QTest::qWait(100);
+        QTest::mousePress(target, Qt::LeftButton, {}, inWindow(overlay, from.toPoint()));
+        for (int step = 1; step <= 10; ++step) {
+            const QPointF at = from + (to - from) * (step / 10.0);
+            QTest::mouseMove(target, inWindow(overlay, at.toPoint()));
+            QTest::qWait(30);
+        }
+        QTest::mouseRelease(target, Qt::LeftButton, {}, inWindow(overlay, to.toPoint()));
+    };
+
+    // --- The rectangle, clicked then resized by its bottom-right handle.
+    const QRectF rectBounds = boundsOf("road-rect");
+    ASSERT_FALSE(rectBounds.isEmpty()) << "the page drew the rectangle";
+    core.deselect();
+    click(overlay, rectBounds.center().toPoint());
+    ASSERT_TRUE(processEventsUntil([&] {
+        return page->selection().current() && page->selection().current()->id == "road-rect"
+            && core.overlay().configuration();
+    }, 10000)) << "the pointer selected the rectangle";
+    shoot("25-rectangle-selected");
+    const QRectF chrome = core.overlay().chromeRect();
+    drag(chrome.bottomRight() - QPointF(1, 1), chrome.bottomRight() + QPointF(60, 40));
+    ASSERT_TRUE(processEventsUntil([&] { return undo->undoActionName() == QStringLiteral("Resize Element"); }, 10000))
+        << "the handle's drag ended in one resize";
+    const auto* resized = itemOf("road-rect")->as<RectItem>();
+    const auto& size = std::get<ItemSize::Fixed>(resized->size->value);
+    EXPECT_GT(size.width, 170);
+    EXPECT_GT(size.height, 100);
+    const auto& corner = std::get<ItemPosition::Absolute>(resized->position.value);
+    EXPECT_NEAR(corner.x, 380, 3) << "the dragged corner is the bottom-right one: the top-left stays";
+    EXPECT_NEAR(corner.y, 120, 3);
+    ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
+    shoot("26-rectangle-resized");
+
+    // --- The text, clicked then dragged on the chart page.
+    const QRectF textBounds = boundsOf("road-text");
+    ASSERT_FALSE(textBounds.isEmpty()) << "the page drew the text";
+    core.deselect();
+    click(overlay, textBounds.center().toPoint());
+    ASSERT_TRUE(processEventsUntil([&] {
+        return page->selection().current() && page->selection().current()->id == "road-text";
+    }, 10000)) << "the pointer selected the text";
+    drag(textBounds.center(), textBounds.center() + QPointF(90, 70));
+    ASSERT_TRUE(processEventsUntil([&] { return undo->undoActionName() == QStringLiteral("Move Element"); }, 10000))
+        << "the drag ended in one move";
+    const auto& moved = std::get<ItemPosition::Relative>(itemOf("road-text")->fields().position.value);
+    EXPECT_NEAR(moved.offsetX, 210, 4);
+    EXPECT_NEAR(moved.offsetY, 130, 4);
+    ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
+    shoot("27-text-moved");
+
+    // --- The text turned by the rotation zone just outside its top-right corner.
+    const QRectF movedBounds = boundsOf("road-text");
+    ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
+    const QRectF textChrome = core.overlay().chromeRect();
+    const QPointF rotationZone = textChrome.topRight() + QPointF(8, -8);
+    drag(rotationZone, QPointF(textChrome.right() + 8, textChrome.bottom() + 40));
+    ASSERT_TRUE(processEventsUntil([&] { return undo->undoActionName() == QStringLiteral("Rotate Text"); }, 10000))
+        << "the rotation ended in one step";
+    EXPECT_NE(itemOf("road-text")->as<TextItem>()->rotation, 0);
+    EXPECT_FALSE(movedBounds.isEmpty());
+    ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
+    shoot("28-text-rotated");
+
+    // --- Ctrl+Z three times: the rotation, the move and the resize go.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
+    for (int i = 0; i < 3; ++i) {
+        page->chartContainer()->setFocus();
+        press(window, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return undo->undoActionName() == QStringLiteral("Add Items"); }, timeoutMs));
+    EXPECT_EQ(itemOf("road-text")->as<TextItem>()->rotation, 0);
+    EXPECT_EQ(itemOf("road-text")->fields().position, ItemPosition::relative(Anchor::topLeft, 120, 60));
+    EXPECT_EQ(itemOf("road-rect")->fields().size, ItemSize::fixed(140, 80));
+    QTest::qWait(1500);
+    shoot("29-edits-undone");
 }
 
 } // namespace

@@ -154,7 +154,7 @@ TEST(ExplorationDirectEdits, MovesResizesAndLegendSizesAreOneStepEachAndRefreshT
     EXPECT_EQ(tab.calls("update("), 1);
     EXPECT_TRUE(tab.calls("\\\"frame\\\"") + tab.calls("\"frame\"") >= 1);
     emit tab.core.didResizeItem("box-rect", QRectF(80, 60, 50, 40), true);
-    EXPECT_EQ(tab.item<RectItem>("box-rect").position, ItemPosition::absolute(50, 40));
+    EXPECT_EQ(tab.item<RectItem>("box-rect").position, ItemPosition::absolute(80, 60)) << "the chart's own point";
     EXPECT_EQ(tab.item<RectItem>("box-rect").size, ItemSize::fixed(50, 40));
     EXPECT_EQ(tab.undo().undoActionName(), "Resize Element");
     EXPECT_EQ(tab.refreshes, 1) << "another item is selected";
@@ -278,9 +278,10 @@ TEST(ExplorationDirectEdits, ReanchoringKeepsTheItemWhereTheLiveChartDrawsIt)
     const PlotFrame plot = tab.controller->livePlotFrame();
     EXPECT_EQ(plot.width, 400) << "460 wide less the live margins";
     EXPECT_EQ(plot.height, 300);
+    // At the chart's (100, 50): the plot's (70, 30) with the live margins.
     tab.controller->setItemAnchor("box-rect", Anchor::center);
     const RectItem& anchored = tab.item<RectItem>("box-rect");
-    EXPECT_EQ(anchored.position, ItemPosition::relative(Anchor::center, -100, -100));
+    EXPECT_EQ(anchored.position, ItemPosition::relative(Anchor::center, -130, -120));
     EXPECT_TRUE(anchored.positionPinned);
     EXPECT_EQ(tab.undo().undoActionName(), "Change Anchor");
 

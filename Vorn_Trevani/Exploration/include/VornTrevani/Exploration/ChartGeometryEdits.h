@@ -8,8 +8,10 @@
 // a value from the page is unusable (not finite, an empty axis range): the
 // page is outside input and a chart with such a number could not be stored.
 //
-// Geometry: the page reports frames in chart-view points; items are placed
-// in plot coordinates (the origin at the plot area's top-left corner).
+// Geometry: the page reports frames in chart-view points. A relative
+// position is measured from an anchor of the plot area (the chart less its
+// margins); an absolute one is a point of the chart itself, as the page
+// draws it.
 //
 // Element ids: see ChartElementIds.h. Pure; action names are translated on
 // the calling thread.
