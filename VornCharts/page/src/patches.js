@@ -8,6 +8,9 @@
 
 const isObject = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
 const isNumber = (v) => typeof v === 'number' && Number.isFinite(v);
+const isPosition = (v) => isObject(v) && ((v.type === 'absolute' && isNumber(v.x) && isNumber(v.y))
+  || (v.type === 'relative' && typeof v.anchor === 'string' && isNumber(v.offsetX ?? 0) && isNumber(v.offsetY ?? 0)));
+const isSize = (v) => isObject(v) && v.type === 'fixed' && isNumber(v.width) && isNumber(v.height);
 const MARKS = new Set(['bar', 'line', 'area', 'point', 'cell', 'rule', 'functionPlot']);
 
 function style(item) {
@@ -66,6 +69,15 @@ const HANDLERS = {
   strokeWidth(item, value) { if (MARKS.has(item.type) && isNumber(value)) item.strokeWidth = value; },
   dashArray(item, value) { if (MARKS.has(item.type) && Array.isArray(value) && value.every(isNumber)) item.dashArray = value; },
   rotation(item, value) { if ((item.type === 'text' || item.type === 'image') && isNumber(value)) item.rotation = value; },
+  // A rectangle or an image dragged to a new frame: its position and size
+  // as the chart stores them (the plot-coordinate x, y, width and height
+  // travel beside them).
+  frame(item, value) {
+    if ((item.type !== 'rect' && item.type !== 'image') || !isObject(value) || !isPosition(value.position)) return;
+    if (value.size !== undefined && !isSize(value.size)) return;
+    item.position = { ...value.position };
+    if (value.size !== undefined) item.size = { ...value.size };
+  },
   fit(item, value) { if (item.type === 'image' && ['contain', 'cover', 'stretch'].includes(value)) style(item).fit = value; },
 };
 

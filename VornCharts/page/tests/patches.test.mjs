@@ -40,6 +40,10 @@ test('each property lands where its item kind keeps it', () => {
     ['a', 'lineStroke', { key: 'line', color: blue }, (s) => item(s, 'a').line.stroke, blue],
     ['a', 'lineStroke', { key: 'startLine', color: blue }, (s) => item(s, 'a').startLine.stroke, blue],
     ['a', 'lineOpacity', { key: 'line', opacity: 1.5 }, (s) => item(s, 'a').line.opacity, 1.5],
+    ['r', 'frame', { position: { type: 'absolute', x: 40, y: 75 }, size: { type: 'fixed', width: 100, height: 20 }, x: 40, y: 75, width: 100, height: 20 },
+      (s) => [item(s, 'r').position, item(s, 'r').size], [{ type: 'absolute', x: 40, y: 75 }, { type: 'fixed', width: 100, height: 20 }]],
+    ['i', 'frame', { position: { type: 'relative', anchor: 'bottomRight', offsetX: 0, offsetY: 0 }, x: 400, y: 300, width: 10, height: 10 },
+      (s) => item(s, 'i').position, { type: 'relative', anchor: 'bottomRight', offsetX: 0, offsetY: 0 }],
   ];
   for (const [itemId, property, value, read, expected] of cases) {
     assert.equal(applyPatches(spec, [{ itemId, property, value }]), true, `${itemId}.${property}`);
@@ -59,6 +63,11 @@ test('unknown items, properties and hostile keys change nothing', () => {
   assert.equal(applyPatches(spec, [{ itemId: 't', property: 'constructor', value: 1 }]), false);
   applyPatches(spec, [{ itemId: 'a', property: 'lineStroke', value: { key: '__proto__', color: red } }]);
   applyPatches(spec, [{ itemId: 't', property: 'rotation', value: 'ninety' }, { itemId: 'i', property: 'fit', value: 'fill' }]);
+  // A frame only moves rectangles and images, and only to a real place.
+  applyPatches(spec, [{ itemId: 't', property: 'frame', value: { position: { type: 'absolute', x: 1, y: 2 } } },
+    { itemId: 'r', property: 'frame', value: { position: { type: 'absolute', x: 'left', y: 2 } } },
+    { itemId: 'r', property: 'frame', value: { position: { type: 'absolute', x: 1, y: 2 }, size: { type: 'fixed', width: null, height: 2 } } },
+    { itemId: 'i', property: 'frame', value: null }]);
   assert.equal(applyPatches(spec, 'not a list'), false);
   assert.equal(JSON.stringify(spec), before);
   assert.equal({}.polluted, undefined);

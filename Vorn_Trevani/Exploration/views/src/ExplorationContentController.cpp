@@ -6,6 +6,7 @@
 #include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Exploration/AxisSwap.h"
 #include "VornTrevani/Exploration/CategoryScroll.h"
+#include "VornTrevani/Exploration/ChartElementIds.h"
 #include "VornTrevani/Exploration/ChartItemClipboard.h"
 #include "VornTrevani/Exploration/ChartQueryFlow.h"
 #include "VornTrevani/Exploration/ColumnReplacement.h"
@@ -734,10 +735,11 @@ void ExplorationContentController::chartPushed(const Chart& chart)
     emit liveChartChanged();
     if (!m_chartView)
         return;
-    if (auto patch = std::exchange(m_pushAsPatch, std::nullopt)) {
-        // One property changed: the page applies it and the chart is noted
-        // as the one it shows, as an inspector commit with a patch.
-        m_chartView->applyPatch(*patch);
+    if (m_pushKeepsRows && m_pushPatch) {
+        // The page already shows the value (a drag's previews), or one
+        // property changed: the patch reaches the page, and the chart is
+        // recorded as applied without a new mount.
+        m_chartView->applyPatches({*m_pushPatch});
         m_chartView->noteAppliedSpec(chartForView(chart));
         return;
     }
@@ -961,6 +963,12 @@ void ExplorationContentController::pasteElement()
 
 bool ExplorationContentController::commitItemChange(const ChartItem& item, const QString& actionName)
 {
+    return commitItemChange(item, std::nullopt, actionName);
+}
+
+bool ExplorationContentController::commitItemChange(const ChartItem& item, const std::optional<PropertyPatch>& patch,
+    const QString& actionName, std::optional<ChartAnimation> animation)
+{
     const auto& live = m_commit->liveChart();
     if (!live)
         return false;
@@ -971,7 +979,149 @@ bool ExplorationContentController::commitItemChange(const ChartItem& item, const
         return false;
     *found = item;
     changed.animation.reset();
-    return commitChartKeepingRows(changed, actionName);
+    m_pushPatch = patch;
+    m_pushAnimation = animation;
+    const bool committed = commitChartKeepingRows(changed, actionName);
+    m_pushPatch.reset();
+    m_pushAnimation.reset();
+    return committed;
+}
+
+void ExplorationContentController::applyItemLive(const ChartItem& item)
+{
+    const auto& live = m_commit->liveChart();
+    if (!live)
+        return;
+    Chart preview = *live;
+    ChartItem* found = findItem(preview, item.id());
+    if (!found)
+        return;
+    *found = item;
+    showChartAtOnce(preview);
+}
+
+void ExplorationContentController::commitAnnotation(const AnnotationItem& annotation, const Chart& chart,
+    const QString& actionName)
+{
+    Chart changed = chart;
+    ChartItem* found = findItem(changed, annotation.id());
+    if (!found)
+        return;
+    *found = annotation;
+    changed.animation.reset();
+    commitChartKeepingRows(changed, actionName);
+}
+
+void ExplorationContentController::commitOrPreview(const std::optional<ItemEdit>& edit, bool committed)
+{
+    if (!edit)
+        return;
+    if (committed)
+        commitItemChange(edit->item, edit->patch, edit->actionName);
+    else if (edit->patch && m_chartView)
+        m_chartView->applyPatches({*edit->patch});
+    else
+        applyItemLive(edit->item);
+}
+
+PlotFrame ExplorationContentController::livePlotFrame() const
+{
+    const auto& live = m_commit->liveChart();
+    const QSizeF size = m_chartView ? m_chartView->size() : QSizeF();
+    return plotFrame(size.width(), size.height(), live ? live->margin : EdgeInsets {});
+}
+
+void ExplorationContentController::moveElement(const std::string& id, const ItemPosition& position, bool committed)
+{
+    if (const auto& live = m_commit->liveChart())
+        commitOrPreview(movingElement(*live, id, position), committed);
+}
+
+void ExplorationContentController::changeCornerRadius(const std::string& id, bool committed, const CornerRadii& radii)
+{
+    if (const auto& live = m_commit->liveChart())
+        commitOrPreview(changingCornerRadius(*live, id, radii), committed);
+}
+
+void ExplorationContentController::resizeElement(const std::string& id, bool committed, double x, double y,
+    double width, double height)
+{
+    if (const auto& live = m_commit->liveChart())
+        commitOrPreview(resizingElement(*live, id, x, y, width, height, livePlotFrame()), committed);
+}
+
+void ExplorationContentController::rotateElement(const std::string& id, bool committed, double angle)
+{
+    if (const auto& live = m_commit->liveChart())
+        commitOrPreview(rotatingElement(*live, id, angle), committed);
+}
+
+void ExplorationContentController::setItemAnchor(const std::string& id, Anchor anchor)
+{
+    // Measured in the plot as drawn now, so the item stays where it is.
+    if (const auto& live = m_commit->liveChart())
+        commitOrPreview(reanchoringItem(*live, id, anchor, livePlotFrame()), true);
+}
+
+void ExplorationContentController::setItemAnchorPosition(const std::string& id, bool pinned)
+{
+    if (const auto& live = m_commit->liveChart())
+        commitOrPreview(pinningItem(*live, id, pinned), true);
+}
+
+void ExplorationContentController::adjustAxisRange(const std::string& axisId, double min, double max, bool committed)
+{
+    const auto& live = m_commit->liveChart();
+    const auto axis = live ? axisWithFixedDomain(*live, axisId, min, max) : std::nullopt;
+    if (!axis)
+        return;
+    if (committed)
+        commitItemChange(*axis, std::nullopt, tr("Adjust Axis Range"));
+    else
+        applyItemLive(*axis);
+}
+
+void ExplorationContentController::resizeLegend(const std::string& id, std::optional<double> symbolSize,
+    std::optional<double> gradientLength, std::optional<double> gradientThickness, bool committed)
+{
+    if (const auto& live = m_commit->liveChart())
+        commitOrPreview(resizingLegend(*live, id, symbolSize, gradientLength, gradientThickness), committed);
+}
+
+void ExplorationContentController::adjustAnnotation(const std::string& id, const std::string& lineKey, double value,
+    bool committed)
+{
+    if (const auto& live = m_commit->liveChart())
+        commitOrPreview(adjustingAnnotationLine(*live, id, lineKey, value), committed);
+}
+
+void ExplorationContentController::changeAnnotationLabel(const QString& text, const std::string& annotationId)
+{
+    const auto& live = m_commit->liveChart();
+    const auto edit = live ? changingAnnotationLabel(*live, annotationId, text) : std::nullopt;
+    if (edit)
+        commitAnnotation(*edit->item.as<AnnotationItem>(), *live, edit->actionName);
+}
+
+void ExplorationContentController::moveAnnotationLabel(const std::string& annotationId, double offsetX, double offsetY)
+{
+    const auto& live = m_commit->liveChart();
+    const auto edit = live ? movingAnnotationLabel(*live, annotationId, offsetX, offsetY) : std::nullopt;
+    if (edit)
+        commitAnnotation(*edit->item.as<AnnotationItem>(), *live, edit->actionName);
+}
+
+void ExplorationContentController::moveDataLabels(const std::string& markId, Anchor anchor, bool inside,
+    double offsetX, double offsetY)
+{
+    if (const auto& live = m_commit->liveChart())
+        commitOrPreview(movingDataLabels(*live, markId, LabelPlacement {anchor, inside, offsetX, offsetY}), true);
+}
+
+void ExplorationContentController::moveAxisLabel(const std::string& axisId, double offsetX, double offsetY)
+{
+    if (const auto& live = m_commit->liveChart())
+        commitOrPreview(movingAxisLabel(*live, axisId, offsetX, offsetY), true);
 }
 
 // ---------------------------------------------------------------- plot area, background, theme
@@ -1064,9 +1214,9 @@ bool ExplorationContentController::setChartBackground(const std::optional<Color>
     Chart changed = *live;
     changed.background = color;
     changed.animation.reset();
-    m_pushAsPatch = PropertyPatch::background(color);
+    m_pushPatch = PropertyPatch::background(color);
     const bool committed = commitChartKeepingRows(changed, actionName);
-    m_pushAsPatch.reset();
+    m_pushPatch.reset();
     return committed;
 }
 

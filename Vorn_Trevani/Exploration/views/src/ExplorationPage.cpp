@@ -17,6 +17,7 @@
 #include "VornTrevani/Exploration/DynamicFrameContents.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentDivider.h"
+#include "VornTrevani/ExplorationViews/ExplorationEditingEventRouter.h"
 #include "VornTrevani/ExplorationViews/ExplorationFilterPopover.h"
 #include "VornTrevani/ExplorationViews/ExplorationFilterShelf.h"
 #include "VornTrevani/Exploration/ChartCanvasPlacement.h"
@@ -582,6 +583,9 @@ void ExplorationPage::wireStructure()
         m_structure->beginRenaming(id);
     });
     m_container->setKeyHandler([this](const QKeyEvent& event) { return handleChartKey(event); });
+    // The page's direct edits (moves, resizes, labels…) reach the controller
+    // while the tab shows.
+    new ExplorationEditingEventRouter(m_chartView->core(), *m_controller, *m_selection, [this] { return isVisible(); }, this);
     // Structure edits the chart's elements; Columns shows the shelves.
     connect(m_sidebar, &ExplorationSidebar::scopeSelected, this, [this](ExplorationSidebarScope scope) {
         const bool structure = scope == ExplorationSidebarScope::chartStructure;

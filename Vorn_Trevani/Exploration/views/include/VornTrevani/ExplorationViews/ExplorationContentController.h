@@ -20,6 +20,7 @@
 #include "VornTrevani/Exploration/AxisSortMenu.h"
 #include "VornTrevani/Exploration/ChartDataLoader.h"
 #include "VornTrevani/Exploration/ChartElementEdits.h"
+#include "VornTrevani/Exploration/ChartGeometryEdits.h"
 #include "VornTrevani/Exploration/ElementInsertion.h"
 #include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/Exploration/ExplorationChartType.h"
@@ -206,6 +207,48 @@ public:
     void setReplaceStylesQuestion(std::function<ReplaceStylesAnswer()> question) { m_replaceStylesQuestion = std::move(question); }
     [[nodiscard]] Document* document() const;
 
+    // The same with the page update: with a patch the page is sent only the
+    // patch (it already shows the value, say from a drag's previews) and the
+    // chart is noted as applied without a new mount; without one the chart
+    // is pushed, with the animation.
+    bool commitItemChange(const chart::ChartItem& item, const std::optional<chart::PropertyPatch>& patch,
+        const QString& actionName, std::optional<chart::ChartAnimation> animation = std::nullopt);
+    // A preview: the page shows the live chart with the item replaced;
+    // nothing is recorded or stored.
+    void applyItemLive(const chart::ChartItem& item);
+    // The annotation replaces the one with its id in `chart`, committed as
+    // one undo step under the name; nothing when the chart has no such id.
+    void commitAnnotation(const chart::AnnotationItem& annotation, const chart::Chart& chart, const QString& actionName);
+
+    // ---- direct edits on the chart page. While a gesture runs (`committed`
+    // false) the page previews the value and nothing is recorded; the end
+    // of the gesture is one undo step. Values from the page that are not
+    // finite (or an empty axis range) change nothing.
+    void moveElement(const std::string& id, const chart::ItemPosition& position, bool committed);
+    void changeCornerRadius(const std::string& id, bool committed, const chart::CornerRadii& radii);
+    // The frame in chart-view points.
+    void resizeElement(const std::string& id, bool committed, double x, double y, double width, double height);
+    void rotateElement(const std::string& id, bool committed, double angle);
+    // The inspector's anchor grid: the item keeps its place in the plot as
+    // drawn now (the live chart's margins) and is pinned.
+    void setItemAnchor(const std::string& id, chart::Anchor anchor);
+    void setItemAnchorPosition(const std::string& id, bool pinned);
+    // The plot the live chart is drawn in, in the chart view's size.
+    [[nodiscard]] PlotFrame livePlotFrame() const;
+    // "Adjust Axis Range": the axis's domain fixed to min…max.
+    void adjustAxisRange(const std::string& axisId, double min, double max, bool committed);
+    // "Resize Legend": the sizes the page reports, each when given.
+    void resizeLegend(const std::string& id, std::optional<double> symbolSize, std::optional<double> gradientLength,
+        std::optional<double> gradientThickness, bool committed);
+    // "Adjust Annotation": one line of an annotation dragged to the value.
+    void adjustAnnotation(const std::string& id, const std::string& lineKey, double value, bool committed);
+    // A text committed on the page: a text's text, an axis's label, a
+    // legend's title.
+    void commitElementText(const std::string& id, const QString& text) { renameElement(id, text); }
+    void changeAnnotationLabel(const QString& text, const std::string& annotationId);
+    void moveAnnotationLabel(const std::string& annotationId, double offsetX, double offsetY);
+    void moveDataLabels(const std::string& markId, chart::Anchor anchor, bool inside, double offsetX, double offsetY);
+    void moveAxisLabel(const std::string& axisId, double offsetX, double offsetY);
     // Element editing (the Structure scope): the page shows its selection
     // chrome and takes element clicks.
     void setEditingMode(bool editing);
@@ -369,6 +412,9 @@ private:
     void sourceFrameDidChange(Completion completion = {}, std::function<void(const QString&)> onFailure = {});
     void setLoading(bool loading);
     void commitElementEdit(const std::optional<ChartElementEdit>& edit);
+    // A direct edit: committed as one step, or previewed by its patch alone
+    // when it has one, else by a chart copy.
+    void commitOrPreview(const std::optional<ItemEdit>& edit, bool committed);
     // Every chart for the chart view goes through these: in data mode with
     // the interactions and the gutter's strip, in editing mode without.
     void showChartAtOnce(const chart::Chart& chart);
@@ -412,8 +458,6 @@ private:
     std::optional<chart::ChartAnimation> m_pushAnimation;
     // The theme id and the last applied one become `id`; undo puts `previous` back.
     void setThemeId(const std::string& id, const std::string& previous);
-    // The chart being committed reaches the page as this patch, not whole.
-    std::optional<chart::PropertyPatch> m_pushAsPatch;
     std::string m_themeId = "default";
     std::function<ReplaceStylesAnswer()> m_replaceStylesQuestion;
     // An insertion's commit sends only its item to the page.
@@ -424,6 +468,9 @@ private:
     // its own, then selects it; false when not committed.
     bool commitInsertion(const chart::Chart& chart, const chart::ChartItem& item, const QString& actionName);
     [[nodiscard]] std::optional<std::pair<double, double>> columnStatistics(const std::string& column) const;
+    // The patch that shows the chart being committed (the page is not sent
+    // the whole chart then).
+    std::optional<chart::PropertyPatch> m_pushPatch;
 };
 
 } // namespace vorn
