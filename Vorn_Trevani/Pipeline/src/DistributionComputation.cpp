@@ -135,13 +135,12 @@ void FrameComputation::computeDistributionCharts(const ComputeRunPtr& run, const
                 break;
             if (run->isHidden)
                 continue;
-            applyIfCurrent(run, [run, name](DataFrameController* controller, DataFrame& frame) {
+            applyIfCurrent(run, [name](DataFrameController* controller, DataFrame& frame) {
                 storeFrameState(controller, frame, [&name](FrameState& state) {
                     FrameDistributions& distributions = state.distributions.edit();
                     distributions.isLoadingChart[name] = true;
                     distributions.charts.erase(name);
                 });
-                run->chartsRequested.insert(name);
             });
             DistributionChartDataPtr chart;
             try {
@@ -149,23 +148,21 @@ void FrameComputation::computeDistributionCharts(const ComputeRunPtr& run, const
             } catch (...) {
                 const VornError error = currentErrorAsVornError();
                 captureErrorLater(run->document, error);
-                applyIfCurrent(run, [run, name](DataFrameController* controller, DataFrame& frame) {
+                applyIfCurrent(run, [name](DataFrameController* controller, DataFrame& frame) {
                     storeFrameState(controller, frame,
                         [&name](FrameState& state) { state.distributions.edit().isLoadingChart[name] = false; });
-                    run->chartsRequested.erase(name);
                 });
                 run->task->chartsProgress()->addCompletedUnitCount(1);
                 continue;
             }
             if (!run->isCurrent())
                 break;
-            applyIfCurrent(run, [run, name, chart](DataFrameController* controller, DataFrame& frame) {
+            applyIfCurrent(run, [name, chart](DataFrameController* controller, DataFrame& frame) {
                 publishFrameState(controller, frame, FrameChange::distributions, [&name, &chart](FrameState& state) {
                     FrameDistributions& distributions = state.distributions.edit();
                     distributions.charts[name] = chart;
                     distributions.isLoadingChart[name] = false;
                 });
-                run->chartsRequested.erase(name);
             });
             run->task->chartsProgress()->addCompletedUnitCount(1);
         }

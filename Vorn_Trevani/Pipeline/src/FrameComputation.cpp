@@ -232,7 +232,6 @@ void FrameComputation::schemaDidArrive(const ComputeRunPtr& run, const Schema& s
         if (!run->isHidden)
             for (const auto& candidate : candidates)
                 charted.push_back(candidate.first);
-        run->chartsRequested.insert(charted.begin(), charted.end());
         publishFrameState(controller, *frame, FrameChange::loading, [&charted](FrameState& state) {
             state.isLoadingDistributions = true;
             FrameDistributions& distributions = state.distributions.edit();
@@ -381,16 +380,17 @@ void FrameComputation::finish(const ComputeRunPtr& run)
     DataFrame* frame = owner.frame;
     if (!frame || !run->isCurrent())
         return;
-    // The newest computation ends every loading flag it raised, whatever
-    // became of its stages (an answer dropped or failed included).
-    publishFrameState(owner.controller.get(), *frame, FrameChange::loading, [&run](FrameState& state) {
+    // The newest computation ends every loading flag, whatever became of its
+    // stages (an answer dropped or failed included), and also those an
+    // earlier computation it replaced raised and never ended: a run without
+    // distributions leaves no chart coming.
+    publishFrameState(owner.controller.get(), *frame, FrameChange::loading, [](FrameState& state) {
         state.isLoadingPreview = false;
         state.isLoadingDistributions = false;
-        if (!run->chartsRequested.empty()) {
-            FrameDistributions& distributions = state.distributions.edit();
-            for (const std::string& column : run->chartsRequested)
-                distributions.isLoadingChart[column] = false;
-        }
+        const auto& flags = state.distributions->isLoadingChart;
+        if (std::any_of(flags.begin(), flags.end(), [](const auto& flag) { return flag.second; }))
+            for (auto& flag : state.distributions.edit().isLoadingChart)
+                flag.second = false;
     });
     // A computation that succeeded clears the frame's compute error (and so
     // the error overlay); a filter error stays.

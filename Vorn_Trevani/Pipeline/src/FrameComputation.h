@@ -54,8 +54,6 @@ struct ComputeRun {
     ExternalCredentials credentials;
     // Set by any stage that failed (main thread).
     bool failed = false;
-    // Columns whose chart this run asked for and has not answered (main thread).
-    std::set<std::string> chartsRequested;
 
     [[nodiscard]] bool isCurrent() const { return processManager->isCurrent(processId); }
     // The owner (controller, or the frame itself) and the document still exist.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 
@@ -173,6 +174,26 @@ TEST(FramePipeline, ANumberOrDateColumnCountedBeforeItsChartsTurnHasItsChartComi
         EXPECT_FALSE(loading) << name << ": the computation ends every flag it raised";
     EXPECT_EQ(chartKinds(*frame),
         (std::vector<std::string>{"amount:binned", "day:time", "flag:boolean", "id:binned", "name:string"}));
+}
+
+// A computation without distributions that replaces one still charting
+// leaves no chart shown as coming: the replaced run never ends its flags.
+TEST(FramePipeline, AComputationReplacingOneThatWasChartingEndsItsChartFlags)
+{
+    PipelineDocument fixture;
+    const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(20000)));
+    ASSERT_TRUE(settleFrame(fixture, *frame));
+    const auto controller = fixture.controller(*frame);
+    ASSERT_TRUE(controller);
+    const auto anyChartComing = [&] {
+        const auto& flags = frame->state()->distributions->isLoadingChart;
+        return std::any_of(flags.begin(), flags.end(), [](const auto& flag) { return flag.second; });
+    };
+    controller->computeFrame(true);
+    ASSERT_TRUE(processEventsUntil(anyChartComing, 20000)) << "the full computation shows its charts as coming";
+    controller->computeFrame(false);
+    ASSERT_TRUE(settleFrame(fixture, *frame));
+    EXPECT_FALSE(anyChartComing());
 }
 
 // A frame of the change history's own (internal) is computed once when
