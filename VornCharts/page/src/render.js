@@ -187,7 +187,13 @@ function buildScale(spec, table, orientation, plot) {
   const logFixed = scaleType === 'log' && fixed && fixed[0] > 0 && fixed[1] > 0;
   let scale = logFixed || (scaleType === 'log' && !fixed && min > 0) ? scaleLog() : timeLike ? scaleUtc() : scaleLinear();
   scale = scale.domain(fixed || (timeLike ? [new Date(min), new Date(max)] : [min, max])).range(range);
-  if (logFixed) scale = scale.clamp(true);
+  if (logFixed) {
+    // Only values a log scale cannot place (0 and below) go to the range's
+    // foot; others outside the range are drawn outside it, as on a linear axis.
+    const log = scale;
+    const foot = log.range()[0];
+    scale = Object.assign((v) => (v > 0 ? log(v) : foot), log);
+  }
   if (!fixed) scale = scale.nice();
   return { scale, kind: timeLike ? 'time' : 'linear', axis };
 }
@@ -659,7 +665,13 @@ function drawMarkLabel(g, mark, table, row, x, y) {
   let label = '';
   if (text.type === 'constant') label = text.text;
   else { const v = valueOf({ type: 'field', field: text.field }, table, row); label = v === null ? '' : typeof v === 'number' ? formatter(text.format)(v) : String(v); }
-  svgText(g, label, { x, y: y - 4 + (mark.label.placement?.offsetY || 0), 'text-anchor': 'middle', 'font-size': mark.label.font?.size || 11, fill: css(mark.label.color, 'rgba(0,0,0,0.75)'), 'font-family': DEFAULT_FONT });
+  // Turned about its own anchor point, as the inspector's dial shows it.
+  const lx = x + (mark.label.placement?.offsetX || 0);
+  const ly = y - 4 + (mark.label.placement?.offsetY || 0);
+  const angle = Number(mark.label.rotation) || 0;
+  const opacity = Number.isFinite(mark.label.opacity) ? mark.label.opacity : 1;
+  svgText(g, label, { x: lx, y: ly, 'text-anchor': 'middle', 'font-size': mark.label.font?.size || 11, fill: css(mark.label.color, 'rgba(0,0,0,0.75)'), 'font-family': DEFAULT_FONT,
+    opacity: opacity === 1 ? null : opacity, transform: angle ? `rotate(${angle} ${lx} ${ly})` : null });
 }
 
 // The nearest drawn point within `radius` (any mark), by Delaunay search.

@@ -57,6 +57,8 @@ test('a fixed log range above 0 is drawn in powers, values at or below 0 at its 
   ], [{ name: 'x', kind: 'numeric', values: [1, 2] }, { name: 'y', kind: 'numeric', values: [0, 100] }]);
   assert.ok(Math.abs(scene.y.scale(10) - (360 - 340 / 3)) < 1e-6, String(scene.y.scale(10)));
   assert.equal(scene.y.scale(0), 360, 'the foot of the range');
+  assert.ok(scene.y.scale(10000) < 20, 'a value above the range is drawn above it, not on its edge');
+  assert.ok(scene.y.scale(0.1) > 360, 'a value below the range but above 0 is drawn below it');
   const linear = drawn([
     axis('y', 'left', { scaleType: 'log', domain: { type: 'fixed', min: 0, max: 1000 } }),
     points,
@@ -132,4 +134,19 @@ test('the plot gives way to the room the axes keep beside it', () => {
   assert.deepEqual(scene.plot, { x: 60, y: 48, width: 600 - 60 - 116, height: 400 - 48 - 40 }, 'the largest inset on each side');
   const { scene: plain } = drawn([axis('x', 'bottom', { scaleType: 'linear', inset: { top: 'a', right: -5 } }), points], columns);
   assert.deepEqual(plain.plot, { x: 60, y: 20, width: 520, height: 340 }, 'no usable inset leaves the margin');
+});
+
+test('a bar’s data labels turn by their rotation about their own point and keep their offsets', () => {
+  const bars = { type: 'bar', id: 'b', zIndex: 1, visible: true, x: { type: 'field', field: 'region' }, y: { type: 'field', field: 'price' },
+    label: { text: { type: 'field', field: 'price' }, placement: { anchor: 'top', inside: false, offsetX: 6, offsetY: 0 }, rotation: 270, opacity: 0.5 } };
+  const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>');
+  const host = dom.window.document.getElementById('chart-host');
+  const spec = { margin: { top: 20, right: 20, bottom: 40, left: 60 }, items: [axis('x', 'bottom', { scaleType: 'band' }), axis('y', 'left', { scaleType: 'linear' }), bars] };
+  render(host, spec, tableFromSpec({ columns: [{ name: 'region', kind: 'categorical', values: ['North', 'South'] }, { name: 'price', kind: 'numeric', values: [10, 20] }] }), { width: 600, height: 400 });
+  const texts = [...host.querySelectorAll('svg[data-item="b"] text')];
+  assert.equal(texts.length, 2, texts.map((t) => t.textContent).join(' | '));
+  for (const t of texts) {
+    assert.equal(t.getAttribute('transform'), `rotate(270 ${t.getAttribute('x')} ${t.getAttribute('y')})`);
+    assert.equal(t.getAttribute('opacity'), '0.5');
+  }
 });
