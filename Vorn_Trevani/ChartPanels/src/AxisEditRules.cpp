@@ -53,6 +53,15 @@ bool isAutomaticDomain(const DomainSpec& domain)
     return std::holds_alternative<DomainSpec::Auto>(domain.value) || std::holds_alternative<DomainSpec::Nice>(domain.value);
 }
 
+// A span grown around one value, none where growing it left the doubles
+// (a value near the largest one): a stored domain has finite ends.
+AxisRange finiteSpan(double low, double high)
+{
+    if (!std::isfinite(low) || !std::isfinite(high))
+        return std::nullopt;
+    return std::pair {low, high};
+}
+
 AxisRange drawableRange(ScaleType scale, AxisRange range)
 {
     if (!range || !std::isfinite(range->first) || !std::isfinite(range->second))
@@ -64,12 +73,12 @@ AxisRange drawableRange(ScaleType scale, AxisRange range)
         case ScaleType::log:
             if (low <= 0)
                 return std::nullopt;
-            return std::pair {low / 10, high * 10};
+            return finiteSpan(low / 10, high * 10);
         case ScaleType::time:
-            return std::pair {low - millisecondsPerDay / 2, high + millisecondsPerDay / 2};
+            return finiteSpan(low - millisecondsPerDay / 2, high + millisecondsPerDay / 2);
         default: {
             const double half = low == 0 ? 1 : std::abs(low) / 2;
-            return std::pair {low - half, high + half};
+            return finiteSpan(low - half, high + half);
         }
         }
     }

@@ -98,6 +98,8 @@ TEST(AxisDomainRules, AutomaticOffFixesTheRangeDrawnElseTheDatasNever1970)
         {"nothing known, log", ScaleType::log, {}, "fixed 1…10"},
         {"log data through 0", ScaleType::log, {std::nullopt, range(0.0, 50.0)}, "fixed 1…10"},
         {"nothing known, time", ScaleType::time, {}, nullptr},
+        {"one value near the largest double: not widened past it", ScaleType::linear,
+            {std::nullopt, range(1.7e308, 1.7e308)}, "fixed 0…1"},
     };
     for (const auto& c : cases) {
         const auto edit = axisAutomaticEdit(axis(c.scale, DomainSpec::nice()), false, c.hints);

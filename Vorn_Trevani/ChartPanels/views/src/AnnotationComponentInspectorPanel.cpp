@@ -52,7 +52,7 @@ void AnnotationComponentInspectorPanel::configure(const std::string& elementId)
     m_shell->setContentView(rows);
 
     if (focused)
-        focusControlLater({m_rows}, *focused);
+        restoreFocus({m_rows}, focused);
 }
 
 const AnnotationItem* AnnotationComponentInspectorPanel::current() const

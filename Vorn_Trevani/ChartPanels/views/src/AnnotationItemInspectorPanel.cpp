@@ -50,7 +50,7 @@ void AnnotationItemInspectorPanel::refresh(const ChartItem& item)
     m_interactivity->setContentView(m_interactionRows);
 
     if (focused)
-        focusControlLater({m_styleRows, m_valueRows, m_interactionRows}, *focused);
+        restoreFocus({m_styleRows, m_valueRows, m_interactionRows}, focused);
 }
 
 inspector::InspectorControlsView* AnnotationItemInspectorPanel::buildStyleRows(const AnnotationItem& item)

@@ -79,7 +79,7 @@ void AnnotationLabelInspectorPanel::configure(const std::string& elementId)
     m_content->setContentView(content);
     m_position->setContentView(position);
     if (focused)
-        focusControlLater({m_contentRows, m_positionRows}, *focused);
+        restoreFocus({m_contentRows, m_positionRows}, focused);
 }
 
 const AnnotationItem* AnnotationLabelInspectorPanel::current() const

@@ -5,6 +5,7 @@
 // again for the element it already shows. Private to the panels.
 
 #include "MarkSectionLayout.h"
+#include "RowFocus.h"
 
 #include "VornTrevani/ChartPanels/AnnotationEditRules.h"
 #include "VornTrevani/ChartPanelsViews/InspectorPanel.h"
@@ -29,52 +30,6 @@
 #include <vector>
 
 namespace vorn::panels {
-
-// --- Focus across a rebuild ---------------------------------------------
-
-// The controls of the containers that take focus from the keyboard, in
-// the order they were built — the same order in every rebuild.
-inline std::vector<QWidget*> tabControls(const std::vector<QPointer<QWidget>>& containers)
-{
-    std::vector<QWidget*> controls;
-    for (const auto& container : containers) {
-        if (!container)
-            continue;
-        for (QWidget* widget : container->findChildren<QWidget*>())
-            if (widget->focusPolicy() & Qt::TabFocus)
-                controls.push_back(widget);
-    }
-    return controls;
-}
-
-// The place of the focused control among them; none when the focus is elsewhere.
-inline std::optional<size_t> focusedControl(const std::vector<QPointer<QWidget>>& containers)
-{
-    const auto controls = tabControls(containers);
-    const auto found = std::find(controls.begin(), controls.end(), QApplication::focusWidget());
-    if (found == controls.end())
-        return std::nullopt;
-    return size_t(found - controls.begin());
-}
-
-// The focus goes to the control at that place of the new rows once the
-// event that rebuilt them has returned: a rebuild may run inside the old
-// row's end of edit, while the focus is still moving on from it. Called
-// after the new rows are in place; when the focus has gone elsewhere by
-// then (the user clicked another control), it stays there.
-inline void focusControlLater(const std::vector<QPointer<QWidget>>& containers, size_t place)
-{
-    if (containers.empty() || !containers.front())
-        return;
-    const QPointer<QWidget> landed(QApplication::focusWidget());
-    QTimer::singleShot(0, containers.front(), [containers, place, landed] {
-        if (QWidget* now = QApplication::focusWidget(); now && now != landed)
-            return;
-        const auto controls = tabControls(containers);
-        if (place < controls.size())
-            controls[place]->setFocus(Qt::TabFocusReason);
-    });
-}
 
 // --- Rows -----------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 namespace vorn::panels {
@@ -84,17 +85,16 @@ void BackgroundInspectorPanel::configure()
     std::vector<QPointer<QWidget>> before;
     for (const auto& shell : {m_themeShell, m_backgroundShell, m_plotAreaShell})
         before.emplace_back(shell ? shell->findChild<inspector::InspectorControlsView*>(QStringLiteral("BackgroundPanelRows")) : nullptr);
-    const int focused = focusedControl(before);
+    const std::optional<size_t> focused = focusedControl(before);
 
-    std::vector<QPointer<QWidget>> after;
+    const QScopedValueRollback rebuilding(m_rebuilding, true);
     auto* theme = buildThemeContent();
     auto* background = buildBackgroundContent();
     auto* plotArea = buildPlotAreaContent();
     m_themeShell->setContentView(theme);
     m_backgroundShell->setContentView(background);
     m_plotAreaShell->setContentView(plotArea);
-    after = {theme, background, plotArea};
-    restoreFocus(theme, std::move(after), focused);
+    restoreFocus({theme, background, plotArea}, focused);
 }
 
 inspector::InspectorControlsView* BackgroundInspectorPanel::buildThemeContent()
@@ -197,7 +197,7 @@ void BackgroundInspectorPanel::chooseTheme(const QString& themeId)
 void BackgroundInspectorPanel::commitBackground(const Color& color)
 {
     InspectorPanelDelegate* page = delegate();
-    if (!page || !page->liveChart())
+    if (m_rebuilding || !page || !page->liveChart())
         return;
     const std::optional<Color>& current = page->liveChart()->background;
     if (current ? *current == color : color == clearColor) {
@@ -206,15 +206,25 @@ void BackgroundInspectorPanel::commitBackground(const Color& color)
             endLivePhase("__background__");
         return;
     }
-    page->setChartBackground(color, tr("Change Background"));
-    if (delegate())
-        delegate()->setSelectionChromeSuppressed(false);
+    const QPointer<BackgroundInspectorPanel> self(this);
+    const bool committed = page->setChartBackground(color, tr("Change Background"));
+    if (!self)
+        return;
+    if (committed) {
+        settleLivePhase();
+        return;
+    }
+    // Nothing recorded: the preview gives way to the chart, and the well
+    // shows the colour the chart holds.
+    endLivePhase("__background__");
+    if (m_color)
+        m_color->setValue(chartBackgroundColor().value_or(clearColor));
 }
 
 void BackgroundInspectorPanel::commitMargin(Side side, double value)
 {
     InspectorPanelDelegate* page = delegate();
-    if (!page)
+    if (m_rebuilding || !page)
         return;
     const EdgeInsets margins = chartPadding().value_or(EdgeInsets::zero());
     if (sideOf(margins, side) == value)

@@ -109,6 +109,13 @@ void InspectorPanel::endLivePhase(const std::string& itemId)
     }
 }
 
+void InspectorPanel::settleLivePhase()
+{
+    m_livePhase = false;
+    if (m_delegate)
+        m_delegate->setSelectionChromeSuppressed(false);
+}
+
 void InspectorPanel::revealColumn(const QString& column)
 {
     if (m_delegate)

@@ -1,12 +1,15 @@
 #pragma once
-// The row the item panels share: a number row (a plain label beside a
-// number input that reports only its commit). Private to the panels.
+// The rows the item panels share: a number row (a plain label beside a
+// number input that reports only its commit) and a slider row (a plain
+// label beside a slider that reports its moves and the end of its edit).
+// Private to the panels.
 
 #include "MarkSectionLayout.h"
 
 #include "VornTrevani/ChartPanels/ItemEditRules.h"
 
 #include "VornTrevani/ChartInspectorViews/CollapsibleSectionView.h"
+#include "VornTrevani/ChartInspectorViews/CommittingSlider.h"
 #include "VornTrevani/ChartInspectorViews/InspectorControlsView.h"
 #include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
 
@@ -19,20 +22,48 @@
 
 namespace vorn::panels {
 
-inline inspector::NumberInputView* addNumberRow(inspector::InspectorControlsView* rows, const QString& title,
-    NumberRange range, const std::optional<QString>& suffix, double value, std::function<void(double)> commit)
+// A row's small grey title, as plain text.
+inline QLabel* addRowTitle(QHBoxLayout* layout, const QString& title, QWidget* row, int stretch)
 {
-    auto* row = new QWidget(rows);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
     auto* label = new QLabel(title, row);
     QFont font = label->font();
     font.setPointSizeF(11);
     label->setFont(font);
     label->setForegroundRole(QPalette::PlaceholderText);
     label->setTextFormat(Qt::PlainText);
-    layout->addWidget(label, 1);
+    layout->addWidget(label, stretch);
+    return label;
+}
+
+inline QHBoxLayout* addRowLayout(QWidget* row)
+{
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    return layout;
+}
+
+// A slider of 0…steps, at its end, beside its title.
+inline inspector::CommittingSlider* addSliderRow(inspector::InspectorControlsView* rows, const QString& title, int steps)
+{
+    auto* row = new QWidget(rows);
+    QHBoxLayout* layout = addRowLayout(row);
+    addRowTitle(layout, title, row, 0);
+    auto* slider = new inspector::CommittingSlider(Qt::Horizontal, row);
+    slider->setRange(0, steps);
+    slider->setValue(steps);
+    slider->setAccessibleName(title);
+    layout->addWidget(slider, 1);
+    rows->layout()->addWidget(row);
+    return slider;
+}
+
+inline inspector::NumberInputView* addNumberRow(inspector::InspectorControlsView* rows, const QString& title,
+    NumberRange range, const std::optional<QString>& suffix, double value, std::function<void(double)> commit)
+{
+    auto* row = new QWidget(rows);
+    QHBoxLayout* layout = addRowLayout(row);
+    QLabel* label = addRowTitle(layout, title, row, 1);
     auto* input = new inspector::NumberInputView(row);
     input->setMinimumValue(range.minimum);
     input->setMaximumValue(range.maximum);

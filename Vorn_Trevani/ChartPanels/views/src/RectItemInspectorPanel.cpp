@@ -37,22 +37,7 @@ std::vector<inspector::CollapsibleSectionView*> RectItemInspectorPanel::makeSect
 
     auto* opacity = panelSection(tr("Opacity"), true);
     auto* opacityRows = new inspector::InspectorControlsView;
-    auto* sliderRow = new QWidget(opacityRows);
-    auto* sliderLayout = new QHBoxLayout(sliderRow);
-    sliderLayout->setContentsMargins(0, 0, 0, 0);
-    sliderLayout->setSpacing(8);
-    auto* sliderLabel = new QLabel(tr("Opacity"), sliderRow);
-    QFont font = sliderLabel->font();
-    font.setPointSizeF(11);
-    sliderLabel->setFont(font);
-    sliderLabel->setForegroundRole(QPalette::PlaceholderText);
-    sliderLayout->addWidget(sliderLabel);
-    m_opacity = new inspector::CommittingSlider(Qt::Horizontal, sliderRow);
-    m_opacity->setRange(0, sliderSteps);
-    m_opacity->setValue(sliderSteps);
-    m_opacity->setAccessibleName(tr("Opacity"));
-    sliderLayout->addWidget(m_opacity, 1);
-    opacityRows->layout()->addWidget(sliderRow);
+    m_opacity = addSliderRow(opacityRows, tr("Opacity"), sliderSteps);
     // Refresh sets the slider with its signals blocked: only the user's moves preview.
     connect(m_opacity, &QSlider::valueChanged, this, [this](int value) {
         if (m_itemId)

@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace vorn::panels {
@@ -25,25 +27,33 @@ inline std::vector<QWidget*> keyboardControls(const std::vector<QPointer<QWidget
     return controls;
 }
 
-// Which of the controls has the focus now; −1 for none.
-inline int focusedControl(const std::vector<QPointer<QWidget>>& contents)
+// The place of the focused control among them; none when the focus is elsewhere.
+inline std::optional<size_t> focusedControl(const std::vector<QPointer<QWidget>>& contents)
 {
     const auto controls = keyboardControls(contents);
     const auto found = std::find(controls.begin(), controls.end(), QApplication::focusWidget());
-    return found == controls.end() ? -1 : int(found - controls.begin());
+    if (found == controls.end())
+        return std::nullopt;
+    return size_t(found - controls.begin());
 }
 
-// The focus put on the control at `index` of the new contents once the
-// current turn has returned (a rebuild may run inside the old row's end of
-// edit, while the focus is moving on).
-inline void restoreFocus(QObject* context, std::vector<QPointer<QWidget>> contents, int index)
+// The focus goes to the control at that place of the new contents once the
+// event that rebuilt them has returned: a rebuild may run inside the old
+// row's end of edit, while the focus is still moving on from it. Called
+// after the new rows are in place; when the focus has gone elsewhere by
+// then (the user clicked another control), it stays there.
+inline void restoreFocus(std::vector<QPointer<QWidget>> contents, std::optional<size_t> place)
 {
-    if (index < 0)
+    if (!place || contents.empty() || !contents.front())
         return;
-    QTimer::singleShot(0, context, [contents = std::move(contents), index] {
+    const QPointer<QWidget> landed(QApplication::focusWidget());
+    QWidget* context = contents.front();
+    QTimer::singleShot(0, context, [contents = std::move(contents), place = *place, landed] {
+        if (QWidget* now = QApplication::focusWidget(); now && now != landed)
+            return;
         const auto controls = keyboardControls(contents);
-        if (size_t(index) < controls.size())
-            controls[size_t(index)]->setFocus(Qt::TabFocusReason);
+        if (place < controls.size())
+            controls[place]->setFocus(Qt::TabFocusReason);
     });
 }
 

@@ -265,8 +265,9 @@ void TextItemInspectorPanel::textTyped(const QString& typed)
         // While the title is emptied the last text stays on the chart.
         if (text.empty())
             return;
-        if (const auto edit = axisLabelTextEdit(*axis, text))
-            previewItem(edit->item);
+        // Typed back to the stored title: the axis is drawn as it is.
+        const auto edit = axisLabelTextEdit(*axis, text);
+        previewItem(edit ? edit->item : ChartItem(*axis));
     }
 }
 
@@ -292,8 +293,8 @@ void TextItemInspectorPanel::fontPreviewed(const Font& font)
     if (const TextItem* item = currentText()) {
         sendLivePatch(PropertyPatch::font(item->id(), font));
     } else if (const AxisItem* axis = currentAxis()) {
-        if (const auto edit = axisLabelFontEdit(*axis, font))
-            previewItem(edit->item);
+        const auto edit = axisLabelFontEdit(*axis, font);
+        previewItem(edit ? edit->item : ChartItem(*axis));
     }
 }
 

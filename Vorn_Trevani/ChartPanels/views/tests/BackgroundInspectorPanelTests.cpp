@@ -152,5 +152,21 @@ TEST_F(BackgroundPanel, TabFromMarginToMarginCommitsEachAndKeepsGoing)
     EXPECT_EQ(page.chartSteps.size(), 2u);
 }
 
+// An undo or redo builds the rows again while a margin holds typed text
+// not yet committed: the old row losing the focus commits nothing over the
+// margins just shown.
+TEST_F(BackgroundPanel, ARebuildCommitsNoOldRowsUnfinishedTyping)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    type(Side::top, QStringLiteral("77"), Qt::Key_unknown);
+    page.live->margin.left = 41; // as an undo elsewhere changed the chart
+    panel.configure();
+    QApplication::processEvents();
+    EXPECT_TRUE(page.chartSteps.empty()) << "no step from the hidden row";
+    EXPECT_EQ(page.live->margin, (EdgeInsets {10, 20, 30, 41}));
+    EXPECT_EQ(shown(Side::top), 10);
+}
+
 } // namespace
 } // namespace vorn::panels

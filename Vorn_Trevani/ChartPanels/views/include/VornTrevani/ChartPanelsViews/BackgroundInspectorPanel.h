@@ -76,6 +76,9 @@ private:
     QPointer<inspector::ColorInputView> m_color;
     std::array<QPointer<inspector::NumberInputView>, 4> m_margins;
     QPointer<QPushButton> m_reset;
+    // While the rows are replaced: the old rows' ends of edit (a field that
+    // loses the focus as it is hidden) commit nothing over what is shown.
+    bool m_rebuilding = false;
 };
 
 } // namespace vorn::panels

@@ -147,6 +147,9 @@ public:
     // (when something was previewed), the element is loaded again and the
     // chrome shown.
     void endLivePhase(const std::string& itemId);
+    // A chart setting (not an item) was committed by the panel itself: the
+    // live phase ends without a push, and the chrome is shown again.
+    void settleLivePhase();
     void revealColumn(const QString& column);
 
     [[nodiscard]] bool isInLivePhase() const noexcept { return m_livePhase; }
