@@ -735,7 +735,13 @@ void ExplorationContentController::chartPushed(const Chart& chart)
     emit liveChartChanged();
     if (!m_chartView)
         return;
-    if (m_pushKeepsRows && m_pushPatch) {
+    // A part alone reaches the page only when the page holds the last chart
+    // it was sent: a whole chart still waiting or on its way would be drawn
+    // over it, without the change.
+    const bool pageIsCurrent =
+        m_chartView->isPageReady() && !m_chartView->pendingSpec() && !m_chartView->isDispatchInFlight();
+    const auto inserted = std::exchange(m_pushInsertedItem, std::nullopt);
+    if (pageIsCurrent && m_pushKeepsRows && m_pushPatch) {
         // The page already shows the value (a drag's previews), or one
         // property changed: the patch reaches the page, and the chart is
         // recorded as applied without a new mount.
@@ -743,7 +749,7 @@ void ExplorationContentController::chartPushed(const Chart& chart)
         m_chartView->noteAppliedSpec(chartForView(chart));
         return;
     }
-    if (auto inserted = std::exchange(m_pushInsertedItem, std::nullopt); inserted && m_chartView->isPageReady()) {
+    if (pageIsCurrent && inserted) {
         // Only the new item goes to the page, which keeps everything else.
         m_chartView->addItem(*inserted);
         m_chartView->noteAppliedSpec(chartForView(chart));
@@ -1005,7 +1011,8 @@ void ExplorationContentController::commitAnnotation(const AnnotationItem& annota
 {
     Chart changed = chart;
     ChartItem* found = findItem(changed, annotation.id());
-    if (!found)
+    // A label edited back to its text, or let go where it was, records nothing.
+    if (!found || *found == ChartItem(annotation))
         return;
     *found = annotation;
     changed.animation.reset();
@@ -1795,20 +1802,28 @@ void ExplorationContentController::commitTextPlacement(const QString& text, cons
 std::optional<std::string> ExplorationContentController::insertImage(const QByteArray& bytes,
     const std::optional<QString>& hint, const std::optional<ItemPosition>& placement, const std::optional<QString>& name)
 {
-    const auto& live = m_commit->liveChart();
-    DocumentAssetStore* assets = m_document ? assetStore(*m_document) : nullptr;
-    if (!live || !assets)
+    if (!m_commit->liveChart() || !m_document || !assetStore(*m_document))
         return std::nullopt;
     const auto asset = makeImageAsset(bytes, hint);
     if (!asset) {
         emit alertRequested(imageRejectedAlert(name));
         return std::nullopt;
     }
-    const std::string assetId = assets->storeKeepingOthers(*asset);
+    return insertImageAsset(*asset, placement);
+}
+
+std::optional<std::string> ExplorationContentController::insertImageAsset(const DocumentAsset& asset,
+    const std::optional<ItemPosition>& placement)
+{
+    const auto& live = m_commit->liveChart();
+    DocumentAssetStore* assets = m_document ? assetStore(*m_document) : nullptr;
+    if (!live || !assets)
+        return std::nullopt;
+    const std::string assetId = assets->storeKeepingOthers(asset);
     ImageItem item(newImageItemId(), placement.value_or(ItemPosition::relative(Anchor::center, 0, 0)), assetId,
-        static_cast<double>(asset->pixelWidth), static_cast<double>(asset->pixelHeight));
+        static_cast<double>(asset.pixelWidth), static_cast<double>(asset.pixelHeight));
     item.zIndex = 105;
-    const QSize size = imageItemSize(asset->pixelWidth, asset->pixelHeight);
+    const QSize size = imageItemSize(asset.pixelWidth, asset.pixelHeight);
     item.size = ItemSize::fixed(size.width(), size.height());
     const std::string id = item.id();
     return commitInsertion(chartAppendingItem(*live, item), item, tr("Add Image")) ? std::optional<std::string>(id)
@@ -1845,26 +1860,25 @@ void ExplorationContentController::chooseImage(const std::optional<ItemPosition>
 
 void ExplorationContentController::insertImageFile(const QString& path, const std::optional<ItemPosition>& placement)
 {
-    // Read whole on a worker (a picture may be large, the disk slow); the
-    // insertion runs back on the main thread while this controller lives.
+    // Read and decoded on a worker (a picture may be large, the disk slow);
+    // the insertion runs back on the main thread while this controller lives.
     QPointer<ExplorationContentController> guard(this);
     backgroundPool().start([guard, path, placement] {
-        std::optional<QByteArray> bytes;
+        std::optional<DocumentAsset> asset;
         QFile file(path);
         if (file.open(QIODevice::ReadOnly) && file.size() <= maximumImageFileBytes) {
             QByteArray read = file.read(maximumImageFileBytes + 1);
             if (read.size() <= maximumImageFileBytes && file.error() == QFileDevice::NoError)
-                bytes = std::move(read);
+                asset = makeImageAsset(read, imageTypeHint(path));
         }
-        postToMain([guard, path, placement, bytes = std::move(bytes)] {
+        postToMain([guard, path, placement, asset = std::move(asset)] {
             if (!guard)
                 return;
-            const QString name = QFileInfo(path).fileName();
-            if (!bytes) {
-                emit guard->alertRequested(imageRejectedAlert(name));
+            if (!asset) {
+                emit guard->alertRequested(imageRejectedAlert(QFileInfo(path).fileName()));
                 return;
             }
-            guard->insertImage(*bytes, imageTypeHint(path), placement, name);
+            guard->insertImageAsset(*asset, placement);
         });
     });
 }

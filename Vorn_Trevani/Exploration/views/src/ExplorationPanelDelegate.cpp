@@ -180,7 +180,11 @@ std::optional<DocumentAsset> readPicture(const QString& path)
     QFile file(path);
     if (file.size() > largestPictureFile || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    // Read to the limit and no further: a pipe or a device says size 0, and
+    // a file may grow while it is read.
+    const QByteArray bytes = file.read(largestPictureFile + 1);
+    if (bytes.size() > largestPictureFile)
+        return std::nullopt;
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
     std::optional<QString> hint;
     if (type.isValid() && type.name().startsWith(QLatin1String("image/")))

@@ -120,15 +120,15 @@ TEST(ExplorationPlotArea, MarginsResetAndBackgroundAreOneStepEach)
     EXPECT_EQ(tab.undo().undoActionName(), QStringLiteral("Reset Plot Area"));
     const std::optional<Color> background = tab.live().background;
 
-    const auto pending = tab.core.pendingSpec();
     QSignalSpy changed(tab.controller.get(), &ExplorationContentController::liveChartChanged);
     EXPECT_TRUE(tab.controller->setChartBackground(Color::srgb(1, 0.5, 0), QStringLiteral("Change Background")));
     EXPECT_EQ(tab.live().background, Color::srgb(1, 0.5, 0));
     EXPECT_EQ(tab.undo().undoActionName(), QStringLiteral("Change Background"));
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(tab.core.pendingSpec(), pending) << "a patch, not the whole chart";
-    ASSERT_TRUE(tab.core.lastBuiltSpec());
-    EXPECT_EQ(tab.core.lastBuiltSpec()->background, Color::srgb(1, 0.5, 0)) << "noted as what the page shows";
+    // This view has no page yet, and a chart waits for it: a patch alone would
+    // be drawn over, so the whole chart goes with the new background.
+    ASSERT_TRUE(tab.core.pendingSpec());
+    EXPECT_EQ(tab.core.pendingSpec()->background, Color::srgb(1, 0.5, 0)) << "the waiting chart has the change";
     EXPECT_NE(tab.exploration->chartSpecJSON()->find("\"background\""), std::string::npos) << "stored";
     tab.undo().undo();
     EXPECT_EQ(tab.live().background, background);

@@ -17,6 +17,7 @@
 
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Charts/ExplorationInteractionState.h"
+#include "VornTrevani/Assets/DocumentAsset.h"
 #include "VornTrevani/Exploration/AxisSortMenu.h"
 #include "VornTrevani/Exploration/ChartDataLoader.h"
 #include "VornTrevani/Exploration/ChartElementEdits.h"
@@ -329,6 +330,10 @@ public:
     std::optional<std::string> insertImage(const QByteArray& bytes, const std::optional<QString>& hint,
         const std::optional<chart::ItemPosition>& placement = std::nullopt,
         const std::optional<QString>& name = std::nullopt);
+    // A picture already decoded (off the main thread, say) stored and placed
+    // as a new image item; none when nothing was added.
+    std::optional<std::string> insertImageAsset(const DocumentAsset& asset,
+        const std::optional<chart::ItemPosition>& placement = std::nullopt);
     // The clipboard's picture: an image file, else PNG, else TIFF data.
     // False when it holds none of them.
     bool pasteImage();
