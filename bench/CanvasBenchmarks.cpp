@@ -113,38 +113,30 @@ struct Zoom {
 struct Fit { };
 using Step = std::variant<Pan, Zoom, Fit>;
 
-std::vector<Step> walk()
-{
-    std::vector<Step> steps;
-    const auto pans = [&](int count, int dx, int dy) {
-        for (int i = 0; i < count; ++i)
-            steps.push_back(Pan{dx, dy});
-    };
-    const auto zoomTo = [&](int from, int to, int count) {
-        for (int i = 1; i <= count; ++i)
-            steps.push_back(Zoom{int(std::lround(from * std::pow(double(to) / from, double(i) / count)))});
-    };
-    pans(40, 24, 14);
-    zoomTo(100, 25, 24);
-    pans(30, -30, -12);
-    zoomTo(25, 400, 48);
-    pans(30, 40, 24);
-    steps.push_back(Fit {});
-    return steps;
-}
+// One step of the walk and the part of it it belongs to (for the report).
+struct WalkStep {
+    Step step;
+    const char* part;
+};
 
-// The walk's parts, for the per-part report: each step's part by its index.
-std::vector<const char*> walkParts()
+std::vector<WalkStep> walk()
 {
-    std::vector<const char*> parts;
-    const auto add = [&](int count, const char* name) { parts.insert(parts.end(), size_t(count), name); };
-    add(40, "pan at 100 %");
-    add(24, "zoom out to 25 %");
-    add(30, "pan at 25 %");
-    add(48, "zoom in to 400 %");
-    add(30, "pan at 400 %");
-    add(1, "zoom to fit");
-    return parts;
+    std::vector<WalkStep> steps;
+    const auto pans = [&](int count, int dx, int dy, const char* part) {
+        for (int i = 0; i < count; ++i)
+            steps.push_back({Pan{dx, dy}, part});
+    };
+    const auto zoomTo = [&](int from, int to, int count, const char* part) {
+        for (int i = 1; i <= count; ++i)
+            steps.push_back({Zoom{int(std::lround(from * std::pow(double(to) / from, double(i) / count)))}, part});
+    };
+    pans(40, 24, 14, "pan at 100 %");
+    zoomTo(100, 25, 24, "zoom out to 25 %");
+    pans(30, -30, -12, "pan at 25 %");
+    zoomTo(25, 400, 48, "zoom in to 400 %");
+    pans(30, 40, 24, "pan at 400 %");
+    steps.push_back({Fit {}, "zoom to fit"});
+    return steps;
 }
 
 // Runs the event loop until it has had nothing to do for a while (or 30 s).
@@ -171,7 +163,8 @@ std::vector<double> frameTimes(QGraphicsView& view, const std::function<void(int
     // other's.
     view.show();
     drainEvents();
-    for (const Step& step : walk()) {
+    for (const WalkStep& walked : walk()) {
+        const Step& step = walked.step;
         const auto start = Clock::now();
         if (const auto* pan = std::get_if<Pan>(&step)) {
             view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->value() + pan->dx);
@@ -199,7 +192,9 @@ std::vector<double> frameTimes(QGraphicsView& view, const std::function<void(int
 // Each part's p95 over every walk of one view.
 void reportParts(const char* name, const std::vector<double>& times)
 {
-    const std::vector<const char*> parts = walkParts();
+    std::vector<const char*> parts;
+    for (const WalkStep& walked : walk())
+        parts.push_back(walked.part);
     std::printf("  %s, p95 per part:", name);
     for (size_t first = 0; first < parts.size();) {
         size_t last = first;

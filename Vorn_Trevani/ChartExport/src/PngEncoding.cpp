@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace vorn {
@@ -142,7 +143,14 @@ void work(Encoding& encoding)
         const int index = encoding.next.fetch_add(1);
         if (index >= count)
             return;
-        encodeStrip(encoding, encoding.strips[size_t(index)], index + 1 == count);
+        Strip& strip = encoding.strips[size_t(index)];
+        // A strip whose buffers cannot be had fails the encoding; it still
+        // counts as done, so the caller is never left waiting.
+        try {
+            encodeStrip(encoding, strip, index + 1 == count);
+        } catch (const std::bad_alloc&) {
+            strip.ok = false;
+        }
         {
             const std::lock_guard lock(encoding.mutex);
             ++encoding.done;
