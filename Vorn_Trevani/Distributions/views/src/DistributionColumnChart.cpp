@@ -482,8 +482,13 @@ QMenu* DistributionColumnChart::menuFor(std::vector<DistributionChartMenuEntry> 
 
 void DistributionColumnChart::chooseTimeUnit(TimeBucketGranularity unit)
 {
-    if (!m_time || !chooseTimeChartGranularity(*m_time, *m_frame, unit))
+    if (!m_time)
         return;
+    // While the chart is computed again its model holds no data and the
+    // helper keeps nothing: the unit is still the column's, for the
+    // computation that brings the chart (which would else come in the old one).
+    if (!chooseTimeChartGranularity(*m_time, *m_frame, unit))
+        m_frame->distributionChartsGranularity[m_column] = unit;
     // The frame's distributions computed again, with the new buckets.
     if (Document* document = m_frame->document())
         if (const auto controller = DataFrameController::existing(*document, m_frame->id()))
