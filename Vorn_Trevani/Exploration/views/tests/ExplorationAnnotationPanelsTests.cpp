@@ -3,6 +3,7 @@
 // label's panel for "<annotation>::label"; ids that name no line or label
 // of an annotation show none of them.
 
+#include "ChartOnlyPage.h"
 #include "VornTrevani/ChartPanelsViews/AnnotationComponentInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/AnnotationItemInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/AnnotationLabelInspectorPanel.h"
@@ -18,21 +19,9 @@ namespace {
 
 using namespace chart;
 
-class ChartOnly final : public panels::InspectorPanelDelegate {
-public:
-    std::optional<Chart> live;
-    const std::optional<Chart>& liveChart() const override { return live; }
-    void applyLivePatches(const std::vector<PropertyPatch>&) override {}
-    void pushChartLive(const Chart&) override {}
-    bool commitItemChange(const ChartItem&, const std::optional<PropertyPatch>&, const QString&) override { return false; }
-    void setSelectionChromeSuppressed(bool) override {}
-    inspector::DataExtent columnExtent(const QString&) const override { return std::nullopt; }
-    void revealColumn(const QString&) override {}
-};
-
 TEST(ExplorationInspector, AnAnnotationItsLinesAndItsLabelHaveTheirPanels)
 {
-    ChartOnly page;
+    test::ChartOnlyPage page;
     page.live = Chart {};
     page.live->items.emplace_back(AxisItem("x-axis", AxisEdge::bottom, ScaleType::linear));
     page.live->items.emplace_back(AnnotationItem::range("a1", AnnotationAxis::x, AnnotationAnchorValue::number(1),

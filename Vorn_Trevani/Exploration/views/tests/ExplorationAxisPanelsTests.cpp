@@ -2,6 +2,7 @@
 // ticks in the axis part panel; its title is left to the text panel, and a
 // part of no axis shows nothing.
 
+#include "ChartOnlyPage.h"
 #include "ChartStructureFixtures.h"
 
 #include "VornTrevani/ChartPanelsViews/AxisItemInspectorPanel.h"
@@ -17,21 +18,9 @@ namespace {
 
 using namespace chart;
 
-class AxisChartOnly final : public panels::InspectorPanelDelegate {
-public:
-    std::optional<Chart> live;
-    const std::optional<Chart>& liveChart() const override { return live; }
-    void applyLivePatches(const std::vector<PropertyPatch>&) override {}
-    void pushChartLive(const Chart&) override {}
-    bool commitItemChange(const ChartItem&, const std::optional<PropertyPatch>&, const QString&) override { return false; }
-    void setSelectionChromeSuppressed(bool) override {}
-    inspector::DataExtent columnExtent(const QString&) const override { return std::nullopt; }
-    void revealColumn(const QString&) override {}
-};
-
 TEST(ExplorationInspector, AxesAndTheirLineAndTicksHaveTheirPanels)
 {
-    AxisChartOnly page;
+    test::ChartOnlyPage page;
     page.live = test::structureChart();
     ExplorationInspectorView inspector;
     inspector.setPanelDelegate(&page);

@@ -4,6 +4,7 @@
 // the inspector's margins, reset, background and theme are one step each;
 // and the inspector host shows the text, image and background panels.
 
+#include "ChartOnlyPage.h"
 #include "ChartStructureFixtures.h"
 #include "PipelineTestSupport.h"
 
@@ -167,21 +168,9 @@ TEST(ExplorationPlotArea, AThemeAsksFirstAndADeclinedOneChangesNothing)
     EXPECT_EQ(tab.undo().undoActionName(), QStringLiteral("Apply Theme: Dark"));
 }
 
-class ChartOnly final : public panels::InspectorPanelDelegate {
-public:
-    std::optional<Chart> live;
-    const std::optional<Chart>& liveChart() const override { return live; }
-    void applyLivePatches(const std::vector<PropertyPatch>&) override {}
-    void pushChartLive(const Chart&) override {}
-    bool commitItemChange(const ChartItem&, const std::optional<PropertyPatch>&, const QString&) override { return false; }
-    void setSelectionChromeSuppressed(bool) override {}
-    inspector::DataExtent columnExtent(const QString&) const override { return std::nullopt; }
-    void revealColumn(const QString&) override {}
-};
-
 TEST(ExplorationInspector, TextImagesAxisTitlesAndTheBackgroundHaveTheirPanels)
 {
-    ChartOnly page;
+    test::ChartOnlyPage page;
     page.live = test::structureChart();
     ExplorationInspectorView inspector;
     inspector.setPanelDelegate(&page);

@@ -2,6 +2,7 @@
 // or legend part by the element's id and the chart's items; an id that
 // names no such element shows no panel.
 
+#include "ChartOnlyPage.h"
 #include "ChartStructureFixtures.h"
 
 #include "VornTrevani/ChartPanelsViews/GridInspectorPanel.h"
@@ -20,21 +21,9 @@ namespace {
 
 using namespace chart;
 
-class ChartOnly final : public panels::InspectorPanelDelegate {
-public:
-    std::optional<Chart> live;
-    const std::optional<Chart>& liveChart() const override { return live; }
-    void applyLivePatches(const std::vector<PropertyPatch>&) override {}
-    void pushChartLive(const Chart&) override {}
-    bool commitItemChange(const ChartItem&, const std::optional<PropertyPatch>&, const QString&) override { return false; }
-    void setSelectionChromeSuppressed(bool) override {}
-    inspector::DataExtent columnExtent(const QString&) const override { return std::nullopt; }
-    void revealColumn(const QString&) override {}
-};
-
 TEST(ExplorationInspector, LegendsRectanglesGridsAndLegendPartsHaveTheirPanels)
 {
-    ChartOnly page;
+    test::ChartOnlyPage page;
     page.live = test::structureChart();
     page.live->items.emplace_back(RectItem("rect", ItemPosition::absolute(0, 0),
         MarkStyle(FillStyle::none(), std::nullopt, CornerRadii::zero(), std::nullopt, 1)));
