@@ -1843,12 +1843,14 @@ bool ExplorationContentController::pasteImage()
     for (const QString& type : {QStringLiteral("image/png"), QStringLiteral("image/tiff")}) {
         if (!mime->hasFormat(type))
             continue;
-        const QByteArray bytes = mime->data(type);
+        QByteArray bytes = mime->data(type);
         if (bytes.size() > maximumImageFileBytes) {
             emit alertRequested(imageRejectedAlert(std::nullopt));
             return false;
         }
-        return insertImage(bytes, type).has_value();
+        insertDecodedImage([bytes = std::move(bytes), type] { return makeImageAsset(bytes, type); }, std::nullopt,
+            std::nullopt);
+        return true;
     }
     return false;
 }
@@ -1860,22 +1862,32 @@ void ExplorationContentController::chooseImage(const std::optional<ItemPosition>
 
 void ExplorationContentController::insertImageFile(const QString& path, const std::optional<ItemPosition>& placement)
 {
+    insertDecodedImage(
+        [path]() -> std::optional<DocumentAsset> {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly) || file.size() > maximumImageFileBytes)
+                return std::nullopt;
+            const QByteArray read = file.read(maximumImageFileBytes + 1);
+            if (read.size() > maximumImageFileBytes || file.error() != QFileDevice::NoError)
+                return std::nullopt;
+            return makeImageAsset(read, imageTypeHint(path));
+        },
+        placement, QFileInfo(path).fileName());
+}
+
+void ExplorationContentController::insertDecodedImage(std::function<std::optional<DocumentAsset>()> decode,
+    const std::optional<ItemPosition>& placement, const std::optional<QString>& name)
+{
     // Read and decoded on a worker (a picture may be large, the disk slow);
     // the insertion runs back on the main thread while this controller lives.
     QPointer<ExplorationContentController> guard(this);
-    backgroundPool().start([guard, path, placement] {
-        std::optional<DocumentAsset> asset;
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly) && file.size() <= maximumImageFileBytes) {
-            QByteArray read = file.read(maximumImageFileBytes + 1);
-            if (read.size() <= maximumImageFileBytes && file.error() == QFileDevice::NoError)
-                asset = makeImageAsset(read, imageTypeHint(path));
-        }
-        postToMain([guard, path, placement, asset = std::move(asset)] {
+    backgroundPool().start([guard, decode = std::move(decode), placement, name] {
+        std::optional<DocumentAsset> asset = decode();
+        postToMain([guard, placement, name, asset = std::move(asset)] {
             if (!guard)
                 return;
             if (!asset) {
-                emit guard->alertRequested(imageRejectedAlert(QFileInfo(path).fileName()));
+                emit guard->alertRequested(imageRejectedAlert(name));
                 return;
             }
             guard->insertImageAsset(*asset, placement);

@@ -260,7 +260,8 @@ TEST(ExplorationElementInsertion, PasteTakesTheClipboardsPictureFileOrImageData)
     EXPECT_TRUE(tab.controller->canPasteElement());
     const size_t before = tab.live().items.size();
     tab.controller->pasteElement(); // no chart item there: the picture
-    ASSERT_EQ(tab.live().items.size(), before + 1);
+    EXPECT_EQ(tab.live().items.size(), before) << "not decoded on the main thread";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.live().items.size() == before + 1; }, 5000));
     EXPECT_EQ(tab.last().as<ImageItem>()->size, ItemSize::fixed(100, 50));
 
     QTemporaryDir dir;

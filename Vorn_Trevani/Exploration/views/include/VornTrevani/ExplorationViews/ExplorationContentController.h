@@ -334,8 +334,9 @@ public:
     // as a new image item; none when nothing was added.
     std::optional<std::string> insertImageAsset(const DocumentAsset& asset,
         const std::optional<chart::ItemPosition>& placement = std::nullopt);
-    // The clipboard's picture: an image file, else PNG, else TIFF data.
-    // False when it holds none of them.
+    // The clipboard's picture: an image file, else PNG, else TIFF data,
+    // decoded off the main thread. False when it holds none of them (or
+    // data too large to be a picture); true once one is taken.
     bool pasteImage();
     // Asks for an image file (imageFileRequested); the owner answers with
     // insertImageFile.
@@ -398,6 +399,10 @@ private:
     // Once per controller: an empty layout filled from the live chart.
     void hydrateShelfLayoutIfNeeded();
     void resolve(const chart::Chart& chart, const QString& actionName, Completion completion);
+    // Runs decode on the background pool, then inserts its picture here, or
+    // shows the "Couldn't Add Image" alert naming name.
+    void insertDecodedImage(std::function<std::optional<DocumentAsset>()> decode,
+        const std::optional<chart::ItemPosition>& placement, const std::optional<QString>& name);
     void applyResolution(const chart::ResolvedLayout& answer, const chart::Chart& chart, const QString& actionName,
         Completion completion);
     // Loads the chart's rows for the aggregate state; without a source the
