@@ -247,12 +247,12 @@ IntelligenceResult<std::optional<std::vector<std::vector<float>>>> LocalIntellig
 
 SentenceVectors sentenceVectorsOf(std::weak_ptr<LocalIntelligenceClient> client)
 {
-    return [client = std::move(client)](const std::vector<std::string>& texts)
+    return [client = std::move(client)](const std::vector<std::string>& texts, const IntelligenceStop& stop)
                -> std::optional<std::vector<std::optional<std::vector<double>>>> {
         const std::shared_ptr<LocalIntelligenceClient> local = client.lock();
         if (!local)
             return std::nullopt;
-        const auto answer = local->embed(texts, makeIntelligenceStop());
+        const auto answer = local->embed(texts, stop ? stop : makeIntelligenceStop());
         if (!answer || !answer.value() || answer.value()->size() != texts.size())
             return std::nullopt;
         std::vector<std::optional<std::vector<double>>> vectors;

@@ -107,9 +107,9 @@ TEST_F(LocalClientTest, SentenceVectorsComeOnlyFromALoadedEmbeddingModel)
 {
     auto client = std::make_shared<LocalIntelligenceClient>(m_settings);
     const SentenceVectors vectors = sentenceVectorsOf(client);
-    EXPECT_FALSE(vectors({"revenue"})) << "not warmed up: nothing, not a list of nones";
+    EXPECT_FALSE(vectors({"revenue"}, {})) << "not warmed up: nothing, not a list of nones";
     ASSERT_TRUE(client->warmup(makeIntelligenceStop()));
-    EXPECT_FALSE(vectors({"revenue"})) << "no embedding model";
+    EXPECT_FALSE(vectors({"revenue"}, {})) << "no embedding model";
 
     // A tiny model of random weights (the scripted one's are mostly zeros).
     const QString embeddingPath = m_folder.filePath(QStringLiteral("embedding.gguf"));
@@ -121,7 +121,7 @@ TEST_F(LocalClientTest, SentenceVectorsComeOnlyFromALoadedEmbeddingModel)
     for (int i = 0; i < 256; ++i)
         texts.push_back("value " + std::to_string(i));
     texts[1] = "revenue";
-    const auto answers = sentenceVectorsOf(embedding)(texts);
+    const auto answers = sentenceVectorsOf(embedding)(texts, {});
     ASSERT_TRUE(answers);
     ASSERT_EQ(answers->size(), texts.size());
     for (const auto& answer : *answers) {
@@ -133,15 +133,19 @@ TEST_F(LocalClientTest, SentenceVectorsComeOnlyFromALoadedEmbeddingModel)
         EXPECT_NEAR(norm, 1.0, 1e-4);
     }
     EXPECT_NE((*answers)[0], (*answers)[1]);
-    const auto again = sentenceVectorsOf(embedding)({"revenue"});
+    const auto again = sentenceVectorsOf(embedding)({"revenue"}, {});
     ASSERT_TRUE(again);
     ASSERT_TRUE(again->front());
     for (size_t i = 0; i < 64; ++i)
         EXPECT_NEAR((*again->front())[i], (*(*answers)[1])[i], 1e-5);
 
+    const IntelligenceStop stopped = makeIntelligenceStop();
+    stopped->store(true);
+    EXPECT_FALSE(sentenceVectorsOf(embedding)({"revenue"}, stopped)) << "a stopped request answers nothing";
+
     const SentenceVectors orphan = sentenceVectorsOf(embedding);
     embedding.reset();
-    EXPECT_FALSE(orphan({"revenue"})) << "the client is gone";
+    EXPECT_FALSE(orphan({"revenue"}, {})) << "the client is gone";
 }
 
 TEST_F(LocalClientTest, WarmUpNamesAMissingModel)

@@ -96,8 +96,8 @@ IntelligenceTable DocumentIntelligenceDataStore::searchTable(
     return table;
 }
 
-IntelligenceTable DocumentIntelligenceDataStore::searchDataset(
-    const std::string& dataset, const std::string& query, const std::optional<std::string>& scope)
+IntelligenceTable DocumentIntelligenceDataStore::searchDataset(const std::string& dataset, const std::string& query,
+    const std::optional<std::string>& scope, const IntelligenceToolContext& context)
 {
     DatasetSearch::Request request;
     request.query = query;
@@ -118,6 +118,10 @@ IntelligenceTable DocumentIntelligenceDataStore::searchDataset(
     });
     const size_t columnCount = request.scope == DatasetSearch::Scope::columns ? 0 : snapshot->snapshotColumns.size();
     for (size_t next = 0; next < columnCount;) {
+        if (context.isCancelled()) {
+            onMainThread([&] { source.reset(); });
+            context.checkCancelled();
+        }
         onMainThread([&] {
             QElapsedTimer slice;
             slice.start();
@@ -131,9 +135,13 @@ IntelligenceTable DocumentIntelligenceDataStore::searchDataset(
     onMainThread([&] { source.reset(); });
 
     const std::lock_guard serial(searchSerial());
-    const auto embedding = SentenceEmbedding::shared();
+    // The run's stop reaches the embedding model's requests, so a stopped
+    // search neither waits for them nor holds the lock for the next one.
+    const auto embedding = std::make_shared<StoppableSentenceEmbedding>(SentenceEmbedding::shared(), context.stop);
     const DatasetSearch search(snapshot, embedding, request);
-    return searchTable(search.run(), query, name);
+    auto result = search.run();
+    context.checkCancelled();
+    return searchTable(std::move(result), query, name);
 }
 
 } // namespace vorn

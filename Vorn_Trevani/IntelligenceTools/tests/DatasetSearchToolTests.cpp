@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace vorn {
 namespace {
 
@@ -70,7 +73,7 @@ TEST_F(DatasetSearchTool, SentenceVectorsOfTheRunnerAddTheMeaningOfColumnsAndVal
 
     // A scripted runner: "nation", the country column and "peru" point one way.
     std::vector<size_t> batches;
-    SentenceEmbedding::shared()->setBackend([&](const std::vector<std::string>& texts) {
+    SentenceEmbedding::shared()->setBackend([&](const std::vector<std::string>& texts, const SentenceEmbedding::Stop&) {
         batches.push_back(texts.size());
         SentenceEmbedding::Answers answers;
         for (const std::string& text : texts) {
@@ -88,6 +91,43 @@ TEST_F(DatasetSearchTool, SentenceVectorsOfTheRunnerAddTheMeaningOfColumnsAndVal
     EXPECT_EQ(ranked.find("| amount |"), std::string::npos) << ranked;
     // The query, the three columns' texts, the country's values.
     EXPECT_EQ(batches, (std::vector<size_t>{1, 3, 2}));
+}
+
+TEST_F(DatasetSearchTool, StopEndsASearchWaitingForTheEmbeddingModel)
+{
+    // A runner that answers only when told to stop (as a stalled one would
+    // never answer): the search must end with the run, not with the runner.
+    std::atomic<bool> sawStop = false;
+    SentenceEmbedding::shared()->setBackend([&](const std::vector<std::string>&, const SentenceEmbedding::Stop& stop) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!(stop && stop->load()) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        sawStop = stop && stop->load();
+        return std::optional<SentenceEmbedding::Answers>();
+    });
+    IntelligenceToolContext context;
+    std::atomic<bool> cancelled = false;
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        try {
+            (void)IntelligenceToolbox::run({"call", tool.name, R"j({"dataset":"Orders","query":"nation"})j"}, tool, context);
+        } catch (const IntelligenceCancellation&) {
+            cancelled = true;
+        }
+        done = true;
+    });
+    test::processEventsFor(300);
+    const auto stoppedAt = std::chrono::steady_clock::now();
+    context.stop->store(true);
+    test::processEventsUntil([&] { return done.load(); }, 60000);
+    worker.join();
+    const auto took = std::chrono::steady_clock::now() - stoppedAt;
+    SentenceEmbedding::shared()->setBackend({});
+    EXPECT_TRUE(sawStop) << "the stop reached the embedding request";
+    EXPECT_TRUE(cancelled) << "a stopped search is a stopped run, not a result";
+    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_NE(search(R"j({"dataset":"Orders","query":"C-01124"})j").find("| customer_code |"), std::string::npos)
+        << "the next search is not held up";
 }
 
 } // namespace

@@ -12,6 +12,11 @@ namespace {
 // index's node and the optional's bookkeeping, roughly.
 constexpr size_t entryOverheadBytes = 96;
 
+bool isStopped(const SentenceEmbedding::Stop& stop)
+{
+    return stop && stop->load();
+}
+
 std::string lowered(const std::string& text)
 {
     return QString::fromStdString(text).toLower().toStdString();
@@ -79,7 +84,7 @@ void SentenceEmbedding::keep(const std::string& text, std::optional<std::vector<
     }
 }
 
-bool SentenceEmbedding::fetch(const std::vector<std::string>& texts)
+bool SentenceEmbedding::fetch(const std::vector<std::string>& texts, const Stop& stop)
 {
     Backend backend;
     uint64_t generation = 0;
@@ -96,8 +101,13 @@ bool SentenceEmbedding::fetch(const std::vector<std::string>& texts)
         batch.reserve(end - start);
         for (size_t i = start; i < end; ++i)
             batch.push_back(lowered(texts[i]));
-        std::optional<Answers> answers = backend(batch);
+        if (isStopped(stop))
+            return false;
+        std::optional<Answers> answers = backend(batch, stop);
         const std::lock_guard lock(m_lock);
+        // A stopped request says nothing of the backend: nothing is marked.
+        if (isStopped(stop))
+            return false;
         // An answer that does not fit the question is as good as none.
         if (!answers || answers->size() != batch.size()) {
             m_unavailable = true;
@@ -109,7 +119,7 @@ bool SentenceEmbedding::fetch(const std::vector<std::string>& texts)
     return true;
 }
 
-void SentenceEmbedding::prepare(const std::vector<std::string>& texts)
+void SentenceEmbedding::prepare(const std::vector<std::string>& texts, const Stop& stop)
 {
     std::vector<std::string> missing;
     {
@@ -122,10 +132,10 @@ void SentenceEmbedding::prepare(const std::vector<std::string>& texts)
             if (!m_index.count(text) && seen.insert(text).second)
                 missing.push_back(text);
     }
-    (void)fetch(missing);
+    (void)fetch(missing, stop);
 }
 
-std::optional<std::vector<double>> SentenceEmbedding::vector(const std::string& text)
+std::optional<std::vector<double>> SentenceEmbedding::vector(const std::string& text, const Stop& stop)
 {
     Backend backend;
     uint64_t generation = 0;
@@ -135,13 +145,15 @@ std::optional<std::vector<double>> SentenceEmbedding::vector(const std::string& 
             m_entries.splice(m_entries.begin(), m_entries, found->second);
             return found->second->vector;
         }
-        if (!m_backend || m_unavailable)
+        if (!m_backend || m_unavailable || isStopped(stop))
             return std::nullopt;
         backend = m_backend;
         generation = m_generation;
     }
-    std::optional<Answers> answers = backend({lowered(text)});
+    std::optional<Answers> answers = backend({lowered(text)}, stop);
     const std::lock_guard lock(m_lock);
+    if (isStopped(stop))
+        return std::nullopt;
     if (!answers || answers->size() != 1) {
         m_unavailable = true;
         return std::nullopt;

@@ -279,7 +279,8 @@ struct RecordingBackend {
 
     SentenceEmbedding::Backend backend()
     {
-        return [this](const std::vector<std::string>& texts) -> std::optional<SentenceEmbedding::Answers> {
+        return [this](const std::vector<std::string>& texts,
+                   const SentenceEmbedding::Stop&) -> std::optional<SentenceEmbedding::Answers> {
             batches.push_back(texts);
             if (!available)
                 return std::nullopt;
@@ -389,13 +390,13 @@ TEST(SentenceEmbeddingCache, AnUnavailableBackendLeavesNothingBehind)
     EXPECT_EQ(embedding.vector("revenue"), (std::vector<double>{7, 1}));
 
     // An answer of the wrong length is as good as none.
-    SentenceEmbedding short_([](const std::vector<std::string>&) { return std::optional(SentenceEmbedding::Answers{}); });
+    SentenceEmbedding short_([](const std::vector<std::string>&, const SentenceEmbedding::Stop&) { return std::optional(SentenceEmbedding::Answers{}); });
     short_.prepare({"a", "b"});
     EXPECT_FALSE(short_.vector("a"));
     EXPECT_EQ(short_.cachedCount(), 0u);
 
     // A new backend forgets the old one's answers.
-    embedding.setBackend([](const std::vector<std::string>& batch) {
+    embedding.setBackend([](const std::vector<std::string>& batch, const SentenceEmbedding::Stop&) {
         return std::optional(SentenceEmbedding::Answers(batch.size(), std::vector<double>{0, 1}));
     });
     EXPECT_FALSE(embedding.isCached("revenue"));

@@ -86,9 +86,10 @@ private:
 // per text (none for a text that gives no vector), or none at all when the
 // runner could not answer — not ready, gone, failed, or without an embedding
 // model — so that the cache keeps nothing it would have to unlearn once the
-// model is there. The client is held weakly: once it is gone, nothing.
+// model is there. The client is held weakly: once it is gone, nothing. A set
+// stop (which may be null) ends the request as the runner's other calls end.
 using SentenceVectors = std::function<std::optional<std::vector<std::optional<std::vector<double>>>>(
-    const std::vector<std::string>&)>;
+    const std::vector<std::string>&, const IntelligenceStop&)>;
 [[nodiscard]] SentenceVectors sentenceVectorsOf(std::weak_ptr<LocalIntelligenceClient> client);
 
 } // namespace vorn

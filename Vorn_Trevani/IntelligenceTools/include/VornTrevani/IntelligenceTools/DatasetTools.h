@@ -109,9 +109,10 @@ struct SearchDatasetTool {
         }
     };
     static IntelligenceToolSchema schema();
-    IntelligenceToolOutput run(const Arguments& arguments, const IntelligenceToolContext&) const
+    IntelligenceToolOutput run(const Arguments& arguments, const IntelligenceToolContext& context) const
     {
-        return IntelligenceToolOutput::table(store->searchDataset(arguments.dataset, arguments.query, arguments.scope));
+        return IntelligenceToolOutput::table(
+            store->searchDataset(arguments.dataset, arguments.query, arguments.scope, context));
     }
 };
 

@@ -92,7 +92,8 @@ public:
     std::string rollback(const std::string& dataset, int64_t step, const IntelligenceToolContext& context) override;
     // Snapshots the frame on the main thread, then ranks on the calling
     // worker, one search at a time in the process.
-    IntelligenceTable searchDataset(const std::string& dataset, const std::string& query, const std::optional<std::string>& scope) override;
+    IntelligenceTable searchDataset(const std::string& dataset, const std::string& query, const std::optional<std::string>& scope,
+        const IntelligenceToolContext& context) override;
     std::string deleteStep(const std::string& dataset, int64_t step, const IntelligenceToolContext& context) override;
 
     // --- Main thread.

@@ -178,9 +178,11 @@ public:
     [[nodiscard]] virtual std::string applyQuery(const std::string& dataset, const std::string& sql, const IntelligenceToolContext& context) = 0;
     // The dataset's columns ranked against a short reference, with the
     // evidence for each. `scope` is "automatic" (or absent or empty),
-    // "values" or "columns", in any letter case.
+    // "values" or "columns", in any letter case. Throws
+    // IntelligenceCancellation once the run is stopped, the embedding
+    // model's requests included.
     [[nodiscard]] virtual IntelligenceTable searchDataset(const std::string& dataset, const std::string& query,
-        const std::optional<std::string>& scope) = 0;
+        const std::optional<std::string>& scope, const IntelligenceToolContext& context) = 0;
     // Applies one transform request as one undoable change; a confirmation sentence.
     [[nodiscard]] virtual std::string applyTransform(const std::string& dataset, const IntelligenceTransformRequest& request) = 0;
 };

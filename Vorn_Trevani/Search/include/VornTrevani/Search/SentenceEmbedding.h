@@ -20,10 +20,15 @@
 // without one it answers nothing and the search ranks on literal, shape,
 // name and description evidence alone.
 //
+// A caller that may be stopped (the assistant's search tool) passes its stop
+// flag: the backend hands it on to the runner's request, and once it is set no
+// further text is asked.
+//
 // Any thread; one lock, never held while the backend works.
 
 #include "VornTrevani/Search/DatasetSearch.h"
 
+#include <atomic>
 #include <functional>
 #include <list>
 #include <memory>
@@ -37,9 +42,11 @@ public:
     // One answer per text asked, in order: the vector, or none when that text
     // has none.
     using Answers = std::vector<std::optional<std::vector<double>>>;
+    // Set by the caller to stop asking; may be null (never stopped).
+    using Stop = std::shared_ptr<std::atomic<bool>>;
     // The answers for already lower-cased texts (at most `batchLimit`), or
-    // none when the backend could not be asked.
-    using Backend = std::function<std::optional<Answers>(const std::vector<std::string>&)>;
+    // none when the backend could not be asked or was stopped.
+    using Backend = std::function<std::optional<Answers>(const std::vector<std::string>&, const Stop&)>;
 
     static constexpr size_t batchLimit = 256;
     // About 64 MB of vectors: thousands of texts, many searches' worth.
@@ -54,8 +61,11 @@ public:
     // vectors do not compare with its).
     void setBackend(Backend backend);
 
-    [[nodiscard]] std::optional<std::vector<double>> vector(const std::string& text) override;
-    void prepare(const std::vector<std::string>& texts) override;
+    [[nodiscard]] std::optional<std::vector<double>> vector(const std::string& text) override { return vector(text, {}); }
+    void prepare(const std::vector<std::string>& texts) override { prepare(texts, {}); }
+    // As above, asking nothing more once `stop` is set.
+    [[nodiscard]] std::optional<std::vector<double>> vector(const std::string& text, const Stop& stop);
+    void prepare(const std::vector<std::string>& texts, const Stop& stop);
 
     [[nodiscard]] size_t cachedCount() const;
     [[nodiscard]] size_t cachedBytes() const;
@@ -70,7 +80,7 @@ private:
 
     // Asks the backend for `texts` (not cached, distinct) in batches and
     // keeps what it answered; false when it could not be asked.
-    bool fetch(const std::vector<std::string>& texts);
+    bool fetch(const std::vector<std::string>& texts, const Stop& stop);
     void keep(const std::string& text, std::optional<std::vector<double>> vector, uint64_t generation);
 
     mutable std::mutex m_lock;
@@ -83,6 +93,26 @@ private:
     // Most recently used first.
     std::list<Entry> m_entries;
     std::unordered_map<std::string, std::list<Entry>::iterator> m_index;
+};
+
+// The shared embedding seen through one caller's stop flag, for a search
+// that is to end when its caller stops.
+class StoppableSentenceEmbedding final : public DatasetSearchEmbedding {
+public:
+    StoppableSentenceEmbedding(std::shared_ptr<SentenceEmbedding> embedding, SentenceEmbedding::Stop stop)
+        : m_embedding(std::move(embedding))
+        , m_stop(std::move(stop))
+    {
+    }
+    [[nodiscard]] std::optional<std::vector<double>> vector(const std::string& text) override
+    {
+        return m_embedding->vector(text, m_stop);
+    }
+    void prepare(const std::vector<std::string>& texts) override { m_embedding->prepare(texts, m_stop); }
+
+private:
+    std::shared_ptr<SentenceEmbedding> m_embedding;
+    SentenceEmbedding::Stop m_stop;
 };
 
 } // namespace vorn
