@@ -69,6 +69,10 @@ struct ScriptedPage {
             const QVariant value = answer(script);
             QTimer::singleShot(0, [done = std::move(done), value] { done(value, std::nullopt); });
         });
+        // This page never reports an Arrow load done: on a machine slow enough
+        // for a test to outlast the core's time-out, the failed load's warning
+        // would fail a test that is not about loads.
+        core.setArrowLoadTimeoutMs(30 * 60 * 1000);
         core.setSize({400, 300});
         core.navigationFinished(true, {});
         processEventsUntil([&] { return core.isRendererReady(); }, timeoutMs);
