@@ -6,8 +6,10 @@
 //                        badges placed, and the text view repainted at once;
 //   Keystroke/PlainText  the same key in a bare QPlainTextEdit holding the same
 //                        text, repainted the same way;
-//   Repaint/…            the same windows repainted without an edit: the
-//                        share of drawing in a keystroke;
+//   Repaint/…            the same text views' whole text area repainted
+//                        without an edit: what drawing every line in view
+//                        costs (a window's repaint leaves the text area
+//                        alone: its backing store content is still good);
 //   RefilterValues       the completion list refiltered over 50,000 values of
 //                        a column (prefix search, what a keystroke inside a
 //                        literal costs), with the list shown.
@@ -230,11 +232,12 @@ void KeystrokePlainText(benchmark::State& state)
     recordKeystrokes(state, *scene().plain);
 }
 
-// The window repainted with no edit: what drawing the text costs by itself.
+// The text area repainted whole with no edit: what drawing the text costs by
+// itself.
 double repaintOnly(QPlainTextEdit& view)
 {
     const auto start = std::chrono::steady_clock::now();
-    view.window()->repaint();
+    view.viewport()->repaint();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
