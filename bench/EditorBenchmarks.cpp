@@ -6,8 +6,10 @@
 //                        badges placed, and the text view repainted at once;
 //   Keystroke/PlainText  the same key in a bare QPlainTextEdit holding the same
 //                        text, repainted the same way;
-//   Repaint/…            the same windows repainted without an edit: the
-//                        share of drawing in a keystroke;
+//   Repaint/…            the same text views' whole text area repainted
+//                        without an edit: what drawing every line in view
+//                        costs (a window's repaint leaves the text area
+//                        alone: its backing store content is still good);
 //   RefilterValues       the completion list refiltered over 50,000 values of
 //                        a column (prefix search, what a keystroke inside a
 //                        literal costs), with the list shown.
@@ -16,6 +18,13 @@
 // refilter under 16 ms. Each iteration types a digit and deletes it again on
 // the next, so the text stays the same; the time is the median of the
 // iterations (wall time) and the longest is kept as a counter.
+//
+// The keystrokes also report where their time goes and what they repaint:
+// key_ms (the key events: the edit, its colours, pills and badges) and
+// paint_ms (the window's repaint after it), paints (paint events per
+// keystroke, every widget) and exposed_kpx (thousands of pixels those paint
+// events exposed). VORN_BENCH_PAINTS=1 lists each widget's paints and their
+// rectangles on stderr.
 
 #include "VornEditor/Completion/CompletionEntities.h"
 #include "VornEditor/Views/AutocompletePanel.h"
@@ -24,6 +33,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
@@ -118,9 +128,57 @@ Scene& scene()
     return *g_scene;
 }
 
+// What the keystrokes of one run cost, phase by phase, and what they
+// repainted (an application-wide event filter sees every widget's paint).
+class KeystrokeProbe : public QObject {
+public:
+    KeystrokeProbe() { qApp->installEventFilter(this); }
+    ~KeystrokeProbe() override { qApp->removeEventFilter(this); }
+    KeystrokeProbe(const KeystrokeProbe&) = delete;
+    KeystrokeProbe& operator=(const KeystrokeProbe&) = delete;
+
+    double keyMs = 0;
+    double paintMs = 0;
+    int64_t paints = 0;
+    int64_t exposedPixels = 0;
+    std::map<std::string, int64_t> byWidget; // "parent/widget w×h" → paints
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        const QRegion& region = static_cast<QPaintEvent*>(event)->region();
+        ++paints;
+        for (const QRect& rect : region)
+            exposedPixels += int64_t(rect.width()) * rect.height();
+        if (m_listWidgets) {
+            const QRect bounds = region.boundingRect();
+            std::string name = watched->metaObject()->className();
+            if (watched->parent())
+                name = std::string(watched->parent()->metaObject()->className()) + "/" + name;
+            ++byWidget[name + " " + std::to_string(bounds.width()) + "x" + std::to_string(bounds.height())];
+        }
+        return false;
+    }
+
+    void report(benchmark::State& state, int64_t keystrokes) const
+    {
+        const double n = double(std::max<int64_t>(keystrokes, 1));
+        state.counters["key_ms"] = keyMs / n;
+        state.counters["paint_ms"] = paintMs / n;
+        state.counters["paints"] = double(paints) / n;
+        state.counters["exposed_kpx"] = double(exposedPixels) / n / 1000;
+        for (const auto& [widget, count] : byWidget)
+            std::fprintf(stderr, "  %s: %lld paints\n", widget.c_str(), static_cast<long long>(count));
+    }
+
+private:
+    bool m_listWidgets = std::getenv("VORN_BENCH_PAINTS") != nullptr;
+};
+
 // Types a digit (even iterations) or deletes it (odd), then repaints the
 // view's window at once.
-double keystroke(QPlainTextEdit& view, int64_t iteration)
+double keystroke(QPlainTextEdit& view, int64_t iteration, KeystrokeProbe& probe)
 {
     const bool typing = iteration % 2 == 0;
     const auto start = std::chrono::steady_clock::now();
@@ -130,8 +188,12 @@ double keystroke(QPlainTextEdit& view, int64_t iteration)
     QKeyEvent release(QEvent::KeyRelease, typing ? Qt::Key_7 : Qt::Key_Backspace, Qt::NoModifier,
         typing ? QStringLiteral("7") : QString());
     QApplication::sendEvent(&view, &release);
+    const auto typed = std::chrono::steady_clock::now();
     view.window()->repaint();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const auto painted = std::chrono::steady_clock::now();
+    probe.keyMs += std::chrono::duration<double, std::milli>(typed - start).count();
+    probe.paintMs += std::chrono::duration<double, std::milli>(painted - typed).count();
+    return std::chrono::duration<double, std::milli>(painted - start).count();
 }
 
 void recordFrames(benchmark::State& state, const std::function<double(int64_t)>& frame)
@@ -149,23 +211,33 @@ void recordFrames(benchmark::State& state, const std::function<double(int64_t)>&
     state.counters["over_16ms"] = double(over);
 }
 
+void recordKeystrokes(benchmark::State& state, QPlainTextEdit& view)
+{
+    KeystrokeProbe probe;
+    int64_t keystrokes = 0;
+    recordFrames(state, [&](int64_t i) {
+        ++keystrokes;
+        return keystroke(view, i, probe);
+    });
+    probe.report(state, keystrokes);
+}
+
 void KeystrokeEditor(benchmark::State& state)
 {
-    PillTextView& view = *scene().editor->textView();
-    recordFrames(state, [&](int64_t i) { return keystroke(view, i); });
+    recordKeystrokes(state, *scene().editor->textView());
 }
 
 void KeystrokePlainText(benchmark::State& state)
 {
-    QPlainTextEdit& view = *scene().plain;
-    recordFrames(state, [&](int64_t i) { return keystroke(view, i); });
+    recordKeystrokes(state, *scene().plain);
 }
 
-// The window repainted with no edit: what drawing the text costs by itself.
+// The text area repainted whole with no edit: what drawing the text costs by
+// itself.
 double repaintOnly(QPlainTextEdit& view)
 {
     const auto start = std::chrono::steady_clock::now();
-    view.window()->repaint();
+    view.viewport()->repaint();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -16,6 +16,9 @@ LineNumberRulerView::LineNumberRulerView(PillTextView& textView, QWidget* parent
     setObjectName(QStringLiteral("LineNumberRulerView"));
     setAccessibleName(tr("Line numbers"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Paint fills the whole exposed area: the text view repainting itself
+    // need not repaint the ruler under it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 std::vector<LineNumberRulerView::Label> LineNumberRulerView::visibleLabels() const

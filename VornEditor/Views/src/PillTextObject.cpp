@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QTextDocument>
 
+#include <algorithm>
+
 Q_DECLARE_METATYPE(std::shared_ptr<vorn::editor::Pill>)
 
 namespace vorn::editor {
@@ -138,6 +140,20 @@ void PillDocumentLayout::resizeInlineObject(QTextInlineObject item, int position
     item.setWidth(size.width());
     item.setAscent(metrics.ascent());
     item.setDescent(metrics.descent());
+}
+
+void PillDocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
+{
+    // The base layout takes removed plus added characters as the stretch to
+    // lay out again, counted in the text after the change. A block whose
+    // colours were set while an edit was reported widens that edit to the
+    // whole block as removed and added alike, so the stretch reached into
+    // the next line: every keystroke laid out two lines and repainted the
+    // whole view instead of the edited line. The removed characters are
+    // gone; what changed is the added ones (at least the character at
+    // `from`, which also keeps a pure deletion inside its own block).
+    Q_UNUSED(charsRemoved);
+    QPlainTextDocumentLayout::documentChanged(from, 0, std::max(charsAdded, 1));
 }
 
 } // namespace vorn::editor

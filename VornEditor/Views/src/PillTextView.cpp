@@ -79,17 +79,30 @@ void PillTextView::commonInit()
     // lines out: placed while the change is reported, they would lay the
     // edited line out a first time with its old colours.
     connect(document, &QTextDocument::contentsChanged, this, &PillTextView::placeBadges);
+    // A moved caret repaints where it was and where it is: the text
+    // control repaints the selections it changed itself, and a whole view
+    // repainted per keystroke is most of the keystroke.
     const auto selectionMoved = [this] {
         syncPillSelection();
         restartCaretBlink();
-        viewport()->update();
+        const QRegion carets = caretRegion();
+        viewport()->update(m_caretRegion.united(carets));
+        m_caretRegion = carets;
     };
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, selectionMoved);
     connect(this, &QPlainTextEdit::selectionChanged, this, selectionMoved);
     connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
-        m_ruler->update();
-        if (dy != 0 || rect.contains(viewport()->rect()))
+        // The ruler's labels move with a scroll and with lines added or
+        // removed (the whole view is asked for then); an edit within a line
+        // asks for that line's band only.
+        const bool whole = dy != 0 || rect.contains(viewport()->rect());
+        if (whole) {
+            m_ruler->update();
             placeBadges();
+        } else {
+            const int top = viewport()->geometry().top() - m_ruler->geometry().top();
+            m_ruler->update(0, top + rect.top(), m_ruler->width(), rect.height());
+        }
     });
     setEditorTheme(m_theme);
 }
@@ -629,13 +642,20 @@ void PillTextView::restartCaretBlink()
         m_caretBlink.stop();
 }
 
+QRegion PillTextView::caretRegion() const
+{
+    QRegion region(cursorRect().adjusted(-2, -2, 2, 2));
+    for (const QTextCursor& extra : m_extraCursors)
+        region += cursorRect(extra).adjusted(-2, -2, 2, 2);
+    return region;
+}
+
 void PillTextView::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_caretBlink.timerId()) {
         m_caretVisible = !m_caretVisible;
-        viewport()->update(cursorRect().adjusted(-2, -2, 2, 2));
-        for (const QTextCursor& extra : m_extraCursors)
-            viewport()->update(cursorRect(extra).adjusted(-2, -2, 2, 2));
+        m_caretRegion = caretRegion();
+        viewport()->update(m_caretRegion);
         return;
     }
     QPlainTextEdit::timerEvent(event);

@@ -77,6 +77,9 @@ public:
 
 protected:
     void resizeInlineObject(QTextInlineObject item, int positionInDocument, const QTextFormat& format) override;
+    // Lays out only the blocks the change covers in the text as it now
+    // stands (see the definition).
+    void documentChanged(int from, int charsRemoved, int charsAdded) override;
 };
 
 } // namespace vorn::editor

@@ -30,6 +30,7 @@
 #include <QList>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegion>
 #include <QTextCursor>
 #include <QTextLayout>
 
@@ -253,6 +254,8 @@ private:
     void clearExtraCursors();
     void ensurePlainTypingFormat();
     void restartCaretBlink();
+    // The viewport area of every caret, as a caret's repaint covers it.
+    [[nodiscard]] QRegion caretRegion() const;
 
     // Painting.
     void paintBands(QPainter& painter, const QRect& clip);
@@ -295,6 +298,8 @@ private:
     QList<QTextCursor> m_extraCursors;
     LineNumberRulerView* m_ruler = nullptr;
     QBasicTimer m_caretBlink;
+    // Where the carets were last asked to be drawn: a move repaints there.
+    QRegion m_caretRegion;
     bool m_caretVisible = true;
     bool m_applyingFormats = false;
     struct Band {
