@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-change-history bench-frame-computation bench-distributions bench-profile bench-language bench-accounts bench-charts bench-exploration bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-canvas bench-assistant-panel bench-filters bench-assistant-tools bench-first-screen bench-model bench-open-quickly bench-feedback bench-chart-export bench-mark-panels clean
+.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-change-history bench-frame-computation bench-distributions bench-profile bench-language bench-accounts bench-charts bench-exploration bench-exploration-query bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-canvas bench-assistant-panel bench-filters bench-assistant-tools bench-first-screen bench-model bench-open-quickly bench-feedback bench-chart-export bench-mark-panels clean
 
 all: build
 
@@ -129,6 +129,11 @@ bench-charts: bench-configure
 bench-exploration: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-exploration-bench
 	@$(BENCH_DIR)/bench/vorn-exploration-bench $(BENCH_ARGS)
+
+# The chart tab's bottom pane (Run, Apply) and its structure outline.
+bench-exploration-query: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-exploration-query-bench
+	@$(BENCH_DIR)/bench/vorn-exploration-query-bench $(BENCH_ARGS)
 
 # A chart's export against its view's snapshot, and 20 canvas charts redrawn
 # after a recompute against DuckDB plus the page (see bench/README.md).
