@@ -610,6 +610,10 @@ int main(int argc, char** argv)
                 explainBoth(pipelineFrame(bench->data.parquetPath),
                     handWrittenPipeline(parquetReader(bench->data.parquetPath)), *bench->duck);
                 explainBoth(pipelineFrame(bench->data.csvPath), handWrittenPipeline(bench->csvReader), *bench->duck);
+                const std::string parquet = parquetReader(bench->data.parquetPath);
+                explainBoth(broadFrame(bench->data.parquetPath), handWrittenBroad(parquet), *bench->duck);
+                explainBoth(selectiveFrame(bench->data.parquetPath), handWrittenSelective(parquet), *bench->duck);
+                explainBoth(longFrame(bench->data.parquetPath, 10), handWrittenLong(parquet, 10), *bench->duck);
                 continue;
             }
             registerPreviewComparisons(*bench);

@@ -3,6 +3,7 @@
 #include "CVornCore/Sql/SqlTokenizer.h"
 
 #include "CompileSupport.h"
+#include "ComposedSelect.h"
 #include "CsvLayoutDetection.h"
 #include "CsvLayoutRepair.h"
 #include "DuckErrorMapping.h"
@@ -292,14 +293,21 @@ private:
         return prefix;
     }
 
-    // Steps [begin, end) of `frame` after `compiled`, folding the row-wise
-    // steps DuckDB can take together into one CTE.
+    // Steps [begin, end) of `frame` after `compiled`, composing each run of
+    // column-level steps into one SELECT (ComposedSelect).
     void compileSteps(
         const CFlowDataFrame& frame, size_t begin, size_t end, const std::string& prefix, CompiledFrame& compiled)
     {
         const auto& steps = frame.transforms();
-        std::optional<FoldedSteps> folded;
-        size_t foldedCte = 0;
+        std::optional<ComposedSelect> composed;
+        size_t composedCte = 0;
+        // The run's SELECT is written once it ends: writing it at every
+        // step would take time that grows with the square of its length.
+        const auto endRun = [&] {
+            if (composed)
+                m_ctes[composedCte].second = composed->select();
+            composed.reset();
+        };
         std::vector<std::string> tieBreakers;
         for (size_t i = begin; i < end; ++i) {
             checkCancelled();
@@ -307,32 +315,34 @@ private:
                 const std::string input = compiled.cte;
                 StepSql step = compileStep(steps[i], input, compiled.columns, m_parameters, m_connection, tieBreakers);
                 tieBreakers.clear();
-                if (folded && step.rowWise && folded->accepts(*step.rowWise)) {
-                    folded->add(std::move(*step.rowWise));
-                    m_ctes[foldedCte].second = folded->select();
+                if (composed && composed->add(step)) {
+                    compiled.columns = std::move(step.columns);
                     continue;
                 }
+                endRun();
                 // An order that the next step, a sort, replaces is left to it.
                 if (!step.orderColumns.empty() && i + 1 < end && sortsRows(steps[i + 1]))
                     tieBreakers = std::move(step.orderColumns);
                 else
                     step.select += step.orderBy;
                 const std::string cte = quoteIdentifier(prefix + "step" + std::to_string(i + 1));
-                foldedCte = addCte(cte, std::move(step.select));
-                compiled.ctes.insert(foldedCte);
+                if (step.rowWise || step.projection) {
+                    ComposedSelect run(input, compiled.columns);
+                    if (run.add(step))
+                        composed.emplace(std::move(run));
+                }
+                composedCte = addCte(cte, composed ? std::string() : std::move(step.select));
+                compiled.ctes.insert(composedCte);
                 compiled.cte = cte;
                 compiled.columns = std::move(step.columns);
-                folded.reset();
-                if (step.rowWise) {
-                    folded.emplace(input);
-                    folded->add(std::move(*step.rowWise));
-                }
             } catch (const EngineFailure& failure) {
+                endRun();
                 throw withDetails(failure,
                     {{"frame_id", frame.id()}, {"frame_name", frame.name()}, {"step", std::to_string(i + 1)},
                         {"step_kind", stepKindName(steps[i])}});
             }
         }
+        endRun();
     }
 
     void compileSource(

@@ -3,6 +3,8 @@
 #include "ColumnExpression.h"
 #include "FilterConditions.h"
 
+#include "CVornCore/Sql/SqlTokenizer.h"
+
 #include "CVornCore/Records/CCapitalizeTransform.h"
 #include "CVornCore/Records/CColumnCastTransform.h"
 #include "CVornCore/Records/CColumnOrderTransform.h"
@@ -64,6 +66,28 @@ StepSql explicitSelect(const std::vector<SelectItem>& items, const std::string& 
     return out;
 }
 
+// A step that only rebuilds the column list: `items`, each a copy of an
+// input column under its name or a new name.
+StepSql projectionSelect(const std::vector<SelectItem>& items, const std::vector<std::string>& sources, const std::string& from)
+{
+    StepSql out = explicitSelect(items, from);
+    std::vector<ProjectedColumn> projection;
+    projection.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        projection.push_back({sources[i], {}, items[i].name});
+    out.projection = std::move(projection);
+    return out;
+}
+
+StepSql passThroughSelect(const std::vector<std::string>& columns, const std::string& from)
+{
+    std::vector<SelectItem> items;
+    items.reserve(columns.size());
+    for (const auto& column : columns)
+        items.push_back({quoteIdentifier(column), column});
+    return projectionSelect(items, columns, from);
+}
+
 // The columns of `input` as they are.
 std::vector<SelectItem> passThrough(const std::vector<std::string>& input)
 {
@@ -79,24 +103,11 @@ StepSql unchanged(const std::string& inputCte, const std::vector<std::string>& i
     return {"SELECT * FROM " + inputCte, input, RowWiseStep{}};
 }
 
-// The input columns `rules` read (those that exist; a rule naming another
-// column fails when its condition is made).
-std::vector<std::string> ruleColumns(const std::vector<CFilterRule>& rules, const std::vector<std::string>& input)
-{
-    std::vector<std::string> columns;
-    for (const auto& rule : rules) {
-        if (const auto operand = findRuleOperand(input, rule.column))
-            columns.push_back(input[operand->column]);
-    }
-    return columns;
-}
-
-// `column` replaced by `expression`, which reads `column` and the columns of `rules`.
+// `column` replaced by `expression`.
 StepSql replaceColumn(const std::string& inputCte, const std::vector<std::string>& input, const std::string& column,
-    const std::string& expression, const std::vector<CFilterRule>& rules = {})
+    const std::string& expression)
 {
-    RowWiseStep rowWise{column, expression, {}, ruleColumns(rules, input)};
-    rowWise.reads.push_back(column);
+    RowWiseStep rowWise{column, expression, {}};
     FoldedSteps one(inputCte);
     one.add(rowWise);
     return {one.select(), input, std::move(rowWise)};
@@ -146,7 +157,7 @@ StepSql textStep(const CTextTransform& step, const std::string& inputCte, const 
         subset.emplace_back(value);
     const std::string condition = conjunction({subset.empty() ? std::string() : inValuesCondition(quoted, subset, parameters),
         rulesCondition(step.filterRules(), input, parameters)});
-    return replaceColumn(inputCte, input, column, caseWhen(condition, rewritten, quoted), step.filterRules());
+    return replaceColumn(inputCte, input, column, caseWhen(condition, rewritten, quoted));
 }
 
 // ----- value steps -----
@@ -171,7 +182,7 @@ StepSql nullifyStep(const CNullifyValuesTransform& step, const std::string& inpu
         rulesCondition(step.filterRules(), input, parameters)});
     // CASE keeps the column's type where a bare NULL would not.
     return replaceColumn(
-        inputCte, input, column, caseWhen(condition.empty() ? "TRUE" : condition, "NULL", quoted), step.filterRules());
+        inputCte, input, column, caseWhen(condition.empty() ? "TRUE" : condition, "NULL", quoted));
 }
 
 std::string valueOrNull(const CAnyDBValue& value, ParameterList& parameters)
@@ -187,7 +198,7 @@ StepSql mergeStep(const CMergeValuesTransform& step, const std::string& inputCte
     const std::string condition = conjunction({valueSelection(quoted, step.range(), step.values(), false, parameters),
         rulesCondition(step.filterRules(), input, parameters)});
     const std::string to = valueOrNull(step.toValue(), parameters);
-    return replaceColumn(inputCte, input, column, caseWhen(condition, to, quoted), step.filterRules());
+    return replaceColumn(inputCte, input, column, caseWhen(condition, to, quoted));
 }
 
 // The first mapping whose from-value matches wins.
@@ -210,7 +221,7 @@ StepSql replaceStep(const CReplaceValuesTransform& step, const std::string& inpu
         mapped += " WHEN " + when + " THEN " + valueOrNull(mapping.to, parameters);
     }
     mapped += " ELSE " + quoted + " END";
-    return replaceColumn(inputCte, input, column, caseWhen(condition, mapped, quoted), step.filterRules());
+    return replaceColumn(inputCte, input, column, caseWhen(condition, mapped, quoted));
 }
 
 // ----- cast -----
@@ -263,7 +274,7 @@ StepSql filterStep(const CFilterTransform& step, const std::string& inputCte, co
     const std::string condition = rulesCondition(step.rules(), input, parameters);
     if (condition.empty())
         return unchanged(inputCte, input);
-    RowWiseStep rowWise{{}, {}, condition, ruleColumns(step.rules(), input)};
+    RowWiseStep rowWise{{}, {}, condition};
     FoldedSteps one(inputCte);
     one.add(rowWise);
     return {one.select(), input, std::move(rowWise)};
@@ -337,7 +348,7 @@ StepSql keepStep(const CKeepColumnsTransform& step, const std::string& inputCte,
     }
     if (kept.empty())
         invalidStep("The keep-columns step keeps none of the frame's columns");
-    return explicitSelect(passThrough(kept), inputCte);
+    return passThroughSelect(kept, inputCte);
 }
 
 StepSql deleteStep(const CDeleteColumnsTransform& step, const std::string& inputCte, const std::vector<std::string>& input)
@@ -354,7 +365,7 @@ StepSql deleteStep(const CDeleteColumnsTransform& step, const std::string& input
     }
     if (kept.empty())
         invalidStep("The delete-columns step deletes every column of the frame");
-    return explicitSelect(passThrough(kept), inputCte);
+    return passThroughSelect(kept, inputCte);
 }
 
 StepSql columnOrderStep(const CColumnOrderTransform& step, const std::string& inputCte, const std::vector<std::string>& input)
@@ -364,7 +375,7 @@ StepSql columnOrderStep(const CColumnOrderTransform& step, const std::string& in
         ordered.push_back(requireColumn(input, name));
     if (ordered.empty())
         invalidStep("The column-order step lists no column");
-    return explicitSelect(passThrough(ordered), inputCte);
+    return passThroughSelect(ordered, inputCte);
 }
 
 StepSql reorderStep(const CReorderColumnsTransform& step, const std::string& inputCte, const std::vector<std::string>& input)
@@ -377,7 +388,7 @@ StepSql reorderStep(const CReorderColumnsTransform& step, const std::string& inp
         if (std::find(ordered.begin(), ordered.end(), column) == ordered.end())
             ordered.push_back(column);
     }
-    return explicitSelect(passThrough(ordered), inputCte);
+    return passThroughSelect(ordered, inputCte);
 }
 
 StepSql renameStep(const CRenameColumnTransform& step, const std::string& inputCte, const std::vector<std::string>& input)
@@ -390,7 +401,22 @@ StepSql renameStep(const CRenameColumnTransform& step, const std::string& inputC
         if (item.name == column)
             item.name = step.newName();
     }
-    return explicitSelect(items, inputCte);
+    return projectionSelect(items, input, inputCte);
+}
+
+// Whether a column expression may read rows other than its own: a window
+// (OVER) or a subquery (SELECT). Words inside strings and quoted names do
+// not count.
+bool readsOtherRows(const std::string& expression)
+{
+    for (const SqlToken& token : tokenizeSqlLeniently(expression)) {
+        if (token.kind != SqlTokenKind::word)
+            continue;
+        const std::string_view word = token.text(expression);
+        if (sqlWordIs(word, "OVER") || sqlWordIs(word, "SELECT") || sqlWordIs(word, "FROM"))
+            return true;
+    }
+    return false;
 }
 
 // The new column follows placedAfterColumn; without one, or when the input
@@ -413,7 +439,22 @@ StepSql customColumnStep(const CCustomColumnTransform& step, const std::string& 
             position = *index + 1;
     }
     items.insert(items.begin() + static_cast<std::ptrdiff_t>(position), SelectItem{expression, step.name()});
-    return explicitSelect(items, inputCte);
+    StepSql out = explicitSelect(items, inputCte);
+    // An expression that reads its input's rows (an aggregate over all of
+    // them, which names the input) or orders them (a window) is not one
+    // row's value: it keeps a SELECT of its own over the rows before it.
+    if (expression.find(inputCte) != std::string::npos || readsOtherRows(expression))
+        return out;
+    std::vector<ProjectedColumn> projection;
+    projection.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i == position)
+            projection.push_back({{}, expression, step.name()});
+        else
+            projection.push_back({items[i].name, {}, items[i].name});
+    }
+    out.projection = std::move(projection);
+    return out;
 }
 
 // ----- group-by -----
@@ -504,16 +545,6 @@ StepSql groupByStep(const CGroupByTransform& step, const std::string& inputCte, 
 }
 
 } // namespace
-
-bool FoldedSteps::accepts(const RowWiseStep& step) const
-{
-    const auto replaced = [&](const std::string& column) {
-        return std::any_of(m_steps.begin(), m_steps.end(), [&](const RowWiseStep& earlier) { return earlier.column == column; });
-    };
-    if (!step.column.empty() && replaced(step.column))
-        return false;
-    return std::none_of(step.reads.begin(), step.reads.end(), replaced);
-}
 
 void FoldedSteps::add(RowWiseStep step) { m_steps.push_back(std::move(step)); }
 

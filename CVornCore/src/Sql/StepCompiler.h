@@ -21,10 +21,20 @@ struct RowWiseStep {
     // empty when the step replaces nothing.
     std::string column;
     std::string expression;
-    // The condition of the rows kept; empty when the step keeps all.
+    // The condition of the rows kept; empty when the step keeps all. Both
+    // texts name the input columns as quoteIdentifier does, and no other
+    // quoted names.
     std::string condition;
-    // The input columns the expression and the condition read.
-    std::vector<std::string> reads;
+};
+
+// One column of a step that rebuilds its input's column list (a rename,
+// a deletion, a new column, an order of columns).
+struct ProjectedColumn {
+    // A copy of the input column of this name; empty for a new column.
+    std::string copies;
+    // A new column's value: the user's expression over the input columns.
+    std::string expression;
+    std::string name;
 };
 
 struct StepSql {
@@ -32,8 +42,11 @@ struct StepSql {
     std::string select;
     // The step's result columns.
     std::vector<std::string> columns;
-    // Set for the steps that fold with their neighbours (FrameQueryCompiler).
+    // Set for the steps that fold with their neighbours (ComposedSelect):
+    // a row-wise step, or the columns of a step that keeps every row and
+    // computes each new column from its own row alone.
     std::optional<RowWiseStep> rowWise;
+    std::optional<std::vector<ProjectedColumn>> projection;
     // A step that orders its rows only so that they come the same way every
     // time (a group-by: by its groups) leaves its ORDER BY here, to append
     // to `select`, and names the columns it orders by, first key first. A
@@ -44,18 +57,15 @@ struct StepSql {
     std::vector<std::string> orderColumns;
 };
 
-// Row-wise steps in pipeline order, as one SELECT over their common input:
-// SELECT * REPLACE (…) FROM input WHERE (…) AND (…). Valid when no column is
-// replaced twice and no step reads a column an earlier one replaced (then
-// every condition sees the input's value, as it would have in order).
+// Row-wise steps that replace different columns and read none of them, as
+// one SELECT over their common input: SELECT * REPLACE (…) FROM input WHERE
+// (…) AND (…). (A step's own SELECT; ComposedSelect folds longer runs.)
 class FoldedSteps {
 public:
     explicit FoldedSteps(std::string inputCte)
         : m_input(std::move(inputCte))
     {
     }
-    // Whether `step` may join the steps folded so far.
-    [[nodiscard]] bool accepts(const RowWiseStep& step) const;
     void add(RowWiseStep step);
     [[nodiscard]] std::string select() const;
 

@@ -216,20 +216,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, FoldedSteps,
             {CAnyTransform(CFilterTransform({CFilterRule{"a", 0, {CAnyDBValue(std::string("x"))}}})),
                 CAnyTransform(CUppercaseTransform("a", {}, {}))},
             {{"a", "b"}, {{"X", "1"}}}, 2},
-        // The filter reads the replaced "a": it cannot join.
+        // The filter reads the replaced "a": its condition reads upper("a").
         FoldCase{"UppercaseThenFilter",
             {CAnyTransform(CUppercaseTransform("a", {}, {})),
                 CAnyTransform(CFilterTransform({CFilterRule{"a", 0, {CAnyDBValue(std::string("X"))}}}))},
-            {{"a", "b"}, {{"X", "1"}, {"X", "3"}}}, 3},
+            {{"a", "b"}, {{"X", "1"}, {"X", "3"}}}, 2},
         // Two columns replaced side by side, and a filter on neither.
         FoldCase{"TwoColumnsAndAFilter",
             {CAnyTransform(CUppercaseTransform("a", {}, {})),
                 CAnyTransform(CColumnCastTransform("b", CCastableType(CCastableTypeId::DOUBLE))),
                 CAnyTransform(CFilterTransform({CFilterRule{"b", 4, {CAnyDBValue(int64_t(1))}}}))},
-            {{"a", "b"}, {{"Y", "2.0"}, {"X", "3.0"}}}, 3},
-        // One column replaced twice: the second reads the first's result.
+            {{"a", "b"}, {{"Y", "2.0"}, {"X", "3.0"}}}, 2},
+        // One column replaced twice: the second wraps the first.
         FoldCase{"OneColumnTwice",
             {CAnyTransform(CUppercaseTransform("a", {}, {})), CAnyTransform(CTrimTransform("a", {}, {})),
                 CAnyTransform(CColumnCastTransform("b", CCastableType(CCastableTypeId::STRING)))},
-            {{"a", "b"}, {{"X", "1"}, {"Y", "2"}, {"X", "3"}}}, 3}),
+            {{"a", "b"}, {{"X", "1"}, {"Y", "2"}, {"X", "3"}}}, 2}),
     [](const ::testing::TestParamInfo<FoldCase>& row) { return std::string(row.param.name); });

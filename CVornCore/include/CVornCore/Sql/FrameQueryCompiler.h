@@ -2,9 +2,15 @@
 // Compiles a frame's record tree into one DuckDB query (CompiledFrameQuery).
 //
 // Each source becomes one CTE and each step one CTE over the previous one,
-// except that consecutive steps DuckDB can take in one SELECT (replacing
-// different columns row by row, keeping rows by conditions on columns not
-// replaced before them) share one CTE; unions, joins and user queries compile
+// except that a run of consecutive column-level steps (value and text steps,
+// casts, renames, new columns, deletions and orders of columns, filters)
+// shares one SELECT over the relation before the run: each column is one
+// expression over that relation, composed step by step, and the filters'
+// conditions, written over those expressions, its WHERE. A step that cannot
+// join without changing what the steps give (it reads a custom column's
+// expression, which is computed once where it stands, or its expression
+// reads rows other than its own) starts a new run (src/Sql/ComposedSelect.h).
+// Unions, joins and user queries compile
 // the frames they read first, each once (frames are told apart by id and
 // content hash), and a user query's frame_reference('<frame id>') becomes the
 // name of that frame's last CTE. DuckDB therefore sees, and optimises, the

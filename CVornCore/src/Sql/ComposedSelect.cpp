@@ -1,0 +1,253 @@
+#include "ComposedSelect.h"
+
+#include "FilterConditions.h"
+
+#include "CVornCore/Sql/SqlTokenizer.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+
+namespace cvorn::sqlcompile {
+
+namespace {
+
+// A composed expression longer than this is not copied into another one:
+// an expression that reads its column twice doubles per step.
+constexpr size_t longestCopiedExpression = 4096;
+
+std::string lowerAscii(std::string_view text)
+{
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    return out;
+}
+
+// The name a quoted identifier token spells ("" inside is one quote).
+std::string unquoted(std::string_view token)
+{
+    std::string out;
+    out.reserve(token.size());
+    for (size_t i = 1; i + 1 < token.size(); ++i) {
+        out += token[i];
+        if (token[i] == '"')
+            ++i;
+    }
+    return out;
+}
+
+} // namespace
+
+ComposedSelect::ComposedSelect(std::string input, const std::vector<std::string>& inputColumns)
+    : m_input(std::move(input))
+    , m_inputColumns(inputColumns)
+{
+    m_columns.reserve(inputColumns.size());
+    for (size_t i = 0; i < inputColumns.size(); ++i) {
+        m_inputByName.emplace(lowerAscii(inputColumns[i]), i);
+        m_columnByName.emplace(lowerAscii(inputColumns[i]), i);
+        m_columns.push_back({inputColumns[i], quoteIdentifier(inputColumns[i]), i, false});
+    }
+}
+
+std::optional<size_t> ComposedSelect::columnNamed(std::string_view name) const
+{
+    const auto found = m_columnByName.find(lowerAscii(name));
+    return found == m_columnByName.end() ? std::nullopt : std::optional<size_t>(found->second);
+}
+
+std::optional<size_t> ComposedSelect::inputNamed(std::string_view name) const
+{
+    const auto found = m_inputByName.find(lowerAscii(name));
+    return found == m_inputByName.end() ? std::nullopt : std::optional<size_t>(found->second);
+}
+
+bool ComposedSelect::add(const StepSql& step)
+{
+    if (step.rowWise)
+        return addRowWise(*step.rowWise);
+    if (step.projection)
+        return addProjection(*step.projection);
+    return false;
+}
+
+std::optional<std::string> ComposedSelect::overInput(const std::string& text) const
+{
+    const SqlScan scan = scanSql(text);
+    if (scan.unterminated != SqlScan::Unterminated::none)
+        return std::nullopt;
+    std::string out;
+    out.reserve(text.size());
+    size_t copied = 0;
+    bool grew = false;
+    for (const SqlToken& token : scan.tokens) {
+        if (token.kind != SqlTokenKind::quotedIdentifier)
+            continue;
+        const auto index = columnNamed(unquoted(token.text(text)));
+        if (!index)
+            return std::nullopt;
+        const Column& column = m_columns[*index];
+        if (column.userText)
+            return std::nullopt;
+        out.append(text, copied, token.begin - copied);
+        if (column.input) {
+            out += column.expression;
+        } else {
+            out += "(" + column.expression + ")";
+            grew = true;
+        }
+        copied = token.end;
+    }
+    out.append(text, copied, std::string::npos);
+    if (grew && out.size() > std::max(longestCopiedExpression, text.size()))
+        return std::nullopt;
+    return out;
+}
+
+bool ComposedSelect::addRowWise(const RowWiseStep& step)
+{
+    std::optional<std::string> condition;
+    if (!step.condition.empty() && !(condition = overInput(step.condition)))
+        return false;
+    std::optional<size_t> replaced;
+    std::optional<std::string> expression;
+    if (!step.column.empty()) {
+        replaced = columnNamed(step.column);
+        if (!replaced || !(expression = overInput(step.expression)))
+            return false;
+    }
+    if (condition)
+        m_conditions.push_back(std::move(*condition));
+    if (replaced) {
+        Column& column = m_columns[*replaced];
+        column.expression = std::move(*expression);
+        column.input = std::nullopt;
+        column.userText = false;
+    }
+    return true;
+}
+
+bool ComposedSelect::readsInputColumnsOnly(const std::string& expression) const
+{
+    const SqlScan scan = scanSql(expression);
+    if (scan.unterminated != SqlScan::Unterminated::none)
+        return false;
+    for (const SqlToken& token : scan.tokens) {
+        std::string name;
+        if (token.kind == SqlTokenKind::word)
+            name = std::string(token.text(expression));
+        else if (token.kind == SqlTokenKind::quotedIdentifier)
+            name = unquoted(token.text(expression));
+        else if (token.kind == SqlTokenKind::symbol && (token.text(expression) == "*" || token.text(expression) == "#"))
+            // Every column (a star, COLUMNS(*)) or one by its place: only
+            // where the columns are still the input's, in its order.
+            name = "*";
+        else
+            continue;
+        if (name == "*") {
+            if (m_columns.size() != m_inputColumns.size())
+                return false;
+            for (size_t i = 0; i < m_columns.size(); ++i)
+                if (m_columns[i].input != i || m_columns[i].name != m_inputColumns[i])
+                    return false;
+            continue;
+        }
+        const auto current = columnNamed(name);
+        const auto input = inputNamed(name);
+        if (!current && !input)
+            continue;
+        if (!current || !input || m_columns[*current].input != *input)
+            return false;
+    }
+    return true;
+}
+
+bool ComposedSelect::addProjection(const std::vector<ProjectedColumn>& projection)
+{
+    std::vector<Column> columns;
+    columns.reserve(projection.size());
+    std::unordered_set<size_t> userTextCopied;
+    for (const ProjectedColumn& item : projection) {
+        if (item.copies.empty()) {
+            if (!readsInputColumnsOnly(item.expression))
+                return false;
+            columns.push_back({item.name, item.expression, std::nullopt, true});
+            continue;
+        }
+        const auto index = columnNamed(item.copies);
+        if (!index)
+            return false;
+        const Column& source = m_columns[*index];
+        // A user's expression is evaluated once, where it stands.
+        if (source.userText && !userTextCopied.insert(*index).second)
+            return false;
+        columns.push_back({item.name, source.expression, source.input, source.userText});
+    }
+    m_columns = std::move(columns);
+    m_columnByName.clear();
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        m_columnByName.emplace(lowerAscii(m_columns[i].name), i);
+    return true;
+}
+
+std::string ComposedSelect::select() const
+{
+    // Where the input's columns keep their names and order (some replaced,
+    // some gone) between new columns before and after them, the star keeps
+    // the text short for a wide frame: a, * EXCLUDE (…) REPLACE (…), b.
+    size_t first = m_columns.size();
+    size_t last = 0;
+    bool starForm = true;
+    std::optional<size_t> previous;
+    for (size_t i = 0; i < m_columns.size() && starForm; ++i) {
+        const auto input = inputNamed(m_columns[i].name);
+        if (!input)
+            continue;
+        starForm = m_inputColumns[*input] == m_columns[i].name && (!previous || *input > *previous);
+        previous = input;
+        first = std::min(first, i);
+        last = i;
+    }
+    if (starForm && first < m_columns.size()) {
+        for (size_t i = first; i <= last && starForm; ++i)
+            starForm = inputNamed(m_columns[i].name).has_value();
+    }
+    std::string list;
+    const auto item = [&](const Column& column) {
+        const std::string name = quoteIdentifier(column.name);
+        list += (list.empty() ? "" : ", ") + (column.expression == name ? name : column.expression + " AS " + name);
+    };
+    if (starForm && first < m_columns.size()) {
+        for (size_t i = 0; i < first; ++i)
+            item(m_columns[i]);
+        std::vector<bool> kept(m_inputColumns.size(), false);
+        std::string replacements;
+        for (size_t i = first; i <= last; ++i) {
+            const size_t input = *inputNamed(m_columns[i].name);
+            kept[input] = true;
+            if (m_columns[i].input != input)
+                replacements += (replacements.empty() ? "" : ", ") + m_columns[i].expression + " AS " + quoteIdentifier(m_columns[i].name);
+        }
+        std::string excluded;
+        for (size_t i = 0; i < kept.size(); ++i)
+            if (!kept[i])
+                excluded += (excluded.empty() ? "" : ", ") + quoteIdentifier(m_inputColumns[i]);
+        std::string star = "*";
+        if (!excluded.empty())
+            star += " EXCLUDE (" + excluded + ")";
+        if (!replacements.empty())
+            star += " REPLACE (" + replacements + ")";
+        list += (list.empty() ? "" : ", ") + star;
+        for (size_t i = last + 1; i < m_columns.size(); ++i)
+            item(m_columns[i]);
+    } else {
+        for (const Column& column : m_columns)
+            item(column);
+    }
+    std::string out = "SELECT " + list + " FROM " + m_input;
+    if (const std::string where = conjunction(m_conditions); !where.empty())
+        out += " WHERE " + where;
+    return out;
+}
+
+} // namespace cvorn::sqlcompile

@@ -1,0 +1,84 @@
+#pragma once
+// A run of consecutive column-level steps as one SELECT over the relation
+// before them (private to the engine).
+//
+// Each column of the SELECT is an expression over the run's input: a step
+// that replaces a column wraps that column's expression (a reference to a
+// column in the step's text becomes the expression the column has so far), a
+// rename or a reordering moves expressions under other names, a new column
+// adds one, and a filter's condition, written over the composed expressions,
+// joins the WHERE over the input. DuckDB then binds one SELECT for the run
+// instead of one per step, each re-selecting every column before it.
+//
+// Results stay those of the steps one after the other:
+// - the WHERE is applied before the column list, so a new column is computed
+//   for the rows every filter of the run keeps, as it would be when the
+//   filters after it ran later (a row-wise value does not depend on the
+//   other rows);
+// - a user's expression (a custom column) is never copied into another
+//   expression or a condition, which could evaluate it on rows an earlier
+//   filter removes, or twice where it is volatile: a step that reads such a
+//   column starts a new SELECT;
+// - a user's expression joins only where every column it may name (any word
+//   or quoted name in it that is a column of the run's input or of the step's
+//   input) is still the input's column under the same name; an expression
+//   that reads other rows (an aggregate over its input, a window) never joins;
+// - the engine's own expressions (upper case, casts, conditions) cannot fail
+//   and may be copied, but a copy that would grow past a bound (one replaced
+//   column read several times per step doubles per step) starts a new SELECT.
+
+#include "StepCompiler.h"
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace cvorn::sqlcompile {
+
+class ComposedSelect {
+public:
+    // `input` is the quoted name of the relation the run reads, `inputColumns` its columns.
+    ComposedSelect(std::string input, const std::vector<std::string>& inputColumns);
+
+    // Adds `step` (compiled over the columns this SELECT gives so far) and
+    // returns true; returns false, changing nothing, for a step that cannot
+    // join (see above), or that has no column-level form. A step always
+    // joins a new ComposedSelect over its own input when it has that form.
+    [[nodiscard]] bool add(const StepSql& step);
+
+    // SELECT … FROM input [WHERE …].
+    [[nodiscard]] std::string select() const;
+
+private:
+    struct Column {
+        std::string name;
+        // Over the input; for a column that is an input column as it is,
+        // that column's quoted name.
+        std::string expression;
+        // The input column it is unchanged, when it is one.
+        std::optional<size_t> input;
+        // Holds a user's expression.
+        bool userText = false;
+    };
+
+    [[nodiscard]] bool addRowWise(const RowWiseStep& step);
+    [[nodiscard]] bool addProjection(const std::vector<ProjectedColumn>& projection);
+    // `text` (the engine's, naming columns by their quoted names) over the
+    // input; nothing when it reads a user's expression, names what is no
+    // column, or grows past the bound.
+    [[nodiscard]] std::optional<std::string> overInput(const std::string& text) const;
+    // Whether a user's expression reads only columns that are the input's own.
+    [[nodiscard]] bool readsInputColumnsOnly(const std::string& expression) const;
+    [[nodiscard]] std::optional<size_t> columnNamed(std::string_view name) const;
+    [[nodiscard]] std::optional<size_t> inputNamed(std::string_view name) const;
+
+    std::string m_input;
+    std::vector<std::string> m_inputColumns;
+    std::unordered_map<std::string, size_t> m_inputByName; // ASCII lower case
+    std::vector<Column> m_columns;
+    std::unordered_map<std::string, size_t> m_columnByName; // ASCII lower case
+    std::vector<std::string> m_conditions;
+};
+
+} // namespace cvorn::sqlcompile
