@@ -135,6 +135,10 @@ void registerSelection()
     comparison.name = "SelectNode";
     comparison.label = "select step 500 of 1,000 until its rows show";
     comparison.goal = 1.1;
+    // The engine's own time for this frame swings by a third from sample to
+    // sample on a loaded machine, far more than our part of it: more pairs
+    // for a median that holds still.
+    comparison.pairs = 15;
     comparison.ours = [] {
         SelectionScene& at = selection();
         at.scene.engine().invalidateFrame(*at.truncatedFlow());
