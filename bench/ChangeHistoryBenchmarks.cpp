@@ -5,7 +5,9 @@
 // - SelectNode: selecting the middle node of a 1,000-step frame until its
 //   rows show in the bottom panel, against the engine's preview of that
 //   truncated frame alone (its schema and its streamed rows, as the frame
-//   computation asks for them), paired; goal ≤ 1.1×.
+//   computation asks for them), paired; goal ≤ 1.1×. Each sample starts
+//   on a quiet engine: what a selection goes on with after its rows show
+//   ends, untimed, before the next.
 // - MainThreadStallWhileAJoinIsChecked: the longest stall of the main loop
 //   while the deletion of a step of a frame that joins two 1-million-row
 //   files is checked for downstream impacts; goal < 50 ms.
@@ -22,6 +24,7 @@
 #include <VornTrevani/ChangeHistory/NodeGraph.h>
 #include <VornTrevani/ChangeHistoryViews/ChangeHistoryBottomPanel.h>
 #include <VornTrevani/ChangeHistoryViews/ChangeHistoryView.h>
+#include <VornTrevani/Platform/BackgroundPool.h>
 
 #include <VornCore/Sources/JoinFlowSource.h>
 #include <VornCore/Sources/LocalFlowSource.h>
@@ -31,6 +34,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <memory>
@@ -99,6 +103,16 @@ struct SelectionScene {
         scene.runUntil([] { return true; });
     }
 
+    // Nothing of a selection runs any more: no computation of the panel's
+    // frame, no engine task, no background job.
+    [[nodiscard]] bool idle() const
+    {
+        const auto& frame = page->bottomPanel()->previewFrame();
+        const auto task = frame ? frame->activePreviewTask.lock() : nullptr;
+        return (!task || task->hasEnded()) && (!frame || (!frame->state()->isLoadingPreview && !frame->state()->isLoadingDistributions))
+            && !scene.engine().hasActiveTasks() && backgroundPool().activeThreadCount() == 0;
+    }
+
     [[nodiscard]] GraphNodePtr node() const { return page->editor().graph().nodes().at(selectedStep + 1); }
     [[nodiscard]] FlowDataFramePtr truncatedFlow() const
     {
@@ -121,11 +135,15 @@ void registerSelection()
     comparison.name = "SelectNode";
     comparison.label = "select step 500 of 1,000 until its rows show";
     comparison.goal = 1.1;
+    // The engine's own time for this frame swings by a third from sample to
+    // sample on a loaded machine, far more than our part of it: more pairs
+    // for a median that holds still.
+    comparison.pairs = 15;
     comparison.ours = [] {
         SelectionScene& at = selection();
         at.scene.engine().invalidateFrame(*at.truncatedFlow());
         const GraphNodePtr node = at.node();
-        return vornbench::timed([&] {
+        const vornbench::Sample sample = vornbench::timed([&] {
             at.page->selectNode(node, false);
             const auto shown = [&] {
                 const auto& frame = at.page->bottomPanel()->previewFrame();
@@ -134,6 +152,13 @@ void registerSelection()
             if (!at.scene.runUntil(shown))
                 throw std::runtime_error("the rows never showed");
         });
+        // What the selection goes on with once its rows show (the count, the
+        // value counts, the step's columns for its settings) ends before the
+        // next sample, untimed: it would otherwise fall on whichever side runs
+        // next, the engine's alone included.
+        if (!at.scene.runUntil([&] { return at.idle(); }))
+            throw std::runtime_error("the selection's work never ended");
+        return sample;
     };
     comparison.theirs = [] {
         SelectionScene& at = selection();

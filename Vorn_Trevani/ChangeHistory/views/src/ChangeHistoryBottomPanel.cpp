@@ -3,6 +3,8 @@
 #include <VornTrevani/ChangeHistory/StepDiffLoader.h>
 #include <VornTrevani/Document/DataFrame.h>
 #include <VornTrevani/Document/Document.h>
+#include <VornTrevani/Document/FrameAdvisories.h>
+#include <VornTrevani/Platform/MainThread.h>
 #include <VornTrevani/FrameViewViews/DataFrameBody.h>
 #include <VornTrevani/FrameViewViews/DataFrameCollapsableArea.h>
 #include <VornTrevani/FrameViewViews/DataFrameFooterView.h>
@@ -89,7 +91,7 @@ ChangeHistoryBottomPanel::ChangeHistoryBottomPanel(Document* document, QWidget* 
 
 ChangeHistoryBottomPanel::~ChangeHistoryBottomPanel()
 {
-    dropFrame(m_previewFrame, m_previewView);
+    retirePreview(true);
     dropFrame(m_editingFrame, m_editingView);
 }
 
@@ -106,9 +108,49 @@ void ChangeHistoryBottomPanel::dropFrame(std::shared_ptr<DataFrame>& frame, QWid
 {
     delete view;
     view = nullptr;
-    if (frame && m_document)
+    if (frame && m_document) {
         m_document->removeFrameController(frame->id());
+        // Its id is never shown again: an error it met goes with it.
+        if (auto* advisories = m_document->manager<FrameAdvisories>())
+            advisories->removeAdvisories(frame->id());
+    }
     frame.reset();
+}
+
+void ChangeHistoryBottomPanel::retirePreview(bool now)
+{
+    disconnect(m_previewShown);
+    if (m_previewFrame) {
+        // What the frame still reads of the engine (its count, its value
+        // counts) would only compete with the next node's rows.
+        if (const auto task = m_previewFrame->activePreviewTask.lock())
+            task->progress()->cancel();
+        if (m_previewView)
+            m_previewView->hide();
+        m_retired.emplace_back(std::move(m_previewFrame), std::exchange(m_previewView, nullptr));
+        m_previewFrame.reset();
+    }
+    if (now)
+        dropRetiredPreviews();
+}
+
+void ChangeHistoryBottomPanel::dropRetiredPreviews()
+{
+    for (auto& [frame, view] : std::exchange(m_retired, {}))
+        dropFrame(frame, view);
+}
+
+void ChangeHistoryBottomPanel::makePreviewView()
+{
+    // Deleting the last node's table and making this one's take longer
+    // than the engine needs to start: done after the computation went to
+    // its worker, they overlap its schema instead of holding it back.
+    dropRetiredPreviews();
+    if (!m_previewFrame || m_previewView)
+        return;
+    m_previewView = new DataFrameView(*m_previewFrame, ContainerType::ChangeHistoryDetail, PreviewTableFeature::none(), false, m_previewHost);
+    m_previewHost->layout()->addWidget(m_previewView);
+    refreshDiffOverlay();
 }
 
 void ChangeHistoryBottomPanel::showNode(const GraphNode& node, const FlowDataFramePtr& state, std::optional<size_t> index)
@@ -116,12 +158,15 @@ void ChangeHistoryBottomPanel::showNode(const GraphNode& node, const FlowDataFra
     endEdit();
     m_state = state;
     m_index = index;
-    dropFrame(m_previewFrame, m_previewView);
+    retirePreview(false);
     // The preview is a frame of its own: a fresh id, so its controller and
-    // its cache never stand in for the page's frame.
+    // its cache never stand in for the page's frame. Bound, it posts its
+    // computation; its table is made on the turn after that.
     m_previewFrame = makeInternalFrame(FlowDataFrame::make(Uuid::random(), state->name(), state->source(), state->transforms()));
-    m_previewView = new DataFrameView(*m_previewFrame, ContainerType::ChangeHistoryDetail, PreviewTableFeature::none(), false, m_previewHost);
-    m_previewHost->layout()->addWidget(m_previewView);
+    postToMain(this, [this, frame = std::weak_ptr<DataFrame>(m_previewFrame)] {
+        if (frame.lock() == m_previewFrame)
+            makePreviewView();
+    });
     m_detail.reset();
     if (node.reference && !node.reference->isSource() && index)
         m_detail = ChangeHistoryDetailView::make(state->transforms()[*index].transformType(), m_detailHost);
@@ -169,8 +214,13 @@ void ChangeHistoryBottomPanel::configureDetailWhenPreviewShows()
         if (!m_previewFrame || frameId != m_previewFrame->id() || !shown())
             return;
         disconnect(m_previewShown);
-        if (!m_detailReadsEngine)
-            configureDetail(true);
+        // The document hears the rows before the table does: the detail's
+        // read (its own snapshot of the steps) waits for the next turn, so
+        // the rows go to the table first.
+        postToMain(this, [this, frame = std::weak_ptr<DataFrame>(m_previewFrame)] {
+            if (frame.lock() == m_previewFrame && !m_detailReadsEngine)
+                configureDetail(true);
+        });
     });
 }
 
@@ -216,8 +266,7 @@ void ChangeHistoryBottomPanel::clear()
     endEdit();
     m_diffLoader->cancel();
     m_diff.reset();
-    dropFrame(m_previewFrame, m_previewView);
-    disconnect(m_previewShown);
+    retirePreview(true);
     m_detail.reset();
     m_state.reset();
     m_stack->setCurrentWidget(m_editingView ? m_editingView : m_empty);

@@ -17,6 +17,7 @@
 #include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornTrevani/FrameViewViews/DataFrameCollapsableArea.h>
+#include <VornTrevani/FrameViewViews/DataFrameView.h>
 #include <VornTrevani/Pipeline/FrameQueryPreview.h>
 
 #include <VornCore/Sources/UnionFlowSource.h>
@@ -130,6 +131,57 @@ TEST_F(ChangeHistoryPageTest, ATimelineEditShowsItsBarAndTheEditingFrame)
     drainEvents();
     EXPECT_FALSE(page->bottomPanel()->timelineEditFrame());
     EXPECT_FALSE(fixture.document->changeHistoryHasUnsavedEdits());
+}
+
+// One node after another, before or after the last one's rows showed: the
+// panel ends with one table, of the newest node's frame and rows; a frame
+// shown before stops computing and leaves the document.
+TEST_F(ChangeHistoryPageTest, ANodeSelectedAfterAnotherShowsOnlyItsOwnRows)
+{
+    const auto& steps = frame->flowDataFrame()->transforms();
+    const auto tables = [&] {
+        std::vector<DataFrameView*> shown;
+        for (DataFrameView* view : page->bottomPanel()->findChildren<DataFrameView*>())
+            if (!view->isHidden())
+                shown.push_back(view);
+        return shown;
+    };
+    const auto rowsOf = [&](const std::shared_ptr<DataFrame>& preview) {
+        return preview && preview->state()->arrowPreview && tables().size() == 1 && &tables().front()->dataFrame() == preview.get();
+    };
+    struct Case {
+        const char* name;
+        bool firstComputing; // the first node's computation has started
+        bool firstShown;     // the first node's rows showed
+    };
+    for (const Case& c : {Case{"in one turn", false, false}, Case{"while computing", true, false}, Case{"after its rows", true, true}}) {
+        page->selectNode(node(steps[0].title()), false);
+        const std::shared_ptr<DataFrame> first = page->bottomPanel()->previewFrame();
+        ASSERT_TRUE(first) << c.name;
+        if (c.firstComputing) {
+            ASSERT_TRUE(processEventsUntil([&] { return first->activePreviewTask.lock() != nullptr; }, 30000)) << c.name;
+        }
+        if (c.firstShown) {
+            ASSERT_TRUE(processEventsUntil([&] { return rowsOf(first); }, 30000)) << c.name;
+        }
+        const auto firstTask = first->activePreviewTask.lock();
+        const bool firstEnded = !firstTask || firstTask->hasEnded();
+
+        page->selectNode(page->editor().lastNode(), false);
+        const std::shared_ptr<DataFrame> second = page->bottomPanel()->previewFrame();
+        ASSERT_TRUE(second && second != first) << c.name;
+        for (DataFrameView* table : tables())
+            EXPECT_NE(&table->dataFrame(), first.get()) << c.name << ": the first node's table no longer shows";
+        if (firstTask && !firstEnded) {
+            EXPECT_TRUE(firstTask->progress()->isCancelled()) << c.name << ": what it still computed stops";
+        }
+        ASSERT_TRUE(processEventsUntil([&] { return rowsOf(second); }, 30000)) << c.name;
+        EXPECT_EQ(second->flowDataFrame()->transforms().size(), 3u) << c.name;
+        EXPECT_EQ(second->state()->arrowPreview->columnNames(), (std::vector<std::string>{"id", "label", "amount"})) << c.name;
+        EXPECT_FALSE(fixture.document->existingFrameController(first->id())) << c.name;
+        EXPECT_EQ(page->bottomPanel()->findChildren<DataFrameView*>().size(), 1u) << c.name << ": the first table is gone";
+        settle();
+    }
 }
 
 TEST_F(ChangeHistoryPageTest, AnEditConflictOffersItsFixAndSaves)

@@ -18,6 +18,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -71,6 +73,14 @@ signals:
 private:
     std::shared_ptr<DataFrame> makeInternalFrame(const FlowDataFramePtr& flow);
     void dropFrame(std::shared_ptr<DataFrame>& frame, QWidget*& view);
+    // The shown node's frame leaves the panel: its computation stops, its
+    // view hides, and both go with the next node's view being made (or at
+    // once with `now`).
+    void retirePreview(bool now);
+    void dropRetiredPreviews();
+    // Makes the table of the shown node's frame, once the frame's
+    // computation has gone to its worker (posted after the frame is bound).
+    void makePreviewView();
     void endEdit();
     void refreshDiffOverlay();
     void showDiff(std::optional<TableDiff> diff);
@@ -90,6 +100,8 @@ private:
     QLabel* m_empty;
     std::shared_ptr<DataFrame> m_previewFrame;
     QWidget* m_previewView = nullptr;
+    // Frames shown before, with their hidden views, until they are dropped.
+    std::vector<std::pair<std::shared_ptr<DataFrame>, QWidget*>> m_retired;
     std::unique_ptr<ChangeHistoryDetailView> m_detail;
     bool m_detailReadsEngine = false;
     QMetaObject::Connection m_previewShown;
