@@ -8,7 +8,8 @@
 //   times the clicks after it (the panel reused), whose time is also
 //   reported on its own (goal < 16 ms).
 // - Select/Bars-200: the same for 200 bars coloured by their 200 categories
-//   (the panel's colour list holds 200 rows).
+//   (their colour scale carries the 200 categories, as a chart of a
+//   200-value column does: the panel's colour list holds 200 rows).
 // - Fill/Step: one step of the fill's opacity typed (the preview patch)
 //   until the page drew it, against the same patch sent straight to the
 //   page. Goal: at most 1.1 ×.
@@ -22,13 +23,13 @@
 //   single-step draws (previews queued in the page are drawn one after
 //   another: goal, at most one waits behind the one being drawn), and the
 //   main thread's longest stall (goal < 50 ms).
+// - A 40 MB picture added as Add Image… adds one, until the page drew it:
+//   the main thread's longest stall (goal < 50 ms).
 //
 // The data is made with DuckDB on first use and kept in the build folder's
-// bench-data/mark-panels (a few MB).
+// bench-data/mark-panels (a few MB), the picture in bench-data/panel-pictures.
 
-#include "BareDuckDB.h"
-#include "BenchData.h"
-#include "DocumentScene.h"
+#include "ChartPanelScene.h"
 #include "MainThreadStall.h"
 #include "Paired.h"
 
@@ -53,6 +54,7 @@
 #include "VornCharts/Views/ChartWebEngine.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -70,152 +72,8 @@ using namespace vornbench;
 
 namespace {
 
-constexpr int64_t rows = 100'000;
-
-std::string dataPath()
-{
-    const std::string path = std::string(VORN_BENCH_DATA_DIR) + "/mark-panels/sales-100000.parquet";
-    writeOnce(BareDuckDB(),
-        "SELECT i AS id, 'c' || lpad((i % 200)::VARCHAR, 3, '0') AS category, "
-        "round((hash(i) % 100000) / 100.0, 2) AS price FROM range(" + std::to_string(rows) + ") t(i)",
-        path, "FORMAT parquet");
-    return path;
-}
-
-// One chart tab over the file, shown offscreen at 1280 × 800 beside its
-// inspector (a window of its own, 300 wide, as the pane shows it).
-class MarkPanelsScene {
-public:
-    MarkPanelsScene()
-        : m_scene(AnyFlowSource(LocalFlowSource(Uuid::random(), FileUrl(dataPath()))), true)
-    {
-        m_scene.controller->computeFrame(true);
-        if (!m_scene.waitForIdle() || !m_scene.frame->state()->schema)
-            throw std::runtime_error("the frame was not computed");
-        m_exploration = DataChart::make(m_scene.document.get(), "Bench Chart", m_scene.frame->id());
-        m_page = std::make_unique<ExplorationPage>(*m_scene.document, m_exploration);
-        m_page->resize(1280, 800);
-        m_page->show();
-        inspector()->resize(300, 800);
-        inspector()->show();
-        QObject::connect(&core(), &charts::ChartViewCore::renderCompleted, [this] { ++m_renders; });
-        QObject::connect(&core(), &charts::ChartViewCore::rendererLog, [](const QString& line) {
-            std::fprintf(stderr, "renderer: %s\n", qPrintable(line));
-        });
-        if (!m_scene.runUntil([&] { return core().isRendererReady(); }, 120000))
-            throw std::runtime_error("the chart page never became ready");
-    }
-
-    [[nodiscard]] ExplorationContentController& controller() const { return *m_page->controller(); }
-    [[nodiscard]] ExplorationPage& page() const { return *m_page; }
-    [[nodiscard]] charts::ChartViewCore& core() const { return m_page->chartView()->core(); }
-    [[nodiscard]] ExplorationInspectorView* inspector() const { return m_page->inspectorView(); }
-    [[nodiscard]] const DocumentScene& scene() const { return m_scene; }
-    [[nodiscard]] int renders() const { return m_renders; }
-    [[nodiscard]] const chart::Chart& live() const
-    {
-        const auto& chart = controller().chartCommit().liveChart();
-        if (!chart)
-            throw std::runtime_error("no live chart");
-        return *chart;
-    }
-    [[nodiscard]] std::string markId() const
-    {
-        const auto index = firstMarkIndex(live());
-        if (!index)
-            throw std::runtime_error("the chart has no mark");
-        return live().items[*index].id();
-    }
-
-    bool settled() const { return !controller().isLoading() && !core().isDispatchInFlight(); }
-
-    // Runs the loop until nothing is computed or sent and the page drew
-    // after `before` renders.
-    void waitForDraw(int before, const char* what) const
-    {
-        if (!m_scene.runUntil([&] { return m_renders > before && settled(); }, 300000))
-            throw std::runtime_error(std::string("the page never drew ") + what);
-    }
-
-    void waitUntilSettled() const
-    {
-        if (!m_scene.runUntil([&] { return settled(); }, 300000))
-            throw std::runtime_error("the chart never settled");
-        // A last draw may follow a commit's recompute.
-        m_scene.runUntil([] { return false; }, 300);
-    }
-
-    // The page's report of a click on the mark until its panel painted (ms).
-    double clickMark()
-    {
-        const std::string id = markId();
-        const QString type = QStringLiteral("mark");
-        Q_EMIT core().didClearSelection();
-        QCoreApplication::processEvents();
-        const auto start = Clock::now();
-        Q_EMIT core().didChangeSelection(QString::fromStdString(id), type, 0, QRectF());
-        if (!m_scene.runUntil(
-                [&] {
-                    auto* panel = qobject_cast<panels::MarkInspectorPanel*>(inspector()->currentPanel());
-                    return panel && panel->markId() == std::optional<std::string>(id);
-                },
-                60000))
-            throw std::runtime_error("the mark's panel was not shown");
-        inspector()->repaint();
-        return millisecondsSince(start);
-    }
-
-    // The live chart sent again (its rows kept) until the page drew it (ms).
-    double redraw()
-    {
-        const chart::Chart shown = controller().chartForView(live());
-        const int before = m_renders;
-        const auto start = Clock::now();
-        core().setSpec(shown);
-        waitForDraw(before, "the chart again");
-        return millisecondsSince(start);
-    }
-
-    // Typed into the field (replacing its text), then until the page drew (ms).
-    double typeStep(QLineEdit* field, const QString& text, bool commit)
-    {
-        const int before = m_renders;
-        const auto start = Clock::now();
-        field->selectAll();
-        QTest::keyClicks(field, text);
-        if (commit)
-            QTest::keyClick(field, Qt::Key_Return);
-        waitForDraw(before, "the step");
-        return millisecondsSince(start);
-    }
-
-    double patchStraight(const chart::PropertyPatch& patch)
-    {
-        const int before = m_renders;
-        const auto start = Clock::now();
-        core().applyPatches({patch});
-        waitForDraw(before, "the patch");
-        return millisecondsSince(start);
-    }
-
-    double remountStraight(const chart::Chart& chart)
-    {
-        const int before = m_renders;
-        const auto start = Clock::now();
-        core().setSpec(controller().chartForView(chart));
-        waitForDraw(before, "the remount");
-        return millisecondsSince(start);
-    }
-
-private:
-    DocumentScene m_scene;
-    std::shared_ptr<DataChart> m_exploration;
-    std::unique_ptr<ExplorationPage> m_page;
-    int m_renders = 0;
-};
-
 // The points' panel's constant fill editor.
-inspector::FillSectionView* pointFill(MarkPanelsScene& scene)
+inspector::FillSectionView* pointFill(ChartPanelScene& scene)
 {
     auto* panel = qobject_cast<panels::PointMarkInspectorPanel*>(scene.inspector()->currentPanel());
     if (!panel)
@@ -236,15 +94,6 @@ chart::Color opacityColor(const chart::Chart& chart, const std::string& id, int 
     throw std::runtime_error("the points have no constant fill");
 }
 
-void printTimes(const char* what, std::vector<double> times, const char* goal)
-{
-    std::sort(times.begin(), times.end());
-    if (times.empty())
-        return;
-    std::printf("%s: median %.1f ms (lowest %.1f, highest %.1f, %zu runs)%s\n", what, times[times.size() / 2], times.front(),
-        times.back(), times.size(), goal);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -262,7 +111,7 @@ int main(int argc, char** argv)
         const std::string before = loadAverage();
 
         // 100,000 raw points: id on X, price on Y, as a scatter plot.
-        MarkPanelsScene points;
+        ChartPanelScene points;
         points.controller().setBIModeEnabled(false);
         points.controller().setChartType(ExplorationChartType::scatter);
         points.controller().bindColumn(ExplorationShelfKey::bottom, "id");
@@ -285,7 +134,7 @@ int main(int argc, char** argv)
             7, 0.5, {}});
 
         // 200 bars, each of its own category and colour (BI mode sums price).
-        MarkPanelsScene bars;
+        ChartPanelScene bars;
         bars.controller().setChartType(ExplorationChartType::bar);
         bars.controller().bindColumn(ExplorationShelfKey::bottom, "category");
         bars.waitUntilSettled();
@@ -293,6 +142,25 @@ int main(int argc, char** argv)
         bars.waitUntilSettled();
         bars.page().encodings()->attachColumn("category", chart::EncodingChannel::color);
         bars.waitUntilSettled();
+        // A chart of a 200-value column carries the 200 categories in its
+        // colour scale (the attached scale comes without a domain).
+        {
+            const auto& item = bars.live().items[*firstMarkIndex(bars.live())];
+            const auto* bar = item.as<chart::BarMark>();
+            const auto* field = bar ? std::get_if<chart::ColorBinding::Field>(&bar->fill.binding) : nullptr;
+            if (!field)
+                throw std::runtime_error("the bars are not coloured by a column");
+            std::vector<chart::LiteralValue> domain;
+            for (int category = 0; category < panelCategories; ++category)
+                domain.push_back(chart::LiteralValue::string(QStringLiteral("c%1").arg(category, 3, 10, QLatin1Char('0')).toStdString()));
+            chart::BarMark coloured = *bar;
+            chart::ColorScaleSpec scale = field->scale;
+            scale.domain = std::move(domain);
+            coloured.fill = chart::ColorBinding::field(field->name, scale);
+            if (!bars.controller().commitItemChange(chart::ChartItem(coloured), QStringLiteral("Colour")))
+                throw std::runtime_error("the colour scale's categories were not stored");
+            bars.waitUntilSettled();
+        }
         const double firstBarsClick = bars.clickMark();
         const auto* barMark = bars.live().items[*firstMarkIndex(bars.live())].as<chart::BarMark>();
         if (!barMark || !std::holds_alternative<chart::ColorBinding::Field>(barMark->fill.binding))
@@ -422,6 +290,19 @@ int main(int argc, char** argv)
         }
         QTest::keyClick(pointFill(points)->angleInput()->inputTextField(), Qt::Key_Escape);
 
+        // A 40 MB picture added to the points' chart as a user adds one
+        // (Add Image…: the file read and decoded on a worker, stored, placed
+        // and drawn).
+        const std::string picture = noisePicturePath(40);
+        const auto imageCount = [&] {
+            return std::count_if(points.live().items.begin(), points.live().items.end(),
+                [](const chart::ChartItem& item) { return item.kind() == chart::ChartItemKind::image; });
+        };
+        const auto imagesBefore = imageCount();
+        const PictureImport added = importPicture(
+            points, [&] { points.controller().insertImageFile(QString::fromStdString(picture), std::nullopt); },
+            [&] { return imageCount() > imagesBefore; });
+
         printComparisons("The mark panels against the chart page's own work",
             "100,000 rows, 1280 x 800 offscreen; load before: " + before + ", after: " + loadAverage());
         std::printf("First click (the panel built): %.1f ms on 100,000 points, %.1f ms on 200 coloured bars (their panel's "
@@ -438,6 +319,10 @@ int main(int argc, char** argv)
                     "after the last step, %.1f one step's draw: about %.1f previews were waiting (goal <= 1); longest "
                     "main-thread stall %.1f ms (goal < 50 ms)\n",
             steps, drawnDuring, drawn, lastDrawMs, stepDraw, waiting, dragStall);
+        std::printf("A %.0f MB picture added (Add Image): drawn after %.0f ms; longest main-thread stall %.1f ms (goal < 50 "
+                    "ms)\n",
+            double(QFileInfo(QString::fromStdString(picture)).size()) / (1024 * 1024), added.untilDrawnMs,
+            added.longestStallMs);
         std::printf("Load after: %s\n", loadAverage().c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "vorn-mark-panels-bench: %s\n", error.what());
