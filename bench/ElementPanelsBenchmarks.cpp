@@ -127,7 +127,13 @@ int main(int argc, char** argv)
             throw std::runtime_error("the chart has no X and Y axes");
         const std::string xAxisId = xAxis->id();
         const std::string yAxisId = yAxis->id();
-        const std::string legendId = points.firstItemId(chart::ChartItemKind::legend);
+        // A legend of the colours, added as the toolbar's Legend adds one.
+        const auto legend = points.controller().insertElement(ExplorationElementKind::legend,
+            chart::ItemPosition::relative(chart::Anchor::topRight, -16, 16));
+        if (!legend)
+            throw std::runtime_error("no legend was added");
+        points.waitUntilSettled();
+        const std::string legendId = *legend;
 
         // The X axis's ticks selected from nothing selected.
         const std::string ticksId = xAxisId + "::ticks";
