@@ -131,7 +131,15 @@ bool ChartPanelScene::settled() const
 
 void ChartPanelScene::waitForDraw(int before, const char* what) const
 {
-    if (!m_scene.runUntil([&] { return m_renders > before && settled(); }, 300000))
+    const auto start = Clock::now();
+    m_sentAfterMs.reset();
+    if (!m_scene.runUntil(
+            [&] {
+                if (!m_sentAfterMs && core().isDispatchInFlight())
+                    m_sentAfterMs = millisecondsSince(start);
+                return m_renders > before && settled();
+            },
+            300000))
         throw std::runtime_error(std::string("the page never drew ") + what);
 }
 

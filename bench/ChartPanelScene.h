@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,9 @@ public:
     // after `before` renders.
     void waitForDraw(int before, const char* what) const;
     void waitUntilSettled() const;
+    // How long after the last wait began a chart was first seen on its way
+    // to the page (polled every millisecond; none when none was seen).
+    [[nodiscard]] std::optional<double> sentAfterMs() const { return m_sentAfterMs; }
 
     // The page's report of a click on the element (after a cleared
     // selection) until `shown` holds and the inspector painted (ms).
@@ -84,6 +88,7 @@ private:
     std::shared_ptr<vorn::DataChart> m_exploration;
     std::unique_ptr<vorn::ExplorationPage> m_page;
     int m_renders = 0;
+    mutable std::optional<double> m_sentAfterMs;
 };
 
 // What a user's picture import did to the main thread: its longest stall

@@ -17,7 +17,11 @@
 //   and drawn), against the same patch straight. Goal: at most 1.25 ×.
 // - Gradient/Step: one step of a gradient fill's angle typed (the point mark
 //   drawn whole, its rows kept) until drawn, against the page's keep-data
-//   remount of the same chart. Goal: at most 1.1 ×.
+//   remount of the same chart (a degree apart, so neither side draws the
+//   chart the page has just drawn). Goal: at most 1.1 ×. Fifteen pairs
+//   after the drag's first step (which also hides the selection chrome and
+//   is reported alone), the side that goes first alternating.
+//   VORN_BENCH_PARTS=1 prints each pair and when our chart left for the page.
 // - A two-second drag of the opacity (a step every 16 ms): the steps, the
 //   draws, how long after the last step the page's last draw came, in
 //   single-step draws (previews queued in the page are drawn one after
@@ -62,6 +66,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -265,13 +270,8 @@ int main(int argc, char** argv)
             throw std::runtime_error("the points' fill did not become a gradient");
         std::vector<double> gradientOurs;
         std::vector<double> gradientTheirs;
-        std::vector<double> gradientRatios;
-        int angle = 30;
-        for (int pair = 0; pair < 7; ++pair) {
-            angle = angle == 30 ? 120 : 30;
-            QLineEdit* field = pointFill(points)->angleInput()->inputTextField();
-            const double ours = points.typeStep(field, QString::number(angle), false);
-            // The same chart the step previewed, drawn by the page's keep-data remount.
+        // The chart the step previews, drawn by the page's keep-data remount.
+        const auto withAngle = [&](int degrees) {
             chart::Chart same = points.live();
             for (auto& item : same.items)
                 if (item.id() == pointsId)
@@ -280,13 +280,69 @@ int main(int argc, char** argv)
                             chart::PointMark changed = *point;
                             const chart::GradientSpec& was = gradient->gradient;
                             changed.fill = chart::ColorBinding::gradient(
-                                chart::GradientSpec(was.type(), was.stops(), angle, was.coordinateSpace()));
+                                chart::GradientSpec(was.type(), was.stops(), degrees, was.coordinateSpace()));
                             item = chart::ChartItem(changed);
                         }
-            const double theirs = points.remountStraight(same);
+            return same;
+        };
+        const auto angleStep = [&](int degrees) {
+            return points.typeStep(pointFill(points)->angleInput()->inputTextField(), QString::number(degrees), false);
+        };
+        // The drag's first step also hides the selection chrome: timed on
+        // its own, before the pairs of the steps after it.
+        const double firstGradientStep = angleStep(75);
+        const bool parts = qEnvironmentVariableIsSet("VORN_BENCH_PARTS");
+        int angle = 30;
+        for (int pair = 0; pair < 15; ++pair) {
+            angle = angle == 30 ? 120 : 30;
+            // The side that goes first alternates, as in every paired
+            // comparison: each draws a chart the page has not just drawn.
+            double ours = 0;
+            double theirs = 0;
+            std::optional<double> oursSent;
+            const auto threadMs = [] {
+                timespec now {};
+                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+                return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
+            };
+            double oursCpu = 0;
+            double theirsCpu = 0;
+            const auto cpu = [&](double& into, const std::function<double()>& side) {
+                const double at = threadMs();
+                const double ms = side();
+                into = threadMs() - at;
+                return ms;
+            };
+            if (pair % 2 == 0) {
+                ours = cpu(oursCpu, [&] { return angleStep(angle); });
+                oursSent = points.sentAfterMs();
+                if (parts && pair == 0) {
+                    const std::string a = points.core().lastDispatchedSpec()->jsonString();
+                    theirs = points.remountStraight(withAngle(angle));
+                    const std::string b = points.core().lastDispatchedSpec()->jsonString();
+                    size_t at = 0;
+                    while (at < a.size() && at < b.size() && a[at] == b[at])
+                        ++at;
+                    std::printf("ours sent %zu bytes, theirs %zu; first difference at %zu: ours ...%s..., theirs ...%s...\n",
+                        a.size(), b.size(), at, a.substr(at > 200 ? at - 200 : 0, 400).c_str(),
+                        b.substr(at > 200 ? at - 200 : 0, 400).c_str());
+                }
+                theirs = cpu(theirsCpu, [&] { return points.remountStraight(withAngle(angle + 1)); });
+            } else {
+                theirs = cpu(theirsCpu, [&] { return points.remountStraight(withAngle(angle + 1)); });
+                ours = cpu(oursCpu, [&] { return angleStep(angle); });
+                oursSent = points.sentAfterMs();
+            }
+            if (parts) {
+                auto* panel = qobject_cast<panels::PointMarkInspectorPanel*>(points.inspector()->currentPanel());
+                const chart::Chart viaDelegate = withAngle(angle + 2);
+                const double delegated
+                    = points.stepUntilDrawn([&] { panel->delegate()->pushChartLive(viaDelegate); });
+                std::printf("gradient pair %d: ours %.1f ms (sent to the page after %.1f ms), theirs %.1f ms, the delegate's push alone %.1f ms; main thread's CPU ours %.1f ms, theirs %.1f ms\n", pair, ours,
+                    oursSent.value_or(-1), theirs, delegated, oursCpu, theirsCpu);
+            }
             gradientOurs.push_back(ours);
             gradientTheirs.push_back(theirs);
-            gradientRatios.push_back(ours / theirs);
         }
         QTest::keyClick(pointFill(points)->angleInput()->inputTextField(), Qt::Key_Escape);
 
@@ -310,11 +366,10 @@ int main(int argc, char** argv)
             firstPointsClick, firstBarsClick, colourRows);
         printTimes("Reused points panel", reusedPoints, " (goal < 16 ms)");
         printTimes("Reused bars panel (200 categories)", reusedBars, " (goal < 16 ms)");
-        std::sort(gradientRatios.begin(), gradientRatios.end());
+        std::printf("Gradient/Step, the drag's first step (the selection chrome hidden too): %.1f ms\n", firstGradientStep);
         printTimes("Gradient/Step ours", gradientOurs, "");
         printTimes("Gradient/Step keep-data remount", gradientTheirs, "");
-        std::printf("Gradient/Step ratio: median %.2f x (lowest %.2f, highest %.2f; goal <= 1.1 x)\n",
-            gradientRatios[gradientRatios.size() / 2], gradientRatios.front(), gradientRatios.back());
+        printRatios("Gradient/Step ratio", gradientOurs, gradientTheirs, 1.1);
         std::printf("Two-second opacity drag: %d steps, %d draws reported during it and %d in all; the last draw %.0f ms "
                     "after the last step, %.1f one step's draw: about %.1f previews were waiting (goal <= 1); longest "
                     "main-thread stall %.1f ms (goal < 50 ms)\n",
