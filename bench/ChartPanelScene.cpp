@@ -197,6 +197,7 @@ double ChartPanelScene::stepUntilDrawn(const std::function<void()>& step)
     const int before = m_renders;
     const auto start = Clock::now();
     step();
+    m_stepMs = millisecondsSince(start);
     waitForDraw(before, "the step");
     return millisecondsSince(start);
 }

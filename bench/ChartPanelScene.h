@@ -68,6 +68,9 @@ public:
     // How long after the last wait began a chart was first seen on its way
     // to the page (polled every millisecond; none when none was seen).
     [[nodiscard]] std::optional<double> sentAfterMs() const { return m_sentAfterMs; }
+    // How long the last step's own call took (the keystrokes and what they
+    // ran at once), before its wait for the draw.
+    [[nodiscard]] double lastStepCallMs() const { return m_stepMs; }
 
     // The page's report of a click on the element (after a cleared
     // selection) until `shown` holds and the inspector painted (ms).
@@ -89,6 +92,7 @@ private:
     std::unique_ptr<vorn::ExplorationPage> m_page;
     int m_renders = 0;
     mutable std::optional<double> m_sentAfterMs;
+    double m_stepMs = 0;
 };
 
 // What a user's picture import did to the main thread: its longest stall

@@ -9,6 +9,12 @@
 // - Select/LegendParts: the legend's title, labels and symbols selected in
 //   turn (a part switch: the panel rebuilds its rows), the same way. Goal:
 //   at most 0.5 ×, and each switch < 16 ms.
+// In the three comparisons below the side that goes first alternates, the
+// colour and the title are selected once and their first step (which also
+// hides the selection chrome) is not timed, and
+// the remount draws the same chart one step apart (another shade, another
+// character, a margin a point wider), so neither side draws what the page
+// has just drawn.
 // - Legend/ColorStep: one step of a drag of the legend labels' colour
 //   until drawn, against the page's keep-data remount of the same chart.
 //   Goal: at most 1.1 ×.
@@ -52,6 +58,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -87,6 +94,23 @@ chart::Chart withEdit(const chart::Chart& live, const std::optional<panels::Mark
         if (item.id() == edit->item.id())
             item = edit->item;
     return changed;
+}
+
+// Both sides of one pair, the side that goes first alternating from pair
+// to pair, as in every paired comparison.
+SameRunSamples alternately(const std::function<double()>& ours, const std::function<double()>& theirs)
+{
+    static int pair = 0;
+    double oursMs = 0;
+    double theirsMs = 0;
+    if (pair++ % 2 == 0) {
+        oursMs = ours();
+        theirsMs = theirs();
+    } else {
+        theirsMs = theirs();
+        oursMs = ours();
+    }
+    return SameRunSamples {{oursMs, {}}, {theirsMs, {}}};
 }
 
 template <class Panel>
@@ -203,13 +227,21 @@ int main(int argc, char** argv)
             "One step of a drag of the legend labels' colour until drawn / the page's keep-data remount of that chart",
             {}, {},
             [&] {
-                inspector::ColorInputView* well = labelColorWell();
+                // Selected once, and the drag's first step (which also
+                // hides the selection chrome) left out: the pairs time the
+                // steps after it.
+                static inspector::ColorInputView* well = nullptr;
+                if (!well) {
+                    well = labelColorWell();
+                    (void)points.stepUntilDrawn([&] { Q_EMIT well->colorEdited(nextShade()); });
+                }
                 const chart::Color color = nextShade();
-                const double ours = points.stepUntilDrawn([&] { Q_EMIT well->colorEdited(color); });
                 const auto* legend = itemNamed<chart::LegendItem>(points.live(), legendId);
-                const chart::Chart same = withEdit(points.live(), panels::legendLabelColorEdit(*legend, color));
-                const double theirs = points.remountStraight(same);
-                return SameRunSamples {{ours, {}}, {theirs, {}}};
+                // The same chart in another shade: neither side draws the
+                // chart the page has just drawn.
+                const chart::Chart same = withEdit(points.live(), panels::legendLabelColorEdit(*legend, nextShade()));
+                return alternately([&] { return points.stepUntilDrawn([&] { Q_EMIT well->colorEdited(color); }); },
+                    [&] { return points.remountStraight(same); });
             },
             7, 1.1, {}});
 
@@ -230,17 +262,29 @@ int main(int argc, char** argv)
         registerComparison({"AxisLabel/Keystroke",
             "A character typed into the Y axis's title until drawn / the page's keep-data remount of that chart", {}, {},
             [&] {
-                QLineEdit* field = axisTitleField();
+                // Selected once, the first keystroke (which also hides the
+                // selection chrome) left out, as for the colour.
+                static QLineEdit* field = nullptr;
+                if (!field) {
+                    field = axisTitleField();
+                    (void)points.stepUntilDrawn([&] {
+                        field->end(false);
+                        QTest::keyClick(field, 's');
+                    });
+                }
                 const char key = char('a' + keystrokes++ % 26);
-                const double ours = points.stepUntilDrawn([&] {
-                    field->end(false);
-                    QTest::keyClick(field, key);
-                });
+                // The title with another character after it.
                 const auto* axis = itemNamed<chart::AxisItem>(points.live(), yAxisId);
-                const chart::Chart same
-                    = withEdit(points.live(), panels::axisLabelTextEdit(*axis, field->text().toStdString()));
-                const double theirs = points.remountStraight(same);
-                return SameRunSamples {{ours, {}}, {theirs, {}}};
+                const chart::Chart same = withEdit(points.live(),
+                    panels::axisLabelTextEdit(*axis, (field->text() + QChar(u'A' + keystrokes % 26)).toStdString()));
+                return alternately(
+                    [&] {
+                        return points.stepUntilDrawn([&] {
+                            field->end(false);
+                            QTest::keyClick(field, key);
+                        });
+                    },
+                    [&] { return points.remountStraight(same); });
             },
             7, 1.1, {}});
 
@@ -256,10 +300,25 @@ int main(int argc, char** argv)
                 if (!input)
                     throw std::runtime_error("the background panel has no left margin");
                 margin = margin == 40 ? 56 : 40;
-                const double ours = points.typeStep(input->inputTextField(), QString::number(margin), true);
-                points.waitUntilSettled();
-                const double theirs = points.remountStraight(points.live());
-                return SameRunSamples {{ours, {}}, {theirs, {}}};
+                // The committed chart with the margin a point apart.
+                const auto committed = [&] {
+                    chart::Chart chart = points.live();
+                    chart.margin.left = margin + 1;
+                    return chart;
+                };
+                return alternately(
+                    [&] {
+                        const int rendersBefore = points.renders();
+                        const double ms = points.typeStep(input->inputTextField(), QString::number(margin), true);
+                        if (qEnvironmentVariableIsSet("VORN_BENCH_PARTS"))
+                            std::printf("margin commit %.1f ms (the keystrokes and the commit's call %.1f ms), %d draws, sent with "
+                                        "an animation: %s\n",
+                                ms, points.lastStepCallMs(), points.renders() - rendersBefore,
+                                points.core().lastBuiltSpec() && points.core().lastBuiltSpec()->animation ? "yes" : "no");
+                        points.waitUntilSettled();
+                        return ms;
+                    },
+                    [&] { return points.remountStraight(committed()); });
             },
             7, 1.15, {}});
 
