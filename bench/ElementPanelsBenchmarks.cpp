@@ -243,7 +243,7 @@ int main(int argc, char** argv)
                 return alternately([&] { return points.stepUntilDrawn([&] { Q_EMIT well->colorEdited(color); }); },
                     [&] { return points.remountStraight(same); });
             },
-            7, 1.1, {}});
+            11, 1.1, {}});
 
         // The Y axis's title typed, a character a step.
         const auto axisTitleField = [&] {
@@ -286,7 +286,7 @@ int main(int argc, char** argv)
                     },
                     [&] { return points.remountStraight(same); });
             },
-            7, 1.1, {}});
+            11, 1.1, {}});
 
         // The left plot margin typed and committed, 40 and 56 in turn.
         int margin = 40;
@@ -320,7 +320,7 @@ int main(int argc, char** argv)
                     },
                     [&] { return points.remountStraight(committed()); });
             },
-            7, 1.15, {}});
+            11, 1.15, {}});
 
         benchmark::RunSpecifiedBenchmarks();
 
