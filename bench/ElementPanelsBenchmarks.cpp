@@ -152,12 +152,12 @@ int main(int argc, char** argv)
         const std::string xAxisId = xAxis->id();
         const std::string yAxisId = yAxis->id();
         // A legend of the colours, added as the toolbar's Legend adds one.
-        const auto legend = points.controller().insertElement(ExplorationElementKind::legend,
+        const auto addedLegend = points.controller().insertElement(ExplorationElementKind::legend,
             chart::ItemPosition::relative(chart::Anchor::topRight, -16, 16));
-        if (!legend)
+        if (!addedLegend)
             throw std::runtime_error("no legend was added");
         points.waitUntilSettled();
-        const std::string legendId = *legend;
+        const std::string legendId = *addedLegend;
 
         // The X axis's ticks selected from nothing selected.
         const std::string ticksId = xAxisId + "::ticks";
