@@ -140,7 +140,10 @@ void ChartPanelScene::waitForDraw(int before, const char* what) const
                 return m_renders > before && settled();
             },
             300000))
-        throw std::runtime_error(std::string("the page never drew ") + what);
+        // Which of the three never came, for whoever meets it.
+        throw std::runtime_error(std::string("the page never drew ") + what + " (draws reported since: "
+            + std::to_string(m_renders - before) + ", chart loading: " + (controller().isLoading() ? "yes" : "no")
+            + ", a chart on its way to the page: " + (core().isDispatchInFlight() ? "yes" : "no") + ")");
 }
 
 void ChartPanelScene::waitUntilSettled() const
