@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-change-history bench-frame-computation bench-distributions bench-profile bench-language bench-accounts bench-charts bench-exploration bench-exploration-query bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-canvas bench-assistant-panel bench-filters bench-assistant-tools bench-first-screen bench-model bench-open-quickly bench-feedback bench-chart-export bench-mark-panels clean
+.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-change-history bench-frame-computation bench-distributions bench-profile bench-language bench-accounts bench-charts bench-exploration bench-exploration-query bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-canvas bench-assistant-panel bench-filters bench-assistant-tools bench-first-screen bench-model bench-open-quickly bench-feedback bench-chart-export bench-mark-panels bench-element-panels clean
 
 all: build
 
@@ -146,6 +146,13 @@ bench-chart-export: bench-configure
 bench-mark-panels: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-mark-panels-bench
 	@$(BENCH_DIR)/bench/vorn-mark-panels-bench $(BENCH_ARGS)
+
+# The chart inspector's element panels (axis and legend parts, the axis
+# title, margins, Replace Image) against the chart page's own redraw and
+# remount of 100,000 points (see bench/README.md).
+bench-element-panels: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-element-panels-bench
+	@$(BENCH_DIR)/bench/vorn-element-panels-bench $(BENCH_ARGS)
 
 # Open Quickly's keystroke over 250,000 generated names against a linear scan
 # (no data set to generate).

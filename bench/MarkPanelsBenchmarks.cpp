@@ -8,7 +8,8 @@
 //   times the clicks after it (the panel reused), whose time is also
 //   reported on its own (goal < 16 ms).
 // - Select/Bars-200: the same for 200 bars coloured by their 200 categories
-//   (the panel's colour list holds 200 rows).
+//   (their colour scale carries the 200 categories, as a chart of a
+//   200-value column does: the panel's colour list holds 200 rows).
 // - Fill/Step: one step of the fill's opacity typed (the preview patch)
 //   until the page drew it, against the same patch sent straight to the
 //   page. Goal: at most 1.1 ×.
@@ -16,19 +17,23 @@
 //   and drawn), against the same patch straight. Goal: at most 1.25 ×.
 // - Gradient/Step: one step of a gradient fill's angle typed (the point mark
 //   drawn whole, its rows kept) until drawn, against the page's keep-data
-//   remount of the same chart. Goal: at most 1.1 ×.
+//   remount of the same chart (a degree apart, so neither side draws the
+//   chart the page has just drawn). Goal: at most 1.1 ×. Fifteen pairs
+//   after the drag's first step (which also hides the selection chrome and
+//   is reported alone), the side that goes first alternating.
+//   VORN_BENCH_PARTS=1 prints each pair and when our chart left for the page.
 // - A two-second drag of the opacity (a step every 16 ms): the steps, the
 //   draws, how long after the last step the page's last draw came, in
 //   single-step draws (previews queued in the page are drawn one after
 //   another: goal, at most one waits behind the one being drawn), and the
 //   main thread's longest stall (goal < 50 ms).
+// - A 40 MB picture added as Add Image… adds one, until the page drew it:
+//   the main thread's longest stall (goal < 50 ms).
 //
 // The data is made with DuckDB on first use and kept in the build folder's
-// bench-data/mark-panels (a few MB).
+// bench-data/mark-panels (a few MB), the picture in bench-data/panel-pictures.
 
-#include "BareDuckDB.h"
-#include "BenchData.h"
-#include "DocumentScene.h"
+#include "ChartPanelScene.h"
 #include "MainThreadStall.h"
 #include "Paired.h"
 
@@ -53,6 +58,7 @@
 #include "VornCharts/Views/ChartWebEngine.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -60,6 +66,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -70,152 +77,8 @@ using namespace vornbench;
 
 namespace {
 
-constexpr int64_t rows = 100'000;
-
-std::string dataPath()
-{
-    const std::string path = std::string(VORN_BENCH_DATA_DIR) + "/mark-panels/sales-100000.parquet";
-    writeOnce(BareDuckDB(),
-        "SELECT i AS id, 'c' || lpad((i % 200)::VARCHAR, 3, '0') AS category, "
-        "round((hash(i) % 100000) / 100.0, 2) AS price FROM range(" + std::to_string(rows) + ") t(i)",
-        path, "FORMAT parquet");
-    return path;
-}
-
-// One chart tab over the file, shown offscreen at 1280 × 800 beside its
-// inspector (a window of its own, 300 wide, as the pane shows it).
-class MarkPanelsScene {
-public:
-    MarkPanelsScene()
-        : m_scene(AnyFlowSource(LocalFlowSource(Uuid::random(), FileUrl(dataPath()))), true)
-    {
-        m_scene.controller->computeFrame(true);
-        if (!m_scene.waitForIdle() || !m_scene.frame->state()->schema)
-            throw std::runtime_error("the frame was not computed");
-        m_exploration = DataChart::make(m_scene.document.get(), "Bench Chart", m_scene.frame->id());
-        m_page = std::make_unique<ExplorationPage>(*m_scene.document, m_exploration);
-        m_page->resize(1280, 800);
-        m_page->show();
-        inspector()->resize(300, 800);
-        inspector()->show();
-        QObject::connect(&core(), &charts::ChartViewCore::renderCompleted, [this] { ++m_renders; });
-        QObject::connect(&core(), &charts::ChartViewCore::rendererLog, [](const QString& line) {
-            std::fprintf(stderr, "renderer: %s\n", qPrintable(line));
-        });
-        if (!m_scene.runUntil([&] { return core().isRendererReady(); }, 120000))
-            throw std::runtime_error("the chart page never became ready");
-    }
-
-    [[nodiscard]] ExplorationContentController& controller() const { return *m_page->controller(); }
-    [[nodiscard]] ExplorationPage& page() const { return *m_page; }
-    [[nodiscard]] charts::ChartViewCore& core() const { return m_page->chartView()->core(); }
-    [[nodiscard]] ExplorationInspectorView* inspector() const { return m_page->inspectorView(); }
-    [[nodiscard]] const DocumentScene& scene() const { return m_scene; }
-    [[nodiscard]] int renders() const { return m_renders; }
-    [[nodiscard]] const chart::Chart& live() const
-    {
-        const auto& chart = controller().chartCommit().liveChart();
-        if (!chart)
-            throw std::runtime_error("no live chart");
-        return *chart;
-    }
-    [[nodiscard]] std::string markId() const
-    {
-        const auto index = firstMarkIndex(live());
-        if (!index)
-            throw std::runtime_error("the chart has no mark");
-        return live().items[*index].id();
-    }
-
-    bool settled() const { return !controller().isLoading() && !core().isDispatchInFlight(); }
-
-    // Runs the loop until nothing is computed or sent and the page drew
-    // after `before` renders.
-    void waitForDraw(int before, const char* what) const
-    {
-        if (!m_scene.runUntil([&] { return m_renders > before && settled(); }, 300000))
-            throw std::runtime_error(std::string("the page never drew ") + what);
-    }
-
-    void waitUntilSettled() const
-    {
-        if (!m_scene.runUntil([&] { return settled(); }, 300000))
-            throw std::runtime_error("the chart never settled");
-        // A last draw may follow a commit's recompute.
-        m_scene.runUntil([] { return false; }, 300);
-    }
-
-    // The page's report of a click on the mark until its panel painted (ms).
-    double clickMark()
-    {
-        const std::string id = markId();
-        const QString type = QStringLiteral("mark");
-        Q_EMIT core().didClearSelection();
-        QCoreApplication::processEvents();
-        const auto start = Clock::now();
-        Q_EMIT core().didChangeSelection(QString::fromStdString(id), type, 0, QRectF());
-        if (!m_scene.runUntil(
-                [&] {
-                    auto* panel = qobject_cast<panels::MarkInspectorPanel*>(inspector()->currentPanel());
-                    return panel && panel->markId() == std::optional<std::string>(id);
-                },
-                60000))
-            throw std::runtime_error("the mark's panel was not shown");
-        inspector()->repaint();
-        return millisecondsSince(start);
-    }
-
-    // The live chart sent again (its rows kept) until the page drew it (ms).
-    double redraw()
-    {
-        const chart::Chart shown = controller().chartForView(live());
-        const int before = m_renders;
-        const auto start = Clock::now();
-        core().setSpec(shown);
-        waitForDraw(before, "the chart again");
-        return millisecondsSince(start);
-    }
-
-    // Typed into the field (replacing its text), then until the page drew (ms).
-    double typeStep(QLineEdit* field, const QString& text, bool commit)
-    {
-        const int before = m_renders;
-        const auto start = Clock::now();
-        field->selectAll();
-        QTest::keyClicks(field, text);
-        if (commit)
-            QTest::keyClick(field, Qt::Key_Return);
-        waitForDraw(before, "the step");
-        return millisecondsSince(start);
-    }
-
-    double patchStraight(const chart::PropertyPatch& patch)
-    {
-        const int before = m_renders;
-        const auto start = Clock::now();
-        core().applyPatches({patch});
-        waitForDraw(before, "the patch");
-        return millisecondsSince(start);
-    }
-
-    double remountStraight(const chart::Chart& chart)
-    {
-        const int before = m_renders;
-        const auto start = Clock::now();
-        core().setSpec(controller().chartForView(chart));
-        waitForDraw(before, "the remount");
-        return millisecondsSince(start);
-    }
-
-private:
-    DocumentScene m_scene;
-    std::shared_ptr<DataChart> m_exploration;
-    std::unique_ptr<ExplorationPage> m_page;
-    int m_renders = 0;
-};
-
 // The points' panel's constant fill editor.
-inspector::FillSectionView* pointFill(MarkPanelsScene& scene)
+inspector::FillSectionView* pointFill(ChartPanelScene& scene)
 {
     auto* panel = qobject_cast<panels::PointMarkInspectorPanel*>(scene.inspector()->currentPanel());
     if (!panel)
@@ -236,15 +99,6 @@ chart::Color opacityColor(const chart::Chart& chart, const std::string& id, int 
     throw std::runtime_error("the points have no constant fill");
 }
 
-void printTimes(const char* what, std::vector<double> times, const char* goal)
-{
-    std::sort(times.begin(), times.end());
-    if (times.empty())
-        return;
-    std::printf("%s: median %.1f ms (lowest %.1f, highest %.1f, %zu runs)%s\n", what, times[times.size() / 2], times.front(),
-        times.back(), times.size(), goal);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -262,7 +116,7 @@ int main(int argc, char** argv)
         const std::string before = loadAverage();
 
         // 100,000 raw points: id on X, price on Y, as a scatter plot.
-        MarkPanelsScene points;
+        ChartPanelScene points;
         points.controller().setBIModeEnabled(false);
         points.controller().setChartType(ExplorationChartType::scatter);
         points.controller().bindColumn(ExplorationShelfKey::bottom, "id");
@@ -285,7 +139,7 @@ int main(int argc, char** argv)
             7, 0.5, {}});
 
         // 200 bars, each of its own category and colour (BI mode sums price).
-        MarkPanelsScene bars;
+        ChartPanelScene bars;
         bars.controller().setChartType(ExplorationChartType::bar);
         bars.controller().bindColumn(ExplorationShelfKey::bottom, "category");
         bars.waitUntilSettled();
@@ -293,6 +147,25 @@ int main(int argc, char** argv)
         bars.waitUntilSettled();
         bars.page().encodings()->attachColumn("category", chart::EncodingChannel::color);
         bars.waitUntilSettled();
+        // A chart of a 200-value column carries the 200 categories in its
+        // colour scale (the attached scale comes without a domain).
+        {
+            const auto& item = bars.live().items[*firstMarkIndex(bars.live())];
+            const auto* bar = item.as<chart::BarMark>();
+            const auto* field = bar ? std::get_if<chart::ColorBinding::Field>(&bar->fill.binding) : nullptr;
+            if (!field)
+                throw std::runtime_error("the bars are not coloured by a column");
+            std::vector<chart::LiteralValue> domain;
+            for (int category = 0; category < panelCategories; ++category)
+                domain.push_back(chart::LiteralValue::string(QStringLiteral("c%1").arg(category, 3, 10, QLatin1Char('0')).toStdString()));
+            chart::BarMark coloured = *bar;
+            chart::ColorScaleSpec scale = field->scale;
+            scale.domain = std::move(domain);
+            coloured.fill = chart::ColorBinding::field(field->name, scale);
+            if (!bars.controller().commitItemChange(chart::ChartItem(coloured), QStringLiteral("Colour")))
+                throw std::runtime_error("the colour scale's categories were not stored");
+            bars.waitUntilSettled();
+        }
         const double firstBarsClick = bars.clickMark();
         const auto* barMark = bars.live().items[*firstMarkIndex(bars.live())].as<chart::BarMark>();
         if (!barMark || !std::holds_alternative<chart::ColorBinding::Field>(barMark->fill.binding))
@@ -397,13 +270,8 @@ int main(int argc, char** argv)
             throw std::runtime_error("the points' fill did not become a gradient");
         std::vector<double> gradientOurs;
         std::vector<double> gradientTheirs;
-        std::vector<double> gradientRatios;
-        int angle = 30;
-        for (int pair = 0; pair < 7; ++pair) {
-            angle = angle == 30 ? 120 : 30;
-            QLineEdit* field = pointFill(points)->angleInput()->inputTextField();
-            const double ours = points.typeStep(field, QString::number(angle), false);
-            // The same chart the step previewed, drawn by the page's keep-data remount.
+        // The chart the step previews, drawn by the page's keep-data remount.
+        const auto withAngle = [&](int degrees) {
             chart::Chart same = points.live();
             for (auto& item : same.items)
                 if (item.id() == pointsId)
@@ -412,15 +280,84 @@ int main(int argc, char** argv)
                             chart::PointMark changed = *point;
                             const chart::GradientSpec& was = gradient->gradient;
                             changed.fill = chart::ColorBinding::gradient(
-                                chart::GradientSpec(was.type(), was.stops(), angle, was.coordinateSpace()));
+                                chart::GradientSpec(was.type(), was.stops(), degrees, was.coordinateSpace()));
                             item = chart::ChartItem(changed);
                         }
-            const double theirs = points.remountStraight(same);
+            return same;
+        };
+        const auto angleStep = [&](int degrees) {
+            return points.typeStep(pointFill(points)->angleInput()->inputTextField(), QString::number(degrees), false);
+        };
+        // The drag's first step also hides the selection chrome: timed on
+        // its own, before the pairs of the steps after it.
+        const double firstGradientStep = angleStep(75);
+        const bool parts = qEnvironmentVariableIsSet("VORN_BENCH_PARTS");
+        int angle = 30;
+        for (int pair = 0; pair < 15; ++pair) {
+            angle = angle == 30 ? 120 : 30;
+            // The side that goes first alternates, as in every paired
+            // comparison: each draws a chart the page has not just drawn.
+            double ours = 0;
+            double theirs = 0;
+            std::optional<double> oursSent;
+            const auto threadMs = [] {
+                timespec now {};
+                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+                return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
+            };
+            double oursCpu = 0;
+            double theirsCpu = 0;
+            const auto cpu = [&](double& into, const std::function<double()>& side) {
+                const double at = threadMs();
+                const double ms = side();
+                into = threadMs() - at;
+                return ms;
+            };
+            if (pair % 2 == 0) {
+                ours = cpu(oursCpu, [&] { return angleStep(angle); });
+                oursSent = points.sentAfterMs();
+                if (parts && pair == 0) {
+                    const std::string a = points.core().lastDispatchedSpec()->jsonString();
+                    theirs = points.remountStraight(withAngle(angle));
+                    const std::string b = points.core().lastDispatchedSpec()->jsonString();
+                    size_t at = 0;
+                    while (at < a.size() && at < b.size() && a[at] == b[at])
+                        ++at;
+                    std::printf("ours sent %zu bytes, theirs %zu; first difference at %zu: ours ...%s..., theirs ...%s...\n",
+                        a.size(), b.size(), at, a.substr(at > 200 ? at - 200 : 0, 400).c_str(),
+                        b.substr(at > 200 ? at - 200 : 0, 400).c_str());
+                }
+                theirs = cpu(theirsCpu, [&] { return points.remountStraight(withAngle(angle + 1)); });
+            } else {
+                theirs = cpu(theirsCpu, [&] { return points.remountStraight(withAngle(angle + 1)); });
+                ours = cpu(oursCpu, [&] { return angleStep(angle); });
+                oursSent = points.sentAfterMs();
+            }
+            if (parts) {
+                auto* panel = qobject_cast<panels::PointMarkInspectorPanel*>(points.inspector()->currentPanel());
+                const chart::Chart viaDelegate = withAngle(angle + 2);
+                const double delegated
+                    = points.stepUntilDrawn([&] { panel->delegate()->pushChartLive(viaDelegate); });
+                std::printf("gradient pair %d: ours %.1f ms (sent to the page after %.1f ms), theirs %.1f ms, the delegate's push alone %.1f ms; main thread's CPU ours %.1f ms, theirs %.1f ms\n", pair, ours,
+                    oursSent.value_or(-1), theirs, delegated, oursCpu, theirsCpu);
+            }
             gradientOurs.push_back(ours);
             gradientTheirs.push_back(theirs);
-            gradientRatios.push_back(ours / theirs);
         }
         QTest::keyClick(pointFill(points)->angleInput()->inputTextField(), Qt::Key_Escape);
+
+        // A 40 MB picture added to the points' chart as a user adds one
+        // (Add Image…: the file read and decoded on a worker, stored, placed
+        // and drawn).
+        const std::string picture = noisePicturePath(40);
+        const auto imageCount = [&] {
+            return std::count_if(points.live().items.begin(), points.live().items.end(),
+                [](const chart::ChartItem& item) { return item.kind() == chart::ChartItemKind::image; });
+        };
+        const auto imagesBefore = imageCount();
+        const PictureImport added = importPicture(
+            points, [&] { points.controller().insertImageFile(QString::fromStdString(picture), std::nullopt); },
+            [&] { return imageCount() > imagesBefore; });
 
         printComparisons("The mark panels against the chart page's own work",
             "100,000 rows, 1280 x 800 offscreen; load before: " + before + ", after: " + loadAverage());
@@ -429,15 +366,18 @@ int main(int argc, char** argv)
             firstPointsClick, firstBarsClick, colourRows);
         printTimes("Reused points panel", reusedPoints, " (goal < 16 ms)");
         printTimes("Reused bars panel (200 categories)", reusedBars, " (goal < 16 ms)");
-        std::sort(gradientRatios.begin(), gradientRatios.end());
+        std::printf("Gradient/Step, the drag's first step (the selection chrome hidden too): %.1f ms\n", firstGradientStep);
         printTimes("Gradient/Step ours", gradientOurs, "");
         printTimes("Gradient/Step keep-data remount", gradientTheirs, "");
-        std::printf("Gradient/Step ratio: median %.2f x (lowest %.2f, highest %.2f; goal <= 1.1 x)\n",
-            gradientRatios[gradientRatios.size() / 2], gradientRatios.front(), gradientRatios.back());
+        printRatios("Gradient/Step ratio", gradientOurs, gradientTheirs, 1.1);
         std::printf("Two-second opacity drag: %d steps, %d draws reported during it and %d in all; the last draw %.0f ms "
                     "after the last step, %.1f one step's draw: about %.1f previews were waiting (goal <= 1); longest "
                     "main-thread stall %.1f ms (goal < 50 ms)\n",
             steps, drawnDuring, drawn, lastDrawMs, stepDraw, waiting, dragStall);
+        std::printf("A %.0f MB picture added (Add Image): drawn after %.0f ms; longest main-thread stall %.1f ms (goal < 50 "
+                    "ms)\n",
+            double(QFileInfo(QString::fromStdString(picture)).size()) / (1024 * 1024), added.untilDrawnMs,
+            added.longestStallMs);
         std::printf("Load after: %s\n", loadAverage().c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "vorn-mark-panels-bench: %s\n", error.what());
