@@ -151,16 +151,58 @@ IntelligenceRouteClassifier::IntelligenceRouteClassifier(IntelligenceRouteModel 
 {
 }
 
-std::unique_ptr<IntelligenceRouteClassifier> IntelligenceRouteClassifier::fromFile(const std::string& path)
+IntelligenceRouteClassifier::Loaded IntelligenceRouteClassifier::load(const std::string& path)
 {
-    QFile file(QString::fromStdString(path));
+    const QString name = QString::fromStdString(path);
+    QFile file(name);
+    if (!file.exists())
+        return {nullptr, "The route model " + path + " is missing."};
+    if (file.size() > largestModelBytes)
+        return {nullptr, "The route model " + path + " is " + std::to_string(file.size()) + " bytes, more than the "
+                    + std::to_string(largestModelBytes) + " a route model may have."};
     if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    const QByteArray bytes = file.readAll();
+        return {nullptr, "The route model " + path + " cannot be read: " + file.errorString().toStdString()};
+    // Read to the limit only, should the file have grown since.
+    const QByteArray bytes = file.read(largestModelBytes + 1);
+    if (bytes.size() > largestModelBytes)
+        return {nullptr, "The route model " + path + " is larger than a route model may be."};
     auto loaded = IntelligenceRouteModel::load(std::string_view(bytes.constData(), size_t(bytes.size())));
     if (auto* model = std::get_if<IntelligenceRouteModel>(&loaded))
-        return std::make_unique<IntelligenceRouteClassifier>(std::move(*model));
-    return nullptr;
+        return {std::make_unique<IntelligenceRouteClassifier>(std::move(*model)), {}};
+    const IntelligenceRouteModel::LoadError& error = std::get<IntelligenceRouteModel::LoadError>(loaded);
+    std::string reason;
+    switch (error.kind) {
+    case IntelligenceRouteModel::LoadErrorKind::badMagic: reason = "it does not start as a route model does"; break;
+    case IntelligenceRouteModel::LoadErrorKind::unsupportedVersion: reason = "its version " + std::to_string(error.found) + " is not 1"; break;
+    case IntelligenceRouteModel::LoadErrorKind::unsupportedTokenizer:
+        reason = "its tokenizer " + std::to_string(error.found) + " is not the word-piece tokenizer";
+        break;
+    case IntelligenceRouteModel::LoadErrorKind::truncated: reason = "it ends before its last field"; break;
+    case IntelligenceRouteModel::LoadErrorKind::malformedString: reason = "a word or route name in it is not UTF-8"; break;
+    }
+    return {nullptr, "The route model " + path + " does not read: " + reason + "."};
+}
+
+std::unique_ptr<IntelligenceRouteClassifier> IntelligenceRouteClassifier::fromFile(const std::string& path)
+{
+    return load(path).classifier;
+}
+
+std::shared_ptr<const IntelligenceRouteClassifier> IntelligenceRouteClassifier::shared(std::string* error)
+{
+    // Made once (a function-local static is safe against concurrent first
+    // use) and never retried: the resource cannot change while we run.
+    struct Once {
+        std::shared_ptr<const IntelligenceRouteClassifier> classifier;
+        std::string error;
+    };
+    static const Once once = [] {
+        Loaded loaded = load(shippedModelPath);
+        return Once{std::move(loaded.classifier), std::move(loaded.error)};
+    }();
+    if (error)
+        *error = once.error;
+    return once.classifier;
 }
 
 const std::set<std::string>& IntelligenceRouteClassifier::fillerWords()

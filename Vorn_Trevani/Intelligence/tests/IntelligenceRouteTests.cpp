@@ -1,9 +1,13 @@
 // The route model's file, its word pieces and the classification of
 // requests: every malformed file refused with its reason, the embedding's
 // cuts, the thresholds against the generic baseline, and the model the
-// build makes from its examples telling the routes apart.
+// build makes from its examples telling the routes apart, built into the
+// application and checked before it is read.
 
 #include "VornTrevani/Intelligence/IntelligenceRouteClassifier.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -154,4 +158,48 @@ TEST(IntelligenceRouteClassifier, TheBuiltModelTellsTheRoutesApart)
     EXPECT_EQ(classifier->classify("what does this column mean", IntelligenceRouteSurface::dataset, nullptr),
         IntelligenceTaskRoute::genericQuestion);
     EXPECT_FALSE(IntelligenceRouteClassifier::fromFile("/nonexistent/route-model.bin"));
+}
+
+TEST(IntelligenceRouteClassifier, TheShippedModelIsBuiltInAndLoadsOnce)
+{
+    std::string problem;
+    const std::shared_ptr<const IntelligenceRouteClassifier> classifier = IntelligenceRouteClassifier::shared(&problem);
+    ASSERT_TRUE(classifier) << problem;
+    EXPECT_TRUE(problem.empty());
+    EXPECT_EQ(IntelligenceRouteClassifier::shared(), classifier);
+    for (const char* route : {"lightningFilter", "chartChanges", "expectations", "genericQuestion"})
+        EXPECT_TRUE(classifier->model().centroids.count(route)) << route;
+    EXPECT_EQ(classifier->classify("make the bars red", IntelligenceRouteSurface::chart, nullptr), IntelligenceTaskRoute::chartChanges);
+}
+
+TEST(IntelligenceRouteClassifier, AModelThatIsNotOneIsRefusedWithItsReason)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName().toStdString();
+    };
+    // Sparse: larger than a route model may be without writing the bytes.
+    const std::string huge = write("huge.bin", "VTRM");
+    ASSERT_TRUE(QFile::resize(QString::fromStdString(huge), IntelligenceRouteClassifier::largestModelBytes + 1));
+    const QByteArray model = QByteArray::fromStdString(smallModel());
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {folder.filePath(QStringLiteral("absent.bin")).toStdString(), "is missing"},
+        {huge, "more than the"},
+        {write("magic.bin", "vtrm" + model.mid(4)), "does not start as a route model"},
+        {write("cut.bin", model.left(model.size() / 2)), "ends before its last field"},
+    };
+    for (const auto& entry : cases) {
+        const IntelligenceRouteClassifier::Loaded loaded = IntelligenceRouteClassifier::load(entry.path);
+        EXPECT_FALSE(loaded.classifier) << entry.path;
+        EXPECT_NE(loaded.error.find(entry.reason), std::string::npos) << loaded.error;
+        EXPECT_NE(loaded.error.find(entry.path), std::string::npos) << loaded.error;
+    }
+    EXPECT_TRUE(IntelligenceRouteClassifier::load(write("good.bin", model)).classifier);
 }

@@ -32,7 +32,7 @@ void IntelligenceRouteGrounder::request(std::vector<std::string> texts)
     const uint64_t generation = ++m_generation;
     const QPointer<IntelligenceRouteGrounder> self(this);
     backgroundPool().start([compute = m_compute, texts = std::move(texts), generation, self] {
-        IntelligenceRouteGrounding grounding = compute(texts);
+        auto grounding = std::make_shared<const IntelligenceRouteGrounding>(compute(texts));
         postToMain([self, generation, grounding = std::move(grounding)]() mutable {
             if (!self || self->m_generation != generation)
                 return; // a newer request, or cleared

@@ -5,14 +5,34 @@
 // View › Show Intelligence closes it when it shows. Light and dark pictures of the
 // panel are saved to VORN_SCREENSHOTS: an opaque rounded backdrop around the
 // cards where nothing composites.
+//
+// A second road goes to the Cloud: the endpoint is a local server speaking
+// the remote client's own protocol (a scripted model that lists, queries,
+// asks and summarises), its token in a keyring of this program's own. The
+// toolbar's button opens the panel, the typed request glows with its route,
+// Return starts the run, each tool step becomes a card, the panel is closed
+// while the query waits for the model and the button shows the run, Ctrl+
+// Shift+K brings the cards back, the question is answered on its card and
+// the summary ends the run.
 
 #include "VornTrevani/TestSupport/TestSupport.h"
 
+#include "FakeHttpServer.h"
+#include "PrivateKeyring.h"
 #include "RoadFixture.h"
 #include "WindowSystemInput.h"
 
+#include "VornTrevani/Accounts/SecretServiceKeyring.h"
+#include "VornTrevani/Intelligence/IntelligenceProvider.h"
+#include "VornTrevani/IntelligencePanel/IntelligenceToolbarIndicator.h"
+#include "VornTrevani/IntelligencePanelViews/IntelligenceQuestionItemView.h"
+#include "VornTrevani/IntelligencePanelViews/IntelligenceSummaryItemView.h"
+#include "VornTrevani/IntelligencePanelViews/ToolStepCards.h"
+#include "VornTrevani/IntelligenceProtocol/IntelligenceRecords.h"
+
 #include "VornTrevani/App/ComposedApplication.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/IntelligencePanelViews/GlowViews.h"
 #include "VornTrevani/IntelligencePanelViews/IntelligenceCardStackView.h"
 #include "VornTrevani/IntelligencePanelViews/IntelligencePanel.h"
 #include "VornTrevani/Shell/AppController.h"
@@ -22,10 +42,17 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QAbstractButton>
 #include <QPalette>
+#include <QSettings>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace vorn {
 namespace {
@@ -33,6 +60,41 @@ namespace {
 using test::processEventsUntil;
 
 constexpr int uiTimeoutMs = 20000;
+
+// The Cloud road's keyring, up before the first test (it needs a bus of its own).
+[[maybe_unused]] const bool keyringRegistered = (test::PrivateKeyring::shared(), true);
+
+// The dark palette both roads take their second pictures in.
+QPalette darkPalette()
+{
+    QPalette dark(QColor(60, 60, 60), QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    return dark;
+}
+
+// Opens `csv` (written first with `contents`) and returns its window, active.
+QMainWindow* openProject(ComposedApplication& application, const QString& csv, const QByteArray& contents)
+{
+    QFile file(csv);
+    if (!file.open(QIODevice::WriteOnly))
+        return nullptr;
+    file.write(contents);
+    file.close();
+    bool opened = false;
+    application.appController().openDocument(csv, true,
+        [&](Document* made, bool, std::optional<OpenFailure> failure) { opened = made && !failure; });
+    if (!processEventsUntil([&] { return opened; }, uiTimeoutMs))
+        return nullptr;
+    QPointer<QMainWindow> window;
+    if (!processEventsUntil([&] { return (window = test::visibleTopLevel<QMainWindow>()) && window->findChild<SidebarView*>(); },
+            uiTimeoutMs))
+        return nullptr;
+    window->resize(1300, 800);
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window, uiTimeoutMs) ? window.data() : nullptr;
+}
 
 class AssistantPanelRoad : public test::RoadFixture {
 protected:
@@ -44,22 +106,9 @@ protected:
 
 TEST_F(AssistantPanelRoad, OpenedByItsKeyTypedInClosedAndOpenedAgainFromTheToolbar)
 {
-    const QString csv = home.filePath(QStringLiteral("orders.csv"));
-    {
-        QFile file(csv);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("id,city,qty\n1,Lyon,3\n2,Oslo,5\n3,Lima,1\n4,Oslo,2\n");
-    }
-    bool opened = false;
-    application->appController().openDocument(csv, true,
-        [&](Document* made, bool, std::optional<OpenFailure> failure) { opened = made && !failure; });
-    ASSERT_TRUE(processEventsUntil([&] { return opened; }, uiTimeoutMs));
-    QPointer<QMainWindow> window;
-    ASSERT_TRUE(processEventsUntil([&] { return (window = test::visibleTopLevel<QMainWindow>()) && window->findChild<SidebarView*>(); },
-        uiTimeoutMs));
-    window->resize(1300, 800);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window, uiTimeoutMs));
+    QPointer<QMainWindow> window = openProject(*application, home.filePath(QStringLiteral("orders.csv")),
+        "id,city,qty\n1,Lyon,3\n2,Oslo,5\n3,Lima,1\n4,Oslo,2\n");
+    ASSERT_TRUE(window);
 
     // --- Ctrl+Shift+K: the panel floats over the window, its prompt focused.
     test::press(window, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
@@ -92,11 +141,7 @@ TEST_F(AssistantPanelRoad, OpenedByItsKeyTypedInClosedAndOpenedAgainFromTheToolb
 
     // --- In the dark.
     const QPalette light = QApplication::palette();
-    QPalette dark(QColor(60, 60, 60), QColor(40, 40, 40));
-    dark.setColor(QPalette::WindowText, Qt::white);
-    dark.setColor(QPalette::Text, Qt::white);
-    dark.setColor(QPalette::Base, QColor(30, 30, 30));
-    QApplication::setPalette(dark);
+    QApplication::setPalette(darkPalette());
     test::drainEvents();
     screenshot(window, "2-reopened-dark", panel);
     QApplication::setPalette(light);
@@ -107,6 +152,189 @@ TEST_F(AssistantPanelRoad, OpenedByItsKeyTypedInClosedAndOpenedAgainFromTheToolb
     EXPECT_EQ(show->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
     show->trigger();
     EXPECT_TRUE(processEventsUntil([&] { return !panel->isVisible(); }, uiTimeoutMs));
+}
+
+// The Cloud's side, as the remote client posts to it: each request is
+// answered by how far its conversation has come (the tool results it
+// carries). The answer after the query waits until the test lets it go, so
+// the run is under way while the panel is closed.
+struct ScriptedEndpoint {
+    std::atomic<bool> holdAfterQuery{true};
+    std::atomic<int> heard{0};
+    std::atomic<bool> everyRequestHadTheToken{true};
+    std::atomic<bool> summaryAskedWithTheAnswer{false};
+
+    test::FakeHttpReply answer(const test::FakeHttpRequest& request)
+    {
+        ++heard;
+        if (request.header("authorization") != "Bearer road-token")
+            everyRequestHadTheToken = false;
+        IntelligenceRequest asked;
+        try {
+            asked = decodeRequest(request.body);
+        } catch (const std::exception&) {
+            return {400, {{"Content-Type", "application/json"}}, R"({"error": {"code": "bad_request"}})", {}};
+        }
+        size_t results = 0;
+        bool answered = false;
+        for (const IntelligenceMessage& message : asked.messages)
+            if (message.role == IntelligenceRole::tool()) {
+                ++results;
+                answered = answered || message.content.value_or("").find("Check every id") != std::string::npos;
+            }
+        IntelligenceResponse response;
+        response.finishReason = IntelligenceFinishReason::toolCall();
+        if (results == 0) {
+            response.toolCalls = std::vector<IntelligenceToolCall>{{"l", "list_datasets", "{}"}};
+        } else if (results == 1) {
+            response.toolCalls = std::vector<IntelligenceToolCall>{{"q", "run_query",
+                R"J({"sql": "SELECT count(*) AS ids, count(DISTINCT id) AS distinct_ids FROM frame_reference('orders')", )J"
+                R"J("reason": "Counting the ids"})J"}};
+        } else if (results == 2) {
+            while (holdAfterQuery)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            response.toolCalls = std::vector<IntelligenceToolCall>{{"a", "ask_user",
+                R"({"title": "All 4 ids are distinct. What next?", "options": ["Check every id", "Stop here"]})"}};
+        } else {
+            summaryAskedWithTheAnswer = answered;
+            response.toolCalls = std::vector<IntelligenceToolCall>{{"s", "present_summary",
+                R"({"summary": "**Every id is unique**: 4 rows, 4 distinct ids."})"}};
+        }
+        return {200, {{"Content-Type", "application/json"}}, encodeResponse(response), {}};
+    }
+};
+
+class AssistantPanelCloudRoad : public test::RoadFixture {
+protected:
+    AssistantPanelCloudRoad()
+        : RoadFixture(QStringLiteral("assistant-panel-cloud-road"))
+    {
+    }
+
+    void setUpBeforeApplication() override
+    {
+        setVariable("INTELLIGENCE_BASE_URL", QString::fromStdString(server.url("/v1/intelligence")));
+        // The endpoint's token, where the application looks for it.
+        SecretServiceKeyring keyring;
+        ASSERT_EQ(keyring.write({intelligenceKeyringService, "127.0.0.1", KeyringPlace::current}, "Assistant road", "road-token"),
+            "");
+        // Consent given and Cloud chosen, as the settings pane leaves them.
+        setApplicationIdentity(QStringLiteral("test"));
+        QSettings settings;
+        settings.setValue(QString::fromLatin1(intelligenceEnabledKey), true);
+        settings.setValue(QString::fromLatin1(intelligenceRouteKey), QStringLiteral("remote"));
+        settings.sync();
+    }
+
+    void TearDown() override
+    {
+        endpoint.holdAfterQuery = false;
+        RoadFixture::TearDown();
+    }
+
+    IntelligenceCardStackView* stack() const { return panel->panelView()->cardStack(); }
+    template <class View>
+    View* front() const
+    {
+        return qobject_cast<View*>(stack()->frontCard());
+    }
+    template <class View>
+    View* card() const
+    {
+        for (int index = 0; index < stack()->count(); ++index)
+            if (auto* view = qobject_cast<View*>(stack()->card(index)))
+                return view;
+        return nullptr;
+    }
+    // At rest: what a person clicks has slid into place.
+    bool settled() const { return stack()->activePushCount() == 0 && !stack()->isSettling(); }
+
+    ScriptedEndpoint endpoint;
+    test::FakeHttpServer server{[this](const test::FakeHttpRequest& request) { return endpoint.answer(request); }};
+    IntelligencePanel* panel = nullptr;
+};
+
+TEST_F(AssistantPanelCloudRoad, ACloudRunAsksAndSummarisesAndGoesOnBehindTheButton)
+{
+    QPointer<QMainWindow> window = openProject(*application, home.filePath(QStringLiteral("orders.csv")),
+        "id,city,qty\n1,Lyon,3\n2,Oslo,5\n3,Lima,1\n4,Oslo,2\n");
+    ASSERT_TRUE(window);
+    auto* indicator = window->findChild<IntelligenceToolbarIndicator*>();
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_EQ(indicator->indicator(), IntelligenceToolbarIndicator::Indicator::none);
+
+    // --- The toolbar's button opens the panel; the request glows with its route.
+    auto* button = window->findChild<QWidget*>(QStringLiteral("lightningFilterButton"));
+    ASSERT_NE(button, nullptr);
+    test::click(button);
+    ASSERT_TRUE(processEventsUntil([&] { return (panel = test::visibleTopLevel<IntelligencePanel>()); }, uiTimeoutMs));
+    IntelligenceInputItemView* prompt = panel->panelView()->frontPromptCard();
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return prompt->promptTextView()->hasFocus(); }, uiTimeoutMs));
+    test::type(prompt->promptTextView(), QStringLiteral("the id must be unique"));
+    ASSERT_TRUE(processEventsUntil([&] { return prompt->activeRoute() == PromptRoute::expectations; }, uiTimeoutMs))
+        << "route " << int(prompt->activeRoute());
+    ASSERT_NE(prompt->routeGlow(), nullptr);
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return prompt->routeGlow()->isVisible() && prompt->routeGlow()->glowShown() && !prompt->routeGlow()->isDrawingIn(); },
+        uiTimeoutMs));
+    screenshot(window, "1-route-light", panel);
+
+    // --- Return: each tool step becomes a card; the model is asked over the Cloud.
+    test::press(prompt->promptTextView(), Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] {
+        auto* query = card<IntelligenceRunQueryItemView>();
+        return query && query->state() == IntelligenceRunQueryItemView::State::succeeded && endpoint.heard >= 3 && settled();
+    }, uiTimeoutMs)) << "heard " << endpoint.heard;
+    ASSERT_NE(card<IntelligenceReadingItemView>(), nullptr);
+    EXPECT_TRUE(card<IntelligenceReadingItemView>()->isDone());
+    EXPECT_EQ(card<IntelligenceRunQueryItemView>()->datasetChip()->name(), QStringLiteral("Orders"));
+    screenshot(window, "2-steps-light", panel);
+
+    // --- Closed while the model thinks: the run goes on, the button shows it.
+    QWidget* focused = QApplication::focusWidget();
+    test::press(focused && focused->window() == panel ? focused : static_cast<QWidget*>(panel), Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return !panel->isVisible(); }, uiTimeoutMs));
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return indicator->indicator() == IntelligenceToolbarIndicator::Indicator::running; }, uiTimeoutMs))
+        << int(indicator->indicator());
+    screenshot(window, "3-closed-running");
+
+    // --- Ctrl+Shift+K: the cards are back; the question comes on its card.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, uiTimeoutMs));
+    test::press(window, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return panel->isVisible(); }, uiTimeoutMs));
+    EXPECT_NE(card<IntelligenceRunQueryItemView>(), nullptr) << "the run's cards are kept";
+    endpoint.holdAfterQuery = false;
+    IntelligenceQuestionItemView* question = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (question = front<IntelligenceQuestionItemView>()) && settled(); }, uiTimeoutMs));
+    ASSERT_EQ(question->options(), (QStringList{"Check every id", "Stop here"}));
+    QAbstractButton* first = question->optionButtons().front();
+    ASSERT_TRUE(processEventsUntil([&] { return first->isVisible(); }, uiTimeoutMs));
+    // On its circle: a radio button takes clicks on its circle and label only.
+    test::click(first, QPoint(first->height() / 2, first->height() / 2));
+    ASSERT_TRUE(processEventsUntil([&] { return question->selectedOptions() == QStringList{"Check every id"}; }, uiTimeoutMs));
+    screenshot(window, "4-question-light", panel);
+    auto* submit = question->findChild<QWidget*>(QStringLiteral("QuestionSubmitButton"));
+    ASSERT_NE(submit, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return submit->isVisible() && submit->isEnabled(); }, uiTimeoutMs));
+    test::click(submit);
+
+    // --- The summary ends the run; in the dark too.
+    IntelligenceSummaryItemView* summary = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (summary = front<IntelligenceSummaryItemView>()) && settled(); }, uiTimeoutMs));
+    EXPECT_TRUE(summary->bodyDocument()->toPlainText().contains(QStringLiteral("Every id is unique")));
+    EXPECT_TRUE(endpoint.summaryAskedWithTheAnswer) << "the model read the option clicked";
+    EXPECT_TRUE(endpoint.everyRequestHadTheToken);
+    ASSERT_TRUE(processEventsUntil([&] { return !panel->runActive(); }, uiTimeoutMs));
+    screenshot(window, "5-summary-light", panel);
+    const QPalette light = QApplication::palette();
+    QApplication::setPalette(darkPalette());
+    test::drainEvents();
+    screenshot(window, "6-summary-dark", panel);
+    QApplication::setPalette(light);
+    EXPECT_EQ(indicator->indicator(), IntelligenceToolbarIndicator::Indicator::none) << "the panel shows the end itself";
 }
 
 } // namespace

@@ -68,6 +68,7 @@
 #include "VornTrevani/WindowViews/SheetPresenter.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
 #include "VornTrevani/DictionaryDiscovery/DocumentDescriptionModel.h"
+#include "VornTrevani/Intelligence/IntelligenceRouteClassifier.h"
 #include "VornTrevani/Intelligence/IntelligenceServices.h"
 #include "VornTrevani/IntelligencePanel/IntelligenceToolbarIndicator.h"
 #include "VornTrevani/IntelligencePanelViews/IntelligencePanel.h"
@@ -729,6 +730,11 @@ IntelligencePanelController& ComposedApplication::Parts::assistantPanel()
     if (assistant)
         return *assistant;
     IntelligencePanelController::Options options;
+    // The prompt card's route; without the model the panel works unrouted.
+    std::string routeModelProblem;
+    options.classifier = IntelligenceRouteClassifier::shared(&routeModelProblem);
+    if (!options.classifier)
+        qCInfo(lcApp).noquote() << "The assistant recognises no task routes:" << QString::fromStdString(routeModelProblem);
     options.host.session.makeClient = [this]() -> std::shared_ptr<IntelligenceClient> {
         return intelligence.provider().makeClient(IntelligenceFeature::agentSession);
     };

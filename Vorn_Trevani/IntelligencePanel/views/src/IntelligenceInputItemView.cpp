@@ -370,11 +370,8 @@ void IntelligenceInputItemView::paintEvent(QPaintEvent*)
     // The body: a rounded panel in the control background, slightly
     // translucent where the window composites.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor body = resolveCardColor(CardColor::controlBackground, palette());
-    painter.setPen(QPen(resolveCardColor(CardColor::separator, palette()), 1));
-    painter.setBrush(body);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_bodyCornerRadius, m_bodyCornerRadius);
+    paintBody(painter, QRectF(rect()), m_bodyCornerRadius, resolveCardColor(CardColor::separator, palette()),
+        resolveCardColor(CardColor::controlBackground, palette()));
 }
 
 } // namespace vorn

@@ -172,6 +172,19 @@ IntelligencePanel::IntelligencePanel(QWidget* parent)
     ensurePolished();
     for (QWidget* child : findChildren<QWidget*>())
         child->ensurePolished();
+    prepareFirstShow();
+}
+
+void IntelligencePanel::prepareFirstShow()
+{
+    // A widget's first show does work no later show repeats: the native
+    // window, the geometry events every child still has pending, the
+    // layouts. Done now, shown nowhere, so that the keystroke that opens the
+    // panel pays only for showing it.
+    setAttribute(Qt::WA_DontShowOnScreen);
+    show();
+    hide();
+    setAttribute(Qt::WA_DontShowOnScreen, false);
 }
 
 IntelligencePanel::~IntelligencePanel()
@@ -224,7 +237,9 @@ void IntelligencePanel::present()
         m_view->cardStack()->resetToFront();
     }
     show();
-    raise();
+    // A window just shown is already on top; one shown before comes forward.
+    if (wasVisible)
+        raise();
     activateWindow();
     // The window system may still count the panel's window as the focus
     // window from before it was hidden and send no new activation: the
@@ -403,11 +418,10 @@ void IntelligencePanel::paintEvent(QPaintEvent*)
 {
     if (m_compositing)
         return;
+    // The backing store of a translucent window starts each paint cleared
+    // to transparent: only the backdrop is drawn.
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(rect(), Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     QColor backdrop = palette().color(QPalette::Window);
     backdrop.setAlpha(255);
     painter.setPen(Qt::NoPen);

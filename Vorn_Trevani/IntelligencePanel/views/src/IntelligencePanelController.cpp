@@ -291,6 +291,7 @@ bool IntelligencePanelController::canStopRun() const
 
 void IntelligencePanelController::shutDown()
 {
+    ++m_submitGeneration;
     m_host->shutDown();
     if (m_panel)
         m_panel->closePanel();
@@ -299,12 +300,33 @@ void IntelligencePanelController::shutDown()
 
 void IntelligencePanelController::submit(const QString& prompt)
 {
+    // A classification still on its way belongs to the prompt just sent, and
+    // a submission still waiting for its route gives way to this one.
+    ++m_classifyGeneration;
+    const uint64_t submission = ++m_submitGeneration;
     // The session goes with the document the panel was shown for; a prompt
     // from another window starts a conversation there.
-    const std::optional<IntelligenceTaskRoute> route = routeFor(prompt);
-    // A classification still on its way belongs to the prompt just sent.
-    ++m_classifyGeneration;
-    const auto result = m_host->submit(prompt, route, m_context);
+    const IntelligenceSubmissionContext context = m_context;
+    if (prompt == m_routeText || !m_options.classifier || prompt.trimmed().isEmpty()) {
+        startRun(prompt, prompt == m_routeText ? m_route : std::nullopt, context);
+        return;
+    }
+    // Sent before its route came back: found on a worker like any other,
+    // and the run starts once it is known.
+    const QPointer<IntelligencePanelController> self(this);
+    classifyOnWorker(prompt, [self, submission, prompt, context](std::optional<IntelligenceTaskRoute> route) {
+        if (!self || self->m_submitGeneration != submission)
+            return; // a newer submission, or the application quits
+        self->m_route = route;
+        self->m_routeText = prompt;
+        self->startRun(prompt, route, context);
+    });
+}
+
+void IntelligencePanelController::startRun(const QString& prompt, std::optional<IntelligenceTaskRoute> route,
+    const IntelligenceSubmissionContext& context)
+{
+    const auto result = m_host->submit(prompt, route, context);
     if (result == IntelligencePanelSessionHost::SubmitResult::started)
         followRun();
 }
@@ -337,36 +359,27 @@ void IntelligencePanelController::classify(const QString& text)
     }
     // Embedding the prompt takes a while: it runs on a worker over copies,
     // and only the newest prompt's route is shown.
-    const bool onFrame = !m_context.dataFrame.expired();
-    std::optional<IntelligenceRouteGrounding> grounding = onFrame ? m_grounder->grounding() : std::nullopt;
-    const IntelligenceRouteSurface surface = onFrame ? IntelligenceRouteSurface::dataset : IntelligenceRouteSurface::unknown;
     const QPointer<IntelligencePanelController> self(this);
-    backgroundPool().start([self, generation, text, surface, classifier = m_options.classifier,
-                               grounding = std::move(grounding)] {
-        const std::optional<IntelligenceTaskRoute> route
-            = classifier->classify(text.toStdString(), surface, grounding ? &*grounding : nullptr);
-        postToMain([self, generation, text, route] {
-            if (!self || self->m_classifyGeneration != generation || !self->m_panel)
-                return;
-            self->m_route = route;
-            self->m_routeText = text;
-            self->m_panel->panelView()->showRoute(promptRoute(route));
-        });
+    classifyOnWorker(text, [self, generation, text](std::optional<IntelligenceTaskRoute> route) {
+        if (!self || self->m_classifyGeneration != generation || !self->m_panel)
+            return;
+        self->m_route = route;
+        self->m_routeText = text;
+        self->m_panel->panelView()->showRoute(promptRoute(route));
     });
 }
 
-std::optional<IntelligenceTaskRoute> IntelligencePanelController::routeFor(const QString& prompt) const
+void IntelligencePanelController::classifyOnWorker(const QString& text,
+    std::function<void(std::optional<IntelligenceTaskRoute>)> done) const
 {
-    if (prompt == m_routeText)
-        return m_route;
-    if (!m_options.classifier || prompt.trimmed().isEmpty())
-        return std::nullopt;
-    // Sent before its route came back: found here, once.
     const bool onFrame = !m_context.dataFrame.expired();
-    const std::optional<IntelligenceRouteGrounding>& grounding = m_grounder->grounding();
-    return m_options.classifier->classify(prompt.toStdString(),
-        onFrame ? IntelligenceRouteSurface::dataset : IntelligenceRouteSurface::unknown,
-        onFrame && grounding ? &*grounding : nullptr);
+    std::shared_ptr<const IntelligenceRouteGrounding> grounding = onFrame ? m_grounder->grounding() : nullptr;
+    const IntelligenceRouteSurface surface = onFrame ? IntelligenceRouteSurface::dataset : IntelligenceRouteSurface::unknown;
+    backgroundPool().start([text, surface, classifier = m_options.classifier, grounding = std::move(grounding),
+                               done = std::move(done)]() mutable {
+        const std::optional<IntelligenceTaskRoute> route = classifier->classify(text.toStdString(), surface, grounding.get());
+        postToMain([route, done = std::move(done)] { done(route); });
+    });
 }
 
 void IntelligencePanelController::followRun()

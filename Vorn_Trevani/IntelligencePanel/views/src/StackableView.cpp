@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QVariantAnimation>
 
@@ -86,12 +87,27 @@ void StackableView::paintEvent(QPaintEvent*)
     if (!paintsChrome())
         return;
     QPainter painter(this);
+    paintBody(painter, QRectF(rect()), m_cornerRadius, resolveCardColor(CardColor::separator, palette()),
+        resolveCardColor(CardColor::controlBackground, palette()));
+}
+
+void StackableView::paintBody(QPainter& painter, const QRectF& frame, qreal radius, const QColor& border, const QColor& fill)
+{
+    if (frame.width() < 2 || frame.height() < 2)
+        return;
+    radius = std::min({radius, frame.height() / 2, frame.width() / 2});
+    const QRectF inner = frame.adjusted(1, 1, -1, -1);
+    const qreal innerRadius = std::max<qreal>(radius - 1, 0);
+    QPainterPath ring; // odd-even: the band between the two outlines
+    ring.addRoundedRect(frame, radius, radius);
+    ring.addRoundedRect(inner, innerRadius, innerRadius);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(resolveCardColor(CardColor::separator, palette()), 1));
-    painter.setBrush(resolveCardColor(CardColor::controlBackground, palette()));
-    const QRectF body = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal radius = std::min({m_cornerRadius, body.height() / 2, body.width() / 2});
-    painter.drawRoundedRect(body, radius, radius);
+    painter.setPen(Qt::NoPen);
+    painter.fillPath(ring, border);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(inner, innerRadius, innerRadius);
+    painter.restore();
 }
 
 void StackableView::resizeEvent(QResizeEvent* event)

@@ -117,6 +117,35 @@ protected:
         clickButton(question, "QuestionSubmitButton");
     }
 
+    // A classifier whose "sales" embeds along the first axis, where both
+    // centroids lie (so it is a generic question).
+    void useSmallClassifier()
+    {
+        auto model = IntelligenceRouteModel::load(writeRouteModel({"[UNK]", "sales", "un", "##known"}, 0, 3, 2,
+            {1, 1, 1, 1}, {0, 0, 100, 0, 0, 100, 0, 100}, {{"expectations", {1, 0}}, {"genericQuestion", {1, 0}}}));
+        ASSERT_TRUE(std::holds_alternative<IntelligenceRouteModel>(model));
+        controller->shutDown();
+        IntelligencePanelController::Options options;
+        options.host.session.makeClient = [client = client] { return client; };
+        options.classifier = std::make_shared<const IntelligenceRouteClassifier>(std::get<IntelligenceRouteModel>(std::move(model)));
+        options.context = [this] {
+            IntelligenceSubmissionContext context;
+            context.document = fixture.document.get();
+            context.dataFrame = frame;
+            return context;
+        };
+        controller = std::make_unique<IntelligencePanelController>(std::move(options));
+        controller->panel()->setCompositing(false);
+    }
+    [[nodiscard]] bool someRequestSays(const std::string& text) const
+    {
+        for (const IntelligenceRequest& request : client->requests())
+            for (const IntelligenceMessage& message : request.messages)
+                if (message.role == IntelligenceRole::user() && message.content.value_or("").find(text) != std::string::npos)
+                    return true;
+        return false;
+    }
+
     test::PipelineDocument fixture{true, [] {
         DocumentFeatures features = test::pipelineFeatures();
         features.managers.push_back(DocumentTabBarAdapter::managerType());
@@ -129,17 +158,7 @@ protected:
 
 TEST_F(PanelController, APromptsRouteIsFoundOffTheMainThreadAndOnlyTheNewestIsShown)
 {
-    // "sales" embeds along the first axis, where the one centroid lies.
-    auto model = IntelligenceRouteModel::load(writeRouteModel({"[UNK]", "sales", "un", "##known"}, 0, 3, 2,
-        {1, 1, 1, 1}, {0, 0, 100, 0, 0, 100, 0, 100}, {{"expectations", {1, 0}}, {"genericQuestion", {1, 0}}}));
-    ASSERT_TRUE(std::holds_alternative<IntelligenceRouteModel>(model));
-    controller->shutDown();
-    IntelligencePanelController::Options options;
-    options.host.session.makeClient = [client = client] { return client; };
-    options.classifier = std::make_shared<const IntelligenceRouteClassifier>(std::get<IntelligenceRouteModel>(std::move(model)));
-    controller = std::make_unique<IntelligencePanelController>(std::move(options));
-    controller->panel()->setCompositing(false);
-
+    useSmallClassifier();
     emit controller->panel()->promptSettled(QStringLiteral("sales"));
     EXPECT_FALSE(controller->lastRoute()) << "not embedded on the main thread";
     ASSERT_TRUE(test::processEventsUntil([&] { return controller->lastRoute().has_value(); }, 10000));
@@ -151,6 +170,37 @@ TEST_F(PanelController, APromptsRouteIsFoundOffTheMainThreadAndOnlyTheNewestIsSh
     ASSERT_TRUE(backgroundPool().waitForDone(10000));
     test::drainEvents();
     EXPECT_FALSE(controller->lastRoute());
+}
+
+TEST_F(PanelController, APromptSentBeforeItsRouteIsClassifiedOnAWorkerAndOnlyTheNewestRuns)
+{
+    useSmallClassifier();
+    client->add(replyWithCalls({toolCall("s", "present_summary", R"({"summary": "Counted."})")}));
+    controller->showPanel();
+    emit controller->panel()->submitted(QStringLiteral("first unknown"));
+    emit controller->panel()->submitted(QStringLiteral("sales"));
+    EXPECT_FALSE(controller->lastRoute()) << "not embedded on the main thread";
+    EXPECT_FALSE(controller->host().session()) << "the run waits for its route";
+
+    ASSERT_TRUE(test::processEventsUntil([&] { return controller->host().session() != nullptr; }, 10000));
+    EXPECT_EQ(controller->lastRoute(), std::optional<IntelligenceTaskRoute>(IntelligenceTaskRoute::genericQuestion));
+    IntelligenceSummaryItemView* summary = waitForFront<IntelligenceSummaryItemView>();
+    ASSERT_NE(summary, nullptr);
+    ASSERT_TRUE(test::processEventsUntil([&] { return !controller->host().session()->hasRunTask(); }, 30000));
+    ASSERT_TRUE(backgroundPool().waitForDone(10000));
+    test::drainEvents();
+    EXPECT_TRUE(someRequestSays("sales"));
+    EXPECT_FALSE(someRequestSays("first unknown")) << "the older submission gave way";
+    EXPECT_FALSE(controller->canStopRun()) << "one run only";
+
+    // Quitting drops a submission still waiting for its route.
+    emit controller->panel()->submitted(QStringLiteral("sales again"));
+    const size_t sent = client->requests().size();
+    controller->shutDown();
+    ASSERT_TRUE(backgroundPool().waitForDone(10000));
+    test::drainEvents();
+    EXPECT_EQ(client->requests().size(), sent);
+    EXPECT_FALSE(controller->canStopRun());
 }
 
 TEST_F(PanelController, ARunListsQueriesAsksAndSummarisesOnRealCards)

@@ -50,10 +50,31 @@ private:
 class IntelligenceRouteClassifier {
 public:
     explicit IntelligenceRouteClassifier(IntelligenceRouteModel model);
+    // The tokenizer refers to the model's own vocabulary: never copied or moved.
+    IntelligenceRouteClassifier(const IntelligenceRouteClassifier&) = delete;
+    IntelligenceRouteClassifier& operator=(const IntelligenceRouteClassifier&) = delete;
 
-    // The classifier of the route model at `path`; none when the file is
-    // missing or does not read (nothing is logged).
+    // The route model the application builds in (tools/route-model makes
+    // it; the application carries it as a resource).
+    static constexpr const char* shippedModelPath = ":/vorn-trevani/route-model.bin";
+    // A route model is tens of kilobytes; anything far larger is not ours
+    // and is refused before it is read.
+    static constexpr int64_t largestModelBytes = int64_t(16) << 20;
+
+    struct Loaded {
+        std::unique_ptr<IntelligenceRouteClassifier> classifier;
+        std::string error; // why there is none
+    };
+    // Reads and checks the route model at `path` (a file or a resource):
+    // refused with its reason when absent, unreadable, too large or not a
+    // route model. Nothing is logged here.
+    [[nodiscard]] static Loaded load(const std::string& path);
+    // The classifier of the route model at `path`, or none.
     [[nodiscard]] static std::unique_ptr<IntelligenceRouteClassifier> fromFile(const std::string& path);
+    // The process's classifier over the shipped model, loaded once on first
+    // use (also from several threads at once); none when it does not load,
+    // and `error` (when given) says why.
+    [[nodiscard]] static std::shared_ptr<const IntelligenceRouteClassifier> shared(std::string* error = nullptr);
 
     [[nodiscard]] std::optional<IntelligenceTaskRoute> classify(std::string_view text, IntelligenceRouteSurface surface,
         const IntelligenceRouteGrounding* grounding) const;

@@ -36,7 +36,8 @@ public:
     // Forgets the grounding (the focus left the frame); a running request's
     // result is dropped.
     void clear();
-    [[nodiscard]] const std::optional<IntelligenceRouteGrounding>& grounding() const noexcept { return m_grounding; }
+    // Shared, not copied: each classification hands it to a worker.
+    [[nodiscard]] const std::shared_ptr<const IntelligenceRouteGrounding>& grounding() const noexcept { return m_grounding; }
 
 signals:
     void groundingReady();
@@ -45,7 +46,7 @@ private:
     Compute m_compute;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     uint64_t m_generation = 0;
-    std::optional<IntelligenceRouteGrounding> m_grounding;
+    std::shared_ptr<const IntelligenceRouteGrounding> m_grounding;
 };
 
 } // namespace vorn

@@ -151,6 +151,7 @@ protected:
 
 private:
     [[nodiscard]] bool belongsToPanel(const QWidget* widget) const;
+    void prepareFirstShow();
     void installFilter();
     void removeFilter();
     void updateBackdrop();

@@ -9,7 +9,8 @@
 // The route shown on the prompt card comes from the route classifier over
 // the focused frame's grounding and the prompt, both embedded off the main
 // thread (the newest prompt wins; one sent before its route came is
-// classified then). Without a classifier no route shows.
+// classified on a worker too, and its run starts once the route is known;
+// the newest submission wins). Without a classifier no route shows.
 //
 // One controller holds the application's one panel. Main thread only.
 
@@ -88,8 +89,10 @@ signals:
 private:
     void submit(const QString& prompt);
     void classify(const QString& text);
-    // The route to send with `prompt`: the one found for it, else found now.
-    [[nodiscard]] std::optional<IntelligenceTaskRoute> routeFor(const QString& prompt) const;
+    void startRun(const QString& prompt, std::optional<IntelligenceTaskRoute> route, const IntelligenceSubmissionContext& context);
+    // Classifies `text` on backgroundPool() over the grounding held now;
+    // `done` runs on the main thread.
+    void classifyOnWorker(const QString& text, std::function<void(std::optional<IntelligenceTaskRoute>)> done) const;
     void requestGrounding();
     void followRun();
     [[nodiscard]] QWidget* cardParent() const;
@@ -104,6 +107,9 @@ private:
     // for (an older one's answer is dropped).
     QString m_routeText;
     uint64_t m_classifyGeneration = 0;
+    // The newest submission still waiting for its route (an older one is
+    // dropped; quitting drops it too).
+    uint64_t m_submitGeneration = 0;
     bool m_runActive = false;
 };
 

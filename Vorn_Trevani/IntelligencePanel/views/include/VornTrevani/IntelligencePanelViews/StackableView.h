@@ -14,6 +14,8 @@
 
 class QGraphicsOpacityEffect;
 
+class QPainter;
+
 namespace vorn {
 
 class IntelligenceProcessingGlowView;
@@ -68,6 +70,10 @@ protected:
     // Fades `widget` to `alpha` (0.22 s) or sets it at once; used for a
     // card's own labels and rows.
     static void fadeWidget(QWidget* widget, qreal alpha, bool animated);
+    // A card's body in `frame`: a hairline `border` ring inside its edge and
+    // `fill` within, both as fills (an antialiased stroke of the outline
+    // costs several times as much, on every card of every push).
+    static void paintBody(QPainter& painter, const QRectF& frame, qreal radius, const QColor& border, const QColor& fill);
 
 private:
     [[nodiscard]] IntelligenceProcessingGlowView* glow() const;
