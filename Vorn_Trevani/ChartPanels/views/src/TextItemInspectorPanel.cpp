@@ -136,19 +136,12 @@ void TextItemInspectorPanel::refresh(const ChartItem& item)
 void TextItemInspectorPanel::showAxisLabel(const AxisItem& axis)
 {
     sections();
+    // The same loading as a text item's; the edits then reach the axis.
+    inspector::configureTextItemPanel(inspector::TextPanelContent {axis.id(), axisLabelFont(axis), axisLabelColor(axis),
+                                          axis.label.value_or(std::string()), axis.style.labelAlignment,
+                                          axis.style.labelVerticalAlignment, axis.style.labelRotation},
+        *this);
     m_target = AxisLabelTarget {axis.id()};
-    loadFont(axisLabelFont(axis));
-    showColor(axisLabelColor(axis));
-    showText(QString::fromStdString(axis.label.value_or(std::string())));
-    const auto& horizontal = InspectorSectionBuilder::horizontalAlignmentOptions();
-    const auto& vertical = InspectorSectionBuilder::verticalAlignmentOptions();
-    const auto h = std::find(horizontal.begin(), horizontal.end(), axis.style.labelAlignment);
-    const auto v = std::find(vertical.begin(), vertical.end(), axis.style.labelVerticalAlignment);
-    selectAlignmentSegments(h == horizontal.end() ? 0 : int(h - horizontal.begin()),
-        v == vertical.end() ? 0 : int(v - vertical.begin()));
-    setPositionBlockHidden(true);
-    m_rotation->setDegrees(normalizedRotation(axis.style.labelRotation));
-    setRotationSectionShown(true);
 }
 
 void TextItemInspectorPanel::setTarget(const std::string& itemId)
