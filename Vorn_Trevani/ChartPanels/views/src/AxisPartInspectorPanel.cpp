@@ -1,5 +1,6 @@
 #include "VornTrevani/ChartPanelsViews/AxisPartInspectorPanel.h"
 
+#include "ItemPanelRows.h"
 #include "MarkSectionLayout.h"
 
 #include "VornTrevani/ChartInspectorViews/ColorInputView.h"
@@ -36,18 +37,6 @@ std::vector<QWidget*> focusableControls(const std::vector<QWidget*>& containers)
                 controls.push_back(widget);
     }
     return controls;
-}
-
-QLabel* prominentLabel(const QString& title, QWidget* parent)
-{
-    auto* label = new QLabel(title, parent);
-    QFont font = label->font();
-    font.setPointSizeF(12);
-    label->setFont(font);
-    label->setTextFormat(Qt::PlainText);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setMinimumWidth(20);
-    return label;
 }
 
 } // namespace
@@ -153,29 +142,13 @@ void AxisPartInspectorPanel::addNumber(inspector::InspectorControlsView* rows, c
     const AxisItem& axis)
 {
     const AxisNumberRow spec = axisNumberRow(number);
-    auto* row = new QWidget(rows);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    auto* label = prominentLabel(title, row);
-    layout->addWidget(label, 1);
-    auto* input = new inspector::NumberInputView(row);
-    input->setMinimumValue(spec.range.minimum);
-    input->setMaximumValue(spec.range.maximum);
-    input->setStepValue(spec.step);
-    input->setShowsDecimal(true);
-    input->setSuffixText(tr("pt"));
-    input->setFontSize(11);
-    input->setValue(axisNumber(axis, number));
-    input->setAccessibleName(title);
-    label->setBuddy(input->inputTextField());
     const QPointer<AxisPartInspectorPanel> self(this);
-    connect(input, &inspector::NumberInputView::valueCommitted, input, [self, number](double value) {
-        if (const AxisItem* shown = self ? self->current() : nullptr)
-            self->commit(axisNumberEdit(*shown, number, value));
-    });
-    layout->addWidget(input);
-    rows->layout()->addWidget(row);
+    addNumberRow(rows, title, spec.range, tr("pt"), axisNumber(axis, number),
+        [self, number](double value) {
+            if (const AxisItem* shown = self ? self->current() : nullptr)
+                self->commit(axisNumberEdit(*shown, number, value));
+        },
+        {true, spec.step});
 }
 
 inspector::InspectorControlsView* AxisPartInspectorPanel::buildLine(const AxisItem& axis)
@@ -219,7 +192,7 @@ inspector::InspectorControlsView* AxisPartInspectorPanel::buildFont(const AxisIt
     auto* formatLayout = new QHBoxLayout(formatRow);
     formatLayout->setContentsMargins(0, 0, 0, 0);
     formatLayout->setSpacing(8);
-    formatLayout->addWidget(prominentLabel(tr("Format"), formatRow), 1);
+    addProminentRowTitle(formatLayout, tr("Format"), formatRow);
     m_format->setFormat(axis.tickFormat,
         axisFormatSample(axis, delegate() ? delegate()->reportedAxisDomain(axis.id()) : std::nullopt));
     m_format->setParent(formatRow);
