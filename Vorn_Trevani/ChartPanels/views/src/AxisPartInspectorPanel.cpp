@@ -2,6 +2,7 @@
 
 #include "ItemPanelRows.h"
 #include "MarkSectionLayout.h"
+#include "RowFocus.h"
 
 #include "VornTrevani/ChartInspectorViews/ColorInputView.h"
 #include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
@@ -23,21 +24,6 @@ namespace vorn::panels {
 using namespace chart;
 
 namespace {
-
-// The controls of both sections that take focus from the keyboard, in the
-// order they were built — the same order in every rebuild of a part.
-std::vector<QWidget*> focusableControls(const std::vector<QWidget*>& containers)
-{
-    std::vector<QWidget*> controls;
-    for (QWidget* rows : containers) {
-        if (!rows)
-            continue;
-        for (QWidget* widget : rows->findChildren<QWidget*>())
-            if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(rows))
-                controls.push_back(widget);
-    }
-    return controls;
-}
 
 } // namespace
 
@@ -84,13 +70,15 @@ void AxisPartInspectorPanel::configure(const std::string& elementId)
     const AxisItem axis = *found;
 
     // Which row has the focus, when the same part is built again.
-    int focusedRow = -1;
-    if (m_axisId == parsed.itemId && m_part == parsed.part) {
-        const auto controls = focusableControls({m_rows1, m_rows2});
-        const auto at = std::find(controls.begin(), controls.end(), QApplication::focusWidget());
-        if (at != controls.end())
-            focusedRow = int(at - controls.begin());
-    }
+    // The rows of the part's shown sections, in order.
+    const auto shownRows = [this](ElementPart part) -> std::vector<QPointer<QWidget>> {
+        if (part == ElementPart::ticks)
+            return {m_rows1.data(), m_rows2.data()};
+        return {m_rows1.data()};
+    };
+    const std::optional<size_t> focused = m_axisId == parsed.itemId && m_part == parsed.part && m_rows1
+        ? focusedControl(shownRows(*parsed.part))
+        : std::nullopt;
 
     // A row of the old rows that loses the focus as they go ends its edit:
     // what is being shown (an undo, a commit) wins over it.
@@ -124,18 +112,8 @@ void AxisPartInspectorPanel::configure(const std::string& elementId)
         break;
     }
 
-    if (focusedRow >= 0) {
-        // This may run inside the old row's end of edit (the focus moving
-        // on): the focus moves to the new row once that has returned.
-        const QPointer<inspector::InspectorControlsView> first = m_rows1;
-        const QPointer<inspector::InspectorControlsView> second = m_rows2;
-        const bool both = *parsed.part == ElementPart::ticks;
-        QTimer::singleShot(0, this, [first, second, both, focusedRow] {
-            const auto controls = focusableControls({first, both ? second.data() : nullptr});
-            if (size_t(focusedRow) < controls.size())
-                controls[size_t(focusedRow)]->setFocus(Qt::TabFocusReason);
-        });
-    }
+    if (*parsed.part != ElementPart::label)
+        restoreFocus(shownRows(*parsed.part), focused);
 }
 
 void AxisPartInspectorPanel::addNumber(inspector::InspectorControlsView* rows, const QString& title, AxisNumber number,
