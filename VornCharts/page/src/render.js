@@ -414,6 +414,50 @@ function drawItem(doc, host, scene, spec, table, item) {
   }
 }
 
+// The angle a tick label turns by (degrees, clockwise on screen as SVG
+// turns), as the chart stores it: the text "auto" or a zero angle without
+// the mode "fixed" is automatic, drawn level (the page measures no text to
+// decide a turn); anything else is that fixed angle.
+export function tickRotationAngle(style) {
+  const stored = style?.tickRotation;
+  if (stored === 'auto') return 0;
+  const angle = Number(stored ?? 0);
+  return Number.isFinite(angle) ? angle % 360 : 0;
+}
+
+// Where one tick label stands. The anchor ("start", "middle", "end") names
+// the point of the label that sits at the tick, read along the axis: on a
+// horizontal axis the text's start, middle or end; on a vertical axis its
+// top, middle or bottom (a vertical axis's labels always read away from the
+// line). A turned label turns about that point. The spacing
+// (tickTextCrossOffset) moves the label away from the line, or towards it
+// when negative. A turned label's point moves out far enough that the
+// label's near side clears the tick: half the text's height, and for a
+// centred label on a horizontal axis half its turned run, estimated from
+// its length (the page lays out no text to measure it).
+export function tickLabelPlacement({ horizontal, sign, at, p, tickLength, fontSize, style, length = 0 }) {
+  const anchor = ['start', 'middle', 'end'].includes(style?.tickTextAnchor) ? style.tickTextAnchor : 'middle';
+  const spacing = Number(style?.tickTextCrossOffset);
+  const cross = Number.isFinite(spacing) ? spacing : 0;
+  const angle = tickRotationAngle(style);
+  const radians = (angle * Math.PI) / 180;
+  if (horizontal) {
+    if (!angle) return { x: p, y: at + sign * (tickLength + fontSize + cross), 'text-anchor': anchor };
+    const run = anchor === 'middle' ? (length * fontSize * 0.55) / 2 : 0;
+    const out = 3 + (fontSize / 2) * Math.abs(Math.cos(radians)) + run * Math.abs(Math.sin(radians));
+    const y = Math.round((at + sign * (tickLength + cross + out)) * 100) / 100;
+    return { x: p, y, 'text-anchor': anchor, 'dominant-baseline': 'central', transform: `rotate(${angle} ${p} ${y})` };
+  }
+  const textAnchor = sign < 0 ? 'end' : 'start';
+  const x = at + sign * (tickLength + 3 + cross);
+  if (!angle) {
+    const y = anchor === 'start' ? p + fontSize * 0.8 : anchor === 'end' ? p : p + fontSize / 3;
+    return { x, y, 'text-anchor': textAnchor };
+  }
+  const baseline = { start: 'hanging', middle: 'central', end: 'alphabetic' }[anchor];
+  return { x, y: p, 'text-anchor': textAnchor, 'dominant-baseline': baseline, transform: `rotate(${angle} ${x} ${p})` };
+}
+
 function drawAxis(g, scene, axis) {
   const { plot } = scene;
   const horizontal = ['bottom', 'top', 'horizontalCenter'].includes(axis.axisEdge);
@@ -457,10 +501,9 @@ function drawAxis(g, scene, axis) {
     if (style.ticksVisible !== false) {
       svg(g, 'line', horizontal ? { x1: p, x2: p, y1: at, y2: at + sign * tickLength, stroke } : { x1: at, x2: at + sign * tickLength, y1: p, y2: p, stroke });
     }
-    const label = dateLike && !axis.tickFormat?.type?.startsWith('date') ? fmt(t) : fmt(value);
-    svgText(g, label, horizontal
-      ? { x: p, y: at + sign * (tickLength + fontSize), 'text-anchor': 'middle', fill: text, 'font-size': fontSize, 'font-family': style.tickFontFamily || DEFAULT_FONT }
-      : { x: at + sign * (tickLength + 3), y: p + fontSize / 3, 'text-anchor': sign < 0 ? 'end' : 'start', fill: text, 'font-size': fontSize, 'font-family': style.tickFontFamily || DEFAULT_FONT });
+    const label = String(dateLike && !axis.tickFormat?.type?.startsWith('date') ? fmt(t) : fmt(value));
+    svgText(g, label, { ...tickLabelPlacement({ horizontal, sign, at, p, tickLength, fontSize, style, length: label.length }),
+      fill: text, 'font-size': fontSize, 'font-family': style.tickFontFamily || DEFAULT_FONT });
   }
   if (axis.label && style.labelVisible !== false) {
     const size = style.labelFontSize || 12;

@@ -284,14 +284,14 @@ std::optional<DocumentAsset> makeImageAsset(const QByteArray& bytes, const std::
     return keep(png, imageTypes::png, image.size());
 }
 
-QSize imageItemSize(int64_t pixelWidth, int64_t pixelHeight)
+QSize imageItemSize(double naturalWidth, double naturalHeight)
 {
-    if (pixelWidth < 1 || pixelHeight < 1)
+    if (!(naturalWidth > 0) || !(naturalHeight > 0) || !std::isfinite(naturalWidth) || !std::isfinite(naturalHeight))
         return {240, 180};
-    const double scale = std::min(240.0 / double(std::max(pixelWidth, pixelHeight)), 1.0);
+    const double scale = std::min(240.0 / std::max(naturalWidth, naturalHeight), 1.0);
     // A sliver of a picture (10000 × 1) keeps a side of one point, never none.
-    const auto side = [scale](int64_t pixels) { return std::max(1, int(std::round(double(pixels) * scale))); };
-    return QSize(side(pixelWidth), side(pixelHeight));
+    const auto side = [scale](double natural) { return std::max(1, int(std::round(natural * scale))); };
+    return QSize(side(naturalWidth), side(naturalHeight));
 }
 
 std::string newImageItemId()

@@ -1,5 +1,7 @@
 #include "VornTrevani/ChartInspector/AnnotationComponents.h"
 
+#include "VornTrevani/ChartInspector/ElementId.h"
+
 #include <QCoreApplication>
 
 namespace vorn::InspectorSectionBuilder {
@@ -91,11 +93,10 @@ namespace vorn {
 
 std::optional<std::string> annotationIdForLabelElement(std::string_view elementId)
 {
-    constexpr std::string_view suffix = "::label";
-    const size_t at = elementId.rfind(suffix);
-    if (at == std::string_view::npos || at + suffix.size() != elementId.size() || at == 0)
+    const inspector::ElementId read = inspector::parseElementId(elementId);
+    if (read.kind != inspector::ElementIdKind::part || read.part != inspector::ElementPart::label)
         return std::nullopt;
-    return std::string(elementId.substr(0, at));
+    return read.itemId;
 }
 
 } // namespace vorn

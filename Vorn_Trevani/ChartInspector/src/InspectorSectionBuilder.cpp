@@ -1,5 +1,7 @@
 #include "VornTrevani/ChartInspector/InspectorSectionBuilder.h"
 
+#include "VornTrevani/ChartInspector/ElementId.h"
+
 #include "VornTrevani/Controls/SystemColors.h"
 
 #include "ChartSpec/Items/AxisStyle.h"
@@ -93,26 +95,27 @@ QString familyDisplayTitle(std::string_view family)
 
 std::string elementKind(std::string_view id)
 {
-    if (id == "__background__")
+    using inspector::ElementIdKind;
+    const inspector::ElementId read = inspector::parseElementId(id);
+    switch (read.kind) {
+    case ElementIdKind::background:
         return "background";
-    constexpr std::string_view component = "::comp::";
-    if (const size_t at = id.find(component); at != std::string_view::npos) {
-        if (at > 0 && at + component.size() < id.size())
-            return "annotationComponent";
-    }
-    constexpr std::string_view label = "::label";
-    if (id.size() > label.size() && id.substr(id.size() - label.size()) == label)
-        return "annotation-label";
-    if (const size_t at = id.find("::"); at != std::string_view::npos && at > 0) {
-        const std::string_view part = id.substr(at + 2);
-        if (part == "title" || part == "symbols" || part == "labels" || part == "gradient")
+    case ElementIdKind::annotationLine:
+        return "annotationComponent";
+    case ElementIdKind::grid:
+        return read.edge ? "grid" : "";
+    case ElementIdKind::part:
+        // "label" is an annotation's label or an axis's title; which one is
+        // the chart's to say (the inspector shows an axis's in the text panel).
+        if (read.part == inspector::ElementPart::label)
+            return "annotation-label";
+        if (read.part && inspector::isLegendPart(*read.part))
             return "legend-part";
-        if (part == "line" || part == "ticks")
-            return "axis-part";
+        return "axis-part";
+    case ElementIdKind::item:
+    case ElementIdKind::unknown:
+        break;
     }
-    constexpr std::string_view grid = "grid-";
-    if (id.substr(0, grid.size()) == grid && chart::fromRawValue<chart::AxisEdge>(id.substr(grid.size())))
-        return "grid";
     return "";
 }
 

@@ -29,14 +29,21 @@ double normalizedRotation(double degrees)
 
 void configureTextItemPanel(const chart::TextItem& item, TextItemPanelControls& panel)
 {
-    panel.setTarget(item.id());
-    panel.loadFont(item.font);
-    panel.showColor(item.color);
-    panel.showText(QString::fromStdString(item.text));
-    panel.selectAlignmentSegments(segmentOf(InspectorSectionBuilder::horizontalAlignmentOptions(), item.alignment),
-        segmentOf(InspectorSectionBuilder::verticalAlignmentOptions(), item.verticalAlignment));
+    configureTextItemPanel(
+        TextPanelContent {item.id(), item.font, item.color, item.text, item.alignment, item.verticalAlignment, item.rotation},
+        panel);
+}
+
+void configureTextItemPanel(const TextPanelContent& content, TextItemPanelControls& panel)
+{
+    panel.setTarget(content.targetId);
+    panel.loadFont(content.font);
+    panel.showColor(content.color);
+    panel.showText(QString::fromStdString(content.text));
+    panel.selectAlignmentSegments(segmentOf(InspectorSectionBuilder::horizontalAlignmentOptions(), content.alignment),
+        segmentOf(InspectorSectionBuilder::verticalAlignmentOptions(), content.verticalAlignment));
     panel.setPositionBlockHidden(true);
-    const double degrees = normalizedRotation(item.rotation);
+    const double degrees = normalizedRotation(content.rotation);
     panel.showRotation(degrees, roundedToInt(degrees));
     panel.setRotationSectionShown(true);
 }

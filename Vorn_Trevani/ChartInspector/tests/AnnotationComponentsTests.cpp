@@ -55,7 +55,7 @@ TEST(AnnotationComponents, DescriptorsListTheLinesOfRangesAndBoxes)
 TEST(AnnotationComponents, TheLabelIdEndsWithLabel)
 {
     EXPECT_EQ(annotationIdForLabelElement("a1::label"), std::optional<std::string>("a1"));
-    EXPECT_EQ(annotationIdForLabelElement("a1::label::label"), std::optional<std::string>("a1::label"));
-    for (const char* none : {"::label", "a1::labels", "a1::label::x", "a1"})
+    // Only the first "::" splits, as every element id is read.
+    for (const char* none : {"::label", "a1::labels", "a1::label::x", "a1", "a1::label::label", "x::a1::label"})
         EXPECT_FALSE(annotationIdForLabelElement(none)) << none;
 }

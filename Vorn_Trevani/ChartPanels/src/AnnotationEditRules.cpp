@@ -325,11 +325,18 @@ std::optional<AnnotationLineTarget> annotationLineTarget(const Chart& chart, std
     const AnnotationItem* annotation = annotationIn(chart, parsed.itemId);
     if (!annotation || !InspectorSectionBuilder::annotationLineLens(parsed.lineKey))
         return std::nullopt;
-    QString title = translated(QT_TRANSLATE_NOOP("ChartPanels", "Line"));
+    // Only a line the shape has: a key of another shape has a lens whose
+    // edits would leave the geometry as it is, so its panel would record
+    // nothing. A line annotation's one line has no descriptor: "Line".
+    if (std::holds_alternative<AnnotationGeometry::Line>(annotation->geometry.shape)) {
+        if (parsed.lineKey != "line")
+            return std::nullopt;
+        return AnnotationLineTarget {parsed.itemId, parsed.lineKey, translated(QT_TRANSLATE_NOOP("ChartPanels", "Line"))};
+    }
     for (const auto& descriptor : InspectorSectionBuilder::annotationComponentDescriptors(annotation->geometry))
         if (descriptor.key == parsed.lineKey)
-            title = descriptor.title;
-    return AnnotationLineTarget {parsed.itemId, parsed.lineKey, title};
+            return AnnotationLineTarget {parsed.itemId, parsed.lineKey, descriptor.title};
+    return std::nullopt;
 }
 
 std::optional<std::string> annotationLabelTarget(const Chart& chart, std::string_view elementId)

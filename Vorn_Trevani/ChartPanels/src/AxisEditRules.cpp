@@ -17,9 +17,6 @@ namespace {
 using rules::editOf;
 
 constexpr double millisecondsPerDay = 86400000;
-// 2026-01-01 00:00:00 UTC, in milliseconds since 1970.
-constexpr double timeSampleFallback = 1767225600000;
-constexpr double numberSampleFallback = 1234.5;
 
 const DomainSpec::Fixed* fixedOf(const DomainSpec& domain)
 {
@@ -126,8 +123,13 @@ std::optional<MarkEdit> axisScaleEdit(const AxisItem& axis, ScaleType scale)
 {
     AxisItem changed = axis;
     changed.scaleType = scale;
-    if (const auto* fixed = fixedOf(axis.domain); fixed && scale == ScaleType::log && (fixed->min <= 0 || fixed->max <= 0))
-        changed.domain = DomainSpec::nice(); // a log scale has no place for 0 or below
+    // A log scale has no place for 0 or below, nor for a list of values (the
+    // page draws a list by the range it reported, which may hold them).
+    if (scale == ScaleType::log && scale != axis.scaleType) {
+        const auto* fixed = fixedOf(axis.domain);
+        if ((fixed && (fixed->min <= 0 || fixed->max <= 0)) || std::holds_alternative<DomainSpec::Values>(axis.domain.value))
+            changed.domain = DomainSpec::nice();
+    }
     return editOf(axis, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Scale"));
 }
 
@@ -308,15 +310,11 @@ std::optional<MarkEdit> axisTickRotationEdit(const AxisItem& axis, int index)
 
 FormatPreviewSample axisFormatSample(const AxisItem& axis, AxisRange reported)
 {
-    if (!isContinuousScale(axis.scaleType))
-        return {QCoreApplication::translate("ChartPanels", "Text").toStdString()};
-    const bool time = axis.scaleType == ScaleType::time;
-    double top = time ? timeSampleFallback : numberSampleFallback;
-    if (reported && std::isfinite(reported->second))
-        top = reported->second;
-    if (time)
-        return {Date::fromSecondsSince1970(top / 1000)};
-    return {top};
+    using Case = FormatPreviewSample::Case;
+    const Case sample = !isContinuousScale(axis.scaleType) ? Case::text
+        : axis.scaleType == ScaleType::time                 ? Case::date
+                                                            : Case::number;
+    return formatSample(sample, reported ? std::optional(reported->second) : std::nullopt);
 }
 
 } // namespace vorn::panels

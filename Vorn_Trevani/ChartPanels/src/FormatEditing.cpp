@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace vorn::panels {
@@ -50,6 +51,21 @@ QString formatKindTitle(FormatKind kind)
         return translated("Custom");
     }
     return {};
+}
+
+FormatPreviewSample formatSample(FormatPreviewSample::Case sample, std::optional<double> maximum)
+{
+    if (maximum && !std::isfinite(*maximum))
+        maximum.reset();
+    switch (sample) {
+    case FormatPreviewSample::Case::text:
+        return {QCoreApplication::translate("ChartPanels", "Text").toStdString()};
+    case FormatPreviewSample::Case::date:
+        return {Date::fromSecondsSince1970(maximum.value_or(1767225600000.0) / 1000)};
+    case FormatPreviewSample::Case::number:
+        break;
+    }
+    return {maximum.value_or(1234.5)};
 }
 
 std::vector<FormatKind> availableKinds(FormatPreviewSample::Case sample)

@@ -2,6 +2,7 @@
 
 #include "EditOutcome.h"
 
+#include "VornTrevani/Assets/ImageAssets.h"
 #include "VornTrevani/ChartInspector/InspectorSectionBuilder.h"
 #include "VornTrevani/ChartPanels/LabelEditRules.h"
 
@@ -41,7 +42,7 @@ std::optional<MarkEdit> editingPlacement(const ChartItem& item, Change&& change)
     auto edit = [&change](const auto& typed) -> std::optional<MarkEdit> {
         auto changed = typed;
         change(static_cast<ChartItemFields&>(changed));
-        return editOf(typed, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ItemPanels", "Change Anchor"));
+        return editOf(typed, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Anchor"));
     };
     if (const auto* text = item.as<TextItem>())
         return edit(*text);
@@ -110,7 +111,7 @@ std::optional<MarkEdit> textColorEdit(const TextItem& item, const Color& color)
     TextItem changed = item;
     changed.color = color;
     return editOf(item, std::move(changed), PropertyPatch::color(item.id(), color),
-        QT_TRANSLATE_NOOP("ItemPanels", "Change Text Color"));
+        QT_TRANSLATE_NOOP("ChartPanels", "Change Text Color"));
 }
 
 std::optional<MarkEdit> textContentEdit(const TextItem& item, const std::string& text)
@@ -118,21 +119,21 @@ std::optional<MarkEdit> textContentEdit(const TextItem& item, const std::string&
     TextItem changed = item;
     changed.text = text;
     return editOf(item, std::move(changed), PropertyPatch::text(item.id(), text),
-        QT_TRANSLATE_NOOP("ItemPanels", "Change Text"));
+        QT_TRANSLATE_NOOP("ChartPanels", "Change Text"));
 }
 
 std::optional<MarkEdit> textAlignmentEdit(const TextItem& item, int segment)
 {
     TextItem changed = item;
     changed.alignment = InspectorSectionBuilder::horizontalAlignmentOptions()[size_t(segmentIndex(segment))];
-    return editOf(item, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ItemPanels", "Change Alignment"));
+    return editOf(item, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Alignment"));
 }
 
 std::optional<MarkEdit> textVerticalAlignmentEdit(const TextItem& item, int segment)
 {
     TextItem changed = item;
     changed.verticalAlignment = InspectorSectionBuilder::verticalAlignmentOptions()[size_t(segmentIndex(segment))];
-    return editOf(item, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ItemPanels", "Change Alignment"));
+    return editOf(item, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Alignment"));
 }
 
 std::optional<MarkEdit> textFontEdit(const TextItem& item, const Font& font)
@@ -152,7 +153,7 @@ std::optional<MarkEdit> textRotationEdit(const TextItem& item, double degrees)
     if (normalizedRotation(item.rotation) == angle)
         return std::nullopt;
     return editOf(item, std::move(changed), PropertyPatch::rotation(item.id(), angle),
-        QT_TRANSLATE_NOOP("ItemPanels", "Rotate Text"));
+        QT_TRANSLATE_NOOP("ChartPanels", "Rotate Text"));
 }
 
 // --- Axis title --------------------------------------------------------------------
@@ -173,21 +174,21 @@ std::optional<MarkEdit> axisLabelColorEdit(const AxisItem& axis, const Color& co
     AxisItem changed = axis;
     changed.style.labelColor = color;
     return editOf(axis, std::move(changed), PropertyPatch::labelColor(axis.id(), color),
-        QT_TRANSLATE_NOOP("ItemPanels", "Change Text Color"));
+        QT_TRANSLATE_NOOP("ChartPanels", "Change Text Color"));
 }
 
 std::optional<MarkEdit> axisLabelTextEdit(const AxisItem& axis, const std::string& text)
 {
     AxisItem changed = axis;
     changed.label = text.empty() ? std::nullopt : std::optional(text);
-    return editOf(axis, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ItemPanels", "Change Axis Label"));
+    return editOf(axis, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Axis Label"));
 }
 
 std::optional<MarkEdit> axisLabelAlignmentEdit(const AxisItem& axis, int segment)
 {
     AxisItem changed = axis;
     changed.style.labelAlignment = InspectorSectionBuilder::horizontalAlignmentOptions()[size_t(segmentIndex(segment))];
-    return editOf(axis, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ItemPanels", "Change Alignment"));
+    return editOf(axis, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Alignment"));
 }
 
 std::optional<MarkEdit> axisLabelVerticalAlignmentEdit(const AxisItem& axis, int segment)
@@ -195,7 +196,7 @@ std::optional<MarkEdit> axisLabelVerticalAlignmentEdit(const AxisItem& axis, int
     AxisItem changed = axis;
     changed.style.labelVerticalAlignment =
         InspectorSectionBuilder::verticalAlignmentOptions()[size_t(segmentIndex(segment))];
-    return editOf(axis, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ItemPanels", "Change Alignment"));
+    return editOf(axis, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Alignment"));
 }
 
 std::optional<MarkEdit> axisLabelFontEdit(const AxisItem& axis, const Font& font)
@@ -218,20 +219,10 @@ std::optional<MarkEdit> axisLabelRotationEdit(const AxisItem& axis, double degre
     AxisItem changed = axis;
     changed.style.labelRotation = angle;
     return editOf(axis, std::move(changed), PropertyPatch::labelRotation(axis.id(), angle),
-        QT_TRANSLATE_NOOP("ItemPanels", "Rotate Axis Label"));
+        QT_TRANSLATE_NOOP("ChartPanels", "Rotate Axis Label"));
 }
 
 // --- Image item ----------------------------------------------------------------------
-
-QSize fixedImageSize(double naturalWidth, double naturalHeight)
-{
-    if (!(naturalWidth > 0) || !(naturalHeight > 0) || !std::isfinite(naturalWidth) || !std::isfinite(naturalHeight))
-        return {240, 180};
-    const double scale = std::min(240.0 / std::max(naturalWidth, naturalHeight), 1.0);
-    // A sliver of a picture keeps a side of one point, never none.
-    const auto side = [scale](double natural) { return std::max(1, int(std::round(natural * scale))); };
-    return {side(naturalWidth), side(naturalHeight)};
-}
 
 std::optional<MarkEdit> imageFitEdit(const ImageItem& item, int segment)
 {
@@ -240,7 +231,7 @@ std::optional<MarkEdit> imageFitEdit(const ImageItem& item, int segment)
     ImageItem changed = item;
     changed.style.fit = fit;
     return editOf(item, std::move(changed), PropertyPatch::fit(item.id(), fit),
-        QT_TRANSLATE_NOOP("ItemPanels", "Change Image Fit"));
+        QT_TRANSLATE_NOOP("ChartPanels", "Change Image Fit"));
 }
 
 std::optional<MarkEdit> imageFillChartEdit(const ImageItem& item, bool fill)
@@ -251,12 +242,12 @@ std::optional<MarkEdit> imageFillChartEdit(const ImageItem& item, bool fill)
         changed.size = ItemSize::fill();
         changed.zIndex = std::min<int64_t>(item.zIndex, -10);
     } else {
-        const QSize size = fixedImageSize(item.naturalWidth, item.naturalHeight);
+        const QSize size = imageItemSize(item.naturalWidth, item.naturalHeight);
         changed.position = ItemPosition::relative(Anchor::center, 0, 0);
         changed.size = ItemSize::fixed(size.width(), size.height());
         changed.zIndex = std::max<int64_t>(item.zIndex, 105);
     }
-    return editOf(item, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ItemPanels", "Change Image Size"));
+    return editOf(item, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Image Size"));
 }
 
 std::optional<MarkEdit> imageOpacityEdit(const ImageItem& item, double opacity)
@@ -265,14 +256,14 @@ std::optional<MarkEdit> imageOpacityEdit(const ImageItem& item, double opacity)
     ImageItem changed = item;
     changed.style.opacity = stored;
     return editOf(item, std::move(changed), PropertyPatch::opacity(item.id(), stored),
-        QT_TRANSLATE_NOOP("ItemPanels", "Change Opacity"));
+        QT_TRANSLATE_NOOP("ChartPanels", "Change Opacity"));
 }
 
 std::optional<MarkEdit> imageCornersEdit(const ImageItem& item, double radius)
 {
     ImageItem changed = item;
     changed.style.cornerRadius = finiteClamped(radius, 0, 500, 0);
-    return editOf(item, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ItemPanels", "Change Corners"));
+    return editOf(item, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Corners"));
 }
 
 std::optional<MarkEdit> imageRotationEdit(const ImageItem& item, double degrees)
@@ -283,7 +274,7 @@ std::optional<MarkEdit> imageRotationEdit(const ImageItem& item, double degrees)
     ImageItem changed = item;
     changed.rotation = angle;
     return editOf(item, std::move(changed), PropertyPatch::rotation(item.id(), angle),
-        QT_TRANSLATE_NOOP("ItemPanels", "Rotate Image"));
+        QT_TRANSLATE_NOOP("ChartPanels", "Rotate Image"));
 }
 
 std::optional<MarkEdit> imageReplaceEdit(const ImageItem& item, const std::string& assetId, double pixelWidth,
@@ -295,7 +286,7 @@ std::optional<MarkEdit> imageReplaceEdit(const ImageItem& item, const std::strin
     changed.assetId = assetId;
     changed.naturalWidth = finiteClamped(pixelWidth, 0, 1e9);
     changed.naturalHeight = finiteClamped(pixelHeight, 0, 1e9);
-    return editOf(item, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ItemPanels", "Replace Image"));
+    return editOf(item, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Replace Image"));
 }
 
 } // namespace vorn::panels

@@ -106,47 +106,47 @@ std::optional<MarkEdit> legendNumberEdit(const LegendItem& legend, LegendNumber 
     switch (number) {
     case LegendNumber::maxEntries:
         changed.maxEntries = int64_t(stored);
-        name = QT_TRANSLATE_NOOP("ItemPanels", "Change Max Entries");
+        name = QT_TRANSLATE_NOOP("ChartPanels", "Change Max Entries");
         break;
     case LegendNumber::cornerRadius:
         style.cornerRadius = stored;
-        name = QT_TRANSLATE_NOOP("ItemPanels", "Change Corner Radius");
+        name = QT_TRANSLATE_NOOP("ChartPanels", "Change Corner Radius");
         break;
     case LegendNumber::padding:
         style.padding = stored;
-        name = QT_TRANSLATE_NOOP("ItemPanels", "Change Padding");
+        name = QT_TRANSLATE_NOOP("ChartPanels", "Change Padding");
         break;
     case LegendNumber::titleSize:
         style.titleFontSize = stored;
-        name = QT_TRANSLATE_NOOP("ItemPanels", "Change Legend Title Size");
+        name = QT_TRANSLATE_NOOP("ChartPanels", "Change Legend Title Size");
         break;
     case LegendNumber::symbolSize:
         style.symbolSize = stored;
-        name = QT_TRANSLATE_NOOP("ItemPanels", "Change Symbol Size");
+        name = QT_TRANSLATE_NOOP("ChartPanels", "Change Symbol Size");
         break;
     case LegendNumber::itemSpacing:
         style.itemSpacing = stored;
-        name = QT_TRANSLATE_NOOP("ItemPanels", "Change Item Spacing");
+        name = QT_TRANSLATE_NOOP("ChartPanels", "Change Item Spacing");
         break;
     case LegendNumber::labelSize:
         style.labelFontSize = stored;
-        name = QT_TRANSLATE_NOOP("ItemPanels", "Change Legend Label Size");
+        name = QT_TRANSLATE_NOOP("ChartPanels", "Change Legend Label Size");
         break;
     case LegendNumber::symbolGap:
         style.symbolSpacing = stored;
-        name = QT_TRANSLATE_NOOP("ItemPanels", "Change Symbol Gap");
+        name = QT_TRANSLATE_NOOP("ChartPanels", "Change Symbol Gap");
         break;
     case LegendNumber::gradientLength:
         style.gradientLength = stored;
-        name = QT_TRANSLATE_NOOP("ItemPanels", "Change Gradient Length");
+        name = QT_TRANSLATE_NOOP("ChartPanels", "Change Gradient Length");
         break;
     case LegendNumber::gradientThickness:
         style.gradientThickness = stored;
-        name = QT_TRANSLATE_NOOP("ItemPanels", "Change Gradient Thickness");
+        name = QT_TRANSLATE_NOOP("ChartPanels", "Change Gradient Thickness");
         break;
     case LegendNumber::tickCount:
         style.tickCount = int64_t(stored);
-        name = QT_TRANSLATE_NOOP("ItemPanels", "Change Tick Count");
+        name = QT_TRANSLATE_NOOP("ChartPanels", "Change Tick Count");
         break;
     }
     return editOf(legend, std::move(changed), std::nullopt, name);
@@ -156,21 +156,21 @@ std::optional<MarkEdit> legendOrientationEdit(const LegendItem& legend, LegendOr
 {
     LegendItem changed = legend;
     changed.orientation = orientation;
-    return editOf(legend, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ItemPanels", "Change Legend Layout"));
+    return editOf(legend, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Legend Layout"));
 }
 
 std::optional<MarkEdit> legendOrderEdit(const LegendItem& legend, LegendEntryOrder order)
 {
     LegendItem changed = legend;
     changed.entryOrder = order;
-    return editOf(legend, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ItemPanels", "Change Legend Order"));
+    return editOf(legend, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Legend Order"));
 }
 
 std::optional<MarkEdit> legendSymbolEdit(const LegendItem& legend, LegendSymbolKind kind)
 {
     LegendItem changed = legend;
     changed.symbolKind = kind;
-    return editOf(legend, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ItemPanels", "Change Legend Symbol"));
+    return editOf(legend, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Legend Symbol"));
 }
 
 Anchor legendAnchor(const LegendItem& legend)
@@ -188,7 +188,7 @@ std::optional<MarkEdit> legendAnchorEdit(const LegendItem& legend, Anchor anchor
     const auto [column, row] = anchorSides(anchor);
     LegendItem changed = legend;
     changed.position = ItemPosition::relative(anchor, -column * legendInset, -row * legendInset);
-    return editOf(legend, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ItemPanels", "Change Anchor"));
+    return editOf(legend, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Anchor"));
 }
 
 Color defaultLegendFill()
@@ -207,7 +207,7 @@ std::optional<MarkEdit> legendBackgroundToggle(const LegendItem& legend, bool on
         return std::nullopt;
     LegendItem changed = legend;
     changed.style.backgroundColor = on ? std::optional(defaultLegendFill()) : std::nullopt;
-    return editOf(legend, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ItemPanels", "Toggle Legend Background"));
+    return editOf(legend, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Toggle Legend Background"));
 }
 
 std::optional<MarkEdit> legendBorderToggle(const LegendItem& legend, bool on)
@@ -216,49 +216,49 @@ std::optional<MarkEdit> legendBorderToggle(const LegendItem& legend, bool on)
         return std::nullopt;
     LegendItem changed = legend;
     changed.style.borderColor = on ? std::optional(defaultLegendBorder()) : std::nullopt;
-    return editOf(legend, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ItemPanels", "Toggle Legend Border"));
+    return editOf(legend, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Toggle Legend Border"));
 }
 
 std::optional<MarkEdit> legendBackgroundColorEdit(const LegendItem& legend, const Color& color)
 {
     LegendItem changed = legend;
     changed.style.backgroundColor = color;
-    return editOf(legend, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ItemPanels", "Change Legend Background"));
+    return editOf(legend, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Legend Background"));
 }
 
 std::optional<MarkEdit> legendBorderColorEdit(const LegendItem& legend, const Color& color)
 {
     LegendItem changed = legend;
     changed.style.borderColor = color;
-    return editOf(legend, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ItemPanels", "Change Legend Border"));
+    return editOf(legend, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Legend Border"));
 }
 
 std::optional<MarkEdit> legendTitleEdit(const LegendItem& legend, const std::string& text)
 {
     LegendItem changed = legend;
     changed.title = text.empty() ? std::nullopt : std::optional(text);
-    return editOf(legend, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ItemPanels", "Change Legend Title"));
+    return editOf(legend, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Legend Title"));
 }
 
 std::optional<MarkEdit> legendTitleColorEdit(const LegendItem& legend, const Color& color)
 {
     LegendItem changed = legend;
     changed.style.titleColor = color;
-    return editOf(legend, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ItemPanels", "Change Legend Color"));
+    return editOf(legend, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Legend Color"));
 }
 
 std::optional<MarkEdit> legendLabelColorEdit(const LegendItem& legend, const Color& color)
 {
     LegendItem changed = legend;
     changed.style.labelColor = color;
-    return editOf(legend, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ItemPanels", "Change Legend Color"));
+    return editOf(legend, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Legend Color"));
 }
 
 std::optional<MarkEdit> legendGradientCornersEdit(const LegendItem& legend, const CornerRadii& radii)
 {
     LegendItem changed = legend;
     changed.style.gradientCornerRadius = limitedRadii(radii, 1e6);
-    return editOf(legend, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ItemPanels", "Change Corner Radius"));
+    return editOf(legend, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Corner Radius"));
 }
 
 // --- Grid ---------------------------------------------------------------
@@ -283,7 +283,7 @@ std::optional<MarkEdit> gridColorEdit(const AxisItem& axis, const Color& color)
     AxisItem changed = axis;
     changed.grid = shownGrid(&axis);
     changed.grid->color = color;
-    return editOf(axis, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ItemPanels", "Change Grid Color"));
+    return editOf(axis, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Grid Color"));
 }
 
 std::optional<MarkEdit> gridWidthEdit(const AxisItem& axis, double width)
@@ -293,7 +293,7 @@ std::optional<MarkEdit> gridWidthEdit(const AxisItem& axis, double width)
     AxisItem changed = axis;
     changed.grid = shownGrid(&axis);
     changed.grid->width = finiteClamped(width, 0, 100);
-    return editOf(axis, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ItemPanels", "Change Grid Width"));
+    return editOf(axis, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Grid Width"));
 }
 
 std::optional<MarkEdit> gridDashEdit(const AxisItem& axis, double dash, double gap)
@@ -303,7 +303,7 @@ std::optional<MarkEdit> gridDashEdit(const AxisItem& axis, double dash, double g
     AxisItem changed = axis;
     changed.grid = shownGrid(&axis);
     changed.grid->dashArray = dashArrayFor(dash, gap);
-    return editOf(axis, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ItemPanels", "Change Grid Dash"));
+    return editOf(axis, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Grid Dash"));
 }
 
 // --- Rectangle ----------------------------------------------------------
@@ -338,7 +338,7 @@ std::optional<MarkEdit> rectFillEdit(const RectItem& rect, const inspector::Fill
         changed.style = styleWith(rect.style, FillStyle::gradient(*fill.gradientSpec()), rect.style.cornerRadius(),
             rect.style.opacity());
     }
-    return editOf(rect, std::move(changed), std::move(patch), QT_TRANSLATE_NOOP("ItemPanels", "Change Fill"));
+    return editOf(rect, std::move(changed), std::move(patch), QT_TRANSLATE_NOOP("ChartPanels", "Change Fill"));
 }
 
 std::optional<MarkEdit> rectOpacityEdit(const RectItem& rect, double opacity)
@@ -349,14 +349,14 @@ std::optional<MarkEdit> rectOpacityEdit(const RectItem& rect, double opacity)
     RectItem changed = rect;
     changed.style = styleWith(rect.style, rect.style.fill(), rect.style.cornerRadius(), stored);
     return editOf(rect, std::move(changed), PropertyPatch::opacity(rect.id(), stored),
-        QT_TRANSLATE_NOOP("ItemPanels", "Change Opacity"));
+        QT_TRANSLATE_NOOP("ChartPanels", "Change Opacity"));
 }
 
 std::optional<MarkEdit> rectBorderColorEdit(const RectItem& rect, const Color& color)
 {
     RectItem changed = rect;
     changed.style = InspectorSectionBuilder::strokeWithChange(rect.style, color, std::nullopt);
-    return editOf(rect, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ItemPanels", "Change Border Color"));
+    return editOf(rect, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Border Color"));
 }
 
 std::optional<MarkEdit> rectBorderWidthEdit(const RectItem& rect, double width)
@@ -365,14 +365,14 @@ std::optional<MarkEdit> rectBorderWidthEdit(const RectItem& rect, double width)
         return std::nullopt;
     RectItem changed = rect;
     changed.style = InspectorSectionBuilder::strokeWithChange(rect.style, std::nullopt, finiteClamped(width, 0, 100));
-    return editOf(rect, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ItemPanels", "Change Border Width"));
+    return editOf(rect, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Border Width"));
 }
 
 std::optional<MarkEdit> rectCornersEdit(const RectItem& rect, const CornerRadii& radii)
 {
     RectItem changed = rect;
     changed.style = styleWith(rect.style, rect.style.fill(), limitedRadii(radii, 1e6), rect.style.opacity());
-    return editOf(rect, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ItemPanels", "Change Corners"));
+    return editOf(rect, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Corners"));
 }
 
 } // namespace vorn::panels

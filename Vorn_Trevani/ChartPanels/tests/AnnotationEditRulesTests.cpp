@@ -280,8 +280,11 @@ TEST(AnnotationEditRules, WhatAnElementIdNames)
         {"a1::comp::endLine", AnnotationLineTarget {"a1", "endLine", "End Line"}},
         {"l1::comp::line", AnnotationLineTarget {"l1", "line", "Line"}},
         {"b1::comp::left", AnnotationLineTarget {"b1", "left", "Left"}},
-        // A key of another shape still has a lens; its title is "Line".
-        {"a1::comp::top", AnnotationLineTarget {"a1", "top", "Line"}},
+        // A key of another shape names no line of this one.
+        {"a1::comp::top", std::nullopt},
+        {"a1::comp::line", std::nullopt},
+        {"l1::comp::startLine", std::nullopt},
+        {"b1::comp::line", std::nullopt},
         {"a::comp::b::comp::top", std::nullopt},
         {"::comp::top", std::nullopt},
         {"a1::comp::", std::nullopt},

@@ -169,6 +169,8 @@ TEST(AxisDomainRules, SwitchingScalesKeepsTheDomainUnlessLogMeetsABoundAtOrBelow
         {ScaleType::linear, DomainSpec::fixed(0, 9), ScaleType::log, "nice"},
         {ScaleType::linear, DomainSpec::fixed(-5, -1), ScaleType::log, "nice"},
         {ScaleType::linear, DomainSpec::automatic(), ScaleType::log, "auto"},
+        {ScaleType::linear, DomainSpec::values({}), ScaleType::log, "nice"},
+        {ScaleType::linear, DomainSpec::values({}), ScaleType::time, "values"},
         {ScaleType::time, DomainSpec::fixed(0, 9), ScaleType::linear, "fixed 0…9"},
         {ScaleType::log, DomainSpec::fixed(1, 9), ScaleType::log, nullptr},
     };

@@ -3,6 +3,8 @@
 
 #include "VornTrevani/ChartPanels/FreeItemEditRules.h"
 
+#include "VornTrevani/Assets/ImageAssets.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -186,7 +188,7 @@ TEST(ImageEditRules, FillChartOffKeepsEverySideAtLeastOnePoint)
     } cases[] = {{1200, 600, {240, 120}}, {100, 50, {100, 50}}, {0, 0, {240, 180}}, {10000, 1, {240, 1}},
         {1, 10000, {1, 240}}, {-5, 50, {240, 180}}, {std::numeric_limits<double>::infinity(), 10, {240, 180}}};
     for (const auto& c : cases) {
-        EXPECT_EQ(fixedImageSize(c.width, c.height), c.size) << c.width << " x " << c.height;
+        EXPECT_EQ(imageItemSize(c.width, c.height), c.size) << c.width << " x " << c.height;
         ImageItem filling = image(c.width, c.height);
         filling.size = ItemSize::fill();
         const auto off = imageFillChartEdit(filling, false);

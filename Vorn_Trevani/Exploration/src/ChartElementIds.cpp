@@ -2,6 +2,8 @@
 
 #include "VornTrevani/Exploration/ExplorationMark.h"
 
+#include "VornTrevani/ChartInspector/ElementId.h"
+
 #include <algorithm>
 #include <type_traits>
 
@@ -35,28 +37,24 @@ bool isLegendPartName(std::string_view text)
 
 std::optional<std::pair<std::string, std::string>> splitAnnotationComponent(std::string_view id)
 {
-    constexpr std::string_view separator = "::comp::";
-    const size_t at = id.find(separator);
-    if (at == std::string_view::npos || at == 0 || at + separator.size() >= id.size())
+    inspector::ElementId read = inspector::parseElementId(id);
+    if (read.kind != inspector::ElementIdKind::annotationLine)
         return std::nullopt;
-    return std::pair {std::string(id.substr(0, at)), std::string(id.substr(at + separator.size()))};
+    return std::pair {std::move(read.itemId), std::move(read.lineKey)};
 }
 
 std::optional<std::string> markIdForLabelsElement(std::string_view id)
 {
-    constexpr std::string_view suffix = "::labels";
-    const size_t at = id.rfind(suffix);
-    if (at == std::string_view::npos || at == 0 || at + suffix.size() != id.size())
+    inspector::ElementId read = inspector::parseElementId(id);
+    if (read.kind != inspector::ElementIdKind::part || read.part != inspector::ElementPart::labels)
         return std::nullopt;
-    return std::string(id.substr(0, at));
+    return std::move(read.itemId);
 }
 
 std::optional<AxisEdge> gridEdge(std::string_view id)
 {
-    constexpr std::string_view prefix = "grid-";
-    if (id.substr(0, prefix.size()) != prefix)
-        return std::nullopt;
-    return fromRawValue<AxisEdge>(id.substr(prefix.size()));
+    const inspector::ElementId read = inspector::parseElementId(id);
+    return read.kind == inspector::ElementIdKind::grid ? read.edge : std::nullopt;
 }
 
 const ChartItem* findItem(const Chart& chart, std::string_view id)

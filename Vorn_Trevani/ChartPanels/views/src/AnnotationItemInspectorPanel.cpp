@@ -1,6 +1,7 @@
 #include "VornTrevani/ChartPanelsViews/AnnotationItemInspectorPanel.h"
 
 #include "AnnotationPanelRows.h"
+#include "ItemPanelRows.h"
 
 #include "VornTrevani/ChartInspectorViews/CollapsibleSectionView.h"
 
@@ -125,34 +126,14 @@ inspector::InspectorControlsView* AnnotationItemInspectorPanel::buildValueRows(c
             m_anchorDates[anchor] = field;
             continue;
         }
-        auto* line = new QWidget(rows);
-        auto* layout = new QHBoxLayout(line);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(8);
-        auto* label = new QLabel(row.title, line);
-        QFont font = label->font();
-        font.setPointSizeF(12);
-        label->setFont(font);
-        label->setTextFormat(Qt::PlainText);
-        layout->addWidget(label, 1);
-        auto* input = new inspector::NumberInputView(line);
-        input->setMinimumValue(std::numeric_limits<double>::lowest());
-        input->setMaximumValue(std::numeric_limits<double>::max());
-        input->setStepValue(1);
-        input->setShowsDecimal(true);
-        input->setSuffixText(std::nullopt);
-        input->setFontSize(11);
-        input->setValue(row.value);
-        input->setAccessibleName(row.title);
-        label->setBuddy(input->inputTextField());
-        layout->addWidget(input);
-        rows->layout()->addWidget(line);
         // Typing previews nothing: the anchor moves when the edit ends.
-        connect(input, &inspector::NumberInputView::valueCommitted, input, [self, anchor](double value) {
-            if (const AnnotationItem* shown = self ? self->current() : nullptr)
-                self->commit(annotationAnchorEdit(*shown, anchor, value));
-        });
-        m_anchorInputs[anchor] = input;
+        m_anchorInputs[anchor] = addNumberRow(rows, row.title,
+            {std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max(), false}, std::nullopt, row.value,
+            [self, anchor](double value) {
+                if (const AnnotationItem* shown = self ? self->current() : nullptr)
+                    self->commit(annotationAnchorEdit(*shown, anchor, value));
+            },
+            {true});
     }
     return rows;
 }

@@ -1,6 +1,8 @@
 #include "VornTrevani/ChartPanelsViews/AxisPartInspectorPanel.h"
 
+#include "ItemPanelRows.h"
 #include "MarkSectionLayout.h"
+#include "RowFocus.h"
 
 #include "VornTrevani/ChartInspectorViews/ColorInputView.h"
 #include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
@@ -22,33 +24,6 @@ namespace vorn::panels {
 using namespace chart;
 
 namespace {
-
-// The controls of both sections that take focus from the keyboard, in the
-// order they were built — the same order in every rebuild of a part.
-std::vector<QWidget*> focusableControls(const std::vector<QWidget*>& containers)
-{
-    std::vector<QWidget*> controls;
-    for (QWidget* rows : containers) {
-        if (!rows)
-            continue;
-        for (QWidget* widget : rows->findChildren<QWidget*>())
-            if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(rows))
-                controls.push_back(widget);
-    }
-    return controls;
-}
-
-QLabel* prominentLabel(const QString& title, QWidget* parent)
-{
-    auto* label = new QLabel(title, parent);
-    QFont font = label->font();
-    font.setPointSizeF(12);
-    label->setFont(font);
-    label->setTextFormat(Qt::PlainText);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setMinimumWidth(20);
-    return label;
-}
 
 } // namespace
 
@@ -95,13 +70,15 @@ void AxisPartInspectorPanel::configure(const std::string& elementId)
     const AxisItem axis = *found;
 
     // Which row has the focus, when the same part is built again.
-    int focusedRow = -1;
-    if (m_axisId == parsed.itemId && m_part == parsed.part) {
-        const auto controls = focusableControls({m_rows1, m_rows2});
-        const auto at = std::find(controls.begin(), controls.end(), QApplication::focusWidget());
-        if (at != controls.end())
-            focusedRow = int(at - controls.begin());
-    }
+    // The rows of the part's shown sections, in order.
+    const auto shownRows = [this](ElementPart part) -> std::vector<QPointer<QWidget>> {
+        if (part == ElementPart::ticks)
+            return {m_rows1.data(), m_rows2.data()};
+        return {m_rows1.data()};
+    };
+    const std::optional<size_t> focused = m_axisId == parsed.itemId && m_part == parsed.part && m_rows1
+        ? focusedControl(shownRows(*parsed.part))
+        : std::nullopt;
 
     // A row of the old rows that loses the focus as they go ends its edit:
     // what is being shown (an undo, a commit) wins over it.
@@ -135,47 +112,21 @@ void AxisPartInspectorPanel::configure(const std::string& elementId)
         break;
     }
 
-    if (focusedRow >= 0) {
-        // This may run inside the old row's end of edit (the focus moving
-        // on): the focus moves to the new row once that has returned.
-        const QPointer<inspector::InspectorControlsView> first = m_rows1;
-        const QPointer<inspector::InspectorControlsView> second = m_rows2;
-        const bool both = *parsed.part == ElementPart::ticks;
-        QTimer::singleShot(0, this, [first, second, both, focusedRow] {
-            const auto controls = focusableControls({first, both ? second.data() : nullptr});
-            if (size_t(focusedRow) < controls.size())
-                controls[size_t(focusedRow)]->setFocus(Qt::TabFocusReason);
-        });
-    }
+    if (*parsed.part != ElementPart::label)
+        restoreFocus(shownRows(*parsed.part), focused);
 }
 
 void AxisPartInspectorPanel::addNumber(inspector::InspectorControlsView* rows, const QString& title, AxisNumber number,
     const AxisItem& axis)
 {
     const AxisNumberRow spec = axisNumberRow(number);
-    auto* row = new QWidget(rows);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    auto* label = prominentLabel(title, row);
-    layout->addWidget(label, 1);
-    auto* input = new inspector::NumberInputView(row);
-    input->setMinimumValue(spec.range.minimum);
-    input->setMaximumValue(spec.range.maximum);
-    input->setStepValue(spec.step);
-    input->setShowsDecimal(true);
-    input->setSuffixText(tr("pt"));
-    input->setFontSize(11);
-    input->setValue(axisNumber(axis, number));
-    input->setAccessibleName(title);
-    label->setBuddy(input->inputTextField());
     const QPointer<AxisPartInspectorPanel> self(this);
-    connect(input, &inspector::NumberInputView::valueCommitted, input, [self, number](double value) {
-        if (const AxisItem* shown = self ? self->current() : nullptr)
-            self->commit(axisNumberEdit(*shown, number, value));
-    });
-    layout->addWidget(input);
-    rows->layout()->addWidget(row);
+    addNumberRow(rows, title, spec.range, tr("pt"), axisNumber(axis, number),
+        [self, number](double value) {
+            if (const AxisItem* shown = self ? self->current() : nullptr)
+                self->commit(axisNumberEdit(*shown, number, value));
+        },
+        {true, spec.step});
 }
 
 inspector::InspectorControlsView* AxisPartInspectorPanel::buildLine(const AxisItem& axis)
@@ -219,7 +170,7 @@ inspector::InspectorControlsView* AxisPartInspectorPanel::buildFont(const AxisIt
     auto* formatLayout = new QHBoxLayout(formatRow);
     formatLayout->setContentsMargins(0, 0, 0, 0);
     formatLayout->setSpacing(8);
-    formatLayout->addWidget(prominentLabel(tr("Format"), formatRow), 1);
+    addProminentRowTitle(formatLayout, tr("Format"), formatRow);
     m_format->setFormat(axis.tickFormat,
         axisFormatSample(axis, delegate() ? delegate()->reportedAxisDomain(axis.id()) : std::nullopt));
     m_format->setParent(formatRow);

@@ -1,5 +1,6 @@
 #include "VornTrevani/ChartPanelsViews/BackgroundInspectorPanel.h"
 
+#include "ItemPanelRows.h"
 #include "MarkSectionLayout.h"
 #include "RowFocus.h"
 
@@ -139,34 +140,13 @@ inspector::InspectorControlsView* BackgroundInspectorPanel::buildPlotAreaContent
     const std::pair<Side, QString> sides[] = {
         {Side::top, tr("Top")}, {Side::right, tr("Right")}, {Side::bottom, tr("Bottom")}, {Side::left, tr("Left")}};
     for (const auto& [side, title] : sides) {
-        auto* row = new QWidget(rows);
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(8);
-        auto* label = new QLabel(title, row);
-        QFont font = label->font();
-        font.setPointSizeF(12);
-        label->setFont(font);
-        label->setTextFormat(Qt::PlainText);
-        layout->addWidget(label, 1);
-        auto* input = new inspector::NumberInputView(row);
-        input->setMinimumValue(0);
-        input->setMaximumValue(1000);
-        input->setStepValue(1);
-        input->setShowsDecimal(true);
-        input->setSuffixText(tr("pt"));
-        input->setFontSize(11);
-        input->setValue(sideOf(margins, side));
-        input->setAccessibleName(title);
-        label->setBuddy(input->inputTextField());
         const Side edited = side;
-        connect(input, &inspector::NumberInputView::valueCommitted, input, [self, edited](double value) {
-            if (self)
-                self->commitMargin(edited, value);
-        });
-        layout->addWidget(input);
-        rows->layout()->addWidget(row);
-        m_margins[size_t(side)] = input;
+        m_margins[size_t(side)] = addNumberRow(rows, title, {0, 1000, false}, tr("pt"), sideOf(margins, side),
+            [self, edited](double value) {
+                if (self)
+                    self->commitMargin(edited, value);
+            },
+            {true});
     }
     m_reset = rows->addButton(tr("Reset to Default"), [self] {
         if (self)

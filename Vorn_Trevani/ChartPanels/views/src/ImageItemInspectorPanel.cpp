@@ -2,6 +2,7 @@
 
 #include "ItemPanelRows.h"
 #include "MarkSectionLayout.h"
+#include "PlacementRows.h"
 
 #include "VornTrevani/ChartPanels/LabelEditRules.h"
 
@@ -127,28 +128,24 @@ std::vector<inspector::CollapsibleSectionView*> ImageItemInspectorPanel::makeSec
     // Position
     auto* position = panelSection(tr("Position"), false);
     auto* positionRows = new inspector::InspectorControlsView;
-    m_positionMode = positionRows->addSegmentedRow(tr("Position"), {tr("Auto"), tr("Pinned")}, 0, [self](int segment) {
-        if (const ImageItem* item = self ? self->current() : nullptr)
-            self->commit(itemPinnedEdit(ChartItem(*item), segment == 1));
-    });
-    m_pins = new PositionPinControl(positionRows);
-    m_pins->setAccessibleName(tr("Pin"));
-    connect(m_pins, &PositionPinControl::pinsPicked, this, [this](PinAxes pins) {
-        const ImageItem* item = current();
-        if (!item)
-            return;
-        const QPointer<ImageItemInspectorPanel> alive(this);
-        commit(itemAnchorEdit(ChartItem(*item), pins));
-        if (!alive)
-            return;
-        m_positionMode->setSelectedIndex(1);
-        m_pins->setAutoMode(false);
-    });
-    positionRows->layout()->addWidget(m_pins);
-    m_guides = positionRows->addCheckboxRow(tr("Show Guides"), false, false, [self](bool on) {
-        if (self && self->delegate())
-            self->delegate()->setShowsPinGuides(on);
-    });
+    const PlacementRows placement = addPlacementRows(
+        positionRows,
+        [self]() -> std::optional<ChartItem> {
+            if (const ImageItem* item = self ? self->current() : nullptr)
+                return ChartItem(*item);
+            return std::nullopt;
+        },
+        [self](const std::optional<MarkEdit>& edit) {
+            if (self)
+                self->commit(edit);
+        },
+        [self](bool on) {
+            if (self && self->delegate())
+                self->delegate()->setShowsPinGuides(on);
+        });
+    m_positionMode = placement.mode;
+    m_pins = placement.pins;
+    m_guides = placement.guides;
     position->setContentView(positionRows);
 
     return {image, opacity, corners, rotation, position};
@@ -170,11 +167,8 @@ void ImageItemInspectorPanel::refresh(const ChartItem& item)
     }
     m_radius->setValue(finiteClamped(shown.style.cornerRadius, 0, 500));
     m_rotation->setDegrees(normalizedRotation(shown.rotation));
-    m_pins->setPinAxes(pinsOf(shown.position));
-    const bool pinned = isPositionPinned(ChartItem(shown));
-    m_pins->setAutoMode(!pinned);
-    m_positionMode->setSelectedIndex(pinned ? 1 : 0);
-    m_guides->checkbox()->setChecked(delegate() && delegate()->showsPinGuides());
+    showPlacement({m_positionMode, m_pins, m_guides}, ChartItem(shown), shown.position,
+        delegate() && delegate()->showsPinGuides());
 }
 
 const ImageItem* ImageItemInspectorPanel::current() const

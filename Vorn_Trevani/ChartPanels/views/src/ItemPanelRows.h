@@ -58,16 +58,38 @@ inline inspector::CommittingSlider* addSliderRow(inspector::InspectorControlsVie
     return slider;
 }
 
+// A row's title in the prominent style (12 pt, the label colour), as plain
+// text, truncating rather than widening its row.
+inline QLabel* addProminentRowTitle(QHBoxLayout* layout, const QString& title, QWidget* row)
+{
+    auto* label = new QLabel(title, row);
+    QFont font = label->font();
+    font.setPointSizeF(12);
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setMinimumWidth(20);
+    layout->addWidget(label, 1);
+    return label;
+}
+
+// How a number row looks beyond its range: the title's style and the step.
+struct NumberRowLook {
+    bool prominent = false;
+    double step = 1;
+};
+
 inline inspector::NumberInputView* addNumberRow(inspector::InspectorControlsView* rows, const QString& title,
-    NumberRange range, const std::optional<QString>& suffix, double value, std::function<void(double)> commit)
+    NumberRange range, const std::optional<QString>& suffix, double value, std::function<void(double)> commit,
+    NumberRowLook look = {})
 {
     auto* row = new QWidget(rows);
     QHBoxLayout* layout = addRowLayout(row);
-    QLabel* label = addRowTitle(layout, title, row, 1);
+    QLabel* label = look.prominent ? addProminentRowTitle(layout, title, row) : addRowTitle(layout, title, row, 1);
     auto* input = new inspector::NumberInputView(row);
     input->setMinimumValue(range.minimum);
     input->setMaximumValue(range.maximum);
-    input->setStepValue(1);
+    input->setStepValue(look.step);
     input->setShowsDecimal(!range.whole);
     input->setSuffixText(suffix);
     input->setFontSize(11);

@@ -1,6 +1,7 @@
 #include "VornTrevani/ChartPanelsViews/LegendPartInspectorPanel.h"
 
 #include "ItemPanelRows.h"
+#include "RowFocus.h"
 
 #include "VornTrevani/ChartInspectorViews/ColorInputView.h"
 #include "VornTrevani/ChartInspectorViews/CornerRadiusControlView.h"
@@ -36,19 +37,6 @@ QString partTitle(ElementPart part)
     default:
         return LegendPartInspectorPanel::tr("Gradient Bar");
     }
-}
-
-// The rows' controls that take focus from the keyboard, in the order they
-// were built — the same order in every rebuild of a part.
-std::vector<QWidget*> focusableControls(QWidget* rows)
-{
-    std::vector<QWidget*> controls;
-    if (!rows)
-        return controls;
-    for (QWidget* widget : rows->findChildren<QWidget*>())
-        if (widget->focusPolicy() & Qt::TabFocus)
-            controls.push_back(widget);
-    return controls;
 }
 
 } // namespace
@@ -90,13 +78,9 @@ void LegendPartInspectorPanel::configure(const std::string& elementId)
     sections();
 
     // Which row has the focus, when the same part is built again.
-    int focusedRow = -1;
-    if (m_rows && m_legendId == parsed.itemId && m_part == parsed.part) {
-        const auto controls = focusableControls(m_rows);
-        const auto found = std::find(controls.begin(), controls.end(), QApplication::focusWidget());
-        if (found != controls.end())
-            focusedRow = int(found - controls.begin());
-    }
+    const std::optional<size_t> focused = m_rows && m_legendId == parsed.itemId && m_part == parsed.part
+        ? focusedControl({m_rows.data()})
+        : std::nullopt;
 
     m_legendId = parsed.itemId;
     m_part = parsed.part;
@@ -108,16 +92,7 @@ void LegendPartInspectorPanel::configure(const std::string& elementId)
     if (*parsed.part == ElementPart::gradient)
         m_corners->setRadii(shown.style.gradientCornerRadius);
 
-    if (focusedRow >= 0) {
-        // This may run inside the old row's end of edit (the focus moving
-        // on): the focus moves to the new row once that has returned.
-        const QPointer<inspector::InspectorControlsView> rows = m_rows;
-        QTimer::singleShot(0, m_rows, [rows, focusedRow] {
-            const auto controls = focusableControls(rows);
-            if (size_t(focusedRow) < controls.size())
-                controls[size_t(focusedRow)]->setFocus(Qt::TabFocusReason);
-        });
-    }
+    restoreFocus({m_rows.data()}, focused);
 }
 
 inspector::InspectorControlsView* LegendPartInspectorPanel::buildRows(const LegendItem& legend, ElementPart part)

@@ -162,23 +162,13 @@ FormatPreviewSample MarkLabelsInspectorPanel::labelSample(const std::string& col
     // date formats; its value is the largest the column holds, when known.
     if (!delegate())
         return {};
+    // Temporal extents are milliseconds since 1970, as the sample reads them.
     const QString name = QString::fromStdString(column);
     const auto extent = delegate()->columnExtent(name);
-    const bool finiteMaximum = extent && std::isfinite(extent->second);
-    switch (delegate()->columnKind(name).value_or(DataKind::numeric)) {
-    case DataKind::categorical:
-        return {tr("Text").toStdString()};
-    case DataKind::temporal: {
-        // Temporal extents are milliseconds since 1970; without one, 2026-01-01 00:00 UTC.
-        const double milliseconds = finiteMaximum ? extent->second : 1767225600000.0;
-        return {vorn::Date::fromSecondsSince1970(milliseconds / 1000)};
-    }
-    case DataKind::numeric:
-        break;
-    }
-    if (finiteMaximum)
-        return {extent->second};
-    return {};
+    using Case = FormatPreviewSample::Case;
+    const DataKind kind = delegate()->columnKind(name).value_or(DataKind::numeric);
+    const Case sample = kind == DataKind::categorical ? Case::text : kind == DataKind::temporal ? Case::date : Case::number;
+    return formatSample(sample, extent ? std::optional(extent->second) : std::nullopt);
 }
 
 const ChartItem* MarkLabelsInspectorPanel::currentMark() const

@@ -1,6 +1,7 @@
 #include "VornTrevani/ChartPanelsViews/TextItemInspectorPanel.h"
 
 #include "MarkSectionLayout.h"
+#include "PlacementRows.h"
 
 #include "VornTrevani/ChartPanels/LabelEditRules.h"
 
@@ -87,18 +88,24 @@ std::vector<inspector::CollapsibleSectionView*> TextItemInspectorPanel::makeSect
         });
     m_positionBlock = new inspector::InspectorControlsView(alignmentRows);
     m_positionBlock->addSeparator();
-    m_positionMode = m_positionBlock->addSegmentedRow(tr("Position"), {tr("Auto"), tr("Pinned")}, 0, [self](int segment) {
-        if (self)
-            self->positionModePicked(segment);
-    });
-    m_pins = new PositionPinControl(m_positionBlock);
-    m_pins->setAccessibleName(tr("Pin"));
-    connect(m_pins, &PositionPinControl::pinsPicked, this, &TextItemInspectorPanel::pinsPicked);
-    m_positionBlock->layout()->addWidget(m_pins);
-    m_guides = m_positionBlock->addCheckboxRow(tr("Show Guides"), false, false, [self](bool on) {
-        if (self)
-            self->guidesToggled(on);
-    });
+    const PlacementRows placement = addPlacementRows(
+        m_positionBlock,
+        [self]() -> std::optional<ChartItem> {
+            if (const TextItem* item = self ? self->currentText() : nullptr)
+                return ChartItem(*item);
+            return std::nullopt;
+        },
+        [self](const std::optional<MarkEdit>& edit) {
+            if (self)
+                self->commit(edit);
+        },
+        [self](bool on) {
+            if (self && self->delegate())
+                self->delegate()->setShowsPinGuides(on);
+        });
+    m_positionMode = placement.mode;
+    m_pins = placement.pins;
+    m_guides = placement.guides;
     alignmentRows->layout()->addWidget(m_positionBlock);
     alignment->setContentView(alignmentRows);
 
@@ -125,30 +132,20 @@ void TextItemInspectorPanel::refresh(const ChartItem& item)
     inspector::configureTextItemPanel(shown, *this);
     // The loading hides the placement controls; a text item is placed from
     // here too.
-    m_pins->setPinAxes(pinsOf(shown.position));
-    const bool pinned = isPositionPinned(ChartItem(shown));
-    m_pins->setAutoMode(!pinned);
-    m_positionMode->setSelectedIndex(pinned ? 1 : 0);
-    m_guides->checkbox()->setChecked(delegate() && delegate()->showsPinGuides());
+    showPlacement({m_positionMode, m_pins, m_guides}, ChartItem(shown), shown.position,
+        delegate() && delegate()->showsPinGuides());
     m_positionBlock->show();
 }
 
 void TextItemInspectorPanel::showAxisLabel(const AxisItem& axis)
 {
     sections();
+    // The same loading as a text item's; the edits then reach the axis.
+    inspector::configureTextItemPanel(inspector::TextPanelContent {axis.id(), axisLabelFont(axis), axisLabelColor(axis),
+                                          axis.label.value_or(std::string()), axis.style.labelAlignment,
+                                          axis.style.labelVerticalAlignment, axis.style.labelRotation},
+        *this);
     m_target = AxisLabelTarget {axis.id()};
-    loadFont(axisLabelFont(axis));
-    showColor(axisLabelColor(axis));
-    showText(QString::fromStdString(axis.label.value_or(std::string())));
-    const auto& horizontal = InspectorSectionBuilder::horizontalAlignmentOptions();
-    const auto& vertical = InspectorSectionBuilder::verticalAlignmentOptions();
-    const auto h = std::find(horizontal.begin(), horizontal.end(), axis.style.labelAlignment);
-    const auto v = std::find(vertical.begin(), vertical.end(), axis.style.labelVerticalAlignment);
-    selectAlignmentSegments(h == horizontal.end() ? 0 : int(h - horizontal.begin()),
-        v == vertical.end() ? 0 : int(v - vertical.begin()));
-    setPositionBlockHidden(true);
-    m_rotation->setDegrees(normalizedRotation(axis.style.labelRotation));
-    setRotationSectionShown(true);
 }
 
 void TextItemInspectorPanel::setTarget(const std::string& itemId)
@@ -320,31 +317,6 @@ void TextItemInspectorPanel::rotationCommitted(double degrees)
         commit(textRotationEdit(*item, degrees));
     else if (const AxisItem* axis = currentAxis())
         commit(axisLabelRotationEdit(*axis, degrees));
-}
-
-void TextItemInspectorPanel::positionModePicked(int segment)
-{
-    if (const TextItem* item = currentText())
-        commit(itemPinnedEdit(ChartItem(*item), segment == 1));
-}
-
-void TextItemInspectorPanel::pinsPicked(PinAxes pins)
-{
-    const TextItem* item = currentText();
-    if (!item)
-        return;
-    const QPointer<TextItemInspectorPanel> self(this);
-    commit(itemAnchorEdit(ChartItem(*item), pins));
-    if (!self)
-        return;
-    m_positionMode->setSelectedIndex(1);
-    m_pins->setAutoMode(false);
-}
-
-void TextItemInspectorPanel::guidesToggled(bool on)
-{
-    if (delegate())
-        delegate()->setShowsPinGuides(on);
 }
 
 } // namespace vorn::panels

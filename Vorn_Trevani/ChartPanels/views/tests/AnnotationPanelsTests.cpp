@@ -333,7 +333,8 @@ TEST_F(AnnotationLinePanel, TheStartLineOfARangeAndIdsThatNameNoLine)
 
     QWidget* rows = panel.rows();
     for (const char* id : {"a::comp::b::comp::top", "::comp::top", "b1::comp::", "b1::comp::middle", "a1::labels",
-             "a1::label", "x-axis::comp::line", "gone::comp::line", "b1", ""}) {
+             "a1::label", "x-axis::comp::line", "gone::comp::line", "b1", "", "a1::comp::top", "l1::comp::startLine",
+             "b1::comp::line"}) {
         panel.configure(id);
         EXPECT_EQ(panel.rows(), rows) << id;
         EXPECT_EQ(panel.section()->title(), "Bottom") << id;
@@ -372,12 +373,13 @@ TEST_F(AnnotationLinePanel, EditsReachOnlyThatLine)
     EXPECT_EQ(page.pushes.size(), pushes + 1);
     EXPECT_FALSE(page.chromeSuppressed);
 
-    // A key of another shape reads the default style and edits nothing.
+    // A key of another shape leaves the panel on the start line, whose
+    // edits still record.
     show("a1::comp::top");
-    EXPECT_EQ(panel.section()->title(), "Line");
-    EXPECT_EQ(panel.widthInput()->value(), 1);
+    EXPECT_EQ(panel.section()->title(), "Start Line");
     typeAndReturn(panel.widthInput(), QStringLiteral("6"));
-    EXPECT_EQ(page.commits.size(), 3u);
+    EXPECT_EQ(page.commits.size(), 4u);
+    EXPECT_EQ(annotationLineStyle(annotation("a1"), "startLine").strokeWidth, 6);
 }
 
 TEST_F(AnnotationLinePanel, StoredStylesAreShownWithinTheRowsRanges)

@@ -1136,7 +1136,6 @@ void ExplorationContentController::moveAxisLabel(const std::string& axisId, doub
 namespace {
 
 const char* const suppressReplaceWarningKey = "Charts.Theme.SuppressReplaceWarning";
-const char* const lastAppliedThemeKey = "Charts.Theme.LastApplied";
 
 ExplorationContentController::ReplaceStylesAnswer askToReplaceStyles()
 {
@@ -1234,7 +1233,6 @@ bool ExplorationContentController::applyTheme(const std::string& themeId)
     const auto& live = m_commit->liveChart();
     if (!live || live->items.empty()) {
         m_themeId = themeId;
-        QSettings().setValue(lastAppliedThemeKey, QString::fromStdString(themeId));
         emit liveChartChanged();
         return true;
     }
@@ -1267,25 +1265,32 @@ bool ExplorationContentController::applyTheme(const std::string& themeId)
     if (name.isEmpty())
         name = QString::fromStdString(theme.name);
     const std::string previous = m_themeId;
+    const std::optional<EdgeInsets> previousMargin = m_chartView ? std::optional(m_chartView->margin()) : std::nullopt;
     if (m_chartView)
         m_chartView->setMargin(theme.margin);
-    // One step: undo restyles the chart back and puts the theme id back.
+    // One step: undo restyles the chart back and puts the theme id back. The
+    // id is in place while the chart is committed (the inspector, refreshed
+    // by the commit, shows it) but its undo is registered only once the
+    // chart is in: a refused chart leaves no step of its own, named or not.
     ObservableUndoManager* undo = ObservableUndoManager::forScope(m_exploration.get());
     if (undo)
         undo->beginUndoGrouping();
-    setThemeId(applied, previous);
+    m_themeId = applied;
     const bool committed = commitChartKeepingRows(themed, tr("Apply Theme: %1").arg(name));
+    if (committed)
+        setThemeId(applied, previous);
+    else
+        m_themeId = previous;
     if (undo)
         undo->endUndoGrouping();
-    if (!committed && undo && undo->canUndo())
-        undo->undo(); // the theme id alone is no step
-    return true;
+    if (!committed && m_chartView && previousMargin)
+        m_chartView->setMargin(*previousMargin);
+    return committed;
 }
 
 void ExplorationContentController::setThemeId(const std::string& id, const std::string& previous)
 {
     m_themeId = id;
-    QSettings().setValue(lastAppliedThemeKey, QString::fromStdString(id));
     if (ObservableUndoManager* undo = ObservableUndoManager::forScope(m_exploration.get()))
         undo->registerUndo(this, [this, previous, id] { setThemeId(previous, id); });
 }

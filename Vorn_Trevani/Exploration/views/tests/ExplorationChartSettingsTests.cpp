@@ -154,18 +154,28 @@ TEST(ExplorationPlotArea, AThemeAsksFirstAndADeclinedOneChangesNothing)
     EXPECT_EQ(tab.live().margin, darkTheme().margin);
     EXPECT_EQ(tab.live().background, darkTheme().background);
     EXPECT_EQ(tab.core.margin(), darkTheme().margin);
-    EXPECT_EQ(QSettings().value(QStringLiteral("Charts.Theme.LastApplied")).toString(), QStringLiteral("dark"));
 
     // One step: undo restyles the chart back and puts the theme back.
     tab.undo().undo();
     EXPECT_EQ(tab.controller->themeId(), "default");
     EXPECT_EQ(tab.live().margin, (EdgeInsets {10, 20, 30, 40}));
     EXPECT_FALSE(tab.undo().canUndo());
-    EXPECT_EQ(QSettings().value(QStringLiteral("Charts.Theme.LastApplied")).toString(), QStringLiteral("default"));
     tab.undo().redo();
     EXPECT_EQ(tab.controller->themeId(), "dark");
     EXPECT_EQ(tab.live().margin, darkTheme().margin);
     EXPECT_EQ(tab.undo().undoActionName(), QStringLiteral("Apply Theme: Dark"));
+}
+
+TEST(ExplorationPlotArea, AThemeWritesNoSettingThatNothingReads)
+{
+    QSettings().remove(QStringLiteral("Charts.Theme.LastApplied"));
+    SettingsTab tab;
+    ASSERT_TRUE(tab.controller->applyTheme("dark"));
+    tab.undo().undo();
+    tab.undo().redo();
+    tab.controller->chartCommit().replaceLiveChartWithoutUndo(Chart {});
+    EXPECT_TRUE(tab.controller->applyTheme("minimal")) << "a chart without items takes the theme at once";
+    EXPECT_FALSE(QSettings().contains(QStringLiteral("Charts.Theme.LastApplied")));
 }
 
 TEST(ExplorationInspector, TextImagesAxisTitlesAndTheBackgroundHaveTheirPanels)

@@ -42,10 +42,12 @@ inline const QString tiff = QStringLiteral("image/tiff");
 // 0 × 0 when it cannot be read.
 [[nodiscard]] QSize svgPixelSize(const QByteArray& bytes);
 
-// The fixed size of a new image chart item: 240 × 180 for an unknown size,
-// the natural size when neither side exceeds 240, else scaled so that the
-// longer side is 240 (rounded half away from zero), each side at least 1.
-[[nodiscard]] QSize imageItemSize(int64_t pixelWidth, int64_t pixelHeight);
+// The fixed size of an image chart item of this natural size (a new one, or
+// one whose Fill Chart is turned off): 240 × 180 for an unknown size (not
+// above 0, or not a number), the natural size when neither side exceeds
+// 240, else scaled so that the longer side is 240 (rounded half away from
+// zero), each side at least 1.
+[[nodiscard]] QSize imageItemSize(double naturalWidth, double naturalHeight);
 // "image-" followed by the first 8 characters of a new UUID.
 [[nodiscard]] std::string newImageItemId();
 // The "Couldn't Add Image" alert for a file name, or for pasted content.

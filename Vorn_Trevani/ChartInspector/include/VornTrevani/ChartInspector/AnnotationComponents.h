@@ -53,8 +53,9 @@ struct AnnotationComponentDescriptor {
 
 namespace vorn {
 
-// The annotation id of a label element ("a1::label" → "a1"): the id must
-// end with "::label" (searched from the end) and have text before it.
+// The annotation id of a label element ("a1::label" → "a1"), read as every
+// element id is (ElementId.h): split at the first "::", so "x::a1::label"
+// names no label.
 [[nodiscard]] std::optional<std::string> annotationIdForLabelElement(std::string_view elementId);
 
 } // namespace vorn

@@ -40,9 +40,22 @@ public:
 // Rotation modulo 360, plus 360 when negative (−90 → 270, 450 → 90).
 [[nodiscard]] double normalizedRotation(double degrees);
 
+// What the panel shows of a text: a text item's, or an axis title's (which
+// the panel shows too, from the axis's label fields).
+struct TextPanelContent {
+    std::string targetId;
+    chart::Font font;
+    chart::Color color;
+    std::string text;
+    chart::TextAlignment alignment = chart::TextAlignment::center;
+    chart::TextVerticalAlignment verticalAlignment = chart::TextVerticalAlignment::center;
+    double rotation = 0;
+};
+
 // Target, font, colour, text, alignments (the first segment for a value not
 // listed), position block hidden, rotation (the field rounded half away from
 // zero: 359.6 shows 360), rotation section shown, in this order.
 void configureTextItemPanel(const chart::TextItem& item, TextItemPanelControls& panel);
+void configureTextItemPanel(const TextPanelContent& content, TextItemPanelControls& panel);
 
 } // namespace vorn::inspector

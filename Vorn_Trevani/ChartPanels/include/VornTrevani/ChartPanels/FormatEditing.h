@@ -33,6 +33,13 @@ struct FormatPreviewSample {
     friend bool operator==(const FormatPreviewSample&, const FormatPreviewSample&) = default;
 };
 
+// The value a format previews on, for values of this case whose largest is
+// `maximum` (when known and finite): the word "Text" for text; for dates the
+// date `maximum` milliseconds after 1970 (2026-01-01 00:00 UTC when
+// unknown); for numbers `maximum` (1234.5 when unknown). An axis's ticks and
+// a mark's labels preview on it alike.
+[[nodiscard]] FormatPreviewSample formatSample(FormatPreviewSample::Case sample, std::optional<double> maximum);
+
 // The kinds, in pop-up order; `custom` is never offered, only shown while a
 // format the controls cannot show is held.
 enum class FormatKind { automatic, number, currency, percent, unit, date, custom };

@@ -68,10 +68,6 @@ namespace vorn::panels {
 
 // --- Image item ------------------------------------------------------------------
 
-// The fixed size a picture of this natural size gets: its longer side at
-// most 240 (never scaled up), each side at least 1 point; 240 × 180 when the
-// size is unknown (not above 0, or not a number).
-[[nodiscard]] QSize fixedImageSize(double naturalWidth, double naturalHeight);
 // 0 Contain, 1 Cover, 2 Stretch (limited to 0…2).
 [[nodiscard]] std::optional<MarkEdit> imageFitEdit(const chart::ImageItem& item, int segment);
 // On: the whole chart, from the top left, behind the marks (z at most −10).

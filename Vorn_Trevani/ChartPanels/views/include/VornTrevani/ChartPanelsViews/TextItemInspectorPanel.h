@@ -109,9 +109,6 @@ private:
     void fontCommitted(const chart::Font& font);
     void rotationPreviewed(double degrees);
     void rotationCommitted(double degrees);
-    void positionModePicked(int segment);
-    void pinsPicked(PinAxes pins);
-    void guidesToggled(bool on);
 
     std::optional<Target> m_target;
     QPointer<FontSectionView> m_font;

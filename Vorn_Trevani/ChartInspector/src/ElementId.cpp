@@ -1,9 +1,9 @@
-#include "VornTrevani/ChartPanels/ElementId.h"
+#include "VornTrevani/ChartInspector/ElementId.h"
 
 #include <array>
 #include <utility>
 
-namespace vorn::panels {
+namespace vorn::inspector {
 
 namespace {
 
@@ -79,4 +79,4 @@ bool isAxisPart(ElementPart part)
     return part == ElementPart::line || part == ElementPart::ticks || part == ElementPart::label;
 }
 
-} // namespace vorn::panels
+} // namespace vorn::inspector

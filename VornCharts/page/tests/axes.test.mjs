@@ -1,0 +1,71 @@
+// Tick labels as an axis's style places them: turned by its rotation about
+// the anchor, and kept apart from the line by its spacing.
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import { JSDOM } from 'jsdom';
+import { render, tickLabelPlacement, tickRotationAngle } from '../src/render.js';
+import { tableFromSpec } from '../src/data.js';
+
+const columns = [{ name: 'x', kind: 'numeric', values: [0, 100] }, { name: 'y', kind: 'numeric', values: [0, 100] }];
+const points = { type: 'point', id: 'p', zIndex: 1, visible: true, x: { type: 'field', field: 'x' }, y: { type: 'field', field: 'y' } };
+
+// The first tick label of the axis at each edge, drawn in a 600 × 400 chart
+// whose plot is 60…580 across and 20…360 down.
+function firstLabel(edge, style) {
+  const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>');
+  const host = dom.window.document.getElementById('chart-host');
+  const axis = { type: 'axis', id: 'a', zIndex: 0, visible: true, axisEdge: edge, scaleType: 'linear', tickFormat: { type: 'automatic' },
+    domain: { type: 'fixed', min: 0, max: 100 }, tickCount: { type: 'values', values: [50] }, style: { tickLength: 6, tickFontSize: 10, ...style } };
+  render(host, { margin: { top: 20, right: 20, bottom: 40, left: 60 }, items: [axis, points] }, tableFromSpec({ columns }), { width: 600, height: 400 });
+  const text = host.querySelector('svg[data-item="a"] text');
+  return Object.fromEntries(['x', 'y', 'text-anchor', 'dominant-baseline', 'transform'].map((name) => [name, text.getAttribute(name)]));
+}
+
+test('the stored rotation reads as the chart stores it', () => {
+  const cases = [
+    [{ tickRotation: 'auto', tickRotationMode: 'fixed' }, 0],
+    [{ tickRotation: -45, tickRotationMode: 'fixed' }, -45],
+    [{ tickRotation: 30, tickRotationMode: 'auto' }, 30],
+    [{ tickRotation: 0, tickRotationMode: 'fixed' }, 0],
+    [{}, 0],
+    [{ tickRotation: 'sideways' }, 0],
+    [{ tickRotation: 1e400 }, 0],
+    [{ tickRotation: 405 }, 45],
+  ];
+  for (const [style, angle] of cases) assert.equal(tickRotationAngle(style), angle, JSON.stringify(style));
+});
+
+test('tick labels turn about their anchor and keep the spacing from the line', () => {
+  // Bottom axis at y 360, tick at x 320; left axis at x 60, tick at y 190.
+  const cases = [
+    ['bottom', {}, { x: '320', y: '376', 'text-anchor': 'middle', 'dominant-baseline': null, transform: null }],
+    ['bottom', { tickTextAnchor: 'start' }, { x: '320', y: '376', 'text-anchor': 'start', 'dominant-baseline': null, transform: null }],
+    ['bottom', { tickTextCrossOffset: 20 }, { x: '320', y: '396', 'text-anchor': 'middle', 'dominant-baseline': null, transform: null }],
+    ['top', { tickTextCrossOffset: 20 }, { x: '320', y: '-16', 'text-anchor': 'middle', 'dominant-baseline': null, transform: null }],
+    ['bottom', { tickRotation: -90, tickRotationMode: 'fixed', tickTextAnchor: 'end' },
+      { x: '320', y: '369', 'text-anchor': 'end', 'dominant-baseline': 'central', transform: 'rotate(-90 320 369)' }],
+    ['bottom', { tickRotation: -90, tickRotationMode: 'fixed', tickTextAnchor: 'end', tickTextCrossOffset: -4 },
+      { x: '320', y: '365', 'text-anchor': 'end', 'dominant-baseline': 'central', transform: 'rotate(-90 320 365)' }],
+    ['left', {}, { x: '51', y: `${190 + 10 / 3}`, 'text-anchor': 'end', 'dominant-baseline': null, transform: null }],
+    ['left', { tickTextAnchor: 'end', tickTextCrossOffset: 10 }, { x: '41', y: '190', 'text-anchor': 'end', 'dominant-baseline': null, transform: null }],
+    ['left', { tickRotation: -45, tickRotationMode: 'fixed' },
+      { x: '51', y: '190', 'text-anchor': 'end', 'dominant-baseline': 'central', transform: 'rotate(-45 51 190)' }],
+    ['right', { tickRotation: -45, tickRotationMode: 'fixed', tickTextAnchor: 'start' },
+      { x: '589', y: '190', 'text-anchor': 'start', 'dominant-baseline': 'hanging', transform: 'rotate(-45 589 190)' }],
+    ['left', { tickRotation: 'auto', tickTextAnchor: 'middle' }, { x: '51', y: `${190 + 10 / 3}`, 'text-anchor': 'end', 'dominant-baseline': null, transform: null }],
+  ];
+  for (const [edge, style, expected] of cases) assert.deepEqual(firstLabel(edge, style), expected, `${edge} ${JSON.stringify(style)}`);
+});
+
+test('a centred turned label moves out by half its turned run, so it clears the tick', () => {
+  const at = 360; const tickLength = 6; const fontSize = 10;
+  const level = tickLabelPlacement({ horizontal: true, sign: 1, at, p: 0, tickLength, fontSize, style: { tickRotation: -90 }, length: 1 });
+  const long = tickLabelPlacement({ horizontal: true, sign: 1, at, p: 0, tickLength, fontSize, style: { tickRotation: -90 }, length: 9 });
+  const run = (9 * fontSize * 0.55) / 2;
+  assert.ok(long.y - run >= at + tickLength, 'the long label starts below the tick');
+  assert.ok(long.y > level.y, 'and further out than a short one');
+  const edge = tickLabelPlacement({ horizontal: true, sign: 1, at, p: 0, tickLength, fontSize, style: { tickRotation: -90, tickTextAnchor: 'end' }, length: 9 });
+  assert.equal(edge.y, at + tickLength + 3, 'an end-anchored label only clears the tick by the gap');
+  const garbage = tickLabelPlacement({ horizontal: true, sign: 1, at, p: 0, tickLength, fontSize, style: { tickTextAnchor: '<b>', tickTextCrossOffset: 'far' } });
+  assert.deepEqual(garbage, { x: 0, y: at + tickLength + fontSize, 'text-anchor': 'middle' }, 'unknown values draw as the defaults');
+});
