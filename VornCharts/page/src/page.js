@@ -585,6 +585,14 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
       if (label) return { ...label, entry: selected };
       if (selected.item.type === 'axis' && selected.domain && inside(selected.box, x, y)) return { kind: 'axisDomain', entry: selected };
     }
+    // An annotation's line is taken as it stands, selected or not (the
+    // selection's outline lies on a range's or a box's edges).
+    const annotations = [...state.scene.items.values()].filter((e) => e.item.type === 'annotation')
+      .sort((a, b) => (b.item.zIndex || 0) - (a.item.zIndex || 0));
+    for (const candidate of annotations) {
+      const line = annotationLineAt(candidate, x, y);
+      if (line) return { kind: 'annotationLine', entry: candidate, line };
+    }
     const entry = itemAt(x, y);
     return entry ? { kind: 'move', entry } : null;
   }

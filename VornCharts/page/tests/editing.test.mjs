@@ -119,6 +119,17 @@ test('a preview drawn during a move leaves the item under the pointer, not twice
   assert.equal(doc.querySelector('svg.layer > g[data-item="note"]').getAttribute('transform'), 'translate(10,0)');
 });
 
+test('a line of an annotation is taken without selecting it first, and selects it', () => {
+  const { page, events, drag } = mounted([bars, range]);
+  const y = page.state.scene.y.scale;
+  const x = page.state.scene.plot.x + 80;
+  drag({ x, y: y(1) }, { x, y: y(0.5) });
+  const posted = events('annotationLineChanged');
+  assert.deepEqual(posted.map((e) => [e.lineKey, e.committed]), [['start', false], ['start', false], ['start', false], ['start', true]]);
+  assert.ok(Math.abs(posted.at(-1).value - 0.5) < 1e-6);
+  assert.equal(page.state.selectedId, 'band');
+});
+
 test('a dragged label follows the pointer; a press let go in place posts nothing', () => {
   const { page, events } = mounted([bars, range]);
   page.api.selectItem('band');

@@ -257,6 +257,10 @@ TEST_F(ExplorationEditingRoad, EditingMovesResizesAndRotatesItemsWithThePointerA
         return config && config->itemId == QStringLiteral("road-band");
     }, 10000)) << "the page drew the band";
     const QRectF band = core.overlay().configuration()->bounds;
+    // The line is taken as it stands: the selection's outline would lie on it.
+    page->selection().clearElementSelection();
+    core.deselect();
+    QTest::qWait(300);
     // The range's end (the larger value) is its top edge on a vertical axis,
     // its right edge on a horizontal one.
     const QPointF endLine = along == AnnotationAxis::y ? QPointF(band.center().x(), band.top()) : QPointF(band.right(), band.center().y());
@@ -264,7 +268,7 @@ TEST_F(ExplorationEditingRoad, EditingMovesResizesAndRotatesItemsWithThePointerA
     shoot("33-band-selected");
     drag(endLine, endLine + further);
     ASSERT_TRUE(processEventsUntil([&] { return undo->undoActionName() == QStringLiteral("Adjust Annotation"); }, 10000))
-        << "the line's drag ended in one step";
+        << "the line's drag ended in one step, not " << undo->undoActionName().toStdString();
     const auto& movedBand = std::get<AnnotationGeometry::Range>(itemOf("road-band")->as<AnnotationItem>()->geometry.shape);
     EXPECT_GT(std::get<double>(movedBand.end.value), domain->first + span * 0.6 + span * 0.01) << "the end moved up the axis";
     EXPECT_EQ(movedBand.start, AnnotationAnchorValue::number(domain->first + span * 0.3)) << "the other line stays";
