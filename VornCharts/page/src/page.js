@@ -12,6 +12,8 @@ import { applyPatches } from './patches.js';
 import { css } from './colors.js';
 import { svg } from './text.js';
 
+const CSS_ESCAPE = (value) => String(value).replace(/["\\]/g, '\\$&');
+
 export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
   const state = { spec: null, table: { columns: [] }, scene: null, host: null, editing: false, nativeChrome: false,
     selectedId: null, editingTextId: null, chromeSuppressed: false, heldTable: null, drag: null, hoverChrome: null,
@@ -32,6 +34,8 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     const started = clock();
     state.scene = render(h, state.spec, state.table, { width: h.clientWidth || doc.defaultView?.innerWidth, height: h.clientHeight || doc.defaultView?.innerHeight, hidden });
     drawInteractions();
+    drawHandles();
+    showGesture(state.drag?.entry ? state.drag : null);
     if (state.scene.warnings.length) post('log', { level: 'warning', warnings: state.scene.warnings });
     // The draw ends when the frame that shows it has been produced.
     const done = () => { state.timings.drawMs = clock() - started; state.timings.drawnAt = wallClock(); post('renderCompleted', null); };
@@ -212,11 +216,13 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     if (item.rotation) event.rotation = item.rotation;
     if (entry.domain) { event.domainMin = entry.domain[0]; event.domainMax = entry.domain[1]; }
     post('editingEvent', event);
+    drawHandles();
   }
 
   function deselect(silent) {
     if (state.selectedId === null) return;
     state.selectedId = null;
+    drawHandles();
     if (!silent) post('editingEvent', { type: 'selectionCleared' });
   }
 
@@ -518,30 +524,204 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     }
   }
 
+  // ---- editing drags. A press on the selected item's handle or line, on a
+  // label of the selected item, on the selected axis or on any item starts
+  // one gesture; every pointer step posts its event with committed false and
+  // the release posts it with committed true (a press let go where it was
+  // posts nothing). The page shows the gesture itself meanwhile: a moved
+  // item or label is translated where it was drawn; other edits come back
+  // as the application's previews.
+  const finite = (...values) => values.every((v) => typeof v === 'number' && Number.isFinite(v));
+  const inside = (box, x, y, pad = 0) => box && x >= box.x - pad && x <= box.x + box.width + pad && y >= box.y - pad && y <= box.y + box.height + pad;
+  const HANDLE_RADIUS = 5;
+
+  // The corner of a rectangle inset by its radius (a drag towards the middle
+  // rounds it more); the bottom-right corner of a legend's first swatch.
+  function handlesOf(entry) {
+    const { item, box } = entry;
+    const handles = [];
+    if (item.type === 'rect' && box && Math.min(box.width, box.height) >= 32) {
+      const r = Math.max(0, Number(item.style?.cornerRadius?.topLeft) || 0);
+      const d = Math.min(r, box.width / 2, box.height / 2) + 14;
+      handles.push({ kind: 'cornerRadius', x: box.x + d, y: box.y + d });
+    }
+    if (item.type === 'legend' && entry.symbolBox) {
+      const s = entry.symbolBox;
+      handles.push({ kind: 'legendSymbol', x: s.x + s.width, y: s.y + s.height });
+    }
+    return handles;
+  }
+
+  function annotationLineAt(entry, x, y) {
+    if (entry.item.type !== 'annotation' || !entry.lines) return null;
+    const along = entry.lineAxis === 'y' ? y : x;
+    const plot = state.scene.plot;
+    if (!inside(plot, x, y, 4)) return null;
+    const near = entry.lines.filter((l) => Math.abs(l.pixel - along) <= 5).sort((a, b) => Math.abs(a.pixel - along) - Math.abs(b.pixel - along));
+    return near[0] || null;
+  }
+
+  function labelAt(entry, x, y) {
+    if (entry.labelBox && inside(entry.labelBox, x, y, 3)) {
+      if (entry.item.type === 'annotation') return { kind: 'annotationLabel', node: entry.labelNode };
+      if (entry.item.type === 'axis') return { kind: 'axisLabel', node: entry.labelNode };
+    }
+    if (['bar', 'line', 'area', 'point', 'cell'].includes(entry.item.type)) {
+      const nodes = state.scene.markLabels.filter((l) => l.markId === entry.item.id).map((l) => l.node);
+      const hit = nodes.some((n) => Math.abs(Number(n.getAttribute('x')) - x) <= 14 && Math.abs(Number(n.getAttribute('y')) - 4 - y) <= 8);
+      if (hit) return { kind: 'markLabels', nodes };
+    }
+    return null;
+  }
+
+  function grab(x, y) {
+    const selected = state.selectedId ? state.scene.items.get(state.selectedId) : null;
+    if (selected) {
+      const handle = handlesOf(selected).find((h) => Math.hypot(h.x - x, h.y - y) <= HANDLE_RADIUS + 2);
+      if (handle) return { kind: handle.kind, entry: selected, handle };
+      const line = annotationLineAt(selected, x, y);
+      if (line) return { kind: 'annotationLine', entry: selected, line };
+      const label = labelAt(selected, x, y);
+      if (label) return { ...label, entry: selected };
+      if (selected.item.type === 'axis' && selected.domain && inside(selected.box, x, y)) return { kind: 'axisDomain', entry: selected };
+    }
+    // An annotation's line is taken as it stands, selected or not (the
+    // selection's outline lies on a range's or a box's edges).
+    const annotations = [...state.scene.items.values()].filter((e) => e.item.type === 'annotation')
+      .sort((a, b) => (b.item.zIndex || 0) - (a.item.zIndex || 0));
+    for (const candidate of annotations) {
+      const line = annotationLineAt(candidate, x, y);
+      if (line) return { kind: 'annotationLine', entry: candidate, line };
+    }
+    const entry = itemAt(x, y);
+    return entry ? { kind: 'move', entry } : null;
+  }
+
+  // The event a gesture posts for the pointer at (x, y), or null when the
+  // pointer stands where no finite value follows from it.
+  function gestureEvent(d, x, y, committed) {
+    const { item, box } = d.entry;
+    const dx = x - d.x;
+    const dy = y - d.y;
+    switch (d.kind) {
+      case 'move': {
+        const pos = d.position;
+        // An item placed in the chart's own coordinates is given its place
+        // against the plot's top-left corner, where the page draws it.
+        const event = pos?.type === 'relative'
+          ? { anchor: pos.anchor, offsetX: (pos.offsetX || 0) + dx, offsetY: (pos.offsetY || 0) + dy }
+          : { anchor: 'topLeft', offsetX: box.x + dx - state.scene.plot.x, offsetY: box.y + dy - state.scene.plot.y };
+        return finite(event.offsetX, event.offsetY) ? { type: 'itemMoved', itemId: item.id, ...event, committed } : null;
+      }
+      case 'cornerRadius': {
+        const r = Math.max(0, Math.min(box.width / 2, box.height / 2, Math.min(x - box.x, y - box.y) - 14));
+        return finite(r) ? { type: 'cornerRadiusChanged', itemId: item.id, topLeft: r, topRight: r, bottomRight: r, bottomLeft: r, committed } : null;
+      }
+      case 'legendSymbol': {
+        const size = Math.max(1, d.symbolSize + Math.max(dx, dy));
+        return finite(size) ? { type: 'legendMetricChanged', itemId: item.id, symbolSize: size, committed } : null;
+      }
+      case 'axisDomain': {
+        // The range slides with the pointer: the value under the press stays under it.
+        const horizontal = ['bottom', 'top', 'horizontalCenter'].includes(item.axisEdge);
+        const shift = Number(d.scale.invert(horizontal ? d.x : d.y)) - Number(d.scale.invert(horizontal ? x : y));
+        const [min, max] = d.domain;
+        return finite(shift, min + shift, max + shift) && min + shift < max + shift
+          ? { type: 'axisDomainChanged', itemId: item.id, min: min + shift, max: max + shift, committed } : null;
+      }
+      case 'annotationLine': {
+        const info = d.entry.lineAxis === 'y' ? state.scene.y : state.scene.x;
+        const value = info.kind === 'band' ? null : Number(info.scale.invert(d.entry.lineAxis === 'y' ? y : x));
+        return finite(value) ? { type: 'annotationLineChanged', annotationId: item.id, lineKey: d.line.key, value, committed } : null;
+      }
+      case 'annotationLabel':
+        return finite(dx, dy) ? { type: 'annotationLabelMoved', labelId: `${item.id}::label`, offsetX: (item.labelOffsetX || 0) + dx, offsetY: (item.labelOffsetY || 0) + dy, committed } : null;
+      case 'axisLabel':
+        return finite(dx, dy) ? { type: 'axisLabelMoved', axisId: item.id, offsetX: (item.style?.titleOffsetX || 0) + dx, offsetY: (item.style?.titleOffsetY || 0) + dy, committed } : null;
+      case 'markLabels': {
+        const placement = item.label?.placement || {};
+        return finite(dx, dy) ? { type: 'markLabelPlacementChanged', itemId: item.id, anchor: placement.anchor || 'top', inside: placement.inside === true,
+          offsetX: (placement.offsetX || 0) + dx, offsetY: (placement.offsetY || 0) + dy, committed } : null;
+      }
+      default: return null;
+    }
+  }
+
+  // What the page shows of a gesture itself: a moved item translated from
+  // where it is drawn now (a preview drawn meanwhile already stands nearer),
+  // a dragged label by the pointer's way.
+  function showGesture(d) {
+    if (!d?.moved || !state.scene) return;
+    const dx = d.at.x - d.x;
+    const dy = d.at.y - d.y;
+    if (d.kind === 'move') {
+      const drawn = state.scene.items.get(d.entry.item.id);
+      const layerGroup = host()?.querySelector(`svg.layer > g[data-item="${CSS_ESCAPE(d.entry.item.id)}"]`);
+      if (!drawn?.box || !layerGroup) return;
+      const tx = d.entry.box.x + dx - drawn.box.x;
+      const ty = d.entry.box.y + dy - drawn.box.y;
+      layerGroup.setAttribute('transform', `translate(${tx},${ty})`);
+    } else if (d.kind === 'annotationLabel' || d.kind === 'axisLabel' || d.kind === 'markLabels') {
+      for (const node of d.nodes || [d.node]) {
+        if (!node) continue;
+        if (d.baseTransform === undefined) d.baseTransform = new Map();
+        if (!d.baseTransform.has(node)) d.baseTransform.set(node, node.getAttribute('transform') || '');
+        node.setAttribute('transform', `translate(${dx},${dy}) ${d.baseTransform.get(node)}`.trim());
+      }
+    }
+  }
+
   function editingPointer(kind, x, y) {
     if (kind === 'down') {
-      const entry = itemAt(x, y);
-      if (!entry) { deselect(); return; }
-      if (entry.item.id !== state.selectedId) selectItem(entry.item.id);
-      state.drag = { x, y, entry, moved: false };
+      const grabbed = grab(x, y);
+      if (!grabbed) { deselect(); return; }
+      if (grabbed.entry.item.id !== state.selectedId) selectItem(grabbed.entry.item.id);
+      const { item } = grabbed.entry;
+      state.drag = { ...grabbed, x, y, at: { x, y }, moved: false,
+        // What the gesture starts from, kept apart from the chart a preview may replace.
+        position: item.position ? { ...item.position } : null,
+        symbolSize: Number(item.style?.symbolSize) || 12,
+        domain: grabbed.entry.domain ? [...grabbed.entry.domain] : null,
+        scale: grabbed.kind === 'axisDomain' ? (['bottom', 'top', 'horizontalCenter'].includes(item.axisEdge) ? state.scene.x.scale : state.scene.y.scale).copy() : null };
     } else if (kind === 'move' && state.drag?.entry) {
       const d = state.drag;
       if (!d.moved && Math.hypot(x - d.x, y - d.y) < 3) return;
       d.moved = true;
-      const { box } = d.entry;
-      post('editingEvent', { type: 'selectionBoundsChanged', itemId: d.entry.item.id, bounds: { x: box.x + x - d.x, y: box.y + y - d.y, width: box.width, height: box.height }, dragging: true });
+      d.at = { x, y };
+      if (d.kind === 'move') {
+        const { box } = d.entry;
+        post('editingEvent', { type: 'selectionBoundsChanged', itemId: d.entry.item.id, bounds: { x: box.x + x - d.x, y: box.y + y - d.y, width: box.width, height: box.height }, dragging: true });
+      }
+      const event = gestureEvent(d, x, y, false);
+      if (event) post('editingEvent', event);
+      showGesture(d);
     } else if (kind === 'up' && state.drag?.entry) {
       const d = state.drag;
       state.drag = null;
       if (!d.moved) return;
-      const { item } = d.entry;
-      const pos = item.position;
-      if (pos?.type === 'relative') {
-        post('editingEvent', { type: 'itemMoved', itemId: item.id, anchor: pos.anchor, offsetX: (pos.offsetX || 0) + x - d.x, offsetY: (pos.offsetY || 0) + y - d.y, committed: true });
-      }
+      const event = gestureEvent(d, x, y, true);
+      if (event) post('editingEvent', event);
     } else if (kind === 'dblclick') {
       const entry = itemAt(x, y);
       if (entry && entry.item.type === 'text') requestTextEdit(entry);
+    }
+  }
+
+  // The selected item's handles, above the chart while editing.
+  function drawHandles() {
+    const h = host();
+    if (!h) return;
+    for (const child of [...h.children]) if (child.classList?.contains('editing-handles')) child.remove();
+    const entry = state.editing && state.selectedId ? state.scene?.items.get(state.selectedId) : null;
+    const handles = entry ? handlesOf(entry) : [];
+    if (!handles.length) return;
+    const root = svg(h, 'svg', { width: state.scene.width, height: state.scene.height, class: 'editing-handles' });
+    root.style.position = 'absolute';
+    root.style.left = '0';
+    root.style.top = '0';
+    root.style.pointerEvents = 'none';
+    for (const handle of handles) {
+      svg(root, 'circle', { cx: handle.x, cy: handle.y, r: HANDLE_RADIUS, fill: 'white', stroke: accent, 'stroke-width': 1.5, class: `editing-handle ${handle.kind}` });
     }
   }
 

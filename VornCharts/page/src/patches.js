@@ -11,6 +11,7 @@ const isNumber = (v) => typeof v === 'number' && Number.isFinite(v);
 const isPosition = (v) => isObject(v) && ((v.type === 'absolute' && isNumber(v.x) && isNumber(v.y))
   || (v.type === 'relative' && typeof v.anchor === 'string' && isNumber(v.offsetX ?? 0) && isNumber(v.offsetY ?? 0)));
 const isSize = (v) => isObject(v) && v.type === 'fixed' && isNumber(v.width) && isNumber(v.height);
+const isMargin = (v) => isObject(v) && ['top', 'right', 'bottom', 'left'].every((side) => isNumber(v[side]) && v[side] >= 0);
 const MARKS = new Set(['bar', 'line', 'area', 'point', 'cell', 'rule', 'functionPlot']);
 
 function style(item) {
@@ -89,6 +90,19 @@ export function applyPatches(spec, patches) {
     if (!isObject(patch) || typeof patch.property !== 'string') continue;
     if (patch.itemId === '__background__') {
       if (patch.property === 'background') { spec.background = isObject(patch.value) ? patch.value : null; touched = true; }
+      if (patch.property === 'margin' && isMargin(patch.value)) { spec.margin = { ...patch.value }; touched = true; }
+      continue;
+    }
+    if (patch.property === 'item') {
+      // The item as an edit in progress shows it: it takes the place of the
+      // item with its id and kind (a new object: what a gesture started
+      // from stays as it was).
+      const items = Array.isArray(spec.items) ? spec.items : [];
+      const index = items.findIndex((i) => isObject(i) && i.id === patch.itemId);
+      if (index >= 0 && isObject(patch.value) && patch.value.id === patch.itemId && patch.value.type === items[index].type) {
+        items[index] = patch.value;
+        touched = true;
+      }
       continue;
     }
     if (!Object.prototype.hasOwnProperty.call(HANDLERS, patch.property)) continue;

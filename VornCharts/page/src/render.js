@@ -315,7 +315,7 @@ export function render(host, spec, table, options = {}) {
     }
   }
   const plot = { x: margin.left, y: margin.top, width: Math.max(1, width - margin.left - margin.right), height: Math.max(1, height - margin.top - margin.bottom) };
-  const scene = { width, height, plot, items: new Map(), points: [], marks: [], warnings: [], hidden: options.hidden || new Set() };
+  const scene = { width, height, plot, items: new Map(), points: [], marks: [], markLabels: [], warnings: [], hidden: options.hidden || new Set() };
   if (spec.background) host.style.background = css(spec.background);
   else host.style.background = 'transparent';
   const x = buildScale(spec, table, 'x', plot);
@@ -505,6 +505,9 @@ function drawAxis(g, scene, axis) {
     svgText(g, label, { ...tickLabelPlacement({ horizontal, sign, at, p, tickLength, fontSize, style, length: label.length }),
       fill: text, 'font-size': fontSize, 'font-family': style.tickFontFamily || DEFAULT_FONT });
   }
+  // The title's box (an estimate of its extent) and node, for dragging it.
+  let titleBox = null;
+  let titleNode = null;
   if (axis.label && style.labelVisible !== false) {
     const size = style.labelFontSize || 12;
     const labelFill = style.labelColor ? css(style.labelColor) : text;
@@ -513,16 +516,19 @@ function drawAxis(g, scene, axis) {
     if (horizontal) {
       const lx = plot.x + plot.width / 2 + (style.titleOffsetX || 0);
       const ly = at + sign * (tickLength + fontSize + size + 6) + (style.titleOffsetY || 0);
-      svgText(g, axis.label, { x: lx, y: ly, 'text-anchor': 'middle', fill: labelFill, 'font-size': size, transform: turn(0, lx, ly), 'font-family': style.labelFontFamily || DEFAULT_FONT });
+      titleNode = svgText(g, axis.label, { x: lx, y: ly, 'text-anchor': 'middle', fill: labelFill, 'font-size': size, transform: turn(0, lx, ly), 'font-family': style.labelFontFamily || DEFAULT_FONT });
+      titleBox = { x: lx - (String(axis.label).length * size * 0.3), y: ly - size, width: String(axis.label).length * size * 0.6, height: size * 1.3 };
     } else {
       const lx = at + sign * (tickLength + 40) + (style.titleOffsetX || 0);
       const ly = plot.y + plot.height / 2 + (style.titleOffsetY || 0);
-      svgText(g, axis.label, { x: lx, y: ly, 'text-anchor': 'middle', fill: labelFill, 'font-size': size, transform: turn(-90, lx, ly), 'font-family': style.labelFontFamily || DEFAULT_FONT });
+      titleNode = svgText(g, axis.label, { x: lx, y: ly, 'text-anchor': 'middle', fill: labelFill, 'font-size': size, transform: turn(-90, lx, ly), 'font-family': style.labelFontFamily || DEFAULT_FONT });
+      titleBox = { x: lx - size, y: ly - (String(axis.label).length * size * 0.3), width: size * 1.3, height: String(axis.label).length * size * 0.6 };
     }
   }
   const box = horizontal ? { x: plot.x, y: Math.min(at, at + sign * 40), width: plot.width, height: 40 } : { x: Math.min(at, at + sign * 50), y: plot.y, width: 50, height: plot.height };
   remember(scene, axis, box);
   if (info.kind !== 'band') scene.items.get(axis.id).domain = info.scale.domain().map(Number);
+  if (titleBox) Object.assign(scene.items.get(axis.id), { labelBox: titleBox, labelNode: titleNode });
 }
 
 function drawLegend(g, scene, spec, table, legend) {
@@ -555,12 +561,14 @@ function drawLegend(g, scene, spec, table, legend) {
       stroke: css(style.borderColor), 'stroke-width': style.borderWidth ?? 1 });
   }
   if (legend.title) svgText(g, legend.title, { x: box.x + pad, y: box.y + pad + (style.titleFontSize || 12), fill: css(style.titleColor, 'black'), 'font-size': style.titleFontSize || 12, 'font-weight': 600, 'font-family': style.titleFontFamily || DEFAULT_FONT });
+  const swatch = entries.length ? { x: box.x + pad, y: box.y + pad + titleHeight, width: symbol, height: symbol } : null;
   entries.forEach((e, i) => {
     const ey = box.y + pad + titleHeight + i * line;
     svg(g, 'rect', { x: box.x + pad, y: ey, width: symbol, height: symbol, rx: 2, fill: e.color });
     svgText(g, e.label, { x: box.x + pad + symbol + (style.symbolSpacing ?? 6), y: ey + symbol - 2, fill: css(style.labelColor, 'black'), 'font-size': style.labelFontSize || 11, 'font-family': style.labelFontFamily || DEFAULT_FONT });
   });
   remember(scene, legend, box);
+  if (swatch) scene.items.get(legend.id).symbolBox = swatch;
 }
 
 function annotationPosition(info, value) {
@@ -598,8 +606,22 @@ function drawMark(doc, host, g, defs, root, scene, table, mark) {
     } else {
       line(mark.value, mark.line);
     }
-    if (mark.label && mark.labelVisible !== false) svgText(g, mark.label, { x: box.x + 4 + (mark.labelOffsetX || 0), y: box.y + 14 + (mark.labelOffsetY || 0), 'font-size': 11, fill: 'rgba(0,0,0,0.7)', 'font-family': DEFAULT_FONT });
+    let labelBox = null;
+    let labelNode = null;
+    if (mark.label && mark.labelVisible !== false) {
+      const lx = box.x + 4 + (mark.labelOffsetX || 0);
+      const ly = box.y + 14 + (mark.labelOffsetY || 0);
+      labelNode = svgText(g, mark.label, { x: lx, y: ly, 'font-size': 11, fill: 'rgba(0,0,0,0.7)', 'font-family': DEFAULT_FONT });
+      labelBox = { x: lx, y: ly - 11, width: String(mark.label).length * 11 * 0.6, height: 14 };
+    }
+    // Where each of its lines is drawn, by the key that names it.
+    const lines = [];
+    const lineAt = (key, v) => { const p = annotationPosition(info, v); if (p !== null) lines.push({ key, pixel: p }); };
+    if (mark.kind === 'range') { lineAt('start', mark.start); lineAt('end', mark.end); }
+    else if (mark.kind === 'box') { lineAt('xStart', mark.xStart); lineAt('xEnd', mark.xEnd); }
+    else lineAt('value', mark.value);
     remember(scene, mark, box);
+    Object.assign(scene.items.get(mark.id), { lines, lineAxis: mark.axis === 'y' ? 'y' : 'x', labelBox, labelNode });
     return;
   }
   if (mark.type === 'rule') {
@@ -662,7 +684,7 @@ function drawMark(doc, host, g, defs, root, scene, table, mark) {
       points.push([xs[r], top, r]);
       if (ctx) { ctx.globalAlpha = opacityOf(r); ctx.fillStyle = fillOf(r); ctx.fillRect(x0, y0, w, h); continue; }
       svg(g, 'path', { d: roundedRectPath(x0, y0, w, h, mark.cornerRadius), fill: fillOf(r), stroke: strokeOf(r), 'stroke-width': mark.strokeWidth || 0, opacity: opacityOf(r), 'data-row': r });
-      if (mark.label?.text) drawMarkLabel(g, mark, table, r, x0 + w / 2, y0);
+      if (mark.label?.text) scene.markLabels.push({ markId: mark.id, node: drawMarkLabel(g, mark, table, r, x0 + w / 2, y0) });
     }
   } else if (mark.type === 'point') {
     const sizeOf = numberFunction(mark.markerSize, table, 36);
@@ -713,7 +735,7 @@ function drawMarkLabel(g, mark, table, row, x, y) {
   const ly = y - 4 + (mark.label.placement?.offsetY || 0);
   const angle = Number(mark.label.rotation) || 0;
   const opacity = Number.isFinite(mark.label.opacity) ? mark.label.opacity : 1;
-  svgText(g, label, { x: lx, y: ly, 'text-anchor': 'middle', 'font-size': mark.label.font?.size || 11, fill: css(mark.label.color, 'rgba(0,0,0,0.75)'), 'font-family': DEFAULT_FONT,
+  return svgText(g, label, { x: lx, y: ly, 'text-anchor': 'middle', 'font-size': mark.label.font?.size || 11, fill: css(mark.label.color, 'rgba(0,0,0,0.75)'), 'font-family': DEFAULT_FONT,
     opacity: opacity === 1 ? null : opacity, transform: angle ? `rotate(${angle} ${lx} ${ly})` : null });
 }
 

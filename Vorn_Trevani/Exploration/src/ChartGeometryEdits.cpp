@@ -326,37 +326,6 @@ std::optional<ItemEdit> resizingLegend(const Chart& chart, std::string_view id, 
     return edit(changed, QT_TRANSLATE_NOOP("ChartGeometryEdits", "Resize Legend"));
 }
 
-std::optional<ItemEdit> adjustingAnnotationLine(const Chart& chart, std::string_view id, std::string_view key,
-    double value)
-{
-    static constexpr std::string_view keys[] = {"value", "start", "end", "xStart", "xEnd", "yStart", "yEnd"};
-    const auto* annotation = itemAs<AnnotationItem>(chart, id);
-    if (!annotation || !finite({value}) || std::find(std::begin(keys), std::end(keys), key) == std::end(keys))
-        return std::nullopt;
-    AnnotationItem changed = *annotation;
-    const auto moved = AnnotationAnchorValue::number(value);
-    auto& shape = changed.geometry.shape;
-    if (auto* line = std::get_if<AnnotationGeometry::Line>(&shape)) {
-        if (key == "value")
-            line->value = moved;
-    } else if (auto* range = std::get_if<AnnotationGeometry::Range>(&shape)) {
-        if (key == "start")
-            range->start = moved;
-        else if (key == "end")
-            range->end = moved;
-    } else if (auto* box = std::get_if<AnnotationGeometry::Box>(&shape)) {
-        if (key == "xStart")
-            box->xStart = moved;
-        else if (key == "xEnd")
-            box->xEnd = moved;
-        else if (key == "yStart")
-            box->yStart = moved;
-        else if (key == "yEnd")
-            box->yEnd = moved;
-    }
-    return edit(changed, QT_TRANSLATE_NOOP("ChartGeometryEdits", "Adjust Annotation"));
-}
-
 std::optional<ItemEdit> changingAnnotationLabel(const Chart& chart, std::string_view id, const QString& text)
 {
     const auto* annotation = itemAs<AnnotationItem>(chart, id);

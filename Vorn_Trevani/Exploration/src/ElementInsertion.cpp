@@ -1,5 +1,6 @@
 #include "VornTrevani/Exploration/ElementInsertion.h"
 
+#include "VornTrevani/Exploration/ChartElementIds.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 
 #include <QUuid>
@@ -323,6 +324,38 @@ Chart chartAppendingItem(const Chart& chart, ChartItem item)
     Chart changed = chart;
     changed.items.push_back(std::move(item));
     changed.animation.reset();
+    return changed;
+}
+
+std::optional<AnnotationItem> annotationWithAnchorValue(const Chart& chart, std::string_view annotationId,
+    std::string_view key, double value)
+{
+    static constexpr std::string_view keys[] = {"value", "start", "end", "xStart", "xEnd", "yStart", "yEnd"};
+    const ChartItem* found = findItem(chart, annotationId);
+    const auto* annotation = found ? found->as<AnnotationItem>() : nullptr;
+    if (!annotation || !std::isfinite(value) || std::find(std::begin(keys), std::end(keys), key) == std::end(keys))
+        return std::nullopt;
+    AnnotationItem changed = *annotation;
+    const auto moved = AnnotationAnchorValue::number(value);
+    auto& shape = changed.geometry.shape;
+    if (auto* line = std::get_if<AnnotationGeometry::Line>(&shape)) {
+        if (key == "value")
+            line->value = moved;
+    } else if (auto* range = std::get_if<AnnotationGeometry::Range>(&shape)) {
+        if (key == "start")
+            range->start = moved;
+        else if (key == "end")
+            range->end = moved;
+    } else if (auto* box = std::get_if<AnnotationGeometry::Box>(&shape)) {
+        if (key == "xStart")
+            box->xStart = moved;
+        else if (key == "xEnd")
+            box->xEnd = moved;
+        else if (key == "yStart")
+            box->yStart = moved;
+        else if (key == "yEnd")
+            box->yEnd = moved;
+    }
     return changed;
 }
 

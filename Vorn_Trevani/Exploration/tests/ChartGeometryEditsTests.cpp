@@ -5,6 +5,7 @@
 
 #include "VornTrevani/Exploration/ChartElementIds.h"
 #include "VornTrevani/Exploration/ChartGeometryEdits.h"
+#include "VornTrevani/Exploration/ElementInsertion.h"
 
 #include <gtest/gtest.h>
 
@@ -212,18 +213,18 @@ TEST(ChartGeometryEdits, AxisRangesLegendSizesAndAnnotationLines)
     };
     for (const Case& c : std::vector<Case> {{"range", "start", true}, {"range", "end", true}, {"box", "yEnd", true},
              {"box", "xStart", true}, {"range", "xStart", false}, {"box", "value", false}}) {
-        const auto adjusted = adjustingAnnotationLine(chart, c.id, c.key, 7.5);
+        const auto adjusted = annotationWithAnchorValue(chart, c.id, c.key, 7.5);
         ASSERT_TRUE(adjusted) << c.id << " " << c.key;
-        EXPECT_EQ(adjusted->actionName, "Adjust Annotation");
-        EXPECT_EQ(adjusted->item != *findItem(chart, c.id), c.changes) << c.id << " " << c.key;
+        EXPECT_EQ(ChartItem(*adjusted) != *findItem(chart, c.id), c.changes) << c.id << " " << c.key;
     }
-    const auto movedEnd = adjustingAnnotationLine(chart, "range", "end", 7.5);
-    const auto& range = std::get<AnnotationGeometry::Range>(as<AnnotationItem>(movedEnd).geometry.shape);
+    const auto movedEnd = annotationWithAnchorValue(chart, "range", "end", 7.5);
+    ASSERT_TRUE(movedEnd);
+    const auto& range = std::get<AnnotationGeometry::Range>(movedEnd->geometry.shape);
     EXPECT_EQ(range.end, AnnotationAnchorValue::number(7.5));
     EXPECT_EQ(range.start, AnnotationAnchorValue::number(1));
-    EXPECT_FALSE(adjustingAnnotationLine(chart, "range", "middle", 1));
-    EXPECT_FALSE(adjustingAnnotationLine(chart, "bar", "value", 1));
-    EXPECT_FALSE(adjustingAnnotationLine(chart, "range", "start", notANumber));
+    EXPECT_FALSE(annotationWithAnchorValue(chart, "range", "middle", 1));
+    EXPECT_FALSE(annotationWithAnchorValue(chart, "bar", "value", 1));
+    EXPECT_FALSE(annotationWithAnchorValue(chart, "range", "start", notANumber));
 }
 
 TEST(ChartGeometryEdits, AnnotationDataAndAxisLabels)

@@ -2,8 +2,10 @@
 // application on a virtual X display (run under xvfb-run with
 // QT_QPA_PLATFORM=xcb): with the Structure scope's editing on, a rectangle
 // is resized by its handle, a text moved by a drag on the chart page and
-// turned by its rotation corner; each gesture is one undo step and Ctrl+Z
-// takes them back. The screens are saved to VORN_SCREENSHOTS.
+// turned by its rotation corner, the rectangle's corners rounded by their
+// handle, a legend's swatches enlarged by theirs and one line of a range
+// annotation dragged; each gesture is one undo step and Ctrl+Z takes them
+// back. The screens are saved to VORN_SCREENSHOTS.
 
 #include "ChartRoadMain.h"
 #include "PipelineTestSupport.h"
@@ -28,6 +30,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace vorn {
 namespace {
@@ -83,6 +87,14 @@ TEST_F(ExplorationEditingRoad, EditingMovesResizesAndRotatesItemsWithThePointerA
         note.zIndex = 51;
         chart.items.push_back(box);
         chart.items.push_back(note);
+        // A legend of the chart's bars, away from the other two.
+        const auto mark = std::find_if(chart.items.begin(), chart.items.end(),
+            [](const ChartItem& item) { return item.as<BarMark>() != nullptr; });
+        ASSERT_NE(mark, chart.items.end());
+        LegendItem key("road-legend", LegendSource {mark->id()});
+        key.position = ItemPosition::relative(Anchor::topLeft, 20, 220);
+        key.zIndex = 60;
+        chart.items.push_back(key);
         ASSERT_TRUE(controller->commitChartKeepingRows(chart, QStringLiteral("Add Items")));
     }
     ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
@@ -182,10 +194,92 @@ TEST_F(ExplorationEditingRoad, EditingMovesResizesAndRotatesItemsWithThePointerA
     ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
     shoot("28-text-rotated");
 
-    // --- Ctrl+Z three times: the rotation, the move and the resize go.
+    // --- The rectangle's corners rounded by the handle inside its top-left corner.
+    const QRectF roundedBounds = selectAt("road-rect", QPointF(380 + 100, 120 + 60));
+    ASSERT_FALSE(roundedBounds.isEmpty()) << "the rectangle selected again";
+    ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
+    QTest::qWait(300);
+    const QPointF cornerHandle = roundedBounds.topLeft() + QPointF(4 + 14, 4 + 14);
+    shoot("30-corner-handle");
+    drag(cornerHandle, cornerHandle + QPointF(16, 16));
+    ASSERT_TRUE(processEventsUntil([&] { return undo->undoActionName() == QStringLiteral("Change Corner Radius"); }, 10000))
+        << "the corner drag ended in one step";
+    const auto* rounded = itemOf("road-rect")->as<RectItem>();
+    EXPECT_NEAR(rounded->style.cornerRadius().topLeft, 20, 3);
+    EXPECT_EQ(rounded->style.cornerRadius().topLeft, rounded->style.cornerRadius().bottomRight);
+    ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
+    shoot("31-corners-rounded");
+
+    // --- The legend's swatches made larger by the handle at the first swatch's corner.
+    core.selectItem(QStringLiteral("road-legend"));
+    ASSERT_TRUE(processEventsUntil([&] {
+        const auto& config = core.overlay().configuration();
+        return config && config->itemId == QStringLiteral("road-legend");
+    }, 10000)) << "the page drew the legend";
+    const QRectF legendBounds = core.overlay().configuration()->bounds;
+    ASSERT_FALSE(selectAt("road-legend", legendBounds.center() + QPointF(30, 0)).isEmpty()) << "the pointer selected the legend";
+    QTest::qWait(300);
+    const QPointF swatchHandle = legendBounds.topLeft() + QPointF(8 + 12, 8 + 12);
+    drag(swatchHandle, swatchHandle + QPointF(10, 10));
+    ASSERT_TRUE(processEventsUntil([&] { return undo->undoActionName() == QStringLiteral("Resize Legend"); }, 10000))
+        << "the swatch drag ended in one step";
+    EXPECT_NEAR(itemOf("road-legend")->as<LegendItem>()->style.symbolSize, 22, 2);
+    ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
+    shoot("32-legend-swatches-larger");
+
+    // --- A range annotation over the middle of the value axis; its upper
+    // line dragged further up.
+    AnnotationAxis along = AnnotationAxis::y;
+    std::optional<std::pair<double, double>> domain;
+    for (const ChartItem& item : live().items)
+        if (const auto* axis = item.as<AxisItem>(); axis && !domain) {
+            core.selectItem(QString::fromStdString(axis->id()));
+            processEventsUntil([&] { return core.resolvedAxisDomain(QString::fromStdString(axis->id())).has_value(); }, 3000);
+            if (const auto reported = core.resolvedAxisDomain(QString::fromStdString(axis->id()))) {
+                domain = *reported;
+                along = axis->axisEdge == AxisEdge::left || axis->axisEdge == AxisEdge::right ? AnnotationAxis::y : AnnotationAxis::x;
+            }
+        }
+    ASSERT_TRUE(domain) << "the page reported the value axis's range";
+    const double span = domain->second - domain->first;
+    {
+        Chart chart = live();
+        chart.items.push_back(AnnotationItem::range("road-band", along,
+            AnnotationAnchorValue::number(domain->first + span * 0.3), AnnotationAnchorValue::number(domain->first + span * 0.6),
+            AnnotationLineStyle {}, AnnotationAreaStyle {}, std::nullopt, {}));
+        ASSERT_TRUE(controller->commitChartKeepingRows(chart, QStringLiteral("Add Band")));
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
+    QTest::qWait(500);
+    core.selectItem(QStringLiteral("road-band"));
+    ASSERT_TRUE(processEventsUntil([&] {
+        const auto& config = core.overlay().configuration();
+        return config && config->itemId == QStringLiteral("road-band");
+    }, 10000)) << "the page drew the band";
+    const QRectF band = core.overlay().configuration()->bounds;
+    // The line is taken as it stands: the selection's outline would lie on it.
+    page->selection().clearElementSelection();
+    core.deselect();
+    QTest::qWait(300);
+    // The range's end (the larger value) is its top edge on a vertical axis,
+    // its right edge on a horizontal one.
+    const QPointF endLine = along == AnnotationAxis::y ? QPointF(band.center().x(), band.top()) : QPointF(band.right(), band.center().y());
+    const QPointF further = along == AnnotationAxis::y ? QPointF(0, -30) : QPointF(30, 0);
+    shoot("33-band-selected");
+    drag(endLine, endLine + further);
+    ASSERT_TRUE(processEventsUntil([&] { return undo->undoActionName() == QStringLiteral("Adjust Annotation"); }, 10000))
+        << "the line's drag ended in one step, not " << undo->undoActionName().toStdString();
+    const auto& movedBand = std::get<AnnotationGeometry::Range>(itemOf("road-band")->as<AnnotationItem>()->geometry.shape);
+    EXPECT_GT(std::get<double>(movedBand.end.value), domain->first + span * 0.6 + span * 0.01) << "the end moved up the axis";
+    EXPECT_EQ(movedBand.start, AnnotationAnchorValue::number(domain->first + span * 0.3)) << "the other line stays";
+    ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
+    shoot("34-band-line-dragged");
+
+    // --- Ctrl+Z seven times: the band's line, the band, the legend, the
+    // corners, the rotation, the move and the resize go.
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 7; ++i) {
         page->chartContainer()->setFocus();
         press(window, Qt::Key_Z, Qt::ControlModifier);
         ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
@@ -194,6 +288,9 @@ TEST_F(ExplorationEditingRoad, EditingMovesResizesAndRotatesItemsWithThePointerA
     EXPECT_EQ(itemOf("road-text")->as<TextItem>()->rotation, 0);
     EXPECT_EQ(itemOf("road-text")->fields().position, ItemPosition::relative(Anchor::topLeft, 120, 60));
     EXPECT_EQ(itemOf("road-rect")->fields().size, ItemSize::fixed(140, 80));
+    EXPECT_EQ(itemOf("road-rect")->as<RectItem>()->style.cornerRadius(), CornerRadii::uniform(4));
+    EXPECT_EQ(itemOf("road-legend")->as<LegendItem>()->style.symbolSize, LegendStyle {}.symbolSize);
+    EXPECT_EQ(itemOf("road-band"), nullptr);
     QTest::qWait(1500);
     shoot("29-edits-undone");
 }

@@ -1,5 +1,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 
+#include "ChartPreviewQueue.h"
+
 #include "VornTrevani/Assets/DocumentAssetStore.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
@@ -7,6 +9,7 @@
 #include "VornTrevani/Exploration/AxisSwap.h"
 #include "VornTrevani/Exploration/CategoryScroll.h"
 #include "VornTrevani/Exploration/ChartElementIds.h"
+#include "VornTrevani/Exploration/ElementInsertion.h"
 #include "VornTrevani/Exploration/ChartItemClipboard.h"
 #include "VornTrevani/Exploration/ChartQueryFlow.h"
 #include "VornTrevani/Exploration/ColumnReplacement.h"
@@ -116,6 +119,7 @@ ExplorationContentController::ExplorationContentController(Document& document, s
     , m_chartView(&chartView)
 {
     m_commit = new ExplorationChartCommit(*m_exploration, ObservableUndoManager::forScope(m_exploration.get()), this);
+    m_previews = new ChartPreviewQueue(chartView, [this](const Chart& chart) { return chartForView(chart); }, this);
     m_loader = new ChartDataLoader(nullptr, this);
 
     auto facts = [this] {
@@ -729,6 +733,8 @@ void ExplorationContentController::dataDidLoad(const ChartData& data, const Char
 
 void ExplorationContentController::chartPushed(const Chart& chart)
 {
+    // A preview still waiting would be drawn over what was just committed.
+    m_previews->drop();
     m_scrollAccumulator = 0;
     m_committedFilter = m_exploration->filterState();
     emit shelvesChanged();
@@ -981,6 +987,7 @@ bool ExplorationContentController::commitItemChange(const ChartItem& item, const
     Chart changed = *live;
     const auto found = std::find_if(changed.items.begin(), changed.items.end(),
         [&item](const ChartItem& candidate) { return candidate.id() == item.id(); });
+    m_previews->drop();
     if (found == changed.items.end() || *found == item)
         return false;
     *found = item;
@@ -998,12 +1005,10 @@ void ExplorationContentController::applyItemLive(const ChartItem& item)
     const auto& live = m_commit->liveChart();
     if (!live)
         return;
-    Chart preview = *live;
-    ChartItem* found = findItem(preview, item.id());
-    if (!found)
+    if (!findItem(*live, item.id()))
         return;
-    *found = item;
-    showChartAtOnce(preview);
+    // The item alone, not the chart: a drag previews one per pointer step.
+    m_previews->pushPatches({PropertyPatch(item.id(), "item", item)});
 }
 
 void ExplorationContentController::commitAnnotation(const AnnotationItem& annotation, const Chart& chart,
@@ -1025,8 +1030,8 @@ void ExplorationContentController::commitOrPreview(const std::optional<ItemEdit>
         return;
     if (committed)
         commitItemChange(edit->item, edit->patch, edit->actionName);
-    else if (edit->patch && m_chartView)
-        m_chartView->applyPatches({*edit->patch});
+    else if (edit->patch)
+        m_previews->pushPatches({*edit->patch});
     else
         applyItemLive(edit->item);
 }
@@ -1098,8 +1103,14 @@ void ExplorationContentController::resizeLegend(const std::string& id, std::opti
 void ExplorationContentController::adjustAnnotation(const std::string& id, const std::string& lineKey, double value,
     bool committed)
 {
-    if (const auto& live = m_commit->liveChart())
-        commitOrPreview(adjustingAnnotationLine(*live, id, lineKey, value), committed);
+    const auto& live = m_commit->liveChart();
+    const auto annotation = live ? annotationWithAnchorValue(*live, id, lineKey, value) : std::nullopt;
+    if (!annotation)
+        return;
+    if (committed)
+        commitItemChange(*annotation, std::nullopt, tr("Adjust Annotation"));
+    else
+        applyItemLive(*annotation);
 }
 
 void ExplorationContentController::changeAnnotationLabel(const QString& text, const std::string& annotationId)
@@ -1171,16 +1182,16 @@ void ExplorationContentController::resizePlotArea(bool committed, const EdgeInse
         return;
     if (!leavesPlotArea(insets, m_chartView ? m_chartView->size() : QSizeF())) {
         // The page drew what it was dragging: it shows the stored margins again.
-        showChartAtOnce(*live);
+        m_previews->pushPatches({PropertyPatch(std::string(PropertyPatch::backgroundItemId), "margin", live->margin)});
+        return;
+    }
+    if (!committed) {
+        m_previews->pushPatches({PropertyPatch(std::string(PropertyPatch::backgroundItemId), "margin", insets)});
         return;
     }
     Chart changed = *live;
     changed.margin = insets;
     changed.animation.reset();
-    if (!committed) {
-        showChartAtOnce(changed);
-        return;
-    }
     if (m_chartView)
         m_chartView->setMargin(insets);
     commitChartKeepingRows(changed, tr("Resize Plot Area"));

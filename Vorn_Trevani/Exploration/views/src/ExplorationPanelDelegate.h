@@ -3,20 +3,17 @@
 // controller, live previews on its chart view and the commits of the
 // panels' edits as undo steps.
 //
-// Previews are coalesced: the newest chart wins and a later patch of the
-// same property replaces the earlier one, both within one turn of the event
-// loop and while the page has not yet drawn the preview sent before (so a
-// drag over a slow chart keeps at most one preview waiting, not one per
-// step); a page that reports no draw within a second no longer holds them.
-// A commit drops what is still pending, so no stale preview is drawn over a
-// committed chart.
+// Previews go through the controller's preview queue, which the direct
+// edits on the chart page share: the newest preview waits for the page's
+// draw of the one before it. A commit drops what is still waiting, so no
+// stale preview is drawn over a committed chart; an item's commit keeps
+// its patch, so the page is not mounted again for a value it already shows.
 //
 // Main thread only. The controller and the chart view core are held weakly.
 
 #include "VornTrevani/ChartPanelsViews/InspectorPanel.h"
 
 #include <QPointer>
-#include <QTimer>
 
 #include <functional>
 
@@ -60,20 +57,10 @@ public:
     [[nodiscard]] std::optional<chart::DataKind> columnKind(const QString& column) const override;
 
 private:
-    void schedule();
-    void flush();
-    void previewDrawn();
-
     QPointer<ExplorationContentController> m_controller;
     QPointer<charts::ChartViewCore> m_chartView;
     std::function<void(const QString&)> m_revealColumn;
     std::function<void()> m_refreshInspector;
-    std::optional<chart::Chart> m_pendingChart;
-    std::vector<chart::PropertyPatch> m_pendingPatches;
-    bool m_scheduled = false;
-    // A preview was sent and the page has not reported its draw.
-    bool m_awaitingDraw = false;
-    QTimer* m_drawWatch = nullptr;
 };
 
 } // namespace vorn

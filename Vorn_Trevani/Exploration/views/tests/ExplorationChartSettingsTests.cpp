@@ -4,6 +4,7 @@
 // the inspector's margins, reset, background and theme are one step each;
 // and the inspector host shows the text, image and background panels.
 
+#include "../src/ChartPreviewQueue.h"
 #include "ChartOnlyPage.h"
 #include "ChartStructureFixtures.h"
 #include "PipelineTestSupport.h"
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace vorn {
@@ -61,6 +63,15 @@ struct SettingsTab {
         core.setSize(QSizeF(600, 400));
     }
     const Chart& live() const { return *controller->chartCommit().liveChart(); }
+    // The chart's margins as the preview waiting for the page holds them.
+    [[nodiscard]] Json previewedMargin() const
+    {
+        const auto& patches = controller->previews().pendingPatches();
+        const auto found = std::find_if(patches.rbegin(), patches.rend(), [](const PropertyPatch& patch) {
+            return patch.itemId() == PropertyPatch::backgroundItemId && patch.property() == "margin";
+        });
+        return found == patches.rend() ? Json() : found->value();
+    }
     ObservableUndoManager& undo() const { return *ObservableUndoManager::forScope(exploration.get()); }
 };
 
@@ -71,8 +82,8 @@ TEST(ExplorationPlotArea, ADragPreviewsAndItsCommitIsOneStep)
     const EdgeInsets viewBefore = tab.core.margin();
     for (int step = 1; step <= 10; ++step) {
         tab.controller->resizePlotArea(false, EdgeInsets {10, 20, 30, 40.0 + step});
-        ASSERT_TRUE(tab.core.pendingSpec());
-        EXPECT_EQ(tab.core.pendingSpec()->margin.left, 40.0 + step) << "the preview is drawn";
+        EXPECT_EQ(tab.previewedMargin(), encodeValue(EdgeInsets {10, 20, 30, 40.0 + step})) << "the newest preview waits";
+        EXPECT_FALSE(tab.core.pendingSpec()) << "the margins alone, not a whole chart";
     }
     EXPECT_EQ(tab.live().margin, before) << "previews store nothing";
     EXPECT_EQ(tab.core.margin(), viewBefore) << "nor the chart view's margin";
@@ -95,8 +106,7 @@ TEST(ExplorationPlotArea, MarginsFromThePageMustBeNumbersThatLeaveAPlot)
         {10, 300, 30, 300}, {200, 0, 200, 0}};
     for (const EdgeInsets& insets : refused) {
         tab.controller->resizePlotArea(false, insets);
-        ASSERT_TRUE(tab.core.pendingSpec());
-        EXPECT_EQ(tab.core.pendingSpec()->margin, tab.live().margin) << "a refused drag shows the stored margins";
+        EXPECT_EQ(tab.previewedMargin(), encodeValue(tab.live().margin)) << "a refused drag shows the stored margins";
         tab.controller->resizePlotArea(true, insets);
         EXPECT_FALSE(tab.controller->setPlotMargins(insets));
     }

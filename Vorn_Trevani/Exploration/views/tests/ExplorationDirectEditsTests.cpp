@@ -4,6 +4,7 @@
 // events reach the edits only while the tab shows, and the inspector is
 // refreshed exactly when the committed edit concerns the selection.
 
+#include "../src/ChartPreviewQueue.h"
 #include "ChartStructureFixtures.h"
 #include "PipelineTestSupport.h"
 
@@ -17,6 +18,8 @@
 
 #include "VornCharts/ChartViewCore.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -85,6 +88,8 @@ struct EditingTab {
 
     void settle()
     {
+        // The page drew what it was sent: a preview waiting for it goes.
+        core.receiveScriptMessage(QStringLiteral("renderCompleted"), QStringLiteral("null"));
         processEventsUntil([&] { return !core.isDispatchInFlight() && !core.pendingSpec(); }, 2000);
         scripts.clear();
     }
@@ -92,6 +97,13 @@ struct EditingTab {
     {
         selection->selectElement(id, "item");
         refreshes = 0;
+    }
+    void processFor(int milliseconds)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < milliseconds)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     [[nodiscard]] int calls(const char* function) const
     {
@@ -117,14 +129,16 @@ TEST(ExplorationDirectEdits, ARotationDragPreviewsByPatchAndCommitsOneStepWithou
     const Chart before = tab.live();
     for (double angle : {10.0, 40.0, 90.0, 200.0, 300.0})
         emit tab.core.didRotateItem("text", angle, false);
-    EXPECT_EQ(tab.calls("update("), 5);
+    tab.processFor(50);
+    ASSERT_EQ(tab.calls("update("), 1) << "the previews of one turn reach the page as one patch";
+    EXPECT_TRUE(tab.scripts.last().contains(QLatin1String("300"))) << "the newest";
     EXPECT_EQ(tab.live(), before) << "previews leave the live chart";
     EXPECT_FALSE(tab.undo().canUndo());
 
     emit tab.core.didRotateItem("text", 370, true);
     EXPECT_EQ(tab.item<TextItem>("text").rotation, 370);
     EXPECT_EQ(tab.undo().undoActionName(), "Rotate Text");
-    EXPECT_EQ(tab.calls("update("), 6) << "the commit confirms by its patch";
+    EXPECT_EQ(tab.calls("update("), 2) << "the commit confirms by its patch";
     EXPECT_FALSE(tab.core.pendingSpec()) << "no new mount";
     EXPECT_EQ(*tab.core.lastBuiltSpec(), tab.controller->chartForView(tab.live())) << "noted as applied";
     EXPECT_NE(tab.exploration->chartSpecJSON()->find("370"), std::string::npos) << "stored";
@@ -151,6 +165,7 @@ TEST(ExplorationDirectEdits, MovesResizesAndLegendSizesAreOneStepEachAndRefreshT
     // (margins 30 left, 20 top), previewed and confirmed by the frame patch.
     tab.settle();
     emit tab.core.didResizeItem("box-rect", QRectF(80, 60, 50, 40), false);
+    tab.processFor(50);
     EXPECT_EQ(tab.calls("update("), 1);
     EXPECT_TRUE(tab.calls("\\\"frame\\\"") + tab.calls("\"frame\"") >= 1);
     emit tab.core.didResizeItem("box-rect", QRectF(80, 60, 50, 40), true);
@@ -311,4 +326,79 @@ TEST(ExplorationDirectEdits, APlotMarginDragPreviewsAndCommitsOneStep)
     tab.undo().undo();
     EXPECT_EQ(tab.live(), before);
     EXPECT_FALSE(tab.undo().canUndo());
+}
+
+// The gestures without a patch of their own (a move, corners, legend sizes,
+// an axis's range, an annotation's line, the plot's margins) preview by the
+// item alone, or the margins alone, never a whole chart: each preview waits
+// for the page's report that it drew the one before, the newest wins, and
+// the commit drops what still waits.
+TEST(ExplorationDirectEdits, PreviewsWithoutTheirOwnPatchGoAsPatchesThatWaitForThePagesDraw)
+{
+    EditingTab tab;
+    struct Case {
+        const char* name;
+        std::function<void(double step)> preview;
+        const char* property;
+    };
+    const std::vector<Case> cases {
+        {"move", [&](double v) { emit tab.core.didMoveItem("text", ItemPosition::relative(Anchor::center, v, 5), false); },
+            "item"},
+        {"corners", [&](double v) { emit tab.core.didChangeCornerRadius("box-rect", v, v, v, v, false); }, "item"},
+        {"legend", [&](double v) { emit tab.core.didChangeLegendMetric("legend", 10 + v, std::nullopt, std::nullopt, false); },
+            "item"},
+        {"axis range", [&](double v) { emit tab.core.didChangeAxisDomain("y-axis", v, 100 + v, false); }, "item"},
+        {"margins", [&](double v) { emit tab.core.didChangePlotMargin(EdgeInsets {10, 10, 30, 40 + v}, false); },
+            "margin"},
+    };
+    for (const Case& c : cases) {
+        tab.settle();
+        const Chart before = tab.live();
+        c.preview(1);
+        tab.processFor(30);
+        ASSERT_EQ(tab.calls("update("), 1) << c.name;
+        const QString property = QString::fromLatin1(c.property);
+        const QString& sent = tab.scripts.last();
+        EXPECT_TRUE(sent.contains(QStringLiteral("\\\"%1\\\"").arg(property)) || sent.contains(QStringLiteral("\"%1\"").arg(property)))
+            << c.name << ": " << sent.toStdString();
+        c.preview(2);
+        c.preview(3);
+        tab.processFor(30);
+        EXPECT_EQ(tab.calls("update("), 1) << c.name << ": the page has not drawn the first";
+        tab.core.receiveScriptMessage(QStringLiteral("renderCompleted"), QStringLiteral("null"));
+        tab.processFor(30);
+        EXPECT_EQ(tab.calls("update("), 2) << c.name << ": then only the newest";
+        EXPECT_EQ(tab.calls(".mount"), 0) << c.name << ": never a whole chart";
+        c.preview(4);
+        tab.controller->previews().drop(); // as a commit does
+        tab.core.receiveScriptMessage(QStringLiteral("renderCompleted"), QStringLiteral("null"));
+        tab.processFor(30);
+        EXPECT_EQ(tab.calls("update("), 2) << c.name << ": a dropped preview is not drawn";
+        EXPECT_EQ(tab.live(), before) << c.name;
+        EXPECT_FALSE(tab.undo().canUndo()) << c.name;
+    }
+}
+
+// One line of an annotation dragged: previews change nothing, the end is
+// one "Adjust Annotation" step; a key the annotation cannot have is none.
+TEST(ExplorationDirectEdits, AnAnnotationLineDragPreviewsThenCommitsOneStep)
+{
+    EditingTab tab;
+    Chart chart = tab.live();
+    chart.items.push_back(test::rangeAnnotation("band"));
+    ASSERT_TRUE(tab.controller->commitChartKeepingRows(chart, QStringLiteral("Add")));
+    tab.settle();
+    const Chart before = tab.live();
+    for (double v : {3.2, 3.4})
+        emit tab.core.didChangeAnnotationLine("band", "end", v, false);
+    EXPECT_EQ(tab.live(), before);
+    emit tab.core.didChangeAnnotationLine("band", "end", 3.5, true);
+    const auto& range = std::get<AnnotationGeometry::Range>(tab.item<AnnotationItem>("band").geometry.shape);
+    EXPECT_EQ(range.end, AnnotationAnchorValue::number(3.5));
+    EXPECT_EQ(range.start, AnnotationAnchorValue::number(1));
+    EXPECT_EQ(tab.undo().undoActionName(), "Adjust Annotation");
+    emit tab.core.didChangeAnnotationLine("band", "middle", 9, true);
+    EXPECT_EQ(tab.undo().undoActionName(), "Adjust Annotation");
+    tab.undo().undo();
+    EXPECT_EQ(tab.live(), before);
 }

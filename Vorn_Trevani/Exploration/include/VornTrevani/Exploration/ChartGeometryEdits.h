@@ -92,12 +92,6 @@ struct ItemEdit {
 // thickness at least 4.
 [[nodiscard]] std::optional<ItemEdit> resizingLegend(const chart::Chart& chart, std::string_view id,
     std::optional<double> symbolSize, std::optional<double> gradientLength, std::optional<double> gradientThickness);
-// One line of an annotation moved to the value ("Adjust Annotation"): key
-// "value" of a line, "start" or "end" of a range, "xStart", "xEnd",
-// "yStart" or "yEnd" of a box; a known key of another kind of annotation
-// answers it unchanged, any other key none.
-[[nodiscard]] std::optional<ItemEdit> adjustingAnnotationLine(const chart::Chart& chart, std::string_view id,
-    std::string_view key, double value);
 
 // An annotation's label text, none when empty ("Change Annotation Label").
 [[nodiscard]] std::optional<ItemEdit> changingAnnotationLabel(const chart::Chart& chart, std::string_view id,

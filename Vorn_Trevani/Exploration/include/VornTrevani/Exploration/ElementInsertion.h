@@ -119,4 +119,13 @@ using ColumnExtent = std::function<std::optional<std::pair<double, double>>(cons
 // The chart with the item appended and no animation.
 [[nodiscard]] chart::Chart chartAppendingItem(const chart::Chart& chart, chart::ChartItem item);
 
+// A copy of the chart's annotation with one of its lines moved to the value
+// (a drag of that line on the chart page): key "value" of a line, "start"
+// or "end" of a range, "xStart", "xEnd", "yStart" or "yEnd" of a box, the
+// rest of the geometry kept. A known key that another kind of annotation
+// has answers the copy unchanged; none for any other key, an id that names
+// no annotation, or a value that is not finite (it comes from the page).
+[[nodiscard]] std::optional<chart::AnnotationItem> annotationWithAnchorValue(const chart::Chart& chart,
+    std::string_view annotationId, std::string_view key, double value);
+
 } // namespace vorn

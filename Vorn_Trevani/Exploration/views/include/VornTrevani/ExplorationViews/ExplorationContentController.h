@@ -58,6 +58,7 @@ struct CachedSelection;
 namespace vorn {
 
 using charts::ChartViewCore;
+class ChartPreviewQueue;
 class DataFrame;
 class Document;
 class ExplorationInteractionGutterView;
@@ -214,8 +215,9 @@ public:
     // is pushed, with the animation.
     bool commitItemChange(const chart::ChartItem& item, const std::optional<chart::PropertyPatch>& patch,
         const QString& actionName, std::optional<chart::ChartAnimation> animation = std::nullopt);
-    // A preview: the page shows the live chart with the item replaced;
-    // nothing is recorded or stored.
+    // A preview: the page shows the live chart with the item replaced (the
+    // item alone is sent, through the preview queue); nothing is recorded or
+    // stored.
     void applyItemLive(const chart::ChartItem& item);
     // The annotation replaces the one with its id in `chart`, committed as
     // one undo step under the name; nothing when the chart has no such id.
@@ -276,6 +278,9 @@ public:
     // The chart as the chart view shows it now: with its interactions in
     // data mode, without them while editing.
     [[nodiscard]] chart::Chart chartForView(const chart::Chart& chart) const;
+    // Where every live preview of this chart waits for the page's draw of
+    // the one before (the inspector panels' and the gestures' alike).
+    [[nodiscard]] ChartPreviewQueue& previews() const noexcept { return *m_previews; }
     // Where the readouts go; not owned.
     void setInteractionGutter(ExplorationInteractionGutterView* gutter);
     // The axes fixed to the target's domains, one undo step ("Zoom",
@@ -441,6 +446,7 @@ private:
     QPointer<ChartViewCore> m_chartView;
     ExplorationChartType m_chartType = ExplorationChartType::automatic;
     ExplorationChartCommit* m_commit = nullptr;
+    ChartPreviewQueue* m_previews = nullptr;
     ChartDataLoader* m_loader = nullptr;
     ShelfLayoutResolver* m_resolver = nullptr;
     bool m_didHydrate = false;

@@ -1,0 +1,155 @@
+// Editing gestures on the page, in jsdom: each drag posts its editing event
+// with committed false on every step and true on release, exactly in the
+// records the application decodes; moved items and labels follow the
+// pointer on the page before any preview comes back.
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import { JSDOM } from 'jsdom';
+import { setSink } from '../src/bridge.js';
+import { createChartPage } from '../src/page.js';
+
+const bars = { type: 'bar', id: 'bars', zIndex: 0, visible: true, x: { type: 'field', field: 'k' }, y: { type: 'field', field: 'v' },
+  label: { text: { type: 'field', field: 'v' }, placement: { anchor: 'top', inside: false, offsetX: 0, offsetY: 0 } } };
+const axis = { type: 'axis', id: 'left', zIndex: 1, visible: true, axisEdge: 'left', label: 'Sales', style: { titleOffsetX: 2, titleOffsetY: 0 } };
+const rect = { type: 'rect', id: 'box', zIndex: 50, visible: true, position: { type: 'absolute', x: 300, y: 100 }, size: { type: 'fixed', width: 120, height: 80 },
+  style: { cornerRadius: { topLeft: 4, topRight: 4, bottomRight: 4, bottomLeft: 4 } } };
+const note = { type: 'text', id: 'note', zIndex: 51, visible: true, position: { type: 'relative', anchor: 'topLeft', offsetX: 20, offsetY: 30 }, text: 'Hi', font: { size: 20 } };
+const legend = { type: 'legend', id: 'key', zIndex: 52, visible: true, position: { type: 'relative', anchor: 'topRight', offsetX: -16, offsetY: 16 },
+  source: { markId: 'bars' }, style: { symbolSize: 12 } };
+const range = { type: 'annotation', id: 'band', zIndex: 90, visible: true, kind: 'range', axis: 'y', start: 1, end: 3, label: 'Target' };
+
+function mounted(items) {
+  const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>');
+  const messages = [];
+  setSink((name, text) => messages.push([name, JSON.parse(text)]));
+  const page = createChartPage(dom.window.document, { themes: {}, requestBytes: () => {} });
+  const spec = { version: 2, coordinateSystem: 'cartesian', margin: { top: 10, right: 10, bottom: 30, left: 60 }, background: null,
+    data: { columns: [{ name: 'k', kind: 'categorical', values: ['a', 'b'] }, { name: 'v', kind: 'numeric', values: [2, 4] }] },
+    items, interactions: [], animation: null };
+  assert.equal(page.api.mount(JSON.stringify(spec)), 'ok');
+  page.api.setEditingMode(true);
+  const events = (type) => messages.filter(([name, e]) => name === 'editingEvent' && e.type === type).map(([, e]) => e);
+  // Press, three steps to `to`, release there.
+  const drag = (from, to) => {
+    page.onPointer('down', from.x, from.y);
+    for (const t of [1 / 3, 2 / 3, 1]) page.onPointer('move', from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+    page.onPointer('up', to.x, to.y);
+  };
+  return { page, doc: dom.window.document, events, drag, messages };
+}
+
+const entry = (page, id) => page.state.scene.items.get(id);
+
+test('every gesture posts previews then one committed record', () => {
+  const { page } = mounted([bars, axis, rect, legend, range]);
+  const plot = page.state.scene.plot;
+  const y = page.state.scene.y.scale;
+  const cases = [
+    { name: 'corner radius', select: 'box', from: () => ({ x: 300 + 18, y: 100 + 18 }), by: { x: 10, y: 12 }, type: 'cornerRadiusChanged',
+      expect: { itemId: 'box', topLeft: 14, topRight: 14, bottomRight: 14, bottomLeft: 14 } },
+    { name: 'legend symbol', select: 'key', from: () => { const s = entry(page, 'key').symbolBox; return { x: s.x + s.width, y: s.y + s.height }; }, by: { x: 9, y: 3 },
+      type: 'legendMetricChanged', expect: { itemId: 'key', symbolSize: 21 } },
+    { name: 'annotation line', select: 'band', from: () => ({ x: plot.x + 50, y: y(3) }), to: () => ({ x: plot.x + 50, y: y(3.5) }), type: 'annotationLineChanged',
+      expect: { annotationId: 'band', lineKey: 'end', value: 3.5 } },
+    { name: 'annotation label', select: 'band', from: () => { const b = entry(page, 'band').labelBox; return { x: b.x + 2, y: b.y + 4 }; }, by: { x: 15, y: -5 },
+      type: 'annotationLabelMoved', expect: { labelId: 'band::label', offsetX: 15, offsetY: -5 } },
+    { name: 'axis title', select: 'left', from: () => { const b = entry(page, 'left').labelBox; return { x: b.x + b.width / 2, y: b.y + b.height / 2 }; }, by: { x: -8, y: 20 },
+      type: 'axisLabelMoved', expect: { axisId: 'left', offsetX: -6, offsetY: 20 } },
+    { name: 'data labels', select: 'bars', from: () => { const n = page.state.scene.markLabels[0].node; return { x: Number(n.getAttribute('x')), y: Number(n.getAttribute('y')) - 4 }; },
+      by: { x: 0, y: -9 }, type: 'markLabelPlacementChanged', expect: { itemId: 'bars', anchor: 'top', inside: false, offsetX: 0, offsetY: -9 } },
+  ];
+  for (const c of cases) {
+    const { page: p, events, drag } = mounted([bars, axis, rect, legend, range]);
+    p.api.selectItem(c.select);
+    const from = c.from.call(null);
+    const to = c.to ? c.to() : { x: from.x + c.by.x, y: from.y + c.by.y };
+    drag(from, to);
+    const posted = events(c.type);
+    assert.deepEqual(posted.map((e) => e.committed), [false, false, false, true], `${c.name}: previews, then the commit`);
+    const last = posted.at(-1);
+    for (const [key, value] of Object.entries(c.expect)) {
+      if (typeof value === 'number') assert.ok(Math.abs(last[key] - value) < 1e-6, `${c.name}: ${key} ${last[key]} ≈ ${value}`);
+      else assert.equal(last[key], value, `${c.name}: ${key}`);
+    }
+  }
+});
+
+test('an axis dragged along itself slides its range; the value under the press stays under it', () => {
+  const { page, events, drag } = mounted([bars, axis]);
+  page.api.selectItem('left');
+  const [min, max] = entry(page, 'left').domain;
+  const y = page.state.scene.y.scale;
+  const box = entry(page, 'left').box;
+  const x = box.x + 40;
+  drag({ x, y: y(2) }, { x, y: y(3) });
+  const [last] = events('axisDomainChanged').filter((e) => e.committed);
+  assert.ok(Math.abs(last.min - (min - 1)) < 1e-6 && Math.abs(last.max - (max - 1)) < 1e-6, `${last.min}…${last.max}`);
+  assert.ok(last.min < last.max);
+});
+
+test('a moved item follows the pointer on the page, relative or placed in chart coordinates', () => {
+  for (const { item, expect } of [
+    { item: note, expect: { anchor: 'topLeft', offsetX: 20 + 30, offsetY: 30 + 20 } },
+    // Placed in the chart's coordinates: its new place against the plot's top-left corner.
+    { item: rect, expect: { anchor: 'topLeft', offsetX: 300 + 30 - 60, offsetY: 100 + 20 - 10 } },
+  ]) {
+    const { page, doc, events } = mounted([bars, item]);
+    const box = entry(page, item.id).box;
+    const from = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    page.onPointer('down', from.x, from.y);
+    page.onPointer('move', from.x + 30, from.y + 20);
+    const group = doc.querySelector(`svg.layer > g[data-item="${item.id}"]`);
+    assert.equal(group.getAttribute('transform'), 'translate(30,20)', `${item.id} is drawn where the pointer took it`);
+    page.onPointer('up', from.x + 30, from.y + 20);
+    const moved = events('itemMoved');
+    assert.deepEqual(moved.map((e) => e.committed), [false, true]);
+    assert.deepEqual({ ...moved[1], committed: undefined, type: undefined, itemId: undefined }, { ...expect, committed: undefined, type: undefined, itemId: undefined });
+  }
+});
+
+test('a preview drawn during a move leaves the item under the pointer, not twice as far', () => {
+  const { page, doc } = mounted([bars, note]);
+  const box = entry(page, 'note').box;
+  page.onPointer('down', box.x + 5, box.y + 5);
+  page.onPointer('move', box.x + 45, box.y + 5);
+  // The application's preview of the move arrives: the item is drawn 40 further.
+  page.api.update(JSON.stringify([{ itemId: 'note', property: 'item', value: { ...note, position: { ...note.position, offsetX: 60 } } }]));
+  assert.equal(doc.querySelector('svg.layer > g[data-item="note"]').getAttribute('transform'), 'translate(0,0)');
+  page.onPointer('move', box.x + 55, box.y + 5);
+  assert.equal(doc.querySelector('svg.layer > g[data-item="note"]').getAttribute('transform'), 'translate(10,0)');
+});
+
+test('a line of an annotation is taken without selecting it first, and selects it', () => {
+  const { page, events, drag } = mounted([bars, range]);
+  const y = page.state.scene.y.scale;
+  const x = page.state.scene.plot.x + 80;
+  drag({ x, y: y(1) }, { x, y: y(0.5) });
+  const posted = events('annotationLineChanged');
+  assert.deepEqual(posted.map((e) => [e.lineKey, e.committed]), [['start', false], ['start', false], ['start', false], ['start', true]]);
+  assert.ok(Math.abs(posted.at(-1).value - 0.5) < 1e-6);
+  assert.equal(page.state.selectedId, 'band');
+});
+
+test('a dragged label follows the pointer; a press let go in place posts nothing', () => {
+  const { page, events } = mounted([bars, range]);
+  page.api.selectItem('band');
+  const b = entry(page, 'band').labelBox;
+  page.onPointer('down', b.x + 2, b.y + 4);
+  page.onPointer('move', b.x + 22, b.y + 4);
+  assert.equal(entry(page, 'band').labelNode.getAttribute('transform'), 'translate(20,0)');
+  page.onPointer('up', b.x + 22, b.y + 4);
+  page.onPointer('down', b.x + 2, b.y + 4);
+  page.onPointer('up', b.x + 2, b.y + 4);
+  assert.equal(events('annotationLabelMoved').length, 2);
+});
+
+test('the selected item shows its handles while editing, none after', () => {
+  const { page, doc } = mounted([bars, rect, legend]);
+  page.api.selectItem('box');
+  assert.equal(doc.querySelectorAll('.editing-handle.cornerRadius').length, 1);
+  page.api.selectItem('key');
+  assert.equal(doc.querySelectorAll('.editing-handle.legendSymbol').length, 1);
+  assert.equal(doc.querySelectorAll('.editing-handle.cornerRadius').length, 0);
+  page.api.setEditingMode(false);
+  assert.equal(doc.querySelectorAll('.editing-handle').length, 0);
+});
