@@ -133,6 +133,9 @@ int main(int argc, char** argv)
         if (!scene.scene().runUntil([&] { return scene.controller().notice().has_value(); }, 300000))
             throw std::runtime_error("region alone on X was neither paused nor drawn");
         (void)scene.bind(ExplorationShelfKey::left, "price");
+        // A chart the user made is one of the document's items; a query is
+        // applied only to such a chart.
+        scene.scene().document->itemsManager()->addItem({scene.exploration()}, false);
         QueryPane pane(scene);
         int runs = 0;
 

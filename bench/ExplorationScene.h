@@ -98,10 +98,19 @@ public:
         const int before = m_renders;
         const auto start = Clock::now();
         act();
+        double nextReport = 5000;
         const double stall = longestStallMs([&] {
+            const bool drawn = m_renders > before;
+            const bool dispatching = m_page->chartView()->core().isDispatchInFlight();
+            const bool holds = !also || also();
+            if (millisecondsSince(start) > nextReport) {
+                nextReport += 5000;
+                std::fprintf(stderr, "waiting %.0f ms: drawn %d, dispatching %d, condition %d, chart view visible %d\n",
+                    millisecondsSince(start), int(drawn), int(dispatching), int(holds), int(m_page->chartView()->isVisible()));
+            }
             if (millisecondsSince(start) > 300000)
                 throw std::runtime_error("the chart was not drawn");
-            return !(m_renders > before && !m_page->chartView()->core().isDispatchInFlight() && (!also || also()));
+            return !(drawn && !dispatching && holds);
         });
         return {millisecondsSince(start), stall};
     }
