@@ -629,6 +629,9 @@ bool ExplorationPage::handleChartKey(const QKeyEvent& event)
     // T switches the text tool on; Escape ends it before anything else.
     if (event.modifiers() == Qt::NoModifier && event.key() == Qt::Key_T)
         return m_controller->activateTextTool();
+    // B, L and R place an annotation (ending the text tool first).
+    if (const auto kind = chartAnnotationKeyKind(event.key(), event.modifiers()))
+        return m_controller->startAnnotationPlacement(*kind);
     if (event.modifiers() == Qt::NoModifier && event.key() == Qt::Key_Escape && m_controller->isTextToolActive()) {
         m_controller->deactivateTextTool();
         return true;
