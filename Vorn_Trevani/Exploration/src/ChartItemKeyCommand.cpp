@@ -25,4 +25,16 @@ std::optional<ChartItemKeyCommand> chartItemKeyCommand(int key, Qt::KeyboardModi
     }
 }
 
+std::optional<ExplorationElementKind> chartAnnotationKeyKind(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return std::nullopt;
+    switch (key) {
+    case Qt::Key_B: return ExplorationElementKind::annotationBox;
+    case Qt::Key_L: return ExplorationElementKind::annotationLine;
+    case Qt::Key_R: return ExplorationElementKind::annotationRange;
+    default: return std::nullopt;
+    }
+}
+
 } // namespace vorn

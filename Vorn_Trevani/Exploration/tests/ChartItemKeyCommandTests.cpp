@@ -1,4 +1,5 @@
-// The keys that nudge, delete and duplicate the chart's selected item.
+// The keys that nudge, delete and duplicate the chart's selected item, and
+// those that start placing an annotation.
 
 #include "VornTrevani/Exploration/ChartItemKeyCommand.h"
 
@@ -30,4 +31,25 @@ TEST(ChartItemKeyCommand, ArrowsNudgeDeleteKeysDeleteCtrlDDuplicates)
     };
     for (const Case& c : cases)
         EXPECT_EQ(chartItemKeyCommand(c.key, c.modifiers), c.command) << c.key << " " << int(c.modifiers);
+}
+
+TEST(ChartItemKeyCommand, BLAndRStartAnAnnotationOnlyWithoutAChord)
+{
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::optional<ExplorationElementKind> kind;
+    };
+    const Case cases[] = {
+        {Qt::Key_B, Qt::NoModifier, ExplorationElementKind::annotationBox},
+        {Qt::Key_L, Qt::NoModifier, ExplorationElementKind::annotationLine},
+        {Qt::Key_R, Qt::ShiftModifier, ExplorationElementKind::annotationRange},
+        {Qt::Key_B, Qt::ControlModifier, std::nullopt}, // the window's own shortcuts
+        {Qt::Key_L, Qt::AltModifier, std::nullopt},
+        {Qt::Key_R, Qt::MetaModifier, std::nullopt},
+        {Qt::Key_P, Qt::NoModifier, std::nullopt},
+        {Qt::Key_T, Qt::NoModifier, std::nullopt}, // the text tool, not an annotation
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chartAnnotationKeyKind(c.key, c.modifiers), c.kind) << c.key << " " << int(c.modifiers);
 }

@@ -3,7 +3,7 @@
 // Chart draws SUM(price) by region, the Structure scope shows the toolbar's
 // element group; T then a click on the chart types a text in place; Add
 // Legend explains the bars' colours; the annotation menu's Range is drawn
-// by a drag on the chart; a picture on the clipboard is pasted with Ctrl+V
+// by a drag on the chart, and so is one after the R key; a picture on the clipboard is pasted with Ctrl+V
 // and Ctrl+Z takes it back. The screens are saved to VORN_SCREENSHOTS.
 
 #include "ChartRoadMain.h"
@@ -38,6 +38,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +172,35 @@ TEST_F(ExplorationElementsRoad, TextLegendRangeAndAPastedPicture)
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Add Annotation"));
     ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
     shoot("6-range-added");
+
+    // --- R, then a drag on the chart: a second range (the window takes the
+    // keys back from the annotation menu first).
+    const auto annotations = [&] {
+        return std::count_if(live().items.begin(), live().items.end(),
+            [](const chart::ChartItem& item) { return item.as<chart::AnnotationItem>() != nullptr; });
+    };
+    const auto rangesBefore = annotations();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
+    page->chartContainer()->setFocus();
+    press(window, Qt::Key_R);
+    QTest::qWait(300);
+    {
+        QWindow* handle = windowOf(view);
+        const QPoint from = inWindow(view, plotPoint(0.7, 0.7));
+        const QPoint to = inWindow(view, plotPoint(0.7, 0.9));
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 8; ++step) {
+            QTest::mouseMove(handle, from + (to - from) * step / 8);
+            QTest::qWait(20);
+        }
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return annotations() == rangesBefore + 1; }, 15000)) << "R then a drag placed a range";
+    EXPECT_TRUE(std::holds_alternative<chart::AnnotationGeometry::Range>(lastOf<chart::AnnotationItem>()->geometry.shape));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Add Annotation"));
+    ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
+    shoot("6b-range-by-key");
 
     // --- A picture on the clipboard, pasted with Ctrl+V; Ctrl+Z takes it back.
     {

@@ -15,6 +15,7 @@
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
 #include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
+#include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/ControlsViews/RangeSliderControl.h"
 #include "VornTrevani/Document/DataFrame.h"
@@ -119,6 +120,10 @@ TEST_F(ExplorationQueryRoad, RunApplyRemoveAQueryFilterInATornOffPopoverAndAddTh
     EXPECT_FALSE(page->chartView()->isVisible()) << "the preview covers the chart";
     EXPECT_EQ(page->contentDivider()->previewTitleLabel()->text(),
         QStringLiteral("Query results: %1 rows, 2 columns").arg(expectedRows));
+    ExplorationColumnsView* columns = page->columnsView();
+    EXPECT_TRUE(columns->isShowingPendingResult()) << "the Columns list shows the preview's columns";
+    EXPECT_TRUE(columns->pendingBorder()->isVisible()) << "inside the dashed border";
+    EXPECT_EQ(columns->model()->rowCount(), 2);
     shoot("2-query-preview");
 
     // --- Apply: the chart reads the query; the pane closes.
@@ -128,6 +133,10 @@ TEST_F(ExplorationQueryRoad, RunApplyRemoveAQueryFilterInATornOffPopoverAndAddTh
     ASSERT_TRUE(processEventsUntil([&] { return !page->controller()->sourceColumns().empty() && settled(); }, timeoutMs));
     EXPECT_FALSE(page->controller()->notice()) << "the chart is drawn from the query";
     EXPECT_TRUE(processEventsUntil([&] { return page->bottomSplit()->isCollapsed(); }, 10000));
+    EXPECT_TRUE(processEventsUntil([&] { return !columns->isShowingPendingResult(); }, timeoutMs))
+        << "the applied query's columns are the source's";
+    EXPECT_FALSE(columns->pendingBorder()->isVisible());
+    EXPECT_EQ(columns->model()->rowCount(), 2);
     shoot("3-query-applied");
 
     // --- Remove: the chart reads its dataset again; Ctrl+Z brings the

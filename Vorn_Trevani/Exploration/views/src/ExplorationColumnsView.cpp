@@ -1,8 +1,10 @@
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
 
+#include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/ControlsViews/FilterField.h"
 #include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/Exploration/ColumnSearch.h"
+#include "VornTrevani/Exploration/DynamicFrameContents.h"
 #include "VornTrevani/Exploration/EncodingAttachment.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
 
@@ -17,6 +19,16 @@
 #include <QVBoxLayout>
 
 namespace vorn {
+
+std::optional<std::vector<SchemaItem>> pendingColumnsResult(const std::optional<std::vector<SchemaItem>>& preview,
+    const DynamicFrameContents& contents, const std::optional<Uuid>& boundFrame)
+{
+    if (preview)
+        return preview;
+    if (boundFrame && !contents.content(*boundFrame) && contents.isBuilding(*boundFrame))
+        return std::vector<SchemaItem>();
+    return std::nullopt;
+}
 
 ExplorationColumnsView::ExplorationColumnsView(QWidget* parent)
     : QWidget(parent)
@@ -47,6 +59,10 @@ ExplorationColumnsView::ExplorationColumnsView(QWidget* parent)
     layout->addWidget(title);
     layout->addWidget(m_search);
     layout->addWidget(m_list, 1);
+    m_pendingBorder = new DashedBorder(palette().color(QPalette::Highlight), true, 2, m_list);
+    m_pendingBorder->setObjectName(QStringLiteral("ExplorationColumnsPendingBorder"));
+    m_pendingBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pendingBorder->hide();
 
     connect(m_search, &FilterField::filterStateChanged, this, [this](const FilterState& state) {
         m_filter = state;
@@ -105,13 +121,27 @@ void ExplorationColumnsView::setColumns(std::vector<SchemaItem> columns, std::op
     refilter();
 }
 
+void ExplorationColumnsView::setPendingResult(std::optional<std::vector<SchemaItem>> columns)
+{
+    m_pending = std::move(columns);
+    m_pendingBorder->showDashedBorder = m_pending.has_value();
+    m_pendingBorder->setVisible(m_pending.has_value());
+    if (m_pending) {
+        m_pendingBorder->setGeometry(m_list->rect());
+        m_pendingBorder->raise();
+    }
+    m_list->setAccessibleDescription(m_pending ? tr("Columns of the pending query result") : QString());
+    m_pendingBorder->update();
+    refilter();
+}
+
 void ExplorationColumnsView::refilter()
 {
     // Typed text counts as a name token until it becomes one.
     std::vector<Filter> filters = m_filter.filters;
     if (!m_filter.value.trimmed().isEmpty())
         filters.push_back(Filter::typed(m_filter.value.trimmed()));
-    m_model->setColumns(filterColumnsBySearch(m_all, filters), m_frameId);
+    m_model->setColumns(filterColumnsBySearch(listed(), filters), m_frameId);
     showDetailButton();
 }
 
@@ -119,12 +149,13 @@ void ExplorationColumnsView::showDetailButton()
 {
     const QModelIndex current = m_list->currentIndex();
     const std::string name = current.isValid() ? current.data(Qt::DisplayRole).toString().toStdString() : std::string();
-    const auto found = std::find_if(m_all.begin(), m_all.end(), [&](const SchemaItem& c) { return c.name == name; });
-    if (m_detail && (found == m_all.end() || name != m_detailColumn)) {
+    const auto& all = listed();
+    const auto found = std::find_if(all.begin(), all.end(), [&](const SchemaItem& c) { return c.name == name; });
+    if (m_detail && (found == all.end() || name != m_detailColumn)) {
         delete m_detail;
         m_detail = nullptr;
     }
-    if (found == m_all.end() || m_detail) {
+    if (found == all.end() || m_detail) {
         placeDetailButton();
         return;
     }
@@ -168,6 +199,8 @@ void ExplorationColumnsView::placeDetailButton()
 
 bool ExplorationColumnsView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_list && event->type() == QEvent::Resize)
+        m_pendingBorder->setGeometry(m_list->rect());
     if (watched == m_list && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space
         && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier && m_detail) {

@@ -767,7 +767,6 @@ void ExplorationContentController::chartPushed(const Chart& chart)
     }
     if (m_pendingData) {
         showChart(chart, *m_pendingData);
-        emit chartDataHandedToView();
         return;
     }
     // An undo or redo put an earlier chart back: its rows are loaded again.
@@ -1414,6 +1413,9 @@ void ExplorationContentController::showChart(const Chart& chart, const ChartData
         QByteArray(reinterpret_cast<const char*>(data.arrowData.data()), static_cast<qsizetype>(data.arrowData.size())),
         data.columnRenames);
     placeGutter(shown);
+    // Every hand-over of rows, a reload's as well as an edit's, waits for
+    // the page's summary of them.
+    emit chartDataHandedToView();
 }
 
 void ExplorationContentController::setInteractionGutter(ExplorationInteractionGutterView* gutter)

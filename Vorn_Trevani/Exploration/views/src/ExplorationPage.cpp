@@ -343,6 +343,8 @@ void ExplorationPage::wireQueryPane(Document& document)
     connect(m_queryPanel, &ExplorationQueryPanel::previewProduced, this,
         [this](const std::shared_ptr<const DynamicFrameContent>& content) {
             m_queryOverlay->showContent(content);
+            m_previewColumns = content->schema.columns;
+            showColumns();
             // The chart's web view is composed above sibling widgets: it
             // steps aside while the preview covers it.
             m_chartView->hide();
@@ -357,6 +359,8 @@ void ExplorationPage::wireQueryPane(Document& document)
         m_queryOverlay->hide();
         m_queryOverlay->showContent(nullptr);
         m_chartView->show();
+        m_previewColumns.reset();
+        showColumns();
     });
     connect(m_divider, &ExplorationContentDivider::applyPreviewRequested, m_queryPanel, &ExplorationQueryPanel::applyQuery);
     connect(m_divider, &ExplorationContentDivider::clearPreviewRequested, m_queryPanel,
@@ -629,6 +633,9 @@ bool ExplorationPage::handleChartKey(const QKeyEvent& event)
     // T switches the text tool on; Escape ends it before anything else.
     if (event.modifiers() == Qt::NoModifier && event.key() == Qt::Key_T)
         return m_controller->activateTextTool();
+    // B, L and R place an annotation (ending the text tool first).
+    if (const auto kind = chartAnnotationKeyKind(event.key(), event.modifiers()))
+        return m_controller->startAnnotationPlacement(*kind);
     if (event.modifiers() == Qt::NoModifier && event.key() == Qt::Key_Escape && m_controller->isTextToolActive()) {
         m_controller->deactivateTextTool();
         return true;
@@ -772,6 +779,20 @@ void ExplorationPage::showShelves()
 void ExplorationPage::showColumns()
 {
     m_columns->setColumns(m_controller->sourceColumns(), m_exploration->datasetFrameId());
+    if (!m_document) {
+        m_columns->setPendingResult(m_previewColumns);
+        return;
+    }
+    // The list needs the query's columns even before a column is bound (no
+    // chart load asks for them then); a failed computation is not retried
+    // here, the chart says why it has none.
+    DynamicFrameContents& contents = DynamicFrameContents::of(*m_document);
+    const auto& bound = m_exploration->dynamicFrameId();
+    if (bound && !contents.content(*bound) && !contents.failure(*bound))
+        contents.ensureContent(*bound);
+    // A pending result: the preview's columns, else (an applied query whose
+    // columns are still being computed) none yet, never the old source's.
+    m_columns->setPendingResult(pendingColumnsResult(m_previewColumns, contents, bound));
 }
 
 EncodingChannelPopover* ExplorationPage::channelPopover() const

@@ -193,6 +193,29 @@ TEST_F(ExplorationAssistantChartTest, AUsersCommitWhileTheAssistantsChangeLoadsS
     EXPECT_EQ(late.refusal()->kind, AssistantChartRefusal::Kind::stale);
 }
 
+TEST_F(ExplorationAssistantChartTest, EveryHandOverOfRowsWaitsForThePagesSummaryOfThem)
+{
+    const QString summary = QStringLiteral(
+        R"({"rowCount":2,"columns":[{"name":"region","kind":"categorical","categories":["east","west"],"categoryCount":2}]})");
+    ASSERT_NO_FATAL_FAILURE(bind(ExplorationShelfKey::bottom, "region"));
+    EXPECT_TRUE(operations->dataMount().isPending()) << "an edit's rows went to the page";
+    core.receiveScriptMessage(QStringLiteral("dataSummary"), summary);
+    EXPECT_FALSE(operations->dataMount().isPending());
+
+    // A reload (the source's rows changed) hands rows over too: a reader
+    // waits for the page to take them in, not for the old ones.
+    controller->reloadLiveChart();
+    ASSERT_TRUE(processEventsUntil([&] { return operations->dataMount().isPending(); }, timeoutMs))
+        << "a reload's rows are mounted like an edit's";
+    int released = 0;
+    operations->dataMount().wait([&] { ++released; });
+    core.receiveScriptMessage(QStringLiteral("dataSummary"), QStringLiteral("{\"rowCount\":\"two\"}"));
+    EXPECT_EQ(released, 0) << "a summary that does not read mounts nothing";
+    core.receiveScriptMessage(QStringLiteral("dataSummary"), summary);
+    EXPECT_EQ(released, 1);
+    EXPECT_FALSE(operations->dataMount().isPending());
+}
+
 TEST_F(ExplorationAssistantChartTest, RefusalsNameWhatIsWrongAndChangeNothing)
 {
     ASSERT_NO_FATAL_FAILURE(bind(ExplorationShelfKey::bottom, "region"));

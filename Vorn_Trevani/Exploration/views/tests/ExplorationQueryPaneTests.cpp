@@ -10,6 +10,7 @@
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
 #include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/Exploration/DynamicFrameContents.h"
+#include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentDivider.h"
 #include "VornTrevani/ExplorationViews/ExplorationFilterPopover.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -197,6 +199,46 @@ TEST_F(QueryPaneTest, ApplyAsksWithTheTrimmedTextAndRemoveFollowsTheBinding)
     ExplorationQueryPanel reopened(*pipeline.document, chart);
     EXPECT_EQ(reopened.queryText(), QString::fromStdString(query));
     EXPECT_TRUE(reopened.removeButton()->isEnabled());
+}
+
+TEST_F(QueryPaneTest, TheColumnsListWaitsForAnAppliedQuerysColumnsWhileTheyAreComputed)
+{
+    DynamicFrameContents& contents = DynamicFrameContents::of(*pipeline.document);
+    const std::vector<SchemaItem> preview {SchemaItem("twice", CastableType(CastableTypeId::Integer), "BIGINT")};
+    EXPECT_FALSE(pendingColumnsResult(std::nullopt, contents, std::nullopt)) << "a chart on its dataset";
+    EXPECT_EQ(pendingColumnsResult(preview, contents, std::nullopt), preview) << "a preview waiting to be applied";
+
+    // Every worker is held, so the query's columns stay uncomputed until
+    // the test lets them go.
+    const int workers = backgroundPool().maxThreadCount();
+    QSemaphore started;
+    QSemaphore release;
+    for (int i = 0; i < workers; ++i)
+        backgroundPool().start([&] {
+            started.release();
+            release.acquire();
+        });
+    started.acquire(workers);
+    const DynamicFrameRecordPtr bound = applyChartQuery(*pipeline.document, *chart, "SELECT id * 2 AS twice FROM " + ref());
+    ASSERT_TRUE(bound);
+    contents.buildContent(bound->id());
+    drainEvents();
+    ASSERT_TRUE(contents.isBuilding(bound->id()));
+    EXPECT_EQ(pendingColumnsResult(std::nullopt, contents, bound->id()), std::vector<SchemaItem>())
+        << "computing: no columns yet, never the dataset's";
+    EXPECT_EQ(pendingColumnsResult(preview, contents, bound->id()), preview) << "a newer preview comes first";
+
+    release.release(workers);
+    ASSERT_TRUE(processEventsUntil([&] { return contents.content(bound->id()) != nullptr; }, timeoutMs));
+    EXPECT_FALSE(pendingColumnsResult(std::nullopt, contents, bound->id())) << "computed: the source's columns";
+    EXPECT_EQ(contents.content(bound->id())->schema.columns.front().name, "twice");
+
+    // A build that fails is nothing pending: the chart says why.
+    const DynamicFrameRecordPtr failing = applyChartQuery(*pipeline.document, *chart, "SELECT missing_column FROM " + ref());
+    ASSERT_TRUE(failing);
+    contents.buildContent(failing->id());
+    ASSERT_TRUE(processEventsUntil([&] { return contents.failure(failing->id()).has_value(); }, timeoutMs));
+    EXPECT_FALSE(pendingColumnsResult(std::nullopt, contents, failing->id()));
 }
 
 TEST(ExplorationContentDivider, TheSwitchTogglesItsOwnPaneOnlyAndThePreviewStripIsReTitled)

@@ -2,6 +2,7 @@
 // side's search, drags and column details, the shelves' drops and pills, the toolbar's sort
 // menu, the chart's drop strips, the warnings pill, the data notice.
 
+#include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/ControlsViews/FilterField.h"
 #include "VornTrevani/ExplorationViews/ColumnDetailView.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartDropOverlay.h"
@@ -68,6 +69,40 @@ TEST(ExplorationColumns, SearchNarrowsTheListAndRowsDragAsColumns)
     ASSERT_TRUE(data);
     EXPECT_EQ(draggedColumns(*data), (std::vector<std::string> {"region", "order_date"})) << "in list order";
     EXPECT_EQ(data->data(PasteboardTypes::frameId()).toStdString(), frameId.toString());
+}
+
+TEST(ExplorationColumns, APendingResultListsItsOwnColumnsInsideTheDashedBorder)
+{
+    ExplorationColumnsView view;
+    QAbstractItemModelTester tester(view.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    view.resize(240, 300);
+    view.setColumns(salesColumns(), Uuid::random());
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_FALSE(view.pendingBorder()->isVisible());
+
+    // A preview waits to be applied: its columns, not the source's.
+    view.setPendingResult(std::vector<SchemaItem> {SchemaItem("region", CastableType(CastableTypeId::String), "VARCHAR"),
+        SchemaItem("total", CastableType(CastableTypeId::Double), "DOUBLE")});
+    EXPECT_EQ(shownNames(view), (QStringList {"region", "total"}));
+    EXPECT_TRUE(view.isShowingPendingResult());
+    EXPECT_TRUE(view.pendingBorder()->isVisible() && view.pendingBorder()->showDashedBorder);
+    EXPECT_EQ(view.pendingBorder()->geometry(), view.listView()->rect());
+    QTest::keyClicks(view.searchField()->textField(), QStringLiteral("tot"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownNames(view) == QStringList {"total"}; })) << "the search reads it too";
+    view.searchField()->clearButton()->click();
+
+    // Applied, its columns still computed: nothing old stands in for them,
+    // and the source's columns arriving meanwhile wait behind the border.
+    view.setPendingResult(std::vector<SchemaItem>());
+    view.setColumns({SchemaItem("total", CastableType(CastableTypeId::Double), "DOUBLE")}, Uuid::random());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownNames(view).isEmpty(); }));
+    EXPECT_TRUE(view.pendingBorder()->isVisible());
+
+    view.setPendingResult(std::nullopt);
+    EXPECT_EQ(shownNames(view), (QStringList {"total"}));
+    EXPECT_FALSE(view.isShowingPendingResult());
+    EXPECT_FALSE(view.pendingBorder()->isVisible());
 }
 
 TEST(ExplorationColumns, ADoubleClickAsksToBindTheColumn)

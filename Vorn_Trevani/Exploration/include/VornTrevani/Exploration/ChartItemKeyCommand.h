@@ -2,9 +2,12 @@
 // The keys that act on the chart's selected item while its elements are
 // edited: the arrows nudge it (10 points with Shift, else 1), Delete or
 // Backspace delete it, Ctrl+D (Shift allowed) duplicates it. Alt, and Ctrl
-// on anything but D, leave the key to others.
+// on anything but D, leave the key to others. B, L and R (Shift allowed, no
+// chord) start placing a box, line or range annotation, selected item or not.
 //
 // Pure; any thread.
+
+#include "VornTrevani/Exploration/ElementInsertion.h"
 
 #include <QtCore/qnamespace.h>
 
@@ -27,5 +30,6 @@ struct ChartItemDuplicate {
 using ChartItemKeyCommand = std::variant<ChartItemNudge, ChartItemDelete, ChartItemDuplicate>;
 
 [[nodiscard]] std::optional<ChartItemKeyCommand> chartItemKeyCommand(int key, Qt::KeyboardModifiers modifiers);
+[[nodiscard]] std::optional<ExplorationElementKind> chartAnnotationKeyKind(int key, Qt::KeyboardModifiers modifiers);
 
 } // namespace vorn

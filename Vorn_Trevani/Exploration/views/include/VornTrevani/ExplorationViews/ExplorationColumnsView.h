@@ -4,6 +4,10 @@
 // source's columns. Rows drag onto the shelves and the chart; a double-click
 // or Return adds the column to the first empty axis (x, then y). The
 // current row's info button (or Space) opens the column's details.
+// While a query result is pending (a preview waiting to be applied, or the
+// applied query's columns still being computed) a dashed border runs round
+// the list, which shows the pending result's columns (none while they are
+// computed) instead of the source's.
 //
 // Main thread only.
 
@@ -26,9 +30,18 @@ class QListView;
 
 namespace vorn {
 
+class DashedBorder;
+class DynamicFrameContents;
 class ExplorationColumnsModel;
 class FilterField;
 class Popover;
+
+// The pending result the list shows: the preview's columns while one waits
+// to be applied, else an empty list while the chart's query frame
+// (`boundFrame`) is being computed and has no content yet; none otherwise.
+[[nodiscard]] std::optional<std::vector<SchemaItem>> pendingColumnsResult(
+    const std::optional<std::vector<SchemaItem>>& preview, const DynamicFrameContents& contents,
+    const std::optional<Uuid>& boundFrame);
 
 class ExplorationColumnsView final : public QWidget {
     Q_OBJECT
@@ -39,6 +52,10 @@ public:
     using DetailProvider = std::function<ColumnDetails(const SchemaItem& column)>;
 
     void setColumns(std::vector<SchemaItem> columns, std::optional<Uuid> frameId);
+    // The pending result's columns, or none when nothing is pending.
+    void setPendingResult(std::optional<std::vector<SchemaItem>> columns);
+    [[nodiscard]] bool isShowingPendingResult() const noexcept { return m_pending.has_value(); }
+    [[nodiscard]] DashedBorder* pendingBorder() const noexcept { return m_pendingBorder; }
     // What the details popovers show (asked when one first opens).
     void setDetailProvider(DetailProvider provider) { m_details = std::move(provider); }
     // The current row's details popover (none without a current row).
@@ -70,7 +87,12 @@ private:
     void showDetailButton();
     void placeDetailButton();
 
+    // What the list lists: the pending result's columns while one is pending.
+    [[nodiscard]] const std::vector<SchemaItem>& listed() const { return m_pending ? *m_pending : m_all; }
+
     std::vector<SchemaItem> m_all;
+    std::optional<std::vector<SchemaItem>> m_pending;
+    DashedBorder* m_pendingBorder = nullptr;
     std::optional<Uuid> m_frameId;
     FilterState m_filter;
     FilterField* m_search = nullptr;

@@ -12,6 +12,8 @@
 #include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
 #include "VornTrevani/Platform/EditCommandResponder.h"
 
+#include <VornCore/Preview/Schema.h>
+
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QProgressBar;
 class QSplitter;
@@ -138,6 +141,8 @@ private:
 
     std::shared_ptr<DataChart> m_exploration;
     QPointer<Document> m_document;
+    // The columns of the query preview waiting to be applied.
+    std::optional<std::vector<SchemaItem>> m_previewColumns;
     QPointer<QMenu> m_datasetMenu;
     QSplitter* m_splitter = nullptr;
     ExplorationSidebar* m_sidebar = nullptr;
