@@ -44,6 +44,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QDrag>
 #include <QLabel>
 #include <QProcess>
 #include <QLineEdit>
@@ -426,7 +427,16 @@ TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
         },
         timeoutMs))
         << "the cards follow the columns";
-    QTest::qWait(800);
+    // The window system's drag ends after the drop: the application's drag
+    // object is deleted (later) once the drop is finished, and the picture
+    // is taken after that. Deferred deletes run only when asked for here.
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return carriedCard.findChildren<QDrag*>().isEmpty();
+        },
+        timeoutMs))
+        << "the drag never ended";
     screenshot("9f-card-dragged");
     document->undoManager().undo();
     ASSERT_TRUE(processEventsUntil([&] { return columnOrder() == order && cardsReady(*distributions); }, timeoutMs))

@@ -31,6 +31,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <string_view>
+#include <unordered_set>
+
 namespace vorn {
 
 namespace {
@@ -129,10 +133,16 @@ DataFrameDistributions::~DataFrameDistributions()
 
 DistributionColumnItem* DataFrameDistributions::item(const std::string& column) const
 {
-    for (DistributionColumnItem* item : m_items)
-        if (item->column() == column)
-            return item;
-    return nullptr;
+    const std::optional<size_t> index = indexOf(column);
+    return index ? m_items[*index] : nullptr;
+}
+
+std::optional<size_t> DataFrameDistributions::indexOf(const std::string& column) const
+{
+    const auto found = m_index.find(column);
+    if (found == m_index.end())
+        return std::nullopt;
+    return found->second;
 }
 
 std::vector<std::string> DataFrameDistributions::visibleColumns() const
@@ -160,6 +170,8 @@ void DataFrameDistributions::rebuildItems(const std::vector<std::pair<std::strin
         old[item->column()] = item;
     }
     m_items.clear();
+    m_index.clear();
+    m_seen.reset();
     const DataFramePtr frame = sharedFrame(dataFrame());
     for (const auto& [name, type] : columns) {
         DistributionColumnItem* card = nullptr;
@@ -181,13 +193,14 @@ void DataFrameDistributions::rebuildItems(const std::vector<std::pair<std::strin
             card->setStripNavigation([this, column](int step) { return moveToNeighbour(column, step); });
             // Offered only where the application makes column windows.
             card->setOpenInWindowAvailable(bool(columnWindowOpener()));
-            connect(card, &DistributionColumnItem::openInWindowRequested, this, [this](const std::string& column) {
+            connect(card, &DistributionColumnItem::openInWindowRequested, this, [this](const std::string& opened) {
                 if (const ColumnWindowOpener& open = columnWindowOpener())
-                    open(dataFrame(), column);
+                    open(dataFrame(), opened);
             });
         }
         card->setFixedWidth(qRound(columnWidth(name)));
         m_stripLayout->insertWidget(int(m_items.size()), card);
+        m_index[name] = m_items.size();
         m_items.push_back(card);
     }
     for (auto& [name, card] : old)
@@ -199,19 +212,83 @@ void DataFrameDistributions::reload()
 {
     // Held while the cards are filled: the next snapshot may replace it.
     const FrameStatePtr state = dataFrame().state();
-    std::vector<std::pair<std::string, CastableType>> columns;
-    if (state->schema)
-        for (const SchemaItem& column : state->schema->columns)
-            columns.emplace_back(column.name, column.type);
     const auto& distributions = *state->distributions;
-    rebuildItems(columns);
-    for (DistributionColumnItem* card : m_items)
-        card->update(*state);
+    // The same schema object has the same columns: the cards stand.
+    if (!m_seen || m_seen->schema.get() != state->schema.get()) {
+        std::vector<std::pair<std::string, CastableType>> columns;
+        if (state->schema)
+            for (const SchemaItem& column : state->schema->columns)
+                columns.emplace_back(column.name, column.type);
+        rebuildItems(columns);
+        m_seen.reset();
+    }
+    updateCards(*state);
     const bool empty = m_items.empty();
     m_placeholder->setText(state->schema && distributions.columns ? tr("No distributions") : tr("Computing distributions…"));
     m_placeholder->setVisible(empty);
     m_scroll->setVisible(!empty);
     QTimer::singleShot(0, this, [this] { updateAttachments(); });
+}
+
+void DataFrameDistributions::updateCards(const FrameState& state)
+{
+    const FrameDistributions& distributions = *state.distributions;
+    const size_t cards = m_items.size();
+    const size_t counted = distributions.columns ? distributions.columns->size() : 0;
+    const ValueCountsColumnPtr first = counted ? distributions.columns->front() : nullptr;
+    // A new computation empties the counts (and starts with its first) or
+    // flips the loading flag: every card looks again.
+    const bool everyCard = !m_seen || m_seen->hasCounts != distributions.columns.has_value()
+        || m_seen->isLoading != state.isLoadingDistributions || counted < m_seen->counted
+        || (m_seen->counted && first != m_seen->firstCounted);
+    if (everyCard) {
+        m_seen = Seen {state.schema, distributions.columns.has_value(), state.isLoadingDistributions, 0, nullptr,
+            std::vector<char>(cards, 0), std::vector<const void*>(cards, nullptr), std::vector<signed char>(cards, -1)};
+    }
+    Seen& seen = *m_seen;
+    std::vector<char> changed(cards, char(everyCard));
+    // The counts that arrived since.
+    for (size_t i = seen.counted; i < counted; ++i)
+        if (const ValueCountsColumnPtr& column = (*distributions.columns)[i])
+            if (const std::optional<size_t> index = indexOf(column->name())) {
+                seen.cardCounted[*index] = 1;
+                changed[*index] = 1;
+            }
+    seen.counted = counted;
+    seen.firstCounted = first;
+    // Charts and their loading flags set, replaced or dropped since: one
+    // look-up per entry, no card asked.
+    std::vector<char> present(cards, 0);
+    for (const auto& [name, chart] : distributions.charts)
+        if (const std::optional<size_t> index = indexOf(name)) {
+            present[*index] = 1;
+            if (seen.charts[*index] != chart.get()) {
+                seen.charts[*index] = chart.get();
+                changed[*index] = 1;
+            }
+        }
+    for (size_t index = 0; index < cards; ++index)
+        if (!present[index] && seen.charts[index]) {
+            seen.charts[index] = nullptr;
+            changed[index] = 1;
+        }
+    std::fill(present.begin(), present.end(), 0);
+    for (const auto& [name, loading] : distributions.isLoadingChart)
+        if (const std::optional<size_t> index = indexOf(name)) {
+            present[*index] = 1;
+            if (seen.loadingCharts[*index] != static_cast<signed char>(loading)) {
+                seen.loadingCharts[*index] = static_cast<signed char>(loading);
+                changed[*index] = 1;
+            }
+        }
+    for (size_t index = 0; index < cards; ++index) {
+        if (!present[index] && seen.loadingCharts[index] != -1) {
+            seen.loadingCharts[index] = -1;
+            changed[index] = 1;
+        }
+        if (changed[index])
+            m_items[index]->update(state, seen.cardCounted[index]);
+    }
 }
 
 void DataFrameDistributions::updateAttachments()

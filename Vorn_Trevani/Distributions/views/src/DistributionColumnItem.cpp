@@ -39,6 +39,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -304,12 +305,18 @@ void DistributionColumnItem::setChartData(const DistributionChartDataPtr& data, 
 
 void DistributionColumnItem::update(const FrameState& state)
 {
+    bool counted = false;
+    if (const auto& columns = state.distributions->columns)
+        counted = std::any_of(columns->begin(), columns->end(),
+            [this](const ValueCountsColumnPtr& column) { return column && column->name() == m_column; });
+    update(state, counted);
+}
+
+void DistributionColumnItem::update(const FrameState& state, bool counted)
+{
+    ++m_updateCount;
     const FrameDistributions& distributions = *state.distributions;
     // A reader before this computation's counts would show stale values.
-    bool counted = false;
-    if (distributions.columns)
-        for (const ValueCountsColumnPtr& column : *distributions.columns)
-            counted = counted || (column && column->name() == m_column);
     Shown shown;
     if (const auto reader = distributions.readers.find(m_column); counted && reader != distributions.readers.end()) {
         shown.reader = reader->second;

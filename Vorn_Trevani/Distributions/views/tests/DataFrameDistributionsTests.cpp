@@ -51,6 +51,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 
 namespace vorn {
@@ -500,6 +502,108 @@ TEST_F(Distributions, ARecomputeRefreshesEachCardOnlyWhenItsOwnColumnChanges)
     for (const DistributionColumnItem* card : view->items())
         after += card->refreshCount();
     EXPECT_EQ(after, total);
+}
+
+// One column's counts or chart announced reach that column's card alone:
+// the strip asks no other card (a wide frame's announcements are not a
+// walk over every card each).
+TEST_F(Distributions, AnnouncingOneColumnOfManyGivesTheSnapshotToThatCardAlone)
+{
+    constexpr int width = 30;
+    std::string select;
+    for (int i = 0; i < width; ++i)
+        select += (i ? ", " : "") + (i % 2 ? "'v' || (range % " + std::to_string(i + 2) + ")" : "range % " + std::to_string(i + 2))
+            + " AS c" + std::to_string(i);
+    const auto frame = queryFrame("SELECT " + select + " FROM range(100)");
+    const auto view = computedView(*frame, width, {800, 420});
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitForComputation(*frame));
+    ASSERT_TRUE(backgroundPool().waitForDone(30000));
+    drainEvents();
+    const auto controller = fixture.controller(*frame);
+    const FrameStatePtr computed = frame->state();
+    const auto countsOf = [&](const std::string& name) {
+        for (const ValueCountsColumnPtr& column : *computed->distributions->columns)
+            if (column->name() == name)
+                return column;
+        return ValueCountsColumnPtr();
+    };
+    ASSERT_TRUE(computed->distributions->charts.contains("c4"));
+    ASSERT_TRUE(countsOf("c9"));
+
+    const struct {
+        const char* what;
+        std::string column;
+        std::function<void(FrameDistributions&)> edit;
+    } cases[] = {
+        {"a chart arriving", "c4",
+            [&](FrameDistributions& d) {
+                d.charts["c4"] = std::make_shared<const DistributionChartData>(*computed->distributions->charts.at("c4"));
+            }},
+        {"a chart being computed again", "c6",
+            [](FrameDistributions& d) {
+                d.charts.erase("c6");
+                d.isLoadingChart["c6"] = true;
+            }},
+        {"counts arriving", "c9",
+            [&](FrameDistributions& d) {
+                auto counts = std::make_shared<const ValueCountsColumn>(*countsOf("c9"));
+                d.columns->push_back(counts);
+                d.readers.at("c9")->updateData(counts);
+            }},
+    };
+    for (const auto& c : cases) {
+        std::map<std::string, std::pair<int, int>> before;
+        for (const DistributionColumnItem* card : view->items())
+            before[card->column()] = {card->updateCount(), card->refreshCount()};
+        controller->update(FrameChange::distributions, [&](FrameState& state) { c.edit(state.distributions.edit()); });
+        for (const DistributionColumnItem* card : view->items()) {
+            const bool announced = card->column() == c.column;
+            EXPECT_EQ(card->updateCount() - before[card->column()].first, int(announced)) << c.what << ": " << card->column();
+            EXPECT_EQ(card->refreshCount() - before[card->column()].second, int(announced)) << c.what << ": " << card->column();
+        }
+    }
+    EXPECT_EQ(view->item("c6")->chart()->statusLabel()->text(), "Computing chart…");
+    EXPECT_TRUE(view->item("c6")->chart()->statusLabel()->isVisibleTo(view.get()));
+}
+
+// The user picks a time unit while the column's chart is being computed
+// again (its model then holds no data): the unit is still kept for the
+// column, and the chart computed again comes in it.
+TEST_F(Distributions, ATimeUnitChosenWhileTheChartIsComputedAgainIsKeptForTheColumn)
+{
+    const auto frame = queryFrame(kinds);
+    const auto view = computedView(*frame, 5, {1700, 420});
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitForComputation(*frame));
+    ASSERT_TRUE(backgroundPool().waitForDone(30000));
+    drainEvents();
+    DistributionColumnChart& day = *view->item("day")->chart();
+    ASSERT_EQ(day.kind(), DistributionColumnType::Time);
+    // The chart being computed again, as the pipeline shows it: dropped, and
+    // flagged as coming.
+    fixture.controller(*frame)->update(FrameChange::distributions, [](FrameState& state) {
+        FrameDistributions& distributions = state.distributions.edit();
+        distributions.charts.erase("day");
+        distributions.isLoadingChart["day"] = true;
+    });
+    ASSERT_EQ(day.statusLabel()->text(), "Computing chart…");
+    ASSERT_FALSE(static_cast<TimeDistributionChartModel&>(*day.model()).data());
+    ASSERT_FALSE(frame->distributionChartsGranularity.contains("day"));
+
+    day.chooseTimeUnit(TimeBucketGranularity::month);
+    ASSERT_TRUE(frame->distributionChartsGranularity.contains("day")) << "the unit is kept for the column";
+    EXPECT_EQ(frame->distributionChartsGranularity.at("day"), TimeBucketGranularity::month);
+    // Computed again: the chart comes back, in months (the dates of January
+    // make one bucket).
+    ASSERT_TRUE(processEventsUntil([&] {
+        const auto chart = frame->state()->distributions->charts.find("day");
+        return !frame->state()->isLoadingDistributions && chart != frame->state()->distributions->charts.end()
+            && day.model() && static_cast<TimeDistributionChartModel&>(*day.model()).data();
+    }, 30000)) << "the distributions are computed again";
+    const auto& time = static_cast<TimeDistributionChartModel&>(*day.model());
+    EXPECT_EQ(time.granularity(), TimeBucketGranularity::month);
+    EXPECT_TRUE(time.isSingleBucket());
 }
 
 TEST_F(Distributions, EachColumnTypeGetsItsChartAndTheHistogramsMenuFilters)

@@ -21,6 +21,7 @@
 
 #include "VornTrevani/DocumentViews/FrameWidgets.h"
 
+#include <VornCore/Preview/ValueCountsColumn.h>
 #include <VornCore/Types/CastableType.h>
 
 #include <QPoint>
@@ -30,6 +31,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QFrame;
@@ -42,6 +44,7 @@ namespace vorn {
 
 class DistributionColumnItem;
 class NotificationCenter;
+struct FrameState;
 
 class DataFrameDistributions : public DataFrameWidget {
     Q_OBJECT
@@ -59,7 +62,9 @@ public:
     static void setColumnWindowOpener(ColumnWindowOpener opener);
     ~DataFrameDistributions() override;
 
-    // Reads the frame's schema, value counts and charts again.
+    // Reads the frame's schema, value counts and charts again. A snapshot
+    // reaches only the cards whose column it changed (one column's counts or
+    // chart arriving touches one card); a new schema or computation, all.
     void reload();
     [[nodiscard]] const std::vector<DistributionColumnItem*>& items() const noexcept { return m_items; }
     [[nodiscard]] DistributionColumnItem* item(const std::string& column) const;
@@ -104,6 +109,26 @@ private:
     [[nodiscard]] std::optional<int> dropIndexFor(const QMimeData* mime, QPoint inStrip) const;
     void showDropIndicator(std::optional<int> index);
 
+    // What the cards were last given, to tell which columns a snapshot
+    // changed without asking every card.
+    struct Seen {
+        std::shared_ptr<const void> schema;
+        bool hasCounts = false;
+        bool isLoading = false;
+        // The counts of this computation given so far, in arrival order.
+        size_t counted = 0;
+        ValueCountsColumnPtr firstCounted;
+        // By card: counted in this computation, the chart and its loading
+        // flag (-1: none) last given.
+        std::vector<char> cardCounted;
+        std::vector<const void*> charts;
+        std::vector<signed char> loadingCharts;
+    };
+    // Gives `state` to the cards whose column it changed since `m_seen` (to
+    // every card after a new schema, computation or stage).
+    void updateCards(const FrameState& state);
+    [[nodiscard]] std::optional<size_t> indexOf(const std::string& column) const;
+
     NotificationCenter& m_center;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_strip = nullptr;
@@ -111,6 +136,8 @@ private:
     QLabel* m_placeholder = nullptr;
     QFrame* m_dropIndicator = nullptr;
     std::vector<DistributionColumnItem*> m_items;
+    std::unordered_map<std::string, size_t> m_index;
+    std::optional<Seen> m_seen;
     std::map<std::string, double> m_columnWidths;
 };
 

@@ -51,10 +51,14 @@ public:
     [[nodiscard]] const std::string& column() const noexcept { return m_column; }
     [[nodiscard]] const CastableType& type() const noexcept { return m_type; }
     // Takes the column's reader and chart from a snapshot of the frame. A
-    // snapshot that changes nothing of this column changes nothing here: the
-    // frame announces each column's counts to every card.
+    // snapshot that changes nothing of this column changes nothing here.
+    // `counted`: the snapshot's computation has counted this column (the
+    // strip knows it for every card at once; alone, the card looks).
+    void update(const FrameState& state, bool counted);
     void update(const FrameState& state);
-    // How many snapshots changed what the card shows (its values or chart).
+    // How many snapshots the card was given, and how many of them changed
+    // what it shows (its values or chart).
+    [[nodiscard]] int updateCount() const noexcept { return m_updateCount; }
     [[nodiscard]] int refreshCount() const noexcept { return m_refreshCount; }
     // Offers the open-in-window button (hidden where the card is the window).
     void setOpenInWindowAvailable(bool available);
@@ -178,6 +182,7 @@ private:
     // Set while the table follows the document, so it writes nothing back.
     bool m_followingDocument = false;
     std::optional<Shown> m_shown;
+    int m_updateCount = 0;
     int m_refreshCount = 0;
 };
 
