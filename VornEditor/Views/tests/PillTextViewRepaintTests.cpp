@@ -169,6 +169,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, RepaintAfterEdit,
             drainEvents();
             h.press(Qt::Key_Up);
         }},
+        // Undo merges the removal of both indents into one change that ends
+        // at the second line's start: plain lines, whose colours do not
+        // change, show whether that line was laid out and painted again.
+        EditCase {"UndoOfAnIndentOfTwoPlainLines", [](RepaintHost& h) {
+            h.setText(QStringLiteral("alpha,\nbeta,\ngamma,\n"));
+            drainEvents();
+            h.placeCaret(0);
+            h.press(Qt::Key_Down, Qt::ShiftModifier);
+            h.press(Qt::Key_End, Qt::ShiftModifier);
+            h.press(Qt::Key_Tab);
+            drainEvents();
+            EXPECT_TRUE(h.editor->rawText().startsWith(QStringLiteral("\talpha,\n\tbeta,"))) << h.editor->rawText().toStdString();
+            h.press(Qt::Key_Z, Qt::ControlModifier);
+            drainEvents();
+            EXPECT_TRUE(h.editor->rawText().startsWith(QStringLiteral("alpha,\nbeta,"))) << h.editor->rawText().toStdString();
+        }},
         EditCase {"APillSelectedThenLeft", [](RepaintHost& h) {
             h.placeCaret(h.positionIn(8, QStringLiteral("FROM ")));
             h.press(Qt::Key_Right);
