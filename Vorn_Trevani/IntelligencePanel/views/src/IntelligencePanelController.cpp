@@ -327,8 +327,14 @@ void IntelligencePanelController::startRun(const QString& prompt, std::optional<
     const IntelligenceSubmissionContext& context)
 {
     const auto result = m_host->submit(prompt, route, context);
-    if (result == IntelligencePanelSessionHost::SubmitResult::started)
-        followRun();
+    if (result != IntelligencePanelSessionHost::SubmitResult::started)
+        return;
+    // A prompt sent just before the panel closed starts once its route is
+    // known: behind a closed panel, the run goes on behind the toolbar
+    // button as any run does when its panel closes.
+    if (!m_panel || !m_panel->isVisible())
+        m_host->panelClosed();
+    followRun();
 }
 
 void IntelligencePanelController::requestGrounding()

@@ -193,6 +193,23 @@ TEST_F(PanelController, APromptSentBeforeItsRouteIsClassifiedOnAWorkerAndOnlyThe
     EXPECT_FALSE(someRequestSays("first unknown")) << "the older submission gave way";
     EXPECT_FALSE(controller->canStopRun()) << "one run only";
 
+    // Sent, then the panel closed before the route came: the run goes on
+    // behind the toolbar button.
+    {
+        using Indicator = IntelligenceToolbarIndicator::Indicator;
+        IntelligenceToolbarIndicator indicator;
+        clickButton(summary, "SummaryContinueButton");
+        client->add(replyWithCalls({toolCall("s", "present_summary", R"({"summary": "Again."})")}));
+        emit controller->panel()->submitted(QStringLiteral("sales once more"));
+        controller->panel()->closePanel();
+        test::drainEvents();
+        ASSERT_TRUE(test::processEventsUntil([&] { return indicator.indicator() == Indicator::summary; }, 30000))
+            << "the run behind the closed panel shows on the button";
+        ASSERT_TRUE(backgroundPool().waitForDone(10000));
+        test::drainEvents();
+        controller->showPanel();
+    }
+
     // Quitting drops a submission still waiting for its route.
     emit controller->panel()->submitted(QStringLiteral("sales again"));
     const size_t sent = client->requests().size();
