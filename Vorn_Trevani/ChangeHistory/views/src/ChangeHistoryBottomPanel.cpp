@@ -108,13 +108,18 @@ void ChangeHistoryBottomPanel::dropFrame(std::shared_ptr<DataFrame>& frame, QWid
 {
     delete view;
     view = nullptr;
-    if (frame && m_document) {
-        m_document->removeFrameController(frame->id());
-        // Its id is never shown again: an error it met goes with it.
-        if (auto* advisories = m_document->manager<FrameAdvisories>())
-            advisories->removeAdvisories(frame->id());
-    }
+    releaseFrame(frame);
     frame.reset();
+}
+
+void ChangeHistoryBottomPanel::releaseFrame(const std::shared_ptr<DataFrame>& frame)
+{
+    if (!frame || !m_document)
+        return;
+    m_document->removeFrameController(frame->id());
+    // Its id is never shown again: an error it met goes with it.
+    if (auto* advisories = m_document->manager<FrameAdvisories>())
+        advisories->removeAdvisories(frame->id());
 }
 
 void ChangeHistoryBottomPanel::retirePreview(bool now)
@@ -127,6 +132,10 @@ void ChangeHistoryBottomPanel::retirePreview(bool now)
             task->progress()->cancel();
         if (m_previewView)
             m_previewView->hide();
+        // Its controller goes now, so a computation its binding posted finds
+        // nothing to start when the node is left within the same turn; only
+        // the table's deletion waits.
+        releaseFrame(m_previewFrame);
         m_retired.emplace_back(std::move(m_previewFrame), std::exchange(m_previewView, nullptr));
         m_previewFrame.reset();
     }
@@ -136,8 +145,9 @@ void ChangeHistoryBottomPanel::retirePreview(bool now)
 
 void ChangeHistoryBottomPanel::dropRetiredPreviews()
 {
-    for (auto& [frame, view] : std::exchange(m_retired, {}))
-        dropFrame(frame, view);
+    // Their controllers went when they were retired.
+    for (auto& retired : std::exchange(m_retired, {}))
+        delete retired.second;
 }
 
 void ChangeHistoryBottomPanel::makePreviewView()

@@ -170,12 +170,18 @@ TEST_F(ChangeHistoryPageTest, ANodeSelectedAfterAnotherShowsOnlyItsOwnRows)
         page->selectNode(page->editor().lastNode(), false);
         const std::shared_ptr<DataFrame> second = page->bottomPanel()->previewFrame();
         ASSERT_TRUE(second && second != first) << c.name;
+        EXPECT_FALSE(fixture.document->existingFrameController(first->id()))
+            << c.name << ": left at once, so nothing it posted starts a computation";
         for (DataFrameView* table : tables())
             EXPECT_NE(&table->dataFrame(), first.get()) << c.name << ": the first node's table no longer shows";
         if (firstTask && !firstEnded) {
             EXPECT_TRUE(firstTask->progress()->isCancelled()) << c.name << ": what it still computed stops";
         }
         ASSERT_TRUE(processEventsUntil([&] { return rowsOf(second); }, 30000)) << c.name;
+        if (!c.firstComputing) {
+            const auto late = first->activePreviewTask.lock();
+            EXPECT_TRUE(!late || late->progress()->isCancelled()) << c.name << ": the node left in its turn never computed";
+        }
         EXPECT_EQ(second->flowDataFrame()->transforms().size(), 3u) << c.name;
         EXPECT_EQ(second->state()->arrowPreview->columnNames(), (std::vector<std::string>{"id", "label", "amount"})) << c.name;
         EXPECT_FALSE(fixture.document->existingFrameController(first->id())) << c.name;

@@ -73,6 +73,8 @@ signals:
 private:
     std::shared_ptr<DataFrame> makeInternalFrame(const FlowDataFramePtr& flow);
     void dropFrame(std::shared_ptr<DataFrame>& frame, QWidget*& view);
+    // Removes the frame's controller and its advisories from the document.
+    void releaseFrame(const std::shared_ptr<DataFrame>& frame);
     // The shown node's frame leaves the panel: its computation stops, its
     // view hides, and both go with the next node's view being made (or at
     // once with `now`).
