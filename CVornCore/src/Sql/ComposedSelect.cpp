@@ -2,6 +2,8 @@
 
 #include "FilterConditions.h"
 
+#include "Support/AsciiCase.h"
+
 #include "CVornCore/Sql/SqlTokenizer.h"
 
 #include <algorithm>
@@ -16,11 +18,21 @@ namespace {
 // an expression that reads its column twice doubles per step.
 constexpr size_t longestCopiedExpression = 4096;
 
-std::string lowerAscii(std::string_view text)
+using ascii::lowered;
+
+// The conditions joined with AND or OR in `text`, counted as the check
+// before a query is prepared counts them.
+size_t conditionCount(std::string_view text)
 {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return out;
+    size_t count = 0;
+    for (const SqlToken& token : scanSql(text).tokens) {
+        if (token.kind != SqlTokenKind::word)
+            continue;
+        const std::string_view word = token.text(text);
+        if (sqlWordIs(word, "AND") || sqlWordIs(word, "OR"))
+            ++count;
+    }
+    return count;
 }
 
 // The name a quoted identifier token spells ("" inside is one quote).
@@ -44,21 +56,21 @@ ComposedSelect::ComposedSelect(std::string input, const std::vector<std::string>
 {
     m_columns.reserve(inputColumns.size());
     for (size_t i = 0; i < inputColumns.size(); ++i) {
-        m_inputByName.emplace(lowerAscii(inputColumns[i]), i);
-        m_columnByName.emplace(lowerAscii(inputColumns[i]), i);
-        m_columns.push_back({inputColumns[i], quoteIdentifier(inputColumns[i]), i, false});
+        m_inputByName.emplace(lowered(inputColumns[i]), i);
+        m_columnByName.emplace(lowered(inputColumns[i]), i);
+        m_columns.push_back({inputColumns[i], quoteIdentifier(inputColumns[i]), i, false, 0});
     }
 }
 
 std::optional<size_t> ComposedSelect::columnNamed(std::string_view name) const
 {
-    const auto found = m_columnByName.find(lowerAscii(name));
+    const auto found = m_columnByName.find(lowered(name));
     return found == m_columnByName.end() ? std::nullopt : std::optional<size_t>(found->second);
 }
 
 std::optional<size_t> ComposedSelect::inputNamed(std::string_view name) const
 {
-    const auto found = m_inputByName.find(lowerAscii(name));
+    const auto found = m_inputByName.find(lowered(name));
     return found == m_inputByName.end() ? std::nullopt : std::optional<size_t>(found->second);
 }
 
@@ -71,7 +83,7 @@ bool ComposedSelect::add(const StepSql& step)
     return false;
 }
 
-std::optional<std::string> ComposedSelect::overInput(const std::string& text) const
+std::optional<std::string> ComposedSelect::overInput(const std::string& text, std::vector<bool>* read) const
 {
     const SqlScan scan = scanSql(text);
     if (scan.unterminated != SqlScan::Unterminated::none)
@@ -89,6 +101,8 @@ std::optional<std::string> ComposedSelect::overInput(const std::string& text) co
         const Column& column = m_columns[*index];
         if (column.userText)
             return std::nullopt;
+        if (read)
+            (*read)[*index] = true;
         out.append(text, copied, token.begin - copied);
         if (column.input) {
             out += column.expression;
@@ -111,11 +125,28 @@ bool ComposedSelect::addRowWise(const RowWiseStep& step)
         return false;
     std::optional<size_t> replaced;
     std::optional<std::string> expression;
+    std::vector<bool> read(m_columns.size(), false);
     if (!step.column.empty()) {
         replaced = columnNamed(step.column);
-        if (!replaced || !(expression = overInput(step.expression)))
+        if (!replaced || !(expression = overInput(step.expression, &read)))
+            return false;
+        // An expression the new one does not read would vanish from the
+        // query, and with it any parameter only it holds.
+        if (!m_columns[*replaced].input && !read[*replaced])
             return false;
     }
+    // Each copy of a column's expression repeats its conditions, which the
+    // steps one after the other hold once: the run may not hold more than
+    // they would, or a frame that prepared step by step could be refused.
+    const size_t conditions = condition ? conditionCount(*condition) : 0;
+    const size_t expressionConditions = expression ? conditionCount(*expression) : 0;
+    const size_t composed = m_composedConditions + conditions + expressionConditions
+        - (replaced ? m_columns[*replaced].conditions : 0);
+    const size_t stepwise = m_stepwiseConditions + conditionCount(step.condition) + conditionCount(step.expression);
+    if (composed > stepwise)
+        return false;
+    m_composedConditions = composed;
+    m_stepwiseConditions = stepwise;
     if (condition)
         m_conditions.push_back(std::move(*condition));
     if (replaced) {
@@ -123,6 +154,7 @@ bool ComposedSelect::addRowWise(const RowWiseStep& step)
         column.expression = std::move(*expression);
         column.input = std::nullopt;
         column.userText = false;
+        column.conditions = expressionConditions;
     }
     return true;
 }
@@ -144,6 +176,10 @@ bool ComposedSelect::readsInputColumnsOnly(const std::string& expression) const
             name = "*";
         else
             continue;
+        if (token.kind == SqlTokenKind::word && sqlWordIs(name, "COLUMNS"))
+            // COLUMNS('regex') or COLUMNS(lambda) picks columns by a pattern
+            // over all of them: as a star.
+            name = "*";
         if (name == "*") {
             if (m_columns.size() != m_inputColumns.size())
                 return false;
@@ -166,12 +202,16 @@ bool ComposedSelect::addProjection(const std::vector<ProjectedColumn>& projectio
 {
     std::vector<Column> columns;
     columns.reserve(projection.size());
+    std::vector<bool> kept(m_columns.size(), false);
     std::unordered_set<size_t> userTextCopied;
+    size_t conditions = 0;
     for (const ProjectedColumn& item : projection) {
         if (item.copies.empty()) {
             if (!readsInputColumnsOnly(item.expression))
                 return false;
-            columns.push_back({item.name, item.expression, std::nullopt, true});
+            const size_t count = conditionCount(item.expression);
+            conditions += count;
+            columns.push_back({item.name, item.expression, std::nullopt, true, count});
             continue;
         }
         const auto index = columnNamed(item.copies);
@@ -181,12 +221,22 @@ bool ComposedSelect::addProjection(const std::vector<ProjectedColumn>& projectio
         // A user's expression is evaluated once, where it stands.
         if (source.userText && !userTextCopied.insert(*index).second)
             return false;
-        columns.push_back({item.name, source.expression, source.input, source.userText});
+        kept[*index] = true;
+        columns.push_back(source);
+        columns.back().name = item.name;
     }
+    // A column dropped here would take its expression out of the query:
+    // the parameters only it holds would be left unbound, and a user's
+    // expression could give other rows than the steps one after the other.
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (!kept[i] && !m_columns[i].input)
+            return false;
+    m_composedConditions += conditions;
+    m_stepwiseConditions += conditions;
     m_columns = std::move(columns);
     m_columnByName.clear();
     for (size_t i = 0; i < m_columns.size(); ++i)
-        m_columnByName.emplace(lowerAscii(m_columns[i].name), i);
+        m_columnByName.emplace(lowered(m_columns[i].name), i);
     return true;
 }
 

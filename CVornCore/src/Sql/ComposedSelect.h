@@ -25,7 +25,12 @@
 //   that reads other rows (an aggregate over its input, a window) never joins;
 // - the engine's own expressions (upper case, casts, conditions) cannot fail
 //   and may be copied, but a copy that would grow past a bound (one replaced
-//   column read several times per step doubles per step) starts a new SELECT.
+//   column read several times per step doubles per step) starts a new SELECT,
+//   and so does one that would join more conditions with AND or OR than the
+//   steps' own SELECTs would;
+// - a column whose expression is more than an input column is never dropped
+//   from the SELECT (its parameters would be left unbound);
+// - COLUMNS(…) in a user's expression reads every column, as a star does.
 
 #include "StepCompiler.h"
 
@@ -60,14 +65,16 @@ private:
         std::optional<size_t> input;
         // Holds a user's expression.
         bool userText = false;
+        // The conditions its expression joins with AND or OR.
+        size_t conditions = 0;
     };
 
     [[nodiscard]] bool addRowWise(const RowWiseStep& step);
     [[nodiscard]] bool addProjection(const std::vector<ProjectedColumn>& projection);
     // `text` (the engine's, naming columns by their quoted names) over the
     // input; nothing when it reads a user's expression, names what is no
-    // column, or grows past the bound.
-    [[nodiscard]] std::optional<std::string> overInput(const std::string& text) const;
+    // column, or grows past the bound. Marks in `read` the columns it reads.
+    [[nodiscard]] std::optional<std::string> overInput(const std::string& text, std::vector<bool>* read = nullptr) const;
     // Whether a user's expression reads only columns that are the input's own.
     [[nodiscard]] bool readsInputColumnsOnly(const std::string& expression) const;
     [[nodiscard]] std::optional<size_t> columnNamed(std::string_view name) const;
@@ -79,6 +86,10 @@ private:
     std::vector<Column> m_columns;
     std::unordered_map<std::string, size_t> m_columnByName; // ASCII lower case
     std::vector<std::string> m_conditions;
+    // The AND and OR conditions of the composed SELECT, and of the steps'
+    // own SELECTs were each step to keep one.
+    size_t m_composedConditions = 0;
+    size_t m_stepwiseConditions = 0;
 };
 
 } // namespace cvorn::sqlcompile

@@ -79,15 +79,6 @@ StepSql projectionSelect(const std::vector<SelectItem>& items, const std::vector
     return out;
 }
 
-StepSql passThroughSelect(const std::vector<std::string>& columns, const std::string& from)
-{
-    std::vector<SelectItem> items;
-    items.reserve(columns.size());
-    for (const auto& column : columns)
-        items.push_back({quoteIdentifier(column), column});
-    return projectionSelect(items, columns, from);
-}
-
 // The columns of `input` as they are.
 std::vector<SelectItem> passThrough(const std::vector<std::string>& input)
 {
@@ -96,6 +87,11 @@ std::vector<SelectItem> passThrough(const std::vector<std::string>& input)
     for (const auto& column : input)
         items.push_back({quoteIdentifier(column), column});
     return items;
+}
+
+StepSql passThroughSelect(const std::vector<std::string>& columns, const std::string& from)
+{
+    return projectionSelect(passThrough(columns), columns, from);
 }
 
 StepSql unchanged(const std::string& inputCte, const std::vector<std::string>& input)
@@ -108,9 +104,7 @@ StepSql replaceColumn(const std::string& inputCte, const std::vector<std::string
     const std::string& expression)
 {
     RowWiseStep rowWise{column, expression, {}};
-    FoldedSteps one(inputCte);
-    one.add(rowWise);
-    return {one.select(), input, std::move(rowWise)};
+    return {rowWiseSelect(rowWise, inputCte), input, std::move(rowWise)};
 }
 
 std::string caseWhen(const std::string& condition, const std::string& then, const std::string& otherwise)
@@ -275,9 +269,7 @@ StepSql filterStep(const CFilterTransform& step, const std::string& inputCte, co
     if (condition.empty())
         return unchanged(inputCte, input);
     RowWiseStep rowWise{{}, {}, condition};
-    FoldedSteps one(inputCte);
-    one.add(rowWise);
-    return {one.select(), input, std::move(rowWise)};
+    return {rowWiseSelect(rowWise, inputCte), input, std::move(rowWise)};
 }
 
 // NULLs come last in either direction.
@@ -405,15 +397,19 @@ StepSql renameStep(const CRenameColumnTransform& step, const std::string& inputC
 }
 
 // Whether a column expression may read rows other than its own: a window
-// (OVER) or a subquery (SELECT). Words inside strings and quoted names do
-// not count.
+// (OVER) or a subquery (SELECT); or give a row a number of rows of its own:
+// a set-returning function (unnest, unlist, and the functions built on
+// unnest), which two columns of one SELECT zip instead of multiply and a
+// later column list that drops it would take away. Words inside strings and
+// quoted names do not count.
 bool readsOtherRows(const std::string& expression)
 {
     for (const SqlToken& token : tokenizeSqlLeniently(expression)) {
         if (token.kind != SqlTokenKind::word)
             continue;
         const std::string_view word = token.text(expression);
-        if (sqlWordIs(word, "OVER") || sqlWordIs(word, "SELECT") || sqlWordIs(word, "FROM"))
+        if (sqlWordIs(word, "OVER") || sqlWordIs(word, "SELECT") || sqlWordIs(word, "FROM") || sqlWordIs(word, "UNNEST")
+            || sqlWordIs(word, "UNLIST") || sqlWordIs(word, "GENERATE_SUBSCRIPTS") || sqlWordIs(word, "REGEXP_SPLIT_TO_TABLE"))
             return true;
     }
     return false;
@@ -546,20 +542,13 @@ StepSql groupByStep(const CGroupByTransform& step, const std::string& inputCte, 
 
 } // namespace
 
-void FoldedSteps::add(RowWiseStep step) { m_steps.push_back(std::move(step)); }
-
-std::string FoldedSteps::select() const
+std::string rowWiseSelect(const RowWiseStep& step, const std::string& inputCte)
 {
-    std::string replacements;
-    std::vector<std::string> conditions;
-    for (const RowWiseStep& step : m_steps) {
-        if (!step.column.empty())
-            replacements += (replacements.empty() ? "" : ", ") + step.expression + " AS " + quoteIdentifier(step.column);
-        conditions.push_back(step.condition);
-    }
-    std::string out = replacements.empty() ? "SELECT * FROM " + m_input : "SELECT * REPLACE (" + replacements + ") FROM " + m_input;
-    if (const std::string where = conjunction(conditions); !where.empty())
-        out += " WHERE " + where;
+    std::string out = step.column.empty()
+        ? "SELECT * FROM " + inputCte
+        : "SELECT * REPLACE (" + step.expression + " AS " + quoteIdentifier(step.column) + ") FROM " + inputCte;
+    if (!step.condition.empty())
+        out += " WHERE " + step.condition;
     return out;
 }
 

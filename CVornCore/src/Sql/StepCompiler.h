@@ -57,22 +57,9 @@ struct StepSql {
     std::vector<std::string> orderColumns;
 };
 
-// Row-wise steps that replace different columns and read none of them, as
-// one SELECT over their common input: SELECT * REPLACE (…) FROM input WHERE
-// (…) AND (…). (A step's own SELECT; ComposedSelect folds longer runs.)
-class FoldedSteps {
-public:
-    explicit FoldedSteps(std::string inputCte)
-        : m_input(std::move(inputCte))
-    {
-    }
-    void add(RowWiseStep step);
-    [[nodiscard]] std::string select() const;
-
-private:
-    std::string m_input;
-    std::vector<RowWiseStep> m_steps;
-};
+// A row-wise step's own SELECT over `inputCte`: SELECT * REPLACE (…) FROM
+// input WHERE …. (ComposedSelect folds runs of them.)
+[[nodiscard]] std::string rowWiseSelect(const RowWiseStep& step, const std::string& inputCte);
 
 // `inputCte` is the quoted name of the previous CTE, `inputColumns` its
 // columns. `connection` parses custom-column expressions (nothing runs). A

@@ -169,11 +169,32 @@ std::vector<ComposedCase> composedCases()
             3},
         {"ADeletedNewColumnIsNeverRead",
             {custom("z", "CAST(a AS INTEGER)"), CAnyTransform(CDeleteColumnsTransform({"z"})), filter("N", lessThan, num(3))}, 3},
+        // The parameters of a value step live in its column's expression,
+        // which the column list that drops the column would take away.
+        {"ValueStepsOnColumnsALaterListDrops",
+            {CAnyTransform(CNullifyValuesTransform("b b", {num(10)}, {})), CAnyTransform(CDeleteColumnsTransform({"b b"})),
+                CAnyTransform(CUppercaseTransform("a", {"x"}, {CFilterRule{"N", 5, {num(2)}}})),
+                CAnyTransform(CReplaceValuesTransform("q\"x", {{str("r"), str("s")}}, {})),
+                CAnyTransform(CKeepColumnsTransform({"N"}))},
+            5},
+        // Each set-returning column multiplies the rows; one a later step
+        // drops still gives its rows.
+        {"SetReturningColumnsMultiplyTheRows",
+            {custom("u", "unnest([1, 2])"), custom("v", "UNNEST([3, 4])"), custom("g", "generate_subscripts([5, 6], 1)"),
+                custom("w", "unlist(['p', 'q'])"), custom("s", "regexp_split_to_table('k,l', ',')"),
+                CAnyTransform(CDeleteColumnsTransform({"u", "w"})), filter("v", equals, num(3))},
+            12},
+        // COLUMNS picks from the step's own columns, not the run's input.
+        {"ColumnsByPatternAfterADeletionAndARename",
+            {CAnyTransform(CDeleteColumnsTransform({"a"})), custom("c", "COLUMNS('^[aN]$') + 1"), renamed("N", "z"),
+                custom("d", "columns(lambda k: k = 'z') * 2")},
+            5},
     };
 }
 
 class ComposedSteps : public DataFolderTest, public ::testing::WithParamInterface<ComposedCase> {};
 class ComposedUserText : public DataFolderTest {};
+class ComposedConditions : public DataFolderTest {};
 
 } // namespace
 
@@ -189,7 +210,7 @@ TEST_P(ComposedSteps, GiveWhatTheStepsGiveOneAfterTheOther)
     // A copy that grew without bound would take minutes (or fail to parse).
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
     const Outcome expected = outcomeOf(stepByStep(file, testCase.steps));
-    EXPECT_EQ(composed, expected);
+    EXPECT_EQ(composed, expected) << sql;
     EXPECT_TRUE(composed.failure.empty()) << composed.failure;
     EXPECT_LE(occurrences(sql, "SELECT ") - 1, testCase.mostSelects) << sql;
 }
@@ -209,4 +230,26 @@ TEST_F(ComposedUserText, IsWrittenOnce)
     const Outcome outcome = outcomeOf(*frame, &sql);
     EXPECT_EQ(outcome.table.rows.size(), 5u) << outcome;
     EXPECT_EQ(occurrences(sql, "random()"), 1u) << sql;
+}
+
+// Copying an expression copies its AND and OR conditions: a wide frame of
+// value steps with subsets and rules, which prepares step by step, must not
+// be refused for the conditions folding multiplied.
+TEST_F(ComposedConditions, AWideFrameOfValueStepsStillPrepares)
+{
+    constexpr int columns = 200;
+    std::string select = "SELECT ";
+    std::vector<CAnyTransform> steps;
+    for (int i = 0; i < columns; ++i) {
+        const std::string name = "c" + std::to_string(i);
+        select += (i ? ", " : "") + std::string("'x' AS ") + name;
+        for (int k = 0; k < 3; ++k)
+            steps.emplace_back(CUppercaseTransform(name, {"x", "1"}, {CFilterRule{name, 1, {str("zz")}}}));
+    }
+    const std::string file = write("wide.parquet", select + " FROM range(2)");
+    const Outcome outcome = outcomeOf(*localFrame(file, steps));
+    ASSERT_TRUE(outcome.failure.empty()) << outcome.failure;
+    ASSERT_EQ(outcome.table.rows.size(), 2u);
+    ASSERT_EQ(outcome.table.rows[0].size(), size_t(columns));
+    EXPECT_EQ(outcome.table.rows[1][columns - 1], "X");
 }
