@@ -171,6 +171,9 @@ void DocumentAdvisoryCenterManager::scheduleUpdate(const DataFrame& frame, const
                 self->setAdvisories(std::move(list));
             });
         } catch (const VornError& error) {
+            // A cancelled read (its frame computed again) is no fault to report.
+            if (error.errorCode() == "error.task.cancelled")
+                return;
             postToMain([self, message = error.message()] {
                 if (self && self->m_document)
                     self->m_document->services().capture(QString::fromStdString(message));

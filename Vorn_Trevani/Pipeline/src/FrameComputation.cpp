@@ -149,7 +149,9 @@ void FrameComputation::runSchemaJob(const ComputeRunPtr& run)
         const VornError error = currentErrorAsVornError();
         run->task->schemaProgress()->setCompletedUnitCount(1);
         interval.end();
-        captureErrorLater(run->document, error);
+        // A query stopped because the run was cancelled is no fault to report.
+        if (!run->task->progress()->isCancelled())
+            captureErrorLater(run->document, error);
         run->task->setHasFailed(true);
         endEarly(run);
         postToMain([run, error] { schemaDidFail(run, error); });
@@ -401,7 +403,8 @@ void FrameComputation::finish(const ComputeRunPtr& run)
 
 void FrameComputation::reportStageError(const ComputeRunPtr& run, const VornError& error)
 {
-    captureErrorLater(run->document, error);
+    if (!run->task->progress()->isCancelled())
+        captureErrorLater(run->document, error);
     applyIfCurrent(run, [run, error](DataFrameController* controller, DataFrame& frame) {
         if (run->task->progress()->isCancelled())
             return;

@@ -332,7 +332,9 @@ void startPreviewJob(DataFrame& frame, DataFrameController* controller, const st
             });
         } catch (...) {
             const VornError error = currentErrorAsVornError();
-            captureErrorLater(weakDocument, error);
+            // A query stopped because its task was cancelled is no fault to report.
+            if (!task->progress()->isCancelled())
+                captureErrorLater(weakDocument, error);
             finishTask(true);
             end(std::nullopt, error);
         }

@@ -80,7 +80,8 @@ void createCheckpoint(DataFrame& frame)
                 engine->createCheckpoint(*snapshot, credentials->copy());
             } catch (...) {
                 failure = currentErrorAsVornError();
-                captureErrorLater(weakDocument, *failure);
+                if (!task->progress()->isCancelled())
+                    captureErrorLater(weakDocument, *failure);
             }
             if (registration)
                 registration->cancel();

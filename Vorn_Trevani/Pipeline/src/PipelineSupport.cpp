@@ -23,7 +23,9 @@ VornError currentErrorAsVornError()
 
 void captureError(const Document* document, const VornError& error)
 {
-    if (document)
+    // Work stopped because the user or a newer computation cancelled it is
+    // no fault to report.
+    if (document && error.errorCode() != "error.task.cancelled")
         document->services().capture(QString::fromStdString(error.message()));
 }
 

@@ -405,6 +405,9 @@ TEST(FramePipeline, CancellingTheTaskStopsTheEngineWorkWithoutAnError)
     ASSERT_TRUE(processEventsUntil([&] { return !frame->state()->isLoadingPreview && !engine->hasActiveTasks(); }, 20000));
     EXPECT_EQ(task->status(), ActivityTask::Status::cancelled);
     EXPECT_TRUE(fixture.errorAdvisories().empty()) << "a cancel is not an error of the frame";
+    drainEvents();
+    EXPECT_TRUE(fixture.environment.capturedMessages.empty())
+        << "nor a fault for crash reporting: " << fixture.environment.capturedMessages.front().toStdString();
 }
 
 TEST(FramePipeline, TheFirstRowsNeverWaitForTheCountOfEveryRow)
