@@ -1,5 +1,7 @@
 #include "VornTrevani/ChartPanelsViews/LegendPartInspectorPanel.h"
 
+#include <QScopedValueRollback>
+
 #include "ItemPanelRows.h"
 #include "RowFocus.h"
 
@@ -87,6 +89,9 @@ void LegendPartInspectorPanel::configure(const std::string& elementId)
     m_cornersShell->setVisible(*parsed.part == ElementPart::gradient);
     m_primary->setTitle(partTitle(*parsed.part));
     const LegendItem shown = *legend;
+    // The old rows leave with the focus: typing they hold that was never
+    // committed is not committed over what an undo or redo just put back.
+    const QScopedValueRollback rebuilding(m_rebuilding, true);
     m_rows = buildRows(shown, *parsed.part);
     m_primary->setContentView(m_rows);
     if (*parsed.part == ElementPart::gradient)
@@ -187,6 +192,8 @@ void LegendPartInspectorPanel::preview(const std::optional<MarkEdit>& edit)
 
 void LegendPartInspectorPanel::commit(const std::optional<MarkEdit>& edit)
 {
+    if (m_rebuilding)
+        return;
     if (edit) {
         commitItem(edit->item, edit->patch, edit->actionName);
         return;

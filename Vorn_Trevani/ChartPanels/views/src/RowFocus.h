@@ -15,14 +15,16 @@
 namespace vorn::panels {
 
 // The controls under the contents that take focus from the keyboard, in the
-// order they were built — the same order in every rebuild.
+// order they were built — the same order in every rebuild. Hidden ones do
+// not count: a pop-up a row once opened (a format's) stays among the
+// children, hidden, and its controls change with what it shows.
 inline std::vector<QWidget*> keyboardControls(const std::vector<QPointer<QWidget>>& contents)
 {
     std::vector<QWidget*> controls;
     for (const auto& content : contents)
         if (content)
             for (QWidget* widget : content->findChildren<QWidget*>())
-                if (widget->focusPolicy() & Qt::TabFocus)
+                if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(content))
                     controls.push_back(widget);
     return controls;
 }

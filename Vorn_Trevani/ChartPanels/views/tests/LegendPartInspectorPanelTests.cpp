@@ -133,6 +133,22 @@ TEST_F(LegendPartPanel, TabAcrossTheRowsCommitsEachAndKeepsTheFocus)
     EXPECT_EQ(QApplication::focusWidget(), numberInputs()[2]->inputTextField()) << "Return keeps the focus in place";
 }
 
+// An undo or redo builds the rows again while a field holds typed text not
+// yet committed: the old row losing the focus commits nothing over it.
+TEST_F(LegendPartPanel, ARebuildCommitsNoOldRowsUnfinishedTyping)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    show("legend-1::gradient");
+    type(numberInputs()[0], QStringLiteral("300"));
+    page.live->items[0].as<LegendItem>()->style.gradientLength = 150; // as an undo elsewhere changed it
+    panel.configure(shownId);
+    QApplication::processEvents();
+    EXPECT_TRUE(page.commits.empty()) << "no step from the hidden row";
+    EXPECT_EQ(legend().style.gradientLength, 150);
+    EXPECT_EQ(numberInputs()[0]->value(), 150);
+}
+
 TEST_F(LegendPartPanel, CornersPreviewThenCommit)
 {
     show("legend-1::gradient");

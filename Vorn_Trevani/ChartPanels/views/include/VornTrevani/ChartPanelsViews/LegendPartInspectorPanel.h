@@ -56,6 +56,7 @@ private:
 
     std::optional<std::string> m_legendId;
     std::optional<ElementPart> m_part;
+    bool m_rebuilding = false;
     QPointer<inspector::CollapsibleSectionView> m_primary;
     QPointer<inspector::CollapsibleSectionView> m_cornersShell;
     QPointer<inspector::CornerRadiusControlView> m_corners;
