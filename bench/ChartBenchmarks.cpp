@@ -22,6 +22,7 @@
 // Offscreen, no display needed; as root the web engine's sandbox is turned
 // off for this process (QTWEBENGINE_DISABLE_SANDBOX), as in the tests.
 
+#include "ChartPageProcess.h"
 #include "Paired.h"
 
 #include <CVornCore/Preview/CPreviewEngine.h>
@@ -292,12 +293,7 @@ void reportPoolMemory()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    charts::registerChartSchemes();
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    vornbench::prepareChartPageProcess();
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
 

@@ -19,6 +19,7 @@
 // The data is made with DuckDB on first use and kept in the build folder's
 // bench-data/chart-export-v1.
 
+#include "ChartPageProcess.h"
 #include "BareDuckDB.h"
 #include "BenchData.h"
 #include "DocumentScene.h"
@@ -346,12 +347,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    charts::registerChartSchemes();
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    vornbench::prepareChartPageProcess();
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
 

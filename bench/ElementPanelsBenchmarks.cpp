@@ -28,6 +28,7 @@
 //   with a 40 MB one (Replace Image…: read and decoded on a worker, stored,
 //   drawn). Goal: < 50 ms.
 
+#include "ChartPageProcess.h"
 #include "ChartPanelScene.h"
 #include "MainThreadStall.h"
 #include "Paired.h"
@@ -123,12 +124,7 @@ Panel* shownPanel(ChartPanelScene& scene)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    charts::registerChartSchemes();
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    vornbench::prepareChartPageProcess();
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
 

@@ -19,6 +19,7 @@
 // The data is made with DuckDB on first use and kept in the build folder's
 // bench-data/exploration-v2 (about 110 MB).
 
+#include "ChartPageProcess.h"
 #include "ExplorationScene.h"
 #include "Paired.h"
 
@@ -49,12 +50,7 @@ double g_longestStall = 0;
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    charts::registerChartSchemes();
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    vornbench::prepareChartPageProcess();
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
 

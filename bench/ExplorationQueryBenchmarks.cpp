@@ -15,6 +15,7 @@
 // Each run's query differs a little from the last (a bound no row reaches),
 // so no side answers from a result it kept.
 
+#include "ChartPageProcess.h"
 #include "ExplorationScene.h"
 
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
@@ -114,12 +115,7 @@ double outlineReload(const std::vector<chart::ChartItem>& items, ExplorationStru
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    charts::registerChartSchemes();
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    vornbench::prepareChartPageProcess();
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
 

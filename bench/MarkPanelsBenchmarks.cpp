@@ -33,6 +33,7 @@
 // The data is made with DuckDB on first use and kept in the build folder's
 // bench-data/mark-panels (a few MB), the picture in bench-data/panel-pictures.
 
+#include "ChartPageProcess.h"
 #include "ChartPanelScene.h"
 #include "MainThreadStall.h"
 #include "Paired.h"
@@ -103,12 +104,7 @@ chart::Color opacityColor(const chart::Chart& chart, const std::string& id, int 
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    charts::registerChartSchemes();
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    vornbench::prepareChartPageProcess();
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
 

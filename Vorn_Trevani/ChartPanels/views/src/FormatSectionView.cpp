@@ -1,5 +1,7 @@
 #include "VornTrevani/ChartPanelsViews/FormatSectionView.h"
 
+#include "ItemPanelRows.h"
+
 #include "VornTrevani/ChartInspectorViews/AnchoredPopup.h"
 #include "VornTrevani/ChartInspectorViews/InspectorControlsView.h"
 #include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
@@ -80,18 +82,6 @@ QString cleanedPaste(QString text)
     text.remove(QChar::LineSeparator);
     text.remove(QChar::ParagraphSeparator);
     return text;
-}
-
-QLabel* rowLabel(const QString& title, QWidget* parent)
-{
-    auto* label = new QLabel(title, parent);
-    QFont font = label->font();
-    font.setPointSizeF(12);
-    label->setFont(font);
-    label->setTextFormat(Qt::PlainText);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setMinimumWidth(20);
-    return label;
 }
 
 // 2026-01-15 15:04 in the current time zone: the date the Style items show.
@@ -281,7 +271,7 @@ void FormatSectionView::addLabelledRow(inspector::InspectorControlsView* host, c
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(rowLabel(title, row), 1);
+    addProminentRowTitle(layout, title, row);
     control->setParent(row);
     layout->addWidget(control);
     host->layout()->addWidget(row);
