@@ -76,7 +76,9 @@ public:
     };
     enum class Refusal { none, notAnImageType, bytesDoNotMatchType, tooLarge };
 
-    static constexpr qsizetype maxAssetBytes = 32 * 1024 * 1024;
+    // Above the largest picture file the application lets a chart take
+    // (50 MiB), so every picture it stores can be shown.
+    static constexpr qsizetype maxAssetBytes = 64 * 1024 * 1024;
 
     static ChartAssetStore& shared();
 

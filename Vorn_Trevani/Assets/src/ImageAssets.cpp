@@ -5,6 +5,7 @@
 #include <VornCore/Foundation/Uuid.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
@@ -309,6 +310,18 @@ Alert imageRejectedAlert(const std::optional<QString>& name)
         : QCoreApplication::translate("vorn::ImageAssets", "The pasted content isn't an image format this chart can display.");
     alert.buttons = {Alert::okTitle()};
     return alert;
+}
+
+std::optional<DocumentAsset> readImageFile(const QString& path)
+{
+    QFile file(path);
+    if (file.size() > maximumImageFileBytes || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.read(maximumImageFileBytes + 1);
+    if (bytes.size() > maximumImageFileBytes || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    const QString type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
+    return makeImageAsset(bytes, type.startsWith(QLatin1String("image/")) ? std::optional<QString>(type) : std::nullopt);
 }
 
 } // namespace vorn

@@ -3,9 +3,11 @@
 #include "VornTrevani/TestSupport/TestSupport.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -351,4 +353,28 @@ TEST(ImageAssets, RejectionAlertNamesTheFileOrThePastedContent)
         QStringLiteral("\u201Ccat.pdf\u201D isn't an image format this chart can display."));
     EXPECT_EQ(imageRejectedAlert(std::nullopt).informativeText, QStringLiteral("The pasted content isn't an image format this chart can display."));
     EXPECT_EQ(imageRejectedAlert(std::nullopt).message, QStringLiteral("Couldn't Add Image"));
+}
+
+// A picture file becomes an asset; one that is larger than a chart takes
+// (a sparse file: nothing is written), no picture or not there gives none.
+TEST(ImageAssets, APictureFileIsReadUpToItsLimit)
+{
+    QTemporaryDir folder;
+    const auto write = [&](const QString& name, const QByteArray& content, qint64 size = -1) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        if (size >= 0)
+            EXPECT_TRUE(file.resize(size));
+        return file.fileName();
+    };
+    const auto read = readImageFile(write(QStringLiteral("dot.png"), picture("png", 20, 10)));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->pixelWidth, 20);
+    EXPECT_EQ(read->pixelHeight, 10);
+    EXPECT_TRUE(readImageFile(write(QStringLiteral("huge.png"), picture("png", 20, 10), maximumImageFileBytes)))
+        << "at the limit";
+    EXPECT_FALSE(readImageFile(write(QStringLiteral("over.png"), picture("png", 20, 10), maximumImageFileBytes + 1)));
+    EXPECT_FALSE(readImageFile(write(QStringLiteral("notes.png"), "plain text")));
+    EXPECT_FALSE(readImageFile(folder.filePath(QStringLiteral("gone.png"))));
 }

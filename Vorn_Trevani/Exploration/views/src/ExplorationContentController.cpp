@@ -84,13 +84,6 @@ bool isImageFilePath(const QString& path)
     return QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name().startsWith(QLatin1String("image/"));
 }
 
-// The media type a file's extension names, none when it names no picture.
-std::optional<QString> imageTypeHint(const QString& path)
-{
-    const QString name = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
-    return name.startsWith(QLatin1String("image/")) ? std::optional<QString>(name) : std::nullopt;
-}
-
 std::optional<QString> firstImageFile(const QMimeData& mime)
 {
     for (const QUrl& url : mime.urls())
@@ -1880,17 +1873,7 @@ void ExplorationContentController::chooseImage(const std::optional<ItemPosition>
 
 void ExplorationContentController::insertImageFile(const QString& path, const std::optional<ItemPosition>& placement)
 {
-    insertDecodedImage(
-        [path]() -> std::optional<DocumentAsset> {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly) || file.size() > maximumImageFileBytes)
-                return std::nullopt;
-            const QByteArray read = file.read(maximumImageFileBytes + 1);
-            if (read.size() > maximumImageFileBytes || file.error() != QFileDevice::NoError)
-                return std::nullopt;
-            return makeImageAsset(read, imageTypeHint(path));
-        },
-        placement, QFileInfo(path).fileName());
+    insertDecodedImage([path] { return readImageFile(path); }, placement, QFileInfo(path).fileName());
 }
 
 void ExplorationContentController::insertDecodedImage(std::function<std::optional<DocumentAsset>()> decode,

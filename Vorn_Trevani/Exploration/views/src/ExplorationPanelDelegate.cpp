@@ -159,28 +159,6 @@ void ExplorationPanelDelegate::setShowsPinGuides(bool on)
 
 namespace {
 
-// Larger files are refused before they are read.
-constexpr qint64 largestPictureFile = 256LL * 1024 * 1024;
-
-std::optional<DocumentAsset> readPicture(const QString& path)
-{
-    QFile file(path);
-    if (file.size() > largestPictureFile || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // Read to the limit and no further: a pipe or a device says size 0, and
-    // a file may grow while it is read.
-    const QByteArray bytes = file.read(largestPictureFile + 1);
-    if (bytes.size() > largestPictureFile)
-        return std::nullopt;
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
-    std::optional<QString> hint;
-    if (type.isValid() && type.name().startsWith(QLatin1String("image/")))
-        hint = type.name();
-    // Qt's image reader decodes on any thread; the bytes never reach the
-    // main thread undecoded.
-    return makeImageAsset(bytes, hint);
-}
-
 void showRejected(const QString& fileName)
 {
     const Alert alert = imageRejectedAlert(fileName);
@@ -205,7 +183,7 @@ void ExplorationPanelDelegate::importImage(const QString& path, std::function<vo
     const QPointer<ExplorationPanelDelegate> self(this);
     const QString fileName = QFileInfo(path).fileName();
     backgroundPool().start([self, path, fileName, done = std::move(done)]() mutable {
-        std::optional<DocumentAsset> asset = readPicture(path);
+        std::optional<DocumentAsset> asset = readImageFile(path);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, fileName, done = std::move(done), asset = std::move(asset)]() mutable {

@@ -38,6 +38,16 @@ inline const QString tiff = QStringLiteral("image/tiff");
 // `hint` is a media type (from a file name extension or a clipboard format).
 [[nodiscard]] std::optional<DocumentAsset> makeImageAsset(const QByteArray& bytes, const std::optional<QString>& hint);
 
+// The largest picture file a chart takes (chosen, dropped, pasted or
+// replacing another): larger ones are refused before they are read.
+inline constexpr qint64 maximumImageFileBytes = 50LL * 1024 * 1024;
+
+// The asset of a picture file, read to maximumImageFileBytes and no further
+// (a pipe or a device says size 0, a file may grow while it is read) and
+// typed by its name's extension; none when it cannot be read, is larger or
+// is no picture. Any thread: choose one off the main thread.
+[[nodiscard]] std::optional<DocumentAsset> readImageFile(const QString& path);
+
 // The size an SVG's opening tag gives (width and height, else the view box),
 // 0 × 0 when it cannot be read.
 [[nodiscard]] QSize svgPixelSize(const QByteArray& bytes);

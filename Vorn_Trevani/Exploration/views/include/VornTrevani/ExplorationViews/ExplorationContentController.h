@@ -350,7 +350,6 @@ public:
     // maximumImageFileBytes), then inserted; one that cannot be read gets
     // the alert with its name.
     void insertImageFile(const QString& path, const std::optional<chart::ItemPosition>& placement);
-    static constexpr qint64 maximumImageFileBytes = 64LL * 1024 * 1024;
     static Alert noEncodingAlert();
 
     // ---- for the assistant's chart operations
