@@ -110,9 +110,12 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
       return 'ok';
     },
     update(patchesText) {
-      let patches;
-      try { patches = JSON.parse(patchesText); } catch { return; }
-      if (state.spec && applyPatches(state.spec, patches)) draw();
+      let patches = null;
+      try { patches = JSON.parse(patchesText); } catch { /* answered below, as one that changes nothing */ }
+      if (state.spec && patches !== null && applyPatches(state.spec, patches)) draw();
+      // The application waits for each update's draw before it sends the
+      // next: one that changes nothing is done at once, as drawn.
+      else post('renderCompleted', null);
     },
     addItem(itemText) {
       try {

@@ -170,3 +170,17 @@ test('the selected item shows its handles while editing, none after', () => {
   page.api.setEditingMode(false);
   assert.equal(doc.querySelectorAll('.editing-handle').length, 0);
 });
+
+test('every update is answered with a draw, also one the page cannot apply', () => {
+  const { page, messages } = mounted([bars, note]);
+  const draws = () => messages.filter(([name]) => name === 'renderCompleted').length;
+  for (const text of [
+    JSON.stringify([{ itemId: 'note', property: 'item', value: { ...note, text: 'Moved' } }]),
+    JSON.stringify([{ itemId: 'nobody', property: 'item', value: { ...note, id: 'nobody' } }]),
+    'not json',
+  ]) {
+    const before = draws();
+    page.api.update(text);
+    assert.equal(draws(), before + 1, text);
+  }
+});

@@ -987,8 +987,15 @@ bool ExplorationContentController::commitItemChange(const ChartItem& item, const
     const auto found = std::find_if(changed.items.begin(), changed.items.end(),
         [&item](const ChartItem& candidate) { return candidate.id() == item.id(); });
     m_previews->drop();
-    if (found == changed.items.end() || *found == item)
+    if (found == changed.items.end())
         return false;
+    if (*found == item) {
+        // Nothing to record, but the page may still show a preview (a drag let
+        // go where it started): it shows the live item again, or the next
+        // gesture would start from the preview's place.
+        m_previews->pushPatches({PropertyPatch(item.id(), "item", *found)});
+        return false;
+    }
     *found = item;
     changed.animation.reset();
     m_pushPatch = patch;
@@ -1015,9 +1022,15 @@ void ExplorationContentController::commitAnnotation(const AnnotationItem& annota
 {
     Chart changed = chart;
     ChartItem* found = findItem(changed, annotation.id());
-    // A label edited back to its text, or let go where it was, records nothing.
-    if (!found || *found == ChartItem(annotation))
+    // A label edited back to its text, or let go where it was, records nothing;
+    // the page shows the live annotation again over what the gesture drew.
+    if (!found)
         return;
+    if (*found == ChartItem(annotation)) {
+        m_previews->drop();
+        m_previews->pushPatches({PropertyPatch(annotation.id(), "item", *found)});
+        return;
+    }
     *found = annotation;
     changed.animation.reset();
     commitChartKeepingRows(changed, actionName);
@@ -1120,6 +1133,12 @@ void ExplorationContentController::changeAnnotationLabel(const QString& text, co
         commitAnnotation(*edit->item.as<AnnotationItem>(), *live, edit->actionName);
 }
 
+std::optional<std::string> ExplorationContentController::annotationOfLabel(std::string_view elementId) const
+{
+    const auto& live = m_commit->liveChart();
+    return live ? vorn::annotationOfLabel(*live, elementId) : std::nullopt;
+}
+
 void ExplorationContentController::moveAnnotationLabel(const std::string& annotationId, double offsetX, double offsetY)
 {
     const auto& live = m_commit->liveChart();
@@ -1186,6 +1205,13 @@ void ExplorationContentController::resizePlotArea(bool committed, const EdgeInse
     }
     if (!committed) {
         m_previews->pushPatches({PropertyPatch(std::string(PropertyPatch::backgroundItemId), "margin", insets)});
+        return;
+    }
+    if (insets == live->margin) {
+        // Let go where it started: nothing to record; the page shows the
+        // live margins over the drag's last preview.
+        m_previews->drop();
+        m_previews->pushPatches({PropertyPatch(std::string(PropertyPatch::backgroundItemId), "margin", live->margin)});
         return;
     }
     Chart changed = *live;
