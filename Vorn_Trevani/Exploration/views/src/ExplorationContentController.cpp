@@ -1251,7 +1251,8 @@ void ExplorationContentController::resetPlotArea()
 bool ExplorationContentController::setChartBackground(const std::optional<Color>& color, const QString& actionName)
 {
     const auto& live = m_commit->liveChart();
-    if (!live)
+    // The background it already has is no step to undo.
+    if (!live || live->background == color)
         return false;
     Chart changed = *live;
     changed.background = color;

@@ -5,6 +5,7 @@
 // refreshed exactly when the committed edit concerns the selection.
 
 #include "../src/ChartPreviewQueue.h"
+#include "../src/ExplorationPanelDelegate.h"
 #include "ChartStructureFixtures.h"
 #include "PipelineTestSupport.h"
 
@@ -343,6 +344,31 @@ TEST(ExplorationDirectEdits, AGestureLetGoWhereItStartedShowsTheLiveChartAgain)
         EXPECT_TRUE(tab.scripts.last().contains(QLatin1String(c.shown))) << c.name << ": " << tab.scripts.last().toStdString();
         EXPECT_EQ(tab.live(), before) << c.name;
         EXPECT_FALSE(tab.undo().canUndo()) << c.name;
+    }
+}
+
+// A panel's commit that changes nothing (the background it had, the theme
+// it has) brings the page back from the panel's last preview.
+TEST(ExplorationDirectEdits, APanelCommitThatChangesNothingShowsTheLiveChartAgain)
+{
+    EditingTab tab;
+    ExplorationPanelDelegate delegate(*tab.controller, tab.core, [](const QString&) { });
+    const Chart before = tab.live();
+    const std::vector<std::pair<const char*, std::function<void()>>> commits {
+        {"background", [&] { delegate.setChartBackground(before.background, QStringLiteral("Change Background")); }},
+        {"theme", [&] { delegate.applyTheme(delegate.themeId()); }},
+    };
+    for (const auto& [name, commit] : commits) {
+        tab.settle();
+        delegate.applyLivePatches({PropertyPatch::background(Color::srgb(1, 0, 0, 1))});
+        tab.processFor(30);
+        ASSERT_EQ(tab.calls("update("), 1) << name << ": the preview";
+        tab.core.receiveScriptMessage(QStringLiteral("renderCompleted"), QStringLiteral("null"));
+        commit();
+        tab.processFor(30);
+        EXPECT_EQ(tab.calls(".mount"), 1) << name << ": the live chart shown again";
+        EXPECT_EQ(tab.live(), before) << name;
+        EXPECT_FALSE(tab.undo().canUndo()) << name;
     }
 }
 
