@@ -1060,7 +1060,10 @@ void ChartViewCore::dispatchEditingEvent(const chart::EditingEvent& editing)
                 emit didChangeCornerRadius(qtext(e.itemId), clamp(e.topLeft), clamp(e.topRight), clamp(e.bottomRight),
                     clamp(e.bottomLeft), e.committed);
             } else if constexpr (std::is_same_v<E, chart::AxisDomainChangedEvent>) {
-                m_resolvedAxisDomains[qtext(e.itemId)] = {e.min, e.max};
+                // A drag's previews may be refused or undone; only the range
+                // the page let go at, and only a usable one, is the axis's.
+                if (e.committed && std::isfinite(e.min) && std::isfinite(e.max) && e.min < e.max)
+                    m_resolvedAxisDomains[qtext(e.itemId)] = {e.min, e.max};
                 emit didChangeAxisDomain(qtext(e.itemId), e.min, e.max, e.committed);
             } else if constexpr (std::is_same_v<E, chart::TextEditRequestedEvent>) {
                 beginInlineTextEdit(e);

@@ -252,6 +252,19 @@ TEST_F(Bridge, EditingEventsReachTheirSignalsWithTheViewsBookkeeping)
     EXPECT_FALSE(core.resolvedAxisDomain(QStringLiteral("y")));
     core.receiveScriptMessage(QStringLiteral("editingEvent"), selection.arg(QStringLiteral(R"(,"domainMin":1,"domainMax":9)")));
     EXPECT_EQ(core.resolvedAxisDomain(QStringLiteral("y")), (std::pair {1.0, 9.0}));
+
+    // Only a committed, usable range replaces the one recorded.
+    struct DomainCase {
+        const char* fields;
+        std::pair<double, double> recorded;
+    };
+    for (const DomainCase& c : std::vector<DomainCase> {{R"("min":2,"max":8,"committed":false)", {1, 9}},
+             {R"("min":5,"max":5,"committed":true)", {1, 9}}, {R"("min":7,"max":3,"committed":true)", {1, 9}},
+             {R"("min":2,"max":8,"committed":true)", {2, 8}}}) {
+        core.receiveScriptMessage(QStringLiteral("editingEvent"),
+            QStringLiteral(R"({"type":"axisDomainChanged","itemId":"y",%1})").arg(QLatin1String(c.fields)));
+        EXPECT_EQ(core.resolvedAxisDomain(QStringLiteral("y")), c.recorded) << c.fields;
+    }
     EXPECT_FALSE(core.overlay().configuration()) << "no chrome while not editing";
 }
 

@@ -110,9 +110,12 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
       return 'ok';
     },
     update(patchesText) {
-      let patches;
-      try { patches = JSON.parse(patchesText); } catch { return; }
-      if (state.spec && applyPatches(state.spec, patches)) draw();
+      let patches = null;
+      try { patches = JSON.parse(patchesText); } catch { /* answered below, as one that changes nothing */ }
+      if (state.spec && patches !== null && applyPatches(state.spec, patches)) draw();
+      // The application waits for each update's draw before it sends the
+      // next: one that changes nothing is done at once, as drawn.
+      else post('renderCompleted', null);
     },
     addItem(itemText) {
       try {
@@ -204,15 +207,20 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     return entries[0] || null;
   }
 
+  // Only free-standing items have a place of their own to move to; a mark,
+  // an axis or an annotation's body is selected by a press, never dragged.
+  function movable(item) {
+    return item.type === 'text' || item.type === 'image' || item.type === 'rect' || item.type === 'legend';
+  }
+
   function selectItem(id) {
     const entry = state.scene?.items.get(id);
     if (!entry) return;
     state.selectedId = id;
     const { item, box } = entry;
-    const textLike = item.type === 'text' || item.type === 'image' || item.type === 'rect' || item.type === 'legend';
     const event = { type: 'selectionChanged', itemId: id, itemType: item.type, zIndex: item.zIndex || 0,
       bounds: { x: box.x, y: box.y, width: box.width, height: box.height },
-      capabilities: { movable: textLike, resizable: item.type === 'rect' || item.type === 'image', rotatable: item.type === 'text' || item.type === 'image' } };
+      capabilities: { movable: movable(item), resizable: item.type === 'rect' || item.type === 'image', rotatable: item.type === 'text' || item.type === 'image' } };
     if (item.rotation) event.rotation = item.rotation;
     if (entry.domain) { event.domainMin = entry.domain[0]; event.domainMax = entry.domain[1]; }
     post('editingEvent', event);
@@ -594,7 +602,8 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
       if (line) return { kind: 'annotationLine', entry: candidate, line };
     }
     const entry = itemAt(x, y);
-    return entry ? { kind: 'move', entry } : null;
+    if (!entry) return null;
+    return { kind: movable(entry.item) ? 'move' : 'select', entry };
   }
 
   // The event a gesture posts for the pointer at (x, y), or null when the

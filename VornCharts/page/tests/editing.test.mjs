@@ -107,6 +107,23 @@ test('a moved item follows the pointer on the page, relative or placed in chart 
   }
 });
 
+test('a mark, an axis or an annotation body dragged is selected, never moved', () => {
+  for (const { id, at } of [
+    { id: 'bars', at: (page) => { const b = page.state.scene.plot; return { x: b.x + 3, y: b.y + b.height - 3 }; } },
+    { id: 'left', at: (page) => { const b = entry(page, 'left').box; return { x: b.x + 2, y: b.y + b.height / 2 }; } },
+    { id: 'band', at: (page) => { const y = page.state.scene.y.scale; return { x: page.state.scene.plot.x + 80, y: y(2) }; } },
+  ]) {
+    const { page, events, drag } = mounted([bars, axis, range]);
+    const from = at(page);
+    drag(from, { x: from.x + 40, y: from.y + 25 });
+    assert.equal(page.state.selectedId, id, `${id} is selected by the press`);
+    assert.deepEqual(events('itemMoved'), [], `${id} posts no move`);
+    assert.deepEqual(events('selectionBoundsChanged'), [], `${id} shows no moving outline`);
+    const selected = events('selectionChanged').at(-1);
+    assert.equal(selected.capabilities.movable, false, `${id} says it cannot move`);
+  }
+});
+
 test('a preview drawn during a move leaves the item under the pointer, not twice as far', () => {
   const { page, doc } = mounted([bars, note]);
   const box = entry(page, 'note').box;
@@ -152,4 +169,18 @@ test('the selected item shows its handles while editing, none after', () => {
   assert.equal(doc.querySelectorAll('.editing-handle.cornerRadius').length, 0);
   page.api.setEditingMode(false);
   assert.equal(doc.querySelectorAll('.editing-handle').length, 0);
+});
+
+test('every update is answered with a draw, also one the page cannot apply', () => {
+  const { page, messages } = mounted([bars, note]);
+  const draws = () => messages.filter(([name]) => name === 'renderCompleted').length;
+  for (const text of [
+    JSON.stringify([{ itemId: 'note', property: 'item', value: { ...note, text: 'Moved' } }]),
+    JSON.stringify([{ itemId: 'nobody', property: 'item', value: { ...note, id: 'nobody' } }]),
+    'not json',
+  ]) {
+    const before = draws();
+    page.api.update(text);
+    assert.equal(draws(), before + 1, text);
+  }
 });

@@ -3,6 +3,9 @@
 #include "VornTrevani/Exploration/ChartElementIds.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 
+#include "VornTrevani/ChartInspector/AnnotationComponents.h"
+#include "VornTrevani/ChartPanels/ItemEditRules.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -15,10 +18,23 @@ using namespace chart;
 
 namespace {
 
-constexpr double minimumGradientLength = 20;
-constexpr double minimumGradientThickness = 4;
-constexpr double minimumSymbolSize = 1;
 constexpr double minimumAxisLabelWidth = 1;
+
+// A size dragged on the page is held to the range the legend panel allows,
+// so the chart never holds a size the panel cannot show.
+double legendSize(panels::LegendNumber number, double value)
+{
+    const panels::NumberRange range = panels::legendNumberRange(number);
+    return std::clamp(value, range.minimum, range.maximum);
+}
+
+// Only free-standing items have a place of their own; a mark, an axis or an
+// annotation is laid out by the chart.
+bool hasOwnPlace(ChartItemKind kind)
+{
+    return kind == ChartItemKind::text || kind == ChartItemKind::image || kind == ChartItemKind::rect
+        || kind == ChartItemKind::legend;
+}
 
 bool finite(std::initializer_list<double> values)
 {
@@ -54,8 +70,9 @@ std::optional<ItemEdit> resizingLegendGradient(const Chart& chart, std::string_v
         return std::nullopt;
     LegendItem changed = *legend;
     const bool horizontal = legend->orientation == LegendOrientation::horizontal;
-    changed.style.gradientLength = std::max(horizontal ? width : height, minimumGradientLength);
-    changed.style.gradientThickness = std::max(horizontal ? height : width, minimumGradientThickness);
+    changed.style.gradientLength = legendSize(panels::LegendNumber::gradientLength, horizontal ? width : height);
+    changed.style.gradientThickness =
+        legendSize(panels::LegendNumber::gradientThickness, horizontal ? height : width);
     return edit(changed, QT_TRANSLATE_NOOP("ChartGeometryEdits", "Resize Legend"));
 }
 
@@ -116,7 +133,7 @@ std::optional<ItemEdit> movingElement(const Chart& chart, std::string_view id, c
 {
     const Point2D probe = positionPoint(position, 0, 0);
     const ChartItem* item = findItem(chart, id);
-    if (!item || !finite({probe.x, probe.y}))
+    if (!item || !hasOwnPlace(item->kind()) || !finite({probe.x, probe.y}))
         return std::nullopt;
     ChartItem changed = *item;
     changed.fields().position = position;
@@ -318,11 +335,11 @@ std::optional<ItemEdit> resizingLegend(const Chart& chart, std::string_view id, 
         return std::nullopt;
     LegendItem changed = *legend;
     if (symbolSize)
-        changed.style.symbolSize = std::max(*symbolSize, minimumSymbolSize);
+        changed.style.symbolSize = legendSize(panels::LegendNumber::symbolSize, *symbolSize);
     if (gradientLength)
-        changed.style.gradientLength = std::max(*gradientLength, minimumGradientLength);
+        changed.style.gradientLength = legendSize(panels::LegendNumber::gradientLength, *gradientLength);
     if (gradientThickness)
-        changed.style.gradientThickness = std::max(*gradientThickness, minimumGradientThickness);
+        changed.style.gradientThickness = legendSize(panels::LegendNumber::gradientThickness, *gradientThickness);
     return edit(changed, QT_TRANSLATE_NOOP("ChartGeometryEdits", "Resize Legend"));
 }
 
@@ -370,13 +387,15 @@ std::optional<ItemEdit> movingAxisLabel(const Chart& chart, std::string_view id,
     return edit(changed, QT_TRANSLATE_NOOP("ChartGeometryEdits", "Move Axis Label"));
 }
 
-std::optional<std::string> annotationIdOfLabel(std::string_view id)
+std::optional<std::string> annotationOfLabel(const Chart& chart, std::string_view id)
 {
-    constexpr std::string_view suffix = "::label";
-    const auto at = id.rfind(suffix);
-    if (at == std::string_view::npos || at == 0 || at + suffix.size() != id.size())
+    // An item's own id may look like a part's: the item wins.
+    if (findItem(chart, id))
         return std::nullopt;
-    return std::string(id.substr(0, at));
+    auto annotation = annotationIdForLabelElement(id);
+    if (!annotation || !itemAs<AnnotationItem>(chart, *annotation))
+        return std::nullopt;
+    return annotation;
 }
 
 bool selectionIsItemOrPart(std::string_view selectedId, std::string_view itemId)

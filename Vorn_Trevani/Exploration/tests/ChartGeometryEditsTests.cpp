@@ -109,6 +109,8 @@ TEST(ChartGeometryEdits, ResizePlacesTheFrameInThePlot)
     EXPECT_EQ(gradient("wide", 5, 2).gradientThickness, 4);
     EXPECT_EQ(gradient("legend", 30, 100).gradientLength, 100);
     EXPECT_EQ(gradient("legend", 30, 100).gradientThickness, 30);
+    EXPECT_EQ(gradient("wide", 1000, 100).gradientLength, 400) << "the legend panel's ceiling";
+    EXPECT_EQ(gradient("wide", 1000, 100).gradientThickness, 64);
     const auto label = [&](const std::string& id) {
         return as<AxisItem>(resizingElement(chart, id + "::label", 0, 0, 40, 0.5, plot)).style.labelWidth;
     };
@@ -142,10 +144,15 @@ TEST(ChartGeometryEdits, RotateMoveAndCornersOnlyWhereTheKindHasThem)
     EXPECT_FALSE(rotatingElement(chart, "corner", 10)) << "a rectangle does not rotate";
     EXPECT_FALSE(rotatingElement(chart, "text", notANumber));
 
-    const auto moved = movingElement(chart, "bar", ItemPosition::relative(Anchor::top, 1, 2));
-    EXPECT_EQ(moved->item.fields().position, ItemPosition::relative(Anchor::top, 1, 2)) << "any kind moves";
+    const auto moved = movingElement(chart, "text", ItemPosition::relative(Anchor::top, 1, 2));
+    EXPECT_EQ(moved->item.fields().position, ItemPosition::relative(Anchor::top, 1, 2));
     EXPECT_EQ(moved->actionName, "Move Element");
     EXPECT_FALSE(moved->patch);
+    // The page's record may name any item; only those with a place of their own move.
+    for (const auto& [id, moves] : std::vector<std::pair<std::string, bool>> {{"image", true}, {"corner", true},
+             {"legend", true}, {"bar", false}, {"line", false}, {"y-axis", false}, {"range", false},
+             {"rule", false}})
+        EXPECT_EQ(movingElement(chart, id, ItemPosition::relative(Anchor::top, 1, 2)).has_value(), moves) << id;
     EXPECT_FALSE(movingElement(chart, "text", ItemPosition::relative(Anchor::top, infinity, 2)));
 
     const CornerRadii radii(1, 2, 3, 4);
@@ -202,8 +209,15 @@ TEST(ChartGeometryEdits, AxisRangesLegendSizesAndAnnotationLines)
     EXPECT_EQ(style.gradientLength, LegendStyle {}.gradientLength) << "not reported: kept";
     EXPECT_EQ(style.gradientThickness, 4);
     EXPECT_EQ(sized->actionName, "Resize Legend");
-    EXPECT_EQ(as<LegendItem>(resizingLegend(chart, "legend", -5, 3, std::nullopt)).style.symbolSize, 1);
-    EXPECT_EQ(as<LegendItem>(resizingLegend(chart, "legend", -5, 3, std::nullopt)).style.gradientLength, 20);
+    // Held to the legend panel's ranges, both ends.
+    const LegendStyle low = as<LegendItem>(resizingLegend(chart, "legend", -5, 3, 1)).style;
+    EXPECT_EQ(low.symbolSize, 4);
+    EXPECT_EQ(low.gradientLength, 20);
+    EXPECT_EQ(low.gradientThickness, 4);
+    const LegendStyle high = as<LegendItem>(resizingLegend(chart, "legend", 90, 5000, 200)).style;
+    EXPECT_EQ(high.symbolSize, 48);
+    EXPECT_EQ(high.gradientLength, 400);
+    EXPECT_EQ(high.gradientThickness, 64);
     EXPECT_FALSE(resizingLegend(chart, "legend", notANumber, std::nullopt, std::nullopt));
     EXPECT_FALSE(resizingLegend(chart, "bar", 10, std::nullopt, std::nullopt));
 
@@ -267,10 +281,15 @@ TEST(ChartGeometryEdits, LabelIdsAndSelectionsOfParts)
         std::string id;
         std::optional<std::string> annotation;
     };
-    for (const LabelCase& c : std::vector<LabelCase> {{"range::label", "range"}, {"a::b::label", "a::b"},
-             {"::label", std::nullopt}, {"range::labels", std::nullopt}, {"range", std::nullopt},
-             {"range::label::x", std::nullopt}})
-        EXPECT_EQ(annotationIdOfLabel(c.id), c.annotation) << c.id;
+    // Read as every element id is, after the whole id is looked for among the items.
+    Chart chart = test::structureChart();
+    chart.items.push_back(test::textItem("note::label", "An item's own id"));
+    chart.items.push_back(test::rangeAnnotation("a::b"));
+    for (const LabelCase& c : std::vector<LabelCase> {{"range::label", "range"}, {"box::label", "box"},
+             {"note::label", std::nullopt}, {"a::b::label", std::nullopt}, {"text::label", std::nullopt},
+             {"gone::label", std::nullopt}, {"::label", std::nullopt}, {"range::labels", std::nullopt},
+             {"range", std::nullopt}, {"range::label::x", std::nullopt}})
+        EXPECT_EQ(annotationOfLabel(chart, c.id), c.annotation) << c.id;
 
     struct SelectionCase {
         std::string selected, item;

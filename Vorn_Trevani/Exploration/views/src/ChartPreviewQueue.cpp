@@ -74,11 +74,16 @@ void ChartPreviewQueue::flush()
         m_chartView->setSpec(m_forView ? m_forView(*chart) : *chart); // the page keeps the rows it has
         sent = true;
     }
-    if (auto patches = std::exchange(m_pendingPatches, {}); !patches.empty()) {
-        m_chartView->applyPatches(patches);
+    // A patch changes the chart the page holds: while a whole chart waits or
+    // is on its way, the patch would be drawn first and that older chart over
+    // it. It waits for that chart's draw.
+    const bool pageIsCurrent =
+        m_chartView->isPageReady() && !m_chartView->pendingSpec() && !m_chartView->isDispatchInFlight();
+    if (pageIsCurrent && !m_pendingPatches.empty()) {
+        m_chartView->applyPatches(std::exchange(m_pendingPatches, {}));
         sent = true;
     }
-    if (sent) {
+    if (sent || !m_pendingPatches.empty()) {
         m_awaitingDraw = true;
         m_drawWatch->start();
     }

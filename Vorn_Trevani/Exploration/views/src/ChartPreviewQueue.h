@@ -4,7 +4,8 @@
 // one, both within one turn of the event loop and while the page has not
 // yet drawn the preview sent before (so a drag over a slow chart keeps at
 // most one preview waiting, not one per pointer step); a page that reports
-// no draw within a second no longer holds them back. A commit drops what is
+// no draw within a second no longer holds them back. Patches wait while the
+// view still has a whole chart to send or on its way to the page. A commit drops what is
 // still waiting, so no stale preview is drawn over a committed chart.
 //
 // The inspector panels' previews and the direct edits' on the chart page go
@@ -41,8 +42,6 @@ public:
     // A whole chart replaces every patch still waiting.
     void pushChart(const chart::Chart& chart);
     void drop();
-    // A preview was sent and the page has not reported its draw.
-    [[nodiscard]] bool isAwaitingDraw() const noexcept { return m_awaitingDraw; }
     [[nodiscard]] bool hasPending() const noexcept { return m_pendingChart || !m_pendingPatches.empty(); }
     // What waits to be sent, in the order it will go.
     [[nodiscard]] const std::vector<chart::PropertyPatch>& pendingPatches() const noexcept { return m_pendingPatches; }

@@ -980,8 +980,15 @@ bool ExplorationContentController::commitItemChange(const ChartItem& item, const
     const auto found = std::find_if(changed.items.begin(), changed.items.end(),
         [&item](const ChartItem& candidate) { return candidate.id() == item.id(); });
     m_previews->drop();
-    if (found == changed.items.end() || *found == item)
+    if (found == changed.items.end())
         return false;
+    if (*found == item) {
+        // Nothing to record, but the page may still show a preview (a drag let
+        // go where it started): it shows the live item again, or the next
+        // gesture would start from the preview's place.
+        m_previews->pushPatches({PropertyPatch(item.id(), "item", *found)});
+        return false;
+    }
     *found = item;
     changed.animation.reset();
     m_pushPatch = patch;
@@ -1008,9 +1015,15 @@ void ExplorationContentController::commitAnnotation(const AnnotationItem& annota
 {
     Chart changed = chart;
     ChartItem* found = findItem(changed, annotation.id());
-    // A label edited back to its text, or let go where it was, records nothing.
-    if (!found || *found == ChartItem(annotation))
+    // A label edited back to its text, or let go where it was, records nothing;
+    // the page shows the live annotation again over what the gesture drew.
+    if (!found)
         return;
+    if (*found == ChartItem(annotation)) {
+        m_previews->drop();
+        m_previews->pushPatches({PropertyPatch(annotation.id(), "item", *found)});
+        return;
+    }
     *found = annotation;
     changed.animation.reset();
     commitChartKeepingRows(changed, actionName);
@@ -1113,6 +1126,12 @@ void ExplorationContentController::changeAnnotationLabel(const QString& text, co
         commitAnnotation(*edit->item.as<AnnotationItem>(), *live, edit->actionName);
 }
 
+std::optional<std::string> ExplorationContentController::annotationOfLabel(std::string_view elementId) const
+{
+    const auto& live = m_commit->liveChart();
+    return live ? vorn::annotationOfLabel(*live, elementId) : std::nullopt;
+}
+
 void ExplorationContentController::moveAnnotationLabel(const std::string& annotationId, double offsetX, double offsetY)
 {
     const auto& live = m_commit->liveChart();
@@ -1181,6 +1200,13 @@ void ExplorationContentController::resizePlotArea(bool committed, const EdgeInse
         m_previews->pushPatches({PropertyPatch(std::string(PropertyPatch::backgroundItemId), "margin", insets)});
         return;
     }
+    if (insets == live->margin) {
+        // Let go where it started: nothing to record; the page shows the
+        // live margins over the drag's last preview.
+        m_previews->drop();
+        m_previews->pushPatches({PropertyPatch(std::string(PropertyPatch::backgroundItemId), "margin", live->margin)});
+        return;
+    }
     Chart changed = *live;
     changed.margin = insets;
     changed.animation.reset();
@@ -1218,7 +1244,8 @@ void ExplorationContentController::resetPlotArea()
 bool ExplorationContentController::setChartBackground(const std::optional<Color>& color, const QString& actionName)
 {
     const auto& live = m_commit->liveChart();
-    if (!live)
+    // The background it already has is no step to undo.
+    if (!live || live->background == color)
         return false;
     Chart changed = *live;
     changed.background = color;

@@ -52,7 +52,7 @@ ExplorationEditingEventRouter::ExplorationEditingEventRouter(ChartViewCore& char
         if (!active())
             return;
         const std::string id = itemId.toStdString();
-        if (const auto annotation = annotationIdOfLabel(id))
+        if (const auto annotation = m_controller.annotationOfLabel(id))
             m_controller.changeAnnotationLabel(text, *annotation);
         else
             m_controller.commitElementText(id, text);
@@ -99,7 +99,7 @@ ExplorationEditingEventRouter::ExplorationEditingEventRouter(ChartViewCore& char
         [this](const QString& labelId, double offsetX, double offsetY, bool committed) {
             if (!active() || !committed)
                 return;
-            if (const auto annotation = annotationIdOfLabel(labelId.toStdString()))
+            if (const auto annotation = m_controller.annotationOfLabel(labelId.toStdString()))
                 m_controller.moveAnnotationLabel(*annotation, offsetX, offsetY);
         });
     connect(&chartView, &ChartViewCore::didMoveAxisLabel, this,

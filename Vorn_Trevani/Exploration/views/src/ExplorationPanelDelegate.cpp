@@ -17,7 +17,6 @@
 #include <QMimeDatabase>
 #include <QPushButton>
 #include <QThreadPool>
-#include <QTimer>
 
 namespace vorn {
 
@@ -115,18 +114,29 @@ std::string ExplorationPanelDelegate::themeId() const
     return m_controller ? m_controller->themeId() : std::string("default");
 }
 
+bool ExplorationPanelDelegate::committingOverPreviews(const std::function<bool()>& commit)
+{
+    if (!m_controller)
+        return false;
+    const std::optional<Chart> before = liveChart();
+    m_controller->previews().drop();
+    const bool result = commit();
+    // A commit that changed nothing (declined, or the value it already had)
+    // leaves the page on the panel's last preview: it shows the live chart.
+    if (const auto& live = liveChart(); live && live == before)
+        m_controller->previews().pushChart(*live);
+    return result;
+}
+
 bool ExplorationPanelDelegate::applyTheme(const std::string& themeId)
 {
-    if (m_controller)
-        m_controller->previews().drop();
-    return m_controller && m_controller->applyTheme(themeId);
+    return committingOverPreviews([this, &themeId] { return m_controller->applyTheme(themeId); });
 }
 
 bool ExplorationPanelDelegate::setChartBackground(const std::optional<Color>& color, const QString& actionName)
 {
-    if (m_controller)
-        m_controller->previews().drop();
-    return m_controller && m_controller->setChartBackground(color, actionName);
+    return committingOverPreviews(
+        [this, &color, &actionName] { return m_controller->setChartBackground(color, actionName); });
 }
 
 bool ExplorationPanelDelegate::setPlotMargins(const EdgeInsets& insets)

@@ -57,6 +57,9 @@ public:
     [[nodiscard]] std::optional<chart::DataKind> columnKind(const QString& column) const override;
 
 private:
+    // Runs a panel's commit after dropping its waiting previews; when the
+    // live chart is left as it was, the page is brought back to it.
+    bool committingOverPreviews(const std::function<bool()>& commit);
     QPointer<ExplorationContentController> m_controller;
     QPointer<charts::ChartViewCore> m_chartView;
     std::function<void(const QString&)> m_revealColumn;

@@ -5,6 +5,7 @@
 // refreshed exactly when the committed edit concerns the selection.
 
 #include "../src/ChartPreviewQueue.h"
+#include "../src/ExplorationPanelDelegate.h"
 #include "ChartStructureFixtures.h"
 #include "PipelineTestSupport.h"
 
@@ -285,6 +286,132 @@ TEST(ExplorationDirectEdits, TextsAndLabelsGoToTheirEditsAndOnlyCommittedLabelDr
     emit tab.core.didChangeMarkLabelPlacement("bar", Anchor::top, true, 0, -2, true);
     EXPECT_EQ(tab.item<BarMark>("bar").label->placement, (LabelPlacement {Anchor::top, true, 0, -2}));
     EXPECT_EQ(tab.undo().undoActionName(), "Move Data Labels");
+
+    // An item's own id is looked for first, however it ends.
+    Chart chart = tab.live();
+    chart.items.push_back(test::textItem("note::label", "Old"));
+    ASSERT_TRUE(tab.controller->commitChartKeepingRows(chart, QStringLiteral("Add")));
+    emit tab.core.didCommitText("New", "note::label");
+    EXPECT_EQ(tab.item<TextItem>("note::label").text, "New");
+}
+
+// Page input the chart cannot take records nothing: a move of an item laid
+// out by the chart, margins let go where they were.
+TEST(ExplorationDirectEdits, PageInputThatChangesNothingIsNoStep)
+{
+    EditingTab tab;
+    const Chart before = tab.live();
+    for (const char* id : {"bar", "y-axis", "range", "rule"})
+        emit tab.core.didMoveItem(id, ItemPosition::relative(Anchor::center, 40, 25), true);
+    emit tab.core.didChangePlotMargin(before.margin, true);
+    EXPECT_EQ(tab.live(), before);
+    EXPECT_FALSE(tab.undo().canUndo());
+}
+
+// A gesture let go where it started changes nothing, and the page, which
+// drew the gesture's previews, is shown the live item or margins again.
+TEST(ExplorationDirectEdits, AGestureLetGoWhereItStartedShowsTheLiveChartAgain)
+{
+    EditingTab tab;
+    const Chart before = tab.live();
+    struct Case {
+        const char* name;
+        std::function<void(bool committed, bool moved)> gesture;
+        const char* shown;
+    };
+    const std::vector<Case> cases {
+        {"move",
+            [&](bool committed, bool moved) {
+                emit tab.core.didMoveItem("text",
+                    moved ? ItemPosition::relative(Anchor::center, 4, 5) : ItemPosition::absolute(10, 10), committed);
+            },
+            "absolute"},
+        {"margins",
+            [&](bool committed, bool moved) {
+                emit tab.core.didChangePlotMargin(moved ? EdgeInsets {10, 10, 30, 60} : before.margin, committed);
+            },
+            "margin"},
+    };
+    for (const Case& c : cases) {
+        tab.settle();
+        c.gesture(false, true);
+        tab.processFor(30);
+        ASSERT_EQ(tab.calls("update("), 1) << c.name << ": the preview";
+        tab.core.receiveScriptMessage(QStringLiteral("renderCompleted"), QStringLiteral("null"));
+        c.gesture(true, false);
+        tab.processFor(30);
+        ASSERT_EQ(tab.calls("update("), 2) << c.name << ": the live chart shown again";
+        EXPECT_TRUE(tab.scripts.last().contains(QLatin1String(c.shown))) << c.name << ": " << tab.scripts.last().toStdString();
+        EXPECT_EQ(tab.live(), before) << c.name;
+        EXPECT_FALSE(tab.undo().canUndo()) << c.name;
+    }
+}
+
+// A panel's commit that changes nothing (the background it had, the theme
+// it has) brings the page back from the panel's last preview.
+TEST(ExplorationDirectEdits, APanelCommitThatChangesNothingShowsTheLiveChartAgain)
+{
+    EditingTab tab;
+    ExplorationPanelDelegate delegate(*tab.controller, tab.core, [](const QString&) { });
+    const Chart before = tab.live();
+    const std::vector<std::pair<const char*, std::function<void()>>> commits {
+        {"background", [&] { delegate.setChartBackground(before.background, QStringLiteral("Change Background")); }},
+        {"theme", [&] { delegate.applyTheme(delegate.themeId()); }},
+    };
+    for (const auto& [name, commit] : commits) {
+        tab.settle();
+        delegate.applyLivePatches({PropertyPatch::background(Color::srgb(1, 0, 0, 1))});
+        tab.processFor(30);
+        ASSERT_EQ(tab.calls("update("), 1) << name << ": the preview";
+        tab.core.receiveScriptMessage(QStringLiteral("renderCompleted"), QStringLiteral("null"));
+        commit();
+        tab.processFor(30);
+        EXPECT_EQ(tab.calls(".mount"), 1) << name << ": the live chart shown again";
+        EXPECT_EQ(tab.live(), before) << name;
+        EXPECT_FALSE(tab.undo().canUndo()) << name;
+    }
+}
+
+// A patch reaches the page only once the page holds the chart it patches: a
+// whole chart on its way would otherwise be drawn over it.
+TEST(ExplorationDirectEdits, PreviewPatchesWaitForAChartOnItsWay)
+{
+    EditingTab tab;
+    std::vector<std::function<void()>> heldMounts;
+    tab.core.setJavaScriptEvaluator([&](const QString& script, charts::ChartViewCore::EvaluationCompletion done) {
+        tab.scripts.append(script);
+        if (script.contains(QLatin1String(".mount"))) {
+            heldMounts.push_back([done] { done(QVariant(QStringLiteral("ok")), std::nullopt); });
+            return;
+        }
+        const QVariant value = script.startsWith(QLatin1String("!!(window.__vornCharts")) ? QVariant(true) : QVariant();
+        QTimer::singleShot(0, [done = std::move(done), value] { done(value, std::nullopt); });
+    });
+    Chart shown = tab.controller->chartForView(tab.live());
+    shown.background = Color::srgb(1, 1, 1, 1);
+    tab.core.setSpec(shown);
+    ASSERT_TRUE(tab.core.isDispatchInFlight());
+
+    emit tab.core.didMoveItem("text", ItemPosition::relative(Anchor::center, 4, 5), false);
+    tab.processFor(50);
+    EXPECT_EQ(tab.calls("update("), 0) << "the chart on its way is not drawn yet";
+
+    ASSERT_EQ(heldMounts.size(), 1u);
+    heldMounts.front()();
+    tab.processFor(20);
+    ASSERT_FALSE(tab.core.isDispatchInFlight());
+    tab.core.receiveScriptMessage(QStringLiteral("renderCompleted"), QStringLiteral("null"));
+    tab.processFor(50);
+    EXPECT_EQ(tab.calls("update("), 1) << "after its draw";
+    qsizetype lastMount = -1;
+    qsizetype lastUpdate = -1;
+    for (qsizetype i = 0; i < tab.scripts.size(); ++i) {
+        if (tab.scripts[i].contains(QLatin1String(".mount")))
+            lastMount = i;
+        if (tab.scripts[i].contains(QLatin1String("update(")))
+            lastUpdate = i;
+    }
+    EXPECT_LT(lastMount, lastUpdate) << "the patch goes after the chart";
 }
 
 TEST(ExplorationDirectEdits, ReanchoringKeepsTheItemWhereTheLiveChartDrawsIt)

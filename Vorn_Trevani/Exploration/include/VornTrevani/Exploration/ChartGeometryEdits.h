@@ -48,7 +48,8 @@ struct ItemEdit {
     QString actionName;
 };
 
-// The item at the position as given ("Move Element"); any item kind.
+// The item at the position as given ("Move Element"); only texts, images,
+// rectangles and legends have a place to move to, other kinds give none.
 [[nodiscard]] std::optional<ItemEdit> movingElement(const chart::Chart& chart, std::string_view id,
     const chart::ItemPosition& position);
 // Bar and cell corners, a rectangle's style corners, or with
@@ -88,8 +89,8 @@ struct ItemEdit {
 [[nodiscard]] std::optional<chart::AxisItem> axisWithFixedDomain(const chart::Chart& chart, std::string_view axisId,
     double min, double max);
 // The legend's symbol size, gradient length and thickness, each only when
-// given ("Resize Legend"): symbols at least 1, length at least 20,
-// thickness at least 4.
+// given ("Resize Legend"), held to the legend panel's ranges (symbols 4…48,
+// length 20…400, thickness 4…64).
 [[nodiscard]] std::optional<ItemEdit> resizingLegend(const chart::Chart& chart, std::string_view id,
     std::optional<double> symbolSize, std::optional<double> gradientLength, std::optional<double> gradientThickness);
 
@@ -108,9 +109,10 @@ struct ItemEdit {
 [[nodiscard]] std::optional<ItemEdit> movingAxisLabel(const chart::Chart& chart, std::string_view id,
     double offsetX, double offsetY);
 
-// The annotation of "<annotation>::label": the id ends with "::label" (found
-// from the end) and text stands before it.
-[[nodiscard]] std::optional<std::string> annotationIdOfLabel(std::string_view id);
+// The annotation whose label "<annotation>::label" names, read as every
+// element id is read; none when the whole id is an item of the chart (its own
+// id may end so) or names no annotation of it.
+[[nodiscard]] std::optional<std::string> annotationOfLabel(const chart::Chart& chart, std::string_view id);
 // The selected id is the item's or one of its parts' ("<item>::…").
 [[nodiscard]] bool selectionIsItemOrPart(std::string_view selectedId, std::string_view itemId);
 

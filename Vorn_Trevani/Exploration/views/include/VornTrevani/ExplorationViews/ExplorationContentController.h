@@ -44,6 +44,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QKeyEvent;
@@ -249,6 +250,9 @@ public:
     // legend's title.
     void commitElementText(const std::string& id, const QString& text) { renameElement(id, text); }
     void changeAnnotationLabel(const QString& text, const std::string& annotationId);
+    // The annotation whose label the page's element id names in the live
+    // chart; none for an item's own id or no annotation.
+    [[nodiscard]] std::optional<std::string> annotationOfLabel(std::string_view elementId) const;
     void moveAnnotationLabel(const std::string& annotationId, double offsetX, double offsetY);
     void moveDataLabels(const std::string& markId, chart::Anchor anchor, bool inside, double offsetX, double offsetY);
     void moveAxisLabel(const std::string& axisId, double offsetX, double offsetY);
