@@ -458,6 +458,19 @@ export function tickLabelPlacement({ horizontal, sign, at, p, tickLength, fontSi
   return { x, y: p, 'text-anchor': textAnchor, 'dominant-baseline': baseline, transform: `rotate(${angle} ${x} ${p})` };
 }
 
+// How far beyond the axis line its tick labels reach (an estimate: the
+// page measures no text), with the spacing and rotation the style gives.
+export function tickLabelsReach({ horizontal, tickLength, fontSize, style, longest = 0 }) {
+  const spacing = Number(style?.tickTextCrossOffset);
+  const cross = Number.isFinite(spacing) ? spacing : 0;
+  const radians = (tickRotationAngle(style) * Math.PI) / 180;
+  const run = longest * fontSize * 0.55;
+  const across = horizontal
+    ? fontSize * Math.abs(Math.cos(radians)) + run * Math.abs(Math.sin(radians))
+    : 3 + run * Math.abs(Math.cos(radians)) + fontSize * Math.abs(Math.sin(radians));
+  return Math.max(tickLength, tickLength + cross + across);
+}
+
 function drawAxis(g, scene, axis) {
   const { plot } = scene;
   const horizontal = ['bottom', 'top', 'horizontalCenter'].includes(axis.axisEdge);
@@ -494,6 +507,7 @@ function drawAxis(g, scene, axis) {
     svg(g, 'line', horizontal ? { x1: plot.x, x2: plot.x + plot.width, y1: at, y2: at, stroke, 'stroke-width': style.axisWidth ?? 1 }
       : { x1: at, x2: at, y1: plot.y, y2: plot.y + plot.height, stroke, 'stroke-width': style.axisWidth ?? 1 });
   }
+  let longest = 0;
   for (const t of ticks) {
     const value = dateLike ? t.getTime() : t;
     const p = position(info, value);
@@ -502,9 +516,13 @@ function drawAxis(g, scene, axis) {
       svg(g, 'line', horizontal ? { x1: p, x2: p, y1: at, y2: at + sign * tickLength, stroke } : { x1: at, x2: at + sign * tickLength, y1: p, y2: p, stroke });
     }
     const label = String(dateLike && !axis.tickFormat?.type?.startsWith('date') ? fmt(t) : fmt(value));
+    longest = Math.max(longest, label.length);
     svgText(g, label, { ...tickLabelPlacement({ horizontal, sign, at, p, tickLength, fontSize, style, length: label.length }),
       fill: text, 'font-size': fontSize, 'font-family': style.tickFontFamily || DEFAULT_FONT });
   }
+  // The title and the axis's box stand clear of its labels however far
+  // their spacing and rotation take them.
+  const reach = tickLabelsReach({ horizontal, tickLength, fontSize, style, longest });
   // The title's box (an estimate of its extent) and node, for dragging it.
   let titleBox = null;
   let titleNode = null;
@@ -515,17 +533,18 @@ function drawAxis(g, scene, axis) {
     const turn = (base, x0, y0) => { const a = base + (Number(style.labelRotation) || 0); return a ? `rotate(${a} ${x0} ${y0})` : null; };
     if (horizontal) {
       const lx = plot.x + plot.width / 2 + (style.titleOffsetX || 0);
-      const ly = at + sign * (tickLength + fontSize + size + 6) + (style.titleOffsetY || 0);
+      const ly = at + sign * (Math.max(tickLength + fontSize, reach) + size + 6) + (style.titleOffsetY || 0);
       titleNode = svgText(g, axis.label, { x: lx, y: ly, 'text-anchor': 'middle', fill: labelFill, 'font-size': size, transform: turn(0, lx, ly), 'font-family': style.labelFontFamily || DEFAULT_FONT });
       titleBox = { x: lx - (String(axis.label).length * size * 0.3), y: ly - size, width: String(axis.label).length * size * 0.6, height: size * 1.3 };
     } else {
-      const lx = at + sign * (tickLength + 40) + (style.titleOffsetX || 0);
+      const lx = at + sign * Math.max(tickLength + 40, reach + size) + (style.titleOffsetX || 0);
       const ly = plot.y + plot.height / 2 + (style.titleOffsetY || 0);
       titleNode = svgText(g, axis.label, { x: lx, y: ly, 'text-anchor': 'middle', fill: labelFill, 'font-size': size, transform: turn(-90, lx, ly), 'font-family': style.labelFontFamily || DEFAULT_FONT });
       titleBox = { x: lx - size, y: ly - (String(axis.label).length * size * 0.3), width: size * 1.3, height: String(axis.label).length * size * 0.6 };
     }
   }
-  const box = horizontal ? { x: plot.x, y: Math.min(at, at + sign * 40), width: plot.width, height: 40 } : { x: Math.min(at, at + sign * 50), y: plot.y, width: 50, height: plot.height };
+  const depth = Math.max(horizontal ? 40 : 50, reach);
+  const box = horizontal ? { x: plot.x, y: Math.min(at, at + sign * depth), width: plot.width, height: depth } : { x: Math.min(at, at + sign * depth), y: plot.y, width: depth, height: plot.height };
   remember(scene, axis, box);
   if (info.kind !== 'band') scene.items.get(axis.id).domain = info.scale.domain().map(Number);
   if (titleBox) Object.assign(scene.items.get(axis.id), { labelBox: titleBox, labelNode: titleNode });

@@ -3,7 +3,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { JSDOM } from 'jsdom';
-import { render, tickLabelPlacement, tickRotationAngle } from '../src/render.js';
+import { render, tickLabelPlacement, tickLabelsReach, tickRotationAngle } from '../src/render.js';
 import { tableFromSpec } from '../src/data.js';
 
 const columns = [{ name: 'x', kind: 'numeric', values: [0, 100] }, { name: 'y', kind: 'numeric', values: [0, 100] }];
@@ -68,4 +68,34 @@ test('a centred turned label moves out by half its turned run, so it clears the 
   assert.equal(edge.y, at + tickLength + 3, 'an end-anchored label only clears the tick by the gap');
   const garbage = tickLabelPlacement({ horizontal: true, sign: 1, at, p: 0, tickLength, fontSize, style: { tickTextAnchor: '<b>', tickTextCrossOffset: 'far' } });
   assert.deepEqual(garbage, { x: 0, y: at + tickLength + fontSize, 'text-anchor': 'middle' }, 'unknown values draw as the defaults');
+});
+
+// The title of a bottom and of a left axis, drawn as firstLabel's chart draws it.
+function title(edge, style, max = 100000) {
+  const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>');
+  const host = dom.window.document.getElementById('chart-host');
+  const axis = { type: 'axis', id: 'a', zIndex: 0, visible: true, axisEdge: edge, scaleType: 'linear', tickFormat: { type: 'automatic' },
+    label: 'Revenue', domain: { type: 'fixed', min: 0, max }, tickCount: { type: 'values', values: [max / 2] },
+    style: { tickLength: 6, tickFontSize: 10, labelFontSize: 12, ...style } };
+  render(host, { margin: { top: 20, right: 20, bottom: 40, left: 60 }, items: [axis, points] }, tableFromSpec({ columns }), { width: 600, height: 400 });
+  const texts = [...host.querySelectorAll('svg[data-item="a"] text')];
+  const node = texts.find((n) => n.textContent === 'Revenue');
+  return { x: Number(node.getAttribute('x')), y: Number(node.getAttribute('y')) };
+}
+
+test('the title stands clear of the labels however far spacing and rotation take them', () => {
+  // Unspaced and level, the titles stay where they always stood; a left
+  // axis's labels wider than that room ("50,000") push its title out.
+  assert.equal(title('bottom', {}).y, 360 + 6 + 10 + 12 + 6);
+  assert.equal(title('left', {}, 100).x, 60 - 46);
+  assert.ok(60 - title('left', {}).x > 6 + 3 + 6 * 10 * 0.55);
+  // Spaced 20 further out, the bottom title moves out by as much.
+  assert.equal(title('bottom', { tickTextCrossOffset: 20 }).y, 360 + 6 + 10 + 20 + 12 + 6);
+  // Turned a quarter, the labels stand as long as their text: the title goes beyond.
+  const turned = { tickRotation: 90, tickRotationMode: 'fixed' };
+  assert.ok(title('bottom', turned).y - 360 > tickLabelsReach({ horizontal: true, tickLength: 6, fontSize: 10, style: turned, longest: 3 }));
+  const spaced = { tickTextCrossOffset: 40 };
+  assert.ok(60 - title('left', spaced).x >= tickLabelsReach({ horizontal: false, tickLength: 6, fontSize: 10, style: spaced, longest: 3 }) + 12);
+  // A spacing towards the line never brings the title over the ticks.
+  assert.ok(title('bottom', { tickTextCrossOffset: -30 }).y >= 360 + 6 + 12);
 });
