@@ -12,8 +12,6 @@ import { applyPatches } from './patches.js';
 import { css } from './colors.js';
 import { svg } from './text.js';
 
-const CSS_ESCAPE = (value) => String(value).replace(/["\\]/g, '\\$&');
-
 export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
   const state = { spec: null, table: { columns: [] }, scene: null, host: null, editing: false, nativeChrome: false,
     selectedId: null, editingTextId: null, chromeSuppressed: false, heldTable: null, drag: null, hoverChrome: null,
@@ -665,7 +663,9 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     const dy = d.at.y - d.y;
     if (d.kind === 'move') {
       const drawn = state.scene.items.get(d.entry.item.id);
-      const layerGroup = host()?.querySelector(`svg.layer > g[data-item="${CSS_ESCAPE(d.entry.item.id)}"]`);
+      // Found by comparing ids, not by a selector: an id is a project's text.
+      const layerGroup = [...(host()?.querySelectorAll('svg.layer > g[data-item]') || [])]
+        .find((node) => node.getAttribute('data-item') === d.entry.item.id);
       if (!drawn?.box || !layerGroup) return;
       const tx = d.entry.box.x + dx - drawn.box.x;
       const ty = d.entry.box.y + dy - drawn.box.y;
