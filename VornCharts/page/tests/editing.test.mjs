@@ -92,13 +92,15 @@ test('a moved item follows the pointer on the page, relative or placed in chart 
     { item: note, expect: { anchor: 'topLeft', offsetX: 20 + 30, offsetY: 30 + 20 } },
     // Placed in the chart's coordinates: its new place against the plot's top-left corner.
     { item: rect, expect: { anchor: 'topLeft', offsetX: 300 + 30 - 60, offsetY: 100 + 20 - 10 } },
+    // An id is a project's text: quotes, brackets and a line break included.
+    { item: { ...note, id: 'note "a"]\n[b' }, expect: { anchor: 'topLeft', offsetX: 20 + 30, offsetY: 30 + 20 } },
   ]) {
     const { page, doc, events } = mounted([bars, item]);
     const box = entry(page, item.id).box;
     const from = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
     page.onPointer('down', from.x, from.y);
     page.onPointer('move', from.x + 30, from.y + 20);
-    const group = doc.querySelector(`svg.layer > g[data-item="${item.id}"]`);
+    const group = [...doc.querySelectorAll('svg.layer > g[data-item]')].find((node) => node.getAttribute('data-item') === item.id);
     assert.equal(group.getAttribute('transform'), 'translate(30,20)', `${item.id} is drawn where the pointer took it`);
     page.onPointer('up', from.x + 30, from.y + 20);
     const moved = events('itemMoved');
