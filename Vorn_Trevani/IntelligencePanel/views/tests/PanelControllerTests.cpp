@@ -177,13 +177,20 @@ TEST_F(PanelController, APromptSentBeforeItsRouteIsClassifiedOnAWorkerAndOnlyThe
     useSmallClassifier();
     client->add(replyWithCalls({toolCall("s", "present_summary", R"({"summary": "Counted."})")}));
     controller->showPanel();
+    // The route the run starts with (the cleared prompt card's own settling
+    // may find none for its empty text a moment later).
+    std::optional<IntelligenceTaskRoute> startedWith;
+    QObject::connect(controller.get(), &IntelligencePanelController::runActiveChanged, controller.get(), [&](bool active) {
+        if (active && !startedWith)
+            startedWith = controller->lastRoute();
+    });
     emit controller->panel()->submitted(QStringLiteral("first unknown"));
     emit controller->panel()->submitted(QStringLiteral("sales"));
     EXPECT_FALSE(controller->lastRoute()) << "not embedded on the main thread";
     EXPECT_FALSE(controller->host().session()) << "the run waits for its route";
 
     ASSERT_TRUE(test::processEventsUntil([&] { return controller->host().session() != nullptr; }, 10000));
-    EXPECT_EQ(controller->lastRoute(), std::optional<IntelligenceTaskRoute>(IntelligenceTaskRoute::genericQuestion));
+    EXPECT_EQ(startedWith, std::optional<IntelligenceTaskRoute>(IntelligenceTaskRoute::genericQuestion));
     IntelligenceSummaryItemView* summary = waitForFront<IntelligenceSummaryItemView>();
     ASSERT_NE(summary, nullptr);
     ASSERT_TRUE(test::processEventsUntil([&] { return !controller->host().session()->hasRunTask(); }, 30000));
