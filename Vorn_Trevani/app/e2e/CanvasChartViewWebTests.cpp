@@ -100,7 +100,10 @@ protected:
     {
         view.reset();
         (void)waitForComputation(*frame);
-        backgroundPool().waitForDone(30000);
+        // The documents go after this: a worker still running then would
+        // write into what they freed, so a slow machine is waited for, and a
+        // task that never ends fails here instead of corrupting the next test.
+        EXPECT_TRUE(backgroundPool().waitForDone(300000)) << "a background task outlived the test";
         drainEvents();
     }
     void show()
