@@ -205,6 +205,7 @@ bool ComposedSelect::addProjection(const std::vector<ProjectedColumn>& projectio
     std::vector<bool> kept(m_columns.size(), false);
     std::unordered_set<size_t> userTextCopied;
     size_t conditions = 0;
+    size_t copiedConditions = 0;
     for (const ProjectedColumn& item : projection) {
         if (item.copies.empty()) {
             if (!readsInputColumnsOnly(item.expression))
@@ -221,6 +222,10 @@ bool ComposedSelect::addProjection(const std::vector<ProjectedColumn>& projectio
         // A user's expression is evaluated once, where it stands.
         if (source.userText && !userTextCopied.insert(*index).second)
             return false;
+        // A second copy writes its expression out again in the composed
+        // query, where the steps' own form would name the column once.
+        if (kept[*index])
+            copiedConditions += source.conditions;
         kept[*index] = true;
         columns.push_back(source);
         columns.back().name = item.name;
@@ -231,7 +236,7 @@ bool ComposedSelect::addProjection(const std::vector<ProjectedColumn>& projectio
     for (size_t i = 0; i < m_columns.size(); ++i)
         if (!kept[i] && !m_columns[i].input)
             return false;
-    m_composedConditions += conditions;
+    m_composedConditions += conditions + copiedConditions;
     m_stepwiseConditions += conditions;
     m_columns = std::move(columns);
     m_columnByName.clear();

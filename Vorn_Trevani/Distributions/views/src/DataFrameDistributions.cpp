@@ -243,7 +243,7 @@ void DataFrameDistributions::updateCards(const FrameState& state)
         || (m_seen->counted && first != m_seen->firstCounted);
     if (everyCard) {
         m_seen = Seen {state.schema, distributions.columns.has_value(), state.isLoadingDistributions, 0, nullptr,
-            std::vector<char>(cards, 0), std::vector<const void*>(cards, nullptr), std::vector<signed char>(cards, -1)};
+            std::vector<char>(cards, 0), std::vector<std::shared_ptr<const void>>(cards), std::vector<signed char>(cards, -1)};
     }
     Seen& seen = *m_seen;
     std::vector<char> changed(cards, char(everyCard));
@@ -262,8 +262,8 @@ void DataFrameDistributions::updateCards(const FrameState& state)
     for (const auto& [name, chart] : distributions.charts)
         if (const std::optional<size_t> index = indexOf(name)) {
             present[*index] = 1;
-            if (seen.charts[*index] != chart.get()) {
-                seen.charts[*index] = chart.get();
+            if (seen.charts[*index] != chart) {
+                seen.charts[*index] = chart;
                 changed[*index] = 1;
             }
         }

@@ -119,9 +119,10 @@ private:
         size_t counted = 0;
         ValueCountsColumnPtr firstCounted;
         // By card: counted in this computation, the chart and its loading
-        // flag (-1: none) last given.
+        // flag (-1: none) last given. The charts are held, so a new one can
+        // never take a freed one's address and pass as the same.
         std::vector<char> cardCounted;
-        std::vector<const void*> charts;
+        std::vector<std::shared_ptr<const void>> charts;
         std::vector<signed char> loadingCharts;
     };
     // Gives `state` to the cards whose column it changed since `m_seen` (to
