@@ -117,6 +117,7 @@ public:
     [[nodiscard]] const std::vector<double>& beforePaint() const { return m_beforePaint; }
     [[nodiscard]] const std::vector<double>& roundTrips() const { return m_roundTrips; }
     [[nodiscard]] int events() const { return m_events; }
+    [[nodiscard]] const QString& lastText() const { return m_lastText; }
     [[nodiscard]] int superseded() const { return m_superseded; }
 
 protected:
@@ -134,6 +135,10 @@ protected:
         if (m_lastMove)
             m_roundTrips.push_back(std::chrono::duration<double, std::milli>(painted - *m_lastMove).count());
         m_arrival.reset();
+        QStringList texts;
+        for (const auto& pill : m_gutter->pills())
+            texts << pill.text;
+        m_lastText = texts.join(QStringLiteral(" | "));
         return true;
     }
 
@@ -147,6 +152,7 @@ private:
     bool m_painting = false;
     int m_events = 0;
     int m_superseded = 0;
+    QString m_lastText;
     std::optional<Clock::time_point> m_arrival;
     std::optional<Clock::time_point> m_lastMove;
     std::vector<double> m_untilPainted;
@@ -231,7 +237,8 @@ void hoverReadout()
         percentile(probe.beforePaint(), 0.5), percentile(probe.beforePaint(), 0.95));
     std::printf("  pointer move to readout painted (the page's search included): median %.1f ms, p95 %.1f ms\n",
         percentile(probe.roundTrips(), 0.5), percentile(probe.roundTrips(), 0.95));
-    std::printf("  %d hover events, %d came before the last one was painted\n", probe.events(), probe.superseded());
+    std::printf("  %d hover events, %d came before the last one was painted; the last readout: \"%s\"\n",
+        probe.events(), probe.superseded(), qUtf8Printable(probe.lastText()));
 }
 
 // --- Apply in the filter popover.
@@ -312,14 +319,34 @@ public:
         QPushButton* apply = popover()->panel()->applyButton();
         if (!apply->isEnabled())
             throw std::runtime_error("Apply is disabled in the popover");
+        // Where the time went, for VORN_BENCH_PARTS=1: the loop is woken by
+        // every event, so each step is seen as it happens.
+        charts::ChartViewCore& core = m_scene.page().chartView()->core();
+        const auto start = Clock::now();
+        double loading = -1, loaded = -1, dispatched = -1;
         const auto [ms, stall] = m_scene.untilDrawn([&] { apply->click(); },
-            [&] { return !m_scene.controller().isLoading(); });
+            [&] {
+                const bool isLoading = m_scene.controller().isLoading();
+                if (isLoading && loading < 0)
+                    loading = millisecondsSince(start);
+                if (!isLoading && loading >= 0 && loaded < 0)
+                    loaded = millisecondsSince(start);
+                if (core.isDispatchInFlight() && dispatched < 0)
+                    dispatched = millisecondsSince(start);
+                return !isLoading;
+            });
         m_longestStall = std::max(m_longestStall, stall);
         const double page = m_scene.pageWork();
         const Sample theirs = timed([&] {
             (void)m_duck.run("SELECT region, SUM(price) AS \"SUM(price)\" FROM read_parquet(" + literal(m_scene.path())
                 + ") WHERE channel IN (" + in + ") GROUP BY region");
         });
+        if (qEnvironmentVariableIntValue("VORN_BENCH_PARTS") != 0)
+            std::fprintf(stderr, "  apply %.1f ms: loading from %.1f, loaded %.1f, dispatched %.1f; page's work %.1f ms, "
+                                 "DuckDB %.1f ms\n",
+                ms, loading, loaded, dispatched, page, theirs.milliseconds);
+        if (m_scene.exploration()->filterState().rules("channel").size() != 1)
+            throw std::runtime_error("the chart's filter did not take the popover's rule");
         return SameRunSamples {{ms, {}}, {theirs.milliseconds + page, {}}};
     }
 
