@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-change-history bench-frame-computation bench-distributions bench-profile bench-language bench-accounts bench-charts bench-exploration bench-exploration-query bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-canvas bench-assistant-panel bench-filters bench-assistant-tools bench-first-screen bench-model bench-open-quickly bench-feedback bench-chart-export bench-mark-panels bench-element-panels clean
+.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-change-history bench-frame-computation bench-distributions bench-profile bench-language bench-accounts bench-charts bench-exploration bench-exploration-query bench-exploration-hover bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-canvas bench-assistant-panel bench-filters bench-assistant-tools bench-first-screen bench-model bench-open-quickly bench-feedback bench-chart-export bench-mark-panels bench-element-panels clean
 
 all: build
 
@@ -134,6 +134,12 @@ bench-exploration: bench-configure
 bench-exploration-query: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-exploration-query-bench
 	@$(BENCH_DIR)/bench/vorn-exploration-query-bench $(BENCH_ARGS)
+
+# The chart tab's hover readout over a million points (p95 on the main thread)
+# and Apply in the filter popover against DuckDB plus the page's draw.
+bench-exploration-hover: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-exploration-hover-bench
+	@$(BENCH_DIR)/bench/vorn-exploration-hover-bench $(BENCH_ARGS)
 
 # A chart's export against its view's snapshot, and 20 canvas charts redrawn
 # after a recompute against DuckDB plus the page (see bench/README.md).

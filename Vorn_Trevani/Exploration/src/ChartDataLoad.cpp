@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace vorn {
 
@@ -131,16 +132,23 @@ std::map<std::string, std::string> chartColumnRenames(const std::vector<RequestC
 ChartDataOutcome runChartDataLoad(const ChartDataLoadInput& input, const std::atomic<bool>& cancelled)
 {
     const PreviewEngine& engine = *input.engine;
-    int64_t rowCount = 0;
-    try {
-        rowCount = engine.getShape(*input.frame, input.credentials).nRows;
-    } catch (const std::exception& error) {
-        return failed("shape", error);
+    // Only the point limit needs the row count. Counting runs the frame's
+    // whole query once more (a GROUP BY over every source row, a filter
+    // over all of them), so rows read whatever their number are read
+    // without it, in one execution.
+    const bool counts = !input.isAggregated && !input.plotsAllPoints;
+    std::optional<int64_t> rowCount;
+    if (counts) {
+        try {
+            rowCount = engine.getShape(*input.frame, input.credentials).nRows;
+        } catch (const std::exception& error) {
+            return failed("shape", error);
+        }
+        if (*rowCount > chartPointLimit)
+            return ChartDataTooManyPoints {*rowCount};
+        if (cancelled)
+            return ChartDataUnavailable {"cancelled"};
     }
-    if (!input.isAggregated && !input.plotsAllPoints && rowCount > chartPointLimit)
-        return ChartDataTooManyPoints {rowCount};
-    if (cancelled)
-        return ChartDataUnavailable {"cancelled"};
     Schema schema;
     try {
         schema = engine.getSchema(*input.frame, input.credentials);
@@ -149,7 +157,7 @@ ChartDataOutcome runChartDataLoad(const ChartDataLoadInput& input, const std::at
     }
     if (cancelled)
         return ChartDataUnavailable {"cancelled"};
-    const auto limit = static_cast<int32_t>(std::clamp<int64_t>(rowCount, 1, INT32_MAX));
+    const auto limit = static_cast<int32_t>(std::clamp<int64_t>(rowCount.value_or(INT32_MAX), 1, INT32_MAX));
     std::shared_ptr<ArrowIPCResult> rows;
     try {
         rows = engine.getPreviewAsArrowIPC(*input.frame, input.credentials, limit, false);
@@ -166,7 +174,7 @@ ChartDataOutcome runChartDataLoad(const ChartDataLoadInput& input, const std::at
         return ChartDataUnavailable {"no columns matched"};
     }
     data.arrowData = rows->copiedData();
-    qCDebug(lcChartLoad) << "rows=" << rowCount << "cols=" << data.columns.size() << "arrow="
+    qCDebug(lcChartLoad) << "rows=" << (rowCount ? QString::number(*rowCount) : QStringLiteral("(not counted)")) << "cols=" << data.columns.size() << "arrow="
                          << QString::number(double(data.arrowData.size()) / 1048576.0, 'f', 1) << "MB";
     data.columnRenames = chartColumnRenames(input.columns);
     return data;

@@ -120,6 +120,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChartDataLoaderPointLimit,
         PointLimitCase {"noRows", 0, false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Aggregated rows and all points asked for are read without counting them
+// first: what arrives is every row, as the counted load reads them.
+TEST(ChartDataLoader, RowsReadWithoutACountAreEveryRowTheCountedLoadReads)
+{
+    const auto loaded = [](int64_t rows, bool isAggregated, bool plotsAllPoints) {
+        ChartDataLoader loader;
+        Recorder seen(loader);
+        ChartDataRequest request = rowsRequest(rows);
+        request.input.isAggregated = isAggregated;
+        request.input.plotsAllPoints = plotsAllPoints;
+        loader.load(request);
+        waitUntilIdle(loader);
+        EXPECT_EQ(seen.finished, 1);
+        return seen.loaded.size() == 1 ? seen.loaded[0].arrowData : std::vector<uint8_t> {};
+    };
+    for (const int64_t rows : {int64_t(0), int64_t(1), int64_t(70'000)}) {
+        SCOPED_TRACE(rows);
+        const std::vector<uint8_t> counted = loaded(rows, false, false);
+        ASSERT_FALSE(counted.empty());
+        EXPECT_EQ(loaded(rows, true, false), counted) << "aggregated";
+        EXPECT_EQ(loaded(rows, false, true), counted) << "all points";
+    }
+    // Above the point limit nothing is cut: more rows than the limit's own.
+    const std::vector<uint8_t> atLimit = loaded(chartPointLimit, false, false);
+    const std::vector<uint8_t> above = loaded(chartPointLimit + 1000, true, false);
+    EXPECT_GT(above.size(), atLimit.size());
+}
+
 TEST(ChartDataLoader, MatchesRequestedColumnsByQueryNameAndNamesThemAsTheChartDoes)
 {
     ChartDataLoader loader;
