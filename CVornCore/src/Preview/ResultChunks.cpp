@@ -230,4 +230,65 @@ void ResultChunks::exportChunk(uint64_t index, ArrowArray* out) const
     throwOnErrorData(duckdb_data_chunk_to_arrow(m_arrowOptions.get(), chunk.get(), out));
 }
 
+ChunkGatherer::ChunkGatherer(const std::vector<DuckLogicalType>& types)
+    : m_capacity(duckdb_vector_size())
+{
+    for (const DuckLogicalType& type : types)
+        m_types.push_back(type.handle());
+}
+
+ChunkGatherer::~ChunkGatherer()
+{
+    if (m_identity)
+        duckdb_destroy_selection_vector(m_identity);
+}
+
+void ChunkGatherer::add(DuckDataChunk chunk, uint64_t rows)
+{
+    rows = std::min<uint64_t>(rows, duckdb_data_chunk_get_size(chunk.get()));
+    if (rows == 0)
+        return;
+    if (m_filled == 0 && rows == m_capacity) {
+        m_chunks.push_back(std::move(chunk));
+        return;
+    }
+    if (!m_identity) {
+        m_identity = duckdb_create_selection_vector(m_capacity);
+        sel_t* positions = duckdb_selection_vector_get_data_ptr(m_identity);
+        for (uint64_t i = 0; i < m_capacity; ++i)
+            positions[i] = static_cast<sel_t>(i);
+    }
+    uint64_t from = 0;
+    while (from < rows) {
+        if (!m_filling) {
+            m_filling = DuckDataChunk(duckdb_create_data_chunk(m_types.data(), m_types.size()));
+            if (!m_filling)
+                throw EngineError("out of memory for a chunk");
+        }
+        const uint64_t count = std::min(rows - from, m_capacity - m_filled);
+        for (idx_t column = 0; column < m_types.size(); ++column)
+            duckdb_vector_copy_sel(duckdb_data_chunk_get_vector(chunk.get(), column),
+                duckdb_data_chunk_get_vector(m_filling.get(), column), m_identity, from + count, from, m_filled);
+        m_filled += count;
+        from += count;
+        duckdb_data_chunk_set_size(m_filling.get(), m_filled);
+        if (m_filled == m_capacity)
+            flush();
+    }
+}
+
+void ChunkGatherer::flush()
+{
+    if (m_filling && m_filled > 0)
+        m_chunks.push_back(std::move(m_filling));
+    m_filling.reset();
+    m_filled = 0;
+}
+
+std::vector<DuckDataChunk> ChunkGatherer::finish()
+{
+    flush();
+    return std::move(m_chunks);
+}
+
 } // namespace cvorn
