@@ -81,11 +81,11 @@ std::shared_ptr<const QueryDatabase> QueryDatabases::open(std::vector<std::strin
     // Opened outside the lock: other requests need not wait for it.
     std::shared_ptr<const QueryDatabase> database;
     if (!writableFolder.empty())
-        database = openQueryDatabase(files, {writableFolder + "/"});
+        database = openQueryDatabase(files, {writableFolder + "/"}, m_budgets);
     else if (m_background)
-        database = openBackgroundQueryDatabase(files);
+        database = openBackgroundQueryDatabase(files, m_budgets);
     else
-        database = openQueryDatabase(files);
+        database = openQueryDatabase(files, {}, m_budgets);
     std::lock_guard lock(m_mutex);
     m_recent.emplace_front(std::move(key), database);
     while (m_recent.size() > m_kept)
@@ -352,7 +352,6 @@ ResultChunksPtr Request::streamedFirstRows(const QueryText& query, int64_t limit
         columns = ResultChunks::columnsOf(result);
         if (expectedColumns)
             requireColumnCount(columns.names.size(), *expectedColumns);
-        ChunkGatherer gathered(columns.types);
         int64_t rows = 0;
         while (rows < limit) {
             checkCancelled();
@@ -365,10 +364,11 @@ ResultChunksPtr Request::streamedFirstRows(const QueryText& query, int64_t limit
             if (size == 0)
                 continue;
             const int64_t kept = std::min(size, limit - rows);
+            if (kept < size)
+                duckdb_data_chunk_set_size(chunk.get(), static_cast<idx_t>(kept));
             rows += kept;
-            gathered.add(std::move(chunk), static_cast<uint64_t>(kept));
+            chunks.push_back(std::move(chunk));
         }
-        chunks = gathered.finish();
     } catch (const EngineError& error) {
         stopStreaming(result);
         throw failureOf(error, FailureContext::data);

@@ -22,6 +22,7 @@
 #include "EngineErrors.h"
 #include "ParquetWriter.h"
 #include "ResultChunks.h"
+#include "RowBudgets.h"
 #include "TaskRegistry.h"
 
 #include <atomic>
@@ -70,7 +71,8 @@ struct QueryDatabase {
     [[nodiscard]] const DuckDatabase& database() const noexcept { return restricted->database(); }
 };
 
-// The query databases, with the catalogue's functions defined on request, opened per set of
+// The query databases, with vorn_row_budget counting against `budgets` (when
+// given) and the catalogue's functions defined on request, opened per set of
 // files (and folder they may write in), the most recent `kept` kept.
 // Opening and closing a database is not cheap: DuckDB hands the memory the
 // process's last queries freed back to the system when a database starts
@@ -80,8 +82,9 @@ class QueryDatabases {
 public:
     // `background`: databases whose threads run at a lower priority
     // (openBackgroundQueryDatabase).
-    explicit QueryDatabases(size_t kept = 4, bool background = false)
-        : m_kept(kept)
+    explicit QueryDatabases(std::shared_ptr<RowBudgets> budgets, size_t kept = 4, bool background = false)
+        : m_budgets(std::move(budgets))
+        , m_kept(kept)
         , m_background(background)
     {
     }
@@ -90,6 +93,7 @@ public:
         const std::string& writableFolder = {});
 
 private:
+    std::shared_ptr<RowBudgets> m_budgets;
     size_t m_kept;
     bool m_background;
     std::mutex m_mutex;
@@ -97,17 +101,18 @@ private:
 };
 
 // Opens one such database, which may also write inside `writableFolders`;
-// throws EngineFailure.
+// with `budgets` it has vorn_row_budget. Throws EngineFailure.
 // (QueryDatabase.cpp)
 [[nodiscard]] std::shared_ptr<const QueryDatabase> openQueryDatabase(const std::vector<std::string>& files,
-    const std::vector<std::string>& writableFolders = {});
+    const std::vector<std::string>& writableFolders = {}, const std::shared_ptr<RowBudgets>& budgets = nullptr);
 // The same, read-only, for work the user is not waiting on: DuckDB's worker
 // threads, which start as the database opens, run at a lower priority
 // (`backgroundNiceness`), so that while a user's preview runs in another
 // database the processor goes to it first, and while nothing else runs they
 // still have every core. The calling thread keeps its priority.
 inline constexpr int backgroundNiceness = 10;
-[[nodiscard]] std::shared_ptr<const QueryDatabase> openBackgroundQueryDatabase(const std::vector<std::string>& files);
+[[nodiscard]] std::shared_ptr<const QueryDatabase> openBackgroundQueryDatabase(const std::vector<std::string>& files,
+    const std::shared_ptr<RowBudgets>& budgets = nullptr);
 
 struct CPreviewEngine::State {
     State(std::string prefetch, std::string checkpoints, std::shared_ptr<const RemoteConnectors> connectors);
@@ -120,12 +125,13 @@ struct CPreviewEngine::State {
     TaskRegistry tasks;
     // Queries started on the query databases (GetQueryRunCount).
     std::atomic<uint64_t> queryRuns{0};
-    QueryDatabases databases;
+    std::shared_ptr<RowBudgets> rowBudgets = std::make_shared<RowBudgets>();
+    QueryDatabases databases{rowBudgets};
     // The databases of exports, each writing inside the export staging
     // folder it was opened for (kept by the export engine across exports).
-    QueryDatabases exportDatabases{2};
+    QueryDatabases exportDatabases{nullptr, 2};
     // The databases of work the user is not waiting on (FrameRunOptions::background).
-    QueryDatabases backgroundDatabases{2, true};
+    QueryDatabases backgroundDatabases{rowBudgets, 2, true};
     ParquetWriter parquet;
     // Shared with compiles that a cancelled request left running.
     std::shared_ptr<CsvLayoutCache> csvLayouts = std::make_shared<CsvLayoutCache>();

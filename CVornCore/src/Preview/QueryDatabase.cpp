@@ -13,7 +13,7 @@
 namespace cvorn {
 
 std::shared_ptr<const QueryDatabase> openQueryDatabase(const std::vector<std::string>& files,
-    const std::vector<std::string>& writableFolders)
+    const std::vector<std::string>& writableFolders, const std::shared_ptr<RowBudgets>& budgets)
 {
     try {
         auto database = std::make_shared<QueryDatabase>();
@@ -24,13 +24,16 @@ std::shared_ptr<const QueryDatabase> openQueryDatabase(const std::vector<std::st
         database->remoteTables = std::make_shared<RemoteTableRegistry>();
         const DuckConnection connection = database->restricted->connect();
         registerRemoteTableFunction(connection, database->remoteTables);
+        if (budgets)
+            RowBudgets::define(connection, budgets);
         return database;
     } catch (const EngineError& error) {
         throw EngineFailure(errorcode::internalError, error.what());
     }
 }
 
-std::shared_ptr<const QueryDatabase> openBackgroundQueryDatabase(const std::vector<std::string>& files)
+std::shared_ptr<const QueryDatabase> openBackgroundQueryDatabase(const std::vector<std::string>& files,
+    const std::shared_ptr<RowBudgets>& budgets)
 {
     // Threads take their niceness from the thread that starts them, and a
     // thread may raise its own but never lower it again: the database opens
@@ -42,7 +45,7 @@ std::shared_ptr<const QueryDatabase> openBackgroundQueryDatabase(const std::vect
         // thread's alone. Failing to lower it only costs the previews speed.
         (void)setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), backgroundNiceness);
         try {
-            database = openQueryDatabase(files);
+            database = openQueryDatabase(files, {}, budgets);
         } catch (...) {
             error = std::current_exception();
         }

@@ -124,34 +124,6 @@ private:
 
 using ResultChunksPtr = std::shared_ptr<const ResultChunks>;
 
-// Gathers the chunks a streaming result hands over into full chunks: a
-// selective query's streaming result hands over many chunks of a few rows
-// each, and every chunk takes the memory of a full one. A full chunk that
-// comes while nothing is gathered is kept as it is; rows of others are
-// copied into chunks of this object's own. One thread at a time.
-class ChunkGatherer {
-public:
-    explicit ChunkGatherer(const std::vector<DuckLogicalType>& types);
-    ChunkGatherer(const ChunkGatherer&) = delete;
-    ChunkGatherer& operator=(const ChunkGatherer&) = delete;
-    ~ChunkGatherer();
-
-    // Takes the first `rows` rows of `chunk` (flat, as a result fetches them).
-    void add(DuckDataChunk chunk, uint64_t rows);
-    // The chunks gathered, in order; the gatherer is empty afterwards.
-    [[nodiscard]] std::vector<DuckDataChunk> finish();
-
-private:
-    void flush();
-
-    std::vector<duckdb_logical_type> m_types; // borrowed from the caller's types
-    uint64_t m_capacity;
-    duckdb_selection_vector m_identity = nullptr;
-    DuckDataChunk m_filling;
-    uint64_t m_filled = 0;
-    std::vector<DuckDataChunk> m_chunks;
-};
-
 // Throws EngineFailure (error.query.failed) when a query made `found` columns
 // where its caller expected `expected`: the compiler followed the frame's
 // columns differently from DuckDB, and no cell may then be read by position.
