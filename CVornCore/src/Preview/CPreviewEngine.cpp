@@ -262,7 +262,6 @@ ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> e
         try {
             // Binding it may detect a CSV file's layout, which DuckDB cannot
             // interrupt.
-            ++m_state.queryRuns;
             result = detached<DuckResult>([sql = query.sql](const DuckConnection& connection) { return connection.query(sql); });
         } catch (const EngineError& error) {
             throw failureOf(error, context);
@@ -291,19 +290,12 @@ ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> e
 namespace {
 
 // Up to this many rows, a LIMIT over a query whose rows come early is the
-// fastest way to them, even when the query has fewer. Past it (a user who
-// asked for every row of a file) the rows are fetched as the query makes
-// them, on every core.
+// fastest way to them, even when the query has fewer. Past it, the few
+// queries that have more rows than asked for pay the row budget's detour,
+// and a user who asked for every row of a file gets them on every core.
 constexpr int64_t earlyRowsLimit = 100'000;
 
-// Whether the first rows are fetched from the query's streaming result,
-// stopping it once enough have come, rather than asked for with a LIMIT.
-// A LIMIT lets DuckDB stop early or keep a top-n, but over a query whose
-// rows may arrive late (a filter) DuckDB runs it on a single thread, which
-// costs most when few rows match; a streaming result runs on every core,
-// keeps the rows' order, and stops once its reader stops. So a late query's
-// first rows come in one run whichever way its rows turn out.
-bool fetchesWhileStreaming(const RowWindow& window)
+bool readsWithinBudget(const RowWindow& window)
 {
     if (window.offset > 0 || window.limit <= 0)
         return false;
@@ -320,93 +312,22 @@ bool fetchesWhileStreaming(const RowWindow& window)
 ResultChunksPtr Request::firstRows(const QueryText& query, const RowWindow& window,
     std::optional<uint64_t> expectedColumns) const
 {
-    if (fetchesWhileStreaming(window))
-        return streamedFirstRows(query, window.limit, expectedColumns);
     const QueryText limited{
         wrapQuery(query.sql, "*", limitClause(window.limit, window.offset)), query.parameters, query.userText};
-    return fetch(limited, expectedColumns, FailureContext::data);
-}
-
-ResultChunksPtr Request::streamedFirstRows(const QueryText& query, int64_t limit,
-    std::optional<uint64_t> expectedColumns) const
-{
-    DuckPreparedStatement prepared;
-    if (query.userText || !query.parameters.empty()) {
-        prepared = prepare(query, FailureContext::data);
-    } else {
-        checkCancelled();
+    if (!readsWithinBudget(window))
+        return fetch(limited, expectedColumns, FailureContext::data);
+    {
+        const std::unique_ptr<RowBudgets::Budget> budget = RowBudgets::open(m_state.rowBudgets, window.limit);
         try {
-            // Binding it may detect a CSV file's layout, which DuckDB cannot
-            // interrupt.
-            prepared = detached<DuckPreparedStatement>(
-                [sql = query.sql](const DuckConnection& connection) { return DuckPreparedStatement(connection, sql); });
-        } catch (const EngineError& error) {
-            throw failureOf(error, FailureContext::data);
+            return fetch({budget->counting(query.sql), query.parameters, query.userText}, expectedColumns,
+                FailureContext::data);
+        } catch (const EngineFailure&) {
+            if (!budget->exceeded())
+                throw;
         }
     }
-    DuckResult result = run(prepared, true, FailureContext::data);
-    std::vector<DuckDataChunk> chunks;
-    ResultChunks::Columns columns;
-    bool ended = false;
-    try {
-        columns = ResultChunks::columnsOf(result);
-        if (expectedColumns)
-            requireColumnCount(columns.names.size(), *expectedColumns);
-        int64_t rows = 0;
-        while (rows < limit) {
-            checkCancelled();
-            DuckDataChunk chunk = result.fetchChunk();
-            if (!chunk) {
-                ended = true;
-                break;
-            }
-            const auto size = static_cast<int64_t>(duckdb_data_chunk_get_size(chunk.get()));
-            if (size == 0)
-                continue;
-            const int64_t kept = std::min(size, limit - rows);
-            if (kept < size)
-                duckdb_data_chunk_set_size(chunk.get(), static_cast<idx_t>(kept));
-            rows += kept;
-            chunks.push_back(std::move(chunk));
-        }
-    } catch (const EngineError& error) {
-        stopStreaming(result);
-        throw failureOf(error, FailureContext::data);
-    } catch (...) {
-        stopStreaming(result);
-        throw;
-    }
-    // Enough rows: the rest of the query is not wanted.
-    if (!ended)
-        stopStreaming(result);
-    result.reset();
-    checkCancelled();
-    try {
-        bool zoned = false;
-        for (const DuckLogicalType& type : columns.types)
-            zoned = zoned || dependsOnTimeZone(type.handle());
-        DuckCellText texts(zoned ? timeZone() : std::string("UTC"));
-        auto keepAlive = std::make_shared<const std::pair<std::shared_ptr<const QueryDatabase>, std::shared_ptr<DuckConnection>>>(
-            m_database, m_connection);
-        return ResultChunks::keepFetched(std::move(columns), std::move(chunks), std::move(texts), std::move(keepAlive));
-    } catch (const EngineError& error) {
-        throw failureOf(error, FailureContext::data);
-    }
-}
-
-void Request::stopStreaming(DuckResult& result) const
-{
-    // A streaming query still runs on DuckDB's worker threads when its
-    // reader stops early: its tasks read the prepared plan, which goes with
-    // the connection, so the query is interrupted and read to its end
-    // before either may go.
-    m_connection->interrupt();
-    try {
-        while (result.fetchChunk()) {
-        }
-    } catch (const EngineError&) {
-        // The interrupt itself.
-    }
+    // The query has more rows than wanted: DuckDB keeps the first of them.
+    return fetch(limited, expectedColumns, FailureContext::data);
 }
 
 std::string Request::timeZone() const
@@ -422,7 +343,6 @@ std::string Request::timeZone() const
 DuckResult Request::run(const DuckPreparedStatement& prepared, bool streaming, FailureContext context) const
 {
     try {
-        ++m_state.queryRuns;
         const DuckPendingResult pending(prepared, streaming);
         // DuckDB forgets an interrupt that comes before its query starts: a
         // cancel from before this point interrupts the query here, a later
@@ -458,9 +378,19 @@ void Request::stream(const QueryText& query,
 {
     const DuckPreparedStatement prepared = prepare(query, FailureContext::data);
     DuckResult result = run(prepared, true, FailureContext::data);
-    // Stopped when the reader stops early (a write failed, a cancel, a
-    // value refused).
-    const auto stopQuery = [&] { stopStreaming(result); };
+    // A streaming query still runs on DuckDB's worker threads when its
+    // reader stops early (a write failed, a cancel, a value refused): its
+    // tasks read the prepared plan, which goes with the connection, so the
+    // query is interrupted and read to its end before either may go.
+    const auto stopQuery = [&] {
+        m_connection->interrupt();
+        try {
+            while (result.fetchChunk()) {
+            }
+        } catch (const EngineError&) {
+            // The interrupt itself.
+        }
+    };
     try {
         const DuckArrowOptions options = result.arrowOptions();
         for (;;) {
@@ -521,8 +451,6 @@ void CPreviewEngine::SetDiskCaching(bool on) { m_state->diskCaching = on; }
 bool CPreviewEngine::diskCaching() const { return m_state->diskCaching; }
 
 int64_t CPreviewEngine::GetActiveTaskCount() const { return m_state->tasks.activeCount(); }
-
-uint64_t CPreviewEngine::GetQueryRunCount() const { return m_state->queryRuns.load(); }
 
 void CPreviewEngine::CancelAllTasks() const { m_state->tasks.cancelAll(); }
 

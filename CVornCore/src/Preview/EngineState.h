@@ -123,8 +123,6 @@ struct CPreviewEngine::State {
     const std::shared_ptr<const RemoteConnectors> connectors;
     std::atomic<bool> diskCaching{true};
     TaskRegistry tasks;
-    // Queries started on the query databases (GetQueryRunCount).
-    std::atomic<uint64_t> queryRuns{0};
     std::shared_ptr<RowBudgets> rowBudgets = std::make_shared<RowBudgets>();
     QueryDatabases databases{rowBudgets};
     // The databases of exports, each writing inside the export staging
@@ -220,10 +218,10 @@ public:
     // (requireColumnCount) before a row is read.
     [[nodiscard]] ResultChunksPtr fetch(const QueryText& query, std::optional<uint64_t> expectedColumns,
         FailureContext context) const;
-    // The rows of `window` of `query`, asked of DuckDB in one run, the way
-    // that is fastest for how its rows arrive: a LIMIT where DuckDB stops
-    // early or keeps a top-n, else the query's streaming result on every
-    // core, stopped once `window.limit` rows have come.
+    // The rows of `window` of `query`, asked of DuckDB in the way that is
+    // fastest for how its rows arrive: a LIMIT where DuckDB stops early or
+    // keeps a top-n, else the whole query on every core within a row budget
+    // of `window.limit` rows, and a LIMIT only when it has more.
     [[nodiscard]] ResultChunksPtr firstRows(const QueryText& query, const RowWindow& window,
         std::optional<uint64_t> expectedColumns) const;
     // The columns of a prepared `query`, DuckDB's; with `expectedColumns`, a
@@ -263,12 +261,6 @@ private:
     // Starts `prepared` (streaming or not) and executes it, so that a cancel
     // from before the start still interrupts it.
     [[nodiscard]] DuckResult run(const DuckPreparedStatement& prepared, bool streaming, FailureContext context) const;
-    // The first `limit` rows of `query` from its streaming result (firstRows).
-    [[nodiscard]] ResultChunksPtr streamedFirstRows(const QueryText& query, int64_t limit,
-        std::optional<uint64_t> expectedColumns) const;
-    // Interrupts a streaming `result` whose reader wants no more rows and
-    // reads it to its end.
-    void stopStreaming(DuckResult& result) const;
     // The session's time zone, in which cell texts of time zone types are
     // written.
     [[nodiscard]] std::string timeZone() const;

@@ -43,44 +43,8 @@ std::shared_ptr<const ResultChunks> ResultChunks::keep(DuckResult result, DuckCe
     return chunks;
 }
 
-ResultChunks::Columns ResultChunks::columnsOf(const DuckResult& result)
-{
-    Columns columns;
-    for (uint64_t i = 0; i < result.columnCount(); ++i) {
-        columns.names.push_back(result.columnName(i));
-        columns.types.push_back(result.columnLogicalType(i));
-    }
-    columns.arrowOptions = result.arrowOptions();
-    return columns;
-}
-
-std::shared_ptr<const ResultChunks> ResultChunks::keepFetched(Columns columns, std::vector<DuckDataChunk> chunks,
-    DuckCellText texts, std::shared_ptr<const void> keepAlive)
-{
-    std::shared_ptr<ResultChunks> kept(new ResultChunks());
-    kept->m_keepAlive = std::move(keepAlive);
-    kept->m_texts = std::move(texts);
-    kept->m_names = std::move(columns.names);
-    kept->m_types = std::move(columns.types);
-    for (const DuckLogicalType& type : kept->m_types)
-        kept->m_castableTypes.push_back(castableTypeOf(type.handle()));
-    kept->m_arrowOptions = std::move(columns.arrowOptions);
-    kept->m_isFetched = true;
-    for (DuckDataChunk& chunk : chunks) {
-        kept->m_rowCount += duckdb_data_chunk_get_size(chunk.get());
-        kept->m_fetched.push_back(std::make_shared<const DuckDataChunk>(std::move(chunk)));
-    }
-    kept->m_chunkCount = kept->m_fetched.size();
-    return kept;
-}
-
 std::shared_ptr<const DuckDataChunk> ResultChunks::cachedChunk(uint64_t index) const
 {
-    if (m_isFetched) {
-        if (index >= m_fetched.size())
-            throw EngineError("chunk index out of range");
-        return m_fetched[index];
-    }
     for (auto it = m_recentChunks.begin(); it != m_recentChunks.end(); ++it) {
         if (it->first == index) {
             m_recentChunks.splice(m_recentChunks.begin(), m_recentChunks, it);
@@ -197,24 +161,6 @@ void ResultChunks::exportSchema(ArrowSchema* out) const
 DuckDataChunk ResultChunks::dataChunk(uint64_t index) const
 {
     std::lock_guard lock(m_mutex);
-    if (m_isFetched) {
-        if (index >= m_fetched.size())
-            throw EngineError("chunk index out of range");
-        // A chunk of its own whose vectors share the kept chunk's buffers:
-        // the caller owns it, and the kept rows are neither copied nor changed.
-        duckdb_data_chunk kept = m_fetched[index]->get();
-        std::vector<duckdb_logical_type> types;
-        for (const DuckLogicalType& type : m_types)
-            types.push_back(type.handle());
-        DuckDataChunk chunk(duckdb_create_data_chunk(types.data(), types.size()));
-        if (!chunk)
-            throw EngineError("out of memory for a chunk");
-        for (idx_t column = 0; column < types.size(); ++column)
-            duckdb_vector_reference_vector(
-                duckdb_data_chunk_get_vector(chunk.get(), column), duckdb_data_chunk_get_vector(kept, column));
-        duckdb_data_chunk_set_size(chunk.get(), duckdb_data_chunk_get_size(kept));
-        return chunk;
-    }
     DuckDataChunk chunk = m_result.chunk(index);
     if (!chunk)
         throw EngineError("chunk index out of range");

@@ -43,20 +43,6 @@ public:
     static std::shared_ptr<const ResultChunks> keep(DuckResult result, DuckCellText texts,
         std::shared_ptr<const void> keepAlive);
 
-    // The columns of a result (streaming or not), read as soon as it runs:
-    // a streaming result stopped early may no longer tell them.
-    struct Columns {
-        std::vector<std::string> names;
-        std::vector<DuckLogicalType> types;
-        DuckArrowOptions arrowOptions;
-    };
-    [[nodiscard]] static Columns columnsOf(const DuckResult& result);
-    // Keeps `chunks`, rows fetched from a streaming result of `columns`
-    // (each chunk owned, flat, and cut to the rows wanted), in their order;
-    // `texts` and `keepAlive` as for keep().
-    static std::shared_ptr<const ResultChunks> keepFetched(Columns columns, std::vector<DuckDataChunk> chunks,
-        DuckCellText texts, std::shared_ptr<const void> keepAlive);
-
     [[nodiscard]] uint64_t columnCount() const noexcept { return m_names.size(); }
     [[nodiscard]] uint64_t rowCount() const noexcept { return m_rowCount; }
     [[nodiscard]] uint64_t chunkCount() const noexcept { return m_chunkCount; }
@@ -102,11 +88,7 @@ private:
 
     // First, so it is released last.
     std::shared_ptr<const void> m_keepAlive;
-    // The rows: a materialized result, or chunks fetched from a streaming
-    // one (keepFetched), which are read where they lie.
     DuckResult m_result;
-    std::vector<std::shared_ptr<const DuckDataChunk>> m_fetched;
-    bool m_isFetched = false;
     DuckCellText m_texts;
     std::vector<std::string> m_names;
     std::vector<DuckLogicalType> m_types;

@@ -402,11 +402,12 @@ TEST_F(PreviewFrames, ManyThreadsShareOneEngine)
 }
 
 // Whatever way the engine asks DuckDB for a frame's first rows (a LIMIT, or
-// the query's streaming result on every core, stopped once enough rows have
-// come), they are the frame's first rows in its order, read in one run:
-// fewer matching rows than the limit, exactly as many, one more, many more;
-// frames with and without steps that drop rows, sorted ones; a Parquet file
-// (DuckDB filters while reading it) and a CSV file (DuckDB filters after).
+// the whole query on every core within a row budget, falling back to a
+// LIMIT when the frame has more rows), they are the frame's first rows in
+// its order: fewer matching rows than the limit, exactly as many, one more,
+// many more; frames with and without steps that drop rows, sorted ones; a
+// Parquet file (DuckDB filters while reading it) and a CSV file (DuckDB
+// filters after).
 TEST_F(PreviewFrames, FirstRowsAreTheFramesFirstRowsInItsOrder)
 {
     engine.SetDiskCaching(false);
@@ -442,10 +443,8 @@ TEST_F(PreviewFrames, FirstRowsAreTheFramesFirstRowsInItsOrder)
         };
         for (const Case& test : cases) {
             SCOPED_TRACE(test.name);
-            const uint64_t runsBefore = engine.GetQueryRunCount();
             auto outcome = engine.previewFrame(frameOver(path, test.steps), test.limit, credentials);
             ASSERT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
-            EXPECT_EQ(engine.GetQueryRunCount() - runsBefore, 1u) << "a preview runs its query once";
             const CMaterializedFrame& rows = *outcome.getValue();
             ASSERT_EQ(rows.rowCount(), test.count);
             const auto nAt = [&](int64_t row) {
@@ -478,67 +477,6 @@ TEST_F(PreviewFrames, AQueryNamingARowBudgetFails)
         credentials);
     ASSERT_FALSE(outcome.isSuccess());
     EXPECT_NE(GetOutcomeError(outcome).message.find("row budget"), std::string::npos) << GetOutcomeError(outcome).message;
-}
-
-// Rows fetched from a streaming result (a filtered frame's) serve every form
-// a preview takes as rows read in one piece do: typed cells and texts, an
-// Arrow stream cut at the limit in the middle of a chunk, and, while disk
-// caching is on, a Parquet copy that a later run reads back the same.
-TEST_F(PreviewFrames, StreamedFirstRowsServeEveryFormOfAPreview)
-{
-    const std::string path = write("typed.parquet",
-        "SELECT i AS n, 'label ' || i AS label, DATE '2024-01-01' + (i % 30)::INTEGER AS day, "
-        "CASE WHEN i % 5 = 0 THEN NULL ELSE i * 0.5 END AS half, [i, i + 1] AS pair FROM range(10000) t(i) ORDER BY i",
-        "FORMAT parquet");
-    const CFlowDataFrame frame = frameOver(path, {CAnyTransform(CFilterTransform({CFilterRule{"n", 5, {CAnyDBValue(int64_t(3))}}}))});
-    const int32_t limit = 2500; // ends inside a chunk of DuckDB's
-
-    engine.SetDiskCaching(true);
-    const uint64_t runsBefore = engine.GetQueryRunCount();
-    auto outcome = engine.previewFrame(frame, limit, credentials);
-    ASSERT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
-    EXPECT_EQ(engine.GetQueryRunCount() - runsBefore, 1u);
-    CMaterializedFrame& rows = *outcome.getValue();
-    ASSERT_EQ(rows.rowCount(), limit);
-    const auto textAt = [](CMaterializedFrame& frame, int32_t column, int64_t row) {
-        char* text = nullptr;
-        EXPECT_TRUE(frame.GetStringValueAt(column, row, &text));
-        std::string value = text ? text : "NULL";
-        CMaterializedFrame::ReleaseString(text);
-        return value;
-    };
-    EXPECT_EQ(textAt(rows, 0, 0), "3");
-    EXPECT_EQ(textAt(rows, 1, limit - 1), "label 2502");
-    EXPECT_EQ(textAt(rows, 2, 0), "2024-01-04");
-    EXPECT_EQ(textAt(rows, 3, 2), "NULL"); // n = 5
-    EXPECT_EQ(textAt(rows, 4, 0), "[3, 4]");
-
-    // The count of rows and the last n of an Arrow stream of the frame.
-    const auto readStream = [](const COutcome<CArrowStreamResultHandle>& outcome) {
-        EXPECT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
-        std::pair<int64_t, int64_t> seen{0, -1};
-        if (!outcome.isSuccess())
-            return seen;
-        ArrowArrayStream& stream = outcome.getValue().get()->stream;
-        for (;;) {
-            ArrowArrayOwner batch;
-            EXPECT_EQ(stream.get_next(&stream, batch.resetAndGet()), 0);
-            if (!batch->release || batch->length == 0)
-                break;
-            const ArrowArray* n = batch->children[0];
-            seen.second = static_cast<const int64_t*>(n->buffers[1])[n->offset + batch->length - 1];
-            seen.first += batch->length;
-        }
-        return seen;
-    };
-    const std::pair<int64_t, int64_t> expected{limit, 3 + limit - 1};
-    EXPECT_EQ(readStream(engine.previewFrameAsArrow(frame, limit, credentials, true)), expected);
-
-    // The preview kept on disk reads back the same in another run.
-    EXPECT_EQ(filesIn(prefetch), 1u);
-    CPreviewEngine nextRun(prefetch, checkpoints);
-    EXPECT_EQ(readStream(nextRun.previewFrameAsArrow(frame, limit, credentials, true)), expected);
-
 }
 
 // A frame whose few rows lie anywhere runs on every core to its end; a

@@ -242,10 +242,6 @@ public:
 
     // --- Tasks.
     [[nodiscard]] int64_t GetActiveTaskCount() const;
-    // How many queries the engine has started on its databases so far
-    // (rows, counts, checks; not the preparing of a schema): a caller can
-    // see how many runs a request took.
-    [[nodiscard]] uint64_t GetQueryRunCount() const;
     void CancelAllTasks() const;
     // Cancels the running previews made for the frame whose id text is
     // `frameId` (not its exports).
