@@ -488,8 +488,9 @@ void timePhases(const cvorn::DuckConnection& connection, const vorn::FlowDataFra
         (void)statement.execute();
         execute.push_back(millisecondsSince(start));
 
-        // As the engine reads a frame whose rows may arrive late: the
-        // query's streaming result, stopped once the preview's rows have come.
+        // The one-run way to the first rows of a frame whose rows may arrive
+        // late, beside the engine's row budget: the query's streaming
+        // result, stopped once the preview's rows have come.
         start = Clock::now();
         {
             const cvorn::DuckPreparedStatement unlimited(connection, compiled.sql);
