@@ -647,6 +647,17 @@ int main(int argc, char** argv)
                 explainBoth(broadFrame(bench->data.parquetPath), handWrittenBroad(parquet), *bench->duck);
                 explainBoth(selectiveFrame(bench->data.parquetPath), handWrittenSelective(parquet), *bench->duck);
                 explainBoth(longFrame(bench->data.parquetPath, 10), handWrittenLong(parquet, 10), *bench->duck);
+                // Longer frames: their phases only (their plans run to pages).
+                for (const int count : {100, 1000}) {
+                    const cvorn::DuckDatabase database;
+                    const cvorn::DuckConnection connection(database);
+                    const auto frame = longFrame(bench->data.parquetPath, count);
+                    const std::string sql = cvorn::FrameQueryCompiler(connection).compile(frame->toCFlowDataFrame()).sql;
+                    std::printf("Frame of %d steps: ", count);
+                    timePhases(connection, frame,
+                        "SELECT * FROM (" + sql + "\n) AS vorn_result LIMIT " + std::to_string(defaultLimit),
+                        handWrittenLong(parquet, count));
+                }
                 continue;
             }
             registerPreviewComparisons(*bench);
