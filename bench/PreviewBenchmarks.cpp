@@ -474,7 +474,7 @@ double median(std::vector<double> values)
 void timePhases(const cvorn::DuckConnection& connection, const vorn::FlowDataFramePtr& frame, const std::string& wrapped,
     const std::string& sql)
 {
-    std::vector<double> compile, prepare, execute, direct, handPrepare, handExecute;
+    std::vector<double> compile, prepare, execute, streamed, direct, handPrepare, handExecute;
     for (int i = 0; i < 5; ++i) {
         auto start = Clock::now();
         const cvorn::CompiledFrameQuery compiled = cvorn::FrameQueryCompiler(connection).compile(frame->toCFlowDataFrame());
@@ -488,6 +488,37 @@ void timePhases(const cvorn::DuckConnection& connection, const vorn::FlowDataFra
         (void)statement.execute();
         execute.push_back(millisecondsSince(start));
 
+        // The one-run way to the first rows of a frame whose rows may arrive
+        // late, beside the engine's row budget: the query's streaming
+        // result, stopped once the preview's rows have come.
+        start = Clock::now();
+        {
+            const cvorn::DuckPreparedStatement unlimited(connection, compiled.sql);
+            for (size_t k = 0; k < compiled.parameters.size(); ++k)
+                unlimited.bind(k + 1, cvorn::toDuckValue(compiled.parameters[k]));
+            cvorn::DuckResult result = cvorn::DuckPendingResult(unlimited, true).execute();
+            uint64_t rows = 0;
+            bool ended = false;
+            while (rows < uint64_t(defaultLimit)) {
+                const cvorn::DuckDataChunk chunk = result.fetchChunk();
+                if (!chunk) {
+                    ended = true;
+                    break;
+                }
+                rows += duckdb_data_chunk_get_size(chunk.get());
+            }
+            if (!ended) {
+                connection.interrupt();
+                try {
+                    while (result.fetchChunk()) {
+                    }
+                } catch (const cvorn::EngineError&) {
+                    // The interrupt itself.
+                }
+            }
+        }
+        streamed.push_back(millisecondsSince(start));
+
         start = Clock::now();
         (void)connection.query(sql);
         direct.push_back(millisecondsSince(start));
@@ -498,9 +529,11 @@ void timePhases(const cvorn::DuckConnection& connection, const vorn::FlowDataFra
         (void)handStatement.execute();
         handExecute.push_back(millisecondsSince(start));
     }
-    std::printf("Phases (median of 5): ours compile %.0f ms + prepare %.0f ms + execute %.0f ms; "
-                "bare DuckDB query %.0f ms (as a prepared statement: prepare %.0f ms + execute %.0f ms)\n\n",
-        median(compile), median(prepare), median(execute), median(direct), median(handPrepare), median(handExecute));
+    std::printf("Phases (median of 5): ours compile %.0f ms + prepare %.0f ms + execute %.0f ms (streamed to the "
+                "limit instead: %.0f ms); bare DuckDB query %.0f ms (as a prepared statement: prepare %.0f ms + "
+                "execute %.0f ms)\n\n",
+        median(compile), median(prepare), median(execute), median(streamed), median(direct), median(handPrepare),
+        median(handExecute));
 }
 
 // The result of an EXPLAIN ANALYZE as DuckDB prints it: the plan is the last
@@ -614,6 +647,17 @@ int main(int argc, char** argv)
                 explainBoth(broadFrame(bench->data.parquetPath), handWrittenBroad(parquet), *bench->duck);
                 explainBoth(selectiveFrame(bench->data.parquetPath), handWrittenSelective(parquet), *bench->duck);
                 explainBoth(longFrame(bench->data.parquetPath, 10), handWrittenLong(parquet, 10), *bench->duck);
+                // Longer frames: their phases only (their plans run to pages).
+                for (const int count : {100, 1000}) {
+                    const cvorn::DuckDatabase database;
+                    const cvorn::DuckConnection connection(database);
+                    const auto frame = longFrame(bench->data.parquetPath, count);
+                    const std::string sql = cvorn::FrameQueryCompiler(connection).compile(frame->toCFlowDataFrame()).sql;
+                    std::printf("Frame of %d steps: ", count);
+                    timePhases(connection, frame,
+                        "SELECT * FROM (" + sql + "\n) AS vorn_result LIMIT " + std::to_string(defaultLimit),
+                        handWrittenLong(parquet, count));
+                }
                 continue;
             }
             registerPreviewComparisons(*bench);
