@@ -3,7 +3,9 @@
 // frames charts read), kept in memory beside the document, never stored: the
 // result's columns and its first 50,000 rows, made on a worker when a chart
 // asks for them (ensureContent) or right after a query is applied
-// (buildContent), and announced by contentDidUpdate on the main thread.
+// (buildContent, or adoptPreview when the run just made shows the whole
+// result of what was applied), and announced by contentDidUpdate on the
+// main thread.
 //
 // The content follows its frames: it is dropped (and announced, so charts
 // ask again) when the dynamic frame's record is replaced or goes (a query
