@@ -13,7 +13,8 @@
 //   reloaded and painted. Goal: < 16 ms.
 //
 // Each run's query differs a little from the last (a bound no row reaches),
-// so no side answers from a result it kept.
+// so no side answers from a result it kept; DuckDB runs first in every
+// other pair.
 
 #include "ChartPageProcess.h"
 #include "ExplorationScene.h"
@@ -140,11 +141,15 @@ int main(int argc, char** argv)
             {}, {},
             [&] {
                 const int run = ++runs;
+                // Each side goes first in every other pair: neither always
+                // meets the file and the processor as the other left them.
+                const auto theirs = [&] { return timed([&] { (void)duck.run(groupBy(pane.file(), run)); }); };
+                const Sample before = run % 2 == 0 ? theirs() : Sample {};
                 pane.type(run);
                 const double ms = pane.run();
                 pane.clear();
-                const Sample theirs = timed([&] { (void)duck.run(groupBy(pane.file(), run)); });
-                return SameRunSamples {{ms, {}}, {theirs.milliseconds, {}}};
+                const Sample after = run % 2 == 0 ? before : theirs();
+                return SameRunSamples {{ms, {}}, {after.milliseconds, {}}};
             },
             7, 1.15, {}});
 
@@ -155,16 +160,22 @@ int main(int argc, char** argv)
             {}, {},
             [&] {
                 const int run = ++runs;
+                const auto chartQuery = [&] {
+                    return timed([&] {
+                        (void)duck.run("SELECT region, SUM(price) AS \"SUM(price)\" FROM (" + groupBy(pane.file(), run)
+                            + ") GROUP BY region");
+                    });
+                };
+                // DuckDB goes first in every other pair (the page's draw is
+                // read after ours in each).
+                const Sample first = run % 2 == 0 ? chartQuery() : Sample {};
                 pane.type(run);
                 (void)pane.run();
                 const auto [ms, stall] = scene.untilDrawn([&] { pane.panel().applyQuery(); },
                     [&] { return scene.exploration()->dynamicFrameId().has_value(); });
                 applyStall = std::max(applyStall, stall);
                 const double page = scene.pageWork();
-                const Sample theirs = timed([&] {
-                    (void)duck.run("SELECT region, SUM(price) AS \"SUM(price)\" FROM (" + groupBy(pane.file(), run)
-                        + ") GROUP BY region");
-                });
+                const Sample theirs = run % 2 == 0 ? first : chartQuery();
                 // Back to the tab's own frame for the next run (not timed).
                 (void)scene.untilDrawn([&] { pane.panel().removeQuery(); },
                     [&] { return !scene.exploration()->dynamicFrameId().has_value(); });

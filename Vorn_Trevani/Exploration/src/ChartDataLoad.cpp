@@ -3,11 +3,16 @@
 #include <VornCore/Preview/ArrowPreviewData.h>
 #include <VornCore/Preview/PreviewEngine.h>
 
+#include "VornTrevani/Platform/BackgroundPool.h"
+
 #include <QLoggingCategory>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
-#include <optional>
+#include <mutex>
+#include <utility>
 
 namespace vorn {
 
@@ -129,41 +134,104 @@ std::map<std::string, std::string> chartColumnRenames(const std::vector<RequestC
     return out;
 }
 
+namespace {
+
+// The schema of the load's frame, read on another worker while the rows are
+// read (a prepare compiles the whole pipeline, about as long as running a
+// small query). Whoever claims it first reads it: a load whose pool has no
+// free worker reads it itself, so it never waits for a task that has not
+// started.
+class SchemaRead {
+public:
+    explicit SchemaRead(const ChartDataLoadInput& input)
+        : m_engine(input.engine)
+        , m_frame(input.frame)
+        , m_credentials(input.credentials)
+    {
+    }
+
+    // Reads the schema unless another call already claimed it.
+    void run()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (std::exchange(m_claimed, true))
+                return;
+        }
+        std::optional<Schema> schema;
+        std::optional<ChartDataUnavailable> failure;
+        try {
+            schema = m_engine->getSchema(*m_frame, m_credentials);
+        } catch (const std::exception& error) {
+            failure = failed("schema", error);
+        }
+        {
+            const std::lock_guard lock(m_mutex);
+            m_schema = std::move(schema);
+            m_failure = std::move(failure);
+            m_finished = true;
+        }
+        m_done.notify_all();
+    }
+
+    // The schema or its failure, once read (by this thread if no other took it).
+    std::variant<Schema, ChartDataUnavailable> take()
+    {
+        run();
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_finished; });
+        if (m_failure)
+            return *m_failure;
+        return *m_schema;
+    }
+
+private:
+    std::shared_ptr<const PreviewEngine> m_engine;
+    std::shared_ptr<const AnalysisFrame> m_frame;
+    ExternalCredentials m_credentials;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_claimed = false;
+    bool m_finished = false;
+    std::optional<Schema> m_schema;
+    std::optional<ChartDataUnavailable> m_failure;
+};
+
+} // namespace
+
 ChartDataOutcome runChartDataLoad(const ChartDataLoadInput& input, const std::atomic<bool>& cancelled)
 {
     const PreviewEngine& engine = *input.engine;
-    // Only the point limit needs the row count. Counting runs the frame's
-    // whole query once more (a GROUP BY over every source row, a filter
-    // over all of them), so rows read whatever their number are read
-    // without it, in one execution.
-    const bool counts = !input.isAggregated && !input.plotsAllPoints;
-    std::optional<int64_t> rowCount;
-    if (counts) {
+    // Only raw rows have a point limit: an aggregate, or a load the user let
+    // plot every point, is read without counting its rows first (the count
+    // is one more run of the whole query).
+    const bool limited = !input.isAggregated && !input.plotsAllPoints;
+    int64_t rowCount = -1;
+    if (limited) {
         try {
             rowCount = engine.getShape(*input.frame, input.credentials).nRows;
         } catch (const std::exception& error) {
             return failed("shape", error);
         }
-        if (*rowCount > chartPointLimit)
-            return ChartDataTooManyPoints {*rowCount};
-        if (cancelled)
-            return ChartDataUnavailable {"cancelled"};
-    }
-    Schema schema;
-    try {
-        schema = engine.getSchema(*input.frame, input.credentials);
-    } catch (const std::exception& error) {
-        return failed("schema", error);
+        if (rowCount > chartPointLimit)
+            return ChartDataTooManyPoints {rowCount};
     }
     if (cancelled)
         return ChartDataUnavailable {"cancelled"};
-    const auto limit = static_cast<int32_t>(std::clamp<int64_t>(rowCount.value_or(INT32_MAX), 1, INT32_MAX));
+    const auto schemaRead = std::make_shared<SchemaRead>(input);
+    backgroundPool().start([schemaRead] { schemaRead->run(); });
+    const auto limit = limited ? static_cast<int32_t>(std::clamp<int64_t>(rowCount, 1, INT32_MAX)) : INT32_MAX;
     std::shared_ptr<ArrowIPCResult> rows;
     try {
         rows = engine.getPreviewAsArrowIPC(*input.frame, input.credentials, limit, false);
     } catch (const std::exception& error) {
+        (void)schemaRead->take(); // the other worker is done with the input before the load ends
         return failed("arrowIPC", error);
     }
+    std::variant<Schema, ChartDataUnavailable> read = schemaRead->take();
+    if (auto* failure = std::get_if<ChartDataUnavailable>(&read))
+        return std::move(*failure);
+    const Schema& schema = std::get<Schema>(read);
     if (cancelled)
         return ChartDataUnavailable {"cancelled"};
     ChartData data;
@@ -174,7 +242,7 @@ ChartDataOutcome runChartDataLoad(const ChartDataLoadInput& input, const std::at
         return ChartDataUnavailable {"no columns matched"};
     }
     data.arrowData = rows->copiedData();
-    qCDebug(lcChartLoad) << "rows=" << (rowCount ? QString::number(*rowCount) : QStringLiteral("(not counted)")) << "cols=" << data.columns.size() << "arrow="
+    qCDebug(lcChartLoad) << "rows=" << rowCount << "cols=" << data.columns.size() << "arrow="
                          << QString::number(double(data.arrowData.size()) / 1048576.0, 'f', 1) << "MB";
     data.columnRenames = chartColumnRenames(input.columns);
     return data;

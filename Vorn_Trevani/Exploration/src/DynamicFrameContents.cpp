@@ -6,6 +6,7 @@
 
 #include <VornCore/Errors/VornError.h>
 #include <VornCore/Frame/DynamicFrame.h>
+#include <VornCore/Sources/UserProvidedQueryFlowSource.h>
 
 #include <QLoggingCategory>
 
@@ -122,6 +123,57 @@ void DynamicFrameContents::buildContent(const Uuid& dynamicFrameId)
             if (self)
                 self->finished(dynamicFrameId, frame, std::move(content), std::move(failure));
         });
+}
+
+namespace {
+
+// The frames a flow's query reads, by id (each once, however often named).
+std::map<Uuid, FlowDataFramePtr> queryFrames(const FlowDataFrame& flow)
+{
+    std::map<Uuid, FlowDataFramePtr> frames;
+    if (const auto* source = flow.source().as<UserProvidedQueryFlowSource>())
+        for (const FlowDataFramePtr& frame : source->referencedFrames())
+            if (frame)
+                frames.emplace(frame->id(), frame);
+    return frames;
+}
+
+} // namespace
+
+bool DynamicFrameContents::adoptPreview(const Uuid& dynamicFrameId, const DynamicFrameContent& preview, const FlowDataFrame& ran)
+{
+    const DynamicFrameRecordPtr frame = record(dynamicFrameId);
+    if (!frame || m_inFlight.count(dynamicFrameId) || !preview.preview || !preview.preview->streamExhausted()
+        || preview.preview->nRows() != preview.rowCount || preview.rowCount > previewLimit)
+        return false;
+    FlowDataFramePtr built;
+    try {
+        built = dynamicFrameFlow(*frame);
+    } catch (const std::exception&) {
+        return false; // a build says why
+    }
+    const auto* builtSource = built ? built->source().as<UserProvidedQueryFlowSource>() : nullptr;
+    const auto* ranSource = ran.source().as<UserProvidedQueryFlowSource>();
+    if (!builtSource || !ranSource || !built->transforms().empty()
+        || QString::fromStdString(builtSource->query()).trimmed() != QString::fromStdString(ranSource->query()).trimmed())
+        return false;
+    // The run read copies of the frames as they were then; each must equal
+    // the frame the definition reads now.
+    const std::map<Uuid, FlowDataFramePtr> now = queryFrames(*built);
+    const std::map<Uuid, FlowDataFramePtr> then = queryFrames(ran);
+    if (now.size() != then.size())
+        return false;
+    for (const auto& [id, current] : now) {
+        const auto found = then.find(id);
+        if (found == then.end() || !(*found->second == *current))
+            return false;
+    }
+    m_contents[dynamicFrameId] = preview;
+    m_madeFrom[dynamicFrameId] = frame;
+    m_failures.erase(dynamicFrameId);
+    m_reads[dynamicFrameId] = framesRead(*frame);
+    emit contentDidUpdate(dynamicFrameId);
+    return true;
 }
 
 void DynamicFrameContents::finished(const Uuid& id, const DynamicFrameRecordPtr& builtFrom,

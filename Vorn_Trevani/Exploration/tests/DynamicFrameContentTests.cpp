@@ -163,3 +163,58 @@ TEST_F(DynamicFrameContentTest, AFailedQueryKeepsTheEnginesTextAndAChangedSource
     EXPECT_EQ(contents.content(id)->rowCount, 1);
     ASSERT_TRUE(waitForComputation(*frame));
 }
+
+TEST_F(DynamicFrameContentTest, ARunsPreviewIsTakenAsTheContentOnlyWhileItIsWhatABuildWouldRead)
+{
+    DynamicFrameContents& contents = DynamicFrameContents::of(*pipeline.document);
+    const std::string query = "SELECT id FROM " + ref() + " WHERE id <= 30";
+    const FlowDataFramePtr ran = userQueryFlow(*pipeline.document, "q", query);
+    const auto preview = [&](const FlowDataFramePtr& flow, int limit) {
+        const FlowDataFramePtr counted = countedPreviewFlow(flow, limit);
+        return readCountedPreview(*coreEngineManager(*pipeline.document)->engine(), AnalysisFrame(*counted),
+            ExternalCredentials(), limit);
+    };
+    const DynamicFrameContent whole = preview(ran, 500);
+    const DynamicFrameContent cut = preview(ran, 10); // 10 of 30 rows
+
+    struct Case {
+        const char* name;
+        std::string applied;
+        const DynamicFrameContent* content;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the same text, every row", "  " + query + "\n", &whole, true},
+        {"rows cut by the preview's limit", query, &cut, false},
+        {"another text", "SELECT id FROM " + ref() + " WHERE id <= 31", &whole, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Uuid id = apply(c.applied);
+        QSignalSpy updates(&contents, &DynamicFrameContents::contentDidUpdate);
+        EXPECT_EQ(contents.adoptPreview(id, *c.content, *ran), c.taken);
+        EXPECT_EQ(updates.count(), c.taken ? 1 : 0);
+        EXPECT_EQ(contents.content(id) != nullptr, c.taken);
+        EXPECT_FALSE(contents.isBuilding(id)); // taken or not, nothing was run for it
+        if (c.taken)
+            EXPECT_EQ(contents.content(id)->rowCount, 30);
+        removeChartQuery(*pipeline.document, *chart);
+    }
+
+    // While a build runs, the build's answer stands.
+    const Uuid building = apply(query);
+    contents.buildContent(building);
+    EXPECT_FALSE(contents.adoptPreview(building, whole, *ran));
+    ASSERT_TRUE(processEventsUntil([&] { return contents.content(building) != nullptr; }, timeoutMs));
+    removeChartQuery(*pipeline.document, *chart);
+
+    // A taken preview follows the frame it read like a built content; and a
+    // preview of the frame as it was is not taken once it changed.
+    const Uuid id = apply(query);
+    ASSERT_TRUE(contents.adoptPreview(id, whole, *ran));
+    frame->replaceFlowDataFrame(FlowDataFrame::make(frame->flowDataFrame()->id(), "sales",
+        AnyFlowSource(UserProvidedQueryFlowSource("SELECT 1 AS id", {}, {}))));
+    EXPECT_EQ(contents.content(id), nullptr);
+    EXPECT_FALSE(contents.adoptPreview(id, whole, *ran));
+    ASSERT_TRUE(waitForComputation(*frame));
+}

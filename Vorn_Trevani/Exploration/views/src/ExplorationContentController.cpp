@@ -193,6 +193,11 @@ ExplorationContentController::ExplorationContentController(Document& document, s
     wireInteractionEvents();
     connect(&DynamicFrameContents::of(document), &DynamicFrameContents::contentDidUpdate, this, [this](const Uuid& id) {
         if (m_exploration->dynamicFrameId() == id) {
+            // This reload reads the binding as it is now: the turn after a
+            // change of the binding has nothing more to load (the content
+            // of a query just applied, or the drop of one just removed,
+            // is announced before that turn).
+            m_lastBinding = boundDynamicFrame();
             emit sourceColumnsChanged();
             reloadLiveChart();
         }

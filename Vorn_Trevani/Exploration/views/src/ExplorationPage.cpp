@@ -374,7 +374,13 @@ void ExplorationPage::wireQueryPane(Document& document)
         if (!frame)
             return;
         undo->setActionName(tr("Apply Chart Query"));
-        DynamicFrameContents::of(*guard).buildContent(frame->id());
+        // The preview just run is the content when it still holds; else the
+        // query runs again for it.
+        DynamicFrameContents& contents = DynamicFrameContents::of(*guard);
+        const std::optional<ExplorationQueryPanel::AppliedPreview> preview = m_queryPanel->takeAppliedPreview();
+        if (!preview || !preview->content || !preview->flow
+            || !contents.adoptPreview(frame->id(), *preview->content, *preview->flow))
+            contents.buildContent(frame->id());
         m_queryPanel->updateButtons();
         // Applying hands the space back to the chart.
         NotificationCenter::shared().post(NotificationNames::toggleCollapsibleView(), nullptr,

@@ -31,9 +31,19 @@
 #include <QThreadPool>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vorn {
 
 namespace {
+
+// The same columns under the same frames: a check of a text against one
+// holds for the other.
+bool sameSchemas(const std::map<std::string, Schema>& a, const std::map<std::string, Schema>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+        [](const auto& x, const auto& y) { return x.first == y.first && x.second.columns == y.second.columns; });
+}
 
 QString runToolTip()
 {
@@ -149,12 +159,7 @@ void ExplorationQueryPanel::validate(std::function<void(bool)> then)
     const auto deliver = [self, validation, then](const std::vector<EditorDiagnostic>& diagnostics) {
         if (!self || validation != self->m_validation)
             return; // a newer check answers instead
-        self->m_hasErrors = containsError(diagnostics);
-        std::vector<editor::VornEditorDiagnostic> shown;
-        for (const EditorDiagnostic& diagnostic : diagnostics)
-            shown.push_back(editorDiagnostic(diagnostic));
-        self->m_editor->updateDiagnostics(std::move(shown));
-        self->updateButtons();
+        self->showDiagnostics(diagnostics);
         if (then)
             then(self->m_hasErrors);
     };
@@ -168,16 +173,22 @@ void ExplorationQueryPanel::validate(std::function<void(bool)> then)
     });
 }
 
+void ExplorationQueryPanel::showDiagnostics(const std::vector<EditorDiagnostic>& diagnostics)
+{
+    m_hasErrors = containsError(diagnostics);
+    std::vector<editor::VornEditorDiagnostic> shown;
+    for (const EditorDiagnostic& diagnostic : diagnostics)
+        shown.push_back(editorDiagnostic(diagnostic));
+    m_editor->updateDiagnostics(std::move(shown));
+    updateButtons();
+}
+
 void ExplorationQueryPanel::runQuery()
 {
     // A blank text never runs, whichever way the run is asked for.
     if (isRunningQuery() || isBlankQuery(m_queryText) || !m_document)
         return;
-    QPointer<ExplorationQueryPanel> self(this);
-    validate([self](bool hasErrors) {
-        if (self && !hasErrors)
-            self->startRun();
-    });
+    startRun();
 }
 
 void ExplorationQueryPanel::startRun()
@@ -186,14 +197,15 @@ void ExplorationQueryPanel::startRun()
     if (isRunningQuery() || isBlankQuery(m_queryText) || !engines || !engines->engine())
         return;
     std::shared_ptr<const AnalysisFrame> snapshot;
+    FlowDataFramePtr flow;
     try {
-        const FlowDataFramePtr flow = userQueryFlow(*m_document, m_exploration->name(), m_queryText.toStdString());
+        flow = userQueryFlow(*m_document, m_exploration->name(), m_queryText.toStdString());
         snapshot = std::make_shared<const AnalysisFrame>(*countedPreviewFlow(flow, previewLimit));
     } catch (const VornError& error) {
         runFinished(0, std::nullopt, QString::fromStdString(error.message()));
         return;
     }
-    Run run {++m_nextToken, engines->engine(), snapshot};
+    Run run {++m_nextToken, engines->engine(), snapshot, flow, m_queryText, frameSchemaMap(*m_document)};
     m_running = run;
     m_status->clear();
     updateButtons();
@@ -207,6 +219,31 @@ void ExplorationQueryPanel::startRun()
             if (self)
                 self->runFinished(token, content, failure.value_or(QString()));
         });
+    // The text is checked while it runs (both on workers): its result shows
+    // only once the check found no error, and an error found stops the run.
+    backgroundPool().start([self, token = run.token, query = run.text.toStdString(), schemas = run.schemas] {
+        std::vector<EditorDiagnostic> diagnostics = fetchQueryDiagnostics(query, schemas);
+        postToMain([self, token, diagnostics = std::move(diagnostics)] {
+            if (self)
+                self->runChecked(token, diagnostics);
+        });
+    });
+}
+
+void ExplorationQueryPanel::runChecked(uint64_t token, const std::vector<EditorDiagnostic>& diagnostics)
+{
+    if (!m_running || m_running->token != token)
+        return; // stopped or replaced: its check says nothing
+    // A newer check of an edited text shows its own diagnostics.
+    if (m_queryText == m_running->text)
+        showDiagnostics(diagnostics);
+    if (containsError(diagnostics)) {
+        stopQuery();
+        return;
+    }
+    m_running->checked = true;
+    if (auto answer = std::exchange(m_running->answer, std::nullopt))
+        runFinished(token, std::move(answer->first), answer->second);
 }
 
 void ExplorationQueryPanel::stopQuery()
@@ -230,13 +267,20 @@ void ExplorationQueryPanel::runFinished(uint64_t token, std::optional<DynamicFra
     // A stopped run, or one a newer run replaced, says nothing.
     if (token != 0 && (!m_running || m_running->token != token))
         return;
+    if (token != 0 && !m_running->checked) {
+        m_running->answer = std::make_pair(std::move(content), error);
+        return; // shown once its text is found free of errors
+    }
     const bool wasRunning = m_running.has_value();
-    m_running.reset();
+    const std::optional<Run> finished = std::exchange(m_running, std::nullopt);
     if (!content) {
         m_editor->updateDiagnostics({{{0, 1}, editor::DiagnosticSeverity::error, error, std::nullopt}});
     } else {
         m_status->setText(tr("%1 rows").arg(QLocale().toString(static_cast<qlonglong>(content->rowCount))));
         m_pending = std::make_shared<const DynamicFrameContent>(std::move(*content));
+        m_pendingFlow = finished ? finished->flow : nullptr;
+        m_pendingText = finished ? finished->text : QString();
+        m_pendingSchemas = finished ? finished->schemas : std::map<std::string, Schema>();
         emit previewProduced(m_pending);
     }
     updateButtons();
@@ -249,6 +293,9 @@ void ExplorationQueryPanel::clearPreview()
     if (!m_pending)
         return;
     m_pending.reset();
+    m_pendingFlow.reset();
+    m_pendingText.clear();
+    m_pendingSchemas.clear();
     emit previewCleared();
 }
 
@@ -263,14 +310,33 @@ void ExplorationQueryPanel::applyQuery()
 {
     if (isBlankQuery(m_queryText))
         return;
+    // The preview of this very text was checked when it ran, against the
+    // frames' columns as they still are: it is applied at once, with the
+    // content it already has.
+    if (m_pending && m_pendingFlow && m_pendingText == m_queryText && m_document
+        && sameSchemas(m_pendingSchemas, frameSchemaMap(*m_document))) {
+        applyChecked();
+        return;
+    }
     QPointer<ExplorationQueryPanel> self(this);
     validate([self](bool hasErrors) {
-        if (!self || hasErrors || isBlankQuery(self->m_queryText))
-            return;
-        self->clearPreview();
-        emit self->applyRequested(self->m_queryText.trimmed());
-        self->updateButtons();
+        if (self && !hasErrors && !isBlankQuery(self->m_queryText))
+            self->applyChecked();
     });
+}
+
+void ExplorationQueryPanel::applyChecked()
+{
+    // The preview of this text goes with the request (whoever applies it
+    // checks that it still holds).
+    if (m_pending && m_pendingFlow && m_pendingText == m_queryText)
+        m_applied = AppliedPreview {m_pending, m_pendingFlow};
+    // Asked before the preview goes: the chart's load is under way while
+    // the page gives the chart its place back.
+    emit applyRequested(m_queryText.trimmed());
+    m_applied.reset(); // not taken: no longer of use
+    clearPreview();
+    updateButtons();
 }
 
 void ExplorationQueryPanel::removeQuery()

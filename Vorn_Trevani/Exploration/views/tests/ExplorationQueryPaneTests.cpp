@@ -201,6 +201,53 @@ TEST_F(QueryPaneTest, ApplyAsksWithTheTrimmedTextAndRemoveFollowsTheBinding)
     EXPECT_TRUE(reopened.removeButton()->isEnabled());
 }
 
+TEST_F(QueryPaneTest, ARunIsCheckedWhileItRunsAndApplyHandsOnThePreviewOfItsText)
+{
+    makePanel();
+    QSignalSpy previews(panel.get(), &ExplorationQueryPanel::previewProduced);
+
+    // A text the check refuses: its diagnostics, no preview, the run over.
+    ASSERT_NO_FATAL_FAILURE(type("SELEC id FROM " + ref()));
+    panel->runQuery();
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return !panel->isRunningQuery() && !panel->editor()->textView()->diagnostics().empty(); }, timeoutMs));
+    ASSERT_TRUE(backgroundPool().waitForDone(timeoutMs));
+    drainEvents();
+    EXPECT_EQ(previews.count(), 0);
+    EXPECT_EQ(panel->editor()->textView()->diagnostics().front().severity, editor::DiagnosticSeverity::error);
+
+    const std::string query = "SELECT id FROM " + ref() + " WHERE id <= 8";
+    ASSERT_NO_FATAL_FAILURE(type(query));
+    panel->runQuery();
+    ASSERT_TRUE(processEventsUntil([&] { return previews.count() == 1 && !panel->isRunningQuery(); }, timeoutMs));
+    EXPECT_TRUE(panel->editor()->textView()->diagnostics().empty());
+    const std::shared_ptr<const DynamicFrameContent> shown = panel->pendingContent();
+    ASSERT_TRUE(shown);
+
+    // Applied unchanged: asked at once (the run checked the text), with the
+    // preview and the flow that made it, and the preview then goes.
+    std::vector<std::optional<ExplorationQueryPanel::AppliedPreview>> handed;
+    QObject::connect(panel.get(), &ExplorationQueryPanel::applyRequested, panel.get(),
+        [&] { handed.push_back(panel->takeAppliedPreview()); });
+    QSignalSpy cleared(panel.get(), &ExplorationQueryPanel::previewCleared);
+    panel->applyQuery();
+    ASSERT_EQ(handed.size(), 1u);
+    ASSERT_TRUE(handed[0]);
+    EXPECT_EQ(handed[0]->content, shown);
+    ASSERT_TRUE(handed[0]->flow);
+    EXPECT_EQ(cleared.count(), 1);
+    EXPECT_FALSE(panel->pendingContent());
+
+    // A text edited after its run is checked first and hands on nothing.
+    panel->runQuery();
+    ASSERT_TRUE(processEventsUntil([&] { return previews.count() == 2 && !panel->isRunningQuery(); }, timeoutMs));
+    ASSERT_NO_FATAL_FAILURE(type(query + " AND id > 2"));
+    panel->applyQuery();
+    EXPECT_EQ(handed.size(), 1u) << "waits for the check";
+    ASSERT_TRUE(processEventsUntil([&] { return handed.size() == 2; }, timeoutMs));
+    EXPECT_FALSE(handed[1]);
+}
+
 TEST_F(QueryPaneTest, TheColumnsListWaitsForAnAppliedQuerysColumnsWhileTheyAreComputed)
 {
     DynamicFrameContents& contents = DynamicFrameContents::of(*pipeline.document);

@@ -1,9 +1,10 @@
 #pragma once
-// One load of an exploration chart's rows, as the worker runs it: the row
-// count first (a raw frame above the point limit is not read), then the
-// schema, then the rows as Arrow IPC bytes, with the columns the chart asked
-// for matched by their query names. A raised cancel flag is honoured
-// between engine calls.
+// One load of an exploration chart's rows, as the worker runs it: for raw
+// rows the row count first (a raw frame above the point limit is not read;
+// an aggregate or a load asked to plot every point is not counted), then the
+// rows as Arrow IPC bytes while another worker reads the schema, with the
+// columns the chart asked for matched by their query names. A raised cancel
+// flag is honoured between engine calls.
 //
 // runChartDataLoad is synchronous and runs on a worker: it reads only the
 // frame snapshot it is given, never a live frame.

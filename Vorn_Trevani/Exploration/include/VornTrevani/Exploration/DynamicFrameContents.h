@@ -3,7 +3,9 @@
 // frames charts read), kept in memory beside the document, never stored: the
 // result's columns and its first 50,000 rows, made on a worker when a chart
 // asks for them (ensureContent) or right after a query is applied
-// (buildContent), and announced by contentDidUpdate on the main thread.
+// (buildContent, or adoptPreview when the run just made shows the whole
+// result of what was applied), and announced by contentDidUpdate on the
+// main thread.
 //
 // The content follows its frames: it is dropped (and announced, so charts
 // ask again) when the dynamic frame's record is replaced or goes (a query
@@ -55,6 +57,13 @@ public:
     // Builds regardless of the content; while a computation runs, the newest
     // definition is built once it ends.
     void buildContent(const Uuid& dynamicFrameId);
+    // Takes the preview of a run of `ran` (a user query flow) as the dynamic
+    // frame's content, without running it again, when it is what a build
+    // would read: the frame's definition is that query alone (no steps of
+    // its own), every frame it reads is the same now as when the query ran,
+    // the preview holds every row of the result, and no computation runs.
+    // Announces it and answers true; false (nothing changed) otherwise.
+    bool adoptPreview(const Uuid& dynamicFrameId, const DynamicFrameContent& preview, const FlowDataFrame& ran);
 
 signals:
     // A computation ended (stored or failed), or the content was dropped.

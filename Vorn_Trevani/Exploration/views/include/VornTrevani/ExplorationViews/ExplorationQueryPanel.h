@@ -23,8 +23,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -57,13 +60,26 @@ public:
     // The result of the last run not yet applied or cleared.
     [[nodiscard]] const std::shared_ptr<const DynamicFrameContent>& pendingContent() const noexcept { return m_pending; }
 
-    // Validates, then runs (nothing for a blank text, with errors, or while
-    // a run goes).
+    // The preview an apply request came with and the query flow that made
+    // it: taken by whoever carries out applyRequested, so the applied query
+    // need not run again for content it already has. None when no preview
+    // of that text was pending.
+    struct AppliedPreview {
+        std::shared_ptr<const DynamicFrameContent> content;
+        FlowDataFramePtr flow;
+    };
+    [[nodiscard]] std::optional<AppliedPreview> takeAppliedPreview() { return std::exchange(m_applied, std::nullopt); }
+
+    // Runs while the text is checked (nothing for a blank text, with errors
+    // known, or while a run goes): the result shows once the check found no
+    // error; an error found stops the run.
     void runQuery();
     // Ends the running query; its result is dropped.
     void stopQuery();
-    // The preview is cleared and the trimmed text asked to be applied
-    // (nothing for a blank text or one with errors).
+    // The trimmed text is asked to be applied, then the preview is cleared
+    // (nothing for a blank text or one with errors). The text is checked
+    // first unless the pending preview is of this text and the frames'
+    // columns are as they were when it ran (its run checked it).
     void applyQuery();
     void removeQuery();
     // Discards the preview and the status (Ctrl+K, the divider's Clear).
@@ -83,10 +99,20 @@ private:
         uint64_t token = 0;
         std::shared_ptr<PreviewEngine> engine;
         std::shared_ptr<const AnalysisFrame> snapshot;
+        FlowDataFramePtr flow; // the user's query, as run
+        QString text;
+        // The frames' columns the text was checked against.
+        std::map<std::string, Schema> schemas;
+        bool checked = false; // the text's check found no error
+        // The engine's answer while the check is still out.
+        std::optional<std::pair<std::optional<DynamicFrameContent>, QString>> answer;
     };
 
     void validate(std::function<void(bool hasErrors)> then);
+    void showDiagnostics(const std::vector<EditorDiagnostic>& diagnostics);
+    void runChecked(uint64_t token, const std::vector<EditorDiagnostic>& diagnostics);
     void startRun();
+    void applyChecked();
     void runFinished(uint64_t token, std::optional<DynamicFrameContent> content, const QString& error);
     void clearPreview();
     void reloadCompletions();
@@ -106,6 +132,10 @@ private:
     uint64_t m_nextToken = 0;
     std::optional<Run> m_running;
     std::shared_ptr<const DynamicFrameContent> m_pending;
+    FlowDataFramePtr m_pendingFlow;
+    QString m_pendingText;
+    std::map<std::string, Schema> m_pendingSchemas;
+    std::optional<AppliedPreview> m_applied;
 };
 
 } // namespace vorn
