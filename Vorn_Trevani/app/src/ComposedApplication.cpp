@@ -92,6 +92,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QScreen>
 #include <QSessionManager>
 #include <QSettings>
@@ -452,8 +453,10 @@ struct ComposedApplication::Parts {
     IncomingLinks links;
     // Made when first asked for; one for the life of the process.
     std::unique_ptr<SettingsWindow> settingsWindow;
-    // The application's one assistant panel, made when first shown.
+    // The application's one assistant panel, made once the first document
+    // window's first screen has settled, or when first shown if sooner.
     std::unique_ptr<IntelligencePanelController> assistant;
+    bool assistantScheduled = false;
     // What the assistant's toolbar item shows, followed from the first
     // window on, so a later window starts from the run as it stands.
     std::unique_ptr<IntelligenceToolbarIndicator> sessionIndicator;
@@ -486,6 +489,59 @@ struct ComposedApplication::Parts {
 };
 
 namespace {
+
+// Calls `then` once, when `window` has painted and then gone `quiet` without
+// painting again (its first rows have arrived and drawn, the launch's work
+// has settled), or `latest` after its first paint should it never settle.
+// Watches paints of the window's own widgets only, and only until then.
+class AfterFirstScreenSettles final : public QObject {
+public:
+    AfterFirstScreenSettles(QWidget* window, std::function<void()> then, int quiet = 400, int latest = 5000)
+        : QObject(window)
+        , m_window(window)
+        , m_then(std::move(then))
+    {
+        m_quiet.setSingleShot(true);
+        m_quiet.setInterval(quiet);
+        m_latest.setSingleShot(true);
+        m_latest.setInterval(latest);
+        connect(&m_quiet, &QTimer::timeout, this, &AfterFirstScreenSettles::finish);
+        connect(&m_latest, &QTimer::timeout, this, &AfterFirstScreenSettles::finish);
+        qApp->installEventFilter(this);
+    }
+    ~AfterFirstScreenSettles() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == m_window) {
+            if (!m_latest.isActive() && !m_done)
+                m_latest.start();
+            m_quiet.start();
+        }
+        return false;
+    }
+
+private:
+    void finish()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        m_quiet.stop();
+        m_latest.stop();
+        qApp->removeEventFilter(this);
+        // Not inside a timer of this object: `then` may take a while.
+        QTimer::singleShot(0, qApp, std::move(m_then));
+        deleteLater();
+    }
+
+    QWidget* m_window;
+    std::function<void()> m_then;
+    QTimer m_quiet;
+    QTimer m_latest;
+    bool m_done = false;
+};
 
 WindowManager::Windows makeRegisteredWindows(AppController& appController, FileManagerRevealer& revealer,
     WelcomeWindowController*& welcomeWindow, SignInFlow* signIn)
@@ -801,6 +857,16 @@ void ComposedApplication::Parts::connectAssistantItem(DocumentWindowController& 
     if (!toolbar)
         return;
     toolbar->setAssistantAction([this] { assistantPanel().showPanel(); });
+    // The panel is made (hidden) once the first window's first screen has
+    // settled, so that the keystroke or click that first opens it pays only
+    // for showing it; made any earlier, it would hold up that first screen.
+    if (!assistant && !assistantScheduled && window.window()) {
+        assistantScheduled = true;
+        new AfterFirstScreenSettles(window.window(), [this] {
+            if (!quitting)
+                (void)assistantPanel();
+        });
+    }
     if (!sessionIndicator)
         sessionIndicator = std::make_unique<IntelligenceToolbarIndicator>();
     auto* indicator = new IntelligenceToolbarIndicator(toolbar);
