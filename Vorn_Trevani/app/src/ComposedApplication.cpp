@@ -90,6 +90,7 @@
 #include <QDBusConnection>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -490,23 +491,33 @@ struct ComposedApplication::Parts {
 
 namespace {
 
-// Calls `then` once, when `window` has painted and then gone `quiet` without
-// painting again (its first rows have arrived and drawn, the launch's work
-// has settled), or `latest` after its first paint should it never settle.
-// Watches paints of the window's own widgets only, and only until then.
+// Calls `then` once the first screen of `window` has settled: the window
+// has painted, its frames' rows have arrived (`ready`) and it has gone
+// `quiet` without painting; or, while it keeps painting (its columns'
+// charts computing), `ready` alone from `soonest` after its first paint on.
+// `latest` after the first paint, `then` runs whatever `ready` says (a frame
+// that never loads). Watches paints of the window's own widgets only, and
+// only until then.
 class AfterFirstScreenSettles final : public QObject {
 public:
-    AfterFirstScreenSettles(QWidget* window, std::function<void()> then, int quiet = 400, int latest = 5000)
+    AfterFirstScreenSettles(QWidget* window, std::function<bool()> ready, std::function<void()> then)
         : QObject(window)
         , m_window(window)
+        , m_ready(std::move(ready))
         , m_then(std::move(then))
     {
         m_quiet.setSingleShot(true);
-        m_quiet.setInterval(quiet);
-        m_latest.setSingleShot(true);
-        m_latest.setInterval(latest);
-        connect(&m_quiet, &QTimer::timeout, this, &AfterFirstScreenSettles::finish);
-        connect(&m_latest, &QTimer::timeout, this, &AfterFirstScreenSettles::finish);
+        m_quiet.setInterval(400);
+        m_poll.setInterval(250);
+        connect(&m_quiet, &QTimer::timeout, this, [this] {
+            if (m_ready())
+                finish();
+        });
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            const qint64 since = m_sinceFirstPaint.elapsed();
+            if (since >= latestMs || (since >= soonestMs && m_ready()))
+                finish();
+        });
         qApp->installEventFilter(this);
     }
     ~AfterFirstScreenSettles() override { qApp->removeEventFilter(this); }
@@ -514,22 +525,28 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == m_window) {
-            if (!m_latest.isActive() && !m_done)
-                m_latest.start();
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == m_window &&
+            !m_done) {
+            if (!m_poll.isActive()) {
+                m_sinceFirstPaint.start();
+                m_poll.start();
+            }
             m_quiet.start();
         }
         return false;
     }
 
 private:
+    static constexpr qint64 soonestMs = 1500;
+    static constexpr qint64 latestMs = 10000;
+
     void finish()
     {
         if (m_done)
             return;
         m_done = true;
         m_quiet.stop();
-        m_latest.stop();
+        m_poll.stop();
         qApp->removeEventFilter(this);
         // Not inside a timer of this object: `then` may take a while.
         QTimer::singleShot(0, qApp, std::move(m_then));
@@ -537,9 +554,11 @@ private:
     }
 
     QWidget* m_window;
+    std::function<bool()> m_ready;
     std::function<void()> m_then;
     QTimer m_quiet;
-    QTimer m_latest;
+    QTimer m_poll;
+    QElapsedTimer m_sinceFirstPaint;
     bool m_done = false;
 };
 
@@ -862,7 +881,18 @@ void ComposedApplication::Parts::connectAssistantItem(DocumentWindowController& 
     // for showing it; made any earlier, it would hold up that first screen.
     if (!assistant && !assistantScheduled && window.window()) {
         assistantScheduled = true;
-        new AfterFirstScreenSettles(window.window(), [this] {
+        // Ready once every frame of the project has its rows (none loading).
+        auto rowsShown = [document = QPointer<Document>(&window.document())] {
+            if (!document)
+                return true;
+            for (const std::shared_ptr<DataFrame>& frame : document->frames()) {
+                const FrameStatePtr state = frame ? frame->state() : nullptr;
+                if (state && (state->isLoadingPreview || (!state->preview && !state->arrowPreview)))
+                    return false;
+            }
+            return true;
+        };
+        new AfterFirstScreenSettles(window.window(), std::move(rowsShown), [this] {
             if (!quitting)
                 (void)assistantPanel();
         });
