@@ -2,7 +2,6 @@
 
 #include "VornTrevani/IntelligencePanelViews/HopAnimation.h"
 #include "VornTrevani/IntelligencePanelViews/IntelligenceCardStackView.h"
-#include "VornTrevani/IntelligencePanelViews/StackableView.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -438,14 +437,10 @@ void IntelligencePanel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     QColor backdrop = palette().color(QPalette::Window);
     backdrop.setAlpha(255);
-    // Cached: the first show and every push that moves the cards paint it.
-    StackableView::paintCached(painter, backdropRect(), QStringLiteral("panel-backdrop:") + backdrop.name(QColor::HexArgb),
-        [&backdrop](QPainter& into, const QRectF& area) {
-            into.setRenderHint(QPainter::Antialiasing);
-            into.setPen(Qt::NoPen);
-            into.setBrush(backdrop);
-            into.drawRoundedRect(area, 28, 28);
-        });
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(backdrop);
+    painter.drawRoundedRect(backdropRect(), 28, 28);
 }
 
 } // namespace vorn
