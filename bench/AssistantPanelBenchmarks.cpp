@@ -7,6 +7,8 @@
 //   deck keeps every card and must touch only the ones it shows.
 // - Showing the panel until its prompt has the keyboard focus, against
 //   showing a plain QWidget window until it is active (goal ≤ 2 ×).
+//   With --explain, each first show's parts: present() itself, until the
+//   first paint of the panel begins, that paint, and on to the focus.
 
 #include "MainThreadStall.h"
 #include "Paired.h"
@@ -17,10 +19,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -87,20 +92,59 @@ void runPushes()
                 early > 0 ? late / early : 0.0);
 }
 
-void runShow()
+// Marks when the panel's window starts and ends its first paint.
+class PaintClock final : public QObject {
+public:
+    PaintClock(QWidget* window, const QElapsedTimer& clock)
+        : m_window(window)
+        , m_clock(clock)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PaintClock() override { qApp->removeEventFilter(this); }
+    double firstPaintStart = -1;
+    double lastPaintStart = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == m_window) {
+            const double now = static_cast<double>(m_clock.nsecsElapsed()) / 1e6;
+            if (firstPaintStart < 0)
+                firstPaintStart = now;
+            lastPaintStart = now;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    const QElapsedTimer& m_clock;
+};
+
+void runShow(bool explain)
 {
     std::vector<double> panelMs;
     std::vector<double> againMs;
     std::vector<double> plainMs;
-    for (int round = 0; round < 9; ++round) {
+    // Rounds in pairs (the panel's, then a plain window's): the median of
+    // the pairs' ratios is steadier on a loaded machine than a ratio of
+    // medians taken minutes apart.
+    for (int round = 0; round < 21; ++round) {
         {
             IntelligencePanel panel;
             panel.setCompositing(qEnvironmentVariableIsSet("VORN_BENCH_COMPOSITING"));
             QElapsedTimer clock;
             clock.start();
+            std::unique_ptr<PaintClock> paints = explain ? std::make_unique<PaintClock>(&panel, clock) : nullptr;
             panel.present();
+            const double presented = static_cast<double>(clock.nsecsElapsed()) / 1e6;
             waitUntil([&] { return panel.panelView()->inputView()->promptTextView()->hasFocus(); });
             panelMs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+            if (paints)
+                std::printf("  first show %d: present() %.2f ms, first paint begins at %.2f, the last at %.2f, focus at %.2f\n", round,
+                    presented, paints->firstPaintStart, paints->lastPaintStart, panelMs.back());
+            paints.reset();
             // Shown again after closing, as the shared panel is.
             panel.closePanel();
             QApplication::processEvents();
@@ -120,12 +164,16 @@ void runShow()
             plainMs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         }
     }
-    const double ours = median(panelMs);
-    const double again = median(againMs);
-    const double theirs = median(plainMs);
+    std::vector<double> firstRatios;
+    std::vector<double> againRatios;
+    for (size_t i = 0; i < plainMs.size(); ++i)
+        if (plainMs[i] > 0) {
+            firstRatios.push_back(panelMs[i] / plainMs[i]);
+            againRatios.push_back(againMs[i] / plainMs[i]);
+        }
     std::printf("show until the prompt has focus: first %.2f ms, again %.2f ms; a plain window until active: %.2f ms; "
-                "ratios %.2f and %.2f (goal <= 2)\n",
-                ours, again, theirs, theirs > 0 ? ours / theirs : 0.0, theirs > 0 ? again / theirs : 0.0);
+                "paired ratios %.2f and %.2f (goal <= 2); the process's first show %.2f ms\n",
+                median(panelMs), median(againMs), median(plainMs), median(firstRatios), median(againRatios), panelMs.front());
 }
 
 } // namespace
@@ -137,8 +185,9 @@ int main(int argc, char** argv)
     const QByteArray only = qgetenv("VORN_BENCH_ONLY");
     if (only.isEmpty() || only == "push")
         runPushes();
+    const bool explain = std::find_if(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "--explain") == 0; }) != argv + argc;
     if (only.isEmpty() || only == "show")
-        runShow();
+        runShow(explain);
     std::printf("load: %s\n", vornbench::loadAverage().c_str());
     return 0;
 }

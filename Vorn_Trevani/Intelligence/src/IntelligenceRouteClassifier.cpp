@@ -226,21 +226,7 @@ std::optional<IntelligenceTaskRoute> IntelligenceRouteClassifier::classify(std::
         return IntelligenceTaskRoute::genericQuestion;
 
     const bool grounded = surface == IntelligenceRouteSurface::dataset && grounding;
-    float lexical = 0;
-    if (grounded) {
-        size_t content = 0;
-        size_t found = 0;
-        for (const std::u32string& word32 : words) {
-            const std::string word = toUtf8(word32);
-            if (fillerWords().count(word))
-                continue;
-            ++content;
-            const bool plural = word32.size() > 3 && word32.back() == U's' && grounding->terms.count(word.substr(0, word.size() - 1));
-            if (grounding->terms.count(word) || plural || allNumeric(word32))
-                ++found;
-        }
-        lexical = content > 0 ? float(found) / float(content) : 0.0f;
-    }
+    const float lexical = lexicalGrounding(request, surface, grounding);
     const std::optional<std::vector<float>> embedding = m_model.embed(m_tokenizer.tokenize(request));
     if (!embedding)
         return std::nullopt;
@@ -275,6 +261,25 @@ std::optional<IntelligenceTaskRoute> IntelligenceRouteClassifier::classify(std::
     if (best->second - baseline >= marginOverGeneric && best->second >= lowestScore)
         return best->first;
     return IntelligenceTaskRoute::genericQuestion;
+}
+
+float IntelligenceRouteClassifier::lexicalGrounding(std::string_view text, IntelligenceRouteSurface surface,
+    const IntelligenceRouteGrounding* grounding)
+{
+    if (surface != IntelligenceRouteSurface::dataset || !grounding)
+        return 0;
+    size_t content = 0;
+    size_t found = 0;
+    for (const std::u32string& word32 : basicWords32(text)) {
+        const std::string word = toUtf8(word32);
+        if (fillerWords().count(word))
+            continue;
+        ++content;
+        const bool plural = word32.size() > 3 && word32.back() == U's' && grounding->terms.count(word.substr(0, word.size() - 1));
+        if (grounding->terms.count(word) || plural || allNumeric(word32))
+            ++found;
+    }
+    return content > 0 ? float(found) / float(content) : 0.0f;
 }
 
 IntelligenceRouteGrounding IntelligenceRouteClassifier::grounding(const std::vector<std::string>& texts) const

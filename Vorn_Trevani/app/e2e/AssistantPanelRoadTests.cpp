@@ -1,6 +1,7 @@
 // The assistant panel through the whole application, on a virtual X display
 // (xvfb-run, QT_QPA_PLATFORM=xcb): a CSV's project, Ctrl+Shift+K opens the
-// floating panel with its prompt focused, typing fills it, Escape closes it,
+// floating panel (made in advance, hidden, once the window's first screen
+// settled) with its prompt focused, typing fills it, Escape closes it,
 // the toolbar's assistant button opens it again with the text kept, and
 // View › Show Intelligence closes it when it shows. Light and dark pictures of the
 // panel are saved to VORN_SCREENSHOTS: an opaque rounded backdrop around the
@@ -74,6 +75,16 @@ QPalette darkPalette()
     return dark;
 }
 
+// The application's assistant panel among the top-level widgets, shown or
+// not: it is made once the first window's first screen has settled.
+IntelligencePanel* madePanel()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* panel = qobject_cast<IntelligencePanel*>(widget))
+            return panel;
+    return nullptr;
+}
+
 // Opens `csv` (written first with `contents`) and returns its window, active.
 QMainWindow* openProject(ComposedApplication& application, const QString& csv, const QByteArray& contents)
 {
@@ -110,10 +121,16 @@ TEST_F(AssistantPanelRoad, OpenedByItsKeyTypedInClosedAndOpenedAgainFromTheToolb
         "id,city,qty\n1,Lyon,3\n2,Oslo,5\n3,Lima,1\n4,Oslo,2\n");
     ASSERT_TRUE(window);
 
+    // --- Made in advance, hidden: the first Ctrl+Shift+K only shows it.
+    IntelligencePanel* made = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (made = madePanel()); }, uiTimeoutMs));
+    EXPECT_FALSE(made->isVisible());
+
     // --- Ctrl+Shift+K: the panel floats over the window, its prompt focused.
     test::press(window, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
     IntelligencePanel* panel = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (panel = test::visibleTopLevel<IntelligencePanel>()); }, uiTimeoutMs));
+    EXPECT_EQ(panel, made);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel, uiTimeoutMs));
     IntelligenceInputItemView* prompt = panel->panelView()->frontPromptCard();
     ASSERT_NE(prompt, nullptr);
@@ -263,11 +280,16 @@ TEST_F(AssistantPanelCloudRoad, ACloudRunAsksAndSummarisesAndGoesOnBehindTheButt
     ASSERT_NE(indicator, nullptr);
     EXPECT_EQ(indicator->indicator(), IntelligenceToolbarIndicator::Indicator::none);
 
-    // --- The toolbar's button opens the panel; the request glows with its route.
+    // --- The toolbar's button opens the panel made in advance; the request
+    // glows with its route.
+    IntelligencePanel* made = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (made = madePanel()); }, uiTimeoutMs));
+    EXPECT_FALSE(made->isVisible());
     auto* button = window->findChild<QWidget*>(QStringLiteral("lightningFilterButton"));
     ASSERT_NE(button, nullptr);
     test::click(button);
     ASSERT_TRUE(processEventsUntil([&] { return (panel = test::visibleTopLevel<IntelligencePanel>()); }, uiTimeoutMs));
+    EXPECT_EQ(panel, made);
     IntelligenceInputItemView* prompt = panel->panelView()->frontPromptCard();
     ASSERT_NE(prompt, nullptr);
     ASSERT_TRUE(processEventsUntil([&] { return prompt->promptTextView()->hasFocus(); }, uiTimeoutMs));

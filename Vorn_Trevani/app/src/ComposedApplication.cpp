@@ -90,8 +90,10 @@
 #include <QDBusConnection>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QScreen>
 #include <QSessionManager>
 #include <QSettings>
@@ -452,8 +454,10 @@ struct ComposedApplication::Parts {
     IncomingLinks links;
     // Made when first asked for; one for the life of the process.
     std::unique_ptr<SettingsWindow> settingsWindow;
-    // The application's one assistant panel, made when first shown.
+    // The application's one assistant panel, made once the first document
+    // window's first screen has settled, or when first shown if sooner.
     std::unique_ptr<IntelligencePanelController> assistant;
+    bool assistantScheduled = false;
     // What the assistant's toolbar item shows, followed from the first
     // window on, so a later window starts from the run as it stands.
     std::unique_ptr<IntelligenceToolbarIndicator> sessionIndicator;
@@ -486,6 +490,77 @@ struct ComposedApplication::Parts {
 };
 
 namespace {
+
+// Calls `then` once the first screen of `window` has settled: the window
+// has painted, its frames' rows have arrived (`ready`) and it has gone
+// `quiet` without painting; or, while it keeps painting (its columns'
+// charts computing), `ready` alone from `soonest` after its first paint on.
+// `latest` after the first paint, `then` runs whatever `ready` says (a frame
+// that never loads). Watches paints of the window's own widgets only, and
+// only until then.
+class AfterFirstScreenSettles final : public QObject {
+public:
+    AfterFirstScreenSettles(QWidget* window, std::function<bool()> ready, std::function<void()> then)
+        : QObject(window)
+        , m_window(window)
+        , m_ready(std::move(ready))
+        , m_then(std::move(then))
+    {
+        m_quiet.setSingleShot(true);
+        m_quiet.setInterval(400);
+        m_poll.setInterval(250);
+        connect(&m_quiet, &QTimer::timeout, this, [this] {
+            if (m_ready())
+                finish();
+        });
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            const qint64 since = m_sinceFirstPaint.elapsed();
+            if (since >= latestMs || (since >= soonestMs && m_ready()))
+                finish();
+        });
+        qApp->installEventFilter(this);
+    }
+    ~AfterFirstScreenSettles() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == m_window &&
+            !m_done) {
+            if (!m_poll.isActive()) {
+                m_sinceFirstPaint.start();
+                m_poll.start();
+            }
+            m_quiet.start();
+        }
+        return false;
+    }
+
+private:
+    static constexpr qint64 soonestMs = 1500;
+    static constexpr qint64 latestMs = 10000;
+
+    void finish()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        m_quiet.stop();
+        m_poll.stop();
+        qApp->removeEventFilter(this);
+        // Not inside a timer of this object: `then` may take a while.
+        QTimer::singleShot(0, qApp, std::move(m_then));
+        deleteLater();
+    }
+
+    QWidget* m_window;
+    std::function<bool()> m_ready;
+    std::function<void()> m_then;
+    QTimer m_quiet;
+    QTimer m_poll;
+    QElapsedTimer m_sinceFirstPaint;
+    bool m_done = false;
+};
 
 WindowManager::Windows makeRegisteredWindows(AppController& appController, FileManagerRevealer& revealer,
     WelcomeWindowController*& welcomeWindow, SignInFlow* signIn)
@@ -801,6 +876,27 @@ void ComposedApplication::Parts::connectAssistantItem(DocumentWindowController& 
     if (!toolbar)
         return;
     toolbar->setAssistantAction([this] { assistantPanel().showPanel(); });
+    // The panel is made (hidden) once the first window's first screen has
+    // settled, so that the keystroke or click that first opens it pays only
+    // for showing it; made any earlier, it would hold up that first screen.
+    if (!assistant && !assistantScheduled && window.window()) {
+        assistantScheduled = true;
+        // Ready once every frame of the project has its rows (none loading).
+        auto rowsShown = [document = QPointer<Document>(&window.document())] {
+            if (!document)
+                return true;
+            for (const std::shared_ptr<DataFrame>& frame : document->frames()) {
+                const FrameStatePtr state = frame ? frame->state() : nullptr;
+                if (state && (state->isLoadingPreview || (!state->preview && !state->arrowPreview)))
+                    return false;
+            }
+            return true;
+        };
+        new AfterFirstScreenSettles(window.window(), std::move(rowsShown), [this] {
+            if (!quitting)
+                (void)assistantPanel();
+        });
+    }
     if (!sessionIndicator)
         sessionIndicator = std::make_unique<IntelligenceToolbarIndicator>();
     auto* indicator = new IntelligenceToolbarIndicator(toolbar);

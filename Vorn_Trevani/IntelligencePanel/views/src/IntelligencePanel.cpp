@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -183,6 +184,13 @@ void IntelligencePanel::prepareFirstShow()
     // panel pays only for showing it.
     setAttribute(Qt::WA_DontShowOnScreen);
     show();
+    // One paint into an image, too: the first paint of a process lays out
+    // and caches what every later one reuses (glyphs, the symbols'
+    // pixmaps, the cards' bodies and the backdrop).
+    QImage warm(size() * devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+    warm.setDevicePixelRatio(devicePixelRatio());
+    warm.fill(Qt::transparent);
+    render(&warm);
     hide();
     setAttribute(Qt::WA_DontShowOnScreen, false);
 }
@@ -408,8 +416,14 @@ void IntelligencePanel::updateBackdrop()
     }
     // No compositing: the window is shaped to the cards so what shows is an
     // opaque rounded backdrop behind them, not a box the panel's size.
+    // Each show and every move of the cards asks again: a rounded region is
+    // costly to build, so an unchanged backdrop keeps the shape it has.
+    const QRectF backdrop = backdropRect();
+    if (backdrop == m_shapedBackdrop && !mask().isEmpty())
+        return;
+    m_shapedBackdrop = backdrop;
     QPainterPath path;
-    path.addRoundedRect(backdropRect(), 28, 28);
+    path.addRoundedRect(backdrop, 28, 28);
     setMask(QRegion(path.toFillPolygon().toPolygon()));
     update();
 }
@@ -421,9 +435,9 @@ void IntelligencePanel::paintEvent(QPaintEvent*)
     // The backing store of a translucent window starts each paint cleared
     // to transparent: only the backdrop is drawn.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     QColor backdrop = palette().color(QPalette::Window);
     backdrop.setAlpha(255);
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(backdrop);
     painter.drawRoundedRect(backdropRect(), 28, 28);

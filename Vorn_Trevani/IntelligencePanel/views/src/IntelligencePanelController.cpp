@@ -346,9 +346,12 @@ void IntelligencePanelController::requestGrounding()
         m_grounder->clear();
         return;
     }
-    // Copied here, on the main thread; the embedding runs on a worker.
-    std::vector<std::string> texts{frame->name()};
-    m_grounder->request(std::move(texts));
+    // The column names and the short cells of rows the table has already
+    // read are copied here, on the main thread; the embedding runs on a
+    // worker, and only when the frame or what it shows changed.
+    const FrameStatePtr state = frame->state();
+    if (state)
+        m_grounder->requestForFrame(frame->id(), *state);
 }
 
 void IntelligencePanelController::classify(const QString& text)

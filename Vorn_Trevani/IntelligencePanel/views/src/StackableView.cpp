@@ -6,8 +6,13 @@
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vorn {
 
@@ -91,11 +96,10 @@ void StackableView::paintEvent(QPaintEvent*)
         resolveCardColor(CardColor::controlBackground, palette()));
 }
 
-void StackableView::paintBody(QPainter& painter, const QRectF& frame, qreal radius, const QColor& border, const QColor& fill)
+namespace {
+
+void drawBody(QPainter& painter, const QRectF& frame, qreal radius, const QColor& border, const QColor& fill)
 {
-    if (frame.width() < 2 || frame.height() < 2)
-        return;
-    radius = std::min({radius, frame.height() / 2, frame.width() / 2});
     const QRectF inner = frame.adjusted(1, 1, -1, -1);
     const qreal innerRadius = std::max<qreal>(radius - 1, 0);
     QPainterPath ring; // odd-even: the band between the two outlines
@@ -108,6 +112,50 @@ void StackableView::paintBody(QPainter& painter, const QRectF& frame, qreal radi
     painter.setBrush(fill);
     painter.drawRoundedRect(inner, innerRadius, innerRadius);
     painter.restore();
+}
+
+} // namespace
+
+void StackableView::paintBody(QPainter& painter, const QRectF& frame, qreal radius, const QColor& border, const QColor& fill)
+{
+    if (frame.width() < 2 || frame.height() < 2)
+        return;
+    radius = std::min({radius, frame.height() / 2, frame.width() / 2});
+    // Every card of a size and look has the same body: drawn once, copied
+    // after that (the panel's first show and each push paint it).
+    paintCached(painter, frame,
+        QStringLiteral("card-body:%1:%2:%3").arg(radius).arg(border.name(QColor::HexArgb), fill.name(QColor::HexArgb)),
+        [&](QPainter& into, const QRectF& area) { drawBody(into, area, radius, border, fill); });
+}
+
+void StackableView::paintCached(QPainter& painter, const QRectF& frame, const QString& look,
+    const std::function<void(QPainter&, const QRectF&)>& draw)
+{
+    // Rasterising antialiased outlines costs far more than copying their
+    // pixels. Only where whole device pixels line up: a scaled or fractional
+    // frame is drawn as it is.
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSizeF deviceSize = frame.size() * ratio;
+    const bool aligned = painter.deviceTransform().type() <= QTransform::TxTranslate && frame == QRectF(frame.toRect()) &&
+        qFuzzyCompare(deviceSize.width(), std::round(deviceSize.width())) &&
+        qFuzzyCompare(deviceSize.height(), std::round(deviceSize.height()));
+    if (!aligned || frame.isEmpty()) {
+        draw(painter, frame);
+        return;
+    }
+    const QString key =
+        QStringLiteral("vorn-%1:%2x%3@%4").arg(look).arg(frame.width()).arg(frame.height()).arg(ratio);
+    QPixmap pixels;
+    if (!QPixmapCache::find(key, &pixels)) {
+        pixels = QPixmap(deviceSize.toSize());
+        pixels.setDevicePixelRatio(ratio);
+        pixels.fill(Qt::transparent);
+        QPainter into(&pixels);
+        draw(into, QRectF(QPointF(0, 0), frame.size()));
+        into.end();
+        QPixmapCache::insert(key, pixels);
+    }
+    painter.drawPixmap(frame.topLeft(), pixels);
 }
 
 void StackableView::resizeEvent(QResizeEvent* event)

@@ -79,6 +79,11 @@ public:
     [[nodiscard]] std::optional<IntelligenceTaskRoute> classify(std::string_view text, IntelligenceRouteSurface surface,
         const IntelligenceRouteGrounding* grounding) const;
     [[nodiscard]] IntelligenceRouteGrounding grounding(const std::vector<std::string>& texts) const;
+    // The share of the request's content words (fillers left out) that the
+    // grounding's terms hold, singular for plural, numbers always: 0 off the
+    // dataset surface or without a grounding.
+    [[nodiscard]] static float lexicalGrounding(std::string_view text, IntelligenceRouteSurface surface,
+        const IntelligenceRouteGrounding* grounding);
 
     [[nodiscard]] const IntelligenceRouteModel& model() const noexcept { return m_model; }
     [[nodiscard]] static const std::set<std::string>& fillerWords();

@@ -163,6 +163,8 @@ private:
     bool m_compositing = false;
     bool m_filterInstalled = false;
     bool m_reclaimsGesture = false;
+    // The backdrop the window's shape was last made for.
+    QRectF m_shapedBackdrop;
 };
 
 } // namespace vorn

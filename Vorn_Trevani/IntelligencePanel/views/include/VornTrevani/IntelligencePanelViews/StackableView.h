@@ -12,6 +12,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QGraphicsOpacityEffect;
 
 class QPainter;
@@ -44,6 +46,12 @@ public:
     [[nodiscard]] qreal stackAlpha() const { return m_alpha; }
 
     [[nodiscard]] qreal cornerRadius() const { return m_cornerRadius; }
+
+    // Paints what `draw` draws into `frame`, through a pixmap cached under
+    // `look` and the frame's size (`draw` gets a painter and the area at the
+    // origin); drawn directly where the frame is scaled or fractional.
+    static void paintCached(QPainter& painter, const QRectF& frame, const QString& look,
+        const std::function<void(QPainter&, const QRectF&)>& draw);
 
 signals:
     void busyChanged(bool busy);
