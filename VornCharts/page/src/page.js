@@ -4,7 +4,7 @@
 // whitelisted attributes (text.js); formulas go through formula.js.
 
 import { post, log } from './bridge.js';
-import { render, nearestPoint, placeItem } from './render.js';
+import { render, nearestPoint, placeItem, categoryAt } from './render.js';
 import { tableFromSpec, tableFromArrow, rowCount, summarize, column } from './data.js';
 import * as queries from './queries.js';
 import * as assistant from './assistant.js';
@@ -450,13 +450,19 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     return state.scene.y && state.scene.y.kind !== 'band' ? 'y' : 'x';
   }
 
+  // On a category axis the value is the category under the pointer, as its
+  // place in category units (the number the drawing reads back there).
+  function placementValue(info, pixel) {
+    return info?.kind === 'band' ? categoryAt(info, pixel) : invert(info, pixel);
+  }
+
   function placementValues(kind, from, to) {
     const { x: xs, y: ys } = state.scene;
-    const along = (axis, p) => (axis === 'y' ? invert(ys, p.y) : invert(xs, p.x));
+    const along = (axis, p) => (axis === 'y' ? placementValue(ys, p.y) : placementValue(xs, p.x));
     const axis = placementAxis();
     const values = kind === 'line' ? [along(axis, to)]
       : kind === 'range' ? [along(axis, from), along(axis, to)]
-        : [invert(xs, from.x), invert(ys, from.y), invert(xs, to.x), invert(ys, to.y)];
+        : [placementValue(xs, from.x), placementValue(ys, from.y), placementValue(xs, to.x), placementValue(ys, to.y)];
     return values.every((v) => typeof v === 'number' && Number.isFinite(v)) ? { axis, values } : null;
   }
 
