@@ -646,6 +646,7 @@ function drawMark(doc, host, g, defs, root, scene, table, mark) {
   const onCanvas = rowsToDraw > CANVAS_THRESHOLD && doc.defaultView?.HTMLCanvasElement;
   const points = [];
   const box = { ...plot };
+  let cornerBox = null;
   if (mark.type === 'annotation') {
     const info = mark.axis === 'y' ? scene.y : scene.x;
     // Where each of its lines is drawn, by the key that names it.
@@ -751,6 +752,7 @@ function drawMark(doc, host, g, defs, root, scene, table, mark) {
         bottom = prev; top = prev - height; stack.set(xs[r], top);
       }
       const y0 = Math.min(top, bottom); const h = Math.abs(bottom - top);
+      if (!cornerBox || w * h > cornerBox.width * cornerBox.height) cornerBox = { x: x0, y: y0, width: w, height: h };
       points.push([xs[r], top, r]);
       if (ctx) { ctx.globalAlpha = opacityOf(r); ctx.fillStyle = fillOf(r); ctx.fillRect(x0, y0, w, h); continue; }
       svg(g, 'path', { d: roundedRectPath(x0, y0, w, h, mark.cornerRadius), fill: fillOf(r), stroke: strokeOf(r), 'stroke-width': mark.strokeWidth || 0, opacity: opacityOf(r), 'data-row': r });
@@ -793,6 +795,8 @@ function drawMark(doc, host, g, defs, root, scene, table, mark) {
   scene.marks.push({ mark, points });
   for (const p of points) scene.points.push({ x: p[0], y: p[1], row: p[2], markId: mark.id });
   remember(scene, mark, box);
+  // The largest bar or cell carries the mark's corner handle.
+  if (cornerBox) scene.items.get(mark.id).cornerBox = cornerBox;
 }
 
 function drawMarkLabel(g, mark, table, row, x, y) {
