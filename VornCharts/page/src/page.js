@@ -4,7 +4,7 @@
 // whitelisted attributes (text.js); formulas go through formula.js.
 
 import { post, log } from './bridge.js';
-import { render, nearestPoint, placeItem } from './render.js';
+import { render, nearestPoint, placeItem, categoryAt } from './render.js';
 import { tableFromSpec, tableFromArrow, rowCount, summarize, column } from './data.js';
 import * as queries from './queries.js';
 import * as assistant from './assistant.js';
@@ -450,13 +450,19 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     return state.scene.y && state.scene.y.kind !== 'band' ? 'y' : 'x';
   }
 
+  // On a category axis the value is the category under the pointer, as its
+  // place in category units (the number the drawing reads back there).
+  function placementValue(info, pixel) {
+    return info?.kind === 'band' ? categoryAt(info, pixel) : invert(info, pixel);
+  }
+
   function placementValues(kind, from, to) {
     const { x: xs, y: ys } = state.scene;
-    const along = (axis, p) => (axis === 'y' ? invert(ys, p.y) : invert(xs, p.x));
+    const along = (axis, p) => (axis === 'y' ? placementValue(ys, p.y) : placementValue(xs, p.x));
     const axis = placementAxis();
     const values = kind === 'line' ? [along(axis, to)]
       : kind === 'range' ? [along(axis, from), along(axis, to)]
-        : [invert(xs, from.x), invert(ys, from.y), invert(xs, to.x), invert(ys, to.y)];
+        : [placementValue(xs, from.x), placementValue(ys, from.y), placementValue(xs, to.x), placementValue(ys, to.y)];
     return values.every((v) => typeof v === 'number' && Number.isFinite(v)) ? { axis, values } : null;
   }
 
@@ -543,14 +549,19 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
 
   // The corner of a rectangle inset by its radius (a drag towards the middle
   // rounds it more); the bottom-right corner of a legend's first swatch.
+  // A bar or cell mark has its handle on its largest bar or cell, nearer
+  // the corner (its shapes are often small), while that shape has room.
   function handlesOf(entry) {
     const { item, box } = entry;
     const handles = [];
-    if (item.type === 'rect' && box && Math.min(box.width, box.height) >= 32) {
-      const r = Math.max(0, Number(item.style?.cornerRadius?.topLeft) || 0);
-      const d = Math.min(r, box.width / 2, box.height / 2) + 14;
-      handles.push({ kind: 'cornerRadius', x: box.x + d, y: box.y + d });
-    }
+    const corner = (rect, radius, inset) => {
+      const r = Math.max(0, Number(radius?.topLeft) || 0);
+      const d = Math.min(r, rect.width / 2, rect.height / 2) + inset;
+      handles.push({ kind: 'cornerRadius', x: rect.x + d, y: rect.y + d, rect: { ...rect }, inset });
+    };
+    if (item.type === 'rect' && box && Math.min(box.width, box.height) >= 32) corner(box, item.style?.cornerRadius, 14);
+    const shape = entry.cornerBox;
+    if ((item.type === 'bar' || item.type === 'cell') && shape && Math.min(shape.width, shape.height) >= 20) corner(shape, item.cornerRadius, 6);
     if (item.type === 'legend' && entry.symbolBox) {
       const s = entry.symbolBox;
       handles.push({ kind: 'legendSymbol', x: s.x + s.width, y: s.y + s.height });
@@ -621,7 +632,9 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
         return finite(event.offsetX, event.offsetY) ? { type: 'itemMoved', itemId: item.id, ...event, committed } : null;
       }
       case 'cornerRadius': {
-        const r = Math.max(0, Math.min(box.width / 2, box.height / 2, Math.min(x - box.x, y - box.y) - 14));
+        // Measured from the shape the handle stood on when pressed.
+        const { rect, inset } = d.handle;
+        const r = Math.max(0, Math.min(rect.width / 2, rect.height / 2, Math.min(x - rect.x, y - rect.y) - inset));
         return finite(r) ? { type: 'cornerRadiusChanged', itemId: item.id, topLeft: r, topRight: r, bottomRight: r, bottomLeft: r, committed } : null;
       }
       case 'legendSymbol': {

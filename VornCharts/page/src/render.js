@@ -165,7 +165,8 @@ function buildScale(spec, table, orientation, plot) {
     const categoryField = firstField?.field;
     const shown = windowed(sortedCategories(domain, axis?.sort, table, categoryField), axis?.visibleWindow);
     const band = scaleType === 'point' ? scalePoint().padding(0.5) : scaleBand().paddingInner(axis?.bandPadding ?? 0.1).paddingOuter(0.05);
-    return { scale: band.domain(shown).range(range), kind: 'band', axis, categoryCount: domain.length };
+    const firstIndex = axis?.visibleWindow ? Math.max(0, axis.visibleWindow.startIndex || 0) : 0;
+    return { scale: band.domain(shown).range(range), kind: 'band', axis, categoryCount: domain.length, firstIndex };
   }
   let min = Infinity;
   let max = -Infinity;
@@ -590,10 +591,51 @@ function drawLegend(g, scene, spec, table, legend) {
   if (swatch) scene.items.get(legend.id).symbolBox = swatch;
 }
 
+// A number on a category axis is a place in category units: n is the middle
+// of the n-th category in the axis's order, counted from the first category
+// rather than the first one shown, so that scrolling the window keeps an
+// annotation on its category; fractions lie between two categories.
+function categoryPixel(info, n) {
+  const shown = info.scale.domain();
+  if (!shown.length || !Number.isFinite(n)) return null;
+  const [r0, r1] = info.scale.range();
+  const step = (r1 < r0 ? -1 : 1) * info.scale.step();
+  const first = info.scale(shown[0]) + (info.scale.bandwidth ? info.scale.bandwidth() / 2 : 0);
+  return first + (n - (info.firstIndex || 0)) * step;
+}
+
+// The category under a pixel, as its place in category units (a whole
+// number): the nearest middle, never past the categories shown.
+export function categoryAt(info, pixel) {
+  const shown = info.scale.domain();
+  if (!shown.length || !Number.isFinite(pixel)) return null;
+  const [r0, r1] = info.scale.range();
+  const step = (r1 < r0 ? -1 : 1) * info.scale.step();
+  if (!step) return info.firstIndex || 0;
+  const first = info.scale(shown[0]) + (info.scale.bandwidth ? info.scale.bandwidth() / 2 : 0);
+  const k = Math.min(shown.length - 1, Math.max(0, Math.round((pixel - first) / step)));
+  return k + (info.firstIndex || 0);
+}
+
 function annotationPosition(info, value) {
-  if (value === null || value === undefined) return null;
+  if (value === null || value === undefined || !info) return null;
   if (typeof value === 'string') return info.kind === 'band' ? position(info, value) : null;
+  if (info.kind === 'band') return categoryPixel(info, Number(value));
   return position(info, value);
+}
+
+// The two ends of an annotation's span on one axis; on a category axis the
+// span covers its end categories whole (half a step past their middles).
+function annotationSpan(info, a, b, whole) {
+  let pa = annotationPosition(info, a);
+  let pb = annotationPosition(info, b);
+  if (pa !== null && pb !== null && info.kind === 'band' && typeof a !== 'string' && typeof b !== 'string') {
+    const half = info.scale.step() / 2;
+    const lo = Math.min(pa, pb) - half;
+    const hi = Math.max(pa, pb) + half;
+    [pa, pb] = pa <= pb ? [lo, hi] : [hi, lo];
+  }
+  return [pa ?? whole[0], pb ?? whole[1]];
 }
 
 function drawMark(doc, host, g, defs, root, scene, table, mark) {
@@ -604,26 +646,42 @@ function drawMark(doc, host, g, defs, root, scene, table, mark) {
   const onCanvas = rowsToDraw > CANVAS_THRESHOLD && doc.defaultView?.HTMLCanvasElement;
   const points = [];
   const box = { ...plot };
+  let cornerBox = null;
   if (mark.type === 'annotation') {
     const info = mark.axis === 'y' ? scene.y : scene.x;
-    const line = (v, style) => {
-      const p = annotationPosition(info, v);
-      if (p === null || style?.visible === false) return;
+    // Where each of its lines is drawn, by the key that names it.
+    const lines = [];
+    const line = (key, p, style) => {
+      if (p === null) return;
+      lines.push({ key, pixel: p });
+      if (style?.visible === false) return;
       svg(g, 'line', { ...(mark.axis === 'y' ? { x1: plot.x, x2: plot.x + plot.width, y1: p, y2: p } : { x1: p, x2: p, y1: plot.y, y2: plot.y + plot.height }),
         stroke: css(style?.stroke, 'gray'), 'stroke-width': style?.strokeWidth ?? 1, 'stroke-dasharray': dash(style?.dashArray), opacity: style?.opacity ?? 1 });
     };
-    if (mark.kind === 'range' || mark.kind === 'box') {
-      const a = annotationPosition(info, mark.start ?? mark.xStart);
-      const b = annotationPosition(info, mark.end ?? mark.xEnd);
-      const lo = a ?? (mark.axis === 'y' ? plot.y : plot.x);
-      const hi = b ?? (mark.axis === 'y' ? plot.y : plot.x + plot.width);
+    if (mark.kind === 'box') {
+      // A box spans both axes; a side without a place reaches the plot's edge.
+      const [x0, x1] = annotationSpan(scene.x, mark.xStart, mark.xEnd, [plot.x, plot.x + plot.width]);
+      const [y0, y1] = annotationSpan(scene.y, mark.yStart, mark.yEnd, [plot.y + plot.height, plot.y]);
+      const r = { x: Math.min(x0, x1), y: Math.min(y0, y1), width: Math.abs(x1 - x0), height: Math.abs(y1 - y0) };
+      svg(g, 'rect', { ...r, fill: css(mark.area?.fill, 'rgba(0,128,0,0.2)'), opacity: mark.area?.opacity ?? 0.2, class: 'annotation-area' });
+      const side = mark.sides?.top;
+      if (side?.visible !== false) {
+        svg(g, 'rect', { ...r, fill: 'none', stroke: css(side?.stroke, 'gray'), 'stroke-width': side?.strokeWidth ?? 1,
+          'stroke-dasharray': dash(side?.dashArray), opacity: side?.opacity ?? 1 });
+      }
+      if (annotationPosition(scene.x, mark.xStart) !== null) lines.push({ key: 'xStart', pixel: x0 });
+      if (annotationPosition(scene.x, mark.xEnd) !== null) lines.push({ key: 'xEnd', pixel: x1 });
+      Object.assign(box, r);
+    } else if (mark.kind === 'range') {
+      const whole = mark.axis === 'y' ? [plot.y, plot.y] : [plot.x, plot.x + plot.width];
+      const [lo, hi] = annotationSpan(info, mark.start, mark.end, whole);
       const r = mark.axis === 'y' ? { x: plot.x, y: Math.min(lo, hi), width: plot.width, height: Math.abs(hi - lo) } : { x: Math.min(lo, hi), y: plot.y, width: Math.abs(hi - lo), height: plot.height };
-      svg(g, 'rect', { ...r, fill: css(mark.area?.fill, 'rgba(0,128,0,0.2)'), opacity: mark.area?.opacity ?? 0.2 });
-      line(mark.start, mark.startLine);
-      line(mark.end, mark.endLine);
+      svg(g, 'rect', { ...r, fill: css(mark.area?.fill, 'rgba(0,128,0,0.2)'), opacity: mark.area?.opacity ?? 0.2, class: 'annotation-area' });
+      line('start', annotationPosition(info, mark.start) === null ? null : lo, mark.startLine);
+      line('end', annotationPosition(info, mark.end) === null ? null : hi, mark.endLine);
       Object.assign(box, r);
     } else {
-      line(mark.value, mark.line);
+      line('value', annotationPosition(info, mark.value), mark.line);
     }
     let labelBox = null;
     let labelNode = null;
@@ -633,12 +691,6 @@ function drawMark(doc, host, g, defs, root, scene, table, mark) {
       labelNode = svgText(g, mark.label, { x: lx, y: ly, 'font-size': 11, fill: 'rgba(0,0,0,0.7)', 'font-family': DEFAULT_FONT });
       labelBox = { x: lx, y: ly - 11, width: String(mark.label).length * 11 * 0.6, height: 14 };
     }
-    // Where each of its lines is drawn, by the key that names it.
-    const lines = [];
-    const lineAt = (key, v) => { const p = annotationPosition(info, v); if (p !== null) lines.push({ key, pixel: p }); };
-    if (mark.kind === 'range') { lineAt('start', mark.start); lineAt('end', mark.end); }
-    else if (mark.kind === 'box') { lineAt('xStart', mark.xStart); lineAt('xEnd', mark.xEnd); }
-    else lineAt('value', mark.value);
     remember(scene, mark, box);
     Object.assign(scene.items.get(mark.id), { lines, lineAxis: mark.axis === 'y' ? 'y' : 'x', labelBox, labelNode });
     return;
@@ -700,6 +752,7 @@ function drawMark(doc, host, g, defs, root, scene, table, mark) {
         bottom = prev; top = prev - height; stack.set(xs[r], top);
       }
       const y0 = Math.min(top, bottom); const h = Math.abs(bottom - top);
+      if (!cornerBox || w * h > cornerBox.width * cornerBox.height) cornerBox = { x: x0, y: y0, width: w, height: h };
       points.push([xs[r], top, r]);
       if (ctx) { ctx.globalAlpha = opacityOf(r); ctx.fillStyle = fillOf(r); ctx.fillRect(x0, y0, w, h); continue; }
       svg(g, 'path', { d: roundedRectPath(x0, y0, w, h, mark.cornerRadius), fill: fillOf(r), stroke: strokeOf(r), 'stroke-width': mark.strokeWidth || 0, opacity: opacityOf(r), 'data-row': r });
@@ -742,6 +795,8 @@ function drawMark(doc, host, g, defs, root, scene, table, mark) {
   scene.marks.push({ mark, points });
   for (const p of points) scene.points.push({ x: p[0], y: p[1], row: p[2], markId: mark.id });
   remember(scene, mark, box);
+  // The largest bar or cell carries the mark's corner handle.
+  if (cornerBox) scene.items.get(mark.id).cornerBox = cornerBox;
 }
 
 function drawMarkLabel(g, mark, table, row, x, y) {

@@ -74,6 +74,53 @@ test('every gesture posts previews then one committed record', () => {
   }
 });
 
+// A bar or cell mark's corner handle sits on its largest shape, inset by
+// the radius it has; a drag posts the radius the pointer makes there for
+// the mark itself, as a rectangle's handle does.
+const cells = { type: 'cell', id: 'cells', zIndex: 0, visible: true, x: { type: 'field', field: 'k' }, y: { type: 'field', field: 'k' },
+  cornerRadius: { topLeft: 3, topRight: 3, bottomRight: 3, bottomLeft: 3 } };
+const markCornerCases = [
+  { name: 'bar without a radius', item: bars, by: { x: 9, y: 12 }, radius: 9 },
+  { name: 'rounded bar', item: { ...bars, cornerRadius: { topLeft: 4, topRight: 4, bottomRight: 4, bottomLeft: 4 } }, by: { x: 9, y: 6 }, radius: 10 },
+  { name: 'cell', item: cells, by: { x: 9, y: 9 }, radius: 12 },
+  { name: 'dragged outwards stops at 0', item: bars, by: { x: -20, y: -20 }, radius: 0 },
+];
+for (const c of markCornerCases) {
+  test(`mark corner handle: ${c.name}`, () => {
+    const { page, doc, events, drag } = mounted([c.item]);
+    page.api.selectItem(c.item.id);
+    const handles = doc.querySelectorAll('.editing-handle.cornerRadius');
+    assert.equal(handles.length, 1, 'one handle for the mark');
+    const shape = entry(page, c.item.id).cornerBox;
+    const from = { x: Number(handles[0].getAttribute('cx')), y: Number(handles[0].getAttribute('cy')) };
+    const r0 = Number(c.item.cornerRadius?.topLeft) || 0;
+    assert.ok(Math.abs(from.x - (shape.x + r0 + 6)) < 1e-6 && Math.abs(from.y - (shape.y + r0 + 6)) < 1e-6, 'inset by its radius');
+    drag(from, { x: from.x + c.by.x, y: from.y + c.by.y });
+    const posted = events('cornerRadiusChanged');
+    assert.deepEqual(posted.map((e) => e.committed), [false, false, false, true]);
+    const last = posted.at(-1);
+    assert.equal(last.itemId, c.item.id);
+    for (const key of ['topLeft', 'topRight', 'bottomRight', 'bottomLeft']) assert.ok(Math.abs(last[key] - c.radius) < 1e-6, `${key} ${last[key]} ≈ ${c.radius}`);
+    assert.equal(events('itemMoved').length, 0, 'the handle is no move');
+  });
+}
+
+test('a bar too small for its handle shows none', () => {
+  const { page, doc } = mounted([bars]);
+  const spec = JSON.parse(JSON.stringify(page.state.spec));
+  spec.data.columns[0].values = Array.from({ length: 2 }, (_, i) => `k${i}`);
+  spec.data.columns[1].values = [0.01, 0.02];
+  assert.equal(page.api.mount(JSON.stringify(spec)), 'ok');
+  page.api.setEditingMode(true);
+  page.api.selectItem('bars');
+  assert.equal(doc.querySelectorAll('.editing-handle.cornerRadius').length, 1, 'a tall enough bar has one');
+  spec.items[0].y = { type: 'value', value: 0 };
+  assert.equal(page.api.mount(JSON.stringify(spec)), 'ok');
+  page.api.setEditingMode(true);
+  page.api.selectItem('bars');
+  assert.equal(doc.querySelectorAll('.editing-handle.cornerRadius').length, 0, 'a flat bar has none');
+});
+
 test('an axis dragged along itself slides its range; the value under the press stays under it', () => {
   const { page, events, drag } = mounted([bars, axis]);
   page.api.selectItem('left');

@@ -63,20 +63,73 @@ test('a range lies on the value axis; a line needs only a click', () => {
   near(placed()[1].values, [25]);
 });
 
-test('a band value axis puts lines on x; a box over a band reports nothing', () => {
-  const { page, placed, px } = mounted({ columns: [{ name: 'a', kind: 'numeric', values: [0, 10] }, { name: 'b', kind: 'categorical', values: ['p', 'q'] }] });
-  const plot = page.state.scene.plot;
-  page.api.beginAnnotationPlacement('line');
-  page.onPointer('down', px(4), plot.y + 5);
-  page.onPointer('up', px(4), plot.y + 5);
-  assert.equal(placed()[0].axis, 'x');
-  near(placed()[0].values, [4]);
-  page.api.beginAnnotationPlacement('box');
-  page.onPointer('down', px(1), plot.y + 5);
-  page.onPointer('up', px(6), plot.y + 50);
-  assert.equal(placed().length, 1, 'a category is no number');
-});
+// Over a category axis the page reports the category under the pointer as
+// its place in category units (0 the first category in the axis's order,
+// counted past a scrolled window), and draws that number back on the same
+// category: a box or range covers its end categories whole.
+const categories = (n) => Array.from({ length: n }, (_, i) => `c${i}`);
+const bandCases = [
+  { name: 'box over a band x', x: categories(4), y: null, kind: 'box', from: [0, 90], to: [2, 30], values: [0, 90, 2, 30] },
+  { name: 'box dragged backwards', x: categories(4), y: null, kind: 'box', from: [3, 10], to: [1, 60], values: [3, 10, 1, 60] },
+  { name: 'box over a band y', x: null, y: categories(3), kind: 'box', from: [2, 0], to: [8, 2], values: [2, 0, 8, 2], axis: 'x' },
+  { name: 'range on a band y lies on x', x: null, y: categories(3), kind: 'range', from: [3, 1], to: [7, 1], values: [3, 7], axis: 'x' },
+  { name: 'line on a band x under a band y', x: categories(5), y: categories(2), kind: 'line', from: [4, 1], to: [4, 1], values: [4], axis: 'x' },
+  { name: 'box over two bands', x: categories(5), y: categories(4), kind: 'box', from: [1, 3], to: [3, 0], values: [1, 3, 3, 0] },
+  { name: 'a scrolled window counts from the first category', x: categories(30), y: null, window: { startIndex: 10, count: 5 }, kind: 'box', from: [11, 80], to: [13, 20], values: [11, 80, 13, 20] },
+];
 
+function bandChart({ x, y, window }) {
+  const n = Math.max(x?.length || 0, y?.length || 0, 2);
+  const numbers = Array.from({ length: n }, (_, i) => (i * 100) / (n - 1));
+  const columns = [
+    { name: 'a', kind: x ? 'categorical' : 'numeric', values: x ? Array.from({ length: n }, (_, i) => x[i % x.length]) : numbers.map((v) => v / 10) },
+    { name: 'b', kind: y ? 'categorical' : 'numeric', values: y ? Array.from({ length: n }, (_, i) => y[i % y.length]) : numbers },
+  ];
+  const { page, placed } = mounted({ columns });
+  if (window) {
+    const spec = JSON.parse(JSON.stringify(page.state.spec));
+    spec.items.push({ type: 'axis', id: 'x-axis', zIndex: 50, visible: true, axisEdge: 'bottom', scaleType: 'band', visibleWindow: window });
+    assert.equal(page.api.mount(JSON.stringify(spec)), 'ok');
+    page.api.setEditingMode(true);
+  }
+  const scene = () => page.state.scene;
+  // The middle of a category, or the pixel of a number.
+  const at = (info, v) => (info.kind === 'band' ? info.scale(`c${v}`) + info.scale.bandwidth() / 2 : info.scale(v));
+  return { page, placed, scene, px: (v) => at(scene().x, v), py: (v) => at(scene().y, v) };
+}
+
+for (const c of bandCases) {
+  test(`band placement: ${c.name}`, () => {
+    const { page, placed, scene, px, py } = bandChart(c);
+    page.api.beginAnnotationPlacement(c.kind);
+    // A pointer off a category's middle (a third of a band) still names it.
+    const nudge = (info) => (info.kind === 'band' ? info.scale.bandwidth() / 3 : 0);
+    page.onPointer('down', px(c.from[0]) + nudge(scene().x), py(c.from[1]) - nudge(scene().y));
+    page.onPointer('move', px(c.to[0]), py(c.to[1]));
+    page.onPointer('up', px(c.to[0]) - nudge(scene().x), py(c.to[1]) + nudge(scene().y));
+    assert.equal(placed().length, 1, 'a placement over a category axis is reported');
+    const [event] = placed();
+    near(event.values, c.values);
+    if (c.axis) assert.equal(event.axis, c.axis);
+    assert.equal(page.state.placing, null, 'the placement ended');
+  });
+}
+
+test('a placed box over a band is drawn over the categories it names', () => {
+  const { page, scene } = bandChart({ x: categories(4), y: null });
+  const spec = JSON.parse(JSON.stringify(page.state.spec));
+  const area = { fill: { r: 0.3, g: 0.3, b: 0.3, a: 1 }, opacity: 0.12 };
+  spec.items.push({ type: 'annotation', id: 'box-1', zIndex: 90, visible: true, kind: 'box', xStart: 1, xEnd: 2, yStart: 20, yEnd: 60, area },
+    { type: 'annotation', id: 'line-1', zIndex: 91, visible: true, kind: 'line', axis: 'x', value: 3, line: {} });
+  assert.equal(page.api.mount(JSON.stringify(spec)), 'ok');
+  const { x, y } = scene();
+  const boxEntry = scene().items.get('box-1');
+  const step = x.scale.step();
+  const middle = (k) => x.scale(`c${k}`) + x.scale.bandwidth() / 2;
+  near([boxEntry.box.x, boxEntry.box.width], [middle(1) - step / 2, step * 2]);
+  near([boxEntry.box.y, boxEntry.box.y + boxEntry.box.height], [y.scale(60), y.scale(20)]);
+  near([scene().items.get('line-1').lines[0].pixel], [middle(3)]);
+});
 test('no placement, an unknown kind or a cancelled one reports nothing', () => {
   const { page, doc, placed, px, py } = mounted();
   page.onPointer('down', px(2), py(80));

@@ -12,6 +12,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QOpenGLWidget>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -217,6 +218,17 @@ void TextEditingHost::setFieldRegion(const QRegion& region)
     raise();
 }
 
+namespace {
+
+// Under X11 the page's web view is drawn as a texture composed above every
+// plain widget over it; the field is then a texture stacked above as well.
+bool fieldDrawnAsTexture()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+} // namespace
+
 InlineTextEditor::InlineTextEditor(TextEditingHost* host)
     : QObject(host)
     , m_host(host)
@@ -289,16 +301,26 @@ void InlineTextEditor::begin(const InlineTextEditorConfig& config, std::function
     alignment.setAlignment(config.horizontalAlignment);
     all.mergeBlockFormat(alignment);
 
-    if (config.rotation == 0) {
+    if (config.rotation == 0 && !fieldDrawnAsTexture()) {
         field->setParent(m_host);
     } else {
-        // Widgets do not turn: a rotated field lives on a graphics view.
+        // Widgets do not turn: a rotated field lives on a graphics view (as
+        // does every field drawn as a texture, on an OpenGL viewport).
         auto* view = new QGraphicsView(m_host);
         view->setObjectName(QStringLiteral("InlineTextRotation"));
         view->setFrameShape(QFrame::NoFrame);
-        view->setStyleSheet(QStringLiteral("QGraphicsView { background: transparent; }"));
-        view->setAttribute(Qt::WA_TranslucentBackground);
-        view->viewport()->setAutoFillBackground(false);
+        if (fieldDrawnAsTexture()) {
+            // Composed above the page as the page is above the widgets; drawn
+            // in the base colour, since nothing shows through a texture.
+            auto* viewport = new QOpenGLWidget;
+            viewport->setAttribute(Qt::WA_AlwaysStackOnTop);
+            view->setViewport(viewport);
+            view->setBackgroundBrush(view->palette().color(QPalette::Base));
+        } else {
+            view->setStyleSheet(QStringLiteral("QGraphicsView { background: transparent; }"));
+            view->setAttribute(Qt::WA_TranslucentBackground);
+            view->viewport()->setAutoFillBackground(false);
+        }
         view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         auto* scene = new QGraphicsScene(view);

@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -110,6 +111,28 @@ TEST_F(ExplorationElementsRoad, TextLegendRangeAndAPastedPicture)
     EXPECT_FALSE(controller->isTextToolActive());
     field->setFocus();
     type(field, QStringLiteral("Peak"));
+    {
+        // What the screen shows where the field stands: the field's own
+        // backdrop with the typed letters, not the page drawn beneath it.
+        QTest::qWait(200);
+        const QRectF frame = view->inlineTextEditor().fieldFrame();
+        const QRect area(view->mapToGlobal(frame.topLeft().toPoint()), frame.size().toSize());
+        const QImage seen = window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+        // The field's backdrop is light; the bars it stands on are not.
+        int backdrop = 0;
+        int ink = 0;
+        for (int y = 0; y < seen.height(); ++y)
+            for (int x = 0; x < seen.width(); ++x) {
+                const int lightness = seen.pixelColor(x, y).lightness();
+                if (lightness > 235)
+                    ++backdrop;
+                else if (lightness < 110)
+                    ++ink;
+            }
+        const int all = std::max(1, seen.width() * seen.height());
+        EXPECT_GT(backdrop * 2, all) << "the field shows on screen over the chart";
+        EXPECT_GT(ink, 10) << "with the typed text";
+    }
     shoot("2-typing-a-text");
     press(field, Qt::Key_Escape);
     ASSERT_TRUE(processEventsUntil([&] { return live().items.size() == before + 1; }, 10000)) << "the typed text was added";

@@ -25,6 +25,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
+#include "VornTrevani/ExplorationViews/ExplorationCompositeNotice.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentDivider.h"
 #include "VornTrevani/ExplorationViews/ExplorationFilterPopover.h"
@@ -137,7 +138,13 @@ TEST_F(ExplorationQueryRoad, RunApplyRemoveAQueryFilterInATornOffPopoverAndAddTh
         << "the applied query's columns are the source's";
     EXPECT_FALSE(columns->pendingBorder()->isVisible());
     EXPECT_EQ(columns->model()->rowCount(), 2);
+    ASSERT_TRUE(processEventsUntil([&] { return columns->compositeNotice()->isVisible(); }, 10000))
+        << "the Composite Columns card says where the columns come from";
     shoot("3-query-applied");
+    // The card's Show opens the pane with the query.
+    click(columns->compositeNotice()->showButton());
+    EXPECT_TRUE(processEventsUntil([&] { return !page->bottomSplit()->isCollapsed() && panel->isVisible(); }, 10000))
+        << "Show opens the query pane";
 
     // --- Remove: the chart reads its dataset again; Ctrl+Z brings the
     // query back.
@@ -146,6 +153,7 @@ TEST_F(ExplorationQueryRoad, RunApplyRemoveAQueryFilterInATornOffPopoverAndAddTh
     click(panel->removeButton());
     ASSERT_TRUE(processEventsUntil([&] { return !chart.dynamicFrameId() && settled(); }, timeoutMs));
     EXPECT_FALSE(panel->removeButton()->isEnabled());
+    EXPECT_TRUE(processEventsUntil([&] { return !columns->compositeNotice()->isVisible(); }, 10000)) << "the card goes";
     shoot("4-query-removed");
     ObservableUndoManager* undo = ObservableUndoManager::forScope(&chart);
     ASSERT_TRUE(undo->canUndo());
@@ -158,6 +166,9 @@ TEST_F(ExplorationQueryRoad, RunApplyRemoveAQueryFilterInATornOffPopoverAndAddTh
     ASSERT_TRUE(processEventsUntil([&] { return chart.dynamicFrameId().has_value() && settled(); }, timeoutMs))
         << "Undo puts the query back";
     EXPECT_TRUE(panel->removeButton()->isEnabled());
+    EXPECT_TRUE(columns->compositeNotice()->isVisible()) << "the card is back with the query";
+    EXPECT_TRUE(processEventsUntil([&] { return columns->model()->rowCount() == 2 && !columns->isShowingPendingResult(); },
+        timeoutMs)) << "the query's columns again";
     shoot("5-remove-undone");
 
     // --- The inspector's shelves: price dropped on the Filter shelf.

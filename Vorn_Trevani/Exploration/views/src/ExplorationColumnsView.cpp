@@ -1,5 +1,6 @@
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
 
+#include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/ControlsViews/FilterField.h"
 #include "VornTrevani/ControlsViews/Popover.h"
@@ -7,6 +8,7 @@
 #include "VornTrevani/Exploration/DynamicFrameContents.h"
 #include "VornTrevani/Exploration/EncodingAttachment.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
+#include "VornTrevani/ExplorationViews/ExplorationCompositeNotice.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,6 +30,28 @@ std::optional<std::vector<SchemaItem>> pendingColumnsResult(const std::optional<
     if (boundFrame && !contents.content(*boundFrame) && contents.isBuilding(*boundFrame))
         return std::vector<SchemaItem>();
     return std::nullopt;
+}
+
+void showExplorationColumns(ExplorationColumnsView& view, Document* document, const DataChart& chart,
+    std::vector<SchemaItem> sourceColumns, const std::optional<std::vector<SchemaItem>>& preview)
+{
+    view.setCompositeNoticeShown(chart.dynamicFrameId().has_value());
+    if (!document) {
+        view.setPendingResult(preview);
+        view.setColumns(std::move(sourceColumns), chart.datasetFrameId());
+        return;
+    }
+    // The list needs the query's columns even before a column is bound (no
+    // chart load asks for them then); a failed computation is not retried
+    // here, the chart says why it has none.
+    DynamicFrameContents& contents = DynamicFrameContents::of(*document);
+    const auto& bound = chart.dynamicFrameId();
+    if (bound && !contents.content(*bound) && !contents.failure(*bound))
+        contents.ensureContent(*bound);
+    // A pending result: the preview's columns, else (an applied query whose
+    // columns are still being computed) none yet, never the old source's.
+    view.setPendingResult(pendingColumnsResult(preview, contents, bound));
+    view.setColumns(std::move(sourceColumns), chart.datasetFrameId());
 }
 
 ExplorationColumnsView::ExplorationColumnsView(QWidget* parent)
@@ -59,6 +83,12 @@ ExplorationColumnsView::ExplorationColumnsView(QWidget* parent)
     layout->addWidget(title);
     layout->addWidget(m_search);
     layout->addWidget(m_list, 1);
+    m_notice = new ExplorationCompositeNotice(this);
+    m_notice->hide();
+    layout->addWidget(m_notice);
+    connect(m_notice, &ExplorationCompositeNotice::showQueryRequested, this, &ExplorationColumnsView::showQueryRequested);
+    connect(m_notice, &ExplorationCompositeNotice::removeQueryRequested, this,
+        &ExplorationColumnsView::removeQueryRequested);
     m_pendingBorder = new DashedBorder(palette().color(QPalette::Highlight), true, 2, m_list);
     m_pendingBorder->setObjectName(QStringLiteral("ExplorationColumnsPendingBorder"));
     m_pendingBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -133,6 +163,11 @@ void ExplorationColumnsView::setPendingResult(std::optional<std::vector<SchemaIt
     m_list->setAccessibleDescription(m_pending ? tr("Columns of the pending query result") : QString());
     m_pendingBorder->update();
     refilter();
+}
+
+void ExplorationColumnsView::setCompositeNoticeShown(bool shown)
+{
+    m_notice->setVisible(shown);
 }
 
 void ExplorationColumnsView::refilter()

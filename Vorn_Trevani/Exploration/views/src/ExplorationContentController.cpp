@@ -202,16 +202,21 @@ ExplorationContentController::ExplorationContentController(Document& document, s
             reloadLiveChart();
         }
     });
-    connect(&document, &Document::dynamicFramesChanged, this, [this] {
-        QTimer::singleShot(0, this, [this] {
-            const std::optional<Uuid> binding = boundDynamicFrame();
-            if (binding == m_lastBinding)
-                return;
-            m_lastBinding = binding;
-            emit sourceColumnsChanged();
-            reloadLiveChart();
-        });
-    });
+    const auto followBinding = [this] {
+        const std::optional<Uuid> binding = boundDynamicFrame();
+        if (binding == m_lastBinding)
+            return;
+        m_lastBinding = binding;
+        emit sourceColumnsChanged();
+        reloadLiveChart();
+    };
+    // Followed as soon as the chart takes its binding too: a query removed
+    // and put back within one turn (Remove, then Undo) would otherwise look
+    // unchanged a turn later, and the Columns list would keep the dataset's
+    // columns with nothing asking for the query's.
+    connect(m_exploration.get(), &DataChart::chartChanged, this, followBinding);
+    connect(&document, &Document::dynamicFramesChanged, this,
+        [this, followBinding] { QTimer::singleShot(0, this, followBinding); });
 }
 
 void ExplorationContentController::observeSourceFrame()

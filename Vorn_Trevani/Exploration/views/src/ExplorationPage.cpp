@@ -386,10 +386,18 @@ void ExplorationPage::wireQueryPane(Document& document)
         NotificationCenter::shared().post(NotificationNames::toggleCollapsibleView(), nullptr,
             {{QStringLiteral("id"), m_bottomSplit->id()}, {QStringLiteral("isCollapsed"), true}});
     });
-    connect(m_queryPanel, &ExplorationQueryPanel::removeRequested, this, [this, guard] {
+    const auto removeQuery = [this, guard] {
         if (guard)
             removeChartQuery(*guard, *m_exploration, ObservableUndoManager::forScope(m_exploration.get())->core());
         m_queryPanel->updateButtons();
+    };
+    connect(m_queryPanel, &ExplorationQueryPanel::removeRequested, this, removeQuery);
+    // The Columns list's composite card: Remove as the pane's, Show opens
+    // this tab's pane with the query.
+    connect(m_columns, &ExplorationColumnsView::removeQueryRequested, this, removeQuery);
+    connect(m_columns, &ExplorationColumnsView::showQueryRequested, this, [this] {
+        NotificationCenter::shared().post(NotificationNames::toggleCollapsibleView(), nullptr,
+            {{QStringLiteral("id"), m_bottomSplit->id()}, {QStringLiteral("isCollapsed"), false}});
     });
 }
 
@@ -784,21 +792,7 @@ void ExplorationPage::showShelves()
 
 void ExplorationPage::showColumns()
 {
-    m_columns->setColumns(m_controller->sourceColumns(), m_exploration->datasetFrameId());
-    if (!m_document) {
-        m_columns->setPendingResult(m_previewColumns);
-        return;
-    }
-    // The list needs the query's columns even before a column is bound (no
-    // chart load asks for them then); a failed computation is not retried
-    // here, the chart says why it has none.
-    DynamicFrameContents& contents = DynamicFrameContents::of(*m_document);
-    const auto& bound = m_exploration->dynamicFrameId();
-    if (bound && !contents.content(*bound) && !contents.failure(*bound))
-        contents.ensureContent(*bound);
-    // A pending result: the preview's columns, else (an applied query whose
-    // columns are still being computed) none yet, never the old source's.
-    m_columns->setPendingResult(pendingColumnsResult(m_previewColumns, contents, bound));
+    showExplorationColumns(*m_columns, m_document, *m_exploration, m_controller->sourceColumns(), m_previewColumns);
 }
 
 EncodingChannelPopover* ExplorationPage::channelPopover() const

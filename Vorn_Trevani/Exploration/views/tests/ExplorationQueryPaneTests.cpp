@@ -8,9 +8,12 @@
 #include "VornTrevani/Canvas/ChartQueries.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
+#include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/Exploration/DynamicFrameContents.h"
+#include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
+#include "VornTrevani/ExplorationViews/ExplorationCompositeNotice.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentDivider.h"
 #include "VornTrevani/ExplorationViews/ExplorationFilterPopover.h"
@@ -21,6 +24,7 @@
 #include "VornTrevani/FiltersViews/FilterPanelMainView.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/TableGridViews/SimplePreviewTables.h"
 
 #include "VornCharts/ChartViewCore.h"
@@ -32,12 +36,16 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QSemaphore>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -432,4 +440,128 @@ TEST_F(QueryPaneTest, AChartBoundToAQueryReadsItsResultAndAFailedBuildSaysWhy)
     ASSERT_TRUE(processEventsUntil([&] { return controller->sourceColumns().size() == 5 && !controller->isLoading(); },
         timeoutMs));
     controller.reset();
+}
+
+namespace {
+
+std::vector<std::string> names(const ExplorationColumnsView& view)
+{
+    std::vector<std::string> out;
+    for (const SchemaItem& column : view.model()->columns())
+        out.push_back(column.name);
+    return out;
+}
+
+} // namespace
+
+// The list as the chart tab drives it: after every step of the event loop
+// an empty list is a pending one, inside its dashed border, never a list
+// that merely lost its columns; the composite card follows the binding.
+TEST_F(QueryPaneTest, TheColumnsListIsNeverEmptyWithoutItsBorderThroughApplyRemoveAndUndo)
+{
+    charts::ChartViewCore core;
+    ExplorationContentController controller(*pipeline.document, chart, core);
+    ExplorationColumnsView view;
+    view.resize(260, 400);
+    view.show();
+    const auto show = [&] {
+        showExplorationColumns(view, pipeline.document.get(), *chart, controller.sourceColumns(), std::nullopt);
+    };
+    QObject::connect(&controller, &ExplorationContentController::sourceColumnsChanged, &view, show);
+    show();
+    const std::vector<std::string> dataset = names(view);
+    ASSERT_FALSE(dataset.empty());
+    EXPECT_FALSE(view.compositeNotice()->isVisible()) << "no query applied";
+
+    std::vector<std::string> faults;
+    const auto check = [&](const char* when) {
+        if (view.model()->rowCount() == 0
+            && !(view.isShowingPendingResult() && view.pendingBorder()->isVisible()
+                && view.pendingBorder()->showDashedBorder))
+            faults.push_back(when);
+    };
+    // One event at a time until `done`, the list checked after each.
+    const auto stepUntil = [&](const char* when, const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < timeoutMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            check(when);
+        }
+        return done();
+    };
+    const std::vector<std::string> queried {"twice", "name"};
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(chart.get());
+    ASSERT_TRUE(applyChartQuery(*pipeline.document, *chart, "SELECT id * 2 AS twice, name FROM " + ref(), undo->core()));
+    check("applied");
+    ASSERT_TRUE(stepUntil("applying", [&] { return names(view) == queried && !view.isShowingPendingResult(); }));
+    EXPECT_TRUE(view.compositeNotice()->isVisible());
+    EXPECT_FALSE(view.pendingBorder()->isVisible());
+
+    removeChartQuery(*pipeline.document, *chart, undo->core());
+    check("removed");
+    ASSERT_TRUE(stepUntil("removing", [&] { return names(view) == dataset; }));
+    EXPECT_FALSE(view.compositeNotice()->isVisible()) << "Remove hides the card";
+
+    ASSERT_TRUE(undo->canUndo());
+    undo->undo();
+    check("undone");
+    EXPECT_TRUE(view.compositeNotice()->isVisible()) << "the card comes back with the query, at once";
+    EXPECT_TRUE(view.isShowingPendingResult() || names(view) == queried)
+        << "at once: the query's columns or their pending state, not the dataset's";
+    ASSERT_TRUE(stepUntil("undoing", [&] { return names(view) == queried && !view.isShowingPendingResult(); }))
+        << "DEBUG rows " << view.model()->rowCount() << " pending " << view.isShowingPendingResult() << " bound "
+        << chart->dynamicFrameId().has_value() << " building "
+        << DynamicFrameContents::of(*pipeline.document).isBuilding(*chart->dynamicFrameId()) << " content "
+        << (DynamicFrameContents::of(*pipeline.document).content(*chart->dynamicFrameId()) != nullptr) << " failure "
+        << DynamicFrameContents::of(*pipeline.document).failure(*chart->dynamicFrameId()).value_or(QStringLiteral("-")).toStdString()
+        << " first " << (names(view).empty() ? std::string("-") : names(view).front());
+    EXPECT_FALSE(view.pendingBorder()->isVisible());
+    EXPECT_TRUE(faults.empty()) << "empty without the border after: " << faults.front();
+    backgroundPool().waitForDone(30000);
+    drainEvents();
+}
+
+// The composite card: expanded by default with "minus"; collapsing hides
+// its message, divider and buttons, shows "plus" and is the preference every
+// new card reads; Show and Remove are intents.
+TEST(ExplorationCompositeNotice, CollapsesToItsTitleAsThePreferenceSaysAndAsksForShowAndRemove)
+{
+    QSettings().remove(QLatin1String(ExplorationCompositeNotice::collapsedKey));
+    ExplorationCompositeNotice notice;
+    notice.show();
+    EXPECT_FALSE(notice.isCollapsed());
+    EXPECT_EQ(notice.collapseButton()->property("symbolName").toString(), QStringLiteral("minus"));
+    ASSERT_EQ(notice.detailViews().size(), 3u);
+    for (QWidget* view : notice.detailViews())
+        EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(notice.message()->text(),
+        QStringLiteral("The columns in this list come from a custom query applied to this chart only"));
+    EXPECT_EQ(notice.message()->textFormat(), Qt::PlainText);
+
+    QSignalSpy shown(&notice, &ExplorationCompositeNotice::showQueryRequested);
+    QSignalSpy removed(&notice, &ExplorationCompositeNotice::removeQueryRequested);
+    QTest::mouseClick(notice.showButton(), Qt::LeftButton);
+    QTest::mouseClick(notice.removeButton(), Qt::LeftButton);
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_EQ(removed.count(), 1);
+
+    QTest::mouseClick(notice.collapseButton(), Qt::LeftButton);
+    EXPECT_TRUE(notice.isCollapsed());
+    EXPECT_EQ(notice.collapseButton()->property("symbolName").toString(), QStringLiteral("plus"));
+    for (QWidget* view : notice.detailViews())
+        EXPECT_FALSE(view->isVisible());
+    EXPECT_TRUE(notice.collapseButton()->isVisible()) << "the title line stays";
+    EXPECT_TRUE(QSettings().value(QLatin1String(ExplorationCompositeNotice::collapsedKey)).toBool());
+    {
+        ExplorationCompositeNotice another;
+        EXPECT_TRUE(another.isCollapsed()) << "one preference for every chart";
+    }
+    notice.toggleCollapsed();
+    EXPECT_FALSE(QSettings().value(QLatin1String(ExplorationCompositeNotice::collapsedKey)).toBool());
+
+    // A value of another kind in the settings counts as expanded.
+    QSettings().setValue(QLatin1String(ExplorationCompositeNotice::collapsedKey), QStringList {QStringLiteral("x")});
+    EXPECT_FALSE(ExplorationCompositeNotice().isCollapsed());
+    QSettings().remove(QLatin1String(ExplorationCompositeNotice::collapsedKey));
 }

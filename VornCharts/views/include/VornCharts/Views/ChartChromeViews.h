@@ -51,6 +51,9 @@ public:
 // and rotation. Return adds a line; Escape or leaving the field ends the
 // edit, keeping what was typed: a changed text commits, an unchanged one is
 // a dismissal. A rotated field (on a graphics view) keeps its frame.
+// Under X11 the page's web view is a texture composed above every plain
+// widget over it: there the field lies on a graphics view whose OpenGL
+// viewport is composed above the page too, on an opaque base colour.
 class InlineTextEditor final : public QObject, public InlineTextSession {
     Q_OBJECT
 public:

@@ -32,6 +32,7 @@ namespace vorn {
 
 class DashedBorder;
 class DynamicFrameContents;
+class ExplorationCompositeNotice;
 class ExplorationColumnsModel;
 class FilterField;
 class Popover;
@@ -42,6 +43,16 @@ class Popover;
 [[nodiscard]] std::optional<std::vector<SchemaItem>> pendingColumnsResult(
     const std::optional<std::vector<SchemaItem>>& preview, const DynamicFrameContents& contents,
     const std::optional<Uuid>& boundFrame);
+
+class DataChart;
+class Document;
+class ExplorationColumnsView;
+
+// Shows `chart`'s columns in `view`: the pending result while one is pending
+// (asking for an applied query's columns that are not computed yet), else
+// `sourceColumns`; the composite card while a query is applied.
+void showExplorationColumns(ExplorationColumnsView& view, Document* document, const DataChart& chart,
+    std::vector<SchemaItem> sourceColumns, const std::optional<std::vector<SchemaItem>>& preview);
 
 class ExplorationColumnsView final : public QWidget {
     Q_OBJECT
@@ -56,6 +67,10 @@ public:
     void setPendingResult(std::optional<std::vector<SchemaItem>> columns);
     [[nodiscard]] bool isShowingPendingResult() const noexcept { return m_pending.has_value(); }
     [[nodiscard]] DashedBorder* pendingBorder() const noexcept { return m_pendingBorder; }
+    // The "Composite Columns" card under the list: shown while a query is
+    // applied to the chart.
+    void setCompositeNoticeShown(bool shown);
+    [[nodiscard]] ExplorationCompositeNotice* compositeNotice() const noexcept { return m_notice; }
     // What the details popovers show (asked when one first opens).
     void setDetailProvider(DetailProvider provider) { m_details = std::move(provider); }
     // The current row's details popover (none without a current row).
@@ -76,6 +91,9 @@ signals:
     // The details asked for the data dictionary at the column (their
     // popover is closed already).
     void openDictionaryRequested(const std::string& column);
+    // The composite card's Show and Remove.
+    void showQueryRequested();
+    void removeQueryRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -93,6 +111,7 @@ private:
     std::vector<SchemaItem> m_all;
     std::optional<std::vector<SchemaItem>> m_pending;
     DashedBorder* m_pendingBorder = nullptr;
+    ExplorationCompositeNotice* m_notice = nullptr;
     std::optional<Uuid> m_frameId;
     FilterState m_filter;
     FilterField* m_search = nullptr;
