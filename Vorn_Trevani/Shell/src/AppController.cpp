@@ -215,7 +215,14 @@ void AppController::openDataFile(const QString& path, const OpenCompletion& comp
     // workbook's sheets are listed on a worker (a large workbook takes a
     // while), then the table-import sheet asks which to import.
     Document* document = newDocument();
-    addLocalFileSources(*document, {path});
+    auto add = [document = QPointer<Document>(document), path] {
+        if (document)
+            addLocalFileSources(*document, {path});
+    };
+    if (m_services.whenDataFileReady)
+        m_services.whenDataFileReady(path, std::move(add));
+    else
+        add();
     completion(document, true, std::nullopt);
 }
 

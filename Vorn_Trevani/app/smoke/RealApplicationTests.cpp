@@ -19,6 +19,9 @@
 //                  three columns (not as one text column): a value typed
 //                  into the second column's first cell is a step of the
 //                  column "customer";
+//   csv-launch     a CSV named on the command line opens as a new project
+//                  ("Untitled*": the frame is a change) whose grid shows
+//                  the file's rows;
 //   settings       Ctrl+, in a project window opens the settings window
 //                  (titled Settings, 620 points wide), Ctrl+W closes it and
 //                  the project window is still there; a later launch with
@@ -308,6 +311,24 @@ int chartPages(Case& test)
     return test.status();
 }
 
+// A CSV named on the command line becomes a new project whose grid shows
+// the file's rows (read while the application starts).
+int csvLaunch(Case& test)
+{
+    QByteArray csv = "id,city,amount\n";
+    for (int line = 1; line <= 5000; ++line)
+        csv += QByteArray::number(line) + ",City " + QByteArray::number(line % 31) + "," + QByteArray::number(line * 1.5) + "\n";
+    const QString path = test.app().path(QStringLiteral("launch.csv"));
+    test.expect(writeFile(path, csv), QStringLiteral("the CSV could not be written"));
+    const std::optional<ScreenWindow> window = test.startWith({path}, QStringLiteral("Untitled*"));
+    if (!window)
+        return test.status();
+    QThread::msleep(1500); // the rows arrive
+    test.picture(QStringLiteral("csv-launch"));
+    test.expect(test.app().isRunning(), QStringLiteral("the application ended"));
+    return test.status();
+}
+
 int raggedCsv(Case& test)
 {
     const QString project = test.project({QStringLiteral("orders")});
@@ -392,7 +413,7 @@ int main(int argc, char** argv)
     // A QApplication: the Window menu's place is measured on a real menu bar.
     QApplication application(argc, argv);
     if (argc != 4) {
-        std::cerr << "usage: RealApplicationTests <vorn-trevani> <picture folder> unsaved-work|windows|laptop-screen|ragged-csv|settings|chart-pages\n";
+        std::cerr << "usage: RealApplicationTests <vorn-trevani> <picture folder> unsaved-work|windows|laptop-screen|ragged-csv|csv-launch|settings|chart-pages\n";
         return 2;
     }
     if (!QApplication::primaryScreen()) {
@@ -409,6 +430,8 @@ int main(int argc, char** argv)
         return laptopScreen(test);
     if (which == u"ragged-csv")
         return raggedCsv(test);
+    if (which == u"csv-launch")
+        return csvLaunch(test);
     if (which == u"settings")
         return settingsWindow(test);
     if (which == u"chart-pages")

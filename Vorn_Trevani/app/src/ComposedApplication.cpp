@@ -8,6 +8,7 @@
 #include "VornTrevani/Accounts/ExternalTableMonitor.h"
 #include "VornTrevani/App/ApplicationStartup.h"
 #include "VornTrevani/App/DocumentFeatures.h"
+#include "VornTrevani/App/FirstScreenPrefetch.h"
 #include "VornTrevani/App/QuickOpening.h"
 #include "VornTrevani/App/SignInFlow.h"
 #include "VornTrevani/Analytics/AnalyticsClient.h"
@@ -166,13 +167,20 @@ ChartAssetScheme chartAssets()
 
 AppControllerServices makeControllerServices(DocumentServices documentServices, RecentDocuments& recentDocuments,
     FileDialogSaveLocations& saveLocations, std::function<ExternalCredentials()> credentials,
-    IntelligenceServices& intelligence)
+    IntelligenceServices& intelligence, std::shared_ptr<FirstScreenPrefetch> prefetch)
 {
     AppControllerServices services;
     services.documentServices = std::move(documentServices);
+    // The first document's engine is the one that read the launch's files ahead.
+    std::function<std::shared_ptr<PreviewEngine>()> engine;
+    if (prefetch)
+        engine = [prefetch = std::move(prefetch)] {
+            std::shared_ptr<PreviewEngine> first = prefetch->takeEngine();
+            return first ? first : std::make_shared<PreviewEngine>();
+        };
     // Every document's dictionary pages write descriptions with the application's model.
-    services.documentFeatures = [credentials = std::move(credentials), &intelligence] {
-        DocumentFeatures features = applicationDocumentFeatures(chartAssets(), credentials);
+    services.documentFeatures = [credentials = std::move(credentials), engine = std::move(engine), &intelligence] {
+        DocumentFeatures features = applicationDocumentFeatures(chartAssets(), credentials, engine);
         features.managers.push_back(DocumentDescriptionModel::managerType(intelligence.provider(), &intelligence.models()));
         return features;
     };
@@ -413,9 +421,12 @@ void setApplicationIdentity(const QString& version)
 // The members in the order they are made; they go in the reverse order, so
 // each outlives what refers to it.
 struct ComposedApplication::Parts {
-    Parts(QApplication& application, bool ownsInstance);
+    Parts(QApplication& application, bool ownsInstance, std::shared_ptr<FirstScreenPrefetch> prefetch);
 
     void quit();
+
+    // The launch's data files read ahead (none when it names none).
+    std::shared_ptr<FirstScreenPrefetch> prefetch;
 
     // The process-wide services first: every document's engine reads the
     // accounts, so they outlive the documents.
@@ -469,6 +480,9 @@ struct ComposedApplication::Parts {
     SettingsWindow& settings();
     // The launch sequence, once the stored sign-in is known.
     void launchWindows(const QList<QUrl>& urls);
+    // Adds a new project's data file (`add`) once the launch has read it
+    // ahead, or a second has passed; at once when it is not read ahead.
+    void addWhenRead(const QString& path, std::function<void()> add);
     // Logout: the quit's questions first (a cancel keeps the sign-in), then
     // the projects close and onboarding takes over.
     void signOut();
@@ -579,17 +593,21 @@ WindowManager::Windows makeRegisteredWindows(AppController& appController, FileM
 
 } // namespace
 
-ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
-    : accounts(accountsOptions(ownsInstance))
+ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance, std::shared_ptr<FirstScreenPrefetch> read)
+    : prefetch(std::move(read))
+    , accounts(accountsOptions(ownsInstance))
     , intelligence(intelligenceOptions(accounts))
     , startup(accounts, &intelligence)
     , initialised((startup.initialise(), true))
     , fileProvider(s3FolderServices(accounts))
     , appController([this] {
         AppControllerServices services = makeControllerServices(
-            makeDocumentServices(alerts, revealer), recentDocuments, saveLocations, accounts.credentialsLoader(), intelligence);
+            makeDocumentServices(alerts, revealer), recentDocuments, saveLocations, accounts.credentialsLoader(), intelligence, prefetch);
         services.isUploadingFeedback = [this](const Document& document) {
             return isUploadingFeedback() && feedbackDocument.data() == &document;
+        };
+        services.whenDataFileReady = [this](const QString& path, std::function<void()> add) {
+            addWhenRead(path, std::move(add));
         };
         return services;
     }())
@@ -1066,8 +1084,28 @@ void ComposedApplication::Parts::signOut()
 void ComposedApplication::Parts::launchWindows(const QList<QUrl>& urls)
 {
     links.openURLs(urls);
+    // An engine no document took goes with the rows it kept.
+    if (prefetch)
+        (void)prefetch->takeEngine();
     delegate.applicationDidFinishLaunching();
     prewarmChartPages();
+}
+
+void ComposedApplication::Parts::addWhenRead(const QString& path, std::function<void()> add)
+{
+    if (!prefetch || prefetch->isDone() || !prefetch->paths().contains(path)) {
+        add();
+        return;
+    }
+    // A file that is slow to read (a network folder) must not keep its
+    // frame away: after a second it is added, its read going on beside.
+    auto added = std::make_shared<bool>(false);
+    auto once = [add = std::move(add), added] {
+        if (!std::exchange(*added, true))
+            add();
+    };
+    prefetch->whenDone(once);
+    QTimer::singleShot(1000, &appController, once);
 }
 
 SettingsWindow& ComposedApplication::Parts::settings()
@@ -1110,8 +1148,9 @@ void ComposedApplication::Parts::quit()
     QApplication::quit();
 }
 
-ComposedApplication::ComposedApplication(QApplication& application, bool ownsInstance)
-    : m_parts(std::make_unique<Parts>(application, ownsInstance))
+ComposedApplication::ComposedApplication(
+    QApplication& application, bool ownsInstance, std::shared_ptr<FirstScreenPrefetch> prefetch)
+    : m_parts(std::make_unique<Parts>(application, ownsInstance, std::move(prefetch)))
 {
     // The last window closing is decided by ShellWindows (welcome window back, or quit).
     QApplication::setQuitOnLastWindowClosed(false);

@@ -16,7 +16,8 @@
 
 namespace vorn {
 
-DocumentFeatures applicationDocumentFeatures(ChartAssetScheme chartAssets, std::function<ExternalCredentials()> credentials)
+DocumentFeatures applicationDocumentFeatures(ChartAssetScheme chartAssets, std::function<ExternalCredentials()> credentials,
+    std::function<std::shared_ptr<PreviewEngine>()> engine)
 {
     DocumentFeatures features;
     features.itemKinds = {DataChart::itemKind()};
@@ -25,7 +26,7 @@ DocumentFeatures applicationDocumentFeatures(ChartAssetScheme chartAssets, std::
         DocumentTabBarAdapter::managerType(),
         CanvasZoomController::managerType(),
         DocumentAssetStore::managerType(std::move(chartAssets)),
-        DocumentCoreEngineManager::managerType({}, std::move(credentials)),
+        DocumentCoreEngineManager::managerType(std::move(engine), std::move(credentials)),
         DocumentActivityCenterManager::managerType(),
         DocumentAutoRefreshCoordinator::managerType(),
         DocumentAdvisoryCenterManager::managerType(),

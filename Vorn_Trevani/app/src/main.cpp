@@ -4,6 +4,7 @@
 // features, where it is tested.
 
 #include "VornTrevani/App/ComposedApplication.h"
+#include "VornTrevani/App/FirstScreenPrefetch.h"
 #include "VornTrevani/Platform/Logging.h"
 #include "VornTrevani/Platform/Translations.h"
 #include "VornTrevani/Shell/IncomingLinks.h"
@@ -35,6 +36,13 @@ int main(int argc, char** argv)
     // The chart page's schemes exist only if they are known before the
     // application (and with it the web engine) starts.
     charts::registerChartSchemes();
+    // The data files the launch names are read while Qt starts and the
+    // window is built (the QApplication would strip its own options from
+    // the arguments; they name no data file either).
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    auto prefetch = std::make_shared<FirstScreenPrefetch>(IncomingLinks::urlsOfArguments(arguments, QDir::currentPath()));
     QApplication application(argc, argv);
     setApplicationIdentity(QStringLiteral(VORN_TREVANI_VERSION));
     // Before any window or menu is made: their texts are translated as they are made.
@@ -62,7 +70,7 @@ int main(int argc, char** argv)
 
     // Only the instance that owns the single-instance lock writes the
     // accounts store; a launch that could not become it only reads.
-    ComposedApplication composed(application, instanceServer && instanceServer->ownsInstanceLock());
+    ComposedApplication composed(application, instanceServer && instanceServer->ownsInstanceLock(), std::move(prefetch));
     quitOnTerminationSignals();
     if (instanceServer)
         composed.acceptLaterLaunches(*instanceServer);

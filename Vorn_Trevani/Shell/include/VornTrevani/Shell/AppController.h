@@ -60,6 +60,10 @@ struct AppControllerServices {
     // Whether a feedback upload started from this project's window runs
     // (closing the project asks first); empty: none ever does.
     std::function<bool(const Document&)> isUploadingFeedback;
+    // Runs `add`, which adds the data file at `path` (absolute) to the new
+    // project made for it, now or a moment later: while the launch reads
+    // that file ahead, its frame waits for what the read finds. Empty: now.
+    std::function<void(const QString& path, std::function<void()> add)> whenDataFileReady;
 };
 
 class AppController : public QObject {

@@ -22,6 +22,7 @@ class QApplication;
 namespace vorn {
 
 class AppController;
+class FirstScreenPrefetch;
 class InstanceServer;
 
 // The application's name, organisation, version and icon, as the desktop
@@ -39,7 +40,11 @@ class ComposedApplication {
 public:
     // `ownsInstance`: this process holds the single-instance lock, so it is
     // the one that writes the accounts store (another only reads it).
-    explicit ComposedApplication(QApplication& application, bool ownsInstance = true);
+    // `prefetch`: the launch's data files being read ahead; the first
+    // document gets its engine, and the launch opens its files once the
+    // read is over (a second at most).
+    explicit ComposedApplication(
+        QApplication& application, bool ownsInstance = true, std::shared_ptr<FirstScreenPrefetch> prefetch = nullptr);
     ~ComposedApplication();
     ComposedApplication(const ComposedApplication&) = delete;
     ComposedApplication& operator=(const ComposedApplication&) = delete;
