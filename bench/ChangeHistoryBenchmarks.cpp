@@ -11,6 +11,10 @@
 // - MainThreadStallWhileAJoinIsChecked: the longest stall of the main loop
 //   while the deletion of a step of a frame that joins two 1-million-row
 //   files is checked for downstream impacts; goal < 50 ms.
+// - MakeFrameView/<container>: making a computed frame's table view (header,
+//   body, grid over its rows, footer, editor area), showing it and letting it
+//   paint, as a canvas card or the change history's preview does; the first
+//   one of the process apart (first_ms), as what it makes once shows there.
 
 #include "BareDuckDB.h"
 #include "BenchData.h"
@@ -24,6 +28,7 @@
 #include <VornTrevani/ChangeHistory/NodeGraph.h>
 #include <VornTrevani/ChangeHistoryViews/ChangeHistoryBottomPanel.h>
 #include <VornTrevani/ChangeHistoryViews/ChangeHistoryView.h>
+#include <VornTrevani/FrameViewViews/DataFrameView.h>
 #include <VornTrevani/Platform/BackgroundPool.h>
 
 #include <VornCore/Sources/JoinFlowSource.h>
@@ -35,6 +40,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QThreadPool>
+
+#include <algorithm>
+#include <chrono>
 
 #include <cstdio>
 #include <memory>
@@ -68,6 +76,79 @@ void GraphRebuildAndLayout(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(GraphRebuildAndLayout)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// --- Making a frame's table view.
+
+struct ViewScene {
+    QTemporaryDir folder;
+    std::string csv = [this] {
+        const std::string path = folder.filePath(QStringLiteral("wide.csv")).toStdString();
+        QFile file(QString::fromStdString(path));
+        if (!file.open(QIODevice::WriteOnly))
+            throw std::runtime_error("the rows cannot be written");
+        file.write("id,name,city,amount,price,quantity,ordered,shipped,status,note,score,code\n");
+        for (int i = 0; i < 5000; ++i)
+            file.write(QByteArray::number(i) + ",name " + QByteArray::number(i % 97) + ",city " + QByteArray::number(i % 13) + ","
+                + QByteArray::number(i * 3.25) + "," + QByteArray::number(i % 1000 / 10.0) + "," + QByteArray::number(i % 50)
+                + ",2024-01-" + QByteArray::number(1 + i % 28).rightJustified(2, '0') + ",2024-02-"
+                + QByteArray::number(1 + i % 28).rightJustified(2, '0') + ",open,some longer note text " + QByteArray::number(i)
+                + "," + QByteArray::number(i % 7) + ",C" + QByteArray::number(i) + "\n");
+        return path;
+    }();
+    vornbench::DocumentScene scene {AnyFlowSource(LocalFlowSource(FileUrl(csv))), true};
+    bool firstTaken = false;
+
+    ViewScene()
+    {
+        scene.controller->computeFrame(true);
+        if (!scene.waitForIdle() || !scene.frame->state()->arrowPreview)
+            throw std::runtime_error("the frame never computed");
+    }
+};
+
+std::unique_ptr<ViewScene> g_views;
+
+void MakeFrameView(benchmark::State& state)
+{
+    if (!g_views)
+        g_views = std::make_unique<ViewScene>();
+    ViewScene& at = *g_views;
+    const auto container = static_cast<ContainerType>(state.range(0));
+    const PreviewTableFeature features = container == ContainerType::Canvas ? PreviewTableFeature::allFeatures() : PreviewTableFeature::none();
+    std::vector<double> made, painted;
+    for (auto _ : state) {
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
+        auto view = std::make_unique<DataFrameView>(*at.scene.frame, container, features, false);
+        const auto constructed = Clock::now();
+        view->resize(900, 600);
+        view->show();
+        // Its first paint: the layout, the grid's geometry and the cells.
+        view->repaint();
+        const auto shown = Clock::now();
+        const double ms = std::chrono::duration<double, std::milli>(shown - start).count();
+        made.push_back(std::chrono::duration<double, std::milli>(constructed - start).count());
+        painted.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+        if (!std::exchange(at.firstTaken, true))
+            state.counters["first_ms"] = ms;
+        view.reset();
+        at.scene.runUntil([] { return true; });
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["construct_ms"] = median(made);
+    state.counters["shown_ms"] = median(painted);
+}
+BENCHMARK(MakeFrameView)
+    ->ArgName("container")
+    ->Arg(static_cast<int>(ContainerType::Canvas))
+    ->Arg(static_cast<int>(ContainerType::ChangeHistoryDetail))
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(15);
 
 // --- Selecting a node of a long frame.
 
@@ -260,6 +341,7 @@ int main(int argc, char** argv)
     vornbench::printComparisons("Ours against the engine alone",
         vornbench::loadAverage() + " (a shared machine: other sessions build while this runs)");
     g_selection.reset();
+    g_views.reset();
     benchmark::Shutdown();
     return 0;
 }
