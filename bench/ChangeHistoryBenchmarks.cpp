@@ -7,7 +7,8 @@
 //   truncated frame alone (its schema and its streamed rows, as the frame
 //   computation asks for them), paired; goal ≤ 1.1×. Each sample starts
 //   on a quiet engine: what a selection goes on with after its rows show
-//   ends, untimed, before the next.
+//   ends, untimed, before the next. With VORN_BENCH_PARTS set, each sample
+//   prints when the schema and the rows reached the main thread.
 // - MainThreadStallWhileAJoinIsChecked: the longest stall of the main loop
 //   while the deletion of a step of a frame that joins two 1-million-row
 //   files is checked for downstream impacts; goal < 50 ms.
@@ -224,8 +225,25 @@ void registerSelection()
         SelectionScene& at = selection();
         at.scene.engine().invalidateFrame(*at.truncatedFlow());
         const GraphNodePtr node = at.node();
+        // With VORN_BENCH_PARTS, where the time goes: the selection's own
+        // turn, the schema reaching the main thread, the rows.
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
+        Clock::time_point selected, schema, rows;
+        QMetaObject::Connection parts;
+        if (qEnvironmentVariableIsSet("VORN_BENCH_PARTS"))
+            parts = QObject::connect(at.scene.document.get(), &Document::frameStateChanged, [&](const Uuid& id) {
+                const auto& frame = at.page->bottomPanel()->previewFrame();
+                if (!frame || frame->id() != id)
+                    return;
+                if (frame->state()->schema && schema == Clock::time_point())
+                    schema = Clock::now();
+                if (frame->state()->arrowPreview && rows == Clock::time_point())
+                    rows = Clock::now();
+            });
         const vornbench::Sample sample = vornbench::timed([&] {
             at.page->selectNode(node, false);
+            selected = Clock::now();
             const auto shown = [&] {
                 const auto& frame = at.page->bottomPanel()->previewFrame();
                 return frame && (frame->state()->arrowPreview || frame->state()->preview || frame->state()->error);
@@ -237,6 +255,11 @@ void registerSelection()
         // value counts, the step's columns for its settings) ends before the
         // next sample, untimed: it would otherwise fall on whichever side runs
         // next, the engine's alone included.
+        if (parts) {
+            QObject::disconnect(parts);
+            const auto ms = [&](Clock::time_point when) { return std::chrono::duration<double, std::milli>(when - start).count(); };
+            std::printf("  selection %.1f ms, schema shown %.1f ms, rows shown %.1f ms\n", ms(selected), ms(schema), ms(rows));
+        }
         if (!at.scene.runUntil([&] { return at.idle(); }))
             throw std::runtime_error("the selection's work never ended");
         return sample;
@@ -247,7 +270,11 @@ void registerSelection()
         flow->setId(Uuid::random()); // as the bottom panel's own frame
         at.scene.engine().invalidateFrame(*flow);
         return vornbench::timed([&] {
+            const auto start = std::chrono::steady_clock::now();
             const Schema schema = at.scene.engine().getSchema(*flow, {});
+            if (qEnvironmentVariableIsSet("VORN_BENCH_PARTS"))
+                std::printf("  engine's schema %.1f ms\n",
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             benchmark::DoNotOptimize(schema);
             auto stream = at.scene.engine().getPreviewAsArrow(*flow, {}, 50000, true);
             benchmark::DoNotOptimize(stream);
