@@ -7,10 +7,15 @@
 //   truncated frame alone (its schema and its streamed rows, as the frame
 //   computation asks for them), paired; goal ≤ 1.1×. Each sample starts
 //   on a quiet engine: what a selection goes on with after its rows show
-//   ends, untimed, before the next.
+//   ends, untimed, before the next. With VORN_BENCH_PARTS set, each sample
+//   prints when the schema and the rows reached the main thread.
 // - MainThreadStallWhileAJoinIsChecked: the longest stall of the main loop
 //   while the deletion of a step of a frame that joins two 1-million-row
 //   files is checked for downstream impacts; goal < 50 ms.
+// - MakeFrameView/<container>: making a computed frame's table view (header,
+//   body, grid over its rows, footer, editor area), showing it and letting it
+//   paint, as a canvas card or the change history's preview does; the first
+//   one of the process apart (first_ms), as what it makes once shows there.
 
 #include "BareDuckDB.h"
 #include "BenchData.h"
@@ -24,6 +29,7 @@
 #include <VornTrevani/ChangeHistory/NodeGraph.h>
 #include <VornTrevani/ChangeHistoryViews/ChangeHistoryBottomPanel.h>
 #include <VornTrevani/ChangeHistoryViews/ChangeHistoryView.h>
+#include <VornTrevani/FrameViewViews/DataFrameView.h>
 #include <VornTrevani/Platform/BackgroundPool.h>
 
 #include <VornCore/Sources/JoinFlowSource.h>
@@ -35,6 +41,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QThreadPool>
+
+#include <algorithm>
+#include <chrono>
 
 #include <cstdio>
 #include <memory>
@@ -68,6 +77,79 @@ void GraphRebuildAndLayout(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(GraphRebuildAndLayout)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// --- Making a frame's table view.
+
+struct ViewScene {
+    QTemporaryDir folder;
+    std::string csv = [this] {
+        const std::string path = folder.filePath(QStringLiteral("wide.csv")).toStdString();
+        QFile file(QString::fromStdString(path));
+        if (!file.open(QIODevice::WriteOnly))
+            throw std::runtime_error("the rows cannot be written");
+        file.write("id,name,city,amount,price,quantity,ordered,shipped,status,note,score,code\n");
+        for (int i = 0; i < 5000; ++i)
+            file.write(QByteArray::number(i) + ",name " + QByteArray::number(i % 97) + ",city " + QByteArray::number(i % 13) + ","
+                + QByteArray::number(i * 3.25) + "," + QByteArray::number(i % 1000 / 10.0) + "," + QByteArray::number(i % 50)
+                + ",2024-01-" + QByteArray::number(1 + i % 28).rightJustified(2, '0') + ",2024-02-"
+                + QByteArray::number(1 + i % 28).rightJustified(2, '0') + ",open,some longer note text " + QByteArray::number(i)
+                + "," + QByteArray::number(i % 7) + ",C" + QByteArray::number(i) + "\n");
+        return path;
+    }();
+    vornbench::DocumentScene scene {AnyFlowSource(LocalFlowSource(FileUrl(csv))), true};
+    bool firstTaken = false;
+
+    ViewScene()
+    {
+        scene.controller->computeFrame(true);
+        if (!scene.waitForIdle() || !scene.frame->state()->arrowPreview)
+            throw std::runtime_error("the frame never computed");
+    }
+};
+
+std::unique_ptr<ViewScene> g_views;
+
+void MakeFrameView(benchmark::State& state)
+{
+    if (!g_views)
+        g_views = std::make_unique<ViewScene>();
+    ViewScene& at = *g_views;
+    const auto container = static_cast<ContainerType>(state.range(0));
+    const PreviewTableFeature features = container == ContainerType::Canvas ? PreviewTableFeature::allFeatures() : PreviewTableFeature::none();
+    std::vector<double> made, painted;
+    for (auto _ : state) {
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
+        auto view = std::make_unique<DataFrameView>(*at.scene.frame, container, features, false);
+        const auto constructed = Clock::now();
+        view->resize(900, 600);
+        view->show();
+        // Its first paint: the layout, the grid's geometry and the cells.
+        view->repaint();
+        const auto shown = Clock::now();
+        const double ms = std::chrono::duration<double, std::milli>(shown - start).count();
+        made.push_back(std::chrono::duration<double, std::milli>(constructed - start).count());
+        painted.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+        if (!std::exchange(at.firstTaken, true))
+            state.counters["first_ms"] = ms;
+        view.reset();
+        at.scene.runUntil([] { return true; });
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["construct_ms"] = median(made);
+    state.counters["shown_ms"] = median(painted);
+}
+BENCHMARK(MakeFrameView)
+    ->ArgName("container")
+    ->Arg(static_cast<int>(ContainerType::Canvas))
+    ->Arg(static_cast<int>(ContainerType::ChangeHistoryDetail))
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(15);
 
 // --- Selecting a node of a long frame.
 
@@ -143,8 +225,25 @@ void registerSelection()
         SelectionScene& at = selection();
         at.scene.engine().invalidateFrame(*at.truncatedFlow());
         const GraphNodePtr node = at.node();
+        // With VORN_BENCH_PARTS, where the time goes: the selection's own
+        // turn, the schema reaching the main thread, the rows.
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
+        Clock::time_point selected, schema, rows;
+        QMetaObject::Connection parts;
+        if (qEnvironmentVariableIsSet("VORN_BENCH_PARTS"))
+            parts = QObject::connect(at.scene.document.get(), &Document::frameStateChanged, [&](const Uuid& id) {
+                const auto& frame = at.page->bottomPanel()->previewFrame();
+                if (!frame || frame->id() != id)
+                    return;
+                if (frame->state()->schema && schema == Clock::time_point())
+                    schema = Clock::now();
+                if (frame->state()->arrowPreview && rows == Clock::time_point())
+                    rows = Clock::now();
+            });
         const vornbench::Sample sample = vornbench::timed([&] {
             at.page->selectNode(node, false);
+            selected = Clock::now();
             const auto shown = [&] {
                 const auto& frame = at.page->bottomPanel()->previewFrame();
                 return frame && (frame->state()->arrowPreview || frame->state()->preview || frame->state()->error);
@@ -156,6 +255,11 @@ void registerSelection()
         // value counts, the step's columns for its settings) ends before the
         // next sample, untimed: it would otherwise fall on whichever side runs
         // next, the engine's alone included.
+        if (parts) {
+            QObject::disconnect(parts);
+            const auto ms = [&](Clock::time_point when) { return std::chrono::duration<double, std::milli>(when - start).count(); };
+            std::printf("  selection %.1f ms, schema shown %.1f ms, rows shown %.1f ms\n", ms(selected), ms(schema), ms(rows));
+        }
         if (!at.scene.runUntil([&] { return at.idle(); }))
             throw std::runtime_error("the selection's work never ended");
         return sample;
@@ -166,7 +270,11 @@ void registerSelection()
         flow->setId(Uuid::random()); // as the bottom panel's own frame
         at.scene.engine().invalidateFrame(*flow);
         return vornbench::timed([&] {
+            const auto start = std::chrono::steady_clock::now();
             const Schema schema = at.scene.engine().getSchema(*flow, {});
+            if (qEnvironmentVariableIsSet("VORN_BENCH_PARTS"))
+                std::printf("  engine's schema %.1f ms\n",
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             benchmark::DoNotOptimize(schema);
             auto stream = at.scene.engine().getPreviewAsArrow(*flow, {}, 50000, true);
             benchmark::DoNotOptimize(stream);
@@ -260,6 +368,7 @@ int main(int argc, char** argv)
     vornbench::printComparisons("Ours against the engine alone",
         vornbench::loadAverage() + " (a shared machine: other sessions build while this runs)");
     g_selection.reset();
+    g_views.reset();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,4 +1,5 @@
-// The frame computation: schema first (on a worker), then the preview, then
+// The frame computation: schema first (on a worker), then the preview (on
+// from the schema's worker, while the main thread takes the schema), then
 // shape (the one count of the frame's rows), value counts and charts in
 // parallel, each result applied on the main thread while its process is
 // current.
@@ -174,7 +175,29 @@ void FrameComputation::runSchemaJob(const ComputeRunPtr& run)
         endEarly(run);
         return;
     }
-    postToMain([run, schema = std::move(*schema)] { schemaDidArrive(run, schema); });
+    // The group is held twice before the main thread hears of the schema:
+    // once for its part (it leaves when the later stages are set up), once
+    // until the preview entered, so it never drains before both did. The
+    // schema is posted before the preview starts: its rows always come
+    // after it on the main thread.
+    auto group = WorkGroup::create();
+    auto handoff = std::make_shared<PreviewHandoff>();
+    group->enter();
+    group->enter();
+    postToMain([run, group, handoff, schema = std::move(*schema)] { schemaDidArrive(run, schema, group, handoff); });
+    computePreview(run, group, [handoff] {
+        std::function<void()> stages;
+        {
+            const std::lock_guard lock(handoff->mutex);
+            handoff->previewRead = true;
+            if (!handoff->stagesReady)
+                return;
+            stages = std::move(handoff->stages);
+        }
+        if (stages)
+            stages();
+    });
+    group->leave();
 }
 
 void FrameComputation::schemaDidFail(const ComputeRunPtr& run, const VornError& error)
@@ -191,13 +214,15 @@ void FrameComputation::schemaDidFail(const ComputeRunPtr& run, const VornError& 
     reportComputeError(*owner.frame, owner.controller.get(), error);
 }
 
-void FrameComputation::schemaDidArrive(const ComputeRunPtr& run, const Schema& schema)
+void FrameComputation::schemaDidArrive(const ComputeRunPtr& run, const Schema& schema, const WorkGroup::Ptr& group,
+    const std::shared_ptr<PreviewHandoff>& handoff)
 {
     const FrameJobOwner::Locked owner = run->owner.lock();
     DataFrame* frame = owner.frame;
     DataFrameController* controller = owner.controller.get();
     if (!frame || !run->isCurrent()) {
         endEarly(run);
+        group->leave();
         return;
     }
     // Shown with the preview read from it.
@@ -206,10 +231,10 @@ void FrameComputation::schemaDidArrive(const ComputeRunPtr& run, const Schema& s
         // Cancelled between the schema and the stages: nothing more is asked.
         publishFrameState(controller, *frame, FrameChange::loading, [](FrameState& state) { state.isLoadingPreview = false; });
         endEarly(run);
+        group->leave();
         return;
     }
 
-    auto group = WorkGroup::create();
     std::function<void()> distributionStages;
     if (run->includeDistributions) {
         std::vector<std::string> names;
@@ -259,7 +284,7 @@ void FrameComputation::schemaDidArrive(const ComputeRunPtr& run, const Schema& s
     // The first rows are what the user waits for: the other stages (the value
     // counts and charts keep every engine thread busy) start once the preview
     // is read, then run side by side.
-    computePreview(run, group, [run, group, distributionStages = std::move(distributionStages)] {
+    std::function<void()> stages = [run, group, distributionStages = std::move(distributionStages)] {
         // A computation the user cancelled (or a newer one superseded) asks
         // the engine nothing more.
         if (run->task->progress()->isCancelled() || !run->isCurrent())
@@ -268,15 +293,30 @@ void FrameComputation::schemaDidArrive(const ComputeRunPtr& run, const Schema& s
         computeUnreadLines(run, group);
         if (distributionStages)
             distributionStages();
-    });
+    };
+    bool previewRead = false;
+    {
+        const std::lock_guard lock(handoff->mutex);
+        previewRead = handoff->previewRead;
+        if (!previewRead) {
+            handoff->stages = std::move(stages);
+            handoff->stagesReady = true;
+        }
+    }
+    // Read already: the stages start from here, entering the group before
+    // this part leaves it.
+    if (previewRead)
+        stages();
     group->notify(nullptr, [run] { finish(run); });
+    group->leave();
 }
 
 void FrameComputation::computePreview(const ComputeRunPtr& run, const WorkGroup::Ptr& group, std::function<void()> then)
 {
     group->run([run, then = std::move(then)] {
         SignpostInterval interval(PointOfInterest::computePreview);
-        if (run->ownerAlive() && !run->task->progress()->isCancelled()) {
+        // A run superseded since its schema reads nothing more.
+        if (run->ownerAlive() && !run->task->progress()->isCancelled() && run->isCurrent()) {
             try {
                 if (run->owner.hasController)
                     readStreamedPreview(run);

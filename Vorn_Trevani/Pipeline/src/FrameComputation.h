@@ -23,6 +23,8 @@
 
 #include <atomic>
 #include <map>
+#include <functional>
+#include <mutex>
 #include <memory>
 #include <set>
 #include <string>
@@ -70,10 +72,24 @@ public:
     // frame's processManager, results stored and never announced).
     static void start(DataFrame& frame, DataFrameController* controller, bool includeDistributions);
 
-    // Worker: the schema; hands it to the main thread.
+    // Worker: the schema; hands it to the main thread and goes on to the
+    // preview at once (the rows are what the user waits for: they never wait
+    // for the main thread's turn).
     static void runSchemaJob(const ComputeRunPtr& run);
-    // Main thread: the schema arrived; start the other stages.
-    static void schemaDidArrive(const ComputeRunPtr& run, const Schema& schema);
+    // Between the preview a schema job started and the main thread's part
+    // of the schema (the stages after the preview): whichever ends second
+    // starts those stages.
+    struct PreviewHandoff {
+        std::mutex mutex;
+        bool previewRead = false;
+        bool stagesReady = false;
+        std::function<void()> stages;
+    };
+    // Main thread: the schema arrived while `group` reads the preview (the
+    // group is held for this call, which leaves it); start the other stages
+    // once the preview is read.
+    static void schemaDidArrive(const ComputeRunPtr& run, const Schema& schema, const WorkGroup::Ptr& group,
+        const std::shared_ptr<PreviewHandoff>& handoff);
     static void schemaDidFail(const ComputeRunPtr& run, const VornError& error);
     // Main thread: every stage ended.
     static void finish(const ComputeRunPtr& run);

@@ -67,9 +67,7 @@ DataFrameBody::DataFrameBody(DataFrame& frame, ContainerType containerType, Prev
     m_currentView = frame.view;
     m_spinner = new SpinnerView(this);
     m_table = new DataFrameTable(frame, containerType, features, undoScope, this);
-    m_distributions = new DataFrameDistributions(frame, this);
-    for (QWidget* content : { static_cast<QWidget*>(m_spinner), static_cast<QWidget*>(m_table),
-             static_cast<QWidget*>(m_distributions) })
+    for (QWidget* content : { static_cast<QWidget*>(m_spinner), static_cast<QWidget*>(m_table) })
         content->hide();
     m_hasPreview = hasPreviewOf(frame);
 
@@ -127,12 +125,24 @@ std::optional<VornError> DataFrameBody::recordedError() const
     return recordedFrameError(document(), dataFrame().id());
 }
 
+DataFrameDistributions* DataFrameBody::madeDistributions()
+{
+    if (!m_distributions) {
+        m_distributions = new DataFrameDistributions(dataFrame(), this);
+        m_distributions->hide();
+        // The overlays stay above it.
+        m_pausedPill->raise();
+        m_errorOverlay->raise();
+    }
+    return m_distributions;
+}
+
 void DataFrameBody::showContent(QWidget* content)
 {
     if (m_shown != content) {
         for (QWidget* other : { static_cast<QWidget*>(m_spinner), static_cast<QWidget*>(m_table),
                  static_cast<QWidget*>(m_distributions) })
-            if (other != content)
+            if (other && other != content)
                 other->hide();
     }
     m_shown = content;
@@ -143,11 +153,15 @@ void DataFrameBody::showContent(QWidget* content)
 void DataFrameBody::updateContent()
 {
     const bool spinnerWasShown = m_shown == nullptr || m_shown == m_spinner;
+    const bool distributions = m_currentView == FrameView::distributions;
+    // Made as soon as the frame is switched to them, rows or not: the
+    // strip tells the computation which columns it shows.
+    if (distributions)
+        madeDistributions();
     if (m_hasPreview) {
-        const bool distributions = m_currentView == FrameView::distributions;
         QWidget* content = distributions ? static_cast<QWidget*>(m_distributions) : static_cast<QWidget*>(m_table);
         QWidget* other = distributions ? static_cast<QWidget*>(m_table) : static_cast<QWidget*>(m_distributions);
-        const bool focusWasInOther = other->isVisible() && isFocusInside(other);
+        const bool focusWasInOther = other && other->isVisible() && isFocusInside(other);
         showContent(content);
         if (m_autoFocus && (spinnerWasShown || focusWasInOther))
             m_pendingFirstResponder = content;
@@ -218,7 +232,7 @@ bool DataFrameBody::becomeFirstResponder()
     if (!target) {
         if (!m_hasPreview)
             return false;
-        target = m_currentView == FrameView::distributions ? static_cast<QWidget*>(m_distributions)
+        target = m_currentView == FrameView::distributions ? static_cast<QWidget*>(madeDistributions())
                                                             : static_cast<QWidget*>(m_table);
     }
     focusTarget(target, m_table)->setFocus(Qt::OtherFocusReason);

@@ -111,8 +111,12 @@ void DataFrameTable::frameDidChange(FrameChanges changes)
     if (changes & FrameChange::customColumn)
         customColumnDidChange();
     if (changes & FrameChangeSets::previewDidUpdate) {
-        makeController();
-        refresh();
+        // A grid made now was made over these rows: reading them again
+        // would only reset it a second time.
+        if (m_controller)
+            refresh();
+        else
+            makeController();
     }
     if (changes & FrameChange::loading) {
         const bool loading = dataFrame().state()->isLoadingPreview;

@@ -264,6 +264,26 @@ TEST_F(FrameViewTest, DistributionsWriteDatesAndTimestampsAsTheTableDoes)
     }
 }
 
+TEST_F(FrameViewTest, TheDistributionsStripIsMadeOnlyForAFrameThatShowsIt)
+{
+    auto table = makeView(ContainerType::Tab);
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(processEventsUntil([&] { return table->body()->shownContent() == table->body()->table(); }));
+    EXPECT_FALSE(table->body()->distributions()) << "a view showing the table makes no strip";
+    EXPECT_FALSE(frame->visibleDistributionColumns);
+
+    // A frame already switched to its distributions: a view made for it
+    // makes the strip at once, which tells the computation what it shows.
+    fixture.controller(*frame)->setView(FrameView::distributions);
+    ASSERT_TRUE(table->body()->distributions()) << "switching makes it";
+    auto shown = makeView(ContainerType::Tab);
+    ASSERT_TRUE(shown->body()->distributions());
+    EXPECT_EQ(shown->body()->shownContent(), static_cast<QWidget*>(shown->body()->distributions()));
+    EXPECT_TRUE(shown->body()->distributions()->isVisible());
+    EXPECT_FALSE(shown->body()->table()->isVisible());
+    EXPECT_TRUE(frame->visibleDistributionColumns);
+}
+
 TEST_F(FrameViewTest, SwitchingMovesTheFocusWithTheContent)
 {
     auto view = makeView(ContainerType::Tab);

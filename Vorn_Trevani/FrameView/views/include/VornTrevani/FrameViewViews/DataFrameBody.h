@@ -49,6 +49,8 @@ public:
     [[nodiscard]] bool autoFocus() const noexcept { return m_autoFocus; }
     [[nodiscard]] SpinnerView* spinnerView() const noexcept { return m_spinner; }
     [[nodiscard]] DataFrameTable* table() const noexcept { return m_table; }
+    // None until the frame first shows its distributions: most views of a
+    // frame never do, and the strip costs more to make than the table.
     [[nodiscard]] DataFrameDistributions* distributions() const noexcept { return m_distributions; }
     [[nodiscard]] ErrorOverlayView* errorOverlay() const noexcept { return m_errorOverlay; }
     [[nodiscard]] AutoRefreshPausedPill* pausedPill() const noexcept { return m_pausedPill; }
@@ -90,6 +92,8 @@ private:
     // The frame's controller announced `changes`.
     void frameDidChange(FrameChanges changes);
     void showContent(QWidget* content);
+    // The distributions strip, made the first time it is asked for.
+    DataFrameDistributions* madeDistributions();
     void showError(const VornError& error);
     void hideError();
     void placeOverlays();
