@@ -70,6 +70,10 @@ constexpr int walkRepetitions = 3;
 
 using Clock = std::chrono::steady_clock;
 
+// VORN_BENCH_DOUBLE_PAINT=1 lets the loop's turn paint as well (the earlier
+// measure, for comparison).
+const bool doublePaint = qEnvironmentVariableIsSet("VORN_BENCH_DOUBLE_PAINT");
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -175,7 +179,14 @@ std::vector<double> frameTimes(QGraphicsView& view, const std::function<void(int
             fit();
         }
         const auto changed = Clock::now();
+        // The loop's turn does the step's work but not its paint: the view
+        // is painted once below, whole (what a zoom asks for anyway). Letting
+        // the loop paint what changed first painted every frame twice.
+        if (!doublePaint)
+            view.viewport()->setUpdatesEnabled(false);
         QApplication::processEvents();
+        if (!doublePaint)
+            view.viewport()->setUpdatesEnabled(true);
         const auto processed = Clock::now();
         view.viewport()->repaint();
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());

@@ -5,12 +5,24 @@
 #include <QGraphicsProxyWidget>
 #include <QPainter>
 #include <QPalette>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <utility>
 
 namespace vorn {
+
+namespace {
+
+int picturesLeftThisPaint = CanvasElementItem::contentPicturesPerPaint;
+
+} // namespace
+
+void CanvasElementItem::beginPaintPass()
+{
+    picturesLeftThisPaint = contentPicturesPerPaint;
+}
 
 CanvasElementItem::CanvasElementItem(const Uuid& id, bool isFrame, QString title)
     : m_id(id)
@@ -22,8 +34,10 @@ CanvasElementItem::CanvasElementItem(const Uuid& id, bool isFrame, QString title
 
 void CanvasElementItem::setFrame(const QRectF& frame)
 {
-    if (frame.size() != m_size)
+    if (frame.size() != m_size) {
         prepareGeometryChange();
+        m_contentPictureCurrent = false; // the content lays out anew
+    }
     m_size = frame.size();
     setPos(frame.topLeft());
     if (m_proxy)
@@ -42,6 +56,7 @@ void CanvasElementItem::setContent(QWidget* content, double dragBandHeight)
     m_dragBandHeight = dragBandHeight;
     setFrame(frame());
     m_contentPicture = QPixmap();
+    m_contentPictureCurrent = false;
     // The card draws the picture in its place: the proxy still takes input.
     m_proxy->setOpacity(m_contentCached ? 0 : 1);
     update();
@@ -52,7 +67,10 @@ void CanvasElementItem::setContentCached(bool cached)
     if (cached == m_contentCached)
         return;
     m_contentCached = cached;
-    m_contentPicture = QPixmap();
+    // Live, the content may change: the next cached draw takes a new picture
+    // (the old one stands in until then).
+    if (!cached)
+        m_contentPictureCurrent = false;
     if (m_proxy) {
         m_proxy->setOpacity(cached ? 0 : 1);
         update();
@@ -63,6 +81,7 @@ void CanvasElementItem::clearContent()
 {
     delete std::exchange(m_proxy, nullptr);
     m_contentPicture = QPixmap();
+    m_contentPictureCurrent = false;
     m_dragBandHeight = 0;
     update();
 }
@@ -143,14 +162,27 @@ void CanvasElementItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
     }
     if (m_proxy && m_contentCached) {
         // Taken here, so only the cards a zoom shows are photographed.
-        if (m_contentPicture.isNull())
-            m_contentPicture = m_proxy->widget()->grab();
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->drawPixmap(QRectF(m_proxy->pos(), m_proxy->size()).toRect(), m_contentPicture);
-        return;
-    }
-    if (m_proxy)
+        if (!m_contentPictureCurrent) {
+            if (picturesLeftThisPaint > 0) {
+                --picturesLeftThisPaint;
+                m_contentPicture = m_proxy->widget()->grab();
+                m_contentPictureCurrent = true;
+            } else if (!m_pictureRetryPending) {
+                m_pictureRetryPending = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_pictureRetryPending = false;
+                    update();
+                });
+            }
+        }
+        if (!m_contentPicture.isNull()) {
+            painter->setRenderHint(QPainter::SmoothPixmapTransform);
+            painter->drawPixmap(QRectF(m_proxy->pos(), m_proxy->size()).toRect(), m_contentPicture);
+            return;
+        }
+    } else if (m_proxy) {
         return; // the content shows the item's own name
+    }
     painter->setPen(palette.color(QPalette::Text));
     QFont font = painter->font();
     font.setPointSizeF(font.pointSizeF() * 1.5);
