@@ -390,6 +390,19 @@ void runPanZoom()
     if (!runUntil([&] { return project.allComputed() && settled(surface, project); }))
         std::printf("Canvas/PanZoom: the frames did not compute in time\n");
 
+    // VORN_BENCH_SCREENSHOTS=folder keeps what the canvas shows, settled,
+    // at 100 % and at 25 %.
+    if (const QString folder = qEnvironmentVariable("VORN_BENCH_SCREENSHOTS"); !folder.isEmpty()) {
+        for (const int level : {100, 25}) {
+            zoom.setZoomLevel(level);
+            surface.centerOn(2000, 1500);
+            drainEvents();
+            runUntil([&] { return settled(surface, project); }, std::chrono::seconds(30));
+            drainEvents();
+            surface.viewport()->grab().save(folder + QStringLiteral("/canvas-bench-%1.png").arg(level));
+        }
+    }
+
     QGraphicsView plain;
     auto* scene = new QGraphicsScene(0, 0, CanvasSurface::surfaceExtent, CanvasSurface::surfaceExtent, &plain);
     plain.setScene(scene);

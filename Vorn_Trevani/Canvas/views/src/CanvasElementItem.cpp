@@ -115,6 +115,7 @@ QSizeF CanvasElementItem::pictureSize() const
 void CanvasElementItem::setPicture(QImage picture)
 {
     m_picture = std::move(picture);
+    m_scaledPicture = QPixmap();
     update();
 }
 
@@ -144,7 +145,12 @@ void CanvasElementItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
 {
     const QPalette palette = QApplication::palette();
     const QRectF card(QPointF(0, 0), m_size);
-    painter->setRenderHint(QPainter::Antialiasing);
+    // Too small to read (a hundred cards on screen), the card draws without
+    // smoothing: a rounded corner or a picture's filtering shows at no more
+    // than a pixel or two there, and costs most of the frame.
+    const double scale = painter->worldTransform().m11();
+    const bool small = scale < smallScale;
+    painter->setRenderHint(QPainter::Antialiasing, !small);
     painter->setBrush(palette.color(QPalette::Window));
     QColor border = palette.color(QPalette::Text);
     border.setAlphaF(0.25);
@@ -176,7 +182,7 @@ void CanvasElementItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
             }
         }
         if (!m_contentPicture.isNull()) {
-            painter->setRenderHint(QPainter::SmoothPixmapTransform);
+            painter->setRenderHint(QPainter::SmoothPixmapTransform, !small);
             painter->drawPixmap(QRectF(m_proxy->pos(), m_proxy->size()).toRect(), m_contentPicture);
             return;
         }
@@ -198,8 +204,19 @@ void CanvasElementItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
     painter->drawText(band, Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetricsF(font).elidedText(m_title, Qt::ElideRight, band.width()));
     const QRectF body(QPointF(contentInset, contentInset + titleBandHeight), pictureSize());
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(body, m_picture);
+    if (small) {
+        painter->drawImage(body, m_picture);
+        return;
+    }
+    // Scaled once for the size it shows at, so that panning only copies it.
+    const QRect onScreen = painter->worldTransform().mapRect(body).toAlignedRect();
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
+    const QSize pixels = (QSizeF(onScreen.size()) * ratio).toSize();
+    if (m_scaledPicture.size() != pixels && !pixels.isEmpty()) {
+        m_scaledPicture = QPixmap::fromImage(m_picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_scaledPicture.setDevicePixelRatio(ratio);
+    }
+    painter->drawPixmap(body, m_scaledPicture, QRectF(QPointF(0, 0), QSizeF(m_scaledPicture.size())));
 }
 
 } // namespace vorn

@@ -67,6 +67,9 @@ public:
     // `beginPaintPass`.
     static constexpr int contentPicturesPerPaint = 2;
     static void beginPaintPass();
+    // Below this scale the card draws without antialiasing or smoothed
+    // pictures (the canvas's readable level).
+    static constexpr double smallScale = 0.5;
     // Whether a press at this canvas point belongs to the live content rather
     // than to the card (inside the content, below its drag band).
     [[nodiscard]] bool isContentPoint(QPointF scenePoint) const;
@@ -100,6 +103,7 @@ private:
     bool m_contentPictureCurrent = false;
     bool m_pictureRetryPending = false;
     QImage m_picture;
+    QPixmap m_scaledPicture; // m_picture at the size it was last drawn at, in device pixels
 };
 
 } // namespace vorn
