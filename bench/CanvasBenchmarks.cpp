@@ -308,6 +308,9 @@ ChartPictureMaker readyPictures()
     };
 }
 
+// The longest a frame's live table took to make (VORN_BENCH_PARTS reports it).
+double longestViewMs = 0;
+
 ElementContentFactory liveTables(Document& document)
 {
     QPointer<Document> guard(&document);
@@ -315,7 +318,9 @@ ElementContentFactory liveTables(Document& document)
         auto frame = guard ? std::dynamic_pointer_cast<DataFrame>(guard->item(itemId)) : nullptr;
         if (!frame)
             return {};
+        const auto start = Clock::now();
         auto* view = new DataFrameView(*frame, ContainerType::Canvas, PreviewTableFeature::allFeatures(), false);
+        longestViewMs = std::max(longestViewMs, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         return {view, double(DataFrameView::headerHeight(ContainerType::Canvas))};
     };
 }
@@ -370,6 +375,8 @@ void runOpen()
     const double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     // The frames off screen finish computing before the project goes.
     runUntil([&] { return project.allComputed(); });
+    if (qEnvironmentVariableIsSet("VORN_BENCH_PARTS"))
+        std::printf("  longest live table made in %.1f ms\n", longestViewMs);
     std::printf("Canvas/Open: %d frames, %d charts; settled in %.0f ms; longest main-thread stall %.1f ms (goal < 50 ms) %s\n",
         frameCount, chartCount, took, stall, stall < 50 ? "met" : "MISSED");
 }
