@@ -70,6 +70,10 @@ constexpr int walkRepetitions = 3;
 
 using Clock = std::chrono::steady_clock;
 
+// VORN_BENCH_DOUBLE_PAINT=1 lets the loop's turn paint as well (the earlier
+// measure, for comparison).
+const bool doublePaint = qEnvironmentVariableIsSet("VORN_BENCH_DOUBLE_PAINT");
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -175,7 +179,14 @@ std::vector<double> frameTimes(QGraphicsView& view, const std::function<void(int
             fit();
         }
         const auto changed = Clock::now();
+        // The loop's turn does the step's work but not its paint: the view
+        // is painted once below, whole (what a zoom asks for anyway). Letting
+        // the loop paint what changed first painted every frame twice.
+        if (!doublePaint)
+            view.viewport()->setUpdatesEnabled(false);
         QApplication::processEvents();
+        if (!doublePaint)
+            view.viewport()->setUpdatesEnabled(true);
         const auto processed = Clock::now();
         view.viewport()->repaint();
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
@@ -297,6 +308,9 @@ ChartPictureMaker readyPictures()
     };
 }
 
+// The longest a frame's live table took to make (VORN_BENCH_PARTS reports it).
+double longestViewMs = 0;
+
 ElementContentFactory liveTables(Document& document)
 {
     QPointer<Document> guard(&document);
@@ -304,7 +318,9 @@ ElementContentFactory liveTables(Document& document)
         auto frame = guard ? std::dynamic_pointer_cast<DataFrame>(guard->item(itemId)) : nullptr;
         if (!frame)
             return {};
+        const auto start = Clock::now();
         auto* view = new DataFrameView(*frame, ContainerType::Canvas, PreviewTableFeature::allFeatures(), false);
+        longestViewMs = std::max(longestViewMs, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         return {view, double(DataFrameView::headerHeight(ContainerType::Canvas))};
     };
 }
@@ -359,6 +375,8 @@ void runOpen()
     const double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     // The frames off screen finish computing before the project goes.
     runUntil([&] { return project.allComputed(); });
+    if (qEnvironmentVariableIsSet("VORN_BENCH_PARTS"))
+        std::printf("  longest live table made in %.1f ms\n", longestViewMs);
     std::printf("Canvas/Open: %d frames, %d charts; settled in %.0f ms; longest main-thread stall %.1f ms (goal < 50 ms) %s\n",
         frameCount, chartCount, took, stall, stall < 50 ? "met" : "MISSED");
 }
@@ -378,6 +396,19 @@ void runPanZoom()
     project.computeAll();
     if (!runUntil([&] { return project.allComputed() && settled(surface, project); }))
         std::printf("Canvas/PanZoom: the frames did not compute in time\n");
+
+    // VORN_BENCH_SCREENSHOTS=folder keeps what the canvas shows, settled,
+    // at 100 % and at 25 %.
+    if (const QString folder = qEnvironmentVariable("VORN_BENCH_SCREENSHOTS"); !folder.isEmpty()) {
+        for (const int level : {100, 25}) {
+            zoom.setZoomLevel(level);
+            surface.centerOn(2000, 1500);
+            drainEvents();
+            runUntil([&] { return settled(surface, project); }, std::chrono::seconds(30));
+            drainEvents();
+            surface.viewport()->grab().save(folder + QStringLiteral("/canvas-bench-%1.png").arg(level));
+        }
+    }
 
     QGraphicsView plain;
     auto* scene = new QGraphicsScene(0, 0, CanvasSurface::surfaceExtent, CanvasSurface::surfaceExtent, &plain);

@@ -5,12 +5,24 @@
 #include <QGraphicsProxyWidget>
 #include <QPainter>
 #include <QPalette>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <utility>
 
 namespace vorn {
+
+namespace {
+
+int picturesLeftThisPaint = CanvasElementItem::contentPicturesPerPaint;
+
+} // namespace
+
+void CanvasElementItem::beginPaintPass()
+{
+    picturesLeftThisPaint = contentPicturesPerPaint;
+}
 
 CanvasElementItem::CanvasElementItem(const Uuid& id, bool isFrame, QString title)
     : m_id(id)
@@ -22,8 +34,10 @@ CanvasElementItem::CanvasElementItem(const Uuid& id, bool isFrame, QString title
 
 void CanvasElementItem::setFrame(const QRectF& frame)
 {
-    if (frame.size() != m_size)
+    if (frame.size() != m_size) {
         prepareGeometryChange();
+        m_contentPictureCurrent = false; // the content lays out anew
+    }
     m_size = frame.size();
     setPos(frame.topLeft());
     if (m_proxy)
@@ -42,6 +56,7 @@ void CanvasElementItem::setContent(QWidget* content, double dragBandHeight)
     m_dragBandHeight = dragBandHeight;
     setFrame(frame());
     m_contentPicture = QPixmap();
+    m_contentPictureCurrent = false;
     // The card draws the picture in its place: the proxy still takes input.
     m_proxy->setOpacity(m_contentCached ? 0 : 1);
     update();
@@ -52,7 +67,10 @@ void CanvasElementItem::setContentCached(bool cached)
     if (cached == m_contentCached)
         return;
     m_contentCached = cached;
-    m_contentPicture = QPixmap();
+    // Live, the content may change: the next cached draw takes a new picture
+    // (the old one stands in until then).
+    if (!cached)
+        m_contentPictureCurrent = false;
     if (m_proxy) {
         m_proxy->setOpacity(cached ? 0 : 1);
         update();
@@ -63,6 +81,7 @@ void CanvasElementItem::clearContent()
 {
     delete std::exchange(m_proxy, nullptr);
     m_contentPicture = QPixmap();
+    m_contentPictureCurrent = false;
     m_dragBandHeight = 0;
     update();
 }
@@ -96,6 +115,7 @@ QSizeF CanvasElementItem::pictureSize() const
 void CanvasElementItem::setPicture(QImage picture)
 {
     m_picture = std::move(picture);
+    m_scaledPicture = QPixmap();
     update();
 }
 
@@ -125,7 +145,12 @@ void CanvasElementItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
 {
     const QPalette palette = QApplication::palette();
     const QRectF card(QPointF(0, 0), m_size);
-    painter->setRenderHint(QPainter::Antialiasing);
+    // Too small to read (a hundred cards on screen), the card draws without
+    // smoothing: a rounded corner or a picture's filtering shows at no more
+    // than a pixel or two there, and costs most of the frame.
+    const double scale = painter->worldTransform().m11();
+    const bool small = scale < smallScale;
+    painter->setRenderHint(QPainter::Antialiasing, !small);
     painter->setBrush(palette.color(QPalette::Window));
     QColor border = palette.color(QPalette::Text);
     border.setAlphaF(0.25);
@@ -143,14 +168,27 @@ void CanvasElementItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
     }
     if (m_proxy && m_contentCached) {
         // Taken here, so only the cards a zoom shows are photographed.
-        if (m_contentPicture.isNull())
-            m_contentPicture = m_proxy->widget()->grab();
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->drawPixmap(QRectF(m_proxy->pos(), m_proxy->size()).toRect(), m_contentPicture);
-        return;
-    }
-    if (m_proxy)
+        if (!m_contentPictureCurrent) {
+            if (picturesLeftThisPaint > 0) {
+                --picturesLeftThisPaint;
+                m_contentPicture = m_proxy->widget()->grab();
+                m_contentPictureCurrent = true;
+            } else if (!m_pictureRetryPending) {
+                m_pictureRetryPending = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_pictureRetryPending = false;
+                    update();
+                });
+            }
+        }
+        if (!m_contentPicture.isNull()) {
+            painter->setRenderHint(QPainter::SmoothPixmapTransform, !small);
+            painter->drawPixmap(QRectF(m_proxy->pos(), m_proxy->size()).toRect(), m_contentPicture);
+            return;
+        }
+    } else if (m_proxy) {
         return; // the content shows the item's own name
+    }
     painter->setPen(palette.color(QPalette::Text));
     QFont font = painter->font();
     font.setPointSizeF(font.pointSizeF() * 1.5);
@@ -166,8 +204,19 @@ void CanvasElementItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
     painter->drawText(band, Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetricsF(font).elidedText(m_title, Qt::ElideRight, band.width()));
     const QRectF body(QPointF(contentInset, contentInset + titleBandHeight), pictureSize());
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(body, m_picture);
+    if (small) {
+        painter->drawImage(body, m_picture);
+        return;
+    }
+    // Scaled once for the size it shows at, so that panning only copies it.
+    const QRect onScreen = painter->worldTransform().mapRect(body).toAlignedRect();
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
+    const QSize pixels = (QSizeF(onScreen.size()) * ratio).toSize();
+    if (m_scaledPicture.size() != pixels && !pixels.isEmpty()) {
+        m_scaledPicture = QPixmap::fromImage(m_picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_scaledPicture.setDevicePixelRatio(ratio);
+    }
+    painter->drawPixmap(body, m_scaledPicture, QRectF(QPointF(0, 0), QSizeF(m_scaledPicture.size())));
 }
 
 } // namespace vorn

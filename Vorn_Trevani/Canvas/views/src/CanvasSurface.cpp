@@ -254,8 +254,8 @@ void CanvasSurface::updateLiveContent()
     for (const Uuid& id : plan.toDrop)
         element(id)->clearContent();
     // Making a frame's view costs a frame or more: the cards a zoom brings
-    // near get theirs once it settles.
-    if (isZooming())
+    // near get theirs once it settles, and only where a table can be read.
+    if (isZooming() || !isReadable())
         return;
     for (const Uuid& id : plan.toMake) {
         const ElementContent content = m_contentFactory(id);
@@ -298,9 +298,21 @@ void CanvasSurface::zoomChanged()
 
 void CanvasSurface::zoomSettled()
 {
+    const bool readable = isReadable();
     for (const auto& [id, element] : m_elements)
-        element->setContentCached(false);
+        element->setContentCached(!readable);
     scheduleLiveContent();
+}
+
+bool CanvasSurface::isReadable() const
+{
+    return transform().m11() * 100 >= readableZoomLevel - 0.01;
+}
+
+void CanvasSurface::paintEvent(QPaintEvent* event)
+{
+    CanvasElementItem::beginPaintPass();
+    QGraphicsView::paintEvent(event);
 }
 
 CanvasElementItem* CanvasSurface::element(const Uuid& id) const

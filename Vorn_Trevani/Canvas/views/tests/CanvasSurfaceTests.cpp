@@ -555,12 +555,64 @@ TEST(CanvasSurface, ALiveFrameDrawsACachedPictureWhileTheZoomGoesOn)
     f.view->viewport()->repaint();
     EXPECT_GT(left.paints, settled) << "live again";
 
-    // Zoom to Fit is a zoom too.
+    // Zoom to Fit is a zoom too; this one settles below the readable level,
+    // so the pictures stay.
     f.view->zoomToFit();
     EXPECT_TRUE(f.view->isZooming());
     EXPECT_TRUE(f.view->element(far->id())->isContentCached());
     ASSERT_TRUE(processEventsUntil([&] { return !f.view->isZooming(); }, 2000));
-    EXPECT_FALSE(f.view->element(far->id())->isContentCached());
+    ASSERT_LT(f.zoom.zoomLevel(), CanvasSurface::readableZoomLevel);
+    EXPECT_TRUE(f.view->element(far->id())->isContentCached());
+}
+
+// Too small to read, a live frame's card draws the picture its view left
+// and the view itself paints nothing, however often the canvas pans; cards
+// that come near at that zoom get no live view. Zoomed back in, the views are
+// live again and the new ones are made.
+TEST(CanvasSurface, BelowTheReadableZoomCardsDrawPicturesAndGoLiveWhenZoomedBackIn)
+{
+    Surface f;
+    std::vector<DocumentItemPtr> items = f.document.items();
+    const auto far = DataFrame::make(&f.document, flowFrame("far"), QRectF(4200, 1000, 600, 500));
+    items.push_back(far);
+    f.document.setItems(items);
+    std::map<Uuid, PaintCounter*> contents;
+    f.view->setElementContentFactory([&](const Uuid& id) {
+        auto* widget = new PaintCounter;
+        contents[id] = widget;
+        return ElementContent{widget, 40};
+    });
+    ASSERT_TRUE(processEventsUntil([&] { return contents.count(f.left->id()) && contents.count(f.right->id()); }, 2000));
+    ASSERT_FALSE(contents.count(far->id())) << "off screen at 100 %";
+    f.view->viewport()->repaint();
+
+    f.zoom.setZoomLevel(25);
+    ASSERT_TRUE(processEventsUntil([&] { return !f.view->isZooming(); }, 2000));
+    ASSERT_FALSE(f.view->isReadable());
+    CanvasElementItem& left = *f.view->element(f.left->id());
+    EXPECT_TRUE(left.isContentCached()) << "settled, but too small to read";
+    f.view->viewport()->repaint();
+    EXPECT_TRUE(left.hasContentPicture());
+    const int painted = contents[f.left->id()]->paints;
+    for (int step = 0; step < 5; ++step) {
+        f.view->horizontalScrollBar()->setValue(f.view->horizontalScrollBar()->value() + 20);
+        QApplication::processEvents();
+        f.view->viewport()->repaint();
+    }
+    EXPECT_EQ(contents[f.left->id()]->paints, painted) << "panning reuses the picture";
+    for (int turn = 0; turn < 5; ++turn)
+        QApplication::processEvents();
+    EXPECT_FALSE(contents.count(far->id())) << "near at 25 %, but unreadable";
+    EXPECT_NE(left.content(), nullptr) << "still there, taking input";
+
+    f.zoom.setZoomLevel(100);
+    f.view->centerOn(3600, 1250);
+    ASSERT_TRUE(processEventsUntil([&] { return !f.view->isZooming() && contents.count(far->id()); }, 2000))
+        << "back at a readable zoom, the cards near go live";
+    EXPECT_FALSE(left.isContentCached());
+    const int before = contents[far->id()]->paints;
+    f.view->viewport()->repaint();
+    EXPECT_GT(contents[far->id()]->paints, before) << "drawn live";
 }
 
 // Left and Right step through the items (Shift adds), Ctrl+arrows scroll,
@@ -597,7 +649,7 @@ TEST(CanvasSurface, ArrowKeysSelectNeighboursScrollAndReturnRenames)
 
     // A live view that took the keyboard with a click keeps Right and Space.
     f.view->setElementContentFactory([](const Uuid&) { return ElementContent{new QPushButton(QStringLiteral("x")), 40}; });
-    QApplication::processEvents();
+    ASSERT_TRUE(processEventsUntil([&] { return f.view->element(f.left->id())->content() != nullptr; }, 2000));
     f.click({1300, 1300});
     ASSERT_TRUE(f.view->scene()->focusItem());
     QTest::keyClick(f.view.get(), Qt::Key_Right);

@@ -199,8 +199,7 @@ TEST(CanvasView, RenameInAFramesMenuAsksItsLiveHeaderThroughTheDocument)
     EXPECT_FALSE(plainRename->isEnabled()) << "a plain card has no header to edit";
 
     f.view().setElementContentFactory([](const Uuid&) { return ElementContent{new QLabel(QStringLiteral("live")), 56}; });
-    QApplication::processEvents();
-    ASSERT_TRUE(f.view().element(f.shown->id())->content());
+    ASSERT_TRUE(processEventsUntil([&] { return f.view().element(f.shown->id())->content() != nullptr; }, 2000));
     std::vector<std::pair<const QObject*, QString>> asked;
     QObject context;
     NotificationCenter::shared().addObserver(NotificationNames::renameCanvasElement(), &context,

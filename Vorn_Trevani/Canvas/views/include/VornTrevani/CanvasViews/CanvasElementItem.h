@@ -50,12 +50,26 @@ public:
     // Back to the plain card; the content is destroyed.
     void clearContent();
     [[nodiscard]] QWidget* content() const;
-    // While the canvas zooms, live content shows a picture of itself, taken
-    // when the card is first drawn in the zoom and then only scaled, instead
-    // of laying out and painting its widgets for every frame (it still takes
-    // input). Afterwards it draws live again.
+    // While the canvas zooms, and while it is too small to read, live
+    // content shows a picture of itself, taken when the card is first drawn
+    // so and then only scaled (panning reuses it), instead of laying out and
+    // painting its widgets for every frame (it still takes input). Once
+    // uncached it draws live again, and the next picture is taken afresh.
     void setContentCached(bool cached);
     [[nodiscard]] bool isContentCached() const noexcept { return m_contentCached; }
+    // Whether the card drew its content's picture (not yet taken: the plain
+    // card with its name) when it was last painted cached.
+    [[nodiscard]] bool hasContentPicture() const noexcept { return !m_contentPicture.isNull(); }
+    // Taking a picture paints the whole content once: a zoom that begins
+    // over many live cards takes at most this many in one paint of the view
+    // (the others show their last picture, or the plain card, and take theirs
+    // in the following paints). The view starts each paint with
+    // `beginPaintPass`.
+    static constexpr int contentPicturesPerPaint = 2;
+    static void beginPaintPass();
+    // Below this scale the card draws without antialiasing or smoothed
+    // pictures (the canvas's readable level).
+    static constexpr double smallScale = 0.5;
     // Whether a press at this canvas point belongs to the live content rather
     // than to the card (inside the content, below its drag band).
     [[nodiscard]] bool isContentPoint(QPointF scenePoint) const;
@@ -83,8 +97,13 @@ private:
     QGraphicsProxyWidget* m_proxy = nullptr; // child item: goes with the card
     double m_dragBandHeight = 0;
     bool m_contentCached = false;
-    QPixmap m_contentPicture; // taken at the first draw of a zoom
+    QPixmap m_contentPicture;
+    // Whether m_contentPicture shows the content as it is (it was taken
+    // since the content last drew live).
+    bool m_contentPictureCurrent = false;
+    bool m_pictureRetryPending = false;
     QImage m_picture;
+    QPixmap m_scaledPicture; // m_picture at the size it was last drawn at, in device pixels
 };
 
 } // namespace vorn

@@ -61,7 +61,13 @@ class CanvasSurface : public QGraphicsView {
 public:
     // Live contents made per turn of the event loop, so that opening or
     // scrolling to many frames never stalls the window.
-    static constexpr std::size_t liveContentPerTurn = 3;
+    // One: making a frame's view costs a good part of a frame by itself.
+    static constexpr std::size_t liveContentPerTurn = 1;
+    // Below this zoom level a frame's table is too small to read: its card
+    // shows a picture of its live view (or, without one, its name) and no
+    // new live view is made; back at or above it the cards go live again.
+    static constexpr int readableZoomLevel = 50;
+    [[nodiscard]] bool isReadable() const;
 
     static constexpr double surfaceExtent = 10000;
     // How close to an element's border, in screen pixels, a press resizes.
@@ -123,7 +129,8 @@ public:
     [[nodiscard]] CanvasChartView* liveChart() const;
     // Between a change of scale and `zoomSettleMs` without another, the
     // frames' live content draws cached pictures (CanvasElementItem) and no
-    // new live content is made: a zoom's frames only scale pictures.
+    // new live content is made: a zoom's frames only scale pictures. A zoom
+    // that settles below the readable level keeps the pictures.
     [[nodiscard]] bool isZooming() const { return m_zoomSettle.isActive(); }
     static constexpr int zoomSettleMs = 150;
 
@@ -168,6 +175,7 @@ protected:
     // item. A live frame view with the keyboard keeps its keys.
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
