@@ -2,11 +2,24 @@
 
 #include "Support/AsciiCase.h"
 
+#include <unordered_set>
+
 namespace cvorn::sqlcompile {
 
 bool sameColumnName(std::string_view a, std::string_view b) noexcept
 {
     return ascii::equalIgnoringCase(a, b);
+}
+
+size_t ColumnNameHash::operator()(std::string_view name) const noexcept
+{
+    // FNV-1a over the folded bytes.
+    size_t hash = 1469598103934665603ull;
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(ascii::lower(c));
+        hash *= 1099511628211ull;
+    }
+    return hash;
 }
 
 std::optional<size_t> findColumn(const std::vector<std::string>& columns, std::string_view name)
@@ -37,6 +50,20 @@ const std::string& requireColumn(const std::vector<std::string>& columns, std::s
 
 void requireDistinctColumns(const std::vector<std::string>& columns)
 {
+    // Checked at every step of a frame, whose columns can number in the
+    // hundreds: one pass over them, and the pairwise search below only to
+    // name the duplicate as it always has.
+    std::unordered_set<std::string_view, ColumnNameHash, ColumnNameEqual> seen;
+    seen.reserve(columns.size());
+    bool duplicate = false;
+    for (const std::string& column : columns) {
+        if (!seen.insert(column).second) {
+            duplicate = true;
+            break;
+        }
+    }
+    if (!duplicate)
+        return;
     for (size_t i = 0; i < columns.size(); ++i) {
         for (size_t j = i + 1; j < columns.size(); ++j) {
             if (sameColumnName(columns[i], columns[j]))

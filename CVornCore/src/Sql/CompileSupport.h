@@ -31,6 +31,15 @@ private:
 // ASCII case.
 [[nodiscard]] bool sameColumnName(std::string_view a, std::string_view b) noexcept;
 
+// Hashing and equality of column names as sameColumnName compares them, for
+// the lookups a long frame makes at every step (no lowered copy of a name).
+struct ColumnNameHash {
+    [[nodiscard]] size_t operator()(std::string_view name) const noexcept;
+};
+struct ColumnNameEqual {
+    [[nodiscard]] bool operator()(std::string_view a, std::string_view b) const noexcept { return sameColumnName(a, b); }
+};
+
 // The position of `name` among `columns`: the exact name, else the one name
 // equal to it ignoring ASCII case (as DuckDB would bind it).
 [[nodiscard]] std::optional<size_t> findColumn(const std::vector<std::string>& columns, std::string_view name);

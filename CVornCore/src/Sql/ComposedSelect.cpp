@@ -18,7 +18,6 @@ namespace {
 // an expression that reads its column twice doubles per step.
 constexpr size_t longestCopiedExpression = 4096;
 
-using ascii::lowered;
 
 // The conditions joined with AND or OR in `text`, counted as the check
 // before a query is prepared counts them.
@@ -56,21 +55,47 @@ ComposedSelect::ComposedSelect(std::string input, const std::vector<std::string>
 {
     m_columns.reserve(inputColumns.size());
     for (size_t i = 0; i < inputColumns.size(); ++i) {
-        m_inputByName.emplace(lowered(inputColumns[i]), i);
-        m_columnByName.emplace(lowered(inputColumns[i]), i);
-        m_columns.push_back({inputColumns[i], quoteIdentifier(inputColumns[i]), i, false, 0});
+        m_inputByName.emplace(inputColumns[i], i);
+        m_columns.push_back({inputColumns[i], quoteIdentifier(inputColumns[i]), i, false, 0, ColumnNameHash{}(inputColumns[i])});
+    }
+    indexColumns();
+}
+
+void ComposedSelect::indexColumns()
+{
+    size_t size = 16;
+    while (size < 2 * m_columns.size())
+        size *= 2;
+    m_columnSlots.assign(size, 0);
+    const size_t mask = size - 1;
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        for (size_t slot = m_columns[i].nameHash & mask;; slot = (slot + 1) & mask) {
+            const uint32_t held = m_columnSlots[slot];
+            if (held == 0) {
+                m_columnSlots[slot] = static_cast<uint32_t>(i + 1);
+                break;
+            }
+            if (sameColumnName(m_columns[held - 1].name, m_columns[i].name))
+                break;
+        }
     }
 }
 
 std::optional<size_t> ComposedSelect::columnNamed(std::string_view name) const
 {
-    const auto found = m_columnByName.find(lowered(name));
-    return found == m_columnByName.end() ? std::nullopt : std::optional<size_t>(found->second);
+    const size_t mask = m_columnSlots.size() - 1;
+    for (size_t slot = ColumnNameHash{}(name) & mask;; slot = (slot + 1) & mask) {
+        const uint32_t held = m_columnSlots[slot];
+        if (held == 0)
+            return std::nullopt;
+        if (sameColumnName(m_columns[held - 1].name, name))
+            return held - 1;
+    }
 }
 
-std::optional<size_t> ComposedSelect::inputNamed(std::string_view name) const
+std::optional<size_t> ComposedSelect::inputNamed(const std::string& name) const
 {
-    const auto found = m_inputByName.find(lowered(name));
+    const auto found = m_inputByName.find(name);
     return found == m_inputByName.end() ? std::nullopt : std::optional<size_t>(found->second);
 }
 
@@ -212,7 +237,7 @@ bool ComposedSelect::addProjection(const std::vector<ProjectedColumn>& projectio
                 return false;
             const size_t count = conditionCount(item.expression);
             conditions += count;
-            columns.push_back({item.name, item.expression, std::nullopt, true, count});
+            columns.push_back({item.name, item.expression, std::nullopt, true, count, ColumnNameHash{}(item.name)});
             continue;
         }
         const auto index = columnNamed(item.copies);
@@ -228,7 +253,10 @@ bool ComposedSelect::addProjection(const std::vector<ProjectedColumn>& projectio
             copiedConditions += source.conditions;
         kept[*index] = true;
         columns.push_back(source);
-        columns.back().name = item.name;
+        if (source.name != item.name) {
+            columns.back().name = item.name;
+            columns.back().nameHash = ColumnNameHash{}(item.name);
+        }
     }
     // A column dropped here would take its expression out of the query:
     // the parameters only it holds would be left unbound, and a user's
@@ -239,9 +267,7 @@ bool ComposedSelect::addProjection(const std::vector<ProjectedColumn>& projectio
     m_composedConditions += conditions + copiedConditions;
     m_stepwiseConditions += conditions;
     m_columns = std::move(columns);
-    m_columnByName.clear();
-    for (size_t i = 0; i < m_columns.size(); ++i)
-        m_columnByName.emplace(lowered(m_columns[i].name), i);
+    indexColumns();
     return true;
 }
 

@@ -32,8 +32,10 @@
 //   from the SELECT (its parameters would be left unbound);
 // - COLUMNS(…) in a user's expression reads every column, as a star does.
 
+#include "CompileSupport.h"
 #include "StepCompiler.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -67,6 +69,8 @@ private:
         bool userText = false;
         // The conditions its expression joins with AND or OR.
         size_t conditions = 0;
+        // ColumnNameHash of its name.
+        size_t nameHash = 0;
     };
 
     [[nodiscard]] bool addRowWise(const RowWiseStep& step);
@@ -78,13 +82,19 @@ private:
     // Whether a user's expression reads only columns that are the input's own.
     [[nodiscard]] bool readsInputColumnsOnly(const std::string& expression) const;
     [[nodiscard]] std::optional<size_t> columnNamed(std::string_view name) const;
-    [[nodiscard]] std::optional<size_t> inputNamed(std::string_view name) const;
+    // Rebuilds m_columnSlots for m_columns.
+    void indexColumns();
+    [[nodiscard]] std::optional<size_t> inputNamed(const std::string& name) const;
 
     std::string m_input;
     std::vector<std::string> m_inputColumns;
-    std::unordered_map<std::string, size_t> m_inputByName; // ASCII lower case
+    std::unordered_map<std::string, size_t, ColumnNameHash, ColumnNameEqual> m_inputByName;
     std::vector<Column> m_columns;
-    std::unordered_map<std::string, size_t> m_columnByName; // ASCII lower case
+    // The columns by name (sameColumnName; of two that compare equal, the
+    // first): open addressing over m_columns, each slot a place in it plus
+    // one, 0 where empty. Rebuilt at every projection of a run, so without
+    // an allocation per column.
+    std::vector<uint32_t> m_columnSlots;
     std::vector<std::string> m_conditions;
     // The AND and OR conditions of the composed SELECT, and of the steps'
     // own SELECTs were each step to keep one.

@@ -320,6 +320,8 @@ private:
                     continue;
                 }
                 endRun();
+                if (step.select.empty() && step.projection)
+                    step.select = projectionSql(*step.projection, input);
                 // An order that the next step, a sort, replaces is left to it.
                 if (!step.orderColumns.empty() && i + 1 < end && sortsRows(steps[i + 1]))
                     tieBreakers = std::move(step.orderColumns);

@@ -66,15 +66,27 @@ StepSql explicitSelect(const std::vector<SelectItem>& items, const std::string& 
     return out;
 }
 
-// A step that only rebuilds the column list: `items`, each a copy of an
-// input column under its name or a new name.
-StepSql projectionSelect(const std::vector<SelectItem>& items, const std::vector<std::string>& sources, const std::string& from)
+// A step that only rebuilds the column list: column i a copy of the input
+// column sources[i] under names[i]. Its SELECT is written only where the step
+// does not fold with its neighbours (projectionSql): in a long run of folded
+// steps, writing every column at every step would take time that grows with
+// the steps times the columns, all of it thrown away.
+enum class Names { distinct, checked };
+
+// `Names::distinct` where the step has made sure of it (a rename or a new
+// column checks its one name against the input's, a deletion keeps some of
+// the input's distinct names): checking every name again at every step of a
+// long frame costs more than the rest of the step.
+StepSql projectionStep(std::vector<std::string> names, const std::vector<std::string>& sources, Names given)
 {
-    StepSql out = explicitSelect(items, from);
+    if (given == Names::checked)
+        requireDistinctColumns(names);
     std::vector<ProjectedColumn> projection;
-    projection.reserve(items.size());
-    for (size_t i = 0; i < items.size(); ++i)
-        projection.push_back({sources[i], {}, items[i].name});
+    projection.reserve(names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        projection.push_back({sources[i], {}, names[i]});
+    StepSql out;
+    out.columns = std::move(names);
     out.projection = std::move(projection);
     return out;
 }
@@ -89,9 +101,9 @@ std::vector<SelectItem> passThrough(const std::vector<std::string>& input)
     return items;
 }
 
-StepSql passThroughSelect(const std::vector<std::string>& columns, const std::string& from)
+StepSql passThroughSelect(const std::vector<std::string>& columns, Names given)
 {
-    return projectionSelect(passThrough(columns), columns, from);
+    return projectionStep(columns, columns, given);
 }
 
 StepSql unchanged(const std::string& inputCte, const std::vector<std::string>& input)
@@ -330,7 +342,7 @@ StepSql dropDuplicatesStep(const CDropDuplicatesTransform& step, const std::stri
 
 // ----- column steps -----
 
-StepSql keepStep(const CKeepColumnsTransform& step, const std::string& inputCte, const std::vector<std::string>& input)
+StepSql keepStep(const CKeepColumnsTransform& step, const std::vector<std::string>& input)
 {
     std::vector<std::string> kept;
     for (const auto& name : step.columns()) {
@@ -340,10 +352,10 @@ StepSql keepStep(const CKeepColumnsTransform& step, const std::string& inputCte,
     }
     if (kept.empty())
         invalidStep("The keep-columns step keeps none of the frame's columns");
-    return passThroughSelect(kept, inputCte);
+    return passThroughSelect(kept, Names::distinct);
 }
 
-StepSql deleteStep(const CDeleteColumnsTransform& step, const std::string& inputCte, const std::vector<std::string>& input)
+StepSql deleteStep(const CDeleteColumnsTransform& step, const std::vector<std::string>& input)
 {
     std::vector<std::string> deleted;
     for (const auto& name : step.columns()) {
@@ -357,20 +369,20 @@ StepSql deleteStep(const CDeleteColumnsTransform& step, const std::string& input
     }
     if (kept.empty())
         invalidStep("The delete-columns step deletes every column of the frame");
-    return passThroughSelect(kept, inputCte);
+    return passThroughSelect(kept, Names::distinct);
 }
 
-StepSql columnOrderStep(const CColumnOrderTransform& step, const std::string& inputCte, const std::vector<std::string>& input)
+StepSql columnOrderStep(const CColumnOrderTransform& step, const std::vector<std::string>& input)
 {
     std::vector<std::string> ordered;
     for (const auto& name : step.columns())
         ordered.push_back(requireColumn(input, name));
     if (ordered.empty())
         invalidStep("The column-order step lists no column");
-    return passThroughSelect(ordered, inputCte);
+    return passThroughSelect(ordered, Names::checked);
 }
 
-StepSql reorderStep(const CReorderColumnsTransform& step, const std::string& inputCte, const std::vector<std::string>& input)
+StepSql reorderStep(const CReorderColumnsTransform& step, const std::vector<std::string>& input)
 {
     std::vector<std::string> ordered;
     for (const auto& name : step.columns())
@@ -380,20 +392,20 @@ StepSql reorderStep(const CReorderColumnsTransform& step, const std::string& inp
         if (std::find(ordered.begin(), ordered.end(), column) == ordered.end())
             ordered.push_back(column);
     }
-    return passThroughSelect(ordered, inputCte);
+    return passThroughSelect(ordered, Names::distinct);
 }
 
-StepSql renameStep(const CRenameColumnTransform& step, const std::string& inputCte, const std::vector<std::string>& input)
+StepSql renameStep(const CRenameColumnTransform& step, const std::vector<std::string>& input)
 {
     const std::string& column = requireColumn(input, step.oldName());
     requireNonEmptyName(step.newName(), "The renamed column");
     requireNewName(input, step.newName(), column);
-    std::vector<SelectItem> items = passThrough(input);
-    for (auto& item : items) {
-        if (item.name == column)
-            item.name = step.newName();
+    std::vector<std::string> names = input;
+    for (auto& name : names) {
+        if (name == column)
+            name = step.newName();
     }
-    return projectionSelect(items, input, inputCte);
+    return projectionStep(std::move(names), input, Names::distinct);
 }
 
 // Whether a column expression may read rows other than its own: a window
@@ -428,28 +440,25 @@ StepSql customColumnStep(const CCustomColumnTransform& step, const std::string& 
     if (step.outputType().id() != CCastableTypeId::INVALID)
         expression = "CAST(" + expression + " AS " + castTarget(step.outputType()) + ")";
 
-    std::vector<SelectItem> items = passThrough(input);
     size_t position = 0;
     if (step.placedAfterColumn()) {
         if (const auto index = findColumn(input, *step.placedAfterColumn()))
             position = *index + 1;
     }
-    items.insert(items.begin() + static_cast<std::ptrdiff_t>(position), SelectItem{expression, step.name()});
-    StepSql out = explicitSelect(items, inputCte);
     // An expression that reads its input's rows (an aggregate over all of
     // them, which names the input) or orders them (a window) is not one
     // row's value: it keeps a SELECT of its own over the rows before it.
-    if (expression.find(inputCte) != std::string::npos || readsOtherRows(expression))
-        return out;
-    std::vector<ProjectedColumn> projection;
-    projection.reserve(items.size());
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i == position)
-            projection.push_back({{}, expression, step.name()});
-        else
-            projection.push_back({items[i].name, {}, items[i].name});
+    if (expression.find(inputCte) != std::string::npos || readsOtherRows(expression)) {
+        std::vector<SelectItem> items = passThrough(input);
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(position), SelectItem{expression, step.name()});
+        return explicitSelect(items, inputCte);
     }
-    out.projection = std::move(projection);
+    std::vector<std::string> names = input;
+    names.insert(names.begin() + static_cast<std::ptrdiff_t>(position), step.name());
+    std::vector<std::string> sources = input;
+    sources.insert(sources.begin() + static_cast<std::ptrdiff_t>(position), std::string());
+    StepSql out = projectionStep(std::move(names), sources, Names::distinct);
+    (*out.projection)[position].expression = std::move(expression);
     return out;
 }
 
@@ -542,6 +551,20 @@ StepSql groupByStep(const CGroupByTransform& step, const std::string& inputCte, 
 
 } // namespace
 
+std::string projectionSql(const std::vector<ProjectedColumn>& projection, const std::string& inputCte)
+{
+    std::string out = "SELECT ";
+    for (size_t i = 0; i < projection.size(); ++i) {
+        const ProjectedColumn& column = projection[i];
+        if (i > 0)
+            out += ", ";
+        const std::string name = quoteIdentifier(column.name);
+        const std::string expression = column.copies.empty() ? column.expression : quoteIdentifier(column.copies);
+        out += expression == name ? name : expression + " AS " + name;
+    }
+    return out + " FROM " + inputCte;
+}
+
 std::string rowWiseSelect(const RowWiseStep& step, const std::string& inputCte)
 {
     std::string out = step.column.empty()
@@ -609,15 +632,15 @@ StepSql compileStep(const CAnyTransform& step, const std::string& inputCte, cons
     if (const auto* dropDuplicates = step.as<CDropDuplicatesTransform>())
         return dropDuplicatesStep(*dropDuplicates, inputCte, input);
     if (const auto* keep = step.as<CKeepColumnsTransform>())
-        return keepStep(*keep, inputCte, input);
+        return keepStep(*keep, input);
     if (const auto* remove = step.as<CDeleteColumnsTransform>())
-        return deleteStep(*remove, inputCte, input);
+        return deleteStep(*remove, input);
     if (const auto* order = step.as<CColumnOrderTransform>())
-        return columnOrderStep(*order, inputCte, input);
+        return columnOrderStep(*order, input);
     if (const auto* reorder = step.as<CReorderColumnsTransform>())
-        return reorderStep(*reorder, inputCte, input);
+        return reorderStep(*reorder, input);
     if (const auto* rename = step.as<CRenameColumnTransform>())
-        return renameStep(*rename, inputCte, input);
+        return renameStep(*rename, input);
     if (const auto* custom = step.as<CCustomColumnTransform>())
         return customColumnStep(*custom, inputCte, input, connection);
     if (const auto* groupBy = step.as<CGroupByTransform>())

@@ -38,7 +38,9 @@ struct ProjectedColumn {
 };
 
 struct StepSql {
-    // The body of the step's CTE: a SELECT over the input CTE.
+    // The body of the step's CTE: a SELECT over the input CTE. Empty for a
+    // step with a projection, whose SELECT projectionSql writes when the step
+    // does not fold.
     std::string select;
     // The step's result columns.
     std::vector<std::string> columns;
@@ -56,6 +58,9 @@ struct StepSql {
     std::string orderBy;
     std::vector<std::string> orderColumns;
 };
+
+// A projection's own SELECT over `inputCte`.
+[[nodiscard]] std::string projectionSql(const std::vector<ProjectedColumn>& projection, const std::string& inputCte);
 
 // A row-wise step's own SELECT over `inputCte`: SELECT * REPLACE (…) FROM
 // input WHERE …. (ComposedSelect folds runs of them.)
