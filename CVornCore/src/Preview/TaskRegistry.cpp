@@ -36,6 +36,14 @@ void TaskRegistry::Task::attach(const DuckConnection* connection)
         connection->interrupt();
 }
 
+void TaskRegistry::Task::attachBeside(const DuckConnection* connection)
+{
+    std::lock_guard lock(m_registry.m_mutex);
+    m_entry->besideConnection = connection;
+    if (connection && m_entry->cancelled)
+        connection->interrupt();
+}
+
 bool TaskRegistry::Task::isCancelled() const
 {
     std::lock_guard lock(m_registry.m_mutex);
@@ -95,6 +103,8 @@ bool TaskRegistry::cancelLocked(const std::function<bool(const Entry&)>& matches
         entry.flag->store(true);
         if (entry.connection)
             entry.connection->interrupt();
+        if (entry.besideConnection)
+            entry.besideConnection->interrupt();
     }
     return matched;
 }

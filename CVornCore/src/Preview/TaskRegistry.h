@@ -35,6 +35,8 @@ private:
         std::string frameId;
         Kind kind = Kind::preview;
         const DuckConnection* connection = nullptr;
+        // A second query of the same request running beside the first.
+        const DuckConnection* besideConnection = nullptr;
         bool cancelled = false;
         // Mirrors `cancelled` for readers that must not take the lock.
         std::shared_ptr<std::atomic<bool>> flag = std::make_shared<std::atomic<bool>>(false);
@@ -52,6 +54,9 @@ public:
         // Attaching to a task already cancelled interrupts at once. The
         // connection must stay alive until it is detached.
         void attach(const DuckConnection* connection);
+        // The same for a second connection whose query runs beside the
+        // first one's (a cancel interrupts both).
+        void attachBeside(const DuckConnection* connection);
         [[nodiscard]] bool isCancelled() const;
         // The task's cancellation, for work that blocks outside DuckDB.
         [[nodiscard]] Cancellation cancellation() const;
