@@ -324,12 +324,14 @@ ResultChunksPtr Request::firstRows(const QueryText& query, const RowWindow& wind
         wrapQuery(query.sql, "*", limitClause(window.limit, window.offset)), query.parameters, query.userText};
     if (!readsWithinBudget(window))
         return fetch(limited, expectedColumns, FailureContext::data);
-    // Remote tables are read for the request's own connection, and reading
-    // them twice at once would ask their server twice: one plan after the
-    // other there.
+    // Both plans at once, each holding up to all the rows asked for: only
+    // for as many rows as a preview shows (a request for every row of a
+    // file would hold them twice). Remote tables are read for the request's
+    // own connection, and reading them twice at once would ask their server
+    // twice. Otherwise one plan after the other.
     const std::shared_ptr<const RemoteTableSet> remote
         = m_database->remoteTables ? m_database->remoteTables->tablesOf(connectionIdOf(m_connection->handle())) : nullptr;
-    if (!remote || remote->empty())
+    if (window.limit <= earlyRowsLimit && (!remote || remote->empty()))
         return raceFirstRows(query, limited, window.limit, expectedColumns);
     {
         const std::unique_ptr<RowBudgets::Budget> budget = RowBudgets::open(m_state.rowBudgets, window.limit);
@@ -400,36 +402,45 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
     checkCancelled();
     requirePreparableQuery(query.sql);
     std::shared_ptr<DuckConnection> beside;
+    std::shared_ptr<DuckConnection> budgeting;
     try {
         beside = std::make_shared<DuckConnection>(m_database->database());
+        budgeting = std::make_shared<DuckConnection>(m_database->database());
     } catch (const EngineError& error) {
         throw EngineFailure(errorcode::internalError, error.what());
     }
     std::shared_ptr<RowBudgets::Budget> budget = RowBudgets::open(m_state.rowBudgets, limit);
     const QueryText budgeted{budget->counting(query.sql), query.parameters, query.userText};
     auto finish = std::make_shared<RaceFinish>();
-    m_task->attachBeside(beside.get());
-    struct Detach {
+    struct Attached {
         TaskRegistry::Task& task;
-        ~Detach() { task.attachBeside(nullptr); }
-    } detach{*m_task};
+        const DuckConnection* connection;
+        Attached(TaskRegistry::Task& owner, const DuckConnection* attached)
+            : task(owner)
+            , connection(attached)
+        {
+            task.attachBeside(connection);
+        }
+        ~Attached() { task.detachBeside(connection); }
+        Attached(const Attached&) = delete;
+        Attached& operator=(const Attached&) = delete;
+    };
+    const Attached besideAttached(*m_task, beside.get());
+    const Attached budgetingAttached(*m_task, budgeting.get());
 
     using Side = DetachedWork::Launched<RaceSide>;
-    const Side limitSide = m_state.detached.launch<RaceSide>(
-        [database = m_database, beside, limited] { return RaceSide{beside, runOn(*beside, limited)}; },
-        [finish] { finish->notify(); });
     const Side budgetSide = m_state.detached.launch<RaceSide>(
-        [database = m_database, connection = m_connection, budget, budgeted] {
-            return RaceSide{connection, runOn(*connection, budgeted)};
+        [database = m_database, budgeting, budget, budgeted] {
+            return RaceSide{budgeting, runOn(*budgeting, budgeted)};
         },
         [finish] { finish->notify(); });
 
-    // A side that lost (or both, on a cancel) is interrupted until it ends.
-    // DuckDB forgets an interrupt that comes before its query starts, so it
-    // is asked again every millisecond; a side whose query has not started
-    // is still binding. Waited for here when it runs on the request's own
-    // connection, which the request may use next; else stopped on a thread
-    // of its own while the rows go to the user.
+    // A side that lost (or both, on a cancel) is interrupted until it ends,
+    // on a thread of its own while the rows go to the user. DuckDB forgets an
+    // interrupt that comes before its query starts, so it is asked again
+    // every millisecond (a side whose query has not started is still
+    // binding). Each side has a connection of its own: the request's stays
+    // free for what it runs next.
     const auto stopOnItsOwn = [this](const Side& side, std::shared_ptr<DuckConnection> connection) {
         (void)m_state.detached.launch<int>([side, connection] {
             while (!side.finished(std::chrono::milliseconds(1)))
@@ -437,14 +448,16 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
             return 0;
         });
     };
-    const auto stopHere = [this, &stopOnItsOwn](const Side& side, const std::shared_ptr<DuckConnection>& connection) {
-        while (!side.finished(std::chrono::milliseconds(1))) {
-            connection->interrupt();
-            if (m_task->isCancelled()) {
-                stopOnItsOwn(side, connection);
-                throw previewerror::cancelled();
-            }
-        }
+    // The LIMIT starts once the whole query has made a sixteenth of the rows
+    // asked for: a query that makes them that fast is likely to have more
+    // than asked for, and the LIMIT, which stops at the last of them, likely
+    // ends first. A query whose rows come slowly (a selective filter) keeps
+    // every core to itself.
+    std::optional<Side> limitSide;
+    const auto startLimit = [&] {
+        limitSide.emplace(m_state.detached.launch<RaceSide>(
+            [database = m_database, beside, limited] { return RaceSide{beside, runOn(*beside, limited)}; },
+            [finish] { finish->notify(); }));
     };
     const auto failureFrom = [this](const Side& side) -> EngineFailure {
         try {
@@ -469,15 +482,15 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
     for (;;) {
         {
             std::unique_lock lock(finish->mutex);
-            finish->ended.wait_for(lock, std::chrono::milliseconds(2), [&] {
+            finish->ended.wait_for(lock, std::chrono::milliseconds(1), [&] {
                 return finish->count > int(limitEnded) + int(budgetEnded);
             });
         }
         if (m_task->isCancelled()) {
-            if (!limitSide.finished())
-                stopOnItsOwn(limitSide, beside);
+            if (limitSide && !limitSide->finished())
+                stopOnItsOwn(*limitSide, beside);
             if (!budgetSide.finished())
-                stopOnItsOwn(budgetSide, m_connection);
+                stopOnItsOwn(budgetSide, budgeting);
             throw previewerror::cancelled();
         }
         if (!budgetEnded && budgetSide.finished()) {
@@ -486,23 +499,25 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
             // Without, the LIMIT decides: the query has more rows, or fails
             // past the rows the LIMIT reads, or fails for the LIMIT too.
             if (std::optional<RaceSide> rows = rowsOf(budgetSide)) {
-                if (!limitSide.finished())
-                    stopOnItsOwn(limitSide, beside);
+                if (limitSide && !limitSide->finished())
+                    stopOnItsOwn(*limitSide, beside);
                 return keepRows(std::move(rows->result), rows->connection, expectedColumns, FailureContext::data);
             }
         }
-        if (!limitEnded && limitSide.finished()) {
+        if (!limitSide && (budgetEnded || budget->remaining() <= limit - limit / 16))
+            startLimit();
+        if (!limitEnded && limitSide && limitSide->finished()) {
             limitEnded = true;
-            if (std::optional<RaceSide> rows = rowsOf(limitSide)) {
+            if (std::optional<RaceSide> rows = rowsOf(*limitSide)) {
                 if (!budgetEnded)
-                    stopHere(budgetSide, m_connection);
+                    stopOnItsOwn(budgetSide, budgeting);
                 return keepRows(std::move(rows->result), rows->connection, expectedColumns, FailureContext::data);
             }
         }
         if (limitEnded && budgetEnded) {
             // Neither has the rows: the failure that says why.
             if (budget->exceeded())
-                throw failureFrom(limitSide);
+                throw failureFrom(*limitSide);
             throw failureFrom(budgetSide);
         }
     }

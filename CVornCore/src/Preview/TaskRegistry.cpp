@@ -39,9 +39,15 @@ void TaskRegistry::Task::attach(const DuckConnection* connection)
 void TaskRegistry::Task::attachBeside(const DuckConnection* connection)
 {
     std::lock_guard lock(m_registry.m_mutex);
-    m_entry->besideConnection = connection;
-    if (connection && m_entry->cancelled)
+    m_entry->besideConnections.push_back(connection);
+    if (m_entry->cancelled)
         connection->interrupt();
+}
+
+void TaskRegistry::Task::detachBeside(const DuckConnection* connection)
+{
+    std::lock_guard lock(m_registry.m_mutex);
+    std::erase(m_entry->besideConnections, connection);
 }
 
 bool TaskRegistry::Task::isCancelled() const
@@ -103,8 +109,8 @@ bool TaskRegistry::cancelLocked(const std::function<bool(const Entry&)>& matches
         entry.flag->store(true);
         if (entry.connection)
             entry.connection->interrupt();
-        if (entry.besideConnection)
-            entry.besideConnection->interrupt();
+        for (const DuckConnection* beside : entry.besideConnections)
+            beside->interrupt();
     }
     return matched;
 }

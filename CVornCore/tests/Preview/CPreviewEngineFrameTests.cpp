@@ -524,12 +524,14 @@ bool processGoesQuiet()
 } // namespace
 
 // Both plans of a frame whose rows may arrive late run at once (a LIMIT on
-// one thread, the whole query on the other cores): a cancel, whenever it
-// comes, stops both, and neither runs on after the call returns. Neither
-// query ends by itself here (few rows, endless input).
+// one thread, the whole query on the other cores) once the rows come fast: a
+// cancel, whenever it comes, stops both, and neither runs on after the call
+// returns. Neither query ends by itself here (20,000 rows at once, then few
+// in endless input).
 TEST_F(PreviewFrames, CancellingWhileBothPlansRunStopsBoth)
 {
-    const CFlowDataFrame slow = queryFrame("SELECT i FROM range(20000000000) t(i) WHERE hash(i) % 1000000007 = 3",
+    const CFlowDataFrame slow = queryFrame(
+        "SELECT i FROM range(20000000000) t(i) WHERE i < 20000 OR hash(i) % 1000000007 = 3",
         "BBBBBBBB-0000-0000-0000-000000000003");
     for (const int waitMs : {0, 1, 5, 50}) {
         SCOPED_TRACE(waitMs);
