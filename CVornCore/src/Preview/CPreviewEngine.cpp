@@ -12,6 +12,8 @@
 #include "EngineState.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <random>
 #include <string_view>
@@ -267,6 +269,12 @@ ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> e
             throw failureOf(error, context);
         }
     }
+    return keepRows(std::move(result), m_connection, expectedColumns, context);
+}
+
+ResultChunksPtr Request::keepRows(DuckResult result, const std::shared_ptr<DuckConnection>& connection,
+    std::optional<uint64_t> expectedColumns, FailureContext context) const
+{
     // The result's columns, not the prepared statement's: a statement whose
     // parameters DuckDB has not typed yet reports a single column.
     if (expectedColumns)
@@ -277,10 +285,10 @@ ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> e
         bool zoned = false;
         for (uint64_t i = 0; i < result.columnCount() && !zoned; ++i)
             zoned = dependsOnTimeZone(result.columnLogicalType(i).handle());
-        DuckCellText texts(zoned ? timeZone() : std::string("UTC"));
+        DuckCellText texts(zoned ? timeZoneOf(*connection) : std::string("UTC"));
         // The rows keep the connection and its database (see ResultChunks::keep).
         auto keepAlive = std::make_shared<const std::pair<std::shared_ptr<const QueryDatabase>, std::shared_ptr<DuckConnection>>>(
-            m_database, m_connection);
+            m_database, connection);
         return ResultChunks::keep(std::move(result), std::move(texts), std::move(keepAlive));
     } catch (const EngineError& error) {
         throw failureOf(error, context);
@@ -316,6 +324,15 @@ ResultChunksPtr Request::firstRows(const QueryText& query, const RowWindow& wind
         wrapQuery(query.sql, "*", limitClause(window.limit, window.offset)), query.parameters, query.userText};
     if (!readsWithinBudget(window))
         return fetch(limited, expectedColumns, FailureContext::data);
+    // Both plans at once, each holding up to all the rows asked for: only
+    // for as many rows as a preview shows (a request for every row of a
+    // file would hold them twice). Remote tables are read for the request's
+    // own connection, and reading them twice at once would ask their server
+    // twice. Otherwise one plan after the other.
+    const std::shared_ptr<const RemoteTableSet> remote
+        = m_database->remoteTables ? m_database->remoteTables->tablesOf(connectionIdOf(m_connection->handle())) : nullptr;
+    if (window.limit <= earlyRowsLimit && (!remote || remote->empty()))
+        return raceFirstRows(query, limited, window.limit, expectedColumns);
     {
         const std::unique_ptr<RowBudgets::Budget> budget = RowBudgets::open(m_state.rowBudgets, window.limit);
         try {
@@ -330,10 +347,186 @@ ResultChunksPtr Request::firstRows(const QueryText& query, const RowWindow& wind
     return fetch(limited, expectedColumns, FailureContext::data);
 }
 
-std::string Request::timeZone() const
+namespace {
+
+// One side of the race for a preview's first rows: its rows, and the
+// connection they came from, which outlives them (declared first).
+struct RaceSide {
+    std::shared_ptr<DuckConnection> connection;
+    DuckResult result;
+};
+
+// Runs `query` on `connection` on the calling thread. A text the engine
+// wrote all of, without parameters, runs in one go (see QueryText).
+DuckResult runOn(const DuckConnection& connection, const QueryText& query)
+{
+    if (!query.userText && query.parameters.empty())
+        return connection.query(query.sql);
+    const DuckPreparedStatement prepared(connection, query.sql);
+    if (prepared.statementType() != DUCKDB_STATEMENT_TYPE_SELECT)
+        throw EngineFailure(errorcode::queryFailed, "Only a SELECT statement can run here.");
+    bindOrFail(prepared, query.parameters);
+    const DuckPendingResult pending(prepared, false);
+    return pending.execute();
+}
+
+// Where the two sides say they have ended.
+struct RaceFinish {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int count = 0;
+    void notify()
+    {
+        {
+            std::lock_guard lock(mutex);
+            ++count;
+        }
+        ended.notify_all();
+    }
+};
+
+} // namespace
+
+ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& limited, int64_t limit,
+    std::optional<uint64_t> expectedColumns) const
+{
+    // Two plans of the same rows, run at once on one database: the LIMIT
+    // (DuckDB reads it on one thread and stops at the last row wanted, the
+    // fastest plan when most rows pass) on a connection of its own, and the
+    // whole query on the remaining cores within a row budget of `limit` rows
+    // (the fastest plan when few rows pass: it ends with all of them, or
+    // fails as soon as there are more). The first to end with the rows wins
+    // and the other is interrupted. Both keep the rows in the query's order
+    // (DuckDB preserves it in a materialized result and under LIMIT), so
+    // either's rows are the same rows.
+    checkCancelled();
+    requirePreparableQuery(query.sql);
+    std::shared_ptr<DuckConnection> beside;
+    std::shared_ptr<DuckConnection> budgeting;
+    try {
+        beside = std::make_shared<DuckConnection>(m_database->database());
+        budgeting = std::make_shared<DuckConnection>(m_database->database());
+    } catch (const EngineError& error) {
+        throw EngineFailure(errorcode::internalError, error.what());
+    }
+    std::shared_ptr<RowBudgets::Budget> budget = RowBudgets::open(m_state.rowBudgets, limit);
+    const QueryText budgeted{budget->counting(query.sql), query.parameters, query.userText};
+    auto finish = std::make_shared<RaceFinish>();
+    struct Attached {
+        TaskRegistry::Task& task;
+        const DuckConnection* connection;
+        Attached(TaskRegistry::Task& owner, const DuckConnection* attached)
+            : task(owner)
+            , connection(attached)
+        {
+            task.attachBeside(connection);
+        }
+        ~Attached() { task.detachBeside(connection); }
+        Attached(const Attached&) = delete;
+        Attached& operator=(const Attached&) = delete;
+    };
+    const Attached besideAttached(*m_task, beside.get());
+    const Attached budgetingAttached(*m_task, budgeting.get());
+
+    using Side = DetachedWork::Launched<RaceSide>;
+    const Side budgetSide = m_state.detached.launch<RaceSide>(
+        [database = m_database, budgeting, budget, budgeted] {
+            return RaceSide{budgeting, runOn(*budgeting, budgeted)};
+        },
+        [finish] { finish->notify(); });
+
+    // A side that lost (or both, on a cancel) is interrupted until it ends,
+    // on a thread of its own while the rows go to the user. DuckDB forgets an
+    // interrupt that comes before its query starts, so it is asked again
+    // every millisecond (a side whose query has not started is still
+    // binding). Each side has a connection of its own: the request's stays
+    // free for what it runs next.
+    const auto stopOnItsOwn = [this](const Side& side, std::shared_ptr<DuckConnection> connection) {
+        (void)m_state.detached.launch<int>([side, connection] {
+            while (!side.finished(std::chrono::milliseconds(1)))
+                connection->interrupt();
+            return 0;
+        });
+    };
+    // The LIMIT starts once the whole query has made a sixteenth of the rows
+    // asked for: a query that makes them that fast is likely to have more
+    // than asked for, and the LIMIT, which stops at the last of them, likely
+    // ends first. A query whose rows come slowly (a selective filter) keeps
+    // every core to itself.
+    std::optional<Side> limitSide;
+    const auto startLimit = [&] {
+        limitSide.emplace(m_state.detached.launch<RaceSide>(
+            [database = m_database, beside, limited] { return RaceSide{beside, runOn(*beside, limited)}; },
+            [finish] { finish->notify(); }));
+    };
+    const auto failureFrom = [this](const Side& side) -> EngineFailure {
+        try {
+            (void)side.take();
+        } catch (const EngineFailure& failure) {
+            return failure;
+        } catch (const EngineError& error) {
+            return failureOf(error, FailureContext::data);
+        }
+        return EngineFailure(errorcode::internalError, "The query ended without rows or an error.");
+    };
+    const auto rowsOf = [](const Side& side) -> std::optional<RaceSide> {
+        try {
+            return side.take();
+        } catch (...) {
+            return std::nullopt;
+        }
+    };
+
+    bool limitEnded = false;
+    bool budgetEnded = false;
+    for (;;) {
+        {
+            std::unique_lock lock(finish->mutex);
+            finish->ended.wait_for(lock, std::chrono::milliseconds(1), [&] {
+                return finish->count > int(limitEnded) + int(budgetEnded);
+            });
+        }
+        if (m_task->isCancelled()) {
+            if (limitSide && !limitSide->finished())
+                stopOnItsOwn(*limitSide, beside);
+            if (!budgetSide.finished())
+                stopOnItsOwn(budgetSide, budgeting);
+            throw previewerror::cancelled();
+        }
+        if (!budgetEnded && budgetSide.finished()) {
+            budgetEnded = true;
+            // With rows it had fewer than the budget: all of the query's.
+            // Without, the LIMIT decides: the query has more rows, or fails
+            // past the rows the LIMIT reads, or fails for the LIMIT too.
+            if (std::optional<RaceSide> rows = rowsOf(budgetSide)) {
+                if (limitSide && !limitSide->finished())
+                    stopOnItsOwn(*limitSide, beside);
+                return keepRows(std::move(rows->result), rows->connection, expectedColumns, FailureContext::data);
+            }
+        }
+        if (!limitSide && (budgetEnded || budget->remaining() <= limit - limit / 16))
+            startLimit();
+        if (!limitEnded && limitSide && limitSide->finished()) {
+            limitEnded = true;
+            if (std::optional<RaceSide> rows = rowsOf(*limitSide)) {
+                if (!budgetEnded)
+                    stopOnItsOwn(budgetSide, budgeting);
+                return keepRows(std::move(rows->result), rows->connection, expectedColumns, FailureContext::data);
+            }
+        }
+        if (limitEnded && budgetEnded) {
+            // Neither has the rows: the failure that says why.
+            if (budget->exceeded())
+                throw failureFrom(*limitSide);
+            throw failureFrom(budgetSide);
+        }
+    }
+}
+
+std::string Request::timeZoneOf(const DuckConnection& connection) const
 {
     try {
-        const DuckResult result = m_connection->query("SELECT current_setting('TimeZone')");
+        const DuckResult result = connection.query("SELECT current_setting('TimeZone')");
         return result.rowCount() == 1 ? result.text(0, 0).value_or("UTC") : "UTC";
     } catch (const EngineError& error) {
         throw failureOf(error, FailureContext::data);

@@ -57,6 +57,45 @@ private:
         std::optional<T> value;
         std::exception_ptr error;
     };
+
+public:
+    // A work started by launch(): waited for by its one owner, or abandoned
+    // (the work then ends by itself).
+    template <class T>
+    class Launched {
+    public:
+        // Whether the work has ended, waiting up to `wait` for it.
+        [[nodiscard]] bool finished(std::chrono::microseconds wait = {}) const
+        {
+            std::unique_lock lock(m_outcome->mutex);
+            if (!m_outcome->finished && wait.count() > 0)
+                m_outcome->done.wait_for(lock, wait, [&] { return m_outcome->finished; });
+            return m_outcome->finished;
+        }
+        // What the ended work returned, or rethrows what it threw.
+        [[nodiscard]] T take() const
+        {
+            std::lock_guard lock(m_outcome->mutex);
+            if (m_outcome->error)
+                std::rethrow_exception(m_outcome->error);
+            return std::move(*m_outcome->value);
+        }
+
+    private:
+        friend class DetachedWork;
+        explicit Launched(std::shared_ptr<Outcome<T>> outcome)
+            : m_outcome(std::move(outcome))
+        {
+        }
+        std::shared_ptr<Outcome<T>> m_outcome;
+    };
+
+    // Starts `work` on a thread of its own and returns at once. `notify`
+    // (when given) is called on that thread once its outcome can be taken.
+    template <class T>
+    [[nodiscard]] Launched<T> launch(std::function<T()> work, std::function<void()> notify = {});
+
+private:
     // Threads beyond this many wait for no further work: they end.
     static constexpr size_t maximumIdleThreads = 4;
 
@@ -110,6 +149,32 @@ T DetachedWork::run(std::function<T()> work, const std::function<bool()>& cancel
     if (outcome->error)
         std::rethrow_exception(outcome->error);
     return std::move(*outcome->value);
+}
+
+template <class T>
+DetachedWork::Launched<T> DetachedWork::launch(std::function<T()> work, std::function<void()> notify)
+{
+    auto outcome = std::make_shared<Outcome<T>>();
+    start([this, outcome, work = std::move(work), notify = std::move(notify)] {
+        std::optional<T> value;
+        std::exception_ptr error;
+        try {
+            value.emplace(work());
+        } catch (...) {
+            error = std::current_exception();
+        }
+        finishing();
+        {
+            std::lock_guard lock(outcome->mutex);
+            outcome->value = std::move(value);
+            outcome->error = error;
+            outcome->finished = true;
+            outcome->done.notify_all();
+        }
+        if (notify)
+            notify();
+    });
+    return Launched<T>(std::move(outcome));
 }
 
 } // namespace cvorn

@@ -221,7 +221,8 @@ public:
     // The rows of `window` of `query`, asked of DuckDB in the way that is
     // fastest for how its rows arrive: a LIMIT where DuckDB stops early or
     // keeps a top-n, else the whole query on every core within a row budget
-    // of `window.limit` rows, and a LIMIT only when it has more.
+    // of `window.limit` rows and its LIMIT at once, the first to end with
+    // the rows winning.
     [[nodiscard]] ResultChunksPtr firstRows(const QueryText& query, const RowWindow& window,
         std::optional<uint64_t> expectedColumns) const;
     // The columns of a prepared `query`, DuckDB's; with `expectedColumns`, a
@@ -261,9 +262,17 @@ private:
     // Starts `prepared` (streaming or not) and executes it, so that a cancel
     // from before the start still interrupts it.
     [[nodiscard]] DuckResult run(const DuckPreparedStatement& prepared, bool streaming, FailureContext context) const;
-    // The session's time zone, in which cell texts of time zone types are
-    // written.
-    [[nodiscard]] std::string timeZone() const;
+    // The session's time zone of `connection`, in which cell texts of time
+    // zone types are written.
+    [[nodiscard]] std::string timeZoneOf(const DuckConnection& connection) const;
+    // `result` as the request's rows, kept with `connection` (fetch()).
+    [[nodiscard]] ResultChunksPtr keepRows(DuckResult result, const std::shared_ptr<DuckConnection>& connection,
+        std::optional<uint64_t> expectedColumns, FailureContext context) const;
+    // firstRows() of a query whose rows may arrive late: `limited` (its
+    // LIMIT) and the whole `query` within a row budget of `limit` rows, run
+    // at once, the first to end with the rows winning.
+    [[nodiscard]] ResultChunksPtr raceFirstRows(const QueryText& query, const QueryText& limited, int64_t limit,
+        std::optional<uint64_t> expectedColumns) const;
     // `work` on a thread of its own (DetachedWork), waited for until the
     // request is cancelled; it must own what it uses, or use only what the
     // engine's state holds (which ends its threads before it goes).

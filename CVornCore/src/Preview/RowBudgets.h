@@ -46,6 +46,8 @@ public:
         [[nodiscard]] std::string counting(const std::string& sql) const;
         // True once the rows counted went past the budget.
         [[nodiscard]] bool exceeded() const noexcept;
+        // The rows the query may still make (below 0 once exceeded).
+        [[nodiscard]] int64_t remaining() const noexcept { return m_entry->remaining.load(); }
 
     private:
         friend class RowBudgets;

@@ -36,6 +36,20 @@ void TaskRegistry::Task::attach(const DuckConnection* connection)
         connection->interrupt();
 }
 
+void TaskRegistry::Task::attachBeside(const DuckConnection* connection)
+{
+    std::lock_guard lock(m_registry.m_mutex);
+    m_entry->besideConnections.push_back(connection);
+    if (m_entry->cancelled)
+        connection->interrupt();
+}
+
+void TaskRegistry::Task::detachBeside(const DuckConnection* connection)
+{
+    std::lock_guard lock(m_registry.m_mutex);
+    std::erase(m_entry->besideConnections, connection);
+}
+
 bool TaskRegistry::Task::isCancelled() const
 {
     std::lock_guard lock(m_registry.m_mutex);
@@ -95,6 +109,8 @@ bool TaskRegistry::cancelLocked(const std::function<bool(const Entry&)>& matches
         entry.flag->store(true);
         if (entry.connection)
             entry.connection->interrupt();
+        for (const DuckConnection* beside : entry.besideConnections)
+            beside->interrupt();
     }
     return matched;
 }

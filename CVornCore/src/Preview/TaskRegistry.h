@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace cvorn {
 
@@ -35,6 +36,8 @@ private:
         std::string frameId;
         Kind kind = Kind::preview;
         const DuckConnection* connection = nullptr;
+        // Queries of the same request running beside the first.
+        std::vector<const DuckConnection*> besideConnections;
         bool cancelled = false;
         // Mirrors `cancelled` for readers that must not take the lock.
         std::shared_ptr<std::atomic<bool>> flag = std::make_shared<std::atomic<bool>>(false);
@@ -52,6 +55,10 @@ public:
         // Attaching to a task already cancelled interrupts at once. The
         // connection must stay alive until it is detached.
         void attach(const DuckConnection* connection);
+        // The same for a further connection whose query runs beside the
+        // first one's (a cancel interrupts all); detachBeside() before it goes.
+        void attachBeside(const DuckConnection* connection);
+        void detachBeside(const DuckConnection* connection);
         [[nodiscard]] bool isCancelled() const;
         // The task's cancellation, for work that blocks outside DuckDB.
         [[nodiscard]] Cancellation cancellation() const;

@@ -18,6 +18,8 @@
 #include <fstream>
 #include <thread>
 
+#include <sys/resource.h>
+
 using namespace cvorn;
 using cvorn::testing::cancelledWhileRunning;
 namespace fs = std::filesystem;
@@ -402,8 +404,8 @@ TEST_F(PreviewFrames, ManyThreadsShareOneEngine)
 }
 
 // Whatever way the engine asks DuckDB for a frame's first rows (a LIMIT, or
-// the whole query on every core within a row budget, falling back to a
-// LIMIT when the frame has more rows), they are the frame's first rows in
+// a LIMIT and the whole query on every core within a row budget run at once,
+// whichever ends first with the rows), they are the frame's first rows in
 // its order: fewer matching rows than the limit, exactly as many, one more,
 // many more; frames with and without steps that drop rows, sorted ones; a
 // Parquet file (DuckDB filters while reading it) and a CSV file (DuckDB
@@ -431,6 +433,8 @@ TEST_F(PreviewFrames, FirstRowsAreTheFramesFirstRowsInItsOrder)
             {"exactly the limit", {atLeast(100000)}, 50000, 100000, 50000, 1},
             {"one more than the limit", {atLeast(100000)}, 49999, 100000, 49999, 1},
             {"many more than the limit", {atLeast(100000)}, 20000, 100000, 20000, 1},
+            {"most rows kept, the default limit", {atLeast(3)}, 50000, 3, 50000, 1},
+            {"most rows kept, twice", {atLeast(3), atLeast(7)}, 50000, 7, 50000, 1},
             {"a small limit", {atLeast(10)}, 5, 10, 5, 1},
             {"no step, a large limit beyond the rows", {}, 200000, 0, 150000, 1},
             {"no step, a large limit within the rows", {}, 120000, 0, 120000, 1},
@@ -489,6 +493,59 @@ TEST_F(PreviewFrames, CancellingAFrameStopsItsQueryWhileItLooksForFewRows)
         engine, slow.id(), [&] { return engine.previewFrame(slow, 50000, credentials); });
     EXPECT_EQ(GetOutcomeError(result).code, "error.task.cancelled");
     EXPECT_EQ(engine.GetActiveTaskCount(), 0);
+}
+
+namespace {
+
+// CPU time the whole process has used so far.
+std::chrono::microseconds processCpuTime()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+// Whether the process goes quiet within a few seconds: a 200 ms stretch in
+// which it uses less than a fifth of one core. A query left running keeps at
+// least one core busy.
+bool processGoesQuiet()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const auto before = processCpuTime();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (processCpuTime() - before < std::chrono::milliseconds(40))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Both plans of a frame whose rows may arrive late run at once (a LIMIT on
+// one thread, the whole query on the other cores) once the rows come fast: a
+// cancel, whenever it comes, stops both, and neither runs on after the call
+// returns. Neither query ends by itself here (20,000 rows at once, then few
+// in endless input).
+TEST_F(PreviewFrames, CancellingWhileBothPlansRunStopsBoth)
+{
+    const CFlowDataFrame slow = queryFrame(
+        "SELECT i FROM range(20000000000) t(i) WHERE i < 20000 OR hash(i) % 1000000007 = 3",
+        "BBBBBBBB-0000-0000-0000-000000000003");
+    for (const int waitMs : {0, 1, 5, 50}) {
+        SCOPED_TRACE(waitMs);
+        std::optional<COutcome<std::shared_ptr<CMaterializedFrame>>> result;
+        std::thread worker([&] { result.emplace(engine.previewFrame(slow, 50000, credentials)); });
+        while (engine.GetActiveTaskCount() == 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        engine.CancelTasksForFrame(slow.id());
+        worker.join();
+        EXPECT_EQ(GetOutcomeError(*result).code, "error.task.cancelled");
+        EXPECT_EQ(engine.GetActiveTaskCount(), 0);
+        EXPECT_TRUE(processGoesQuiet()) << "a query still runs after the cancel";
+    }
 }
 
 // The first look at a CSV file leaves the detection of its layout to
