@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -39,6 +40,14 @@ struct CompiledFrame {
     // For a frame that is its source alone, one Parquet file: the reader
     // that also gives each row's place in the file (LocalFileReader).
     std::string positionedReader;
+    // The binding of the frame's query that finds its columns, when nothing
+    // read them yet (Compilation::compileFrame): `columns` is then empty.
+    struct DeferredProbe {
+        std::string sql;
+        FailureContext context;
+        std::vector<std::pair<std::string, std::string>> details;
+    };
+    std::optional<DeferredProbe> deferredProbe;
 };
 
 // The details a failure gets when it is raised inside a frame or one of its steps.
@@ -75,20 +84,61 @@ public:
     {
     }
 
-    CompiledFrameQuery run(const CFlowDataFrame& frame) { return queryOf(compileFrame(frame, 0)); }
+    CompiledFrameQuery run(const CFlowDataFrame& frame)
+    {
+        return whole([&] { return queryOf(compileFrame(frame, 0)); });
+    }
 
     // Steps [begin, end) of `frame` over `table` (a table of the connection
     // holding the rows of its earlier steps), or over its source when
     // `table` is empty.
     CompiledFrameQuery runSegment(const CFlowDataFrame& frame, const std::string& table, size_t begin, size_t end, int depth)
     {
-        CompiledFrame compiled;
-        const std::string prefix = startPipeline(frame, depth, table, compiled);
-        compileSteps(frame, begin, end, prefix, compiled);
-        return queryOf(compiled);
+        return whole([&] {
+            CompiledFrame compiled;
+            const std::string prefix = startPipeline(frame, depth, table, compiled, false);
+            compileSteps(frame, begin, end, prefix, compiled);
+            // A segment's rows are stored next: what it reads must bind first.
+            probeDeferred();
+            return queryOf(compiled);
+        });
     }
 
 private:
+    // A compile, with the probes it left for later run when it fails: the
+    // failure it reports is the first one met in the frames' order, as if
+    // every frame's columns had been found as it was compiled.
+    template <typename Compile>
+    CompiledFrameQuery whole(const Compile& compile)
+    {
+        try {
+            return compile();
+        } catch (const EngineFailure& failure) {
+            if (failure.code() != errorcode::taskCancelled)
+                probeDeferred();
+            throw;
+        }
+    }
+
+    // Runs the probes left for later, in the order they were left; a
+    // failure is the frame's own, with its details.
+    void probeDeferred()
+    {
+        std::vector<CompiledFrame*> deferred = std::exchange(m_deferred, {});
+        for (CompiledFrame* frame : deferred) {
+            if (!frame->deferredProbe)
+                continue;
+            const CompiledFrame::DeferredProbe probe = std::move(*frame->deferredProbe);
+            frame->deferredProbe.reset();
+            try {
+                frame->columns = probeSql(probe.sql, probe.context);
+                requireDistinctColumns(frame->columns);
+            } catch (const EngineFailure& failure) {
+                throw withDetails(failure, probe.details);
+            }
+        }
+    }
+
     CompiledFrameQuery queryOf(const CompiledFrame& root) const
     {
         CompiledFrameQuery out;
@@ -214,7 +264,11 @@ private:
     // a SELECT over it; nothing runs.
     std::vector<std::string> probe(const std::set<size_t>& needed, const std::string& cte, const FailureContext& context)
     {
-        const std::string sql = queryOver(needed, cte);
+        return probeSql(queryOver(needed, cte), context);
+    }
+
+    std::vector<std::string> probeSql(const std::string& sql, const FailureContext& context) const
+    {
         requirePreparableQuery(sql);
         try {
             const DuckPreparedStatement prepared(m_connection, sql);
@@ -233,14 +287,23 @@ private:
             m_paths.push_back(path);
     }
 
-    const CompiledFrame& compileFrame(const CFlowDataFrame& frame, int depth)
+    // `columnsNeeded` false: the frame is read only by a user's text, which
+    // names its columns itself. A frame that is its source alone then leaves
+    // the binding that finds its columns (a bind of its whole query, which
+    // for a Parquet file reads the file's footer) for later: a query over
+    // it binds it anyway, and a failure runs the probes left (whole).
+    const CompiledFrame& compileFrame(const CFlowDataFrame& frame, int depth, bool columnsNeeded = true)
     {
         if (depth > FrameQueryCompiler::maximumFrameDepth)
             throw EngineFailure(errorcode::queryTooDeep, "The frames read each other too deeply",
                 {{"frame_id", frame.id()}});
         const std::pair<std::string, uint64_t> key{frame.id(), frame.hash()};
-        if (const auto found = m_frames.find(key); found != m_frames.end())
+        if (const auto found = m_frames.find(key); found != m_frames.end()) {
+            // Every probe left so far came before this point.
+            if (columnsNeeded && found->second.deferredProbe)
+                probeDeferred();
             return found->second;
+        }
 
         CompiledFrame compiled;
         const size_t steps = frame.transforms().size();
@@ -259,19 +322,25 @@ private:
                 table = m_context.materialize(segment);
             }
         }
-        const std::string prefix = startPipeline(frame, depth, table, compiled);
+        const std::string prefix = startPipeline(frame, depth, table, compiled, !columnsNeeded && steps == 0);
         compileSteps(frame, first, steps, prefix, compiled);
         // A step may drop, add or reorder rows: the place in the file is
         // then no longer the frame's order.
         if (steps > 0)
             compiled.positionedReader.clear();
-        return m_frames.emplace(key, std::move(compiled)).first->second;
+        if (compiled.deferredProbe)
+            compiled.deferredProbe->details = {{"frame_id", frame.id()}, {"frame_name", frame.name()}};
+        CompiledFrame& stored = m_frames.emplace(key, std::move(compiled)).first->second;
+        if (stored.deferredProbe)
+            m_deferred.push_back(&stored);
+        return stored;
     }
 
     // The first CTE of a frame's pipeline: its source, or the table that
     // holds the rows of its earlier steps. Returns the prefix of the frame's
     // CTE names.
-    std::string startPipeline(const CFlowDataFrame& frame, int depth, const std::string& table, CompiledFrame& compiled)
+    std::string startPipeline(
+        const CFlowDataFrame& frame, int depth, const std::string& table, CompiledFrame& compiled, bool deferColumns)
     {
         std::string prefix = "__vorn_f" + std::to_string(++m_frameCount) + "_";
         const std::string cte = quoteIdentifier(prefix + "source");
@@ -281,7 +350,7 @@ private:
                 // file's detection to the reader: nothing needs its columns.
                 const bool readerDetects = depth == 0 && frame.transforms().empty()
                     && m_detection == FrameQueryCompiler::CsvDetection::whileReading;
-                compileSource(frame, depth, cte, compiled, readerDetects);
+                compileSource(frame, depth, cte, compiled, readerDetects, deferColumns);
             } else {
                 compiled.cte = cte;
                 compiled.ctes.insert(addCte(cte, "SELECT * FROM " + quoteIdentifier(table)));
@@ -347,8 +416,8 @@ private:
         endRun();
     }
 
-    void compileSource(
-        const CFlowDataFrame& frame, int depth, const std::string& cte, CompiledFrame& compiled, bool readerDetects)
+    void compileSource(const CFlowDataFrame& frame, int depth, const std::string& cte, CompiledFrame& compiled,
+        bool readerDetects, bool deferColumns)
     {
         const CAnyFlowSource& source = frame.source();
         compiled.cte = cte;
@@ -384,14 +453,17 @@ private:
                 }
             } else if (!readerDetects || reader.format != LocalFileFormat::csv) {
                 FailureContext context{{local->path()}, {}, local->path(), reader.format == LocalFileFormat::csv};
-                compiled.columns = probe(compiled.ctes, cte, context);
+                if (deferColumns)
+                    compiled.deferredProbe = CompiledFrame::DeferredProbe{queryOver(compiled.ctes, cte), context, {}};
+                else
+                    compiled.columns = probe(compiled.ctes, cte, context);
             }
         } else if (const auto* unioned = source.as<CUnionedFrameFlowSource>()) {
             compileUnion(*unioned, depth, cte, compiled);
         } else if (const auto* joined = source.as<CJoinedFrameFlowSource>()) {
             compileJoin(*joined, depth, cte, compiled);
         } else if (const auto* query = source.as<CUserProvidedQuerySource>()) {
-            compileUserQuery(*query, depth, cte, compiled);
+            compileUserQuery(*query, depth, cte, compiled, deferColumns);
         } else if (const std::string table = source.InternalTableName(); !table.empty()) {
             // A remote table is read by the remote table function, which
             // finds it among the tables the request attached to its connection.
@@ -436,7 +508,8 @@ private:
     }
 
     void compileJoin(const CJoinedFrameFlowSource& source, int depth, const std::string& cte, CompiledFrame& compiled);
-    void compileUserQuery(const CUserProvidedQuerySource& source, int depth, const std::string& cte, CompiledFrame& compiled);
+    void compileUserQuery(
+        const CUserProvidedQuerySource& source, int depth, const std::string& cte, CompiledFrame& compiled, bool deferColumns);
 
     // The copy's path with the original's options, for the layout cache (the
     // copy's content fingerprint names the copy's version).
@@ -456,6 +529,8 @@ private:
     std::vector<std::pair<std::string, std::string>> m_ctes;
     std::set<size_t> m_userTexts; // the CTEs that hold a user's query
     std::map<std::pair<std::string, uint64_t>, CompiledFrame> m_frames;
+    // The frames of m_frames whose probe was left for later, in that order.
+    std::vector<CompiledFrame*> m_deferred;
     std::vector<std::string> m_paths;
     std::vector<CUnreadLines> m_unreadLines;
     std::vector<std::string> m_remoteTables;
@@ -567,13 +642,14 @@ void Compilation::compileJoin(const CJoinedFrameFlowSource& source, int depth, c
 
 // The frames the query names are compiled on first reference, so a frame
 // the source carries but the text never reads costs nothing.
-void Compilation::compileUserQuery(const CUserProvidedQuerySource& source, int depth, const std::string& cte, CompiledFrame& compiled)
+void Compilation::compileUserQuery(
+    const CUserProvidedQuerySource& source, int depth, const std::string& cte, CompiledFrame& compiled, bool deferColumns)
 {
     std::set<size_t> needed;
     const FrameReferenceResolver resolve = [&](std::string_view frameId) -> std::optional<std::string> {
         for (const auto& frame : source.referencedFrames()) {
             if (frame->id().size() == frameId.size() && sameColumnName(frame->id(), frameId)) {
-                const CompiledFrame& referenced = compileFrame(*frame, depth + 1);
+                const CompiledFrame& referenced = compileFrame(*frame, depth + 1, false);
                 needed.insert(referenced.ctes.begin(), referenced.ctes.end());
                 return referenced.cte;
             }
@@ -591,7 +667,10 @@ void Compilation::compileUserQuery(const CUserProvidedQuerySource& source, int d
     FailureContext context;
     context.paths = m_paths;
     context.remoteTables = m_remoteTables;
-    compiled.columns = probe(compiled.ctes, cte, context);
+    if (deferColumns)
+        compiled.deferredProbe = CompiledFrame::DeferredProbe{queryOver(compiled.ctes, cte), std::move(context), {}};
+    else
+        compiled.columns = probe(compiled.ctes, cte, context);
 }
 
 } // namespace

@@ -175,6 +175,12 @@ void RestrictedDatabase::restrict(
         statements.push_back("SET allowed_paths = [" + list + "]");
     if (const std::string list = listOf(allowedDirectories); !list.empty())
         statements.push_back("SET allowed_directories = [" + list + "]");
+    // Every request binds a frame's query several times (its columns, then
+    // its rows), and each bind of a Parquet file would read and decode the
+    // file's footer again. DuckDB checks a cached footer against the file's
+    // modification time and version on every use, so a rewritten file is
+    // read afresh.
+    statements.push_back("SET parquet_metadata_cache = true");
     statements.push_back("SET enable_external_access = false");
     statements.push_back("SET lock_configuration = true");
     try {

@@ -247,6 +247,29 @@ TEST_F(PreviewFrames, ACsvFilesLayoutIsDetectedAgainWhenItChanges)
     EXPECT_EQ(columnsNow(), (Names{"p", "q", "r"}));
 }
 
+// The databases keep Parquet footers between requests: a rewritten file's
+// new footer is read, also when its old one was old enough to be trusted.
+TEST_F(PreviewFrames, ARewrittenParquetFileIsReadAfresh)
+{
+    engine.SetDiskCaching(false);
+    const std::string path = write("kept.parquet", "SELECT 'old ' || i AS label FROM range(3) t(i) ORDER BY i");
+    const auto now = fs::file_time_type::clock::now();
+    fs::last_write_time(path, now - std::chrono::hours(2));
+    const CFlowDataFrame frame = frameOver(path);
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(labels(frame), (Texts{"old 0", "old 1", "old 2"}));
+    EXPECT_EQ(labels(frame), (Texts{"old 0", "old 1", "old 2"}));
+
+    fs::remove(path);
+    (void)write("kept.parquet", "SELECT 'a newer ' || i AS label, i FROM range(5) t(i) ORDER BY i");
+    fs::last_write_time(path, now - std::chrono::hours(1));
+    EXPECT_EQ(labels(frame), (Texts{"a newer 0", "a newer 1", "a newer 2"}));
+    auto counted = engine.previewFrame(frameOver(path, {}, "22222222-2222-3333-4444-555555555555"), 10, credentials);
+    ASSERT_TRUE(counted.isSuccess()) << GetOutcomeError(counted).message;
+    EXPECT_EQ(counted.getValue()->rowCount(), 5);
+    EXPECT_EQ(counted.getValue()->columnNames(), (Texts{"label", "i"}));
+}
+
 TEST_F(PreviewFrames, ResultsParquetWouldAlterAreNotCheckpointed)
 {
     engine.createLocalCheckpoint(queryFrame("SELECT 1::HUGEINT AS h", "AAAAAAAA-0000-0000-0000-000000000001"), credentials);

@@ -7,6 +7,8 @@
 #include "CVornCore/Records/CRenameColumnTransform.h"
 #include "CVornCore/Records/CUserProvidedQuerySource.h"
 
+#include <fstream>
+
 using namespace cvorn;
 using namespace cvorn::testing;
 
@@ -90,6 +92,55 @@ TEST_F(UserQuery, AFrameTheTextNeverReadsIsNotCompiled)
     const auto frame = frameOver(CAnyFlowSource(
         CUserProvidedQuerySource("Q", "SELECT count(*) AS n FROM frame_reference('" + frameIdA + "')", {m_people, missing}, {})));
     EXPECT_EQ(runFrame(*frame), (Table{{"n"}, {{"3"}}}));
+}
+
+// A frame read only by a query's text has its columns found with the
+// query's own: a failure still names the frame that fails first, with that
+// frame's own failure.
+TEST_F(UserQuery, AFailureNamesTheFirstFrameThatFails)
+{
+    const std::string broken = path("broken.parquet");
+    std::ofstream(broken) << "not a Parquet file";
+    const auto brokenFrame = localFrame(broken, {}, frameIdB);
+    const EngineFailure alone = failureOf(*brokenFrame);
+    const auto over = [&](const std::string& text, const CFlowDataFramePtr& read, const std::string& id) {
+        return frameOver(CAnyFlowSource(CUserProvidedQuerySource("Q-" + id, text, {read}, {})), {}, id, "query " + id);
+    };
+    const auto innerMissingColumn = over("SELECT nope FROM frame_reference('" + frameIdA + "')", m_people, frameIdC);
+    struct Case {
+        const char* name;
+        CFlowDataFramePtr frame;
+        std::string_view code;
+        std::string message; // empty: any
+        std::string frameId;
+    };
+    const std::vector<Case> cases = {
+        {"BrokenFileUnderMissingColumn", over("SELECT nope FROM frame_reference('" + frameIdB + "')", brokenFrame, frameIdC),
+            alone.code(), alone.what(), frameIdB},
+        {"BrokenFileBeforeAnOpenParenthesis",
+            over("SELECT * FROM frame_reference('" + frameIdB + "') WHERE (1 = 1", brokenFrame, frameIdC), alone.code(),
+            alone.what(), frameIdB},
+        {"BrokenFileTwoQueriesDown",
+            over("SELECT *, count(*) OVER () FROM frame_reference('" + frameIdC + "')",
+                over("SELECT * FROM frame_reference('" + frameIdB + "')", brokenFrame, frameIdC), frameIdA),
+            alone.code(), alone.what(), frameIdB},
+        {"InnerQueryFails", over("SELECT *, count(*) OVER () FROM frame_reference('" + frameIdC + "')", innerMissingColumn, frameIdA),
+            errorcode::queryFailed, "", frameIdC},
+        {"InnerQueryFailsUnderJoinedQuery",
+            frameOver(CAnyFlowSource(CUserProvidedQuerySource("Q-outer",
+                          "SELECT * FROM frame_reference('" + frameIdC + "') JOIN frame_reference('" + frameIdB + "') USING (id)",
+                          {innerMissingColumn, m_scores}, {})),
+                {}, frameIdA),
+            errorcode::queryFailed, "", frameIdC},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const EngineFailure failure = failureOf(*testCase.frame);
+        EXPECT_EQ(failure.code(), testCase.code) << failure.what();
+        if (!testCase.message.empty())
+            EXPECT_EQ(std::string(failure.what()), testCase.message);
+        EXPECT_EQ(failure.detail("frame_id"), testCase.frameId) << failure.what();
+    }
 }
 
 TEST_F(UserQuery, TextsThatAreNotOneSelectAreRefused)
