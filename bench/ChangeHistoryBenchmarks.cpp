@@ -8,13 +8,15 @@
 //   computation asks for them), paired; goal ≤ 1.1×. Each sample starts
 //   on a quiet engine: what a selection goes on with after its rows show
 //   ends, untimed, before the next. With VORN_BENCH_PARTS set, each sample
-//   prints when the schema and the rows reached the main thread.
+//   prints when the selection's turn ended, when the schema was seen (it is
+//   stored unannounced: at the frame's next announcement) and when the rows
+//   reached the main thread.
 // - MainThreadStallWhileAJoinIsChecked: the longest stall of the main loop
 //   while the deletion of a step of a frame that joins two 1-million-row
 //   files is checked for downstream impacts; goal < 50 ms.
 // - MakeFrameView/<container>: making a computed frame's table view (header,
-//   body, grid over its rows, footer, editor area), showing it and letting it
-//   paint, as a canvas card or the change history's preview does; the first
+//   body, grid over its rows, footer, editor area), showing it and running
+//   the events until its grid painted, as a canvas card or the change history's preview does; the first
 //   one of the process apart (first_ms), as what it makes once shows there.
 
 #include "BareDuckDB.h"
@@ -31,6 +33,7 @@
 #include <VornTrevani/ChangeHistoryViews/ChangeHistoryView.h>
 #include <VornTrevani/FrameViewViews/DataFrameView.h>
 #include <VornTrevani/Platform/BackgroundPool.h>
+#include <VornTrevani/TableGridViews/TableGrid.h>
 
 #include <VornCore/Sources/JoinFlowSource.h>
 #include <VornCore/Sources/LocalFlowSource.h>
@@ -39,6 +42,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QThreadPool>
 
@@ -48,6 +52,7 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -109,6 +114,33 @@ struct ViewScene {
 
 std::unique_ptr<ViewScene> g_views;
 
+// Counts the paints a table grid's viewport receives (what the user sees of
+// the rows), whichever grid it is.
+class GridPaints final : public QObject {
+public:
+    GridPaints() { qApp->installEventFilter(this); }
+    ~GridPaints() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            if (const auto* grid = qobject_cast<const TableGrid*>(watched->parent()); grid && grid->viewport() == watched)
+                ++count;
+        return false;
+    }
+};
+
+// Runs what is queued (a view's deferred deletion, its last timers' turns)
+// so that one sample's leftovers never fall in the next.
+void drainQueuedEvents()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 void MakeFrameView(benchmark::State& state)
 {
     if (!g_views)
@@ -117,15 +149,21 @@ void MakeFrameView(benchmark::State& state)
     const auto container = static_cast<ContainerType>(state.range(0));
     const PreviewTableFeature features = container == ContainerType::Canvas ? PreviewTableFeature::allFeatures() : PreviewTableFeature::none();
     std::vector<double> made, painted;
+    GridPaints paints;
+    drainQueuedEvents();
     for (auto _ : state) {
         using Clock = std::chrono::steady_clock;
+        paints.count = 0;
         const auto start = Clock::now();
         auto view = std::make_unique<DataFrameView>(*at.scene.frame, container, features, false);
         const auto constructed = Clock::now();
         view->resize(900, 600);
         view->show();
-        // Its first paint: the layout, the grid's geometry and the cells.
-        view->repaint();
+        // Shown offscreen, the view only queues its expose: the events run
+        // until the grid painted its cells (the layout and the grid's
+        // geometry come before).
+        if (!at.scene.runUntil([&] { return paints.count > 0; }, 60000))
+            throw std::runtime_error("the grid never painted");
         const auto shown = Clock::now();
         const double ms = std::chrono::duration<double, std::milli>(shown - start).count();
         made.push_back(std::chrono::duration<double, std::milli>(constructed - start).count());
@@ -134,7 +172,7 @@ void MakeFrameView(benchmark::State& state)
         if (!std::exchange(at.firstTaken, true))
             state.counters["first_ms"] = ms;
         view.reset();
-        at.scene.runUntil([] { return true; });
+        drainQueuedEvents();
     }
     const auto median = [](std::vector<double> values) {
         std::sort(values.begin(), values.end());
@@ -182,7 +220,7 @@ struct SelectionScene {
         page = std::make_unique<ChangeHistoryView>(scene.frame);
         page->resize(1400, 900);
         page->show();
-        scene.runUntil([] { return true; });
+        drainQueuedEvents();
     }
 
     // Nothing of a selection runs any more: no computation of the panel's
@@ -258,7 +296,17 @@ void registerSelection()
         if (parts) {
             QObject::disconnect(parts);
             const auto ms = [&](Clock::time_point when) { return std::chrono::duration<double, std::milli>(when - start).count(); };
-            std::printf("  selection %.1f ms, schema shown %.1f ms, rows shown %.1f ms\n", ms(selected), ms(schema), ms(rows));
+            const auto shown = [&](Clock::time_point when) {
+                if (when == Clock::time_point())
+                    return std::string("n/a");
+                char text[32];
+                std::snprintf(text, sizeof text, "%.1f ms", ms(when));
+                return std::string(text);
+            };
+            // The schema is stored without an announcement: it is seen with
+            // the next change the frame announces (at the latest, its rows).
+            std::printf("  selection %s, schema seen at the next announcement %s, rows shown %s\n", shown(selected).c_str(),
+                shown(schema).c_str(), shown(rows).c_str());
         }
         if (!at.scene.runUntil([&] { return at.idle(); }))
             throw std::runtime_error("the selection's work never ended");
@@ -269,16 +317,19 @@ void registerSelection()
         const FlowDataFramePtr flow = at.truncatedFlow();
         flow->setId(Uuid::random()); // as the bottom panel's own frame
         at.scene.engine().invalidateFrame(*flow);
-        return vornbench::timed([&] {
+        double schemaMs = 0;
+        const vornbench::Sample sample = vornbench::timed([&] {
             const auto start = std::chrono::steady_clock::now();
             const Schema schema = at.scene.engine().getSchema(*flow, {});
-            if (qEnvironmentVariableIsSet("VORN_BENCH_PARTS"))
-                std::printf("  engine's schema %.1f ms\n",
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            schemaMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             benchmark::DoNotOptimize(schema);
             auto stream = at.scene.engine().getPreviewAsArrow(*flow, {}, 50000, true);
             benchmark::DoNotOptimize(stream);
         });
+        // Printed after the timing, which it would otherwise lengthen.
+        if (qEnvironmentVariableIsSet("VORN_BENCH_PARTS"))
+            std::printf("  engine's schema %.1f ms\n", schemaMs);
+        return sample;
     };
     vornbench::registerComparison(std::move(comparison));
 }

@@ -220,9 +220,21 @@ void FrameComputation::schemaDidArrive(const ComputeRunPtr& run, const Schema& s
     const FrameJobOwner::Locked owner = run->owner.lock();
     DataFrame* frame = owner.frame;
     DataFrameController* controller = owner.controller.get();
-    if (!frame || !run->isCurrent()) {
-        endEarly(run);
+    // The preview read is under way: a run that asks nothing more still
+    // ends only after it, through finish (which tells a cancelled or
+    // superseded run from the newest), so the task never shows as ended
+    // while the engine still reads.
+    const auto endAfterPreview = [&run, &group, &handoff] {
+        {
+            const std::lock_guard lock(handoff->mutex);
+            handoff->stages = nullptr;
+            handoff->stagesReady = true;
+        }
+        group->notify(nullptr, [run] { finish(run); });
         group->leave();
+    };
+    if (!frame || !run->isCurrent()) {
+        endAfterPreview();
         return;
     }
     // Shown with the preview read from it.
@@ -230,8 +242,7 @@ void FrameComputation::schemaDidArrive(const ComputeRunPtr& run, const Schema& s
     if (run->task->progress()->isCancelled()) {
         // Cancelled between the schema and the stages: nothing more is asked.
         publishFrameState(controller, *frame, FrameChange::loading, [](FrameState& state) { state.isLoadingPreview = false; });
-        endEarly(run);
-        group->leave();
+        endAfterPreview();
         return;
     }
 
@@ -341,7 +352,10 @@ void FrameComputation::readStreamedPreview(const ComputeRunPtr& run)
 {
     auto stream = run->engine->getPreviewAsArrow(*run->frame, run->credentials, run->recordLimit, true);
     auto data = std::make_shared<ArrowPreviewData>(std::move(stream), run->recordLimit);
-    applyIfCurrent(run, [data](DataFrameController* controller, DataFrame& frame) {
+    applyIfCurrent(run, [run, data](DataFrameController* controller, DataFrame& frame) {
+        // A cancelled run's loading flag dropped already: its rows stay out.
+        if (run->task->progress()->isCancelled())
+            return;
         // The schema stored when it arrived shows with these rows.
         controller->update(FrameChangeSets::previewDidUpdate | FrameChange::previewType, [&data](FrameState& state) {
             state.arrowPreview = data;
@@ -357,7 +371,9 @@ void FrameComputation::readStreamedPreview(const ComputeRunPtr& run)
 void FrameComputation::readMaterializedPreview(const ComputeRunPtr& run)
 {
     auto preview = run->engine->getPreview(*run->frame, run->credentials, run->recordLimit);
-    applyIfCurrent(run, [preview](DataFrameController*, DataFrame& frame) {
+    applyIfCurrent(run, [run, preview](DataFrameController*, DataFrame& frame) {
+        if (run->task->progress()->isCancelled())
+            return;
         storeFrameState(nullptr, frame, [&preview](FrameState& state) {
             state.preview = preview;
             state.previewType = PreviewType::DataFrame;

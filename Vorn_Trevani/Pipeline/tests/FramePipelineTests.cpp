@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <set>
 
 using namespace vorn;
@@ -24,8 +27,11 @@ public:
     SignpostRecorder()
     {
         PerformanceTracker::setRecorder([this](bool begin, PointOfInterest point, PerformanceTracker::SignpostId) {
-            std::lock_guard lock(m_mutex);
-            m_events.push_back((begin ? "begin " : "end ") + std::string(signpostName(point)));
+            {
+                std::lock_guard lock(m_mutex);
+                m_events.push_back((begin ? "begin " : "end ") + std::string(signpostName(point)));
+            }
+            m_recorded.notify_all();
         });
     }
     ~SignpostRecorder() { PerformanceTracker::setRecorder({}); }
@@ -47,8 +53,18 @@ public:
         return found == all.end() ? -1 : long(found - all.begin());
     }
 
+    // Blocks the calling thread (the main thread: no event is processed
+    // meanwhile) until `event` is recorded.
+    bool waitFor(const std::string& event, int timeoutMs = 20000)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_recorded.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+            [&] { return std::find(m_events.begin(), m_events.end(), event) != m_events.end(); });
+    }
+
 private:
     mutable std::mutex m_mutex;
+    std::condition_variable m_recorded;
     std::vector<std::string> m_events;
 };
 
@@ -408,6 +424,61 @@ TEST(FramePipeline, CancellingTheTaskStopsTheEngineWorkWithoutAnError)
     drainEvents();
     EXPECT_TRUE(fixture.environment.capturedMessages.empty())
         << "nor a fault for crash reporting: " << fixture.environment.capturedMessages.front().toStdString();
+}
+
+// The main thread held until the preview was read: it takes the schema
+// after the rows, so the later stages start from the main thread.
+TEST(FramePipeline, APreviewReadBeforeTheMainThreadTakesTheSchemaStillRunsTheLaterStages)
+{
+    PipelineDocument fixture;
+    const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(50)));
+    ASSERT_TRUE(settleFrame(fixture, *frame));
+    editState(*frame, [](FrameState& state) { state.shape.reset(); }, FrameChange::shape);
+    const auto before = frame->state()->arrowPreview;
+    SignpostRecorder signposts;
+    fixture.controller(*frame)->computeFrame(true);
+    const auto task = frame->activePreviewTask.lock();
+    ASSERT_TRUE(signposts.waitFor("end computePreview"));
+    // The preview's last step (it hands over to the stages) follows its signpost.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(signposts.count("begin computeShape"), 0) << "the stages wait for the main thread";
+
+    ASSERT_TRUE(waitForComputation(*frame));
+    EXPECT_EQ(task->status(), ActivityTask::Status::completed);
+    EXPECT_NE(frame->state()->arrowPreview, before);
+    ASSERT_TRUE(frame->state()->shape);
+    EXPECT_EQ(frame->state()->shape->nRows, 50u);
+    EXPECT_EQ(frame->state()->distributions->columns->size(), 5u);
+    EXPECT_EQ(signposts.count("begin computeDistributionCharts"), 1);
+    EXPECT_GT(signposts.position("end computeFrame"), signposts.position("end computeDistributionCharts"));
+}
+
+// Cancelled after its preview was read but before the main thread took the
+// schema: the loading flag drops at once, the rows read for it never land
+// after, and the task ends only once the read is over.
+TEST(FramePipeline, ACancelBetweenTheSchemaAndTheRowsAppliesNoRowsAfterTheLoadingFlagDrops)
+{
+    PipelineDocument fixture;
+    const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(50)));
+    ASSERT_TRUE(settleFrame(fixture, *frame));
+    const auto before = frame->state()->arrowPreview;
+    fixture.changes->clear();
+    SignpostRecorder signposts;
+    fixture.controller(*frame)->computeFrame(true);
+    const auto task = frame->activePreviewTask.lock();
+    ASSERT_TRUE(signposts.waitFor("end computePreview"));
+    task->progress()->cancel();
+
+    ASSERT_TRUE(waitForComputation(*frame));
+    ASSERT_TRUE(backgroundPool().waitForDone(30000));
+    drainEvents();
+    EXPECT_EQ(task->status(), ActivityTask::Status::cancelled);
+    EXPECT_EQ(frame->state()->arrowPreview, before) << "a cancelled run's rows stay out";
+    EXPECT_TRUE(fixture.changes->naming(FrameChange::preview).empty());
+    EXPECT_FALSE(frame->state()->isLoadingPreview);
+    EXPECT_EQ(signposts.count("begin computeShape"), 0);
+    EXPECT_GT(signposts.position("end computeFrame"), signposts.position("end computePreview"));
+    EXPECT_TRUE(fixture.errorAdvisories().empty());
 }
 
 TEST(FramePipeline, TheFirstRowsNeverWaitForTheCountOfEveryRow)

@@ -25,6 +25,7 @@
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QMimeData>
+#include <QPointer>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -32,12 +33,23 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 #include <unordered_set>
 
 namespace vorn {
 
 namespace {
+
+// The frame's callback for the columns in view: the strip that answers, and
+// the callback it replaced (a strip of another view of the frame, which may
+// be closed by the time this one goes).
+struct StripColumns {
+    QPointer<DataFrameDistributions> strip;
+    std::shared_ptr<const StripColumns> replaced;
+
+    std::vector<std::string> operator()() const { return strip ? strip->visibleColumns() : std::vector<std::string>(); }
+};
 
 // The frame id and column name a dragged card carries; none for another drag.
 std::optional<std::pair<std::string, std::string>> draggedCard(const QMimeData* mime)
@@ -118,8 +130,13 @@ DataFrameDistributions::DataFrameDistributions(DataFrame& frame, QWidget* parent
     // Selected cards are grey while the keyboard is elsewhere.
     connect(qApp, &QApplication::focusChanged, this, [this] { syncSelection(); });
     // A view (not the frame) answers which columns it shows: the frame keeps
-    // only a callback, which must not outlive this view.
-    frame.visibleDistributionColumns = [this] { return visibleColumns(); };
+    // only a callback, which must not outlive this view. The newest strip
+    // answers; the callback remembers the ones it replaced, so closing it
+    // hands the answer back to a strip still open.
+    StripColumns mine{this, nullptr};
+    if (const auto* replaced = frame.visibleDistributionColumns.target<StripColumns>())
+        mine.replaced = std::make_shared<const StripColumns>(*replaced);
+    frame.visibleDistributionColumns = std::move(mine);
     reload();
 }
 
@@ -128,7 +145,18 @@ DataFrameDistributions::~DataFrameDistributions()
     // The focus leaves the cards as they go: nothing may repaint them then.
     disconnect(qApp, nullptr, this, nullptr);
     m_items.clear();
-    dataFrame().visibleDistributionColumns = nullptr;
+    // Only the strip that answers gives the answer up (another strip's stays).
+    auto& callback = dataFrame().visibleDistributionColumns;
+    const auto* answering = callback.target<StripColumns>();
+    if (!answering || answering->strip != this)
+        return;
+    const StripColumns* open = answering->replaced.get();
+    while (open && (!open->strip || open->strip == this))
+        open = open->replaced.get();
+    if (open)
+        callback = StripColumns(*open);
+    else
+        callback = nullptr;
 }
 
 DistributionColumnItem* DataFrameDistributions::item(const std::string& column) const

@@ -200,6 +200,24 @@ TEST_F(Distributions, TheColumnsInViewAreWhatThePipelineComputesFirstWhileTheVie
         EXPECT_EQ(frame->visibleDistributionColumns(), (std::vector<std::string>{"city", "unit"}));
     }
     EXPECT_FALSE(frame->visibleDistributionColumns) << "a closed view answers nothing";
+
+    // Two views of one frame: closing either leaves the other answering,
+    // whichever was made first.
+    for (const bool closeNewest : {true, false}) {
+        SCOPED_TRACE(closeNewest ? "the newest closes" : "the first closes");
+        auto first = computedView(*frame, 2);
+        ASSERT_TRUE(first);
+        auto second = std::make_unique<DataFrameDistributions>(*frame);
+        second->resize(700, 420);
+        second->show();
+        ASSERT_TRUE(processEventsUntil([&] { return cardsWithValues(*second) == 2; }, 30000));
+        (closeNewest ? second : first).reset();
+        DataFrameDistributions& open = closeNewest ? *first : *second;
+        ASSERT_TRUE(frame->visibleDistributionColumns) << "the open view still answers";
+        EXPECT_EQ(frame->visibleDistributionColumns(), open.visibleColumns());
+        (closeNewest ? first : second).reset();
+        EXPECT_FALSE(frame->visibleDistributionColumns);
+    }
 }
 
 // Each choice of the value table's menu is one step, and one Undo removes it.

@@ -276,6 +276,9 @@ TEST_F(FrameViewTest, TheDistributionsStripIsMadeOnlyForAFrameThatShowsIt)
     // makes the strip at once, which tells the computation what it shows.
     fixture.controller(*frame)->setView(FrameView::distributions);
     ASSERT_TRUE(table->body()->distributions()) << "switching makes it";
+    // Its strip goes with it: what the frame hears next comes from the new view.
+    table.reset();
+    EXPECT_FALSE(frame->visibleDistributionColumns);
     auto shown = makeView(ContainerType::Tab);
     ASSERT_TRUE(shown->body()->distributions());
     EXPECT_EQ(shown->body()->shownContent(), static_cast<QWidget*>(shown->body()->distributions()));
