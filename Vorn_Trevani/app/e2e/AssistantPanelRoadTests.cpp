@@ -367,6 +367,28 @@ TEST_F(AssistantPanelCloudRoad, ACloudRunAsksAndSummarisesAndGoesOnBehindTheButt
 }
 
 
+TEST_F(AssistantPanelRoad, MadeAfterTheNextWindowSettlesWhenTheFirstClosedBeforeSettling)
+{
+    // A project closed at once: its window goes before its first screen settles.
+    Document* first = application->appController().newDocument();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(processEventsUntil([] { return test::visibleTopLevel<QMainWindow>() != nullptr; }, uiTimeoutMs));
+    ASSERT_TRUE(application->appController().closeDocument(*first));
+    ASSERT_TRUE(processEventsUntil([] { return test::visibleTopLevel<QMainWindow>() == nullptr; }, uiTimeoutMs));
+    test::drainEvents();
+    EXPECT_EQ(madePanel(), nullptr);
+
+    // The next window's first screen is waited for instead, and the panel made behind it.
+    QPointer<QMainWindow> window = openProject(*application, home.filePath(QStringLiteral("orders.csv")),
+        "id,city,qty\n1,Lyon,3\n2,Oslo,5\n");
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(processEventsUntil([] { return madePanel() != nullptr; }, uiTimeoutMs))
+        << "the panel waited for a window that had closed";
+    if (IntelligencePanel* panel = madePanel())
+        EXPECT_FALSE(panel->isVisible());
+    screenshot(window, "3-made-after-a-closed-window");
+}
+
 // The launch's own road for a data file it names beside a project: the file
 // was read ahead (its read held at its end until the test lets it go), its
 // project waits for that read rather than reading it again beside it, and

@@ -520,7 +520,7 @@ namespace {
 class AfterFirstScreenSettles final : public QObject {
 public:
     // `then` runs in a turn of `context`'s (gone with it); `abandoned` runs
-    // instead when the window goes before its first screen settled.
+    // instead when the window closes or goes before its first screen settled.
     AfterFirstScreenSettles(QWidget* window, QObject* context, std::function<bool()> ready, std::function<void()> then,
         std::function<void()> abandoned)
         : QObject(window)
@@ -554,6 +554,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Closed (hidden by the application, not minimised) before it
+        // settled: a closed window is kept for a while, and the next
+        // window's first screen is the one to wait for.
+        if (watched == m_window && event->type() == QEvent::Hide && !event->spontaneous() && !m_done) {
+            abandon();
+            return false;
+        }
         if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == m_window &&
             !m_done) {
             if (!m_poll.isActive()) {
@@ -568,6 +575,17 @@ protected:
 private:
     static constexpr qint64 soonestMs = 1500;
     static constexpr qint64 latestMs = 10000;
+
+    void abandon()
+    {
+        m_done = true;
+        m_quiet.stop();
+        m_poll.stop();
+        qApp->removeEventFilter(this);
+        if (m_abandoned)
+            m_abandoned();
+        deleteLater();
+    }
 
     void finish()
     {
