@@ -238,11 +238,7 @@ std::optional<IntelligenceTaskRoute> IntelligenceRouteClassifier::classify(std::
     const auto generic = m_model.centroids.find("genericQuestion");
     const float baseline = generic == m_model.centroids.end() ? 0.0f : dot(*embedding, generic->second);
 
-    std::vector<IntelligenceTaskRoute> candidates;
-    if (surface == IntelligenceRouteSurface::dataset)
-        candidates = {IntelligenceTaskRoute::expectations};
-    else if (surface == IntelligenceRouteSurface::chart)
-        candidates = {IntelligenceTaskRoute::chartChanges};
+    const std::vector<IntelligenceTaskRoute> candidates = candidateRoutes(surface);
     if (candidates.empty())
         return IntelligenceTaskRoute::genericQuestion;
     std::optional<std::pair<IntelligenceTaskRoute, float>> best;
@@ -251,7 +247,7 @@ std::optional<IntelligenceTaskRoute> IntelligenceRouteClassifier::classify(std::
         if (centroid == m_model.centroids.end())
             continue;
         float score = dot(*embedding, centroid->second);
-        if (candidate == IntelligenceTaskRoute::lightningFilter)
+        if (usesGrounding(candidate))
             score += filterGroundingWeight * std::max(lexical, semantic);
         if (!best || score > best->second)
             best = std::pair(candidate, score);
@@ -282,11 +278,41 @@ float IntelligenceRouteClassifier::lexicalGrounding(std::string_view text, Intel
     return content > 0 ? float(found) / float(content) : 0.0f;
 }
 
+std::vector<IntelligenceTaskRoute> IntelligenceRouteClassifier::candidateRoutes(IntelligenceRouteSurface surface)
+{
+    switch (surface) {
+    case IntelligenceRouteSurface::dataset: return {IntelligenceTaskRoute::expectations};
+    case IntelligenceRouteSurface::chart: return {IntelligenceTaskRoute::chartChanges};
+    case IntelligenceRouteSurface::unknown: break;
+    }
+    return {};
+}
+
+bool IntelligenceRouteClassifier::usesGrounding(IntelligenceTaskRoute route)
+{
+    return route == IntelligenceTaskRoute::lightningFilter;
+}
+
+bool IntelligenceRouteClassifier::groundingCounts()
+{
+    const std::vector<IntelligenceTaskRoute> routes = candidateRoutes(IntelligenceRouteSurface::dataset);
+    return std::any_of(routes.begin(), routes.end(), [](IntelligenceTaskRoute route) { return usesGrounding(route); });
+}
+
 IntelligenceRouteGrounding IntelligenceRouteClassifier::grounding(const std::vector<std::string>& texts) const
+{
+    // The texts' vectors are the costly part (one embedding each): made only
+    // while a route the classifier can choose weighs them.
+    return grounding(texts, groundingCounts());
+}
+
+IntelligenceRouteGrounding IntelligenceRouteClassifier::grounding(const std::vector<std::string>& texts, bool vectors) const
 {
     IntelligenceRouteGrounding result;
     std::set<std::string> seen;
     for (const std::string& text : texts) {
+        if (!vectors)
+            break;
         if (result.termVectors.size() >= mostTermVectors)
             break;
         std::string joined;

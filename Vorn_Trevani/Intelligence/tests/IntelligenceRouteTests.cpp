@@ -139,9 +139,14 @@ TEST(IntelligenceRouteClassifier, ShortLongAndSurfacelessRequests)
         << "no chart centroid";
     EXPECT_FALSE(classifier.classify("zz", IntelligenceRouteSurface::dataset, nullptr)) << "only the unknown row";
 
-    const IntelligenceRouteGrounding grounding = classifier.grounding({"Sales", "region", "sales", "Regions"});
+    const IntelligenceRouteGrounding grounding = classifier.grounding({"Sales", "region", "sales", "Regions"}, true);
     EXPECT_TRUE(grounding.terms.count("sales") && grounding.terms.count("sale") && grounding.terms.count("region"));
     EXPECT_EQ(grounding.termVectors.size(), 1u) << "sales once; region has no known piece";
+    // No route the classifier can choose weighs a grounding: no embedding is made for it.
+    ASSERT_FALSE(IntelligenceRouteClassifier::groundingCounts());
+    const IntelligenceRouteGrounding unweighed = classifier.grounding({"Sales", "region", "sales", "Regions"});
+    EXPECT_TRUE(unweighed.termVectors.empty());
+    EXPECT_EQ(unweighed.terms, grounding.terms);
 }
 
 TEST(IntelligenceRouteClassifier, TheBuiltModelTellsTheRoutesApart)

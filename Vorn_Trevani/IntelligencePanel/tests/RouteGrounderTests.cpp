@@ -169,7 +169,7 @@ TEST(RouteGroundingTexts, APromptsGroundingFollowsTheFramesColumnsAndCells)
         state.schema = schemaOf(row.sql);
         state.arrowPreview = streamedPreview(row.sql, 1);
         state.arrowPreview->loadAllBatches();
-        const IntelligenceRouteGrounding grounding = classifier->grounding(IntelligenceRouteGrounder::groundingTexts(state));
+        const IntelligenceRouteGrounding grounding = classifier->grounding(IntelligenceRouteGrounder::groundingTexts(state), true);
         EXPECT_FLOAT_EQ(IntelligenceRouteClassifier::lexicalGrounding(row.prompt, IntelligenceRouteSurface::dataset, &grounding),
             row.lexical)
             << row.sql << " / " << row.prompt;
@@ -181,8 +181,10 @@ TEST(RouteGroundingTexts, APromptsGroundingFollowsTheFramesColumnsAndCells)
 
 TEST(RouteGroundingTexts, AFrameIsGroundedAgainOnlyWhenWhatItShowsChanged)
 {
-    std::vector<std::vector<std::string>> requests;
+    // Counted on the worker: a request replaced by a later one still computes.
+    std::atomic<int> computed = 0;
     IntelligenceRouteGrounder grounder([&](const std::vector<std::string>& texts) {
+        ++computed;
         IntelligenceRouteGrounding grounding;
         grounding.terms.insert(texts.begin(), texts.end());
         return grounding;
@@ -198,6 +200,10 @@ TEST(RouteGroundingTexts, AFrameIsGroundedAgainOnlyWhenWhatItShowsChanged)
     ASSERT_TRUE(test::processEventsUntil([&] { return ready == 1; }, 10000));
     EXPECT_EQ(grounder.grounding()->terms, (std::set<std::string>{"region", "note", "units"}));
     grounder.requestForFrame(frame, state); // the same: nothing new
+    backgroundPool().waitForDone(10000);
+    test::drainEvents();
+    EXPECT_EQ(computed, 1) << "the same frame showing the same was grounded again";
+    EXPECT_EQ(ready, 1);
     // The table read its rows since: grounded again, with the cells.
     state.arrowPreview->loadAllBatches();
     grounder.requestForFrame(frame, state);

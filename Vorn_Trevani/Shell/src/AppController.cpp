@@ -211,19 +211,26 @@ void AppController::openDocument(const QString& path, bool display, const OpenCo
 
 void AppController::openDataFile(const QString& path, const OpenCompletion& completion)
 {
-    // The file becomes the new project's frame as a dropped file does: a
+    completion(newDocumentForDataFiles({path}), true, std::nullopt);
+}
+
+Document* AppController::newDocumentForDataFiles(const QStringList& paths)
+{
+    // The files become the new project's frames as dropped files do: a
     // workbook's sheets are listed on a worker (a large workbook takes a
     // while), then the table-import sheet asks which to import.
+    if (m_services.willMakeDocumentForDataFiles)
+        m_services.willMakeDocumentForDataFiles(paths);
     Document* document = newDocument();
-    auto add = [document = QPointer<Document>(document), path] {
+    auto add = [document = QPointer<Document>(document), paths] {
         if (document)
-            addLocalFileSources(*document, {path});
+            addLocalFileSources(*document, paths);
     };
     if (m_services.whenDataFileReady)
-        m_services.whenDataFileReady(path, std::move(add));
+        m_services.whenDataFileReady(paths, std::move(add));
     else
         add();
-    completion(document, true, std::nullopt);
+    return document;
 }
 
 void AppController::presentError(const OpenFailure& failure) const

@@ -182,11 +182,14 @@ void openDroppedURLs(const QList<QUrl>& urls, Document* target, AppController& a
         });
     }
     if (!dataFiles.isEmpty()) {
-        if (!target) {
+        if (target) {
+            addLocalFileSources(*target, dataFiles);
+        } else {
+            // A new project, as a data file opened from the menu: the
+            // launch's read-ahead of these files is waited for, not repeated.
             services.track(QStringLiteral("Create New Project"));
-            target = appController.newDocument();
+            (void)appController.newDocumentForDataFiles(dataFiles);
         }
-        addLocalFileSources(*target, dataFiles);
     }
     if (!refused.isEmpty()) {
         const RefusedFilesMessage message = refusedFilesMessage(refused);

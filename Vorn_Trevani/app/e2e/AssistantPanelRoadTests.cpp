@@ -32,6 +32,10 @@
 #include "VornTrevani/IntelligenceProtocol/IntelligenceRecords.h"
 
 #include "VornTrevani/App/ComposedApplication.h"
+#include "VornTrevani/App/FirstScreenPrefetch.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/FrameState.h"
+#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/IntelligencePanelViews/GlowViews.h"
 #include "VornTrevani/IntelligencePanelViews/IntelligenceCardStackView.h"
@@ -53,6 +57,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
 #include <thread>
 
 namespace vorn {
@@ -357,6 +364,136 @@ TEST_F(AssistantPanelCloudRoad, ACloudRunAsksAndSummarisesAndGoesOnBehindTheButt
     screenshot(window, "6-summary-dark", panel);
     QApplication::setPalette(light);
     EXPECT_EQ(indicator->indicator(), IntelligenceToolbarIndicator::Indicator::none) << "the panel shows the end itself";
+}
+
+
+TEST_F(AssistantPanelRoad, MadeAfterTheNextWindowSettlesWhenTheFirstClosedBeforeSettling)
+{
+    // A project closed at once: its window goes before its first screen settles.
+    Document* first = application->appController().newDocument();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(processEventsUntil([] { return test::visibleTopLevel<QMainWindow>() != nullptr; }, uiTimeoutMs));
+    ASSERT_TRUE(application->appController().closeDocument(*first));
+    ASSERT_TRUE(processEventsUntil([] { return test::visibleTopLevel<QMainWindow>() == nullptr; }, uiTimeoutMs));
+    test::drainEvents();
+    EXPECT_EQ(madePanel(), nullptr);
+
+    // The next window's first screen is waited for instead, and the panel made behind it.
+    QPointer<QMainWindow> window = openProject(*application, home.filePath(QStringLiteral("orders.csv")),
+        "id,city,qty\n1,Lyon,3\n2,Oslo,5\n");
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(processEventsUntil([] { return madePanel() != nullptr; }, uiTimeoutMs))
+        << "the panel waited for a window that had closed";
+    if (IntelligencePanel* panel = madePanel())
+        EXPECT_FALSE(panel->isVisible());
+    screenshot(window, "3-made-after-a-closed-window");
+}
+
+// The launch's own road for a data file it names beside a project: the file
+// was read ahead (its read held at its end until the test lets it go), its
+// project waits for that read rather than reading it again beside it, and
+// the engine that read it goes to that project, not to the project named first.
+class LaunchReadAheadRoad : public test::RoadFixture {
+protected:
+    LaunchReadAheadRoad()
+        : RoadFixture(QStringLiteral("launch-read-ahead-road"))
+    {
+    }
+
+    void release()
+    {
+        {
+            std::lock_guard lock(mutex);
+            released = true;
+        }
+        letGo.notify_all();
+    }
+
+    void TearDown() override
+    {
+        // The prefetch goes with the application and waits for its read.
+        release();
+        RoadFixture::TearDown();
+    }
+
+    std::mutex mutex;
+    std::condition_variable letGo;
+    bool released = false;
+    bool readEnded = false;
+};
+
+TEST_F(LaunchReadAheadRoad, ADataFileBesideAProjectWaitsForItsReadAndTakesItsEngine)
+{
+    // Three rows of a number column; `changed` has as many bytes.
+    const QByteArray original = "a,b\n1,x\n2,y\n3,z\n";
+    const QByteArray changed = "a,b\nqq,xxx\nr,yy\n";
+    const QString csv = home.filePath(QStringLiteral("sales.csv"));
+    const QString project = home.filePath(QStringLiteral("work.vornproj"));
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(original);
+    }
+    {
+        Document* empty = application->appController().newDocument();
+        ASSERT_TRUE(empty->writeToFile(project));
+        application->appController().closeAllDocuments();
+        test::drainEvents();
+    }
+    application.reset();
+
+    // As main() does: the read starts before the application is composed.
+    auto prefetch = std::make_shared<FirstScreenPrefetch>(
+        QList<QUrl>{QUrl::fromLocalFile(project), QUrl::fromLocalFile(csv)}, [this](const QString&, FirstScreenPrefetch::ReadEnd) {
+            std::unique_lock lock(mutex);
+            readEnded = true;
+            letGo.wait(lock, [this] { return released; });
+        });
+    application = std::make_unique<ComposedApplication>(*qApp, true, prefetch);
+    ASSERT_TRUE(processEventsUntil([&] {
+        std::lock_guard lock(mutex);
+        return readEnded;
+    }, uiTimeoutMs));
+    application->launch({QUrl::fromLocalFile(project), QUrl::fromLocalFile(csv)});
+
+    Document* projectDocument = nullptr;
+    Document* fileDocument = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (Document* document : application->appController().documents())
+            (document->fileName().isEmpty() ? fileDocument : projectDocument) = document;
+        return projectDocument && fileDocument;
+    }, uiTimeoutMs));
+    // The read has not ended yet: the file's frame waits for it (a second
+    // at most), instead of reading the file again beside it.
+    test::processEventsFor(300);
+    EXPECT_TRUE(fileDocument->frames().empty()) << "the frame was added while its file was still being read ahead";
+    EXPECT_FALSE(prefetch->isDone());
+
+    // Changed behind the engines' backs (size and time kept): only an
+    // engine that read the file ahead still sees the number column.
+    const auto time = std::filesystem::last_write_time(csv.toStdString());
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(changed);
+    }
+    std::filesystem::last_write_time(csv.toStdString(), time);
+    release();
+
+    std::shared_ptr<DataFrame> frame;
+    ASSERT_TRUE(processEventsUntil([&] {
+        const auto frames = fileDocument->frames();
+        frame = frames.empty() ? nullptr : frames.front();
+        return frame && frame->state() && frame->state()->schema && !frame->state()->isLoadingPreview;
+    }, uiTimeoutMs));
+    ASSERT_EQ(frame->state()->schema->columns.size(), 2U);
+    EXPECT_TRUE(frame->state()->schema->columns[0].type.isWholeNumber()) << "the file's project did not take the engine that read it";
+
+    const DocumentCoreEngineManager* projectEngines = coreEngineManager(*projectDocument);
+    const DocumentCoreEngineManager* fileEngines = coreEngineManager(*fileDocument);
+    ASSERT_TRUE(projectEngines && fileEngines);
+    EXPECT_NE(projectEngines->engine(), fileEngines->engine());
+    screenshot(test::visibleTopLevel<QMainWindow>(), "1-file-beside-project");
 }
 
 } // namespace

@@ -166,7 +166,8 @@ TEST_F(ExplorationQueryRoad, RunApplyRemoveAQueryFilterInATornOffPopoverAndAddTh
     ASSERT_TRUE(processEventsUntil([&] { return chart.dynamicFrameId().has_value() && settled(); }, timeoutMs))
         << "Undo puts the query back";
     EXPECT_TRUE(panel->removeButton()->isEnabled());
-    EXPECT_TRUE(columns->compositeNotice()->isVisible()) << "the card is back with the query";
+    EXPECT_TRUE(processEventsUntil([&] { return columns->compositeNotice()->isVisible(); }, timeoutMs))
+        << "the card is back with the query";
     EXPECT_TRUE(processEventsUntil([&] { return columns->model()->rowCount() == 2 && !columns->isShowingPendingResult(); },
         timeoutMs)) << "the query's columns again";
     shoot("5-remove-undone");

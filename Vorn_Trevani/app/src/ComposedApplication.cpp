@@ -88,6 +88,8 @@
 #include <QFile>
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QDBusConnection>
 #include <QDesktopServices>
 #include <QDir>
@@ -468,7 +470,10 @@ struct ComposedApplication::Parts {
     // The application's one assistant panel, made once the first document
     // window's first screen has settled, or when first shown if sooner.
     std::unique_ptr<IntelligencePanelController> assistant;
-    bool assistantScheduled = false;
+    // Shared with the wait for the first screen, which may end after these parts.
+    std::shared_ptr<bool> assistantScheduled = std::make_shared<bool>(false);
+    // The launch's data files whose frames wait for their read-ahead.
+    std::shared_ptr<int> pendingDataFileAdditions = std::make_shared<int>(0);
     // What the assistant's toolbar item shows, followed from the first
     // window on, so a later window starts from the run as it stands.
     std::unique_ptr<IntelligenceToolbarIndicator> sessionIndicator;
@@ -482,7 +487,7 @@ struct ComposedApplication::Parts {
     void launchWindows(const QList<QUrl>& urls);
     // Adds a new project's data file (`add`) once the launch has read it
     // ahead, or a second has passed; at once when it is not read ahead.
-    void addWhenRead(const QString& path, std::function<void()> add);
+    void addWhenRead(const QStringList& paths, std::function<void()> add);
     // Logout: the quit's questions first (a cancel keeps the sign-in), then
     // the projects close and onboarding takes over.
     void signOut();
@@ -514,11 +519,16 @@ namespace {
 // only until then.
 class AfterFirstScreenSettles final : public QObject {
 public:
-    AfterFirstScreenSettles(QWidget* window, std::function<bool()> ready, std::function<void()> then)
+    // `then` runs in a turn of `context`'s (gone with it); `abandoned` runs
+    // instead when the window closes or goes before its first screen settled.
+    AfterFirstScreenSettles(QWidget* window, QObject* context, std::function<bool()> ready, std::function<void()> then,
+        std::function<void()> abandoned)
         : QObject(window)
         , m_window(window)
+        , m_context(context)
         , m_ready(std::move(ready))
         , m_then(std::move(then))
+        , m_abandoned(std::move(abandoned))
     {
         m_quiet.setSingleShot(true);
         m_quiet.setInterval(400);
@@ -534,11 +544,23 @@ public:
         });
         qApp->installEventFilter(this);
     }
-    ~AfterFirstScreenSettles() override { qApp->removeEventFilter(this); }
+    ~AfterFirstScreenSettles() override
+    {
+        qApp->removeEventFilter(this);
+        if (!m_done && m_abandoned)
+            m_abandoned();
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Closed (hidden by the application, not minimised) before it
+        // settled: a closed window is kept for a while, and the next
+        // window's first screen is the one to wait for.
+        if (watched == m_window && event->type() == QEvent::Hide && !event->spontaneous() && !m_done) {
+            abandon();
+            return false;
+        }
         if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == m_window &&
             !m_done) {
             if (!m_poll.isActive()) {
@@ -554,6 +576,17 @@ private:
     static constexpr qint64 soonestMs = 1500;
     static constexpr qint64 latestMs = 10000;
 
+    void abandon()
+    {
+        m_done = true;
+        m_quiet.stop();
+        m_poll.stop();
+        qApp->removeEventFilter(this);
+        if (m_abandoned)
+            m_abandoned();
+        deleteLater();
+    }
+
     void finish()
     {
         if (m_done)
@@ -562,14 +595,18 @@ private:
         m_quiet.stop();
         m_poll.stop();
         qApp->removeEventFilter(this);
-        // Not inside a timer of this object: `then` may take a while.
-        QTimer::singleShot(0, qApp, std::move(m_then));
+        // Not inside a timer of this object: `then` may take a while. In a
+        // turn of the context's, which goes with what `then` refers to.
+        if (m_context)
+            QTimer::singleShot(0, m_context.data(), std::move(m_then));
         deleteLater();
     }
 
     QWidget* m_window;
+    QPointer<QObject> m_context;
     std::function<bool()> m_ready;
     std::function<void()> m_then;
+    std::function<void()> m_abandoned;
     QTimer m_quiet;
     QTimer m_poll;
     QElapsedTimer m_sinceFirstPaint;
@@ -606,8 +643,12 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance, 
         services.isUploadingFeedback = [this](const Document& document) {
             return isUploadingFeedback() && feedbackDocument.data() == &document;
         };
-        services.whenDataFileReady = [this](const QString& path, std::function<void()> add) {
-            addWhenRead(path, std::move(add));
+        services.willMakeDocumentForDataFiles = [this](const QStringList& paths) {
+            if (prefetch)
+                prefetch->offerEngineTo(paths);
+        };
+        services.whenDataFileReady = [this](const QStringList& paths, std::function<void()> add) {
+            addWhenRead(paths, std::move(add));
         };
         return services;
     }())
@@ -897,12 +938,16 @@ void ComposedApplication::Parts::connectAssistantItem(DocumentWindowController& 
     // The panel is made (hidden) once the first window's first screen has
     // settled, so that the keystroke or click that first opens it pays only
     // for showing it; made any earlier, it would hold up that first screen.
-    if (!assistant && !assistantScheduled && window.window()) {
-        assistantScheduled = true;
-        // Ready once every frame of the project has its rows (none loading).
-        auto rowsShown = [document = QPointer<Document>(&window.document())] {
+    if (!assistant && !*assistantScheduled && window.window()) {
+        *assistantScheduled = true;
+        // Ready once every frame of the project has its rows (none loading);
+        // a project without frames only once no frame of a launch's data
+        // file is still to come.
+        auto rowsShown = [document = QPointer<Document>(&window.document()), pending = pendingDataFileAdditions] {
             if (!document)
                 return true;
+            if (document->frames().empty() && *pending > 0)
+                return false;
             for (const std::shared_ptr<DataFrame>& frame : document->frames()) {
                 const FrameStatePtr state = frame ? frame->state() : nullptr;
                 if (state && (state->isLoadingPreview || (!state->preview && !state->arrowPreview)))
@@ -910,10 +955,14 @@ void ComposedApplication::Parts::connectAssistantItem(DocumentWindowController& 
             }
             return true;
         };
-        new AfterFirstScreenSettles(window.window(), std::move(rowsShown), [this] {
-            if (!quitting)
-                (void)assistantPanel();
-        });
+        new AfterFirstScreenSettles(
+            window.window(), &appController, std::move(rowsShown),
+            [this] {
+                if (!quitting)
+                    (void)assistantPanel();
+            },
+            // A window closed first: the next window's first screen is waited for.
+            [scheduled = assistantScheduled] { *scheduled = false; });
     }
     if (!sessionIndicator)
         sessionIndicator = std::make_unique<IntelligenceToolbarIndicator>();
@@ -1086,23 +1135,28 @@ void ComposedApplication::Parts::launchWindows(const QList<QUrl>& urls)
     links.openURLs(urls);
     // An engine no document took goes with the rows it kept.
     if (prefetch)
-        (void)prefetch->takeEngine();
+        prefetch->dropEngine();
     delegate.applicationDidFinishLaunching();
     prewarmChartPages();
 }
 
-void ComposedApplication::Parts::addWhenRead(const QString& path, std::function<void()> add)
+void ComposedApplication::Parts::addWhenRead(const QStringList& paths, std::function<void()> add)
 {
-    if (!prefetch || prefetch->isDone() || !prefetch->paths().contains(path)) {
+    const bool readAhead = prefetch
+        && std::any_of(paths.begin(), paths.end(), [this](const QString& path) { return prefetch->paths().contains(path); });
+    if (!readAhead || prefetch->isDone()) {
         add();
         return;
     }
     // A file that is slow to read (a network folder) must not keep its
     // frame away: after a second it is added, its read going on beside.
     auto added = std::make_shared<bool>(false);
-    auto once = [add = std::move(add), added] {
-        if (!std::exchange(*added, true))
-            add();
+    ++*pendingDataFileAdditions;
+    auto once = [add = std::move(add), added, pending = pendingDataFileAdditions] {
+        if (std::exchange(*added, true))
+            return;
+        --*pending;
+        add();
     };
     prefetch->whenDone(once);
     QTimer::singleShot(1000, &appController, once);

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -52,6 +53,9 @@ struct FirstScreenPrefetch::Shared {
     bool done = false;
     bool abandoned = false; // the prefetch went: nothing more is posted
     std::vector<std::function<void()>> whenDone;
+    // The file being read, under an id of its own: cancelled by that id, a
+    // read ends also when its next call reaches the engine after the cancel.
+    std::shared_ptr<const AnalysisFrame> reading;
 
     // Main thread, or the pool once the application exists (whenDone is
     // given only then): posts the waiting handler if there is one.
@@ -68,7 +72,7 @@ struct FirstScreenPrefetch::Shared {
     }
 };
 
-FirstScreenPrefetch::FirstScreenPrefetch(const QList<QUrl>& urls)
+FirstScreenPrefetch::FirstScreenPrefetch(const QList<QUrl>& urls, ReadEnded readEnded)
     : m_paths(dataFilesOf(urls))
     , m_shared(std::make_shared<Shared>())
 {
@@ -83,30 +87,57 @@ FirstScreenPrefetch::FirstScreenPrefetch(const QList<QUrl>& urls)
     std::vector<std::string> paths;
     for (const QString& path : m_paths)
         paths.push_back(path.toStdString());
-    backgroundPool().start([engine = m_engine, shared = m_shared, paths = std::move(paths)] {
+    backgroundPool().start([engine = m_engine, shared = m_shared, paths = std::move(paths),
+                               readEnded = std::move(readEnded)] {
+        // False once the prefetch went; otherwise `call` is the read's, and
+        // cancelled with it from now on.
+        auto goOn = [&shared](std::shared_ptr<const AnalysisFrame> call) {
+            std::lock_guard lock(shared->mutex);
+            if (shared->abandoned)
+                return false;
+            shared->reading = std::move(call);
+            return true;
+        };
+        auto ended = [&readEnded](const std::string& path, ReadEnd end) {
+            if (readEnded)
+                readEnded(QString::fromStdString(path), end);
+        };
         for (const std::string& path : paths) {
-            {
-                std::lock_guard lock(shared->mutex);
-                if (shared->abandoned)
-                    break;
+            if (!goOn(nullptr)) {
+                ended(path, ReadEnd::notStarted);
+                continue;
             }
-            // The frame a dropped file becomes, before its steps: the same
-            // source, so the same layout, schema and first rows.
-            const FlowDataFramePtr flow = FlowDataFrame::make(
-                Uuid::random(), path, AnyFlowSource(LocalFlowSource(Uuid::random(), FileUrl(path))));
             try {
-                const AnalysisFrame frame(*flow);
-                (void)engine->getSchema(frame, {});
-                (void)engine->getPreviewAsArrow(frame, {}, firstRowsLimit, true);
+                // The frame a dropped file becomes, before its steps: the
+                // same source, so the same layout, schema and first rows.
+                // Its id is this read's own.
+                const FlowDataFramePtr flow = FlowDataFrame::make(
+                    Uuid::random(), path, AnyFlowSource(LocalFlowSource(Uuid::random(), FileUrl(path))));
+                auto frame = std::make_shared<const AnalysisFrame>(*flow);
+                if (!goOn(frame)) {
+                    ended(path, ReadEnd::notStarted);
+                    continue;
+                }
+                (void)engine->getSchema(*frame, {});
+                if (!goOn(frame)) {
+                    ended(path, ReadEnd::cancelled);
+                    continue;
+                }
+                (void)engine->getPreviewAsArrow(*frame, {}, firstRowsLimit, true);
+                ended(path, ReadEnd::read);
             } catch (const std::exception& error) {
                 // The frame reads it again and shows its own error.
-                qCDebug(lcPrefetch).noquote() << "The launch's file was not read ahead:" << error.what();
+                const bool cancelled = !goOn(nullptr);
+                if (!cancelled)
+                    qCDebug(lcPrefetch).noquote() << "The launch's file was not read ahead:" << error.what();
+                ended(path, cancelled ? ReadEnd::cancelled : ReadEnd::failed);
             }
         }
         std::vector<std::function<void()>> handlers;
         {
             std::lock_guard lock(shared->mutex);
             shared->done = true;
+            shared->reading.reset();
             handlers = std::exchange(shared->whenDone, {});
         }
         shared->ended.notify_all();
@@ -120,8 +151,10 @@ FirstScreenPrefetch::~FirstScreenPrefetch()
     std::unique_lock lock(m_shared->mutex);
     m_shared->abandoned = true;
     m_shared->whenDone.clear();
-    if (const std::shared_ptr<PreviewEngine> reader = m_reader.lock(); reader && !m_shared->done)
-        reader->cancelAllTasks();
+    // The read stops at its next check; a call of it under way, or one on
+    // its way to the engine, is cancelled by the read's id.
+    if (const std::shared_ptr<PreviewEngine> reader = m_reader.lock(); reader && m_shared->reading)
+        reader->cancelCall(*m_shared->reading);
     m_shared->ended.wait(lock, [this] { return m_shared->done; });
 }
 
@@ -143,9 +176,22 @@ void FirstScreenPrefetch::whenDone(std::function<void()> done)
     Shared::post(m_shared, std::move(done));
 }
 
+void FirstScreenPrefetch::offerEngineTo(const QStringList& paths)
+{
+    m_offered = std::any_of(paths.begin(), paths.end(), [this](const QString& path) { return m_paths.contains(path); });
+}
+
 std::shared_ptr<PreviewEngine> FirstScreenPrefetch::takeEngine()
 {
+    if (!std::exchange(m_offered, false))
+        return nullptr;
     return std::exchange(m_engine, nullptr);
+}
+
+void FirstScreenPrefetch::dropEngine()
+{
+    m_offered = false;
+    m_engine.reset();
 }
 
 } // namespace vorn

@@ -54,13 +54,19 @@ int main(int argc, char** argv)
     const std::optional<QString> socketPath = instanceSocketPath(&error);
     std::unique_ptr<InstanceServer> instanceServer;
     if (socketPath) {
-        if (forwardToRunningInstance(*socketPath, texts(launchURLs), nullptr, 5000))
+        if (forwardToRunningInstance(*socketPath, texts(launchURLs), nullptr, 5000)) {
+            // Before the QApplication goes, whose end waits for the pool:
+            // the read ahead is cancelled rather than waited for.
+            prefetch.reset();
             return 0;
+        }
         instanceServer = std::make_unique<InstanceServer>(*socketPath);
         if (!instanceServer->listen(&error)) {
             // Another launch got there first.
-            if (forwardToRunningInstance(*socketPath, texts(launchURLs), nullptr, 5000))
+            if (forwardToRunningInstance(*socketPath, texts(launchURLs), nullptr, 5000)) {
+                prefetch.reset();
                 return 0;
+            }
             qCWarning(lcApp).noquote() << "Later launches cannot reach this one:" << error;
             instanceServer.reset();
         }

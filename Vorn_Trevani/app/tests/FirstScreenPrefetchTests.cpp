@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 using namespace vorn;
 
@@ -75,12 +76,18 @@ TEST(FirstScreenPrefetch, TheFirstDocumentsEngineHoldsTheFilesLayoutAndFirstRows
     EXPECT_TRUE(prefetch.isDone());
 
     replaceKeepingTime(csv, changed);
-    // A document made with the application's features takes the engine that read the file.
+    // Not to a document made for anything else (a project the launch names first).
+    EXPECT_EQ(prefetch.takeEngine(), nullptr);
+    prefetch.offerEngineTo({folder.filePath(QStringLiteral("other.csv"))});
+    EXPECT_EQ(prefetch.takeEngine(), nullptr);
+    // A document made for the file with the application's features takes the engine that read it.
+    prefetch.offerEngineTo({QFileInfo(csv).absoluteFilePath()});
     Document document({}, applicationDocumentFeatures({}, {}, [&prefetch] { return prefetch.takeEngine(); }));
     const DocumentCoreEngineManager* engines = coreEngineManager(document);
     ASSERT_NE(engines, nullptr);
     const std::shared_ptr<PreviewEngine> engine = engines->engine();
     ASSERT_NE(engine, nullptr);
+    prefetch.offerEngineTo({QFileInfo(csv).absoluteFilePath()});
     EXPECT_EQ(prefetch.takeEngine(), nullptr) << "the engine goes to one document only";
 
     const Schema schema = engine->getSchema(frameOf(csv), {});
@@ -123,12 +130,20 @@ TEST(FirstScreenPrefetch, APrefetchThatGoesFirstEndsItsReadAndRunsNoHandler)
         rows += QByteArray::number(row) + ",row " + QByteArray::number(row) + "\n";
     const QString csv = test::writeTestFile(folder, QStringLiteral("large.csv"), rows);
     bool ran = false;
+    // Told on the pool, before the destructor's wait ends.
+    std::vector<FirstScreenPrefetch::ReadEnd> ends;
     {
-        FirstScreenPrefetch prefetch({QUrl::fromLocalFile(csv)});
+        FirstScreenPrefetch prefetch({QUrl::fromLocalFile(csv)},
+            [&ends](const QString&, FirstScreenPrefetch::ReadEnd end) { ends.push_back(end); });
         prefetch.whenDone([&ran] { ran = true; });
     }
     test::processEventsFor(200);
     EXPECT_FALSE(ran);
+    // The read did not go on to its end: it never began, or the engine's
+    // call was cancelled (a full read would have taken its schema and rows).
+    ASSERT_EQ(ends.size(), 1U);
+    EXPECT_NE(ends.front(), FirstScreenPrefetch::ReadEnd::read);
+    EXPECT_NE(ends.front(), FirstScreenPrefetch::ReadEnd::failed);
 }
 
 } // namespace

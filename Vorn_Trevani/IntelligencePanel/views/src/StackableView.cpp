@@ -9,10 +9,12 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QPointer>
+#include <QSet>
 #include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace vorn {
 
@@ -114,6 +116,23 @@ void drawBody(QPainter& painter, const QRectF& frame, qreal radius, const QColor
     painter.restore();
 }
 
+// Whether `key` was drawn before (and notes that it now was): the last few
+// hundred sizes and looks, painting being on the main thread only.
+bool paintedOnce(const QString& key)
+{
+    static QSet<QString> seen;
+    static std::deque<QString> order;
+    if (seen.contains(key))
+        return true;
+    seen.insert(key);
+    order.push_back(key);
+    if (order.size() > 256) {
+        seen.remove(order.front());
+        order.pop_front();
+    }
+    return false;
+}
+
 } // namespace
 
 void StackableView::paintBody(QPainter& painter, const QRectF& frame, qreal radius, const QColor& border, const QColor& fill)
@@ -147,6 +166,14 @@ void StackableView::paintCached(QPainter& painter, const QRectF& frame, const QS
         QStringLiteral("vorn-%1:%2x%3@%4").arg(look).arg(frame.width()).arg(frame.height()).arg(ratio);
     QPixmap pixels;
     if (!QPixmapCache::find(key, &pixels)) {
+        // A size painted for the first time is drawn as it is: while a push
+        // moves the cards every frame has a size of its own, and caching
+        // each would allocate, insert and evict the shared bodies for
+        // pixels never copied. The second card, or paint, of a size keeps it.
+        if (!paintedOnce(key)) {
+            draw(painter, frame);
+            return;
+        }
         pixels = QPixmap(deviceSize.toSize());
         pixels.setDevicePixelRatio(ratio);
         pixels.fill(Qt::transparent);

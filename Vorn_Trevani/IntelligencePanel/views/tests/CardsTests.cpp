@@ -7,18 +7,22 @@
 #include "VornTrevani/IntelligencePanelViews/IntelligenceDescriptionRequestItemView.h"
 #include "VornTrevani/IntelligencePanelViews/IntelligenceErrorItemView.h"
 #include "VornTrevani/IntelligencePanelViews/IntelligenceSummaryItemView.h"
+#include "VornTrevani/IntelligencePanelViews/StackableView.h"
 #include "VornTrevani/IntelligencePanelViews/ToolStepCards.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
 
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmapCache>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextFragment>
 #include <QTextTable>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -393,6 +397,35 @@ TEST(PanelHop, PathSwellsInPlaceThenArcsIntoTheButton)
     EXPECT_EQ(hopExpandOpacity(0.1), 1);
     EXPECT_LT(hopExpandOpacity(0.05), 1);
     EXPECT_FALSE(windowSystemComposites()); // offscreen
+}
+
+
+TEST(StackableView, ACardBodyIsCachedFromItsSizesSecondPaintOnly)
+{
+    QImage target(400, 300, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::transparent);
+    QPainter painter(&target);
+    int drawn = 0;
+    const auto draw = [&drawn](QPainter& into, const QRectF& area) {
+        ++drawn;
+        into.fillRect(area, Qt::red);
+    };
+    const QString look = QStringLiteral("test-body-%1").arg(QUuid::createUuid().toString());
+    // A push's motion: each frame a new size, each drawn as it is, none cached.
+    for (int height = 40; height < 60; ++height)
+        StackableView::paintCached(painter, QRectF(0, 0, 200, height), look, draw);
+    EXPECT_EQ(drawn, 20);
+    QPixmap found;
+    EXPECT_FALSE(QPixmapCache::find(QStringLiteral("vorn-%1:200x45@1").arg(look), &found));
+    // At rest: a size painted again is kept and then copied.
+    StackableView::paintCached(painter, QRectF(0, 0, 200, 45), look, draw);
+    EXPECT_EQ(drawn, 21);
+    EXPECT_TRUE(QPixmapCache::find(QStringLiteral("vorn-%1:200x45@1").arg(look), &found));
+    StackableView::paintCached(painter, QRectF(0, 100, 200, 45), look, draw);
+    StackableView::paintCached(painter, QRectF(0, 200, 200, 45), look, draw);
+    EXPECT_EQ(drawn, 21) << "later cards of the size copy its pixels";
+    painter.end();
+    EXPECT_EQ(target.pixelColor(10, 220), QColor(Qt::red));
 }
 
 } // namespace

@@ -78,7 +78,16 @@ public:
 
     [[nodiscard]] std::optional<IntelligenceTaskRoute> classify(std::string_view text, IntelligenceRouteSurface surface,
         const IntelligenceRouteGrounding* grounding) const;
+    // The routes a request on `surface` may take besides genericQuestion.
+    [[nodiscard]] static std::vector<IntelligenceTaskRoute> candidateRoutes(IntelligenceRouteSurface surface);
+    // Whether the grounding adds to `route`'s score.
+    [[nodiscard]] static bool usesGrounding(IntelligenceTaskRoute route);
+    // Whether a grounding can change any route (a candidate uses it).
+    [[nodiscard]] static bool groundingCounts();
+    // The texts' terms, and their vectors only when groundingCounts().
     [[nodiscard]] IntelligenceRouteGrounding grounding(const std::vector<std::string>& texts) const;
+    // The same, the vectors made when `vectors`.
+    [[nodiscard]] IntelligenceRouteGrounding grounding(const std::vector<std::string>& texts, bool vectors) const;
     // The share of the request's content words (fillers left out) that the
     // grounding's terms hold, singular for plural, numbers always: 0 off the
     // dataset surface or without a grounding.

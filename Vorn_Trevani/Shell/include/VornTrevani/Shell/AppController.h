@@ -60,10 +60,14 @@ struct AppControllerServices {
     // Whether a feedback upload started from this project's window runs
     // (closing the project asks first); empty: none ever does.
     std::function<bool(const Document&)> isUploadingFeedback;
-    // Runs `add`, which adds the data file at `path` (absolute) to the new
-    // project made for it, now or a moment later: while the launch reads
-    // that file ahead, its frame waits for what the read finds. Empty: now.
-    std::function<void(const QString& path, std::function<void()> add)> whenDataFileReady;
+    // Called just before the new project for the data files at `paths`
+    // (absolute) is made: the launch's read-ahead hands its engine only to
+    // the project made for the files it read. Empty: nothing.
+    std::function<void(const QStringList& paths)> willMakeDocumentForDataFiles;
+    // Runs `add`, which adds the data files at `paths` (absolute) to the new
+    // project made for them, now or a moment later: while the launch reads
+    // those files ahead, their frames wait for what the read finds. Empty: now.
+    std::function<void(const QStringList& paths, std::function<void()> add)> whenDataFileReady;
 };
 
 class AppController : public QObject {
@@ -102,6 +106,9 @@ public:
     // --- Opening.
     // A new untitled project with its window, shown (File > New Project).
     Document* newDocument();
+    // A new untitled project that the files' frames (or a workbook's
+    // table-import sheet) join once the files have been read on a worker.
+    Document* newDocumentForDataFiles(const QStringList& paths);
     // Opens `path` by its kind (see above); the completion runs before this
     // returns (a data file's frame follows it).
     void openDocument(const QString& path, bool display, const OpenCompletion& completion);
@@ -155,8 +162,6 @@ private:
     void addDocument(Document* document, bool display);
     // Shows the window of a document that has one, else makes it first.
     void display(Document& document);
-    // A new untitled project that the file's frame (or a workbook's
-    // table-import sheet) joins once the file has been read on a worker.
     void openDataFile(const QString& path, const OpenCompletion& completion);
     // Writes to `path` and makes it the project's file.
     bool writeProject(Document& document, const QString& path);

@@ -34,7 +34,11 @@ public:
     // Starts reading the local data files among `urls` (projects, links,
     // folders and files that do not exist are left to the launch); none:
     // nothing starts and the prefetch is done at once.
-    explicit FirstScreenPrefetch(const QList<QUrl>& urls);
+    // How the read of one file ended, told on the pool as it ends.
+    enum class ReadEnd { read, failed, cancelled, notStarted };
+    using ReadEnded = std::function<void(const QString& path, ReadEnd end)>;
+
+    explicit FirstScreenPrefetch(const QList<QUrl>& urls, ReadEnded readEnded = {});
     ~FirstScreenPrefetch();
     FirstScreenPrefetch(const FirstScreenPrefetch&) = delete;
     FirstScreenPrefetch& operator=(const FirstScreenPrefetch&) = delete;
@@ -48,15 +52,23 @@ public:
     // error. Call it once the QApplication exists; nothing runs after the
     // prefetch is destroyed.
     void whenDone(std::function<void()> done);
-    // The engine that read the files, once: the first document's. Null
-    // after the first call and when nothing was read.
+    // The next document made is the one for `paths` (absolute): the engine
+    // goes to it if it is for a file that was read ahead.
+    void offerEngineTo(const QStringList& paths);
+    // The engine that read the files, once, to the document made right
+    // after offerEngineTo named one of them: null to any other document (a
+    // project the launch also names), after it was taken, and when nothing
+    // was read. Every call ends the offer.
     [[nodiscard]] std::shared_ptr<PreviewEngine> takeEngine();
+    // An engine no document took goes with the rows it kept.
+    void dropEngine();
 
 private:
     struct Shared;
     QStringList m_paths;
     std::shared_ptr<PreviewEngine> m_engine; // until taken
-    // The read holds the engine while it runs: cancelled if the prefetch goes first.
+    bool m_offered = false;
+    // The read holds the engine while it runs: its call is cancelled if the prefetch goes first.
     std::weak_ptr<PreviewEngine> m_reader;
     std::shared_ptr<Shared> m_shared;
 };

@@ -49,7 +49,9 @@ public:
 
     // Paints what `draw` draws into `frame`, through a pixmap cached under
     // `look` and the frame's size (`draw` gets a painter and the area at the
-    // origin); drawn directly where the frame is scaled or fractional.
+    // origin); drawn directly where the frame is scaled or fractional, and
+    // the first time a size and look is painted (a moving card's sizes each
+    // come once), cached from the second.
     static void paintCached(QPainter& painter, const QRectF& frame, const QString& look,
         const std::function<void(QPainter&, const QRectF&)>& draw);
 
