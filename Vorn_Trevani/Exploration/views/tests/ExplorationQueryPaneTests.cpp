@@ -565,3 +565,61 @@ TEST(ExplorationCompositeNotice, CollapsesToItsTitleAsThePreferenceSaysAndAsksFo
     EXPECT_FALSE(ExplorationCompositeNotice().isCollapsed());
     QSettings().remove(QLatin1String(ExplorationCompositeNotice::collapsedKey));
 }
+
+// Apply of a query just run hands the run's preview to the chart as it is
+// applied: no computation starts for it, first apply or an edit applied
+// again, while the controller and the Columns list follow the binding.
+TEST_F(QueryPaneTest, ApplyOfAPreviewedQueryRunsNothingMoreAndTheChartReadsItsRows)
+{
+    makePanel();
+    charts::ChartViewCore core;
+    ExplorationContentController controller(*pipeline.document, chart, core);
+    ExplorationColumnsView view;
+    const auto show = [&] {
+        showExplorationColumns(view, pipeline.document.get(), *chart, controller.sourceColumns(), std::nullopt);
+    };
+    QObject::connect(&controller, &ExplorationContentController::sourceColumnsChanged, &view, show);
+    show();
+    DynamicFrameContents& contents = DynamicFrameContents::of(*pipeline.document);
+    bool buildSeen = false;
+    QObject::connect(panel.get(), &ExplorationQueryPanel::applyRequested, panel.get(), [&](const QString& query) {
+        // As the page carries out Apply.
+        if (const auto preview = panel->takeAppliedPreview())
+            contents.offerPreview(preview->content, preview->flow);
+        const DynamicFrameRecordPtr frame = applyChartQuery(*pipeline.document, *chart, query.toStdString());
+        contents.withdrawPreview();
+        ASSERT_TRUE(frame);
+        buildSeen = buildSeen || contents.isBuilding(frame->id());
+    });
+    QSignalSpy previews(panel.get(), &ExplorationQueryPanel::previewProduced);
+    const struct {
+        std::string query;
+        std::vector<std::string> columns;
+        int64_t rows;
+    } cases[] {
+        {"SELECT id, name FROM " + ref() + " WHERE id <= 8", {"id", "name"}, 8},
+        {"SELECT id * 2 AS twice FROM " + ref() + " WHERE id <= 5", {"twice"}, 5}, // the same record, edited
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        ASSERT_NO_FATAL_FAILURE(type(c.query));
+        const int before = previews.count();
+        panel->runQuery();
+        ASSERT_TRUE(processEventsUntil([&] { return previews.count() == before + 1 && !panel->isRunningQuery(); }, timeoutMs));
+        const std::shared_ptr<const DynamicFrameContent> shown = panel->pendingContent();
+        ASSERT_TRUE(shown);
+        panel->applyQuery();
+        ASSERT_TRUE(chart->dynamicFrameId());
+        const Uuid bound = *chart->dynamicFrameId();
+        EXPECT_FALSE(buildSeen);
+        drainEvents();
+        EXPECT_FALSE(contents.isBuilding(bound)) << "the query ran again";
+        const DynamicFrameContent* content = contents.content(bound);
+        ASSERT_TRUE(content);
+        EXPECT_EQ(content->preview, shown->preview);
+        EXPECT_EQ(content->rowCount, c.rows);
+        EXPECT_EQ(names(view), c.columns);
+    }
+    backgroundPool().waitForDone(30000);
+    drainEvents();
+}
