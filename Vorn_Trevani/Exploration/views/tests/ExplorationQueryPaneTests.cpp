@@ -623,3 +623,19 @@ TEST_F(QueryPaneTest, ApplyOfAPreviewedQueryRunsNothingMoreAndTheChartReadsItsRo
     backgroundPool().waitForDone(30000);
     drainEvents();
 }
+
+// Ctrl+Enter on a text whose check already found an error runs nothing, as
+// the disabled Run button says.
+TEST_F(QueryPaneTest, ARunIsNotStartedWhileErrorsAreKnown)
+{
+    makePanel();
+    const QString text = QString::fromStdString("SELEC id FROM " + ref());
+    ASSERT_NO_FATAL_FAILURE(type(text.toStdString()));
+    emit panel->editor()->validationRequested(text);
+    ASSERT_TRUE(processEventsUntil([&] { return !panel->editor()->textView()->diagnostics().empty(); }, timeoutMs));
+    EXPECT_FALSE(panel->runButton()->isEnabled());
+    emit panel->editor()->queryExecutionRequested();
+    EXPECT_FALSE(panel->isRunningQuery());
+    backgroundPool().waitForDone(30000);
+    drainEvents();
+}
