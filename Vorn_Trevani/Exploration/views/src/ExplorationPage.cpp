@@ -398,7 +398,8 @@ void ExplorationPage::wireQueryPane(Document& document)
     connect(m_queryPanel, &ExplorationQueryPanel::removeRequested, this, removeQuery);
     // The Columns list's composite card: Remove as the pane's, Show opens
     // this tab's pane with the query.
-    connect(m_columns, &ExplorationColumnsView::removeQueryRequested, this, removeQuery);
+    // Through the pane, which drops its pending preview first.
+    connect(m_columns, &ExplorationColumnsView::removeQueryRequested, m_queryPanel, &ExplorationQueryPanel::removeQuery);
     connect(m_columns, &ExplorationColumnsView::showQueryRequested, this, [this] {
         NotificationCenter::shared().post(NotificationNames::toggleCollapsibleView(), nullptr,
             {{QStringLiteral("id"), m_bottomSplit->id()}, {QStringLiteral("isCollapsed"), false}});
