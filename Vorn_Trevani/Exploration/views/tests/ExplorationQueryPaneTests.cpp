@@ -214,8 +214,25 @@ TEST_F(QueryPaneTest, ARunIsCheckedWhileItRunsAndApplyHandsOnThePreviewOfItsText
     makePanel();
     QSignalSpy previews(panel.get(), &ExplorationQueryPanel::previewProduced);
 
-    // A text the check refuses: its diagnostics, no preview, the run over.
-    ASSERT_NO_FATAL_FAILURE(type("SELEC id FROM " + ref()));
+    // A text the engine would run but the check refuses: its diagnostics,
+    // no preview, the run over.
+    const std::string refused = "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 3) "
+                                "SELECT id FROM " + ref() + " WHERE id IN (SELECT n FROM r)";
+    {
+        // The engine runs it (so only the check can stop the run).
+        const DynamicFrameRecordPtr applied = applyChartQuery(*pipeline.document, *chart, refused);
+        ASSERT_TRUE(applied);
+        DynamicFrameContents& contents = DynamicFrameContents::of(*pipeline.document);
+        contents.buildContent(applied->id());
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return contents.content(applied->id()) || contents.failure(applied->id()); }, timeoutMs));
+        EXPECT_FALSE(contents.failure(applied->id())) << contents.failure(applied->id())->toStdString();
+        ASSERT_TRUE(contents.content(applied->id()));
+        EXPECT_EQ(contents.content(applied->id())->rowCount, 3);
+        removeChartQuery(*pipeline.document, *chart);
+        drainEvents();
+    }
+    ASSERT_NO_FATAL_FAILURE(type(refused));
     panel->runQuery();
     ASSERT_TRUE(processEventsUntil(
         [&] { return !panel->isRunningQuery() && !panel->editor()->textView()->diagnostics().empty(); }, timeoutMs));
