@@ -163,10 +163,11 @@ function buildScale(spec, table, orientation, plot) {
       if (b.type === 'field') for (const v of valuesOfField(table, b.field)) if (v !== null && !domain.includes(String(v))) domain.push(String(v));
     }
     const categoryField = firstField?.field;
-    const shown = windowed(sortedCategories(domain, axis?.sort, table, categoryField), axis?.visibleWindow);
+    const categories = sortedCategories(domain, axis?.sort, table, categoryField);
+    const shown = windowed(categories, axis?.visibleWindow);
     const band = scaleType === 'point' ? scalePoint().padding(0.5) : scaleBand().paddingInner(axis?.bandPadding ?? 0.1).paddingOuter(0.05);
     const firstIndex = axis?.visibleWindow ? Math.max(0, axis.visibleWindow.startIndex || 0) : 0;
-    return { scale: band.domain(shown).range(range), kind: 'band', axis, categoryCount: domain.length, firstIndex };
+    return { scale: band.domain(shown).range(range), kind: 'band', axis, categoryCount: domain.length, firstIndex, categories };
   }
   let min = Infinity;
   let max = -Infinity;
@@ -617,10 +618,18 @@ export function categoryAt(info, pixel) {
   return k + (info.firstIndex || 0);
 }
 
-function annotationPosition(info, value) {
+export function annotationPosition(info, value) {
   if (value === null || value === undefined || !info) return null;
-  if (typeof value === 'string') return info.kind === 'band' ? position(info, value) : null;
-  if (info.kind === 'band') return categoryPixel(info, Number(value));
+  if (info.kind === 'band') {
+    // A value that names a category is that category (a stored 2020 for
+    // the category "2020", a name given by the assistant): none while it is
+    // scrolled off, as for a name. Any other number is a place in category
+    // units.
+    const name = String(value);
+    if (typeof value === 'string' || (info.categories ?? info.scale.domain()).includes(name)) return position(info, name);
+    return categoryPixel(info, Number(value));
+  }
+  if (typeof value === 'string') return null;
   return position(info, value);
 }
 

@@ -12,6 +12,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,6 +21,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -222,9 +225,43 @@ namespace {
 
 // Under X11 the page's web view is drawn as a texture composed above every
 // plain widget over it; the field is then a texture stacked above as well.
+// Whether an OpenGL context can be made here at all (not on every X server,
+// nor under software-only set-ups): asked once.
+bool openGLAvailable()
+{
+    static const bool available = [] {
+        QOpenGLContext context;
+        return context.create();
+    }();
+    return available;
+}
+
 bool fieldDrawnAsTexture()
 {
-    return QGuiApplication::platformName() == QLatin1String("xcb");
+    return QGuiApplication::platformName() == QLatin1String("xcb") && openGLAvailable();
+}
+
+// Relative luminance (sRGB), 0 for black to 1 for white.
+double luminance(const QColor& color)
+{
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const QColor rgb = color.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+}
+
+// The box behind a field drawn as a texture (nothing of the chart shows
+// through it): the base colour when the text reads on it, else white or
+// black, whichever the text reads on, so dark text never sits on a dark box.
+QColor textureBackground(const QColor& text, const QColor& base)
+{
+    const auto contrast = [](const QColor& a, const QColor& b) {
+        const double la = luminance(a);
+        const double lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    if (!text.isValid() || contrast(text, base) >= 3)
+        return base;
+    return contrast(text, Qt::white) >= contrast(text, Qt::black) ? QColor(Qt::white) : QColor(Qt::black);
 }
 
 } // namespace
@@ -311,11 +348,12 @@ void InlineTextEditor::begin(const InlineTextEditorConfig& config, std::function
         view->setFrameShape(QFrame::NoFrame);
         if (fieldDrawnAsTexture()) {
             // Composed above the page as the page is above the widgets; drawn
-            // in the base colour, since nothing shows through a texture.
+            // on a box the text reads on, since nothing shows through a
+            // texture.
             auto* viewport = new QOpenGLWidget;
             viewport->setAttribute(Qt::WA_AlwaysStackOnTop);
             view->setViewport(viewport);
-            view->setBackgroundBrush(view->palette().color(QPalette::Base));
+            view->setBackgroundBrush(textureBackground(config.textColor, view->palette().color(QPalette::Base)));
         } else {
             view->setStyleSheet(QStringLiteral("QGraphicsView { background: transparent; }"));
             view->setAttribute(Qt::WA_TranslucentBackground);

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <QOpenGLContext>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -177,6 +179,31 @@ TEST_F(EditorFixture, ARotatedFieldTurnsAndKeepsItsFrame)
     EXPECT_FALSE(host->mask().contains(QPoint(202, 152))) << "the frame's corner lies outside the turned field";
     editor->commit();
     EXPECT_EQ(committed, QStringList {QStringLiteral("Turned and typed into at length")});
+}
+
+// On X11 a field is drawn as a texture where OpenGL can be had, on a box
+// its text reads on (dark text on a dark base gets a light box); elsewhere,
+// or with no OpenGL, it is a plain widget over the chart.
+TEST_F(EditorFixture, AFieldIsATextureOnlyWithOpenGLAndItsBoxIsOneItsTextReadsOn)
+{
+    QPalette dark = host->palette();
+    dark.setColor(QPalette::Base, QColor(0x10, 0x10, 0x10));
+    host->setPalette(dark);
+    InlineTextEditorConfig c = config(QStringLiteral("Dark"));
+    c.textColor = QColor(0x20, 0x20, 0x30);
+    begin(c);
+    auto* view = host->findChild<QGraphicsView*>(QStringLiteral("InlineTextRotation"));
+    QOpenGLContext probe;
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !probe.create()) {
+        EXPECT_FALSE(view);
+        auto* field = host->findChild<QTextEdit*>(QStringLiteral("InlineTextField"));
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->parentWidget(), host);
+        return;
+    }
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->viewport()->inherits("QOpenGLWidget"));
+    EXPECT_GT(view->backgroundBrush().color().lightnessF(), 0.8) << "dark text on a dark box";
 }
 
 TEST_F(EditorFixture, TheFontIsTheFirstInstalledFamilyAtItsWeight)

@@ -134,70 +134,53 @@ std::map<std::string, std::string> chartColumnRenames(const std::vector<RequestC
     return out;
 }
 
-namespace {
+ChartSchemaRead::ChartSchemaRead(std::function<Result()> read)
+    : m_read(std::move(read))
+{
+}
 
-// The schema of the load's frame, read on another worker while the rows are
-// read (a prepare compiles the whole pipeline, about as long as running a
-// small query). Whoever claims it first reads it: a load whose pool has no
-// free worker reads it itself, so it never waits for a task that has not
-// started.
-class SchemaRead {
-public:
-    explicit SchemaRead(const ChartDataLoadInput& input)
-        : m_engine(input.engine)
-        , m_frame(input.frame)
-        , m_credentials(input.credentials)
+void ChartSchemaRead::run()
+{
     {
+        const std::lock_guard lock(m_mutex);
+        if (std::exchange(m_claimed, true))
+            return;
     }
-
-    // Reads the schema unless another call already claimed it.
-    void run()
+    Result result = m_read();
     {
-        {
-            const std::lock_guard lock(m_mutex);
-            if (std::exchange(m_claimed, true))
-                return;
-        }
-        std::optional<Schema> schema;
-        std::optional<ChartDataUnavailable> failure;
-        try {
-            schema = m_engine->getSchema(*m_frame, m_credentials);
-        } catch (const std::exception& error) {
-            failure = failed("schema", error);
-        }
-        {
-            const std::lock_guard lock(m_mutex);
-            m_schema = std::move(schema);
-            m_failure = std::move(failure);
+        const std::lock_guard lock(m_mutex);
+        m_result = std::move(result);
+        m_finished = true;
+    }
+    m_done.notify_all();
+}
+
+ChartSchemaRead::Result ChartSchemaRead::take()
+{
+    run();
+    wait();
+    const std::lock_guard lock(m_mutex);
+    return *m_result;
+}
+
+void ChartSchemaRead::abandon()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!std::exchange(m_claimed, true)) {
+            m_result = ChartDataUnavailable {"cancelled", {}};
             m_finished = true;
+            return;
         }
-        m_done.notify_all();
     }
+    wait();
+}
 
-    // The schema or its failure, once read (by this thread if no other took it).
-    std::variant<Schema, ChartDataUnavailable> take()
-    {
-        run();
-        std::unique_lock lock(m_mutex);
-        m_done.wait(lock, [this] { return m_finished; });
-        if (m_failure)
-            return *m_failure;
-        return *m_schema;
-    }
-
-private:
-    std::shared_ptr<const PreviewEngine> m_engine;
-    std::shared_ptr<const AnalysisFrame> m_frame;
-    ExternalCredentials m_credentials;
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-    bool m_claimed = false;
-    bool m_finished = false;
-    std::optional<Schema> m_schema;
-    std::optional<ChartDataUnavailable> m_failure;
-};
-
-} // namespace
+void ChartSchemaRead::wait()
+{
+    std::unique_lock lock(m_mutex);
+    m_done.wait(lock, [this] { return m_finished; });
+}
 
 ChartDataOutcome runChartDataLoad(const ChartDataLoadInput& input, const std::atomic<bool>& cancelled)
 {
@@ -218,17 +201,28 @@ ChartDataOutcome runChartDataLoad(const ChartDataLoadInput& input, const std::at
     }
     if (cancelled)
         return ChartDataUnavailable {"cancelled"};
-    const auto schemaRead = std::make_shared<SchemaRead>(input);
+    const auto schemaRead = std::make_shared<ChartSchemaRead>(
+        [engine = input.engine, frame = input.frame, credentials = input.credentials]() -> ChartSchemaRead::Result {
+            try {
+                return engine->getSchema(*frame, credentials);
+            } catch (const std::exception& error) {
+                return failed("schema", error);
+            }
+        });
     backgroundPool().start([schemaRead] { schemaRead->run(); });
     const auto limit = limited ? static_cast<int32_t>(std::clamp<int64_t>(rowCount, 1, INT32_MAX)) : INT32_MAX;
     std::shared_ptr<ArrowIPCResult> rows;
     try {
         rows = engine.getPreviewAsArrowIPC(*input.frame, input.credentials, limit, false);
     } catch (const std::exception& error) {
-        (void)schemaRead->take(); // the other worker is done with the input before the load ends
+        schemaRead->abandon(); // the other worker is done with the input before the load ends
         return failed("arrowIPC", error);
     }
-    std::variant<Schema, ChartDataUnavailable> read = schemaRead->take();
+    if (cancelled) {
+        schemaRead->abandon();
+        return ChartDataUnavailable {"cancelled"};
+    }
+    ChartSchemaRead::Result read = schemaRead->take();
     if (auto* failure = std::get_if<ChartDataUnavailable>(&read))
         return std::move(*failure);
     const Schema& schema = std::get<Schema>(read);

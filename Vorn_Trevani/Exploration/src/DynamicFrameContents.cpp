@@ -89,9 +89,11 @@ void DynamicFrameContents::buildContent(const Uuid& dynamicFrameId)
     if (!frame)
         return;
     if (const auto running = m_inFlight.find(dynamicFrameId); running != m_inFlight.end()) {
-        // The running one reads what the frame was when it started; the
-        // newest definition is built when it ends.
-        running->second.again = true;
+        // The running one reads what the frame was when it started; a newer
+        // definition is built when it ends (the same one needs no second
+        // run).
+        if (running->second.record != frame)
+            running->second.again = true;
         return;
     }
     DocumentCoreEngineManager* engines = m_document ? coreEngineManager(*m_document) : nullptr;
@@ -140,15 +142,15 @@ std::map<Uuid, FlowDataFramePtr> queryFrames(const FlowDataFrame& flow)
 
 } // namespace
 
-bool DynamicFrameContents::adoptPreview(const Uuid& dynamicFrameId, const DynamicFrameContent& preview, const FlowDataFrame& ran)
+bool DynamicFrameContents::adoptable(
+    const DynamicFrameRecord& frame, const DynamicFrameContent& preview, const FlowDataFrame& ran)
 {
-    const DynamicFrameRecordPtr frame = record(dynamicFrameId);
-    if (!frame || m_inFlight.count(dynamicFrameId) || !preview.preview || !preview.preview->streamExhausted()
-        || preview.preview->nRows() != preview.rowCount || preview.rowCount > previewLimit)
+    if (!preview.preview || !preview.preview->streamExhausted() || preview.preview->nRows() != preview.rowCount
+        || preview.rowCount > previewLimit)
         return false;
     FlowDataFramePtr built;
     try {
-        built = dynamicFrameFlow(*frame);
+        built = dynamicFrameFlow(frame);
     } catch (const std::exception&) {
         return false; // a build says why
     }
@@ -168,12 +170,38 @@ bool DynamicFrameContents::adoptPreview(const Uuid& dynamicFrameId, const Dynami
         if (found == then.end() || !(*found->second == *current))
             return false;
     }
-    m_contents[dynamicFrameId] = preview;
-    m_madeFrom[dynamicFrameId] = frame;
-    m_failures.erase(dynamicFrameId);
-    m_reads[dynamicFrameId] = framesRead(*frame);
+    return true;
+}
+
+void DynamicFrameContents::store(const Uuid& id, const DynamicFrameRecordPtr& frame, DynamicFrameContent content)
+{
+    m_contents[id] = std::move(content);
+    m_madeFrom[id] = frame;
+    m_failures.erase(id);
+    m_reads[id] = framesRead(*frame);
+}
+
+bool DynamicFrameContents::adoptPreview(const Uuid& dynamicFrameId, const DynamicFrameContent& preview, const FlowDataFrame& ran)
+{
+    const DynamicFrameRecordPtr frame = record(dynamicFrameId);
+    if (!frame || m_inFlight.count(dynamicFrameId) || !adoptable(*frame, preview, ran))
+        return false;
+    store(dynamicFrameId, frame, preview);
     emit contentDidUpdate(dynamicFrameId);
     return true;
+}
+
+void DynamicFrameContents::offerPreview(std::shared_ptr<const DynamicFrameContent> preview, FlowDataFramePtr ran)
+{
+    if (preview && ran)
+        m_offer = Offer {std::move(preview), std::move(ran)};
+    else
+        m_offer.reset();
+}
+
+void DynamicFrameContents::withdrawPreview()
+{
+    m_offer.reset();
 }
 
 void DynamicFrameContents::finished(const Uuid& id, const DynamicFrameRecordPtr& builtFrom,
@@ -229,6 +257,22 @@ void DynamicFrameContents::dynamicFramesChanged()
             changed.insert(id);
     for (const Uuid& id : changed)
         drop(id);
+    // A query being applied with the preview of its run offered: a record
+    // it fits takes it now, before any chart bound to the record asks for
+    // a computation (the chart takes its binding after this list).
+    if (m_offer && m_document) {
+        // The list is announced before its records are bound to the
+        // document's frames (which a record's flow reads); binding is
+        // idempotent and announces nothing.
+        m_document->bindDynamicFrames();
+        for (const DynamicFrameRecordPtr& frame : m_document->dynamicFrames()) {
+            if (m_contents.count(frame->id()) || m_inFlight.count(frame->id())
+                || !adoptable(*frame, *m_offer->content, *m_offer->flow))
+                continue;
+            store(frame->id(), frame, *m_offer->content);
+            changed.insert(frame->id());
+        }
+    }
     for (const Uuid& id : changed)
         emit contentDidUpdate(id);
 }

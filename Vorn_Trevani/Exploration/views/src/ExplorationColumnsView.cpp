@@ -2,6 +2,7 @@
 
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
+#include "VornTrevani/Document/Document.h"
 #include "VornTrevani/ControlsViews/FilterField.h"
 #include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/Exploration/ColumnSearch.h"
@@ -35,7 +36,14 @@ std::optional<std::vector<SchemaItem>> pendingColumnsResult(const std::optional<
 void showExplorationColumns(ExplorationColumnsView& view, Document* document, const DataChart& chart,
     std::vector<SchemaItem> sourceColumns, const std::optional<std::vector<SchemaItem>>& preview)
 {
-    view.setCompositeNoticeShown(chart.dynamicFrameId().has_value());
+    // Bound only while the document has the record: a query removed goes
+    // from the document's list a moment before the chart lets go of its id.
+    std::optional<Uuid> bound;
+    if (const auto& id = chart.dynamicFrameId(); id && document)
+        for (const DynamicFrameRecordPtr& frame : document->dynamicFrames())
+            if (frame->id() == *id)
+                bound = id;
+    view.setCompositeNoticeShown(bound.has_value());
     if (!document) {
         view.setPendingResult(preview);
         view.setColumns(std::move(sourceColumns), chart.datasetFrameId());
@@ -45,7 +53,6 @@ void showExplorationColumns(ExplorationColumnsView& view, Document* document, co
     // chart load asks for them then); a failed computation is not retried
     // here, the chart says why it has none.
     DynamicFrameContents& contents = DynamicFrameContents::of(*document);
-    const auto& bound = chart.dynamicFrameId();
     if (bound && !contents.content(*bound) && !contents.failure(*bound))
         contents.ensureContent(*bound);
     // A pending result: the preview's columns, else (an applied query whose

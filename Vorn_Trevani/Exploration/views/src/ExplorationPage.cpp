@@ -370,16 +370,20 @@ void ExplorationPage::wireQueryPane(Document& document)
             return;
         // Recorded where the tab's Undo reaches: the chart's own manager.
         ObservableUndoManager* undo = ObservableUndoManager::forScope(m_exploration.get());
+        // The preview just run is the content when it still holds: offered
+        // before the record changes, it is taken before the chart, bound,
+        // asks for a computation.
+        DynamicFrameContents& contents = DynamicFrameContents::of(*guard);
+        if (std::optional<ExplorationQueryPanel::AppliedPreview> preview = m_queryPanel->takeAppliedPreview())
+            contents.offerPreview(preview->content, preview->flow);
         const DynamicFrameRecordPtr frame = applyChartQuery(*guard, *m_exploration, query.toStdString(), undo->core());
+        contents.withdrawPreview();
         if (!frame)
             return;
         undo->setActionName(tr("Apply Chart Query"));
-        // The preview just run is the content when it still holds; else the
-        // query runs again for it.
-        DynamicFrameContents& contents = DynamicFrameContents::of(*guard);
-        const std::optional<ExplorationQueryPanel::AppliedPreview> preview = m_queryPanel->takeAppliedPreview();
-        if (!preview || !preview->content || !preview->flow
-            || !contents.adoptPreview(frame->id(), *preview->content, *preview->flow))
+        // Else the query runs again for it (once: a computation of this
+        // record already under way is kept).
+        if (!contents.content(frame->id()))
             contents.buildContent(frame->id());
         m_queryPanel->updateButtons();
         // Applying hands the space back to the chart.
@@ -394,7 +398,8 @@ void ExplorationPage::wireQueryPane(Document& document)
     connect(m_queryPanel, &ExplorationQueryPanel::removeRequested, this, removeQuery);
     // The Columns list's composite card: Remove as the pane's, Show opens
     // this tab's pane with the query.
-    connect(m_columns, &ExplorationColumnsView::removeQueryRequested, this, removeQuery);
+    // Through the pane, which drops its pending preview first.
+    connect(m_columns, &ExplorationColumnsView::removeQueryRequested, m_queryPanel, &ExplorationQueryPanel::removeQuery);
     connect(m_columns, &ExplorationColumnsView::showQueryRequested, this, [this] {
         NotificationCenter::shared().post(NotificationNames::toggleCollapsibleView(), nullptr,
             {{QStringLiteral("id"), m_bottomSplit->id()}, {QStringLiteral("isCollapsed"), false}});

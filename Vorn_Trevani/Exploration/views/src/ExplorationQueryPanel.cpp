@@ -112,6 +112,10 @@ ExplorationQueryPanel::ExplorationQueryPanel(Document& document, std::shared_ptr
     });
     connect(m_remove, &QPushButton::clicked, this, &ExplorationQueryPanel::removeQuery);
     connect(m_editor, &editor::VornEditorView::contentChanged, this, [this](const QString& text) {
+        // Errors found were of the text before; this one is not checked yet
+        // (a run checks it while it goes).
+        if (text != m_queryText)
+            m_hasErrors = false;
         m_queryText = text;
         updateButtons();
     });
@@ -185,8 +189,9 @@ void ExplorationQueryPanel::showDiagnostics(const std::vector<EditorDiagnostic>&
 
 void ExplorationQueryPanel::runQuery()
 {
-    // A blank text never runs, whichever way the run is asked for.
-    if (isRunningQuery() || isBlankQuery(m_queryText) || !m_document)
+    // A blank text never runs, whichever way the run is asked for, nor one
+    // with errors already known.
+    if (isRunningQuery() || isBlankQuery(m_queryText) || m_hasErrors || !m_document)
         return;
     startRun();
 }

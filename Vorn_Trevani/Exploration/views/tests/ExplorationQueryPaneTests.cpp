@@ -214,8 +214,25 @@ TEST_F(QueryPaneTest, ARunIsCheckedWhileItRunsAndApplyHandsOnThePreviewOfItsText
     makePanel();
     QSignalSpy previews(panel.get(), &ExplorationQueryPanel::previewProduced);
 
-    // A text the check refuses: its diagnostics, no preview, the run over.
-    ASSERT_NO_FATAL_FAILURE(type("SELEC id FROM " + ref()));
+    // A text the engine would run but the check refuses: its diagnostics,
+    // no preview, the run over.
+    const std::string refused = "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 3) "
+                                "SELECT id FROM " + ref() + " WHERE id IN (SELECT n FROM r)";
+    {
+        // The engine runs it (so only the check can stop the run).
+        const DynamicFrameRecordPtr applied = applyChartQuery(*pipeline.document, *chart, refused);
+        ASSERT_TRUE(applied);
+        DynamicFrameContents& contents = DynamicFrameContents::of(*pipeline.document);
+        contents.buildContent(applied->id());
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return contents.content(applied->id()) || contents.failure(applied->id()); }, timeoutMs));
+        EXPECT_FALSE(contents.failure(applied->id())) << contents.failure(applied->id())->toStdString();
+        ASSERT_TRUE(contents.content(applied->id()));
+        EXPECT_EQ(contents.content(applied->id())->rowCount, 3);
+        removeChartQuery(*pipeline.document, *chart);
+        drainEvents();
+    }
+    ASSERT_NO_FATAL_FAILURE(type(refused));
     panel->runQuery();
     ASSERT_TRUE(processEventsUntil(
         [&] { return !panel->isRunningQuery() && !panel->editor()->textView()->diagnostics().empty(); }, timeoutMs));
@@ -564,4 +581,78 @@ TEST(ExplorationCompositeNotice, CollapsesToItsTitleAsThePreferenceSaysAndAsksFo
     QSettings().setValue(QLatin1String(ExplorationCompositeNotice::collapsedKey), QStringList {QStringLiteral("x")});
     EXPECT_FALSE(ExplorationCompositeNotice().isCollapsed());
     QSettings().remove(QLatin1String(ExplorationCompositeNotice::collapsedKey));
+}
+
+// Apply of a query just run hands the run's preview to the chart as it is
+// applied: no computation starts for it, first apply or an edit applied
+// again, while the controller and the Columns list follow the binding.
+TEST_F(QueryPaneTest, ApplyOfAPreviewedQueryRunsNothingMoreAndTheChartReadsItsRows)
+{
+    makePanel();
+    charts::ChartViewCore core;
+    ExplorationContentController controller(*pipeline.document, chart, core);
+    ExplorationColumnsView view;
+    const auto show = [&] {
+        showExplorationColumns(view, pipeline.document.get(), *chart, controller.sourceColumns(), std::nullopt);
+    };
+    QObject::connect(&controller, &ExplorationContentController::sourceColumnsChanged, &view, show);
+    show();
+    DynamicFrameContents& contents = DynamicFrameContents::of(*pipeline.document);
+    bool buildSeen = false;
+    QObject::connect(panel.get(), &ExplorationQueryPanel::applyRequested, panel.get(), [&](const QString& query) {
+        // As the page carries out Apply.
+        if (const auto preview = panel->takeAppliedPreview())
+            contents.offerPreview(preview->content, preview->flow);
+        const DynamicFrameRecordPtr frame = applyChartQuery(*pipeline.document, *chart, query.toStdString());
+        contents.withdrawPreview();
+        ASSERT_TRUE(frame);
+        buildSeen = buildSeen || contents.isBuilding(frame->id());
+    });
+    QSignalSpy previews(panel.get(), &ExplorationQueryPanel::previewProduced);
+    const struct {
+        std::string query;
+        std::vector<std::string> columns;
+        int64_t rows;
+    } cases[] {
+        {"SELECT id, name FROM " + ref() + " WHERE id <= 8", {"id", "name"}, 8},
+        {"SELECT id * 2 AS twice FROM " + ref() + " WHERE id <= 5", {"twice"}, 5}, // the same record, edited
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        ASSERT_NO_FATAL_FAILURE(type(c.query));
+        const int before = previews.count();
+        panel->runQuery();
+        ASSERT_TRUE(processEventsUntil([&] { return previews.count() == before + 1 && !panel->isRunningQuery(); }, timeoutMs));
+        const std::shared_ptr<const DynamicFrameContent> shown = panel->pendingContent();
+        ASSERT_TRUE(shown);
+        panel->applyQuery();
+        ASSERT_TRUE(chart->dynamicFrameId());
+        const Uuid bound = *chart->dynamicFrameId();
+        EXPECT_FALSE(buildSeen);
+        drainEvents();
+        EXPECT_FALSE(contents.isBuilding(bound)) << "the query ran again";
+        const DynamicFrameContent* content = contents.content(bound);
+        ASSERT_TRUE(content);
+        EXPECT_EQ(content->preview, shown->preview);
+        EXPECT_EQ(content->rowCount, c.rows);
+        EXPECT_EQ(names(view), c.columns);
+    }
+    backgroundPool().waitForDone(30000);
+    drainEvents();
+}
+
+// Ctrl+Enter on a text whose check already found an error runs nothing, as
+// the disabled Run button says.
+TEST_F(QueryPaneTest, ARunIsNotStartedWhileErrorsAreKnown)
+{
+    makePanel();
+    const QString text = QString::fromStdString("SELEC id FROM " + ref());
+    ASSERT_NO_FATAL_FAILURE(type(text.toStdString()));
+    emit panel->editor()->validationRequested(text);
+    ASSERT_TRUE(processEventsUntil([&] { return !panel->editor()->textView()->diagnostics().empty(); }, timeoutMs));
+    EXPECT_FALSE(panel->runButton()->isEnabled());
+    emit panel->editor()->queryExecutionRequested();
+    EXPECT_FALSE(panel->isRunningQuery());
+    backgroundPool().waitForDone(30000);
+    drainEvents();
 }

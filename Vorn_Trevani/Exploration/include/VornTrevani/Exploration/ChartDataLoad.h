@@ -17,9 +17,12 @@
 #include <VornCore/Preview/Schema.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <variant>
@@ -68,6 +71,35 @@ struct ChartDataLoadInput {
 };
 
 [[nodiscard]] ChartDataOutcome runChartDataLoad(const ChartDataLoadInput& input, const std::atomic<bool>& cancelled);
+
+// The schema of a load's frame, read on another worker while the rows are
+// read (a prepare compiles the whole pipeline, about as long as running a
+// small query). Whoever claims it first reads it: a load whose pool has no
+// free worker reads it itself, so it never waits for a task that has not
+// started. A load that ends without it abandons it: no read starts then,
+// and one under way is waited for (it reads the load's input).
+class ChartSchemaRead {
+public:
+    using Result = std::variant<Schema, ChartDataUnavailable>;
+    explicit ChartSchemaRead(std::function<Result()> read);
+
+    // Reads the schema unless another call already claimed it.
+    void run();
+    // The schema or its failure, once read (by this thread if no other took it).
+    [[nodiscard]] Result take();
+    // Claims it without reading if no one has; else waits for the read.
+    void abandon();
+
+private:
+    void wait();
+
+    std::function<Result()> m_read;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_claimed = false;
+    bool m_finished = false;
+    std::optional<Result> m_result;
+};
 
 // The request columns found in the schema (first exact name match), each as
 // a value-less column of the schema type's kind, named as the chart names it.

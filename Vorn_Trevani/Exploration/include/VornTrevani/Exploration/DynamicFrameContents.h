@@ -29,6 +29,7 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -64,6 +65,13 @@ public:
     // the preview holds every row of the result, and no computation runs.
     // Announces it and answers true; false (nothing changed) otherwise.
     bool adoptPreview(const Uuid& dynamicFrameId, const DynamicFrameContent& preview, const FlowDataFrame& ran);
+    // Offers the preview of a run of `ran` while a query is applied: a
+    // record that appears or is replaced meanwhile, and that the preview
+    // fits as adoptPreview checks, takes it as its content at once, so the
+    // chart that takes the record's binding finds content and nothing runs
+    // again. Withdrawn when the apply ends.
+    void offerPreview(std::shared_ptr<const DynamicFrameContent> preview, FlowDataFramePtr ran);
+    void withdrawPreview();
 
 signals:
     // A computation ended (stored or failed), or the content was dropped.
@@ -77,7 +85,15 @@ private:
         bool again = false; // asked for while running
     };
 
+    struct Offer {
+        std::shared_ptr<const DynamicFrameContent> content;
+        FlowDataFramePtr flow;
+    };
+
     [[nodiscard]] DynamicFrameRecordPtr record(const Uuid& id) const;
+    [[nodiscard]] static bool adoptable(
+        const DynamicFrameRecord& frame, const DynamicFrameContent& preview, const FlowDataFrame& ran);
+    void store(const Uuid& id, const DynamicFrameRecordPtr& frame, DynamicFrameContent content);
     void finished(const Uuid& id, const DynamicFrameRecordPtr& record, std::optional<DynamicFrameContent> content,
         std::optional<QString> failure);
     void dynamicFramesChanged();
@@ -94,6 +110,7 @@ private:
     // Which record each content was made from.
     std::map<Uuid, DynamicFrameRecordPtr> m_madeFrom;
     std::vector<QMetaObject::Connection> m_frameConnections;
+    std::optional<Offer> m_offer;
 };
 
 } // namespace vorn
