@@ -121,34 +121,12 @@ private:
 template <class T>
 T DetachedWork::run(std::function<T()> work, const std::function<bool()>& cancelled, const std::function<void()>& abandon)
 {
-    auto outcome = std::make_shared<Outcome<T>>();
-    start([this, outcome, work = std::move(work)] {
-        std::optional<T> value;
-        std::exception_ptr error;
-        try {
-            value.emplace(work());
-        } catch (...) {
-            error = std::current_exception();
-        }
-        // Before the waiter can go on and hand over its next work: that
-        // work is then this thread's, not a new thread's.
-        finishing();
-        std::lock_guard lock(outcome->mutex);
-        outcome->value = std::move(value);
-        outcome->error = error;
-        outcome->finished = true;
-        outcome->done.notify_all();
-    });
-    std::unique_lock lock(outcome->mutex);
-    while (!outcome->finished) {
-        if (outcome->done.wait_for(lock, std::chrono::milliseconds(2)) == std::cv_status::timeout && cancelled()) {
-            lock.unlock();
+    const Launched<T> launched = launch(std::move(work));
+    while (!launched.finished(std::chrono::milliseconds(2))) {
+        if (cancelled())
             abandon();
-        }
     }
-    if (outcome->error)
-        std::rethrow_exception(outcome->error);
-    return std::move(*outcome->value);
+    return launched.take();
 }
 
 template <class T>
@@ -163,6 +141,8 @@ DetachedWork::Launched<T> DetachedWork::launch(std::function<T()> work, std::fun
         } catch (...) {
             error = std::current_exception();
         }
+        // Before the waiter can go on and hand over its next work: that
+        // work is then this thread's, not a new thread's.
         finishing();
         {
             std::lock_guard lock(outcome->mutex);
