@@ -1,4 +1,5 @@
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
+#include "VornTrevani/CanvasViews/CanvasSurface.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -148,8 +149,8 @@ void CanvasElementItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
     // Too small to read (a hundred cards on screen), the card draws without
     // smoothing: a rounded corner or a picture's filtering shows at no more
     // than a pixel or two there, and costs most of the frame.
-    const double scale = painter->worldTransform().m11();
-    const bool small = scale < smallScale;
+    // Below the canvas's readable level.
+    const bool small = !CanvasSurface::isReadableScale(painter->worldTransform().m11());
     painter->setRenderHint(QPainter::Antialiasing, !small);
     painter->setBrush(palette.color(QPalette::Window));
     QColor border = palette.color(QPalette::Text);
@@ -204,7 +205,10 @@ void CanvasElementItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
     painter->drawText(band, Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetricsF(font).elidedText(m_title, Qt::ElideRight, band.width()));
     const QRectF body(QPointF(contentInset, contentInset + titleBandHeight), pictureSize());
-    if (small) {
+    if (small || m_contentCached) {
+        // Unreadable, or between the steps of a zoom: every step has a size
+        // of its own, so a picture scaled for one would be thrown away.
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, !small);
         painter->drawImage(body, m_picture);
         return;
     }

@@ -306,7 +306,7 @@ void CanvasSurface::zoomSettled()
 
 bool CanvasSurface::isReadable() const
 {
-    return transform().m11() * 100 >= readableZoomLevel - 0.01;
+    return isReadableScale(transform().m11());
 }
 
 void CanvasSurface::paintEvent(QPaintEvent* event)

@@ -504,23 +504,33 @@ protected:
     }
 };
 
+// Adds a frame named "far" at `rect`, gives every card a PaintCounter as its
+// live content (kept by id in `contents`) and waits until the two cards on
+// screen are live.
+std::shared_ptr<DataFrame> addFarFrameAndCountPaints(Surface& f, const QRectF& rect, std::map<Uuid, PaintCounter*>& contents)
+{
+    std::vector<DocumentItemPtr> items = f.document.items();
+    auto far = DataFrame::make(&f.document, flowFrame("far"), rect);
+    items.push_back(far);
+    f.document.setItems(items);
+    f.view->setElementContentFactory([&contents](const Uuid& id) {
+        auto* widget = new PaintCounter;
+        contents[id] = widget;
+        return ElementContent{widget, 40};
+    });
+    EXPECT_TRUE(processEventsUntil([&] { return contents.count(f.left->id()) && contents.count(f.right->id()); }, 2000));
+    return far;
+}
+
 // While the zoom goes on, the live frames scale the picture they drew when
 // it began instead of painting again for each frame; once it settles they
 // are live again, and the cards the zoom brought near get their content.
 TEST(CanvasSurface, ALiveFrameDrawsACachedPictureWhileTheZoomGoesOn)
 {
     Surface f;
-    std::vector<DocumentItemPtr> items = f.document.items();
-    const auto far = DataFrame::make(&f.document, flowFrame("far"), QRectF(3600, 1000, 600, 500));
-    items.push_back(far);
-    f.document.setItems(items);
     std::map<Uuid, PaintCounter*> contents;
-    f.view->setElementContentFactory([&](const Uuid& id) {
-        auto* widget = new PaintCounter;
-        contents[id] = widget;
-        return ElementContent{widget, 40};
-    });
-    ASSERT_TRUE(processEventsUntil([&] { return contents.count(f.left->id()) && contents.count(f.right->id()); }, 2000));
+    const auto far = addFarFrameAndCountPaints(f, QRectF(3600, 1000, 600, 500), contents);
+    ASSERT_FALSE(::testing::Test::HasFailure()) << "the cards on screen never went live";
     EXPECT_FALSE(contents.count(far->id())) << "off screen at 100 %";
     PaintCounter& left = *contents[f.left->id()];
     f.view->viewport()->repaint();
@@ -572,17 +582,9 @@ TEST(CanvasSurface, ALiveFrameDrawsACachedPictureWhileTheZoomGoesOn)
 TEST(CanvasSurface, BelowTheReadableZoomCardsDrawPicturesAndGoLiveWhenZoomedBackIn)
 {
     Surface f;
-    std::vector<DocumentItemPtr> items = f.document.items();
-    const auto far = DataFrame::make(&f.document, flowFrame("far"), QRectF(4200, 1000, 600, 500));
-    items.push_back(far);
-    f.document.setItems(items);
     std::map<Uuid, PaintCounter*> contents;
-    f.view->setElementContentFactory([&](const Uuid& id) {
-        auto* widget = new PaintCounter;
-        contents[id] = widget;
-        return ElementContent{widget, 40};
-    });
-    ASSERT_TRUE(processEventsUntil([&] { return contents.count(f.left->id()) && contents.count(f.right->id()); }, 2000));
+    const auto far = addFarFrameAndCountPaints(f, QRectF(4200, 1000, 600, 500), contents);
+    ASSERT_FALSE(::testing::Test::HasFailure()) << "the cards on screen never went live";
     ASSERT_FALSE(contents.count(far->id())) << "off screen at 100 %";
     f.view->viewport()->repaint();
 

@@ -67,9 +67,6 @@ public:
     // `beginPaintPass`.
     static constexpr int contentPicturesPerPaint = 2;
     static void beginPaintPass();
-    // Below this scale the card draws without antialiasing or smoothed
-    // pictures (the canvas's readable level).
-    static constexpr double smallScale = 0.5;
     // Whether a press at this canvas point belongs to the live content rather
     // than to the card (inside the content, below its drag band).
     [[nodiscard]] bool isContentPoint(QPointF scenePoint) const;

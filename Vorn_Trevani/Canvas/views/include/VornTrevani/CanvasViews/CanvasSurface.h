@@ -68,6 +68,8 @@ public:
     // new live view is made; back at or above it the cards go live again.
     static constexpr int readableZoomLevel = 50;
     [[nodiscard]] bool isReadable() const;
+    // Whether a view scale (1 at 100 %) is at or above the readable level.
+    [[nodiscard]] static constexpr bool isReadableScale(double scale) { return scale * 100 >= readableZoomLevel - 0.01; }
 
     static constexpr double surfaceExtent = 10000;
     // How close to an element's border, in screen pixels, a press resizes.
