@@ -328,10 +328,12 @@ ResultChunksPtr Request::firstRows(const QueryText& query, const RowWindow& wind
     // for as many rows as a preview shows (a request for every row of a
     // file would hold them twice). Remote tables are read for the request's
     // own connection, and reading them twice at once would ask their server
-    // twice. Otherwise one plan after the other.
+    // twice; a long pipeline's stored segments are tables of the request's
+    // connection, which the race's own connections cannot read. Otherwise
+    // one plan after the other.
     const std::shared_ptr<const RemoteTableSet> remote
         = m_database->remoteTables ? m_database->remoteTables->tablesOf(connectionIdOf(m_connection->handle())) : nullptr;
-    if (window.limit <= earlyRowsLimit && (!remote || remote->empty()))
+    if (window.limit <= earlyRowsLimit && !window.readsOwnTables && (!remote || remote->empty()))
         return raceFirstRows(query, limited, window.limit, expectedColumns);
     {
         const std::unique_ptr<RowBudgets::Budget> budget = RowBudgets::open(m_state.rowBudgets, window.limit);
@@ -350,8 +352,10 @@ ResultChunksPtr Request::firstRows(const QueryText& query, const RowWindow& wind
 namespace {
 
 // One side of the race for a preview's first rows: its rows, and the
-// connection they came from, which outlives them (declared first).
+// connection and database they came from, which outlive them (declared
+// first), however late a lost side's outcome is dropped.
 struct RaceSide {
+    std::shared_ptr<const QueryDatabase> database;
     std::shared_ptr<DuckConnection> connection;
     DuckResult result;
 };
@@ -431,7 +435,7 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
     using Side = DetachedWork::Launched<RaceSide>;
     const Side budgetSide = m_state.detached.launch<RaceSide>(
         [database = m_database, budgeting, budget, budgeted] {
-            return RaceSide{budgeting, runOn(*budgeting, budgeted)};
+            return RaceSide{database, budgeting, runOn(*budgeting, budgeted)};
         },
         [finish] { finish->notify(); });
 
@@ -456,7 +460,7 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
     std::optional<Side> limitSide;
     const auto startLimit = [&] {
         limitSide.emplace(m_state.detached.launch<RaceSide>(
-            [database = m_database, beside, limited] { return RaceSide{beside, runOn(*beside, limited)}; },
+            [database = m_database, beside, limited] { return RaceSide{database, beside, runOn(*beside, limited)}; },
             [finish] { finish->notify(); }));
     };
     const auto failureFrom = [this](const Side& side) -> EngineFailure {

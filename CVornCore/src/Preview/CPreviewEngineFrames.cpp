@@ -254,7 +254,7 @@ QueryText FrameRun::wrapped(const std::string& select, const std::string& tail) 
 ResultChunksPtr FrameRun::rows(int64_t limit, int64_t offset) const
 {
     const std::optional<uint64_t> columns = compiled.columns.empty() ? std::nullopt : std::optional(columnCount());
-    return request.firstRows({compiled.sql, compiled.parameters, userText}, {limit, offset, frameRowArrival(frame)}, columns);
+    return request.firstRows({compiled.sql, compiled.parameters, userText}, {limit, offset, frameRowArrival(frame), !segmentTables.empty()}, columns);
 }
 
 namespace {

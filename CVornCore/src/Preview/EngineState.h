@@ -58,6 +58,9 @@ struct RowWindow {
     int64_t limit = 0;
     int64_t offset = 0;
     RowArrival arrival = RowArrival::late;
+    // The query reads tables of the request's own connection (a long
+    // pipeline's stored segments), which no other connection sees.
+    bool readsOwnTables = false;
 };
 
 // A database queries run on: in-memory, able to read exactly the listed

@@ -180,7 +180,7 @@ void RestrictedDatabase::restrict(
     // file's footer again. DuckDB checks a cached footer against the file's
     // modification time and version on every use, so a rewritten file is
     // read afresh.
-    statements.push_back("SET parquet_metadata_cache = true");
+    statements.push_back("SET GLOBAL parquet_metadata_cache = true");
     statements.push_back("SET enable_external_access = false");
     statements.push_back("SET lock_configuration = true");
     try {

@@ -100,6 +100,12 @@ TEST_F(LongPipeline, AFrameOfThousandsOfStepsPreviewsAsItsShortFormDoes)
     auto arrow = engine.previewFrameAsArrow(frame, 3, CExternalCredentials{}, true);
     ASSERT_TRUE(arrow.isSuccess()) << GetOutcomeError(arrow).message;
 
+    // Long enough for its first segments to be stored as tables of the
+    // request's connection, which its filtered preview must still read.
+    const CFlowDataFrame stored = longFrame(csv, 260);
+    ASSERT_GT(stored.transforms().size(), 2080u);
+    EXPECT_EQ(previewTable(engine, stored), expected);
+
     // As a frame another frame reads.
     const auto nested = std::make_shared<const CFlowDataFrame>(frame);
     const CFlowDataFrame unioned(frameIdC, "Both",
