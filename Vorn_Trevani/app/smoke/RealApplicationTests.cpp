@@ -91,7 +91,9 @@ public:
         return path;
     }
     // Starts the application with `arguments`, waits for its project window
-    // and expects it titled `title`.
+    // and expects it titled `title`. The title may come a moment after the
+    // window (a launch's data file joins its new project once read), so the
+    // wait is for that title; the window last seen says what showed instead.
     std::optional<ScreenWindow> startWith(const QStringList& arguments, const QString& title)
     {
         if (!expect(m_app.start(arguments), QStringLiteral("the application did not start")))
@@ -102,7 +104,7 @@ public:
                 for (const ScreenWindow& shown : screenWindows())
                     if (shown.title.endsWith(titleSuffix) && shown.geometry.width() >= 900)
                         window = shown;
-                return window.has_value();
+                return window && window->title == title + titleSuffix;
             },
             60000);
         if (expect(window.has_value(), QStringLiteral("no project window showed")))
