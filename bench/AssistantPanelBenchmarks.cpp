@@ -4,7 +4,8 @@
 //   so a processing glow runs on the front card throughout: the main
 //   thread's longest stall (goal < 50 ms), and the cost of the 300th push
 //   against the 3rd (push and the next paint; goal ≤ 1.2 ×), since the
-//   deck keeps every card and must touch only the ones it shows.
+//   deck keeps every card and must touch only the ones it shows; five runs,
+//   each on a new panel.
 // - Showing the panel until its prompt has the keyboard focus, against
 //   showing a plain QWidget window until it is active (goal ≤ 2 ×).
 //   With --explain, each first show's parts: present() itself, until the
@@ -56,7 +57,14 @@ StackableView* stepCard(int i)
     return card;
 }
 
-void runPushes()
+// One scripted run of 300 pushes on a new panel.
+struct PushRun {
+    double longestStallMs = 0;
+    double earlyMs = 0; // the 3rd push, with its neighbours
+    double lateMs = 0;  // the 300th
+};
+
+PushRun pushThreeHundredCards()
 {
     IntelligencePanel panel;
     panel.setCompositing(false);
@@ -81,15 +89,35 @@ void runPushes()
         pushMs[static_cast<size_t>(pushed)] = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     });
     script.start();
-    const double stall = vornbench::longestStallMs([&] { return pushed < 300 || stack->activePushCount() > 0; });
-    std::printf("300 cards pushed at 20 a second with the glow running: longest main-thread stall %.1f ms (goal < 50 ms)\n",
-                stall);
+    PushRun run;
+    run.longestStallMs = vornbench::longestStallMs([&] { return pushed < 300 || stack->activePushCount() > 0; });
     // The 3rd and the 300th push, each with the neighbours around it for a
     // steadier figure.
-    const double early = median({pushMs[2], pushMs[3], pushMs[4]});
-    const double late = median({pushMs[298], pushMs[299], pushMs[300]});
-    std::printf("push and paint: 3rd %.2f ms, 300th %.2f ms, ratio %.2f (goal <= 1.2)\n", early, late,
-                early > 0 ? late / early : 0.0);
+    run.earlyMs = median({pushMs[2], pushMs[3], pushMs[4]});
+    run.lateMs = median({pushMs[298], pushMs[299], pushMs[300]});
+    return run;
+}
+
+// A push takes well under a millisecond, so one run's two figures are a few
+// samples of scheduling noise: the script runs five times, each on a new
+// panel, and the ratio is the median of the runs' ratios.
+void runPushes()
+{
+    constexpr int runs = 5;
+    double longestStall = 0;
+    std::vector<double> early, late, ratios;
+    for (int i = 0; i < runs; ++i) {
+        const PushRun run = pushThreeHundredCards();
+        longestStall = std::max(longestStall, run.longestStallMs);
+        early.push_back(run.earlyMs);
+        late.push_back(run.lateMs);
+        ratios.push_back(run.earlyMs > 0 ? run.lateMs / run.earlyMs : 0.0);
+    }
+    std::printf("300 cards pushed at 20 a second with the glow running, %d runs: longest main-thread stall %.1f ms (goal < 50 ms)\n",
+                runs, longestStall);
+    std::printf("push and paint: 3rd %.2f ms, 300th %.2f ms (medians of the runs), ratio %.2f [%.2f .. %.2f] (goal <= 1.2)\n",
+                median(early), median(late), median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
 }
 
 // Marks when the panel's window starts and ends its first paint.
