@@ -136,7 +136,10 @@ protected:
         frame = pipeline.addQueryFrame(
             "SELECT * FROM (VALUES ('east', 10.0, 1), ('west', 5.0, 2), ('east', 2.5, 3)) t(region, price, qty)", "sales");
         ASSERT_TRUE(processEventsUntil([&] { return frame->state()->schema != nullptr; }, timeoutMs));
-        ASSERT_TRUE(waitForComputation(*frame));
+        // Checkpointed and computed again too: that computation's schema,
+        // announced a moment later, would otherwise stop a column read the
+        // test has started.
+        ASSERT_TRUE(settleFrame(pipeline, *frame));
         page.attach(core);
         exploration = DataChart::make(pipeline.document.get(), "Sales Chart", frame->id());
         controller = std::make_unique<ExplorationContentController>(*pipeline.document, exploration, core);
