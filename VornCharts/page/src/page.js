@@ -25,6 +25,10 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     return state.host;
   }
 
+  function postWarnings(warnings) {
+    if (warnings?.length) post('log', { level: 'warning', warnings });
+  }
+
   function draw() {
     const h = host();
     if (!h || !state.spec) return;
@@ -34,9 +38,17 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     drawInteractions();
     drawHandles();
     showGesture(state.drag?.entry ? state.drag : null);
-    if (state.scene.warnings.length) post('log', { level: 'warning', warnings: state.scene.warnings });
-    // The draw ends when the frame that shows it has been produced.
-    const done = () => { state.timings.drawMs = clock() - started; state.timings.drawnAt = wallClock(); post('renderCompleted', null); };
+    // The draw ends when the frame that shows it has been produced; its
+    // warnings go right before its end, since the application pairs each
+    // end with the warnings reported before it, and a second draw can start
+    // while the first one's frame is still being made.
+    const { warnings } = state.scene;
+    const done = () => {
+      state.timings.drawMs = clock() - started;
+      state.timings.drawnAt = wallClock();
+      postWarnings(warnings);
+      post('renderCompleted', null);
+    };
     if (doc.defaultView?.requestAnimationFrame) doc.defaultView.requestAnimationFrame(() => doc.defaultView.requestAnimationFrame(done));
     else done();
   }
@@ -112,8 +124,12 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
       try { patches = JSON.parse(patchesText); } catch { /* answered below, as one that changes nothing */ }
       if (state.spec && patches !== null && applyPatches(state.spec, patches)) draw();
       // The application waits for each update's draw before it sends the
-      // next: one that changes nothing is done at once, as drawn.
-      else post('renderCompleted', null);
+      // next: one that changes nothing is done at once, as drawn, and the
+      // chart on screen keeps its warnings.
+      else {
+        postWarnings(state.scene?.warnings);
+        post('renderCompleted', null);
+      }
     },
     addItem(itemText) {
       try {

@@ -34,6 +34,35 @@ test('a mounted chart reports its data and draws one layer per item', () => {
   assert.match(page.api.mount('{'), /^error:/);
 });
 
+// What the application keeps of each draw: the warnings reported since the
+// draw before it ended.
+function warningsOfEachDraw(messages) {
+  const draws = [];
+  let reported = [];
+  for (const [name, body] of messages) {
+    if (name === 'log' && body.level === 'warning') reported = body.warnings;
+    if (name === 'renderCompleted') { draws.push(reported); reported = []; }
+  }
+  return draws;
+}
+
+test('each draw ends with its own warnings, also while another is being drawn', async () => {
+  const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>', { pretendToBeVisual: true });
+  const messages = [];
+  setSink((name, text) => messages.push([name, JSON.parse(text)]));
+  const page = createChartPage(dom.window.document, { themes: { default: { palette: {}, axis: {}, title: {} } }, requestBytes: () => {} });
+  const curve = { type: 'functionPlot', id: 'curve', zIndex: 0, visible: true, expression: 'this is not a formula ((', domain: [0, 10] };
+  assert.equal(page.api.mount(chart([curve]), 'chart-host'), 'ok');
+  assert.equal(page.api.redraw(), 'ok');
+  // Both draws are in flight: their frames come one after the other.
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  page.api.update('not json');
+  const draws = warningsOfEachDraw(messages);
+  assert.equal(draws.length, 3);
+  for (const warnings of draws) assert.deepEqual(warnings.map((w) => w.code), ['formulaRejected']);
+  dom.window.close();
+});
+
 test('script in a text item stays text', () => {
   const { dom, page } = newPage();
   const evil = '<img src=x onerror="window.pwned=1"><script>window.pwned=1</script>';
