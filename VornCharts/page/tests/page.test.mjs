@@ -7,8 +7,10 @@ import { setSink } from '../src/bridge.js';
 import { createChartPage } from '../src/page.js';
 import { applyEdits } from '../src/assistant.js';
 
-function newPage() {
-  const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>');
+// `visual`: the page gets animation frames, so a draw ends a frame or two
+// after it starts, as in the application.
+function newPage({ visual = false } = {}) {
+  const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>', { pretendToBeVisual: visual });
   const messages = [];
   setSink((name, text) => messages.push([name, JSON.parse(text)]));
   const page = createChartPage(dom.window.document, { themes: { default: { palette: {}, axis: {}, title: {} } }, requestBytes: () => {} });
@@ -47,15 +49,12 @@ function warningsOfEachDraw(messages) {
 }
 
 test('each draw ends with its own warnings, also while another is being drawn', async () => {
-  const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>', { pretendToBeVisual: true });
-  const messages = [];
-  setSink((name, text) => messages.push([name, JSON.parse(text)]));
-  const page = createChartPage(dom.window.document, { themes: { default: { palette: {}, axis: {}, title: {} } }, requestBytes: () => {} });
+  const { dom, page, messages } = newPage({ visual: true });
   const curve = { type: 'functionPlot', id: 'curve', zIndex: 0, visible: true, expression: 'this is not a formula ((', domain: [0, 10] };
   assert.equal(page.api.mount(chart([curve]), 'chart-host'), 'ok');
   assert.equal(page.api.redraw(), 'ok');
   // Both draws are in flight: their frames come one after the other.
-  await new Promise((resolve) => setTimeout(resolve, 200));
+  while (warningsOfEachDraw(messages).length < 2) await new Promise((resolve) => setTimeout(resolve, 10));
   page.api.update('not json');
   const draws = warningsOfEachDraw(messages);
   assert.equal(draws.length, 3);
