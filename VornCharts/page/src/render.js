@@ -398,7 +398,7 @@ function drawItem(doc, host, scene, spec, table, item) {
       break;
     }
     case 'axis': drawAxis(g, scene, item); break;
-    case 'legend': drawLegend(g, scene, spec, table, item); break;
+    case 'legend': drawLegend(g, defs, scene, spec, table, item); break;
     case 'image': {
       const w = item.naturalWidth || 64; const h = item.naturalHeight || 64;
       const box = placeItem(item.position, item.size?.type === 'fixed' ? item.size.width : w, item.size?.type === 'fixed' ? item.size.height : h, scene.plot);
@@ -552,13 +552,107 @@ function drawAxis(g, scene, axis) {
   if (titleBox) Object.assign(scene.items.get(axis.id), { labelBox: titleBox, labelNode: titleNode });
 }
 
-function drawLegend(g, scene, spec, table, legend) {
+// Whether a colour binding maps numbers continuously (colorFunction's
+// numeric branch) rather than one colour per category.
+function isContinuous(binding, c) {
+  return binding?.type === 'field' && c !== null && c.kind !== 'categorical' && binding.scale?.kind !== 'ordinal';
+}
+
+// The colours a continuous binding gives its values, as gradient stops over
+// min…max: the scale's own numeric domain when it has one, else the data's
+// extent, exactly as colorFunction colours the marks. Colours change
+// linearly between the domain's stops and between the range's colours, so
+// a stop at each of both is the whole gradient.
+function continuousColors(binding, c) {
+  const range = binding.scale?.range || [];
+  const colorAt = (t) => css(interpolateColors(range, t));
+  const colors = Math.max(1, range.length);
+  const rangeTs = Array.from({ length: colors }, (_, j) => (colors > 1 ? j / (colors - 1) : 0));
+  const domain = (binding.scale?.domain || []).filter((v) => typeof v === 'number' && Number.isFinite(v));
+  if (domain.length >= 2) {
+    const n = domain.length;
+    const [min, max] = [domain[0], domain[n - 1]];
+    const valueAt = (t) => {
+      const x = t * (n - 1);
+      const i = Math.min(n - 2, Math.floor(x));
+      return domain[i] + (x - i) * (domain[i + 1] - domain[i]);
+    };
+    const ts = [...new Set([...domain.map((_, i) => i / (n - 1)), ...rangeTs])].sort((a, b) => a - b);
+    const offset = (t) => (max > min ? Math.min(1, Math.max(0, (valueAt(t) - min) / (max - min))) : t);
+    return { min, max, stops: ts.map((t) => ({ offset: offset(t), color: colorAt(t) })) };
+  }
+  let min = Infinity; let max = -Infinity;
+  for (const v of c.values) if (typeof v === 'number' && Number.isFinite(v)) { min = Math.min(min, v); max = Math.max(max, v); }
+  // One value colours every mark as the range's middle.
+  if (min === max) return { min, max, stops: [{ offset: 0, color: colorAt(0.5) }] };
+  return { min, max, stops: rangeTs.map((t) => ({ offset: t, color: colorAt(t) })) };
+}
+
+const DEFAULT_GRADIENT_CORNERS = { topLeft: 2, topRight: 2, bottomRight: 2, bottomLeft: 2 };
+
+// A continuous colour legend: the title, then a bar of the marks' colours
+// from min to max (left to right, or bottom to top when vertical) with the
+// two values at its ends. The bar is the legend's "gradient" part.
+function drawGradientLegend(g, defs, scene, legend, binding, c) {
+  const style = legend.style || {};
+  const size = (value, fallback) => { const n = Number(value); return Number.isFinite(n) && n > 0 ? n : fallback; };
+  const length = size(style.gradientLength, 120);
+  const thickness = size(style.gradientThickness, 12);
+  const horizontal = legend.orientation === 'horizontal';
+  const pad = style.padding ?? 8;
+  const gap = style.symbolSpacing ?? 6;
+  const labelSize = style.labelFontSize || 11;
+  const titleSize = style.titleFontSize || 12;
+  const titleHeight = legend.title ? titleSize + 6 : 0;
+  const { min, max, stops } = continuousColors(binding, c);
+  const format = formatter({ type: c.kind === 'temporal' ? 'dateAuto' : 'automatic' });
+  const labels = Number.isFinite(min) && Number.isFinite(max) ? [format(min), format(max)] : null;
+  const labelFont = { family: style.labelFontFamily, size: labelSize };
+  const [minWidth, maxWidth] = labels ? labels.map((l) => measuredTextWidth(g, labelFont, [l])) : [0, 0];
+  const titleWidth = legend.title ? measuredTextWidth(g, { family: style.titleFontFamily, size: titleSize, weight: 600 }, [String(legend.title)]) : 0;
+  const barWidth = horizontal ? length : thickness;
+  const barHeight = horizontal ? thickness : length;
+  const contentWidth = horizontal ? Math.max(length, labels ? minWidth + maxWidth + gap : 0) : thickness + (labels ? gap + Math.max(minWidth, maxWidth) : 0);
+  const contentHeight = horizontal ? thickness + (labels ? 4 + labelSize * 1.2 : 0) : length;
+  const w = pad * 2 + Math.max(contentWidth, titleWidth);
+  const h = pad * 2 + titleHeight + contentHeight;
+  const box = placeItem(legend.position, w, h, scene.plot);
+  if (style.backgroundColor || style.borderColor) {
+    svg(g, 'rect', { x: box.x, y: box.y, width: w, height: h, rx: style.cornerRadius ?? 4, fill: css(style.backgroundColor),
+      stroke: css(style.borderColor), 'stroke-width': style.borderWidth ?? 1 });
+  }
+  if (legend.title) svgText(g, legend.title, { x: box.x + pad, y: box.y + pad + titleSize, fill: css(style.titleColor, 'black'), 'font-size': titleSize, 'font-weight': 600, 'font-family': style.titleFontFamily || DEFAULT_FONT });
+  const bar = { x: box.x + pad, y: box.y + pad + titleHeight, width: barWidth, height: barHeight };
+  gradientCounter += 1;
+  const id = `g${gradientCounter}`;
+  const gradient = svg(defs, 'linearGradient', { id, x1: 0, y1: horizontal ? 0 : 1, x2: horizontal ? 1 : 0, y2: 0 });
+  for (const stop of stops) svg(gradient, 'stop', { offset: stop.offset, 'stop-color': stop.color });
+  svg(g, 'path', { d: roundedRectPath(bar.x, bar.y, bar.width, bar.height, style.gradientCornerRadius || DEFAULT_GRADIENT_CORNERS),
+    fill: `url(#${id})`, class: 'legend-gradient' });
+  if (labels) {
+    const text = { fill: css(style.labelColor, 'black'), 'font-size': labelSize, 'font-family': style.labelFontFamily || DEFAULT_FONT };
+    if (horizontal) {
+      const ly = bar.y + thickness + 4 + labelSize * 0.95;
+      svgText(g, labels[0], { ...text, x: bar.x, y: ly, 'text-anchor': 'start', class: 'legend-gradient-min' });
+      svgText(g, labels[1], { ...text, x: bar.x + length, y: ly, 'text-anchor': 'end', class: 'legend-gradient-max' });
+    } else {
+      const lx = bar.x + thickness + gap;
+      svgText(g, labels[1], { ...text, x: lx, y: bar.y + labelSize * 0.8, class: 'legend-gradient-max' });
+      svgText(g, labels[0], { ...text, x: lx, y: bar.y + length, class: 'legend-gradient-min' });
+    }
+  }
+  remember(scene, legend, box);
+  Object.assign(scene.items.get(legend.id), { gradientBox: bar, gradientHorizontal: horizontal });
+}
+
+function drawLegend(g, defs, scene, spec, table, legend) {
   const style = legend.style || {};
   const mark = (spec.items || []).find((i) => i.id === legend.source?.markId);
   const binding = mark?.fill || mark?.stroke;
   let entries = [];
   if (binding?.type === 'field') {
     const c = column(table, binding.field);
+    if (isContinuous(binding, c)) { drawGradientLegend(g, defs, scene, legend, binding, c); return; }
     const domain = (binding.scale?.domain || []).map(String);
     if (c) for (const v of c.values) if (v !== null && !domain.includes(String(v))) domain.push(String(v));
     const color = colorFunction(binding, table, 'gray');
