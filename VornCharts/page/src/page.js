@@ -582,6 +582,18 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
       const s = entry.symbolBox;
       handles.push({ kind: 'legendSymbol', x: s.x + s.width, y: s.y + s.height });
     }
+    // A gradient bar grows from its top-left corner: its length at the far
+    // end, its thickness at the middle of the side away from that corner.
+    if (item.type === 'legend' && entry.gradientBox) {
+      const b = entry.gradientBox;
+      if (entry.gradientHorizontal) {
+        handles.push({ kind: 'legendGradientLength', x: b.x + b.width, y: b.y + b.height / 2 });
+        handles.push({ kind: 'legendGradientThickness', x: b.x + b.width / 2, y: b.y + b.height });
+      } else {
+        handles.push({ kind: 'legendGradientLength', x: b.x + b.width / 2, y: b.y + b.height });
+        handles.push({ kind: 'legendGradientThickness', x: b.x + b.width, y: b.y + b.height / 2 });
+      }
+    }
     return handles;
   }
 
@@ -657,6 +669,16 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
         const size = Math.max(1, d.symbolSize + Math.max(dx, dy));
         return finite(size) ? { type: 'legendMetricChanged', itemId: item.id, symbolSize: size, committed } : null;
       }
+      // At least as long and as thick as the application keeps a bar; a
+      // pointer off at infinity would otherwise make the least.
+      case 'legendGradientLength': {
+        const length = Math.max(20, d.gradient.length + (d.gradient.horizontal ? dx : dy));
+        return finite(dx, dy, length) ? { type: 'legendMetricChanged', itemId: item.id, gradientLength: length, committed } : null;
+      }
+      case 'legendGradientThickness': {
+        const thickness = Math.max(4, d.gradient.thickness + (d.gradient.horizontal ? dy : dx));
+        return finite(dx, dy, thickness) ? { type: 'legendMetricChanged', itemId: item.id, gradientThickness: thickness, committed } : null;
+      }
       case 'axisDomain': {
         // The range slides with the pointer: the value under the press stays under it.
         const horizontal = ['bottom', 'top', 'horizontalCenter'].includes(item.axisEdge);
@@ -715,10 +737,14 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
       if (!grabbed) { deselect(); return; }
       if (grabbed.entry.item.id !== state.selectedId) selectItem(grabbed.entry.item.id);
       const { item } = grabbed.entry;
+      const bar = grabbed.entry.gradientBox;
       state.drag = { ...grabbed, x, y, at: { x, y }, moved: false,
         // What the gesture starts from, kept apart from the chart a preview may replace.
         position: item.position ? { ...item.position } : null,
         symbolSize: Number(item.style?.symbolSize) || 12,
+        // The bar as drawn, its style's defaults applied.
+        gradient: bar ? { horizontal: grabbed.entry.gradientHorizontal, length: grabbed.entry.gradientHorizontal ? bar.width : bar.height,
+          thickness: grabbed.entry.gradientHorizontal ? bar.height : bar.width } : null,
         domain: grabbed.entry.domain ? [...grabbed.entry.domain] : null,
         scale: grabbed.kind === 'axisDomain' ? (['bottom', 'top', 'horizontalCenter'].includes(item.axisEdge) ? state.scene.x.scale : state.scene.y.scale).copy() : null };
     } else if (kind === 'move' && state.drag?.entry) {

@@ -233,3 +233,59 @@ test('every update is answered with a draw, also one the page cannot apply', () 
     assert.equal(draws(), before + 1, text);
   }
 });
+
+// A legend of a continuous colour has a bar with two handles: its length at
+// the far end, its thickness at the middle of the side across from the bar's
+// corner. A drag posts the size the pointer makes, never under the least
+// the application keeps (20 long, 4 thick).
+const shaded = { type: 'point', id: 'dots', zIndex: 0, visible: true, x: { type: 'field', field: 'k' }, y: { type: 'field', field: 'v' },
+  fill: { type: 'field', field: 'v', scale: { range: [{ r: 1, g: 0, b: 0, a: 1 }, { r: 0, g: 0, b: 1, a: 1 }] } } };
+const scale = (orientation, style = {}) => ({ ...legend, source: { markId: 'dots' }, orientation, style });
+const gradientDragCases = [
+  { name: 'horizontal length', legend: scale('horizontal'), handle: 'legendGradientLength', by: { x: 30, y: 7 }, key: 'gradientLength', values: [130, 140, 150] },
+  { name: 'horizontal length, below the least', legend: scale('horizontal'), handle: 'legendGradientLength', by: { x: -150, y: 0 }, key: 'gradientLength', values: [70, 20, 20] },
+  { name: 'horizontal thickness', legend: scale('horizontal', { gradientThickness: 10 }), handle: 'legendGradientThickness', by: { x: 40, y: 9 }, key: 'gradientThickness', values: [13, 16, 19] },
+  { name: 'horizontal thickness, below the least', legend: scale('horizontal'), handle: 'legendGradientThickness', by: { x: 0, y: -12 }, key: 'gradientThickness', values: [8, 4, 4] },
+  { name: 'vertical length', legend: scale('vertical', { gradientLength: 60 }), handle: 'legendGradientLength', by: { x: 25, y: 30 }, key: 'gradientLength', values: [70, 80, 90] },
+  { name: 'vertical length, below the least', legend: scale('vertical', { gradientLength: 60 }), handle: 'legendGradientLength', by: { x: 0, y: -60 }, key: 'gradientLength', values: [40, 20, 20] },
+  { name: 'vertical thickness, below the least', legend: scale(undefined), handle: 'legendGradientThickness', by: { x: -30, y: 5 }, key: 'gradientThickness', values: [4, 4, 4] },
+];
+for (const c of gradientDragCases) {
+  test(`gradient bar handle: ${c.name}`, () => {
+    const { page, doc, events, drag } = mounted([shaded, c.legend]);
+    page.api.selectItem('key');
+    assert.equal(doc.querySelectorAll('.editing-handle.legendSymbol').length, 0, 'a bar has no swatches');
+    const handles = doc.querySelectorAll(`.editing-handle.${c.handle}`);
+    assert.equal(handles.length, 1);
+    const from = { x: Number(handles[0].getAttribute('cx')), y: Number(handles[0].getAttribute('cy')) };
+    const bar = entry(page, 'key').gradientBox;
+    const horizontal = c.legend.orientation === 'horizontal';
+    const length = c.handle === 'legendGradientLength';
+    const expected = length === horizontal ? { x: bar.x + bar.width, y: bar.y + bar.height / 2 } : { x: bar.x + bar.width / 2, y: bar.y + bar.height };
+    assert.deepEqual(from, expected, 'on the bar’s far end or outer side');
+    drag(from, { x: from.x + c.by.x, y: from.y + c.by.y });
+    const posted = events('legendMetricChanged');
+    assert.deepEqual(posted.map((e) => [e.itemId, e.committed]), [['key', false], ['key', false], ['key', false], ['key', true]]);
+    const other = length ? 'gradientThickness' : 'gradientLength';
+    for (const [i, value] of [...c.values, c.values.at(-1)].entries()) {
+      assert.ok(Math.abs(posted[i][c.key] - value) < 1e-6, `step ${i}: ${c.key} ${posted[i][c.key]} ≈ ${value}`);
+      assert.ok(!(other in posted[i]) && !('symbolSize' in posted[i]), `step ${i}: only ${c.key}`);
+    }
+    assert.equal(events('itemMoved').length, 0, 'the handle is no move');
+  });
+}
+
+test('a gradient handle dragged where no size follows posts nothing', () => {
+  const { page, doc, events } = mounted([shaded, scale('horizontal')]);
+  page.api.selectItem('key');
+  for (const kind of ['legendGradientLength', 'legendGradientThickness']) {
+    const handle = doc.querySelector(`.editing-handle.${kind}`);
+    const from = { x: Number(handle.getAttribute('cx')), y: Number(handle.getAttribute('cy')) };
+    page.onPointer('down', from.x, from.y);
+    page.onPointer('move', NaN, from.y + 10);
+    page.onPointer('move', from.x + 10, Infinity);
+    page.onPointer('move', -Infinity, -Infinity);
+    page.onPointer('up', NaN, NaN);
+  }
+  assert.deepEqual(events('legendMetricChanged'), []);
+});
