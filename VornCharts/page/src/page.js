@@ -14,7 +14,7 @@ import { svg } from './text.js';
 
 export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
   const state = { spec: null, table: { columns: [] }, scene: null, host: null, editing: false, nativeChrome: false,
-    selectedId: null, editingTextId: null, chromeSuppressed: false, heldTable: null, drag: null, hoverChrome: null,
+    selectedId: null, selectedPart: null, editingTextId: null, chromeSuppressed: false, heldTable: null, drag: null, hoverChrome: null,
     timings: { parseMs: 0, fetchMs: 0, arrowParseMs: 0, drawMs: 0, mountedAt: 0, drawnAt: 0 } };
   const clock = () => (doc.defaultView?.performance ? doc.defaultView.performance.now() : Date.now());
   // Milliseconds since 1970, for lining the page's moments up with the view's.
@@ -227,10 +227,39 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     return item.type === 'text' || item.type === 'image' || item.type === 'rect' || item.type === 'legend';
   }
 
+  // The parts the page draws as boxes of their own, by part name: a
+  // legend's gradient bar. Selected, a part is reported under its id
+  // ("<item>::<part>") with its box, which the native chrome resizes.
+  const PARTS = { gradient: (entry) => entry.gradientBox || null };
+
+  function partOf(id) {
+    const at = id.lastIndexOf('::');
+    if (at <= 0) return null;
+    const entry = state.scene?.items.get(id.slice(0, at));
+    const name = id.slice(at + 2);
+    const box = entry && Object.hasOwn(PARTS, name) ? PARTS[name](entry) : null;
+    return box ? { entry, name, box } : null;
+  }
+
+  function selectPart({ entry, name, box }) {
+    const { item } = entry;
+    state.selectedId = item.id;
+    state.selectedPart = name;
+    post('editingEvent', { type: 'selectionChanged', itemId: `${item.id}::${name}`, itemType: `${item.type}-part`, zIndex: item.zIndex || 0,
+      bounds: { x: box.x, y: box.y, width: box.width, height: box.height },
+      capabilities: { movable: false, resizable: true, rotatable: false } });
+    drawHandles();
+  }
+
   function selectItem(id) {
     const entry = state.scene?.items.get(id);
-    if (!entry) return;
+    if (!entry) {
+      const part = partOf(id);
+      if (part) selectPart(part);
+      return;
+    }
     state.selectedId = id;
+    state.selectedPart = null;
     const { item, box } = entry;
     const event = { type: 'selectionChanged', itemId: id, itemType: item.type, zIndex: item.zIndex || 0,
       bounds: { x: box.x, y: box.y, width: box.width, height: box.height },
@@ -244,6 +273,7 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
   function deselect(silent) {
     if (state.selectedId === null) return;
     state.selectedId = null;
+    state.selectedPart = null;
     drawHandles();
     if (!silent) post('editingEvent', { type: 'selectionCleared' });
   }
@@ -629,6 +659,9 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
       const label = labelAt(selected, x, y);
       if (label) return { ...label, entry: selected };
       if (selected.item.type === 'axis' && selected.domain && inside(selected.box, x, y)) return { kind: 'axisDomain', entry: selected };
+      // A press on the selected legend's bar selects the bar itself, which
+      // stays where its legend puts it: the press moves nothing.
+      if (inside(selected.gradientBox, x, y)) return { kind: 'part', part: 'gradient', entry: selected };
     }
     // An annotation's line is taken as it stands, selected or not (the
     // selection's outline lies on a range's or a box's edges).
@@ -735,7 +768,11 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     if (kind === 'down') {
       const grabbed = grab(x, y);
       if (!grabbed) { deselect(); return; }
-      if (grabbed.entry.item.id !== state.selectedId) selectItem(grabbed.entry.item.id);
+      if (grabbed.kind === 'part') {
+        if (state.selectedPart !== grabbed.part) selectPart({ entry: grabbed.entry, name: grabbed.part, box: grabbed.entry.gradientBox });
+      } else if (grabbed.entry.item.id !== state.selectedId || (state.selectedPart && grabbed.kind === 'move')) {
+        selectItem(grabbed.entry.item.id);
+      }
       const { item } = grabbed.entry;
       const bar = grabbed.entry.gradientBox;
       state.drag = { ...grabbed, x, y, at: { x, y }, moved: false,

@@ -289,3 +289,29 @@ test('a gradient handle dragged where no size follows posts nothing', () => {
   }
   assert.deepEqual(events('legendMetricChanged'), []);
 });
+
+// The bar is the legend's "gradient" part: selected by its id or by a press
+// on the selected legend's bar, it is reported with the bar's frame for the
+// application's chrome to resize; a press elsewhere on the legend selects
+// the legend again. A legend without a bar has no such part.
+test('the gradient bar is a part of its legend, selected with its own frame', () => {
+  const { page, events, doc } = mounted([shaded, scale('horizontal')]);
+  const bar = entry(page, 'key').gradientBox;
+  const selections = () => events('selectionChanged').map((e) => [e.itemId, e.bounds, e.capabilities.resizable, e.capabilities.movable]);
+  page.api.selectItem('key::gradient');
+  assert.deepEqual(selections(), [['key::gradient', { ...bar }, true, false]]);
+  assert.equal(doc.querySelectorAll('.editing-handle.legendGradientLength').length, 1, 'the bar keeps its handles');
+  page.api.selectItem('key');
+  page.onPointer('down', bar.x + bar.width / 3, bar.y + bar.height / 2);
+  page.onPointer('move', bar.x + bar.width / 3 + 20, bar.y + bar.height / 2);
+  page.onPointer('up', bar.x + bar.width / 3 + 20, bar.y + bar.height / 2);
+  const box = entry(page, 'key').box;
+  page.onPointer('down', box.x + 2, box.y + 2);
+  page.onPointer('up', box.x + 2, box.y + 2);
+  assert.deepEqual(selections().map(([id]) => id), ['key::gradient', 'key', 'key::gradient', 'key']);
+  assert.equal(events('itemMoved').length, 0, 'a press on the bar moves nothing');
+
+  const swatches = mounted([bars, legend]);
+  swatches.page.api.selectItem('key::gradient');
+  assert.deepEqual(swatches.events('selectionChanged'), []);
+});
