@@ -7,6 +7,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace vorn {
 
@@ -31,9 +33,17 @@ void DocumentActivityCenterManager::observeRoot()
     std::weak_ptr<Progress> weakRoot = m_rootProgress;
     QPointer<DocumentActivityCenterManager> self = this;
     // Called on whatever thread moved a task; the fraction is read again on
-    // the main thread, so it trails the truth by one pass of the loop.
-    m_rootObserver = m_rootProgress->observe([self, weakRoot] {
-        postToMain([self, weakRoot] {
+    // the main thread, so it trails the truth by one pass of the loop. One
+    // read serves every change made before it starts: each read walks every
+    // task, and with a few hundred frames computing at once a read per
+    // change kept the main thread busy for tens of milliseconds.
+    // Set while a read is on its way, one flag per root.
+    auto pending = std::make_shared<std::atomic_bool>(false);
+    m_rootObserver = m_rootProgress->observe([self, weakRoot, pending] {
+        if (pending->exchange(true))
+            return;
+        postToMain([self, weakRoot, pending] {
+            pending->store(false);
             if (self)
                 self->rootProgressDidChange(weakRoot);
         });

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 using namespace vorn;
 using namespace vorn::test;
 
@@ -134,6 +137,33 @@ TEST(ActivityCenter, TheOverallFractionIsTheMeanOfTheTasksAndResetsWhenTheLastIs
     EXPECT_EQ(centre.fractionCompleted(), 0.0);
     EXPECT_EQ(centre.totalSubtaskCount(), 0);
     EXPECT_EQ(centre.rootProgress()->totalUnitCount(), 0);
+}
+
+// Changes made on worker threads while the main thread is busy are read
+// once, not once each, and that read sees the last of them.
+TEST(ActivityCenter, ManyChangesBeforeTheMainThreadLooksAreReadOnceAndInFull)
+{
+    DocumentActivityCenterManager centre;
+    std::vector<ActivityTaskPtr> tasks;
+    for (int i = 0; i < 50; ++i) {
+        tasks.push_back(std::make_shared<ActivityTask>("task", 100, false));
+        centre.addTask(tasks.back());
+    }
+    drainEvents();
+    int reads = 0;
+    QObject::connect(&centre, &DocumentActivityCenterManager::fractionCompletedChanged, [&] { ++reads; });
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 5; ++w)
+        workers.emplace_back([&, w] {
+            for (int i = w; i < 50; i += 5)
+                for (int unit = 1; unit <= 100; ++unit)
+                    tasks[i]->progress()->setCompletedUnitCount(unit);
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    drainEvents();
+    EXPECT_EQ(centre.fractionCompleted(), 1.0);
+    EXPECT_LE(reads, 2) << "5,000 changes made before the loop ran";
 }
 
 TEST(ActivityCenter, PruningKeepsTheOrderAndCountsFollowTheTaskKinds)
