@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsProxyWidget>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <QTimer>
 #include <QWidget>
@@ -17,6 +18,18 @@ namespace vorn {
 namespace {
 
 int picturesLeftThisPaint = CanvasElementItem::contentPicturesPerPaint;
+
+// The band of `width` just inside `outer`, a rectangle with corners of
+// `radius`, filled.
+void fillRing(QPainter* painter, const QRectF& outer, double radius, double width, const QColor& color)
+{
+    QPainterPath ring;
+    ring.setFillRule(Qt::OddEvenFill);
+    ring.addRoundedRect(outer, radius, radius);
+    const double inner = std::max(0.0, radius - width);
+    ring.addRoundedRect(outer.adjusted(width, width, -width, -width), inner, inner);
+    painter->fillPath(ring, color);
+}
 
 } // namespace
 
@@ -54,6 +67,9 @@ void CanvasElementItem::setContent(QWidget* content, double dragBandHeight)
     m_proxy = new QGraphicsProxyWidget(this);
     m_proxy->setWidget(content);
     m_proxy->setPos(contentInset, contentInset);
+    // Panning copies the content's last paint; only what the content
+    // repaints itself is painted again.
+    m_proxy->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     m_dragBandHeight = dragBandHeight;
     setFrame(frame());
     m_contentPicture = QPixmap();
@@ -152,21 +168,31 @@ void CanvasElementItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
     // Below the canvas's readable level.
     const bool small = !CanvasSurface::isReadableScale(painter->worldTransform().m11());
     painter->setRenderHint(QPainter::Antialiasing, !small);
-    painter->setBrush(palette.color(QPalette::Window));
     QColor border = palette.color(QPalette::Text);
     border.setAlphaF(0.25);
     if (m_hovered)
         border = palette.color(QPalette::Highlight);
+    // The outlines are filled rings, not stroked: stroking a rounded
+    // outline costs a blend per pixel of its length, and with a hundred
+    // cards on screen that was most of a frame; a fill blends whole runs.
     // One screen pixel at every zoom.
-    QPen pen(border, 1);
-    pen.setCosmetic(true);
-    painter->setPen(pen);
-    painter->drawRoundedRect(card, 8, 8);
-    if (m_selected) {
-        painter->setBrush(Qt::NoBrush);
-        painter->setPen(QPen(palette.color(QPalette::Highlight), 3));
-        painter->drawRoundedRect(card, 8, 8);
+    const double pixel = 1 / std::max(painter->worldTransform().m11(), 1e-6);
+    const QRectF inside = card.adjusted(pixel, pixel, -pixel, -pixel);
+    if (small) {
+        // Its corners' rounding is a pixel or two there: plain rectangles,
+        // which fill as whole rows.
+        painter->fillRect(card, border);
+        painter->fillRect(inside, palette.color(QPalette::Window));
+    } else {
+        painter->setPen(Qt::NoPen);
+        fillRing(painter, card, cornerRadius, pixel, border);
+        painter->setBrush(palette.color(QPalette::Window));
+        const double inner = std::max(0.0, cornerRadius - pixel);
+        painter->drawRoundedRect(inside, inner, inner);
     }
+    // Three points wide, centred on the card's edge.
+    if (m_selected)
+        fillRing(painter, card.adjusted(-1.5, -1.5, 1.5, 1.5), cornerRadius + 1.5, 3, palette.color(QPalette::Highlight));
     if (m_proxy && m_contentCached) {
         // Taken here, so only the cards a zoom shows are photographed.
         if (!m_contentPictureCurrent) {
@@ -183,7 +209,10 @@ void CanvasElementItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
             }
         }
         if (!m_contentPicture.isNull()) {
-            painter->setRenderHint(QPainter::SmoothPixmapTransform, !small);
+            // Between the steps of a zoom, or too small to read: filtering
+            // the picture costs more than the rest of the card and shows
+            // only while it moves.
+            painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
             painter->drawPixmap(QRectF(m_proxy->pos(), m_proxy->size()).toRect(), m_contentPicture);
             return;
         }
@@ -207,8 +236,9 @@ void CanvasElementItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
     const QRectF body(QPointF(contentInset, contentInset + titleBandHeight), pictureSize());
     if (small || m_contentCached) {
         // Unreadable, or between the steps of a zoom: every step has a size
-        // of its own, so a picture scaled for one would be thrown away.
-        painter->setRenderHint(QPainter::SmoothPixmapTransform, !small);
+        // of its own, so a picture scaled for one would be thrown away, and
+        // unfiltered, as the frames' pictures are.
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter->drawImage(body, m_picture);
         return;
     }

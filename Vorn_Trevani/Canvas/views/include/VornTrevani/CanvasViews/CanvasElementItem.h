@@ -71,6 +71,8 @@ public:
     // than to the card (inside the content, below its drag band).
     [[nodiscard]] bool isContentPoint(QPointF scenePoint) const;
 
+    // The rounding of a card's corners, in canvas points.
+    static constexpr double cornerRadius = 8;
     // The title band of a card with a picture, in canvas points.
     static constexpr double titleBandHeight = 32;
     // Where a picture goes: the card less its margin and title band, in
