@@ -75,6 +75,9 @@ CanvasSurface::CanvasSurface(Document& document, CanvasZoomController* zoom, QWi
     m_zoomSettle.setSingleShot(true);
     m_zoomSettle.setInterval(zoomSettleMs);
     connect(&m_zoomSettle, &QTimer::timeout, this, &CanvasSurface::zoomSettled);
+    m_scrollRest.setSingleShot(true);
+    m_scrollRest.setInterval(scrollRestMs);
+    connect(&m_scrollRest, &QTimer::timeout, this, &CanvasSurface::scheduleLiveContent);
     connect(&document, &Document::itemsChanged, this, &CanvasSurface::reconcile);
     connect(&document, &Document::selectionManagerChanged, this, &CanvasSurface::showSelection);
     connect(&document, &Document::hoveredElementChanged, this, &CanvasSurface::showHover);
@@ -103,7 +106,7 @@ void CanvasSurface::setZoomController(CanvasZoomController* zoom)
         connect(m_zoom, &CanvasZoomController::zoomLevelChanged, this, &CanvasSurface::applyZoom);
     applyZoom();
     if (m_laidOut)
-        centerOn(m_zoom ? m_zoom->canvasCenter : QPointF(surfaceExtent / 2, surfaceExtent / 2));
+        jumpTo(m_zoom ? m_zoom->canvasCenter : QPointF(surfaceExtent / 2, surfaceExtent / 2));
 }
 
 CanvasZoomController* CanvasSurface::zoomController() const
@@ -123,7 +126,14 @@ void CanvasSurface::resizeEvent(QResizeEvent* event)
     if (m_laidOut || viewport()->width() <= 1)
         return;
     m_laidOut = true;
-    centerOn(m_zoom ? m_zoom->canvasCenter : QPointF(surfaceExtent / 2, surfaceExtent / 2));
+    jumpTo(m_zoom ? m_zoom->canvasCenter : QPointF(surfaceExtent / 2, surfaceExtent / 2));
+}
+
+void CanvasSurface::jumpTo(QPointF center)
+{
+    centerOn(center);
+    // Not a pan: what it shows goes live at once.
+    m_scrollRest.stop();
     scheduleLiveContent();
 }
 
@@ -131,6 +141,8 @@ void CanvasSurface::scrollContentsBy(int dx, int dy)
 {
     QGraphicsView::scrollContentsBy(dx, dy);
     storeCenter();
+    if (m_laidOut)
+        m_scrollRest.start();
     scheduleLiveContent(); // places the live chart too
 }
 
@@ -238,7 +250,11 @@ void CanvasSurface::updateLiveContent()
     if (!m_laidOut)
         return;
     updatePictures();
-    if (!m_contentFactory)
+    // Making a frame's view costs a frame or more, and letting one go a good
+    // part of one: the cards a pan or zoom brings near get theirs once it
+    // rests, and only where a table can be read; the ones it leaves behind
+    // keep theirs until then.
+    if (!m_contentFactory || isScrolling())
         return;
     std::vector<LiveContentCandidate> candidates;
     std::set<Uuid> live;
@@ -253,8 +269,6 @@ void CanvasSurface::updateLiveContent()
     const LiveContentPlan plan = planLiveContent(candidates, live, visibleCanvasRect(), liveContentPerTurn);
     for (const Uuid& id : plan.toDrop)
         element(id)->clearContent();
-    // Making a frame's view costs a frame or more: the cards a zoom brings
-    // near get theirs once it settles, and only where a table can be read.
     if (isZooming() || !isReadable())
         return;
     for (const Uuid& id : plan.toMake) {
@@ -270,7 +284,7 @@ void CanvasSurface::revealElement(const Uuid& id)
     CanvasElementItem* target = element(id);
     if (!target || !m_document)
         return;
-    centerOn(target->frame().center());
+    jumpTo(target->frame().center());
     target->setZValue(m_document->nextZOrder());
     select({id});
     commitGeometry();

@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -475,16 +476,26 @@ TEST(CanvasSurface, FramesNearTheScreenGoLiveAFewPerTurnAndWorkTheirContent)
     f.view->element(f.left->id())->setFrame(QRectF(1050, 1000, 700, 600));
     EXPECT_EQ(f.view->element(f.left->id())->content()->size(), QSize(690, 590));
 
-    // Scrolled to the far frames: they go live, at most a few per turn, and
-    // the first two drop theirs once far behind.
+    // Scrolled to the far frames: while the scroll goes on nothing is made
+    // or dropped; once it rests they go live, at most a few per turn, and
+    // the first two drop theirs, far behind.
     f.view->centerOn(8500, 1250);
-    QApplication::processEvents();
     const auto liveCount = [&] {
         return std::count_if(items.begin(), items.end(),
             [&](const DocumentItemPtr& item) { return f.view->element(item->id())->content() != nullptr; });
     };
+    for (int turn = 0; turn < 5; ++turn)
+        QApplication::processEvents();
+    ASSERT_TRUE(f.view->isScrolling());
+    EXPECT_EQ(made, 2);
+    EXPECT_NE(f.view->element(f.left->id())->content(), nullptr) << "kept while the scroll goes on";
+    // Two turns once it rests: the rest's own, and the first plan's.
+    QThread::msleep(CanvasSurface::scrollRestMs + 30);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_FALSE(f.view->isScrolling());
     EXPECT_EQ(f.view->element(f.left->id())->content(), nullptr);
-    EXPECT_EQ(liveCount(), long(CanvasSurface::liveContentPerTurn));
+    EXPECT_LE(liveCount(), 2 * long(CanvasSurface::liveContentPerTurn));
     for (int turn = 0; turn < 5; ++turn)
         QApplication::processEvents();
     EXPECT_GT(liveCount(), long(CanvasSurface::liveContentPerTurn));
@@ -561,7 +572,10 @@ TEST(CanvasSurface, ALiveFrameDrawsACachedPictureWhileTheZoomGoesOn)
     ASSERT_TRUE(processEventsUntil([&] { return !f.view->isZooming(); }, 2000));
     EXPECT_FALSE(f.view->element(f.left->id())->isContentCached());
     ASSERT_TRUE(processEventsUntil([&] { return contents.count(far->id()) > 0; }, 2000)) << "the settled zoom shows it";
+    // Live, the content's own repaints show (cached, they did not).
     const int settled = left.paints;
+    left.update();
+    QApplication::processEvents();
     f.view->viewport()->repaint();
     EXPECT_GT(left.paints, settled) << "live again";
 
@@ -613,6 +627,8 @@ TEST(CanvasSurface, BelowTheReadableZoomCardsDrawPicturesAndGoLiveWhenZoomedBack
         << "back at a readable zoom, the cards near go live";
     EXPECT_FALSE(left.isContentCached());
     const int before = contents[far->id()]->paints;
+    contents[far->id()]->update();
+    QApplication::processEvents();
     f.view->viewport()->repaint();
     EXPECT_GT(contents[far->id()]->paints, before) << "drawn live";
 }

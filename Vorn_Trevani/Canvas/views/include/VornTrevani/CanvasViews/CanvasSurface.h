@@ -135,6 +135,11 @@ public:
     // that settles below the readable level keeps the pictures.
     [[nodiscard]] bool isZooming() const { return m_zoomSettle.isActive(); }
     static constexpr int zoomSettleMs = 150;
+    // Between a scroll and `scrollRestMs` without another, no live content
+    // is made or dropped: making a frame's view costs a frame or more, so a
+    // pan stays smooth and the cards it brought near go live once it rests.
+    [[nodiscard]] bool isScrolling() const { return m_scrollRest.isActive(); }
+    static constexpr int scrollRestMs = 120;
 
     // Asks the card's live header to edit the item's name ("RenameCanvasElement",
     // with the document as sender so that no other open project's canvas acts).
@@ -217,6 +222,8 @@ private:
     // A change of scale happened: the zoom begins or goes on.
     void zoomChanged();
     void zoomSettled();
+    // Centres the view on a canvas point as a jump rather than a pan.
+    void jumpTo(QPointF center);
 
     QPointer<Document> m_document;
     QPointer<CanvasZoomController> m_zoom;
@@ -246,6 +253,7 @@ private:
     ElementContentFactory m_contentFactory;
     QTimer m_liveContentTimer; // single shot: one plan per turn
     QTimer m_zoomSettle;       // single shot: runs while a zoom goes on
+    QTimer m_scrollRest;       // single shot: runs while a pan goes on
     ChartPictureMaker m_pictureMaker;
     struct ChartPicture {
         std::string content;     // what the chart's picture shows (its record without name and place)
