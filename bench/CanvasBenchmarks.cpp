@@ -4,8 +4,9 @@
 //   table once near the screen) and 100 charts (their cards' pictures) under
 //   one scripted walk: panning at 100 %, zooming out to 25 %, panning there,
 //   zooming in to 400 %, panning there, then Zoom to Fit. A frame is one step
-//   of the walk: the change, the event loop's turn (the live tables it makes,
-//   a few per turn) and the view painted. Goal: p95 ≤ 16.7 ms. The same walk
+//   of the walk: the change and the event loop's turn that does its work
+//   (the live tables it makes, a few per turn, once a pan rests) and paints
+//   the whole view once. Goal: p95 ≤ 16.7 ms. The same walk
 //   over 300 plain rectangles at the same places on a plain graphics view, in
 //   the same run, gives the ratio (the cost of the canvas over the bare scene).
 // - Canvas/Open: the project's canvas shown until every frame near the screen
@@ -54,6 +55,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -69,10 +71,6 @@ constexpr QSize viewSize(1440, 900);
 constexpr int walkRepetitions = 3;
 
 using Clock = std::chrono::steady_clock;
-
-// VORN_BENCH_DOUBLE_PAINT=1 lets the loop's turn paint as well (the earlier
-// measure, for comparison).
-const bool doublePaint = qEnvironmentVariableIsSet("VORN_BENCH_DOUBLE_PAINT");
 
 double median(std::vector<double> values)
 {
@@ -157,6 +155,23 @@ void drainEvents()
     }
 }
 
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int take() { return std::exchange(m_count, 0); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        m_count += event->type() == QEvent::Paint;
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
+
 // The walk on any graphics view: how each step changes it is the caller's.
 std::vector<double> frameTimes(QGraphicsView& view, const std::function<void(int)>& zoom, const std::function<void()>& fit)
 {
@@ -167,6 +182,8 @@ std::vector<double> frameTimes(QGraphicsView& view, const std::function<void(int
     // other's.
     view.show();
     drainEvents();
+    PaintCounter paints(view.viewport());
+    int unpainted = 0;
     for (const WalkStep& walked : walk()) {
         const Step& step = walked.step;
         const auto start = Clock::now();
@@ -178,24 +195,22 @@ std::vector<double> frameTimes(QGraphicsView& view, const std::function<void(int
         } else {
             fit();
         }
+        // The whole view is painted once a step (what a zoom asks for
+        // anyway), in the loop's turn that does the step's work; a paint the
+        // turn's work asks for after it is made in the same step.
+        view.viewport()->update();
         const auto changed = Clock::now();
-        // The loop's turn does the step's work but not its paint: the view
-        // is painted once below, whole (what a zoom asks for anyway). Letting
-        // the loop paint what changed first painted every frame twice.
-        if (!doublePaint)
-            view.viewport()->setUpdatesEnabled(false);
         QApplication::processEvents();
-        if (!doublePaint)
-            view.viewport()->setUpdatesEnabled(true);
-        const auto processed = Clock::now();
-        view.viewport()->repaint();
+        QCoreApplication::sendPostedEvents(view.window(), QEvent::UpdateRequest);
+        unpainted += paints.take() == 0;
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         if (qEnvironmentVariableIsSet("VORN_BENCH_STEPS"))
-            std::printf("    step %zu: change %.1f, events %.1f, paint %.1f ms\n", times.size(),
+            std::printf("    step %zu: change %.1f, turn and paint %.1f ms\n", times.size(),
                 std::chrono::duration<double, std::milli>(changed - start).count(),
-                std::chrono::duration<double, std::milli>(processed - changed).count(),
-                std::chrono::duration<double, std::milli>(Clock::now() - processed).count());
+                std::chrono::duration<double, std::milli>(Clock::now() - changed).count());
     }
+    if (unpainted > 0)
+        std::printf("  %d steps of the walk were not painted: their times are not frames\n", unpainted);
     view.hide();
     return times;
 }
