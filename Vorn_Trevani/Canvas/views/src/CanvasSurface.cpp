@@ -52,7 +52,7 @@ CanvasSurface::CanvasSurface(Document& document, CanvasZoomController* zoom, QWi
     setTransformationAnchor(QGraphicsView::AnchorViewCenter);
     setResizeAnchor(QGraphicsView::AnchorViewCenter);
     setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
-    setBackgroundBrush(dotGridBackground(palette()));
+    showDotGrid();
     setCacheMode(QGraphicsView::CacheBackground);
     m_band = scene->addRect(QRectF());
     QColor fill = palette().color(QPalette::Highlight);
@@ -298,8 +298,19 @@ void CanvasSurface::applyZoom()
         retireLiveChart();
         zoomChanged();
         setTransform(QTransform::fromScale(scale, scale));
+        showDotGrid();
     }
     scheduleLiveContent();
+}
+
+void CanvasSurface::showDotGrid()
+{
+    const double scale = transform().m11();
+    if (dotGridSpacing(scale) != m_dotGridSpacing || palette().cacheKey() != m_dotGridPalette) {
+        m_dotGridSpacing = dotGridSpacing(scale);
+        m_dotGridPalette = palette().cacheKey();
+        setBackgroundBrush(dotGridBackground(palette(), scale));
+    }
 }
 
 void CanvasSurface::zoomChanged()
@@ -520,6 +531,7 @@ void CanvasSurface::zoomToFit()
     if (m_zoom)
         m_zoom->setZoomLevel(level);
     setTransform(QTransform::fromScale(level / 100.0, level / 100.0));
+    showDotGrid();
     centerOn(united.center());
     scheduleLiveContent();
 }

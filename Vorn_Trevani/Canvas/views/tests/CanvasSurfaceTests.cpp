@@ -10,6 +10,7 @@
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
 #include "VornTrevani/CanvasViews/CanvasFooterHint.h"
 #include "VornTrevani/CanvasViews/CanvasSurface.h"
+#include "VornTrevani/CanvasViews/DotGridBackground.h"
 #include "VornTrevani/CanvasViews/ResizeMenu.h"
 #include "VornTrevani/CanvasViews/ZoomControls.h"
 #include "VornTrevani/Charts/DataChart.h"
@@ -631,6 +632,21 @@ TEST(CanvasSurface, BelowTheReadableZoomCardsDrawPicturesAndGoLiveWhenZoomedBack
     QApplication::processEvents();
     f.view->viewport()->repaint();
     EXPECT_GT(contents[far->id()]->paints, before) << "drawn live";
+}
+
+// Zoomed out, the grid's dots stand further apart on the canvas, so that on
+// screen they stay at least 12 pixels apart and a pixel wide: a 24-point
+// tile scaled below half drew its dots only where a pixel fell on them.
+TEST(CanvasSurface, TheDotGridSpreadsItsDotsWhenZoomedOut)
+{
+    for (const auto& [scale, spacing] : std::vector<std::pair<double, int>>{{4, 24}, {1, 24}, {0.5, 24}, {0.4, 48}, {0.25, 48}, {0.2, 96}})
+        EXPECT_EQ(dotGridSpacing(scale), spacing) << "at " << scale;
+    Surface f;
+    EXPECT_EQ(f.view->backgroundBrush().texture().width(), 24);
+    f.zoom.setZoomLevel(30);
+    EXPECT_EQ(f.view->backgroundBrush().texture().width(), 48);
+    f.zoom.setZoomLevel(100);
+    EXPECT_EQ(f.view->backgroundBrush().texture().width(), 24);
 }
 
 // Left and Right step through the items (Shift adds), Ctrl+arrows scroll,

@@ -224,6 +224,8 @@ private:
     void zoomSettled();
     // Centres the view on a canvas point as a jump rather than a pan.
     void jumpTo(QPointF center);
+    // The dot grid's tile for the current magnification and palette.
+    void showDotGrid();
 
     QPointer<Document> m_document;
     QPointer<CanvasZoomController> m_zoom;
@@ -254,6 +256,8 @@ private:
     QTimer m_liveContentTimer; // single shot: one plan per turn
     QTimer m_zoomSettle;       // single shot: runs while a zoom goes on
     QTimer m_scrollRest;       // single shot: runs while a pan goes on
+    int m_dotGridSpacing = 0;
+    qint64 m_dotGridPalette = 0;
     ChartPictureMaker m_pictureMaker;
     struct ChartPicture {
         std::string content;     // what the chart's picture shows (its record without name and place)
