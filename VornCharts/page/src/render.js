@@ -565,7 +565,7 @@ function isContinuous(binding, c) {
 // a stop at each of both is the whole gradient.
 function continuousColors(binding, c) {
   const range = binding.scale?.range || [];
-  const colorAt = (t) => css(interpolateColors(range, t));
+  const colorAt = (t) => interpolateColors(range, t);
   const colors = Math.max(1, range.length);
   const rangeTs = Array.from({ length: colors }, (_, j) => (colors > 1 ? j / (colors - 1) : 0));
   const domain = (binding.scale?.domain || []).filter((v) => typeof v === 'number' && Number.isFinite(v));
@@ -623,12 +623,10 @@ function drawGradientLegend(g, defs, scene, legend, binding, c) {
   }
   if (legend.title) svgText(g, legend.title, { x: box.x + pad, y: box.y + pad + titleSize, fill: css(style.titleColor, 'black'), 'font-size': titleSize, 'font-weight': 600, 'font-family': style.titleFontFamily || DEFAULT_FONT });
   const bar = { x: box.x + pad, y: box.y + pad + titleHeight, width: barWidth, height: barHeight };
-  gradientCounter += 1;
-  const id = `g${gradientCounter}`;
-  const gradient = svg(defs, 'linearGradient', { id, x1: 0, y1: horizontal ? 0 : 1, x2: horizontal ? 1 : 0, y2: 0 });
-  for (const stop of stops) svg(gradient, 'stop', { offset: stop.offset, 'stop-color': stop.color });
+  // Left to right, or bottom to top.
+  const fill = paint(defs, { type: 'gradient', gradient: { type: 'linear', angle: horizontal ? 0 : -90, stops } });
   svg(g, 'path', { d: roundedRectPath(bar.x, bar.y, bar.width, bar.height, style.gradientCornerRadius || DEFAULT_GRADIENT_CORNERS),
-    fill: `url(#${id})`, class: 'legend-gradient' });
+    fill, class: 'legend-gradient' });
   if (labels) {
     const text = { fill: css(style.labelColor, 'black'), 'font-size': labelSize, 'font-family': style.labelFontFamily || DEFAULT_FONT };
     if (horizontal) {

@@ -95,8 +95,9 @@ for (const c of gradientCases) {
     // bottom to top; at each mark's value it shows that mark's colour.
     const id = bars[0].getAttribute('fill').match(/^url\(#(.+)\)$/)[1];
     const gradient = [...layer.querySelectorAll('linearGradient')].find((node) => node.getAttribute('id') === id);
-    const vector = ['x1', 'y1', 'x2', 'y2'].map((k) => Number(gradient.getAttribute(k)));
-    assert.deepEqual(vector, c.size.width > c.size.height ? [0, 0, 1, 0] : [0, 1, 0, 0]);
+    const [x1, y1, x2, y2] = ['x1', 'y1', 'x2', 'y2'].map((k) => Number(gradient.getAttribute(k)));
+    const along = c.size.width > c.size.height ? [1, 0] : [0, -1];
+    assert.deepEqual([Math.sign(Math.round((x2 - x1) * 1e9)), Math.sign(Math.round((y2 - y1) * 1e9))], along, 'the gradient runs min to max');
     const stops = [...gradient.querySelectorAll('stop')].map((s) => ({ offset: Number(s.getAttribute('offset')), color: s.getAttribute('stop-color') }));
     const [min, max] = c.ends.map(Number);
     for (const mark of marks) {

@@ -297,10 +297,15 @@ void CanvasSurface::applyZoom()
         // The live chart was drawn for the old scale: it leaves its picture.
         retireLiveChart();
         zoomChanged();
-        setTransform(QTransform::fromScale(scale, scale));
-        showDotGrid();
+        setMagnification(scale);
     }
     scheduleLiveContent();
+}
+
+void CanvasSurface::setMagnification(double scale)
+{
+    setTransform(QTransform::fromScale(scale, scale));
+    showDotGrid();
 }
 
 void CanvasSurface::showDotGrid()
@@ -530,8 +535,7 @@ void CanvasSurface::zoomToFit()
         CanvasZoomController::maximumZoomLevel);
     if (m_zoom)
         m_zoom->setZoomLevel(level);
-    setTransform(QTransform::fromScale(level / 100.0, level / 100.0));
-    showDotGrid();
+    setMagnification(level / 100.0);
     centerOn(united.center());
     scheduleLiveContent();
 }

@@ -224,6 +224,8 @@ private:
     void zoomSettled();
     // Centres the view on a canvas point as a jump rather than a pan.
     void jumpTo(QPointF center);
+    // Every change of scale goes through here, so the dot grid follows it.
+    void setMagnification(double scale);
     // The dot grid's tile for the current magnification and palette.
     void showDotGrid();
 
