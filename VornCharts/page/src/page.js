@@ -233,7 +233,7 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
   const PARTS = { gradient: (entry) => entry.gradientBox || null };
 
   function partOf(id) {
-    const at = id.lastIndexOf('::');
+    const at = id.indexOf('::');
     if (at <= 0) return null;
     const entry = state.scene?.items.get(id.slice(0, at));
     const name = id.slice(at + 2);

@@ -311,6 +311,13 @@ test('the gradient bar is a part of its legend, selected with its own frame', ()
   assert.deepEqual(selections().map(([id]) => id), ['key::gradient', 'key', 'key::gradient', 'key']);
   assert.equal(events('itemMoved').length, 0, 'a press on the bar moves nothing');
 
+  // A part id splits at its first "::", as the application's do: with a
+  // legend named "key::x", "key::x::gradient" names a part "x::gradient" of
+  // an item "key", which is none.
+  const named = mounted([shaded, { ...scale('horizontal'), id: 'key::x' }]);
+  named.page.api.selectItem('key::x::gradient');
+  assert.deepEqual(named.events('selectionChanged'), []);
+
   const swatches = mounted([bars, legend]);
   swatches.page.api.selectItem('key::gradient');
   assert.deepEqual(swatches.events('selectionChanged'), []);
