@@ -261,7 +261,7 @@ TEST_F(EditorRoad, AComputedColumnAndAQueryWrittenRunAppliedAndUndone)
                 restored = candidate;
         return restored != nullptr;
     }, timeoutMs));
-    if (!restored->editorArea()->editorBody()->isVisible())
+    if (!restored->editorArea() || !restored->editorArea()->editorBody()->isVisible())
         click(restored->footer()->editorSwitch()->button());
     editor::VornEditorView* again = restored->editorArea()->editorBody()->editor();
     ASSERT_TRUE(processEventsUntil([&] { return again->textView()->isVisible(); }, timeoutMs));

@@ -304,12 +304,14 @@ void ChangeHistoryBottomPanel::showTimelineEditFrame(const FlowDataFramePtr& edi
 void ChangeHistoryBottomPanel::setTimelineEditQueryHooks(
     std::map<Uuid, FlowDataFramePtr> overrides, std::function<bool(const FlowDataFramePtr& queryFlow)> apply)
 {
-    if (!m_editingView)
+    auto* view = qobject_cast<DataFrameView*>(m_editingView);
+    if (!view)
         return;
-    if (auto* body = m_editingView->findChild<DataFrameEditorBody*>()) {
-        body->setFrameResolutionOverrides(std::move(overrides));
-        body->setQueryApplyHandler(std::move(apply));
-    }
+    // The view makes its query editor when the person opens it.
+    view->setEditorBodySetup([overrides = std::move(overrides), apply = std::move(apply)](DataFrameEditorBody& body) {
+        body.setFrameResolutionOverrides(overrides);
+        body.setQueryApplyHandler(apply);
+    });
 }
 
 bool ChangeHistoryBottomPanel::canEdit() const { return m_detail && m_detail->supportsEditing(); }

@@ -17,7 +17,9 @@
 #include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornTrevani/FrameViewViews/DataFrameCollapsableArea.h>
+#include <VornTrevani/FrameViewViews/DataFrameFooterView.h>
 #include <VornTrevani/FrameViewViews/DataFrameView.h>
+#include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
 #include <VornTrevani/Pipeline/FrameQueryPreview.h>
 
 #include <VornCore/Sources/UnionFlowSource.h>
@@ -307,10 +309,15 @@ TEST_F(ChangeHistoryPageTest, TheEditingFramesQueryGoesIntoTheTimelineEdit)
     drainEvents();
     const auto& editing = page->bottomPanel()->timelineEditFrame();
     ASSERT_TRUE(editing);
-    DataFrameEditorBody* body = nullptr;
-    for (DataFrameEditorBody* candidate : page->bottomPanel()->findChildren<DataFrameEditorBody*>())
+    // The editing frame's query editor, opened from its footer's switch.
+    DataFrameView* view = nullptr;
+    for (DataFrameView* candidate : page->bottomPanel()->findChildren<DataFrameView*>())
         if (&candidate->dataFrame() == editing.get())
-            body = candidate;
+            view = candidate;
+    ASSERT_TRUE(view);
+    QTest::mouseClick(view->footer()->editorSwitch()->button(), Qt::LeftButton);
+    ASSERT_TRUE(view->editorArea());
+    DataFrameEditorBody* body = view->editorArea()->editorBody();
     ASSERT_TRUE(body);
     // The editing frame reads the frame it edits as itself: the steps up to
     // the insertion point.

@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace vorn {
 
 namespace {
@@ -38,7 +40,8 @@ CollapsibleSplitView::CollapsibleSplitView(CollapsibleSplitViewOptions options, 
                               m_options.side == CollapsableSide::top ? inset : 0,
                               m_options.side == CollapsableSide::trailing ? inset : 0,
                               m_options.side == CollapsableSide::bottom ? inset : 0);
-    inner->addWidget(collapsibleView);
+    if (collapsibleView)
+        inner->addWidget(collapsibleView);
     m_collapsibleContainer->setMinimumSize(sideBySide ? m_options.minimumCollapsibleThickness : 0,
                                            sideBySide ? 0 : m_options.minimumCollapsibleThickness);
     mainView->setMinimumSize(sideBySide ? m_options.minimumMainThickness : 0,
@@ -56,9 +59,6 @@ CollapsibleSplitView::CollapsibleSplitView(CollapsibleSplitViewOptions options, 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_splitter);
-    if (m_dividerView)
-        m_dividerView->setParent(this);
-
     m_isCollapsed = m_options.initiallyCollapsed;
     if (m_isCollapsed)
         m_collapsibleContainer->hide();
@@ -67,6 +67,8 @@ CollapsibleSplitView::CollapsibleSplitView(CollapsibleSplitViewOptions options, 
     if (m_splitter->count() >= 2)
         m_splitter->handle(1)->installEventFilter(this);
     connect(m_splitter, &QSplitter::splitterMoved, this, &CollapsibleSplitView::splitterMoved);
+    if (QWidget* divider = std::exchange(m_dividerView, nullptr))
+        setDividerView(divider);
 
     NotificationCenter::shared().addObserver(
         NotificationNames::toggleCollapsibleView(), this, [this](const Notification& notification) {
@@ -116,6 +118,8 @@ void CollapsibleSplitView::setCollapsedState(bool collapsed)
         m_isCollapsed = true;
         m_collapsibleContainer->hide();
     } else {
+        if (m_options.beforeExpanding)
+            m_options.beforeExpanding();
         m_isCollapsed = false;
         m_collapsibleContainer->show();
         QList<int> sizes = m_splitter->sizes();
@@ -135,6 +139,8 @@ void CollapsibleSplitView::splitterMoved()
     if (collapsedNow != m_isCollapsed) {
         // The user collapsed or expanded the pane by dragging: views with
         // the same id follow; this one already is in that state.
+        if (!collapsedNow && m_options.beforeExpanding)
+            m_options.beforeExpanding();
         m_isCollapsed = collapsedNow;
         NotificationCenter::shared().post(NotificationNames::toggleCollapsibleView(), nullptr,
                                           {{NotificationKeys::id(), m_options.id},
@@ -160,6 +166,18 @@ void CollapsibleSplitView::replaceMainView(QWidget* view)
     m_splitter->replaceWidget(index, view);
     m_splitter->setCollapsible(index, false);
     old->deleteLater();
+}
+
+void CollapsibleSplitView::setCollapsibleView(QWidget* view)
+{
+    m_collapsibleContainer->layout()->addWidget(view);
+}
+
+void CollapsibleSplitView::setDividerView(QWidget* view)
+{
+    m_dividerView = view;
+    view->setParent(this);
+    placeDividerView();
 }
 
 void CollapsibleSplitView::applyInitialPosition()

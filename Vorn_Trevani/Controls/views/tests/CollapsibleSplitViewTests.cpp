@@ -107,5 +107,60 @@ TEST(CollapsibleSplitView, ATopPaneOpenedLaterHasItsBarOnTheHandleBetweenThePane
     EXPECT_EQ(fixture.view->dividerView()->geometry(), handle);
 }
 
+TEST(CollapsibleSplitView, APaneMadeOnItsFirstOpeningShowsWithItsBarHoweverItOpens)
+{
+    // By code, and by the notification a menu posts.
+    for (const bool byNotification : {false, true}) {
+        SCOPED_TRACE(byNotification ? "notification" : "toggle");
+        CollapsibleSplitViewOptions options;
+        options.id = QStringLiteral("frame-insertColumn-Canvas");
+        options.side = CollapsableSide::top;
+        options.dividerSize = 28;
+        options.minimumCollapsibleThickness = 100;
+        options.initiallyCollapsed = true;
+        CollapsibleSplitView* view = nullptr;
+        QWidget* content = nullptr;
+        int made = 0;
+        options.beforeExpanding = [&] {
+            if (content)
+                return;
+            ++made;
+            content = new QWidget;
+            view->setCollapsibleView(content);
+            view->setDividerView(new QWidget);
+        };
+        std::vector<bool> collapses;
+        options.onCollapse = [&](bool collapsed) {
+            collapses.push_back(collapsed);
+            if (!collapsed) {
+                EXPECT_TRUE(content && content->isVisible()) << "the pane's content is there when it is told it opened";
+            }
+        };
+        view = new CollapsibleSplitView(std::move(options), new QWidget, nullptr, nullptr);
+        view->resize(400, 500);
+        view->show();
+        test::drainEvents();
+        EXPECT_FALSE(view->dividerView());
+
+        if (byNotification)
+            post({{QStringLiteral("id"), QStringLiteral("frame-insertColumn-Canvas")}, {QStringLiteral("isCollapsed"), false}});
+        else
+            view->toggle();
+        test::drainEvents();
+        ASSERT_TRUE(content);
+        EXPECT_TRUE(content->isVisible());
+        EXPECT_GE(content->height(), 100 - 28);
+        ASSERT_TRUE(view->dividerView());
+        EXPECT_TRUE(view->dividerView()->isVisible());
+        EXPECT_EQ(view->dividerView()->geometry(), view->splitter()->handle(1)->geometry().translated(view->splitter()->pos()));
+
+        view->toggle();
+        view->toggle();
+        EXPECT_EQ(made, 1) << "made once";
+        EXPECT_EQ(collapses, (std::vector<bool> {false, true, false}));
+        delete view;
+    }
+}
+
 } // namespace
 } // namespace vorn

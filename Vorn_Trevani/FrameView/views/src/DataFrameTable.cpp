@@ -42,8 +42,6 @@ DataFrameTable::DataFrameTable(DataFrame& frame, ContainerType containerType, Pr
     , m_undoScope(undoScope)
 {
     setObjectName(QStringLiteral("DataFrameTable"));
-    m_insertColumnFooter = new InsertColumnFooter(frame);
-    m_insertColumnEditor = new InsertColumnEditor(frame, *m_insertColumnFooter);
 
     auto* placeholder = new QWidget;
     CollapsibleSplitViewOptions options;
@@ -60,11 +58,16 @@ DataFrameTable::DataFrameTable(DataFrame& frame, ContainerType containerType, Pr
         if (self)
             self->insertColumnPaneDidCollapse(collapsed);
     };
+    // Few tables ever insert a column, and the pane was most of making one.
+    options.beforeExpanding = [self] {
+        if (self)
+            self->makeInsertColumnPane();
+    };
     // The split stands in a host that clips it: open, it is lifted by the
     // divider's room at its outer edge, so the editor starts at the top.
     m_splitHost = new QWidget(this);
     m_splitHost->installEventFilter(this);
-    m_split = new CollapsibleSplitView(std::move(options), placeholder, m_insertColumnEditor, m_insertColumnFooter, m_splitHost);
+    m_split = new CollapsibleSplitView(std::move(options), placeholder, nullptr, nullptr, m_splitHost);
     m_split->setObjectName(QStringLiteral("InsertColumnSplit"));
 
     m_findBarContainer = new QWidget(this);
@@ -133,6 +136,16 @@ DataFrameTable::~DataFrameTable()
     delete m_findBar;
     if (m_controller)
         m_controller->showInsertedColumn(nullptr);
+}
+
+void DataFrameTable::makeInsertColumnPane()
+{
+    if (m_insertColumnEditor)
+        return;
+    m_insertColumnFooter = new InsertColumnFooter(dataFrame());
+    m_insertColumnEditor = new InsertColumnEditor(dataFrame(), *m_insertColumnFooter);
+    m_split->setCollapsibleView(m_insertColumnEditor);
+    m_split->setDividerView(m_insertColumnFooter);
 }
 
 QString DataFrameTable::insertColumnPaneId() const

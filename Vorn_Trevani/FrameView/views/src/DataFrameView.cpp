@@ -47,7 +47,6 @@ DataFrameView::DataFrameView(DataFrame& frame, ContainerType containerType, Prev
         if (const auto controller = DataFrameController::existing(document(), dataFrame().id()))
             controller->computeFrame(true);
     });
-    m_editorArea = new DataFrameCollapsableArea(frame, this);
 
     CollapsibleSplitViewOptions options;
     options.id = m_splitId;
@@ -64,7 +63,13 @@ DataFrameView::DataFrameView(DataFrame& frame, ContainerType containerType, Prev
         if (self)
             self->editorAreaDidCollapse(isCollapsed);
     };
-    m_splitView = new CollapsibleSplitView(std::move(options), m_body, m_editorArea, m_footer, this);
+    // Most frames are never queried by hand, and the area was a quarter of
+    // making a view: it is made when it first opens.
+    options.beforeExpanding = [self] {
+        if (self)
+            self->makeEditorArea();
+    };
+    m_splitView = new CollapsibleSplitView(std::move(options), m_body, nullptr, m_footer, this);
     // The area starts collapsed whatever the footer's switch remembers; a
     // switch showing "on" over a closed editor would need two clicks to open it.
     m_footer->editorSwitch()->setActive(!m_splitView->isCollapsed());
@@ -75,8 +80,25 @@ DataFrameView::DataFrameView(DataFrame& frame, ContainerType containerType, Prev
     layout->addWidget(m_header);
     layout->addWidget(m_splitView, 1);
 
-    m_editorTextView = m_editorArea->findChild<editor::PillTextView*>();
     setFocusProxy(m_body);
+}
+
+void DataFrameView::makeEditorArea()
+{
+    if (m_editorArea)
+        return;
+    m_editorArea = new DataFrameCollapsableArea(dataFrame());
+    m_splitView->setCollapsibleView(m_editorArea);
+    m_editorTextView = m_editorArea->findChild<editor::PillTextView*>();
+    if (m_editorBodySetup)
+        m_editorBodySetup(*m_editorArea->editorBody());
+}
+
+void DataFrameView::setEditorBodySetup(std::function<void(DataFrameEditorBody&)> setup)
+{
+    m_editorBodySetup = std::move(setup);
+    if (m_editorArea && m_editorBodySetup)
+        m_editorBodySetup(*m_editorArea->editorBody());
 }
 
 void DataFrameView::observeActivity()

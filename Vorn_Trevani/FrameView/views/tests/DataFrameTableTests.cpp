@@ -283,6 +283,7 @@ TEST_F(DataFrameTableTest, ThePaneOpensForANewColumnShowsItsPreviewAndInsertMake
     TableGrid& grid = *table->previewTableController()->tableGrid();
     ASSERT_TRUE(table->collapsibleSplitView()->isCollapsed());
     EXPECT_EQ(table->collapsibleSplitView()->id(), QString::fromStdString(frame->id().toString()) + "-insertColumn-Tab");
+    EXPECT_FALSE(table->insertColumnEditor()) << "the pane is made when it first opens";
 
     beginCustomColumn(*frame, 1);
     ASSERT_TRUE(processEventsUntil([&] { return !table->collapsibleSplitView()->isCollapsed(); }));

@@ -352,11 +352,12 @@ TEST_F(FrameViewTest, OpeningTheEditorFocusesItAndClosingReturnsTheFocusToTheBod
     auto view = makeView(ContainerType::Tab);
     activate(*view);
     ASSERT_TRUE(settle());
-    ASSERT_TRUE(view->editorTextView());
+    EXPECT_FALSE(view->editorArea()) << "made when it first opens";
     fixture.environment.events.clear();
 
     // The footer's switch, as a person opens the editor.
     click(view->footer()->editorSwitch()->button());
+    ASSERT_TRUE(view->editorTextView());
     EXPECT_FALSE(view->splitView()->isCollapsed());
     EXPECT_TRUE(frame->showEditor);
     ASSERT_TRUE(processEventsUntil([&] { return view->editorTextView()->hasFocus(); }));

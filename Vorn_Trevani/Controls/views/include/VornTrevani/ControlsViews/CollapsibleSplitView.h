@@ -6,7 +6,9 @@
 // view's id ({"id": String, "isCollapsed": Bool}), so that menus and headers
 // can open or close a pane they do not own. A drag that collapses or expands
 // the pane posts the same notification, so other views with that id follow.
-// Nothing is persisted.
+// Nothing is persisted. A pane that may never open can be made on its first
+// opening: the split starts without it, and `beforeExpanding` puts it in
+// (setCollapsibleView) just before the pane shows.
 //
 // Main thread only.
 
@@ -34,13 +36,16 @@ struct CollapsibleSplitViewOptions {
     bool initiallyCollapsed = false;
     std::function<void(bool isCollapsed)> onCollapse;
     std::function<void(int delta)> onResize; // the collapsible pane's thickness changed
+    // Runs each time the pane is about to open, however it is opened.
+    std::function<void()> beforeExpanding;
 };
 
 class CollapsibleSplitView : public QWidget {
     Q_OBJECT
 
 public:
-    // `mainView`, `collapsibleView` and `dividerView` (may be null) become children.
+    // `mainView`, `collapsibleView` and `dividerView` become children; the
+    // last two may be null (put in later).
     CollapsibleSplitView(CollapsibleSplitViewOptions options, QWidget* mainView, QWidget* collapsibleView,
                          QWidget* dividerView = nullptr, QWidget* parent = nullptr);
     ~CollapsibleSplitView() override;
@@ -53,6 +58,10 @@ public:
     void toggle();
     // Puts a new view into the main pane (the old one is deleted).
     void replaceMainView(QWidget* view);
+    // Puts the collapsible pane's content, or the view over the divider, in
+    // a split made without it (once each).
+    void setCollapsibleView(QWidget* view);
+    void setDividerView(QWidget* view);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

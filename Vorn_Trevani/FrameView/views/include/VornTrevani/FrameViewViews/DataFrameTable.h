@@ -68,6 +68,7 @@ public:
     [[nodiscard]] LoadingOverlayView* loadingOverlay() const noexcept { return m_loadingOverlay; }
     [[nodiscard]] DashedBorder* dashedBorder() const noexcept { return m_dashedBorder; }
     [[nodiscard]] CollapsibleSplitView* collapsibleSplitView() const noexcept { return m_split; }
+    // Made when the insert-column pane first opens; null before.
     [[nodiscard]] InsertColumnEditor* insertColumnEditor() const noexcept { return m_insertColumnEditor; }
     [[nodiscard]] InsertColumnFooter* insertColumnFooter() const noexcept { return m_insertColumnFooter; }
     [[nodiscard]] QWidget* findBarContainer() const noexcept { return m_findBarContainer; }
@@ -137,6 +138,7 @@ private:
     void frameDidChange(FrameChanges changes);
     void viewStateDidChange(FrameChanges changes);
     void customColumnDidChange();
+    void makeInsertColumnPane();
     void insertColumnPaneDidCollapse(bool collapsed);
     void placeSplit();
     void selectFirstColumn();

@@ -4,9 +4,9 @@
 // (the ContainerType). Its header (56 pixels on the canvas, two lines; 28
 // elsewhere) lies above a vertical split: the frame's body above, its footer
 // as the divider, and below, collapsible, the query-editor area. The area
-// always starts collapsed; opening or closing it writes the frame's
-// showEditor and moves the keyboard focus into the editor or back to the
-// body. The split answers "toggleCollapsibleView" for its own id only:
+// always starts collapsed and is made when it first opens; opening or
+// closing it writes the frame's showEditor and moves the keyboard focus
+// into the editor or back to the body. The split answers "toggleCollapsibleView" for its own id only:
 // "<FRAME UUID>-utilityArea-<Container>", so a frame in a tab and on the
 // canvas has two independent editor areas.
 //
@@ -22,11 +22,14 @@
 
 #include <QPointer>
 
+#include <functional>
+
 namespace vorn {
 
 class ActivityNotificationOverlay;
 class CollapsibleSplitView;
 class DataFrameCollapsableArea;
+class DataFrameEditorBody;
 class DataFrameFooterView;
 class DocumentActivityCenterManager;
 class UndoManager;
@@ -53,9 +56,13 @@ public:
     [[nodiscard]] DataFrameHeaderView* header() const noexcept { return m_header; }
     [[nodiscard]] DataFrameBody* body() const noexcept { return m_body; }
     [[nodiscard]] DataFrameFooterView* footer() const noexcept { return m_footer; }
+    // The query-editor area and its text: null until the area first opens.
     [[nodiscard]] DataFrameCollapsableArea* editorArea() const noexcept { return m_editorArea; }
     [[nodiscard]] CollapsibleSplitView* splitView() const noexcept { return m_splitView; }
     [[nodiscard]] editor::PillTextView* editorTextView() const noexcept { return m_editorTextView; }
+    // Runs `setup` on the query editor's body, now if the area is made,
+    // else once it is (a host that runs the queries its own way).
+    void setEditorBodySetup(std::function<void(DataFrameEditorBody&)> setup);
     // The card of the document's checkpoints; it shows tasks only once a
     // host feeds it (observeActivity).
     [[nodiscard]] ActivityNotificationOverlay* activityOverlay() const noexcept { return m_activityOverlay; }
@@ -65,6 +72,7 @@ public:
     bool becomeFirstResponder();
 
 private:
+    void makeEditorArea();
     void editorAreaDidCollapse(bool isCollapsed);
 
     ContainerType m_containerType;
@@ -75,6 +83,7 @@ private:
     DataFrameCollapsableArea* m_editorArea = nullptr;
     CollapsibleSplitView* m_splitView = nullptr;
     QPointer<editor::PillTextView> m_editorTextView;
+    std::function<void(DataFrameEditorBody&)> m_editorBodySetup;
     ActivityNotificationOverlay* m_activityOverlay = nullptr;
 };
 
