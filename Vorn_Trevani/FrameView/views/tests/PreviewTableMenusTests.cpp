@@ -81,7 +81,8 @@ protected:
     {
         QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, {}, widget->mapTo(widget->window(), point));
         QMenu* menu = nullptr;
-        processEventsUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
+        // A busy machine (the whole suite side by side) can take seconds.
+        processEventsUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 30000);
         return menu;
     }
     QMenu* rightClickCell(int64_t column, int64_t row)
