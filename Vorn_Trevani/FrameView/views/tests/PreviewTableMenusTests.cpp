@@ -103,13 +103,16 @@ protected:
             out.append(action->isSeparator() ? QStringLiteral("-") : action->text());
         return out;
     }
-    static void choose(QMenu* menu, const QString& title)
+    // The item's work runs within the key press; what it posts runs in the
+    // drain, unless the caller looks at the moment in between.
+    static void choose(QMenu* menu, const QString& title, bool drain = true)
     {
         for (QAction* action : menu->actions())
             if (action->text() == title) {
                 menu->setActiveAction(action);
                 QTest::keyClick(menu, Qt::Key_Return);
-                drainEvents();
+                if (drain)
+                    drainEvents();
                 return;
             }
         ADD_FAILURE() << "no item " << title.toStdString();
@@ -194,9 +197,11 @@ TEST_F(PreviewTableMenus, ConvertToNullReplacesTheValueInTheWholeColumnAsOneUndo
     QMenu* menu = rightClickCell(0, 0);
     ASSERT_TRUE(menu);
     const std::shared_ptr<ArrowPreviewData> before = frame->state()->arrowPreview;
-    choose(menu, QStringLiteral("Convert to NULL"));
-
+    // Looked at before the loop turns: a three-row preview can be computed
+    // and shown within one drain.
+    choose(menu, QStringLiteral("Convert to NULL"), false);
     const auto pending = grid().contentView()->pendingValueReplacement();
+    drainEvents();
     ASSERT_TRUE(pending) << "every \"x\" of the column shows NULL at once";
     EXPECT_EQ(*pending, (TableGridContentView::PendingValueReplacement {0, QStringLiteral("x"), std::nullopt, true}));
 
