@@ -88,15 +88,21 @@ TEST(CollapsibleSplitView, TheDividerBarStaysAtTheEdgeWhenAskedToOnCollapse)
         << "the bar does not cover the main pane";
 }
 
-TEST(CollapsibleSplitView, ATopPaneOpenedLaterHasItsBarOnTheHandleBetweenThePanes)
+// A closed pane above the main one, as a table's insert-column pane.
+CollapsibleSplitViewOptions closedTopPane(const QString& id)
 {
     CollapsibleSplitViewOptions options;
-    options.id = QStringLiteral("frame-insertColumn-Tab");
+    options.id = id;
     options.side = CollapsableSide::top;
     options.dividerSize = 28;
     options.minimumCollapsibleThickness = 100;
     options.initiallyCollapsed = true;
-    Fixture fixture(options);
+    return options;
+}
+
+TEST(CollapsibleSplitView, ATopPaneOpenedLaterHasItsBarOnTheHandleBetweenThePanes)
+{
+    Fixture fixture(closedTopPane(QStringLiteral("frame-insertColumn-Tab")));
     EXPECT_FALSE(fixture.view->dividerView()->isVisible());
 
     fixture.view->toggle();
@@ -112,12 +118,7 @@ TEST(CollapsibleSplitView, APaneMadeOnItsFirstOpeningShowsWithItsBarHoweverItOpe
     // By code, and by the notification a menu posts.
     for (const bool byNotification : {false, true}) {
         SCOPED_TRACE(byNotification ? "notification" : "toggle");
-        CollapsibleSplitViewOptions options;
-        options.id = QStringLiteral("frame-insertColumn-Canvas");
-        options.side = CollapsableSide::top;
-        options.dividerSize = 28;
-        options.minimumCollapsibleThickness = 100;
-        options.initiallyCollapsed = true;
+        CollapsibleSplitViewOptions options = closedTopPane(QStringLiteral("frame-insertColumn-Canvas"));
         CollapsibleSplitView* view = nullptr;
         QWidget* content = nullptr;
         int made = 0;
