@@ -310,6 +310,7 @@ bool readsWithinBudget(const RowWindow& window)
     switch (window.arrival) {
     case RowArrival::early: return window.limit > earlyRowsLimit;
     case RowArrival::sorted: return false;
+    case RowArrival::filteredInOrder:
     case RowArrival::late: return true;
     }
     return false;
@@ -334,7 +335,7 @@ ResultChunksPtr Request::firstRows(const QueryText& query, const RowWindow& wind
     const std::shared_ptr<const RemoteTableSet> remote
         = m_database->remoteTables ? m_database->remoteTables->tablesOf(connectionIdOf(m_connection->handle())) : nullptr;
     if (window.limit <= earlyRowsLimit && !window.readsOwnTables && (!remote || remote->empty()))
-        return raceFirstRows(query, limited, window.limit, expectedColumns);
+        return raceFirstRows(query, limited, window.limit, window.arrival, expectedColumns);
     {
         const std::unique_ptr<RowBudgets::Budget> budget = RowBudgets::open(m_state.rowBudgets, window.limit);
         try {
@@ -392,7 +393,7 @@ struct RaceFinish {
 } // namespace
 
 ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& limited, int64_t limit,
-    std::optional<uint64_t> expectedColumns) const
+    RowArrival arrival, std::optional<uint64_t> expectedColumns) const
 {
     // Two plans of the same rows, run at once on one database: the LIMIT
     // (DuckDB reads it on one thread and stops at the last row wanted, the
@@ -452,17 +453,38 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
             return 0;
         });
     };
-    // The LIMIT starts once the whole query has made a sixteenth of the rows
-    // asked for: a query that makes them that fast is likely to have more
-    // than asked for, and the LIMIT, which stops at the last of them, likely
-    // ends first. A query whose rows come slowly (a selective filter) keeps
-    // every core to itself.
+    // When the LIMIT starts:
+    // - Over rows read in their order (a filter of a file's rows), at once.
+    //   Both sides first wait for DuckDB to decode the first pages of the
+    //   file's row groups, the most of a LIMIT's time when most rows pass
+    //   (12 of 16 ms for ten million rows of Parquet); started later, the
+    //   LIMIT waited that time twice. If the whole query, `limitGrace` after
+    //   its first rows, has made fewer than a sixteenth of the rows asked
+    //   for, the filter is a selective one: the LIMIT is stopped and the
+    //   whole query has every core to itself. (Counted from the first rows,
+    //   not the start: binding a long frame's query takes longer than that.
+    //   A filter that keeps no row at all leaves the LIMIT running, on one of
+    //   the cores, to the end.)
+    // - Otherwise (a filter after a sort or a join, a user's query), once the
+    //   whole query has made a sixteenth of the rows asked for: such a LIMIT
+    //   first makes (and sorts) every row before it, work a selective
+    //   filter's whole query would share its cores with to the end.
+    constexpr auto limitGrace = std::chrono::milliseconds(5);
+    std::optional<std::chrono::steady_clock::time_point> firstRowsAt;
     std::optional<Side> limitSide;
+    bool limitStopped = false;
     const auto startLimit = [&] {
         limitSide.emplace(m_state.detached.launch<RaceSide>(
             [database = m_database, beside, limited] { return RaceSide{database, beside, runOn(*beside, limited)}; },
             [finish] { finish->notify(); }));
     };
+    const auto stopLimit = [&] {
+        if (limitSide && !limitStopped && !limitSide->finished())
+            stopOnItsOwn(*limitSide, beside);
+        limitStopped = true;
+    };
+    if (arrival == RowArrival::filteredInOrder)
+        startLimit();
     const auto failureFrom = [this](const Side& side) -> EngineFailure {
         try {
             (void)side.take();
@@ -491,8 +513,7 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
             });
         }
         if (m_task->isCancelled()) {
-            if (limitSide && !limitSide->finished())
-                stopOnItsOwn(*limitSide, beside);
+            stopLimit();
             if (!budgetSide.finished())
                 stopOnItsOwn(budgetSide, budgeting);
             throw previewerror::cancelled();
@@ -503,13 +524,27 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
             // Without, the LIMIT decides: the query has more rows, or fails
             // past the rows the LIMIT reads, or fails for the LIMIT too.
             if (std::optional<RaceSide> rows = rowsOf(budgetSide)) {
-                if (limitSide && !limitSide->finished())
-                    stopOnItsOwn(*limitSide, beside);
+                stopLimit();
                 return keepRows(std::move(rows->result), rows->connection, expectedColumns, FailureContext::data);
             }
+            // The LIMIT stopped for a selective filter had more to find: it
+            // runs again, here.
+            if (limitStopped && budget->exceeded())
+                return fetch(limited, expectedColumns, FailureContext::data);
+            if (limitStopped)
+                throw failureFrom(budgetSide);
         }
-        if (!limitSide && (budgetEnded || budget->remaining() <= limit - limit / 16))
+        const int64_t remaining = budget->remaining();
+        const bool fewRowsYet = remaining > limit - limit / 16;
+        if (!limitSide && (budgetEnded || !fewRowsYet))
             startLimit();
+        if (!firstRowsAt && remaining < limit)
+            firstRowsAt = std::chrono::steady_clock::now();
+        if (arrival == RowArrival::filteredInOrder && !limitEnded && !limitStopped && fewRowsYet && firstRowsAt
+            && std::chrono::steady_clock::now() - *firstRowsAt >= limitGrace) {
+            stopLimit();
+            limitEnded = true; // its end is no longer waited for
+        }
         if (!limitEnded && limitSide && limitSide->finished()) {
             limitEnded = true;
             if (std::optional<RaceSide> rows = rowsOf(*limitSide)) {

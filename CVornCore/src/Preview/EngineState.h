@@ -273,9 +273,10 @@ private:
         std::optional<uint64_t> expectedColumns, FailureContext context) const;
     // firstRows() of a query whose rows may arrive late: `limited` (its
     // LIMIT) and the whole `query` within a row budget of `limit` rows, run
-    // at once, the first to end with the rows winning.
+    // at once, the first to end with the rows winning. `arrival` says when
+    // the LIMIT starts (see RowArrival).
     [[nodiscard]] ResultChunksPtr raceFirstRows(const QueryText& query, const QueryText& limited, int64_t limit,
-        std::optional<uint64_t> expectedColumns) const;
+        RowArrival arrival, std::optional<uint64_t> expectedColumns) const;
     // `work` on a thread of its own (DetachedWork), waited for until the
     // request is cancelled; it must own what it uses, or use only what the
     // engine's state holds (which ends its threads before it goes).

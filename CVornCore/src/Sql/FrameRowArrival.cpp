@@ -26,9 +26,14 @@ RowArrival arrival(const CFlowDataFrame& frame, int depth)
         rows = RowArrival::sorted; // the join orders its rows by both sides' row numbers
     } else if (const auto* unioned = source.as<CUnionedFrameFlowSource>()) {
         // The first frame's rows, then the second's: as late as the later.
-        const bool late = arrival(*unioned->frame1(), depth + 1) == RowArrival::late
-            || arrival(*unioned->frame2(), depth + 1) == RowArrival::late;
-        rows = late ? RowArrival::late : RowArrival::early;
+        const RowArrival first = arrival(*unioned->frame1(), depth + 1);
+        const RowArrival second = arrival(*unioned->frame2(), depth + 1);
+        if (first == RowArrival::late || second == RowArrival::late)
+            rows = RowArrival::late;
+        else if (first == RowArrival::filteredInOrder || second == RowArrival::filteredInOrder)
+            rows = RowArrival::filteredInOrder;
+        else
+            rows = RowArrival::early;
     }
     for (const CAnyTransform& step : frame.transforms()) {
         if (const auto* sort = step.as<CSortTransform>()) {
@@ -38,7 +43,8 @@ RowArrival arrival(const CFlowDataFrame& frame, int depth)
             rows = RowArrival::sorted;
         } else if (const auto* filter = step.as<CFilterTransform>()) {
             if (!filter->rules().empty())
-                rows = RowArrival::late;
+                rows = rows == RowArrival::early || rows == RowArrival::filteredInOrder ? RowArrival::filteredInOrder
+                                                                                       : RowArrival::late;
         }
     }
     return rows;

@@ -495,6 +495,28 @@ TEST_F(PreviewFrames, FirstRowsAreTheFramesFirstRowsInItsOrder)
     }
 }
 
+// A filter that keeps few of a file's first rows and most of its last ones
+// (more row groups than there are cores before them) looks selective at
+// first: the LIMIT may be stopped to leave the whole query every
+// core, and then the whole query has more rows than asked for. The rows are
+// still the frame's first ones, in its order, whichever plan gave them.
+TEST_F(PreviewFrames, FirstRowsOfAFilterSparseAtFirstAndDenseLaterAreTheFramesFirst)
+{
+    engine.SetDiskCaching(false);
+    const std::string path = write("sparse-then-dense.parquet",
+        "SELECT i AS n, CASE WHEN i % 10000 = 0 OR i >= 5700000 THEN 1 ELSE 0 END AS kept FROM range(6000000) t(i) ORDER BY i",
+        "FORMAT parquet");
+    const CAnyTransform keptOnly(CFilterTransform({CFilterRule{"kept", 5, {CAnyDBValue(int64_t(1))}}}));
+    auto outcome = engine.previewFrame(frameOver(path, {keptOnly}), 50000, credentials);
+    ASSERT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
+    std::vector<std::string> expected;
+    for (int64_t n = 0; n < 5700000; n += 10000)
+        expected.push_back(std::to_string(n));
+    for (int64_t n = 5700000; expected.size() < 50000; ++n)
+        expected.push_back(std::to_string(n));
+    EXPECT_EQ(firstColumnTexts(*outcome.getValue()), expected);
+}
+
 // The row budget is the engine's own: SQL that names one it did not open
 // fails with an error, and never affects another request.
 TEST_F(PreviewFrames, AQueryNamingARowBudgetFails)

@@ -43,7 +43,8 @@ TEST(FrameRowArrival, FollowsTheStepThatLastDecidesWhereRowsLie)
     const Case cases[] = {
         {"a file", localFrame("a.csv"), RowArrival::early},
         {"steps that keep every row", localFrame("a.csv", {rename()}), RowArrival::early},
-        {"a filter", localFrame("a.csv", {keepAbove(3), rename()}), RowArrival::late},
+        {"a filter", localFrame("a.csv", {keepAbove(3), rename()}), RowArrival::filteredInOrder},
+        {"two filters", localFrame("a.csv", {keepAbove(3), keepAbove(4)}), RowArrival::filteredInOrder},
         {"a filter without rules", localFrame("a.csv", {CAnyTransform(CFilterTransform({}))}), RowArrival::early},
         {"a sort", localFrame("a.csv", {keepAbove(3), byN(), rename()}), RowArrival::sorted},
         {"a sort without keys", localFrame("a.csv", {CAnyTransform(CSortTransform({}))}), RowArrival::early},
@@ -59,6 +60,13 @@ TEST(FrameRowArrival, FollowsTheStepThatLastDecidesWhereRowsLie)
             RowArrival::sorted},
         {"a union of files", unionOf(localFrame("a.csv"), localFrame("b.csv", {byN()}, frameIdB)), RowArrival::early},
         {"a union with a filtered frame", unionOf(localFrame("a.csv"), localFrame("b.csv", {keepAbove(1)}, frameIdB)),
+            RowArrival::filteredInOrder},
+        {"a union with a user query", unionOf(localFrame("a.csv", {keepAbove(1)}), query("SELECT 1 AS n")),
+            RowArrival::late},
+        {"a filter after a join",
+            frameOver(CAnyFlowSource(CJoinedFrameFlowSource("J", localFrame("a.csv"), localFrame("b.csv", {}, frameIdB),
+                          {{"n", "n", CJoinComparator::equal}}, CFrameJoinType::inner)),
+                {keepAbove(3)}),
             RowArrival::late},
     };
     for (const Case& test : cases)
