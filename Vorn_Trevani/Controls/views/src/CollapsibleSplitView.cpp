@@ -6,8 +6,6 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
-#include <utility>
-
 namespace vorn {
 
 namespace {
@@ -24,7 +22,6 @@ CollapsibleSplitView::CollapsibleSplitView(CollapsibleSplitViewOptions options, 
     : QWidget(parent)
     , m_options(std::move(options))
     , m_mainView(mainView)
-    , m_dividerView(dividerView)
 {
     const bool sideBySide = m_options.side == CollapsableSide::leading || m_options.side == CollapsableSide::trailing;
     m_splitter = new QSplitter(sideBySide ? Qt::Horizontal : Qt::Vertical, this);
@@ -67,8 +64,8 @@ CollapsibleSplitView::CollapsibleSplitView(CollapsibleSplitViewOptions options, 
     if (m_splitter->count() >= 2)
         m_splitter->handle(1)->installEventFilter(this);
     connect(m_splitter, &QSplitter::splitterMoved, this, &CollapsibleSplitView::splitterMoved);
-    if (QWidget* divider = std::exchange(m_dividerView, nullptr))
-        setDividerView(divider);
+    if (dividerView)
+        setDividerView(dividerView);
 
     NotificationCenter::shared().addObserver(
         NotificationNames::toggleCollapsibleView(), this, [this](const Notification& notification) {

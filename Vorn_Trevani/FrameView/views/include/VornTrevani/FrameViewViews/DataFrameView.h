@@ -6,7 +6,8 @@
 // as the divider, and below, collapsible, the query-editor area. The area
 // always starts collapsed and is made when it first opens; opening or
 // closing it writes the frame's showEditor and moves the keyboard focus
-// into the editor or back to the body. The split answers "toggleCollapsibleView" for its own id only:
+// into the editor or back to the body. The split answers
+// "toggleCollapsibleView" for its own id only:
 // "<FRAME UUID>-utilityArea-<Container>", so a frame in a tab and on the
 // canvas has two independent editor areas.
 //
