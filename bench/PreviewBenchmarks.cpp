@@ -346,7 +346,7 @@ void registerPreviewComparisons(DataSetBench& bench)
             checkSameRows(engine, duck, frame, defaultLimit, handWrittenLong(parquet, count), "long frame");
             registerComparison({"LongFrame/" + std::to_string(count) + "/Parquet/" + rows,
                 "frame of " + std::to_string(count) + " steps, limit 50,000, Parquet (" + size + ")", ours(frame, defaultLimit),
-                theirs(handWrittenLong(parquet, count)), {}, count >= 1000 ? 3 : fastPairs, 1.5, std::nullopt});
+                theirs(handWrittenLong(parquet, count)), {}, count >= 1000 ? slowPairs : fastPairs, 1.5, std::nullopt});
         }
     }
     registerComparison({"SortedFrame/Parquet/" + rows, "sorted frame's first 50,000 rows, Parquet (" + size + ")",
