@@ -160,10 +160,11 @@ TEST_F(ExportDestinations, ExportsOneAfterAnotherIntoOneFolderAllLandAndLeaveOnl
                 queryFrame(select), CLocalExportConfig(out + "/" + name, format.config()), CExternalCredentials{});
             ASSERT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
             expected.push_back(name);
-            if (format.name == std::string("Csv"))
+            if (format.name == std::string("Csv")) {
                 EXPECT_EQ(content(out + "/" + name), "n\n" + std::to_string(round * 100) + "\n"
                         + std::to_string(round * 100 + 1) + "\n" + std::to_string(round * 100 + 2) + "\n"
                         + std::to_string(round * 100 + 3) + "\n" + std::to_string(round * 100 + 4) + "\n");
+            }
         }
     }
     std::sort(expected.begin(), expected.end());

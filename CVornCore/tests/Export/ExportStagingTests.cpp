@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Occupants, TakenName,
                 fs::create_directories(elsewhere + "/mine");
                 fs::create_directory_symlink(elsewhere + "/mine", at);
             }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ExportStagingTest, OnlyTheLastFoldersNamesAreRemembered)
 {

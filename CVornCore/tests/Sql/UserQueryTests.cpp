@@ -137,8 +137,9 @@ TEST_F(UserQuery, AFailureNamesTheFirstFrameThatFails)
         SCOPED_TRACE(testCase.name);
         const EngineFailure failure = failureOf(*testCase.frame);
         EXPECT_EQ(failure.code(), testCase.code) << failure.what();
-        if (!testCase.message.empty())
+        if (!testCase.message.empty()) {
             EXPECT_EQ(std::string(failure.what()), testCase.message);
+        }
         EXPECT_EQ(failure.detail("frame_id"), testCase.frameId) << failure.what();
     }
 }

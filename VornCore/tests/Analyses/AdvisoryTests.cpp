@@ -158,10 +158,12 @@ TEST(AdvisoryTranslations, EveryKeyHasAShippedTextWithItsPlaceholders)
         const std::string& text = texts.at(key);
         EXPECT_NE(text, key);
         // A key that takes a text or a number has a translation that shows it.
-        if (key.find("%@") != std::string::npos)
+        if (key.find("%@") != std::string::npos) {
             EXPECT_NE(text.find("@"), std::string::npos) << text;
-        if (key.find("%lld") != std::string::npos)
+        }
+        if (key.find("%lld") != std::string::npos) {
             EXPECT_NE(text.find("lld"), std::string::npos) << text;
+        }
     }
 }
 

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, Mapping,
             std::string(domains::connector), 2001, EIO},
         MappingCase{"invalidMoveParent", ProviderError::of(domains::provider, 1004, "Invalid parent type for S3 move operation"),
             std::string(domains::provider), 1004, EPERM}),
-    [](const ::testing::TestParamInfo<MappingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MappingCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Errors, AProviderFailureKeepsItsErrorAndAnyOtherFailureIsInternal)
 {

@@ -364,8 +364,9 @@ TEST(ImageAssets, APictureFileIsReadUpToItsLimit)
         QFile file(folder.filePath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
-        if (size >= 0)
+        if (size >= 0) {
             EXPECT_TRUE(file.resize(size));
+        }
         return file.fileName();
     };
     const auto read = readImageFile(write(QStringLiteral("dot.png"), picture("png", 20, 10)));

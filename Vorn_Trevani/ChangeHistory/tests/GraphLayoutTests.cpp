@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HierarchicalLayout,
         LayoutCase {"LongestPath", "abc", {"ab", "bc", "ac"}, {{'c', {610, 50}}}, {790, 240}},
         // Nodes on a cycle get depth 0 and stack in the first column.
         LayoutCase {"Cycle", "ab", {"ab", "ba"}, {{'a', {50, 50}}, {'b', {50, 220}}}, {230, 410}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(HierarchicalLayout, AnEmptyGraphHasOneEmptyLayerAndMeasuresAThousand)
 {

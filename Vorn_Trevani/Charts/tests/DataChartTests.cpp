@@ -188,14 +188,18 @@ TEST_P(DataChartUnreadableState, GetsTheDefaultIsReportedAndIsKeptUntilReplaced)
     const Json written = chart->toJson();
     for (const std::string& key : GetParam().unreadable)
         EXPECT_EQ(written[key], stored[key]) << key << " is written back as it was stored";
-    if (std::ranges::count(GetParam().unreadable, "shelfLayout"))
+    if (std::ranges::count(GetParam().unreadable, "shelfLayout")) {
         EXPECT_EQ(chart->shelfLayout(), ShelfLayout::defaultLayout());
-    if (std::ranges::count(GetParam().unreadable, "aggregateState"))
+    }
+    if (std::ranges::count(GetParam().unreadable, "aggregateState")) {
         EXPECT_EQ(chart->aggregateState(), ExplorationAggregateState::empty());
-    if (std::ranges::count(GetParam().unreadable, "filterState"))
+    }
+    if (std::ranges::count(GetParam().unreadable, "filterState")) {
         EXPECT_EQ(chart->filterState(), ExplorationFilterState::empty());
-    if (std::ranges::count(GetParam().unreadable, "interactionState"))
+    }
+    if (std::ranges::count(GetParam().unreadable, "interactionState")) {
         EXPECT_EQ(chart->interactionState(), ExplorationInteractionState::empty());
+    }
 
     chart->setShelfLayout(ShelfLayout::defaultLayout());
     chart->setAggregateState(ExplorationAggregateState::empty());
@@ -214,4 +218,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataChartUnreadableState,
         UnreadableCase {"interactionsNotStrings", R"(,"interactionState":{"enabled":["line",3]})", {"interactionState"}},
         UnreadableCase {"all", R"(,"aggregateState":5,"shelfLayout":"x","filterState":{"entries":3})",
             {"aggregateState", "shelfLayout", "filterState"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RequestColumns,
             {{"a", "a"}, {"r", "r"}, {"g", "g"}, {"v", "MAX(v)"}}},
         RequestCase {"eachFieldOnce", state({"a"}, {{"left", AggregationType::Sum}}), {{Shelf::bottom, "a"}, {Shelf::top, "a"}},
             {{"a", "a"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ExplorationAggregateState, GroupByTransformTakesMeasureSourcesAndSkipsUnboundShelves)
 {

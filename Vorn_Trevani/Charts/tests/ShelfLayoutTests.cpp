@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShelfLayoutReading,
             "left":[{"column":"price","origin":"system"}]},"pinnedAggregates":{"left":"Count Distinct"},
             "explicitGroupColumns":["segment","region"],"granularities":{"order_date":2},"isBIModeEnabled":false,
             "seriesColumn":"segment","seriesLayout":"split"})", everything()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ShelfLayout, DamagedFormsDoNotRead)
 {

@@ -194,8 +194,9 @@ TEST(AdvisoryListModel, AFilterMovesOnlyTheRowsItChangesAndKeepsTheOthers)
         const AdvisoryDataItem tree = buildAdvisoryTree(index.filtered(filters[step]), index);
         model.setTree(tree);
         EXPECT_EQ(lineOf(model, QModelIndex()), lineOf(tree));
-        if (step == 0)
+        if (step == 0) {
             EXPECT_FALSE(zip.isValid()) << "a row a filter dropped went";
+        }
         if (step == 2) {
             EXPECT_EQ(model.data(customers).toString(), "customers") << "the first three filters keep the same row";
             EXPECT_EQ(model.data(customers, AdvisoryListModel::SubtitleRole).toString(), "1 issues") << "its count follows";

@@ -131,8 +131,9 @@ TEST_P(FrameDictionaryBadRecords, FailToRead)
         (void)FrameDictionary::fromJson(Json::parse(GetParam().json));
         FAIL() << "read";
     } catch (const DecodingError& error) {
-        if (*GetParam().message)
+        if (*GetParam().message) {
             EXPECT_STREQ(error.what(), GetParam().message);
+        }
     }
 }
 

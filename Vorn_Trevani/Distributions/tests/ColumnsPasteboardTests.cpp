@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColumnsPasteboardRefuses,
             R"({"documentId":"8E5F9B1C-1111-4A2B-9C3D-0123456789AB","dataFrame":{},"columns":[3]})"},
         BadPayload{"BrokenFrame",
             R"({"documentId":"8E5F9B1C-1111-4A2B-9C3D-0123456789AB","dataFrame":{"id":5},"columns":["a"]})"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
 } // namespace vorn

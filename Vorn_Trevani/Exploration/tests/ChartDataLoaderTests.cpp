@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChartDataLoaderPointLimit,
         PointLimitCase {"aggregatedRowsHaveNoLimit", chartPointLimit + 1, true, false, true},
         PointLimitCase {"allPointsAsked", chartPointLimit + 1, false, true, true},
         PointLimitCase {"noRows", 0, false, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Aggregated rows and all points asked for are read without counting them
 // first: what arrives is every row, as the counted load reads them.

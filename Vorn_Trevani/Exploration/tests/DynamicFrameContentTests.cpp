@@ -196,8 +196,9 @@ TEST_F(DynamicFrameContentTest, ARunsPreviewIsTakenAsTheContentOnlyWhileItIsWhat
         EXPECT_EQ(updates.count(), c.taken ? 1 : 0);
         EXPECT_EQ(contents.content(id) != nullptr, c.taken);
         EXPECT_FALSE(contents.isBuilding(id)); // taken or not, nothing was run for it
-        if (c.taken)
+        if (c.taken) {
             EXPECT_EQ(contents.content(id)->rowCount, 30);
+        }
         removeChartQuery(*pipeline.document, *chart);
     }
 

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ApplyingEncoding,
             {ResolvedEncodingBinding::Shape {ShapeBinding::field("c", {"x", "y"}, {PointShape::square})}}, {"point"}},
         ApplyCase {"label", {ResolvedEncodingBinding::Label {TextBinding::field("c")}},
             {"bar", "line", "area", "point", "cell"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ExplorationMarkEncoding, BindingsLandInTheirFieldsWhole)
 {

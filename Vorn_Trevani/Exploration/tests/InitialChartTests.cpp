@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InitialChart,
             ChartItemKind::point, ScaleType::linear, ScaleType::band, "col", "<constant>"},
         InitialChartCase {"numericOnLeft", Shelf::left, DataKind::numeric, ExplorationChartType::automatic,
             ChartItemKind::bar, ScaleType::linear, ScaleType::linear, "<none>", "col"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(InitialChart, CategoricalOnBottomShowsTheFirstTwentyCategories)
 {

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResolvedLayoutMark,
             ChartItemKind::bar},
         MarkCase {"unknownColumnsAreCategorical", bound("mystery", "enigma"), answer({}), ExplorationChartType::automatic,
             ChartItemKind::cell}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ResolvedLayoutApplication, WritesTheStateAndTunesTheAxesOfALineBySum)
 {

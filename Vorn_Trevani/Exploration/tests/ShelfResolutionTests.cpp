@@ -119,8 +119,9 @@ TEST(ShelfResolution, PinnedAggregatesWinAndTheRowCountCountsTheFirstGroup)
 TEST(ShelfResolution, FunctionsMapBothWays)
 {
     for (const AggregationType type : allAggregationTypes) {
-        if (const auto function = advisorFunction(type))
+        if (const auto function = advisorFunction(type)) {
             EXPECT_EQ(aggregationType(*function), type);
+        }
     }
     EXPECT_EQ(advisorFunction(AggregationType::Mode), std::nullopt);
     EXPECT_EQ(advisorFunction(AggregationType::Average), AdvisorAggregateFunction::mean);

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExportExtension,
         ExtensionCase{"Excel", "/tmp/sales", OutputFormat::excel, "/tmp/sales.xlsx"},
         ExtensionCase{"Arrow", "/tmp/sales", OutputFormat::arrowIPC, "/tmp/sales.arrow"},
         ExtensionCase{"DottedFolder", "/tmp/v1.2/sales", OutputFormat::csv, "/tmp/v1.2/sales.csv"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ExportFormat, PickerOrderAndExcelLimit)
 {
@@ -101,8 +101,9 @@ protected:
         auto task = startFrameExport(frame->flowDataFrame(),
             std::make_shared<const LocalExportConfig>(FileUrl(path.toStdString()), std::move(format)), *fixture.document);
         EXPECT_TRUE(task);
-        if (task)
+        if (task) {
             EXPECT_TRUE(processEventsUntil([&] { return task->hasEnded(); }, 30000));
+        }
         test::processEventsFor(50);
         return task;
     }

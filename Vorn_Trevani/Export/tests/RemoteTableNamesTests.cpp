@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TableNameRules,
         NameCase{"MotherDuck255", M, QString(255, 'a'), std::nullopt},
         NameCase{"MotherDuck256", M, QString(256, 'a'), TableNameError::exceedsMaxLength},
         NameCase{"MotherDuckDigit", M, "1st", TableNameError::invalidFirstCharacter}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 ExternalTableResult row(const char* host, const char* port, const char* database, const char* schema, const char* table)
 {

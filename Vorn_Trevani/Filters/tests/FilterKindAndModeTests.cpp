@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Tags, ModeMemory,
         ModeMemoryCase{"TextOnText", ColumnFilterDataType::string, 40, 40},
         ModeMemoryCase{"TextTagOnABoolColumn", ColumnFilterDataType::bool_, 40, 0},
         ModeMemoryCase{"TrueFalse", ColumnFilterDataType::bool_, 50, 50}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ModeMemoryPerKind, ChoosingValuesOnOneIntegerColumnLeavesFloatColumnsAlone)
 {

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, TypedRange,
         TypedRangeCase{"Infinity", "1", "inf", std::nullopt},
         TypedRangeCase{"Empty", "", "2", std::nullopt},
         TypedRangeCase{"Newline", "1\n", "2", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(NumberRules, ExactTextAndTheSliderAtItsEnds)
 {
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, DateParts,
         DatePartCase{"SignAlone", 0, "+", std::nullopt}, DatePartCase{"InnerSpace", 0, "20 24", std::nullopt},
         DatePartCase{"Beyond64Bits", 0, "9223372036854775808", std::nullopt},
         DatePartCase{"NoSuchPart", 3, "1", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(DateRules, RangesKeepWholeDaysAndLookupsMatchTheirDay)
 {

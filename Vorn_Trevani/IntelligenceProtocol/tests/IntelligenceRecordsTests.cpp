@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(IntelligenceRecords, BadRecords,
         BadRecord{"NestedTooDeep", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]", true},
         BadRecord{"ResponseWithoutFinishReason", R"({"apiVersion":"2026-06-23"})", false},
         BadRecord{"ResponseWithoutApiVersion", R"({"finishReason":"stop"})", false}),
-    [](const ::testing::TestParamInfo<BadRecord>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<BadRecord>& testInfo) { return std::string(testInfo.param.label); });
 
 TEST(IntelligenceRecords, NonFiniteNumbersAreRefusedWhenWriting)
 {
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(IntelligenceError, HttpFailures,
             nullptr},
         HttpCase{"BadRequest", 400, "", {}, Kind::badRequest, {"bad_request", {}, 400, {}, {}}, nullptr},
         HttpCase{"OtherStatus", 502, "", {}, Kind::server, {"server_error", {}, 502, {}, {}}, nullptr}),
-    [](const ::testing::TestParamInfo<HttpCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<HttpCase>& testInfo) { return std::string(testInfo.param.label); });
 
 TEST(IntelligenceError, FixedTextsHideWhatLayBeneath)
 {

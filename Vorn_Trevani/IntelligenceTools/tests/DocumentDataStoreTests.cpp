@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileQueries,
         HostileQuery{"readTextPinned", R"j({"sql":"SELECT * FROM read_text('SECRET_PATH'), frame_reference('Sales@0')"})j",
             "The query failed:"},
         HostileQuery{"copy", R"j({"sql":"COPY (SELECT * FROM frame_reference('Sales')) TO '/tmp/out.csv'"})j", "Error:"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 struct Previewer final : IntelligenceFilterPreviewing {
     std::vector<std::pair<std::string, std::string>> shown;

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoreErrorText,
             "Error: History step 6 doesn't exist.\nValid steps are 0 (raw source) through 5. Call get_dataset_history for the list."},
         ErrorCase{"columnNotFound", Error::columnNotFound("Region", {"region", "id"}),
             "Error: No column named \"Region\".\nAvailable columns: \"region\", \"id\"."}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST(HistoryStepReference, SplitsOnlyANameAndAPlainNumber)
 {

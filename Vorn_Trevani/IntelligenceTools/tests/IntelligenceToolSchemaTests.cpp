@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SchemaText,
                 {"s", Kind::stringArray(), "", false},
                 {"o", Kind::object({{"x", Kind::boolean(), "", true}}), "", false}}},
             R"({"additionalProperties":false,"properties":{"e":{"description":"é","enum":["b","a"],"type":"string"},"n":{"description":"","items":{"type":"integer"},"minItems":1,"type":"array"},"o":{"additionalProperties":false,"description":"","properties":{"x":{"description":"","type":"boolean"}},"required":["x"],"type":"object"},"s":{"description":"","items":{"type":"string"},"type":"array"}},"required":[],"type":"object"})"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 struct TableCase {
     const char* label;
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TableMarkdown,
         TableCase{"cleanedCell", {std::nullopt, {"v"}, {{"a\n|b"}}, 0, std::nullopt}, "| v |\n| --- |\n| a \\|b |"},
         TableCase{"longCell", {std::nullopt, {"v"}, {{std::string(201, 'x')}, {std::string(200, 'y')}}, 0, std::nullopt},
             "| v |\n| --- |\n| " + std::string(200, 'x') + "\u2026 |\n| " + std::string(200, 'y') + " |"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST(TableMarkdown, ShowsAtMostFiftyColumnsAndSaysHowManyItLeftOut)
 {
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ToolboxCall,
             "Error: Invalid arguments: The arguments are nested deeper than 32 levels." + invalidHint, true},
         CallCase{"tooLong", "echo", "{\"text\":\"" + std::string(300 * 1024, 'a') + "\"}",
             "Error: Invalid arguments: The arguments are 307211 bytes long; at most 262144 are read." + invalidHint, true}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST(Toolbox, DefinitionsCarryEachToolsSchemaText)
 {

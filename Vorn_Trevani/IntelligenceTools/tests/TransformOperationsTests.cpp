@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TransformOperations,
             "dropped rows that duplicate a whole earlier row.", 1},
         OperationCase{"dropBy", [](Request& r) { r.operation = "drop_duplicates"; r.columns = std::vector<std::string>{"kind"}; },
             "dropped rows duplicating an earlier row over \"kind\".", 1}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST(TransformOperationErrors, AreRefusedBeforeAnyStep)
 {

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SuggestedKey,
         SuggestionCase{"LetterCaseMatters", columns({"Name", "x"}), columns({"name"}), 1, {{"Name", "name"}}},
         SuggestionCase{"SecondSharedNameComesNext", columns({"a", "b", "c"}), columns({"c", "b"}), 2, {{"b", "b"}, {"c", "c"}}},
         SuggestionCase{"ASideWithoutColumns", columns({"a"}), columns({}), 2, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct ClickCase {
     FrameJoinType current;

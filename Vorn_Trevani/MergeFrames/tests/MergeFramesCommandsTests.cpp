@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InsertPosition,
         PositionCase{"PastTheEndIsClamped", 40, false, {"key", "name", "amount"}},
         PositionCase{"BeforeTheStartIsClamped", -3, false, {"amount", "key", "name"}},
         PositionCase{"AtEnd", 0, true, {"key", "name", "amount"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(JoinOutputColumnNames, FollowTheEnginesRule)
 {

@@ -44,8 +44,9 @@ TEST_P(ChooseColumn, MovesColumnsBetweenRows)
     const std::vector<Uuid> touched = unionMapping::chooseColumn(rows, chosen, c.side, c.column);
     EXPECT_EQ(shape(rows), c.after);
     EXPECT_EQ(touched.size(), c.recomputed);
-    if (!touched.empty())
+    if (!touched.empty()) {
         EXPECT_NE(std::find(touched.begin(), touched.end(), chosen), touched.end()) << "the edited row is recomputed";
+    }
 }
 
 const Cell none = std::nullopt;
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChooseColumn,
         ChooseCase{"ColumnFromAMatchedRow", {{none, "d2"}, {"X", "e2"}}, 0, 1, "X", {{"X", "d2"}, {none, "e2"}}, 2},
         ChooseCase{"SideTwoFromAnUnmatchedRow", {{"a", "b"}, {none, "z"}}, 0, 2, "z", {{"a", "z"}, {none, "b"}}, 3},
         ChooseCase{"ColumnInNoRow", {{"a", none}}, 0, 2, "q", {{"a", "q"}}, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(UnionMapping, OrdersByTheFirstFramesSchemaAndNeedsAMatch)
 {

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RenameCheck,
         RenameCase{"TheOldNameItself", QStringLiteral("price"), "price", false},
         RenameCase{"ALineBreak", QStringLiteral("a\nb"), std::nullopt, true},
         RenameCase{"AReservedWord", QStringLiteral("select"), std::nullopt, true}),
-    [](const testing::TestParamInfo<RenameCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RenameCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ColumnsBeforeAStep, ARenameWaitsForTheColumnsAndIsReadAgainFromTheFrame)
 {

@@ -160,7 +160,7 @@ const std::vector<StepCase> stepCases = {
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, StepDetails, testing::ValuesIn(stepCases),
-    [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<StepCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(StepDetails, TokensKeepTheirStyleAndTheValuesTheirOrder)
 {
@@ -287,7 +287,7 @@ const std::vector<SourceCase> sourceCases = {
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, SourceDetails, testing::ValuesIn(sourceCases),
-    [](const testing::TestParamInfo<SourceCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SourceCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(SourceDetails, ALocalFileShowsItsNameItsPathOnHoverAndItsOptions)
 {
@@ -324,8 +324,9 @@ TEST(DetailFactories, AreTotalOverEveryKind)
         EXPECT_EQ(model->supportsEditing(), kind == TransformType::renameColumn) << rawValue(kind);
         EXPECT_FALSE(model->isEditing());
         EXPECT_FALSE(model->editedReplacement());
-        if (const auto* text = dynamic_cast<const StringTransformDetailViewModel*>(model.get()))
+        if (const auto* text = dynamic_cast<const StringTransformDetailViewModel*>(model.get())) {
             EXPECT_EQ(text->displayTransformType(), kind);
+        }
     }
     EXPECT_EQ(lines(makeStepDetailViewModel(TransformType::capitalize)->form()).at(0), "# Capitalize");
     EXPECT_EQ(lines(makeStepDetailViewModel(TransformType::lowercase)->form()).at(0), "# Lowercase");

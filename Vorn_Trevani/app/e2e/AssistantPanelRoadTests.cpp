@@ -384,8 +384,9 @@ TEST_F(AssistantPanelRoad, MadeAfterTheNextWindowSettlesWhenTheFirstClosedBefore
     ASSERT_TRUE(window);
     EXPECT_TRUE(processEventsUntil([] { return madePanel() != nullptr; }, uiTimeoutMs))
         << "the panel waited for a window that had closed";
-    if (IntelligencePanel* panel = madePanel())
+    if (IntelligencePanel* panel = madePanel()) {
         EXPECT_FALSE(panel->isVisible());
+    }
     screenshot(window, "3-made-after-a-closed-window");
 }
 

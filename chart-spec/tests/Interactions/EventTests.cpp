@@ -48,8 +48,9 @@ class EditingEventReads : public ::testing::TestWithParam<Failing> { };
 TEST_P(EditingEventReads, Fail)
 {
     const DecodingError error = decodingErrorOf<EditingEvent>(GetParam().body);
-    if (!GetParam().describedAs.empty())
+    if (!GetParam().describedAs.empty()) {
         EXPECT_EQ(describe(error), GetParam().describedAs);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EditingEvents, EditingEventReads,
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(EditingEvents, EditingEventReads,
         Failing {"UnknownEdge", selection(R"(,"capabilities":{"movable":true,"resizable":true,"resizeEdges":["middle"]})"), ""},
         Failing {"UnknownAnchor",
             R"({"type":"itemMoved","itemId":"a","anchor":"middle","offsetX":1,"offsetY":2,"committed":true})", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(EditingEvents, EveryKindReadsAndRoundTrips)
 {

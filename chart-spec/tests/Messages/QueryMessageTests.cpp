@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, WrittenKeys,
             [] { return encodeValue(EncodingBindingOptions {{}, {}, {}, ClosedRange {0.2, 1}}); }, {"opacityRange"}},
         WrittenCase {"ResolveQueryOptionsAlwaysWritten", [] { return encodeValue(ResolveChartQuery {Chart {}, {}}); },
             {"spec", "options"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct FailingRead {
     const char* name;
@@ -95,8 +95,9 @@ class FailingReads : public ::testing::TestWithParam<FailingRead> { };
 TEST_P(FailingReads, FailAsAWhole)
 {
     const DecodingError error = decodingErrorOf(GetParam().read);
-    if (!GetParam().describedAs.empty())
+    if (!GetParam().describedAs.empty()) {
         EXPECT_EQ(describe(error), GetParam().describedAs);
+    }
 }
 
 template <class T>
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, FailingReads,
         FailingRead {"UnknownSeriesLayout", reading<ResolveChartSeriesIntent>(R"({"layout":"stacked-ish"})"), ""},
         FailingRead {"QueryWithoutSpec", reading<ResolveChartQuery>(R"({"options":{}})"), ""},
         FailingRead {"NumberTheme", reading<ResolveChartOptions>(R"({"theme":3})"), ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(QueryMessages, AbsentAndNullOptionalsReadAlikeAndRoundTrip)
 {

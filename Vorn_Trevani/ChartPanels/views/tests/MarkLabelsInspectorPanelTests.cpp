@@ -135,10 +135,12 @@ TEST_F(LabelsPanel, TheFormatIsPreviewedOnAValueOfTheColumnsKind)
             for (int index = 0; index < kinds->count(); ++index)
                 shown << kinds->itemText(index);
         EXPECT_EQ(shown, offered);
-        if (kind == DataKind::categorical)
+        if (kind == DataKind::categorical) {
             EXPECT_EQ(section->previewLabel()->text(), QStringLiteral("Text"));
-        if (!kind)
+        }
+        if (!kind) {
             EXPECT_EQ(panel.formatInput()->well()->text(), QStringLiteral("17")) << "the column's largest value";
+        }
         panel.formatInput()->popover()->hide();
     }
 }

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FrameContextMenuSelection,
         SelectionCase{"TargetOutsideTheSelection", 0, {1, 2}, false, true},
         SelectionCase{"TwoWithTheTarget", 1, {0, 1}, true, false},
         SelectionCase{"ThreeSelected", 0, {0, 1, 2}, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(FrameContextMenuTest, UnionAndJoinMakeTheTargetFrameOne)
 {

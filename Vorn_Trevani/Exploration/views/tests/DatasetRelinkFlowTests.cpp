@@ -160,7 +160,8 @@ TEST_F(DatasetRelinkFlowTest, AnEditLoadingWhenTheChartIsRelinkedIsToldFalseOnce
     drainEvents();
     EXPECT_EQ(relinked, std::vector<bool> {true});
     ASSERT_EQ(answers.size(), 1u) << "the edit is heard once";
-    if (!answers.front())
+    if (!answers.front()) {
         EXPECT_EQ(exploration->shelfLayout(), before) << "a dropped edit leaves no shelf its chart lacks";
+    }
     EXPECT_EQ(exploration->datasetFrameId(), std::optional<Uuid>(copy->id()));
 }

@@ -225,8 +225,9 @@ TEST_F(ExplorationControllerTest, SortAndZoomToFitAreOneUndoStepEachAndChangeNot
     controller->zoomToFit();
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Zoom to Fit"));
     for (const ChartItem& item : controller->chartCommit().liveChart()->items) {
-        if (const AxisItem* axis = item.as<AxisItem>())
+        if (const AxisItem* axis = item.as<AxisItem>()) {
             EXPECT_FALSE(std::holds_alternative<DomainSpec::Fixed>(axis->domain.value));
+        }
     }
     ASSERT_TRUE(processEventsUntil([&] { return !controller->isLoading(); }, timeoutMs));
     controller->zoomToFit();

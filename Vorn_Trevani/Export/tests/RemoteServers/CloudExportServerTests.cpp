@@ -149,8 +149,9 @@ protected:
     {
         auto task = startFrameExport(frame.flowDataFrame(), std::move(config), *project->document);
         EXPECT_TRUE(task);
-        if (task)
+        if (task) {
             EXPECT_TRUE(processEventsUntil([&] { return task->hasEnded(); }, 120000));
+        }
         drainEvents();
         if (const auto error = project->document->sheetsManager()->openRequest<SheetErrorItem>())
             ADD_FAILURE() << "the export failed: " << error->error.code << ": " << error->error.message;

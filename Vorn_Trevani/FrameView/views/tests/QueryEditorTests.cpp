@@ -303,8 +303,9 @@ TEST_P(ResultsBar, TitlesTheResultAndTheFooterFollowsTheKind)
     const bool filters = GetParam().shown == PreviewType::Filters;
     EXPECT_EQ(footer().runButton()->isEnabled(), !filters) << "no query runs over filter results";
     EXPECT_EQ(!footer().warning()->isHidden(), filters);
-    if (filters)
+    if (filters) {
         EXPECT_EQ(footer().warning()->toolTip(), "Can't run queries with filters");
+    }
     PreviewResultsBar bar(*frame);
     EXPECT_FALSE(bar.applyButton()->isHidden());
     controller->setView(FrameView::distributions);

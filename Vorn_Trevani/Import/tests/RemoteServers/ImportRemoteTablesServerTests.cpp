@@ -184,8 +184,9 @@ protected:
             return nullptr;
         std::shared_ptr<DataFrame> frame = addRemoteTableFrame(*project->document, *source, {});
         EXPECT_TRUE(frame);
-        if (frame)
+        if (frame) {
             EXPECT_TRUE(processEventsUntil([&] { return frame->state()->shape || frame->state()->error; }, 120000));
+        }
         return frame;
     }
 

@@ -294,8 +294,9 @@ TEST_F(StepDetailsGallery, EveryDetailViewInAWindow)
         EXPECT_FALSE(groupTitles(*view).isEmpty() && name != QStringLiteral("groupBy-empty")) << name.toStdString();
         EXPECT_TRUE(test::controlsWithoutHumanNames({view.get()}).isEmpty())
             << name.toStdString() << ": " << test::controlsWithoutHumanNames({view.get()}).join(QLatin1Char(',')).toStdString();
-        if (!folder.isEmpty())
+        if (!folder.isEmpty()) {
             EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/step-detail-%1.png").arg(name)));
+        }
         layout->removeWidget(view.get());
     };
     for (size_t i = 0; i < steps.size(); ++i) {
