@@ -336,15 +336,37 @@ TEST_F(SignInRoad, OnboardingCodeLogoutAndFeedbackThroughTheApplication)
                 button->click();
     });
     chooser.start();
+    // A recording that fails says so in a modal alert, whose loop would hold
+    // the waits below until the suite's timeout: it is read and closed.
+    QString recordingFailure;
+    QTimer failureWatch;
+    failureWatch.setInterval(100);
+    QObject::connect(&failureWatch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->text() != QStringLiteral("The screen recording failed."))
+            return;
+        recordingFailure = box->informativeText();
+        box->done(0);
+    });
+    failureWatch.start();
     click(popover->recordButton());
-    ASSERT_TRUE(processEventsUntil([&] { return chose && feedback->toolTip() == QStringLiteral("Stop Recording"); }, uiTimeoutMs));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return !recordingFailure.isEmpty() || (chose && feedback->toolTip() == QStringLiteral("Stop Recording")); },
+        uiTimeoutMs));
+    ASSERT_TRUE(recordingFailure.isEmpty()) << recordingFailure.toStdString();
     EXPECT_FALSE(popover->isVisible());
     processEventsFor(1500);
     screenshot(window, "10b-recording");
     click(feedback);
     ASSERT_TRUE(processEventsUntil(
-        [&] { return popover->isVisible() && popover->attachmentList()->attachments().size() == 1; }, uiTimeoutMs))
+        [&] {
+            return !recordingFailure.isEmpty()
+                || (popover->isVisible() && popover->attachmentList()->attachments().size() == 1);
+        },
+        uiTimeoutMs))
         << "the recording was not attached";
+    ASSERT_TRUE(recordingFailure.isEmpty()) << recordingFailure.toStdString();
+    failureWatch.stop();
     const QString recording = popover->attachmentList()->attachments().at(0).path;
     EXPECT_TRUE(QFileInfo(recording).fileName().startsWith("feedback-recording-"));
     EXPECT_GT(QFileInfo(recording).size(), 0);
