@@ -120,6 +120,13 @@ void CanvasSurface::storeCenter()
         m_zoom->canvasCenter = visibleCanvasRect().center();
 }
 
+void CanvasSurface::changeEvent(QEvent* event)
+{
+    QGraphicsView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        showDotGrid();
+}
+
 void CanvasSurface::resizeEvent(QResizeEvent* event)
 {
     QGraphicsView::resizeEvent(event);

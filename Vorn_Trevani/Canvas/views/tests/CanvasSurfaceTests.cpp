@@ -636,8 +636,9 @@ TEST(CanvasSurface, BelowTheReadableZoomCardsDrawPicturesAndGoLiveWhenZoomedBack
 
 // Zoomed out, the grid's dots stand further apart on the canvas, so that on
 // screen they stay at least 12 pixels apart and a pixel wide: a 24-point
-// tile scaled below half drew its dots only where a pixel fell on them.
-TEST(CanvasSurface, TheDotGridSpreadsItsDotsWhenZoomedOut)
+// tile scaled below half drew its dots only where a pixel fell on them. A
+// new palette alone draws the grid again too.
+TEST(CanvasSurface, TheDotGridFollowsTheZoomAndThePalette)
 {
     for (const auto& [scale, spacing] : std::vector<std::pair<double, int>>{{4, 24}, {1, 24}, {0.5, 24}, {0.4, 48}, {0.25, 48}, {0.2, 96}})
         EXPECT_EQ(dotGridSpacing(scale), spacing) << "at " << scale;
@@ -647,6 +648,13 @@ TEST(CanvasSurface, TheDotGridSpreadsItsDotsWhenZoomedOut)
     EXPECT_EQ(f.view->backgroundBrush().texture().width(), 48);
     f.zoom.setZoomLevel(100);
     EXPECT_EQ(f.view->backgroundBrush().texture().width(), 24);
+
+    // A palette of its own (the desktop turning dark), the scale unchanged.
+    QPalette dark = f.view->palette();
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    f.view->setPalette(dark);
+    EXPECT_EQ(f.view->backgroundBrush().texture().toImage().pixelColor(0, 0), QColor(30, 30, 30));
 }
 
 // Left and Right step through the items (Shift adds), Ctrl+arrows scroll,

@@ -185,6 +185,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // A new palette (the desktop's light or dark look) draws the dot grid again.
+    void changeEvent(QEvent* event) override;
 
 private:
     enum class Gesture { none, pressed, moving, resizing, band, connecting, clickingConnection };
