@@ -514,7 +514,7 @@ void CanvasChartView::rename(const QString& name)
     Alert alert;
     alert.message = QString::fromStdString(*error);
     alert.buttons = {Alert::okTitle()};
-    document->services().alert(alert);
+    (void)document->services().alert(alert);
 }
 
 void CanvasChartView::editChart()
@@ -620,7 +620,7 @@ bool CanvasChartView::applyDatasetFilter(const std::vector<FilterRule>& rules, c
         alert.message = tr("Some frames were not filtered");
         alert.informativeText = skippedFramesMessage(outcome.skippedFrameNames);
         alert.buttons = {Alert::okTitle()};
-        document->services().alert(alert);
+        (void)document->services().alert(alert);
     }
     return !outcome.filteredFrames.empty();
 }

@@ -167,7 +167,7 @@ void CanvasView::paste(std::optional<QPointF> canvasPoint)
         return;
     }
     if (pasteCanvasItems(*document, *clipboard, canvasPoint) == CanvasItemsPaste::unreadable)
-        document->services().alert(unreadablePasteAlert());
+        (void)document->services().alert(unreadablePasteAlert());
 }
 
 void CanvasView::pasteColumns(const QMimeData& clipboard, std::optional<QPointF> canvasPoint)
@@ -177,7 +177,7 @@ void CanvasView::pasteColumns(const QMimeData& clipboard, std::optional<QPointF>
     const std::optional<ColumnsObjectData> data = readColumnsPayload(clipboard.data(PasteboardTypes::columns()));
     if (!data) {
         m_document->services().capture(QStringLiteral("Paste columns: the clipboard's columns do not read"));
-        m_document->services().alert(unreadablePasteAlert());
+        (void)m_document->services().alert(unreadablePasteAlert());
         return;
     }
     const std::vector<DocumentItemPtr> selected = selectedItems();
