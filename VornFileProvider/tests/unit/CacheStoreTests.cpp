@@ -127,7 +127,7 @@ TEST(SyncAnchors, ReadBackOnlyTheInternetDateForm)
     EXPECT_TRUE(syncAnchorDate(makeSyncAnchor()));
     EXPECT_EQ(syncAnchorDate("2025-03-01T09:30:00Z")->toMSecsSinceEpoch(), 1'740'821'400'000);
     EXPECT_EQ(syncAnchorDate("2025-03-01T09:30:00.123Z")->toMSecsSinceEpoch(), 1'740'821'400'123);
-    for (const std::string anchor : {std::string(), std::string("2025-03-01 09:30:00 +0000"), std::string("\xFF\xFE", 2)})
+    for (const std::string& anchor : {std::string(), std::string("2025-03-01 09:30:00 +0000"), std::string("\xFF\xFE", 2)})
         EXPECT_FALSE(syncAnchorDate(anchor)) << anchor;
     EXPECT_EQ(makeSyncAnchor().size(), 20u);
 }

@@ -131,9 +131,9 @@ AdvisoryFilterIndex::AdvisoryFilterIndex(std::vector<Advisory> advisories)
     for (size_t i = 0; i < m_inOrder.size(); ++i)
         m_inOrder[i] = uint32_t(i);
     std::stable_sort(m_inOrder.begin(), m_inOrder.end(), [this](uint32_t a, uint32_t b) {
-        const int frames = QString::compare(m_texts[a].frameKey, m_texts[b].frameKey);
-        if (frames != 0)
-            return frames > 0;
+        const int byFrame = QString::compare(m_texts[a].frameKey, m_texts[b].frameKey);
+        if (byFrame != 0)
+            return byFrame > 0;
         const bool aColumn = m_texts[a].inOwnColumn;
         const bool bColumn = m_texts[b].inOwnColumn;
         if (aColumn != bColumn)

@@ -48,7 +48,7 @@ struct GenerationFixture {
             schema->columns.emplace_back(column, CastableType::String(), "VARCHAR");
         editState(*frame, [&](FrameState& state) {
             state.schema = schema;
-            state.shape = FrameShape{1200, int64_t(schema->columns.size())};
+            state.shape = FrameShape{1200, uint64_t(schema->columns.size())};
         }, FrameChange::schema);
         return frame;
     }

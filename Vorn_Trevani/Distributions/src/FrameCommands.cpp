@@ -202,8 +202,8 @@ void insertColumns(Document& document, const Uuid& from, const Uuid& into, long 
     }
     std::vector<AnyTransform> steps;
     steps.emplace_back(KeepColumnsTransform(kept));
-    for (const auto& [from, to] : orderedRenames(kept, renames))
-        steps.emplace_back(RenameColumnTransform(from, to));
+    for (const auto& [oldName, newName] : orderedRenames(kept, renames))
+        steps.emplace_back(RenameColumnTransform(oldName, newName));
 
     const AnyFlowSource join(
         JoinFlowSource(source->flowDataFrame(), receiver->flowDataFrame(), std::move(comparisons), joinType));

@@ -317,8 +317,8 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     QWidget* wheelTarget = chartArea->childAt(QPoint(chartArea->width() / 2, chartArea->height() / 2));
     ASSERT_TRUE(wheelTarget);
     for (int notch = 0; notch < 2; ++notch) {
-        const QPointF at(wheelTarget->width() / 2.0, wheelTarget->height() / 2.0);
-        QWheelEvent wheel(at, wheelTarget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+        const QPointF middle(wheelTarget->width() / 2.0, wheelTarget->height() / 2.0);
+        QWheelEvent wheel(middle, wheelTarget->mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
             Qt::NoScrollPhase, false);
         QApplication::sendEvent(wheelTarget, &wheel);
     }
