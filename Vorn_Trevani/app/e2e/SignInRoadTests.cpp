@@ -24,6 +24,7 @@
 #include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
 #include "VornTrevani/ImportViews/ImportDiscoverySheet.h"
 #include "VornTrevani/ImportViews/ImportFileDialog.h"
+#include "VornTrevani/Platform/AlertPresenter.h"
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/ShellViews/SettingsPanes.h"
 #include "VornTrevani/ShellViews/SettingsWindow.h"
@@ -181,16 +182,20 @@ protected:
     }
 
     // Watches for the alert `text` and clicks its `button` once, setting
-    // `asked`; it watches while the returned timer lives.
-    std::unique_ptr<QTimer> answerAlert(const QString& text, const QString& button, const char* stage, bool& asked)
+    // `asked` (and `informative` to its informative text, when given); it
+    // watches while the returned timer lives.
+    std::unique_ptr<QTimer> answerAlert(const QString& text, const QString& button, const char* stage, bool& asked,
+        QString* informative = nullptr)
     {
         auto watcher = std::make_unique<QTimer>();
-        QObject::connect(watcher.get(), &QTimer::timeout, [this, text, button, stage, &asked] {
+        QObject::connect(watcher.get(), &QTimer::timeout, [this, text, button, stage, &asked, informative] {
             auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!alert || !alert->isVisible() || asked)
                 return;
             asked = true;
             EXPECT_EQ(alert->text(), text);
+            if (informative)
+                *informative = alert->informativeText();
             screenshot(alert, stage);
             for (QAbstractButton* choice : alert->buttons())
                 if (choice->text() == button)
@@ -337,36 +342,27 @@ TEST_F(SignInRoad, OnboardingCodeLogoutAndFeedbackThroughTheApplication)
     });
     chooser.start();
     // A recording that fails says so in a modal alert, whose loop would hold
-    // the waits below until the suite's timeout: it is read and closed.
+    // the waits below until the suite's timeout: it is answered, and the
+    // test fails with its reason.
+    bool recordingFailed = false;
     QString recordingFailure;
-    QTimer failureWatch;
-    failureWatch.setInterval(100);
-    QObject::connect(&failureWatch, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box->text() != QStringLiteral("The screen recording failed."))
-            return;
-        recordingFailure = box->informativeText();
-        box->done(0);
-    });
-    failureWatch.start();
+    auto failureWatch = answerAlert(QStringLiteral("The screen recording failed."), Alert::okTitle(),
+        "10x-recording-failed", recordingFailed, &recordingFailure);
     click(popover->recordButton());
     ASSERT_TRUE(processEventsUntil(
-        [&] { return !recordingFailure.isEmpty() || (chose && feedback->toolTip() == QStringLiteral("Stop Recording")); },
+        [&] { return recordingFailed || (chose && feedback->toolTip() == QStringLiteral("Stop Recording")); },
         uiTimeoutMs));
-    ASSERT_TRUE(recordingFailure.isEmpty()) << recordingFailure.toStdString();
+    ASSERT_FALSE(recordingFailed) << recordingFailure.toStdString();
     EXPECT_FALSE(popover->isVisible());
     processEventsFor(1500);
     screenshot(window, "10b-recording");
     click(feedback);
     ASSERT_TRUE(processEventsUntil(
-        [&] {
-            return !recordingFailure.isEmpty()
-                || (popover->isVisible() && popover->attachmentList()->attachments().size() == 1);
-        },
+        [&] { return recordingFailed || (popover->isVisible() && popover->attachmentList()->attachments().size() == 1); },
         uiTimeoutMs))
         << "the recording was not attached";
-    ASSERT_TRUE(recordingFailure.isEmpty()) << recordingFailure.toStdString();
-    failureWatch.stop();
+    ASSERT_FALSE(recordingFailed) << recordingFailure.toStdString();
+    failureWatch.reset();
     const QString recording = popover->attachmentList()->attachments().at(0).path;
     EXPECT_TRUE(QFileInfo(recording).fileName().startsWith("feedback-recording-"));
     EXPECT_GT(QFileInfo(recording).size(), 0);
