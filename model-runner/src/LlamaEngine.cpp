@@ -177,7 +177,7 @@ void LlamaEngine::load(const std::string& path, const EngineSettings& settings)
         << QStringLiteral("[LlamaEngine] Model fully loaded and ready (context %1 tokens).").arg(m_contextLength);
 }
 
-void LlamaEngine::loadEmbedding(const std::string& path)
+void LlamaEngine::loadEmbedding(const std::string& path, const EngineSettings& settings)
 {
     std::lock_guard lock(m_lock);
     m_embedding.reset();
@@ -199,6 +199,10 @@ void LlamaEngine::loadEmbedding(const std::string& path)
     contextParams.n_ubatch = contextParams.n_ctx;
     contextParams.embeddings = true;
     contextParams.pooling_type = LLAMA_POOLING_TYPE_MEAN;
+    // llama.cpp's default of four spinning threads would ignore the
+    // setting and, beside other work, slow each text by orders of magnitude.
+    contextParams.n_threads = threadsFor(settings);
+    contextParams.n_threads_batch = threadsFor(settings);
     contextParams.abort_callback = &LlamaEngine::abortRequested;
     contextParams.abort_callback_data = this;
     contextParams.no_perf = true;

@@ -73,8 +73,9 @@ public:
     // file), modelLoadFailed, contextCreationFailed; afterwards nothing is
     // loaded.
     void load(const std::string& path, const EngineSettings& settings = {});
-    // The model for sentence vectors, or none (an empty path unloads it).
-    void loadEmbedding(const std::string& path);
+    // The model for sentence vectors, or none (an empty path unloads it),
+    // computed on the same threads as generation.
+    void loadEmbedding(const std::string& path, const EngineSettings& settings = {});
     void unload();
     [[nodiscard]] bool isLoaded() const noexcept { return m_isLoaded.load(); }
     [[nodiscard]] bool hasEmbeddingModel() const;

@@ -246,7 +246,7 @@ void RunnerServer::run(const Job& job)
             settings.contextLength = intMember(job.envelope, "contextLength", settings.contextLength);
             settings.threads = intMember(job.envelope, "threads", 0);
             m_engine.load(*path, settings);
-            m_engine.loadEmbedding(stringMember(job.envelope, "embeddingModelPath").value_or(std::string()));
+            m_engine.loadEmbedding(stringMember(job.envelope, "embeddingModelPath").value_or(std::string()), settings);
             qCInfo(lcIntelligenceService).noquote() << "[VornIntelligence] Model loaded successfully.";
             Json reply = answer(job.id, runner::kind::reply);
             reply["contextLength"] = m_engine.contextLength();
