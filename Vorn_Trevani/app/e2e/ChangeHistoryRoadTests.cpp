@@ -253,7 +253,9 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
     relayout->setCurrentTime(relayout->duration() / 2);
     const double midWidth = page->canvas()->portal()->panelSize().width();
     shot("3d2-portal-widening-midway");
-    if (relayout)
+    // A rebuild meanwhile (a step's impacts read late) stops the held
+    // animation and goes on with one of its own; the stopped one is deleted later.
+    if (relayout && relayout->state() == QAbstractAnimation::Paused)
         relayout->resume();
     ASSERT_TRUE(processEventsUntil([&] { return !page->canvas()->isRelayouting(); }, timeoutMs));
     settle();

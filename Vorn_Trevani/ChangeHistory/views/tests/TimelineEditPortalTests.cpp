@@ -175,7 +175,9 @@ TEST_F(TimelineEditPortalTest, StepsAddedWhileThePortalIsOpenMoveTheGraphAndWide
     relayout->setCurrentTime(relayout->duration() / 2);
     const double midWide = canvas().portal()->panelSize().width();
     const double sortMid = canvas().itemFor(sort)->pos().x();
-    if (relayout)
+    // A rebuild meanwhile (a step's impacts read late) stops the held
+    // animation and goes on with one of its own; the stopped one is deleted later.
+    if (relayout && relayout->state() == QAbstractAnimation::Paused)
         relayout->resume();
     ASSERT_TRUE(processEventsUntil([&] { return !canvas().isRelayouting(); }));
     drainEvents();
