@@ -7,7 +7,7 @@
 #include "CVornCore/Sql/SqlTokenizer.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <cstdint>
 #include <utility>
 
 namespace cvorn::sqlcompile {
@@ -225,10 +225,19 @@ bool ComposedSelect::readsInputColumnsOnly(const std::string& expression) const
 
 bool ComposedSelect::addProjection(const std::vector<ProjectedColumn>& projection)
 {
-    std::vector<Column> columns;
-    columns.reserve(projection.size());
-    std::vector<bool> kept(m_columns.size(), false);
-    std::unordered_set<size_t> userTextCopied;
+    // First every check, then the new columns: most columns are copied
+    // once and are moved then, not copied (a long run of steps would copy
+    // every composed expression at every step).
+    // Each item's column of this SELECT, or newColumn and its conditions.
+    constexpr size_t newColumn = SIZE_MAX;
+    struct Source {
+        size_t column;
+        size_t conditions;
+    };
+    std::vector<Source> sources;
+    sources.reserve(projection.size());
+    std::vector<uint32_t> copies(m_columns.size(), 0);
+    bool userTextCopiedTwice = false;
     size_t conditions = 0;
     size_t copiedConditions = 0;
     for (const ProjectedColumn& item : projection) {
@@ -237,33 +246,51 @@ bool ComposedSelect::addProjection(const std::vector<ProjectedColumn>& projectio
                 return false;
             const size_t count = conditionCount(item.expression);
             conditions += count;
-            columns.push_back({item.name, item.expression, std::nullopt, true, count, ColumnNameHash{}(item.name)});
+            sources.push_back({newColumn, count});
             continue;
         }
         const auto index = columnNamed(item.copies);
         if (!index)
             return false;
         const Column& source = m_columns[*index];
-        // A user's expression is evaluated once, where it stands.
-        if (source.userText && !userTextCopied.insert(*index).second)
-            return false;
         // A second copy writes its expression out again in the composed
         // query, where the steps' own form would name the column once.
-        if (kept[*index])
+        if (copies[*index] > 0) {
             copiedConditions += source.conditions;
-        kept[*index] = true;
-        columns.push_back(source);
-        if (source.name != item.name) {
-            columns.back().name = item.name;
-            columns.back().nameHash = ColumnNameHash{}(item.name);
+            // A user's expression is evaluated once, where it stands.
+            userTextCopiedTwice = userTextCopiedTwice || source.userText;
         }
+        ++copies[*index];
+        sources.push_back({*index, 0});
     }
+    if (userTextCopiedTwice)
+        return false;
     // A column dropped here would take its expression out of the query:
     // the parameters only it holds would be left unbound, and a user's
     // expression could give other rows than the steps one after the other.
     for (size_t i = 0; i < m_columns.size(); ++i)
-        if (!kept[i] && !m_columns[i].input)
+        if (copies[i] == 0 && !m_columns[i].input)
             return false;
+
+    std::vector<Column> columns;
+    columns.reserve(projection.size());
+    for (size_t i = 0; i < projection.size(); ++i) {
+        const ProjectedColumn& item = projection[i];
+        if (sources[i].column == newColumn) {
+            columns.push_back({item.name, item.expression, std::nullopt, true, sources[i].conditions, ColumnNameHash{}(item.name)});
+            continue;
+        }
+        Column& source = m_columns[sources[i].column];
+        // The last copy of a column takes it.
+        if (--copies[sources[i].column] == 0)
+            columns.push_back(std::move(source));
+        else
+            columns.push_back(source);
+        if (columns.back().name != item.name) {
+            columns.back().name = item.name;
+            columns.back().nameHash = ColumnNameHash{}(item.name);
+        }
+    }
     m_composedConditions += conditions + copiedConditions;
     m_stepwiseConditions += conditions;
     m_columns = std::move(columns);
