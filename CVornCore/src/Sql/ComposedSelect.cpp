@@ -191,21 +191,22 @@ bool ComposedSelect::readsInputColumnsOnly(const std::string& expression) const
         return false;
     for (const SqlToken& token : scan.tokens) {
         std::string name;
-        if (token.kind == SqlTokenKind::word)
+        // Every column (a star, COLUMNS(*)) or one by its place: only where
+        // the columns are still the input's, in its order. COLUMNS('regex')
+        // or COLUMNS(lambda) picks columns by a pattern over all of them: as
+        // a star.
+        bool everyColumn = false;
+        if (token.kind == SqlTokenKind::word) {
             name = std::string(token.text(expression));
-        else if (token.kind == SqlTokenKind::quotedIdentifier)
+            everyColumn = sqlWordIs(name, "COLUMNS");
+        } else if (token.kind == SqlTokenKind::quotedIdentifier) {
             name = unquoted(token.text(expression));
-        else if (token.kind == SqlTokenKind::symbol && (token.text(expression) == "*" || token.text(expression) == "#"))
-            // Every column (a star, COLUMNS(*)) or one by its place: only
-            // where the columns are still the input's, in its order.
-            name = "*";
-        else
+        } else if (token.kind == SqlTokenKind::symbol && (token.text(expression) == "*" || token.text(expression) == "#")) {
+            everyColumn = true;
+        } else {
             continue;
-        if (token.kind == SqlTokenKind::word && sqlWordIs(name, "COLUMNS"))
-            // COLUMNS('regex') or COLUMNS(lambda) picks columns by a pattern
-            // over all of them: as a star.
-            name = "*";
-        if (name == "*") {
+        }
+        if (everyColumn) {
             if (m_columns.size() != m_inputColumns.size())
                 return false;
             for (size_t i = 0; i < m_columns.size(); ++i)
