@@ -6,6 +6,7 @@
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vorn {
 
@@ -87,7 +88,7 @@ void DictionaryPage::commitDatasetDescription(const QString& typed)
 
 void DictionaryPage::reloadColumns()
 {
-    m_rows.clear();
+    std::vector<DictionaryColumnRow> former = std::exchange(m_rows, {});
     if (m_frame)
         if (const std::shared_ptr<const Schema>& schema = m_frame->state()->schema) {
             const std::optional<FrameDictionary> dictionary = readFrameDictionary(*m_frame);
@@ -97,7 +98,21 @@ void DictionaryPage::reloadColumns()
                     entry ? entry->source : std::nullopt, dictionaryColumnStatus(entry)});
             }
         }
-    emit rowsChanged();
+    const bool sameColumns = std::equal(former.begin(), former.end(), m_rows.begin(), m_rows.end(),
+        [](const DictionaryColumnRow& a, const DictionaryColumnRow& b) { return a.columnName == b.columnName; });
+    if (!sameColumns) {
+        emit rowsChanged();
+        return;
+    }
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const DictionaryColumnRow& was = former[i];
+        const DictionaryColumnRow& now = m_rows[i];
+        const unsigned changes = (was.columnType == now.columnType ? 0u : unsigned(typeChanged))
+            | (was.description == now.description && was.source == now.source ? 0u : unsigned(descriptionChanged))
+            | (was.status == now.status ? 0u : unsigned(statusChanged));
+        if (changes != 0)
+            emit rowChanged(int(i), changes);
+    }
 }
 
 void DictionaryPage::setColumnDescription(std::optional<std::string> text, const std::string& column, DescriptionSource source)
@@ -201,6 +216,19 @@ DictionaryColumnModel::DictionaryColumnModel(DictionaryPage& page, QObject* pare
     connect(&page, &DictionaryPage::rowsChanged, this, [this] {
         beginResetModel();
         endResetModel();
+    });
+    // A frame computed again reads its rows again: only the cells that
+    // changed are told, and a description being typed elsewhere keeps its
+    // editor and its text (a reset would close it; a wider change would
+    // write the stored text over what was typed).
+    connect(&page, &DictionaryPage::rowChanged, this, [this](int row, unsigned changes) {
+        const auto changed = [&](DictionaryPage::RowChange change, Column column) {
+            if (changes & change)
+                emit dataChanged(index(row, column), index(row, column));
+        };
+        changed(DictionaryPage::typeChanged, TypeColumn);
+        changed(DictionaryPage::descriptionChanged, DescriptionColumn);
+        changed(DictionaryPage::statusChanged, StatusColumn);
     });
 }
 

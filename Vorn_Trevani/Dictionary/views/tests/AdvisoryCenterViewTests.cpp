@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -237,7 +238,7 @@ TEST(AdvisoryCenterView, ARowOpensItsSheetWhoseFixIsOneUndoableStep)
     EXPECT_TRUE(fixture.orders->flowDataFrame()->transforms().empty());
 }
 
-TEST(DictionaryPageView, TypedDescriptionsAreStoredAndTheGenerateButtonWaitsForTheAssistant)
+TEST(DictionaryPageView, TypedDescriptionsAreStoredThroughAFrameUpdateAndTheGenerateButtonWaitsForTheAssistant)
 {
     CentreFixture fixture;
     auto schema = std::make_shared<Schema>();
@@ -258,9 +259,17 @@ TEST(DictionaryPageView, TypedDescriptionsAreStoredAndTheGenerateButtonWaitsForT
     const QModelIndex cell = table->model()->index(0, DictionaryColumnModel::DescriptionColumn);
     table->setCurrentIndex(cell);
     QTest::keyClick(table, Qt::Key_F2);
-    auto* editor = table->findChild<QLineEdit*>();
+    QPointer<QLineEdit> editor = table->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, QStringLiteral("Customer"));
+    QTest::keyClicks(editor, QStringLiteral("Cust"));
+    // The frame computed again, its columns the same: the edit stays open
+    // with what was typed.
+    editState(*fixture.orders, [&](FrameState& state) { state.schema = std::make_shared<Schema>(*schema); },
+        FrameChangeSets::previewDidUpdate);
+    QApplication::processEvents();
+    ASSERT_TRUE(editor && editor->isVisible()) << "a frame's update closed the description being typed";
+    EXPECT_EQ(editor->text(), QStringLiteral("Cust"));
+    QTest::keyClicks(editor, QStringLiteral("omer"));
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
     const std::optional<FrameDictionary> dictionary = readFrameDictionary(*fixture.orders);

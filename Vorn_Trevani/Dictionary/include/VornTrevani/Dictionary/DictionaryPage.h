@@ -95,8 +95,16 @@ public:
     // description (the missing-descriptions sheet, when the tab is open).
     void requestGeneration() { emit generationRequested(); }
 
+    // What changed in one row whose column stayed where it was.
+    enum RowChange : unsigned { typeChanged = 1, descriptionChanged = 2, statusChanged = 4 };
+
 signals:
+    // The columns changed (others, or in another order): every row is new.
     void rowsChanged();
+    // The same columns read again, and row `row` changed (RowChange bits):
+    // a table changes those cells alone, so a description being typed in
+    // another cell stays open with its text.
+    void rowChanged(int row, unsigned changes);
     // Another writer changed the frame's description: the editor shows it.
     void datasetDescriptionChanged();
     void generationRequested();
