@@ -416,6 +416,7 @@ TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
     const int savedZoom = zoom->zoomLevel();
     answerFileDialog(projectPath, [&] { press(canvas(), Qt::Key_S, Qt::ControlModifier); }, "9-save-dialog");
     ASSERT_TRUE(QFileInfo::exists(projectPath)) << "the project was written";
+    ASSERT_TRUE(waitForDocumentTasks(*document(), computeTimeoutMs));
     ASSERT_TRUE(application->appController().closeDocument(*document()));
     ASSERT_TRUE(processEventsUntil([&] { return !document(); }, uiTimeoutMs));
     window.clear();
@@ -583,6 +584,7 @@ TEST_F(CanvasRoad, CopyPasteDeleteAndConnectAFrameToAChartThenReopen)
 
     // --- Save, close, open again.
     answerFileDialog(projectPath, [&] { press(canvas(), Qt::Key_S, Qt::ControlModifier); }, "26-save-dialog");
+    ASSERT_TRUE(waitForDocumentTasks(*document(), computeTimeoutMs));
     ASSERT_TRUE(application->appController().closeDocument(*document()));
     ASSERT_TRUE(processEventsUntil([&] { return !document(); }, uiTimeoutMs));
     window.clear();

@@ -592,7 +592,7 @@ TEST_F(SidebarRoad, OutlineAdvisoryFixAndDictionaryKeptAcrossSaveAndReopen)
     const QModelIndex city = columnModel->index(columnModel->rowOfColumn("city"), DictionaryColumnModel::DescriptionColumn);
     ASSERT_TRUE(city.isValid());
     doubleClick(columns->viewport(), columns->visualRect(city).center());
-    QLineEdit* cell = nullptr;
+    QPointer<QLineEdit> cell;
     ASSERT_TRUE(processEventsUntil(
         [&] {
             cell = columns->viewport()->findChild<QLineEdit*>();
@@ -601,6 +601,8 @@ TEST_F(SidebarRoad, OutlineAdvisoryFixAndDictionaryKeptAcrossSaveAndReopen)
         uiTimeoutMs))
         << "the column's description did not open for typing";
     type(cell, QStringLiteral("Where it goes"));
+    // The frame may compute again meanwhile (the fix's step): the edit stays open.
+    ASSERT_TRUE(cell) << "the description being typed was closed";
     press(cell, Qt::Key_Return);
     ASSERT_TRUE(processEventsUntil([&] { return city.data().toString() == QStringLiteral("Where it goes"); }, uiTimeoutMs));
     screenshot("14-dictionary-edited");
@@ -608,6 +610,7 @@ TEST_F(SidebarRoad, OutlineAdvisoryFixAndDictionaryKeptAcrossSaveAndReopen)
     // --- Save (Ctrl+S through its dialog), close, open again (File > Open).
     answerFileDialog(projectPath, [&] { press(columns, Qt::Key_S, Qt::ControlModifier); }, "15-save-dialog");
     ASSERT_TRUE(QFileInfo::exists(projectPath)) << "the project was written";
+    ASSERT_TRUE(waitForDocumentTasks(*document(), computeTimeoutMs));
     ASSERT_TRUE(application->appController().closeDocument(*document()));
     ASSERT_TRUE(processEventsUntil([&] { return !document(); }, uiTimeoutMs));
     window.clear();

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -56,10 +57,16 @@ inline void press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers 
     QTest::keyClick(windowOf(widget), key, modifiers);
 }
 
+// Each key runs the event loop: a widget closed meanwhile (an editor the
+// view took away) ends the typing, and the caller's check of it fails.
 inline void type(QWidget* widget, const QString& text)
 {
-    for (const QChar character : text)
-        QTest::keyClick(windowOf(widget), character.toLatin1());
+    const QPointer<QWidget> target(widget);
+    for (const QChar character : text) {
+        if (!target)
+            return;
+        QTest::keyClick(windowOf(target), character.toLatin1());
+    }
 }
 
 // The menu a click or key opened (not `previous`), once it shows; none

@@ -136,4 +136,13 @@ inline bool settleFrame(PipelineDocument& fixture, DataFrame& frame)
         && backgroundPool().waitForDone(30000) && (drainEvents(), true);
 }
 
+// Every task of the document's engines has ended: closing the document then
+// asks nobody whether to stop them (under load, a frame's analyses can still
+// be running when a road goes on to close its project).
+inline bool waitForDocumentTasks(const Document& document, int timeoutMs = 30000)
+{
+    const DocumentCoreEngineManager* engines = coreEngineManager(document);
+    return processEventsUntil([&] { return !engines || !engines->hasActiveTasks(); }, timeoutMs);
+}
+
 } // namespace vorn::test
