@@ -80,7 +80,7 @@ struct RecordingPage {
         });
         core.setSize({400, 300});
         core.navigationFinished(true, {});
-        QTest::qWaitFor([&] { return core.isRendererReady(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return core.isRendererReady(); }, 5000));
     }
     [[nodiscard]] int count(const char* function) const
     {
