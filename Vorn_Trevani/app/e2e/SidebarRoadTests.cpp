@@ -243,6 +243,16 @@ protected:
             << "the file dialog did not show or did not take " << path.toStdString();
     }
 
+    // The visible top-level widgets by class (a failure's context).
+    static QString shownWindows()
+    {
+        QStringList shown;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible())
+                shown.append(QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->windowTitle());
+        return shown.join(QStringLiteral(", "));
+    }
+
     // The document window, shown, sized and active.
     void takeWindow()
     {
@@ -251,7 +261,9 @@ protected:
                 window = visibleTopLevel<QMainWindow>();
                 return window && sidebar();
             },
-            uiTimeoutMs));
+            uiTimeoutMs))
+            << "no document window; " << application->appController().documents().size() << " documents, shown: "
+            << shownWindows().toStdString();
         window->resize(1400, 860);
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window, uiTimeoutMs));
