@@ -2,11 +2,16 @@
 // never seen, as a user starts it (`make bench-first-screen`, under
 // xvfb-run), against DuckDB reading the first 1,000 rows of the same file.
 //
-//   FirstScreen/CSV: from the application's start until its grid draws
-//       rows (it writes one line to standard error then, with
-//       VORN_REPORT_FIRST_ROWS set), against a process of its own opening a
-//       new DuckDB database and reading `read_csv(…) LIMIT 1000`
-//       (vorn-bench-memory select-first, spawn to exit). Paired as Paired.h.
+//   FirstScreen/CSV/VisiData: from the application's start until its grid
+//       draws rows (it writes one line to standard error then, with
+//       VORN_REPORT_FIRST_ROWS set), against VisiData (Debian's `visidata`,
+//       when it is installed) started on the same file in a terminal of its
+//       own, until it writes a value of the file's first row. Paired as
+//       Paired.h.
+//   FirstScreen/CSV/DuckDB: the same start against a process of its own
+//       opening a new DuckDB database and reading `read_csv(…) LIMIT 1000`
+//       (vorn-bench-memory select-all, spawn to exit): what the least
+//       program that shows the rows costs, for reference.
 //   Then the application's peak memory within 8 s of that start (the value
 //   counts and charts of every column computing), against the engine
 //   computing the same analyses alone (vorn-bench-memory distributions).
@@ -25,16 +30,26 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vornbench;
 
@@ -171,6 +186,109 @@ private:
     double m_treePeakMegabytes = 0;
 };
 
+// VisiData in a terminal of its own (a pseudo-terminal of 200 × 50), with a
+// home of its own (no settings, no saved sheets); killed when destroyed.
+class VisiData {
+public:
+    // The program on the PATH, if installed.
+    static std::optional<std::string> program()
+    {
+        const QString found = QStandardPaths::findExecutable(QStringLiteral("vd"));
+        return found.isEmpty() ? std::nullopt : std::optional(found.toStdString());
+    }
+
+    explicit VisiData(std::string program)
+        : m_program(std::move(program))
+    {
+        if (!m_home.isValid())
+            throw std::runtime_error("no home for VisiData");
+    }
+    ~VisiData()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_terminal >= 0)
+            ::close(m_terminal);
+    }
+    VisiData(const VisiData&) = delete;
+    VisiData& operator=(const VisiData&) = delete;
+
+    // Starts VisiData on `file`; returns the milliseconds until it wrote
+    // `firstRowText` to its terminal.
+    double startUntilShown(const std::string& file, const std::string& firstRowText)
+    {
+        const std::string home = m_home.path().toStdString();
+        winsize size{};
+        size.ws_row = 50;
+        size.ws_col = 200;
+        QElapsedTimer clock;
+        clock.start();
+        m_pid = ::forkpty(&m_terminal, nullptr, nullptr, &size);
+        if (m_pid < 0)
+            throw std::runtime_error("no terminal for VisiData");
+        if (m_pid == 0) {
+            ::setenv("TERM", "xterm-256color", 1);
+            ::setenv("HOME", home.c_str(), 1);
+            ::execl(m_program.c_str(), "vd", file.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        std::string shown;
+        char buffer[65536];
+        while (clock.elapsed() < startTimeoutMs) {
+            pollfd ready{m_terminal, POLLIN, 0};
+            if (::poll(&ready, 1, 100) <= 0)
+                continue;
+            const ssize_t count = ::read(m_terminal, buffer, sizeof buffer);
+            if (count <= 0 && errno != EINTR)
+                throw std::runtime_error("VisiData ended before it showed the first row");
+            if (count <= 0)
+                continue;
+            shown.append(buffer, size_t(count));
+            if (shown.find(firstRowText) != std::string::npos)
+                return double(clock.nsecsElapsed()) / 1e6;
+            // Only the end can still be growing into the text.
+            if (shown.size() > firstRowText.size())
+                shown.erase(0, shown.size() - firstRowText.size());
+        }
+        throw std::runtime_error("VisiData showed no row within two minutes");
+    }
+
+private:
+    std::string m_program;
+    QTemporaryDir m_home;
+    pid_t m_pid = -1;
+    int m_terminal = -1;
+};
+
+// The value of `column` in the first row of the CSV at `path` (no quoting:
+// the data set's own file).
+std::string firstRowValue(const std::string& path, const std::string& column)
+{
+    std::ifstream file(path);
+    std::string header;
+    std::string row;
+    if (!std::getline(file, header) || !std::getline(file, row))
+        throw std::runtime_error("the data set's CSV has no first row");
+    const auto fields = [](const std::string& line) {
+        std::vector<std::string> out(1);
+        for (const char c : line) {
+            if (c == ',')
+                out.emplace_back();
+            else
+                out.back() += c;
+        }
+        return out;
+    };
+    const std::vector<std::string> names = fields(header);
+    const std::vector<std::string> values = fields(row);
+    const auto found = std::find(names.begin(), names.end(), column);
+    if (found == names.end() || size_t(found - names.begin()) >= values.size())
+        throw std::runtime_error("the data set's CSV has no column " + column);
+    return values[size_t(found - names.begin())];
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -261,22 +379,39 @@ int main(int argc, char** argv)
         const std::string root = VORN_BENCH_DATA_DIR;
         const BenchData data = BenchData::prepare(root, rows);
         const std::string query = "SELECT * FROM read_csv(" + cvorn::quoteLiteral(data.csvPath) + ") LIMIT 1000";
-        registerComparison({"FirstScreen/CSV",
+        const auto applicationStart = [&] {
+            Application app;
+            return Sample {app.startUntilRowsDrawn(data.csvPath), std::nullopt};
+        };
+        const std::optional<std::string> visiData = VisiData::program();
+        if (visiData) {
+            // A price: a value no header or status line holds.
+            const std::string firstPrice = firstRowValue(data.csvPath, "price");
+            registerComparison({"FirstScreen/CSV/VisiData",
+                "the application until its grid draws rows, " + data.sizeText()
+                    + ", vs VisiData until its first row is on screen",
+                applicationStart,
+                [&, firstPrice] {
+                    VisiData visi(*visiData);
+                    return Sample {visi.startUntilShown(data.csvPath, firstPrice), std::nullopt};
+                },
+                {}, 9, 1.0});
+        }
+        registerComparison({"FirstScreen/CSV/DuckDB",
             "the application until its grid draws rows, " + data.sizeText()
-                + ", vs DuckDB's first 1,000 rows (a process of its own)",
-            [&] {
-                Application app;
-                return Sample {app.startUntilRowsDrawn(data.csvPath), std::nullopt};
-            },
+                + ", vs DuckDB's first 1,000 rows (a process of its own; for reference)",
+            applicationStart,
             [&] {
                 QElapsedTimer clock;
                 clock.start();
                 (void)measureInOwnProcess({"select-all", query});
                 return Sample {double(clock.nsecsElapsed()) / 1e6, std::nullopt};
             },
-            {}, 9, 1.2});
+            {}, 9, std::nullopt});
         benchmark::RunSpecifiedBenchmarks();
-        printComparisons("The application's first screen against bare DuckDB", loadAverage());
+        printComparisons("The application's first screen against VisiData and bare DuckDB", loadAverage());
+        if (!visiData)
+            std::printf("VisiData (Debian's visidata) is not installed: the comparison against it was not run.\n");
         compareMemory(data, data.folder, 3);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "vorn-first-screen-bench: %s\n", error.what());
