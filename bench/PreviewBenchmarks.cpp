@@ -647,6 +647,8 @@ int main(int argc, char** argv)
                 explainBoth(broadFrame(bench->data.parquetPath), handWrittenBroad(parquet), *bench->duck);
                 explainBoth(selectiveFrame(bench->data.parquetPath), handWrittenSelective(parquet), *bench->duck);
                 explainBoth(longFrame(bench->data.parquetPath, 10), handWrittenLong(parquet, 10), *bench->duck);
+                const std::string regions = writeRegions(bench->data);
+                explainBoth(joinedFrame(bench->data.parquetPath, regions), handWrittenJoin(parquet, regions), *bench->duck);
                 // Longer frames: their phases only (their plans run to pages).
                 for (const int count : {100, 1000}) {
                     const cvorn::DuckDatabase database;
