@@ -217,19 +217,18 @@ DictionaryColumnModel::DictionaryColumnModel(DictionaryPage& page, QObject* pare
         beginResetModel();
         endResetModel();
     });
-    // A frame computed again reads its rows again: only the cells that
-    // changed are told, and a description being typed elsewhere keeps its
-    // editor and its text (a reset would close it; a wider change would
-    // write the stored text over what was typed).
-    connect(&page, &DictionaryPage::rowChanged, this, [this](int row, unsigned changes) {
-        const auto changed = [&](DictionaryPage::RowChange change, Column column) {
-            if (changes & change)
-                emit dataChanged(index(row, column), index(row, column));
-        };
-        changed(DictionaryPage::typeChanged, TypeColumn);
-        changed(DictionaryPage::descriptionChanged, DescriptionColumn);
-        changed(DictionaryPage::statusChanged, StatusColumn);
-    });
+    // A frame computed again reads its rows again, its columns the same.
+    connect(&page, &DictionaryPage::rowChanged, this, &DictionaryColumnModel::changeRow);
+}
+
+void DictionaryColumnModel::changeRow(int row, unsigned changes)
+{
+    if (changes & DictionaryPage::typeChanged)
+        emit dataChanged(index(row, TypeColumn), index(row, TypeColumn));
+    if (changes & DictionaryPage::descriptionChanged)
+        emit dataChanged(index(row, DescriptionColumn), index(row, DescriptionColumn));
+    if (changes & DictionaryPage::statusChanged)
+        emit dataChanged(index(row, StatusColumn), index(row, StatusColumn));
 }
 
 int DictionaryColumnModel::rowCount(const QModelIndex& parent) const

@@ -96,7 +96,7 @@ public:
     void requestGeneration() { emit generationRequested(); }
 
     // What changed in one row whose column stayed where it was.
-    enum RowChange : unsigned { typeChanged = 1, descriptionChanged = 2, statusChanged = 4 };
+    enum RowChange { typeChanged = 1, descriptionChanged = 2, statusChanged = 4 };
 
 signals:
     // The columns changed (others, or in another order): every row is new.
@@ -154,6 +154,11 @@ public:
     [[nodiscard]] static QString statusText(DictionaryColumnStatus status);
 
 private:
+    // Only the cells that changed are told: a description being typed
+    // elsewhere keeps its editor and its text (a reset would close it; a
+    // wider change would write the stored text over what was typed).
+    void changeRow(int row, unsigned changes);
+
     QPointer<DictionaryPage> m_page;
 };
 
