@@ -79,10 +79,20 @@ protected:
     // A right-click as the window system delivers it, and the menu it opened.
     QMenu* rightClick(QWidget* widget, QPoint point)
     {
-        QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, {}, widget->mapTo(widget->window(), point));
         QMenu* menu = nullptr;
-        // A busy machine (the whole suite side by side) can take seconds.
-        processEventsUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 30000);
+        const auto opened = [&](int timeoutMs) {
+            return processEventsUntil(
+                [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, timeoutMs);
+        };
+        const QPoint at = widget->mapTo(widget->window(), point);
+        QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, {}, at);
+        // A busy machine (the whole suite side by side) can take seconds. In
+        // about one run in 500 under such load the synthetic click opened no
+        // menu at all: a person would click again, and so does the test once.
+        if (!opened(10000)) {
+            QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, {}, at);
+            (void)opened(20000);
+        }
         return menu;
     }
     QMenu* rightClickCell(int64_t column, int64_t row)
