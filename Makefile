@@ -76,8 +76,9 @@ bench-feedback: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-feedback-bench
 	@$(BENCH_DIR)/bench/vorn-feedback-bench $(BENCH_ARGS)
 
-# The real application's first screen on a new CSV file and its memory while
-# it analyses the file, against DuckDB and the engine alone (on a virtual display).
+# The real application's first screen on a new CSV file against VisiData's
+# (when installed) and DuckDB's first rows, and its memory while it analyses
+# the file against the engine alone (on a virtual display).
 bench-first-screen: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-first-screen-bench
 	@xvfb-run -a -s "-screen 0 1600x1000x24" $(BENCH_DIR)/bench/vorn-first-screen-bench $(BENCH_ARGS)
