@@ -226,10 +226,10 @@ bool ComposedSelect::readsInputColumnsOnly(const std::string& expression) const
 
 bool ComposedSelect::addProjection(const std::vector<ProjectedColumn>& projection)
 {
-    // First every check, then the new columns: most columns are copied
-    // once and are moved then, not copied (a long run of steps would copy
-    // every composed expression at every step).
-    // Each item's column of this SELECT, or newColumn and its conditions.
+    // First every check, then the new columns: a column copied once is
+    // moved, not copied (a long run of steps would copy every composed
+    // expression at every step). `sources` holds each item's column of this
+    // SELECT, or newColumn and the new expression's conditions.
     constexpr size_t newColumn = SIZE_MAX;
     struct Source {
         size_t column;

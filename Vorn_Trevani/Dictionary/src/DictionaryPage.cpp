@@ -101,7 +101,7 @@ void DictionaryPage::reloadColumns()
     const bool sameColumns = std::equal(former.begin(), former.end(), m_rows.begin(), m_rows.end(),
         [](const DictionaryColumnRow& a, const DictionaryColumnRow& b) { return a.columnName == b.columnName; });
     if (!sameColumns) {
-        emit rowsChanged();
+        emit rowsReplaced();
         return;
     }
     for (size_t i = 0; i < m_rows.size(); ++i) {
@@ -213,7 +213,7 @@ DictionaryColumnModel::DictionaryColumnModel(DictionaryPage& page, QObject* pare
     : QAbstractTableModel(parent)
     , m_page(&page)
 {
-    connect(&page, &DictionaryPage::rowsChanged, this, [this] {
+    connect(&page, &DictionaryPage::rowsReplaced, this, [this] {
         beginResetModel();
         endResetModel();
     });

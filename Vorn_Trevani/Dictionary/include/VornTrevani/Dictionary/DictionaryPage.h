@@ -100,7 +100,7 @@ public:
 
 signals:
     // The columns changed (others, or in another order): every row is new.
-    void rowsChanged();
+    void rowsReplaced();
     // The same columns read again, and row `row` changed (RowChange bits):
     // a table changes those cells alone, so a description being typed in
     // another cell stays open with its text.
