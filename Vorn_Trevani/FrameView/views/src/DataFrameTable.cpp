@@ -175,18 +175,16 @@ bool DataFrameTable::makeController()
     connect(&requests, &Relay::dropDuplicatesRequested, this, &DataFrameTable::previewTableDropDuplicates);
     connect(&requests, &Relay::refused, this, &DataFrameTable::previewTableBeep);
     m_split->replaceMainView(m_controller.get());
-    TableGrid* grid = m_controller->tableGrid();
+    // The grid's Find (its key or the Edit menu) makes the bar, which then
+    // answers the grid's find actions itself.
+    connect(m_controller->tableGrid(), &TableGrid::textFinderActionRequested, this, [this](TableGridAction action) {
+        if (!m_findBar && action == TableGridAction::showFindInterface)
+            makeFindBar()->showBar();
+    });
     m_insertedColumn = std::make_unique<InsertedColumnModel>(m_controller->model(),
         InsertedColumnModel::Column {[this] { return customColumnIndex(); },
             [this] { return QString::fromStdString(dataFrame().state()->customColumnName); },
             [this](int64_t row) { return customColumnText(row); }});
-
-    m_findBar = new TableGridFindBar(*grid, m_findBarContainer);
-    m_findBarContainer->layout()->addWidget(m_findBar);
-    connect(m_findBar, &TableGridFindBar::dismissed, this, [this] {
-        if (m_controller)
-            m_controller->tableGrid()->setFocus(Qt::OtherFocusReason);
-    });
 
     if (m_pendingDiffAnnotation)
         m_controller->model().setDiffAnnotation(m_pendingDiffAnnotation);
@@ -361,12 +359,31 @@ void DataFrameTable::splitSelectedColumn()
     document().sheetsManager()->request(std::move(item));
 }
 
+TableGridFindBar* DataFrameTable::makeFindBar()
+{
+    if (m_findBar || !m_controller)
+        return m_findBar;
+    m_findBar = new TableGridFindBar(*m_controller->tableGrid(), m_findBarContainer);
+    m_findBarContainer->layout()->addWidget(m_findBar);
+    connect(m_findBar, &TableGridFindBar::dismissed, this, [this] {
+        if (m_controller)
+            m_controller->tableGrid()->setFocus(Qt::OtherFocusReason);
+    });
+    return m_findBar;
+}
+
 bool DataFrameTable::performTextFinderAction(TableGridAction action)
 {
+    if (action == TableGridAction::showFindInterface) {
+        if (TableGridFindBar* bar = makeFindBar()) {
+            bar->showBar();
+            return true;
+        }
+        return false;
+    }
     if (!m_findBar)
         return false;
     switch (action) {
-    case TableGridAction::showFindInterface: m_findBar->showBar(); return true;
     case TableGridAction::findNext: m_findBar->findNext(); return true;
     case TableGridAction::findPrevious: m_findBar->findPrevious(); return true;
     default: return false;
@@ -375,10 +392,11 @@ bool DataFrameTable::performTextFinderAction(TableGridAction action)
 
 bool DataFrameTable::validateTextFinderAction(TableGridAction action) const
 {
+    if (action == TableGridAction::showFindInterface)
+        return m_controller != nullptr;
     if (!m_findBar)
         return false;
     switch (action) {
-    case TableGridAction::showFindInterface: return true;
     case TableGridAction::findNext:
     case TableGridAction::findPrevious: return m_findBar->isBarVisible() && !m_findBar->searchField()->text().isEmpty();
     default: return false;

@@ -133,7 +133,9 @@ TEST_F(DataFrameTableTest, ATableMadeBeforeThePreviewGetsItsGridOnTheFirstPrevie
     EXPECT_EQ(table.previewTableController()->model().diffAnnotation(), annotation);
     EXPECT_EQ(grid.numberOfColumns(), 5);
     EXPECT_EQ(grid.objectValue(0, 0).toString(), "1");
-    EXPECT_TRUE(table.findBar()) << "the find bar comes with the grid";
+    EXPECT_FALSE(table.findBar()) << "the find bar waits for Find";
+    ASSERT_TRUE(table.performTextFinderAction(TableGridAction::showFindInterface));
+    EXPECT_TRUE(table.findBar()) << "Find makes the bar over the grid";
 }
 
 TEST_F(DataFrameTableTest, TheFramesTextStyleResizesTheColumnsNotSizedByHand)
@@ -406,7 +408,9 @@ TEST_F(DataFrameTableTest, TheFindBarFindsAValueAndEscapeGivesTheKeyboardBackToT
 
     ASSERT_TRUE(table->validateTextFinderAction(TableGridAction::showFindInterface));
     EXPECT_FALSE(table->validateTextFinderAction(TableGridAction::findNext)) << "nothing to find yet";
-    ASSERT_TRUE(table->performTextFinderAction(TableGridAction::showFindInterface));
+    // The grid's own key makes the bar, which is not made before.
+    QTest::keyClick(&grid, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(table->findBar()) << "Ctrl+F in the grid opened no find bar";
     TableGridFindBar& bar = *table->findBar();
     // Open: it has grown to its full height above the grid, with the keyboard.
     ASSERT_TRUE(processEventsUntil([&] { return bar.height() >= bar.sizeHint().height() && bar.searchField()->hasFocus(); }));
@@ -419,6 +423,11 @@ TEST_F(DataFrameTableTest, TheFindBarFindsAValueAndEscapeGivesTheKeyboardBackToT
     QTest::keyClick(bar.searchField(), Qt::Key_Escape);
     ASSERT_TRUE(processEventsUntil([&] { return grid.hasFocus() && bar.height() == 0; }));
     EXPECT_FALSE(bar.isBarVisible());
+
+    // Find again opens the same bar.
+    ASSERT_TRUE(table->performTextFinderAction(TableGridAction::showFindInterface));
+    EXPECT_TRUE(processEventsUntil([&] { return bar.isBarVisible() && bar.searchField()->hasFocus(); }));
+    EXPECT_EQ(table->findChildren<TableGridFindBar*>().size(), 1);
 }
 
 TEST_F(DataFrameTableTest, TheLoadingVeilFollowsOnlyThisFrame)

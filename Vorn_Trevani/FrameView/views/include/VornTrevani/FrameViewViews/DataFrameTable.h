@@ -72,7 +72,8 @@ public:
     [[nodiscard]] InsertColumnEditor* insertColumnEditor() const noexcept { return m_insertColumnEditor; }
     [[nodiscard]] InsertColumnFooter* insertColumnFooter() const noexcept { return m_insertColumnFooter; }
     [[nodiscard]] QWidget* findBarContainer() const noexcept { return m_findBarContainer; }
-    // Made with the preview table.
+    // Made when Find first opens it (most tables are never searched, and
+    // the bar was a good part of making one); null before.
     [[nodiscard]] TableGridFindBar* findBar() const noexcept { return m_findBar; }
     // "<frame id>-insertColumn-<container>": the id the pane answers to.
     [[nodiscard]] QString insertColumnPaneId() const;
@@ -139,6 +140,8 @@ private:
     void viewStateDidChange(FrameChanges changes);
     void customColumnDidChange();
     void makeInsertColumnPane();
+    // The find bar, made once the preview table is; null before.
+    TableGridFindBar* makeFindBar();
     void insertColumnPaneDidCollapse(bool collapsed);
     void placeSplit();
     void selectFirstColumn();
