@@ -242,10 +242,18 @@ void CanvasElementItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
         painter->drawImage(body, m_picture);
         return;
     }
-    // Scaled once for the size it shows at, so that panning only copies it.
-    const QRect onScreen = painter->worldTransform().mapRect(body).toAlignedRect();
+    // Its size on screen, wherever it falls between pixels (a pan by part of
+    // a pixel scales nothing again). Drawn at that size (the chart page draws
+    // at the card's), it shows as it is; otherwise it is scaled once for that
+    // size, so that panning only copies it.
+    const QSizeF onScreen = painter->worldTransform().mapRect(body).size();
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
-    const QSize pixels = (QSizeF(onScreen.size()) * ratio).toSize();
+    const QSize pixels = (onScreen * ratio).toSize();
+    if (m_picture.size() == pixels) {
+        m_scaledPicture = QPixmap();
+        painter->drawImage(body, m_picture);
+        return;
+    }
     if (m_scaledPicture.size() != pixels && !pixels.isEmpty()) {
         m_scaledPicture = QPixmap::fromImage(m_picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         m_scaledPicture.setDevicePixelRatio(ratio);

@@ -749,6 +749,34 @@ TEST(CanvasSurface, ADoubleClickOnACardRevealsIt)
 namespace vorn {
 namespace {
 
+// A chart's picture fills the card's body, scaled when it was drawn at
+// another size and as it is when drawn at the body's.
+TEST(CanvasSurface, AChartsPictureFillsItsCardsBodyAtAnySize)
+{
+    Surface f;
+    auto chart = DataChart::make(&f.document, "Sales", f.left->id());
+    chart->setCanvasLink(CanvasChartLink{Uuid::random(), QRectF(1100, 1100, 500, 350), 3});
+    f.document.setItems({f.left, f.right, chart});
+    QApplication::processEvents();
+    CanvasElementItem* card = f.view->element(chart->id());
+    ASSERT_TRUE(card);
+    const QRectF body(QPointF(CanvasElementItem::contentInset, CanvasElementItem::contentInset + CanvasElementItem::titleBandHeight),
+        card->pictureSize());
+    const auto shownAt = [&](QPointF inBody) {
+        return f.view->viewport()->grab().toImage().pixelColor(f.view->mapFromScene(card->mapToScene(inBody)));
+    };
+    // Left half red, right half blue, at twice the body's size and at its size.
+    for (const QSize size : {(card->pictureSize() * 2).toSize(), card->pictureSize().toSize()}) {
+        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::red);
+        QPainter(&picture).fillRect(QRect(size.width() / 2, 0, size.width() - size.width() / 2, size.height()), Qt::blue);
+        card->setPicture(picture);
+        EXPECT_EQ(shownAt(body.center() - QPointF(body.width() / 4, 0)), QColor(Qt::red)) << size.width();
+        EXPECT_EQ(shownAt(body.center() + QPointF(body.width() / 4, 0)), QColor(Qt::blue)) << size.width();
+        EXPECT_EQ(shownAt(body.bottomRight() - QPointF(3, 3)), QColor(Qt::blue)) << size.width();
+    }
+}
+
 // A chart's card shows the picture the window's chart view draws: asked for
 // when the card comes near the screen, at its body's size, and again only
 // when the chart, its dataset's rows or the card's size change.
