@@ -11,10 +11,12 @@
 //   the same run, gives the ratio (the cost of the canvas over the bare scene).
 // - Canvas/Open: the project's canvas shown until every frame near the screen
 //   shows its computed table and every chart near it its picture: the main
-//   thread's longest stall (the event loop's longest gap). Goal: < 50 ms.
+//   thread's longest stall (the event loop's longest gap), in a process that
+//   has drawn a window before, as the application has when a project opens.
+//   Goal: < 50 ms.
 //
 // The charts' pictures come from a stand-in that hands over a ready picture
-// on the next turn: drawing them is the chart page's work in the web engine,
+// of the size asked for on the next turn: drawing them is the chart page's work in the web engine,
 // off this thread's frames (the chart benchmarks time it).
 
 #include "MainThreadStall.h"
@@ -26,10 +28,12 @@
 #include "VornTrevani/CanvasViews/CanvasSurface.h"
 #include "VornTrevani/CanvasViews/DotGridBackground.h"
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Document/FrameState.h"
+#include "VornTrevani/FrameView/NumberDisplayFormatting.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
@@ -42,18 +46,23 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <variant>
@@ -318,8 +327,15 @@ ChartPictureMaker readyPictures()
         for (int bar = 0; bar < 12; ++bar)
             painter.fillRect(QRectF(60 + bar * 72, 500 - (bar * 37 % 400) - 40, 48, (bar * 37 % 400) + 40), QColor(66, 133, 244));
     }
-    return [picture](const Uuid&, QSizeF, std::function<void(QImage)> done) {
-        QTimer::singleShot(0, qApp, [done = std::move(done), picture] { done(*picture); });
+    // At the size asked for, as the chart page draws it (one picture a size:
+    // the charts here share a few).
+    auto sized = std::make_shared<std::map<std::pair<int, int>, QImage>>();
+    return [picture, sized](const Uuid&, QSizeF size, std::function<void(QImage)> done) {
+        const QSize pixels = size.toSize();
+        QImage& kept = (*sized)[{pixels.width(), pixels.height()}];
+        if (kept.isNull())
+            kept = picture->scaled(pixels);
+        QTimer::singleShot(0, qApp, [done = std::move(done), image = kept] { done(image); });
     };
 }
 
@@ -359,8 +375,33 @@ bool settled(const CanvasSurface& surface, const Project& project)
     return true;
 }
 
+// A project's canvas opens in an application that has drawn its windows:
+// Qt's fonts and glyph caches, the style's pixmaps, the image plugins and the
+// number formats are loaded by then. A window of the same kinds of controls,
+// drawn once first, loads them, so that the stall measured is the canvas's
+// and not the process's first paint (the first-screen benchmark times that).
+void drawAWindowFirst()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new QLabel(formatGroupedInteger(int64_t(1024)) + QStringLiteral(" rows")));
+    auto* field = new QLineEdit(QStringLiteral("Find"));
+    field->setClearButtonEnabled(true);
+    layout->addWidget(field);
+    auto* button = new QToolButton;
+    button->setIcon(symbolIcon(QStringLiteral("exclamationmark.triangle.fill"), Qt::black));
+    layout->addWidget(button);
+    layout->addWidget(new QScrollBar(Qt::Vertical));
+    window.resize(viewSize);
+    window.show();
+    // Its first expose draws it, a turn or two after it shows.
+    const auto drawn = Clock::now() + std::chrono::milliseconds(100);
+    runUntil([&] { return Clock::now() > drawn; });
+}
+
 void runOpen()
 {
+    drawAWindowFirst();
     Project project;
     CanvasZoomController zoom;
     zoom.canvasCenter = QPointF(2000, 1500);
