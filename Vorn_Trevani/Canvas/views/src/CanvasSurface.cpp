@@ -25,6 +25,7 @@
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QScrollBar>
 #include <QPainter>
 #include <QPalette>
@@ -636,11 +637,49 @@ void CanvasSurface::wheelEvent(QWheelEvent* event)
         QGraphicsView::wheelEvent(event);
         return;
     }
-    if (event->angleDelta().y() > 0)
-        m_zoom->zoomIn();
-    else if (event->angleDelta().y() < 0)
-        m_zoom->zoomOut();
+    // A notch (120 eighths of a degree) is a scroll of 3, and the
+    // magnification moves by a thirtieth of the scroll: a tenth a notch.
+    const double scrolled = event->angleDelta().y() / 120.0 * 3;
+    if (scrolled != 0)
+        magnifyAbout(event->position(), gestureMagnification() + scrolled / 30);
     event->accept();
+}
+
+bool CanvasSurface::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::NativeGesture && m_zoom) {
+        const auto* gesture = static_cast<const QNativeGestureEvent*>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            // Its value is the change of scale since the gesture's last event.
+            magnifyAbout(gesture->position(), gestureMagnification() * (1 + gesture->value()));
+            return true;
+        }
+    }
+    return QGraphicsView::viewportEvent(event);
+}
+
+double CanvasSurface::gestureMagnification() const
+{
+    const int level = m_zoom ? m_zoom->zoomLevel() : CanvasZoomController::defaultZoomLevel;
+    if (m_gestureMagnification && std::lround(*m_gestureMagnification * 100) == level)
+        return *m_gestureMagnification;
+    return level / 100.0;
+}
+
+void CanvasSurface::magnifyAbout(QPointF anchor, double magnification)
+{
+    if (!m_zoom || !std::isfinite(magnification))
+        return;
+    const QPoint at = anchor.toPoint();
+    const QPointF canvasPoint = mapToScene(at);
+    m_gestureMagnification = std::clamp(magnification, CanvasZoomController::minimumZoomLevel / 100.0,
+        CanvasZoomController::maximumZoomLevel / 100.0);
+    m_zoom->setZoomLevel(int(std::lround(*m_gestureMagnification * 100)));
+    // The scale changed about the middle of the view: the point scrolls back
+    // under the pointer.
+    const QPoint drift = mapFromScene(canvasPoint) - at;
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + drift.x());
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + drift.y());
 }
 
 std::set<Uuid> CanvasSurface::selectedIds() const

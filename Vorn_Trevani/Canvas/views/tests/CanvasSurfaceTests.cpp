@@ -31,6 +31,8 @@
 #include <QSignalSpy>
 #include <QThread>
 #include <QTest>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -221,15 +223,55 @@ TEST(CanvasSurface, TilingFitsAnElementIntoItsPartOfTheScreenAndSelectsItAlone)
     f.view->placeElement(Uuid::random(), CopyMode::Full);
 }
 
-TEST(CanvasSurface, CtrlWheelStepsTheZoomAndFitShowsEveryElement)
+// Ctrl+wheel and a pinch zoom about the pointer: the canvas point under it
+// stays where it is on screen.
+TEST(CanvasSurface, CtrlWheelAndPinchZoomAboutThePointerAndFitShowsEveryElement)
 {
     Surface f;
-    const QPointF middle = f.view->viewport()->rect().center();
-    QWheelEvent in(middle, f.view->viewport()->mapToGlobal(middle), {}, {0, 120}, Qt::NoButton, Qt::ControlModifier,
-        Qt::NoScrollPhase, false);
-    QApplication::sendEvent(f.view->viewport(), &in);
-    EXPECT_EQ(f.zoom.zoomLevel(), 125);
-    EXPECT_NEAR(f.view->transform().m11(), 1.25, 1e-9);
+    const QPointF pointer = f.view->viewport()->rect().center() + QPointF(-400, 150);
+    const QPointF underPointer = f.view->mapToScene(pointer.toPoint());
+    const auto wheel = [&](int eighths, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+        QWheelEvent event(pointer, f.view->viewport()->mapToGlobal(pointer), {}, {0, eighths}, Qt::NoButton, modifiers,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(f.view->viewport(), &event);
+    };
+    const auto pinch = [&](double change) {
+        QNativeGestureEvent event(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, pointer, pointer,
+            f.view->viewport()->mapToGlobal(pointer), change, {});
+        QApplication::sendEvent(f.view->viewport(), &event);
+    };
+    const auto stillUnderPointer = [&] {
+        return QLineF(f.view->mapFromScene(underPointer), pointer).length() <= 1.5;
+    };
+    // (scroll in eighths of a degree or pinch change, level after, whether
+    // the canvas can scroll far enough to keep the point under the pointer:
+    // at 25 % this one is nearer the canvas's top edge than the pointer is
+    // to the view's)
+    struct Step {
+        int eighths;
+        double pinchChange;
+        int level;
+        bool anchored = true;
+    };
+    for (const Step& step : {Step{120, 0, 110}, Step{-240, 0, 90}, Step{60, 0, 95}, Step{0, 0.5, 143},
+             Step{0, -0.25, 107}, Step{0, 0.01, 108}, Step{0, 0.01, 109}, Step{12000, 0, 400},
+             Step{-12000, 0, 25, false}}) {
+        if (step.eighths != 0)
+            wheel(step.eighths);
+        else
+            pinch(step.pinchChange);
+        EXPECT_EQ(f.zoom.zoomLevel(), step.level) << step.eighths << " " << step.pinchChange;
+        EXPECT_NEAR(f.view->transform().m11(), step.level / 100.0, 1e-9);
+        if (step.anchored) {
+            EXPECT_TRUE(stillUnderPointer()) << step.level;
+        }
+    }
+    // Without Ctrl the wheel scrolls, and the zoom stays.
+    const QRectF before = f.view->visibleCanvasRect();
+    wheel(-120, Qt::NoModifier);
+    EXPECT_EQ(f.zoom.zoomLevel(), 25);
+    EXPECT_NE(f.view->visibleCanvasRect(), before);
+    f.zoom.setZoomLevel(100);
 
     f.right->setRect(QRectF(3000, 2000, 600, 500));
     f.document.setItems(f.document.items());

@@ -175,8 +175,11 @@ protected:
     // A double click on a card (outside its live view) reveals it: centred,
     // selected alone and in front.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    // Ctrl+wheel zooms one preset per notch; the plain wheel scrolls.
+    // Ctrl+wheel zooms about the pointer, by a tenth of the magnification a
+    // notch; the plain wheel scrolls.
     void wheelEvent(QWheelEvent* event) override;
+    // A touchpad's pinch zooms about where it is.
+    bool viewportEvent(QEvent* event) override;
     // Space pans; Left/Right select the previous/next item (Shift adds, Alt
     // also reveals it); Ctrl+arrows scroll; Return renames the one selected
     // item. A live frame view with the keyboard keeps its keys.
@@ -190,6 +193,13 @@ protected:
 
 private:
     enum class Gesture { none, pressed, moving, resizing, band, connecting, clickingConnection };
+
+    // Sets the magnification (within the zoom range), keeping the canvas
+    // point at `anchor` (viewport pixels) where it is on screen.
+    void magnifyAbout(QPointF anchor, double magnification);
+    // Where a wheel's or a pinch's zoom goes on from: its own magnification,
+    // finer than the level's whole percents, while the level still says it.
+    [[nodiscard]] double gestureMagnification() const;
 
     [[nodiscard]] std::optional<ResizableEdge> resizeEdgeAt(const CanvasElementItem& element, QPointF scenePoint) const;
     [[nodiscard]] std::set<Uuid> selectedIds() const;
@@ -257,6 +267,7 @@ private:
     // then, and no centre is written before.
     bool m_laidOut = false;
     ElementContentFactory m_contentFactory;
+    std::optional<double> m_gestureMagnification;
     QTimer m_liveContentTimer; // single shot: one plan per turn
     QTimer m_zoomSettle;       // single shot: runs while a zoom goes on
     QTimer m_scrollRest;       // single shot: runs while a pan goes on
