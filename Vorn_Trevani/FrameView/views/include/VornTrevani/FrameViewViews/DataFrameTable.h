@@ -72,8 +72,8 @@ public:
     [[nodiscard]] InsertColumnEditor* insertColumnEditor() const noexcept { return m_insertColumnEditor; }
     [[nodiscard]] InsertColumnFooter* insertColumnFooter() const noexcept { return m_insertColumnFooter; }
     [[nodiscard]] QWidget* findBarContainer() const noexcept { return m_findBarContainer; }
-    // Made when Find first opens it (most tables are never searched, and
-    // the bar was a good part of making one); null before.
+    // Made when Find first opens it (most tables are never searched); null
+    // before.
     [[nodiscard]] TableGridFindBar* findBar() const noexcept { return m_findBar; }
     // "<frame id>-insertColumn-<container>": the id the pane answers to.
     [[nodiscard]] QString insertColumnPaneId() const;
