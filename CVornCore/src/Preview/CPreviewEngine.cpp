@@ -693,6 +693,7 @@ void CPreviewEngine::CancelCall(const std::string& callId) const { m_state->task
 void CPreviewEngine::invalidateAllCaches() const
 {
     m_state->csvLayouts->clear();
+    m_state->sourceColumns->clear();
     m_state->copies.clear();
     m_state->dropCaches([](const std::string&, const std::vector<uint64_t>&, const std::vector<std::string>&) {
         return true;
@@ -718,6 +719,7 @@ void CPreviewEngine::invalidateLocalSource(const CLocalFlowSource& source) const
 {
     const std::string& path = source.path();
     m_state->csvLayouts->forget(path);
+    m_state->sourceColumns->forget(path);
     m_state->copies.forget(path);
     m_state->dropCaches([&](const std::string&, const std::vector<uint64_t>&, const std::vector<std::string>& files) {
         return std::find(files.begin(), files.end(), path) != files.end();

@@ -207,10 +207,12 @@ FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original,
         // runs on its own, owning copies of what it reads (a long pipeline's
         // segments are stored from there too, and named in `tables`).
         const auto tables = std::make_shared<std::vector<std::string>>();
-        compiled = request.detached<CompiledFrameQuery>([layouts = state.csvLayouts, copies = copies, frame = frame,
+        compiled = request.detached<CompiledFrameQuery>([layouts = state.csvLayouts, sourceColumns = state.sourceColumns,
+                                                            copies = copies, frame = frame,
                                                             detection, tables, columnsOnly = options.columnsOnly,
                                                             cancel = request.taskCancellation()](const DuckConnection& connection) {
             FrameQueryCompiler compiler(connection, layouts.get(), &copies, detection);
+            compiler.setSourceColumns(sourceColumns.get());
             compiler.setCancellation([cancel] { return cancel.requested(); });
             compiler.setMaterializer([&connection, tables, columnsOnly](const CompiledFrameQuery& segment) {
                 return storeSegment(connection, segment, columnsOnly, *tables);

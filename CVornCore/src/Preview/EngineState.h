@@ -11,6 +11,7 @@
 #include "CVornCore/Readers/SourceCopies.h"
 #include "CVornCore/Sql/CsvLayoutCache.h"
 #include "CVornCore/Sql/EngineFailure.h"
+#include "CVornCore/Sql/FrameQueryCompiler.h"
 #include "CVornCore/Sql/FrameRowArrival.h"
 #include "CVornCore/Sql/RestrictedDatabase.h"
 #include "Preview/EngineCalls.h"
@@ -136,6 +137,7 @@ struct CPreviewEngine::State {
     ParquetWriter parquet;
     // Shared with compiles that a cancelled request left running.
     std::shared_ptr<CsvLayoutCache> csvLayouts = std::make_shared<CsvLayoutCache>();
+    std::shared_ptr<SourceColumnsCache> sourceColumns = std::make_shared<SourceColumnsCache>();
     // Parquet and UTF-8 copies of the files DuckDB cannot read, kept beside
     // the checkpoints.
     SourceCopies copies{checkpointsFolder};

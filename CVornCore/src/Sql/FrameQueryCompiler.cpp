@@ -67,6 +67,7 @@ EngineFailure withDetails(const EngineFailure& failure, std::vector<std::pair<st
 struct CompilationContext {
     const DuckConnection& connection;
     CsvLayoutCache* csvLayouts;
+    SourceColumnsCache* sourceColumns;
     const SourceCopyMap* copies;
     FrameQueryCompiler::CsvDetection detection;
     const FrameQueryCompiler::Materializer& materialize;
@@ -79,6 +80,7 @@ public:
         : m_context(context)
         , m_connection(context.connection)
         , m_csvLayouts(context.csvLayouts)
+        , m_sourceColumns(context.sourceColumns)
         , m_copies(context.copies)
         , m_detection(context.detection)
     {
@@ -416,6 +418,23 @@ private:
         endRun();
     }
 
+    // The columns of a local source's CTE: probed, or known from an earlier
+    // probe of the same version of the same single file (a folder, or a file
+    // read from its copy, is probed each time).
+    std::vector<std::string> sourceColumns(const CLocalFlowSource& local, const SourceCopy* copy,
+        const CompiledFrame& compiled, const std::string& cte, const FailureContext& context)
+    {
+        const std::optional<uint64_t> version
+            = m_sourceColumns && !copy ? local.contentFingerprint() : std::optional<uint64_t>();
+        if (version)
+            if (std::optional<std::vector<std::string>> known = m_sourceColumns->find(local.path(), *version))
+                return std::move(*known);
+        std::vector<std::string> columns = probe(compiled.ctes, cte, context);
+        if (version)
+            m_sourceColumns->store(local.path(), *version, columns);
+        return columns;
+    }
+
     void compileSource(const CFlowDataFrame& frame, int depth, const std::string& cte, CompiledFrame& compiled,
         bool readerDetects, bool deferColumns)
     {
@@ -456,7 +475,7 @@ private:
                 if (deferColumns)
                     compiled.deferredProbe = CompiledFrame::DeferredProbe{queryOver(compiled.ctes, cte), context, {}};
                 else
-                    compiled.columns = probe(compiled.ctes, cte, context);
+                    compiled.columns = sourceColumns(*local, copy, compiled, cte, context);
             }
         } else if (const auto* unioned = source.as<CUnionedFrameFlowSource>()) {
             compileUnion(*unioned, depth, cte, compiled);
@@ -523,6 +542,7 @@ private:
     const CompilationContext& m_context;
     const DuckConnection& m_connection;
     CsvLayoutCache* m_csvLayouts;
+    SourceColumnsCache* m_sourceColumns;
     const SourceCopyMap* m_copies;
     FrameQueryCompiler::CsvDetection m_detection;
     ParameterList m_parameters;
@@ -677,7 +697,8 @@ void Compilation::compileUserQuery(
 
 CompiledFrameQuery FrameQueryCompiler::compile(const CFlowDataFrame& frame) const
 {
-    const CompilationContext context{m_connection, m_csvLayouts, m_copies, m_detection, m_materialize, m_isCancelled};
+    const CompilationContext context{
+        m_connection, m_csvLayouts, m_sourceColumns, m_copies, m_detection, m_materialize, m_isCancelled};
     return Compilation(context).run(frame);
 }
 

@@ -3,6 +3,7 @@
 
 #include "Support/FrameQueryTestSupport.h"
 
+#include "CVornCore/Records/CRenameColumnTransform.h"
 #include "CVornCore/Records/CUserProvidedQuerySource.h"
 
 #include <functional>
@@ -93,6 +94,41 @@ TEST_F(LocalSource, ReadsEachFormatByItsExtensionOrItsContent)
         const std::string file = write(name, select, options);
         EXPECT_EQ(runFrame(*localFrame(file)), expected);
     }
+}
+
+// With a SourceColumnsCache a single file's columns are probed once per
+// version of the file; a folder's each time.
+TEST_F(LocalSource, ASingleFilesColumnsAreProbedOncePerVersionOfTheFile)
+{
+    const std::string file = write("probed.parquet", "SELECT 1 AS a, 2 AS b");
+    std::filesystem::create_directories(path("parts"));
+    (void)write("parts/part-0.parquet", "SELECT 1 AS a, 2 AS b");
+    const RestrictedDatabase database({file, path("parts/part-0.parquet")});
+    const DuckConnection connection = database.connect();
+    SourceColumnsCache cache;
+    // A step, so that the compile needs the source's columns.
+    const auto columnsOf = [&](const std::string& over) {
+        FrameQueryCompiler compiler(connection);
+        compiler.setSourceColumns(&cache);
+        return compiler.compile(*localFrame(over, {CAnyTransform(CRenameColumnTransform("a", "first"))})).columns;
+    };
+    const auto version = [&] { return *CLocalFlowSource("SOURCE-F", file).contentFingerprint(); };
+    using Names = std::vector<std::string>;
+
+    EXPECT_EQ(columnsOf(file), (Names{"first", "b"}));
+    EXPECT_EQ(cache.find(file, version()), (Names{"a", "b"}));
+    // A stored list is used as it stands (here one naming another column)…
+    cache.store(file, version(), Names{"a", "c"});
+    EXPECT_EQ(columnsOf(file), (Names{"first", "c"}));
+    // …until the file is forgotten, or changes.
+    cache.forget(file);
+    EXPECT_EQ(columnsOf(file), (Names{"first", "b"}));
+    cache.store(file, version(), Names{"a", "c"});
+    (void)write("probed.parquet", "SELECT 1 AS a, 2 AS b, 3 AS d");
+    EXPECT_EQ(columnsOf(file), (Names{"first", "b", "d"}));
+
+    EXPECT_EQ(columnsOf(path("parts")), (Names{"first", "b"}));
+    EXPECT_FALSE(cache.find(path("parts"), 0).has_value());
 }
 
 TEST_F(LocalSource, AFolderOfParquetPartsReadsAsOneDataSet)

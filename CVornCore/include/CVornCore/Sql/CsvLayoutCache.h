@@ -8,13 +8,12 @@
 // layout once and writes it into every query over the file. Entries are
 // keyed by the source's content fingerprint (its options, the file's size and
 // modification time), the same notion of "this version of the file" that
-// checkpoints use: a file that changes is detected again. Thread-safe.
+// checkpoints use: a file that changes is detected again.
 
 #include "CVornCore/Sql/CUnreadLines.h"
+#include "CVornCore/Sql/FileVersionCache.h"
 
 #include <cstdint>
-#include <list>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,27 +38,7 @@ struct CsvLayout {
     std::optional<CUnreadLines> unreadLines;
 };
 
-class CsvLayoutCache {
-public:
-    static constexpr size_t capacity = 256;
-
-    // The layout stored for the file at `path` in the version `fingerprint`
-    // (CLocalFlowSource::contentFingerprint, taken before the detection, so
-    // that a file that changed while it was read is detected again).
-    [[nodiscard]] std::optional<CsvLayout> find(const std::string& path, uint64_t fingerprint) const;
-    void store(const std::string& path, uint64_t fingerprint, CsvLayout layout);
-    // Drops every version of the file at `path`.
-    void forget(const std::string& path);
-    void clear();
-
-private:
-    struct Entry {
-        std::string path;
-        uint64_t fingerprint = 0;
-        CsvLayout layout;
-    };
-    mutable std::mutex m_mutex;
-    std::list<Entry> m_entries; // most recently stored first
-};
+// Detected once per version of a file (FileVersionCache).
+class CsvLayoutCache : public FileVersionCache<CsvLayout> { };
 
 } // namespace cvorn

@@ -64,7 +64,9 @@
 // probed: the layout names its columns. Where DuckDB detects one text column
 // in a file whose header and most lines share a delimiter, the layout reads
 // those columns and skips the lines that do not fit them; the query lists
-// such files (CompiledFrameQuery::unreadLines).
+// such files (CompiledFrameQuery::unreadLines). Likewise, with a
+// SourceColumnsCache the columns of any other single local file (Parquet,
+// JSON) are probed once per version of the file, not at every compile.
 //
 // The first look at a CSV file (a frame that is the file and nothing else,
 // its layout not known yet) may instead leave the detection to DuckDB's
@@ -84,6 +86,7 @@
 #include "CVornCore/Records/CFlowDataFrame.h"
 #include "CVornCore/Sql/CompiledFrameQuery.h"
 #include "CVornCore/Sql/CsvLayoutCache.h"
+#include "CVornCore/Sql/FileVersionCache.h"
 
 #include <functional>
 #include <string>
@@ -91,6 +94,9 @@
 #include <vector>
 
 namespace cvorn {
+
+// The column names of single local files, per version of each file.
+using SourceColumnsCache = FileVersionCache<std::vector<std::string>>;
 
 class FrameQueryCompiler {
 public:
@@ -125,6 +131,8 @@ public:
 
     // See "Long pipelines" and "Cancellation" above; both are optional.
     void setMaterializer(Materializer materialize) { m_materialize = std::move(materialize); }
+    // Borrowed, as `csvLayouts` is (see above); optional.
+    void setSourceColumns(SourceColumnsCache* sourceColumns) { m_sourceColumns = sourceColumns; }
     void setCancellation(std::function<bool()> isCancelled) { m_isCancelled = std::move(isCancelled); }
 
     [[nodiscard]] CompiledFrameQuery compile(const CFlowDataFrame& frame) const;
@@ -132,6 +140,7 @@ public:
 private:
     const DuckConnection& m_connection;
     CsvLayoutCache* m_csvLayouts;
+    SourceColumnsCache* m_sourceColumns = nullptr;
     const SourceCopyMap* m_copies;
     CsvDetection m_detection;
     Materializer m_materialize;
