@@ -20,6 +20,7 @@
 // the file is new to each. The data set (BenchData, 3 million rows by
 // default: a CSV of about 320 MB) lives in the build folder.
 
+#include "BareDuckDB.h"
 #include "BenchData.h"
 #include "MemoryProbe.h"
 #include "Paired.h"
@@ -262,33 +263,6 @@ private:
     int m_terminal = -1;
 };
 
-// The value of `column` in the first row of the CSV at `path` (no quoting:
-// the data set's own file).
-std::string firstRowValue(const std::string& path, const std::string& column)
-{
-    std::ifstream file(path);
-    std::string header;
-    std::string row;
-    if (!std::getline(file, header) || !std::getline(file, row))
-        throw std::runtime_error("the data set's CSV has no first row");
-    const auto fields = [](const std::string& line) {
-        std::vector<std::string> out(1);
-        for (const char c : line) {
-            if (c == ',')
-                out.emplace_back();
-            else
-                out.back() += c;
-        }
-        return out;
-    };
-    const std::vector<std::string> names = fields(header);
-    const std::vector<std::string> values = fields(row);
-    const auto found = std::find(names.begin(), names.end(), column);
-    if (found == names.end() || size_t(found - names.begin()) >= values.size())
-        throw std::runtime_error("the data set's CSV has no column " + column);
-    return values[size_t(found - names.begin())];
-}
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -385,8 +359,11 @@ int main(int argc, char** argv)
         };
         const std::optional<std::string> visiData = VisiData::program();
         if (visiData) {
-            // A price: a value no header or status line holds.
-            const std::string firstPrice = firstRowValue(data.csvPath, "price");
+            // A price, as the file spells it: a value no header or status line holds.
+            const std::string firstPrice = BareDuckDB().firstValue(
+                "SELECT price FROM read_csv(" + cvorn::quoteLiteral(data.csvPath) + ", all_varchar = true) LIMIT 1");
+            if (firstPrice.empty())
+                throw std::runtime_error("the data set's CSV has no first price");
             registerComparison({"FirstScreen/CSV/VisiData",
                 "the application until its grid draws rows, " + data.sizeText()
                     + ", vs VisiData until its first row is on screen",

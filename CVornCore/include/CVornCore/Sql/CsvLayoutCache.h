@@ -38,7 +38,7 @@ struct CsvLayout {
     std::optional<CUnreadLines> unreadLines;
 };
 
-// Detected once per version of a file (FileVersionCache).
-class CsvLayoutCache : public FileVersionCache<CsvLayout> { };
+// Detected once per version of a file.
+using CsvLayoutCache = FileVersionCache<CsvLayout>;
 
 } // namespace cvorn
