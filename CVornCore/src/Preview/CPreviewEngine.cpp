@@ -236,6 +236,15 @@ EngineFailure Request::failureOf(const EngineError& error, FailureContext contex
         context == FailureContext::schema ? errorcode::schemaFetchFailed : errorcode::materializationFailed, message);
 }
 
+std::optional<std::string> textInOneGo(const QueryText& query)
+{
+    if (query.userText)
+        return std::nullopt;
+    if (query.parameters.empty())
+        return query.sql;
+    return inlineParameters(query.sql, query.parameters);
+}
+
 DuckPreparedStatement Request::prepare(const QueryText& query, FailureContext context) const
 {
     checkCancelled();
@@ -256,7 +265,8 @@ ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> e
     FailureContext context) const
 {
     DuckResult result;
-    if (query.userText || !query.parameters.empty()) {
+    std::optional<std::string> oneGo = textInOneGo(query);
+    if (!oneGo) {
         const DuckPreparedStatement prepared = prepare(query, context);
         result = run(prepared, false, context);
     } else {
@@ -264,7 +274,8 @@ ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> e
         try {
             // Binding it may detect a CSV file's layout, which DuckDB cannot
             // interrupt.
-            result = detached<DuckResult>([sql = query.sql](const DuckConnection& connection) { return connection.query(sql); });
+            result = detached<DuckResult>(
+                [sql = std::move(*oneGo)](const DuckConnection& connection) { return connection.query(sql); });
         } catch (const EngineError& error) {
             throw failureOf(error, context);
         }
@@ -362,11 +373,11 @@ struct RaceSide {
 };
 
 // Runs `query` on `connection` on the calling thread. A text the engine
-// wrote all of, without parameters, runs in one go (see QueryText).
+// wrote all of runs in one go (see QueryText).
 DuckResult runOn(const DuckConnection& connection, const QueryText& query)
 {
-    if (!query.userText && query.parameters.empty())
-        return connection.query(query.sql);
+    if (const std::optional<std::string> oneGo = textInOneGo(query))
+        return connection.query(*oneGo);
     const DuckPreparedStatement prepared(connection, query.sql);
     if (prepared.statementType() != DUCKDB_STATEMENT_TYPE_SELECT)
         throw EngineFailure(errorcode::queryFailed, "Only a SELECT statement can run here.");

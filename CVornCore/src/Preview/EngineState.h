@@ -43,12 +43,17 @@ struct QueryText {
     std::vector<CAnyDBValue> parameters;
     // Whether the text may hold SQL a user wrote (a user query, a custom
     // column's expression): such a text runs only as a prepared statement,
-    // checked to be one SELECT. A text the engine wrote all of, without
-    // parameters, runs in one go: DuckDB binds a prepared statement over
+    // checked to be one SELECT. A text the engine wrote all of runs in one
+    // go, its parameters written in: DuckDB binds a prepared statement over
     // files again when it executes it, and binding a CSV file whose layout
     // it must detect reads the file's start.
     bool userText = true;
 };
+
+// The text that runs `query` in one go, its parameters written in (see
+// inlineParameters); nothing for a text a user may have written, or whose
+// values must be bound.
+[[nodiscard]] std::optional<std::string> textInOneGo(const QueryText& query);
 
 // Which generic code a DuckDB failure gets when nothing more specific fits.
 enum class FailureContext { schema, data };

@@ -1,9 +1,14 @@
 #include "CVornCore/Sql/ParameterValue.h"
 
+#include "CVornCore/Duck/DuckTypeText.h"
 #include "CVornCore/Sql/EngineFailure.h"
+#include "CVornCore/Sql/SqlQuoting.h"
+#include "CVornCore/Sql/SqlTokenizer.h"
 
 #include "Support/Utf8.h"
 
+#include <charconv>
+#include <memory>
 #include <vector>
 
 namespace cvorn {
@@ -106,6 +111,54 @@ DuckValue nested(const CAnyDBValue& value)
     return DuckValue(made);
 }
 
+bool holdsNul(const CAnyDBValue& value)
+{
+    if (value.isNull())
+        return false;
+    if (value.getType() == CCastableTypeId::LIST || value.getType() == CCastableTypeId::ARRAY) {
+        for (const CAnyDBValue& element : value.getList())
+            if (holdsNul(element))
+                return true;
+        return false;
+    }
+    return (value.getType() == CCastableTypeId::STRING || value.getType() == CCastableTypeId::DECIMAL)
+        && value.getString().find('\0') != std::string::npos;
+}
+
+// The SQL of `value` (see inlineParameters).
+std::string literalOf(const CAnyDBValue& value)
+{
+    if (value.isNull())
+        return "NULL";
+    if (value.getType() == CCastableTypeId::STRING || value.getType() == CCastableTypeId::DECIMAL) {
+        (void)toDuckValue(value); // refuses what is not UTF-8, as binding it would
+        return quoteLiteral(value.getString());
+    }
+    // DuckDB writes a number with a point, which SQL reads as a DECIMAL:
+    // -0.0 would lose its sign on the way. A text cast keeps every bit.
+    if (value.getType() == CCastableTypeId::DOUBLE || value.getType() == CCastableTypeId::FLOAT) {
+        char digits[64];
+        const auto written = value.getType() == CCastableTypeId::DOUBLE
+            ? std::to_chars(digits, digits + sizeof digits, value.getDouble())
+            : std::to_chars(digits, digits + sizeof digits, value.getFloat());
+        return "CAST('" + std::string(digits, written.ptr) + "' AS "
+            + (value.getType() == CCastableTypeId::DOUBLE ? "DOUBLE" : "FLOAT") + ")";
+    }
+    const DuckValue made = toDuckValue(value);
+    // The value's own type, which the value owns.
+    const std::string type = duckTypeText(duckdb_get_value_type(made.handle()));
+    if (value.getType() == CCastableTypeId::LIST || value.getType() == CCastableTypeId::ARRAY) {
+        std::string elements;
+        for (const CAnyDBValue& element : value.getList())
+            elements += (elements.empty() ? "" : ", ") + literalOf(element);
+        return "CAST([" + elements + "] AS " + type + ")";
+    }
+    const std::unique_ptr<char, decltype(&duckdb_free)> text(duckdb_value_to_string(made.handle()), &duckdb_free);
+    if (!text)
+        throw EngineFailure(errorcode::internalError, "A value of the query could not be written as SQL");
+    return "CAST(" + std::string(text.get()) + " AS " + type + ")";
+}
+
 } // namespace
 
 DuckValue toDuckValue(const CAnyDBValue& value)
@@ -115,6 +168,36 @@ DuckValue toDuckValue(const CAnyDBValue& value)
     if (value.getType() == CCastableTypeId::LIST || value.getType() == CCastableTypeId::ARRAY)
         return nested(value);
     return scalar(value);
+}
+
+std::optional<std::string> inlineParameters(std::string_view sql, const std::vector<CAnyDBValue>& parameters)
+{
+    for (const CAnyDBValue& value : parameters)
+        if (holdsNul(value))
+            return std::nullopt;
+    std::vector<std::string> literals;
+    literals.reserve(parameters.size());
+    for (const CAnyDBValue& value : parameters)
+        literals.push_back(literalOf(value));
+    std::string written;
+    written.reserve(sql.size() + sql.size() / 4);
+    size_t copied = 0;
+    for (const SqlToken& token : tokenizeSql(sql)) {
+        if (token.kind != SqlTokenKind::parameter)
+            continue;
+        const std::string_view name = token.text(sql);
+        size_t index = 0;
+        const char* digits = name.data() + 1;
+        const auto [end, error] = std::from_chars(digits, name.data() + name.size(), index);
+        if (name.size() < 2 || name.front() != '$' || error != std::errc() || end != name.data() + name.size() || index == 0
+            || index > literals.size())
+            return std::nullopt;
+        written.append(sql.substr(copied, token.begin - copied));
+        written.append(literals[index - 1]);
+        copied = token.end;
+    }
+    written.append(sql.substr(copied));
+    return written;
 }
 
 void bindParameters(const DuckPreparedStatement& statement, const std::vector<CAnyDBValue>& parameters)

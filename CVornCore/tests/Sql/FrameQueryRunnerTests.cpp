@@ -9,6 +9,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <functional>
+#include <optional>
 #include <thread>
 
 using namespace cvorn;
@@ -126,15 +129,17 @@ TEST(FrameQueryRunner, ParameterCountMustMatch)
     }
 }
 
-TEST(ParameterValue, EveryValueKindBindsWithItsType)
+struct ValueCase {
+    const char* name;
+    CAnyDBValue value;
+    const char* text;
+    duckdb_type type;
+};
+
+// A value of every kind the engine binds, with its text and DuckDB type.
+std::vector<ValueCase> valueOfEveryKind()
 {
-    struct Case {
-        const char* name;
-        CAnyDBValue value;
-        const char* text;
-        duckdb_type type;
-    };
-    const std::vector<Case> cases = {
+    return {
         {"TinyInt", CAnyDBValue(int8_t{-8}), "-8", DUCKDB_TYPE_TINYINT},
         {"SmallInt", CAnyDBValue(int16_t{-300}), "-300", DUCKDB_TYPE_SMALLINT},
         {"Integer", CAnyDBValue(int32_t{-70000}), "-70000", DUCKDB_TYPE_INTEGER},
@@ -161,6 +166,11 @@ TEST(ParameterValue, EveryValueKindBindsWithItsType)
         {"EmptyList", CAnyDBValue::LIST({}), "[]", DUCKDB_TYPE_LIST},
         {"Array", CAnyDBValue::ARRAY({CAnyDBValue("a"), CAnyDBValue("b")}), "[a, b]", DUCKDB_TYPE_ARRAY},
     };
+}
+
+TEST(ParameterValue, EveryValueKindBindsWithItsType)
+{
+    const std::vector<ValueCase> cases = valueOfEveryKind();
     const DuckDatabase database;
     const DuckConnection connection(database);
     for (const auto& testCase : cases) {
@@ -175,6 +185,111 @@ TEST(ParameterValue, EveryValueKindBindsWithItsType)
     EXPECT_THROW((void)toDuckValue(CAnyDBValue::LIST({CAnyDBValue(int32_t{1}), CAnyDBValue("x")})), EngineFailure);
     EXPECT_THROW((void)toDuckValue(CAnyDBValue::LIST({CAnyDBValue::LIST({})})), EngineFailure);
     EXPECT_THROW((void)toDuckValue(CAnyDBValue::LIST({CAnyDBValue(int32_t{1}), CAnyDBValue()})), EngineFailure);
+}
+
+} // namespace
+
+namespace {
+
+// What a statement gives: its rows' texts, or that it failed.
+std::string outcomeOf(const std::function<DuckResult()>& run)
+{
+    try {
+        const DuckResult result = run();
+        std::string text;
+        for (uint64_t row = 0; row < result.rowCount(); ++row)
+            for (uint64_t column = 0; column < result.columnCount(); ++column)
+                text += result.text(column, row).value_or("NULL") + (column + 1 < result.columnCount() ? "|" : "\n");
+        return text;
+    } catch (const EngineError&) {
+        return "failed";
+    }
+}
+
+TEST(ParameterValue, AValueWrittenInMeansWhatItsBoundParameterMeans)
+{
+    std::vector<ValueCase> cases = valueOfEveryKind();
+    const std::vector<ValueCase> more = {
+        {"Null", CAnyDBValue(), "", DUCKDB_TYPE_INVALID},
+        {"NotANumber", CAnyDBValue(std::nan("")), "", DUCKDB_TYPE_DOUBLE},
+        {"Infinity", CAnyDBValue(-HUGE_VAL), "", DUCKDB_TYPE_DOUBLE},
+        {"NegativeZero", CAnyDBValue(-0.0), "", DUCKDB_TYPE_DOUBLE},
+        {"Smallest", CAnyDBValue(5e-324), "", DUCKDB_TYPE_DOUBLE},
+        {"Largest", CAnyDBValue(1.7976931348623157e308), "", DUCKDB_TYPE_DOUBLE},
+        {"FloatThird", CAnyDBValue(1.0F / 3.0F), "", DUCKDB_TYPE_FLOAT},
+        {"FloatNegativeZero", CAnyDBValue(-0.0F), "", DUCKDB_TYPE_FLOAT},
+        {"FloatInfinity", CAnyDBValue(HUGE_VALF), "", DUCKDB_TYPE_FLOAT},
+        {"ThirdOfAThird", CAnyDBValue(1.0 / 3.0), "", DUCKDB_TYPE_DOUBLE},
+        {"WholeDouble", CAnyDBValue(250.0), "", DUCKDB_TYPE_DOUBLE},
+        {"IntegerText", CAnyDBValue("250"), "", DUCKDB_TYPE_VARCHAR},
+        {"DateText", CAnyDBValue("2024-01-01"), "", DUCKDB_TYPE_VARCHAR},
+        {"Escapes", CAnyDBValue("a\\b\n'c' $1 \"d\" -- e /* f"), "", DUCKDB_TYPE_VARCHAR},
+        {"Unicode", CAnyDBValue("Zürich 東京"), "", DUCKDB_TYPE_VARCHAR},
+        {"WholeDecimal", CAnyDBValue::DECIMAL("3"), "", DUCKDB_TYPE_VARCHAR},
+        {"TextList", CAnyDBValue::LIST({CAnyDBValue("it's"), CAnyDBValue("250")}), "", DUCKDB_TYPE_LIST},
+        {"DoubleList", CAnyDBValue::LIST({CAnyDBValue(-0.0), CAnyDBValue(0.1), CAnyDBValue(std::nan(""))}), "", DUCKDB_TYPE_LIST},
+        {"DateArray", CAnyDBValue::ARRAY({CAnyDBValue::DATE(19723)}), "", DUCKDB_TYPE_ARRAY},
+        {"EarlyDate", CAnyDBValue::DATE(-800000), "", DUCKDB_TYPE_DATE},
+    };
+    cases.insert(cases.end(), more.begin(), more.end());
+    // Where a frame's values stand: beside columns of each type, in
+    // comparisons, lists and functions, and on their own.
+    const std::vector<std::string> contexts = {
+        "SELECT $1 AS v, typeof($1) AS t",
+        "SELECT count(*) FROM t WHERE i = $1",
+        "SELECT count(*) FROM t WHERE i > $1",
+        "SELECT count(*) FROM t WHERE d >= $1",
+        "SELECT count(*) FROM t WHERE dec < $1",
+        "SELECT count(*) FROM t WHERE s = $1",
+        "SELECT count(*) FROM t WHERE s > $1",
+        "SELECT count(*) FROM t WHERE dt = $1",
+        "SELECT count(*) FROM t WHERE ts <= $1",
+        "SELECT count(*) FROM t WHERE b = $1",
+        "SELECT count(*) FROM t WHERE i IN ($1, 1)",
+        "SELECT count(*) FROM t WHERE s IN ($1)",
+        "SELECT coalesce(s, $1), coalesce(d, $1) FROM t ORDER BY i",
+        "SELECT count(*) FROM t WHERE contains(s, $1)",
+        "SELECT count(*) FROM t WHERE $1 IS NULL",
+        "SELECT count(*) FROM t WHERE list_contains($1, s)",
+        "SELECT count(*) FROM t WHERE list_contains($1, d)",
+        // A parameter's name inside a string or a quoted name is not one.
+        "SELECT '$1' AS \"$1\", $1 AS v -- $1\n",
+    };
+    const DuckDatabase database;
+    const DuckConnection connection(database);
+    (void)connection.query("CREATE TABLE t AS SELECT * FROM (VALUES "
+                           "(-8, 0.1, -12.5::DECIMAL(18,3), 'it''s \"x\"', DATE '2024-01-01', TIMESTAMP '2024-01-01', true), "
+                           "(250, 1.5, 3::DECIMAL(18,3), '250', DATE '2023-12-31', TIMESTAMP '2024-01-01 00:00:00.123', false), "
+                           "(1, 250.0, NULL, '-12.50', NULL, NULL, NULL)) AS v(i, d, dec, s, dt, ts, b)");
+    for (const ValueCase& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        for (const std::string& sql : contexts) {
+            SCOPED_TRACE(sql);
+            const std::string bound = outcomeOf([&] {
+                const DuckPreparedStatement statement(connection, sql);
+                bindParameters(statement, {testCase.value});
+                return statement.execute();
+            });
+            const std::optional<std::string> written = inlineParameters(sql, {testCase.value});
+            ASSERT_TRUE(written);
+            EXPECT_EQ(outcomeOf([&] { return connection.query(*written); }), bound) << *written;
+        }
+    }
+}
+
+TEST(ParameterValue, OnlyTheEnginesOwnParametersAreWrittenIn)
+{
+    const std::vector<CAnyDBValue> one = {CAnyDBValue(int32_t{7})};
+    EXPECT_EQ(inlineParameters("SELECT $1 + $1", one), "SELECT CAST(7 AS INTEGER) + CAST(7 AS INTEGER)");
+    EXPECT_EQ(inlineParameters("SELECT 1", {}), "SELECT 1");
+    for (const char* sql : {"SELECT ?", "SELECT $name", "SELECT $0", "SELECT $2"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_FALSE(inlineParameters(sql, one));
+    }
+    // DuckDB writes a text only up to a NUL byte: such a value stays bound.
+    EXPECT_FALSE(inlineParameters("SELECT $1", {CAnyDBValue(std::string("a\0b", 3))}));
+    EXPECT_FALSE(inlineParameters("SELECT $1", {CAnyDBValue::LIST({CAnyDBValue(std::string("\0", 1))})}));
+    EXPECT_THROW((void)inlineParameters("SELECT $1", {CAnyDBValue(std::string("\xff"))}), EngineFailure);
 }
 
 } // namespace

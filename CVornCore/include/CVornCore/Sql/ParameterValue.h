@@ -4,6 +4,9 @@
 #include "CVornCore/Duck/DuckDB.h"
 #include "CVornCore/Records/CAnyDBValue.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace cvorn {
@@ -23,5 +26,18 @@ namespace cvorn {
 // parameters, as toDuckValue does for a value it cannot make, and EngineError
 // with DuckDB's message when DuckDB refuses a value.
 void bindParameters(const DuckPreparedStatement& statement, const std::vector<CAnyDBValue>& parameters);
+
+// `sql` with each of its parameters $1…$n (outside strings, quoted names and
+// comments) written in as the value of `parameters` it stands for: a text
+// and a decimal as a string literal (which DuckDB casts to the type the
+// parameter takes where it stands, as it casts a bound text), NULL as NULL,
+// a floating-point number in its shortest exact digits, a list element by
+// element, any other value as DuckDB writes it; each but the texts cast to
+// the value's own type. The same query, which DuckDB runs in one go: DuckDB
+// binds a prepared statement over files again as it starts it (for a 1 M
+// row Parquet file about 1 ms of a 15–20 ms preview). Nothing when a text
+// holds a NUL byte (DuckDB's writer ends there) or the text has another
+// parameter; throws as toDuckValue does.
+[[nodiscard]] std::optional<std::string> inlineParameters(std::string_view sql, const std::vector<CAnyDBValue>& parameters);
 
 } // namespace cvorn
