@@ -1,3 +1,4 @@
+#include "CVornCore/Records/CCustomColumnTransform.h"
 #include "CVornCore/Records/CFilterTransform.h"
 #include "CVornCore/Records/CKeepColumnsTransform.h"
 #include "CVornCore/Records/CSortTransform.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -515,6 +517,57 @@ TEST_F(PreviewFrames, FirstRowsOfAFilterSparseAtFirstAndDenseLaterAreTheFramesFi
     for (int64_t n = 5700000; expected.size() < 50000; ++n)
         expected.push_back(std::to_string(n));
     EXPECT_EQ(firstColumnTexts(*outcome.getValue()), expected);
+}
+
+// A frame of hundreds of computed columns is a query long to bind, whose
+// LIMIT is bound before its whole query: its first rows are the frame's
+// first rows in order whichever plan gives them, for a filter that keeps
+// most rows (the LIMIT ends first) and for one that keeps a few (the whole
+// query does).
+TEST_F(PreviewFrames, ALongFrameOfComputedColumnsGetsItsFirstRowsInOrder)
+{
+    engine.SetDiskCaching(false);
+    const std::string path
+        = write("computed.parquet", "SELECT i AS n FROM range(150000) t(i) ORDER BY i", "FORMAT parquet");
+    std::vector<CAnyTransform> computed;
+    for (int k = 0; k < 800; ++k)
+        computed.emplace_back(CCustomColumnTransform("plus_" + std::to_string(k), CCastableType(),
+            "\"n\" + " + std::to_string(k), {}, std::nullopt));
+    const auto atLeast = [](int64_t n) { return CAnyTransform(CFilterTransform({CFilterRule{"n", 5, {CAnyDBValue(n)}}})); };
+    struct Case {
+        const char* name;
+        int64_t atLeast;
+        int64_t count;
+    };
+    for (const Case& test : {Case{"most rows kept", 3, 50000}, Case{"few rows kept", 149000, 1000}}) {
+        SCOPED_TRACE(test.name);
+        std::vector<CAnyTransform> steps = computed;
+        steps.push_back(atLeast(test.atLeast));
+        auto outcome = engine.previewFrame(frameOver(path, steps), 50000, credentials);
+        ASSERT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
+        CMaterializedFrame& rows = *outcome.getValue();
+        ASSERT_EQ(rows.rowCount(), test.count);
+        const std::vector<std::string>& names = rows.columnNames();
+        ASSERT_EQ(names.size(), 801U);
+        const auto columnOf = [&](const std::string& name) {
+            return static_cast<int64_t>(std::find(names.begin(), names.end(), name) - names.begin());
+        };
+        const auto textAt = [&](const std::string& column, int64_t row) {
+            char* text = nullptr;
+            EXPECT_TRUE(rows.GetStringValueAt(columnOf(column), row, &text));
+            const std::string value = text ? text : "NULL";
+            CMaterializedFrame::ReleaseString(text);
+            return value;
+        };
+        for (int64_t row = 0; row < test.count; ++row) {
+            if (textAt("n", row) != std::to_string(test.atLeast + row)) {
+                ADD_FAILURE() << "row " << row << " holds n = " << textAt("n", row);
+                break;
+            }
+        }
+        // The last computed column of the last row: n + 799.
+        EXPECT_EQ(textAt("plus_799", test.count - 1), std::to_string(test.atLeast + test.count - 1 + 799));
+    }
 }
 
 // The row budget is the engine's own: SQL that names one it did not open
