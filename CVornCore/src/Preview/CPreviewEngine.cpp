@@ -271,6 +271,7 @@ ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> e
         result = run(prepared, false, context);
     } else {
         checkCancelled();
+        requirePreparableQuery(query.sql);
         try {
             // Binding it may detect a CSV file's layout, which DuckDB cannot
             // interrupt.

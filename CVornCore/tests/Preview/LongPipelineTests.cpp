@@ -169,9 +169,15 @@ TEST_F(LongPipeline, AQueryTooLargeToPrepareFailsBeforeItIsPrepared)
     for (int i = 1; i < 100000; ++i)
         chain += " OR \"n\" = " + std::to_string(i);
 
+    // And a filter of as many rules, which the engine writes all of (and
+    // runs in one go, its values written in).
+    std::vector<CFilterRule> rules;
+    for (int i = 0; i < 100000; ++i)
+        rules.push_back(CFilterRule{"n", 5, {CAnyDBValue(int64_t(-i))}});
     const std::vector<CFlowDataFrame> frames = {
         CFlowDataFrame(frameIdA, "Custom", CAnyFlowSource(CLocalFlowSource("SOURCE", csv)),
             {CAnyTransform(CCustomColumnTransform("hit", CCastableType(), chain, {"n"}, std::nullopt))}),
+        CFlowDataFrame(frameIdA, "Filter", CAnyFlowSource(CLocalFlowSource("SOURCE", csv)), {CAnyTransform(CFilterTransform(rules))}),
         CFlowDataFrame(frameIdB, "Query", CAnyFlowSource(CUserProvidedQuerySource("Q",
             "SELECT * FROM range(10) AS t(n) WHERE " + chain, {}, {}))),
     };
