@@ -16,8 +16,9 @@
 //   Goal: < 50 ms.
 //
 // The charts' pictures come from a stand-in that hands over a ready picture
-// of the size asked for on the next turn: drawing them is the chart page's work in the web engine,
-// off this thread's frames (the chart benchmarks time it).
+// of the size asked for on the next turn: drawing them is the chart page's
+// work in the web engine, off this thread's frames (the chart benchmarks
+// time it).
 
 #include "MainThreadStall.h"
 #include "Paired.h"

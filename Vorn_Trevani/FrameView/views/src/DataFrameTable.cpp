@@ -178,8 +178,8 @@ bool DataFrameTable::makeController()
     // The grid's Find (its key or the Edit menu) makes the bar, which then
     // answers the grid's find actions itself.
     connect(m_controller->tableGrid(), &TableGrid::textFinderActionRequested, this, [this](TableGridAction action) {
-        if (!m_findBar && action == TableGridAction::showFindInterface)
-            makeFindBar()->showBar();
+        if (!m_findBar)
+            (void)performTextFinderAction(action);
     });
     m_insertedColumn = std::make_unique<InsertedColumnModel>(m_controller->model(),
         InsertedColumnModel::Column {[this] { return customColumnIndex(); },
