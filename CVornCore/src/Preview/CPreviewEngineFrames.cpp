@@ -210,10 +210,12 @@ FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original,
         compiled = request.detached<CompiledFrameQuery>([layouts = state.csvLayouts, sourceColumns = state.sourceColumns,
                                                             copies = copies, frame = frame,
                                                             detection, tables, columnsOnly = options.columnsOnly,
+                                                            columnsFromRun = options.columnsFromRun,
                                                             cancel = request.taskCancellation()](const DuckConnection& connection) {
             FrameQueryCompiler compiler(connection, layouts.get(), &copies, detection);
             compiler.setSourceColumns(sourceColumns.get());
             compiler.setCancellation([cancel] { return cancel.requested(); });
+            compiler.setColumnsFromRun(columnsFromRun);
             compiler.setMaterializer([&connection, tables, columnsOnly](const CompiledFrameQuery& segment) {
                 return storeSegment(connection, segment, columnsOnly, *tables);
             });
@@ -276,10 +278,28 @@ ResultChunksPtr firstRowsOf(CPreviewEngine::State& state, const CFlowDataFrame& 
     const CExternalCredentials& credentials, const std::vector<uint64_t>* keys, int64_t limit, int64_t offset = 0)
 {
     FrameRunOptions options{rowsWantedFor(limit, offset)};
+    // The run binds the whole query anyway: a frame that is its source alone
+    // is not bound beforehand for its columns.
+    options.columnsFromRun = true;
+    const auto runOf = [&](const FrameRunOptions& with) {
+        return keys ? FrameRun(state, frame, credentials, *keys, with) : FrameRun(state, frame, credentials, with);
+    };
     const auto read = [&] {
-        const FrameRun run
-            = keys ? FrameRun(state, frame, credentials, *keys, options) : FrameRun(state, frame, credentials, options);
-        ResultChunksPtr rows = run.rows(limit, offset);
+        const FrameRun run = runOf(options);
+        ResultChunksPtr rows;
+        try {
+            rows = run.rows(limit, offset);
+        } catch (const EngineFailure& failure) {
+            if (!run.compiled.columnsFromRun || failure.code() == errorcode::taskCancelled)
+                throw;
+            // The compile that binds each frame first names the frame that
+            // fails and how, as for every other request; when it binds, the
+            // run's own failure stands.
+            FrameRunOptions bound = options;
+            bound.columnsFromRun = false;
+            (void)runOf(bound);
+            throw;
+        }
         return std::pair(run.detectsWhileReading() && firstLookMayMisreadCsv(rows->names()), std::move(rows));
     };
     auto [doubtful, rows] = read();

@@ -46,6 +46,9 @@ struct FrameRunOptions {
     // Work the user is not waiting on (a profile's cases): its queries run in
     // a database whose threads yield the processor to the user's previews.
     bool background = false;
+    // The request reads rows at once: the result names the columns of a
+    // frame that is its source alone (FrameQueryCompiler::setColumnsFromRun).
+    bool columnsFromRun = false;
 };
 
 struct FrameRun {
@@ -83,7 +86,7 @@ struct FrameRun {
     [[nodiscard]] ResultChunksPtr rows(int64_t limit, int64_t offset = 0) const;
     // Whether the query leaves the detection of a CSV file's layout to the
     // reader (its columns are not known before it runs).
-    [[nodiscard]] bool detectsWhileReading() const { return compiled.columns.empty(); }
+    [[nodiscard]] bool detectsWhileReading() const { return compiled.columns.empty() && !compiled.columnsFromRun; }
 
 private:
     // `keys`: the original's content keys, or null to compute them.

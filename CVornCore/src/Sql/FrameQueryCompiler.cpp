@@ -72,6 +72,7 @@ struct CompilationContext {
     FrameQueryCompiler::CsvDetection detection;
     const FrameQueryCompiler::Materializer& materialize;
     const std::function<bool()>& isCancelled;
+    bool columnsFromRun = false;
 };
 
 class Compilation {
@@ -88,7 +89,7 @@ public:
 
     CompiledFrameQuery run(const CFlowDataFrame& frame)
     {
-        return whole([&] { return queryOf(compileFrame(frame, 0)); });
+        return whole([&] { return queryOf(compileFrame(frame, 0, !m_context.columnsFromRun)); });
     }
 
     // Steps [begin, end) of `frame` over `table` (a table of the connection
@@ -149,6 +150,7 @@ private:
         out.sourcePaths = m_paths;
         out.remoteTables = m_remoteTables;
         out.columns = root.columns;
+        out.columnsFromRun = root.deferredProbe.has_value();
         out.unreadLines = m_unreadLines;
         return out;
     }
@@ -698,7 +700,8 @@ void Compilation::compileUserQuery(
 CompiledFrameQuery FrameQueryCompiler::compile(const CFlowDataFrame& frame) const
 {
     const CompilationContext context{
-        m_connection, m_csvLayouts, m_sourceColumns, m_copies, m_detection, m_materialize, m_isCancelled};
+        m_connection, m_csvLayouts, m_sourceColumns, m_copies, m_detection, m_materialize, m_isCancelled,
+        m_columnsFromRun};
     return Compilation(context).run(frame);
 }
 

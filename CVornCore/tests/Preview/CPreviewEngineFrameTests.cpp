@@ -570,6 +570,49 @@ TEST_F(PreviewFrames, ALongFrameOfComputedColumnsGetsItsFirstRowsInOrder)
     }
 }
 
+// A preview binds a frame that is its source alone only as it runs it: a
+// failure still reads as the compile reports it, naming the frame that fails
+// first.
+TEST_F(PreviewFrames, APreviewFailsAsItsFramesCompileFails)
+{
+    using cvorn::testing::frameIdA;
+    using cvorn::testing::frameIdB;
+    using cvorn::testing::frameIdC;
+    const std::string broken = path("broken.parquet");
+    std::ofstream(broken) << "not a Parquet file";
+    const auto brokenFrame = cvorn::testing::localFrame(broken, {}, frameIdB);
+    const auto people = cvorn::testing::localFrame(
+        write("people.parquet", "SELECT * FROM (VALUES (1, 'ann'), (2, 'bo')) AS t(id, name)", "FORMAT parquet"), {}, frameIdA);
+    const auto over = [](const std::string& text, const CFlowDataFramePtr& read, const std::string& id) {
+        return cvorn::testing::frameOver(
+            CAnyFlowSource(CUserProvidedQuerySource("Q-" + id, text, {read}, {})), {}, id, "query " + id);
+    };
+    const auto reads = [](const std::string& id) { return "frame_reference('" + id + "')"; };
+    const std::pair<const char*, CFlowDataFramePtr> cases[] = {
+        {"a broken file alone", brokenFrame},
+        {"a broken file under a missing column", over("SELECT nope FROM " + reads(frameIdB), brokenFrame, frameIdC)},
+        {"a broken file two queries down",
+            over("SELECT *, count(*) OVER () FROM " + reads(frameIdC), over("SELECT * FROM " + reads(frameIdB), brokenFrame, frameIdC),
+                frameIdA)},
+        {"a missing column", over("SELECT nope FROM " + reads(frameIdA), people, frameIdC)},
+        {"an inner query's missing column",
+            over("SELECT *, count(*) OVER () FROM " + reads(frameIdC), over("SELECT nope FROM " + reads(frameIdA), people, frameIdC),
+                frameIdB)},
+    };
+    for (const auto& [name, frame] : cases) {
+        SCOPED_TRACE(name);
+        const EngineFailure compiled = cvorn::testing::failureOf(*frame);
+        for (const CError& error : {GetOutcomeError(engine.previewFrame(*frame, 10, credentials)),
+                 GetOutcomeError(engine.previewFrameAsArrow(*frame, 10, credentials, false))}) {
+            EXPECT_EQ(error.code, compiled.code());
+            EXPECT_EQ(error.message, std::string(compiled.what()));
+            const auto at = std::find(error.detailKeys.begin(), error.detailKeys.end(), "frame_id");
+            const size_t index = size_t(at - error.detailKeys.begin());
+            EXPECT_EQ(index < error.detailValues.size() ? error.detailValues[index] : "(none)", compiled.detail("frame_id"));
+        }
+    }
+}
+
 // The row budget is the engine's own: SQL that names one it did not open
 // fails with an error, and never affects another request.
 TEST_F(PreviewFrames, AQueryNamingARowBudgetFails)

@@ -34,8 +34,10 @@ struct CompiledFrameQuery {
     // The remote tables the query reads (their InternalTableName), each once;
     // whoever runs the query attaches them to its connection first.
     std::vector<std::string> remoteTables;
-    // The names of the result's columns, in order.
+    // The names of the result's columns, in order; none when they were
+    // left to the run (columnsFromRun, FrameQueryCompiler::setColumnsFromRun).
     std::vector<std::string> columns;
+    bool columnsFromRun = false;
     // The CSV files the query reads past lines that do not fit their
     // columns (CsvLayoutRepair), each once, in the order first met.
     std::vector<CUnreadLines> unreadLines;

@@ -134,6 +134,13 @@ public:
     // Borrowed, as `csvLayouts` is (see above); optional.
     void setSourceColumns(SourceColumnsCache* sourceColumns) { m_sourceColumns = sourceColumns; }
     void setCancellation(std::function<bool()> isCancelled) { m_isCancelled = std::move(isCancelled); }
+    // For a caller that runs the query at once and reads the columns off its
+    // result: a frame that is its source alone (a file, a user query) is not
+    // bound for its columns first, since that bind is the run's own again.
+    // The query's `columns` are then empty and `columnsFromRun` set. A run
+    // that fails is answered by a compile without this (it binds every frame
+    // in order and says which fails, as always).
+    void setColumnsFromRun(bool fromRun) { m_columnsFromRun = fromRun; }
 
     [[nodiscard]] CompiledFrameQuery compile(const CFlowDataFrame& frame) const;
 
@@ -145,6 +152,7 @@ private:
     CsvDetection m_detection;
     Materializer m_materialize;
     std::function<bool()> m_isCancelled;
+    bool m_columnsFromRun = false;
 };
 
 // Throws EngineFailure (error.query.too_large) for a query text DuckDB would
