@@ -236,13 +236,25 @@ EngineFailure Request::failureOf(const EngineError& error, FailureContext contex
         context == FailureContext::schema ? errorcode::schemaFetchFailed : errorcode::materializationFailed, message);
 }
 
-std::optional<std::string> textInOneGo(const QueryText& query)
+std::optional<std::string> textInOneGo(const QueryText& query, const DuckConnection& connection)
 {
-    if (query.userText)
+    std::optional<std::string> text
+        = query.parameters.empty() ? std::optional(query.sql) : inlineParameters(query.sql, query.parameters);
+    if (!text || !query.userText)
+        return text;
+    // A user's text runs only as one SELECT: one statement as DuckDB's
+    // parser counts them, beginning with the engine's own SELECT, is one as
+    // surely as a prepared statement's type says so. A text DuckDB cannot
+    // parse, or reads as several, is prepared, and fails there.
+    if (!text->starts_with("SELECT ") || text->find('\0') != std::string::npos)
         return std::nullopt;
-    if (query.parameters.empty())
-        return query.sql;
-    return inlineParameters(query.sql, query.parameters);
+    try {
+        if (DuckExtractedStatements(connection, *text).count() != 1)
+            return std::nullopt;
+    } catch (const EngineError&) {
+        return std::nullopt;
+    }
+    return text;
 }
 
 DuckPreparedStatement Request::prepare(const QueryText& query, FailureContext context) const
@@ -265,7 +277,7 @@ ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> e
     FailureContext context) const
 {
     DuckResult result;
-    std::optional<std::string> oneGo = textInOneGo(query);
+    std::optional<std::string> oneGo = textInOneGo(query, *m_connection);
     if (!oneGo) {
         const DuckPreparedStatement prepared = prepare(query, context);
         result = run(prepared, false, context);
@@ -380,7 +392,7 @@ struct RaceSide {
 // run).
 DuckResult runOn(const DuckConnection& connection, const QueryText& query, const std::function<void()>& starting = {})
 {
-    if (const std::optional<std::string> oneGo = textInOneGo(query)) {
+    if (const std::optional<std::string> oneGo = textInOneGo(query, connection)) {
         if (starting)
             starting();
         return connection.query(*oneGo);

@@ -42,18 +42,21 @@ struct QueryText {
     std::string sql;
     std::vector<CAnyDBValue> parameters;
     // Whether the text may hold SQL a user wrote (a user query, a custom
-    // column's expression): such a text runs only as a prepared statement,
-    // checked to be one SELECT. A text the engine wrote all of runs in one
-    // go, its parameters written in: DuckDB binds a prepared statement over
-    // files again when it executes it, and binding a CSV file whose layout
-    // it must detect reads the file's start.
+    // column's expression): such a text runs only as one SELECT. Texts run
+    // in one go where they can, their parameters written in: DuckDB binds a
+    // prepared statement over files again when it executes it, and binding
+    // a CSV file whose layout it must detect reads the file's start.
     bool userText = true;
 };
 
 // The text that runs `query` in one go, its parameters written in (see
-// inlineParameters); nothing for a text a user may have written, or whose
-// values must be bound.
-[[nodiscard]] std::optional<std::string> textInOneGo(const QueryText& query);
+// inlineParameters), or nothing: the query is then prepared, and a text that
+// may hold a user's SQL runs only once the prepared statement says it is a
+// SELECT. Nothing for values that must be bound, and for a user's text
+// unless it begins with the engine's own "SELECT " and DuckDB's parser
+// (on `connection`) reads it as one statement: a statement that begins with
+// SELECT is a query to that parser and nothing else.
+[[nodiscard]] std::optional<std::string> textInOneGo(const QueryText& query, const DuckConnection& connection);
 
 // Which generic code a DuckDB failure gets when nothing more specific fits.
 enum class FailureContext { schema, data };

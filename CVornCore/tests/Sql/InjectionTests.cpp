@@ -5,6 +5,7 @@
 
 #include "Support/FrameQueryTestSupport.h"
 
+#include "CVornCore/Preview/CPreviewEngine.h"
 #include "CVornCore/Records/CColumnCastTransform.h"
 #include "CVornCore/Records/CCustomColumnTransform.h"
 #include "CVornCore/Records/CDropDuplicatesTransform.h"
@@ -65,7 +66,51 @@ private:
     DuckConnection m_connection;
 };
 
-class Injection : public DataFolderTest {};
+class Injection : public DataFolderTest {
+protected:
+    // User queries over the frame `reference` names, reading `source`, that
+    // try to do more than one SELECT.
+    [[nodiscard]] std::vector<std::string> moreThanOneSelect(const std::string& source, const std::string& reference) const
+    {
+        return {
+            "SELECT 1; DROP TABLE x",
+            "SELECT * FROM " + reference + "; DELETE FROM x;",
+            "DROP TABLE x",
+            "DELETE FROM x",
+            "UPDATE x SET v = 0",
+            "INSERT INTO x VALUES (1)",
+            "CREATE TABLE y AS SELECT 1",
+            "COPY (SELECT 2 AS a) TO '" + source + "' (USE_TMP_FILE false)",
+            "COPY x TO '" + path("stolen.csv") + "'",
+            "PRAGMA enable_profiling",
+            "SET enable_external_access = true",
+            "INSTALL excel",
+            "LOAD excel",
+            "ATTACH '" + path("other.db") + "'",
+            "DETACH memory",
+            "CALL pragma_version()",
+            "CHECKPOINT",
+            "EXPORT DATABASE '" + path("export") + "'",
+            "WITH t AS (SELECT 1) DELETE FROM x",
+            "WITH t AS (SELECT 1) INSERT INTO x SELECT * FROM t",
+            "SELECT E'\\''; DROP TABLE x; --'",
+            "SELECT 1) , y AS (SELECT 2) SELECT * FROM y; DROP TABLE x; --",
+            "SELECT 1\n) SELECT 1; COPY (SELECT 2 AS a) TO '" + source + "' (USE_TMP_FILE false); SELECT * FROM (SELECT 1",
+            "SELECT * FROM query('DROP TABLE x')",
+            "SELECT * FROM query('COPY (SELECT 2 AS a) TO ''" + source + "'' (USE_TMP_FILE false)')",
+        };
+    }
+
+    // Nothing an attack asked for was written.
+    void expectNothingWritten(const std::string& source) const
+    {
+        const DuckDatabase database;
+        EXPECT_EQ(DuckConnection(database).query("SELECT a FROM read_csv('" + source + "')").int64(0, 0), 1);
+        EXPECT_FALSE(std::filesystem::exists(path("stolen.csv")));
+        EXPECT_FALSE(std::filesystem::exists(path("other.db")));
+        EXPECT_FALSE(std::filesystem::exists(path("export")));
+    }
+};
 
 TEST_F(Injection, AColumnNameThatClosesTheQuotesIsOnlyAName)
 {
@@ -108,32 +153,7 @@ TEST_F(Injection, UserQueriesRunOnlyAsOneSelect)
     const std::string source = write("source.csv", "SELECT 1 AS a");
     const auto base = localFrame(source, {}, frameIdA);
     const std::string reference = "frame_reference('" + frameIdA + "')";
-    const std::vector<std::string> attacks = {
-        "SELECT 1; DROP TABLE x",
-        "SELECT * FROM " + reference + "; DELETE FROM x;",
-        "DROP TABLE x",
-        "DELETE FROM x",
-        "UPDATE x SET v = 0",
-        "INSERT INTO x VALUES (1)",
-        "CREATE TABLE y AS SELECT 1",
-        "COPY (SELECT 2 AS a) TO '" + source + "' (USE_TMP_FILE false)",
-        "COPY x TO '" + path("stolen.csv") + "'",
-        "PRAGMA enable_profiling",
-        "SET enable_external_access = true",
-        "INSTALL excel",
-        "LOAD excel",
-        "ATTACH '" + path("other.db") + "'",
-        "DETACH memory",
-        "CALL pragma_version()",
-        "CHECKPOINT",
-        "EXPORT DATABASE '" + path("export") + "'",
-        "WITH t AS (SELECT 1) DELETE FROM x",
-        "WITH t AS (SELECT 1) INSERT INTO x SELECT * FROM t",
-        "SELECT E'\\''; DROP TABLE x; --'",
-        "SELECT 1) , y AS (SELECT 2) SELECT * FROM y; DROP TABLE x; --",
-        "SELECT * FROM query('DROP TABLE x')",
-        "SELECT * FROM query('COPY (SELECT 2 AS a) TO ''" + source + "'' (USE_TMP_FILE false)')",
-    };
+    const std::vector<std::string> attacks = moreThanOneSelect(source, reference);
     for (const auto& attack : attacks) {
         SCOPED_TRACE(attack);
         const auto frame = frameOver(CAnyFlowSource(CUserProvidedQuerySource("Q", attack, {base}, {})), {}, frameIdB);
@@ -141,11 +161,38 @@ TEST_F(Injection, UserQueriesRunOnlyAsOneSelect)
         const EngineFailure failure = sandbox.failure(*frame);
         EXPECT_TRUE(failure.code().starts_with("error.query.")) << failure.code() << ": " << failure.what();
         EXPECT_TRUE(sandbox.tableIntact());
-        EXPECT_EQ(sandbox.connection().query("SELECT a FROM read_csv('" + source + "')").int64(0, 0), 1);
     }
-    EXPECT_FALSE(std::filesystem::exists(path("stolen.csv")));
-    EXPECT_FALSE(std::filesystem::exists(path("other.db")));
-    EXPECT_FALSE(std::filesystem::exists(path("export")));
+    expectNothingWritten(source);
+}
+
+// The engine's previews run a query holding a user's text in one go: each
+// attack fails there as well, whether the preview reads a few rows or the
+// frame's rows under a filter (both plans of its first rows).
+TEST_F(Injection, UserQueriesPreviewOnlyAsOneSelect)
+{
+    const std::string source = write("source.csv", "SELECT 1 AS a");
+    const auto base = localFrame(source, {}, frameIdA);
+    const std::string reference = "frame_reference('" + frameIdA + "')";
+    std::filesystem::create_directories(path("prefetch"));
+    std::filesystem::create_directories(path("checkpoints"));
+    const CPreviewEngine engine(path("prefetch"), path("checkpoints"));
+    std::vector<std::string> attacks = moreThanOneSelect(source, reference);
+    // The engine may write in its own folders: no user's text may.
+    attacks.push_back("SELECT 1; COPY (SELECT 2 AS a) TO '" + path("checkpoints/planted.parquet") + "'");
+    attacks.push_back("COPY (SELECT 2 AS a) TO '" + path("checkpoints/planted.parquet") + "'");
+    const CAnyTransform filtered(CFilterTransform({CFilterRule{"a", 5, {CAnyDBValue(int64_t(0))}}}));
+    for (const auto& attack : attacks) {
+        SCOPED_TRACE(attack);
+        const CAnyFlowSource query(CUserProvidedQuerySource("Q", attack, {base}, {}));
+        for (const auto& frame : {frameOver(query, {}, frameIdB), frameOver(query, {filtered}, frameIdB)}) {
+            const auto outcome = engine.previewFrame(*frame, 10, CExternalCredentials{});
+            ASSERT_FALSE(outcome.isSuccess());
+            const CError error = GetOutcomeError(outcome);
+            EXPECT_TRUE(error.code.starts_with("error.query.")) << error.code << ": " << error.message;
+        }
+    }
+    expectNothingWritten(source);
+    EXPECT_FALSE(std::filesystem::exists(path("checkpoints/planted.parquet")));
 }
 
 TEST_F(Injection, UserQueriesCannotReadOtherFiles)
