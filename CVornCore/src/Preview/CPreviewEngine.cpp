@@ -385,36 +385,25 @@ struct RaceSide {
     DuckResult result;
 };
 
-// Runs `query` on `connection` on the calling thread. A text the engine
-// wrote all of runs in one go (see QueryText). `starting` (when given) is
-// called as the query starts to run: once DuckDB has bound it, or for a
-// text run in one go, as it is handed over (binding it is then part of the
-// run).
-DuckResult runOn(const DuckConnection& connection, const QueryText& query, const std::function<void()>& starting = {})
+// Runs `query` on `connection` on the calling thread, in one go where it
+// can (see textInOneGo).
+DuckResult runOn(const DuckConnection& connection, const QueryText& query)
 {
-    if (const std::optional<std::string> oneGo = textInOneGo(query, connection)) {
-        if (starting)
-            starting();
+    if (const std::optional<std::string> oneGo = textInOneGo(query, connection))
         return connection.query(*oneGo);
-    }
     const DuckPreparedStatement prepared(connection, query.sql);
     if (prepared.statementType() != DUCKDB_STATEMENT_TYPE_SELECT)
         throw EngineFailure(errorcode::queryFailed, "Only a SELECT statement can run here.");
     bindOrFail(prepared, query.parameters);
-    // DuckDB binds a prepared statement over files again here.
     const DuckPendingResult pending(prepared, false);
-    if (starting)
-        starting();
     return pending.execute();
 }
 
-// Where the two sides say they have ended, and the LIMIT that it has
-// started to run.
+// Where the two sides say they have ended.
 struct RaceFinish {
     std::mutex mutex;
     std::condition_variable ended;
     int count = 0;
-    bool limitStarted = false;
     void notify()
     {
         {
@@ -423,21 +412,7 @@ struct RaceFinish {
         }
         ended.notify_all();
     }
-    void notifyLimitStarted()
-    {
-        {
-            std::lock_guard lock(mutex);
-            limitStarted = true;
-        }
-        ended.notify_all();
-    }
 };
-
-// Above this length a query binds for long (a frame of 1,000 steps: 22 KB,
-// 16 ms to prepare and 15 ms to bind again as it starts, where 100 steps
-// take 2 ms in all), and two binds of it at once take about twice as long
-// each.
-constexpr size_t longQueryText = 16 * 1024;
 
 } // namespace
 
@@ -483,6 +458,12 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
     const Attached budgetingAttached(*m_task, budgeting.get());
 
     using Side = DetachedWork::Launched<RaceSide>;
+    const Side budgetSide = m_state.detached.launch<RaceSide>(
+        [database = m_database, budgeting, budget, budgeted] {
+            return RaceSide{database, budgeting, runOn(*budgeting, budgeted)};
+        },
+        [finish] { finish->notify(); });
+
     // A side that lost (or both, on a cancel) is interrupted until it ends,
     // on a thread of its own while the rows go to the user. DuckDB forgets an
     // interrupt that comes before its query starts, so it is asked again
@@ -496,43 +477,6 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
             return 0;
         });
     };
-    const auto launchLimit = [&] {
-        return m_state.detached.launch<RaceSide>(
-            [database = m_database, beside, limited, finish] {
-                return RaceSide{database, beside, runOn(*beside, limited, [finish] { finish->notifyLimitStarted(); })};
-            },
-            [finish] { finish->notify(); });
-    };
-    // Over rows read in their order, a long query's LIMIT is bound first and
-    // the whole query is bound while the LIMIT runs. Bound at once, each
-    // bind took twice as long, and the LIMIT, which ends first when most
-    // rows pass, started late: a frame of 1,000 steps whose filters keep
-    // most rows took 150 instead of 210 ms (in turns, in one process). A
-    // short query's sides start together: a selective filter's whole query,
-    // bound in 2 ms, would start that much later, a tenth of its preview. (A
-    // text run in one go binds as part of its run: its sides start together.)
-    std::optional<Side> limitSide;
-    if (arrival == RowArrival::filteredInOrder && query.sql.size() > longQueryText) {
-        limitSide.emplace(launchLimit());
-        bool cancelled = false;
-        {
-            std::unique_lock lock(finish->mutex);
-            while (!finish->limitStarted && finish->count == 0 && !cancelled)
-                cancelled = !finish->ended.wait_for(lock, std::chrono::milliseconds(1), [&] {
-                    return finish->limitStarted || finish->count > 0;
-                }) && m_task->isCancelled();
-        }
-        if (cancelled) {
-            stopOnItsOwn(*limitSide, beside);
-            throw previewerror::cancelled();
-        }
-    }
-    const Side budgetSide = m_state.detached.launch<RaceSide>(
-        [database = m_database, budgeting, budget, budgeted] {
-            return RaceSide{database, budgeting, runOn(*budgeting, budgeted)};
-        },
-        [finish] { finish->notify(); });
-
     // When the LIMIT starts:
     // - Over rows read in their order (a filter of a file's rows), at once.
     //   Both sides first wait for DuckDB to decode the first pages of the
@@ -551,10 +495,12 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
     //   filter's whole query would share its cores with to the end.
     constexpr auto limitGrace = std::chrono::milliseconds(5);
     std::optional<std::chrono::steady_clock::time_point> firstRowsAt;
+    std::optional<Side> limitSide;
     bool limitStopped = false;
     const auto startLimit = [&] {
-        if (!limitSide)
-            limitSide.emplace(launchLimit());
+        limitSide.emplace(m_state.detached.launch<RaceSide>(
+            [database = m_database, beside, limited] { return RaceSide{database, beside, runOn(*beside, limited)}; },
+            [finish] { finish->notify(); }));
     };
     const auto stopLimit = [&] {
         if (limitSide && !limitStopped && !limitSide->finished())

@@ -519,11 +519,10 @@ TEST_F(PreviewFrames, FirstRowsOfAFilterSparseAtFirstAndDenseLaterAreTheFramesFi
     EXPECT_EQ(firstColumnTexts(*outcome.getValue()), expected);
 }
 
-// A frame of hundreds of computed columns is a query long to bind, whose
-// LIMIT is bound before its whole query: its first rows are the frame's
-// first rows in order whichever plan gives them, for a filter that keeps
-// most rows (the LIMIT ends first) and for one that keeps a few (the whole
-// query does).
+// A frame of hundreds of computed columns is a long query holding a user's
+// text, run in one go: its first rows are the frame's first rows in order
+// whichever plan gives them, for a filter that keeps most rows (the LIMIT
+// ends first) and for one that keeps a few (the whole query does).
 TEST_F(PreviewFrames, ALongFrameOfComputedColumnsGetsItsFirstRowsInOrder)
 {
     engine.SetDiskCaching(false);
