@@ -8,6 +8,8 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace vorn {
 
 ScanningIconView::ScanningIconView(QString symbol, QColor iconColor, QColor scanLineColor, QWidget* parent)
@@ -129,7 +131,12 @@ DashedBorder::DashedBorder(QColor color, bool animated, double lineWidth, QWidge
 void DashedBorder::animateDash()
 {
     m_dashPhase -= 1;
-    update();
+    // Only the strips the border covers, and only while it shows: what lies
+    // beneath it (a whole grid) would be painted again at every tick.
+    if (!showDashedBorder)
+        return;
+    const int reach = int(std::ceil(inset + m_lineWidth / 2)) + 1; // with its antialiased edge
+    update(QRegion(rect()).subtracted(QRegion(rect().adjusted(reach, reach, -reach, -reach))));
 }
 
 void DashedBorder::paintEvent(QPaintEvent*)
@@ -143,7 +150,7 @@ void DashedBorder::paintEvent(QPaintEvent*)
     pen.setDashPattern({10 / m_lineWidth, 5 / m_lineWidth});
     pen.setDashOffset(m_dashPhase / m_lineWidth);
     painter.setPen(pen);
-    painter.drawRect(QRectF(rect()).adjusted(2, 2, -2, -2));
+    painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
 }
 
 MouseBlockingView::MouseBlockingView(QWidget* parent)

@@ -6,6 +6,7 @@
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -158,6 +159,47 @@ TEST(DecorativeViews, DashedBorderLetsClicksThroughAndMarchesOnePointPerTick)
     unknown.show();
     EXPECT_EQ(test::distinctColours(unknown.grab().toImage()), 1) << "an unknown symbol shows nothing";
     EXPECT_TRUE(unknown.isSweeping());
+}
+
+// An animated border repaints only its own strips, and nothing while it is
+// not shown: what lies beneath (a whole grid) is not painted again at every
+// tick.
+TEST(DecorativeViews, AMarchingBorderRepaintsOnlyItsStripsAndNothingWhileHidden)
+{
+    struct Counted : QWidget {
+        using QWidget::QWidget;
+        int paints = 0;
+        QRegion painted;
+        void paintEvent(QPaintEvent* event) override
+        {
+            ++paints;
+            painted += event->region();
+        }
+    };
+    QWidget window;
+    window.resize(200, 120);
+    Counted below(&window);
+    below.setGeometry(window.rect());
+    DashedBorder border(Qt::blue, true, 2, &window);
+    border.setGeometry(window.rect());
+    border.raise();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(50);
+
+    below.paints = 0;
+    QTest::qWait(8 * DashedBorder::tickMs);
+    EXPECT_EQ(below.paints, 0) << "a border not shown repaints nothing";
+
+    border.showDashedBorder = true;
+    border.update();
+    QTest::qWait(DashedBorder::tickMs);
+    below.painted = QRegion();
+    below.paints = 0;
+    QTest::qWait(4 * DashedBorder::tickMs);
+    EXPECT_GT(below.paints, 0) << "a shown border marches";
+    EXPECT_FALSE(below.painted.contains(QPoint(100, 60))) << "the middle is not painted again";
+    EXPECT_TRUE(below.painted.contains(QPoint(2, 60)));
 }
 
 TEST(DecorativeViews, BlurViewLaysTheMaterialOverWhatIsBehindAndLetsClicksThrough)

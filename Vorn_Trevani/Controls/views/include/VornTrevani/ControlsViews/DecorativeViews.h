@@ -99,6 +99,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // How far inside its rectangle the border's line runs.
+    static constexpr double inset = 2;
+
     QColor m_color;
     double m_lineWidth = 2;
     double m_dashPhase = 0;
