@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cmath>
 
 namespace vorn {
@@ -143,14 +144,38 @@ void DashedBorder::paintEvent(QPaintEvent*)
 {
     if (!showDashedBorder)
         return;
+    // Its dashes are filled rectangles along the outline, as a square-capped
+    // stroke of 10 points on and 5 off would draw them, `m_dashPhase` along:
+    // stroking the pattern took most of a millisecond for a large view.
+    constexpr double on = 10;
+    constexpr double period = 15;
+    const QRectF line = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    const double half = m_lineWidth / 2;
+    // The outline's edges in the order it runs: the top to the right, the
+    // right down, the bottom to the left and the left up.
+    const std::array<std::pair<QPointF, QPointF>, 4> edges = {{{line.topLeft(), line.topRight()},
+        {line.topRight(), line.bottomRight()}, {line.bottomRight(), line.bottomLeft()},
+        {line.bottomLeft(), line.topLeft()}}};
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(m_color, m_lineWidth);
-    // Qt counts dashes in line widths; the pattern is 10 points on, 5 off.
-    pen.setDashPattern({10 / m_lineWidth, 5 / m_lineWidth});
-    pen.setDashOffset(m_dashPhase / m_lineWidth);
-    painter.setPen(pen);
-    painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
+    double along = 0; // where the edge starts on the outline
+    for (const auto& [from, to] : edges) {
+        const QPointF direction = to - from;
+        const double length = std::abs(direction.x()) + std::abs(direction.y());
+        if (length <= 0)
+            continue;
+        const QPointF unit = direction / length;
+        const QPointF across(std::abs(unit.y()) * half, std::abs(unit.x()) * half);
+        // The first dash that may reach this edge, then each after it.
+        const double phase = std::fmod(along + m_dashPhase, period);
+        for (double dash = -(phase < 0 ? phase + period : phase); dash < length; dash += period) {
+            const double begin = std::max(dash - half, -half);
+            const double end = std::min(dash + on + half, length + half);
+            if (end <= begin)
+                continue;
+            painter.fillRect(QRectF(from + unit * begin - across, from + unit * end + across).normalized(), m_color);
+        }
+        along += length;
+    }
 }
 
 MouseBlockingView::MouseBlockingView(QWidget* parent)
