@@ -136,7 +136,7 @@ void DashedBorder::animateDash()
     // beneath it (a whole grid) would be painted again at every tick.
     if (!showDashedBorder)
         return;
-    const int reach = int(std::ceil(inset + m_lineWidth / 2)) + 1; // with its antialiased edge
+    const int reach = int(std::ceil(inset + m_lineWidth / 2)) + 1; // and a point for rounding
     update(QRegion(rect()).subtracted(QRegion(rect().adjusted(reach, reach, -reach, -reach))));
 }
 
