@@ -14,6 +14,7 @@
 
 #include "ChartRoadMain.h"
 #include "PipelineTestSupport.h"
+#include "RoadScreenshots.h"
 #include "WindowSystemInput.h"
 
 #include "VornTrevani/App/ComposedApplication.h"
@@ -267,17 +268,12 @@ protected:
 
     void screenshot(const char* stage)
     {
-        const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS");
-        if (folder.isEmpty())
+        if (!screenshotsWanted())
             return;
         drainEvents();
         QWidget* shown = window ? static_cast<QWidget*>(window.data()) : QApplication::activeWindow();
-        if (!shown)
-            return;
-        QDir().mkpath(folder);
-        const QRect area = shown->frameGeometry();
-        const QPixmap picture = shown->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-        EXPECT_TRUE(picture.save(folder + QStringLiteral("/canvas-road-%1.png").arg(QString::fromUtf8(stage))));
+        if (shown)
+            saveScreenshot(*shown, QStringLiteral("canvas-road"), stage);
     }
 
     QTemporaryDir home;

@@ -13,6 +13,7 @@
 // (editor-road-*.png) for a person to look at.
 
 #include "PipelineTestSupport.h"
+#include "RoadScreenshots.h"
 #include "WindowSystemInput.h"
 
 #include "VornTrevani/App/ComposedApplication.h"
@@ -96,15 +97,10 @@ protected:
 
     void screenshot(const char* stage)
     {
-        const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS");
-        if (folder.isEmpty())
+        if (!screenshotsWanted())
             return;
         drainEvents();
-        QDir().mkpath(folder);
-        const QRect area = window->frameGeometry();
-        const QPixmap picture = window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-        const QString path = folder + QStringLiteral("/editor-road-%1.png").arg(QString::fromUtf8(stage));
-        EXPECT_TRUE(picture.save(path)) << path.toStdString();
+        saveScreenshot(*window, QStringLiteral("editor-road"), stage);
     }
 
     // Types `text` into the focused widget as key presses.

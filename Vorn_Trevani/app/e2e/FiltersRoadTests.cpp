@@ -10,6 +10,7 @@
 // look at.
 
 #include "PipelineTestSupport.h"
+#include "RoadScreenshots.h"
 #include "WindowSystemInput.h"
 
 #include "VornTrevani/App/ComposedApplication.h"
@@ -127,16 +128,13 @@ protected:
 
     void screenshot(const char* stage, QWidget* extra = nullptr)
     {
-        const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS");
-        if (folder.isEmpty())
+        if (!screenshotsWanted())
             return;
         drainEvents();
-        QDir().mkpath(folder);
         QRect area = window->frameGeometry();
         if (extra && extra->isVisible())
             area = area.united(extra->window()->frameGeometry());
-        const QPixmap picture = window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-        EXPECT_TRUE(picture.save(folder + QStringLiteral("/filters-road-%1.png").arg(QString::fromUtf8(stage))));
+        saveScreenshot(*window, area, QStringLiteral("filters-road"), stage);
     }
 
     TableGrid& grid() const { return *visibleChild<TableGrid>(window); }

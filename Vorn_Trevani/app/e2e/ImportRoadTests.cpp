@@ -29,6 +29,7 @@
 #include "ImportTestSupport.h"
 #include "PipelineTestSupport.h"
 #include "RemoteServersEnvironment.h"
+#include "RoadScreenshots.h"
 #include "WindowSystemInput.h"
 
 #include "VornTrevani/Accounts/AccountsServices.h"
@@ -153,15 +154,11 @@ protected:
 
     void screenshot(QWidget* widget, const char* stage)
     {
-        const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS");
-        if (folder.isEmpty() || !widget)
+        if (!screenshotsWanted() || !widget)
             return;
         drainEvents();
         QTest::qWait(300);
-        QDir().mkpath(folder);
-        const QRect area = widget->window()->frameGeometry();
-        const QPixmap picture = widget->window()->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-        EXPECT_TRUE(picture.save(folder + QStringLiteral("/import-road-%1.png").arg(QString::fromUtf8(stage))));
+        saveScreenshot(*widget->window(), QStringLiteral("import-road"), stage);
     }
 
     template <class Dialog>

@@ -17,6 +17,7 @@
 // VORN_MAIN_ROAD_ROWS sets the number of rows (1,000,000 unless set).
 
 #include "PipelineTestSupport.h"
+#include "RoadScreenshots.h"
 #include "WindowSystemInput.h"
 
 #include "VornTrevani/App/ComposedApplication.h"
@@ -220,18 +221,12 @@ protected:
 
     void screenshot(const char* stage)
     {
-        const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS");
-        if (folder.isEmpty())
+        if (!screenshotsWanted())
             return;
         drainEvents();
         QWidget* shown = window ? static_cast<QWidget*>(window.data()) : QApplication::activeWindow();
         ASSERT_TRUE(shown);
-        QDir().mkpath(folder);
-        // The screen under the window, so that open menus show too.
-        const QRect area = shown->frameGeometry();
-        const QPixmap picture = shown->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-        const QString path = folder + QStringLiteral("/main-road-%1.png").arg(QString::fromUtf8(stage));
-        EXPECT_TRUE(picture.save(path)) << path.toStdString();
+        saveScreenshot(*shown, QStringLiteral("main-road"), stage);
     }
 
     const int rows = mainRoadRows();

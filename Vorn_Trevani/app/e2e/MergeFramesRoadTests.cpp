@@ -14,6 +14,7 @@
 // under the window is saved to VORN_SCREENSHOTS for a person to look at.
 
 #include "PipelineTestSupport.h"
+#include "RoadScreenshots.h"
 #include "WindowSystemInput.h"
 
 #include "VornTrevani/App/ComposedApplication.h"
@@ -197,17 +198,12 @@ protected:
 
     void screenshot(const char* stage)
     {
-        const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS");
-        if (folder.isEmpty())
+        if (!screenshotsWanted())
             return;
         drainEvents();
         QWidget* shown = window ? static_cast<QWidget*>(window.data()) : QApplication::activeWindow();
-        if (!shown)
-            return;
-        QDir().mkpath(folder);
-        const QRect area = shown->frameGeometry();
-        const QPixmap picture = shown->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-        EXPECT_TRUE(picture.save(folder + QStringLiteral("/merge-frames-road-%1.png").arg(QString::fromUtf8(stage))));
+        if (shown)
+            saveScreenshot(*shown, QStringLiteral("merge-frames-road"), stage);
     }
 
     QTemporaryDir home;

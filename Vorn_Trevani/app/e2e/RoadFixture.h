@@ -9,6 +9,7 @@
 // Run under xvfb-run with QT_QPA_PLATFORM=xcb. Main thread only; one fixture
 // object per test.
 
+#include "RoadScreenshots.h"
 #include "WindowSystemInput.h"
 
 #include "VornTrevani/App/ComposedApplication.h"
@@ -108,15 +109,10 @@ protected:
     // The picture of the screen under `area`'s window (by default `shown`'s).
     void screenshot(QWidget* shown, const char* stage, QWidget* area = nullptr)
     {
-        const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS");
-        if (folder.isEmpty() || !shown)
+        if (!screenshotsWanted() || !shown)
             return;
         drainEvents();
-        QDir().mkpath(folder);
-        const QRect frame = (area ? area : shown)->window()->frameGeometry();
-        const QPixmap picture = shown->window()->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-        const QString path = folder + QStringLiteral("/%1-%2.png").arg(m_road, QString::fromUtf8(stage));
-        EXPECT_TRUE(picture.save(path)) << path.toStdString();
+        saveScreenshot(*shown->window(), (area ? area : shown)->window()->frameGeometry(), m_road, stage);
     }
 
     QTemporaryDir home;

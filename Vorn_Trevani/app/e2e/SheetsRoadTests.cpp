@@ -10,6 +10,7 @@
 // saved at each stage to VORN_SCREENSHOTS (sheets-road-*.png).
 
 #include "PipelineTestSupport.h"
+#include "RoadScreenshots.h"
 #include "WindowSystemInput.h"
 
 #include "VornTrevani/App/ComposedApplication.h"
@@ -95,16 +96,11 @@ protected:
 
     void screenshot(const char* stage)
     {
-        const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS");
-        if (folder.isEmpty())
+        if (!screenshotsWanted())
             return;
         drainEvents();
         QTest::qWait(150);
-        QDir().mkpath(folder);
-        const QRect area = window->frameGeometry();
-        const QPixmap picture = window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-        const QString path = folder + QStringLiteral("/sheets-road-%1.png").arg(QString::fromUtf8(stage));
-        EXPECT_TRUE(picture.save(path)) << path.toStdString();
+        saveScreenshot(*window, QStringLiteral("sheets-road"), stage);
     }
 
     QPoint headerPoint(int64_t column)

@@ -17,6 +17,7 @@
 // Each stage's screen is saved to VORN_SCREENSHOTS (signin-road-*.png).
 
 #include "WindowSystemInput.h"
+#include "RoadScreenshots.h"
 
 #include "VornTrevani/App/ComposedApplication.h"
 #include "VornTrevani/FeedbackViews/FeedbackAttachmentList.h"
@@ -117,15 +118,10 @@ protected:
 
     void screenshot(QWidget* shown, const char* stage)
     {
-        const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS");
-        if (folder.isEmpty() || !shown)
+        if (!screenshotsWanted() || !shown)
             return;
         processEventsFor(300);
-        QDir().mkpath(folder);
-        const QRect area = shown->frameGeometry();
-        const QPixmap picture = shown->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-        const QString path = folder + QStringLiteral("/signin-road-%1.png").arg(QString::fromUtf8(stage));
-        EXPECT_TRUE(picture.save(path)) << path.toStdString();
+        saveScreenshot(*shown, QStringLiteral("signin-road"), stage);
     }
 
     // The welcome window's Create New Project, then the project's window.
