@@ -277,13 +277,16 @@ ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> e
     FailureContext context) const
 {
     DuckResult result;
+    checkCancelled();
+    // Before DuckDB parses it, to tell whether it runs in one go: parsing a
+    // query too large for it takes time that grows with the square of its
+    // conditions.
+    requirePreparableQuery(query.sql);
     std::optional<std::string> oneGo = textInOneGo(query, *m_connection);
     if (!oneGo) {
         const DuckPreparedStatement prepared = prepare(query, context);
         result = run(prepared, false, context);
     } else {
-        checkCancelled();
-        requirePreparableQuery(query.sql);
         try {
             // Binding it may detect a CSV file's layout, which DuckDB cannot
             // interrupt.

@@ -187,10 +187,6 @@ TEST(ParameterValue, EveryValueKindBindsWithItsType)
     EXPECT_THROW((void)toDuckValue(CAnyDBValue::LIST({CAnyDBValue(int32_t{1}), CAnyDBValue()})), EngineFailure);
 }
 
-} // namespace
-
-namespace {
-
 // What a statement gives: its rows' texts, or that it failed.
 std::string outcomeOf(const std::function<DuckResult()>& run)
 {
