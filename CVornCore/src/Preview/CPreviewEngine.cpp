@@ -309,17 +309,28 @@ ResultChunksPtr Request::keepRows(DuckResult result, const std::shared_ptr<DuckC
     // Also a cancel that came as the query started, which DuckDB forgets.
     checkCancelled();
     try {
-        bool zoned = false;
-        for (uint64_t i = 0; i < result.columnCount() && !zoned; ++i)
-            zoned = dependsOnTimeZone(result.columnLogicalType(i).handle());
-        DuckCellText texts(zoned ? timeZoneOf(*connection) : std::string("UTC"));
-        // The rows keep the connection and its database (see ResultChunks::keep).
-        auto keepAlive = std::make_shared<const std::pair<std::shared_ptr<const QueryDatabase>, std::shared_ptr<DuckConnection>>>(
-            m_database, connection);
-        return ResultChunks::keep(std::move(result), std::move(texts), std::move(keepAlive));
+        std::vector<DuckLogicalType> types;
+        for (uint64_t i = 0; i < result.columnCount(); ++i)
+            types.push_back(result.columnLogicalType(i));
+        DuckCellText texts = cellTexts(types, *connection);
+        return ResultChunks::keep(std::move(result), std::move(texts), keepAliveOf(connection));
     } catch (const EngineError& error) {
         throw failureOf(error, context);
     }
+}
+
+DuckCellText Request::cellTexts(const std::vector<DuckLogicalType>& types, const DuckConnection& connection) const
+{
+    const bool zoned = std::any_of(
+        types.begin(), types.end(), [](const DuckLogicalType& type) { return dependsOnTimeZone(type.handle()); });
+    return DuckCellText(zoned ? timeZoneOf(connection) : std::string("UTC"));
+}
+
+std::shared_ptr<const void> Request::keepAliveOf(const std::shared_ptr<DuckConnection>& connection) const
+{
+    // The rows keep the connection and its database (see ResultChunks::keep).
+    return std::make_shared<const std::pair<std::shared_ptr<const QueryDatabase>, std::shared_ptr<DuckConnection>>>(
+        m_database, connection);
 }
 
 namespace {
@@ -635,6 +646,58 @@ void Request::execute(const QueryText& statement) const
 void Request::stream(const QueryText& query,
     const std::function<void(duckdb_data_chunk chunk, duckdb_arrow_options options)>& each) const
 {
+    DuckArrowOptions options;
+    streamChunks(
+        query, [&](const DuckResult& result) { options = result.arrowOptions(); },
+        [&](DuckDataChunk chunk) { each(chunk.get(), options.get()); });
+}
+
+CountedRows Request::countedRows(const QueryText& query, int64_t limit, std::optional<uint64_t> expectedColumns) const
+{
+    const uint64_t wanted = uint64_t(std::max<int64_t>(limit, 0));
+    std::vector<std::string> names;
+    std::vector<DuckLogicalType> types;
+    DuckArrowOptions options;
+    std::vector<DuckDataChunk> kept;
+    uint64_t keptRows = 0;
+    uint64_t total = 0;
+    streamChunks(
+        query,
+        [&](const DuckResult& result) {
+            // The result's columns, as fetch() reads them.
+            if (expectedColumns)
+                requireColumnCount(result.columnCount(), *expectedColumns);
+            for (uint64_t i = 0; i < result.columnCount(); ++i) {
+                names.push_back(result.columnName(i));
+                types.push_back(result.columnLogicalType(i));
+            }
+            options = result.arrowOptions();
+        },
+        [&](DuckDataChunk chunk) {
+            const uint64_t size = duckdb_data_chunk_get_size(chunk.get());
+            total += size;
+            if (keptRows >= wanted)
+                return;
+            const uint64_t take = std::min(size, wanted - keptRows);
+            if (take < size)
+                duckdb_data_chunk_set_size(chunk.get(), take);
+            keptRows += take;
+            kept.push_back(std::move(chunk));
+        });
+    try {
+        // After the stream: the time zone is asked of the same connection.
+        DuckCellText texts = cellTexts(types, *m_connection);
+        return {ResultChunks::keepFetched(std::move(names), std::move(types), std::move(options), std::move(kept),
+                    std::move(texts), keepAliveOf(m_connection)),
+            total};
+    } catch (const EngineError& error) {
+        throw failureOf(error, FailureContext::data);
+    }
+}
+
+void Request::streamChunks(const QueryText& query, const std::function<void(const DuckResult& result)>& started,
+    const std::function<void(DuckDataChunk chunk)>& each) const
+{
     const DuckPreparedStatement prepared = prepare(query, FailureContext::data);
     DuckResult result = run(prepared, true, FailureContext::data);
     // A streaming query still runs on DuckDB's worker threads when its
@@ -651,14 +714,14 @@ void Request::stream(const QueryText& query,
         }
     };
     try {
-        const DuckArrowOptions options = result.arrowOptions();
+        started(result);
         for (;;) {
             checkCancelled();
-            const DuckDataChunk chunk = result.fetchChunk();
+            DuckDataChunk chunk = result.fetchChunk();
             if (!chunk)
-                return;
+                break;
             if (duckdb_data_chunk_get_size(chunk.get()) > 0)
-                each(chunk.get(), options.get());
+                each(std::move(chunk));
         }
     } catch (const EngineError& error) {
         stopQuery();

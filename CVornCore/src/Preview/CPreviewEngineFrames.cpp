@@ -261,6 +261,12 @@ ResultChunksPtr FrameRun::rows(int64_t limit, int64_t offset) const
     return request.firstRows({compiled.sql, compiled.parameters, userText}, {limit, offset, frameRowArrival(frame), !segmentTables.empty()}, columns);
 }
 
+CountedRows FrameRun::countedRows(int64_t limit) const
+{
+    const std::optional<uint64_t> columns = compiled.columns.empty() ? std::nullopt : std::optional(columnCount());
+    return request.countedRows({compiled.sql, compiled.parameters, userText}, limit, columns);
+}
+
 namespace {
 
 // How many rows a request for `limit` rows from `offset` reads.
@@ -274,33 +280,43 @@ uint64_t rowsWantedFor(int64_t limit, int64_t offset = 0)
 // delimiter may be DuckDB's misreading of a file with a few bad lines: the
 // frame is read again with its layout detected (and repaired) first.
 // `keys` are the frame's content keys, or null to compute them.
-ResultChunksPtr firstRowsOf(CPreviewEngine::State& state, const CFlowDataFrame& frame,
-    const CExternalCredentials& credentials, const std::vector<uint64_t>* keys, int64_t limit, int64_t offset = 0)
+// `read` of a run of the frame that reads rows at once, so that a frame
+// that is its source alone is not bound beforehand for its columns (the run
+// binds the whole query anyway). `keys` are the frame's content keys, or
+// null to compute them.
+template <class Read>
+auto readingRows(CPreviewEngine::State& state, const CFlowDataFrame& frame, const CExternalCredentials& credentials,
+    const std::vector<uint64_t>* keys, FrameRunOptions options, const Read& read)
 {
-    FrameRunOptions options{rowsWantedFor(limit, offset)};
-    // The run binds the whole query anyway: a frame that is its source alone
-    // is not bound beforehand for its columns.
     options.columnsFromRun = true;
     const auto runOf = [&](const FrameRunOptions& with) {
         return keys ? FrameRun(state, frame, credentials, *keys, with) : FrameRun(state, frame, credentials, with);
     };
-    const auto read = [&] {
-        const FrameRun run = runOf(options);
-        ResultChunksPtr rows;
-        try {
-            rows = run.rows(limit, offset);
-        } catch (const EngineFailure& failure) {
-            if (!run.compiled.columnsFromRun || failure.code() == errorcode::taskCancelled)
-                throw;
-            // The compile that binds each frame first names the frame that
-            // fails and how, as for every other request; when it binds, the
-            // run's own failure stands.
-            FrameRunOptions bound = options;
-            bound.columnsFromRun = false;
-            (void)runOf(bound);
+    const FrameRun run = runOf(options);
+    try {
+        return read(run);
+    } catch (const EngineFailure& failure) {
+        if (!run.compiled.columnsFromRun || failure.code() == errorcode::taskCancelled)
             throw;
-        }
-        return std::pair(run.detectsWhileReading() && firstLookMayMisreadCsv(rows->names()), std::move(rows));
+        // The compile that binds each frame first names the frame that
+        // fails and how, as for every other request; when it binds, the
+        // run's own failure stands.
+        FrameRunOptions bound = options;
+        bound.columnsFromRun = false;
+        (void)runOf(bound);
+        throw;
+    }
+}
+
+ResultChunksPtr firstRowsOf(CPreviewEngine::State& state, const CFlowDataFrame& frame,
+    const CExternalCredentials& credentials, const std::vector<uint64_t>* keys, int64_t limit, int64_t offset = 0)
+{
+    FrameRunOptions options{rowsWantedFor(limit, offset)};
+    const auto read = [&] {
+        return readingRows(state, frame, credentials, keys, options, [&](const FrameRun& run) {
+            ResultChunksPtr rows = run.rows(limit, offset);
+            return std::pair(run.detectsWhileReading() && firstLookMayMisreadCsv(rows->names()), std::move(rows));
+        });
     };
     auto [doubtful, rows] = read();
     if (!doubtful)
@@ -469,6 +485,17 @@ COutcome<CArrowStreamResultHandle> CPreviewEngine::previewFrameAsArrow(const CFl
 {
     return guarded<CArrowStreamResultHandle>(
         [&] { return makeStreamResult(previewRows(*m_state, frame, limit, cachePreview, credentials)); });
+}
+
+COutcome<CCountedPreview> CPreviewEngine::previewFrameCounted(const CFlowDataFrame& frame, int32_t limit,
+    const CExternalCredentials& credentials) const
+{
+    return guarded<CCountedPreview>([&] {
+        // Every row is read: a new CSV file's layout is detected first.
+        const CountedRows counted = readingRows(
+            *m_state, frame, credentials, nullptr, {}, [&](const FrameRun& run) { return run.countedRows(limit); });
+        return CCountedPreview{makeStreamResult(counted.rows), int64_t(std::min<uint64_t>(counted.total, INT64_MAX))};
+    });
 }
 
 COutcome<CArrowIPCResultHandle> CPreviewEngine::previewFrameAsArrowIPC(const CFlowDataFrame& frame, int32_t limit,

@@ -184,6 +184,12 @@ struct CPreviewEngine::State {
             const std::vector<std::string>& files)>& matches);
 };
 
+// A query's first rows and how many rows it has in all.
+struct CountedRows {
+    ResultChunksPtr rows;
+    uint64_t total = 0;
+};
+
 // One request: registers its task, opens its database and connection, and
 // runs queries on it. Not shared between threads.
 class Request {
@@ -257,6 +263,11 @@ public:
     // order, with the result's Arrow options; throws EngineFailure.
     void stream(const QueryText& query,
         const std::function<void(duckdb_data_chunk chunk, duckdb_arrow_options options)>& each) const;
+    // The first `limit` rows of `query` and the number of all its rows, from
+    // one streamed run on every core: the rows past the first are counted as
+    // they stream by, never kept. With `expectedColumns` as for fetch().
+    [[nodiscard]] CountedRows countedRows(const QueryText& query, int64_t limit,
+        std::optional<uint64_t> expectedColumns) const;
 
     // The engine record of a DuckDB failure met by this request.
     [[nodiscard]] EngineFailure failureOf(const EngineError& error, FailureContext context) const;
@@ -281,6 +292,17 @@ private:
     // `result` as the request's rows, kept with `connection` (fetch()).
     [[nodiscard]] ResultChunksPtr keepRows(DuckResult result, const std::shared_ptr<DuckConnection>& connection,
         std::optional<uint64_t> expectedColumns, FailureContext context) const;
+    // How the texts of cells of `types` are written for rows read on
+    // `connection` (in its session's time zone where a type depends on it).
+    [[nodiscard]] DuckCellText cellTexts(const std::vector<DuckLogicalType>& types,
+        const DuckConnection& connection) const;
+    // What rows read on `connection` keep alive (see ResultChunks::keep).
+    [[nodiscard]] std::shared_ptr<const void> keepAliveOf(const std::shared_ptr<DuckConnection>& connection) const;
+    // Runs `query` streaming: `started` sees its result before a row is
+    // fetched, `each` takes its non-empty chunks in order. A reader that
+    // stops early (a failure, a cancel) stops the query first.
+    void streamChunks(const QueryText& query, const std::function<void(const DuckResult& result)>& started,
+        const std::function<void(DuckDataChunk chunk)>& each) const;
     // firstRows() of a query whose rows may arrive late: `limited` (its
     // LIMIT) and the whole `query` within a row budget of `limit` rows, run
     // at once, the first to end with the rows winning. `arrival` says when

@@ -84,6 +84,9 @@ struct FrameRun {
     // first look's columns are DuckDB's to find (the compiler left them
     // unknown).
     [[nodiscard]] ResultChunksPtr rows(int64_t limit, int64_t offset = 0) const;
+    // The frame's first `limit` rows and the number of all its rows, from
+    // one streamed run (Request::countedRows).
+    [[nodiscard]] CountedRows countedRows(int64_t limit) const;
     // Whether the query leaves the detection of a CSV file's layout to the
     // reader (its columns are not known before it runs).
     [[nodiscard]] bool detectsWhileReading() const { return compiled.columns.empty() && !compiled.columnsFromRun; }

@@ -43,7 +43,7 @@ bool ParquetWriter::write(const ResultChunks& rows, const std::string& path)
 
         DuckAppender appender(connection, table);
         for (uint64_t i = 0; i < rows.chunkCount(); ++i)
-            appender.append(rows.dataChunk(i).get());
+            appender.append(rows.dataChunk(i)->get());
         appender.close();
 
         (void)connection.query(

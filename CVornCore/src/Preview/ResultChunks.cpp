@@ -43,8 +43,34 @@ std::shared_ptr<const ResultChunks> ResultChunks::keep(DuckResult result, DuckCe
     return chunks;
 }
 
+std::shared_ptr<const ResultChunks> ResultChunks::keepFetched(std::vector<std::string> names,
+    std::vector<DuckLogicalType> types, DuckArrowOptions arrowOptions, std::vector<DuckDataChunk> chunks,
+    DuckCellText texts, std::shared_ptr<const void> keepAlive)
+{
+    std::shared_ptr<ResultChunks> kept(new ResultChunks());
+    kept->m_streamed = true;
+    kept->m_keepAlive = std::move(keepAlive);
+    kept->m_texts = std::move(texts);
+    kept->m_names = std::move(names);
+    kept->m_types = std::move(types);
+    for (const DuckLogicalType& type : kept->m_types)
+        kept->m_castableTypes.push_back(castableTypeOf(type.handle()));
+    kept->m_arrowOptions = std::move(arrowOptions);
+    for (DuckDataChunk& chunk : chunks) {
+        kept->m_rowCount += duckdb_data_chunk_get_size(chunk.get());
+        kept->m_fetched.push_back(std::make_shared<const DuckDataChunk>(std::move(chunk)));
+    }
+    kept->m_chunkCount = kept->m_fetched.size();
+    return kept;
+}
+
 std::shared_ptr<const DuckDataChunk> ResultChunks::cachedChunk(uint64_t index) const
 {
+    if (m_streamed) {
+        if (index >= m_fetched.size())
+            throw EngineError("chunk index out of range");
+        return m_fetched[index];
+    }
     for (auto it = m_recentChunks.begin(); it != m_recentChunks.end(); ++it) {
         if (it->first == index) {
             m_recentChunks.splice(m_recentChunks.begin(), m_recentChunks, it);
@@ -158,11 +184,16 @@ void ResultChunks::exportSchema(ArrowSchema* out) const
     throwOnErrorData(duckdb_to_arrow_schema(m_arrowOptions.get(), types.data(), names.data(), types.size(), out));
 }
 
-DuckDataChunk ResultChunks::dataChunk(uint64_t index) const
+std::shared_ptr<const DuckDataChunk> ResultChunks::dataChunk(uint64_t index) const
 {
     std::lock_guard lock(m_mutex);
-    DuckDataChunk chunk = m_result.chunk(index);
-    if (!chunk)
+    if (m_streamed) {
+        if (index >= m_fetched.size())
+            throw EngineError("chunk index out of range");
+        return m_fetched[index];
+    }
+    auto chunk = std::make_shared<const DuckDataChunk>(m_result.chunk(index));
+    if (!*chunk)
         throw EngineError("chunk index out of range");
     return chunk;
 }
@@ -171,9 +202,9 @@ void ResultChunks::exportChunk(uint64_t index, ArrowArray* out) const
 {
     // Copied out of DuckDB's storage, converted, and dropped again: a stream
     // read from start to end holds one chunk at a time.
-    DuckDataChunk chunk = dataChunk(index);
+    const std::shared_ptr<const DuckDataChunk> chunk = dataChunk(index);
     std::lock_guard lock(m_mutex);
-    throwOnErrorData(duckdb_data_chunk_to_arrow(m_arrowOptions.get(), chunk.get(), out));
+    throwOnErrorData(duckdb_data_chunk_to_arrow(m_arrowOptions.get(), chunk->get(), out));
 }
 
 } // namespace cvorn

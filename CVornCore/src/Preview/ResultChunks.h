@@ -2,10 +2,11 @@
 // The rows of one finished query, left where DuckDB built them: the storage
 // behind materialized frames and columns, Arrow streams and Arrow IPC bytes.
 //
-// The result stays DuckDB's materialized result, its rows in DuckDB's own
-// compact storage (which DuckDB may also spill to disk); chunks are copied
-// out one at a time where they are read and dropped again, so holding the
-// rows costs what DuckDB's result costs, never a second copy beside it.
+// Most are DuckDB's materialized result, its rows in DuckDB's own compact
+// storage (which DuckDB may also spill to disk); chunks are copied out one at
+// a time where they are read and dropped again, so holding the rows costs
+// what DuckDB's result costs, never a second copy beside it. The first rows
+// of a streamed query are the chunks it streamed, kept as they came.
 // Cells are read as their typed values, and their texts are written from
 // those values when asked for (DuckCellText), never computed by the query.
 //
@@ -42,6 +43,12 @@ public:
     // context, so both must outlive the rows.
     static std::shared_ptr<const ResultChunks> keep(DuckResult result, DuckCellText texts,
         std::shared_ptr<const void> keepAlive);
+    // Keeps `chunks`, fetched in order from a streaming result whose columns
+    // are `names` and `types` and whose Arrow options are `arrowOptions`;
+    // `texts` and `keepAlive` as for keep().
+    static std::shared_ptr<const ResultChunks> keepFetched(std::vector<std::string> names,
+        std::vector<DuckLogicalType> types, DuckArrowOptions arrowOptions, std::vector<DuckDataChunk> chunks,
+        DuckCellText texts, std::shared_ptr<const void> keepAlive);
 
     [[nodiscard]] uint64_t columnCount() const noexcept { return m_names.size(); }
     [[nodiscard]] uint64_t rowCount() const noexcept { return m_rowCount; }
@@ -61,9 +68,9 @@ public:
     // holding DuckDB's text. NULL for NULL or out of range.
     [[nodiscard]] CAnyDBValue value(uint64_t column, uint64_t row) const;
 
-    // A copy of chunk `index`, owned by the caller. Throws EngineError past
-    // the last chunk.
-    [[nodiscard]] DuckDataChunk dataChunk(uint64_t index) const;
+    // Chunk `index`, to be read only: a copy out of DuckDB's result, or the
+    // chunk kept. Throws EngineError past the last chunk.
+    [[nodiscard]] std::shared_ptr<const DuckDataChunk> dataChunk(uint64_t index) const;
 
     // The Arrow schema of the columns (a struct), into `out`, owned by the
     // caller. Throws EngineError.
@@ -89,6 +96,10 @@ private:
     // First, so it is released last.
     std::shared_ptr<const void> m_keepAlive;
     DuckResult m_result;
+    // Whether the rows are a streamed query's chunks (keepFetched), kept
+    // here, rather than m_result's.
+    bool m_streamed = false;
+    std::vector<std::shared_ptr<const DuckDataChunk>> m_fetched;
     DuckCellText m_texts;
     std::vector<std::string> m_names;
     std::vector<DuckLogicalType> m_types;

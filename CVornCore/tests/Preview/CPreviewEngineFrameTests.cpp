@@ -497,6 +497,71 @@ TEST_F(PreviewFrames, FirstRowsAreTheFramesFirstRowsInItsOrder)
     }
 }
 
+// A counted preview streams the frame's query once: it keeps the first rows,
+// in the frame's order and whole (texts too, read after the run ended), and
+// counts the rest.
+TEST_F(PreviewFrames, ACountedPreviewKeepsTheFramesFirstRowsAndCountsAllOfThem)
+{
+    const std::string generated = "SELECT i AS n, 'row ' || i AS label FROM range(150000) t(i) ORDER BY i";
+    for (const std::string& path : {write("rows.parquet", generated, "FORMAT parquet"), write("rows.csv", generated, "HEADER")}) {
+        SCOPED_TRACE(path);
+        const auto atLeast = [](int64_t n) {
+            return CAnyTransform(CFilterTransform({CFilterRule{"n", 5, {CAnyDBValue(n)}}}));
+        };
+        const auto descending = CAnyTransform(CSortTransform({{"n", CSortOrder::descending}}));
+        struct Case {
+            const char* name;
+            std::vector<CAnyTransform> steps;
+            int32_t limit;
+            int64_t first; // n of the first row
+            int64_t kept;  // rows kept
+            int64_t step;  // between consecutive n
+            int64_t total; // rows counted
+        };
+        const Case cases[] = {
+            {"the pane's limit", {}, 500, 0, 500, 1, 150000},
+            {"a limit inside a chunk past the first", {}, 2500, 0, 2500, 1, 150000},
+            {"a limit beyond the rows", {}, 200000, 0, 150000, 1, 150000},
+            {"filtered", {atLeast(149000)}, 500, 149000, 500, 1, 1000},
+            {"filtered to fewer than the limit", {atLeast(149900)}, 500, 149900, 100, 1, 100},
+            {"sorted", {descending}, 5, 149999, 5, -1, 150000},
+            {"filtered to none", {atLeast(150000)}, 500, 0, 0, 1, 0},
+            {"no rows asked", {}, 0, 0, 0, 1, 150000},
+        };
+        for (const Case& test : cases) {
+            SCOPED_TRACE(test.name);
+            auto outcome = engine.previewFrameCounted(frameOver(path, test.steps), test.limit, credentials);
+            ASSERT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
+            EXPECT_EQ(outcome.getValue().totalRows, test.total);
+            ArrowArrayStream& stream = outcome.getValue().rows.get()->stream;
+            EXPECT_EQ(outcome.getValue().rows.get()->rowCount, test.kept);
+            int64_t row = 0;
+            bool wrong = false;
+            for (;;) {
+                ArrowArrayOwner batch;
+                ASSERT_EQ(stream.get_next(&stream, batch.resetAndGet()), 0);
+                if (!batch->release)
+                    break;
+                ASSERT_EQ(batch->n_children, 2);
+                const auto* ns = static_cast<const int64_t*>(batch->children[0]->buffers[1]);
+                const ArrowArray* labels = batch->children[1];
+                const auto* offsets = static_cast<const int32_t*>(labels->buffers[1]);
+                for (int64_t i = 0; i < batch->length && !wrong; ++i, ++row) {
+                    const int64_t expected = test.first + row * test.step;
+                    const std::string label(static_cast<const char*>(labels->buffers[2]) + offsets[i],
+                        size_t(offsets[i + 1] - offsets[i]));
+                    if (ns[i] != expected || label != "row " + std::to_string(expected)) {
+                        ADD_FAILURE() << "row " << row << " holds " << ns[i] << ", " << label;
+                        wrong = true;
+                    }
+                }
+            }
+            if (!wrong)
+                EXPECT_EQ(row, test.kept);
+        }
+    }
+}
+
 // A filter that keeps few of a file's first rows and most of its last ones
 // (more row groups than there are cores before them) looks selective at
 // first: the LIMIT may be stopped to leave the whole query every
@@ -602,7 +667,8 @@ TEST_F(PreviewFrames, APreviewFailsAsItsFramesCompileFails)
         SCOPED_TRACE(name);
         const EngineFailure compiled = cvorn::testing::failureOf(*frame);
         for (const CError& error : {GetOutcomeError(engine.previewFrame(*frame, 10, credentials)),
-                 GetOutcomeError(engine.previewFrameAsArrow(*frame, 10, credentials, false))}) {
+                 GetOutcomeError(engine.previewFrameAsArrow(*frame, 10, credentials, false)),
+                 GetOutcomeError(engine.previewFrameCounted(*frame, 10, credentials))}) {
             EXPECT_EQ(error.code, compiled.code());
             EXPECT_EQ(error.message, std::string(compiled.what()));
             const auto at = std::find(error.detailKeys.begin(), error.detailKeys.end(), "frame_id");
@@ -662,6 +728,18 @@ bool processGoesQuiet()
 }
 
 } // namespace
+
+// A counted preview reads every row: a cancel stops it while it streams.
+TEST_F(PreviewFrames, CancellingACountedPreviewStopsItsQuery)
+{
+    const CFlowDataFrame slow = queryFrame("SELECT i FROM range(20000000000) t(i) WHERE hash(i) % 7 = 3",
+        "BBBBBBBB-0000-0000-0000-000000000004");
+    const auto result = cancelledWhileRunning<COutcome<CCountedPreview>>(
+        engine, slow.id(), [&] { return engine.previewFrameCounted(slow, 500, credentials); });
+    EXPECT_EQ(GetOutcomeError(result).code, "error.task.cancelled");
+    EXPECT_EQ(engine.GetActiveTaskCount(), 0);
+    EXPECT_TRUE(processGoesQuiet()) << "the query still runs after the cancel";
+}
 
 // Both plans of a frame whose rows may arrive late run at once (a LIMIT on
 // one thread, the whole query on the other cores) once the rows come fast: a

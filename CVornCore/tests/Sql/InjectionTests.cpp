@@ -167,7 +167,8 @@ TEST_F(Injection, UserQueriesRunOnlyAsOneSelect)
 
 // The engine's previews run a query holding a user's text in one go: each
 // attack fails there as well, whether the preview reads a few rows or the
-// frame's rows under a filter (both plans of its first rows).
+// frame's rows under a filter (both plans of its first rows), and so it does
+// in a counted preview, which streams it.
 TEST_F(Injection, UserQueriesPreviewOnlyAsOneSelect)
 {
     const std::string source = write("source.csv", "SELECT 1 AS a");
@@ -185,10 +186,9 @@ TEST_F(Injection, UserQueriesPreviewOnlyAsOneSelect)
         SCOPED_TRACE(attack);
         const CAnyFlowSource query(CUserProvidedQuerySource("Q", attack, {base}, {}));
         for (const auto& frame : {frameOver(query, {}, frameIdB), frameOver(query, {filtered}, frameIdB)}) {
-            const auto outcome = engine.previewFrame(*frame, 10, CExternalCredentials{});
-            ASSERT_FALSE(outcome.isSuccess());
-            const CError error = GetOutcomeError(outcome);
-            EXPECT_TRUE(error.code.starts_with("error.query.")) << error.code << ": " << error.message;
+            for (const CError& error : {GetOutcomeError(engine.previewFrame(*frame, 10, CExternalCredentials{})),
+                     GetOutcomeError(engine.previewFrameCounted(*frame, 10, CExternalCredentials{}))})
+                EXPECT_TRUE(error.code.starts_with("error.query.")) << error.code << ": " << error.message;
         }
     }
     expectNothingWritten(source);

@@ -49,6 +49,16 @@ std::shared_ptr<ArrowStreamResult> PreviewEngine::getPreviewAsArrow(const Analys
         "The engine returned no Arrow stream");
 }
 
+CountedArrowPreview PreviewEngine::getCountedPreviewAsArrow(const AnalysisFrame& frame,
+    const ExternalCredentials& externalCredentials, int32_t limit) const
+{
+    cvorn::CCountedPreview counted
+        = valueOf(engine.previewFrameCounted(frame.record, limit, externalCredentials.toCExternalCredentials()));
+    if (!counted.rows.get())
+        throw VornError("The engine returned no Arrow stream");
+    return {std::make_shared<ArrowStreamResult>(std::move(counted.rows)), counted.totalRows};
+}
+
 AnyMaterializedColumnPtr PreviewEngine::getPreviewCustomColumn(const AnalysisFrame& frame,
     const std::string& expression, const std::string& name, int32_t limit, int32_t startIndex, int32_t endIndex) const
 {

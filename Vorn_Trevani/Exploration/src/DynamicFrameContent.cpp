@@ -61,50 +61,31 @@ FlowDataFramePtr dynamicFrameFlow(const DynamicFrameRecord& record)
     return frame->buildFlowDataFrame();
 }
 
-FlowDataFramePtr countedPreviewFlow(const FlowDataFramePtr& flow, int limit)
-{
-    if (!flow)
-        return nullptr;
-    // The count is a window over the whole result, so it is computed before
-    // the limit cuts the rows: one execution answers both.
-    const std::string query = "SELECT *, count(*) OVER () FROM frame_reference('" + flow->id().toString()
-        + "') LIMIT " + std::to_string(limit);
-    std::vector<FrameReferenceLocation> locations = UserProvidedVornSQL::referencedFrames(query);
-    return FlowDataFrame::make(Uuid::random(), flow->name(),
-        AnyFlowSource(UserProvidedQueryFlowSource(query, {flow}, std::move(locations))));
-}
-
-DynamicFrameContent readCountedPreview(const PreviewEngine& engine, const AnalysisFrame& counted,
+DynamicFrameContent readCountedPreview(const PreviewEngine& engine, const AnalysisFrame& frame,
     const ExternalCredentials& credentials, int limit)
 {
-    std::shared_ptr<ArrowStreamResult> stream = engine.getPreviewAsArrow(counted, credentials, limit, false);
-    auto preview = std::make_shared<ArrowPreviewData>(std::move(stream), limit);
+    CountedArrowPreview counted = engine.getCountedPreviewAsArrow(frame, credentials, limit);
+    auto preview = std::make_shared<ArrowPreviewData>(std::move(counted.rows), limit);
     preview->loadAllBatches();
     DynamicFrameContent content;
-    const auto& columns = preview->columns();
-    if (columns.empty())
-        throw VornError(std::string("The query's result has no columns."));
-    const int64_t countColumn = static_cast<int64_t>(columns.size()) - 1;
-    for (int64_t i = 0; i < countColumn; ++i) {
-        const auto& column = columns[static_cast<size_t>(i)];
+    for (const auto& column : preview->columns())
         content.schema.columns.emplace_back(column.name, column.castableType, column.castableType.stringTypeRepresentation());
-    }
-    if (preview->nRows() > 0)
-        if (const std::optional<double> total = preview->numericValue(countColumn, 0))
-            content.rowCount = static_cast<int64_t>(*total);
+    if (content.schema.columns.empty())
+        throw VornError(std::string("The query's result has no columns."));
+    content.rowCount = counted.rowCount;
     content.preview = std::move(preview);
     return content;
 }
 
-void startCountedPreviewRead(std::shared_ptr<PreviewEngine> engine, std::shared_ptr<const AnalysisFrame> counted,
+void startCountedPreviewRead(std::shared_ptr<PreviewEngine> engine, std::shared_ptr<const AnalysisFrame> frame,
     std::function<ExternalCredentials()> credentials, int limit, CountedPreviewDone done)
 {
-    backgroundPool().start([engine = std::move(engine), counted = std::move(counted), credentials = std::move(credentials),
+    backgroundPool().start([engine = std::move(engine), frame = std::move(frame), credentials = std::move(credentials),
                                limit, done = std::move(done)] {
         std::optional<DynamicFrameContent> content;
         std::optional<QString> failure;
         try {
-            content = readCountedPreview(*engine, *counted, credentials(), limit);
+            content = readCountedPreview(*engine, *frame, credentials(), limit);
         } catch (const VornError& error) {
             failure = QString::fromStdString(error.message());
         } catch (const std::exception& error) {

@@ -97,11 +97,9 @@ void DynamicFrameContents::buildContent(const Uuid& dynamicFrameId)
         return;
     }
     DocumentCoreEngineManager* engines = m_document ? coreEngineManager(*m_document) : nullptr;
-    FlowDataFramePtr counted;
     std::shared_ptr<const AnalysisFrame> snapshot;
     try {
-        counted = countedPreviewFlow(dynamicFrameFlow(*frame), previewLimit);
-        snapshot = std::make_shared<const AnalysisFrame>(*counted);
+        snapshot = std::make_shared<const AnalysisFrame>(*dynamicFrameFlow(*frame));
     } catch (const VornError& error) {
         qCDebug(lcDynamicFrame).noquote() << "flow build failed:" << QString::fromStdString(error.message());
         m_failures[dynamicFrameId] = QString::fromStdString(error.message());

@@ -43,9 +43,8 @@ protected:
 
     DynamicFrameContent run(const std::string& query, int limit)
     {
-        const FlowDataFramePtr counted = countedPreviewFlow(userQueryFlow(*pipeline.document, "q", query), limit);
-        return readCountedPreview(*coreEngineManager(*pipeline.document)->engine(), AnalysisFrame(*counted),
-            ExternalCredentials(), limit);
+        return readCountedPreview(*coreEngineManager(*pipeline.document)->engine(),
+            AnalysisFrame(*userQueryFlow(*pipeline.document, "q", query)), ExternalCredentials(), limit);
     }
 
     Uuid apply(const std::string& query)
@@ -76,11 +75,11 @@ TEST_F(DynamicFrameContentTest, OneRunGivesTheFirstRowsAndTheCountOfAll)
         EXPECT_EQ(content.rowCount, c.rows);
         ASSERT_TRUE(content.preview);
         EXPECT_EQ(content.preview->nRows(), c.previewRows);
-        // The count travels as a trailing column the schema leaves out.
+        // The count comes beside the rows, not as a column of theirs.
         ASSERT_EQ(content.columnCount(), 2);
         EXPECT_EQ(content.schema.columns[0].name, "id");
         EXPECT_EQ(content.schema.columns[1].name, "name");
-        EXPECT_EQ(content.preview->columnCount(), 3);
+        EXPECT_EQ(content.preview->columnCount(), 2);
     }
     EXPECT_TRUE(isBlankQuery(QStringLiteral(" \n\t ")));
     EXPECT_TRUE(isBlankQuery(QString()));
@@ -170,8 +169,7 @@ TEST_F(DynamicFrameContentTest, ARunsPreviewIsTakenAsTheContentOnlyWhileItIsWhat
     const std::string query = "SELECT id FROM " + ref() + " WHERE id <= 30";
     const FlowDataFramePtr ran = userQueryFlow(*pipeline.document, "q", query);
     const auto preview = [&](const FlowDataFramePtr& flow, int limit) {
-        const FlowDataFramePtr counted = countedPreviewFlow(flow, limit);
-        return readCountedPreview(*coreEngineManager(*pipeline.document)->engine(), AnalysisFrame(*counted),
+        return readCountedPreview(*coreEngineManager(*pipeline.document)->engine(), AnalysisFrame(*flow),
             ExternalCredentials(), limit);
     };
     const DynamicFrameContent whole = preview(ran, 500);

@@ -81,6 +81,12 @@ struct CQueryRequest {
     std::vector<std::string> files;
 };
 
+// A frame's first rows and how many rows it has in all (previewFrameCounted).
+struct CCountedPreview {
+    CArrowStreamResultHandle rows;
+    int64_t totalRows = 0;
+};
+
 class CPreviewEngine {
 public:
     // The two folders must exist (or be creatable by the caller); the
@@ -111,6 +117,11 @@ public:
     // The same rows as Arrow IPC stream bytes.
     [[nodiscard]] COutcome<CArrowIPCResultHandle> previewFrameAsArrowIPC(const CFlowDataFrame& frame, int32_t limit,
         const CExternalCredentials& credentials, bool cachePreview) const;
+    // At most `limit` rows as an Arrow stream, and how many rows the frame
+    // has, from one run of its query: the rows past the first are counted as
+    // they stream by, never kept. Nothing is cached.
+    [[nodiscard]] COutcome<CCountedPreview> previewFrameCounted(const CFlowDataFrame& frame, int32_t limit,
+        const CExternalCredentials& credentials) const;
     // Rows [offset, offset + limit) of the frame (negative values count as 0).
     [[nodiscard]] COutcome<CArrowStreamResultHandle> previewFrameAsStreamingArrow(const CFlowDataFrame& frame,
         int64_t offset, int64_t limit, const CExternalCredentials& credentials) const;

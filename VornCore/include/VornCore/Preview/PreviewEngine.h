@@ -47,6 +47,12 @@
 
 namespace vorn {
 
+// A frame's first rows and how many rows it has in all.
+struct CountedArrowPreview {
+    std::shared_ptr<ArrowStreamResult> rows;
+    int64_t rowCount = 0;
+};
+
 class PreviewEngine {
 public:
     // The engine over the user's cache folders (EngineCacheFolders::locate).
@@ -164,6 +170,10 @@ public:
         const ExternalCredentials& externalCredentials, int32_t limit, bool cachePreview) const;
     [[nodiscard]] std::shared_ptr<ArrowIPCResult> getPreviewAsArrowIPC(const AnalysisFrame& frame,
         const ExternalCredentials& externalCredentials, int32_t limit, bool cachePreview) const;
+    // At most `limit` rows and the count of all the frame's rows, from one
+    // run of its query (the engine's previewFrameCounted).
+    [[nodiscard]] CountedArrowPreview getCountedPreviewAsArrow(const AnalysisFrame& frame,
+        const ExternalCredentials& externalCredentials, int32_t limit) const;
     [[nodiscard]] AnyMaterializedColumnPtr getPreviewCustomColumn(const AnalysisFrame& frame,
         const std::string& expression, const std::string& name, int32_t limit, int32_t startIndex,
         int32_t endIndex) const;

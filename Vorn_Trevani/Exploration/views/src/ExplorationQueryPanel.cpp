@@ -205,7 +205,7 @@ void ExplorationQueryPanel::startRun()
     FlowDataFramePtr flow;
     try {
         flow = userQueryFlow(*m_document, m_exploration->name(), m_queryText.toStdString());
-        snapshot = std::make_shared<const AnalysisFrame>(*countedPreviewFlow(flow, previewLimit));
+        snapshot = std::make_shared<const AnalysisFrame>(*flow);
     } catch (const VornError& error) {
         runFinished(0, std::nullopt, QString::fromStdString(error.message()));
         return;

@@ -56,20 +56,17 @@ struct DynamicFrameContent {
 // frames. Throws VornError when a frame it reads is missing. Main thread.
 [[nodiscard]] FlowDataFramePtr dynamicFrameFlow(const DynamicFrameRecord& record);
 
-// `flow` wrapped so that one execution yields at most `limit` rows and the
-// count of all rows. Main thread (reads the flow).
-[[nodiscard]] FlowDataFramePtr countedPreviewFlow(const FlowDataFramePtr& flow, int limit);
-
-// Runs a counted flow synchronously and reads all its rows. Throws the
-// engine's VornError (a cancelled run: "error.task.cancelled").
-[[nodiscard]] DynamicFrameContent readCountedPreview(const PreviewEngine& engine, const AnalysisFrame& counted,
+// The frame's first `limit` rows and the count of all its rows, from one
+// run of its query, synchronously. Throws the engine's VornError (a
+// cancelled run: "error.task.cancelled").
+[[nodiscard]] DynamicFrameContent readCountedPreview(const PreviewEngine& engine, const AnalysisFrame& frame,
     const ExternalCredentials& credentials, int limit);
 
 // readCountedPreview on the background pool; `done` gets the content, or
 // the failure's message, on the main thread. `credentials` is asked on the
 // worker, just before the run.
 using CountedPreviewDone = std::function<void(std::optional<DynamicFrameContent> content, std::optional<QString> failure)>;
-void startCountedPreviewRead(std::shared_ptr<PreviewEngine> engine, std::shared_ptr<const AnalysisFrame> counted,
+void startCountedPreviewRead(std::shared_ptr<PreviewEngine> engine, std::shared_ptr<const AnalysisFrame> frame,
     std::function<ExternalCredentials()> credentials, int limit, CountedPreviewDone done);
 
 } // namespace vorn
