@@ -275,11 +275,6 @@ uint64_t rowsWantedFor(int64_t limit, int64_t offset = 0)
     return uint64_t(std::max<int64_t>(limit, 0)) + uint64_t(std::max<int64_t>(offset, 0));
 }
 
-// Rows [offset, offset + limit) of the frame, by a request for them. A first
-// look at a CSV file that reads one column under a header holding a
-// delimiter may be DuckDB's misreading of a file with a few bad lines: the
-// frame is read again with its layout detected (and repaired) first.
-// `keys` are the frame's content keys, or null to compute them.
 // `read` of a run of the frame that reads rows at once, so that a frame
 // that is its source alone is not bound beforehand for its columns (the run
 // binds the whole query anyway). `keys` are the frame's content keys, or
@@ -308,6 +303,11 @@ auto readingRows(CPreviewEngine::State& state, const CFlowDataFrame& frame, cons
     }
 }
 
+// Rows [offset, offset + limit) of the frame, by a request for them. A first
+// look at a CSV file that reads one column under a header holding a
+// delimiter may be DuckDB's misreading of a file with a few bad lines: the
+// frame is read again with its layout detected (and repaired) first.
+// `keys` are the frame's content keys, or null to compute them.
 ResultChunksPtr firstRowsOf(CPreviewEngine::State& state, const CFlowDataFrame& frame,
     const CExternalCredentials& credentials, const std::vector<uint64_t>* keys, int64_t limit, int64_t offset = 0)
 {

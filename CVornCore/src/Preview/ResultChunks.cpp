@@ -64,13 +64,17 @@ std::shared_ptr<const ResultChunks> ResultChunks::keepFetched(std::vector<std::s
     return kept;
 }
 
+const std::shared_ptr<const DuckDataChunk>& ResultChunks::fetchedChunk(uint64_t index) const
+{
+    if (index >= m_fetched.size())
+        throw EngineError("chunk index out of range");
+    return m_fetched[index];
+}
+
 std::shared_ptr<const DuckDataChunk> ResultChunks::cachedChunk(uint64_t index) const
 {
-    if (m_streamed) {
-        if (index >= m_fetched.size())
-            throw EngineError("chunk index out of range");
-        return m_fetched[index];
-    }
+    if (m_streamed)
+        return fetchedChunk(index);
     for (auto it = m_recentChunks.begin(); it != m_recentChunks.end(); ++it) {
         if (it->first == index) {
             m_recentChunks.splice(m_recentChunks.begin(), m_recentChunks, it);
@@ -186,12 +190,9 @@ void ResultChunks::exportSchema(ArrowSchema* out) const
 
 std::shared_ptr<const DuckDataChunk> ResultChunks::dataChunk(uint64_t index) const
 {
+    if (m_streamed)
+        return fetchedChunk(index);
     std::lock_guard lock(m_mutex);
-    if (m_streamed) {
-        if (index >= m_fetched.size())
-            throw EngineError("chunk index out of range");
-        return m_fetched[index];
-    }
     auto chunk = std::make_shared<const DuckDataChunk>(m_result.chunk(index));
     if (!*chunk)
         throw EngineError("chunk index out of range");

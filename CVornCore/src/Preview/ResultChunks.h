@@ -92,6 +92,8 @@ private:
     // `row`: most reads look at the first rows.
     [[nodiscard]] std::optional<Place> locate(uint64_t row) const;
     [[nodiscard]] std::shared_ptr<const DuckDataChunk> cachedChunk(uint64_t index) const; // with m_mutex held
+    // Kept chunk `index` of streamed rows; throws EngineError past the last.
+    [[nodiscard]] const std::shared_ptr<const DuckDataChunk>& fetchedChunk(uint64_t index) const;
 
     // First, so it is released last.
     std::shared_ptr<const void> m_keepAlive;
