@@ -60,6 +60,20 @@ protected:
         return CFlowDataFrame(id, "Frame", CAnyFlowSource(CLocalFlowSource("SOURCE", path)), std::move(steps));
     }
 
+    // The same 150,000 rows (n from 0, label "row n") as a Parquet file
+    // (DuckDB filters while reading it) and a CSV file (DuckDB filters after).
+    std::vector<std::string> numberedRowFiles()
+    {
+        const std::string generated = "SELECT i AS n, 'row ' || i AS label FROM range(150000) t(i) ORDER BY i";
+        return {write("rows.parquet", generated, "FORMAT parquet"), write("rows.csv", generated, "HEADER")};
+    }
+    // Keeps the rows whose n is at least `n`.
+    static CAnyTransform atLeast(int64_t n)
+    {
+        return CAnyTransform(CFilterTransform({CFilterRule{"n", 5, {CAnyDBValue(n)}}}));
+    }
+    static CAnyTransform descendingByN() { return CAnyTransform(CSortTransform({{"n", CSortOrder::descending}})); }
+
     static CFlowDataFrame queryFrame(const std::string& sql, const std::string& id)
     {
         return CFlowDataFrame(id, "Query", CAnyFlowSource(CUserProvidedQuerySource("Q", sql, {}, {})));
@@ -438,13 +452,9 @@ TEST_F(PreviewFrames, ManyThreadsShareOneEngine)
 TEST_F(PreviewFrames, FirstRowsAreTheFramesFirstRowsInItsOrder)
 {
     engine.SetDiskCaching(false);
-    const std::string generated = "SELECT i AS n, 'row ' || i AS label FROM range(150000) t(i) ORDER BY i";
-    for (const std::string& path : {write("rows.parquet", generated, "FORMAT parquet"), write("rows.csv", generated, "HEADER")}) {
+    for (const std::string& path : numberedRowFiles()) {
         SCOPED_TRACE(path);
-        const auto atLeast = [](int64_t n) {
-            return CAnyTransform(CFilterTransform({CFilterRule{"n", 5, {CAnyDBValue(n)}}}));
-        };
-        const auto descending = CAnyTransform(CSortTransform({{"n", CSortOrder::descending}}));
+        const auto descending = descendingByN();
         struct Case {
             const char* name;
             std::vector<CAnyTransform> steps;
@@ -502,13 +512,9 @@ TEST_F(PreviewFrames, FirstRowsAreTheFramesFirstRowsInItsOrder)
 // counts the rest.
 TEST_F(PreviewFrames, ACountedPreviewKeepsTheFramesFirstRowsAndCountsAllOfThem)
 {
-    const std::string generated = "SELECT i AS n, 'row ' || i AS label FROM range(150000) t(i) ORDER BY i";
-    for (const std::string& path : {write("rows.parquet", generated, "FORMAT parquet"), write("rows.csv", generated, "HEADER")}) {
+    for (const std::string& path : numberedRowFiles()) {
         SCOPED_TRACE(path);
-        const auto atLeast = [](int64_t n) {
-            return CAnyTransform(CFilterTransform({CFilterRule{"n", 5, {CAnyDBValue(n)}}}));
-        };
-        const auto descending = CAnyTransform(CSortTransform({{"n", CSortOrder::descending}}));
+        const auto descending = descendingByN();
         struct Case {
             const char* name;
             std::vector<CAnyTransform> steps;
