@@ -29,14 +29,19 @@ T valueOf(cvorn::COutcome<T> outcome)
     return std::move(outcome.getValue());
 }
 
+// The engine's stream, kept by the result; throws `missing` for none.
+inline std::unique_ptr<ArrowStreamResult> streamOf(cvorn::CArrowStreamResultHandle handle, const std::string& missing)
+{
+    if (!handle.get())
+        throw VornError(missing);
+    return std::make_unique<ArrowStreamResult>(std::move(handle));
+}
+
 // The outcome's stream, kept by the result; `missing` when it carries none.
 inline std::unique_ptr<ArrowStreamResult> streamOf(cvorn::COutcome<cvorn::CArrowStreamResultHandle> outcome,
     const std::string& missing)
 {
-    cvorn::CArrowStreamResultHandle handle = valueOf(std::move(outcome));
-    if (!handle.get())
-        throw VornError(missing);
-    return std::make_unique<ArrowStreamResult>(std::move(handle));
+    return streamOf(valueOf(std::move(outcome)), missing);
 }
 
 // The outcome's preview; `missing` when it carries none.

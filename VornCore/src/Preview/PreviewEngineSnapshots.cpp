@@ -54,9 +54,7 @@ CountedArrowPreview PreviewEngine::getCountedPreviewAsArrow(const AnalysisFrame&
 {
     cvorn::CCountedPreview counted
         = valueOf(engine.previewFrameCounted(frame.record, limit, externalCredentials.toCExternalCredentials()));
-    if (!counted.rows.get())
-        throw VornError("The engine returned no Arrow stream");
-    return {std::make_shared<ArrowStreamResult>(std::move(counted.rows)), counted.totalRows};
+    return {detail::streamOf(std::move(counted.rows), "The engine returned no Arrow stream"), counted.totalRows};
 }
 
 AnyMaterializedColumnPtr PreviewEngine::getPreviewCustomColumn(const AnalysisFrame& frame,
