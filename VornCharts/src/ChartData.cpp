@@ -1,5 +1,6 @@
 #include "VornCharts/ChartData.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 namespace vorn::charts {
 
 chart::DataTable makeDataTable(const ChartDataProvider& provider)

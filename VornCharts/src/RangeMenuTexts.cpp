@@ -1,5 +1,6 @@
 #include "VornCharts/RangeMenuTexts.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 #include "VornCharts/JavaScriptText.h"
 
 #include <QDateTime>

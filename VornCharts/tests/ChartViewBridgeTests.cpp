@@ -3,6 +3,7 @@
 
 #include "FakePage.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 #include "VornCharts/ChartDrawWarnings.h"
 #include "VornCharts/JavaScriptText.h"
 

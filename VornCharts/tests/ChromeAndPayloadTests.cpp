@@ -2,6 +2,7 @@
 // inline editor's set-up, the payload stores and the data conversions.
 
 #include "VornCharts/ChartData.h"
+#include "ChartSpec/Codec/JsonCodec.h"
 #include "VornCharts/ChartPayloadStores.h"
 #include "VornCharts/InlineTextConfig.h"
 #include "VornCharts/RangeMenuTexts.h"

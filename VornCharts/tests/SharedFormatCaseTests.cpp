@@ -4,6 +4,7 @@
 
 #include <ChartSpec/Values/TickFormat.h>
 
+#include "ChartSpec/Codec/JsonCodec.h"
 #include <gtest/gtest.h>
 
 #include <unicode/timezone.h>

@@ -4,6 +4,7 @@
 
 #include <ChartSpec/Themes/ChartThemes.h>
 
+#include "ChartSpec/Codec/JsonCodec.h"
 #include <fstream>
 #include <iostream>
 

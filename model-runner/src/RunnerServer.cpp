@@ -1,5 +1,6 @@
 #include "RunnerServer.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "RunnerLogging.h"
 #include "RunnerSession.h"
 

@@ -1,5 +1,6 @@
 #include "RunnerSession.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "RunnerLogging.h"
 #include "RunnerServer.h"
 

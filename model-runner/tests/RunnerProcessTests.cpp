@@ -5,6 +5,7 @@
 // others are served; a second runner for the same socket leaves at once.
 
 #include "VornTrevani/IntelligenceProtocol/IntelligenceRecords.h"
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/IntelligenceProtocol/RunnerProtocol.h"
 
 #include <TinyGguf.h>

@@ -3,6 +3,7 @@
 
 #include "VornCore/Catalogs/GoogleCatalog.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "CVornCore/Connectors/GCPConnection.h"
 
 #include "Preview/EngineOutcome.h"

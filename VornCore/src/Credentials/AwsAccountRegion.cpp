@@ -1,5 +1,6 @@
 #include "VornCore/Credentials/AwsAccountRegion.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "Support/HashCombine.h"
 
 namespace vorn {

@@ -1,5 +1,6 @@
 #include "VornCore/Export/ExportFormatOptions.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <array>
 #include <utility>
 

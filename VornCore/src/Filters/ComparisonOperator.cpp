@@ -1,5 +1,6 @@
 #include "VornCore/Filters/ComparisonOperator.h"
 
+#include "VornCore/Foundation/Json.h"
 namespace vorn {
 
 std::string_view caseName(ComparisonOperator op) noexcept

@@ -1,5 +1,6 @@
 #include "VornCore/Filters/FilterRule.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "Values/CAnyDBValueConversion.h"
 #include "VornCore/Values/ValueDisplayText.h"
 

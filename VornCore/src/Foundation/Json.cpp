@@ -237,3 +237,43 @@ std::string describeCodingPath(const CodingPath& path)
 }
 
 } // namespace vorn
+
+namespace vorn {
+
+HeldJson::HeldJson()
+    : m_value(std::make_unique<Json>())
+{
+}
+
+HeldJson::HeldJson(Json value)
+    : m_value(std::make_unique<Json>(std::move(value)))
+{
+}
+
+HeldJson::HeldJson(const HeldJson& other)
+    : m_value(std::make_unique<Json>(*other))
+{
+}
+
+// Every HeldJson holds a Json, a moved-from one too (null after a move, the
+// old value after a move assignment), so that reading one is always defined.
+HeldJson::HeldJson(HeldJson&& other)
+    : m_value(std::make_unique<Json>(std::move(*other)))
+{
+}
+
+HeldJson& HeldJson::operator=(const HeldJson& other)
+{
+    *m_value = *other;
+    return *this;
+}
+
+HeldJson& HeldJson::operator=(HeldJson&& other) noexcept
+{
+    m_value.swap(other.m_value);
+    return *this;
+}
+
+HeldJson::~HeldJson() = default;
+
+} // namespace vorn

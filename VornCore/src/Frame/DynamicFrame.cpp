@@ -1,5 +1,6 @@
 #include "VornCore/Frame/DynamicFrame.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornCore/Errors/VornError.h"
 
 #include <limits>

@@ -1,5 +1,6 @@
 #include "VornCore/Frame/FlowDataFrame.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornCore/Foundation/UndoManager.h"
 
 #include "Support/ThreadPathGuard.h"

@@ -1,5 +1,6 @@
 #include "VornCore/Sources/JoinFlowSource.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "Sources/LocationText.h"
 #include "MemberFrames.h"
 

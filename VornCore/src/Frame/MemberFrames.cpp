@@ -1,5 +1,6 @@
 #include "MemberFrames.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornCore/Errors/VornError.h"
 
 #include "Support/ThreadPathGuard.h"

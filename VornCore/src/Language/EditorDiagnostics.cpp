@@ -1,5 +1,6 @@
 #include "VornCore/Language/EditorDiagnostics.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornCore/Errors/VornError.h"
 #include "VornCore/Language/TextOffsets.h"
 

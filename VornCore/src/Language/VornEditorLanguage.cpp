@@ -1,5 +1,6 @@
 #include "VornCore/Language/VornEditorLanguage.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornCore/Language/Catalogue.h"
 
 #include "Support/Utf8.h"

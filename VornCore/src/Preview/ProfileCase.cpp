@@ -1,5 +1,6 @@
 #include "VornCore/Preview/ProfileCase.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "CVornCore/Hashing/StableHash.h"
 
 #include <array>

@@ -1,4 +1,5 @@
 #include "VornCore/Preview/Schema.h"
+#include "VornCore/Foundation/Json.h"
 #include "VornCore/Preview/FrameShape.h"
 
 #include "CVornCore/Hashing/StableHash.h"

@@ -1,5 +1,6 @@
 #include "VornCore/Sources/AnyFlowSource.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <stdexcept>
 
 namespace vorn {

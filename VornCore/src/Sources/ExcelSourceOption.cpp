@@ -1,5 +1,6 @@
 #include "VornCore/Sources/ExcelSourceOption.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "Support/HashCombine.h"
 
 namespace vorn {

@@ -1,5 +1,6 @@
 #include "VornCore/Sources/FileUrl.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornCore/Foundation/HexDigit.h"
 
 #include <stdexcept>

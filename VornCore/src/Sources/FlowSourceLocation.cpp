@@ -1,5 +1,6 @@
 #include "VornCore/Sources/FlowSource.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <array>
 
 namespace vorn {

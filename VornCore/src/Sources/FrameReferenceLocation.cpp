@@ -1,5 +1,6 @@
 #include "VornCore/Sources/FrameReferenceLocation.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <limits>
 
 namespace vorn {

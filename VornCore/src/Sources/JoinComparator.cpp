@@ -1,5 +1,6 @@
 #include "VornCore/Sources/JoinComparator.h"
 
+#include "VornCore/Foundation/Json.h"
 namespace vorn {
 
 namespace {

@@ -1,5 +1,6 @@
 #include "VornCore/Sources/LocalFlowSource.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "LocationText.h"
 
 #include <unicode/locid.h>

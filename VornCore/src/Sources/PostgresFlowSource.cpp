@@ -1,5 +1,6 @@
 #include "VornCore/Sources/PostgresFlowSource.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "LocationText.h"
 
 namespace vorn {

@@ -1,5 +1,6 @@
 #include "VornCore/Sources/UnionColumnMatch.h"
 
+#include "VornCore/Foundation/Json.h"
 namespace vorn {
 
 UnionColumnMatch::UnionColumnMatch(std::string column1_, std::string column2_, std::string finalName_)

@@ -1,5 +1,6 @@
 #include "VornCore/Transforms/AnyTransform.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <cassert>
 
 namespace vorn {

@@ -1,5 +1,6 @@
 #include "VornCore/Transforms/ColumnCastTransform.h"
 
+#include "VornCore/Foundation/Json.h"
 namespace vorn {
 
 ColumnCastTransform::ColumnCastTransform(std::string columnName, CastableType type)

@@ -1,5 +1,11 @@
 #include "VornCore/Transforms/ColumnListTransform.h"
 
+#include "VornCore/Foundation/Json.h"
+#include "VornCore/Transforms/ColumnOrderTransform.h"
+#include "VornCore/Transforms/DeleteColumnsTransform.h"
+#include "VornCore/Transforms/KeepColumnsTransform.h"
+#include "VornCore/Transforms/ReorderColumnsTransform.h"
+
 #include "VornCore/Values/ValueDisplayText.h"
 
 #include "StringListJson.h"
@@ -32,3 +38,18 @@ std::vector<std::string> renamed(
 }
 
 } // namespace vorn::columnListTransform
+
+namespace vorn {
+
+template <class Self>
+Json ColumnListTransform<Self>::toJson() const
+{
+    return columnListTransform::toJson(Self::kind, columns);
+}
+
+template Json ColumnListTransform<ColumnOrderTransform>::toJson() const;
+template Json ColumnListTransform<DeleteColumnsTransform>::toJson() const;
+template Json ColumnListTransform<KeepColumnsTransform>::toJson() const;
+template Json ColumnListTransform<ReorderColumnsTransform>::toJson() const;
+
+} // namespace vorn

@@ -1,5 +1,6 @@
 #include "VornCore/Transforms/DateGroupGranularity.h"
 
+#include "VornCore/Foundation/Json.h"
 namespace vorn {
 
 namespace {

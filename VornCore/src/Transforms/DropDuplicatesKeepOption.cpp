@@ -1,5 +1,6 @@
 #include "VornCore/Transforms/DropDuplicatesKeepOption.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <string>
 
 namespace vorn {

@@ -1,5 +1,6 @@
 #include "VornCore/Transforms/FilterTransform.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornCore/Transforms/MappedFilterRules.h"
 
 #include <utility>

@@ -1,5 +1,6 @@
 #include "VornCore/Transforms/FrameSortDescriptor.h"
 
+#include "VornCore/Foundation/Json.h"
 namespace vorn {
 
 FrameSortDescriptor::FrameSortDescriptor(std::string column_, SortOrder order_)

@@ -1,5 +1,6 @@
 #include "VornCore/Transforms/GroupByAggregateItem.h"
 
+#include "VornCore/Foundation/Json.h"
 namespace vorn {
 
 GroupByAggregateItem::GroupByAggregateItem(std::string column_, AggregationType aggregation_)

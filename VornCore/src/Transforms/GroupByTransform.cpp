@@ -1,5 +1,6 @@
 #include "VornCore/Transforms/GroupByTransform.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "StringListJson.h"
 
 namespace vorn {

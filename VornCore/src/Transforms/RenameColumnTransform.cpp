@@ -1,5 +1,6 @@
 #include "VornCore/Transforms/RenameColumnTransform.h"
 
+#include "VornCore/Foundation/Json.h"
 namespace vorn {
 
 RenameColumnTransform::RenameColumnTransform(std::string oldName_, std::string newName_)

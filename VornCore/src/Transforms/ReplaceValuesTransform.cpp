@@ -1,5 +1,6 @@
 #include "VornCore/Transforms/ReplaceValuesTransform.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornCore/Transforms/MappedFilterRules.h"
 #include "VornCore/Values/ValueDisplayText.h"
 

@@ -1,5 +1,6 @@
 #include "VornCore/Transforms/SortOrder.h"
 
+#include "VornCore/Foundation/Json.h"
 namespace vorn {
 
 std::string_view caseName(SortOrder order) { return order == SortOrder::forward ? "forward" : "reverse"; }

@@ -1,5 +1,6 @@
 #include "VornCore/Transforms/SortTransform.h"
 
+#include "VornCore/Foundation/Json.h"
 namespace vorn {
 
 SortTransform::SortTransform(std::vector<FrameSortDescriptor> descriptors_)

@@ -2,7 +2,7 @@
 // Reading the column-name lists that several step kinds hold: a required array
 // of strings. (They are written as Json(list), an array even when empty.)
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 #include "VornCore/Transforms/Transform.h"
 
 #include <string>

@@ -1,5 +1,11 @@
 #include "VornCore/Transforms/TextTransform.h"
 
+#include "VornCore/Foundation/Json.h"
+#include "VornCore/Transforms/CapitalizeTransform.h"
+#include "VornCore/Transforms/LowercaseTransform.h"
+#include "VornCore/Transforms/UppercaseTransform.h"
+#include "VornCore/Transforms/TrimTransform.h"
+
 #include "VornCore/Values/ValueDisplayText.h"
 
 #include "StringListJson.h"
@@ -39,3 +45,18 @@ Fields fieldsFromJson(const Json& object, TransformType type)
 }
 
 } // namespace vorn::textTransform
+
+namespace vorn {
+
+template <class Self>
+Json TextTransform<Self>::toJson() const
+{
+    return textTransform::toJson(Self::kind, column, valueSubset, filterRules);
+}
+
+template Json TextTransform<CapitalizeTransform>::toJson() const;
+template Json TextTransform<LowercaseTransform>::toJson() const;
+template Json TextTransform<UppercaseTransform>::toJson() const;
+template Json TextTransform<TrimTransform>::toJson() const;
+
+} // namespace vorn

@@ -1,5 +1,6 @@
 #include "VornCore/Transforms/ValueRange.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornCore/Values/ValueDisplayText.h"
 
 #include <utility>

@@ -1,5 +1,6 @@
 #include "VornCore/Values/AnyDatabaseValue.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "NumberText.h"
 #include "UtcCalendar.h"
 

@@ -1,5 +1,6 @@
 #include "VornCore/Values/DatePrecision.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <array>
 
 namespace vorn {

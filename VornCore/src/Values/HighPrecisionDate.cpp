@@ -1,5 +1,6 @@
 #include "VornCore/Values/HighPrecisionDate.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "UtcCalendar.h"
 
 #include <cmath>

@@ -1,5 +1,6 @@
 #include "VornCore/Values/Time.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "TimeOfDayText.h"
 
 namespace vorn {

@@ -1,5 +1,6 @@
 #include "VornCore/Values/TimeWithTimeZone.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "TimeOfDayText.h"
 
 #include <cstdio>

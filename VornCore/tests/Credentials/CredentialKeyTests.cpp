@@ -1,4 +1,5 @@
 #include "VornCore/Credentials/AwsAccountRegion.h"
+#include "VornCore/Foundation/Json.h"
 #include "VornCore/Credentials/ClickHouseHostPort.h"
 #include "VornCore/Credentials/PostgresHostConfig.h"
 

@@ -1,5 +1,6 @@
 #include "VornCore/Filters/FilterRule.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "Foundation/DecodingMessage.h"
 #include "Values/ValuePrinting.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Helper for tests of readers: the message a read that must fail reports.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 
 #include <string>
 

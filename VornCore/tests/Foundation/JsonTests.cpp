@@ -145,3 +145,26 @@ TEST(Json, ErrorsCarryTheCodingPathTheirReadersAdd)
     writing.prependToCodingPath("chart");
     EXPECT_EQ(describeCodingPath(writing.codingPath()), "chart.margin.top");
 }
+
+TEST(HeldJson, CopiesOwnTheirValueAndAMovedFromOneStaysReadable)
+{
+    HeldJson original(Json::parse(R"({"links":[1,2]})"));
+    HeldJson copy(original);
+    (*copy)["links"].push_back(3);
+    EXPECT_EQ(original->at("links").size(), 2u) << "a copy shares nothing with what it copied";
+
+    HeldJson assigned;
+    EXPECT_TRUE(assigned->is_null());
+    assigned = original;
+    (*original)["links"] = Json::array();
+    EXPECT_EQ(assigned->at("links").size(), 2u);
+
+    HeldJson moved(std::move(copy));
+    EXPECT_EQ(moved->at("links").size(), 3u);
+    EXPECT_TRUE(copy->is_null()); // NOLINT(bugprone-use-after-move): a moved-from value is still read
+
+    HeldJson target(Json("old"));
+    target = std::move(moved);
+    EXPECT_EQ(target->at("links").size(), 3u);
+    EXPECT_EQ(*moved, Json("old")); // NOLINT(bugprone-use-after-move)
+}

@@ -1,5 +1,6 @@
 #include "VornCore/Foundation/Uuid.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <gtest/gtest.h>
 
 #include <set>

@@ -1,4 +1,5 @@
 #include "VornCore/Errors/VornError.h"
+#include "VornCore/Foundation/Json.h"
 #include "VornCore/Preview/ArrowIPCResult.h"
 #include "VornCore/Preview/FrameShape.h"
 #include "VornCore/Preview/MaterializedColumn.h"

@@ -1,6 +1,7 @@
 // The step envelope over every kind: identity, JSON, equality and column renames.
 
 #include "VornCore/Transforms/AnyTransform.h"
+#include "VornCore/Foundation/Json.h"
 #include "VornCore/Transforms/CapitalizeTransform.h"
 #include "VornCore/Transforms/ColumnCastTransform.h"
 #include "VornCore/Transforms/ColumnOrderTransform.h"

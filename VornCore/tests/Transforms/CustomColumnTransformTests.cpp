@@ -1,4 +1,5 @@
 #include "VornCore/Transforms/AnyTransform.h"
+#include "VornCore/Foundation/Json.h"
 #include "VornCore/Transforms/CustomColumnTransform.h"
 
 #include "Foundation/DecodingMessage.h"

@@ -1,5 +1,6 @@
 #include "VornCore/Types/CastableType.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "Foundation/DecodingMessage.h"
 #include "Types/CastableTypeSamples.h"
 

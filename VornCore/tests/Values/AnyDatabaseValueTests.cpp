@@ -1,5 +1,6 @@
 #include "VornCore/Values/AnyDatabaseValue.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "Foundation/DecodingMessage.h"
 #include "Values/ValuePrinting.h"
 

@@ -1,4 +1,5 @@
 #include "VornCore/Values/HighPrecisionDate.h"
+#include "VornCore/Foundation/Json.h"
 #include "VornCore/Values/Time.h"
 #include "VornCore/Values/TimeWithTimeZone.h"
 

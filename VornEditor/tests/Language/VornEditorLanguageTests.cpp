@@ -1,5 +1,6 @@
 #include "VornEditor/Language/VornEditorLanguage.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "EditorTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 
 #include "AccountsTestSupport.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Accounts/GoogleAccount.h"
 
 #include <QProcess>

@@ -1,5 +1,6 @@
 #include "VornTrevani/Assets/DocumentAsset.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <QCryptographicHash>
 
 namespace vorn {

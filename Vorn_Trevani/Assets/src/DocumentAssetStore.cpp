@@ -1,5 +1,6 @@
 #include "VornTrevani/Assets/DocumentAssetStore.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentIntegrity.h"
 

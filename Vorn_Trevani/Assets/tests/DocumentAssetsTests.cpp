@@ -1,4 +1,5 @@
 #include "VornTrevani/Assets/DocumentAssetStore.h"
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Assets/ImageAssets.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
 

@@ -1,5 +1,6 @@
 #include "VornTrevani/Canvas/CanvasColumnDrag.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Document/ProjectJson.h"
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
 

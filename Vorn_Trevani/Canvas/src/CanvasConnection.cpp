@@ -1,5 +1,6 @@
 #include "VornTrevani/Canvas/CanvasConnection.h"
 
+#include "VornCore/Foundation/Json.h"
 namespace vorn {
 
 Json CanvasConnection::toJson() const

@@ -1,5 +1,6 @@
 #include "VornTrevani/Canvas/CanvasItemsPasteboard.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DataFolder.h"
 #include "VornTrevani/Document/DataFrame.h"

@@ -1,5 +1,6 @@
 #include "VornTrevani/Canvas/CanvasZoomController.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "CanvasLogging.h"
 
 #include "VornTrevani/Canvas/ZoomSteps.h"

@@ -1,5 +1,6 @@
 #include "VornTrevani/Canvas/SelectionTool.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <array>
 #include <string_view>
 #include <utility>

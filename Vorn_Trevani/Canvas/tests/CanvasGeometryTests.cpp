@@ -4,6 +4,7 @@
 // of a connection.
 
 #include "VornTrevani/Canvas/CanvasPlacement.h"
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Canvas/CanvasSelectionRules.h"
 #include "VornTrevani/Canvas/ConnectionGeometry.h"
 #include "VornTrevani/Canvas/ConnectionHandles.h"

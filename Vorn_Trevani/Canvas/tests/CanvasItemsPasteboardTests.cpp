@@ -4,6 +4,7 @@
 
 #include "DocumentTestSupport.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Canvas/CanvasItemsPasteboard.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DataFolder.h"

@@ -3,6 +3,7 @@
 
 #include "DocumentTestSupport.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Canvas/CanvasConnection.h"
 #include "VornTrevani/Canvas/CanvasConnections.h"
 #include "VornTrevani/Canvas/CanvasNotifications.h"

@@ -5,6 +5,7 @@
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/WorkItem.h"
 
+#include <VornCore/Foundation/Json.h>
 #include <VornCore/Preview/AnalysisFrame.h>
 #include <VornCore/Preview/PreviewEngine.h>
 

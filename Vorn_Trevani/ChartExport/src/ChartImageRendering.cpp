@@ -1,5 +1,6 @@
 #include "VornTrevani/ChartExport/ChartImageRendering.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/ChartExport/ChartExportOptions.h"
 #include "VornTrevani/ChartExport/PngEncoding.h"
 

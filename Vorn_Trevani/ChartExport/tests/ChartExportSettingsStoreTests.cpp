@@ -3,6 +3,7 @@
 
 #include "DocumentTestSupport.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/Document.h"
 

@@ -5,6 +5,7 @@
 
 #include "VornTrevani/ChartExport/ChartImageRendering.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,6 @@
 #include "VornTrevani/ChartInspector/GradientPoints.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 #include "VornTrevani/Controls/SystemColors.h"
 #include "VornTrevani/Distributions/HexColor.h"
 

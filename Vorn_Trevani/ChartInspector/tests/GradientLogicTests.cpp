@@ -1,4 +1,5 @@
 #include "VornTrevani/ChartInspector/CategoryPalettes.h"
+#include "ChartSpec/Codec/JsonCodec.h"
 #include "VornTrevani/ChartInspector/FillEditing.h"
 #include "VornTrevani/ChartInspector/GradientPoints.h"
 #include "VornTrevani/ChartInspector/GradientPresets.h"

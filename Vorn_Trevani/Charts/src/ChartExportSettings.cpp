@@ -1,5 +1,6 @@
 #include "VornTrevani/Charts/ChartExportSettings.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <QCoreApplication>
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "VornTrevani/Charts/DataChart.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "ChartsLogging.h"
 
 #include "VornTrevani/Document/Document.h"
@@ -38,8 +39,8 @@ DataChart::DataChart(Document* document, std::string name, std::optional<Uuid> d
     , m_datasetFrameId(datasetFrameId)
 {
     setDocument(document);
-    m_record = Json::object();
-    m_record["schemaVersion"] = 3;
+    *m_record = Json::object();
+    (*m_record)["schemaVersion"] = 3;
 }
 
 DataChart::DataChart(const Uuid& id, Json record)
@@ -149,8 +150,8 @@ void DataChart::setInteractionState(ExplorationInteractionState state)
 
 std::optional<ChartExportSettings> DataChart::chartExportSettings() const
 {
-    const auto it = m_record.find("chartExportSettings");
-    if (it == m_record.end() || it->is_null())
+    const auto it = m_record->find("chartExportSettings");
+    if (it == m_record->end() || it->is_null())
         return std::nullopt;
     try {
         return ChartExportSettings::fromJson(*it);
@@ -163,7 +164,7 @@ void DataChart::updateChartExportSettings(const ChartExportSettings& settings)
 {
     if (chartExportSettings() == settings)
         return;
-    m_record["chartExportSettings"] = settings.toJson();
+    (*m_record)["chartExportSettings"] = settings.toJson();
     if (Document* owner = document())
         owner->updateChangeCount(Document::ChangeKind::done);
     emit chartChanged();
@@ -203,13 +204,13 @@ std::optional<State> readState(const Json& record, const char* key, Read&& read)
 void DataChart::readStates()
 {
     m_unreadableStates.clear();
-    const auto aggregate = readState<ExplorationAggregateState>(m_record, "aggregateState",
+    const auto aggregate = readState<ExplorationAggregateState>(*m_record, "aggregateState",
         [](const Json& v) { return ExplorationAggregateState::fromJson(v); });
     if (!aggregate)
         m_unreadableStates.emplace_back("aggregateState");
     m_aggregateState = aggregate.value_or(ExplorationAggregateState::empty());
-    if (json::optionalMember(m_record, "shelfLayout")) {
-        const auto layout = readState<ShelfLayout>(m_record, "shelfLayout",
+    if (json::optionalMember(*m_record, "shelfLayout")) {
+        const auto layout = readState<ShelfLayout>(*m_record, "shelfLayout",
             [](const Json& v) { return ShelfLayout::fromJson(v); });
         if (!layout)
             m_unreadableStates.emplace_back("shelfLayout");
@@ -217,12 +218,12 @@ void DataChart::readStates()
     } else {
         m_shelfLayout = shelfLayoutFromAggregateState(m_aggregateState);
     }
-    const auto filters = readState<ExplorationFilterState>(m_record, "filterState",
+    const auto filters = readState<ExplorationFilterState>(*m_record, "filterState",
         [](const Json& v) { return ExplorationFilterState::fromJson(v); });
     if (!filters)
         m_unreadableStates.emplace_back("filterState");
     m_filterState = filters.value_or(ExplorationFilterState::empty());
-    const auto interactions = readState<ExplorationInteractionState>(m_record, "interactionState",
+    const auto interactions = readState<ExplorationInteractionState>(*m_record, "interactionState",
         [](const Json& v) { return ExplorationInteractionState::fromJson(v); });
     if (!interactions)
         m_unreadableStates.emplace_back("interactionState");
@@ -234,12 +235,12 @@ void DataChart::setCanvasLink(std::optional<CanvasChartLink> link)
     if (m_canvasLink == link)
         return;
     Json links = Json::array();
-    if (const auto it = m_record.find("links"); it != m_record.end() && it->is_array())
+    if (const auto it = m_record->find("links"); it != m_record->end() && it->is_array())
         for (const Json& stored : *it)
             if (!(stored.is_object() && stored.value("type", Json()) == "canvas"))
                 links.push_back(stored);
     // toJson() writes m_canvasLink after the other links.
-    m_record["links"] = std::move(links);
+    (*m_record)["links"] = std::move(links);
     const QRectF oldRect = rect();
     const double oldZ = zOrder();
     m_canvasLink = std::move(link);
@@ -264,7 +265,7 @@ void setOrErase(Json& record, const char* key, const std::optional<Json>& value)
 
 Json DataChart::toJson(const NonFiniteReporter& report) const
 {
-    Json out = m_record;
+    Json out = *m_record;
     out["schemaVersion"] = 3;
     out["id"] = vorn::toJson(m_id);
     out["name"] = m_name;
@@ -280,7 +281,7 @@ Json DataChart::toJson(const NonFiniteReporter& report) const
         out["filterState"] = m_filterState.toJson();
     // A chart that never showed an interaction keeps the bytes it was saved with.
     if (!isListed(m_unreadableStates, "interactionState")
-        && (m_interactionState != ExplorationInteractionState::empty() || m_record.contains("interactionState")))
+        && (m_interactionState != ExplorationInteractionState::empty() || m_record->contains("interactionState")))
         out["interactionState"] = m_interactionState.toJson();
     out["isHidden"] = isHidden();
     // Bring the first canvas link up to date; every other link as stored.
@@ -385,7 +386,7 @@ std::vector<DataChartPtr> convertLegacyCanvasCharts(const std::vector<DataChartP
             out.push_back(exploration);
             continue;
         }
-        Json record = exploration->m_record;
+        Json record = *exploration->m_record;
         if (auto it = record.find("links"); it != record.end())
             record.erase(it);
         auto chart = std::shared_ptr<DataChart>(new DataChart(entry->id, std::move(record)));

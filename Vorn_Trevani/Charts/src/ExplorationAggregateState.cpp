@@ -1,5 +1,6 @@
 #include "VornTrevani/Charts/ExplorationAggregateState.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <algorithm>
 #include <set>
 

@@ -1,5 +1,6 @@
 #include "VornTrevani/Charts/ExplorationFilterState.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <algorithm>
 
 namespace vorn {

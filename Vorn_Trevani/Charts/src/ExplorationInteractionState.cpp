@@ -1,5 +1,6 @@
 #include "VornTrevani/Charts/ExplorationInteractionState.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <algorithm>
 #include <array>
 #include <string>

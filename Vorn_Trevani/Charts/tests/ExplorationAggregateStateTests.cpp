@@ -3,6 +3,7 @@
 
 #include "VornTrevani/Charts/ExplorationAggregateState.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <gtest/gtest.h>
 
 using namespace vorn;

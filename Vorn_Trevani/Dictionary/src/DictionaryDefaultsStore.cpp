@@ -1,5 +1,6 @@
 #include "VornTrevani/Dictionary/DictionaryDefaultsStore.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Dictionary/FrameDictionaries.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"

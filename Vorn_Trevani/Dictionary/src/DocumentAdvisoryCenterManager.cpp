@@ -10,6 +10,7 @@
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 
+#include <VornCore/Foundation/Json.h>
 #include <VornCore/Preview/AnalysisFrame.h>
 
 #include <algorithm>

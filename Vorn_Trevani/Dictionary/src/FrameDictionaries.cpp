@@ -1,5 +1,6 @@
 #include "VornTrevani/Dictionary/FrameDictionaries.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/FrameController.h"
 
@@ -7,7 +8,7 @@ namespace vorn {
 
 std::optional<FrameDictionary> readFrameDictionary(const DataFrame& frame)
 {
-    if (!frame.frameDictionary)
+    if (frame.frameDictionary->is_null())
         return std::nullopt;
     try {
         return FrameDictionary::fromJson(*frame.frameDictionary);

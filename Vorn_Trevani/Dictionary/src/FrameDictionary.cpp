@@ -1,5 +1,6 @@
 #include "VornTrevani/Dictionary/FrameDictionary.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <QString>
 
 #include <algorithm>

@@ -11,6 +11,7 @@
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Platform/SqliteStatement.h"
 
+#include <VornCore/Foundation/Json.h>
 #include <VornCore/Transforms/AnyTransform.h>
 #include <VornCore/Transforms/TrimTransform.h>
 
@@ -192,5 +193,5 @@ TEST(DictionaryDefaultsStore, AStoreThatCannotOpenRemembersNothingAndSaysWhyOnce
     auto frame = DataFrame::make(nullptr, flowFrame("orders"));
     store.applyDefaults(*frame);
     EXPECT_TRUE(store.records(1).empty());
-    EXPECT_FALSE(frame->frameDictionary);
+    EXPECT_TRUE(frame->frameDictionary->is_null());
 }

@@ -3,6 +3,7 @@
 // still lacks.
 
 #include "VornTrevani/Dictionary/FrameDictionaries.h"
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Dictionary/FrameDictionary.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "VornTrevani/DictionaryDiscovery/DocumentDescriptionModel.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Intelligence/IntelligenceProvider.h"
 #include "VornTrevani/Intelligence/ModelProvisioningCoordinator.h"

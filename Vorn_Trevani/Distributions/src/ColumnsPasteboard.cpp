@@ -1,5 +1,6 @@
 #include "VornTrevani/Distributions/ColumnsPasteboard.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/Distributions/FrameCommands.h"
 #include "VornTrevani/Document/DataFrame.h"

@@ -6,6 +6,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
 
+#include <VornCore/Foundation/Json.h>
 #include <VornCore/Transforms/KeepColumnsTransform.h>
 
 #include <QMimeData>

@@ -1,5 +1,6 @@
 #include "VornTrevani/Document/CanvasGeometry.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <cmath>
 
 namespace vorn {

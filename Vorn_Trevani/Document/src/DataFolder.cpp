@@ -1,5 +1,6 @@
 #include "VornTrevani/Document/DataFolder.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Document/DocumentIntegrity.h"
 #include "VornTrevani/Platform/PropertyAssignment.h"
 

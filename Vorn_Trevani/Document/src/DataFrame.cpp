@@ -1,5 +1,6 @@
 #include "VornTrevani/Document/DataFrame.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/ProjectJson.h"
 #include "VornTrevani/Document/SaveFindings.h"
@@ -48,9 +49,9 @@ void DataFrame::renewId(const Uuid& id)
         flow->setId(id);
         setFlowDataFrame(std::move(flow));
     }
-    if (m_lastRecord.is_object()) {
-        m_lastRecord["id"] = vorn::toJson(id);
-        Json* flow = m_lastRecord.contains("flowDataFrame") ? &m_lastRecord["flowDataFrame"] : nullptr;
+    if (m_lastRecord->is_object()) {
+        (*m_lastRecord)["id"] = vorn::toJson(id);
+        Json* flow = m_lastRecord->contains("flowDataFrame") ? &(*m_lastRecord)["flowDataFrame"] : nullptr;
         if (flow && flow->is_object() && flow->value("id", std::string()) == old.toString())
             (*flow)["id"] = vorn::toJson(id);
     }
@@ -280,7 +281,7 @@ Json DataFrame::toJson(Json flowDataFrameJson, const NonFiniteReporter& report) 
     out["showFilters"] = showFilters;
     out["settings"] = settings.toJson(report);
     out["sqlQuery"] = sqlQuery;
-    if (frameDictionary)
+    if (!frameDictionary->is_null())
         out["frameDictionary"] = *frameDictionary;
     return out;
 }
@@ -292,7 +293,7 @@ std::shared_ptr<DataFrame> DataFrame::fromJson(const Json& value)
     FlowDataFramePtr flow = FlowDataFrame::fromJson(json::member(value, "flowDataFrame"));
     DataFrameSettings settings = DataFrameSettings::fromJson(json::member(value, "settings"));
     std::string query = json::optionalString(value, "sqlQuery").value_or(std::string());
-    std::optional<Json> dictionary;
+    Json dictionary;
     if (const Json* stored = json::optionalMember(value, "frameDictionary")) {
         json::requireObject(*stored, "\"frameDictionary\"");
         dictionary = *stored;
@@ -361,17 +362,17 @@ std::optional<Json> DataFrame::writeRecord(SaveFindings& findings)
             flow["transforms"] = std::move(steps);
             flow["name"] = definition.name();
         } catch (const EncodingError& error) {
-            if (!m_lastRecord.is_null()) {
+            if (!m_lastRecord->is_null()) {
                 findings.add(where + ": its source cannot be written (" + error.what()
                     + "); the frame was written as it was last saved");
-                return m_lastRecord;
+                return *m_lastRecord;
             }
             findings.add(where + ": its source cannot be written (" + error.what() + "); the frame was left out of this save");
             return std::nullopt;
         }
     }
     m_lastRecord = toJson(std::move(flow), findings.reporter(where));
-    return m_lastRecord;
+    return *m_lastRecord;
 }
 
 QByteArray DataFrame::pasteboardData() const

@@ -1,5 +1,6 @@
 #include "VornTrevani/Document/DataFrameSettings.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <array>
 
 namespace vorn {

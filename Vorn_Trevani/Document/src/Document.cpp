@@ -85,6 +85,7 @@ Document::Document(DocumentServices services, DocumentFeatures features, QObject
     , m_itemsManager(std::make_unique<DocumentItemsManager>(m_services))
     , m_sheetsManager(std::make_unique<DocumentSheetsManager>())
     , m_undoManager(ObservableUndoManager::forScope(this))
+    , m_unreadMembers(Json::object())
 {
     appendUnique(m_itemKinds, std::move(features.itemKinds), [](const DocumentItemKind& a, const DocumentItemKind& b) {
         return a.key == b.key || a.type == b.type;

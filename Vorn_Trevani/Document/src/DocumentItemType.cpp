@@ -1,5 +1,6 @@
 #include "VornTrevani/Document/DocumentItemType.h"
 
+#include "VornCore/Foundation/Json.h"
 namespace vorn {
 
 std::string_view caseName(DocumentItemType type) noexcept

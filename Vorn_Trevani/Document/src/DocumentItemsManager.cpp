@@ -12,6 +12,7 @@
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/Platform/PropertyAssignment.h"
 
+#include <VornCore/Foundation/Json.h>
 #include <VornCore/Sources/LocalFlowSource.h>
 
 #include <QString>

@@ -1,5 +1,6 @@
 #include "VornTrevani/Document/DocumentLayoutManager.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Platform/PropertyAssignment.h"
 

@@ -1,5 +1,6 @@
 #include "VornTrevani/Document/DocumentSourcesManager.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Platform/PropertyAssignment.h"

@@ -1,8 +1,11 @@
 #include "VornTrevani/Document/DynamicFrameRecord.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <limits>
 
 namespace vorn {
+
+Json DynamicFrameRecord::toJson() const { return *m_record; }
 
 std::shared_ptr<DynamicFrameRecord> DynamicFrameRecord::fromJson(const Json& value)
 {
@@ -40,7 +43,7 @@ std::shared_ptr<DynamicFrameRecord> DynamicFrameRecord::make(const Uuid& id, con
 
 std::shared_ptr<DynamicFrameRecord> DynamicFrameRecord::withQuery(const std::string& query) const
 {
-    Json record = m_record;
+    Json record = *m_record;
     record["query"] = query;
     auto copy = fromJson(record);
     copy->m_baseFrame = m_baseFrame;
@@ -50,7 +53,7 @@ std::shared_ptr<DynamicFrameRecord> DynamicFrameRecord::withQuery(const std::str
 
 std::optional<std::string> DynamicFrameRecord::query() const
 {
-    return json::optionalString(m_record, "query");
+    return json::optionalString(*m_record, "query");
 }
 
 } // namespace vorn

@@ -1,5 +1,6 @@
 #include "VornTrevani/Document/FrameView.h"
 
+#include "VornCore/Foundation/Json.h"
 namespace vorn {
 
 std::string_view rawValue(FrameView view) noexcept

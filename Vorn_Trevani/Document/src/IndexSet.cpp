@@ -1,5 +1,6 @@
 #include "VornTrevani/Document/IndexSet.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <algorithm>
 
 namespace vorn {

@@ -246,12 +246,12 @@ Json ProjectCoder::encode(Document& document, SaveFindings& findings) const
         case Member::Role::unread:
             // A member of a feature this document was made without: written
             // back in its place, as it was read.
-            if (const Json* kept = json::optionalMember(document.m_unreadMembers, member.key))
+            if (const Json* kept = json::optionalMember(*document.m_unreadMembers, member.key))
                 top[member.key] = *kept;
             break;
         }
     }
-    for (auto it = document.m_unreadMembers.begin(); it != document.m_unreadMembers.end(); ++it)
+    for (auto it = document.m_unreadMembers->begin(); it != document.m_unreadMembers->end(); ++it)
         if (!isFormatKey(it.key()))
             top[it.key()] = it.value();
     // Whatever a nested encoder let through.

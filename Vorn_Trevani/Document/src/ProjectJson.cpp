@@ -1,5 +1,6 @@
 #include "VornTrevani/Document/ProjectJson.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <unordered_set>
 #include <vector>
 

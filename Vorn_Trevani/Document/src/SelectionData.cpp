@@ -1,5 +1,6 @@
 #include "VornTrevani/Document/SelectionData.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <algorithm>
 #include <array>
 #include <string_view>

@@ -1,5 +1,6 @@
 #include "VornTrevani/Document/UsedSource.h"
 
+#include "VornCore/Foundation/Json.h"
 namespace vorn {
 
 UsedSource::UsedSource(const Uuid& id, AnyFlowSource source)

@@ -1,5 +1,6 @@
 #include "VornTrevani/Document/DocumentItemType.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <gtest/gtest.h>
 
 using namespace vorn;

@@ -6,6 +6,7 @@
 
 #include "VornTrevani/Document/DistributionColumnWidths.h"
 
+#include <VornCore/Foundation/Json.h>
 #include <VornCore/Sources/PostgresFlowSource.h>
 
 #include <QSettings>

@@ -4,6 +4,8 @@
 // features a document was made without, kept in their place.
 
 #include "DocumentTestSupport.h"
+#include "VornCore/Foundation/Json.h"
+#include "JsonKeys.h"
 
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/SaveFindings.h"

@@ -1,5 +1,6 @@
 #include "DocumentTestSupport.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Document/DocumentSelectionManager.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
 // The stored records of frames, folders and dynamic frames.
 
 #include "DocumentTestSupport.h"
+#include "VornCore/Foundation/Json.h"
+#include "JsonKeys.h"
 
 #include "VornTrevani/Document/DataFolder.h"
 #include "VornTrevani/Document/DataFrame.h"
@@ -86,7 +88,7 @@ TEST(DataFrame, CopyGetsANewIdSharedWithItsFlowFrame)
     EXPECT_EQ(copy->name(), "orders");
     EXPECT_EQ(copy->rect(), source->rect());
     EXPECT_EQ(copy->sqlQuery, "select 1");
-    EXPECT_FALSE(copy->frameDictionary.has_value());
+    EXPECT_TRUE(copy->frameDictionary->is_null());
     const Uuid given = Uuid::random();
     EXPECT_EQ(DataFrame::copying(*source, nullptr, given)->id(), given);
 }

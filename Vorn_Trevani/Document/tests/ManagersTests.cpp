@@ -9,6 +9,7 @@
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 
+#include <VornCore/Foundation/Json.h>
 #include <VornCore/Sources/AnyFlowSource.h>
 #include <VornCore/Sources/PostgresFlowSource.h>
 

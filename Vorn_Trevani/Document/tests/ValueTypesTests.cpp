@@ -1,6 +1,7 @@
 // Derived identifiers, file classification, index sets and frame views.
 
 #include "VornTrevani/Document/DerivedUuid.h"
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Document/FrameView.h"
 #include "VornTrevani/Document/IndexSet.h"
 #include "VornTrevani/Document/OpenableFileTypes.h"

@@ -2,6 +2,7 @@
 // the descriptions its dictionary chain keeps, and its JSON form.
 
 #include "DocumentTestSupport.h"
+#include "JsonKeys.h"
 
 #include "VornTrevani/Dictionary/FrameDictionary.h"
 #include "VornTrevani/Document/DataFrame.h"

@@ -1,5 +1,6 @@
 #include "VornTrevani/Exploration/ChartGeometryEdits.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 #include "VornTrevani/Exploration/ChartElementIds.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 

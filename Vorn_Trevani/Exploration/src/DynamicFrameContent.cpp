@@ -7,6 +7,7 @@
 #include "VornTrevani/Platform/MainThread.h"
 
 #include <VornCore/Errors/VornError.h>
+#include <VornCore/Foundation/Json.h>
 #include <VornCore/Frame/DynamicFrame.h>
 #include <VornCore/Language/UserProvidedVornSQL.h>
 #include <VornCore/Preview/PreviewEngine.h>

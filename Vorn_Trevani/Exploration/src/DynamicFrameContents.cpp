@@ -5,6 +5,7 @@
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 
 #include <VornCore/Errors/VornError.h>
+#include <VornCore/Foundation/Json.h>
 #include <VornCore/Frame/DynamicFrame.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
 

@@ -3,6 +3,7 @@
 
 #include "ChartStructureFixtures.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Exploration/ChartElementIds.h"
 #include "VornTrevani/Exploration/ChartGeometryEdits.h"
 #include "VornTrevani/Exploration/ElementInsertion.h"

@@ -3,6 +3,7 @@
 
 #include "ChartStructureFixtures.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Exploration/ChartElementEdits.h"
 #include "VornTrevani/Exploration/ChartItemClipboard.h"
 

@@ -4,6 +4,7 @@
 
 #include "VornTrevani/Exploration/ExplorationShelfEdits.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <VornTrevani/Platform/ObservableUndoManager.h>
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "VornTrevani/FrameView/PreviewTableState.h"
 
+#include "VornCore/Foundation/Json.h"
 namespace vorn {
 
 Json PreviewTableState::toJson() const

@@ -1,4 +1,5 @@
 #include "VornTrevani/FrameView/PreviewTableFeature.h"
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/FrameView/PreviewTableState.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "VornTrevani/Intelligence/LocalIntelligenceClient.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "IntelligenceLogging.h"
 
 #include "VornTrevani/IntelligenceProtocol/RunnerProtocol.h"

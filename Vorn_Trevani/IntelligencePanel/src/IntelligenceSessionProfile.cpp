@@ -78,7 +78,7 @@ std::string IntelligenceSessionProfiles::focusedDatasetBlock(const DataFrame& fr
         lines.push_back("Changes since the raw source: " + std::to_string(changes)
             + ", including inside joined or queried sources. get_dataset_history has the details.");
     std::optional<FrameDictionary> dictionary;
-    if (frame.frameDictionary) {
+    if (!frame.frameDictionary->is_null()) {
         try {
             dictionary = FrameDictionary::fromJson(*frame.frameDictionary);
         } catch (...) {

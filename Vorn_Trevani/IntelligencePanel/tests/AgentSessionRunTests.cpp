@@ -7,6 +7,7 @@
 
 #include "SessionTestSupport.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <VornTrevani/Dictionary/FrameDictionary.h>
 #include <VornTrevani/Tabs/DocumentTabBarManager.h>
 
@@ -377,7 +378,7 @@ TEST_F(AgentSessionRun, ADescriptionRequestSavesWhatTheUserTypedOrHandsItBack)
     EXPECT_EQ(toolMessage(client->requests().back(), "1"),
         "The user wrote the description themselves and it is already saved, exactly as typed: \"The order's kind\". "
         "Described \"kind\" in Orders.");
-    ASSERT_TRUE(frame->frameDictionary);
+    ASSERT_FALSE(frame->frameDictionary->is_null());
     const FrameDictionary dictionary = FrameDictionary::fromJson(*frame->frameDictionary);
     ASSERT_NE(dictionary.entry("kind"), nullptr);
     EXPECT_EQ(dictionary.entry("kind")->description, "The order's kind");

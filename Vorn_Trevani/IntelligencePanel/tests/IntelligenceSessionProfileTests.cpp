@@ -10,6 +10,7 @@
 
 #include "PipelineTestSupport.h"
 
+#include <VornCore/Foundation/Json.h>
 #include <VornCore/Sources/JoinFlowSource.h>
 #include <VornCore/Transforms/DeleteColumnsTransform.h>
 

@@ -1,5 +1,6 @@
 #include "VornTrevani/IntelligenceProtocol/IntelligenceRecords.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <charconv>
 #include <cctype>
 #include <cmath>

@@ -1,5 +1,6 @@
 #include "VornTrevani/IntelligenceProtocol/RunnerProtocol.h"
 
+#include "VornCore/Foundation/Json.h"
 namespace vorn::runner {
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "VornTrevani/TestSupport/TestSupport.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/IntelligenceProtocol/IntelligenceError.h"
 #include "VornTrevani/IntelligenceProtocol/IntelligenceRecords.h"
 #include "VornTrevani/IntelligenceProtocol/RunnerProtocol.h"

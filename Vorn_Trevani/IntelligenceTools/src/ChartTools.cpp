@@ -1,5 +1,6 @@
 #include "VornTrevani/IntelligenceTools/ChartTools.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <QCoreApplication>
 
 namespace vorn {

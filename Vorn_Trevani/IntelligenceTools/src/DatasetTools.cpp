@@ -1,5 +1,6 @@
 #include "VornTrevani/IntelligenceTools/DatasetTools.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/IntelligenceTools/IntelligenceTransformRequest.h"
 
 #include <VornTrevani/LightningFilter/LightningFilterService.h>

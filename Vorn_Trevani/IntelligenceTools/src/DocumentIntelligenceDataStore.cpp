@@ -12,6 +12,7 @@
 
 #include <VornCore/Analyses/DistributionReader.h>
 #include <VornCore/Errors/VornError.h>
+#include <VornCore/Foundation/Json.h>
 #include <VornCore/Language/EditorDiagnostics.h>
 #include <VornCore/Language/UserProvidedVornSQL.h>
 #include <VornCore/Preview/AnalysisFrame.h>
@@ -53,7 +54,7 @@ std::string trimmed(const std::string& text)
 
 std::optional<FrameDictionary> dictionaryOf(const DataFrame& frame)
 {
-    if (!frame.frameDictionary)
+    if (frame.frameDictionary->is_null())
         return std::nullopt;
     try {
         return FrameDictionary::fromJson(*frame.frameDictionary);

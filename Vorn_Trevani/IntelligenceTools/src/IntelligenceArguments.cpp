@@ -1,5 +1,6 @@
 #include "VornTrevani/IntelligenceTools/IntelligenceArguments.h"
 
+#include "VornCore/Foundation/Json.h"
 namespace vorn {
 
 namespace {

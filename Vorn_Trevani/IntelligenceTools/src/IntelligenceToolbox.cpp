@@ -1,5 +1,6 @@
 #include "VornTrevani/IntelligenceTools/IntelligenceToolbox.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <array>
 
 namespace vorn {

@@ -1,5 +1,6 @@
 #include "VornTrevani/LightningFilter/FilterContext.h"
 
+#include "VornCore/Foundation/Json.h"
 #include <VornTrevani/Dictionary/FrameDictionary.h>
 #include <VornTrevani/Document/DataFrame.h>
 #include <VornTrevani/Document/Document.h>
@@ -13,7 +14,7 @@ std::optional<FilterContext> makeFilterContext(const DataFrame& frame)
     if (!schema || schema->columns.empty())
         return std::nullopt;
     std::optional<FrameDictionary> dictionary;
-    if (frame.frameDictionary) {
+    if (!frame.frameDictionary->is_null()) {
         try {
             dictionary = FrameDictionary::fromJson(*frame.frameDictionary);
         } catch (...) {

@@ -1,5 +1,6 @@
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Platform/Logging.h"
 #include "VornTrevani/Platform/MainThread.h"

@@ -1,5 +1,6 @@
 #include "VornTrevani/Pipeline/DocumentAutoRefreshCoordinator.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/Platform/Logging.h"

@@ -1,5 +1,6 @@
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "PipelineLogging.h"
 
 #include "VornTrevani/Document/Document.h"

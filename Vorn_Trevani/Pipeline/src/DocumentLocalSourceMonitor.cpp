@@ -9,6 +9,7 @@
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Platform/MainThread.h"
 
+#include <VornCore/Foundation/Json.h>
 #include <VornCore/Sources/LocalFlowSource.h>
 
 #include <QDir>

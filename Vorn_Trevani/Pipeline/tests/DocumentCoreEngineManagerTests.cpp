@@ -8,6 +8,7 @@
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 
 #include <VornCore/Errors/VornError.h>
+#include <VornCore/Foundation/Json.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "VornTrevani/Platform/LastChartExportSettings.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Platform/ExactValue.h"
 
 #include <QByteArray>

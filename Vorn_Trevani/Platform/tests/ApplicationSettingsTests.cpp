@@ -2,6 +2,7 @@
 // stored value that is not one of the setting's words reads as its default.
 
 #include "VornTrevani/Platform/DefaultPage.h"
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Platform/FileOpenBehavior.h"
 #include "VornTrevani/Platform/LastChartExportSettings.h"
 #include "VornTrevani/TestSupport/TestSupport.h"

@@ -1,5 +1,6 @@
 #include "VornTrevani/TableGrid/TableGridPasteboard.h"
 
+#include "VornCore/Foundation/Json.h"
 namespace vorn::tableGridPasteboard {
 
 QByteArray encodeIndexes(const IndexSet& indexes)

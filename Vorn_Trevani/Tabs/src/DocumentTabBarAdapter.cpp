@@ -1,5 +1,6 @@
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"

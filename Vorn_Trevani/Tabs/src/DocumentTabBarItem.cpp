@@ -1,5 +1,6 @@
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/DerivedUuid.h"
 

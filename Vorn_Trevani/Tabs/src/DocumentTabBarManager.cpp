@@ -1,5 +1,6 @@
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "TabsLogging.h"
 
 #include "VornTrevani/Platform/MainThread.h"

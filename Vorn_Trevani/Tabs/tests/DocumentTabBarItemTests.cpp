@@ -1,5 +1,6 @@
 #include "VornTrevani/TestSupport/TestSupport.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "VornTrevani/TestSupport/TestSupport.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/TabBarDocument.h"
 #include "VornTrevani/Platform/NotificationCenter.h"

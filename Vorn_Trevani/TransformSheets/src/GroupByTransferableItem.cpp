@@ -1,5 +1,6 @@
 #include "VornTrevani/TransformSheets/GroupByTransferableItem.h"
 
+#include <VornCore/Foundation/Json.h>
 #include <VornCore/Foundation/Uuid.h>
 
 #include <QMimeData>

@@ -3,6 +3,7 @@
 // merge sheet's new value.
 
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/TransformSheets/GroupBySheetModel.h"
 #include "VornTrevani/TransformSheets/MergeValuesSheetModel.h"

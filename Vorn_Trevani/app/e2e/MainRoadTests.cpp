@@ -35,6 +35,7 @@
 #include "VornTrevani/TableGridViews/TableGridContentView.h"
 #include "VornTrevani/TableGridViews/TableGridHeaderView.h"
 
+#include <VornCore/Foundation/Json.h>
 #include <VornCore/Frame/FlowDataFrame.h>
 
 #include <QApplication>

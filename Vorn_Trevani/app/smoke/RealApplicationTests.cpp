@@ -34,6 +34,7 @@
 
 #include "RealApplication.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/App/DocumentFeatures.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"

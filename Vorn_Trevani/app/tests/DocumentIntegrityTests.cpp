@@ -3,6 +3,7 @@
 
 #include "DocumentTestSupport.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/App/DocumentFeatures.h"
 #include "VornTrevani/Canvas/CanvasConnections.h"
 #include "VornTrevani/Charts/DataChart.h"

@@ -12,6 +12,7 @@
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
+#include <VornCore/Foundation/Json.h>
 #include <VornCore/Sources/PostgresFlowSource.h>
 
 #include <QStringList>

@@ -2,6 +2,7 @@
 // gate, legacy forms, unknown members and the values JSON cannot hold.
 
 #include "DocumentTestSupport.h"
+#include "JsonKeys.h"
 
 #include "VornTrevani/App/DocumentFeatures.h"
 #include "VornTrevani/Assets/DocumentAssetStore.h"

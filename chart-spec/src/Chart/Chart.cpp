@@ -1,5 +1,6 @@
 #include "ChartSpec/Chart/Chart.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 #include "ChartSpec/Chart/ChartSpecMigration.h"
 #include "ChartSpec/Support/Precondition.h"
 

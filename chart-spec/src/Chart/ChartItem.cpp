@@ -1,5 +1,6 @@
 #include "ChartSpec/Chart/ChartItem.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 #include "ChartSpec/Support/Precondition.h"
 
 namespace vorn::chart {
@@ -110,5 +111,10 @@ Json encodeChartItem(const ChartItem& item)
         return Codec<Kind>::encode(*item.as<Kind>());
     });
 }
+
+
+ChartItem Codec<ChartItem>::decode(const Json& value, std::string_view what) { return decodeChartItem(value, what); }
+
+Json Codec<ChartItem>::encode(const ChartItem& item) { return encodeChartItem(item); }
 
 } // namespace vorn::chart

@@ -1,5 +1,6 @@
 #include "ChartSpec/Chart/ChartSpecMigration.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 #include <array>
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,6 @@
 #include "ChartSpec/Interactions/EditingEvent.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 namespace vorn::chart {
 
 namespace {

@@ -1,5 +1,6 @@
 #include "ChartSpec/Interactions/InteractionEvent.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 namespace vorn::chart {
 
 const std::string& InteractionEvent::interactionId() const

@@ -1,4 +1,5 @@
 #include "ChartSpec/Interactions/ChartInteraction.h"
+#include "ChartSpec/Codec/JsonCodec.h"
 #include "ChartSpec/Interactions/RowValue.h"
 
 namespace vorn::chart {
@@ -227,5 +228,13 @@ Json Codec<RowValue>::encode(const RowValue& row)
         .writeIfPresent("string", row.string)
         .take();
 }
+
+
+ChartInteraction Codec<ChartInteraction>::decode(const Json& value, std::string_view what)
+{
+    return decodeChartInteraction(value, what);
+}
+
+Json Codec<ChartInteraction>::encode(const ChartInteraction& interaction) { return encodeChartInteraction(interaction); }
 
 } // namespace vorn::chart

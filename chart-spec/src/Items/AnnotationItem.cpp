@@ -1,5 +1,6 @@
 #include "ChartSpec/Items/AnnotationItem.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 namespace vorn::chart {
 
 AnnotationItem::AnnotationItem(std::string id, AnnotationGeometry geometry, std::optional<std::string> label,

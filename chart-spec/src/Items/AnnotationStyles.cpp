@@ -1,5 +1,6 @@
 #include "ChartSpec/Items/AnnotationStyles.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 namespace vorn::chart {
 
 std::optional<double> AnnotationAnchorValue::numberValue() const

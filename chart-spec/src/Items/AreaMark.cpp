@@ -1,5 +1,6 @@
 #include "ChartSpec/Items/AreaMark.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 namespace vorn::chart {
 
 AreaMark::AreaMark(std::string id, ChannelBinding x, ChannelBinding y)

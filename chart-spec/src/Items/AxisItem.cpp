@@ -1,5 +1,6 @@
 #include "ChartSpec/Items/AxisItem.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 namespace vorn::chart {
 
 AxisItem::AxisItem(std::string id, AxisEdge axisEdge, ScaleType scaleType)

@@ -1,5 +1,6 @@
 #include "ChartSpec/Items/AxisStyle.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 namespace vorn::chart {
 
 const AxisStyle& AxisStyle::defaultStyle()

@@ -1,5 +1,6 @@
 #include "ChartSpec/Items/BarMark.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 namespace vorn::chart {
 
 BarMark::BarMark(std::string id, ChannelBinding y)

@@ -1,5 +1,6 @@
 #include "ChartSpec/Items/CellMark.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 namespace vorn::chart {
 
 CellMark::CellMark(std::string id, ChannelBinding x, ChannelBinding y)

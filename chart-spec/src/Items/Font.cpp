@@ -1,5 +1,6 @@
 #include "ChartSpec/Items/Font.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 namespace vorn::chart {
 
 std::optional<FontWeight> fontWeightFromRawValue(int64_t weight)
@@ -10,6 +11,8 @@ std::optional<FontWeight> fontWeightFromRawValue(int64_t weight)
     }
     return std::nullopt;
 }
+
+Json Codec<FontWeight>::encode(FontWeight weight) { return rawValue(weight); }
 
 FontWeight Codec<FontWeight>::decode(const Json& value, std::string_view what)
 {

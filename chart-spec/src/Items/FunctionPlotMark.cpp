@@ -1,5 +1,6 @@
 #include "ChartSpec/Items/FunctionPlotMark.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 #include "ChartSpec/Support/Precondition.h"
 
 namespace vorn::chart {

@@ -1,5 +1,6 @@
 #include "ChartSpec/Items/LegendItem.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 namespace vorn::chart {
 
 LegendItem::LegendItem(std::string id, LegendSource source)

@@ -1,5 +1,6 @@
 #include "ChartSpec/Items/LineMark.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 namespace vorn::chart {
 
 LineMark::LineMark(std::string id, ChannelBinding x, ChannelBinding y)

@@ -1,5 +1,6 @@
 #include "ChartSpec/Items/MarkStyle.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 namespace vorn::chart {
 
 namespace {

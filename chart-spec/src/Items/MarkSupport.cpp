@@ -1,5 +1,6 @@
 #include "ChartSpec/Items/MarkSupport.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 namespace vorn::chart {
 
 std::vector<SeriesEncoding> decodeSeriesEncodings(const KeyedReader& reader, std::string_view key)

@@ -1,5 +1,6 @@
 #include "ChartSpec/Items/PointMark.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 namespace vorn::chart {
 
 PointMark::PointMark(std::string id, ChannelBinding x, ChannelBinding y)

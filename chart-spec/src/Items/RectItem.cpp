@@ -1,5 +1,6 @@
 #include "ChartSpec/Items/RectItem.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 namespace vorn::chart {
 
 RectItem::RectItem(std::string id, ItemPosition position, MarkStyle style)

@@ -1,5 +1,6 @@
 #include "ChartSpec/Items/RuleMark.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 namespace vorn::chart {
 
 RuleMark::RuleMark(std::string id, std::optional<ChannelBinding> x, std::optional<ChannelBinding> y)

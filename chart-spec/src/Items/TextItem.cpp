@@ -1,5 +1,6 @@
 #include "ChartSpec/Items/TextItem.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 namespace vorn::chart {
 
 TextItem::TextItem(std::string id, ItemPosition position, std::string text, Font font)

@@ -1,5 +1,6 @@
 #include "ChartSpec/Messages/AdvisorMessages.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 namespace vorn::chart {
 
 ColumnStat Codec<ColumnStat>::decode(const Json& value, std::string_view what)

@@ -1,5 +1,6 @@
 #include "ChartSpec/Messages/ChartResolutionMessages.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 namespace vorn::chart {
 
 ResolveChartSeriesIntent Codec<ResolveChartSeriesIntent>::decode(const Json& value, std::string_view what)

@@ -1,5 +1,6 @@
 #include "ChartSpec/Messages/EncodingMessages.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 #include <array>
 
 namespace vorn::chart {

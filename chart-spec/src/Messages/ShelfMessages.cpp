@@ -1,5 +1,6 @@
 #include "ChartSpec/Messages/ShelfMessages.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 namespace vorn::chart {
 
 ShelfSlot Codec<ShelfSlot>::decode(const Json& value, std::string_view what)

@@ -1,5 +1,6 @@
 #include "ChartSpec/Patches/PropertyPatch.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 #include <algorithm>
 #include <cmath>
 
@@ -41,6 +42,8 @@ struct Codec<AnnotationLineOpacityPatch> {
         return KeyedWriter().write("key", patch.key).write("opacity", patch.opacity).take();
     }
 };
+
+Json PropertyPatch::value() const { return m_writeValue(); }
 
 PropertyPatch PropertyPatch::fill(std::string itemId, ColorBinding binding) { return {std::move(itemId), "fill", std::move(binding)}; }
 

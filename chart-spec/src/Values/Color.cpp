@@ -1,5 +1,6 @@
 #include "ChartSpec/Values/Color.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 #include <VornCore/Foundation/HexDigit.h>
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "ChartSpec/Values/DataTable.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 #include "ChartSpec/Support/Precondition.h"
 
 #include <unicode/normalizer2.h>

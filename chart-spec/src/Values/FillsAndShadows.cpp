@@ -1,4 +1,5 @@
 #include "ChartSpec/Values/FillStyle.h"
+#include "ChartSpec/Codec/JsonCodec.h"
 #include "ChartSpec/Values/SeriesEncoding.h"
 #include "ChartSpec/Values/ShadowSpec.h"
 

@@ -1,5 +1,6 @@
 #include "ChartSpec/Values/Geometry.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 #include <cmath>
 
 namespace vorn::chart {

@@ -1,5 +1,6 @@
 #include "ChartSpec/Values/Gradient.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 #include "ChartSpec/Support/Precondition.h"
 
 #include <algorithm>

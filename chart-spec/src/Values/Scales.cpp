@@ -1,5 +1,6 @@
 #include "ChartSpec/Values/Scales.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 namespace vorn::chart {
 
 namespace {

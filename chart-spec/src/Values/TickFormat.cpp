@@ -1,5 +1,6 @@
 #include "ChartSpec/Values/TickFormat.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 namespace vorn::chart {
 
 namespace {

@@ -10,7 +10,7 @@
 // throw VornError; no error text holds a secret.
 
 #include "VornCore/Credentials/GoogleCredentials.h"
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 
 #include "CVornCore/Records/CloudEndpoints.h"
 

@@ -2,7 +2,7 @@
 // The key of Athena credentials: an AWS account and one of its regions, the
 // fields by which an Athena source names where its table lives.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 
 #include <compare>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 // The key of ClickHouse credentials: the server a ClickHouse source names.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 
 #include <compare>
 #include <cstddef>

@@ -3,7 +3,7 @@
 // with its SSL mode text ("disable", "allow", "prefer", "require",
 // "verify-ca", "verify-full").
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 
 #include <compare>
 #include <cstddef>

@@ -7,7 +7,7 @@
 // Each options value converts into the engine's format record
 // (toCAnyFormatConfig), whose texts the engine writes into its statements.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 
 #include "CVornCore/Export/CFormatConfig.h"
 

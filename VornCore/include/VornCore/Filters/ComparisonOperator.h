@@ -2,7 +2,7 @@
 // How a filter rule compares its column with its values. The case index is
 // also the number by which the engine knows the operator.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 
 #include <array>
 #include <cstdint>

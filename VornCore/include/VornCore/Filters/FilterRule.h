@@ -6,7 +6,7 @@
 
 #include "CVornCore/Records/CFilterRule.h"
 #include "VornCore/Filters/ComparisonOperator.h"
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 #include "VornCore/Values/AnyDatabaseValue.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // Identifiers of frames, steps and sources: random (version 4) UUIDs, written
 // as the canonical 36-character text with upper-case hexadecimal digits.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 
 #include <array>
 #include <compare>

@@ -32,7 +32,7 @@
 
 #include "CVornCore/Records/CFlowDataFrame.h"
 #include "VornCore/Filters/FilterRule.h"
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 #include "VornCore/Foundation/Signal.h"
 #include "VornCore/Foundation/Uuid.h"
 #include "VornCore/Frame/FlowDataFrame.h"

@@ -10,7 +10,7 @@
 // fetchDiagnostics runs synchronously on the caller's thread and shares
 // nothing between calls.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 #include "VornCore/Preview/Schema.h"
 
 #include "CVornCore/Language/VornDiagnoser.h"

@@ -14,7 +14,7 @@
 // optional and every text may be empty. Texts are UTF-8. No shared state:
 // VornEditorLanguage(type) may run on any thread.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 
 #include <array>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 // The row and column counts of a frame's result.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 
 #include "CVornCore/Preview/CFrameShape.h"
 

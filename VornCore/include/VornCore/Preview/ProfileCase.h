@@ -8,7 +8,7 @@
 // ({"type", "name", "description", "nameTranslationKey",
 // "descriptionTranslationKey", "columns"}, all required when read).
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 
 #include "CVornCore/Preview/CProfileCase.h"
 #include "CVornCore/Analyses/ProfileCaseKind.h"

@@ -2,7 +2,7 @@
 // The columns of a frame's result: name, column type and the engine's own
 // type text. Plain values; safe on any thread.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 #include "VornCore/Types/CastableType.h"
 
 #include "CVornCore/Preview/CSchema.h"

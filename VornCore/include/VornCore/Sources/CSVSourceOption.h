@@ -2,7 +2,7 @@
 // How a delimited text file is read: the settings CSV discovery finds, or
 // the user sets. Every field is given on construction; nothing is defaulted.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // Which worksheet of a workbook is read, and how. Every field is given on
 // construction; nothing is defaulted.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 
 #include <cstddef>
 #include <functional>

@@ -5,7 +5,7 @@
 // A value type. The path is kept as the file system's bytes (normally UTF-8);
 // only the URL text percent-encodes it.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 
 #include <optional>
 #include <string>

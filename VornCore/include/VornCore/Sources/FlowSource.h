@@ -6,7 +6,7 @@
 // supplies equality across the interface and cloning from the kind's own
 // operator== and copy constructor.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 #include "VornCore/Foundation/RichText.h"
 #include "VornCore/Foundation/Uuid.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The kind of a join of two frames.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 
 #include <array>
 #include <optional>

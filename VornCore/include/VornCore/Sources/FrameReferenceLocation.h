@@ -6,7 +6,7 @@
 // Arithmetic saturates at the limits of int64_t instead of overflowing
 // (a stored index is outside input).
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 
 #include <cstdint>
 #include <string>

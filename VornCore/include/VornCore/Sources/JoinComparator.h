@@ -1,7 +1,7 @@
 #pragma once
 // How a column of the first frame of a join relates to one of the second.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 
 #include <array>
 #include <optional>

@@ -2,7 +2,7 @@
 // One pairing of a union: a column of the first frame, a column of the
 // second, and the name of the combined column.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 
 #include <string>
 

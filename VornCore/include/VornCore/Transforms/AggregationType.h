@@ -2,7 +2,7 @@
 // The aggregate functions of group-by steps and explorations. The raw value is
 // also the display name and the persisted form.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 
 #include <array>
 #include <cstdint>

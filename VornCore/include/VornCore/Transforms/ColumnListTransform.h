@@ -13,6 +13,8 @@
 //         [[nodiscard]] std::string title() const override { return "Keeps Column"; }
 //     };
 //
+// A new kind is also instantiated in ColumnListTransform.cpp (its toJson).
+//
 // Each kind stays its own type, so steps of two kinds never compare equal and
 // the envelope's `as<KeepColumnsTransform>()` finds only keep steps.
 
@@ -53,7 +55,9 @@ public:
     // of the rest and the total.
     [[nodiscard]] std::string description() const override { return columnListTransform::description(columns); }
     // {"transformType":<kind>,"columns":[…]}; both keys required when read.
-    [[nodiscard]] Json toJson() const override { return columnListTransform::toJson(Self::kind, columns); }
+    // Defined for the four kinds in ColumnListTransform.cpp, so that a
+    // header using a step needs no JSON.
+    [[nodiscard]] Json toJson() const override;
     static Self fromJson(const Json& object) { return Self(columnListTransform::columnsFromJson(object, Self::kind)); }
     // Renames every matching entry of columns; order is kept.
     [[nodiscard]] std::unique_ptr<Transform> replacingColumnReferences(

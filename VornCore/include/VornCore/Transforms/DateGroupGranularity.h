@@ -1,7 +1,7 @@
 #pragma once
 // How a date column is bucketed when a group-by step groups on it.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 
 #include <array>
 #include <cstdint>

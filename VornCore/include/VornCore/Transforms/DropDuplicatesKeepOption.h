@@ -1,7 +1,7 @@
 #pragma once
 // Which rows of a group of duplicate rows a drop-duplicates step keeps.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 
 #include <optional>
 #include <string_view>

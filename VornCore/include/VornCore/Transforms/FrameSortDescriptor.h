@@ -2,7 +2,7 @@
 // One sort key: a column and its direction. Used by sort steps and by the
 // sort state of an exploration's dynamic frame.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 #include "VornCore/Transforms/SortOrder.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // One aggregate of a group-by: which column, with which function. Shared by
 // group-by steps and the aggregates of an exploration's dynamic frame.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 #include "VornCore/Transforms/AggregationType.h"
 
 #include "CVornCore/Hashing/StableHash.h"

@@ -2,7 +2,7 @@
 // One replacement of a replace-values step: the cells holding `fromValue`
 // become `toValue`. An absent value stands for NULL on either side.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 #include "VornCore/Values/AnyDatabaseValue.h"
 
 #include <string>

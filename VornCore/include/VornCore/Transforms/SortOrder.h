@@ -1,7 +1,7 @@
 #pragma once
 // The two directions of a sort key.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 
 #include <string_view>
 

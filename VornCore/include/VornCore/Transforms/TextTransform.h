@@ -11,6 +11,8 @@
 //         using TextTransform::TextTransform;
 //     };
 //
+// A new kind is also instantiated in TextTransform.cpp (its toJson).
+//
 // Each kind stays its own type, so steps of two kinds never compare equal and
 // the envelope's `as<TrimTransform>()` finds only trim steps.
 
@@ -66,10 +68,9 @@ public:
     }
 
     // {"transformType", "column", "valueSubset", "filterRules"}
-    [[nodiscard]] Json toJson() const override
-    {
-        return textTransform::toJson(Self::kind, column, valueSubset, filterRules);
-    }
+    // Defined for the four kinds in TextTransform.cpp, so that a header
+    // using a step needs no JSON.
+    [[nodiscard]] Json toJson() const override;
     // All four keys are required, the arrays also when empty.
     static Self fromJson(const Json& object)
     {

@@ -6,7 +6,7 @@
 // starts with its own "transformType"; reading a kind whose "transformType"
 // is not its own fails, so a step's kind and tag always agree.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 
 #include <array>
 #include <memory>

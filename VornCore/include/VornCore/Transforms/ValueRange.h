@@ -3,7 +3,7 @@
 // it. Nothing checks that `start` does not exceed `end`: the engine compares
 // the values when the step runs.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 #include "VornCore/Values/AnyDatabaseValue.h"
 
 #include <string>

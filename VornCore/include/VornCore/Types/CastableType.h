@@ -7,7 +7,7 @@
 // any thread. Everything here is pure and never fails, except reading JSON,
 // which throws DecodingError for a document that holds no valid type.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 #include "VornCore/Types/CastableTypeId.h"
 
 #include "CVornCore/Records/CCastableType.h"

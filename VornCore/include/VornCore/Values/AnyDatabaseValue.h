@@ -6,7 +6,7 @@
 // any thread. The engine's NULL is never a cell value: a cell that may be NULL
 // is an OptionalDatabaseValue, absent for NULL.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 #include "VornCore/Types/CastableTypeId.h"
 #include "VornCore/Values/Date.h"
 #include "VornCore/Values/Decimal.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The unit of a high-precision timestamp.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 
 #include <cstdint>
 #include <string_view>

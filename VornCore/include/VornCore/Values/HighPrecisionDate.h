@@ -3,7 +3,7 @@
 // 1970-01-01 00:00:00 UTC: the engine's timestamps finer than a second, which
 // the platform date cannot hold. An immutable value, usable on any thread.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 #include "VornCore/Values/Date.h"
 #include "VornCore/Values/DatePrecision.h"
 

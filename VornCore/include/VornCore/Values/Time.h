@@ -2,7 +2,7 @@
 // A time of day without a date: microseconds since midnight. Values of 24
 // hours and more, and negative ones, are kept as they are.
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 
 #include <compare>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // bits 63…24 the time of day in microseconds, bits 23…0 the value
 // 57599 − offset (offset in seconds, positive east of UTC).
 
-#include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/JsonFwd.h"
 #include "VornCore/Values/Time.h"
 
 #include <compare>

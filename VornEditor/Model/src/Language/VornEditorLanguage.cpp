@@ -1,5 +1,6 @@
 #include "VornEditor/Language/VornEditorLanguage.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "Support/QtUtf8.h"
 
 #include <array>

@@ -5,6 +5,7 @@
 // account reconnected at start-up.
 
 #include "AccountsTestSupport.h"
+#include "VornCore/Foundation/Json.h"
 #include "RemoteServersEnvironment.h"
 
 #include "VornTrevani/Accounts/AwsAccount.h"

@@ -6,6 +6,7 @@
 // and the BigQuery tables cached.
 
 #include "AccountsTestSupport.h"
+#include "VornCore/Foundation/Json.h"
 #include "RemoteServersEnvironment.h"
 
 #include "VornTrevani/Accounts/GoogleAccount.h"

@@ -1,5 +1,6 @@
 #include "VornTrevani/AccountsViews/GoogleAccountDetailSheet.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Accounts/BigQuerySettingsModel.h"
 #include "VornTrevani/Accounts/GoogleAccount.h"
 #include "VornTrevani/Accounts/GoogleAccountDetailForm.h"

@@ -1,5 +1,6 @@
 #include "VornTrevani/CanvasViews/ChartPictureContent.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Charts/DataChart.h"
 
 namespace vorn {

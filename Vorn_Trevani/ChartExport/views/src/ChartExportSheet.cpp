@@ -1,5 +1,6 @@
 #include "VornTrevani/ChartExportViews/ChartExportSheet.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/ChartExport/ChartImageRendering.h"
 #include "VornTrevani/ChartExportViews/ChartExportOptionsPanel.h"
 #include "VornTrevani/ChartExportViews/ChartExportStage.h"

@@ -14,7 +14,7 @@
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/Platform/ScriptedAlertPresenter.h"
 
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 #include <VornCore/Frame/FlowDataFrame.h>
 #include <VornCore/Sources/AnyFlowSource.h>
 #include <VornCore/Sources/LocalFlowSource.h>
@@ -101,15 +101,6 @@ inline AnyFlowSource localSource(const std::string& path)
 inline FlowDataFramePtr flowFrame(const std::string& name, const std::string& path = "/data/orders.csv")
 {
     return FlowDataFrame::make(Uuid::random(), name, localSource(path));
-}
-
-// The member names of a JSON object, in their stored order.
-inline std::vector<std::string> keysOf(const Json& object)
-{
-    std::vector<std::string> keys;
-    for (auto it = object.begin(); it != object.end(); ++it)
-        keys.push_back(it.key());
-    return keys;
 }
 
 // A frame controller that computes nothing: what a test writes through it

@@ -7,6 +7,8 @@
 
 #include "DocumentTestSupport.h"
 
+#include <VornCore/Foundation/Json.h>
+
 #include "VornTrevani/Document/DataFolder.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"

@@ -1,5 +1,6 @@
 #include "VornTrevani/ExplorationViews/ExplorationAssistantChart.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Exploration/AssistantStateLines.h"
 #include "VornTrevani/Exploration/ChartElementEdits.h"
 #include "VornTrevani/Exploration/ChartElementIds.h"

@@ -1,5 +1,6 @@
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 
+#include "ChartSpec/Codec/JsonCodec.h"
 #include "ChartPreviewQueue.h"
 
 #include "VornTrevani/Assets/DocumentAssetStore.h"

@@ -5,6 +5,7 @@
 // and the inspector host shows the text, image and background panels.
 
 #include "../src/ChartPreviewQueue.h"
+#include "ChartSpec/Codec/JsonCodec.h"
 #include "ChartOnlyPage.h"
 #include "ChartStructureFixtures.h"
 #include "PipelineTestSupport.h"

@@ -6,6 +6,7 @@
 
 #include "PipelineTestSupport.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"

@@ -1,5 +1,6 @@
 #include "VornTrevani/FrameViewViews/PreviewTableModelAdapter.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/Distributions/ColumnsPasteboard.h"
 #include "VornTrevani/Document/DataFrame.h"

@@ -19,6 +19,7 @@
 #include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 
+#include <VornCore/Foundation/Json.h>
 #include <VornCore/Foundation/UndoManager.h>
 #include <VornCore/Transforms/DeleteColumnsTransform.h>
 #include <VornCore/Transforms/KeepColumnsTransform.h>

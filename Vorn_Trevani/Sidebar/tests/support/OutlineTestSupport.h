@@ -11,6 +11,8 @@
 #include "VornTrevani/Sidebar/ProjectOutline.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 
+#include <VornCore/Foundation/Json.h>
+
 #include <QAbstractItemModelTester>
 
 #include <map>

@@ -95,8 +95,8 @@ bool chartItemsEqual(const ChartItem& a, const ChartItem& b);
 
 template <>
 struct Codec<ChartItem> {
-    static ChartItem decode(const Json& value, std::string_view what) { return decodeChartItem(value, what); }
-    static Json encode(const ChartItem& item) { return encodeChartItem(item); }
+    static ChartItem decode(const Json& value, std::string_view what);
+    static Json encode(const ChartItem& item);
 };
 
 } // namespace vorn::chart

@@ -12,7 +12,7 @@
 // shape; annotations without "kind" move their flat line style and
 // interaction flags into "line" and "interaction" objects.
 
-#include "ChartSpec/Codec/JsonCodec.h"
+#include "ChartSpec/Codec/CodecFwd.h"
 
 #include <cstdint>
 #include <stdexcept>

@@ -23,6 +23,8 @@
 // that is not finite cannot be written: encoding fails with an EncodingError
 // at its path.
 
+#include "ChartSpec/Codec/CodecFwd.h"
+
 #include <VornCore/Foundation/Json.h>
 
 #include <array>
@@ -36,48 +38,6 @@
 
 namespace vorn::chart {
 
-using vorn::CodingKey;
-using vorn::CodingPath;
-using vorn::DecodingError;
-using vorn::EncodingError;
-using vorn::Json;
-
-template <class T>
-struct Codec;
-
-// "\"key\"": how messages name a member.
-std::string quotedKey(std::string_view key);
-
-// Runs `work` for the value under `key` (or at `index`); a decoding or
-// encoding error leaving it gets the key in front of its coding path.
-template <class Work>
-decltype(auto) atKey(std::string_view key, Work&& work)
-{
-    try {
-        return std::forward<Work>(work)();
-    } catch (DecodingError& error) {
-        error.prependToCodingPath(key);
-        throw;
-    } catch (EncodingError& error) {
-        error.prependToCodingPath(key);
-        throw;
-    }
-}
-
-template <class Work>
-decltype(auto) atIndex(size_t index, Work&& work)
-{
-    try {
-        return std::forward<Work>(work)();
-    } catch (DecodingError& error) {
-        error.prependToCodingPath(index);
-        throw;
-    } catch (EncodingError& error) {
-        error.prependToCodingPath(index);
-        throw;
-    }
-}
-
 template <class T>
 T decodeValue(const Json& value, std::string_view what = "the value")
 {
@@ -89,9 +49,6 @@ Json encodeValue(const T& value)
 {
     return Codec<T>::encode(value);
 }
-
-// A data-corrupted error at the current position (no key of its own).
-[[noreturn]] void dataCorrupted(std::string description);
 
 class KeyedReader {
 public:
@@ -182,48 +139,7 @@ private:
     Json m_object = Json::object();
 };
 
-// ---- Enumerations written as their raw text.
-//
-// EnumText<E> gives `typeName` (for messages) and `cases`, the (case, text)
-// pairs in declaration order; reading matches the text exactly.
-template <class E>
-struct EnumText;
-
-template <class E>
-concept TextEnum = requires { EnumText<E>::cases; EnumText<E>::typeName; };
-
-template <TextEnum E>
-constexpr std::string_view rawValue(E value)
-{
-    for (const auto& [candidate, text] : EnumText<E>::cases) {
-        if (candidate == value)
-            return text;
-    }
-    return {};
-}
-
-template <TextEnum E>
-constexpr std::optional<E> fromRawValue(std::string_view text)
-{
-    for (const auto& [candidate, candidateText] : EnumText<E>::cases) {
-        if (candidateText == text)
-            return candidate;
-    }
-    return std::nullopt;
-}
-
-// Every case, in declaration order.
-template <TextEnum E>
-constexpr auto allCases()
-{
-    std::array<E, EnumText<E>::cases.size()> out {};
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = EnumText<E>::cases[i].first;
-    return out;
-}
-
-[[noreturn]] void invalidRawValue(std::string_view typeName, std::string_view text);
-
+// Enumerations with raw texts (EnumText, CodecFwd.h) are written as their text.
 template <TextEnum E>
 struct Codec<E> {
     static E decode(const Json& value, std::string_view what)

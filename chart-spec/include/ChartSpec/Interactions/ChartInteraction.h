@@ -199,8 +199,8 @@ struct Codec<PointSelectInteraction> {
 
 template <>
 struct Codec<ChartInteraction> {
-    static ChartInteraction decode(const Json& value, std::string_view what) { return decodeChartInteraction(value, what); }
-    static Json encode(const ChartInteraction& interaction) { return encodeChartInteraction(interaction); }
+    static ChartInteraction decode(const Json& value, std::string_view what);
+    static Json encode(const ChartInteraction& interaction);
 };
 
 } // namespace vorn::chart

@@ -2,7 +2,7 @@
 // Haptic feedback the chart page may ask for (an annotation snapping, an
 // interaction committing); JSON: the case name as text.
 
-#include "ChartSpec/Codec/JsonCodec.h"
+#include "ChartSpec/Codec/CodecFwd.h"
 
 #include <tuple>
 

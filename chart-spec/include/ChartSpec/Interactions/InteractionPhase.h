@@ -3,7 +3,7 @@
 // selection committed, or the selection removed. Its raw text (the case
 // name) is its JSON form.
 
-#include "ChartSpec/Codec/JsonCodec.h"
+#include "ChartSpec/Codec/CodecFwd.h"
 
 namespace vorn::chart {
 

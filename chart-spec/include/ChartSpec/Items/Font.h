@@ -113,7 +113,7 @@ private:
 template <>
 struct Codec<FontWeight> {
     static FontWeight decode(const Json& value, std::string_view what);
-    static Json encode(FontWeight weight) { return rawValue(weight); }
+    static Json encode(FontWeight weight);
 };
 
 template <>

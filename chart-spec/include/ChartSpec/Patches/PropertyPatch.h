@@ -77,7 +77,7 @@ public:
     [[nodiscard]] const std::string& itemId() const noexcept { return m_itemId; }
     [[nodiscard]] const std::string& property() const noexcept { return m_property; }
     // The value's JSON form; throws EncodingError for a non-finite number.
-    [[nodiscard]] Json value() const { return m_writeValue(); }
+    [[nodiscard]] Json value() const;
 
 private:
     std::string m_itemId;

@@ -7,7 +7,7 @@
 // JSON: {"r", "g", "b", "a"}, all four always written; reading needs "r", "g"
 // and "b" and takes a missing or null "a" as 1. Unknown keys are ignored.
 
-#include "ChartSpec/Codec/JsonCodec.h"
+#include "ChartSpec/Codec/CodecFwd.h"
 
 #include <optional>
 #include <string>

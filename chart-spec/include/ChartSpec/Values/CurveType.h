@@ -2,7 +2,7 @@
 // How a line runs between successive points (line, area and function-plot
 // marks, theme defaults); JSON: the case name as text.
 
-#include "ChartSpec/Codec/JsonCodec.h"
+#include "ChartSpec/Codec/CodecFwd.h"
 
 namespace vorn::chart {
 

@@ -14,7 +14,7 @@
 // finite (NaN and the infinities become missing cells); a table's column
 // names differ and its columns have equal lengths.
 
-#include "ChartSpec/Codec/JsonCodec.h"
+#include "ChartSpec/Codec/CodecFwd.h"
 
 #include <optional>
 #include <string>

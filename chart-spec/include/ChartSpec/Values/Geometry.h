@@ -2,7 +2,7 @@
 // The geometry values every item carries: corner radii, edge insets, the
 // nine-point anchor, and an item's position and size.
 
-#include "ChartSpec/Codec/JsonCodec.h"
+#include "ChartSpec/Codec/CodecFwd.h"
 
 #include <tuple>
 #include <variant>

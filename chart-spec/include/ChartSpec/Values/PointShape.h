@@ -2,7 +2,7 @@
 // Marker shapes of point marks, data-driven shape ranges and theme defaults;
 // JSON: the case name as text.
 
-#include "ChartSpec/Codec/JsonCodec.h"
+#include "ChartSpec/Codec/CodecFwd.h"
 
 namespace vorn::chart {
 

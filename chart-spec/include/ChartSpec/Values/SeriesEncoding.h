@@ -4,7 +4,7 @@
 // domain as null); "field" and "layout" required, a missing or null "domain"
 // is none and "innerPadding" 0.1.
 
-#include "ChartSpec/Codec/JsonCodec.h"
+#include "ChartSpec/Codec/CodecFwd.h"
 
 #include <optional>
 #include <string>

@@ -18,7 +18,7 @@
 // The same module formats natively (format, formatDate) for the value-format
 // picker's previews, with ICU and the locale it is given.
 
-#include "ChartSpec/Codec/JsonCodec.h"
+#include "ChartSpec/Codec/CodecFwd.h"
 #include "ChartSpec/Support/Indirect.h"
 
 #include <VornCore/Values/Date.h>

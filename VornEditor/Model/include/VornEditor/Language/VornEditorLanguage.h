@@ -11,7 +11,7 @@
 
 #include "VornEditor/Completion/CompletionItem.h"
 
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 
 #include <QString>
 

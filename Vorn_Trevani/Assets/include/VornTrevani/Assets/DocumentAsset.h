@@ -6,7 +6,7 @@
 // Stored record: {"id", "data" (Base64), "mimeType", "pixelWidth",
 // "pixelHeight"}, all required.
 
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 
 #include <QByteArray>
 

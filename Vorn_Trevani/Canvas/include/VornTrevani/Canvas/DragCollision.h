@@ -7,7 +7,7 @@
 
 #include "VornTrevani/Canvas/CanvasEdge.h"
 
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 #include <VornCore/Foundation/Uuid.h>
 
 #include <QRectF>

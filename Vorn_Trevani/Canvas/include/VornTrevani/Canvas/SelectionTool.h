@@ -3,7 +3,7 @@
 // rest of the selection), `drag` pans the canvas. Written as {"caseName": {}};
 // no stored record holds it.
 
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 
 namespace vorn {
 

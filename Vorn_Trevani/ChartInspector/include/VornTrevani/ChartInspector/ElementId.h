@@ -23,7 +23,7 @@
 //
 // Names compare exactly (case-sensitive). Pure; any thread.
 
-#include "ChartSpec/Codec/JsonCodec.h"
+#include "ChartSpec/Codec/CodecFwd.h"
 #include "ChartSpec/Items/AxisStyle.h"
 
 #include <optional>

@@ -15,7 +15,7 @@
 //
 // Pure; any thread.
 
-#include "ChartSpec/Codec/JsonCodec.h"
+#include "ChartSpec/Codec/CodecFwd.h"
 #include "ChartSpec/Values/Color.h"
 
 #include <QRectF>

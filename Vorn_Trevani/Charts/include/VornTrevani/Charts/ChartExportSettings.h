@@ -13,7 +13,7 @@
 //
 // Plain values; the presets are built once and shared.
 
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 
 #include <QSize>
 #include <QSizeF>

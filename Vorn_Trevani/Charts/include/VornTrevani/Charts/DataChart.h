@@ -160,7 +160,7 @@ private:
     // The first canvas link; the other links stay in m_record.
     std::optional<CanvasChartLink> m_canvasLink;
     // The record as read, written back with the fields above brought up to date.
-    Json m_record;
+    HeldJson m_record;
 };
 
 using DataChartPtr = std::shared_ptr<DataChart>;

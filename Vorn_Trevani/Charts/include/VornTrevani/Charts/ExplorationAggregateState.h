@@ -14,7 +14,7 @@
 #include "VornTrevani/Charts/ExplorationShelfKey.h"
 #include "VornTrevani/Charts/ShelfLayout.h"
 
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 #include <VornCore/Transforms/AggregationType.h>
 #include <VornCore/Transforms/DateGroupGranularity.h>
 #include <VornCore/Transforms/GroupByTransform.h>

@@ -11,7 +11,7 @@
 // Plain values; any thread.
 
 #include <VornCore/Filters/FilterRule.h>
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 
 #include <string>
 #include <vector>

@@ -14,7 +14,7 @@
 // Plain values; any thread.
 
 #include <ChartSpec/Chart/Chart.h>
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 
 #include <optional>
 #include <set>

@@ -18,7 +18,7 @@
 #include <ChartSpec/Messages/ShelfMessages.h>
 #include <ChartSpec/Values/DataTable.h>
 #include <ChartSpec/Values/SeriesEncoding.h>
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 #include <VornCore/Transforms/AggregationType.h>
 #include <VornCore/Transforms/DateGroupGranularity.h>
 

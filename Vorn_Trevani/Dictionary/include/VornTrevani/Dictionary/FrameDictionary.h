@@ -21,7 +21,7 @@
 // (DataFrame::frameDictionary), and FrameDictionaries.h reads and writes it.
 // Main thread only.
 
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 
 #include <map>
 #include <memory>

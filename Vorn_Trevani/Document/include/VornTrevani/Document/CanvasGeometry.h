@@ -6,7 +6,7 @@
 // finiteOr(), which substitutes the field's default and reports the
 // substitution, so one bad coordinate never blocks a save.
 
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 
 #include <QPointF>
 #include <QRectF>

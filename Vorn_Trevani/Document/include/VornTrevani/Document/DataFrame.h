@@ -94,8 +94,9 @@ public:
     FrameView view = FrameView::preview;
     bool showFilters = false;
     std::string sqlQuery;
-    // The data dictionary's own record, kept as read (an object) or absent.
-    std::optional<Json> frameDictionary;
+    // The data dictionary's own record, kept as read (an object); null when
+    // the frame has none.
+    HeldJson frameDictionary;
     bool showEditor = false;
     int32_t recordLimit = 50000;
     bool isInternal = false;
@@ -199,7 +200,7 @@ private:
     FrameStatePtr m_state;
     // The last record read from or written to the project file (null before
     // either): what a save writes when the frame itself cannot be written.
-    Json m_lastRecord;
+    HeldJson m_lastRecord;
 };
 
 using DataFramePtr = std::shared_ptr<DataFrame>;

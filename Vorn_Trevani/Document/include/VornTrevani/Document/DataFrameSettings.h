@@ -5,7 +5,7 @@
 
 #include "VornTrevani/Document/CanvasGeometry.h"
 
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 
 #include <optional>
 #include <string_view>

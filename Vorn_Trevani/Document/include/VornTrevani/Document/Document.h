@@ -361,7 +361,7 @@ private:
     ObservableUndoManager* m_undoManager = nullptr;
 
     // Top-level members of the file this document cannot read, in file order.
-    Json m_unreadMembers = Json::object();
+    HeldJson m_unreadMembers;
     QStringList m_lastSaveFindings;
 
     QString m_fileName;

@@ -13,7 +13,7 @@
 
 #include "VornTrevani/Document/DocumentItemType.h"
 
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 #include <VornCore/Foundation/Uuid.h>
 #include <VornCore/Sources/FlowSource.h>
 

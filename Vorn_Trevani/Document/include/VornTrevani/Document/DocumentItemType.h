@@ -7,7 +7,7 @@
 // one that does, and requires its value to be an object (its contents are
 // ignored).
 
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 
 #include <array>
 #include <optional>

@@ -16,7 +16,7 @@
 
 #include "VornTrevani/Document/DocumentManager.h"
 
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 #include <VornCore/Foundation/Uuid.h>
 
 #include <QObject>

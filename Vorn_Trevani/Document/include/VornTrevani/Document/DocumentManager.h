@@ -28,7 +28,7 @@
 
 #include "VornTrevani/Document/DocumentItem.h"
 
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 
 #include <functional>
 #include <memory>

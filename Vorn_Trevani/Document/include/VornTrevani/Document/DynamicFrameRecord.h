@@ -13,6 +13,7 @@
 //
 // Main thread only. Owned by the document.
 
+#include <VornCore/Foundation/JsonFwd.h>
 #include <VornCore/Foundation/Uuid.h>
 #include <VornCore/Frame/FlowDataFrame.h>
 
@@ -46,15 +47,15 @@ public:
     [[nodiscard]] std::shared_ptr<DynamicFrameRecord> withQuery(const std::string& query) const;
     [[nodiscard]] std::optional<std::string> query() const;
 
-    [[nodiscard]] const Json& record() const noexcept { return m_record; }
-    [[nodiscard]] Json toJson() const { return m_record; }
+    [[nodiscard]] const Json& record() const noexcept { return *m_record; }
+    [[nodiscard]] Json toJson() const;
     static std::shared_ptr<DynamicFrameRecord> fromJson(const Json& value);
 
 private:
     Uuid m_id;
     Uuid m_baseFrameId;
     std::weak_ptr<FlowDataFrame> m_baseFrame;
-    Json m_record;
+    HeldJson m_record;
 };
 
 using DynamicFrameRecordPtr = std::shared_ptr<DynamicFrameRecord>;

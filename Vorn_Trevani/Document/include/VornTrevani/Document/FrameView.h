@@ -2,7 +2,7 @@
 // Which body a frame shows: its preview table or its grid of column
 // distributions. Stored in the frame record under "view" as the raw string.
 
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 
 #include <array>
 #include <optional>

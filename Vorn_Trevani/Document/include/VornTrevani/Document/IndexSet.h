@@ -9,7 +9,7 @@
 // set that covers more than the positions a table can have. Callers that walk
 // positions clamp further to their table with clampedTo().
 
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 
 #include <cstdint>
 #include <initializer_list>

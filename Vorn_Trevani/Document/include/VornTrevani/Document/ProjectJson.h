@@ -13,7 +13,7 @@
 // any invalid sequence that slipped in is replaced rather than aborting a
 // save. Numbers must already be finite (the document's writer sees to it).
 
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 
 #include <string>
 #include <string_view>

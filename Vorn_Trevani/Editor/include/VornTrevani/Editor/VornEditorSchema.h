@@ -9,7 +9,7 @@
 // arguments, the "updateVornEditorSchemas" notification). Built on the main
 // thread, where frames live; once built it shares nothing with the frame.
 
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 #include <VornCore/Foundation/Uuid.h>
 #include <VornCore/Preview/FrameShape.h>
 #include <VornCore/Preview/Schema.h>

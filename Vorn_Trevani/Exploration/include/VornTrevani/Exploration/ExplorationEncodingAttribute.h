@@ -5,7 +5,7 @@
 //
 // Pure value; any thread.
 
-#include <ChartSpec/Codec/JsonCodec.h>
+#include <ChartSpec/Codec/CodecFwd.h>
 #include <ChartSpec/Messages/EncodingMessages.h>
 #include <ChartSpec/Support/Hashing.h>
 

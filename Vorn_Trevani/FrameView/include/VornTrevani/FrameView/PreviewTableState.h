@@ -8,7 +8,7 @@
 
 #include "VornTrevani/Document/IndexSet.h"
 
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 
 #include <vector>
 

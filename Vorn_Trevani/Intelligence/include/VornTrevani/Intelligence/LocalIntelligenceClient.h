@@ -18,7 +18,7 @@
 
 #include "VornTrevani/Intelligence/IntelligenceClient.h"
 
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 
 #include <QString>
 

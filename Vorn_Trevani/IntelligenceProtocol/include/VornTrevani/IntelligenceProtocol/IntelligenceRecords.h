@@ -14,7 +14,7 @@
 //
 // Plain values; any thread.
 
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 
 #include <cstdint>
 #include <optional>

@@ -30,7 +30,7 @@
 //
 // Plain functions and values; any thread.
 
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 
 #include <cstdint>
 #include <optional>

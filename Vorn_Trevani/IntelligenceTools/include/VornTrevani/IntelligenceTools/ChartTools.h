@@ -12,6 +12,8 @@
 #include "VornTrevani/IntelligenceTools/IntelligenceChartTarget.h"
 #include "VornTrevani/IntelligenceTools/IntelligenceToolbox.h"
 
+#include <VornCore/Foundation/Json.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>

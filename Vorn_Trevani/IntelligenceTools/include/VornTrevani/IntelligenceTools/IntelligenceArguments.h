@@ -8,7 +8,7 @@
 
 #include "VornTrevani/IntelligenceTools/IntelligenceToolErrors.h"
 
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 
 #include <cstdint>
 #include <optional>

@@ -5,7 +5,7 @@
 // fields and its lenient reading belong to the chart export; this only keeps
 // its JSON.
 
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 
 #include <optional>
 

@@ -26,7 +26,7 @@
 #include "VornTrevani/Platform/DefaultPage.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 #include <VornCore/Foundation/Uuid.h>
 
 #include <QList>

@@ -7,7 +7,7 @@
 // ({"id", "schemaItem": {"name", "type"}, "source", "aggregationType"}), with
 // the id as plain text for ordinary text targets. Only the sheet reads it.
 
-#include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/JsonFwd.h>
 #include <VornCore/Preview/Schema.h>
 #include <VornCore/Transforms/AggregationType.h>
 
