@@ -44,6 +44,7 @@
 #include "VornTrevani/IntelligenceProtocol/RunnerProtocol.h"
 
 #include <CVornCore/Connectors/Sha256.h>
+#include <VornCore/Foundation/Json.h>
 #include <TinyGguf.h>
 
 #include <QCoreApplication>
