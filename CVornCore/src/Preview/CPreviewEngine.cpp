@@ -478,19 +478,9 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
         },
         [finish] { finish->notify(); });
 
-    // A side that lost (or both, on a cancel) is interrupted until it ends,
-    // on a thread of its own while the rows go to the user. DuckDB forgets an
-    // interrupt that comes before its query starts, so it is asked again
-    // every millisecond (a side whose query has not started is still
-    // binding). Each side has a connection of its own: the request's stays
-    // free for what it runs next.
-    const auto stopOnItsOwn = [this](const Side& side, std::shared_ptr<DuckConnection> connection) {
-        (void)m_state.detached.launch<int>([side, connection] {
-            while (!side.finished(std::chrono::milliseconds(1)))
-                connection->interrupt();
-            return 0;
-        });
-    };
+    // A side that lost (or both, on a cancel) is interrupted until it ends
+    // (stopOnItsOwn) while the rows go to the user. Each side has a
+    // connection of its own: the request's stays free for what it runs next.
     // When the LIMIT starts:
     // - Over rows read in their order (a filter of a file's rows), at once.
     //   Both sides first wait for DuckDB to decode the first pages of the

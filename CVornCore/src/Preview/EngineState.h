@@ -314,6 +314,13 @@ private:
     // engine's state holds (which ends its threads before it goes).
     template <class T>
     [[nodiscard]] T whileCancellable(std::function<T()> work) const;
+    // Interrupts `work`'s query on `connection` until the work ends, on a
+    // thread of its own, for a work the request no longer waits for. DuckDB
+    // forgets an interrupt that comes before its query starts (while it is
+    // parsed and bound), so one interrupt may leave it running; it is asked
+    // again every millisecond.
+    template <class T>
+    void stopOnItsOwn(const DetachedWork::Launched<T>& work, std::shared_ptr<DuckConnection> connection) const;
 };
 
 template <class T>
@@ -324,10 +331,29 @@ T Request::whileCancellable(std::function<T()> work) const
 }
 
 template <class T>
+void Request::stopOnItsOwn(const DetachedWork::Launched<T>& work, std::shared_ptr<DuckConnection> connection) const
+{
+    (void)m_state.detached.launch<int>([work, connection = std::move(connection)] {
+        while (!work.finished(std::chrono::milliseconds(1)))
+            connection->interrupt();
+        return 0;
+    });
+}
+
+template <class T>
 T Request::detached(std::function<T(const DuckConnection&)> work) const
 {
-    return whileCancellable<T>(
+    const DetachedWork::Launched<T> launched = m_state.detached.launch<T>(
         [database = m_database, connection = m_connection, work = std::move(work)] { return work(*connection); });
+    while (!launched.finished(std::chrono::milliseconds(2))) {
+        if (m_task->isCancelled()) {
+            // The cancel interrupted the query once; it may have come too
+            // early to stop it.
+            stopOnItsOwn(launched, m_connection);
+            throw previewerror::cancelled();
+        }
+    }
+    return launched.take();
 }
 
 // The rows as one Arrow IPC stream; throws EngineError when they cannot be

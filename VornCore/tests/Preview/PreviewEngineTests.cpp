@@ -157,6 +157,9 @@ TEST_F(CorePreview, CancellingAFramesTasksEndsItsRunningPreview)
     // while to prepare it: cancels that come at moments spread over the
     // request fall while it is compiled, while it is prepared (before DuckDB
     // runs it, when DuckDB itself would forget an interrupt) and while it runs.
+    // An engine of its own, to see it go at the end.
+    auto owned = std::make_unique<PreviewEngine>(EngineCacheFolders::inside(folder.file("cancelled")));
+    PreviewEngine& cancelling = *owned;
     std::string excluded;
     for (int i = 0; i < 2000; ++i)
         excluded += (i ? "," : "") + std::to_string(i);
@@ -168,23 +171,33 @@ TEST_F(CorePreview, CancellingAFramesTasksEndsItsRunningPreview)
     for (int delay = 0; delay <= 150; delay += 10) {
         SCOPED_TRACE("cancelled after " + std::to_string(delay) + " ms");
         auto code = std::async(std::launch::async, [&]() -> std::string {
-            const auto shape = engine.engine.getFrameShape(record, credentials.toCExternalCredentials());
+            const auto shape = cancelling.engine.getFrameShape(record, credentials.toCExternalCredentials());
             return shape.isSuccess() ? "finished" : cvorn::GetOutcomeError(shape).code;
         });
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!engine.hasActiveTasks() && std::chrono::steady_clock::now() < deadline)
+        while (!cancelling.hasActiveTasks() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::microseconds(100));
-        EXPECT_EQ(engine.totalActiveTasks(), 1);
+        EXPECT_EQ(cancelling.totalActiveTasks(), 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-        engine.cancelTasks(*frame);
+        cancelling.cancelTasks(*frame);
         // The query alone would run for hours: still running a minute later
         // means the cancel was lost.
         if (code.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
             ADD_FAILURE() << "the cancel did not stop the query";
-            engine.engine.CancelAllTasks();
+            cancelling.engine.CancelAllTasks();
         }
         EXPECT_EQ(code.get(), "error.task.cancelled");
     }
+    // Nothing the cancels left behind runs on: a query whose interrupt came
+    // too early would run for hours, and the engine's going waits for it.
+    std::promise<void> gone;
+    std::future<void> goneFuture = gone.get_future();
+    std::thread([owned = std::move(owned), gone = std::move(gone)]() mutable {
+        owned.reset();
+        gone.set_value();
+    }).detach();
+    ASSERT_EQ(goneFuture.wait_for(std::chrono::seconds(30)), std::future_status::ready)
+        << "a cancelled query still runs";
 }
 
 TEST_F(CorePreview, ExcelSheetsAreAskedOnlyForXlsxFiles)
