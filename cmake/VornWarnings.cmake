@@ -3,6 +3,14 @@ function(vorn_set_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 endfunction()
 
+# Test code is mostly assertions over the libraries' work: optimising and
+# fully describing it for the debugger doubles the build's time for nothing
+# the tests gain. The libraries and the application a test links keep the
+# build type's flags.
+function(vorn_compile_as_test_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
+endfunction()
+
 # A GoogleTest executable for one module, registered test by test with CTest,
 # each test with a 300 s timeout. NO_GTEST_MAIN: the sources bring their own
 # main(). PROPERTIES: further CTest properties of every test (key value ...).
@@ -17,10 +25,7 @@ function(vorn_add_test name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   vorn_set_warnings(${name})
-  # Test code is mostly assertions over the libraries' work: optimising and
-  # fully describing it for the debugger doubles the build's time for nothing
-  # the tests gain. The libraries they link keep the build type's flags.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
+  vorn_compile_as_test_code(${name})
   if(ARG_ONE_PROCESS)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 900 ${ARG_PROPERTIES})
@@ -36,6 +41,7 @@ function(vorn_add_road_test target test)
   add_executable(${target} ${ROAD_SOURCES})
   target_link_libraries(${target} PRIVATE ${ROAD_LIBS})
   vorn_set_warnings(${target})
+  vorn_compile_as_test_code(${target})
   add_test(NAME ${test}
     COMMAND xvfb-run -a -s "-screen 0 1600x1000x24"
       env QT_QPA_PLATFORM=xcb VORN_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots
