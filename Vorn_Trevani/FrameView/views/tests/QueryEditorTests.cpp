@@ -128,6 +128,8 @@ TEST_F(QueryEditor, RunShowsTheResultClearRestoresTheFramesRowsAndApplyReplacesT
     ASSERT_TRUE(settled);
     EXPECT_FALSE(footer().runButton()->isEnabled()) << "no query yet";
     const auto ownSchema = frame->state()->schema;
+    // The row count follows the computed rows; it may still be counting.
+    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->shape.has_value(); }, 10000));
     const auto ownShape = frame->state()->shape;
     type(QStringLiteral("SELECT id, amount FROM %1 WHERE id <= 4").arg(reference(*other)));
     EXPECT_TRUE(footer().runButton()->isEnabled());
