@@ -41,13 +41,6 @@ public:
     DetachedWork(const DetachedWork&) = delete;
     DetachedWork& operator=(const DetachedWork&) = delete;
 
-    // Runs `work` on a thread of its own and waits for it. Returns what it
-    // returns, or rethrows what it throws; calls `cancelled` every few
-    // milliseconds while it waits, and when that returns true stops waiting
-    // and calls `abandon` (which throws).
-    template <class T>
-    T run(std::function<T()> work, const std::function<bool()>& cancelled, const std::function<void()>& abandon);
-
 private:
     template <class T>
     struct Outcome {
@@ -95,6 +88,14 @@ public:
     template <class T>
     [[nodiscard]] Launched<T> launch(std::function<T()> work, std::function<void()> notify = {});
 
+    // Runs `work` on a thread of its own and waits for it. Returns what it
+    // returns, or rethrows what it throws; calls `cancelled` every few
+    // milliseconds while it waits, and when that returns true stops waiting
+    // and calls `abandon` with the work it leaves (`abandon` throws).
+    template <class T>
+    T run(std::function<T()> work, const std::function<bool()>& cancelled,
+        const std::function<void(const Launched<T>& abandoned)>& abandon);
+
 private:
     // Threads beyond this many wait for no further work: they end.
     static constexpr size_t maximumIdleThreads = 4;
@@ -119,12 +120,13 @@ private:
 };
 
 template <class T>
-T DetachedWork::run(std::function<T()> work, const std::function<bool()>& cancelled, const std::function<void()>& abandon)
+T DetachedWork::run(std::function<T()> work, const std::function<bool()>& cancelled,
+    const std::function<void(const Launched<T>& abandoned)>& abandon)
 {
     const Launched<T> launched = launch(std::move(work));
     while (!launched.finished(std::chrono::milliseconds(2))) {
         if (cancelled())
-            abandon();
+            abandon(launched);
     }
     return launched.take();
 }

@@ -327,7 +327,8 @@ template <class T>
 T Request::whileCancellable(std::function<T()> work) const
 {
     return m_state.detached.run<T>(
-        std::move(work), [this] { return m_task->isCancelled(); }, [] { throw previewerror::cancelled(); });
+        std::move(work), [this] { return m_task->isCancelled(); },
+        [](const DetachedWork::Launched<T>&) { throw previewerror::cancelled(); });
 }
 
 template <class T>
@@ -343,17 +344,15 @@ void Request::stopOnItsOwn(const DetachedWork::Launched<T>& work, std::shared_pt
 template <class T>
 T Request::detached(std::function<T(const DuckConnection&)> work) const
 {
-    const DetachedWork::Launched<T> launched = m_state.detached.launch<T>(
-        [database = m_database, connection = m_connection, work = std::move(work)] { return work(*connection); });
-    while (!launched.finished(std::chrono::milliseconds(2))) {
-        if (m_task->isCancelled()) {
+    return m_state.detached.run<T>(
+        [database = m_database, connection = m_connection, work = std::move(work)] { return work(*connection); },
+        [this] { return m_task->isCancelled(); },
+        [this](const DetachedWork::Launched<T>& abandoned) {
             // The cancel interrupted the query once; it may have come too
             // early to stop it.
-            stopOnItsOwn(launched, m_connection);
+            stopOnItsOwn(abandoned, m_connection);
             throw previewerror::cancelled();
-        }
-    }
-    return launched.take();
+        });
 }
 
 // The rows as one Arrow IPC stream; throws EngineError when they cannot be

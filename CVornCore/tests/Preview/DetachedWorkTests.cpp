@@ -22,7 +22,7 @@ namespace {
 struct Abandoned {};
 
 const auto never = [] { return false; };
-const auto abandon = [] { throw Abandoned(); };
+const auto abandon = [](const auto&) { throw Abandoned(); };
 
 } // namespace
 

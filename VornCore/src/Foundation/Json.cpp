@@ -236,10 +236,6 @@ std::string describeCodingPath(const CodingPath& path)
     return text;
 }
 
-} // namespace vorn
-
-namespace vorn {
-
 HeldJson::HeldJson()
     : m_value(std::make_unique<Json>())
 {
