@@ -84,29 +84,29 @@ std::vector<RequestColumn> ExplorationAggregateState::requestColumns(const Shelf
 {
     std::vector<RequestColumn> out;
     std::set<std::string> emitted;
-    const auto emit = [&](const std::string& original, std::string lookup) {
+    const auto addColumn = [&](const std::string& original, std::string lookup) {
         if (emitted.insert(original).second)
             out.push_back({original, std::move(lookup)});
     };
     const auto bindings = orderedShelfBindings(shelfColumns);
     if (!isActive()) {
         for (const auto& [shelf, column] : bindings)
-            emit(column, column);
+            addColumn(column, column);
         for (const std::string& field : chartFields)
-            emit(field, field);
+            addColumn(field, field);
         return out;
     }
     const std::vector<std::string> grouping = effectiveGroupingColumns();
     for (const auto& [shelf, column] : bindings) {
         if (const auto aggregation = aggregate(shelf))
-            emit(column, aggregatedColumnName(*aggregation, measureSourceColumn(shelf, column)));
+            addColumn(column, aggregatedColumnName(*aggregation, measureSourceColumn(shelf, column)));
         else if (contains(grouping, column))
-            emit(column, outputColumnName(granularity(column), column));
+            addColumn(column, outputColumnName(granularity(column), column));
         else
-            emit(column, column);
+            addColumn(column, column);
     }
     for (const std::string& column : grouping)
-        emit(column, outputColumnName(granularity(column), column));
+        addColumn(column, outputColumnName(granularity(column), column));
     return out;
 }
 

@@ -29,16 +29,16 @@ std::vector<BinnedDistributionPoint> histogramDisplayBins(const BinnedDistributi
     const double width = column.binWidth();
     if (column.bins.empty() || !(width > 0))
         return column.bins;
-    const auto slots = slot((column.bins.back().end - column.minValue) / width);
-    if (!slots || *slots < 0 || *slots > maximumSlots)
+    const auto slotCount = slot((column.bins.back().end - column.minValue) / width);
+    if (!slotCount || *slotCount < 0 || *slotCount > maximumSlots)
         return column.bins;
     std::map<int64_t, BinnedDistributionPoint> byKey;
     for (const BinnedDistributionPoint& bin : column.bins)
         if (const auto key = slot((bin.start - column.minValue) / width))
             byKey.emplace(*key, bin);
     std::vector<BinnedDistributionPoint> out;
-    out.reserve(size_t(*slots));
-    for (int64_t i = 0; i < *slots; ++i) {
+    out.reserve(size_t(*slotCount));
+    for (int64_t i = 0; i < *slotCount; ++i) {
         const auto found = byKey.find(i);
         if (found != byKey.end()) {
             out.push_back(found->second);
