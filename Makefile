@@ -14,6 +14,9 @@ BENCH_ARGS ?=
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
+# Sources reuse precompiled headers (cmake/VornPrecompiledHeaders.cmake): the
+# cache keys them by the header's content, not by its definitions or times.
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 .PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-change-history bench-frame-computation bench-distributions bench-profile bench-language bench-accounts bench-charts bench-exploration bench-exploration-query bench-exploration-hover bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-canvas bench-assistant-panel bench-filters bench-assistant-tools bench-first-screen bench-model bench-open-quickly bench-feedback bench-chart-export bench-mark-panels bench-element-panels clean
 
