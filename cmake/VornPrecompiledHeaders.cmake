@@ -3,15 +3,18 @@
 # Most of a source's compile time is the standard library's and Qt's headers,
 # parsed again in every one of the build's two thousand sources. A target
 # that reuses a precompiled header reads them from one file made once for the
-# build. A header precompiled for each target costs as much as it saves (one
-# such header takes about as long as ten sources), so a few are made, one for
-# each kind of target:
+# build. A header precompiled for each of the build's two hundred targets
+# costs as much as it saves (making one takes 5-12 s), so a few are made, one
+# for each kind of target:
 #
 #   what it links       the code        the header holds
 #   no Qt               library         the standard library
 #   Qt Core             library         ... and QtCore
 #   Qt Widgets          library         ... and QtGui and QtWidgets
 #   any of these        test code       ... and GoogleTest, when it links it
+#
+# and each of these once more for targets that a library they link compiles
+# with -pthread (it defines _REENTRANT, which the header must see too).
 #
 # GCC uses a precompiled header only when the options it was made with match
 # (optimisation, the Qt modules' definitions it reads); where they do not, it
@@ -147,8 +150,9 @@ function(vorn_precompile_outside_headers)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     get_target_property(imported ${target} IMPORTED)
-    # Shared libraries compile position-independent code, which a header
-    # made for the others does not match.
+    # Static libraries and test programs share headers; the rest (shared
+    # libraries, the programs' mains) are a few sources with options of
+    # their own.
     if(imported OR NOT (type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "EXECUTABLE"))
       continue()
     endif()
@@ -168,8 +172,6 @@ function(vorn_precompile_outside_headers)
     if(options MATCHES "-Og")
       set(test TRUE)
     endif()
-    # A program's own sources (its main) are a file or two, compiled with
-    # other position-independence options than the libraries.
     if(type STREQUAL "EXECUTABLE" AND NOT test)
       continue()
     endif()
