@@ -7,8 +7,20 @@ endfunction()
 # fully describing it for the debugger doubles the build's time for nothing
 # the tests gain. The libraries and the application a test links keep the
 # build type's flags.
+# VORN_TEST_CODE marks the target so (the precompiled headers go by it).
 function(vorn_compile_as_test_code target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
+  set_property(TARGET ${target} PROPERTY VORN_TEST_CODE TRUE)
+endfunction()
+
+# A program of test code: its sources and what it links, our warnings, the
+# test code's flags. Registering it with CTest is the caller's.
+function(vorn_add_test_program target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  vorn_set_warnings(${target})
+  vorn_compile_as_test_code(${target})
 endfunction()
 
 # A GoogleTest executable for one module, registered test by test with CTest,
@@ -19,13 +31,10 @@ endfunction()
 # servers) is started once for all of them.
 function(vorn_add_test name)
   cmake_parse_arguments(ARG "NO_GTEST_MAIN;ONE_PROCESS" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  vorn_add_test_program(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS} GTest::gtest GTest::gmock)
   if(NOT ARG_NO_GTEST_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  vorn_set_warnings(${name})
-  vorn_compile_as_test_code(${name})
   if(ARG_ONE_PROCESS)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 900 ${ARG_PROPERTIES})
@@ -38,10 +47,7 @@ endfunction()
 # screens saved to the build folder's screenshots.
 function(vorn_add_road_test target test)
   cmake_parse_arguments(ROAD "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  add_executable(${target} ${ROAD_SOURCES})
-  target_link_libraries(${target} PRIVATE ${ROAD_LIBS})
-  vorn_set_warnings(${target})
-  vorn_compile_as_test_code(${target})
+  vorn_add_test_program(${target} SOURCES ${ROAD_SOURCES} LIBS ${ROAD_LIBS})
   add_test(NAME ${test}
     COMMAND xvfb-run -a -s "-screen 0 1600x1000x24"
       env QT_QPA_PLATFORM=xcb VORN_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots
