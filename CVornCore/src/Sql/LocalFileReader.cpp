@@ -133,8 +133,10 @@ CsvArguments csvArguments(const std::string& path, const CCSVSourceOption& optio
         flag(out.reading, "strict_mode", false);
     flag(out.reading, "null_padding", option.nullPadding);
     flag(out.reading, "all_varchar", option.allVarchar);
-    if (option.maxLineSize > 0)
+    if (option.maxLineSize > 0) {
         out.reading += ", max_line_size = " + std::to_string(option.maxLineSize);
+        out.maxLineSize = option.maxLineSize;
+    }
     return out;
 }
 
@@ -335,6 +337,13 @@ LocalFileReader localFileReader(const CLocalFlowSource& source, const SourceCopy
     throw EngineFailure(errorcode::internalError, "Unknown file format");
 }
 
+int64_t csvReadBufferSize(const CsvArguments& arguments)
+{
+    // DuckDB's default for max_line_size.
+    constexpr int64_t defaultLongestLine = int64_t(2) << 20;
+    return std::max(defaultLongestLine, arguments.maxLineSize);
+}
+
 std::string csvReaderWithLayout(const std::string& path, const CsvArguments& arguments, const CsvLayout& layout)
 {
     std::string call = "read_csv(" + quoteFilePath(path) + ", auto_detect = false";
@@ -356,6 +365,7 @@ std::string csvReaderWithLayout(const std::string& path, const CsvArguments& arg
         call += ", timestampformat = " + quoteLiteral(layout.timestampFormat);
     if (layout.unreadLines)
         call += skippingUnreadableLines;
+    call += ", buffer_size = " + std::to_string(csvReadBufferSize(arguments));
     return call + arguments.reading + ")";
 }
 

@@ -81,6 +81,38 @@ TEST_F(CsvLayoutReading, TheSourcesOptionsStillDecideTheLayout)
     EXPECT_EQ(runFrame(*frame), (Table{{"column0", "column1"}, {{"1", "NULL"}, {"2", "x"}}}));
 }
 
+// The file is read in buffers no larger than the longest line allowed: a line
+// that long still reads, across two buffers, and a source that allows longer
+// lines gets buffers to match.
+TEST_F(CsvLayoutReading, LinesAsLongAsAllowedReadAcrossTheReadersBuffers)
+{
+    constexpr int shortRows = 30000;
+    const auto fileWithLine = [&](const std::string& name, size_t length) {
+        std::string content = "n,text\n";
+        for (int i = 0; i < shortRows; ++i)
+            content += std::to_string(i) + ",short\n";
+        content += "-1," + std::string(length, 'x') + "\n-2,after\n";
+        return writeText(name, content);
+    };
+    const auto expectLongLineRead = [](const CFlowDataFrame& frame, size_t length) {
+        const Table table = runFrame(frame);
+        ASSERT_EQ(table.rows.size(), size_t(shortRows + 2));
+        EXPECT_EQ(table.rows[shortRows], (Row{"-1", std::string(length, 'x')}));
+        EXPECT_EQ(table.rows.back(), (Row{"-2", "after"}));
+    };
+
+    const size_t almostTwoMegabytes = (size_t(2) << 20) - 100;
+    expectLongLineRead(*localFrame(fileWithLine("long-line.csv", almostTwoMegabytes)), almostTwoMegabytes);
+
+    CCSVSourceOption option;
+    option.delimiter = ",";
+    option.header = true;
+    option.maxLineSize = int64_t(4) << 20;
+    const size_t threeMegabytes = size_t(3) << 20;
+    const std::string file = fileWithLine("longer-line.csv", threeMegabytes);
+    expectLongLineRead(*frameOver(CAnyFlowSource(CLocalFlowSource("S", file, option))), threeMegabytes);
+}
+
 TEST_F(CsvLayoutReading, ACachedLayoutServesTheVersionOfTheFileItWasDetectedIn)
 {
     const std::string file = writeText("cached.csv", "a,b\n1,2\n");
