@@ -293,6 +293,10 @@ void registerPreviewComparisons(DataSetBench& bench)
     const BareDuckDB& duck = *bench.duck;
     const std::string parquet = parquetReader(data.parquetPath);
     const std::string csv = bench.csvReader;
+    // Cases of a few to a hundred milliseconds are paired more often: one
+    // pair's ratio spreads over 0.4-4 when other work shares the machine, and
+    // the median of 15 pairs still moved by a fifth from run to run.
+    const int quickPairs = 41;
     const int fastPairs = 15;
     const int slowPairs = data.rowCount > 2'000'000 ? 7 : 11;
 
@@ -324,21 +328,21 @@ void registerPreviewComparisons(DataSetBench& bench)
     };
 
     registerComparison({"Pipeline/Parquet/" + rows, "five-step pipeline, Parquet (" + size + ")",
-        ours(parquetPipeline, defaultLimit), theirs(handWrittenPipeline(parquet)), {}, fastPairs, 1.15, std::nullopt});
+        ours(parquetPipeline, defaultLimit), theirs(handWrittenPipeline(parquet)), {}, quickPairs, 1.15, std::nullopt});
     registerComparison({"Pipeline/CSV/" + rows, "five-step pipeline, CSV, layout known (" + size + ")",
         ours(csvPipeline, defaultLimit), theirs(handWrittenPipeline(csv)), {}, slowPairs, 1.15, std::nullopt});
     registerComparison({"SelectiveFilter/Parquet/" + rows,
         "selective filter, limit 50,000, Parquet (" + size + ")", ours(parquetSelective, defaultLimit),
-        theirs(handWrittenSelective(parquet)), {}, fastPairs, 1.15, std::nullopt});
+        theirs(handWrittenSelective(parquet)), {}, quickPairs, 1.15, std::nullopt});
     registerComparison({"SelectiveFilter/CSV/" + rows,
         "selective filter, limit 50,000, CSV, layout known (" + size + ")", ours(csvSelective, defaultLimit),
         theirs(handWrittenSelective(csv)), {}, slowPairs, 1.15, std::nullopt});
     registerComparison({"BroadFilter/Parquet/" + rows,
         "filter keeping most rows, limit 50,000, Parquet (" + size + ")", ours(parquetBroad, defaultLimit),
-        theirs(handWrittenBroad(parquet)), {}, fastPairs, 1.15, std::nullopt});
+        theirs(handWrittenBroad(parquet)), {}, quickPairs, 1.15, std::nullopt});
     registerComparison({"JoinThenFilter/Parquet/" + rows,
         "join with 8 rows, then a selective filter, Parquet (" + size + ")", ours(parquetJoined, defaultLimit),
-        theirs(handWrittenJoin(parquet, regions)), {}, slowPairs, 1.15, std::nullopt});
+        theirs(handWrittenJoin(parquet, regions)), {}, quickPairs, 1.15, std::nullopt});
     // Long frames on the smaller data sets only: the goal is about steps.
     if (data.rowCount <= 2'000'000) {
         for (const int count : {10, 50, 100, 1000}) {
@@ -346,14 +350,14 @@ void registerPreviewComparisons(DataSetBench& bench)
             checkSameRows(engine, duck, frame, defaultLimit, handWrittenLong(parquet, count), "long frame");
             registerComparison({"LongFrame/" + std::to_string(count) + "/Parquet/" + rows,
                 "frame of " + std::to_string(count) + " steps, limit 50,000, Parquet (" + size + ")", ours(frame, defaultLimit),
-                theirs(handWrittenLong(parquet, count)), {}, count >= 1000 ? slowPairs : fastPairs, 1.5, std::nullopt});
+                theirs(handWrittenLong(parquet, count)), {}, count >= 1000 ? fastPairs : quickPairs, 1.5, std::nullopt});
         }
     }
     registerComparison({"SortedFrame/Parquet/" + rows, "sorted frame's first 50,000 rows, Parquet (" + size + ")",
         ours(parquetSorted, defaultLimit), theirs(handWrittenSorted(parquet)), {}, fastPairs, 1.15, std::nullopt});
     registerComparison({"FirstRows/CSV/" + rows, "first 1,000 rows, CSV, layout known (" + size + ")",
         ours(csvPlain, firstRowsLimit), theirs("SELECT * FROM " + csv + " LIMIT " + std::to_string(firstRowsLimit)),
-        {}, fastPairs, 1.15, std::nullopt});
+        {}, quickPairs, 1.15, std::nullopt});
 
     // A first look: a new engine against a new database, each reading the
     // file for the first time (its layout included).
