@@ -76,16 +76,8 @@ inline constexpr const char* skippingUnreadableLines = ", ignore_errors = true, 
 // DuckDB detects nothing: the detected dialect, header and columns, then
 // `arguments.reading`, the source's options that decide how fields are read
 // (encoding, NULL text, error handling), and for a layout with unread lines
-// skippingUnreadableLines, read in buffers of csvReadBufferSize.
+// skippingUnreadableLines, read in buffers of the longest line allowed.
 [[nodiscard]] std::string csvReaderWithLayout(
     const std::string& path, const CsvArguments& arguments, const CsvLayout& layout);
-
-// The buffer a CSV file whose layout is known is read in: the longest line
-// allowed (2 MiB unless the source's options allow more), the least DuckDB
-// takes. Its default is 32 MB, and a query's first rows wait for the whole
-// first buffer to come from the file: on a file of ten million rows the
-// first thousand took 11.4 ms against 5.6 ms with the smaller buffer, and
-// whole scans (a grouping, a filter, distinct counts) took 11-13 % longer.
-[[nodiscard]] int64_t csvReadBufferSize(const CsvArguments& arguments);
 
 } // namespace cvorn::sqlcompile

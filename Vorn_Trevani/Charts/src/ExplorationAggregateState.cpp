@@ -83,9 +83,9 @@ std::vector<RequestColumn> ExplorationAggregateState::requestColumns(const Shelf
     const std::vector<std::string>& chartFields) const
 {
     std::vector<RequestColumn> out;
-    std::set<std::string> emitted;
+    std::set<std::string> added;
     const auto addColumn = [&](const std::string& original, std::string lookup) {
-        if (emitted.insert(original).second)
+        if (added.insert(original).second)
             out.push_back({original, std::move(lookup)});
     };
     const auto bindings = orderedShelfBindings(shelfColumns);
