@@ -562,8 +562,9 @@ TEST_F(PreviewFrames, ACountedPreviewKeepsTheFramesFirstRowsAndCountsAllOfThem)
                     }
                 }
             }
-            if (!wrong)
+            if (!wrong) {
                 EXPECT_EQ(row, test.kept);
+            }
         }
     }
 }

@@ -352,7 +352,7 @@ void FrameComputation::readStreamedPreview(const ComputeRunPtr& run)
 {
     auto stream = run->engine->getPreviewAsArrow(*run->frame, run->credentials, run->recordLimit, true);
     auto data = std::make_shared<ArrowPreviewData>(std::move(stream), run->recordLimit);
-    applyIfCurrent(run, [run, data](DataFrameController* controller, DataFrame& frame) {
+    applyIfCurrent(run, [run, data](DataFrameController* controller, DataFrame&) {
         // A cancelled run's loading flag dropped already: its rows stay out.
         if (run->task->progress()->isCancelled())
             return;

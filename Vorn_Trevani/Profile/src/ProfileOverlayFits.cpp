@@ -341,14 +341,14 @@ std::pair<std::vector<QQPoint>, std::vector<QQEnvelopeSample>> qqSeries(
         const double p = std::clamp((running + c / 2) / total, 1e-6, 0.999999);
         running += c;
         std::optional<double> t;
-        if (const auto* f = std::get_if<NormalFit>(&*fit))
-            t = f->mean + f->sd * inverseStandardNormalCDF(p);
-        else if (const auto* f = std::get_if<LogNormalFit>(&*fit))
-            t = std::exp(f->mu + f->sigma * inverseStandardNormalCDF(p));
-        else if (const auto* f = std::get_if<ExponentialFit>(&*fit))
-            t = -std::log(1 - p) / f->rate;
-        else if (const auto* f = std::get_if<UniformFit>(&*fit))
-            t = f->lower + p * (f->upper - f->lower);
+        if (const auto* normal = std::get_if<NormalFit>(&*fit))
+            t = normal->mean + normal->sd * inverseStandardNormalCDF(p);
+        else if (const auto* logNormal = std::get_if<LogNormalFit>(&*fit))
+            t = std::exp(logNormal->mu + logNormal->sigma * inverseStandardNormalCDF(p));
+        else if (const auto* exponential = std::get_if<ExponentialFit>(&*fit))
+            t = -std::log(1 - p) / exponential->rate;
+        else if (const auto* uniform = std::get_if<UniformFit>(&*fit))
+            t = uniform->lower + p * (uniform->upper - uniform->lower);
         else
             t = bimodalQuantile(std::get<BimodalFit>(*fit), p);
         if (!t || !std::isfinite(*t))

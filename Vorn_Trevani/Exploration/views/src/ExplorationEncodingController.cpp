@@ -113,9 +113,9 @@ std::optional<EncodingQuestion> ExplorationEncodingController::question(const st
     if (const auto frame = sourceFrame(); frame && frame->state() && frame->state()->distributions->columns)
         counts = *frame->state()->distributions->columns;
     auto distinctCountOf = [&counts](const std::string& name) -> std::optional<int64_t> {
-        for (const ValueCountsColumnPtr& column : counts)
-            if (column && column->name() == name)
-                return column->nRows();
+        for (const ValueCountsColumnPtr& counted : counts)
+            if (counted && counted->name() == name)
+                return counted->nRows();
         return std::nullopt;
     };
     return encodingCapabilityQuery(

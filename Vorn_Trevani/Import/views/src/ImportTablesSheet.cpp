@@ -206,11 +206,11 @@ ImportTablesSheet::ImportTablesSheet(
     });
     connect(m_viewer, &ImportTablesViewer::optionsChanged, m_model, &ImportTablesSheetModel::applyTableOptions);
     connect(m_groupSelect, &QPushButton::clicked, this, [this] {
-        const GroupToImport* group = m_model->selectedGroup();
-        if (!group)
+        const GroupToImport* selected = m_model->selectedGroup();
+        if (!selected)
             return;
-        const bool allSelected = groupCheckboxState(*group) == CheckboxState::on || group->tables.empty();
-        m_model->setAllSelected(*m_model->groupIndex(group->id), allSelected);
+        const bool allSelected = groupCheckboxState(*selected) == CheckboxState::on || selected->tables.empty();
+        m_model->setAllSelected(*m_model->groupIndex(selected->id), allSelected);
     });
     updateButtons();
 }
