@@ -81,6 +81,49 @@ void ComposedSelect::indexColumns()
     }
 }
 
+std::optional<size_t> ComposedSelect::slotOf(size_t position) const
+{
+    const size_t mask = m_columnSlots.size() - 1;
+    for (size_t slot = m_columns[position].nameHash & mask;; slot = (slot + 1) & mask) {
+        const uint32_t held = m_columnSlots[slot];
+        if (held == 0)
+            return std::nullopt;
+        if (held == position + 1)
+            return slot;
+    }
+}
+
+void ComposedSelect::unindexSlot(size_t slot)
+{
+    // Linear probing's deletion: an entry after the hole moves into it
+    // unless its home slot lies between the hole and where it is (cyclically).
+    const size_t mask = m_columnSlots.size() - 1;
+    size_t hole = slot;
+    for (size_t next = (hole + 1) & mask; m_columnSlots[next] != 0; next = (next + 1) & mask) {
+        const size_t home = m_columns[m_columnSlots[next] - 1].nameHash & mask;
+        const bool staysPut = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
+        if (!staysPut) {
+            m_columnSlots[hole] = m_columnSlots[next];
+            hole = next;
+        }
+    }
+    m_columnSlots[hole] = 0;
+}
+
+bool ComposedSelect::indexColumn(size_t position)
+{
+    const size_t mask = m_columnSlots.size() - 1;
+    for (size_t slot = m_columns[position].nameHash & mask;; slot = (slot + 1) & mask) {
+        const uint32_t held = m_columnSlots[slot];
+        if (held == 0) {
+            m_columnSlots[slot] = static_cast<uint32_t>(position + 1);
+            return true;
+        }
+        if (sameColumnName(m_columns[held - 1].name, m_columns[position].name))
+            return false;
+    }
+}
+
 std::optional<size_t> ComposedSelect::columnNamed(std::string_view name) const
 {
     const size_t mask = m_columnSlots.size() - 1;
@@ -105,6 +148,8 @@ bool ComposedSelect::add(const StepSql& step)
         return addRowWise(*step.rowWise);
     if (step.projection)
         return addProjection(*step.projection);
+    if (step.edit)
+        return addEdit(*step.edit);
     return false;
 }
 
@@ -296,6 +341,47 @@ bool ComposedSelect::addProjection(const std::vector<ProjectedColumn>& projectio
     m_stepwiseConditions += conditions;
     m_columns = std::move(columns);
     indexColumns();
+    return true;
+}
+
+bool ComposedSelect::addEdit(const ColumnEdit& edit)
+{
+    // What addProjection makes of the same projection: every other column
+    // copied once, so nothing is dropped and nothing copied twice.
+    if (!edit.expression) {
+        if (edit.position >= m_columns.size())
+            return false;
+        Column& column = m_columns[edit.position];
+        const std::optional<size_t> slot = slotOf(edit.position);
+        column.name = edit.name;
+        column.nameHash = ColumnNameHash{}(edit.name);
+        if (!slot) {
+            indexColumns();
+            return true;
+        }
+        unindexSlot(*slot);
+        if (!indexColumn(edit.position))
+            indexColumns();
+        return true;
+    }
+    if (edit.position > m_columns.size() || !readsInputColumnsOnly(*edit.expression))
+        return false;
+    const size_t conditions = conditionCount(*edit.expression);
+    m_columns.insert(m_columns.begin() + static_cast<std::ptrdiff_t>(edit.position),
+        Column{edit.name, *edit.expression, std::nullopt, true, conditions, ColumnNameHash{}(edit.name)});
+    m_composedConditions += conditions;
+    m_stepwiseConditions += conditions;
+    if (m_columnSlots.size() < 2 * m_columns.size()) {
+        indexColumns();
+        return true;
+    }
+    // The columns after the new one moved one place on.
+    for (uint32_t& held : m_columnSlots) {
+        if (held > edit.position)
+            ++held;
+    }
+    if (!indexColumn(edit.position))
+        indexColumns();
     return true;
 }
 

@@ -75,6 +75,9 @@ private:
 
     [[nodiscard]] bool addRowWise(const RowWiseStep& step);
     [[nodiscard]] bool addProjection(const std::vector<ProjectedColumn>& projection);
+    // A rename or a new column, in time that does not grow with the columns
+    // (but for a new column's shift of the columns after it).
+    [[nodiscard]] bool addEdit(const ColumnEdit& edit);
     // `text` (the engine's, naming columns by their quoted names) over the
     // input; nothing when it reads a user's expression, names what is no
     // column, or grows past the bound. Marks in `read` the columns it reads.
@@ -84,6 +87,13 @@ private:
     [[nodiscard]] std::optional<size_t> columnNamed(std::string_view name) const;
     // Rebuilds m_columnSlots for m_columns.
     void indexColumns();
+    // The slot that holds column `position`, found by its nameHash.
+    [[nodiscard]] std::optional<size_t> slotOf(size_t position) const;
+    // Empties `slot`, moving back the entries after it that probed past it.
+    void unindexSlot(size_t slot);
+    // Indexes column `position`; false, changing nothing, where a column of
+    // the same name is indexed already.
+    [[nodiscard]] bool indexColumn(size_t position);
     [[nodiscard]] std::optional<size_t> inputNamed(const std::string& name) const;
 
     std::string m_input;
@@ -93,7 +103,7 @@ private:
     // The columns by name (sameColumnName; of two that compare equal, the
     // first): open addressing over m_columns, each slot a place in it plus
     // one, 0 where empty. Rebuilt at every projection of a run, so without
-    // an allocation per column.
+    // an allocation per column; kept up to date by an edit.
     std::vector<uint32_t> m_columnSlots;
     std::vector<std::string> m_conditions;
     // The AND and OR conditions of the composed SELECT, and of the steps'

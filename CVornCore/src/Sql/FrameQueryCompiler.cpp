@@ -395,13 +395,15 @@ private:
                 endRun();
                 if (step.select.empty() && step.projection)
                     step.select = projectionSql(*step.projection, input);
+                if (step.select.empty() && step.edit)
+                    step.select = projectionSql(editedProjection(*step.edit, compiled.columns), input);
                 // An order that the next step, a sort, replaces is left to it.
                 if (!step.orderColumns.empty() && i + 1 < end && sortsRows(steps[i + 1]))
                     tieBreakers = std::move(step.orderColumns);
                 else
                     step.select += step.orderBy;
                 const std::string cte = quoteIdentifier(prefix + "step" + std::to_string(i + 1));
-                if (step.rowWise || step.projection) {
+                if (step.rowWise || step.projection || step.edit) {
                     ComposedSelect run(input, compiled.columns);
                     if (run.add(step))
                         composed.emplace(std::move(run));

@@ -73,10 +73,10 @@ StepSql explicitSelect(const std::vector<SelectItem>& items, const std::string& 
 // the steps times the columns, all of it thrown away.
 enum class Names { distinct, checked };
 
-// `Names::distinct` where the step has made sure of it (a rename or a new
-// column checks its one name against the input's, a deletion keeps some of
-// the input's distinct names): checking every name again at every step of a
-// long frame costs more than the rest of the step.
+// `Names::distinct` where the step has made sure of it (a deletion keeps
+// some of the input's distinct names): checking every name again at every
+// step of a long frame costs more than the rest of the step. (A rename or a
+// new column is a ColumnEdit, which checks its one name.)
 StepSql projectionStep(std::vector<std::string> names, const std::vector<std::string>& sources, Names given)
 {
     if (given == Names::checked)
@@ -400,12 +400,12 @@ StepSql renameStep(const CRenameColumnTransform& step, const std::vector<std::st
     const std::string& column = requireColumn(input, step.oldName());
     requireNonEmptyName(step.newName(), "The renamed column");
     requireNewName(input, step.newName(), column);
-    std::vector<std::string> names = input;
-    for (auto& name : names) {
-        if (name == column)
-            name = step.newName();
-    }
-    return projectionStep(std::move(names), input, Names::distinct);
+    const size_t position = static_cast<size_t>(&column - input.data());
+    StepSql out;
+    out.columns = input;
+    out.columns[position] = step.newName();
+    out.edit = ColumnEdit{position, step.newName(), std::nullopt};
+    return out;
 }
 
 // Whether a column expression may read rows other than its own: a window
@@ -453,12 +453,12 @@ StepSql customColumnStep(const CCustomColumnTransform& step, const std::string& 
         items.insert(items.begin() + static_cast<std::ptrdiff_t>(position), SelectItem{expression, step.name()});
         return explicitSelect(items, inputCte);
     }
-    std::vector<std::string> names = input;
-    names.insert(names.begin() + static_cast<std::ptrdiff_t>(position), step.name());
-    std::vector<std::string> sources = input;
-    sources.insert(sources.begin() + static_cast<std::ptrdiff_t>(position), std::string());
-    StepSql out = projectionStep(std::move(names), sources, Names::distinct);
-    (*out.projection)[position].expression = std::move(expression);
+    StepSql out;
+    out.columns.reserve(input.size() + 1);
+    out.columns.insert(out.columns.end(), input.begin(), input.begin() + static_cast<std::ptrdiff_t>(position));
+    out.columns.push_back(step.name());
+    out.columns.insert(out.columns.end(), input.begin() + static_cast<std::ptrdiff_t>(position), input.end());
+    out.edit = ColumnEdit{position, step.name(), std::move(expression)};
     return out;
 }
 
@@ -550,6 +550,20 @@ StepSql groupByStep(const CGroupByTransform& step, const std::string& inputCte, 
 }
 
 } // namespace
+
+std::vector<ProjectedColumn> editedProjection(const ColumnEdit& edit, const std::vector<std::string>& input)
+{
+    std::vector<ProjectedColumn> projection;
+    projection.reserve(input.size() + 1);
+    for (size_t i = 0; i < input.size(); ++i) {
+        if (i == edit.position && edit.expression)
+            projection.push_back({{}, *edit.expression, edit.name});
+        projection.push_back({input[i], {}, i == edit.position && !edit.expression ? edit.name : input[i]});
+    }
+    if (edit.expression && edit.position >= input.size())
+        projection.push_back({{}, *edit.expression, edit.name});
+    return projection;
+}
 
 std::string projectionSql(const std::vector<ProjectedColumn>& projection, const std::string& inputCte)
 {

@@ -37,10 +37,27 @@ struct ProjectedColumn {
     std::string name;
 };
 
+// A step that renames one column or adds one, every other column passing as
+// it is: the projection it stands for, without a column list of its own (in
+// a long run of such steps, a whole list per step would make the run's time
+// grow with its steps times its columns).
+struct ColumnEdit {
+    // The renamed column's place in the input, or the new column's in the output.
+    size_t position = 0;
+    // Its name after the step.
+    std::string name;
+    // A new column's value (the user's expression over the input columns);
+    // nothing for a rename.
+    std::optional<std::string> expression;
+};
+
+// The projection `edit` stands for over the columns `input`.
+[[nodiscard]] std::vector<ProjectedColumn> editedProjection(const ColumnEdit& edit, const std::vector<std::string>& input);
+
 struct StepSql {
     // The body of the step's CTE: a SELECT over the input CTE. Empty for a
-    // step with a projection, whose SELECT projectionSql writes when the step
-    // does not fold.
+    // step with a projection or an edit, whose SELECT projectionSql writes
+    // when the step does not fold.
     std::string select;
     // The step's result columns.
     std::vector<std::string> columns;
@@ -49,6 +66,8 @@ struct StepSql {
     // computes each new column from its own row alone.
     std::optional<RowWiseStep> rowWise;
     std::optional<std::vector<ProjectedColumn>> projection;
+    // Or, for a rename or a new column, the edit that projection would be.
+    std::optional<ColumnEdit> edit;
     // A step that orders its rows only so that they come the same way every
     // time (a group-by: by its groups) leaves its ORDER BY here, to append
     // to `select`, and names the columns it orders by, first key first. A

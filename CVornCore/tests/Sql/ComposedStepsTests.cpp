@@ -125,6 +125,24 @@ std::vector<ComposedCase> composedCases()
     // steps share a SELECT or not.
     manyCases.push_back(filter("N", lessThan, num(3)));
     manyNullifies.push_back(filter("N", greaterThan, num(1)));
+    // New columns (first, and after another column) and renames, of new
+    // columns and of an input column, with filters reading the renamed one
+    // by its name of the moment: the run keeps its columns' index up to
+    // date at each step, past the size it started at.
+    std::vector<CAnyTransform> editsInOneRun;
+    for (int i = 0; i < 12; ++i) {
+        const std::string column = "c" + std::to_string(i);
+        editsInOneRun.push_back(custom(column, "\"b b\" + " + std::to_string(i), i % 3 == 0 ? std::optional<std::string>("a") : std::nullopt));
+        editsInOneRun.push_back(renamed(column, "R" + std::to_string(i)));
+        if (i % 4 == 1) {
+            editsInOneRun.push_back(renamed("q\"x", "qx"));
+            editsInOneRun.push_back(filter("qx", greaterThan, str("")));
+        } else if (i % 4 == 3) {
+            editsInOneRun.push_back(renamed("qx", "q\"x"));
+        }
+    }
+    editsInOneRun.push_back(filter("N", greaterThan, num(1)));
+    editsInOneRun.push_back(renamed("a", "A"));
 
     return {
         {"RenameThenFilterAndReplaceTheRenamed",
@@ -155,6 +173,7 @@ std::vector<ComposedCase> composedCases()
                 filter("N", lessThan, num(4))},
             7},
         {"OneColumnReplacedFortyTimes", manyCases, 41},
+        {"ManyNewColumnsAndRenamesInOneRun", editsInOneRun, 2},
         {"AnotherColumnNullifiedFortyTimes", manyNullifies, 41},
         {"ColumnListsAndValuesMixed",
             {CAnyTransform(CReorderColumnsTransform({"N", "q\"x"})), cast("N", CCastableTypeId::STRING),
