@@ -16,6 +16,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
 #include "VornTrevani/ExplorationViews/ExplorationPage.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
 #include "VornTrevani/Shell/IncomingLinks.h"
@@ -25,6 +26,7 @@
 #include <QListView>
 #include <QMainWindow>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 
 #include <memory>
@@ -118,6 +120,24 @@ protected:
                 return chart && firstMarkAxisColumns(*chart).count(ExplorationShelfKey::left) && settled();
             },
             roadTimeoutMs));
+    }
+
+    // `widget` scrolled into the inspector's view, once its middle lies
+    // inside the window, where a click can reach it: a panel just shown is
+    // laid out, and the inspector given its width, over several turns of the
+    // event loop (on a busy machine, more of them).
+    void revealInInspector(QWidget* widget)
+    {
+        auto* scroll = page->inspectorView()->findChild<QScrollArea*>(QStringLiteral("ExplorationInspectorPanels"));
+        EXPECT_TRUE(processEventsUntil(
+            [&] {
+                if (scroll)
+                    scroll->ensureWidgetVisible(widget);
+                return widget->isVisible()
+                    && widget->window()->rect().contains(widget->mapTo(widget->window(), widget->rect().center()));
+            },
+            roadTimeoutMs))
+            << "the widget inside the window";
     }
 
     // The screen under `shown` (by default the document's window) once the

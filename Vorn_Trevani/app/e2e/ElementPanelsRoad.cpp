@@ -55,7 +55,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -83,11 +82,7 @@ protected:
         return found ? found->as<Item>() : nullptr;
     }
 
-    void reveal(QWidget* widget)
-    {
-        if (auto* scroll = page->inspectorView()->findChild<QScrollArea*>(QStringLiteral("ExplorationInspectorPanels")))
-            scroll->ensureWidgetVisible(widget);
-    }
+    void reveal(QWidget* widget) { revealInInspector(widget); }
     void typeInto(QLineEdit* field, const QString& text, Qt::Key end = Qt::Key_Return)
     {
         reveal(field);

@@ -62,7 +62,6 @@
 #include <QMenu>
 #include <QMainWindow>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QTest>
 #include <QTimer>
@@ -93,8 +92,7 @@ protected:
 
     void scrollTo(QWidget* shown)
     {
-        if (auto* scroll = page->inspectorView()->findChild<QScrollArea*>(QStringLiteral("ExplorationInspectorPanels")))
-            scroll->ensureWidgetVisible(shown);
+        revealInInspector(shown);
         QTest::qWait(100);
     }
 
@@ -357,8 +355,7 @@ TEST_F(MarkPanelsRoad, ABarsFillBorderAndCornersFromTheInspector)
     ASSERT_TRUE(processEventsUntil([&] { return line() && line()->dashArray == std::vector<double> {4, 0}; }, 10000));
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Dash"));
     QComboBox* curve = linePanel->curveSection()->popUp();
-    if (auto* scroll = page->inspectorView()->findChild<QScrollArea*>(QStringLiteral("ExplorationInspectorPanels")))
-        scroll->ensureWidgetVisible(curve);
+    revealInInspector(curve);
     QTest::qWait(200);
     // The arrow key on the closed pop-up chooses the next curve, as a user's pick.
     curve->setFocus();
