@@ -393,9 +393,15 @@ private:
                     continue;
                 }
                 endRun();
-                if (step.select.empty() && step.projection)
+                if (step.rowWise || step.projection || step.edit) {
+                    ComposedSelect run(input, compiled.columns);
+                    if (run.add(step))
+                        composed.emplace(std::move(run));
+                }
+                // A column list is written out only for a step no run took.
+                if (!composed && step.select.empty() && step.projection)
                     step.select = projectionSql(*step.projection, input);
-                if (step.select.empty() && step.edit)
+                if (!composed && step.select.empty() && step.edit)
                     step.select = projectionSql(editedProjection(*step.edit, compiled.columns), input);
                 // An order that the next step, a sort, replaces is left to it.
                 if (!step.orderColumns.empty() && i + 1 < end && sortsRows(steps[i + 1]))
@@ -403,11 +409,6 @@ private:
                 else
                     step.select += step.orderBy;
                 const std::string cte = quoteIdentifier(prefix + "step" + std::to_string(i + 1));
-                if (step.rowWise || step.projection || step.edit) {
-                    ComposedSelect run(input, compiled.columns);
-                    if (run.add(step))
-                        composed.emplace(std::move(run));
-                }
                 composedCte = addCte(cte, composed ? std::string() : std::move(step.select));
                 compiled.ctes.insert(composedCte);
                 compiled.cte = cte;

@@ -82,10 +82,9 @@ protected:
         return found ? found->as<Item>() : nullptr;
     }
 
-    void reveal(QWidget* widget) { revealInInspector(widget); }
     void typeInto(QLineEdit* field, const QString& text, Qt::Key end = Qt::Key_Return)
     {
-        reveal(field);
+        revealInInspector(field);
         click(field);
         field->selectAll();
         type(field, text);
@@ -180,7 +179,7 @@ TEST_F(ElementPanelsRoad, ALegendItsTitleAGridAndARectangleFromTheInspector)
     EXPECT_FALSE(page->inspectorView()->emptyStateLabel()->isVisible());
     shoot("1-legend-panel");
     QCheckBox* background = legendPanel->backgroundToggle()->checkbox();
-    reveal(background);
+    revealInInspector(background);
     click(background);
     ASSERT_TRUE(processEventsUntil([&] { return item<chart::LegendItem>(legendId)->style.backgroundColor.has_value(); }, 10000));
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Toggle Legend Background"));
@@ -191,7 +190,7 @@ TEST_F(ElementPanelsRoad, ALegendItsTitleAGridAndARectangleFromTheInspector)
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Padding"));
     {
         auto* anchor = legendPanel->anchorControl();
-        reveal(anchor);
+        revealInInspector(anchor);
         click(anchor, QPoint(2, anchor->height() - 3)); // bottom left
     }
     ASSERT_TRUE(processEventsUntil(
@@ -334,7 +333,7 @@ TEST_F(ElementPanelsRoad, ARangeAnnotationItsValuesStartLineAndLabelFromTheInspe
     shoot("annotation-1-panel");
     {
         QSlider* opacity = panel->opacitySlider();
-        reveal(opacity);
+        revealInInspector(opacity);
         click(opacity, opacity->rect().center()); // the focus, and a page step towards the middle
         ASSERT_TRUE(processEventsUntil([&] { return panels::annotationArea(*band())->opacity > 0.2; }, 10000))
             << "the area's opacity";
@@ -386,7 +385,7 @@ TEST_F(ElementPanelsRoad, ARangeAnnotationItsValuesStartLineAndLabelFromTheInspe
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Annotation Label"));
     ASSERT_TRUE(processEventsUntil([&] { return labelPanel->textInput() && labelPanel->textInput()->text() == markup; }, 10000))
         << "shown as typed";
-    reveal(labelPanel->resetButton());
+    revealInInspector(labelPanel->resetButton());
     click(labelPanel->resetButton());
     ASSERT_TRUE(processEventsUntil([&] { return !band()->labelOffsetX && !band()->labelOffsetY; }, 10000));
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Reset Label Position"));
@@ -454,7 +453,7 @@ TEST_F(ElementPanelsRoad, ALogAxisWithAManualRangeItsTicksAndItsTitle)
     EXPECT_FALSE(page->inspectorView()->emptyStateLabel()->isVisible());
     {
         QComboBox* scale = axisPanel->scalePopUp();
-        reveal(scale);
+        revealInInspector(scale);
         ASSERT_EQ(scale->currentText(), QStringLiteral("Linear"));
         // Down on the focused pop-up picks the next scale, "Log", as the keyboard does.
         scale->setFocus(Qt::TabFocusReason);
@@ -465,7 +464,7 @@ TEST_F(ElementPanelsRoad, ALogAxisWithAManualRangeItsTicksAndItsTitle)
     ASSERT_TRUE(settle());
     QCheckBox* automatic = axisPanel->automaticToggle()->checkbox();
     ASSERT_TRUE(processEventsUntil([&] { return automatic->isVisible() && automatic->isChecked(); }, 10000));
-    reveal(automatic);
+    revealInInspector(automatic);
     click(automatic);
     ASSERT_TRUE(processEventsUntil(
         [&] { return std::holds_alternative<chart::DomainSpec::Fixed>(item<chart::AxisItem>(axisId)->domain.value); }, 10000))
@@ -499,7 +498,7 @@ TEST_F(ElementPanelsRoad, ALogAxisWithAManualRangeItsTicksAndItsTitle)
         auto segments = partPanel->secondRows()->findChildren<inspector::SegmentedControl*>();
         ASSERT_EQ(segments.size(), 2);
         QWidget* fortyFive = segments[1]->segment(2);
-        reveal(fortyFive);
+        revealInInspector(fortyFive);
         click(fortyFive);
     }
     ASSERT_TRUE(processEventsUntil(
@@ -604,7 +603,7 @@ TEST_F(ElementPanelsRoad, TheBackgroundATextItemAndAPictureFromTheInspector)
     EXPECT_EQ(background->themePicker()->count(), 5);
     shoot("8-background-panel");
     alertAnswers = {QStringLiteral("Cancel")};
-    reveal(background->themePicker());
+    revealInInspector(background->themePicker());
     background->themePicker()->setFocus();
     press(background->themePicker(), Qt::Key_Down); // Dark
     ASSERT_TRUE(processEventsUntil([&] { return alertAnswers.isEmpty(); }, 20000)) << "the replace-styles alert was asked";
@@ -643,7 +642,7 @@ TEST_F(ElementPanelsRoad, TheBackgroundATextItemAndAPictureFromTheInspector)
     QTest::qWait(300);
     EXPECT_EQ(live().margin.right, chart::darkTheme().margin.right) << "no plot area would remain: refused";
     EXPECT_EQ(background->marginInput(Side::right)->value(), chart::darkTheme().margin.right) << "the stored side shows";
-    reveal(background->resetButton());
+    revealInInspector(background->resetButton());
     click(background->resetButton());
     ASSERT_TRUE(processEventsUntil([&] { return live().margin == defaultPlotMargin(); }, 10000));
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Reset Plot Area"));
@@ -665,7 +664,7 @@ TEST_F(ElementPanelsRoad, TheBackgroundATextItemAndAPictureFromTheInspector)
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Text"));
     {
         panels::PositionPinControl* pins = textPanel->pinControl();
-        reveal(pins);
+        revealInInspector(pins);
         click(pins, QPoint(pins->width() - 3, 3)); // top right
     }
     ASSERT_TRUE(processEventsUntil([&] { return item<chart::TextItem>(textId)->positionPinned; }, 10000));
@@ -687,7 +686,7 @@ TEST_F(ElementPanelsRoad, TheBackgroundATextItemAndAPictureFromTheInspector)
     ASSERT_TRUE(imagePanel) << "the picture picked in the outline shows the image panel";
     ASSERT_TRUE(processEventsUntil([&] { return imagePanel->itemId() == std::optional(imageId); }, 10000));
     auto chooseFile = [&](const QString& path) {
-        reveal(imagePanel->replaceButton());
+        revealInInspector(imagePanel->replaceButton());
         click(imagePanel->replaceButton());
         QPointer<QFileDialog> dialog;
         EXPECT_TRUE(processEventsUntil(
