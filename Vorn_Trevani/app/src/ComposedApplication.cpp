@@ -66,7 +66,7 @@
 #include "VornTrevani/WindowViews/DocumentBodyView.h"
 #include "VornTrevani/WindowViews/DocumentViewController.h"
 #include "VornTrevani/WindowViews/DocumentWindowController.h"
-#include "VornTrevani/WindowViews/SheetPresenter.h"
+#include "VornTrevani/SheetsViews/SheetPresenter.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
 #include "VornTrevani/DictionaryDiscovery/DocumentDescriptionModel.h"
 #include "VornTrevani/Intelligence/IntelligenceRouteClassifier.h"

@@ -1,45 +1,10 @@
 #include "VornTrevani/AccountsViews/AccountLogo.h"
 
-#include <QFile>
-#include <QHash>
+#include "VornTrevani/ControlsViews/ServiceLogos.h"
+
 #include <QPainter>
-#include <QPainterPath>
-#include <QSvgRenderer>
-
-#include <memory>
-
-// The logos are compiled into this static library: their resource is
-// registered explicitly, since nothing else refers to it.
-static void registerAccountResources()
-{
-    Q_INIT_RESOURCE(accounts);
-}
 
 namespace vorn {
-
-namespace {
-
-// Parsed once per kind for the life of the program.
-QSvgRenderer* logoRenderer(AccountType type)
-{
-    static const bool registered = (registerAccountResources(), true);
-    (void)registered;
-    static QHash<int, std::shared_ptr<QSvgRenderer>> cache;
-    const auto found = cache.constFind(int(type));
-    if (found != cache.constEnd())
-        return found->get();
-    const QString path = QStringLiteral(":/accounts/logos/%1.svg").arg(logoImageName(type));
-    std::shared_ptr<QSvgRenderer> made;
-    if (QFile::exists(path)) {
-        made = std::make_shared<QSvgRenderer>(path);
-        if (!made->isValid())
-            made.reset();
-    }
-    cache.insert(int(type), made);
-    return made.get();
-}
-
-} // namespace
 
 QString logoImageName(AccountType type)
 {
@@ -55,22 +20,12 @@ QString logoImageName(AccountType type)
 
 bool logoFillsBackdrop(AccountType type)
 {
-    return type == AccountType::clickHouse || type == AccountType::motherDuck;
+    return serviceLogoFillsBackdrop(logoImageName(type));
 }
 
 void drawAccountLogo(QPainter& painter, AccountType type, const QRectF& rect, qreal cornerRadius, qreal inset)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath backdrop;
-    backdrop.addRoundedRect(rect, cornerRadius, cornerRadius);
-    painter.setClipPath(backdrop);
-    const bool fills = logoFillsBackdrop(type);
-    if (!fills)
-        painter.fillPath(backdrop, Qt::white);
-    if (QSvgRenderer* svg = logoRenderer(type))
-        svg->render(&painter, fills ? rect : rect.adjusted(inset, inset, -inset, -inset));
-    painter.restore();
+    drawServiceLogo(painter, logoImageName(type), rect, cornerRadius, inset);
 }
 
 AccountLogoView::AccountLogoView(int size, qreal cornerRadius, qreal inset, QWidget* parent)

@@ -1,8 +1,8 @@
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryNodeItem.h"
 
 #include <VornTrevani/ChangeHistory/ChangeHistoryTexts.h>
+#include <VornTrevani/ControlsViews/ServiceLogos.h>
 #include <VornTrevani/ControlsViews/SymbolIcons.h>
-#include <VornTrevani/ImportViews/SourceIcons.h>
 
 #include <QApplication>
 #include <QCursor>
@@ -145,11 +145,11 @@ QPixmap sourceIcon(FlowSourceType type, const QColor& symbolColor, qreal dpr)
 {
     switch (type) {
     case FlowSourceType::local: return symbolPixmap(QStringLiteral("internaldrive"), QSize(50, 50), symbolColor, dpr);
-    case FlowSourceType::athena: return importLogo(QStringLiteral("Athena"), 50, 5, dpr);
-    case FlowSourceType::bigQuery: return importLogo(QStringLiteral("BigQuery"), 50, 5, dpr);
-    case FlowSourceType::clickhouse: return importLogo(QStringLiteral("clickhouse"), 50, 20, dpr);
-    case FlowSourceType::motherduck: return importLogo(QStringLiteral("motherduck"), 50, 20, dpr);
-    case FlowSourceType::postgres: return importLogo(QStringLiteral("postgres"), 50, 20, dpr);
+    case FlowSourceType::athena: return serviceLogo(QStringLiteral("Athena"), 50, 5, dpr);
+    case FlowSourceType::bigQuery: return serviceLogo(QStringLiteral("BigQuery"), 50, 5, dpr);
+    case FlowSourceType::clickhouse: return serviceLogo(QStringLiteral("clickhouse"), 50, 20, dpr);
+    case FlowSourceType::motherduck: return serviceLogo(QStringLiteral("motherduck"), 50, 20, dpr);
+    case FlowSourceType::postgres: return serviceLogo(QStringLiteral("postgres"), 50, 20, dpr);
     case FlowSourceType::snowflake:
         return symbolPixmap(QStringLiteral("snowflake"), QSize(50, 50), QColor(0x29, 0xb5, 0xe8), dpr);
     case FlowSourceType::union_:

@@ -3,6 +3,7 @@
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/ControlsViews/DisclosureDetailView.h"
 #include "VornTrevani/ControlsViews/EditableLabel.h"
+#include "VornTrevani/ControlsViews/ServiceLogos.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 
@@ -44,6 +45,34 @@ TEST(SymbolIcons, TemplatesTakeTheCallersColour)
             sawRed = true;
         }
     EXPECT_TRUE(sawRed);
+}
+
+TEST(ServiceLogos, EveryLogoIsDrawnOnItsBackdropAndAnUnknownNameGivesTheFolder)
+{
+    struct Case {
+        const char* name;
+        bool whiteBackdrop; // inset on white: the corner just inside the rounding is white
+    };
+    const Case cases[] = {{"Athena", false}, {"AmazonS3", false}, {"BigQuery", false}, {"Excel", false},
+        {"clickhouse", false}, {"motherduck", false}, {"aws-icon", true}, {"google-icon", true}, {"postgres", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        ASSERT_TRUE(hasServiceLogo(name));
+        EXPECT_EQ(serviceLogoFillsBackdrop(name), !c.whiteBackdrop);
+        const QImage image = serviceLogo(name, 40, 5).toImage();
+        ASSERT_EQ(image.size(), QSize(40, 40));
+        EXPECT_GT(test::distinctColours(image, 4), 1);
+        // Outside the rounded corner nothing is drawn; inside the inset a
+        // white backdrop shows white.
+        EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+        if (c.whiteBackdrop)
+            EXPECT_EQ(image.pixelColor(3, 20), QColor(Qt::white));
+    }
+    EXPECT_FALSE(hasServiceLogo(QStringLiteral("no-such-service")));
+    const QImage folder = serviceLogo(QStringLiteral("no-such-service"), 40, 5).toImage();
+    EXPECT_EQ(folder.size(), QSize(40, 40));
+    EXPECT_EQ(folder, symbolPixmap(QStringLiteral("folder"), QSize(40, 40), Qt::gray).toImage());
 }
 
 TEST(AccessoryBarButtons, ToggleAndSwitchFlipBeforeTellingTheOwnerAndCodeDoesNotTell)

@@ -15,7 +15,7 @@
 #include "VornTrevani/ImportViews/RemoteImportSheet.h"
 #include "VornTrevani/ImportViews/SourceImportSheet.h"
 #include "VornTrevani/Platform/AlertPresenter.h"
-#include "VornTrevani/WindowViews/SheetPresenter.h"
+#include "VornTrevani/SheetsViews/SheetPresenter.h"
 
 #include <QCoreApplication>
 #include <QPointer>

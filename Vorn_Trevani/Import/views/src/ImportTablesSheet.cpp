@@ -1,7 +1,7 @@
 #include "VornTrevani/ImportViews/ImportTablesSheet.h"
 
 #include "VornTrevani/ImportViews/ImportTablesViewer.h"
-#include "VornTrevani/ImportViews/SourceIcons.h"
+#include "VornTrevani/ControlsViews/ServiceLogos.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -78,7 +78,7 @@ ImportTablesSheet::ImportTablesSheet(
     // Header: the source's image, title and subtitle.
     const HeaderTexts texts = headerTexts(item.source);
     auto* image = new QLabel(this);
-    image->setPixmap(importLogo(texts.image, 40, 5, devicePixelRatioF()));
+    image->setPixmap(serviceLogo(texts.image, 40, 5, devicePixelRatioF()));
     image->setFixedSize(40, 40);
     auto* title = new QLabel(texts.title, this);
     QFont titleFont = title->font();

@@ -5,7 +5,7 @@
 #include "VornTrevani/Accounts/ExternalTableMonitor.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/ImportViews/ImportTableSelectionView.h"
-#include "VornTrevani/ImportViews/SourceIcons.h"
+#include "VornTrevani/ControlsViews/ServiceLogos.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -36,7 +36,7 @@ RemoteImportSheet::RemoteImportSheet(Document& document, SourceCategory sheet, R
     m_loader = new CachedTablesLoader(sheet, m_services.storePath, this);
 
     auto* logo = new QLabel(this);
-    logo->setPixmap(importLogo(texts.logo, 40, 5, devicePixelRatioF()));
+    logo->setPixmap(serviceLogo(texts.logo, 40, 5, devicePixelRatioF()));
     logo->setFixedSize(40, 40);
     auto* title = new QLabel(texts.title, this);
     QFont titleFont = title->font();

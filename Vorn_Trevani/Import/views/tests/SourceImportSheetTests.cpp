@@ -17,7 +17,7 @@
 #include "VornTrevani/ImportViews/SourceImportCollectionView.h"
 #include "VornTrevani/ImportViews/SourceImportSheet.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
-#include "VornTrevani/WindowViews/SheetPresenter.h"
+#include "VornTrevani/SheetsViews/SheetPresenter.h"
 
 #include <VornCore/Sources/LocalFlowSource.h>
 

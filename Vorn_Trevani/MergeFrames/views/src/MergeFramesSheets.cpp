@@ -2,7 +2,7 @@
 
 #include "VornTrevani/MergeFramesViews/JoinSheet.h"
 #include "VornTrevani/MergeFramesViews/UnionSheet.h"
-#include "VornTrevani/WindowViews/SheetPresenter.h"
+#include "VornTrevani/SheetsViews/SheetPresenter.h"
 
 namespace vorn {
 

@@ -5,7 +5,7 @@
 #include "VornTrevani/TransformSheetsViews/MergeValuesSheet.h"
 #include "VornTrevani/TransformSheetsViews/SortBySheet.h"
 #include "VornTrevani/TransformSheetsViews/SplitColumnSheet.h"
-#include "VornTrevani/WindowViews/SheetPresenter.h"
+#include "VornTrevani/SheetsViews/SheetPresenter.h"
 
 namespace vorn {
 

@@ -8,7 +8,7 @@
 #include "VornTrevani/WindowViews/DocumentBodyContentView.h"
 #include "VornTrevani/WindowViews/ErrorSheets.h"
 #include "VornTrevani/WindowViews/RenameFramePrompt.h"
-#include "VornTrevani/WindowViews/SheetPresenter.h"
+#include "VornTrevani/SheetsViews/SheetPresenter.h"
 
 #include <QVBoxLayout>
 

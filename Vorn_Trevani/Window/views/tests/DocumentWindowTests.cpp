@@ -20,7 +20,7 @@
 #include "VornTrevani/WindowViews/DocumentViewController.h"
 #include "VornTrevani/WindowViews/DocumentWindowController.h"
 #include "VornTrevani/WindowViews/RenameFramePrompt.h"
-#include "VornTrevani/WindowViews/SheetPresenter.h"
+#include "VornTrevani/SheetsViews/SheetPresenter.h"
 #include "VornTrevani/WindowViews/Toolbar.h"
 
 #include <QDir>

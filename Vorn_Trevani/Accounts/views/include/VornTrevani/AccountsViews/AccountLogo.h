@@ -2,9 +2,9 @@
 // The kinds' logos and the rule they are shown by: the AWS, Google and
 // PostgreSQL logos sit inset on a white backdrop, the ClickHouse and
 // MotherDuck logos fill a clear backdrop edge to edge; the backdrop has
-// rounded corners. The artwork is drawn for this application (SVG, in the
-// library's resources, "aws-icon", "google-icon", "clickhouse",
-// "motherduck", "postgres").
+// rounded corners. The artwork is the shared logos' ("aws-icon",
+// "google-icon", "clickhouse", "motherduck", "postgres"; ServiceLogos.h of
+// the controls).
 //
 // AccountLogoView shows one kind's logo at one size: the detail header's
 // (64 points, corners 12, inset 6), and the new account sheet's icon

@@ -1,8 +1,7 @@
 #pragma once
-// The pictures of the import sheets: each source kind's tile icon and each
-// sheet's header logo, drawn for this application (the Athena, S3, BigQuery
-// and Excel logos in this library's resources, the database services'
-// logos of the accounts' screens, the application's symbols for the rest).
+// The source picker's tile icon of each source kind: the kind's logo (the
+// shared logos of the controls, ServiceLogos.h, which the sheets' header
+// logos use too), the application's symbols for the rest.
 //
 // A logo is drawn into a square clipped to a rounded rectangle; Local is
 // the drive symbol; a kind without a logo (Google Cloud Storage, Snowflake)
@@ -22,9 +21,6 @@ namespace vorn {
 // tenth and a half of the size (6 of 64), tinted `symbolColor` where it is a
 // symbol.
 [[nodiscard]] QPixmap sourceCategoryIcon(SourceCategory category, int size, const QColor& symbolColor, qreal dpr = 1.0);
-// A sheet's header logo by its name: "Excel", "Athena", "AmazonS3",
-// "BigQuery", "clickhouse", "motherduck", "postgres".
-[[nodiscard]] QPixmap importLogo(const QString& name, int size, qreal cornerRadius, qreal dpr = 1.0);
 // The logo's name of a kind ("Athena" for Athena, …); empty without one.
 [[nodiscard]] QString logoName(SourceCategory category);
 

@@ -9,7 +9,7 @@
 #include "VornTrevani/Export/ExportSheetRequests.h"
 #include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
-#include "VornTrevani/WindowViews/SheetPresenter.h"
+#include "VornTrevani/SheetsViews/SheetPresenter.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "VornTrevani/WindowViews/SheetPresenter.h"
+#include "VornTrevani/SheetsViews/SheetPresenter.h"
 
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
