@@ -30,7 +30,7 @@
 
 #include <ChartSpec/Chart/Chart.h>
 #include <ChartSpec/Interactions/EditingEvent.h>
-#include <ChartSpec/Interactions/HapticPattern.h>
+#include <ChartSpec/Values/HapticPattern.h>
 #include <ChartSpec/Interactions/InteractionEvent.h>
 #include <ChartSpec/Messages/ChartResolutionMessages.h>
 #include <ChartSpec/Messages/EncodingMessages.h>

@@ -9,7 +9,7 @@
 // the default below. Tags, in the order they are tried: "pointHover",
 // "range", "rectSelect", "pointSelect".
 
-#include "ChartSpec/Interactions/HapticPattern.h"
+#include "ChartSpec/Values/HapticPattern.h"
 #include "ChartSpec/Values/Color.h"
 
 #include <optional>

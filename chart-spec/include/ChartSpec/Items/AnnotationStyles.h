@@ -16,7 +16,7 @@
 // An anchor value is a bare JSON number (a position on a continuous scale) or
 // a bare string (a category); the string "2021" is a category.
 
-#include "ChartSpec/Interactions/HapticPattern.h"
+#include "ChartSpec/Values/HapticPattern.h"
 #include "ChartSpec/Values/Color.h"
 
 #include <optional>

@@ -14,7 +14,7 @@
 #include "ChartSpec/Items/MarkStyle.h"
 #include "ChartSpec/Messages/AdvisorMessages.h"
 #include "ChartSpec/Values/Bindings.h"
-#include "ChartSpec/Values/ResolvedEncodingBinding.h"
+#include "ChartSpec/Items/ResolvedEncodingBinding.h"
 #include "ChartSpec/Values/SeriesEncoding.h"
 
 #include <map>

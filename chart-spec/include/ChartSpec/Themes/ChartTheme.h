@@ -8,7 +8,7 @@
 // applyMarkDefaults, which changes the mark it is given.
 
 #include "ChartSpec/Chart/ChartItem.h"
-#include "ChartSpec/Values/ResolvedEncodingBinding.h"
+#include "ChartSpec/Items/ResolvedEncodingBinding.h"
 
 #include <optional>
 #include <string>
