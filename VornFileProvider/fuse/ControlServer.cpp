@@ -18,6 +18,37 @@
 
 namespace vorn::fp {
 
+namespace {
+
+// The members a control line may carry, each a string when present; a line
+// of any other shape is answered with what is wrong, never read on a guess.
+constexpr const char* textMembers[] = {"command", "name", "path", "bucket", "url"};
+
+nlohmann::json failure(const std::string& why) { return nlohmann::json{{"ok", false}, {"error", why}}; }
+
+// One answer line. Texts that came from elsewhere (a path, an S3 error) may
+// hold bytes that are not UTF-8: they are replaced rather than thrown on.
+QByteArray answerLine(const nlohmann::json& answer)
+{
+    return QByteArray::fromStdString(answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) + '\n';
+}
+
+} // namespace
+
+std::optional<std::string> controlLineProblem(const nlohmann::json& request)
+{
+    if (!request.is_object())
+        return "the request is not an object";
+    for (const char* member : textMembers) {
+        const auto found = request.find(member);
+        if (found != request.end() && !found->is_string())
+            return std::string("the member \"") + member + "\" is not a string";
+    }
+    if (!request.contains("command"))
+        return "the request has no command";
+    return std::nullopt;
+}
+
 std::string actionIdentifierOf(const std::string& name)
 {
     static const std::pair<const char*, std::string_view> names[] = {{"refresh", action::refresh},
@@ -85,13 +116,17 @@ void ControlServer::serve(QLocalSocket* socket)
     try {
         request = nlohmann::json::parse(line.toStdString());
     } catch (const nlohmann::json::exception&) {
-        socket->write(QByteArray::fromStdString(nlohmann::json{{"ok", false}, {"error", "not JSON"}}.dump()) + '\n');
+        socket->write(answerLine(failure("not JSON")));
         socket->disconnectFromServer();
         return;
     }
-    const std::string command = request.is_object() ? request.value("command", std::string()) : std::string();
-    if (command == "stop") {
-        socket->write(QByteArray::fromStdString(nlohmann::json{{"ok", true}}.dump()) + '\n');
+    if (const std::optional<std::string> problem = controlLineProblem(request)) {
+        socket->write(answerLine(failure(*problem)));
+        socket->disconnectFromServer();
+        return;
+    }
+    if (request["command"].get<std::string>() == "stop") {
+        socket->write(answerLine({{"ok", true}}));
         socket->flush();
         socket->disconnectFromServer();
         if (m_stop)
@@ -104,7 +139,7 @@ void ControlServer::serve(QLocalSocket* socket)
         QMetaObject::invokeMethod(this, [guarded, reply] {
             if (!guarded)
                 return;
-            guarded->write(QByteArray::fromStdString(reply.dump()) + '\n');
+            guarded->write(answerLine(reply));
             guarded->disconnectFromServer();
         });
     });
@@ -112,10 +147,9 @@ void ControlServer::serve(QLocalSocket* socket)
 
 nlohmann::json ControlServer::answer(const nlohmann::json& request)
 {
-    const auto failure = [](const std::string& why) { return nlohmann::json{{"ok", false}, {"error", why}}; };
-    if (!request.is_object())
-        return failure("the request is not an object");
-    const std::string command = request.value("command", std::string());
+    if (const std::optional<std::string> problem = controlLineProblem(request))
+        return failure(*problem);
+    const std::string command = request["command"].get<std::string>();
     try {
         if (command == "status")
             return {{"ok", true}, {"mountPoint", m_fileSystem.options().mountPoint}, {"pid", ::getpid()},

@@ -14,6 +14,8 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 class QLocalServer;
 class QLocalSocket;
@@ -48,6 +50,10 @@ private:
     std::function<void()> m_stop;
     QLocalServer* m_server;
 };
+
+// What is wrong with a control line's shape (not an object, no command, a
+// member that should be a string and is not); none when it can be read.
+[[nodiscard]] std::optional<std::string> controlLineProblem(const nlohmann::json& request);
 
 // The action identifier of a short name ("refresh", "copy-s3-path", …) or of a full one; empty when unknown.
 [[nodiscard]] std::string actionIdentifierOf(const std::string& name);

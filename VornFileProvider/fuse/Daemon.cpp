@@ -28,12 +28,10 @@
 
 #include <pwd.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <thread>
 
@@ -66,12 +64,10 @@ std::string userName()
 // any mount of ours left there, is removed before mounting again.
 bool prepareMountPoint(const QString& path, std::string* error)
 {
-    struct stat info {};
     const QByteArray encoded = QFile::encodeName(path);
-    const bool stale = ::stat(encoded.constData(), &info) != 0 && errno == ENOTCONN;
-    if (stale || s3folder::isMounted(path)) {
+    if (s3folder::isDeadMount(path) || s3folder::isMounted(path)) {
         Log::info("🔧 Removing the mount left at " + path.toStdString());
-        if (!unmountFolder(path)) {
+        if (!s3folder::unmountFolder(path)) {
             *error = "the folder " + path.toStdString() + " is still mounted and cannot be unmounted";
             return false;
         }
@@ -85,18 +81,6 @@ bool prepareMountPoint(const QString& path, std::string* error)
 }
 
 } // namespace
-
-bool unmountFolder(const QString& path)
-{
-    const QByteArray encoded = QFile::encodeName(QDir::cleanPath(path));
-    if (::geteuid() == 0) {
-        ::umount2(encoded.constData(), MNT_DETACH);
-    } else {
-        QProcess::execute(QStringLiteral("fusermount3"), {QStringLiteral("-u"), QStringLiteral("-z"), QDir::cleanPath(path)});
-    }
-    struct stat info {};
-    return ::stat(encoded.constData(), &info) == 0 && !s3folder::isMounted(path);
-}
 
 int runDaemon(const DaemonOptions& options)
 {
@@ -131,7 +115,8 @@ int runDaemon(const DaemonOptions& options)
     QThreadPool tasks;
     tasks.setMaxThreadCount(16);
     TimerScheduler timers;
-    WatcherServices watcherServices{cache.get(), &connectors, &tasks, &timers, options.containerInterval, options.rootInterval};
+    WatcherServices watcherServices{
+        cache.get(), &connectors, &tasks, &timers, options.containerInterval, options.rootInterval, options.listingBounds};
     S3WatcherPool watchers(watcherServices);
     const auto rootWatcher = std::make_shared<S3RootWatcher>(watcherServices);
     std::unique_ptr<ContentCache> contents;
@@ -162,18 +147,21 @@ int runDaemon(const DaemonOptions& options)
     FuseOptions fuseOptions;
     fuseOptions.mountPoint = QDir::cleanPath(options.mountPoint).toStdString();
     fuseOptions.stagingFolder = QDir(cacheFolder).filePath(QStringLiteral("uploads")).toStdString();
+    fuseOptions.listingBounds = options.listingBounds;
     FuseFileSystem fileSystem(*extension, *contents, fuseOptions);
     cache->setChangeSignal([&fileSystem] { fileSystem.changesRecorded(); });
     extension->setWorkingSetSignal([&fileSystem] { fileSystem.changesRecorded(); });
 
     // The application given hands the link to its running instance; else
     // the desktop opens it with the link's handler.
-    SignInPrompt prompt([application = options.application] {
-        const QString link = QLatin1String(SignInPrompt::accountSettingsLink);
-        if (!application.isEmpty() && QProcess::startDetached(application, {link}))
-            return;
-        QProcess::startDetached(QStringLiteral("xdg-open"), {link});
-    });
+    SignInPrompt prompt(
+        [application = options.application] {
+            const QString link = QLatin1String(SignInPrompt::accountSettingsLink);
+            if (!application.isEmpty() && QProcess::startDetached(application, {link}))
+                return;
+            QProcess::startDetached(QStringLiteral("xdg-open"), {link});
+        },
+        [&connectors] { return refusedAccounts(connectors); }, &tasks);
     fileSystem.setErrorObserver([&prompt](const ProviderError& failure) {
         if (failure.isNotAuthenticated())
             prompt.show(failure);
@@ -189,7 +177,7 @@ int runDaemon(const DaemonOptions& options)
             return;
         Log::info("🛑 Unmounting " + fuseOptions.mountPoint);
         fileSystem.exit();
-        unmountFolder(options.mountPoint);
+        s3folder::unmountFolder(options.mountPoint);
     };
     ControlServer control(*extension, fileSystem, tasks, stop);
     QString listenError;

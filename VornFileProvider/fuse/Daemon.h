@@ -10,6 +10,8 @@
 // FUSE request loop on threads of its own; watcher passes and control
 // requests on a task pool.
 
+#include "VornFileProvider/ListingBounds.h"
+
 #include <QString>
 
 #include <chrono>
@@ -25,6 +27,8 @@ struct DaemonOptions {
     int64_t cacheBytes = int64_t(10) << 30;
     std::chrono::milliseconds containerInterval{120'000};
     std::chrono::milliseconds rootInterval{900'000};
+    // How far one listing of a folder is followed.
+    ListingBounds listingBounds;
     // The application to open at its account settings when the user signs
     // in again; the desktop's handler of the link when empty.
     QString application;
@@ -32,9 +36,5 @@ struct DaemonOptions {
 
 // Runs the daemon (the QCoreApplication must exist); the process's exit code.
 int runDaemon(const DaemonOptions& options);
-
-// Unmounts a FUSE mount at `path` (lazily, so a busy folder does not stop
-// it); whether the folder is free afterwards.
-bool unmountFolder(const QString& path);
 
 } // namespace vorn::fp

@@ -3,6 +3,7 @@
 #include "VornFileProvider/ConnectorPool.h"
 #include "VornFileProvider/FileProviderCache.h"
 #include "VornFileProvider/Log.h"
+#include "VornFileProvider/NameEscaping.h"
 #include "VornFileProvider/TransferPlans.h"
 
 #include <QDir>
@@ -17,8 +18,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <future>
+#include <utility>
 #include <vector>
 
 namespace vorn::fp {
@@ -130,6 +133,12 @@ struct FuseFileSystem::Handle {
     std::shared_ptr<ContentEntry> entry;
     std::shared_ptr<WriteState> writing;
     int64_t lastEnd = 0;
+    // Whether a read of this open file asked for bytes yet.
+    bool fetched = false;
+    // A read of this open file failed for good (S3 answered, wrongly): the
+    // later reads fail with it at once rather than each fetching again; the
+    // next open tries afresh.
+    std::optional<ProviderError> failure;
 };
 
 // A file being written: the staging copy every open handle of it shares.
@@ -190,7 +199,10 @@ void FuseFileSystem::setErrorObserver(std::function<void(const ProviderError&)> 
 
 bool FuseFileSystem::mount(std::string* error)
 {
-    const std::vector<std::string> arguments = {"vorn-file-provider", "-o", "fsname=vorn-s3,subtype=vorn-s3,default_permissions"};
+    // auto_unmount: fusermount3 watches the session and unmounts the folder
+    // when this process ends in any way (a crash, SIGKILL), so no dead mount
+    // ("Transport endpoint is not connected") is left where the user looks.
+    const std::vector<std::string> arguments = {"vorn-file-provider", "-o", "fsname=vorn-s3,subtype=vorn-s3,default_permissions,auto_unmount"};
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -324,16 +336,21 @@ std::optional<ProviderError> FuseFileSystem::ensureListed(const ItemIdentifier& 
     Collector collector;
     try {
         std::unique_ptr<Enumerator> enumerator = m_extension.enumerator(container);
+        ListingFollower follower(m_options.listingBounds);
         std::string page = initialPageSortedByName;
         for (;;) {
             collector.next.reset();
+            const size_t before = collector.objects.size();
             enumerator->enumerateItems(collector, page);
-            if (collector.error || !collector.next)
+            if (collector.error || !follower.follow(collector.objects.size() - before, collector.next.value_or(std::string())))
                 break;
             page = *collector.next;
         }
+        if (follower.cut())
+            Log::error("⚠️ The listing of " + container + " was cut " + *follower.cut() + ": the "
+                + std::to_string(collector.objects.size()) + " items listed are shown, nothing past them");
         if (!collector.error && container != identifiers::root)
-            m_cache.syncContainer(container, collector.objects);
+            m_cache.syncContainer(container, collector.objects, !follower.cut());
         folderChanged(container);
     } catch (const std::exception& failure) {
         collector.error = toFileProviderError(failure);
@@ -610,6 +627,8 @@ void FuseFileSystem::create(fuse_req_t request, fuse_ino_t parent, const char* n
         return (void)fuse_reply_err(request, EPERM);
     if (childOf(parent, name, nullptr))
         return (void)fuse_reply_err(request, EEXIST);
+    if (!segmentOfName(name))
+        return (void)fuse_reply_err(request, EINVAL);
     const auto resolved = m_extension.resolveBucketAndKey(node->identifier, name);
     if (!resolved)
         return (void)fuse_reply_err(request, ENOENT);
@@ -656,8 +675,13 @@ void FuseFileSystem::read(fuse_req_t request, fuse_ino_t, size_t size, off_t off
     const int64_t end = std::min<int64_t>(offset + int64_t(size), entry->size());
     if (start >= end)
         return (void)fuse_reply_buf(request, nullptr, 0);
-    if (const std::optional<ProviderError> failed = ensureRange(*handle, start, end))
+    if (handle->failure && !entry->has(start, end))
+        return replyError(request, *handle->failure);
+    if (const std::optional<ProviderError> failed = ensureRange(*handle, start, end)) {
+        if (failed->code != fpcode::serverUnreachable && !failed->isCancelled())
+            handle->failure = failed;
         return replyError(request, *failed);
+    }
     handle->lastEnd = end;
     fuse_bufvec buffer = FUSE_BUFVEC_INIT(size_t(end - start));
     buffer.buf[0].flags = static_cast<fuse_buf_flags>(FUSE_BUF_IS_FD | FUSE_BUF_FD_SEEK);
@@ -671,6 +695,9 @@ std::optional<ProviderError> FuseFileSystem::ensureRange(Handle& handle, int64_t
     const std::shared_ptr<ContentEntry>& entry = handle.entry;
     if (entry->has(start, end))
         return std::nullopt;
+    // A failure an earlier open left is not this one's.
+    if (!std::exchange(handle.fetched, true) && !entry->streamPosition())
+        entry->clearFailure();
     const int64_t size = entry->size();
     const std::optional<int64_t> stream = entry->streamPosition();
     const bool followsStream = stream && start + streamReach >= *stream && start <= *stream + streamReach;
@@ -995,6 +1022,8 @@ void FuseFileSystem::mkdir(fuse_req_t request, fuse_ino_t parent, const char* na
         return (void)fuse_reply_err(request, EPERM);
     if (childOf(parent, name, nullptr))
         return (void)fuse_reply_err(request, EEXIST);
+    if (!segmentOfName(name))
+        return (void)fuse_reply_err(request, EINVAL);
     try {
         const Item folder = m_extension.createItem(node->identifier, name, std::nullopt, false, nullptr);
         {
@@ -1067,6 +1096,9 @@ void FuseFileSystem::rename(fuse_req_t request, fuse_ino_t parent, const char* n
         if (const std::optional<InodeNode> folder = m_inodes.node(changed))
             folderChanged(folder->identifier);
     if (flags & RENAME_EXCHANGE)
+        return (void)fuse_reply_err(request, EINVAL);
+    // A new name must be one a user can give; a move may keep any name.
+    if (std::string_view(newName) != name && !segmentOfName(newName))
         return (void)fuse_reply_err(request, EINVAL);
     fuse_ino_t ino = 0;
     const std::optional<Item> moving = childOf(parent, name, &ino);
@@ -1173,18 +1205,79 @@ void FuseFileSystem::listxattr(fuse_req_t request, fuse_ino_t ino, size_t size)
 
 // ---- the control socket's questions ----
 
+namespace {
+
+// The names below the mount point of the place `path` reaches, following
+// the symbolic links on the way (the ~/s3 link, a link to a bucket's folder,
+// links in the folders above the mount point); none when the place is not
+// in the folder. Links are read only outside the mount point: inside it
+// every name is the folder's own.
+std::optional<QStringList> namesBelowMountPoint(const QString& mountPoint, const QString& path)
+{
+    const QString root = QDir::cleanPath(mountPoint);
+    // The mount point as a path through links of the folders above it
+    // reaches it (found without asking the mounted folder itself).
+    const QString aboveRoot = QFileInfo(QFileInfo(root).absolutePath()).canonicalFilePath();
+    const QString linkedRoot = aboveRoot.isEmpty() ? root : aboveRoot + u'/' + QFileInfo(root).fileName();
+    const auto insideFrom = [&](const QString& resolved) -> std::optional<QString> {
+        for (const QString& top : {root, linkedRoot})
+            if (resolved == top || resolved.startsWith(top + u'/'))
+                return top;
+        return std::nullopt;
+    };
+    if (!path.startsWith(u'/'))
+        return std::nullopt;
+    QStringList pending = path.split(u'/', Qt::SkipEmptyParts);
+    QString resolved;
+    std::optional<QString> top;
+    for (int links = 0; !(top = insideFrom(resolved)) && !pending.isEmpty();) {
+        const QString name = pending.takeFirst();
+        if (name == u".")
+            continue;
+        if (name == u"..") {
+            resolved.truncate(std::max<qsizetype>(0, resolved.lastIndexOf(u'/')));
+            continue;
+        }
+        const QString next = resolved + u'/' + name;
+        struct stat info {};
+        if (!insideFrom(next) && ::lstat(QFile::encodeName(next).constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
+            if (++links > 40)
+                return std::nullopt;
+            pending = QFileInfo(next).symLinkTarget().split(u'/', Qt::SkipEmptyParts) + pending;
+            resolved.clear();
+            continue;
+        }
+        resolved = next;
+    }
+    if (!top)
+        return std::nullopt;
+    QStringList names;
+    for (const QString& name : resolved.mid(top->size()).split(u'/', Qt::SkipEmptyParts) + pending) {
+        if (name == u".")
+            continue;
+        if (name == u"..") {
+            if (names.isEmpty())
+                return std::nullopt; // above the folder
+            names.removeLast();
+            continue;
+        }
+        names.append(name);
+    }
+    return names;
+}
+
+} // namespace
+
 std::optional<ItemIdentifier> FuseFileSystem::identifierOfPath(const std::string& path)
 {
-    const QString root = QDir::cleanPath(QString::fromStdString(m_options.mountPoint));
-    const QString asked = QDir::cleanPath(QString::fromStdString(path));
-    if (asked != root && !asked.startsWith(root + u'/'))
+    const std::optional<QStringList> names = namesBelowMountPoint(QString::fromStdString(m_options.mountPoint), QString::fromStdString(path));
+    if (!names)
         return std::nullopt;
     ItemIdentifier current = identifiers::root;
-    const QStringList components = asked.mid(root.size()).split(u'/', Qt::SkipEmptyParts);
-    for (const QString& component : components) {
+    for (const QString& name : *names) {
         if (ensureListed(current))
             return std::nullopt;
-        const std::optional<Item> child = m_cache.child(current, component.toStdString());
+        const std::optional<Item> child = m_cache.child(current, name.toStdString());
         if (!child)
             return std::nullopt;
         current = child->itemIdentifier();

@@ -31,6 +31,7 @@
 #include "VornFileProvider/ContentCache.h"
 #include "VornFileProvider/ErrorModel.h"
 #include "VornFileProvider/FileProviderExtension.h"
+#include "VornFileProvider/ListingBounds.h"
 #include "VornFileProvider/SyncAnchors.h"
 
 #include <fuse_lowlevel.h>
@@ -58,6 +59,8 @@ struct FuseOptions {
     double entryTimeout = 60;
     double attrTimeout = 60;
     unsigned maximumThreads = 16;
+    // How far the first listing of a folder is followed.
+    ListingBounds listingBounds;
 };
 
 class FuseFileSystem {
@@ -83,7 +86,8 @@ public:
     // Called with every request's failure (the sign-in prompt watches it).
     void setErrorObserver(std::function<void(const ProviderError&)> observer);
 
-    // The item at a path inside the mount point, listing folders on the way.
+    // The item at a path that reaches the folder, through symbolic links
+    // (the ~/s3 link) or not, listing folders on the way.
     [[nodiscard]] std::optional<ItemIdentifier> identifierOfPath(const std::string& path);
     // Uploads kept from an earlier run (or a failed close) are tried again.
     void retryPendingUploads();

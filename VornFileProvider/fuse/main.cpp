@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace vorn;
@@ -73,9 +74,12 @@ int main(int argc, char** argv)
         QStringLiteral("Seconds between two listings of an open folder."), QStringLiteral("seconds"), QStringLiteral("120"));
     const QCommandLineOption rootInterval(QStringLiteral("root-interval"),
         QStringLiteral("Seconds between two listings of the buckets."), QStringLiteral("seconds"), QStringLiteral("900"));
+    const QCommandLineOption listingLimit(QStringLiteral("listing-limit"),
+        QStringLiteral("The most entries one listing of a folder is followed to (a folder holding more shows that many)."),
+        QStringLiteral("entries"), QStringLiteral("100000"));
     const QCommandLineOption openApplication(QStringLiteral("application"),
         QStringLiteral("The application to open when the user signs in again."), QStringLiteral("program"));
-    parser.addOptions({mountPoint, accountsStore, cacheStore, cacheFolder, cacheSize, containerInterval, rootInterval, openApplication});
+    parser.addOptions({mountPoint, accountsStore, cacheStore, cacheFolder, cacheSize, containerInterval, rootInterval, listingLimit, openApplication});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("A command for the running folder (see above)."),
         QStringLiteral("[command [arguments]]"));
     parser.process(application);
@@ -107,6 +111,7 @@ int main(int argc, char** argv)
     options.cacheBytes = parser.value(cacheSize).toLongLong() << 20;
     options.containerInterval = std::chrono::milliseconds(qint64(parser.value(containerInterval).toDouble() * 1000));
     options.rootInterval = std::chrono::milliseconds(qint64(parser.value(rootInterval).toDouble() * 1000));
+    options.listingBounds = fp::ListingBounds::ofEntries(std::max<qulonglong>(1, parser.value(listingLimit).toULongLong()));
     options.application = parser.value(openApplication);
     return fp::runDaemon(options);
 }

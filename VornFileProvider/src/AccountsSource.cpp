@@ -65,6 +65,7 @@ std::vector<AwsAccountRecord> StoreAccountsSource::fetchAwsAccounts()
             secrets = keychain.snapshot();
         AwsAccountRecord record;
         record.accountId = aws->values.value(QStringLiteral("accountId")).toLongLong();
+        record.name = textIn(account.values, "name").value_or(std::string());
         record.accessKey = textIn(aws->values, "accessKey");
         if (const std::optional<std::string> key = textIn(aws->values, "secretAccessKey_"))
             record.secretAccessKey = secrets->value(*key);

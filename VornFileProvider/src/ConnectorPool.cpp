@@ -3,11 +3,27 @@
 #include "VornFileProvider/ErrorModel.h"
 #include "VornFileProvider/Log.h"
 
+#include <QByteArray>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 
 #include <set>
 
 namespace vorn::fp {
+
+namespace {
+
+std::string keyDigest(const std::string& accessKeyId, const std::string& secretKey, const std::optional<std::string>& sessionToken)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const std::string& part : {accessKeyId, secretKey, sessionToken.value_or(std::string())}) {
+        hash.addData(QByteArray::number(qsizetype(part.size())));
+        hash.addData(QByteArrayView(part.data(), qsizetype(part.size())));
+    }
+    return hash.result().toStdString();
+}
+
+} // namespace
 
 ConnectorPool::ConnectorPool(AccountsSource& accounts, std::string endpointTemplate)
     : m_accounts(accounts)
@@ -23,6 +39,8 @@ std::shared_ptr<S3Connector> ConnectorPool::connector(int64_t accountId, const s
     std::lock_guard lock(m_lock);
     std::shared_ptr<S3Connector>& slot = m_connectors[accountId][region];
     if (!slot) {
+        // What forgetChangedKeys() compares the store's keys with.
+        m_keyDigests.try_emplace(accountId, keyDigest(accessKeyId, secretKey, sessionToken));
         QElapsedTimer timer;
         timer.start();
         slot = std::make_shared<S3Connector>(accountId, accessKeyId, secretKey, sessionToken, region, m_endpointTemplate);
@@ -48,6 +66,63 @@ std::shared_ptr<S3Connector> ConnectorPool::connector(int64_t accountId, AWSRegi
     }
     Log::error("❌ AWS account not found or invalid credentials for account ID: " + std::to_string(accountId));
     return nullptr;
+}
+
+void ConnectorPool::forgetChangedKeys()
+{
+    std::map<int64_t, std::string> current;
+    for (const AwsAccountRecord& record : m_accounts.fetchAwsAccounts())
+        if (record.hasUsableCredentials() && !current.contains(record.accountId))
+            current[record.accountId] = keyDigest(*record.accessKey, *record.secretAccessKey, record.sessionToken);
+    std::lock_guard lock(m_lock);
+    for (auto known = m_keyDigests.begin(); known != m_keyDigests.end();) {
+        const auto now = current.find(known->first);
+        if (now != current.end() && now->second == known->second) {
+            ++known;
+            continue;
+        }
+        Log::info("🔑 The keys of account " + std::to_string(known->first) + " changed: its connectors are made anew");
+        m_connectors.erase(known->first);
+        known = m_keyDigests.erase(known);
+    }
+}
+
+std::vector<RefusedAccount> refusedAccounts(ConnectorPool& pool)
+{
+    std::vector<RefusedAccount> refused;
+    std::vector<std::pair<RefusedAccount, std::future<std::optional<std::string>>>> checks;
+    std::set<int64_t> handled;
+    for (const AwsAccountRecord& record : pool.accounts().fetchAwsAccounts()) {
+        if (record.accountId == 0 || !handled.insert(record.accountId).second)
+            continue;
+        RefusedAccount account{record.accountId, record.name, {}};
+        if (!record.secretAccessKey || record.secretAccessKey->empty()) {
+            account.problem = "its secret access key is not in the keyring";
+            refused.push_back(std::move(account));
+            continue;
+        }
+        if (!record.hasUsableCredentials())
+            continue;
+        checks.emplace_back(std::move(account), std::async(std::launch::async, [&pool, record]() -> std::optional<std::string> {
+            try {
+                (void)pool.connector(record.accountId, *record.accessKey, *record.secretAccessKey, record.sessionToken,
+                              AWSRegion::usEast1)
+                    ->listBuckets();
+            } catch (const std::exception& failure) {
+                const ProviderError error = errorOf(failure);
+                if (toFileProviderError(error).isNotAuthenticated() || error.serviceCode == "InvalidAccessKeyId"
+                    || error.serviceCode == "SignatureDoesNotMatch")
+                    return error.message.empty() ? error.description() : error.message;
+            }
+            return std::nullopt;
+        }));
+    }
+    for (auto& [account, check] : checks)
+        if (std::optional<std::string> problem = check.get()) {
+            account.problem = std::move(*problem);
+            refused.push_back(std::move(account));
+        }
+    return refused;
 }
 
 std::shared_ptr<S3Connector> ConnectorPool::findConnector(const std::string& bucket)

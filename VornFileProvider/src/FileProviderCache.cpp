@@ -1,5 +1,7 @@
 #include "VornFileProvider/FileProviderCache.h"
 
+#include "VornFileProvider/NameEscaping.h"
+
 #include "Sqlite.h"
 
 #include "VornFileProvider/ErrorModel.h"
@@ -16,7 +18,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <set>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -677,8 +682,11 @@ void FileProviderCache::applyBucketChanges(const std::vector<Bucket>& added, con
     }
 }
 
-void FileProviderCache::syncContainer(const ItemIdentifier& container, const std::vector<S3Object>& listed)
+void FileProviderCache::syncContainer(const ItemIdentifier& container, const std::vector<S3Object>& listing, bool complete)
 {
+    // The whole listing is here: a file and a folder of one name are told apart now.
+    std::vector<S3Object> listed = listing;
+    nameFilesBesideFolders(listed);
     std::vector<S3Object> added;
     std::vector<std::pair<Item, Item>> updates;
     std::vector<std::pair<Item, Item>> renames;
@@ -696,10 +704,13 @@ void FileProviderCache::syncContainer(const ItemIdentifier& container, const std
         for (const Item& item : cached)
             if (item.object().eTag)
                 cachedByETag[*item.object().eTag].push_back(&item);
+        // What a cut listing does not hold may well be there still: it is
+        // neither deleted nor taken for a renamed object's old key.
         std::unordered_set<std::string> removedKeys;
-        for (const auto& [key, item] : cachedByKey)
-            if (!listedByKey.contains(key))
-                removedKeys.insert(key);
+        if (complete)
+            for (const auto& [key, item] : cachedByKey)
+                if (!listedByKey.contains(key))
+                    removedKeys.insert(key);
         std::unordered_set<std::string> renamedKeys;
         for (const S3Object& object : listed) {
             const auto cachedEntry = cachedByKey.find(identityOf(object));
@@ -737,32 +748,55 @@ void FileProviderCache::syncContainer(const ItemIdentifier& container, const std
         if (added.empty() && updates.empty() && renames.empty() && deleted.empty())
             return;
         updates.insert(updates.end(), std::make_move_iterator(renames.begin()), std::make_move_iterator(renames.end()));
-        applyContainerChanges(container, added, updates, deleted);
     }
+    applyContainerChanges(container, added, updates, deleted);
     signalChanges();
+}
+
+void FileProviderCache::inBatches(size_t count, const std::function<void(size_t)>& step)
+{
+    for (size_t start = 0; start < count; start += changesPerBatch) {
+        {
+            Batch batch(*this);
+            for (size_t i = start; i < std::min(count, start + changesPerBatch); ++i)
+                step(i);
+        }
+        // The lock is free now: a lookup waiting for it takes it in this
+        // pause (a lock taken again at once would go to this thread first).
+        if (start + changesPerBatch < count)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void FileProviderCache::applyContainerChanges(const ItemIdentifier& container, const std::vector<S3Object>& added,
     const std::vector<std::pair<Item, Item>>& updated, const std::vector<Item>& deleted)
 {
-    Batch batch(*this);
+    // Added, then updated, then deleted, in transactions of their own: a
+    // folder that lost a million keys must not hold every lookup of every
+    // bucket until the last of them is gone.
     const SyncAnchor anchor = makeSyncAnchor();
-    for (const S3Object& object : added) {
-        const Item item = Item::forObject(object, newItemIdentifier(), container);
-        std::optional<ObjectID> id = objectID(object.bucket, object.key, object.type);
-        if (!id)
-            id = insertLocked(item);
-        if (id)
-            recordAdded(*id, item.itemIdentifier(), container, anchor);
-    }
-    for (const auto& [old, fresh] : updated) {
-        if (const std::optional<ObjectID> id = update(fresh))
-            recordUpdated(*id, old.itemIdentifier(), container, anchor);
-    }
-    for (const Item& item : deleted) {
+    inBatches(added.size() + updated.size() + deleted.size(), [&](size_t index) {
+        if (index < added.size()) {
+            const S3Object& object = added[index];
+            const Item item = Item::forObject(object, newItemIdentifier(), container);
+            std::optional<ObjectID> id = objectID(object.bucket, object.key, object.type);
+            if (!id)
+                id = insertLocked(item);
+            if (id)
+                recordAdded(*id, item.itemIdentifier(), container, anchor);
+            return;
+        }
+        index -= added.size();
+        if (index < updated.size()) {
+            const auto& [old, fresh] = updated[index];
+            if (const std::optional<ObjectID> id = update(fresh))
+                recordUpdated(*id, old.itemIdentifier(), container, anchor);
+            return;
+        }
+        const Item& item = deleted[index - updated.size()];
         (void)deleteItem(item.itemIdentifier());
         recordDeleted(item.itemIdentifier(), container, anchor);
-    }
+    });
 }
 
 // ---- the working set ----

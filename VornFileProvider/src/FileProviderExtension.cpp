@@ -1,5 +1,7 @@
 #include "VornFileProvider/FileProviderExtension.h"
 
+#include "VornFileProvider/NameEscaping.h"
+
 #include "VornFileProvider/ConnectorPool.h"
 #include "VornFileProvider/FileProviderCache.h"
 #include "VornFileProvider/Log.h"
@@ -126,6 +128,9 @@ std::unique_ptr<Enumerator> FileProviderExtension::enumerator(const ItemIdentifi
 void FileProviderExtension::handleAccountsUpdated()
 {
     Log::debug("📨 Received notification: com.vorntrevani.macos.VornFileProvider.updated");
+    // A secret replaced in place is used from the next request on.
+    if (m_services.connectors)
+        m_services.connectors->forgetChangedKeys();
     S3RootWatcher* root = m_services.rootWatcher;
     if (!root)
         return;
@@ -165,7 +170,12 @@ std::optional<std::pair<Item, std::string>> FileProviderExtension::resolveBucket
 {
     // The key is the nearest folder's own key followed by the names below
     // it (names alone would not reach a folder shown under an escaped name).
-    std::vector<std::string> names{filename};
+    const std::optional<std::string> segment = segmentOfName(filename);
+    if (!segment) {
+        Log::error("The name " + filename + " is one only the folder gives");
+        return std::nullopt;
+    }
+    std::vector<std::string> names{*segment};
     std::optional<std::string> folderKeyFound;
     std::set<ItemIdentifier> visited;
     ItemIdentifier current = parent;
@@ -477,8 +487,11 @@ Item FileProviderExtension::modifyItem(const Change& change, const std::shared_p
         if ((change.fields & field::filename) && change.filename != existing->filename()) {
             track("FileProvider - Rename Item");
             const std::shared_ptr<S3Connector> renamer = objectConnector();
-            S3Object renamed = existing->isFolderObject() ? renamer->renameFolder(existing->object(), change.filename)
-                                                          : renamer->renameObject(existing->object(), change.filename);
+            const std::optional<std::string> segment = segmentOfName(change.filename);
+            if (!segment)
+                fail(ProviderError::noSuchItem(existing->itemIdentifier()));
+            S3Object renamed = existing->isFolderObject() ? renamer->renameFolder(existing->object(), *segment)
+                                                          : renamer->renameObject(existing->object(), *segment);
             renamed.name = change.filename;
             existing->setObject(renamed);
         }

@@ -272,30 +272,39 @@ std::pair<std::vector<S3Object>, std::optional<std::string>> S3Connector::listIt
     return {objectsOfPage(page, bucket, prefix, true), next};
 }
 
-std::vector<S3Object> S3Connector::listTree(const std::string& bucket, const std::string& prefix) const
+FolderListing S3Connector::listTree(const std::string& bucket, const std::string& prefix, const ListingBounds& bounds) const
 {
     Log::debug("listItems | containerIdentifier: " + bucket + " " + prefix);
-    std::vector<S3Object> all;
+    FolderListing listing;
+    ListingFollower follower(bounds);
     std::string token;
     do {
         const cvorn::S3ListingPage page = m_storage.listObjects(bucket, prefix, "/", token, 0);
         std::vector<S3Object> objects = objectsOfPage(page, bucket, prefix, true);
-        all.insert(all.end(), std::make_move_iterator(objects.begin()), std::make_move_iterator(objects.end()));
-        token = page.nextToken;
+        listing.objects.insert(listing.objects.end(), std::make_move_iterator(objects.begin()), std::make_move_iterator(objects.end()));
+        token = follower.follow(page.contents.size() + page.commonPrefixes.size(), page.nextToken) ? page.nextToken : std::string();
     } while (!token.empty());
-    return all;
+    listing.cut = follower.cut();
+    return listing;
 }
 
-std::vector<S3Object> S3Connector::listAllObjects(const std::string& bucket, const std::string& prefix) const
+std::vector<S3Object> S3Connector::listAllObjects(const std::string& bucket, const std::string& prefix,
+    const ListingBounds& bounds) const
 {
     std::vector<S3Object> all;
+    ListingFollower follower(bounds);
     std::string token;
     do {
         const cvorn::S3ListingPage page = m_storage.listObjects(bucket, prefix, {}, token, 0);
         std::vector<S3Object> objects = objectsOfPage(page, bucket, prefix, false);
         all.insert(all.end(), std::make_move_iterator(objects.begin()), std::make_move_iterator(objects.end()));
-        token = page.nextToken;
+        token = follower.follow(page.contents.size(), page.nextToken) ? page.nextToken : std::string();
     } while (!token.empty());
+    // Half a rename or a move would leave the folder in two places.
+    if (follower.cut())
+        fail(domains::connector, 2002,
+            "The folder s3://" + bucket + "/" + prefix + " holds too many objects to be handled at once (the listing stopped "
+                + *follower.cut() + ")");
     return all;
 }
 

@@ -142,24 +142,27 @@ void S3ContainerWatcher::sync()
             return done();
         }
         std::shared_ptr<S3Connector> connector;
-        std::vector<S3Object> listed;
+        FolderListing listed;
         try {
             connector = m_services.connectors->connector(location->accountId, location->region);
             if (!connector) {
                 Log::error("❌ Connector not found");
                 return done();
             }
-            listed = connector->listTree(location->bucket, location->prefix);
+            listed = connector->listTree(location->bucket, location->prefix, m_services.listingBounds);
         } catch (const std::exception& failure) {
             Log::error("❌ Sync error for " + container->filename() + ": " + failure.what());
             return done();
         }
         std::vector<S3Object> unique;
         std::unordered_set<std::string> keys;
-        for (S3Object& object : listed)
+        for (S3Object& object : listed.objects)
             if (keys.insert(object.key).second)
                 unique.push_back(std::move(object));
-        m_services.cache->syncContainer(m_containerId, unique);
+        if (listed.cut)
+            Log::error("⚠️ The listing of " + container->filename() + " was cut " + *listed.cut + ": the "
+                + std::to_string(unique.size()) + " items listed are shown, nothing past them");
+        m_services.cache->syncContainer(m_containerId, unique, !listed.cut);
     } catch (const std::exception& failure) {
         Log::error("❌ Sync error for " + m_containerId + ": " + failure.what());
     }

@@ -32,6 +32,8 @@ struct AwsAccountRecord {
     std::optional<std::string> accessKey;
     std::optional<std::string> secretAccessKey;
     std::optional<std::string> sessionToken;
+    // The name the user gave the account in the application.
+    std::string name;
 
     // An id other than 0, an access key and a secret, neither empty.
     [[nodiscard]] bool hasUsableCredentials() const

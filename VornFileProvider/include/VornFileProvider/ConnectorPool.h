@@ -1,8 +1,9 @@
 #pragma once
 // The connectors of the user's accounts: at most one per account and
 // region, made on first request and handed out again for the life of the
-// process (changed keys count after a restart of the file system; its
-// owner restarts it when the accounts change). Three ways in: explicit
+// process, or until the account's keys change in the accounts store
+// (forgetChangedKeys(), when the application says the accounts changed).
+// Three ways in: explicit
 // credentials (listing every account's buckets), an account id and a
 // region (the account of a bucket or object the cache holds), and a bucket
 // name alone (a bucket added from a link: the accounts are tried one by one
@@ -39,6 +40,11 @@ public:
     // A connector, in the bucket's region, of the first account that can list it.
     [[nodiscard]] std::shared_ptr<S3Connector> findConnector(const std::string& bucket);
 
+    // Drops the connectors of accounts whose keys differ from those they
+    // were made with (or that are gone): the next request makes them anew
+    // with the keys the store holds now.
+    void forgetChangedKeys();
+
     [[nodiscard]] AccountsSource& accounts() const noexcept { return m_accounts; }
     [[nodiscard]] const std::string& endpointTemplate() const noexcept { return m_endpointTemplate; }
 
@@ -47,7 +53,21 @@ private:
     std::string m_endpointTemplate;
     std::mutex m_lock;
     std::map<int64_t, std::map<AWSRegion, std::shared_ptr<S3Connector>>> m_connectors;
+    // A digest of the keys each account's connectors were made with (never the keys).
+    std::map<int64_t, std::string> m_keyDigests;
 };
+
+// An account whose keys S3 refuses, with what it said.
+struct RefusedAccount {
+    int64_t accountId = 0;
+    std::string name;
+    std::string problem;
+};
+
+// The accounts whose keys fail now: a ListBuckets of each (at once, a
+// thread each) that S3 refuses as unauthenticated, and the accounts whose
+// secret the keyring no longer holds. Blocking.
+[[nodiscard]] std::vector<RefusedAccount> refusedAccounts(ConnectorPool& pool);
 
 // ListBuckets of every account with usable credentials (the first record of
 // an account id counts; account 0 never), each on a thread of its own, all

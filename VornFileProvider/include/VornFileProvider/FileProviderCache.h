@@ -134,7 +134,11 @@ public:
 
     // ---- reconciliation of fresh listings ----
     void syncBuckets(const std::vector<Bucket>& listed);
-    void syncContainer(const ItemIdentifier& container, const std::vector<S3Object>& listed);
+    // `complete`: false for a cut listing (ListingBounds.h), which adds and
+    // updates what it holds and deletes nothing. The changes are written in
+    // transactions of changesPerBatch, the lock let go between them.
+    void syncContainer(const ItemIdentifier& container, const std::vector<S3Object>& listed, bool complete = true);
+    static constexpr size_t changesPerBatch = 500;
 
     // ---- the working set (WorkingSetManager) ----
     bool addToWorkingSet(const ItemIdentifier& identifier, std::string_view category);
@@ -162,6 +166,8 @@ private:
     // A stamp later than every earlier one (milliseconds since 1970).
     int64_t nextStamp();
     void applyBucketChanges(const std::vector<Bucket>& added, const std::vector<Item>& deleted);
+    // `step` for 0 … count - 1, changesPerBatch steps to a transaction.
+    void inBatches(size_t count, const std::function<void(size_t)>& step);
     void applyContainerChanges(const ItemIdentifier& container, const std::vector<S3Object>& added,
         const std::vector<std::pair<Item, Item>>& updated, const std::vector<Item>& deleted);
     void signalChanges();

@@ -18,6 +18,7 @@
 // cancellation is checked between pieces: a piece under way finishes.
 
 #include "VornFileProvider/Items.h"
+#include "VornFileProvider/ListingBounds.h"
 #include "VornFileProvider/S3Model.h"
 
 #include "VornTrevani/Platform/Progress.h"
@@ -32,6 +33,12 @@
 #include <vector>
 
 namespace vorn::fp {
+
+// A folder level as far as it was listed: cut says why it stopped early.
+struct FolderListing {
+    std::vector<S3Object> objects;
+    std::optional<std::string> cut;
+};
 
 class S3Connector {
 public:
@@ -63,10 +70,13 @@ public:
     // next continuation token.
     [[nodiscard]] std::pair<std::vector<S3Object>, std::optional<std::string>> listItems(const std::string& bucket,
         const std::string& prefix, const std::optional<std::string>& continuationToken, int maxKeys) const;
-    // Every page of one folder level.
-    [[nodiscard]] std::vector<S3Object> listTree(const std::string& bucket, const std::string& prefix) const;
-    // Every object under a prefix at any depth, folder markers included.
-    [[nodiscard]] std::vector<S3Object> listAllObjects(const std::string& bucket, const std::string& prefix) const;
+    // Every page of one folder level, up to the bounds (ListingBounds.h).
+    [[nodiscard]] FolderListing listTree(const std::string& bucket, const std::string& prefix,
+        const ListingBounds& bounds = {}) const;
+    // Every object under a prefix at any depth, folder markers included;
+    // a listing past the bounds fails (its callers need the whole of it).
+    [[nodiscard]] std::vector<S3Object> listAllObjects(const std::string& bucket, const std::string& prefix,
+        const ListingBounds& bounds = {}) const;
 
     // ---- reading ----
     // The object into `directory`/<its name>; the file and the object as the answer describes it.

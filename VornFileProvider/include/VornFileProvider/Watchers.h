@@ -17,6 +17,7 @@
 // only start a pass on the pool.
 
 #include "VornFileProvider/Items.h"
+#include "VornFileProvider/ListingBounds.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -70,6 +71,8 @@ struct WatcherServices {
     TimerScheduler* timers = nullptr;
     std::chrono::milliseconds containerInterval{120'000};
     std::chrono::milliseconds rootInterval{900'000};
+    // How far a container's listing is followed.
+    ListingBounds listingBounds;
 };
 
 class S3ContainerWatcher : public std::enable_shared_from_this<S3ContainerWatcher> {

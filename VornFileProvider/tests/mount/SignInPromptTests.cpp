@@ -1,8 +1,11 @@
 // Credentials that stop working: the request fails, and the desktop shows
-// the sign-in prompt, whose "Sign In..." opens the application. The desktop's
+// the sign-in prompt naming the account, whose "Sign In..." opens the
+// application; a secret replaced in place is used at once. The desktop's
 // notification service is played by this test on the program's private bus.
 
 #include "MountedFolder.h"
+
+#include "SignInPrompt.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -133,7 +136,11 @@ TEST_F(SignInPrompt, RefusedKeysFailTheRequestAndTheNotificationOpensTheApplicat
     ASSERT_TRUE(vorn::test::processEventsUntil([this] { return !notifications.shown.isEmpty(); }, 10000)) << folder.log().toStdString();
     const FakeNotifications::Shown prompt = notifications.shown.first();
     EXPECT_EQ(prompt.summary, QStringLiteral("Authentication Required"));
-    EXPECT_EQ(prompt.body, QStringLiteral("You need an active Vorn Trevani account to use this feature. Please sign in to continue."));
+    // The account that failed, and what S3 said of its keys.
+    EXPECT_THAT(prompt.body.toStdString(),
+        ::testing::StartsWith("The keys of the AWS account \u201CAWS 0\u201D (123456789012) no longer work: "));
+    EXPECT_THAT(prompt.body.toStdString(), ::testing::EndsWith("\nSign in to give the account a new secret access key."));
+    EXPECT_FALSE(prompt.body.contains(QStringLiteral("a-key-that-stopped-working")));
     EXPECT_THAT(prompt.actions, ElementsAre(QStringLiteral("sign-in"), QStringLiteral("Sign In..."), QStringLiteral("not-now"), QStringLiteral("Not Now")));
     // More failures while it is shown bring no second prompt.
     (void)runProgram(QStringLiteral("cat"), {folder.inFolder(QStringLiteral("alpha/prompt/unread.txt"))});
@@ -147,11 +154,29 @@ TEST_F(SignInPrompt, RefusedKeysFailTheRequestAndTheNotificationOpensTheApplicat
     ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
     EXPECT_EQ(opened.readAll().trimmed(), QByteArray("vorntrevani://settings/accounts")) << "the account settings";
 
-    folder.stop();
+    // The secret replaced in place: the application says the accounts
+    // changed, and the running folder reads with the new secret.
     setSecret(vorntest::AwsFakeServer::secretKey);
-    folder.start();
+    ASSERT_TRUE(runProgram(folder.executable(), {QStringLiteral("accounts-changed")}).succeeded());
     const Ran read = runProgram(QStringLiteral("cat"), {folder.inFolder(QStringLiteral("alpha/prompt/unread.txt"))});
     EXPECT_EQ(read.text(), QStringLiteral("not read before")) << read.errors.toStdString() << folder.log().right(6000).toStdString();
+    folder.stop();
+    folder.start();
+}
+
+TEST(SignInPromptText, NamesEachAccountAndWhatFailed)
+{
+    using vorn::fp::RefusedAccount;
+    EXPECT_EQ(vorn::fp::SignInPrompt::explanationFor({}),
+        QStringLiteral("You need an active Vorn Trevani account to use this feature. Please sign in to continue."));
+    EXPECT_EQ(vorn::fp::SignInPrompt::explanationFor({RefusedAccount{123456789012, "Work", "The key was refused."}}),
+        QStringLiteral("The keys of the AWS account \u201CWork\u201D (123456789012) no longer work: The key was refused.\n"
+                       "Sign in to give the account a new secret access key."));
+    EXPECT_EQ(vorn::fp::SignInPrompt::explanationFor({RefusedAccount{1, "", "its secret access key is not in the keyring"},
+                  RefusedAccount{2, "B", "refused"}}),
+        QStringLiteral("The keys of the AWS account 1 no longer work: its secret access key is not in the keyring.\n"
+                       "The keys of the AWS account \u201CB\u201D (2) no longer work: refused.\n"
+                       "Sign in to give the accounts new secret access keys."));
 }
 
 } // namespace

@@ -52,6 +52,8 @@ inline std::optional<std::string> fuseUnavailable()
 
 class MountedFolder : public ::testing::Environment {
 public:
+    static constexpr int listingLimit = 3000;
+
     // `seed`: the fake's "seed" member (objects made when it starts), a JSON list.
     explicit MountedFolder(std::string seed = "[]")
         : m_seed(std::move(seed))
@@ -141,7 +143,8 @@ public:
             found.push_back(object.key);
         return found;
     }
-    // The fake's runtime switches (failListing, denied, slowParts, deleteErrors).
+    // The fake's runtime switches (failListing, denied, slowParts, deleteErrors,
+    // endlessListing, shortBodies).
     void setControl(const QByteArray& json) const
     {
         QFile file(QString::fromStdString(m_server->file("control.json")));
@@ -165,7 +168,9 @@ public:
         m_daemon->setProcessEnvironment(environment);
         m_daemon->start(executable(), QStringList{QStringLiteral("--mount-point"), mountPoint(), QStringLiteral("--accounts-store"),
             accountsStore(), QStringLiteral("--cache-store"), cacheStore(), QStringLiteral("--cache-folder"), cacheFolder(),
-            QStringLiteral("--container-interval"), QStringLiteral("2"), QStringLiteral("--root-interval"), QStringLiteral("3")} + extra);
+            QStringLiteral("--container-interval"), QStringLiteral("2"), QStringLiteral("--root-interval"), QStringLiteral("3"),
+            // A listing is cut where a test can reach the cut quickly.
+            QStringLiteral("--listing-limit"), QString::number(listingLimit)} + extra);
         ASSERT_TRUE(m_daemon->waitForStarted(10000));
         const bool mounted = vorn::test::processEventsUntil([&] {
             return log().count(QStringLiteral("the S3 folder is mounted at")) > mountedBefore

@@ -9,6 +9,9 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <thread>
+
 #include <gmock/gmock.h>
 
 using namespace vorn::fp;
@@ -224,6 +227,56 @@ TEST_F(CacheStore, TwoNewKeysWithTheETagOfOneVanishedKeyAreBothUpdatesOfIt)
     ASSERT_TRUE(changes);
     EXPECT_TRUE(changes->deleted.empty()) << "the vanished item is not deleted";
     EXPECT_EQ(changes->updated.size() + changes->added.size(), 2u);
+}
+
+TEST_F(CacheStore, ACutListingAddsAndUpdatesButTakesNothingForDeletedOrRenamed)
+{
+    ASSERT_TRUE(cache->insert(Item::forObject(objectOf("kept.txt", "\"k\"", 1), "KEPT", bucket)));
+    ASSERT_TRUE(cache->insert(Item::forObject(objectOf("past-the-cut.txt", "\"p\"", 1), "PAST", bucket)));
+    // The cut listing holds a new key with the eTag of an item past the cut.
+    cache->syncContainer(bucket, {objectOf("kept.txt", "\"k\"", 2), objectOf("new.txt", "\"p\"", 1)}, false);
+    EXPECT_EQ(keysUnder(bucket), (std::vector<std::string>{"kept.txt", "new.txt", "past-the-cut.txt"}));
+    EXPECT_EQ(at("past-the-cut.txt")->itemIdentifier(), "PAST");
+    EXPECT_EQ(at("kept.txt")->object().size, 2);
+
+    // The whole listing, later, removes what is gone.
+    cache->syncContainer(bucket, {objectOf("kept.txt", "\"k\"", 2), objectOf("new.txt", "\"p\"", 1)});
+    EXPECT_EQ(keysUnder(bucket), (std::vector<std::string>{"kept.txt", "new.txt"}));
+}
+
+TEST_F(CacheStore, ALargeChangeLetsLookupsThroughWhileItIsWritten)
+{
+    // 5,000 items go: lookups are answered while the deletions are written,
+    // not only once all of them are.
+    constexpr int count = 5'000;
+    {
+        FileProviderCache::Batch batch(*cache);
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(cache->insert(Item::forObject(objectOf("f" + std::to_string(i), "\"e" + std::to_string(i) + "\""),
+                "ID" + std::to_string(i), bucket)));
+    }
+    (void)cache->insert(Item::forBucket(bucketNamed("other")));
+    std::atomic<bool> syncing = true;
+    std::atomic<int> seenPartway = 0;
+    std::thread lookups([&] {
+        while (syncing) {
+            // Some items gone and some still there (one query, one state):
+            // only changes written in parts can show it.
+            const size_t left = cache->items(bucket).size();
+            if (left > 0 && left < size_t(count))
+                ++seenPartway;
+            (void)cache->item("BUCKET-other");
+        }
+    });
+    cache->syncContainer(bucket, {});
+    syncing = false;
+    lookups.join();
+    EXPECT_TRUE(keysUnder(bucket).empty());
+    EXPECT_GT(seenPartway.load(), 0) << "no lookup was answered until every deletion was written";
+    const std::optional<SyncChanges> changes = cache->changes("2000-01-01T00:00:00Z");
+    ASSERT_TRUE(changes);
+    EXPECT_EQ(changes->deleted.size(), size_t(count));
+    EXPECT_EQ(signalled, 1);
 }
 
 TEST_F(CacheStore, BucketsNoAccountListsGoUnlessTheUserAddedThem)

@@ -69,6 +69,32 @@ TEST(ConnectorPool, FindsAnAccountsConnectorByIdUsingOnlyItsFirstRecord)
     EXPECT_FALSE(captured.messages().join(u'\n').contains(u"secret-6"));
 }
 
+TEST(ConnectorPool, KeysChangedInTheStoreMakeTheAccountsConnectorsAnew)
+{
+    ListedAccounts accounts;
+    accounts.records = {record(5, std::string("AKID5"), std::string("old-secret")), record(6, std::string("AKID6"), std::string("six"))};
+    ConnectorPool pool(accounts, "http://127.0.0.1:9");
+    const auto five = pool.connector(5, AWSRegion::usEast1);
+    const auto fiveIreland = pool.connector(5, AWSRegion::euWest1);
+    const auto six = pool.connector(6, AWSRegion::usEast1);
+    pool.forgetChangedKeys();
+    EXPECT_EQ(pool.connector(5, AWSRegion::usEast1), five) << "unchanged keys keep their connector";
+
+    accounts.records[0].secretAccessKey = "new-secret";
+    pool.forgetChangedKeys();
+    const auto renewed = pool.connector(5, AWSRegion::usEast1);
+    EXPECT_NE(renewed, five);
+    EXPECT_NE(pool.connector(5, AWSRegion::euWest1), fiveIreland) << "every region of the account";
+    EXPECT_EQ(pool.connector(6, AWSRegion::usEast1), six) << "other accounts keep theirs";
+    pool.forgetChangedKeys();
+    EXPECT_EQ(pool.connector(5, AWSRegion::usEast1), renewed) << "the new keys are remembered";
+
+    vorn::test::CapturedMessages captured("com.vorntrevani.macos.VornFileProvider");
+    accounts.records.erase(accounts.records.begin());
+    pool.forgetChangedKeys();
+    EXPECT_FALSE(pool.connector(5, AWSRegion::usEast1)) << "an account gone has no connector left";
+}
+
 TEST(ConnectorPool, UsableCredentialsNeedAnIdAKeyAndASecret)
 {
     EXPECT_TRUE(record(1, std::string("A"), std::string("s")).hasUsableCredentials());

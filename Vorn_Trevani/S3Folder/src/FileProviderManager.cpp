@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <utility>
 
 namespace vorn {
 
@@ -51,6 +52,15 @@ FileProviderManager::FileProviderManager(Services services, QObject* parent)
         m_services.isFolderRunning = [] { return s3folder::isFileSystemRunning(); };
     if (!m_services.isFolderMounted)
         m_services.isFolderMounted = [] { return s3folder::isMounted(s3folder::mountPoint()) && s3folder::isFileSystemRunning(); };
+    if (!m_services.removeDeadMount)
+        m_services.removeDeadMount = [] {
+            const QString folder = s3folder::mountPoint();
+            if (folder.isEmpty() || !s3folder::isDeadMount(folder))
+                return;
+            std::printf("🔧 Removing the dead mount left at %s\n", qPrintable(folder));
+            if (!s3folder::unmountFolder(folder))
+                std::printf("❌ The dead mount at %s cannot be removed\n", qPrintable(folder));
+        };
     if (m_services.logFolder.isEmpty())
         m_services.logFolder = s3folder::logFolder();
     if (!m_services.postNotification)
@@ -103,7 +113,15 @@ void FileProviderManager::refresh()
         return;
     }
     m_probing = true;
-    aside(m_services.isFolderRunning, [this](bool folderRuns) {
+    aside([this] {
+        const bool folderRuns = m_services.isFolderRunning();
+        // A file system that died before this start may have left its mount:
+        // the folder would fail every look into it, whether or not it is
+        // mounted again.
+        if (!folderRuns && !std::exchange(m_deadMountLookedFor, true))
+            m_services.removeDeadMount();
+        return folderRuns;
+    }, [this](bool folderRuns) {
         m_probing = false;
         decide(folderRuns);
         if (m_refreshAgain) {

@@ -8,8 +8,13 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <QProcess>
+
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace vorn::s3folder {
 
@@ -49,6 +54,24 @@ bool isMounted(const QString& path)
     if (::stat(encoded.constData(), &here) != 0 || ::stat(above.constData(), &parent) != 0)
         return false;
     return here.st_dev != parent.st_dev;
+}
+
+bool isDeadMount(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(QDir::cleanPath(path)).constData(), &info) != 0 && errno == ENOTCONN;
+}
+
+bool unmountFolder(const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
+    const QByteArray encoded = QFile::encodeName(clean);
+    if (::geteuid() == 0)
+        ::umount2(encoded.constData(), MNT_DETACH);
+    else
+        QProcess::execute(QStringLiteral("fusermount3"), {QStringLiteral("-u"), QStringLiteral("-z"), clean});
+    struct stat info {};
+    return ::stat(encoded.constData(), &info) == 0 && !isMounted(path);
 }
 
 } // namespace vorn::s3folder

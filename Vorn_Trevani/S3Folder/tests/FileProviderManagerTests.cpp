@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <tuple>
 
 #include <signal.h>
 
@@ -122,6 +123,25 @@ TEST_F(S3FolderManager, WithoutAUsableAccountNothingStarts)
     EXPECT_TRUE(fileSystemStarts().isEmpty());
     EXPECT_TRUE(agentStarts().isEmpty());
     EXPECT_TRUE(notified.isEmpty());
+}
+
+TEST_F(S3FolderManager, ADeadMountIsLookedForOnceAtTheFirstRefreshWhileNoFolderRuns)
+{
+    // With and without an account: a dead mount fails every look into the
+    // folder even when no folder is to be started.
+    for (const auto& [usable, folderRuns, lookedFor] : {std::tuple{0, false, 1}, {1, false, 1}, {1, true, 0}}) {
+        accounts = usable;
+        running = folderRuns;
+        std::atomic<int> removals = 0;
+        FileProviderManager::Services given = services();
+        given.removeDeadMount = [&removals] { ++removals; };
+        FileProviderManager manager(given);
+        for (int refresh = 0; refresh < 3; ++refresh) {
+            manager.refresh();
+            vorn::test::processEventsFor(50);
+        }
+        EXPECT_EQ(removals.load(), lookedFor) << "accounts " << usable << ", running " << folderRuns;
+    }
 }
 
 TEST_F(S3FolderManager, AFolderNeverMountedIsReportedAndItsFileSystemEnded)

@@ -247,6 +247,11 @@ void HttpResponse::driveUntil(Ready&& ready)
     // A transfer that broke hands out what it received first, then fails.
     if (!ready() && t.done && t.result != CURLE_OK) {
         const std::string reason = t.errorText[0] ? t.errorText : curl_easy_strerror(t.result);
+        // An answer that ended before the length it announced was sent by a
+        // server that was reached: not a failure to connect, which callers
+        // may try again.
+        if (t.result == CURLE_PARTIAL_FILE)
+            throw remotefailure::protocolError(m_server, "the answer ended before the length it announced (" + reason + ")");
         throw remotefailure::connectionFailed(m_server, reason);
     }
 }

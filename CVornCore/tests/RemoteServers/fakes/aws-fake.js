@@ -83,6 +83,12 @@ const s3Error = (res, status, code, message) => xml(res, status, `<Error><Code>$
 //   denied: {bucket: [METHOD]}  requests of those methods answer 403 AccessDenied
 //   slowParts: ms               each UploadPart waits that long first
 //   deleteErrors: [key]         DeleteObjects reports these keys as failed
+//   endlessListing: {bucket, prefix}  a listing under that prefix never ends:
+//                               every page holds new keys and a next token
+//   shortBodies: [key]          GetObject of these keys (whole or a range)
+//                               announces the length, sends half and ends
+//                               the answer (the connection closes when its
+//                               keep-alive runs out)
 // config: enforceRegions (a request signed for another region than its
 // bucket's answers 301 naming the right one), bucket.public (unsigned reads
 // of its listing and objects are allowed), bucket.hidden (left out of ListBuckets),
@@ -171,8 +177,20 @@ const uploads = new Map();
 const urlEncode = (text) => encodeURIComponent(text).replace(/[!'()*]/g, (c) => '%' + c.charCodeAt(0).toString(16).toUpperCase());
 const xmlUnescape = (t) => t.replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"').replace(/&apos;/g, "'").replace(/&amp;/g, '&');
 
+function endlessListing(res, bucketName, prefix, params) {
+  const max = Math.min(Number(params.get('max-keys') || 1000), 1000);
+  const page = params.has('continuation-token') ? Number(Buffer.from(params.get('continuation-token'), 'base64').toString()) : 0;
+  let contents = '';
+  for (let i = 0; i < max; i++)
+    contents += `<Contents><Key>${xmlEscape(prefix + 'page-' + page + '-' + i)}</Key><LastModified>2024-01-01T00:00:00.000Z</LastModified><ETag>"e${page}-${i}"</ETag><Size>1</Size><StorageClass>STANDARD</StorageClass></Contents>`;
+  const next = Buffer.from(String(page + 1)).toString('base64');
+  return xml(res, 200, `<ListBucketResult><Name>${bucketName}</Name><Prefix>${xmlEscape(prefix)}</Prefix><KeyCount>${max}</KeyCount><MaxKeys>${max}</MaxKeys><IsTruncated>true</IsTruncated><NextContinuationToken>${next}</NextContinuationToken>${contents}</ListBucketResult>`);
+}
+
 function listObjects(res, bucketName, params) {
   const prefix = params.get('prefix') || '';
+  const endless = control().endlessListing;
+  if (endless && endless.bucket === bucketName && prefix === endless.prefix) return endlessListing(res, bucketName, prefix, params);
   const delimiter = params.get('delimiter') || '';
   const encoded = params.get('encoding-type') === 'url';
   const enc = (t) => (encoded ? urlEncode(t) : xmlEscape(t));
@@ -325,10 +343,19 @@ function handleS3(req, res, pathname, params, body, signed, signingRegion) {
     if (first >= st.size) return s3Error(res, 416, 'InvalidRange', 'The requested range is not satisfiable');
     const last = range[2] === '' ? st.size - 1 : Math.min(Number(range[2]), st.size - 1);
     res.writeHead(206, { ...objectHeaders(st), 'Content-Length': last - first + 1, 'Content-Range': `bytes ${first}-${last}/${st.size}` });
+    if ((switches.shortBodies || []).includes(key)) {
+      res.write(fs.readFileSync(st.file).subarray(first, first + Math.floor((last - first + 1) / 2)));
+      return res.end();
+    }
     return fs.createReadStream(st.file, { start: first, end: last, highWaterMark: 1 << 20 }).pipe(res);
   }
   res.writeHead(200, objectHeaders(st));
   if (st.size === 0) return res.end();
+  if ((switches.shortBodies || []).includes(key)) {
+    // Half the announced bytes, then the answer ends.
+    res.write(fs.readFileSync(st.file).subarray(0, Math.floor(st.size / 2)));
+    return res.end();
+  }
   fs.createReadStream(st.file, { highWaterMark: 1 << 20 }).pipe(res);
 }
 

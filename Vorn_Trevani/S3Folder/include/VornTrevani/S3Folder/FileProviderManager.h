@@ -69,6 +69,11 @@ public:
         // looked at, then the socket asked). Called on the manager's worker thread.
         std::function<bool()> isFolderRunning;
         std::function<bool()> isFolderMounted;
+        // Removes the dead mount a file system that ended without unmounting
+        // left at the mount point (empty: s3folder::isDeadMount and
+        // unmountFolder). Asked once, at the first refresh while no folder
+        // runs; on the worker thread.
+        std::function<void()> removeDeadMount;
         // Where the programs' output goes (empty: the cache folder's
         // "vorn-trevani" folder), one file each, replaced at each start.
         QString logFolder;
@@ -134,6 +139,8 @@ private:
     bool m_checking = false;
     bool m_probing = false;
     bool m_refreshAgain = false;
+    // Touched on the worker thread only.
+    bool m_deadMountLookedFor = false;
     // The ~/s3 link this manager made (removed when the folder stops).
     QString m_linkedTo;
     s3folder::DesktopNotifications* m_notifications = nullptr;

@@ -11,7 +11,8 @@
 //   logs          $XDG_CACHE_HOME/vorn-trevani/<program>.log (the output of
 //                 the programs the application starts)
 //
-// The XDG defaults apply when a variable is unset. Pure lookups; any thread.
+// The XDG defaults apply when a variable is unset. Lookups and the unmount;
+// any thread.
 
 #include <QString>
 
@@ -28,5 +29,12 @@ namespace vorn::s3folder {
 [[nodiscard]] std::optional<QString> controlSocketPath(QString* error = nullptr);
 // Whether a file system is mounted at `path` (its device differs from its parent's).
 [[nodiscard]] bool isMounted(const QString& path);
+// Whether `path` is a mount whose file system ended without unmounting it
+// (every access fails with "Transport endpoint is not connected").
+[[nodiscard]] bool isDeadMount(const QString& path);
+// Unmounts a FUSE mount at `path` (lazily, so a busy folder does not stop
+// it; fusermount3 when not root); whether the folder is free afterwards.
+// Blocking.
+bool unmountFolder(const QString& path);
 
 } // namespace vorn::s3folder
