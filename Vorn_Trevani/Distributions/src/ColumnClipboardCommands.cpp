@@ -2,10 +2,12 @@
 
 #include "VornTrevani/ColumnOps/ColumnOperations.h"
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pasteboard/HtmlTableParser.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/TableGrid/TypedCellEntry.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QStringDecoder>
 
@@ -66,9 +68,27 @@ void applyText(DataFrame& frame, const std::vector<std::string>& targets, const 
     }
 }
 
+// The rows of a pasted HTML table; a table past the clipboard's bounds is
+// refused with an alert and gives none.
+QList<QStringList> pastedTableRows(const DataFrame& frame, const QString& html)
+{
+    HtmlTableRows read = readHTMLTableRows(html);
+    if (read.tooLarge)
+        if (const Document* document = frame.document()) {
+            Alert alert;
+            alert.style = Alert::Style::warning;
+            alert.message = QCoreApplication::translate("vorn::ColumnClipboardCommands", "The copied table is too large to paste.");
+            alert.informativeText = QCoreApplication::translate("vorn::ColumnClipboardCommands",
+                "Copy fewer rows or a simpler part of the page, then paste again.");
+            alert.buttons = {Alert::okTitle()};
+            (void)document->services().alert(alert);
+        }
+    return std::move(read.rows);
+}
+
 void applyHtml(DataFrame& frame, const std::vector<std::string>& targets, const QString& html, UndoManager* undoManager)
 {
-    const QList<QStringList> rows = parseHTMLTableRows(html);
+    const QList<QStringList> rows = pastedTableRows(frame, html);
     if (rows.isEmpty())
         return;
     if (rows.first().size() == 2) {
@@ -190,7 +210,7 @@ void pasteDistributionValues(DataFrame& frame, const std::string& column, std::v
                 for (const QString& line : lines)
                     rows.append(pairs ? line.split(QLatin1Char('\t'), Qt::SkipEmptyParts) : QStringList {line});
             } else {
-                rows = parseHTMLTableRows(text);
+                rows = pastedTableRows(target, text);
                 pairs = !rows.isEmpty() && rows.first().size() == 2;
             }
             const std::vector<ReplaceValuesMap> mappings = distributionValuePasteMappings(selected, rows, pairs, found->type);

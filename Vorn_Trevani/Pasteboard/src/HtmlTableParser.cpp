@@ -4,6 +4,12 @@
 
 #include <gumbo.h>
 
+#include <QByteArrayView>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -11,17 +17,174 @@ namespace vorn {
 
 namespace {
 
-using GumboOutputPtr = std::unique_ptr<GumboOutput, void (*)(GumboOutput*)>;
+// ---- the bounds, checked before parsing ----
+
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+char lowered(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool nameIs(std::string_view name, std::initializer_list<std::string_view> names)
+{
+    return std::any_of(names.begin(), names.end(), [&](std::string_view each) { return each == name; });
+}
+
+// Elements that hold no others, and elements the parser closes by itself
+// when the next of their kind (or their parent's end) comes: neither nests.
+bool neverNests(std::string_view name)
+{
+    return nameIs(name, {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source",
+                            "track", "wbr", "keygen", "basefont", "bgsound", "frame", "image", "p", "li", "dt", "dd", "tr",
+                            "td", "th", "thead", "tbody", "tfoot", "colgroup", "caption", "option", "optgroup", "rb", "rp",
+                            "rt", "rtc", "html", "head", "body"});
+}
+
+// Elements whose content is text up to their own end tag.
+bool holdsRawText(std::string_view name)
+{
+    return nameIs(name, {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes", "plaintext"});
+}
+
+// How deep the elements of `html` nest, as a quick scan of its tags counts
+// it (unclosed elements stay open, as the parser keeps them), stopping once
+// past `limit`.
+int nestingDepth(std::string_view html, int limit)
+{
+    int depth = 0;
+    size_t at = 0;
+    const auto skipPast = [&](std::string_view end) {
+        const size_t found = html.find(end, at);
+        at = found == std::string_view::npos ? html.size() : found + end.size();
+    };
+    while ((at = html.find('<', at)) != std::string_view::npos) {
+        ++at;
+        if (html.substr(at, 3) == "!--") {
+            at += 3;
+            skipPast("-->");
+            continue;
+        }
+        const bool closing = at < html.size() && html[at] == '/';
+        if (closing)
+            ++at;
+        if (at >= html.size() || !isAsciiLetter(html[at]))
+            continue;
+        std::string name;
+        while (at < html.size() && name.size() < 16 && (isAsciiLetter(html[at]) || (html[at] >= '0' && html[at] <= '9')))
+            name.push_back(lowered(html[at++]));
+        const size_t close = html.find('>', at);
+        const bool selfClosing = close != std::string_view::npos && close > at && html[close - 1] == '/';
+        at = close == std::string_view::npos ? html.size() : close + 1;
+        if (closing) {
+            if (!neverNests(name) && depth > 0)
+                --depth;
+            continue;
+        }
+        if (holdsRawText(name)) {
+            // Its end tag, whatever the letters' case.
+            while (at < html.size()) {
+                const size_t end = html.find("</", at);
+                if (end == std::string_view::npos) {
+                    at = html.size();
+                    break;
+                }
+                at = end + 2;
+                std::string endName;
+                for (size_t i = at; i < html.size() && endName.size() < name.size(); ++i)
+                    endName.push_back(lowered(html[i]));
+                if (endName == name)
+                    break;
+            }
+            continue;
+        }
+        if (!selfClosing && !neverNests(name) && ++depth > limit)
+            return depth;
+    }
+    return depth;
+}
+
+// ---- the parser's memory: one arena, dropped whole ----
+
+// Gumbo allocates through the options' functions and frees its tree
+// recursively (a deep tree overflows the stack). Its nodes come from here
+// instead and go all at once with the arena; past the budget the parse is
+// abandoned: the allocator jumps back out of the parser (plain C, which
+// holds nothing but arena memory on its stack).
+class ParseArena {
+public:
+    explicit ParseArena(size_t budget)
+        : m_budget(budget)
+    {
+    }
+    ~ParseArena()
+    {
+        for (void* block : m_blocks)
+            std::free(block);
+    }
+    ParseArena(const ParseArena&) = delete;
+    ParseArena& operator=(const ParseArena&) = delete;
+
+    static void* allocate(void* self, size_t bytes) { return static_cast<ParseArena*>(self)->take(bytes); }
+    static void release(void*, void*) {}
+
+    std::jmp_buf overBudget;
+
+private:
+    static constexpr size_t blockBytes = size_t(1) << 20;
+    static constexpr size_t alignment = alignof(std::max_align_t);
+
+    void* take(size_t bytes)
+    {
+        bytes = (std::max<size_t>(bytes, 1) + alignment - 1) / alignment * alignment;
+        if (bytes > m_budget - std::min(m_budget, m_used))
+            std::longjmp(overBudget, 1);
+        m_used += bytes;
+        if (bytes > blockBytes / 4)
+            return keep(std::malloc(bytes));
+        if (m_left < bytes) {
+            m_next = static_cast<char*>(keep(std::malloc(blockBytes)));
+            m_left = blockBytes;
+        }
+        void* given = m_next;
+        m_next += bytes;
+        m_left -= bytes;
+        return given;
+    }
+
+    void* keep(void* block)
+    {
+        if (!block)
+            std::longjmp(overBudget, 1);
+        m_blocks.push_back(block);
+        return block;
+    }
+
+    size_t m_budget;
+    size_t m_used = 0;
+    std::vector<void*> m_blocks;
+    char* m_next = nullptr;
+    size_t m_left = 0;
+};
+
+// The parsed document, or null when the arena's budget ran out. Nothing of
+// C++ with a destructor lives between the jump's two ends.
+GumboOutput* parseWithin(ParseArena& arena, const GumboOptions& options, const char* text, size_t length)
+{
+    if (setjmp(arena.overBudget) != 0)
+        return nullptr;
+    return gumbo_parse_with_options(&options, text, length);
+}
+
+// ---- walking the tree ----
 
 bool isElement(const GumboNode* node, GumboTag tag)
 {
     return node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == tag;
 }
 
-// The children of an element or of the document, in order.
+// The children of an element or of the document, in order. A template's
+// content is inert: it is no part of the page.
 const GumboVector* childrenOf(const GumboNode* node)
 {
-    if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE)
+    if (node->type == GUMBO_NODE_ELEMENT)
         return &node->v.element.children;
     if (node->type == GUMBO_NODE_DOCUMENT)
         return &node->v.document.children;
@@ -29,7 +192,10 @@ const GumboVector* childrenOf(const GumboNode* node)
 }
 
 // Every descendant of `root` (not `root` itself) in document order, handed to
-// `visit`; `visit` returns false to skip that node's own descendants.
+// `visit`, which answers whether to go into that node's own descendants
+// (Into), past them (Past), or to stop the walk (Stop).
+enum class Walk { into, past, stop };
+
 template <class Visit>
 void forEachDescendant(const GumboNode* root, Visit visit)
 {
@@ -43,7 +209,10 @@ void forEachDescendant(const GumboNode* root, Visit visit)
     while (!stack.empty()) {
         const GumboNode* node = stack.back();
         stack.pop_back();
-        if (visit(node))
+        const Walk next = visit(node);
+        if (next == Walk::stop)
+            return;
+        if (next == Walk::into)
             pushChildren(node);
     }
 }
@@ -73,16 +242,28 @@ bool separatesText(const GumboNode* node)
     }
 }
 
-// The text of all descendant text nodes, trimmed, inner white space runs as one space.
+// Elements whose text a page never shows.
+bool hidesText(const GumboNode* node)
+{
+    return isElement(node, GUMBO_TAG_SCRIPT) || isElement(node, GUMBO_TAG_STYLE) || isElement(node, GUMBO_TAG_TEMPLATE)
+        || isElement(node, GUMBO_TAG_NOSCRIPT);
+}
+
+// The cell's own text: its descendant text nodes outside the tables nested
+// in it, trimmed, inner white space runs as one space.
 QString cellText(const GumboNode* cell)
 {
     QString raw;
     forEachDescendant(cell, [&raw](const GumboNode* node) {
-        if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA)
+        if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
             raw += QString::fromUtf8(node->v.text.text);
-        else if (separatesText(node))
+            return Walk::past;
+        }
+        if (hidesText(node))
+            return Walk::past;
+        if (separatesText(node))
             raw += u' ';
-        return true;
+        return isElement(node, GUMBO_TAG_TABLE) ? Walk::past : Walk::into;
     });
     QString text;
     text.reserve(raw.size());
@@ -102,34 +283,66 @@ QString cellText(const GumboNode* cell)
 
 } // namespace
 
-QList<QStringList> parseHTMLTableRows(const QString& html, const ReportMessage& report)
+HtmlTableRows readHTMLTableRows(const QString& html, const ReportMessage& report)
 {
+    HtmlTableRows read;
+    // Eight megabytes of UTF-8 are at least a million characters: a longer
+    // text is refused before it is even converted.
+    if (size_t(html.size()) > maximumPastedHtmlBytes) {
+        read.tooLarge = true;
+        return read;
+    }
     const QByteArray utf8 = html.toUtf8();
-    GumboOutputPtr output(gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(), size_t(utf8.size())),
-        [](GumboOutput* parsed) { gumbo_destroy_output(&kGumboDefaultOptions, parsed); });
-    if (!output || !output->document) {
+    if (size_t(utf8.size()) > maximumPastedHtmlBytes
+        || nestingDepth(std::string_view(utf8.constData(), size_t(utf8.size())), maximumPastedHtmlDepth) > maximumPastedHtmlDepth) {
+        read.tooLarge = true;
+        return read;
+    }
+
+    ParseArena arena(pastedHtmlMemoryBudget);
+    GumboOptions options = kGumboDefaultOptions;
+    options.allocator = &ParseArena::allocate;
+    options.deallocator = &ParseArena::release;
+    options.userdata = &arena;
+    // The parser's own bound: errors past these are not recorded.
+    options.max_errors = 100;
+    const GumboOutput* output = parseWithin(arena, options, utf8.constData(), size_t(utf8.size()));
+    if (!output) {
+        read.tooLarge = true;
+        return read;
+    }
+    if (!output->document) {
         qCInfo(lcPasteboard, "The pasted HTML could not be parsed.");
         if (report)
             report(QStringLiteral("The pasted HTML could not be parsed."));
-        return {};
+        return read;
     }
 
-    QList<QStringList> rows;
-    forEachDescendant(output->document, [&rows](const GumboNode* node) {
+    forEachDescendant(output->document, [&read](const GumboNode* node) {
+        if (hidesText(node))
+            return Walk::past;
         if (!isElement(node, GUMBO_TAG_TR))
-            return true;
+            return Walk::into;
         QStringList cells;
         forEachDescendant(node, [&cells](const GumboNode* inner) {
-            if (isElement(inner, GUMBO_TAG_TD) && cells.size() < 2)
-                cells.append(cellText(inner));
-            return true;
+            if (hidesText(inner))
+                return Walk::past;
+            if (!isElement(inner, GUMBO_TAG_TD))
+                return Walk::into;
+            cells.append(cellText(inner));
+            return cells.size() == 2 ? Walk::stop : Walk::into;
         });
         if (!cells.isEmpty())
-            rows.append(cells);
+            read.rows.append(cells);
         // Rows of nested tables are rows of the document too.
-        return true;
+        return Walk::into;
     });
-    return rows;
+    return read;
+}
+
+QList<QStringList> parseHTMLTableRows(const QString& html, const ReportMessage& report)
+{
+    return readHTMLTableRows(html, report).rows;
 }
 
 } // namespace vorn

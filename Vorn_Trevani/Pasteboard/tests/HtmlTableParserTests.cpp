@@ -34,26 +34,90 @@ TEST(HtmlTableParser, ReadsTheFirstTwoDataCellsOfEveryRow)
     }
 }
 
-TEST(HtmlTableParser, NestedTablesGiveRowsOfTheirOwn)
+TEST(HtmlTableParser, NestedTablesGiveRowsOfTheirOwnAndKeepTheirTextFromTheCellsAroundThem)
 {
     const auto rows = parseHTMLTableRows(
-        "<table><tr><td>outer<table><tr><td>inner</td></tr></table></td><td>second</td></tr></table>");
+        "<table><tr><td>outer<table><tr><td>inner</td></tr></table>after</td><td>second</td></tr></table>");
     // The outer row's data cells in document order: its own first cell, then
-    // the nested table's cell (before "second"); block boundaries separate words.
+    // the nested table's cell (before "second"); the nested table's text is
+    // its own row's, not the outer cell's.
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0], (QStringList{"outer inner", "inner"}));
+    EXPECT_EQ(rows[0], (QStringList{"outer after", "inner"}));
     EXPECT_EQ(rows[1], (QStringList{"inner"}));
 }
 
-TEST(HtmlTableParser, DeeplyNestedMarkupDoesNotExhaustTheStack)
+TEST(HtmlTableParser, CodeAndInertContentAreNoText)
 {
-    QString html = "<table><tr><td>";
-    for (int i = 0; i < 20000; ++i)
-        html += "<span>";
-    html += "deep</td></tr></table>";
+    const std::vector<std::pair<QString, QList<QStringList>>> cases = {
+        {"<table><tr><td>a<script>var secret = 1;</script>b</td></tr></table>", {{"a b"}}},
+        {"<table><tr><td><style>td { color: red }</style>shown</td></tr></table>", {{"shown"}}},
+        {"<table><tr><td>kept</td><td><script>document.write('<td>x</td>')</script>y</td></tr></table>", {{"kept", "y"}}},
+        {"<template><table><tr><td>inert</td></tr></table></template><table><tr><td>live</td></tr></table>", {{"live"}}},
+        {"<table><tr><td><noscript>enable scripts</noscript>cell</td></tr></table>", {{"cell"}}},
+    };
+    for (const auto& [html, rows] : cases)
+        EXPECT_EQ(parseHTMLTableRows(html), rows) << html.toStdString();
+}
+
+TEST(HtmlTableParser, TablesNestedInCellsAreReadInTimeLinearInTheirSize)
+{
+    // Each level's cell holds its own word and the next level's table: a
+    // cell's text is its own, so no level reads the levels below it again.
+    const int levels = 400;
+    QString html;
+    for (int i = 0; i < levels; ++i)
+        html += QStringLiteral("<table><tr><td>level%1 ").arg(i);
+    for (int i = 0; i < levels; ++i)
+        html += QStringLiteral("</td></tr></table>");
     const auto rows = parseHTMLTableRows(html);
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0], (QStringList{"deep"}));
+    ASSERT_EQ(rows.size(), levels);
+    EXPECT_EQ(rows.front(), (QStringList{"level0", "level1"}));
+    EXPECT_EQ(rows.back(), (QStringList{QStringLiteral("level%1").arg(levels - 1)}));
+}
+
+TEST(HtmlTableParser, ShapesPastTheClipboardsBoundsAreTooLargeToPaste)
+{
+    const auto repeated = [](const QString& piece, int times) { return piece.repeated(times); };
+    const std::vector<std::pair<const char*, QString>> shapes = {
+        {"a million nested spans in a cell",
+            "<table><tr><td>" + repeated("<span>", 1'000'000) + "deep</td></tr></table>"},
+        {"nested deeper than a browser nests", "<table><tr><td>" + repeated("<div>", maximumPastedHtmlDepth + 1) + "x"},
+        {"tables nested deeper than a browser nests", repeated("<table><tr><td>x", 600)},
+        {"unclosed formatting elements", repeated("<b><i><u>", 30'000) + "text"},
+        {"nested templates", repeated("<template>", 100'000)},
+        {"more than the clipboard may bring",
+            "<table>" + repeated("<tr><td>a row of the table</td></tr>", int(maximumPastedHtmlBytes / 34) + 1) + "</table>"},
+        // Under the depth bound, but the text of every paragraph reopens
+        // each formatting element the first one left open: a tree far past
+        // the memory budget.
+        {"formatting reopened in every paragraph", [] {
+             QString html = QStringLiteral("<p>");
+             for (int i = 0; i < 400; ++i)
+                 html += QStringLiteral("<b class=c%1>").arg(i);
+             return html + QStringLiteral("</p>") + QStringLiteral("<p>x</p>").repeated(200'000);
+         }()},
+    };
+    for (const auto& [what, html] : shapes) {
+        const HtmlTableRows read = readHTMLTableRows(html);
+        EXPECT_TRUE(read.tooLarge) << what;
+        EXPECT_TRUE(read.rows.isEmpty()) << what;
+    }
+}
+
+TEST(HtmlTableParser, MarkupWithinTheBoundsIsRead)
+{
+    const std::vector<std::pair<QString, QList<QStringList>>> cases = {
+        {"<table><tr><td>" + QStringLiteral("<span>").repeated(500) + "deep</td></tr></table>", {{"deep"}}},
+        // Elements the parser closes by themselves do not nest, however many.
+        {"<table>" + QStringLiteral("<tr><td>r<td>s").repeated(20'000), QList<QStringList>(20'000, {"r", "s"})},
+        {QStringLiteral("<p>para").repeated(20'000) + "<table><tr><td>t</td></tr></table>", {{"t"}}},
+        {QStringLiteral("<script>").repeated(1000) + "</script><table><tr><td>after code</td></tr></table>", {{"after code"}}},
+    };
+    for (const auto& [html, rows] : cases) {
+        const HtmlTableRows read = readHTMLTableRows(html);
+        EXPECT_FALSE(read.tooLarge) << html.left(80).toStdString();
+        EXPECT_EQ(read.rows, rows) << html.left(80).toStdString();
+    }
 }
 
 TEST(PasteboardTypes, IdentifiersAreTheSystemsOwn)
