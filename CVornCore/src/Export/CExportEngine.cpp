@@ -3,6 +3,7 @@
 #include "CVornCore/Sql/EngineFailure.h"
 
 #include "ArrowFileExport.h"
+#include "ExactColumns.h"
 #include "ExcelFileExport.h"
 #include "ExportDestination.h"
 #include "ExportScratch.h"
@@ -115,6 +116,8 @@ COutcome<bool> CExportEngine::exportFrame(CFlowDataFrame frame, CAnyExportConfig
             const WritebackAhead writeback(written);
             switch (format.formatType()) {
             case CExportFormatType::parquet:
+                rows.copyTo(written, format.copyOptions(), exactSelect(*rows.schema(), ExactFile::parquet));
+                break;
             case CExportFormatType::csv:
             case CExportFormatType::jsonLines:
                 rows.copyTo(written, format.copyOptions());

@@ -370,10 +370,10 @@ public:
     }
     const std::string& folder() const override { return m_folder; }
     const std::vector<std::string>& columns() const override { return m_run.compiled.columns; }
-    void copyTo(const std::string& path, const std::string& options) const override
+    void copyTo(const std::string& path, const std::string& options, const std::string& select) const override
     {
-        m_run.request.execute({"COPY (" + m_run.compiled.sql + "\n) TO " + quoteLiteral(path) + " " + options,
-            m_run.compiled.parameters});
+        const QueryText rows = select == "*" ? QueryText{m_run.compiled.sql, m_run.compiled.parameters} : m_run.wrapped(select, {});
+        m_run.request.execute({"COPY (" + rows.sql + "\n) TO " + quoteLiteral(path) + " " + options, rows.parameters});
     }
     int64_t rowCount() const override { return m_run.request.scalar(m_run.wrapped("count(*)", {}), FailureContext::data); }
     void stream(const std::string& select,
@@ -449,7 +449,7 @@ void writeCheckpoint(CPreviewEngine::State& state, const CFlowDataFrame& frame, 
             return;
     }
     const std::string written = scratch.path() + "/checkpoint.parquet";
-    write.copyTo(written, "(FORMAT parquet, COMPRESSION zstd)");
+    write.copyTo(written, "(FORMAT parquet, COMPRESSION zstd)", "*");
     if (write.parquetTypes(written) != write.frameTypes())
         return;
     std::filesystem::rename(written, path);

@@ -223,6 +223,56 @@ TEST_F(ExportTest, CheckpointOfAFrameReadsBackItsRows)
     EXPECT_EQ(rowsOf(frame).rows.size(), 100u);
 }
 
+// DuckDB writes HUGEINT and UHUGEINT into Parquet as doubles: they are
+// written as 38-digit decimals, exactly, also inside lists and structs.
+TEST_F(ExportTest, ParquetWritesWideIntegersExactly)
+{
+    const CFlowDataFrame frame = queryFrame("SELECT -99999999999999999999999999999999999999::HUGEINT AS h, "
+                                            "99999999999999999999999999999999999999::UHUGEINT AS u, "
+                                            "[123456789012345678901234567890::UHUGEINT, NULL] AS l, {'a': 18446744073709551617::UHUGEINT} AS s");
+    const std::string file = path("wide.parquet");
+    const COutcome<bool> outcome = exportTo(frame, file, CAnyFormatConfig(ParquetFormatConfig(CCompressionCode::zstd, {})));
+    ASSERT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
+    const CFlowDataFrame readBack = fileFrame(file);
+    EXPECT_EQ(typesOf(readBack),
+        (std::vector<std::string>{"DECIMAL(38,0)", "DECIMAL(38,0)", "DECIMAL(38,0)[]", "STRUCT(a DECIMAL(38,0))"}));
+    EXPECT_EQ(rowsOf(readBack), (Table{{"h", "u", "l", "s"}, {{"-99999999999999999999999999999999999999",
+        "99999999999999999999999999999999999999", "[123456789012345678901234567890, NULL]", "{'a': 18446744073709551617}"}}}));
+}
+
+// What Parquet cannot hold exactly fails the export as the Arrow export
+// fails it, naming the column, and leaves no file.
+TEST_F(ExportTest, ParquetRefusesWhatItCannotHoldExactly)
+{
+    struct Case {
+        const char* select;
+        const char* code;
+        std::vector<std::string> says;
+    };
+    const std::vector<Case> cases = {
+        {"TIMETZ '12:34:56+05:30' AS t", "error.export.unsupported_column",
+            {"A Parquet file cannot hold TIME WITH TIME ZONE values exactly", "Cast the column \"t\" to TIME or VARCHAR"}},
+        {"INTERVAL '1 month -2 days 0.000123 seconds' AS t", "error.export.unsupported_column",
+            {"A Parquet file cannot hold INTERVAL values exactly", "whole milliseconds", "Cast the column \"t\" to VARCHAR"}},
+        {"[INTERVAL '1 day'] AS t", "error.export.unsupported_column", {"INTERVAL"}},
+        {"{'at': TIMETZ '12:00:00+01'} AS t", "error.export.unsupported_column", {"TIME WITH TIME ZONE"}},
+        {"340282366920938463463374607431768211455::UHUGEINT AS t", "error.type.conversion_failed",
+            {"340282366920938463463374607431768211455", "DECIMAL(38,0)"}},
+    };
+    for (const Case& refused : cases) {
+        SCOPED_TRACE(refused.select);
+        const std::string file = path("refused.parquet");
+        const COutcome<bool> outcome
+            = exportTo(queryFrame(std::string("SELECT 1 AS n, ") + refused.select), file, CAnyFormatConfig(ParquetFormatConfig(CCompressionCode::zstd, {})));
+        ASSERT_FALSE(outcome.isSuccess());
+        const CError error = GetOutcomeError(outcome);
+        EXPECT_EQ(error.code, refused.code) << error.message;
+        for (const std::string& words : refused.says)
+            EXPECT_NE(error.message.find(words), std::string::npos) << error.message;
+        EXPECT_FALSE(fs::exists(file));
+    }
+}
+
 // A checkpoint is Parquet, which cuts an interval to milliseconds: rows it
 // would change are not kept, and the frame goes on reading them exactly.
 TEST_F(ExportTest, NoCheckpointChangesAValue)

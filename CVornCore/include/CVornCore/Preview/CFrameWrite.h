@@ -27,8 +27,9 @@ public:
     // The names of the frame's columns.
     [[nodiscard]] virtual const std::vector<std::string>& columns() const = 0;
     // COPY of the frame's rows to `path` (inside folder()) with `options`, an
-    // option list this engine wrote ("(FORMAT PARQUET)").
-    virtual void copyTo(const std::string& path, const std::string& options) const = 0;
+    // option list this engine wrote ("(FORMAT PARQUET)"); `select` as for
+    // stream().
+    virtual void copyTo(const std::string& path, const std::string& options, const std::string& select = "*") const = 0;
     // The number of the frame's rows (they are counted, not fetched).
     [[nodiscard]] virtual int64_t rowCount() const = 0;
     // The frame's rows, chunk after chunk as DuckDB streams them, with the
