@@ -53,7 +53,9 @@ void presentFailure(QPointer<Document> document, const VornError& error, const s
         return;
     SheetErrorItem item;
     item.dataFrameId = frameId;
-    item.error = {error.errorCode(), error.domain(), error.errorDescription(), error.userInfo()};
+    // The error as it came: the sheet describes it (a described message
+    // would be described a second time, its paragraph said twice).
+    item.error = {error.errorCode(), error.domain(), error.message(), error.userInfo()};
     item.source = ErrorSource::exportToFile;
     if (const FlowDataFramePtr frame = weakFrame.lock())
         item.retry = [document, frame, destination] {

@@ -39,10 +39,12 @@ QString errorSheetTitle(const SheetErrorItem& item)
 
 std::optional<QString> errorSheetMessage(const SheetErrorItem& item)
 {
-    QString description = descriptionOf(item);
-    if (description == QString::fromStdString(item.error.message))
+    // The title is the description: it is not said again below it. The
+    // error's own message is, when the description does not already hold it.
+    const QString message = QString::fromStdString(item.error.message);
+    if (message.isEmpty() || descriptionOf(item).contains(message))
         return std::nullopt;
-    return description;
+    return message;
 }
 
 std::vector<ErrorSheetButton> errorSheetButtons(const SheetErrorItem& item)

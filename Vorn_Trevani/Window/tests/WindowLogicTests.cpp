@@ -12,7 +12,10 @@
 #include "VornTrevani/Window/UndoRouting.h"
 #include "VornTrevani/Window/WindowPlacement.h"
 
+#include <VornCore/Errors/VornError.h>
 #include <VornCore/Filters/FilterRule.h>
+
+#include <CVornCore/Sql/EngineFailure.h>
 
 #include <gtest/gtest.h>
 
@@ -205,6 +208,29 @@ TEST(ErrorSheetModel, AnUntranslatedErrorIsTitledWithItsMessageAndHasNoMessageTe
     const SheetErrorItem item = errorItem(ErrorSource::exportToFile, Uuid::random());
     EXPECT_EQ(errorSheetTitle(item), QStringLiteral("Binder Error: column \"amount\" not found"));
     EXPECT_FALSE(errorSheetMessage(item).has_value());
+}
+
+TEST(ErrorSheetModel, AFailedExportSaysItsDescriptionOnce)
+{
+    // As the export raises it: the error as it came, described by the sheet.
+    const VornError failure(std::string(cvorn::errorcode::fileWriteFailed), "VornCore",
+        "\"/home/ada/s3/alpha/orders.csv\" cannot be written: Permission denied");
+    const SheetErrorItem item = [&] {
+        SheetErrorItem made = errorItem(ErrorSource::exportToFile, Uuid::random());
+        made.error = {failure.errorCode(), failure.domain(), failure.message(), failure.userInfo()};
+        return made;
+    }();
+    const QString title = errorSheetTitle(item);
+    EXPECT_EQ(title, QString::fromStdString(failure.errorDescription()));
+    EXPECT_EQ(title.count(QStringLiteral("can't be written.")), 1) << title.toStdString();
+    EXPECT_FALSE(errorSheetMessage(item).has_value());
+
+    // A message the description leaves out is said below it, once.
+    SheetErrorItem other = item;
+    other.error.code = "error.query.too_deep";
+    other.error.message = "frame a reads frame b reads frame a";
+    EXPECT_EQ(errorSheetTitle(other), QStringLiteral("The frames read each other too deeply to be run."));
+    EXPECT_EQ(errorSheetMessage(other), std::optional<QString>(QStringLiteral("frame a reads frame b reads frame a")));
 }
 
 TEST_F(DocumentPagesTest, ErrorButtonsActOnTheFrameAndAlwaysClearTheRequest)

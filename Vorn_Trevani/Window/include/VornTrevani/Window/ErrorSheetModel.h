@@ -3,8 +3,9 @@
 // (a SheetErrorItem) and what its buttons do.
 //
 // Title: the error's description (the translation of its code with the
-// details filled in, else its message). Message: the same text, only when it
-// differs from the error's message. Buttons by the request's source:
+// details filled in, else its message). Message: the error's own message,
+// only when the description does not already say it (the description is
+// never said twice). Buttons by the request's source:
 //   computeFrame   "Retry", "Rollback Change", divider, "Cancel"
 //   computeFilters "Retry", "Clear filters"
 //   computeCustomColumn "Retry", "Clear expression"
