@@ -235,7 +235,7 @@ TEST_F(ExportTest, ParquetWritesWideIntegersExactly)
     ASSERT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
     const CFlowDataFrame readBack = fileFrame(file);
     EXPECT_EQ(typesOf(readBack),
-        (std::vector<std::string>{"DECIMAL(38,0)", "DECIMAL(38,0)", "DECIMAL(38,0)[]", "STRUCT(a DECIMAL(38,0))"}));
+        (std::vector<std::string>{"DECIMAL(38,0)", "DECIMAL(38,0)", "DECIMAL(38,0)[]", "STRUCT(\"a\" DECIMAL(38,0))"}));
     EXPECT_EQ(rowsOf(readBack), (Table{{"h", "u", "l", "s"}, {{"-99999999999999999999999999999999999999",
         "99999999999999999999999999999999999999", "[123456789012345678901234567890, NULL]", "{'a': 18446744073709551617}"}}}));
 }

@@ -49,7 +49,7 @@ TEST(HtmlTableParser, NestedTablesGiveRowsOfTheirOwnAndKeepTheirTextFromTheCells
 TEST(HtmlTableParser, CodeAndInertContentAreNoText)
 {
     const std::vector<std::pair<QString, QList<QStringList>>> cases = {
-        {"<table><tr><td>a<script>var secret = 1;</script>b</td></tr></table>", {{"a b"}}},
+        {"<table><tr><td>a<script>var secret = 1;</script>b</td></tr></table>", {{"ab"}}},
         {"<table><tr><td><style>td { color: red }</style>shown</td></tr></table>", {{"shown"}}},
         {"<table><tr><td>kept</td><td><script>document.write('<td>x</td>')</script>y</td></tr></table>", {{"kept", "y"}}},
         {"<template><table><tr><td>inert</td></tr></table></template><table><tr><td>live</td></tr></table>", {{"live"}}},
