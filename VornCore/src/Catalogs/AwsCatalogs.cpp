@@ -6,6 +6,8 @@
 
 #include "CVornCore/Connectors/AWSConnection.h"
 
+#include "VornCore/Errors/VornError.h"
+
 #include "Preview/EngineOutcome.h"
 #include "Support/Utf8.h"
 
@@ -47,6 +49,23 @@ std::optional<AwsCredentialsValidation> validateAwsCredentials(const std::string
 {
     return validationOf(
         cvorn::AWSConnection::ValidateSSOAWSCredentials(accessKeyId, secretKey, sessionToken, endpoints));
+}
+
+AwsCredentialsCheck checkAwsCredentials(const std::string& accessKeyId, const std::string& secretKey,
+    const std::string& sessionToken, const cvorn::CCloudEndpoints& endpoints)
+{
+    const cvorn::COutcome<cvorn::AwsCredentialsValidationResult> outcome = sessionToken.empty()
+        ? cvorn::AWSConnection::ValidateAWSCredentials(accessKeyId, secretKey, endpoints)
+        : cvorn::AWSConnection::ValidateSSOAWSCredentials(accessKeyId, secretKey, sessionToken, endpoints);
+    AwsCredentialsCheck check;
+    if (outcome.isSuccess()) {
+        check.accepted = validationOf(outcome);
+        return check;
+    }
+    const VornError error(cvorn::GetOutcomeError(outcome));
+    check.refused = error.category() == VornError::Category::credentials;
+    check.problem = error.errorDescription();
+    return check;
 }
 
 std::vector<std::string> discoverAwsResourceRegions(const std::string& accessKeyId, const std::string& secretKey,

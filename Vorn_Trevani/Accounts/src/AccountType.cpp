@@ -78,6 +78,8 @@ QString displayText(AccountStatus status)
         return QCoreApplication::translate("AccountStatus", "Disconnected");
     case AccountStatus::connecting:
         return QCoreApplication::translate("AccountStatus", "Connecting...");
+    case AccountStatus::refused:
+        return QCoreApplication::translate("AccountStatus", "Keys refused");
     }
     return {};
 }

@@ -219,8 +219,84 @@ void AwsAccount::setCachedWorkgroupsByRegion(const RegionLists& workgroups)
 AccountStatus AwsAccount::status() const
 {
     if (hasSecret(QStringLiteral("secretAccessKey_")) && accessKey())
-        return AccountStatus::connected;
+        return m_keysRefusal.isEmpty() ? AccountStatus::connected : AccountStatus::refused;
     return AccountKindObject::status();
+}
+
+void AwsAccount::setKeysRefusal(const QString& refusal)
+{
+    if (m_keysRefusal == refusal)
+        return;
+    m_keysRefusal = refusal;
+    emit statusChanged();
+}
+
+void AwsAccount::checkStoredKeys()
+{
+    AccountsContext* owner = context();
+    const std::optional<QString> accessKey = this->accessKey();
+    if (!owner || !accessKey || !hasSecret(QStringLiteral("secretAccessKey_")))
+        return;
+    const cvorn::CCloudEndpoints endpoints = owner->environment().endpoints();
+    readSecretsInBackground({QStringLiteral("secretAccessKey_"), QStringLiteral("sessionToken_")},
+        [this, accessKey = *accessKey, endpoints](const QHash<QString, QString>& secrets) {
+            AccountsContext* current = context();
+            if (!current || !secrets.contains(QStringLiteral("secretAccessKey_")))
+                return;
+            const std::string secret = secrets.value(QStringLiteral("secretAccessKey_")).toStdString();
+            const std::string token = secrets.value(QStringLiteral("sessionToken_")).toStdString();
+            current->runInBackground(this, [this, accessKey, secret, token, endpoints]() -> std::function<void()> {
+                const AwsCredentialsCheck check = checkAwsCredentials(accessKey.toStdString(), secret, token, endpoints);
+                return [this, check] {
+                    if (check.accepted)
+                        setKeysRefusal({});
+                    else if (check.refused)
+                        setKeysRefusal(QString::fromStdString(check.problem));
+                };
+            });
+        });
+}
+
+QString AwsAccount::storeAcceptedKeys(const AwsCredentialsValidation& identity, const QString& accessKey,
+    const QString& secretKey, const QString& sessionToken)
+{
+    setValue(QStringLiteral("accountId"), qint64(identity.accountId));
+    setValue(QStringLiteral("resourceName"), QString::fromStdString(identity.resourceName));
+    setValue(QStringLiteral("accessKey"), accessKey);
+    SecretWrite written = setSecureValue(secretKey, QStringLiteral("secretAccessKey_"), false);
+    if (written.succeeded())
+        written = setSecureValue(sessionToken, QStringLiteral("sessionToken_"), false);
+    QString problem = written.problem;
+    if (AccountsContext* current = context(); current && problem.isEmpty())
+        current->saveAccountsStore(&problem);
+    return problem;
+}
+
+void AwsAccount::replaceKeys(const QString& accessKey, const QString& secretKey, const QString& sessionToken,
+    ConnectionCompletion completion)
+{
+    AccountsContext* owner = context();
+    if (!owner)
+        return;
+    setConnecting(true);
+    const cvorn::CCloudEndpoints endpoints = owner->environment().endpoints();
+    owner->runInBackground(this, [this, accessKey, secretKey, sessionToken, endpoints, completion]() -> std::function<void()> {
+        const AwsCredentialsCheck check
+            = checkAwsCredentials(accessKey.toStdString(), secretKey.toStdString(), sessionToken.toStdString(), endpoints);
+        return [this, accessKey, secretKey, sessionToken, check, completion] {
+            setConnecting(false);
+            QString problem;
+            if (!check.accepted) {
+                problem = check.problem.empty() ? tr("Credentials are invalid.") : QString::fromStdString(check.problem);
+            } else {
+                problem = storeAcceptedKeys(*check.accepted, accessKey, secretKey, sessionToken);
+                if (problem.isEmpty())
+                    setKeysRefusal({});
+            }
+            if (completion)
+                completion(problem);
+        };
+    });
 }
 
 void AwsAccount::connect(const QString& accessKey, const QString& secretKey, const QString& sessionToken,
@@ -239,16 +315,8 @@ void AwsAccount::connect(const QString& accessKey, const QString& secretKey, con
         return [this, accessKey, secretKey, sessionToken, validated, completion] {
             QString problem;
             if (validated) {
-                setValue(QStringLiteral("accountId"), qint64(validated->accountId));
-                setValue(QStringLiteral("resourceName"), QString::fromStdString(validated->resourceName));
-                setValue(QStringLiteral("accessKey"), accessKey);
-                SecretWrite written = setSecureValue(secretKey, QStringLiteral("secretAccessKey_"), false);
-                if (written.succeeded())
-                    written = setSecureValue(sessionToken, QStringLiteral("sessionToken_"), false);
-                problem = written.problem;
+                problem = storeAcceptedKeys(*validated, accessKey, secretKey, sessionToken);
                 setConnecting(false);
-                if (AccountsContext* current = context(); current && problem.isEmpty())
-                    current->saveAccountsStore(&problem);
             } else {
                 disconnect();
                 setConnecting(false);

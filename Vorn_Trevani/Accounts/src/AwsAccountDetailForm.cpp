@@ -56,7 +56,11 @@ QString awsRegionName(const QString& code)
 AwsAccountDetailForm* AwsAccountDetailForm::make(ExternalAccount& account, QObject* parent)
 {
     AwsAccount* aws = account.awsAccount();
-    return aws ? new AwsAccountDetailForm(account, *aws, parent) : nullptr;
+    if (!aws)
+        return nullptr;
+    // Keys that stopped working since they were stored show as refused.
+    aws->checkStoredKeys();
+    return new AwsAccountDetailForm(account, *aws, parent);
 }
 
 AwsAccountDetailForm::AwsAccountDetailForm(ExternalAccount& account, AwsAccount& aws, QObject* parent)
@@ -71,8 +75,12 @@ AwsAccountDetailForm::AwsAccountDetailForm(ExternalAccount& account, AwsAccount&
 
 bool AwsAccountDetailForm::isConnected() const
 {
-    return m_aws && m_aws->status() == AccountStatus::connected;
+    return m_aws && (m_aws->status() == AccountStatus::connected || m_aws->status() == AccountStatus::refused);
 }
+
+bool AwsAccountDetailForm::areKeysRefused() const { return m_aws && m_aws->status() == AccountStatus::refused; }
+
+QString AwsAccountDetailForm::keysRefusal() const { return areKeysRefused() ? m_aws->keysRefusal() : QString(); }
 
 QString AwsAccountDetailForm::accountIdText() const
 {
@@ -191,10 +199,13 @@ void AwsAccountDetailForm::disconnect()
 
 // The access-key sign-in ---------------------------------------------------
 
-AwsSignInForm::AwsSignInForm(AwsAccount& account, QObject* parent)
+AwsSignInForm::AwsSignInForm(AwsAccount& account, Purpose purpose, QObject* parent)
     : QObject(parent)
     , m_account(&account)
+    , m_purpose(purpose)
 {
+    if (purpose == Purpose::replacing)
+        m_accessKey = account.accessKey().value_or(QString());
 }
 
 void AwsSignInForm::set(QString& field, const QString& value)
@@ -224,7 +235,7 @@ void AwsSignInForm::connectAccount()
     emit changed();
     QPointer<AwsSignInForm> self(this);
     // The keys go to the validation as typed.
-    m_account->connect(m_accessKey, m_secretKey, m_sessionToken, [self](const QString& problem) {
+    const auto finished = [self](const QString& problem) {
         if (!self)
             return;
         self->m_connecting = false;
@@ -233,7 +244,11 @@ void AwsSignInForm::connectAccount()
         emit self->changed();
         if (problem.isEmpty())
             emit self->connected();
-    });
+    };
+    if (m_purpose == Purpose::replacing)
+        m_account->replaceKeys(m_accessKey, m_secretKey, m_sessionToken, finished);
+    else
+        m_account->connect(m_accessKey, m_secretKey, m_sessionToken, finished);
 }
 
 } // namespace vorn

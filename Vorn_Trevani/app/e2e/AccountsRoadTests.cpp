@@ -11,7 +11,8 @@
 // through the browser (a fake browser that follows Google's redirect back);
 // a row is dragged to the top; an account is removed after its confirmation;
 // and a frame of the PostgreSQL and of the ClickHouse account previews
-// through the passwords the keyring holds.
+// through the passwords the keyring holds. Then an AWS secret that stops
+// working is shown refused and replaced in place.
 //
 // Every gesture is an input event sent to the application's windows (mouse
 // and keys through the window system interface, as X delivers them). At each
@@ -21,6 +22,7 @@
 #include "AccountsRoadFixture.h"
 
 #include "VornTrevani/Accounts/AwsAccount.h"
+#include "VornTrevani/Accounts/AwsAccountDetailForm.h"
 #include "VornTrevani/Accounts/ExternalAccount.h"
 #include "VornTrevani/Accounts/ExternalAccountsModel.h"
 #include "VornTrevani/Accounts/GoogleAccount.h"
@@ -28,6 +30,7 @@
 #include "VornTrevani/AccountsViews/AccountsListView.h"
 #include "VornTrevani/AccountsViews/AwsAccountDetailSheet.h"
 #include "VornTrevani/AccountsViews/AwsProfileImportSheet.h"
+#include "VornTrevani/AccountsViews/AwsSignInSheet.h"
 #include "VornTrevani/AccountsViews/ChoiceTableView.h"
 #include "VornTrevani/AccountsViews/ClickHouseAccountSheet.h"
 #include "VornTrevani/AccountsViews/ExternalAccountsPane.h"
@@ -275,6 +278,76 @@ TEST_F(AccountsRoad, EveryKindIsAddedConnectedReorderedAndRemovedFromTheSettings
         screenshot(visibleTopLevel<QMainWindow>(), name == u"visits" ? "16-postgres-frame" : "17-clickhouse-frame");
     }
     EXPECT_TRUE(alertAnswers.isEmpty());
+}
+
+// The AWS secret stops working (it is replaced in the keyring by one AWS
+// refuses, as a revoked key is): opened again, the account's sheet says the
+// keys are refused and what AWS said, not "Connected"; "Replace Keys..."
+// takes a new secret in place, and the account keeps its regions and
+// Athena settings.
+TEST_F(AccountsRoad, ARefusedAwsSecretIsShownAndReplacedInPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(launchAndOpenSettings());
+    showPane(SettingsWindow::Pane::externalAccounts);
+    ASSERT_NO_FATAL_FAILURE(addAwsAccountFromDefaultProfile());
+    ASSERT_EQ(rowNames(), QStringList{"New Aws Account"});
+
+    const auto openAccount = [&] {
+        click(pane().list()->viewport(), rowPoint(0));
+        click(pane().editButton());
+        return sheetOverSettings<AwsAccountDetailSheet>();
+    };
+    AwsAccountDetailSheet* sheet = openAccount();
+    ASSERT_TRUE(sheet);
+    AwsAccount* aws = sheet->form().awsAccount();
+    ASSERT_TRUE(aws);
+    const QStringList regions = aws->searchableRegions();
+    const QList<AthenaRegionSetting> settingsBefore = aws->athenaRegionSettings();
+    ASSERT_FALSE(regions.isEmpty());
+    {
+        const QPointer<QDialog> shown(sheet);
+        click(sheet->doneButton());
+        closeSheet(shown);
+    }
+    ASSERT_TRUE(aws->setSecureValue(QStringLiteral("a-secret-aws-no-longer-takes"), QStringLiteral("secretAccessKey_")).succeeded());
+
+    sheet = openAccount();
+    ASSERT_TRUE(sheet);
+    const QPointer<QDialog> shown(sheet);
+    ASSERT_TRUE(processEventsUntil([&] { return sheet->header()->status() == AccountStatus::refused; }, serviceTimeoutMs))
+        << "the sheet still says " << sheet->header()->statusLabel()->text().toStdString();
+    EXPECT_EQ(sheet->header()->statusLabel()->text(), QStringLiteral("Keys refused"));
+    auto* refusal = sheet->body()->findChild<QLabel*>(QStringLiteral("keysRefusal"));
+    ASSERT_TRUE(refusal);
+    EXPECT_TRUE(refusal->text().startsWith(QStringLiteral("AWS refused this account's keys: "))) << refusal->text().toStdString();
+    EXPECT_FALSE(refusal->text().contains(QStringLiteral("a-secret-aws-no-longer-takes")));
+    EXPECT_EQ(aws->searchableRegions(), regions) << "nothing was disconnected";
+    screenshot(sheet, "18-aws-keys-refused");
+
+    click(sheet->body()->findChild<QPushButton*>(QStringLiteral("replaceKeys")));
+    AwsSignInSheet* replace = sheetOverSettings<AwsSignInSheet>();
+    ASSERT_TRUE(replace);
+    EXPECT_EQ(replace->windowTitle(), QStringLiteral("Replace Access Keys"));
+    EXPECT_EQ(replace->accessKeyField()->text(), QLatin1String(AwsFakeServer::accessKeyId));
+    // A secret AWS refuses changes nothing.
+    typeInto(replace->secretKeyField(), QStringLiteral("still-wrong"));
+    click(replace->connectButton());
+    ASSERT_TRUE(processEventsUntil([&] { return replace->errorLabel()->isVisible(); }, serviceTimeoutMs));
+    EXPECT_TRUE(aws->accessKey());
+    EXPECT_EQ(aws->searchableRegions(), regions);
+    typeInto(replace->secretKeyField(), QLatin1String(AwsFakeServer::secretKey));
+    screenshot(replace, "19-aws-replace-keys");
+    const QPointer<QDialog> replacing(replace);
+    click(replace->connectButton());
+    closeSheet(replacing);
+    ASSERT_TRUE(connectedWithTables(*sheet->header()));
+    EXPECT_FALSE(sheet->body()->findChild<QLabel*>(QStringLiteral("keysRefusal")));
+    EXPECT_EQ(aws->searchableRegions(), regions);
+    EXPECT_EQ(aws->athenaRegionSettings(), settingsBefore);
+    EXPECT_EQ(aws->secureValue(QStringLiteral("secretAccessKey_")), std::optional<QString>(QLatin1String(AwsFakeServer::secretKey)));
+    screenshot(sheet, "20-aws-keys-replaced");
+    click(sheet->doneButton());
+    closeSheet(shown);
 }
 
 } // namespace

@@ -49,6 +49,16 @@ struct AwsProfileCredentials {
     const std::string& secretKey, const cvorn::CCloudEndpoints& endpoints);
 [[nodiscard]] std::optional<AwsCredentialsValidation> validateAwsCredentials(const std::string& accessKeyId,
     const std::string& secretKey, const std::string& sessionToken, const cvorn::CCloudEndpoints& endpoints);
+// Keys checked again (STS, the session token when not empty): accepted
+// (with the identity), refused by AWS (with what it said, free of
+// secrets), or neither when AWS could not be asked (a network failure).
+struct AwsCredentialsCheck {
+    std::optional<AwsCredentialsValidation> accepted;
+    bool refused = false;
+    std::string problem;
+};
+[[nodiscard]] AwsCredentialsCheck checkAwsCredentials(const std::string& accessKeyId, const std::string& secretKey,
+    const std::string& sessionToken, const cvorn::CCloudEndpoints& endpoints);
 [[nodiscard]] std::vector<std::string> discoverAwsResourceRegions(const std::string& accessKeyId,
     const std::string& secretKey, const std::string& sessionToken, const cvorn::CCloudEndpoints& endpoints);
 [[nodiscard]] std::vector<std::string> listAwsAthenaWorkgroups(const std::string& accessKeyId,

@@ -12,6 +12,7 @@ QString statusSymbolName(AccountStatus status)
     case AccountStatus::connected: return QStringLiteral("checkmark.circle.fill");
     case AccountStatus::disconnected: return QStringLiteral("circle");
     case AccountStatus::connecting: return {};
+    case AccountStatus::refused: return QStringLiteral("exclamationmark.triangle.fill");
     }
     return {};
 }
@@ -68,6 +69,8 @@ void useErrorText(QWidget& widget, QPalette::ColorRole role)
 
 QColor statusTint(AccountStatus status, const QPalette& palette)
 {
+    if (status == AccountStatus::refused)
+        return QColor(214, 160, 0);
     return status == AccountStatus::connected ? connectedGreen(palette) : secondaryText(palette);
 }
 

@@ -44,7 +44,8 @@ AwsAccountDetailSheet::AwsAccountDetailSheet(AwsAccountDetailForm& form, const A
 
 QString AwsAccountDetailSheet::bodyShape() const
 {
-    return QStringList{m_form.isConnected() ? QStringLiteral("connected") : QStringLiteral("disconnected"),
+    return QStringList{m_form.isConnected() ? (m_form.areKeysRefused() ? QStringLiteral("refused") : QStringLiteral("connected"))
+                                            : QStringLiteral("disconnected"),
         m_form.isConnected() ? m_form.accountIdText() + m_form.resourceName() + m_form.regionSummary() : QString(),
         m_form.isDiscoveringRegions() ? QStringLiteral("discovering") : QString(),
         !m_form.isConnected() && m_form.showsSsoWarning() ? QStringLiteral("sso") : QString()}
@@ -77,6 +78,7 @@ void AwsAccountDetailSheet::buildBody(QVBoxLayout& column)
     {
         if (m_form.isConnected()) {
             column.addWidget(identityRow(m_form.accountIdText(), m_form.resourceName(), [this] { disconnectAccount(); }));
+            column.addLayout(keysRow());
 
             auto* regions = new QVBoxLayout;
             regions->setSpacing(8);
@@ -134,6 +136,45 @@ void AwsAccountDetailSheet::buildBody(QVBoxLayout& column)
             {{tr("Import from a local profile"), "importFromProfile", [this] { importFromProfile(); }},
                 {tr("Import credentials from CSV file"), "importFromCsv", [this] { importFromCsv(); }}});
     }
+}
+
+QHBoxLayout* AwsAccountDetailSheet::keysRow()
+{
+    // Keys that stopped working are replaced here, in place: the account
+    // keeps its regions and settings.
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    if (m_form.areKeysRefused()) {
+        auto* symbol = new QLabel;
+        symbol->setPixmap(symbolPixmap(QStringLiteral("exclamationmark.triangle.fill"), QSize(16, 16), QColor(214, 160, 0),
+            devicePixelRatioF()));
+        row->addWidget(symbol);
+        auto* refusal = new QLabel(tr("AWS refused this account's keys: %1").arg(m_form.keysRefusal()));
+        refusal->setObjectName(QStringLiteral("keysRefusal"));
+        refusal->setWordWrap(true);
+        useErrorText(*refusal);
+        row->addWidget(refusal, 1);
+    } else {
+        row->addStretch(1);
+    }
+    auto* replace = new QPushButton(tr("Replace Keys..."));
+    replace->setObjectName(QStringLiteral("replaceKeys"));
+    replace->setAutoDefault(false);
+    replace->setAccessibleName(tr("Replace the account's access keys"));
+    connect(replace, &QPushButton::clicked, this, &AwsAccountDetailSheet::replaceKeys);
+    row->addWidget(replace, 0, Qt::AlignTop);
+    return row;
+}
+
+void AwsAccountDetailSheet::replaceKeys()
+{
+    AwsAccount* aws = m_form.awsAccount();
+    if (!aws)
+        return;
+    auto* sheet = new AwsSignInSheet(*aws, this, true);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_signIn = sheet;
+    sheet->open();
 }
 
 void AwsAccountDetailSheet::connectWithAccessKeys()

@@ -12,9 +12,9 @@
 
 namespace vorn {
 
-AwsSignInSheet::AwsSignInSheet(AwsAccount& account, QWidget* parent)
+AwsSignInSheet::AwsSignInSheet(AwsAccount& account, QWidget* parent, bool replacingKeys)
     : QDialog(parent)
-    , m_form(new AwsSignInForm(account, this))
+    , m_form(new AwsSignInForm(account, replacingKeys ? AwsSignInForm::Purpose::replacing : AwsSignInForm::Purpose::connecting, this))
     , m_accessKey(new QLineEdit(this))
     , m_secretKey(new QLineEdit(this))
     , m_sessionToken(new QLineEdit(this))
@@ -23,7 +23,7 @@ AwsSignInSheet::AwsSignInSheet(AwsAccount& account, QWidget* parent)
     , m_cancel(new QPushButton(tr("Cancel"), this))
 {
     setObjectName(QStringLiteral("awsSignInSheet"));
-    setWindowTitle(tr("Connect using Access Keys"));
+    setWindowTitle(replacingKeys ? tr("Replace Access Keys") : tr("Connect using Access Keys"));
     setWindowModality(Qt::WindowModal);
     // 460 points, or what the captions and the 300-point fields need.
     setMinimumWidth(460);
@@ -63,6 +63,9 @@ AwsSignInSheet::AwsSignInSheet(AwsAccount& account, QWidget* parent)
     column->addWidget(form);
     column->addLayout(buttons);
 
+    m_accessKey->setText(m_form->accessKey());
+    if (replacingKeys)
+        m_connect->setText(tr("Replace"));
     connect(m_accessKey, &QLineEdit::textEdited, m_form, &AwsSignInForm::setAccessKey);
     connect(m_secretKey, &QLineEdit::textEdited, m_form, &AwsSignInForm::setSecretKey);
     connect(m_sessionToken, &QLineEdit::textEdited, m_form, &AwsSignInForm::setSessionToken);

@@ -38,7 +38,9 @@ inline constexpr std::array<AccountType, 5> allAccountTypes
 // "postgres").
 [[nodiscard]] QString logoName(AccountType type);
 
-enum class AccountStatus { connected, disconnected, connecting };
+// refused: keys are stored, and AWS refused them when they were checked
+// again (they stay stored until replaced or disconnected).
+enum class AccountStatus { connected, disconnected, connecting, refused };
 
 // "Connected", "Disconnected", "Connecting..." (translated).
 [[nodiscard]] QString displayText(AccountStatus status);

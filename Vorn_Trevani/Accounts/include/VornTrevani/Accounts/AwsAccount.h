@@ -18,6 +18,7 @@
 #include "VornTrevani/Accounts/AccountListing.h"
 #include "VornTrevani/Accounts/ExternalAccount.h"
 
+#include <VornCore/Catalogs/AwsCatalog.h>
 #include <VornCore/Credentials/ExternalCredentials.h>
 
 #include <QMap>
@@ -82,8 +83,24 @@ public:
     void setCachedWorkgroupsByRegion(const RegionLists& workgroups);
 
     // Connected when the keyring holds the secret access key and the access
-    // key is there.
+    // key is there; refused when so and the last check of the keys
+    // (checkStoredKeys) was refused.
     [[nodiscard]] AccountStatus status() const override;
+
+    // What AWS said when it refused the stored keys last (not stored: a
+    // check of this run); empty while they were not refused.
+    [[nodiscard]] const QString& keysRefusal() const noexcept { return m_keysRefusal; }
+    // Checks the stored keys again off the main thread: a refusal sets
+    // keysRefusal() (the keys stay, and so do the regions and settings);
+    // acceptance clears it. Nothing when no keys are stored; an AWS that
+    // cannot be reached changes nothing.
+    void checkStoredKeys();
+    // Validates new keys for this account and, when accepted, stores them in
+    // place of the old ones, keeping its regions and settings, and saves;
+    // when refused, nothing changes. The completion gets the problem (empty
+    // on success).
+    void replaceKeys(const QString& accessKey, const QString& secretKey, const QString& sessionToken,
+        ConnectionCompletion completion);
 
     // Validates the keys (with the session token when it is not empty) and,
     // when accepted, stores the account number, identity and keys and saves;
@@ -126,7 +143,14 @@ private:
     void refreshRegionOptions(const QStringList& regions, std::function<void()> then);
     void addDefaultSettings(const QStringList& regions);
 
+    void setKeysRefusal(const QString& refusal);
+    // Stores accepted keys with the identity AWS gave them and saves; the
+    // problem (empty when stored).
+    QString storeAcceptedKeys(const AwsCredentialsValidation& identity, const QString& accessKey, const QString& secretKey,
+        const QString& sessionToken);
+
     bool m_updatingRegionSettings = false;
+    QString m_keysRefusal;
     RegionLists m_workgroups;
     RegionLists m_locations;
 };

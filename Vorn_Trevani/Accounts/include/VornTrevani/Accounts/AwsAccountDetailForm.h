@@ -45,8 +45,12 @@ public:
     [[nodiscard]] static AwsAccountDetailForm* make(ExternalAccount& account, QObject* parent = nullptr);
 
     [[nodiscard]] AwsAccount* awsAccount() const { return m_aws; }
-    // The body shows the connected form.
+    // The body shows the connected form (keys stored, refused or not).
     [[nodiscard]] bool isConnected() const;
+    // AWS refused the stored keys when the sheet checked them again (they
+    // are checked as the form is made); what it said.
+    [[nodiscard]] bool areKeysRefused() const;
+    [[nodiscard]] QString keysRefusal() const;
     // "Account ID: <number>" and the identity's resource name.
     [[nodiscard]] QString accountIdText() const;
     [[nodiscard]] QString resourceName() const;
@@ -88,7 +92,15 @@ class AwsSignInForm final : public QObject {
     Q_OBJECT
 
 public:
-    explicit AwsSignInForm(AwsAccount& account, QObject* parent = nullptr);
+    // Connecting: the keys connect the account (refused keys disconnect
+    // it). Replacing: the stored access key fills its field, and accepted
+    // keys take the place of the stored ones while the account keeps its
+    // regions and settings; refused keys change nothing.
+    enum class Purpose { connecting, replacing };
+
+    explicit AwsSignInForm(AwsAccount& account, Purpose purpose = Purpose::connecting, QObject* parent = nullptr);
+
+    [[nodiscard]] Purpose purpose() const noexcept { return m_purpose; }
 
     [[nodiscard]] const QString& accessKey() const noexcept { return m_accessKey; }
     [[nodiscard]] const QString& secretKey() const noexcept { return m_secretKey; }
@@ -115,6 +127,7 @@ private:
     void set(QString& field, const QString& value);
 
     QPointer<AwsAccount> m_account;
+    Purpose m_purpose;
     QString m_accessKey, m_secretKey, m_sessionToken;
     QString m_errorText;
     bool m_connecting = false;

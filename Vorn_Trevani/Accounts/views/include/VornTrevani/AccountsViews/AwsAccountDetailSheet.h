@@ -6,7 +6,10 @@
 // sheet) and "Import credentials from CSV file" (a file dialog), with "Your
 // SSO credentials have likely expired." above them when a session token is
 // stored. Connected, it shows the account number and identity with
-// "Disconnect...", the searchable regions ("Discovering..." while they are
+// "Disconnect...", "Replace Keys..." (the sign-in sheet replacing the keys
+// in place: regions and settings stay), with what AWS said above it when it
+// refused the stored keys as the sheet opened (the header says "Keys
+// refused", not "Connected"), the searchable regions ("Discovering..." while they are
 // found; "Change..." opens the regions sheet, whose Refetch discovers them
 // again) and the Athena settings table of those regions. Refused keys say
 // "Can't Connect to AWS"; a CSV file without keys "Import Error".
@@ -20,6 +23,8 @@
 #include "VornTrevani/AccountsViews/MultiSelectEntitySheet.h"
 
 #include <QPointer>
+
+class QHBoxLayout;
 
 namespace vorn {
 
@@ -45,6 +50,7 @@ public:
     [[nodiscard]] MultiSelectEntitySheet* regionsSheet() const { return m_regions; }
 
     void connectWithAccessKeys();
+    void replaceKeys();
     void importFromProfile();
     void importFromCsv();
     void changeSearchableRegions();
@@ -56,6 +62,7 @@ private:
     void buildBody(QVBoxLayout& column) override;
     [[nodiscard]] QString tableContent() const override;
     void fillTable() override;
+    [[nodiscard]] QHBoxLayout* keysRow();
 
     AwsAccountDetailForm& m_form;
     AthenaSettingsModel* m_athena;

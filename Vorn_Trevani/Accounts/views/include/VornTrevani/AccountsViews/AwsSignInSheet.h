@@ -6,7 +6,10 @@
 // stored only when accepted — the sheet then closes and tells its owner
 // (connected); refused keys show "Credentials are invalid." until a field
 // changes. Cancel closes the sheet; a test already running still ends in
-// the account.
+// the account. To replace the keys of an account ("Replace Access Keys"):
+// the stored access key ID fills its field, accepted keys take the place of
+// the stored ones (regions and settings stay) and refused keys change
+// nothing (AwsSignInForm::Purpose).
 //
 // Main thread only. A window-modal dialog over the AWS account's sheet.
 
@@ -25,7 +28,7 @@ class AwsSignInSheet final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit AwsSignInSheet(AwsAccount& account, QWidget* parent = nullptr);
+    explicit AwsSignInSheet(AwsAccount& account, QWidget* parent = nullptr, bool replacingKeys = false);
 
     [[nodiscard]] AwsSignInForm& form() const noexcept { return *m_form; }
     [[nodiscard]] QLineEdit* accessKeyField() const noexcept { return m_accessKey; }
