@@ -80,14 +80,19 @@ std::shared_ptr<const QueryDatabase> QueryDatabases::open(std::vector<std::strin
             }
         }
     }
+    uint64_t memoryLimit = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        memoryLimit = m_memoryLimit;
+    }
     // Opened outside the lock: other requests need not wait for it.
     std::shared_ptr<const QueryDatabase> database;
     if (!writableFolder.empty())
-        database = openQueryDatabase(files, {writableFolder + "/"}, m_budgets);
+        database = openQueryDatabase(files, {writableFolder + "/"}, m_budgets, memoryLimit);
     else if (m_background)
-        database = openBackgroundQueryDatabase(files, m_budgets);
+        database = openBackgroundQueryDatabase(files, m_budgets, memoryLimit);
     else
-        database = openQueryDatabase(files, {}, m_budgets);
+        database = openQueryDatabase(files, {}, m_budgets, memoryLimit);
     std::lock_guard lock(m_mutex);
     m_recent.emplace_front(std::move(key), database);
     while (m_recent.size() > m_kept)
@@ -757,6 +762,19 @@ CPreviewEngine::CPreviewEngine(std::string prefetchCacheFolder, std::string chec
 const std::string& CPreviewEngine::prefetchCacheFolder() const noexcept { return m_state->prefetchCacheFolder; }
 
 const std::string& CPreviewEngine::checkpointsFolder() const noexcept { return m_state->checkpointsFolder; }
+
+void QueryDatabases::setMemoryLimit(uint64_t bytes)
+{
+    std::lock_guard lock(m_mutex);
+    m_memoryLimit = bytes;
+    m_recent.clear();
+}
+
+void CPreviewEngine::SetQueryMemoryLimit(uint64_t bytes)
+{
+    m_state->databases.setMemoryLimit(bytes);
+    m_state->backgroundDatabases.setMemoryLimit(bytes);
+}
 
 void CPreviewEngine::SetDiskCaching(bool on) { m_state->diskCaching = on; }
 

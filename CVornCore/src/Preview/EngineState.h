@@ -103,11 +103,15 @@ public:
     // With a `writableFolder`, a database that may also write inside it.
     [[nodiscard]] std::shared_ptr<const QueryDatabase> open(std::vector<std::string> files,
         const std::string& writableFolder = {});
+    // The memory_limit of the databases opened from now on (0: DuckDB's
+    // default); those kept are dropped.
+    void setMemoryLimit(uint64_t bytes);
 
 private:
     std::shared_ptr<RowBudgets> m_budgets;
     size_t m_kept;
     bool m_background;
+    uint64_t m_memoryLimit = 0;
     std::mutex m_mutex;
     std::list<std::pair<std::string, std::shared_ptr<const QueryDatabase>>> m_recent;
 };
@@ -116,7 +120,8 @@ private:
 // with `budgets` it has vorn_row_budget. Throws EngineFailure.
 // (QueryDatabase.cpp)
 [[nodiscard]] std::shared_ptr<const QueryDatabase> openQueryDatabase(const std::vector<std::string>& files,
-    const std::vector<std::string>& writableFolders = {}, const std::shared_ptr<RowBudgets>& budgets = nullptr);
+    const std::vector<std::string>& writableFolders = {}, const std::shared_ptr<RowBudgets>& budgets = nullptr,
+    uint64_t memoryLimitBytes = 0);
 // The same, read-only, for work the user is not waiting on: DuckDB's worker
 // threads, which start as the database opens, run at a lower priority
 // (`backgroundNiceness`), so that while a user's preview runs in another
@@ -124,7 +129,7 @@ private:
 // still have every core. The calling thread keeps its priority.
 inline constexpr int backgroundNiceness = 10;
 [[nodiscard]] std::shared_ptr<const QueryDatabase> openBackgroundQueryDatabase(const std::vector<std::string>& files,
-    const std::shared_ptr<RowBudgets>& budgets = nullptr);
+    const std::shared_ptr<RowBudgets>& budgets = nullptr, uint64_t memoryLimitBytes = 0);
 
 struct CPreviewEngine::State {
     State(std::string prefetch, std::string checkpoints, std::shared_ptr<const RemoteConnectors> connectors);

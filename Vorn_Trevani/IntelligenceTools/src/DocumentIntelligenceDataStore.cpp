@@ -98,7 +98,8 @@ EngineSnapshot engineSnapshot(Document& document, bool reloadCredentials)
     if (!manager || !manager->engine())
         throw IntelligenceDataStoreError::documentUnavailable();
     EngineSnapshot snapshot;
-    snapshot.engine = manager->engine();
+    // The queries the model writes run under the memory limit of their own.
+    snapshot.engine = manager->assistantEngine();
     snapshot.credentials = reloadCredentials && manager->sharedCredentials() ? manager->sharedCredentials()->reload()
                                                                              : manager->externalCredentials();
     return snapshot;

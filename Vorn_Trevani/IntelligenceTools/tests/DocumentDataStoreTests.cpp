@@ -1,6 +1,7 @@
 // The document data store and the dataset tools over real frames and DuckDB:
 // listing and resolving datasets, schema pages, value counts, queries with
-// history-step pins, and the hostile calls, which must change nothing.
+// history-step pins, their time and memory limits, and the hostile calls,
+// which must change nothing.
 
 #include "ScriptedIntelligenceClient.h"
 
@@ -9,8 +10,8 @@
 #include "VornTrevani/IntelligenceTools/IntelligenceRunner.h"
 
 #include "PipelineTestSupport.h"
+#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
-
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,27 @@ TEST_F(DocumentStore, AQueryIsStoppedByTheRunsStopAndByItsTimeLimit)
     const auto limited = std::make_shared<DocumentIntelligenceDataStore>(s_fixture->document.get(), std::chrono::milliseconds(300));
     const auto text = callOnWorker(eraseIntelligenceTool(RunQueryTool{.store = limited}), slow).message.content.value_or("");
     EXPECT_EQ(text.rfind("Error: The query failed: the query ran longer than 0.3 seconds and was stopped.", 0), 0u) << text;
+    // The query itself stops too: nothing of it runs on.
+    const DocumentCoreEngineManager* engines = coreEngineManager(*s_fixture->document);
+    ASSERT_TRUE(engines);
+    EXPECT_TRUE(test::processEventsUntil([&] { return !engines->assistantEngine()->hasActiveTasks(); }, 5000))
+        << "the stopped query still runs";
+}
+
+TEST_F(DocumentStore, TheModelsQueriesRunUnderAMemoryLimitOfTheirOwn)
+{
+    DocumentCoreEngineManager* engines = coreEngineManager(*s_fixture->document);
+    ASSERT_TRUE(engines);
+    EXPECT_NE(engines->assistantEngine(), engines->engine()) << "the document's own queries keep their memory";
+    EXPECT_GT(DocumentCoreEngineManager::defaultAssistantQueryMemoryLimit(), uint64_t(0));
+    EXPECT_LE(DocumentCoreEngineManager::defaultAssistantQueryMemoryLimit(), uint64_t(4) << 30);
+    // About 700 MB of text gathered into one value: past a limit of 64 MB.
+    engines->setAssistantQueryMemoryLimit(uint64_t(64) << 20);
+    const char* hungry = R"j({"sql":"SELECT length(string_agg(i::VARCHAR || '-padding-padding', '')) AS n FROM range(30000000) AS r(i), (SELECT id FROM frame_reference('Costs') LIMIT 1) AS c"})j";
+    const auto text = callOnWorker(eraseIntelligenceTool(RunQueryTool{.store = store}), hungry).message.content.value_or("");
+    engines->setAssistantQueryMemoryLimit(DocumentCoreEngineManager::defaultAssistantQueryMemoryLimit());
+    EXPECT_EQ(text.rfind("Error: The query failed: ", 0), 0u) << text;
+    EXPECT_NE(text.find("Out of Memory"), std::string::npos) << text;
 }
 
 struct HostileQuery {

@@ -5,7 +5,10 @@
 
 #include "VornTrevani/Document/Document.h"
 
+#include <algorithm>
 #include <utility>
+
+#include <unistd.h>
 
 namespace vorn {
 
@@ -18,6 +21,26 @@ DocumentCoreEngineManager::DocumentCoreEngineManager(const EngineMaker& engine, 
         m_engine = std::make_shared<PreviewEngine>();
     m_engine->setDiskCaching(false);
     m_exportEngine = std::make_shared<const ExportEngine>(*m_engine);
+    m_assistantEngine = engine ? engine() : std::make_shared<PreviewEngine>();
+    if (!VORN_CHECK(m_assistantEngine))
+        m_assistantEngine = std::make_shared<PreviewEngine>();
+    m_assistantEngine->setDiskCaching(false);
+    setAssistantQueryMemoryLimit(defaultAssistantQueryMemoryLimit());
+}
+
+uint64_t DocumentCoreEngineManager::defaultAssistantQueryMemoryLimit()
+{
+    constexpr uint64_t ceiling = uint64_t(4) << 30;
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return ceiling;
+    return std::min(ceiling, uint64_t(pages) * uint64_t(pageSize) / 4);
+}
+
+void DocumentCoreEngineManager::setAssistantQueryMemoryLimit(uint64_t bytes) const
+{
+    m_assistantEngine->engine.SetQueryMemoryLimit(bytes);
 }
 
 DocumentCoreEngineManager::~DocumentCoreEngineManager()
@@ -82,11 +105,12 @@ void DocumentCoreEngineManager::cancelTasks(const FlowDataFrame& frame) const
 void DocumentCoreEngineManager::cancelAllTasks() const
 {
     m_engine->cancelAllTasks();
+    m_assistantEngine->cancelAllTasks();
 }
 
 bool DocumentCoreEngineManager::hasActiveTasks() const
 {
-    return m_engine->hasActiveTasks();
+    return m_engine->hasActiveTasks() || m_assistantEngine->hasActiveTasks();
 }
 
 Document* DocumentCoreEngineManager::document() const

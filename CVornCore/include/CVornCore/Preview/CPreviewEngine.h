@@ -102,6 +102,10 @@ public:
 
     // Keeps cached previews in the prefetch-cache folder too (on by default).
     void SetDiskCaching(bool on);
+    // The memory_limit of the databases this engine's queries run in from
+    // now on (0: DuckDB's default, most of the machine's memory); an
+    // engine that runs queries someone else wrote keeps one of its own.
+    void SetQueryMemoryLimit(uint64_t bytes);
     [[nodiscard]] bool diskCaching() const;
 
     // --- Frames. The record is only read; credentials are those of the

@@ -30,6 +30,7 @@
 
 #include <filesystem>
 #include <mutex>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,12 @@ public:
     // The same, and also able to write (and read) inside each of
     // `allowedDirectories`: a COPY of an export or a source copy writes its
     // output there, and nowhere else.
+    // With `memoryLimitBytes` (not 0), DuckDB's memory_limit of the database:
+    // a query whose operators need more fails with DuckDB's out-of-memory
+    // error (or spills to the private directory) instead of taking the
+    // machine's memory.
     RestrictedDatabase(const std::vector<std::string>& allowedFiles, const std::vector<std::string>& allowedDirectories,
-        CatalogueFunctions functions = CatalogueFunctions::atOpening);
+        CatalogueFunctions functions = CatalogueFunctions::atOpening, uint64_t memoryLimitBytes = 0);
     ~RestrictedDatabase();
 
     // Moves the database and its directory; only a database no thread uses.
@@ -86,7 +91,8 @@ private:
         std::string path;
     };
 
-    void restrict(const std::vector<std::string>& allowedFiles, const std::vector<std::string>& allowedDirectories);
+    void restrict(const std::vector<std::string>& allowedFiles, const std::vector<std::string>& allowedDirectories,
+        uint64_t memoryLimitBytes);
 
     // Declared first: made before the database opens, removed after it closes.
     TemporaryDirectory m_temporaryDirectory;

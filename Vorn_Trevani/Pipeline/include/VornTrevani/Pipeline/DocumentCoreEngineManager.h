@@ -1,7 +1,8 @@
 #pragma once
 // The engines of one document: its preview engine (every frame of the
-// document computes through this one), the export engine over it, CSV option
-// discovery, and the credentials value handed to every engine call.
+// document computes through this one), the export engine over it, the
+// assistant's engine (its queries, under a memory limit of their own), CSV
+// option discovery, and the credentials value handed to every engine call.
 //
 // One of the document's managers, made with the document (also anew when a
 // project is read) and never stored: it holds only what lives while the
@@ -68,6 +69,15 @@ public:
     static DocumentManagerType managerType(EngineMaker engine = {}, CredentialsLoader credentials = {});
 
     [[nodiscard]] const std::shared_ptr<PreviewEngine>& engine() const noexcept { return m_engine; }
+    // The engine the assistant's queries run in: made like the document's
+    // (over the same cache folders), but its databases have a memory limit
+    // of their own (defaultAssistantQueryMemoryLimit()), so that a query the
+    // model wrote fails with DuckDB's out-of-memory error rather than take
+    // the machine's memory from the user's work.
+    [[nodiscard]] const std::shared_ptr<PreviewEngine>& assistantEngine() const noexcept { return m_assistantEngine; }
+    void setAssistantQueryMemoryLimit(uint64_t bytes) const;
+    // A quarter of the machine's memory, at most 4 GiB.
+    [[nodiscard]] static uint64_t defaultAssistantQueryMemoryLimit();
     [[nodiscard]] const std::shared_ptr<const ExportEngine>& exportEngine() const noexcept { return m_exportEngine; }
     [[nodiscard]] const std::shared_ptr<CSVDiscoveryEngine>& csvDiscoveryEngine() const noexcept
     {
@@ -81,7 +91,7 @@ public:
 
     // Stops the engine work of one frame (a chart query no longer needed).
     void cancelTasks(const FlowDataFrame& frame) const;
-    // Stops every task of the engine (the document closes).
+    // Stops every task of both engines (the document closes).
     void cancelAllTasks() const;
     [[nodiscard]] bool hasActiveTasks() const;
 
@@ -96,6 +106,7 @@ public:
 private:
     QPointer<Document> m_document;
     std::shared_ptr<PreviewEngine> m_engine;
+    std::shared_ptr<PreviewEngine> m_assistantEngine;
     std::shared_ptr<const ExportEngine> m_exportEngine;
     std::shared_ptr<CSVDiscoveryEngine> m_csvDiscoveryEngine;
     std::shared_ptr<SharedCredentials> m_credentials;
