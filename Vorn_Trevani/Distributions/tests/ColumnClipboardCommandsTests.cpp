@@ -127,6 +127,25 @@ TEST_F(PasteColumnNames, ARefusedNameShowsTheFramesAlertAndTheOthersStillApply)
     EXPECT_TRUE(renames().empty()) << "each rename is its own undoable step";
 }
 
+TEST_F(PasteColumnNames, HtmlTooLargeToPasteChangesNothingAndSaysSo)
+{
+    QByteArray deep = "<table><tr><td>";
+    for (int i = 0; i < 100'000; ++i)
+        deep += "<span>";
+    deep += "deep</td></tr></table>";
+    for (const auto& [items, values] : {std::pair{0, false}, std::pair{1, true}}) {
+        environment.alerts.answer(QStringLiteral("OK"));
+        const std::vector<PasteItemPtr> pasted{std::make_shared<PasteboardItem>(std::map<QString, QByteArray>{{PasteTypes::html(), deep}})};
+        if (values)
+            pasteDistributionValues(*frame, "b", {AnyDatabaseValue(std::string("x"))}, pasted, &document.undoManager());
+        else
+            pasteColumnNames(*frame, {"a"}, pasted, &document.undoManager());
+        ASSERT_TRUE(test::processEventsUntil([&] { return environment.alerts.presented().size() == size_t(items + 1); }, 5000));
+        EXPECT_EQ(environment.alerts.presented().back().message, QStringLiteral("The copied table is too large to paste."));
+        EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
+    }
+}
+
 // --- Value pastes
 
 struct ValuePasteCase {
