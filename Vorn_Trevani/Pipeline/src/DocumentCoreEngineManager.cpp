@@ -21,9 +21,9 @@ DocumentCoreEngineManager::DocumentCoreEngineManager(const EngineMaker& engine, 
         m_engine = std::make_shared<PreviewEngine>();
     m_engine->setDiskCaching(false);
     m_exportEngine = std::make_shared<const ExportEngine>(*m_engine);
-    m_assistantEngine = engine ? engine() : std::make_shared<PreviewEngine>();
-    if (!VORN_CHECK(m_assistantEngine))
-        m_assistantEngine = std::make_shared<PreviewEngine>();
+    // Over the document engine's folders (a maker may hand out one engine only).
+    m_assistantEngine = std::make_shared<PreviewEngine>(
+        EngineCacheFolders{m_engine->engine.prefetchCacheFolder(), m_engine->engine.checkpointsFolder()});
     m_assistantEngine->setDiskCaching(false);
     setAssistantQueryMemoryLimit(defaultAssistantQueryMemoryLimit());
 }

@@ -69,8 +69,8 @@ public:
     static DocumentManagerType managerType(EngineMaker engine = {}, CredentialsLoader credentials = {});
 
     [[nodiscard]] const std::shared_ptr<PreviewEngine>& engine() const noexcept { return m_engine; }
-    // The engine the assistant's queries run in: made like the document's
-    // (over the same cache folders), but its databases have a memory limit
+    // The engine the assistant's queries run in: over the document engine's
+    // cache folders, but its databases have a memory limit
     // of their own (defaultAssistantQueryMemoryLimit()), so that a query the
     // model wrote fails with DuckDB's out-of-memory error rather than take
     // the machine's memory from the user's work.
