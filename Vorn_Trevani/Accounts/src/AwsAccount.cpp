@@ -272,19 +272,30 @@ QString AwsAccount::storeAcceptedKeys(const AwsCredentialsValidation& identity, 
     return problem;
 }
 
-void AwsAccount::replaceKeys(const QString& accessKey, const QString& secretKey, const QString& sessionToken,
-    ConnectionCompletion completion)
+void AwsAccount::checkKeys(const QString& accessKey, const QString& secretKey, const QString& sessionToken,
+    std::function<void(const AwsCredentialsCheck&)> then)
 {
     AccountsContext* owner = context();
     if (!owner)
         return;
     setConnecting(true);
     const cvorn::CCloudEndpoints endpoints = owner->environment().endpoints();
-    owner->runInBackground(this, [this, accessKey, secretKey, sessionToken, endpoints, completion]() -> std::function<void()> {
+    owner->runInBackground(this, [this, accessKey, secretKey, sessionToken, endpoints, then]() -> std::function<void()> {
+        // The texts go to the validation as typed (no trimming).
         const AwsCredentialsCheck check
             = checkAwsCredentials(accessKey.toStdString(), secretKey.toStdString(), sessionToken.toStdString(), endpoints);
-        return [this, accessKey, secretKey, sessionToken, check, completion] {
+        return [this, check, then] {
             setConnecting(false);
+            then(check);
+        };
+    });
+}
+
+void AwsAccount::replaceKeys(const QString& accessKey, const QString& secretKey, const QString& sessionToken,
+    ConnectionCompletion completion)
+{
+    checkKeys(accessKey, secretKey, sessionToken,
+        [this, accessKey, secretKey, sessionToken, completion](const AwsCredentialsCheck& check) {
             QString problem;
             if (!check.accepted) {
                 problem = check.problem.empty() ? tr("Credentials are invalid.") : QString::fromStdString(check.problem);
@@ -295,37 +306,24 @@ void AwsAccount::replaceKeys(const QString& accessKey, const QString& secretKey,
             }
             if (completion)
                 completion(problem);
-        };
-    });
+        });
 }
 
 void AwsAccount::connect(const QString& accessKey, const QString& secretKey, const QString& sessionToken,
     ConnectionCompletion completion)
 {
-    AccountsContext* owner = context();
-    if (!owner)
-        return;
-    setConnecting(true);
-    const cvorn::CCloudEndpoints endpoints = owner->environment().endpoints();
-    owner->runInBackground(this, [this, accessKey, secretKey, sessionToken, endpoints, completion]() -> std::function<void()> {
-        // The texts go to the validation as typed (no trimming).
-        const std::optional<AwsCredentialsValidation> validated = sessionToken.isEmpty()
-            ? validateAwsCredentials(accessKey.toStdString(), secretKey.toStdString(), endpoints)
-            : validateAwsCredentials(accessKey.toStdString(), secretKey.toStdString(), sessionToken.toStdString(), endpoints);
-        return [this, accessKey, secretKey, sessionToken, validated, completion] {
+    checkKeys(accessKey, secretKey, sessionToken,
+        [this, accessKey, secretKey, sessionToken, completion](const AwsCredentialsCheck& check) {
             QString problem;
-            if (validated) {
-                problem = storeAcceptedKeys(*validated, accessKey, secretKey, sessionToken);
-                setConnecting(false);
+            if (check.accepted) {
+                problem = storeAcceptedKeys(*check.accepted, accessKey, secretKey, sessionToken);
             } else {
                 disconnect();
-                setConnecting(false);
                 problem = tr("Credentials are invalid.");
             }
             if (completion)
                 completion(problem);
-        };
-    });
+        });
 }
 
 void AwsAccount::reconnect()

@@ -144,6 +144,10 @@ private:
     void addDefaultSettings(const QStringList& regions);
 
     void setKeysRefusal(const QString& refusal);
+    // Validates keys off the main thread (connecting meanwhile); `then` on
+    // the main thread with the outcome.
+    void checkKeys(const QString& accessKey, const QString& secretKey, const QString& sessionToken,
+        std::function<void(const AwsCredentialsCheck&)> then);
     // Stores accepted keys with the identity AWS gave them and saves; the
     // problem (empty when stored).
     QString storeAcceptedKeys(const AwsCredentialsValidation& identity, const QString& accessKey, const QString& secretKey,
