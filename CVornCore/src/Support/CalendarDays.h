@@ -128,8 +128,10 @@ inline constexpr int64_t microsPerDay = int64_t(86400) * 1000000;
 {
     using namespace std::chrono;
     const year_month_day date{sys_days(days(floorDiv(micros, microsPerDay)))};
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", int(date.year()), unsigned(date.month()), unsigned(date.day()));
+    const int year = int(date.year());
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u%s", year > 0 ? year : 1 - year, unsigned(date.month()),
+        unsigned(date.day()), year > 0 ? "" : " (BC)");
     return buffer;
 }
 

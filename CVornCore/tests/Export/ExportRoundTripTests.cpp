@@ -130,6 +130,19 @@ TEST_F(ExportTest, ExcelKeepsNumbersDatesAndTimestampsAsTheirKinds)
         (std::vector<std::string>{"BIGINT", "DOUBLE", "DOUBLE", "VARCHAR", "DATE", "TIMESTAMP", "BOOLEAN"}));
 }
 
+// A moment no sheet can show as a date is written as its text, as every
+// text of the application writes it: with its fraction and its era.
+TEST_F(ExportTest, ExcelWritesMomentsBeforeItsCalendarAsTheirText)
+{
+    const std::string file = path("early.xlsx");
+    ASSERT_TRUE(exportTo(queryFrame("SELECT TIMESTAMP '0044-03-15 (BC) 12:00:00.5' AS t, DATE '1066-10-14' AS d"), file,
+        ExcelFormatConfig(true))
+                    .isSuccess());
+    CExcelSourceOption option;
+    option.header = true;
+    EXPECT_EQ(rowsOf(fileFrame(file, option)), (Table{{"t", "d"}, {{"0044-03-15 (BC) 12:00:00.5", "1066-10-14"}}}));
+}
+
 TEST_F(ExportTest, ExcelWithoutHeaderWritesOnlyTheRows)
 {
     const std::string file = path("plain.xlsx");

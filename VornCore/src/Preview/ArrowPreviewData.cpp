@@ -2,8 +2,8 @@
 
 #include "VornCore/Errors/VornError.h"
 
+#include "PreviewText.h"
 #include "Values/NumberText.h"
-#include "Values/UtcCalendar.h"
 
 #include <charconv>
 #include <cmath>
@@ -18,44 +18,6 @@ namespace {
 bool startsWith(const std::string& text, std::string_view prefix)
 {
     return text.size() >= prefix.size() && std::string_view(text).substr(0, prefix.size()) == prefix;
-}
-
-// The shared UTC texts ("yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss"); an instant
-// outside 64-bit seconds reads as its number.
-std::string formatUtc(double seconds, bool withTime)
-{
-    int64_t whole = 0;
-    if (!detail::wholeSecondsSince1970(seconds, whole))
-        return detail::shortestText(seconds);
-    return withTime ? detail::utcDateTimeText(whole) : detail::utcDateText(whole);
-}
-
-// The engine stores the dates and timestamps 'infinity' and '-infinity' as
-// the largest value of the raw type and its negation; read as instants they
-// would show as dates thousands of years away, so they show as the engine
-// writes them.
-template <class Raw>
-std::optional<std::string> infinityText(Raw raw, Raw largest)
-{
-    if (raw == largest)
-        return std::string("infinity");
-    if (raw == -largest)
-        return std::string("-infinity");
-    return std::nullopt;
-}
-
-// Seconds per raw unit of a timestamp format ("tss:", "tsm:", "tsu:", "tsn:").
-std::optional<double> timestampUnitSeconds(const std::string& format)
-{
-    if (format.size() < 4)
-        return std::nullopt;
-    switch (format[2]) {
-    case 's': return 1.0;
-    case 'm': return 1e-3;
-    case 'u': return 1e-6;
-    case 'n': return 1e-9;
-    default: return std::nullopt;
-    }
 }
 
 template <class T>
@@ -243,11 +205,7 @@ std::optional<std::string> ArrowPreviewData::stringValue(int64_t column, int64_t
     }
     if (format == "tdD") {
         const auto days = batch.getRawDate32(column, r);
-        if (!days)
-            return std::nullopt;
-        if (const auto infinite = infinityText(*days, std::numeric_limits<int32_t>::max()))
-            return infinite;
-        return formatUtc(double(*days) * 86400.0, false);
+        return days ? std::optional<std::string>(preview::dateText(*days)) : std::nullopt;
     }
     if (format == "z" || format == "Z")
         return batch.getBinaryHex(column, r);
@@ -261,12 +219,7 @@ std::optional<std::string> ArrowPreviewData::stringValue(int64_t column, int64_t
         const auto raw = batch.getRawTimestamp(column, r);
         if (!raw)
             return batch.getString(column, r);
-        if (const auto infinite = infinityText(*raw, std::numeric_limits<int64_t>::max()))
-            return infinite;
-        const auto unit = timestampUnitSeconds(format);
-        if (!unit)
-            return std::to_string(*raw);
-        return formatUtc(double(*raw) * *unit, true);
+        return preview::timestampText(*raw, format);
     }
     if (startsWith(format, "tt"))
         return batch.getTime(column, r);

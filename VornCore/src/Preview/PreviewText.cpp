@@ -1,9 +1,13 @@
 #include "PreviewText.h"
 
+#include "Values/UtcCalendar.h"
+
 #include <unicode/utf8.h>
 
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace vorn::preview {
 
@@ -47,5 +51,46 @@ std::string text(Float value)
 
 std::string floatText(double value) { return text(value); }
 std::string floatText(float value) { return text(value); }
+
+namespace {
+
+template <class Raw>
+std::optional<std::string> infinityText(Raw raw)
+{
+    constexpr Raw largest = std::numeric_limits<Raw>::max();
+    if (raw == largest)
+        return std::string("infinity");
+    if (raw == -largest)
+        return std::string("-infinity");
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string dateText(int32_t days)
+{
+    if (const auto infinite = infinityText(days))
+        return *infinite;
+    return detail::utcDateText(int64_t(days) * 86400);
+}
+
+std::string timestampText(int64_t value, std::string_view format)
+{
+    if (const auto infinite = infinityText(value))
+        return *infinite;
+    int64_t unitsPerSecond = 0;
+    if (format.size() >= 4) {
+        switch (format[2]) {
+        case 's': unitsPerSecond = 1; break;
+        case 'm': unitsPerSecond = 1'000; break;
+        case 'u': unitsPerSecond = 1'000'000; break;
+        case 'n': unitsPerSecond = 1'000'000'000; break;
+        default: break;
+        }
+    }
+    if (unitsPerSecond == 0)
+        return std::to_string(value);
+    return detail::utcTimestampText(value, unitsPerSecond);
+}
 
 } // namespace vorn::preview

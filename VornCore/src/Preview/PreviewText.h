@@ -1,6 +1,7 @@
 #pragma once
 // Text helpers of the preview results. Private to the preview module.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,17 @@ bool isValidUtf8(std::string_view bytes);
 // Plain notation from 1e-4 up to (not including) 1e16, exponents outside.
 std::string floatText(double value);
 std::string floatText(float value);
+
+// A "tdD" value, days since 1970: "yyyy-MM-dd" in UTC, " (BC)" after a day
+// before year 1. The engine keeps the dates 'infinity' and '-infinity' as
+// the largest value and its negation, which show as it writes them rather
+// than as days thousands of years away.
+std::string dateText(int32_t days);
+// A timestamp's stored value in the unit its format names ("tss:", "tsm:",
+// "tsu:", "tsn:", any zone): "yyyy-MM-dd HH:mm:ss" in UTC, the fraction of
+// the second when there is one (trailing zeros dropped), the era as
+// dateText; the infinities as dateText. A format of another unit gives the
+// number itself.
+std::string timestampText(int64_t value, std::string_view format);
 
 } // namespace vorn::preview

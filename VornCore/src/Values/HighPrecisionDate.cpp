@@ -45,6 +45,11 @@ std::string HighPrecisionDate::description() const
     return detail::utcDateTimeText(seconds) + buffer;
 }
 
+std::string HighPrecisionDate::displayText() const
+{
+    return detail::utcTimestampText(m_underlyingValue, unitsPerSecond(m_precision));
+}
+
 Json HighPrecisionDate::toJson() const
 {
     Json out = Json::object();

@@ -39,12 +39,14 @@ std::string yearText(int64_t year)
     return buffer;
 }
 
+// A year of the era alone would show 44 BC as 44 AD: a date before year 1
+// says its era after the day, as the engine writes it ("0044-03-15 (BC)").
 std::string dateText(int64_t days)
 {
     const CivilDate date = civilFromDays(days);
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "-%02u-%02u", date.month, date.day);
-    return yearText(date.year) + buffer;
+    return yearText(date.year) + buffer + (date.year <= 0 ? " (BC)" : "");
 }
 
 } // namespace
@@ -62,6 +64,23 @@ std::string utcDateTimeText(int64_t secondsSince1970)
     std::snprintf(buffer, sizeof buffer, " %02d:%02d:%02d", static_cast<int>(secondOfDay / 3600),
         static_cast<int>(secondOfDay % 3600 / 60), static_cast<int>(secondOfDay % 60));
     return dateText(days) + buffer;
+}
+
+std::string utcTimestampText(int64_t value, int64_t unitsPerSecond)
+{
+    std::string text = utcDateTimeText(floorDivide(value, unitsPerSecond));
+    const int64_t fraction = floorModulo(value, unitsPerSecond);
+    if (fraction == 0)
+        return text;
+    int digits = 0;
+    for (int64_t units = unitsPerSecond; units > 1; units /= 10)
+        ++digits;
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, ".%0*lld", digits, static_cast<long long>(fraction));
+    text += buffer;
+    while (text.back() == '0')
+        text.pop_back();
+    return text;
 }
 
 bool wholeSecondsSince1970(double seconds, int64_t& result) noexcept

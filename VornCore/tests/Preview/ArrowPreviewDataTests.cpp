@@ -71,6 +71,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArrowPreviewCells,
         CellCase{"date", "SELECT DATE '2024-01-01' AS v", "2024-01-01", std::nullopt, 1704067200000.0, CastableTypeId::Date},
         CellCase{"timestampUtc", "SELECT TIMESTAMP '2024-01-01 00:00:00' AS v", "2024-01-01 00:00:00", std::nullopt,
             1704067200000.0, CastableTypeId::Timestamp},
+        // Instants that differ read differently: the fraction shows (its
+        // trailing zeros dropped) and so does the era.
+        CellCase{"timestampFraction", "SELECT TIMESTAMP '2024-01-02 01:02:05.41' AS v", "2024-01-02 01:02:05.41",
+            std::nullopt, 1704157325410.0, CastableTypeId::Timestamp},
+        CellCase{"timestampNanoseconds", "SELECT TIMESTAMP_NS '2024-01-02 01:02:05.000000001' AS v",
+            "2024-01-02 01:02:05.000000001", std::nullopt, 1704157325000.000001, CastableTypeId::TimestampNS},
+        CellCase{"timestampBeforeChrist", "SELECT TIMESTAMP '0044-03-15 (BC) 12:00:00.5' AS v",
+            "0044-03-15 (BC) 12:00:00.5", std::nullopt, -63517780799500.0, CastableTypeId::Timestamp},
+        CellCase{"dateBeforeChrist", "SELECT DATE '0044-03-15 (BC)' AS v", "0044-03-15 (BC)", std::nullopt,
+            -735160.0 * 86400000.0, CastableTypeId::Date},
         CellCase{"null", "SELECT NULL::INTEGER AS v", std::nullopt, std::nullopt, std::nullopt, CastableTypeId::Integer}),
     [](const ::testing::TestParamInfo<CellCase>& param) { return std::string(param.param.name); });
 

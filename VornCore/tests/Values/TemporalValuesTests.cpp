@@ -36,12 +36,28 @@ TEST(HighPrecisionDate, DescriptionShowsUtcTimeAndPaddedFraction)
         {{DatePrecision::microseconds, 0}, "1970-01-01 00:00:00.000000"},
         // Proleptic Gregorian, as the engine shows these days.
         {{DatePrecision::milliseconds, -12219292800000 - 86400000}, "1582-10-14 00:00:00.000"},
-        // Years before 1 show as the year of the era, as the "yyyy" pattern does.
-        {{DatePrecision::microseconds, std::numeric_limits<int64_t>::min()}, "290309-12-21 19:59:05.224192"},
+        // Years before 1 show as the year of the era, and the era: a date
+        // BC never reads as the same day AD.
+        {{DatePrecision::microseconds, std::numeric_limits<int64_t>::min()}, "290309-12-21 (BC) 19:59:05.224192"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(c.date.description(), c.text);
+    }
+}
+
+TEST(HighPrecisionDate, DisplayTextShowsTheFractionOnlyWhereThereIsOne)
+{
+    const std::pair<HighPrecisionDate, const char*> cases[] = {
+        {{DatePrecision::microseconds, kSeconds * 1000000 + 410000}, "2023-11-14 22:13:20.41"},
+        {{DatePrecision::microseconds, kSeconds * 1000000}, "2023-11-14 22:13:20"},
+        {{DatePrecision::milliseconds, -500}, "1969-12-31 23:59:59.5"},
+        {{DatePrecision::nanoseconds, 5}, "1970-01-01 00:00:00.000000005"},
+        {{DatePrecision::microseconds, -63517780799750000}, "0044-03-15 (BC) 12:00:00.25"},
+    };
+    for (const auto& [date, text] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(date.displayText(), text);
     }
 }
 

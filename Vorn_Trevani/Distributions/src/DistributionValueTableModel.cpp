@@ -13,11 +13,9 @@ QString distributionValueText(const CastableType& type, const OptionalDatabaseVa
     // Date and timestamp columns whose values arrive as instants in seconds.
     if (value->as<Date>())
         return QString::fromStdString(value->toString(type.id));
-    // Finer timestamps end in "." and their 3, 6 or 9 fraction digits.
-    if (const HighPrecisionDate* stamp = value->as<HighPrecisionDate>()) {
-        const std::string text = stamp->description();
-        return QString::fromStdString(text.substr(0, text.rfind('.')));
-    }
+    // Finer timestamps as the grid shows them: with their fraction, if any.
+    if (const HighPrecisionDate* stamp = value->as<HighPrecisionDate>())
+        return QString::fromStdString(stamp->displayText());
     // Text as it stands: the table's cell is the value, not a literal.
     if (value->isString())
         return QString::fromStdString(value->toString());

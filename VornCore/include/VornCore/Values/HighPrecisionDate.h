@@ -32,8 +32,13 @@ public:
     [[nodiscard]] constexpr int64_t underlyingValue() const noexcept { return m_underlyingValue; }
 
     // "2023-11-14 22:13:20.123456": the UTC date and time (proleptic
-    // Gregorian, ASCII digits) and the fraction with 3, 6 or 9 digits.
+    // Gregorian, ASCII digits; " (BC)" after a date before year 1) and the
+    // fraction with 3, 6 or 9 digits.
     [[nodiscard]] std::string description() const;
+    // The instant as the table grid shows a timestamp: as description(), the
+    // fraction without its trailing zeros and none when it is zero
+    // ("2024-01-02 01:02:05.41", "2024-01-02 01:02:05").
+    [[nodiscard]] std::string displayText() const;
 
     // {"precision":{"microseconds":{}},"underlyingValue":…}
     [[nodiscard]] Json toJson() const;

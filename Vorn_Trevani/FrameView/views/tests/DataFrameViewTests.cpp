@@ -249,11 +249,13 @@ TEST_F(FrameViewTest, DistributionsWriteDatesAndTimestampsAsTheTableDoes)
     const DataFrameDistributions& distributions = *view->body()->distributions();
     const auto table = PreviewTableSnapshot::make(*stamped);
     ASSERT_TRUE(table);
+    // Whole seconds as they are, a fraction where there is one: two instants
+    // that differ never read alike.
     const struct {
         const char* column;
         const char* shown;
     } cases[] = {{"day", "2024-03-05"}, {"at", "2024-03-05 10:30:00"}, {"micro", "2024-03-05 10:30:00"},
-        {"milli", "2024-03-05 10:30:00"}, {"nano", "2024-03-05 10:30:00"}};
+        {"milli", "2024-03-05 10:30:00.25"}, {"nano", "2024-03-05 10:30:00.123456789"}};
     for (size_t column = 0; column < std::size(cases); ++column) {
         const DistributionColumnItem* card = distributions.item(cases[column].column);
         ASSERT_TRUE(card) << cases[column].column;
