@@ -385,8 +385,14 @@ std::optional<int64_t> dictionaryEntry(const ArrowArray& indices, std::string_vi
     return entry;
 }
 
-// An element of a nested value as text, or nothing (shown "NULL").
-std::optional<std::string> childValue(const ArrowArray& array, const ArrowStreamResult::SchemaNode& node, int64_t index)
+using SchemaNode = ArrowStreamResult::SchemaNode;
+
+std::optional<std::string> otherValueText(const ArrowArray& array, const SchemaNode& node, int64_t index);
+
+// An element of a nested value as text, or nothing (shown "NULL"): plain
+// numbers, truth values and texts as themselves, every other value (dates,
+// timestamps, decimals, nested values…) as a column of its type shows it.
+std::optional<std::string> childValue(const ArrowArray& array, const SchemaNode& node, int64_t index)
 {
     if (index < 0 || index >= array.length)
         return std::nullopt;
@@ -405,7 +411,9 @@ std::optional<std::string> childValue(const ArrowArray& array, const ArrowStream
             return std::nullopt;
         return std::string(*bytes);
     }
-    if (!data || format.size() != 1)
+    if (format.size() != 1 || format == "z" || format == "Z")
+        return otherValueText(array, node, index);
+    if (!data)
         return std::nullopt;
     switch (format[0]) {
     case 'b':
@@ -445,6 +453,286 @@ const ArrowArray* childArray(const ArrowArray& array, int64_t index)
 std::string pluralised(int64_t count, const char* unit, bool singular)
 {
     return std::to_string(count) + " " + unit + (singular ? "" : "s");
+}
+
+void monthParts(int64_t months, std::vector<std::string>& parts)
+{
+    const int64_t years = months / 12;
+    const int64_t rest = months % 12;
+    if (months >= 12 || months <= -12)
+        parts.push_back(pluralised(years, "year", months >= 12 && months <= 23));
+    if (rest != 0)
+        parts.push_back(pluralised(rest, "month", rest == 1));
+}
+
+// The readers of one value, shared by a column's cells and the elements of
+// nested values. `position` counts from the start of the array's buffers
+// (its offset included), `index` from its offset.
+
+// A value of a fixed-width `format` at `position`; nothing for another width.
+template <class T>
+std::optional<T> fixedAt(const ArrowArray& array, int64_t position, std::string_view format)
+{
+    const uint8_t* data = bufferOf(array, 1);
+    if (!data || fixedWidthOf(format) != int64_t(sizeof(T)))
+        return std::nullopt;
+    return readAt<T>(data, position);
+}
+
+std::optional<std::string> decimalText(const ArrowArray& array, int64_t position, const std::string& format)
+{
+    const auto decimal = RecordBatch::parseDecimalFormat(format);
+    const uint8_t* data = bufferOf(array, 1);
+    if (!decimal || !data)
+        return std::nullopt;
+    uint64_t low = 0;
+    uint64_t high = 0;
+    switch (decimal->bitWidth) {
+    case 32: {
+        const int64_t value = readAt<int32_t>(data, position);
+        low = uint64_t(value);
+        high = value < 0 ? ~uint64_t(0) : 0;
+        break;
+    }
+    case 64: {
+        const int64_t value = readAt<int64_t>(data, position);
+        low = uint64_t(value);
+        high = value < 0 ? ~uint64_t(0) : 0;
+        break;
+    }
+    case 128:
+    case 256: {
+        const uint8_t* value = data + position * (decimal->bitWidth / 8);
+        std::memcpy(&low, value, 8);
+        std::memcpy(&high, value + 8, 8);
+        if (decimal->bitWidth == 256) {
+            // Only values inside the 128-bit range are shown.
+            const uint8_t sign = (high >> 63) ? 0xFF : 0x00;
+            for (int i = 16; i < 32; ++i) {
+                if (value[i] != sign)
+                    return std::nullopt;
+            }
+        }
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    return RecordBatch::formatDecimal128(high, low, decimal->scale);
+}
+
+std::optional<std::string> timeText(const ArrowArray& array, int64_t position, const std::string& format)
+{
+    std::optional<int64_t> micros;
+    if (format.starts_with("tts")) {
+        if (const auto value = fixedAt<int32_t>(array, position, format))
+            micros = int64_t(*value) * 1000000;
+    } else if (format.starts_with("ttm")) {
+        if (const auto value = fixedAt<int32_t>(array, position, format))
+            micros = int64_t(*value) * 1000;
+    } else if (format.starts_with("ttu")) {
+        micros = fixedAt<int64_t>(array, position, format);
+    } else if (format.starts_with("ttn")) {
+        if (const auto value = fixedAt<int64_t>(array, position, format))
+            micros = *value / 1000;
+    }
+    if (!micros)
+        return std::nullopt;
+    return RecordBatch::formatMicrosAsTime(*micros);
+}
+
+std::optional<std::string> intervalText(const ArrowArray& array, int64_t position, const std::string& format)
+{
+    const uint8_t* data = bufferOf(array, 1);
+    if (!data)
+        return std::nullopt;
+    if (format == "tiM") {
+        const int64_t months = readAt<int32_t>(data, position);
+        std::vector<std::string> parts;
+        if (months >= 12 || months <= -12)
+            monthParts(months, parts);
+        else
+            parts.push_back(pluralised(months % 12, "month", months % 12 == 1));
+        std::string text;
+        for (const std::string& part : parts)
+            text += (text.empty() ? "" : " ") + part;
+        return text;
+    }
+    if (format == "tiD") {
+        const uint8_t* value = data + position * 8;
+        return RecordBatch::formatDayTimeInterval(readAt<int32_t>(value, 0), readAt<int32_t>(value, 1));
+    }
+    if (format == "tin") {
+        const uint8_t* value = data + position * 16;
+        int64_t nanoseconds = 0;
+        std::memcpy(&nanoseconds, value + 8, 8);
+        return RecordBatch::formatMonthDayNanoInterval(readAt<int32_t>(value, 0), readAt<int32_t>(value, 1), nanoseconds);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<uint8_t>> binaryValue(const ArrowArray& array, int64_t index, const std::string& format)
+{
+    if (format == "z" || format == "Z") {
+        const auto bytes = bytesAt(array, index, format);
+        if (!bytes)
+            return std::nullopt;
+        return std::vector<uint8_t>(bytes->begin(), bytes->end());
+    }
+    if (format.starts_with("w:")) {
+        const auto width = parseWhole(std::string_view(format).substr(2));
+        const uint8_t* data = bufferOf(array, 1);
+        if (!width || *width < 0 || !data)
+            return std::nullopt;
+        const uint8_t* start = data + (index + array.offset) * *width;
+        return std::vector<uint8_t>(start, start + *width);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> hexText(const std::optional<std::vector<uint8_t>>& bytes)
+{
+    if (!bytes)
+        return std::nullopt;
+    std::string text;
+    char piece[5];
+    for (uint8_t byte : *bytes) {
+        std::snprintf(piece, sizeof piece, "\\x%02X", byte);
+        text += piece;
+    }
+    return text;
+}
+
+std::optional<std::string> uuidText(const std::optional<std::vector<uint8_t>>& bytes)
+{
+    if (!bytes || bytes->size() != 16)
+        return std::nullopt;
+    std::string text;
+    char piece[3];
+    for (size_t i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            text += '-';
+        std::snprintf(piece, sizeof piece, "%02x", (*bytes)[i]);
+        text += piece;
+    }
+    return text;
+}
+
+// "[a, b]" of the elements [begin, end) of `elements`.
+std::optional<std::string> elementsText(const ArrowArray& elements, const SchemaNode& element, int64_t begin, int64_t end)
+{
+    if (begin < 0 || end < begin || end > elements.length)
+        return std::nullopt;
+    std::string text = "[";
+    for (int64_t i = begin; i < end; ++i) {
+        if (i > begin)
+            text += ", ";
+        text += childValue(elements, element, i).value_or("NULL");
+    }
+    return text + "]";
+}
+
+// The value at `index` of a "+l" array described by `node`.
+std::optional<std::string> listText(const ArrowArray& array, const SchemaNode& node, int64_t index)
+{
+    const ArrowArray* elements = childArray(array, 0);
+    const auto range = rangeAt(array, index, false);
+    if (node.children.empty() || !elements || !range)
+        return std::nullopt;
+    return elementsText(*elements, node.children[0], range->first, range->second);
+}
+
+// …of a "+w:n" array.
+std::optional<std::string> fixedSizeListText(const ArrowArray& array, const SchemaNode& node, int64_t index)
+{
+    const auto size = parseWhole(std::string_view(node.format).substr(3));
+    const ArrowArray* elements = childArray(array, 0);
+    if (node.children.empty() || !size || *size < 0 || !elements)
+        return std::nullopt;
+    const int64_t p = index + array.offset;
+    return elementsText(*elements, node.children[0], *size * p, *size * p + *size);
+}
+
+// …of a "+s" array: {'name': value, …}.
+std::optional<std::string> structText(const ArrowArray& array, const SchemaNode& node, int64_t index)
+{
+    if (int64_t(node.children.size()) < array.n_children)
+        return std::nullopt;
+    const int64_t p = index + array.offset;
+    std::string text = "{";
+    bool first = true;
+    for (int64_t i = 0; i < array.n_children; ++i) {
+        const ArrowArray* field = childArray(array, i);
+        if (!field)
+            continue;
+        const SchemaNode& fieldNode = node.children[size_t(i)];
+        if (!first)
+            text += ", ";
+        first = false;
+        text += "'" + fieldNode.name + "': " + childValue(*field, fieldNode, p).value_or("NULL");
+    }
+    return text + "}";
+}
+
+// …of a "+m" array: {key=value, …}.
+std::optional<std::string> mapText(const ArrowArray& array, const SchemaNode& node, int64_t index)
+{
+    if (node.children.empty() || node.children[0].children.size() < 2)
+        return std::nullopt;
+    const ArrowArray* entries = childArray(array, 0);
+    if (!entries || entries->n_children < 2)
+        return std::nullopt;
+    const ArrowArray* keys = childArray(*entries, 0);
+    const ArrowArray* values = childArray(*entries, 1);
+    const auto range = rangeAt(array, index, false);
+    if (!keys || !values || !range || range->second > entries->length)
+        return std::nullopt;
+    const SchemaNode& keyNode = node.children[0].children[0];
+    const SchemaNode& valueNode = node.children[0].children[1];
+    std::string text = "{";
+    for (int64_t i = range->first; i < range->second; ++i) {
+        if (i > range->first)
+            text += ", ";
+        const int64_t position = i + entries->offset;
+        text += childValue(*keys, keyNode, position).value_or("NULL") + "="
+            + childValue(*values, valueNode, position).value_or("NULL");
+    }
+    return text + "}";
+}
+
+// Every value that is not a plain number, truth value or text, as a column
+// of its type shows it in the grid; nothing for a format no cell reads.
+std::optional<std::string> otherValueText(const ArrowArray& array, const SchemaNode& node, int64_t index)
+{
+    const std::string& format = node.format;
+    const int64_t p = index + array.offset;
+    if (format == "tdD") {
+        const auto days = fixedAt<int32_t>(array, p, format);
+        return days ? std::optional<std::string>(preview::dateText(*days)) : std::nullopt;
+    }
+    if (format.starts_with("ts")) {
+        const auto raw = fixedAt<int64_t>(array, p, format);
+        return raw ? std::optional<std::string>(preview::timestampText(*raw, format)) : std::nullopt;
+    }
+    if (format.starts_with("tt"))
+        return timeText(array, p, format);
+    if (format.starts_with("ti"))
+        return intervalText(array, p, format);
+    if (format.starts_with("d:"))
+        return decimalText(array, p, format);
+    if (format == "w:16")
+        return uuidText(binaryValue(array, index, format));
+    if (format.starts_with("w:") || format == "z" || format == "Z")
+        return hexText(binaryValue(array, index, format));
+    if (format == "+l")
+        return listText(array, node, index);
+    if (format.starts_with("+w:"))
+        return fixedSizeListText(array, node, index);
+    if (format == "+s")
+        return structText(array, node, index);
+    if (format == "+m")
+        return mapText(array, node, index);
+    return std::nullopt;
 }
 
 } // namespace
@@ -580,36 +868,12 @@ std::optional<std::vector<uint8_t>> RecordBatch::getBinary(int64_t column, int64
     const auto slot = valueAt(column, row);
     if (!slot)
         return std::nullopt;
-    const std::string& format = *formatOf(column);
-    if (format == "z" || format == "Z") {
-        const auto bytes = bytesAt(*slot->array, slot->index, format);
-        if (!bytes)
-            return std::nullopt;
-        return std::vector<uint8_t>(bytes->begin(), bytes->end());
-    }
-    if (format.starts_with("w:")) {
-        const auto width = parseWhole(std::string_view(format).substr(2));
-        const uint8_t* data = bufferOf(*slot->array, 1);
-        if (!width || *width < 0 || !data)
-            return std::nullopt;
-        const uint8_t* start = data + slot->position() * *width;
-        return std::vector<uint8_t>(start, start + *width);
-    }
-    return std::nullopt;
+    return binaryValue(*slot->array, slot->index, *formatOf(column));
 }
 
 std::optional<std::string> RecordBatch::getBinaryHex(int64_t column, int64_t row) const
 {
-    const auto bytes = getBinary(column, row);
-    if (!bytes)
-        return std::nullopt;
-    std::string text;
-    char piece[5];
-    for (uint8_t byte : *bytes) {
-        std::snprintf(piece, sizeof piece, "\\x%02X", byte);
-        text += piece;
-    }
-    return text;
+    return hexText(getBinary(column, row));
 }
 
 std::optional<std::string> RecordBatch::getUUID(int64_t column, int64_t row) const
@@ -617,18 +881,7 @@ std::optional<std::string> RecordBatch::getUUID(int64_t column, int64_t row) con
     const std::string* format = formatOf(column);
     if (!format || *format != "w:16")
         return std::nullopt;
-    const auto bytes = getBinary(column, row);
-    if (!bytes || bytes->size() != 16)
-        return std::nullopt;
-    std::string text;
-    char piece[3];
-    for (size_t i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            text += '-';
-        std::snprintf(piece, sizeof piece, "%02x", (*bytes)[i]);
-        text += piece;
-    }
-    return text;
+    return uuidText(getBinary(column, row));
 }
 
 // --- Decimals.
@@ -715,45 +968,7 @@ std::optional<std::string> RecordBatch::getDecimal(int64_t column, int64_t row) 
     const auto slot = valueAt(column, row);
     if (!format || !slot)
         return std::nullopt;
-    const auto decimal = parseDecimalFormat(*format);
-    const uint8_t* data = bufferOf(*slot->array, 1);
-    if (!decimal || !data)
-        return std::nullopt;
-    const int64_t p = slot->position();
-    uint64_t low = 0;
-    uint64_t high = 0;
-    switch (decimal->bitWidth) {
-    case 32: {
-        const int64_t value = readAt<int32_t>(data, p);
-        low = uint64_t(value);
-        high = value < 0 ? ~uint64_t(0) : 0;
-        break;
-    }
-    case 64: {
-        const int64_t value = readAt<int64_t>(data, p);
-        low = uint64_t(value);
-        high = value < 0 ? ~uint64_t(0) : 0;
-        break;
-    }
-    case 128:
-    case 256: {
-        const uint8_t* value = data + p * (decimal->bitWidth / 8);
-        std::memcpy(&low, value, 8);
-        std::memcpy(&high, value + 8, 8);
-        if (decimal->bitWidth == 256) {
-            // Only values inside the 128-bit range are shown.
-            const uint8_t sign = (high >> 63) ? 0xFF : 0x00;
-            for (int i = 16; i < 32; ++i) {
-                if (value[i] != sign)
-                    return std::nullopt;
-            }
-        }
-        break;
-    }
-    default:
-        return std::nullopt;
-    }
-    return formatDecimal128(high, low, decimal->scale);
+    return decimalText(*slot->array, slot->position(), *format);
 }
 
 // --- Times and intervals.
@@ -787,20 +1002,6 @@ std::string RecordBatch::formatDayTimeInterval(int32_t days, int32_t millisecond
     return std::to_string(days) + " days " + time;
 }
 
-namespace {
-
-void monthParts(int64_t months, std::vector<std::string>& parts)
-{
-    const int64_t years = months / 12;
-    const int64_t rest = months % 12;
-    if (months >= 12 || months <= -12)
-        parts.push_back(pluralised(years, "year", months >= 12 && months <= 23));
-    if (rest != 0)
-        parts.push_back(pluralised(rest, "month", rest == 1));
-}
-
-} // namespace
-
 std::string RecordBatch::formatMonthDayNanoInterval(int32_t months, int32_t days, int64_t nanoseconds)
 {
     std::vector<std::string> parts;
@@ -819,24 +1020,10 @@ std::string RecordBatch::formatMonthDayNanoInterval(int32_t months, int32_t days
 std::optional<std::string> RecordBatch::getTime(int64_t column, int64_t row) const
 {
     const std::string* format = formatOf(column);
-    if (!format)
+    const auto slot = valueAt(column, row);
+    if (!format || !slot)
         return std::nullopt;
-    std::optional<int64_t> micros;
-    if (format->starts_with("tts")) {
-        if (const auto value = fixed<int32_t>(column, row))
-            micros = int64_t(*value) * 1000000;
-    } else if (format->starts_with("ttm")) {
-        if (const auto value = fixed<int32_t>(column, row))
-            micros = int64_t(*value) * 1000;
-    } else if (format->starts_with("ttu")) {
-        micros = fixed<int64_t>(column, row);
-    } else if (format->starts_with("ttn")) {
-        if (const auto value = fixed<int64_t>(column, row))
-            micros = *value / 1000;
-    }
-    if (!micros)
-        return std::nullopt;
-    return formatMicrosAsTime(*micros);
+    return timeText(*slot->array, slot->position(), *format);
 }
 
 std::optional<std::string> RecordBatch::getInterval(int64_t column, int64_t row) const
@@ -845,63 +1032,21 @@ std::optional<std::string> RecordBatch::getInterval(int64_t column, int64_t row)
     const auto slot = valueAt(column, row);
     if (!format || !slot)
         return std::nullopt;
-    const uint8_t* data = bufferOf(*slot->array, 1);
-    if (!data)
-        return std::nullopt;
-    const int64_t p = slot->position();
-    if (*format == "tiM") {
-        const int64_t months = readAt<int32_t>(data, p);
-        std::vector<std::string> parts;
-        if (months >= 12 || months <= -12)
-            monthParts(months, parts);
-        else
-            parts.push_back(pluralised(months % 12, "month", months % 12 == 1));
-        std::string text;
-        for (const std::string& part : parts)
-            text += (text.empty() ? "" : " ") + part;
-        return text;
-    }
-    if (*format == "tiD") {
-        const uint8_t* value = data + p * 8;
-        return formatDayTimeInterval(readAt<int32_t>(value, 0), readAt<int32_t>(value, 1));
-    }
-    if (*format == "tin") {
-        const uint8_t* value = data + p * 16;
-        int64_t nanoseconds = 0;
-        std::memcpy(&nanoseconds, value + 8, 8);
-        return formatMonthDayNanoInterval(readAt<int32_t>(value, 0), readAt<int32_t>(value, 1), nanoseconds);
-    }
-    return std::nullopt;
+    return intervalText(*slot->array, slot->position(), *format);
 }
 
 // --- Nested values.
 
-std::optional<std::string> RecordBatch::listText(const ArrowArray& child, const SchemaNode& element, int64_t begin,
-    int64_t end) const
-{
-    if (begin < 0 || end < begin || end > child.length)
-        return std::nullopt;
-    std::string text = "[";
-    for (int64_t i = begin; i < end; ++i) {
-        if (i > begin)
-            text += ", ";
-        text += childValue(child, element, i).value_or("NULL");
-    }
-    return text + "]";
-}
+
 
 std::optional<std::string> RecordBatch::getList(int64_t column, int64_t row) const
 {
     const std::string* format = formatOf(column);
     const auto slot = valueAt(column, row);
     const SchemaNode* node = schemaOf(column);
-    if (!format || *format != "+l" || !slot || !node || node->children.empty())
+    if (!format || *format != "+l" || !slot || !node)
         return std::nullopt;
-    const ArrowArray* elements = childArray(*slot->array, 0);
-    const auto range = rangeAt(*slot->array, slot->index, false);
-    if (!elements || !range)
-        return std::nullopt;
-    return listText(*elements, node->children[0], range->first, range->second);
+    return listText(*slot->array, *node, slot->index);
 }
 
 std::optional<std::string> RecordBatch::getFixedSizeList(int64_t column, int64_t row) const
@@ -909,14 +1054,9 @@ std::optional<std::string> RecordBatch::getFixedSizeList(int64_t column, int64_t
     const std::string* format = formatOf(column);
     const auto slot = valueAt(column, row);
     const SchemaNode* node = schemaOf(column);
-    if (!format || !format->starts_with("+w:") || !slot || !node || node->children.empty())
+    if (!format || !format->starts_with("+w:") || !slot || !node)
         return std::nullopt;
-    const auto size = parseWhole(std::string_view(*format).substr(3));
-    const ArrowArray* elements = childArray(*slot->array, 0);
-    if (!size || *size < 0 || !elements)
-        return std::nullopt;
-    const int64_t p = slot->position();
-    return listText(*elements, node->children[0], *size * p, *size * p + *size);
+    return fixedSizeListText(*slot->array, *node, slot->index);
 }
 
 std::optional<std::string> RecordBatch::getStruct(int64_t column, int64_t row) const
@@ -926,23 +1066,7 @@ std::optional<std::string> RecordBatch::getStruct(int64_t column, int64_t row) c
     const SchemaNode* node = schemaOf(column);
     if (!format || *format != "+s" || !slot || !node)
         return std::nullopt;
-    const ArrowArray* array = slot->array;
-    if (int64_t(node->children.size()) < array->n_children)
-        return std::nullopt;
-    const int64_t p = slot->position();
-    std::string text = "{";
-    bool first = true;
-    for (int64_t i = 0; i < array->n_children; ++i) {
-        const ArrowArray* field = childArray(*array, i);
-        if (!field)
-            continue;
-        const SchemaNode& fieldNode = node->children[size_t(i)];
-        if (!first)
-            text += ", ";
-        first = false;
-        text += "'" + fieldNode.name + "': " + childValue(*field, fieldNode, p).value_or("NULL");
-    }
-    return text + "}";
+    return structText(*slot->array, *node, slot->index);
 }
 
 std::optional<std::string> RecordBatch::getMap(int64_t column, int64_t row) const
@@ -950,29 +1074,9 @@ std::optional<std::string> RecordBatch::getMap(int64_t column, int64_t row) cons
     const std::string* format = formatOf(column);
     const auto slot = valueAt(column, row);
     const SchemaNode* node = schemaOf(column);
-    if (!format || *format != "+m" || !slot || !node || node->children.empty()
-        || node->children[0].children.size() < 2)
+    if (!format || *format != "+m" || !slot || !node)
         return std::nullopt;
-    const ArrowArray* array = slot->array;
-    const ArrowArray* entries = childArray(*array, 0);
-    if (!entries || entries->n_children < 2)
-        return std::nullopt;
-    const ArrowArray* keys = childArray(*entries, 0);
-    const ArrowArray* values = childArray(*entries, 1);
-    const auto range = rangeAt(*array, slot->index, false);
-    if (!keys || !values || !range || range->second > entries->length)
-        return std::nullopt;
-    const SchemaNode& keyNode = node->children[0].children[0];
-    const SchemaNode& valueNode = node->children[0].children[1];
-    std::string text = "{";
-    for (int64_t i = range->first; i < range->second; ++i) {
-        if (i > range->first)
-            text += ", ";
-        const int64_t position = i + entries->offset;
-        text += childValue(*keys, keyNode, position).value_or("NULL") + "="
-            + childValue(*values, valueNode, position).value_or("NULL");
-    }
-    return text + "}";
+    return mapText(*slot->array, *node, slot->index);
 }
 
 // --- Whole-column views.

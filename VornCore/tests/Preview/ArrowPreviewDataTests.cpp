@@ -171,6 +171,32 @@ TEST(ArrowPreviewData, FormatsMapToColumnTypes)
         EXPECT_EQ(ArrowPreviewData::castableType(format).id, id) << format;
 }
 
+// Elements of nested values are written with the rules of a column of their
+// type, at every depth, NULL only where the data holds one.
+TEST(ArrowPreviewData, NestedValuesWriteTheirElementsAsTheirColumnsWould)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"[[1, 2], [3], NULL, []]", "[[1, 2], [3], NULL, []]"},
+        {"MAP {'k': MAP {'x': 1, 'y': NULL}}", "{k={x=1, y=NULL}}"},
+        {"{'phone': ['a', 'b'], 'home': {'city': 'Bern'}}", "{'phone': [a, b], 'home': {'city': Bern}}"},
+        {"[{'a': [DATE '2024-01-02']}]", "[{'a': [2024-01-02]}]"},
+        {"[TIMESTAMP '2024-01-01 00:00:01.5', TIMESTAMP '0044-03-15 (BC) 12:00:00', NULL]",
+            "[2024-01-01 00:00:01.5, 0044-03-15 (BC) 12:00:00, NULL]"},
+        {"[1.50::DECIMAL(5,2), -0.05]", "[1.50, -0.05]"},
+        {"[TIME '01:02:03.5']", "[01:02:03.500000]"},
+        {"[INTERVAL 1 DAY]", "[1 day]"},
+        {"['\\xAA'::BLOB]", "[\\xAA]"},
+        {"{'n': 1.5::DOUBLE, 'b': true}", "{'n': 1.5, 'b': true}"},
+        {"[MAP {'m': [1]}]", "[{m=[1]}]"},
+        {"array_value([1, 2], [3, 4])", "[[1, 2], [3, 4]]"},
+    };
+    for (const auto& [sql, text] : cases) {
+        SCOPED_TRACE(sql);
+        ArrowPreviewData preview(streamOf(std::string("SELECT ") + sql + " AS v"), 1, 10);
+        EXPECT_EQ(preview.stringValue(0, 0), text);
+    }
+}
+
 TEST(ArrowPreviewData, InfiniteDatesAndTimestampsShowAsInfinity)
 {
     ArrowPreviewData preview(streamOf(R"(

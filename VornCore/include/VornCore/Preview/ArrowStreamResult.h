@@ -16,6 +16,13 @@
 // schemaNodes()). Instants are Date values (seconds since 1970 as a double
 // inside).
 //
+// Lists, fixed-size lists, structs and maps write their elements as text
+// ("[1, NULL]", "{'id': 7}", "{a=1}"): booleans, integers, floats (shortest
+// round-trip text) and texts as themselves, every other element, nested
+// values too, as a column of its type shows it (dates and timestamps as the
+// grid writes them, decimals, times, intervals, binaries, UUIDs), at any
+// depth; "NULL" only for a NULL element or one no getter reads.
+//
 // Dictionary-encoded columns (DuckDB's ENUMs) read as their values: the
 // stream describes such a column by the format of its values (an ENUM is a
 // "u" column of texts), and each cell is looked up in the dictionary by its
@@ -213,8 +220,6 @@ private:
     [[nodiscard]] std::optional<T> fixed(int64_t column, int64_t row) const;
     template <class T>
     [[nodiscard]] std::optional<std::span<const T>> view(int64_t column) const;
-    [[nodiscard]] std::optional<std::string> listText(const ArrowArray& child, const SchemaNode& element,
-        int64_t begin, int64_t end) const;
 
     cvorn::ArrowArrayOwner m_array;
     std::vector<std::string> m_formats;
