@@ -24,9 +24,16 @@ int64_t CMaterializedFrame::rowCount() const noexcept { return static_cast<int64
 
 bool CMaterializedFrame::GetStringValueAt(int64_t column, int64_t row, char** out) const
 {
+    size_t length = 0;
+    return GetStringValueAt(column, row, out, &length);
+}
+
+bool CMaterializedFrame::GetStringValueAt(int64_t column, int64_t row, char** out, size_t* length) const
+{
     if (column < 0 || row < 0 || uint64_t(column) >= m_rows->columnCount() || uint64_t(row) >= m_rows->rowCount())
         return false;
     const std::optional<std::string> text = m_rows->text(uint64_t(column), uint64_t(row));
+    *length = text ? text->size() : 0;
     if (!text) {
         *out = nullptr;
         return true;

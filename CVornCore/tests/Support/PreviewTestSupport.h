@@ -36,7 +36,8 @@ inline Table previewTable(const CPreviewEngine& engine, const CFlowDataFrame& fr
         Row row;
         for (int64_t c = 0; c < int64_t(table.columns.size()); ++c) {
             char* text = nullptr;
-            row.push_back(rows.GetStringValueAt(c, r, &text) && text ? text : "NULL");
+            size_t length = 0;
+            row.push_back(rows.GetStringValueAt(c, r, &text, &length) && text ? std::string(text, length) : "NULL");
             CMaterializedFrame::ReleaseString(text);
         }
         table.rows.push_back(std::move(row));

@@ -20,11 +20,13 @@ MaterializedFrame::MaterializedFrame(cvorn::CMaterializedFrame cMaterializedFram
 CellText MaterializedFrame::getStringAt(int64_t column, int64_t row) const
 {
     char* text = nullptr;
-    if (!m_frame.GetStringValueAt(column, row, &text))
+    size_t length = 0;
+    if (!m_frame.GetStringValueAt(column, row, &text, &length))
         return {false, std::nullopt};
     if (!text)
         return {true, std::nullopt};
-    std::string copy = detail::validUtf8(text);
+    // Whole, NUL bytes included, as the grid shows the same value.
+    std::string copy = detail::validUtf8(std::string_view(text, length));
     cvorn::CMaterializedFrame::ReleaseString(text);
     return {true, std::move(copy)};
 }

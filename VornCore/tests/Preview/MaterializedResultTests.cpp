@@ -119,6 +119,20 @@ TEST(MaterializedFrame, CopiesNamesAndTypesAndReadsCellsOnDemand)
     EXPECT_EQ(batch->getDecimal(2, 0), "2.5");
 }
 
+// A NUL byte is part of a text: the materialized preview keeps what follows
+// it, as the grid's Arrow rows do.
+TEST(MaterializedFrame, TextsHoldingANulByteAreWholeAsInTheArrowRows)
+{
+    const std::string sql = "SELECT 'val' || chr(0) || '2' AS v";
+    const std::string whole("val\0" "2", 5);
+    const MaterializedFrame frame(engineFrame(sql));
+    EXPECT_EQ(frame.getStringAt(0, 0), (CellText{true, whole}));
+    const auto stream = frame.toArrowStream();
+    const auto batch = stream->nextBatch({"u"});
+    ASSERT_NE(batch, nullptr);
+    EXPECT_EQ(batch->getString(0, 0), whole);
+}
+
 TEST(MaterializedFrame, WithoutColumnsListsBothHeaders)
 {
     const MaterializedFrame frame(engineFrame("SELECT 1 AS a WHERE false"));

@@ -39,6 +39,10 @@ public:
     // true with *out null for NULL; false (and *out untouched) for a position
     // outside the table.
     [[nodiscard]] bool GetStringValueAt(int64_t column, int64_t row, char** out) const;
+    // The same with the text's length in bytes in *length: a text that holds
+    // a NUL byte is whole, where the NUL-terminated copy alone would read
+    // only as far as the NUL.
+    [[nodiscard]] bool GetStringValueAt(int64_t column, int64_t row, char** out, size_t* length) const;
     // Frees a text given out by GetStringValueAt; null is ignored.
     static void ReleaseString(char* text) noexcept;
 
