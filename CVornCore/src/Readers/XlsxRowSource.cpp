@@ -21,6 +21,8 @@ CCastableTypeId kindOf(XlsxColumnType type)
         return CCastableTypeId::DATE;
     case XlsxColumnType::timestamp:
         return CCastableTypeId::TIMESTAMP;
+    case XlsxColumnType::time:
+        return CCastableTypeId::TIME;
     case XlsxColumnType::varchar:
         break;
     }
@@ -64,6 +66,7 @@ public:
                     break;
                 case XlsxColumnType::bigint:
                 case XlsxColumnType::timestamp:
+                case XlsxColumnType::time:
                     static_cast<int64_t*>(data)[row] = value.integer;
                     break;
                 case XlsxColumnType::double_:

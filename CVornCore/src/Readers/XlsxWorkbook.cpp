@@ -69,10 +69,11 @@ struct Relationship {
     std::string target;
 };
 
-// The relationships of a part, by id.
-std::map<std::string, Relationship> readRelationships(const ZipArchive& zip, const std::string& part)
+// The relationships in `relsPart`, by id, their targets resolved against
+// `folder` (where the part they belong to sits).
+std::map<std::string, Relationship> readRelationshipsPart(
+    const ZipArchive& zip, const std::string& relsPart, const std::string& folder)
 {
-    const std::string relsPart = folderOf(part) + "_rels/" + part.substr(folderOf(part).size()) + ".rels";
     std::map<std::string, Relationship> out;
     if (!zip.contains(relsPart))
         return out;
@@ -100,9 +101,23 @@ std::map<std::string, Relationship> readRelationships(const ZipArchive& zip, con
         }
         void end(std::string_view) override { }
         void text(std::string_view) override { }
-    } handler(out, folderOf(part));
+    } handler(out, folder);
     parsePart(zip, relsPart, handler);
     return out;
+}
+
+// The relationships of a part, by id.
+std::map<std::string, Relationship> readRelationships(const ZipArchive& zip, const std::string& part)
+{
+    const std::string folder = folderOf(part);
+    return readRelationshipsPart(zip, folder + "_rels/" + part.substr(folder.size()) + ".rels", folder);
+}
+
+// The package's own relationships, which name its main part; their targets
+// are relative to the package's root.
+std::map<std::string, Relationship> readPackageRelationships(const ZipArchive& zip)
+{
+    return readRelationshipsPart(zip, "_rels/.rels", "");
 }
 
 bool isTrue(const char* value)
@@ -213,8 +228,11 @@ struct XlsxWorkbook::Impl {
 
     void readStructure()
     {
+        // The package names its workbook part, which may sit anywhere (at
+        // the root, for some writers); the usual place serves a package
+        // without relationships.
         std::string workbookPart = "xl/workbook.xml";
-        for (const auto& [id, relationship] : readRelationships(zip, "_rels/.rels")) {
+        for (const auto& [id, relationship] : readPackageRelationships(zip)) {
             if (relationship.type == "officeDocument")
                 workbookPart = relationship.target;
         }
@@ -404,15 +422,18 @@ std::vector<std::string> XlsxWorkbook::sheetNames() const
 
 namespace {
 
-enum class CellKind : uint8_t { empty, number, text, boolean, error, date };
+enum class CellKind : uint8_t { empty, number, text, boolean, error, date, time };
 
 struct RawCell {
     uint32_t column = 0;
     CellKind kind = CellKind::empty;
     double number = 0;    // number; boolean (0 or 1)
-    int64_t micros = 0;   // date
+    int64_t micros = 0;   // date: since 1970; time: since midnight
     bool hasTime = false; // date: its format or value has a time of day
     std::string text;     // text, error
+    // An error cell that holds a value the reader cannot read rather than a
+    // formula error: what is wrong with it, for the message that names it.
+    std::string problem;
     // A text from the shared texts, which stays the workbook's: many cells
     // may name one long text, which is not copied into each of them.
     const std::string* shared = nullptr;
@@ -488,8 +509,10 @@ public:
         } else if (!m_inData) {
             return;
         } else if (element == "row") {
+            // A row without a number is the one after the previous row.
             uint32_t number = m_lastRow + 1;
-            if (const auto given = parseInteger(XmlParser::attribute(attributes, "r"))) {
+            const auto given = parseInteger(XmlParser::attribute(attributes, "r"));
+            if (given) {
                 if (*given < 1 || *given > maximumRows)
                     fail("a row number lies outside the sheet (" + std::to_string(*given) + ")");
                 number = uint32_t(*given);
@@ -497,28 +520,24 @@ public:
             if (number <= m_lastRow)
                 fail("its rows are out of order (row " + std::to_string(number) + ")");
             m_row = RawRow{number, {}};
+            m_rowNumbered = given.has_value();
+            m_nextColumn = 0;
             m_inRow = true;
             m_lastRow = number;
         } else if (element == "c" && m_inRow) {
-            m_cell = RawCell{};
-            uint32_t column = m_row.cells.empty() ? 0 : m_row.cells.back().column + 1;
-            if (const char* reference = XmlParser::attribute(attributes, "r")) {
-                uint32_t row = 0;
-                if (!parseReference(reference, column, row) || row != m_row.number)
-                    fail("the cell \"" + std::string(reference) + "\" lies outside its row or the sheet");
-            }
-            if (column >= maximumColumns)
-                fail("a row has more than 16,384 cells");
-            m_cell.column = column;
-            const char* type = XmlParser::attribute(attributes, "t");
-            m_type = type ? type : "n";
-            m_style = parseInteger(XmlParser::attribute(attributes, "s")).value_or(0);
-            m_value.clear();
-            m_inCell = true;
-        } else if (m_inCell && (element == "v" || (element == "t" && m_inInline))) {
-            m_collect = true;
-        } else if (m_inCell && element == "is") {
+            startCell(attributes);
+        } else if (!m_inCell) {
+            return;
+        } else if (element == "is") {
             m_inInline = true;
+        } else if (element == "rPh") {
+            ++m_phonetic;
+        } else if (element == "v") {
+            // An inline string is the text of its <is>: a <v> beside it
+            // (which some writers add) is not part of the value.
+            m_collect = m_type != "inlineStr";
+        } else if (element == "t" && m_inInline && m_phonetic == 0) {
+            m_collect = true;
         }
     }
 
@@ -530,6 +549,8 @@ public:
             m_collect = false;
         } else if (element == "is") {
             m_inInline = false;
+        } else if (element == "rPh") {
+            --m_phonetic;
         } else if (element == "c" && m_inCell) {
             m_inCell = false;
             finishCell();
@@ -554,6 +575,47 @@ private:
     [[noreturn]] void fail(const std::string& what) const { damaged(m_workbook.name, "in the sheet \"" + m_sheetName + "\", " + what); }
 
     std::string cellName() const { return columnLetters(m_cell.column) + std::to_string(m_row.number); }
+
+    void startCell(const char** attributes)
+    {
+        m_cell = RawCell{};
+        // A cell without a reference is the one after the previous cell,
+        // also when that one was empty.
+        uint32_t column = m_nextColumn;
+        if (const char* reference = XmlParser::attribute(attributes, "r")) {
+            uint32_t row = 0;
+            if (!parseReference(reference, column, row))
+                fail("the cell \"" + std::string(reference) + "\" lies outside its row or the sheet");
+            // A row without a number takes the one its first cell names.
+            if (!m_rowNumbered && row != m_row.number && m_nextColumn == 0 && row > m_row.number) {
+                m_row.number = row;
+                m_lastRow = row;
+            }
+            m_rowNumbered = true;
+            if (row != m_row.number)
+                fail("the cell \"" + std::string(reference) + "\" lies outside its row or the sheet");
+        }
+        if (column >= maximumColumns)
+            fail("a row has more than 16,384 cells");
+        m_cell.column = column;
+        m_nextColumn = column + 1;
+        const char* type = XmlParser::attribute(attributes, "t");
+        m_type = type ? type : "n";
+        m_style = parseInteger(XmlParser::attribute(attributes, "s")).value_or(0);
+        m_value.clear();
+        m_phonetic = 0;
+        m_inCell = true;
+    }
+
+    // A value the reader cannot read: the cell fails the read as a formula
+    // error does, or is empty when errors are ignored; the rest of the sheet
+    // stays readable.
+    void unreadable(const std::string& problem)
+    {
+        m_cell.kind = CellKind::error;
+        m_cell.text = m_value;
+        m_cell.problem = problem + " (\"" + m_value + "\")";
+    }
 
     void finishCell()
     {
@@ -582,29 +644,39 @@ private:
         } else if (m_type == "b") {
             if (m_value.empty())
                 return;
-            if (m_value != "0" && m_value != "1")
-                fail("the cell " + cellName() + " holds a boolean that is neither 0 nor 1");
-            cell.kind = CellKind::boolean;
-            cell.number = m_value == "1" ? 1 : 0;
+            if (m_value == "0" || m_value == "1") {
+                cell.kind = CellKind::boolean;
+                cell.number = m_value == "1" ? 1 : 0;
+            } else {
+                unreadable("a boolean that is neither 0 nor 1");
+            }
         } else if (m_type == "e") {
             cell.kind = CellKind::error;
             cell.text = m_value.empty() ? "#N/A" : m_value;
         } else if (m_type == "d") {
             if (m_value.empty())
                 return;
-            const std::optional<int64_t> micros = parseIsoDateTime(m_value);
-            if (!micros)
-                fail("the cell " + cellName() + " holds a date that cannot be read (\"" + m_value + "\")");
-            cell.kind = CellKind::date;
-            cell.micros = *micros;
-            cell.hasTime = *micros % microsPerDay != 0;
+            // An ISO cell holds a date, a date and time, or a time alone.
+            if (const std::optional<int64_t> micros = parseIsoDateTime(m_value)) {
+                cell.kind = CellKind::date;
+                cell.micros = *micros;
+                cell.hasTime = *micros % microsPerDay != 0;
+            } else if (const std::optional<int64_t> time = parseIsoTime(m_value)) {
+                cell.kind = CellKind::time;
+                cell.micros = *time;
+            } else {
+                unreadable("a date that cannot be read");
+            }
         } else if (m_type == "n") {
             if (m_value.empty())
                 return;
             double number = 0;
             const auto [end, error] = std::from_chars(m_value.data(), m_value.data() + m_value.size(), number);
-            if (error != std::errc() || end != m_value.data() + m_value.size() || !std::isfinite(number))
-                fail("the cell " + cellName() + " holds a number that cannot be read (\"" + m_value + "\")");
+            if (error != std::errc() || end != m_value.data() + m_value.size() || !std::isfinite(number)) {
+                unreadable("a number that cannot be read");
+                m_row.cells.push_back(std::move(cell));
+                return;
+            }
             const int dateKind = m_style >= 0 && uint64_t(m_style) < m_workbook.styleDateKinds.size()
                 ? m_workbook.styleDateKinds[size_t(m_style)]
                 : 0;
@@ -643,6 +715,9 @@ private:
     int64_t m_style = 0;
     std::string m_value;
     uint64_t m_sharedTextUse = 0;
+    bool m_rowNumbered = false;
+    uint32_t m_nextColumn = 0;
+    int m_phonetic = 0;
 };
 
 std::string numberText(double number)
@@ -662,6 +737,8 @@ std::string cellText(const RawCell& cell)
         return cell.number != 0 ? "TRUE" : "FALSE";
     case CellKind::date:
         return cell.hasTime ? isoDateTimeText(cell.micros) : isoDateText(cell.micros);
+    case CellKind::time:
+        return isoTimeText(cell.micros);
     case CellKind::text:
     case CellKind::error:
         return std::string(cell.textValue());
@@ -717,6 +794,7 @@ struct XlsxSheetReader::Impl {
         bool whole = true;
         bool date = false;
         bool time = false;
+        bool timeOfDay = false; // times without a day
         bool text = false;
     };
 
@@ -770,9 +848,13 @@ struct XlsxSheetReader::Impl {
                     if (!option.ignoreErrors)
                         throw EngineFailure(errorcode::fileParseFailed,
                             "The cell " + columnLetters(cell.column) + std::to_string(row.number) + " of the sheet \""
-                                + option.sheet + "\" holds the error " + cell.text,
+                                + option.sheet + "\" holds "
+                                + (cell.problem.empty() ? "the error " + cell.text : cell.problem),
                             {{"path", workbook.name}, {"sheet", option.sheet}});
                     continue;
+                case CellKind::time:
+                    column.timeOfDay = true;
+                    break;
                 case CellKind::number:
                     column.number = true;
                     column.whole = column.whole && isWhole(cell.number);
@@ -826,7 +908,8 @@ struct XlsxSheetReader::Impl {
     {
         if (option.allVarchar)
             return XlsxColumnType::varchar;
-        const int kinds = int(stats.boolean) + int(stats.number) + int(stats.date) + int(stats.text);
+        const int kinds
+            = int(stats.boolean) + int(stats.number) + int(stats.date) + int(stats.timeOfDay) + int(stats.text);
         if (kinds == 0)
             return option.emptyAsVarchar ? XlsxColumnType::varchar : XlsxColumnType::double_;
         if (kinds > 1 || stats.text || (option.emptyAsVarchar && stats.values < rows))
@@ -835,6 +918,8 @@ struct XlsxSheetReader::Impl {
             return XlsxColumnType::boolean;
         if (stats.date)
             return stats.time ? XlsxColumnType::timestamp : XlsxColumnType::date;
+        if (stats.timeOfDay)
+            return XlsxColumnType::time;
         return stats.whole ? XlsxColumnType::bigint : XlsxColumnType::double_;
     }
 
@@ -858,6 +943,7 @@ struct XlsxSheetReader::Impl {
             value.integer = floorDiv(cell.micros, microsPerDay);
             break;
         case XlsxColumnType::timestamp:
+        case XlsxColumnType::time:
             value.integer = cell.micros;
             break;
         case XlsxColumnType::varchar:

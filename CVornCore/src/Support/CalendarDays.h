@@ -124,6 +124,20 @@ inline constexpr int64_t microsPerDay = int64_t(86400) * 1000000;
     return micros;
 }
 
+// "12:30:00(.fraction)(Z)", a time of day without a day, as an ISO date
+// cell may hold one (with or without the "T" that leads a time): microseconds
+// since midnight.
+[[nodiscard]] inline std::optional<int64_t> parseIsoTime(std::string_view text)
+{
+    size_t at = text.starts_with("T") ? 1 : 0;
+    const std::optional<int64_t> time = clockTimeMicros(text, at, 23);
+    if (!time || (at < text.size() && text.substr(at) != "Z"))
+        return std::nullopt;
+    return time;
+}
+
+// "yyyy-MM-dd"; a day before year 1 as DuckDB writes it, the year of its
+// era and " (BC)" ("0044-03-15 (BC)").
 [[nodiscard]] inline std::string isoDateText(int64_t micros)
 {
     using namespace std::chrono;
@@ -135,15 +149,16 @@ inline constexpr int64_t microsPerDay = int64_t(86400) * 1000000;
     return buffer;
 }
 
-[[nodiscard]] inline std::string isoDateTimeText(int64_t micros)
+// "HH:MM:SS" of microseconds since midnight, with the fraction when there
+// is one (trailing zeros dropped).
+[[nodiscard]] inline std::string isoTimeText(int64_t ofDay)
 {
-    const int64_t ofDay = micros - floorDiv(micros, microsPerDay) * microsPerDay;
     const int64_t seconds = ofDay / 1000000;
     const int64_t fraction = ofDay % 1000000;
     char buffer[48];
-    std::snprintf(buffer, sizeof buffer, " %02lld:%02lld:%02lld", (long long)(seconds / 3600), (long long)(seconds / 60 % 60),
+    std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld", (long long)(seconds / 3600), (long long)(seconds / 60 % 60),
         (long long)(seconds % 60));
-    std::string text = isoDateText(micros) + buffer;
+    std::string text = buffer;
     if (fraction != 0) {
         std::snprintf(buffer, sizeof buffer, ".%06lld", (long long)fraction);
         text += buffer;
@@ -151,6 +166,11 @@ inline constexpr int64_t microsPerDay = int64_t(86400) * 1000000;
             text.pop_back();
     }
     return text;
+}
+
+[[nodiscard]] inline std::string isoDateTimeText(int64_t micros)
+{
+    return isoDateText(micros) + " " + isoTimeText(micros - floorDiv(micros, microsPerDay) * microsPerDay);
 }
 
 } // namespace cvorn

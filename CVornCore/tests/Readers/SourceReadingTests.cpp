@@ -159,6 +159,103 @@ TEST_F(SourceReading, FormulaErrorsFailTheReadUnlessIgnored)
     EXPECT_EQ(rows, (Table{{"x"}, {{"1"}, {"NULL"}}}));
 }
 
+// Sheets as other writers lay them out, each read as the format's rules say.
+struct LayoutCase {
+    const char* name;
+    std::string sheet;
+    Table rows;
+    std::vector<std::string> types;
+};
+
+class WorkbookLayouts : public SourceReading, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(WorkbookLayouts, ReadAsTheFormatSays)
+{
+    const std::string file = workbook("layout.xlsx", cvorn::testing::workbookParts({{"S", GetParam().sheet}}));
+    const auto [rows, types] = read(frameOf(file, excelOption("S")));
+    EXPECT_EQ(rows, GetParam().rows);
+    EXPECT_EQ(types, GetParam().types);
+}
+
+std::string inlineText(const std::string& text) { return "<c t=\"inlineStr\"><is><t>" + text + "</t></is></c>"; }
+
+INSTANTIATE_TEST_SUITE_P(Sheet, WorkbookLayouts,
+    ::testing::Values(
+        // A cell without a reference is the next column, also after an
+        // empty (styled) cell, which used to shift every later value left.
+        LayoutCase{"UnreferencedCellsFollowAnEmptyOne",
+            "<row>" + inlineText("a") + inlineText("b") + inlineText("c") + "</row>"
+                "<row><c><v>1</v></c><c s=\"1\"/><c><v>3</v></c></row><row><c s=\"2\"/><c><v>5</v></c><c><v>6</v></c></row>",
+            Table{{"a", "b", "c"}, {{"1", "NULL", "3"}, {"NULL", "5", "6"}}}, {"BIGINT", "BIGINT", "BIGINT"}},
+        // A row without a number follows the previous row, unless its
+        // first cell names its row.
+        LayoutCase{"RowsWithoutNumbersFollowThePreviousRow",
+            "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>n</t></is></c></row><row r=\"3\"><c r=\"A3\"><v>1</v></c></row>"
+            "<row><c><v>2</v></c></row><row><c r=\"A7\"><v>3</v></c></row>",
+            Table{{"n"}, {{"1"}, {"2"}, {"NULL"}, {"NULL"}, {"3"}}}, {"BIGINT"}},
+        // The inline string is the value, not it joined to a <v> beside
+        // it; its runs join, its phonetic guide does not.
+        LayoutCase{"InlineStringsAreTheTextOfTheirRuns",
+            "<row>" + inlineText("s") + "</row><row><c t=\"inlineStr\"><v>1.0</v><is><t>1.</t></is></c></row>"
+                "<row><c t=\"inlineStr\"><is><r><t>ab</t></r><r><t>c</t></r><rPh sb=\"0\" eb=\"1\"><t>x</t></rPh></is></c></row>",
+            Table{{"s"}, {{"1."}, {"abc"}}}, {"VARCHAR"}},
+        // An ISO cell may hold a time without a day.
+        LayoutCase{"IsoCellsHoldingATimeReadAsTimes",
+            "<row>" + inlineText("t") + inlineText("d") + inlineText("mixed") + "</row>"
+                "<row><c t=\"d\"><v>10:10:10</v></c><c t=\"d\"><v>2024-01-02T03:04:05</v></c><c t=\"d\"><v>2024-01-02</v></c></row>"
+                "<row><c t=\"d\"><v>T23:59:59.25</v></c><c t=\"d\"><v>2024-01-03</v></c><c t=\"d\"><v>08:00:00</v></c></row>",
+            Table{{"t", "d", "mixed"}, {{"10:10:10", "2024-01-02 03:04:05", "2024-01-02"}, {"23:59:59.25", "2024-01-03 00:00:00", "08:00:00"}}},
+            {"TIME", "TIMESTAMP", "VARCHAR"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A value the reader cannot read fails its cell as a formula error does,
+// never the whole sheet when errors are ignored.
+TEST_F(SourceReading, UnreadableValuesFailTheirCellUnlessErrorsAreIgnored)
+{
+    const std::string file = workbook("values.xlsx",
+        cvorn::testing::workbookParts({{"S", "<row>" + inlineText("when") + inlineText("n") + "</row>"
+                                                 "<row><c t=\"d\"><v>yesterday</v></c><c><v>1</v></c></row>"
+                                                 "<row><c t=\"d\"><v>10:10:10</v></c><c><v>x1</v></c></row>"
+                                                 "<row><c t=\"b\"><v>2</v></c><c><v>3</v></c></row>"}}));
+    std::string failure;
+    (void)read(frameOf(file, excelOption("S")), &failure);
+    EXPECT_TRUE(failure.starts_with("error.file.parse_failed")) << failure;
+    EXPECT_NE(failure.find("The cell A2 of the sheet \"S\" holds a date that cannot be read (\"yesterday\")"),
+        std::string::npos) << failure;
+    const auto [rows, types] = read(frameOf(file, with(excelOption("S"), [](auto& o) { o.ignoreErrors = true; })));
+    EXPECT_EQ(rows, (Table{{"when", "n"}, {{"NULL", "1"}, {"10:10:10", "NULL"}, {"NULL", "3"}}}));
+    EXPECT_EQ(types, (std::vector<std::string>{"TIME", "BIGINT"}));
+}
+
+// The package's relationships name its workbook part wherever it sits; a
+// macro-enabled workbook reads as any other (its macros are neither run
+// nor read).
+TEST_F(SourceReading, TheWorkbookPartIsTheOneThePackageNames)
+{
+    const std::string relationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::string package = "http://schemas.openxmlformats.org/package/2006/relationships";
+    const cvorn::testing::Parts atTheRoot = {
+        {"_rels/.rels", "<Relationships xmlns=\"" + package + "\"><Relationship Id=\"r1\" Type=\"" + relationships
+                + "/officeDocument\" Target=\"book.xml\"/></Relationships>"},
+        {"book.xml", "<workbook xmlns:r=\"" + relationships + "\"><sheets><sheet name=\"Root\" sheetId=\"1\" r:id=\"s1\"/></sheets></workbook>"},
+        {"_rels/book.xml.rels", "<Relationships xmlns=\"" + package + "\"><Relationship Id=\"s1\" Type=\"" + relationships
+                + "/worksheet\" Target=\"data/first.xml\"/></Relationships>"},
+        {"data/first.xml", "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c></row>"
+                           "<row r=\"2\"><c r=\"A2\"><v>7</v></c></row></sheetData></worksheet>"},
+    };
+    cvorn::testing::Parts macroEnabled = cvorn::testing::workbookParts({{"Macros", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"}});
+    macroEnabled["xl/vbaProject.bin"] = "\xD0\xCF\x11\xE0 a macro project that is never read";
+    macroEnabled["[Content_Types].xml"] = "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.ms-excel.sheet.macroEnabled.main+xml\"/></Types>";
+
+    const std::string root = workbook("root.xlsx", atTheRoot);
+    EXPECT_EQ(engine.getExcelSheets(root), std::vector<std::string>{"Root"});
+    EXPECT_EQ(read(frameOf(root, excelOption("Root"))).first, (Table{{"x"}, {{"7"}}}));
+    const std::string macros = workbook("macros.xlsm", macroEnabled);
+    EXPECT_EQ(engine.getExcelSheets(macros), std::vector<std::string>{"Macros"});
+    EXPECT_EQ(read(frameOf(macros, excelOption("Macros", false))).first, (Table{{"A"}, {{"1"}}}));
+}
+
 TEST_F(SourceReading, DamagedWorkbooksFailWithAClearError)
 {
     using cvorn::testing::Parts;

@@ -28,10 +28,22 @@
 // turns every run of other characters than letters and digits into "_".
 // A column's type comes from all its values: only booleans give BOOLEAN,
 // only whole numbers BIGINT, other numbers DOUBLE, only dates (numbers in a
-// date format) DATE or TIMESTAMP (when one has a time of day), anything
-// mixed VARCHAR; a column without values is DOUBLE, or VARCHAR with
+// date format, ISO date cells) DATE or TIMESTAMP (when one has a time of
+// day), only ISO cells holding a time without a day TIME, anything mixed
+// VARCHAR; a column without values is DOUBLE, or VARCHAR with
 // emptyAsVarchar, which also makes every column with an empty cell VARCHAR.
-// allVarchar reads every value as its text.
+// allVarchar reads every value as its text. A cell whose value cannot be
+// read (an ISO date that is no date, a number that is no number) counts as
+// an error cell: it fails the read naming the cell, or is empty when the
+// options ignore errors.
+//
+// Cells follow the format's own addressing: a cell without a reference is
+// the one after the previous cell of its row, a row without a number the one
+// after the previous row. An inline string's value is the text of its <is>
+// (runs joined, phonetic runs left out), whatever else the cell holds. The
+// workbook part is the one the package's relationships (_rels/.rels) name,
+// wherever it sits, so macro-enabled workbooks (.xlsm) read as any other:
+// their macros are never run, nor kept.
 //
 // One thread at a time.
 
@@ -73,7 +85,7 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-enum class XlsxColumnType { boolean, bigint, double_, date, timestamp, varchar };
+enum class XlsxColumnType { boolean, bigint, double_, date, timestamp, time, varchar };
 
 struct XlsxColumn {
     std::string name;
@@ -84,7 +96,8 @@ struct XlsxColumn {
 struct XlsxValue {
     bool isNull = true;
     bool boolean = false;
-    int64_t integer = 0;  // bigint; date: days since 1970-01-01; timestamp: microseconds since then
+    int64_t integer = 0;  // bigint; date: days since 1970-01-01; timestamp: microseconds since then;
+                          // time: microseconds since midnight
     double number = 0.0;  // double
     std::string text;     // varchar
 };
