@@ -165,7 +165,12 @@ bool PreviewEngine::isXlsxWorkbook(const FileUrl& url)
 {
     const std::string last = url.lastPathComponent();
     const size_t dot = last.rfind('.');
-    return dot != std::string::npos && last.substr(dot + 1) == "xlsx";
+    if (dot == std::string::npos)
+        return false;
+    // Macro-enabled workbooks hold their sheets as any other: only their
+    // data is read.
+    const std::string extension = last.substr(dot + 1);
+    return extension == "xlsx" || extension == "xlsm";
 }
 
 std::vector<std::string> PreviewEngine::getExcelSheets(const FileUrl& url) const

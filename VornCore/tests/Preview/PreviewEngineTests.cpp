@@ -208,7 +208,7 @@ TEST_F(CorePreview, ExcelSheetsAreAskedOnlyForXlsxFiles)
     EXPECT_TRUE(engine.getExcelSheets(FileUrl(folder.file("missing.xlsx"))).empty());
 }
 
-TEST(PreviewEngine, OnlyFileNamesEndingInLowerCaseXlsxAreWorkbooks)
+TEST(PreviewEngine, OnlyFileNamesEndingInLowerCaseXlsxOrXlsmAreWorkbooks)
 {
     const std::pair<const char*, bool> cases[] = {
         {"/data/book.xlsx", true},
@@ -217,7 +217,8 @@ TEST(PreviewEngine, OnlyFileNamesEndingInLowerCaseXlsxAreWorkbooks)
         {"/data/book.XLSX", false},
         {"/data/book.Xlsx", false},
         {"/data/book.xls", false},
-        {"/data/book.xlsm", false},
+        {"/data/book.xlsm", true},
+        {"/data/book.XLSM", false},
         {"/data/book.xlsxx", false},
         {"/data/book.xlsx.csv", false},
         {"/data/xlsx", false},

@@ -15,13 +15,15 @@ const std::vector<QString>& supportedDataFileTypes()
 
 const std::set<std::string>& supportedDataFileExtensions()
 {
-    static const std::set<std::string> extensions{"parquet", "jsonl", "xlsx", "csv", "tsv", "arrow", "arrows", "feather"};
+    static const std::set<std::string> extensions{
+        "parquet", "jsonl", "xlsx", "xlsm", "csv", "tsv", "arrow", "arrows", "feather"};
     return extensions;
 }
 
 const std::set<std::string>& excelFileExtensions()
 {
-    static const std::set<std::string> extensions{"xlsx"};
+    // Macro-enabled workbooks are read for their sheets' data alone.
+    static const std::set<std::string> extensions{"xlsx", "xlsm"};
     return extensions;
 }
 

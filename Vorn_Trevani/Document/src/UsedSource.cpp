@@ -36,7 +36,7 @@ UsedSource::SourceFileType UsedSource::fileType(const QString& path, bool isDire
         return isDirectory ? SourceFileType::ParquetPartitioned : SourceFileType::ParquetSingle;
     if (ext == u"jsonl")
         return SourceFileType::JSONLines;
-    if (ext == u"xlsx")
+    if (ext == u"xlsx" || ext == u"xlsm")
         return SourceFileType::Excel;
     if (ext == u"arrow" || ext == u"arrows" || ext == u"feather")
         return SourceFileType::ArrowIPC;

@@ -286,6 +286,7 @@ TEST(UsedSource, ClassifiesFilesByExtension)
         {"/d/events.parquet", true, Type::ParquetPartitioned},
         {"/d/log.JSONL", false, Type::JSONLines},
         {"/d/book.xlsx", false, Type::Excel},
+        {"/d/macros.xlsm", false, Type::Excel},
         {"/d/book.xls", false, Type::CSV},
         {"/d/data.feather", false, Type::ArrowIPC},
         {"/d/data.arrows", false, Type::ArrowIPC},

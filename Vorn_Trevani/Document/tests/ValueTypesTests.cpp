@@ -60,6 +60,7 @@ TEST(OpenableFileKind, ClassifiesByExtensionThenByType)
         {"/tmp/Data.CSV", std::nullopt, OpenableFileKind::dataFile},
         {"/tmp/data.csv", std::nullopt, OpenableFileKind::dataFile},
         {"/tmp/Book.XLSX", std::nullopt, OpenableFileKind::excel},
+        {"/tmp/Macros.xlsm", std::nullopt, OpenableFileKind::excel},
         {"/tmp/stream.arrows", std::nullopt, OpenableFileKind::dataFile},
         {"/tmp/Report.VORNPROJ", std::nullopt, OpenableFileKind::project},
         {"/tmp/x.vornproj", fileTypes::vornConnection, OpenableFileKind::project},

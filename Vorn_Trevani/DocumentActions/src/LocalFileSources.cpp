@@ -69,7 +69,11 @@ FileOutcome examine(const QString& path, const std::shared_ptr<PreviewEngine>& e
         if (!engine)
             return WorkbookUnreadable{QStringLiteral("the document has no engine")};
         try {
-            return Workbook{engine->getExcelSheets(url)};
+            std::vector<std::string> sheets = engine->getExcelSheets(url);
+            // Nothing to import: said in the alert, not an empty sheet.
+            if (sheets.empty())
+                return Refused{QCoreApplication::translate("LocalFileSources", "The workbook has no sheet that can be read.")};
+            return Workbook{std::move(sheets)};
         } catch (const VornError& error) {
             return WorkbookUnreadable{QString::fromUtf8(error.what())};
         }

@@ -137,6 +137,26 @@ TEST_F(LocalFileSourcesTest, AWindowWithoutATableImportSheetRefusesWorkbooksInTh
                          "notes.txt: Vorn Trevani cannot open files of this kind."}));
 }
 
+// A workbook with nothing to import (damaged, or holding only chart
+// sheets) is said so in the alert, beside a macro-enabled one that opens.
+TEST_F(LocalFileSourcesTest, AWorkbookWithoutAReadableSheetIsSaidSoAMacroEnabledOneOpens)
+{
+    document->sheetsManager()->setPresentableTypes({typeid(ImportTablesItem), typeid(SheetAlertItem)});
+    QFile::copy(QStringLiteral(VORN_WORKBOOK_FIXTURE), folder.filePath("macros.xlsm"));
+    const QString broken = file("broken.xlsx", "PK\x03\x04 not a workbook");
+    add({folder.filePath("macros.xlsm"), broken}, std::nullopt, 0, true);
+    ASSERT_TRUE(processEventsUntil([&] { return document->sheetsManager()->openRequests().size() == 2; }));
+
+    const std::shared_ptr<const ImportTablesItem> request = document->sheetsManager()->openRequest<ImportTablesItem>();
+    ASSERT_TRUE(request);
+    ASSERT_EQ(request->excelItems.size(), 1u);
+    EXPECT_EQ(QFileInfo(request->excelItems[0].path).fileName(), QStringLiteral("macros.xlsm"));
+    EXPECT_EQ(request->excelItems[0].sheets, std::vector<std::string>{"S"});
+    const std::shared_ptr<const SheetAlertItem> alert = document->sheetsManager()->openRequest<SheetAlertItem>();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message.value_or(""), "broken.xlsx: The workbook has no sheet that can be read.");
+}
+
 TEST_F(LocalFileSourcesTest, OnlyReadableRegularFilesAndFoldersReachTheEngineTheOthersAreListedInOneAlert)
 {
     const QString pipe = folder.filePath("stream.csv");

@@ -98,11 +98,11 @@ public:
     void createCheckpoint(const FlowDataFrame& frame, const ExternalCredentials& externalCredentials) const;
     void autoCreateCheckpoints(const FlowDataFrame& frame, const ExternalCredentials& externalCredentials) const;
 
-    // The sheet names of an ".xlsx" workbook (isXlsxWorkbook); empty for any
-    // other file, without asking the engine.
+    // The sheet names of an ".xlsx" or ".xlsm" workbook (isXlsxWorkbook);
+    // empty for any other file, without asking the engine.
     [[nodiscard]] std::vector<std::string> getExcelSheets(const FileUrl& url) const;
-    // True when the last component of `url` ends in ".xlsx", compared
-    // exactly (lower case, after the last dot).
+    // True when the last component of `url` ends in ".xlsx" or ".xlsm",
+    // compared exactly (lower case, after the last dot).
     [[nodiscard]] static bool isXlsxWorkbook(const FileUrl& url);
 
     // --- Analyses, over every row of the frame (see the engine's

@@ -14,7 +14,7 @@ namespace {
 QString nameFilter()
 {
     QStringList patterns;
-    for (const char* extension : {"parquet", "jsonl", "xlsx", "csv", "tsv", "arrow", "feather"})
+    for (const char* extension : {"parquet", "jsonl", "xlsx", "xlsm", "csv", "tsv", "arrow", "feather"})
         patterns.append(QStringLiteral("*.") + QLatin1String(extension));
     return QFileDialog::tr("Data files (%1)").arg(patterns.join(QLatin1Char(' ')));
 }
@@ -65,7 +65,7 @@ void ImportFileDialog::accept()
     addLocalFileSources(*m_document, {m_chosen});
     // A workbook goes on to the table-import sheet, which makes its frames.
     const QString extension = QFileInfo(m_chosen).suffix();
-    if (extension != QLatin1String("xlsx"))
+    if (extension != QLatin1String("xlsx") && extension != QLatin1String("xlsm"))
         m_document->services().track(QStringLiteral("Source Imported"),
             {{QStringLiteral("source_location"), QStringLiteral("local")}, {QStringLiteral("source_extension"), extension}});
 }

@@ -47,9 +47,9 @@ inline constexpr const char* vornConnectionIdentifier = "com.vorn-trevani.connec
 
 // parquet, jsonl, xlsx, csv, tsv, arrow, feather — in this order.
 [[nodiscard]] const std::vector<QString>& supportedDataFileTypes();
-// "parquet", "jsonl", "xlsx", "csv", "tsv", "arrow", "arrows", "feather"
+// "parquet", "jsonl", "xlsx", "xlsm", "csv", "tsv", "arrow", "arrows", "feather"
 [[nodiscard]] const std::set<std::string>& supportedDataFileExtensions();
-// "xlsx"
+// "xlsx", "xlsm"
 [[nodiscard]] const std::set<std::string>& excelFileExtensions();
 // The data extensions plus "vornproj" and "pq".
 [[nodiscard]] const std::set<std::string>& openableFileExtensions();

@@ -29,7 +29,7 @@ public:
 
     // By the lower-cased extension of the last path component: none or an
     // unlisted one → CSV; "parquet" → partitioned for a folder, else single;
-    // "jsonl" → JSONLines; "xlsx" → Excel; "arrow", "arrows", "feather" → ArrowIPC.
+    // "jsonl" → JSONLines; "xlsx", "xlsm" → Excel; "arrow", "arrows", "feather" → ArrowIPC.
     static SourceFileType fileType(const QString& path, bool isDirectory);
     // The same, taking a trailing "/" as the folder flag.
     static SourceFileType fileType(const QString& path);
