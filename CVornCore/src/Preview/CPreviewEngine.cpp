@@ -8,6 +8,7 @@
 #include "CVornCore/Sql/SqlQuoting.h"
 
 #include "ChunkStream.h"
+#include "Sql/LocalFileReader.h"
 #include "EngineErrors.h"
 #include "EngineState.h"
 
@@ -40,7 +41,7 @@ std::string limitClause(int64_t limit, int64_t offset)
 
 std::string readParquetQuery(const std::string& path)
 {
-    return "SELECT * FROM read_parquet(" + quoteFilePath(path) + ")";
+    return "SELECT * FROM read_parquet(" + quoteFilePath(path) + sqlcompile::singleFileReading + ")";
 }
 
 namespace {

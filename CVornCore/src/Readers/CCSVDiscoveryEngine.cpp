@@ -7,6 +7,7 @@
 
 #include "EncodingDetection.h"
 #include "Readers/PrivateFolder.h"
+#include "Sql/LocalFileReader.h"
 #include "TextTranscoding.h"
 
 #include <filesystem>
@@ -29,7 +30,7 @@ struct Attempt {
 
     [[nodiscard]] std::string arguments() const
     {
-        std::string out;
+        std::string out = sqlcompile::singleFileReading;
         if (delimiter)
             out += ", delim = " + quoteLiteral(*delimiter);
         if (quote)

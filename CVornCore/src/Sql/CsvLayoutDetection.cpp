@@ -1,5 +1,6 @@
 #include "CsvLayoutDetection.h"
 #include "CsvLayoutRepair.h"
+#include "LocalFileReader.h"
 
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/SqlQuoting.h"
@@ -72,7 +73,7 @@ std::optional<CsvLayout> sniffCsvLayout(const DuckConnection& connection, const 
     try {
         result = connection.query("SELECT Delimiter, Quote, Escape, NewLineDelimiter, Comment, SkipRows, HasHeader, "
                                   "to_json(Columns)::VARCHAR, DateFormat, TimestampFormat FROM sniff_csv("
-            + quoteFilePath(path) + options + ")");
+            + quoteFilePath(path) + singleFileReading + options + ")");
     } catch (const EngineError& error) {
         if (error.errorType() == DUCKDB_ERROR_INTERRUPT)
             throw EngineFailure(errorcode::taskCancelled, "The task was cancelled");

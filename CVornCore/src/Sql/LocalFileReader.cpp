@@ -312,10 +312,11 @@ LocalFileReader localFileReader(const CLocalFlowSource& source, const SourceCopy
     const CCSVSourceOption* csvOption = option ? std::get_if<CCSVSourceOption>(&*option) : nullptr;
     const LocalFileFormat format = localFileFormat(source);
     if (copy && copy->kind == SourceCopy::Kind::parquet) {
-        const std::string read = "read_parquet(" + quoteFilePath(copy->path) + ")";
+        const std::string read = "read_parquet(" + quoteFilePath(copy->path) + singleFileReading + ")";
         if (!copy->select.empty())
             return {LocalFileFormat::parquet, "(SELECT " + copy->select + " FROM " + read + ")"};
-        return {LocalFileFormat::parquet, read, {}, "read_parquet(" + quoteFilePath(copy->path) + ", file_row_number = true)"};
+        return {LocalFileFormat::parquet, read, {},
+            "read_parquet(" + quoteFilePath(copy->path) + singleFileReading + ", file_row_number = true)"};
     }
     // A UTF-8 copy or a link with a plain name stands in for the file; DuckDB
     // reads it as it would the file.
@@ -328,17 +329,19 @@ LocalFileReader localFileReader(const CLocalFlowSource& source, const SourceCopy
             throw EngineFailure(errorcode::fileUnsupportedFormat,
                 "The file \"" + path + "\" must be converted to UTF-8 before it is read",
                 Details{{"path", path}, {"encoding", csvOption->encoding}});
-        std::string call = "read_csv(" + quoteFilePath(readPath) + arguments.dialect + arguments.reading + ")";
+        std::string call
+            = "read_csv(" + quoteFilePath(readPath) + singleFileReading + arguments.dialect + arguments.reading + ")";
         return {format, std::move(call), std::move(arguments)};
     }
     case LocalFileFormat::parquet:
-        return {format, "read_parquet(" + quoteFilePath(readPath) + ")", {},
-            "read_parquet(" + quoteFilePath(readPath) + ", file_row_number = true)"};
+        return {format, "read_parquet(" + quoteFilePath(readPath) + singleFileReading + ")", {},
+            "read_parquet(" + quoteFilePath(readPath) + singleFileReading + ", file_row_number = true)"};
     case LocalFileFormat::json:
     case LocalFileFormat::jsonLines:
         requireReadableNesting(source);
         return {format,
-            "read_json(" + quoteFilePath(readPath) + (format == LocalFileFormat::jsonLines ? ", format = 'newline_delimited'" : "")
+            "read_json(" + quoteFilePath(readPath) + singleFileReading
+                + (format == LocalFileFormat::jsonLines ? ", format = 'newline_delimited'" : "")
                 + ", maximum_depth = " + std::to_string(jsonTypedDepth) + ")"};
     case LocalFileFormat::excel:
     case LocalFileFormat::arrow:
@@ -352,7 +355,9 @@ LocalFileReader localFileReader(const CLocalFlowSource& source, const SourceCopy
 
 std::string csvReaderWithLayout(const std::string& path, const CsvArguments& arguments, const CsvLayout& layout)
 {
-    std::string call = "read_csv(" + quoteFilePath(path) + ", auto_detect = false";
+    std::string call = "read_csv(" + quoteFilePath(path);
+    call += singleFileReading;
+    call += ", auto_detect = false";
     call += ", delim = " + quoteLiteral(layout.delimiter);
     call += ", quote = " + quoteLiteral(layout.quote);
     call += ", escape = " + quoteLiteral(layout.escape);

@@ -66,6 +66,13 @@ struct LocalFileReader {
 // such files directly, every other encoding goes through a UTF-8 copy.
 [[nodiscard]] bool isUtf8EncodingName(const std::string& encoding);
 
+// The option every reader of one file is given: a file is read as it is,
+// whatever folder holds it. DuckDB would otherwise take the folders of its
+// path named like "year=2024" for partition keys and add them as columns,
+// which the file does not hold, and which its layout, detected without them,
+// would then disagree with. (A folder opened as one data set keeps its keys.)
+inline constexpr const char* singleFileReading = ", hive_partitioning = false";
+
 // The read_csv options with which a layout that has unread lines reads the
 // file: the lines that do not fit skipped, and recorded (in the connection's
 // temporary tables), without which DuckDB 1.4 also drops every line after a

@@ -297,6 +297,33 @@ TEST_F(SourceReading, DamagedWorkbooksFailWithAClearError)
     }
 }
 
+// A file reads as it is, whatever its folders are named: one named like a
+// partition key ("year=2024") adds no column, for every format alike, and
+// does not stop a CSV file from opening.
+TEST_F(SourceReading, FoldersNamedLikePartitionKeysAddNoColumns)
+{
+    fs::create_directories(path("year=2024/date=2024-01-01"));
+    CCSVSourceOption discovered;
+    discovered.delimiter = ";";
+    discovered.quote = "\"";
+    discovered.escape = "\"";
+    discovered.header = true;
+    discovered.encoding = "utf-8";
+    discovered.discovered = true;
+    const std::string folder = "year=2024/date=2024-01-01/";
+    const std::string csv = writeText(folder + "t.csv", "a,b\n1,x\n2,y\n");
+    const std::string semicolons = writeText(folder + "s.csv", "a;b\n1;x\n2;y\n");
+    const std::string parquet = write(folder + "t.parquet", "SELECT * FROM (VALUES (1::BIGINT, 'x'), (2, 'y')) AS t(a, b)");
+    const std::string json = writeText(folder + "t.jsonl", "{\"a\": 1, \"b\": \"x\"}\n{\"a\": 2, \"b\": \"y\"}\n");
+    const Table expected{{"a", "b"}, {{"1", "x"}, {"2", "y"}}};
+    for (const CFlowDataFrame& frame : {frameOf(csv), frameOf(semicolons, discovered), frameOf(parquet), frameOf(json)}) {
+        SCOPED_TRACE(frame.source().as<CLocalFlowSource>()->path());
+        const auto [rows, types] = read(frame);
+        EXPECT_EQ(rows, expected);
+        EXPECT_EQ(types, (std::vector<std::string>{"BIGINT", "VARCHAR"}));
+    }
+}
+
 struct EncodingCase {
     const char* name;
     std::string bytes;
