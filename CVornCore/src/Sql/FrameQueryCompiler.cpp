@@ -53,14 +53,7 @@ struct CompiledFrame {
 // The details a failure gets when it is raised inside a frame or one of its steps.
 EngineFailure withDetails(const EngineFailure& failure, std::vector<std::pair<std::string, std::string>> details)
 {
-    CError error = failure.error();
-    for (auto& [key, value] : details) {
-        if (failure.detail(key).empty()) {
-            error.detailKeys.push_back(std::move(key));
-            error.detailValues.push_back(std::move(value));
-        }
-    }
-    return EngineFailure(std::move(error));
+    return failure.withDetails(std::move(details));
 }
 
 // What every compilation of one compile() call shares.

@@ -222,8 +222,12 @@ TEST_F(PreviewQueries, AMissingFileIsReportedWithItsPath)
     const CError error = GetOutcomeError(outcome);
     EXPECT_EQ(error.code, "error.file.not_found");
     EXPECT_EQ(error.domain, "CVornCore");
-    ASSERT_EQ(error.detailKeys, std::vector<std::string>{"path"});
-    EXPECT_EQ(error.detailValues, std::vector<std::string>{missing});
+    ASSERT_EQ(error.detailKeys, (std::vector<std::string>{"path", "message"}));
+    EXPECT_EQ(error.detailValues[0], missing);
+    // DuckDB's text is the message; what a user reads is its first line alone.
+    EXPECT_NE(error.message.find("LINE 1"), std::string::npos) << error.message;
+    EXPECT_EQ(error.detailValues[1].find('\n'), std::string::npos) << error.detailValues[1];
+    EXPECT_EQ(error.detailValues[1].find("LINE"), std::string::npos) << error.detailValues[1];
 }
 
 TEST_F(PreviewQueries, AQueryReadsOnlyTheFilesItLists)

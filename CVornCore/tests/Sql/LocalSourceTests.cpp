@@ -249,6 +249,64 @@ TEST_F(LocalSource, FilesThatCannotBeReadFailWithTheirOwnCode)
     }
 }
 
+// What a user reads of a failed read is one sentence about the file: never
+// DuckDB's query with its caret, its "Possible fixes" (settings no user
+// types), its reader settings or its exception JSON, which stay in the
+// message, for the details.
+TEST_F(LocalSource, FailedReadsSayInOneSentenceWhatIsWrongWithTheFile)
+{
+    auto nonUtf8 = csvOption();
+    nonUtf8.header = false;
+    // A line past the part of the file its layout is detected from.
+    std::string late = "a,b\n";
+    for (int i = 0; i < 30000; ++i)
+        late += "1,2\n";
+    late += "3,4,5\n";
+    const struct {
+        const char* name;
+        CFlowDataFramePtr frame;
+        const char* summary;
+    } cases[] = {
+        {"LayoutNotFound", csvFrame(writeText("fields.csv", "a,b\n1,2\n3,4,5\n6,7\n"), csvOption()),
+            "Its delimiter, quoting and columns could not be detected."},
+        {"FieldsTooMany", csvFrame(writeText("late.csv", late), csvOption()), "Line 30002 has 3 fields where 2 were expected."},
+        {"NotUtf8", csvFrame(writeText("latin.csv", "a,b\n1,caf\xe9\n"), nonUtf8), "holds text that is not UTF-8."},
+        {"NotParquet", localFrame(writeText("bad.parquet", "not parquet")), "too small to be a Parquet file."},
+        {"BrokenJson", localFrame(writeText("bad.jsonl", "{\"a\": 1}\n{\"a\": \n")), "Malformed JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EngineFailure failure = failureOf(*c.frame);
+        const std::string summary = failure.detail("message");
+        EXPECT_NE(summary.find(c.summary), std::string::npos) << summary;
+        for (const char* internal : {"\n", "LINE ", "SELECT", "Possible", "strict_mode", "{\"", "Error: "})
+            EXPECT_EQ(summary.find(internal), std::string::npos) << internal << " in: " << summary;
+        EXPECT_TRUE(summary.ends_with(".")) << summary;
+        EXPECT_NE(failure.error().message, summary) << "DuckDB's whole text stays the message";
+    }
+}
+
+TEST(EngineTextSummary, KeepsOneSentenceOfOursOrOfDuckDBs)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"The Arrow file \"x\" cannot be converted: {\"exception_type\":\"Conversion\",\"exception_message\":\"Could not "
+         "convert Interval to Microsecond\",\"stack_trace_pointers\":\"0x1;0x2\"}",
+            "The Arrow file \"x\" cannot be converted: Could not convert Interval to Microsecond."},
+        {"Invalid Input Error: Error when sniffing file \"/p/a.csv\".\nIt was not possible to automatically detect the CSV "
+         "parsing dialect\nPossible fixes:\n* Set delimiter (e.g., delim=',')",
+            "Its delimiter, quoting and columns could not be detected."},
+        {"Conversion Error: Could not convert string 'x' to INT32\n\nLINE 1: SELECT * FROM read_csv('/p/a.csv')\n     ^",
+            "Could not convert string 'x' to INT32."},
+        {"Invalid Input Error: CSV Error on Line: 7\nOriginal Line: \"abc\nValue with unterminated quote found.\n\nPossible fixes:",
+            "Line 7 opens a quote that never closes."},
+        {"The file \"/p/a.csv\" does not exist", "The file \"/p/a.csv\" does not exist."},
+    };
+    for (const auto& [text, summary] : cases)
+        EXPECT_EQ(engineTextSummary(text), summary) << text;
+    // A sentence of ours is its own summary: no detail repeats it.
+    EXPECT_TRUE(EngineFailure(errorcode::fileNotFound, "The file \"/p/a.csv\" does not exist").detail("message").empty());
+}
+
 TEST_F(LocalSource, MissingFileNamesThePathAndUnsupportedFormatsSaySo)
 {
     const std::string missing = path("gone.parquet");

@@ -78,6 +78,11 @@ ErrorOverlayContent errorOverlayContent(const VornError& error, const std::optio
     const QString trimmed = summary.trimmed();
     if (canAutoDiscoverImport ? !trimmed.isEmpty() : isLong(trimmed))
         content.details = trimmed;
+    // The engine's own text (DuckDB's, with the query it ran and its
+    // suggestions) never makes the description, but stays readable here.
+    const QString engineText = QString::fromStdString(error.message()).trimmed();
+    if (!engineText.isEmpty() && !trimmed.contains(engineText))
+        content.details = content.details ? *content.details + QStringLiteral("\n\n") + engineText : engineText;
 
     content.retryTitle = localized("error_overlay.action.retry");
     if (canAutoDiscoverImport) {

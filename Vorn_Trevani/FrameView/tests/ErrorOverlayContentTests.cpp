@@ -52,6 +52,24 @@ TEST(ErrorOverlayContent, CredentialsNameTheTableAndOfferTheAccounts)
     EXPECT_EQ(content.resolution, Resolution::configureAccounts);
 }
 
+// The engine's own text (DuckDB's, with its query) is no part of the
+// description, which the error's one sentence makes, but stays in the details.
+TEST(ErrorOverlayContent, TheEnginesTextIsInTheDetailsNeverTheDescription)
+{
+    const std::string engineText = "Invalid Input Error: CSV Error on Line: 3\nOriginal Line: 3,4,5\n\nLINE 2: SELECT * FROM "
+                                   "read_csv('/d/a.csv')\n               ^";
+    const VornError error("error.file.read_failed", "CVornCore", engineText, {{"message", "Line 3 has 3 fields."}});
+    for (const bool discover : {false, true}) {
+        SCOPED_TRACE(discover);
+        const auto content = errorOverlayContent(error, std::nullopt, discover);
+        EXPECT_FALSE(content.description.contains(QStringLiteral("LINE 2"))) << content.description.toStdString();
+        ASSERT_TRUE(content.details);
+        EXPECT_TRUE(content.details->contains(QString::fromStdString(engineText))) << content.details->toStdString();
+    }
+    EXPECT_EQ(errorOverlayContent(error, std::nullopt, false).description,
+        QStringLiteral("Reading a file failed. Line 3 has 3 fields."));
+}
+
 TEST(ErrorOverlayContent, AutoDiscoveryWithAnEmptyMessageHasNoDetails)
 {
     const auto content = errorOverlayContent(VornError(std::string()), std::nullopt, true);

@@ -105,9 +105,20 @@ inline constexpr std::string_view all[] = {
 // The domain of every error this layer makes.
 inline constexpr std::string_view engineErrorDomain = "CVornCore";
 
+// One sentence of `engineText` that a user can read: DuckDB's exception
+// JSON unwrapped, its kind ("Invalid Input Error: ") dropped, only the first
+// line (never the query DuckDB quotes with its caret, its "Possible fixes"
+// or the settings it read with), a CSV reader's error as what is wrong with
+// which line ("Line 3 has 4 fields where 3 were expected."). Ends with "."
+// (or the "!" or "?" it ended with); empty for an empty text.
+[[nodiscard]] std::string engineTextSummary(std::string_view engineText);
+
 class EngineFailure : public std::exception {
 public:
-    // `details` are (key, value) pairs, in order.
+    // `details` are (key, value) pairs, in order. A `message` that is more
+    // than one plain sentence (DuckDB's text) is kept whole, and its summary
+    // (engineTextSummary) joins the details as "message", the text the
+    // error's translation shows, unless the details name one already.
     EngineFailure(std::string_view code, std::string message,
         std::vector<std::pair<std::string, std::string>> details = {});
     explicit EngineFailure(CError error);
@@ -116,6 +127,8 @@ public:
     [[nodiscard]] const std::string& code() const noexcept { return m_error.code; }
     // The value of detail `key`, or empty when there is none.
     [[nodiscard]] std::string detail(std::string_view key) const;
+    // The same failure with each of `details` whose key it does not hold yet.
+    [[nodiscard]] EngineFailure withDetails(std::vector<std::pair<std::string, std::string>> details) const;
     // The message.
     [[nodiscard]] const char* what() const noexcept override { return m_error.message.c_str(); }
 
