@@ -1,10 +1,15 @@
 // Any bytes as an Arrow IPC file or stream: the schema and every batch, the
 // end of each buffer read as its column's length claims, so the sanitizers
-// see any buffer the reader let through too short. A malformed file must end
-// in EngineFailure, never a crash.
+// see any buffer the reader let through too short; then the same bytes read
+// by DuckDB through the row source the application reads them with. A
+// malformed file must end in EngineFailure (or DuckDB's refusal of a value),
+// never a crash, and never in an error DuckDB counts as its own fault: the
+// reader must have refused whatever DuckDB cannot take.
 
 #include "CVornCore/Readers/ArrowIPCReader.h"
 #include "CVornCore/Sql/EngineFailure.h"
+
+#include "Readers/ArrowRowSource.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -61,7 +66,9 @@ uint64_t consume(const ArrowSchema& schema, const ArrowArray& array, int depth)
     } else if (format == "l" || format == "L" || format == "g" || format == "tdm" || format == "ttu" || format == "ttn"
         || format.starts_with("ts") || format.starts_with("tD") || format == "tiD") {
         fixed(8);
-    } else if (format.starts_with("d:") || format == "tin") {
+    } else if (format.starts_with("d:")) {
+        fixed(format.ends_with(",32") ? 4 : format.ends_with(",64") ? 8 : 16);
+    } else if (format == "tin") {
         fixed(16);
     } else if (format.starts_with("w:")) {
         fixed(std::stoll(format.substr(2)));
@@ -76,6 +83,11 @@ uint64_t consume(const ArrowSchema& schema, const ArrowArray& array, int depth)
         if (last > child.length)
             __builtin_trap();
         sum += consume(*schema.children[0], child, depth + 1);
+    } else if (format.starts_with("+us:")) {
+        if (end > 0)
+            sum += byteAt(array.buffers[0], end - 1);
+        for (int64_t i = 0; i < array.n_children; ++i)
+            sum += consume(*schema.children[i], *array.children[i], depth + 1);
     } else if (format.starts_with("+w:") || format == "+s") {
         for (int64_t i = 0; i < array.n_children; ++i)
             sum += consume(*schema.children[i], *array.children[i], depth + 1);
@@ -84,6 +96,45 @@ uint64_t consume(const ArrowSchema& schema, const ArrowArray& array, int depth)
 }
 
 } // namespace
+
+// The row source of the input at hand, behind the one table function the
+// fuzzer's database has (a database registers a name once).
+class CurrentRows final : public cvorn::RowSource {
+public:
+    cvorn::RowSource* current = nullptr;
+    void useConnection(const cvorn::DuckConnection& connection) override { current->useConnection(connection); }
+    std::vector<Column> columns() override { return current->columns(); }
+    uint64_t fill(duckdb_data_chunk output) override { return current->fill(output); }
+};
+
+struct Duck {
+    cvorn::DuckDatabase database;
+    cvorn::DuckConnection connection{database};
+    cvorn::DuckConnection helper{database};
+    CurrentRows rows;
+    Duck() { cvorn::registerRowSource(connection, "fuzz_rows", rows); }
+};
+
+void readThroughDuckDB(const uint8_t* data, size_t size)
+{
+    static Duck duck;
+    std::unique_ptr<cvorn::RowSource> rows;
+    try {
+        rows = cvorn::openArrowRowSource(cvorn::IPCBytes::hold(std::vector<uint8_t>(data, data + size)), "fuzz.arrow");
+    } catch (const cvorn::EngineFailure&) {
+        return;
+    }
+    rows->useConnection(duck.helper);
+    duck.rows.current = rows.get();
+    try {
+        (void)duck.connection.query("SELECT * FROM fuzz_rows()");
+    } catch (const cvorn::EngineError& error) {
+        const std::string_view message = error.what();
+        if (error.errorType() == DUCKDB_ERROR_INTERNAL || message.find("INTERNAL") != std::string_view::npos)
+            __builtin_trap();
+    }
+    duck.rows.current = nullptr;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -102,5 +153,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     } catch (const cvorn::EngineFailure&) {
     }
+    readThroughDuckDB(data, size);
     return 0;
 }

@@ -10,8 +10,9 @@ namespace cvorn {
 
 // False for the types whose values Parquet changes, and the nested types
 // that hold one: HUGEINT and UHUGEINT (written as DOUBLE), TIME WITH TIME
-// ZONE (moved to UTC) and INTERVAL (cut to milliseconds). Other types may
-// come back as another type (an ENUM as VARCHAR) with the same values.
+// ZONE (moved to UTC), INTERVAL (cut to milliseconds) and UNION (written as
+// an unnamed struct of its tag and members). Other types may come back as
+// another type (an ENUM as VARCHAR) with the same values.
 [[nodiscard]] bool parquetKeepsValues(duckdb_logical_type type);
 
 } // namespace cvorn

@@ -67,24 +67,52 @@ private:
 
 // --- The schema.
 
-enum class Layout { null, bits, fixed, binary32, binary64, list32, list64, fixedList, structure };
+// How a field's values lie in the file's buffers. The layouts after
+// `structure` are only read: their arrays are handed out in a layout DuckDB
+// reads (see handedOut).
+enum class Layout {
+    null,
+    bits,
+    fixed,
+    binary32,
+    binary64,
+    list32,
+    list64,
+    fixedList,
+    structure,
+    sparseUnion, // type ids, one child per member, each as long as the union
+    view,        // 16-byte views into the data buffers → binary64
+    listView32,  // offsets and sizes into the child → list32
+    listView64,  // → list64
+    runEnd,      // run ends and values → the values, decoded
+    denseUnion,  // type ids, offsets into the members → sparseUnion
+};
 
 struct Field {
     std::string name;
+    // Where the field sits, for messages: "address.city".
+    std::string path;
     bool nullable = true;
+    // The format its arrays are handed out with.
     std::string format;
     Layout layout = Layout::null;
-    int64_t byteWidth = 0; // fixed
-    int64_t listSize = 0;  // fixedList
+    int64_t byteWidth = 0;   // fixed: bytes per value handed out
+    int64_t storedWidth = 0; // fixed: bytes per value in the file
+    int64_t listSize = 0;    // fixedList
     int32_t decimalDigits = 0; // a decimal's precision
     bool utf8 = false;
     std::string metadata; // C data interface encoding of the key/value pairs
     std::vector<Field> children;
+    // Unions: the type id of each child, in order.
+    std::vector<int32_t> typeIds;
     // Dictionary encoding: this field's layout and format are the index's;
     // `values` describes the dictionary.
     std::optional<int64_t> dictionaryId;
     bool dictionaryOrdered = false;
     std::shared_ptr<const Field> values;
+    // A dictionary-encoded field inside another: handed out decoded, as its
+    // values, since DuckDB takes dictionaries only as columns of their own.
+    bool decodedDictionary = false;
 };
 
 std::string timeUnitLetter(int16_t unit)
@@ -123,6 +151,7 @@ void setInteger(Field& field, int32_t bitWidth, bool isSigned)
         malformed("an integer column has a width of " + std::to_string(bitWidth) + " bits");
     }
     field.byteWidth = bitWidth / 8;
+    field.storedWidth = field.byteWidth;
 }
 
 [[noreturn]] void unsupported(const std::string& what)
@@ -130,13 +159,21 @@ void setInteger(Field& field, int32_t bitWidth, bool isSigned)
     throw EngineFailure(errorcode::fileUnsupportedFormat, "The Arrow file holds " + what + ", which cannot be read");
 }
 
-Field readField(const Table& table, int depth);
+// A column of a type that no column here can hold.
+[[noreturn]] void unsupportedColumn(const Field& field, const std::string& type, const std::string& why)
+{
+    throw EngineFailure(errorcode::fileUnsupportedColumn,
+        "The column \"" + field.path + "\" of the Arrow file has the type " + type + ", which cannot be read: " + why,
+        {{"column", field.path}, {"type", type}, {"reason", why}});
+}
+
+Field readField(const Table& table, int depth, const std::string& parent);
 
 void readChildren(const Table& table, Field& field, int depth)
 {
     const fbread::Vector children = table.vector(5, 4);
     for (uint32_t i = 0; i < children.count; ++i)
-        field.children.push_back(readField(children.table(i), depth + 1));
+        field.children.push_back(readField(children.table(i), depth + 1, field.path));
 }
 
 // The type of `table` (a Field) into `field`: format, layout and children.
@@ -149,6 +186,7 @@ void readType(const Table& table, Field& field, int depth)
         field.format = std::move(format);
         field.layout = Layout::fixed;
         field.byteWidth = width;
+        field.storedWidth = width;
     };
     const auto nested = [&](std::string format, Layout layout, size_t childCount) {
         field.format = std::move(format);
@@ -169,7 +207,10 @@ void readType(const Table& table, Field& field, int depth)
     case 3:
         switch (param(0, int16_t(0))) {
         case 0:
-            return fixed("e", 2);
+            // Half floats are handed out as floats, which hold each exactly.
+            fixed("f", 4);
+            field.storedWidth = 2;
+            return;
         case 1:
             return fixed("f", 4);
         case 2:
@@ -194,13 +235,27 @@ void readType(const Table& table, Field& field, int depth)
         const int32_t precision = param(0, int32_t(0));
         const int32_t scale = param(1, int32_t(0));
         const int32_t bitWidth = param(2, int32_t(128));
-        if (bitWidth != 128)
-            unsupported("a decimal column of " + std::to_string(bitWidth) + " bits");
-        if (precision < 1 || precision > 38 || scale < 0 || scale > precision)
-            unsupported("a decimal column of precision " + std::to_string(precision) + " and scale "
-                + std::to_string(scale));
+        const std::string typeText = "decimal(" + std::to_string(precision) + ", " + std::to_string(scale) + ")";
+        // The digits each width holds.
+        const int32_t widest = bitWidth == 32 ? 9 : bitWidth == 64 ? 18 : bitWidth == 128 ? 38 : bitWidth == 256 ? 76 : 0;
+        if (widest == 0)
+            malformed("a decimal column has a width of " + std::to_string(bitWidth) + " bits");
+        if (precision < 1 || precision > widest)
+            malformed("the decimal column \"" + field.path + "\" has " + std::to_string(precision)
+                + " digits in " + std::to_string(bitWidth) + " bits");
+        if (precision > 38)
+            unsupportedColumn(field, typeText, "a decimal holds at most 38 digits");
+        if (scale < 0 || scale > precision)
+            unsupportedColumn(field, typeText, "a decimal's scale lies between 0 and its digits");
         field.decimalDigits = precision;
-        return fixed("d:" + std::to_string(precision) + "," + std::to_string(scale), 16);
+        // A 256-bit decimal of 38 digits or fewer is handed out in 128 bits.
+        const std::string format = "d:" + std::to_string(precision) + "," + std::to_string(scale);
+        if (bitWidth == 32 || bitWidth == 64)
+            fixed(format + "," + std::to_string(bitWidth), bitWidth / 8);
+        else
+            fixed(format, 16);
+        field.storedWidth = bitWidth / 8;
+        return;
     }
     case 8:
         return param(0, int16_t(1)) == 0 ? fixed("tdD", 4) : fixed("tdm", 8);
@@ -222,7 +277,11 @@ void readType(const Table& table, Field& field, int depth)
         case 0:
             return fixed("tiM", 4);
         case 1:
-            return fixed("tiD", 8);
+            // Days and milliseconds are handed out as days and nanoseconds:
+            // DuckDB's conversion of milliseconds overflows past 35 minutes.
+            fixed("tin", 16);
+            field.storedWidth = 8;
+            return;
         case 2:
             return fixed("tin", 16);
         default:
@@ -266,15 +325,55 @@ void readType(const Table& table, Field& field, int depth)
         return;
     case 21:
         return nested("+L", Layout::list64, 1);
-    case 14:
-        unsupported("a union column");
-    case 22:
-        unsupported("a run-end encoded column");
+    case 14: {
+        const bool dense = param(0, int16_t(0)) == 1;
+        field.layout = dense ? Layout::denseUnion : Layout::sparseUnion;
+        readChildren(table, field, depth);
+        if (type) {
+            const fbread::Vector ids = type->vector(1, 4);
+            for (uint32_t i = 0; i < ids.count; ++i)
+                field.typeIds.push_back(ids.bytes.read<int32_t>(ids.element(i)));
+        }
+        if (field.typeIds.empty())
+            for (size_t i = 0; i < field.children.size(); ++i)
+                field.typeIds.push_back(int32_t(i));
+        if (field.typeIds.size() != field.children.size())
+            malformed("the union column \"" + field.path + "\" names " + std::to_string(field.typeIds.size())
+                + " type ids for " + std::to_string(field.children.size()) + " members");
+        for (size_t i = 0; i < field.typeIds.size(); ++i) {
+            if (field.typeIds[i] < 0 || field.typeIds[i] > 127
+                || std::find(field.typeIds.begin(), field.typeIds.begin() + long(i), field.typeIds[i])
+                    != field.typeIds.begin() + long(i))
+                malformed("the union column \"" + field.path + "\" has a type id that is out of range or repeated");
+        }
+        if (field.children.empty())
+            malformed("the union column \"" + field.path + "\" has no members");
+        // Handed out as a sparse union whose type ids are the members' places.
+        field.format = "+us:";
+        for (size_t i = 0; i < field.children.size(); ++i)
+            field.format += (i ? "," : "") + std::to_string(i);
+        return;
+    }
+    case 22: {
+        nested("", Layout::runEnd, 2);
+        const Field& ends = field.children[0];
+        if (ends.layout != Layout::fixed || (ends.format != "s" && ends.format != "i" && ends.format != "l")
+            || ends.dictionaryId)
+            malformed("the run ends of column \"" + field.path + "\" are not 16-, 32- or 64-bit integers");
+        if (field.children[1].layout == Layout::runEnd)
+            malformed("the values of the run-end encoded column \"" + field.path + "\" are run-end encoded too");
+        return;
+    }
     case 23:
     case 24:
+        field.format = tag == 24 ? "U" : "Z";
+        field.layout = Layout::view;
+        field.utf8 = tag == 24;
+        return;
     case 25:
+        return nested("+l", Layout::listView32, 1);
     case 26:
-        unsupported("a view column");
+        return nested("+L", Layout::listView64, 1);
     default:
         malformed("a column has an unknown type (" + std::to_string(tag) + ")");
     }
@@ -302,19 +401,24 @@ std::string readMetadata(const Table& table, int slot)
     return out;
 }
 
-Field readField(const Table& table, int depth)
+Field readField(const Table& table, int depth, const std::string& parent)
 {
     if (depth > 64)
         malformed("the schema nests more than 64 levels deep");
     Field field;
     field.name = std::string(table.string(0));
+    field.path = parent.empty() ? field.name : parent + "." + field.name;
     field.nullable = table.scalar<uint8_t>(1, 0) != 0;
     field.metadata = readMetadata(table, 6);
     if (const std::optional<Table> encoding = table.optionalTable(4)) {
         auto values = std::make_shared<Field>();
         values->name = field.name;
+        values->path = field.path;
         values->nullable = true;
         readType(table, *values, depth);
+        if (values->layout == Layout::runEnd)
+            malformed("the dictionary of column \"" + field.path + "\" is run-end encoded");
+        field.decodedDictionary = depth > 0;
         field.values = std::move(values);
         field.dictionaryId = encoding->scalar<int64_t>(0, 0);
         field.dictionaryOrdered = encoding->scalar<uint8_t>(2, 0) != 0;
@@ -330,13 +434,53 @@ Field readField(const Table& table, int depth)
 
 std::vector<Field> readSchema(const Table& schema)
 {
-    if (schema.scalar<int16_t>(0, 0) != 0)
-        unsupported("big-endian data");
     std::vector<Field> fields;
     const fbread::Vector list = schema.vector(1, 4);
     for (uint32_t i = 0; i < list.count; ++i)
-        fields.push_back(readField(list.table(i), 0));
+        fields.push_back(readField(list.table(i), 0, ""));
     return fields;
+}
+
+// The schema's data is big-endian (its values are byte-swapped as they are read).
+bool isBigEndian(const Table& schema)
+{
+    const auto endianness = schema.scalar<int16_t>(0, 0);
+    if (endianness != 0 && endianness != 1)
+        malformed("the schema names an unknown byte order");
+    return endianness == 1;
+}
+
+// The field as its arrays are handed out: views as large binaries and
+// texts, list views as lists, run-end encoded values decoded, dense unions
+// as sparse ones, dictionaries inside other fields as their values.
+Field handedOut(const Field& field)
+{
+    Field out;
+    if (field.layout == Layout::runEnd)
+        out = handedOut(field.children[1]);
+    else if (field.decodedDictionary)
+        out = handedOut(*field.values);
+    if (field.layout == Layout::runEnd || field.decodedDictionary) {
+        out.name = field.name;
+        out.path = field.path;
+        out.nullable = field.nullable;
+        out.metadata = field.metadata;
+        return out;
+    }
+    out = field;
+    out.children.clear();
+    for (const Field& child : field.children)
+        out.children.push_back(handedOut(child));
+    if (field.values)
+        out.values = std::make_shared<Field>(handedOut(*field.values));
+    switch (field.layout) {
+    case Layout::view: out.layout = Layout::binary64; break;
+    case Layout::listView32: out.layout = Layout::list32; break;
+    case Layout::listView64: out.layout = Layout::list64; break;
+    case Layout::denseUnion: out.layout = Layout::sparseUnion; break;
+    default: break;
+    }
+    return out;
 }
 
 // --- C schemas.
@@ -427,13 +571,18 @@ struct BufferView {
 // Decodes one RecordBatch table and its body.
 class BatchDecoder {
 public:
+    // `version` is the message's metadata version (4 for the format's
+    // version 5); `bigEndian` that of the schema.
     BatchDecoder(const Table& batch, Bytes body, std::shared_ptr<const IPCBytes> bytes,
-        const std::map<int64_t, Dictionary>& dictionaries)
+        const std::map<int64_t, Dictionary>& dictionaries, int16_t version, bool bigEndian)
         : m_nodes(batch.vector(1, 16))
         , m_buffers(batch.vector(2, 16))
+        , m_variadic(batch.vector(4, 8))
         , m_body(body)
         , m_dictionaries(dictionaries)
         , m_data(std::make_shared<BatchData>())
+        , m_bigEndian(bigEndian)
+        , m_version(version)
     {
         m_data->bytes = std::move(bytes);
         m_length = batch.scalar<int64_t>(0, 0);
@@ -446,8 +595,6 @@ public:
             if (compression->scalar<int8_t>(1, 0) != 0)
                 malformed("a record batch names an unknown compression method");
         }
-        if (batch.vector(4, 8).count != 0)
-            unsupported("a view column");
     }
 
     [[nodiscard]] int64_t length() const noexcept { return m_length; }
@@ -463,6 +610,9 @@ public:
                     + std::to_string(m_length));
             columns.push_back(column);
         }
+        // Every node and buffer the batch lists belongs to a column.
+        if (m_nodeIndex != m_nodes.count || m_bufferIndex != m_buffers.count || m_variadicIndex != m_variadic.count)
+            malformed("a record batch lists more columns or buffers than its schema has");
         ArrowArray& top = m_data->arrays.emplace_back();
         top.length = m_length;
         top.n_buffers = 1;
@@ -623,15 +773,54 @@ private:
         UInt128 limit = 1;
         for (int32_t i = 0; i < field.decimalDigits; ++i)
             limit *= 10;
+        const int64_t width = field.storedWidth;
         for (int64_t i = 0; i < length; ++i) {
             if (!isValid(bitmap, i))
                 continue;
+            const uint8_t* stored = values.data + i * width;
             Int128 value = 0;
-            std::memcpy(&value, values.data + i * 16, 16);
+            switch (width) {
+            case 4: value = readLittle<int32_t>(stored); break;
+            case 8: value = readLittle<int64_t>(stored); break;
+            default: {
+                std::memcpy(&value, stored, 16);
+                // A 256-bit value past 128 bits is wider than any precision held.
+                const uint8_t sign = value < 0 ? 0xFF : 0x00;
+                if (width == 32 && std::any_of(stored + 16, stored + 32, [&](uint8_t byte) { return byte != sign; }))
+                    malformed("column \"" + field.path + "\" holds a value wider than its "
+                        + std::to_string(field.decimalDigits) + " digits (row " + std::to_string(i + 1) + ")");
+                break;
+            }
+            }
             const UInt128 magnitude = value < 0 ? UInt128(0) - UInt128(value) : UInt128(value);
             if (magnitude >= limit)
-                malformed("column \"" + field.name + "\" holds the value " + decimalText(value, 0)
+                malformed("column \"" + field.path + "\" holds the value " + decimalText(value, 0)
                     + " (unscaled), wider than its " + std::to_string(field.decimalDigits) + " digits (row "
+                    + std::to_string(i + 1) + ")");
+        }
+    }
+
+    template <class T>
+    static T readLittle(const uint8_t* at)
+    {
+        T value;
+        std::memcpy(&value, at, sizeof(T));
+        return value;
+    }
+
+    // A time of day lies within its day (24:00:00 included, as DuckDB allows).
+    void checkTimes(const BufferView& values, const void* bitmap, int64_t length, const Field& field)
+    {
+        const char unit = field.format.size() == 3 ? field.format[2] : 0;
+        const int64_t perSecond = unit == 's' ? 1 : unit == 'm' ? 1000 : unit == 'u' ? 1000000 : 1000000000;
+        const int64_t day = 86400 * perSecond;
+        for (int64_t i = 0; i < length; ++i) {
+            if (!isValid(bitmap, i))
+                continue;
+            const int64_t value = field.byteWidth == 4 ? readLittle<int32_t>(values.data + i * 4)
+                                                      : readLittle<int64_t>(values.data + i * 8);
+            if (value < 0 || value > day)
+                malformed("column \"" + field.path + "\" holds a time of day outside its day (row "
                     + std::to_string(i + 1) + ")");
         }
     }
@@ -655,36 +844,270 @@ private:
         array.children = list.empty() ? nullptr : list.data();
     }
 
+    // --- Buffers the reader writes itself.
+
+    // Room for `bytes` bytes (zeroed, 8-byte aligned), counted against what
+    // one batch may grow to: views, list views and run ends may name the
+    // same values many times over, and the bytes must justify what is made.
+    uint8_t* owned(int64_t bytes)
+    {
+        spend(bytes);
+        std::vector<uint64_t>& storage = m_data->owned.emplace_back(size_t(bytes + 7) / 8 + 1);
+        return reinterpret_cast<uint8_t*>(storage.data());
+    }
+
+    // A copy of `view` with the bytes of each value reversed, the values'
+    // parts being `groups` bytes long in turn (an interval's two or three
+    // numbers): big-endian numbers as this machine reads them.
+    BufferView swapped(const BufferView& view, const std::vector<int>& groups)
+    {
+        if (!view.data || !m_bigEndian)
+            return view;
+        uint8_t* out = owned(view.size);
+        std::memcpy(out, view.data, size_t(view.size));
+        size_t group = 0;
+        for (int64_t at = 0; at < view.size;) {
+            const int size = groups[group];
+            if (at + size > view.size)
+                break;
+            std::reverse(out + at, out + at + size);
+            at += size;
+            group = (group + 1) % groups.size();
+        }
+        return {out, view.size};
+    }
+
+    // How the numbers of one value of a fixed-width field are laid out, for
+    // swapping; empty for bytes that are no numbers.
+    static std::vector<int> numberGroups(const Field& field)
+    {
+        if (field.format == "tin")
+            return field.storedWidth == 8 ? std::vector<int>{4, 4} : std::vector<int>{4, 4, 8};
+        if (field.format.starts_with("w:") || field.storedWidth <= 1)
+            return {};
+        return {int(field.storedWidth)};
+    }
+
+    // The 1-bit validity of `length` values, all set except where `isNull`.
+    template <class IsNull>
+    const void* bitmapOf(int64_t length, IsNull isNull, int64_t& nulls)
+    {
+        uint8_t* bits = owned(bitmapBytes(length));
+        nulls = 0;
+        for (int64_t i = 0; i < length; ++i) {
+            if (isNull(i))
+                ++nulls;
+            else
+                bits[i / 8] = uint8_t(bits[i / 8] | (1 << (i % 8)));
+        }
+        return bits;
+    }
+
+    // --- Gathering: the values of a handed-out array at chosen positions.
+
+    // The values of `source` (handed out as `field`) at `positions`, a
+    // position below zero giving NULL. All positions lie inside `source`.
+    ArrowArray* take(const Field& field, const ArrowArray& source, const std::vector<int64_t>& positions, int depth)
+    {
+        if (depth > 64)
+            malformed("a record batch nests more than 64 levels deep");
+        const auto length = int64_t(positions.size());
+        const void* sourceBits = source.n_buffers > 0 ? source.buffers[0] : nullptr;
+        int64_t nulls = 0;
+        const auto isNull = [&](int64_t i) { return positions[size_t(i)] < 0 || !isValid(sourceBits, positions[size_t(i)]); };
+        switch (field.layout) {
+        case Layout::null:
+            return &newArray(length, length, {});
+        case Layout::bits:
+        case Layout::fixed: {
+            const void* bits = bitmapOf(length, isNull, nulls);
+            const auto* from = static_cast<const uint8_t*>(source.buffers[1]);
+            uint8_t* values = nullptr;
+            if (field.layout == Layout::bits) {
+                values = owned(bitmapBytes(length));
+                for (int64_t i = 0; i < length; ++i)
+                    if (!isNull(i) && isValid(from, positions[size_t(i)]))
+                        values[i / 8] = uint8_t(values[i / 8] | (1 << (i % 8)));
+            } else {
+                values = owned(length * field.byteWidth);
+                for (int64_t i = 0; i < length; ++i)
+                    if (positions[size_t(i)] >= 0)
+                        std::memcpy(values + i * field.byteWidth, from + positions[size_t(i)] * field.byteWidth,
+                            size_t(field.byteWidth));
+            }
+            ArrowArray& array = newArray(length, nulls, {bits, values});
+            array.dictionary = source.dictionary;
+            return &array;
+        }
+        case Layout::binary32:
+        case Layout::binary64: {
+            const bool wide = field.layout == Layout::binary64;
+            const auto offsetAt = [&](int64_t i) {
+                return wide ? static_cast<const int64_t*>(source.buffers[1])[i]
+                            : int64_t(static_cast<const int32_t*>(source.buffers[1])[i]);
+            };
+            int64_t total = 0;
+            for (int64_t i = 0; i < length; ++i)
+                if (!isNull(i))
+                    total += offsetAt(positions[size_t(i)] + 1) - offsetAt(positions[size_t(i)]);
+            if (!wide && total > std::numeric_limits<int32_t>::max())
+                throw EngineFailure(errorcode::fileTooLarge, "The Arrow data's texts expand past 2 GB in one column");
+            const void* bits = bitmapOf(length, isNull, nulls);
+            uint8_t* offsets = owned((length + 1) * (wide ? 8 : 4));
+            uint8_t* data = owned(total);
+            int64_t at = 0;
+            for (int64_t i = 0; i <= length; ++i) {
+                if (wide)
+                    reinterpret_cast<int64_t*>(offsets)[i] = at;
+                else
+                    reinterpret_cast<int32_t*>(offsets)[i] = int32_t(at);
+                if (i == length || isNull(i))
+                    continue;
+                const int64_t begin = offsetAt(positions[size_t(i)]);
+                const int64_t size = offsetAt(positions[size_t(i)] + 1) - begin;
+                std::memcpy(data + at, static_cast<const uint8_t*>(source.buffers[2]) + begin, size_t(size));
+                at += size;
+            }
+            return &newArray(length, nulls, {bits, offsets, data});
+        }
+        case Layout::list32:
+        case Layout::list64: {
+            const bool wide = field.layout == Layout::list64;
+            const auto offsetAt = [&](int64_t i) {
+                return wide ? static_cast<const int64_t*>(source.buffers[1])[i]
+                            : int64_t(static_cast<const int32_t*>(source.buffers[1])[i]);
+            };
+            std::vector<int64_t> elements;
+            const void* bits = bitmapOf(length, isNull, nulls);
+            uint8_t* offsets = owned((length + 1) * (wide ? 8 : 4));
+            for (int64_t i = 0; i <= length; ++i) {
+                const auto at = int64_t(elements.size());
+                if (!wide && at > std::numeric_limits<int32_t>::max())
+                    throw EngineFailure(errorcode::fileTooLarge, "The Arrow data's lists expand past 2^31 values in one column");
+                if (wide)
+                    reinterpret_cast<int64_t*>(offsets)[i] = at;
+                else
+                    reinterpret_cast<int32_t*>(offsets)[i] = int32_t(at);
+                if (i == length || isNull(i))
+                    continue;
+                const int64_t begin = offsetAt(positions[size_t(i)]);
+                const int64_t end = offsetAt(positions[size_t(i)] + 1);
+                charge(end - begin);
+                for (int64_t e = begin; e < end; ++e)
+                    elements.push_back(e);
+            }
+            ArrowArray& array = newArray(length, nulls, {bits, offsets});
+            setChildren(array, {take(field.children.front(), *source.children[0], elements, depth + 1)});
+            return &array;
+        }
+        case Layout::fixedList: {
+            std::vector<int64_t> elements;
+            for (int64_t i = 0; i < length; ++i) {
+                charge(field.listSize);
+                for (int64_t e = 0; e < field.listSize; ++e)
+                    elements.push_back(positions[size_t(i)] < 0 ? -1 : positions[size_t(i)] * field.listSize + e);
+            }
+            const void* bits = bitmapOf(length, isNull, nulls);
+            ArrowArray& array = newArray(length, nulls, {bits});
+            setChildren(array, {take(field.children.front(), *source.children[0], elements, depth + 1)});
+            return &array;
+        }
+        case Layout::structure: {
+            const void* bits = bitmapOf(length, isNull, nulls);
+            std::vector<ArrowArray*> children;
+            for (size_t c = 0; c < field.children.size(); ++c)
+                children.push_back(take(field.children[c], *source.children[c], positions, depth + 1));
+            ArrowArray& array = newArray(length, nulls, {bits});
+            setChildren(array, std::move(children));
+            return &array;
+        }
+        case Layout::sparseUnion: {
+            // A union has no validity of its own: NULL is a member's NULL.
+            uint8_t* types = owned(length);
+            const auto* from = static_cast<const uint8_t*>(source.buffers[0]);
+            for (int64_t i = 0; i < length; ++i)
+                types[i] = positions[size_t(i)] < 0 ? 0 : from[positions[size_t(i)]];
+            std::vector<ArrowArray*> children;
+            for (size_t c = 0; c < field.children.size(); ++c)
+                children.push_back(take(field.children[c], *source.children[c], positions, depth + 1));
+            ArrowArray& array = newArray(length, 0, {types});
+            setChildren(array, std::move(children));
+            return &array;
+        }
+        default:
+            break;
+        }
+        malformed("a column has an unknown layout");
+    }
+
+    // Counts the positions a gathering lists (`values` more) against the
+    // batch's bound.
+    void charge(int64_t values)
+    {
+        if (values > ArrowIPCReader::maximumExpandedBatch / 8)
+            spend(ArrowIPCReader::maximumExpandedBatch);
+        spend(values * 8);
+    }
+
+    void spend(int64_t bytes)
+    {
+        if (bytes < 0 || bytes > ArrowIPCReader::maximumExpandedBatch - m_made)
+            throw EngineFailure(errorcode::fileTooLarge,
+                "The Arrow data expands past " + std::to_string(ArrowIPCReader::maximumExpandedBatch)
+                    + " bytes in one batch as it is read, more than can be read");
+        m_made += bytes;
+    }
+
+    // --- Decoding.
+
     ArrowArray* decode(const Field& field, int depth)
     {
         if (depth > 64)
             malformed("a record batch nests more than 64 levels deep");
         const auto [length, nulls] = nextNode();
-        const std::string& name = field.name;
+        const std::string& name = field.path;
         switch (field.layout) {
         case Layout::null:
             return &newArray(length, length, {});
         case Layout::bits:
         case Layout::fixed: {
             const void* bitmap = validity(nextBuffer(1), length, nulls, name);
-            const BufferView values = nextBuffer(field.layout == Layout::bits ? 1 : std::min<int64_t>(field.byteWidth, 8));
+            const int64_t stored = field.layout == Layout::bits ? 0 : field.storedWidth;
+            BufferView values = nextBuffer(field.layout == Layout::bits ? 1 : std::min<int64_t>(stored, 8));
             int64_t needed = bitmapBytes(length);
-            if (field.layout == Layout::fixed && __builtin_mul_overflow(length, field.byteWidth, &needed))
+            if (field.layout == Layout::fixed && __builtin_mul_overflow(length, stored, &needed))
                 malformed("the values of column \"" + name + "\" would exceed any file");
             if (needed > 0 && values.size < needed)
                 malformed("the values of column \"" + name + "\" are too short");
+            if (field.layout == Layout::fixed && needed > 0) {
+                if (const std::vector<int> groups = numberGroups(field); !groups.empty())
+                    values = swapped(values, groups);
+            }
             if (field.decimalDigits > 0)
                 checkDecimals(values, bitmap, length, field);
+            if (field.format.starts_with("tt"))
+                checkTimes(values, bitmap, length, field);
+            if (stored != field.byteWidth && field.layout == Layout::fixed && needed > 0)
+                values = widened(values, length, field);
             ArrowArray& array = newArray(length, nulls, {bitmap, values.data ? values.data : zeros});
-            if (field.dictionaryId)
-                attachDictionary(array, field, bitmap);
-            return &array;
+            if (!field.dictionaryId)
+                return &array;
+            const Dictionary& dictionary = attachDictionary(array, field, bitmap);
+            if (!field.decodedDictionary)
+                return &array;
+            // Inside another field a dictionary is handed out as its values.
+            charge(length);
+            std::vector<int64_t> positions(size_t(length), -1);
+            for (int64_t i = 0; i < length; ++i)
+                if (isValid(bitmap, i))
+                    positions[size_t(i)] = indexAt(array, field, i);
+            return take(handedOut(*field.values), *dictionary.values, positions, depth + 1);
         }
         case Layout::binary32:
         case Layout::binary64: {
             const bool wide = field.layout == Layout::binary64;
             const void* bitmap = validity(nextBuffer(1), length, nulls, name);
-            const BufferView offsets = nextBuffer(wide ? 8 : 4);
+            const BufferView offsets = swapped(nextBuffer(wide ? 8 : 4), {wide ? 8 : 4});
             const BufferView data = nextBuffer(1);
             const int64_t end = wide ? checkOffsets<int64_t>(offsets, length, name) : checkOffsets<int32_t>(offsets, length, name);
             if (end > data.size)
@@ -694,19 +1117,26 @@ private:
                      : checkTexts<int32_t>(offsets, data, bitmap, length, name);
             return &newArray(length, nulls, {bitmap, offsets.data ? offsets.data : zeros, data.data ? data.data : zeros});
         }
+        case Layout::view:
+            return decodeViews(field, length, nulls);
         case Layout::list32:
         case Layout::list64: {
             const bool wide = field.layout == Layout::list64;
             const void* bitmap = validity(nextBuffer(1), length, nulls, name);
-            const BufferView offsets = nextBuffer(wide ? 8 : 4);
+            const BufferView offsets = swapped(nextBuffer(wide ? 8 : 4), {wide ? 8 : 4});
             const int64_t end = wide ? checkOffsets<int64_t>(offsets, length, name) : checkOffsets<int32_t>(offsets, length, name);
             ArrowArray* child = decode(field.children.front(), depth + 1);
             if (end > child->length)
                 malformed("the offsets of column \"" + name + "\" point past its values");
+            if (field.format == "+m")
+                checkMapEntries(*child, offsets, bitmap, length, field);
             ArrowArray& array = newArray(length, nulls, {bitmap, offsets.data ? offsets.data : zeros});
             setChildren(array, {child});
             return &array;
         }
+        case Layout::listView32:
+        case Layout::listView64:
+            return decodeListViews(field, length, nulls, depth);
         case Layout::fixedList: {
             const void* bitmap = validity(nextBuffer(1), length, nulls, name);
             ArrowArray* child = decode(field.children.front(), depth + 1);
@@ -729,8 +1159,292 @@ private:
             setChildren(array, std::move(children));
             return &array;
         }
+        case Layout::sparseUnion:
+        case Layout::denseUnion:
+            return decodeUnion(field, length, depth);
+        case Layout::runEnd:
+            return decodeRunEnds(field, length, nulls, depth);
         }
         malformed("a column has an unknown layout");
+    }
+
+    // The values of a fixed-width field in the width they are handed out
+    // with: a 256-bit decimal (checked to fit 128 bits) in 128, a half float
+    // as a float, days and milliseconds as months, days and nanoseconds.
+    BufferView widened(const BufferView& values, int64_t length, const Field& field)
+    {
+        uint8_t* out = owned(length * field.byteWidth);
+        for (int64_t i = 0; i < length; ++i) {
+            const uint8_t* from = values.data + i * field.storedWidth;
+            if (field.format == "f") {
+                const float value = halfToFloat(readLittle<uint16_t>(from));
+                std::memcpy(out + i * 4, &value, 4);
+            } else if (field.format == "tin") {
+                const int32_t days = readLittle<int32_t>(from);
+                const int64_t nanoseconds = int64_t(readLittle<int32_t>(from + 4)) * 1000000;
+                std::memcpy(out + i * 16 + 4, &days, 4);
+                std::memcpy(out + i * 16 + 8, &nanoseconds, 8);
+            } else {
+                std::memcpy(out + i * field.byteWidth, from, size_t(field.byteWidth));
+            }
+        }
+        return {out, length * field.byteWidth};
+    }
+
+    static float halfToFloat(uint16_t half)
+    {
+        const uint32_t sign = uint32_t(half >> 15) << 31;
+        const uint32_t exponent = (half >> 10) & 0x1F;
+        uint32_t mantissa = half & 0x3FF;
+        uint32_t bits = 0;
+        if (exponent == 0x1F) {
+            bits = sign | 0x7F800000u | (mantissa << 13); // infinity, NaN
+        } else if (exponent != 0) {
+            bits = sign | ((exponent + 112) << 23) | (mantissa << 13);
+        } else if (mantissa != 0) {
+            // A subnormal half is a normal float.
+            int shift = 0;
+            while (!(mantissa & 0x400)) {
+                mantissa <<= 1;
+                ++shift;
+            }
+            bits = sign | (uint32_t(113 - shift) << 23) | ((mantissa & 0x3FF) << 13);
+        } else {
+            bits = sign;
+        }
+        float value = 0;
+        std::memcpy(&value, &bits, 4);
+        return value;
+    }
+
+    // Binary and text views: 16 bytes per value, its length and either the
+    // bytes themselves (up to 12) or their first four, a data buffer and an
+    // offset in it. Handed out as a large binary or text.
+    ArrowArray* decodeViews(const Field& field, int64_t length, int64_t nulls)
+    {
+        const std::string& name = field.path;
+        const void* bitmap = validity(nextBuffer(1), length, nulls, name);
+        const BufferView views = nextBuffer(8);
+        if (views.size / 16 < length)
+            malformed("the views of column \"" + name + "\" are too short");
+        if (m_variadicIndex >= m_variadic.count)
+            malformed("a record batch does not say how many data buffers the views of column \"" + name + "\" have");
+        const auto dataCount = m_variadic.bytes.read<int64_t>(m_variadic.element(m_variadicIndex++));
+        if (dataCount < 0 || dataCount > int64_t(m_buffers.count))
+            malformed("column \"" + name + "\" names " + std::to_string(dataCount) + " data buffers");
+        std::vector<BufferView> data;
+        for (int64_t i = 0; i < dataCount; ++i)
+            data.push_back(nextBuffer(1));
+        const auto number = [&](const uint8_t* at) {
+            int32_t value = readLittle<int32_t>(at);
+            if (m_bigEndian)
+                value = int32_t(__builtin_bswap32(uint32_t(value)));
+            return value;
+        };
+        // Where each value's bytes are, checked, before anything is copied.
+        std::vector<std::pair<const uint8_t*, int32_t>> values(size_t(length), {nullptr, 0});
+        int64_t total = 0;
+        for (int64_t i = 0; i < length; ++i) {
+            if (!isValid(bitmap, i))
+                continue;
+            const uint8_t* view = views.data + i * 16;
+            const int32_t size = number(view);
+            if (size < 0)
+                malformed("column \"" + name + "\" holds a value of negative length (row " + std::to_string(i + 1) + ")");
+            if (size <= 12) {
+                values[size_t(i)] = {view + 4, size};
+            } else {
+                const int32_t buffer = number(view + 8);
+                const int32_t offset = number(view + 12);
+                if (buffer < 0 || buffer >= dataCount || offset < 0 || int64_t(offset) + size > data[size_t(buffer)].size)
+                    malformed("a view of column \"" + name + "\" points outside its data (row " + std::to_string(i + 1) + ")");
+                const uint8_t* bytes = data[size_t(buffer)].data + offset;
+                if (std::memcmp(bytes, view + 4, 4) != 0)
+                    malformed("a view of column \"" + name + "\" does not begin as its value does (row "
+                        + std::to_string(i + 1) + ")");
+                values[size_t(i)] = {bytes, size};
+            }
+            if (field.utf8
+                && !utf8::isValid(std::string_view(reinterpret_cast<const char*>(values[size_t(i)].first),
+                    size_t(values[size_t(i)].second))))
+                malformed("column \"" + name + "\" holds text that is not UTF-8 (row " + std::to_string(i + 1) + ")");
+            total += size;
+        }
+        auto* offsets = reinterpret_cast<int64_t*>(owned((length + 1) * 8));
+        uint8_t* bytes = owned(total);
+        int64_t at = 0;
+        for (int64_t i = 0; i < length; ++i) {
+            offsets[i] = at;
+            if (values[size_t(i)].second > 0)
+                std::memcpy(bytes + at, values[size_t(i)].first, size_t(values[size_t(i)].second));
+            at += values[size_t(i)].second;
+        }
+        offsets[length] = at;
+        return &newArray(length, nulls, {bitmap, offsets, bytes});
+    }
+
+    // List views: an offset and a size per list, into the child, in any
+    // order and overlapping. Handed out as lists of their elements in turn.
+    ArrowArray* decodeListViews(const Field& field, int64_t length, int64_t nulls, int depth)
+    {
+        const std::string& name = field.path;
+        const bool wide = field.layout == Layout::listView64;
+        const void* bitmap = validity(nextBuffer(1), length, nulls, name);
+        const BufferView offsets = swapped(nextBuffer(wide ? 8 : 4), {wide ? 8 : 4});
+        const BufferView sizes = swapped(nextBuffer(wide ? 8 : 4), {wide ? 8 : 4});
+        const int64_t width = wide ? 8 : 4;
+        if (length > 0 && (offsets.size / width < length || sizes.size / width < length))
+            malformed("the offsets or sizes of column \"" + name + "\" are too short");
+        ArrowArray* child = decode(field.children.front(), depth + 1);
+        const auto at = [&](const BufferView& view, int64_t i) {
+            return wide ? readLittle<int64_t>(view.data + i * 8) : int64_t(readLittle<int32_t>(view.data + i * 4));
+        };
+        std::vector<int64_t> elements;
+        const Field list = handedOut(field);
+        uint8_t* out = owned((length + 1) * width);
+        for (int64_t i = 0; i <= length; ++i) {
+            const auto begin = int64_t(elements.size());
+            if (!wide && begin > std::numeric_limits<int32_t>::max())
+                throw EngineFailure(errorcode::fileTooLarge, "The Arrow data's lists expand past 2^31 values in one column");
+            if (wide)
+                reinterpret_cast<int64_t*>(out)[i] = begin;
+            else
+                reinterpret_cast<int32_t*>(out)[i] = int32_t(begin);
+            if (i == length || !isValid(bitmap, i))
+                continue;
+            const int64_t offset = at(offsets, i);
+            const int64_t size = at(sizes, i);
+            if (offset < 0 || size < 0 || size > child->length - offset)
+                malformed("a list of column \"" + name + "\" lies outside its values (row " + std::to_string(i + 1) + ")");
+            charge(size);
+            for (int64_t e = offset; e < offset + size; ++e)
+                elements.push_back(e);
+        }
+        ArrowArray& array = newArray(length, nulls, {bitmap, out});
+        setChildren(array, {take(list.children.front(), *child, elements, depth + 1)});
+        return &array;
+    }
+
+    // Run-end encoding: the end of each run and its value. Handed out as
+    // the values, one per row.
+    ArrowArray* decodeRunEnds(const Field& field, int64_t length, int64_t nulls, int depth)
+    {
+        const std::string& name = field.path;
+        if (nulls != 0)
+            malformed("the run-end encoded column \"" + name + "\" counts nulls of its own");
+        ArrowArray* ends = decode(field.children[0], depth + 1);
+        ArrowArray* values = decode(field.children[1], depth + 1);
+        if (ends->null_count != 0 || (ends->buffers[0] && !allSet(ends->buffers[0], ends->length)))
+            malformed("the run ends of column \"" + name + "\" hold nulls");
+        if (ends->length != values->length)
+            malformed("column \"" + name + "\" has " + std::to_string(ends->length) + " run ends for "
+                + std::to_string(values->length) + " values");
+        const Field& endField = field.children[0];
+        const auto endAt = [&](int64_t i) -> int64_t {
+            const auto* data = static_cast<const uint8_t*>(ends->buffers[1]);
+            if (endField.byteWidth == 2)
+                return readLittle<int16_t>(data + i * 2);
+            if (endField.byteWidth == 4)
+                return readLittle<int32_t>(data + i * 4);
+            return readLittle<int64_t>(data + i * 8);
+        };
+        charge(length);
+        std::vector<int64_t> positions;
+        positions.reserve(size_t(length));
+        int64_t previous = 0;
+        for (int64_t run = 0; run < ends->length && int64_t(positions.size()) < length; ++run) {
+            const int64_t end = endAt(run);
+            if (end <= previous)
+                malformed("the run ends of column \"" + name + "\" do not increase (run " + std::to_string(run + 1) + ")");
+            for (int64_t row = previous; row < end && row < length; ++row)
+                positions.push_back(run);
+            previous = end;
+        }
+        if (int64_t(positions.size()) < length)
+            malformed("the runs of column \"" + name + "\" end before its " + std::to_string(length) + " rows do");
+        return take(handedOut(field.children[1]), *values, positions, depth + 1);
+    }
+
+    static bool allSet(const void* bitmap, int64_t length)
+    {
+        for (int64_t i = 0; i < length; ++i)
+            if (!isValid(bitmap, i))
+                return false;
+        return true;
+    }
+
+    // Unions: a type id per row naming the member that holds its value;
+    // a dense union's members hold only their own values, at the offsets it
+    // gives. Handed out as a sparse union whose type ids are the members'
+    // places (DuckDB's union numbers its members so).
+    ArrowArray* decodeUnion(const Field& field, int64_t length, int depth)
+    {
+        const std::string& name = field.path;
+        const bool dense = field.layout == Layout::denseUnion;
+        // Before version 5 of the format a union had a validity buffer too.
+        if (m_version < 4)
+            (void)nextBuffer(1);
+        const BufferView types = nextBuffer(1);
+        const BufferView offsets = dense ? swapped(nextBuffer(4), {4}) : BufferView{};
+        if (length > 0 && (types.size < length || (dense && offsets.size / 4 < length)))
+            malformed("the type ids or offsets of column \"" + name + "\" are too short");
+        std::vector<ArrowArray*> members;
+        for (const Field& member : field.children) {
+            ArrowArray* child = decode(member, depth + 1);
+            if (!dense && child->length < length)
+                malformed("a member of column \"" + name + "\" is shorter than the column");
+            members.push_back(child);
+        }
+        uint8_t* places = owned(length);
+        for (int64_t i = 0; i < length; ++i) {
+            const auto id = int32_t(int8_t(types.data[i]));
+            const auto found = std::find(field.typeIds.begin(), field.typeIds.end(), id);
+            if (found == field.typeIds.end())
+                malformed("column \"" + name + "\" names a union member that does not exist (row " + std::to_string(i + 1) + ")");
+            places[i] = uint8_t(found - field.typeIds.begin());
+            if (dense) {
+                const int32_t offset = readLittle<int32_t>(offsets.data + i * 4);
+                if (offset < 0 || offset >= members[places[i]]->length)
+                    malformed("column \"" + name + "\" points past the values of a union member (row "
+                        + std::to_string(i + 1) + ")");
+            }
+        }
+        if (dense) {
+            const Field shown = handedOut(field);
+            for (size_t m = 0; m < members.size(); ++m) {
+                charge(length);
+                std::vector<int64_t> positions(size_t(length), -1);
+                for (int64_t i = 0; i < length; ++i)
+                    if (places[i] == m)
+                        positions[size_t(i)] = readLittle<int32_t>(offsets.data + i * 4);
+                members[m] = take(shown.children[m], *members[m], positions, depth + 1);
+            }
+        }
+        ArrowArray& array = newArray(length, 0, {places});
+        setChildren(array, std::move(members));
+        return &array;
+    }
+
+    // A map's keys are never NULL, nor are its entries.
+    void checkMapEntries(const ArrowArray& entries, const BufferView& offsets, const void* bitmap, int64_t length,
+        const Field& field)
+    {
+        const ArrowArray& keys = *entries.children[0];
+        const void* entryBits = entries.buffers[0];
+        const void* keyBits = keys.n_buffers > 0 ? keys.buffers[0] : nullptr;
+        const bool wide = field.layout == Layout::list64;
+        for (int64_t i = 0; i < length; ++i) {
+            if (!isValid(bitmap, i))
+                continue;
+            const int64_t begin = wide ? readLittle<int64_t>(offsets.data + i * 8) : readLittle<int32_t>(offsets.data + i * 4);
+            const int64_t end = wide ? readLittle<int64_t>(offsets.data + (i + 1) * 8)
+                                     : readLittle<int32_t>(offsets.data + (i + 1) * 4);
+            for (int64_t e = begin; e < end; ++e) {
+                if (!isValid(entryBits, e) || (keys.n_buffers == 0) || !isValid(keyBits, e))
+                    malformed("the map column \"" + field.path + "\" has an entry without a key (row "
+                        + std::to_string(i + 1) + ")");
+            }
+        }
     }
 
     template <class Index>
@@ -747,50 +1461,70 @@ private:
         }
     }
 
-    void attachDictionary(ArrowArray& array, const Field& field, const void* bitmap)
+    // The dictionary index at row `i` (checked by attachDictionary).
+    static int64_t indexAt(const ArrowArray& array, const Field& field, int64_t i)
+    {
+        const auto* data = static_cast<const uint8_t*>(array.buffers[1]);
+        const bool isSigned = field.format == "c" || field.format == "s" || field.format == "i" || field.format == "l";
+        switch (field.byteWidth) {
+        case 1: return isSigned ? int64_t(readLittle<int8_t>(data + i)) : int64_t(readLittle<uint8_t>(data + i));
+        case 2: return isSigned ? int64_t(readLittle<int16_t>(data + i * 2)) : int64_t(readLittle<uint16_t>(data + i * 2));
+        case 4: return isSigned ? int64_t(readLittle<int32_t>(data + i * 4)) : int64_t(readLittle<uint32_t>(data + i * 4));
+        default: return int64_t(readLittle<uint64_t>(data + i * 8));
+        }
+    }
+
+    const Dictionary& attachDictionary(ArrowArray& array, const Field& field, const void* bitmap)
     {
         const auto found = m_dictionaries.find(*field.dictionaryId);
         if (found == m_dictionaries.end())
-            malformed("column \"" + field.name + "\" uses a dictionary the file never sent");
+            malformed("column \"" + field.path + "\" uses a dictionary the file never sent");
         if (!field.values || typeSignature(*field.values) != found->second.type)
-            malformed("column \"" + field.name + "\" shares dictionary " + std::to_string(*field.dictionaryId)
+            malformed("column \"" + field.path + "\" shares dictionary " + std::to_string(*field.dictionaryId)
                 + " with a column of another type");
         const int64_t size = found->second.values->length;
         switch (field.byteWidth) {
         case 1:
-            field.format == "c" ? checkIndices<int8_t>(array, bitmap, size, field.name)
-                                : checkIndices<uint8_t>(array, bitmap, size, field.name);
+            field.format == "c" ? checkIndices<int8_t>(array, bitmap, size, field.path)
+                                : checkIndices<uint8_t>(array, bitmap, size, field.path);
             break;
         case 2:
-            field.format == "s" ? checkIndices<int16_t>(array, bitmap, size, field.name)
-                                : checkIndices<uint16_t>(array, bitmap, size, field.name);
+            field.format == "s" ? checkIndices<int16_t>(array, bitmap, size, field.path)
+                                : checkIndices<uint16_t>(array, bitmap, size, field.path);
             break;
         case 4:
-            field.format == "i" ? checkIndices<int32_t>(array, bitmap, size, field.name)
-                                : checkIndices<uint32_t>(array, bitmap, size, field.name);
+            field.format == "i" ? checkIndices<int32_t>(array, bitmap, size, field.path)
+                                : checkIndices<uint32_t>(array, bitmap, size, field.path);
             break;
         default:
-            field.format == "l" ? checkIndices<int64_t>(array, bitmap, size, field.name)
-                                : checkIndices<uint64_t>(array, bitmap, size, field.name);
+            field.format == "l" ? checkIndices<int64_t>(array, bitmap, size, field.path)
+                                : checkIndices<uint64_t>(array, bitmap, size, field.path);
             break;
         }
         array.dictionary = const_cast<ArrowArray*>(found->second.values);
         m_data->dictionaries.push_back(found->second.data);
+        return found->second;
     }
 
     fbread::Vector m_nodes;
     fbread::Vector m_buffers;
+    fbread::Vector m_variadic;
     Bytes m_body;
     const std::map<int64_t, Dictionary>& m_dictionaries;
     std::shared_ptr<BatchData> m_data;
     int64_t m_length = 0;
     int8_t m_codec = -1;
+    bool m_bigEndian = false;
+    int16_t m_version = 4;
     uint32_t m_nodeIndex = 0;
     uint32_t m_bufferIndex = 0;
+    uint32_t m_variadicIndex = 0;
+    int64_t m_made = 0;
 };
 
 // A message: its header table, type and body.
 struct Message {
+    int16_t version = 4;
     uint8_t headerType = 0;
     std::optional<Table> header;
     Bytes body;
@@ -864,6 +1598,9 @@ struct ArrowIPCReader::Impl {
     std::shared_ptr<const IPCBytes> bytes;
     Bytes all;
     std::vector<Field> fields;
+    // The fields as their arrays are handed out (handedOut).
+    std::vector<Field> shown;
+    bool bigEndian = false;
     std::map<int64_t, Dictionary> dictionaries;
     // File: the record batch blocks (offset, metadata length, body length).
     bool isFile = false;
@@ -893,6 +1630,7 @@ struct ArrowIPCReader::Impl {
         const Bytes metadata{all.data + metadataAt, size_t(length)};
         const Table message = Table::root(metadata);
         Message out;
+        out.version = message.scalar<int16_t>(0, 0);
         out.headerType = message.scalar<uint8_t>(1, 0);
         out.header = message.optionalTable(2);
         const int64_t declared = message.scalar<int64_t>(3, 0);
@@ -919,7 +1657,7 @@ struct ArrowIPCReader::Impl {
         const std::optional<Table> data = batch.optionalTable(1);
         if (!data)
             malformed("a dictionary message holds no values");
-        BatchDecoder decoder(*data, message.body, bytes, dictionaries);
+        BatchDecoder decoder(*data, message.body, bytes, dictionaries, message.version, bigEndian);
         ArrowArray* root = nullptr;
         const std::vector<Field> single{*field->values};
         std::shared_ptr<BatchData> decoded = decoder.decodeColumns(single, &root);
@@ -930,7 +1668,7 @@ struct ArrowIPCReader::Impl {
     {
         if (!message.header)
             malformed("a record batch message has no header");
-        BatchDecoder decoder(*message.header, message.body, bytes, dictionaries);
+        BatchDecoder decoder(*message.header, message.body, bytes, dictionaries, message.version, bigEndian);
         ArrowArray* root = nullptr;
         std::shared_ptr<BatchData> data = decoder.decodeColumns(fields, &root);
         exportBatch(std::move(data), *root, out);
@@ -951,6 +1689,8 @@ struct ArrowIPCReader::Impl {
         if (!schema)
             malformed("the file's footer holds no schema");
         fields = readSchema(*schema);
+        bigEndian = isBigEndian(*schema);
+        showFields();
         const auto readBlocks = [&](int slot) {
             std::vector<std::tuple<int64_t, int32_t, int64_t>> blocks;
             const fbread::Vector list = footer.vector(slot, 24);
@@ -987,6 +1727,8 @@ struct ArrowIPCReader::Impl {
         if (!message || message->headerType != 1 || !message->header)
             malformed("the stream does not begin with a schema");
         fields = readSchema(*message->header);
+        bigEndian = isBigEndian(*message->header);
+        showFields();
         position = next;
     }
 
@@ -1030,7 +1772,31 @@ struct ArrowIPCReader::Impl {
         return false;
     }
 
-    // Zero-length arrays of `field`.
+    void showFields()
+    {
+        std::map<int64_t, std::string> dictionaryTypes;
+        checkDictionaries(fields, dictionaryTypes);
+        for (const Field& field : fields)
+            shown.push_back(handedOut(field));
+    }
+
+    // Fields that share a dictionary id must agree on its values' type, or
+    // a reader of one would walk the other's buffers with the wrong widths.
+    static void checkDictionaries(const std::vector<Field>& list, std::map<int64_t, std::string>& types)
+    {
+        for (const Field& field : list) {
+            if (field.dictionaryId && field.values) {
+                const auto [at, added] = types.emplace(*field.dictionaryId, typeSignature(*field.values));
+                if (!added && at->second != typeSignature(*field.values))
+                    malformed("column \"" + field.path + "\" shares dictionary " + std::to_string(*field.dictionaryId)
+                        + " with a column of another type");
+                checkDictionaries(field.values->children, types);
+            }
+            checkDictionaries(field.children, types);
+        }
+    }
+
+    // Zero-length arrays of `field` (as it is handed out).
     ArrowArray* emptyArray(BatchData& data, const Field& field) const
     {
         ArrowArray& array = data.arrays.emplace_back();
@@ -1053,9 +1819,14 @@ struct ArrowIPCReader::Impl {
         case Layout::structure:
             buffers = 1;
             break;
+        case Layout::sparseUnion:
+            buffers = 1; // the type ids; a union has no validity
+            break;
+        default:
+            malformed("a column has an unknown layout");
         }
         std::vector<const void*>& list = data.bufferLists.emplace_back(buffers, zeros);
-        if (!list.empty())
+        if (!list.empty() && field.layout != Layout::sparseUnion)
             list[0] = nullptr;
         array.n_buffers = int64_t(list.size());
         array.buffers = list.empty() ? nullptr : list.data();
@@ -1095,7 +1866,7 @@ void ArrowIPCReader::exportSchema(ArrowSchema* out) const
     Field root;
     root.format = "+s";
     root.nullable = false;
-    root.children = m_impl->fields;
+    root.children = m_impl->shown;
     ArrowSchema* schema = buildSchema(*holder, root);
     *out = *schema;
     out->private_data = holder;
@@ -1110,7 +1881,7 @@ void ArrowIPCReader::exportEmptyBatch(ArrowArray* out) const
     Field root;
     root.format = "+s";
     root.layout = Layout::structure;
-    root.children = m_impl->fields;
+    root.children = m_impl->shown;
     ArrowArray* array = m_impl->emptyArray(*data, root);
     exportBatch(std::move(data), *array, out);
 }

@@ -15,8 +15,13 @@ void throwOnError(duckdb_error_data error, const std::string& path)
     try {
         throwOnErrorData(error);
     } catch (const EngineError& failure) {
-        throw EngineFailure(errorcode::fileParseFailed,
-            "The Arrow file \"" + path + "\" cannot be converted: " + failure.what(), {{"path", path}});
+        // Our reader hands DuckDB only data it checked; should DuckDB still
+        // fail inside, the file is what it could not take, never a fault to
+        // show as one.
+        const std::string sentence = failure.errorType() == DUCKDB_ERROR_INTERNAL
+            ? "The Arrow file \"" + path + "\" is damaged: its values cannot be converted."
+            : "The Arrow file \"" + path + "\" cannot be converted: " + engineTextSummary(failure.what());
+        throw EngineFailure(errorcode::fileParseFailed, sentence + "\n\n" + failure.what(), {{"path", path}});
     }
 }
 
@@ -54,9 +59,9 @@ void releaseSlice(ArrowArray* array)
 
 class ArrowRowSource final : public RowSource {
 public:
-    explicit ArrowRowSource(std::string path)
+    ArrowRowSource(std::shared_ptr<const IPCBytes> bytes, std::string path)
         : m_path(std::move(path))
-        , m_reader(IPCBytes::mapFile(m_path))
+        , m_reader(std::move(bytes))
     {
         m_reader.exportSchema(m_schema.resetAndGet());
     }
@@ -160,7 +165,12 @@ private:
 
 std::unique_ptr<RowSource> openArrowRowSource(const std::string& path)
 {
-    return std::make_unique<ArrowRowSource>(path);
+    return std::make_unique<ArrowRowSource>(IPCBytes::mapFile(path), path);
+}
+
+std::unique_ptr<RowSource> openArrowRowSource(std::shared_ptr<const IPCBytes> bytes, const std::string& name)
+{
+    return std::make_unique<ArrowRowSource>(std::move(bytes), name);
 }
 
 } // namespace cvorn

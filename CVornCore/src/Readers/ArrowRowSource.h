@@ -5,6 +5,8 @@
 
 #include "RowSource.h"
 
+#include "CVornCore/Readers/ArrowIPCReader.h"
+
 #include <memory>
 #include <string>
 
@@ -13,5 +15,7 @@ namespace cvorn {
 // Maps the file and reads its schema; throws EngineFailure
 // (error.file.not_found, error.file.parse_failed, …).
 [[nodiscard]] std::unique_ptr<RowSource> openArrowRowSource(const std::string& path);
+// The same over bytes held, `name` naming them in errors.
+[[nodiscard]] std::unique_ptr<RowSource> openArrowRowSource(std::shared_ptr<const IPCBytes> bytes, const std::string& name);
 
 } // namespace cvorn

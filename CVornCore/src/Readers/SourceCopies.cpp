@@ -52,21 +52,48 @@ struct CopyColumns {
     std::string read;        // over the copy; empty when it is read as it is
 };
 
+// A UNION column as Parquet holds it, an unnamed struct of its tag and its
+// members, made the union again: exact, where its text cast back would
+// take the first member that reads the text. Nothing for a union whose
+// members Parquet would change, or a type that only holds a union.
+std::optional<std::string> unionFromStruct(const std::string& name, duckdb_logical_type type)
+{
+    if (duckdb_get_type_id(type) != DUCKDB_TYPE_UNION)
+        return std::nullopt;
+    const std::string unionType = duckTypeText(type);
+    std::string expression = "CASE struct_extract(" + name + ", 1)";
+    for (idx_t member = 0; member < duckdb_union_type_member_count(type); ++member) {
+        const DuckLogicalType memberType(duckdb_union_type_member_type(type, member));
+        if (!parquetKeepsValues(memberType.handle()))
+            return std::nullopt;
+        char* memberName = duckdb_union_type_member_name(type, member);
+        const std::string quoted = quoteIdentifier(memberName ? memberName : "");
+        duckdb_free(memberName);
+        expression += " WHEN " + std::to_string(member) + " THEN CAST(union_value(" + quoted + " := struct_extract(" + name
+            + ", " + std::to_string(member + 2) + ")) AS " + unionType + ")";
+    }
+    return expression + " END";
+}
+
 CopyColumns copyColumnsOf(RowSource& rows)
 {
     std::string asText;
     std::string asTyped;
+    const auto add = [](std::string& list, const std::string& item) { list += (list.empty() ? "" : ", ") + item; };
     for (const RowSource::Column& column : rows.columns()) {
         if (parquetKeepsValues(column.type.handle()))
             continue;
         const std::string name = quoteIdentifier(column.name);
-        asText += (asText.empty() ? "" : ", ") + std::string("CAST(") + name + " AS VARCHAR) AS " + name;
-        asTyped += (asTyped.empty() ? "" : ", ") + std::string("CAST(") + name + " AS " + duckTypeText(column.type.handle())
-            + ") AS " + name;
+        if (const std::optional<std::string> rebuilt = unionFromStruct(name, column.type.handle())) {
+            add(asTyped, *rebuilt + " AS " + name);
+            continue;
+        }
+        add(asText, "CAST(" + name + " AS VARCHAR) AS " + name);
+        add(asTyped, "CAST(" + name + " AS " + duckTypeText(column.type.handle()) + ") AS " + name);
     }
-    if (asText.empty())
+    if (asTyped.empty())
         return {};
-    return {"* REPLACE (" + asText + ")", "* REPLACE (" + asTyped + ")"};
+    return {asText.empty() ? std::string("*") : "* REPLACE (" + asText + ")", "* REPLACE (" + asTyped + ")"};
 }
 
 // Streams `rows` into the Parquet file `output` inside `work` through a
@@ -226,17 +253,24 @@ SourceCopy SourceCopies::copyOf(const CLocalFlowSource& source, const SourceCopy
         std::filesystem::rename(output, target);
     } else {
         std::unique_ptr<RowSource> rows;
-        if (plan.reader == SourceCopyPlan::Reader::excel) {
-            // A workbook opened without options reads its first sheet, with a header row.
-            const auto* option = source.sourceOption() ? std::get_if<CExcelSourceOption>(&*source.sourceOption()) : nullptr;
-            CExcelSourceOption defaults;
-            defaults.header = true;
-            rows = openXlsxRowSource(source.path(), option ? *option : defaults);
-        } else {
-            rows = openArrowRowSource(source.path());
-        }
         const std::string written = scratch.path() + "/copy.parquet";
-        const CopyColumns columns = writeParquet(*rows, scratch, written, cancellation);
+        CopyColumns columns;
+        try {
+            if (plan.reader == SourceCopyPlan::Reader::excel) {
+                // A workbook opened without options reads its first sheet, with a header row.
+                const auto* option
+                    = source.sourceOption() ? std::get_if<CExcelSourceOption>(&*source.sourceOption()) : nullptr;
+                CExcelSourceOption defaults;
+                defaults.header = true;
+                rows = openXlsxRowSource(source.path(), option ? *option : defaults);
+            } else {
+                rows = openArrowRowSource(source.path());
+            }
+            columns = writeParquet(*rows, scratch, written, cancellation);
+        } catch (const EngineFailure& failure) {
+            // The reader's failure names what is wrong; the file it is of.
+            throw failure.withDetails({{"path", source.path()}});
+        }
         if (!columns.read.empty())
             copy = SourceCopy{kind, typedTarget, columns.read};
         std::filesystem::rename(written, copy.path);

@@ -3,23 +3,38 @@
 // (".arrows") into record batches of the Arrow C data interface, without an
 // Arrow library.
 //
-// The bytes are outside input: every offset, length and count in the
-// metadata is checked against the bytes that hold it, every buffer against
-// the length its column needs, offsets must run forwards and stay inside
-// their data, texts must be UTF-8, dictionary indices must name a value, and
-// compressed buffers (LZ4 frame or Zstandard) must inflate to exactly the
-// size they declare, which may not exceed a limit. A file that breaks any of
-// this is refused with EngineFailure (error.file.parse_failed) naming what is
-// wrong; nothing is read outside the bytes and nothing is allocated beyond
-// what the bytes justify.
+// The bytes are outside input, and DuckDB takes the batches on trust (a
+// batch it cannot walk is an internal fault to it), so every rule of the
+// format is checked before a batch is handed out: every offset, length and
+// count in the metadata against the bytes that hold it; every node and
+// buffer a batch lists belongs to a column; every buffer against the length
+// its column needs; offsets run forwards and stay inside their data, views
+// and list views inside theirs; children are as long as their parents need;
+// texts are UTF-8; decimals fit their digits and times their day; run ends
+// increase and cover the column; union type ids name a member and dense
+// offsets a value; map keys are never NULL; dictionary indices name a value
+// and fields sharing a dictionary id agree on its type; compressed buffers
+// (LZ4 frame or Zstandard) inflate to exactly the size they declare, which
+// may not exceed a limit. A file that breaks any of this is refused with
+// EngineFailure (error.file.parse_failed) naming what is wrong; nothing is
+// read outside the bytes and nothing is allocated beyond what the bytes
+// justify (what views, list views and runs expand to is bounded too).
 //
-// Supported: null, boolean, integers, floats, decimals (128 bits), dates,
-// times, timestamps (with or without zone), durations, intervals, binary and
-// UTF-8 (32- and 64-bit offsets), fixed-size binary, lists (32- and 64-bit),
-// fixed-size lists, structs, maps and dictionary-encoded columns (a later
-// dictionary of the same id replaces the earlier one in a stream). Refused
-// with a clear error: unions, run-end encoding, views, delta dictionaries and
-// big-endian data.
+// Read: null, boolean, integers, half, single and double floats, decimals
+// of 32, 64, 128 and 256 bits, dates, times, timestamps (with or without
+// zone), durations, intervals, binary and UTF-8 (32- and 64-bit offsets, and
+// views), fixed-size binary, lists (32- and 64-bit, and views), fixed-size
+// lists, structs, maps, sparse and dense unions, run-end encoded columns and
+// dictionary-encoded columns (a later dictionary of the same id replaces the
+// earlier one in a stream), in little- or big-endian files (whose numbers
+// are byte-swapped). The batches are handed out in the layouts DuckDB reads:
+// views as large binaries and texts, list views as lists, runs decoded, dense
+// unions as sparse ones with their members numbered in order, half floats as
+// floats, 256-bit decimals in 128 bits, day-time intervals as
+// month-day-nanosecond ones, and dictionaries inside other columns as their
+// values. Refused naming the column and its type
+// (error.file.unsupported_column): decimals of more than 38 digits or a
+// negative scale; refused as unsupported: delta dictionaries and tensors.
 //
 // The batches handed out share the reader's bytes and stay valid after the
 // reader is gone. One thread at a time.
@@ -50,6 +65,10 @@ class ArrowIPCReader {
 public:
     // The largest size a compressed buffer may declare.
     static constexpr int64_t maximumInflatedBuffer = int64_t(1) << 32;
+    // The most one batch may grow by as the reader lays it out anew (views,
+    // list views and runs expanded, dense unions spread, big-endian numbers
+    // swapped): a few bytes may rightly name many values, but not unboundedly.
+    static constexpr int64_t maximumExpandedBatch = int64_t(1) << 30;
 
     // Reads the framing (file or stream, told apart by the "ARROW1" magic)
     // and the schema. Throws EngineFailure.

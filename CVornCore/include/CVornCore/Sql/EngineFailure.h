@@ -36,6 +36,7 @@ namespace cvorn {
     X(fileAccessDenied, "error.file.access_denied")                              \
     X(fileUnsupportedFormat, "error.file.unsupported_format")                    \
     X(fileParseFailed, "error.file.parse_failed")                                \
+    X(fileUnsupportedColumn, "error.file.unsupported_column")                    \
     X(fileReadFailed, "error.file.read_failed")                                  \
     X(fileWriteFailed, "error.file.write_failed")                                \
     X(fileTooLarge, "error.file.too_large")                                      \

@@ -1,0 +1,208 @@
+#pragma once
+// Arrow IPC streams for the tests, written message by message from the
+// format's own tables (Schema.fbs, Message.fbs): a test states each field's
+// type, each batch's nodes and buffers exactly, so it can hold what no
+// writer of ours makes (views, run-end encoding, unions, big-endian data)
+// and the damage a reader must refuse.
+
+#include "Arrow/FlatBufferBuilder.h"
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cvorn::testing::ipc {
+
+namespace fb = cvorn::flatbuffers;
+
+// The Type union's tags.
+enum Tag : uint8_t {
+    Null = 1, Int = 2, FloatingPoint = 3, Binary = 4, Utf8 = 5, Bool = 6, Decimal = 7, Date = 8, Time = 9,
+    Timestamp = 10, Interval = 11, List = 12, Struct = 13, Union = 14, FixedSizeBinary = 15, FixedSizeList = 16,
+    Map = 17, Duration = 18, LargeBinary = 19, LargeUtf8 = 20, LargeList = 21, RunEndEncoded = 22,
+    BinaryView = 23, Utf8View = 24, ListView = 25, LargeListView = 26,
+};
+
+struct Field {
+    std::string name;
+    uint8_t tag = Null;
+    // Fills the type's own table (bit widths, units, precision…).
+    std::function<void(fb::Table&)> type;
+    std::vector<Field> children;
+    // Dictionary-encoded with 32-bit signed indices under this id.
+    std::optional<int64_t> dictionary;
+    bool nullable = true;
+};
+
+inline Field field(std::string name, uint8_t tag, std::function<void(fb::Table&)> type = {}, std::vector<Field> children = {})
+{
+    return Field{std::move(name), tag, std::move(type), std::move(children), std::nullopt, true};
+}
+inline Field integer(std::string name, int32_t bits = 32, bool isSigned = true)
+{
+    return field(std::move(name), Int, [=](fb::Table& t) { t.scalar<int32_t>(0, bits).scalar<uint8_t>(1, isSigned ? 1 : 0); });
+}
+inline Field text(std::string name) { return field(std::move(name), Utf8); }
+inline Field decimal(std::string name, int32_t precision, int32_t scale, int32_t bits)
+{
+    return field(std::move(name), Decimal,
+        [=](fb::Table& t) { t.scalar<int32_t>(0, precision).scalar<int32_t>(1, scale).scalar<int32_t>(2, bits); });
+}
+// Sparse (mode 0) or dense (mode 1), the children's type ids in order.
+inline Field unionOf(std::string name, int16_t mode, std::vector<int32_t> typeIds, std::vector<Field> children)
+{
+    return field(std::move(name), Union, [=](fb::Table& t) {
+        std::vector<uint8_t> bytes(typeIds.size() * 4);
+        std::memcpy(bytes.data(), typeIds.data(), bytes.size());
+        t.scalar<int16_t>(0, mode).offset(1, std::make_unique<fb::StructVector>(bytes, typeIds.size(), 4));
+    }, std::move(children));
+}
+inline Field withUnit(std::string name, uint8_t tag, int16_t unit)
+{
+    return field(std::move(name), tag, [=](fb::Table& t) { t.scalar<int16_t>(0, unit); });
+}
+
+inline fb::NodePtr fieldTable(const Field& f)
+{
+    auto table = std::make_unique<fb::Table>();
+    table->offset(0, std::make_unique<fb::String>(f.name));
+    table->scalar<uint8_t>(1, f.nullable ? 1 : 0);
+    table->scalar<uint8_t>(2, f.tag);
+    auto type = std::make_unique<fb::Table>();
+    if (f.type)
+        f.type(*type);
+    table->offset(3, std::move(type));
+    if (f.dictionary) {
+        auto encoding = std::make_unique<fb::Table>();
+        encoding->scalar<int64_t>(0, *f.dictionary);
+        auto index = std::make_unique<fb::Table>();
+        index->scalar<int32_t>(0, 32).scalar<uint8_t>(1, 1);
+        encoding->offset(1, std::move(index));
+        table->offset(4, std::move(encoding));
+    }
+    auto children = std::make_unique<fb::Vector>();
+    for (const Field& child : f.children)
+        children->add(fieldTable(child));
+    table->offset(5, std::move(children));
+    return table;
+}
+
+// A message: the 0xFFFFFFFF continuation, the metadata's length, the
+// metadata padded to 8 bytes, the body.
+inline std::string message(uint8_t headerType, fb::NodePtr header, const std::string& body, int16_t version = 4)
+{
+    fb::Table table;
+    table.scalar<int16_t>(0, version);
+    table.scalar<uint8_t>(1, headerType);
+    table.offset(2, std::move(header));
+    table.scalar<int64_t>(3, int64_t(body.size()));
+    std::vector<uint8_t> metadata = fb::finish(table);
+    while (metadata.size() % 8 != 0)
+        metadata.push_back(0);
+    std::string out("\xFF\xFF\xFF\xFF", 4);
+    const auto length = int32_t(metadata.size());
+    out.append(reinterpret_cast<const char*>(&length), 4);
+    out.append(metadata.begin(), metadata.end());
+    return out + body;
+}
+
+inline std::string schema(const std::vector<Field>& fields, bool bigEndian = false)
+{
+    auto table = std::make_unique<fb::Table>();
+    table->scalar<int16_t>(0, bigEndian ? 1 : 0);
+    auto list = std::make_unique<fb::Vector>();
+    for (const Field& f : fields)
+        list->add(fieldTable(f));
+    table->offset(1, std::move(list));
+    return message(1, std::move(table), "");
+}
+
+// The bytes of `values`, as a buffer.
+template <class T>
+std::string bytes(const std::vector<T>& values)
+{
+    return std::string(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
+}
+// A validity bitmap: true for a value, false for NULL.
+inline std::string bits(const std::vector<bool>& set)
+{
+    std::string out((set.size() + 7) / 8, '\0');
+    for (size_t i = 0; i < set.size(); ++i)
+        if (set[i])
+            out[i / 8] = char(out[i / 8] | (1 << (i % 8)));
+    return out;
+}
+
+struct Node {
+    int64_t length;
+    int64_t nulls = 0;
+};
+
+// One record batch: its rows, its field nodes and buffers in the format's
+// order, and the variadic buffer counts of its view columns.
+struct Batch {
+    int64_t length = 0;
+    std::vector<Node> nodes;
+    std::vector<std::string> buffers;
+    std::vector<int64_t> variadicCounts;
+};
+
+inline fb::NodePtr recordBatchTable(const Batch& batch, std::string& body)
+{
+    std::vector<int64_t> nodes;
+    for (const Node& node : batch.nodes) {
+        nodes.push_back(node.length);
+        nodes.push_back(node.nulls);
+    }
+    std::vector<int64_t> buffers;
+    for (const std::string& buffer : batch.buffers) {
+        buffers.push_back(int64_t(body.size()));
+        buffers.push_back(int64_t(buffer.size()));
+        body += buffer;
+        body.append((8 - body.size() % 8) % 8, '\0');
+    }
+    const auto vector = [](const std::vector<int64_t>& values) {
+        std::vector<uint8_t> raw(values.size() * 8);
+        if (!values.empty())
+            std::memcpy(raw.data(), values.data(), raw.size());
+        return raw;
+    };
+    auto table = std::make_unique<fb::Table>();
+    table->scalar<int64_t>(0, batch.length);
+    table->offset(1, std::make_unique<fb::StructVector>(vector(nodes), nodes.size() / 2, 8));
+    table->offset(2, std::make_unique<fb::StructVector>(vector(buffers), buffers.size() / 2, 8));
+    if (!batch.variadicCounts.empty())
+        table->offset(4, std::make_unique<fb::StructVector>(vector(batch.variadicCounts), batch.variadicCounts.size(), 8));
+    return table;
+}
+
+inline std::string recordBatch(const Batch& batch, int16_t version = 4)
+{
+    std::string body;
+    fb::NodePtr table = recordBatchTable(batch, body);
+    return message(3, std::move(table), body, version);
+}
+
+inline std::string dictionaryBatch(int64_t id, const Batch& values)
+{
+    std::string body;
+    auto table = std::make_unique<fb::Table>();
+    table->scalar<int64_t>(0, id);
+    table->offset(1, recordBatchTable(values, body));
+    table->scalar<uint8_t>(2, 0);
+    return message(2, std::move(table), body);
+}
+
+// The messages as one stream, with its end marker.
+inline std::string stream(const std::vector<std::string>& messages)
+{
+    std::string out;
+    for (const std::string& each : messages)
+        out += each;
+    return out + std::string("\xFF\xFF\xFF\xFF\0\0\0\0", 8);
+}
+
+} // namespace cvorn::testing::ipc

@@ -1,0 +1,285 @@
+// Arrow files of every type DuckDB can hold, read through the preview engine
+// as the application reads them; what none can hold refused naming the
+// column and its type; damaged batches refused by the reader before DuckDB
+// sees them.
+
+#include "ArrowIpcFixture.h"
+
+#include "Support/PreviewTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace cvorn;
+using cvorn::testing::Table;
+namespace ipc = cvorn::testing::ipc;
+
+namespace {
+
+using ipc::Batch;
+using ipc::bits;
+using ipc::bytes;
+
+class ArrowTypes : public cvorn::testing::DataFolderTest {
+protected:
+    CPreviewEngine engine{"", ""};
+
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        std::filesystem::create_directories(path("Checkpoints"));
+        engine = CPreviewEngine("", path("Checkpoints"));
+    }
+
+    // The rows and column types of the stream, or its failure ("code: message").
+    std::pair<Table, std::vector<std::string>> read(const std::string& name, const std::string& stream, std::string* failure)
+    {
+        const CFlowDataFrame frame(cvorn::testing::frameIdA, "F",
+            CAnyFlowSource(CLocalFlowSource("S", writeText(name + ".arrows", stream))));
+        Table rows = cvorn::testing::previewTable(engine, frame, failure);
+        if (!failure->empty())
+            return {};
+        return {rows, cvorn::testing::schemaTypes(engine, frame)};
+    }
+};
+
+// A 16-byte view: inline up to 12 bytes, else the prefix, buffer and offset.
+std::string view(const std::string& value, int32_t buffer = 0, int32_t offset = 0)
+{
+    std::string out(16, '\0');
+    const auto size = int32_t(value.size());
+    std::memcpy(out.data(), &size, 4);
+    if (value.size() <= 12) {
+        std::memcpy(out.data() + 4, value.data(), value.size());
+    } else {
+        std::memcpy(out.data() + 4, value.data(), 4);
+        std::memcpy(out.data() + 8, &buffer, 4);
+        std::memcpy(out.data() + 12, &offset, 4);
+    }
+    return out;
+}
+
+// The bytes of each value reversed: what a big-endian writer stores.
+template <class T>
+std::string bigEndian(const std::vector<T>& values)
+{
+    std::string out;
+    for (T value : values) {
+        std::string one = bytes(std::vector<T>{value});
+        std::reverse(one.begin(), one.end());
+        out += one;
+    }
+    return out;
+}
+
+// A 128-bit decimal's value as a big-endian writer stores it.
+std::string bigEndianDecimal(int64_t value)
+{
+    return bigEndian(std::vector<int64_t>{value < 0 ? -1 : 0}) + bigEndian(std::vector<int64_t>{value});
+}
+
+const std::string longText = "a longer text!";
+
+struct TypeCase {
+    const char* name;
+    std::string stream;
+    Table rows;
+    std::vector<std::string> types;
+};
+
+void PrintTo(const TypeCase& c, std::ostream* out) { *out << c.name; }
+
+class ArrowTypesRead : public ArrowTypes, public ::testing::WithParamInterface<TypeCase> {};
+
+// One column of three rows, the second NULL where the layout has validity.
+std::string oneColumn(const ipc::Field& field, std::vector<ipc::Node> nodes, std::vector<std::string> buffers,
+    int64_t length = 3, std::vector<int64_t> variadic = {})
+{
+    return ipc::stream({ipc::schema({field}), ipc::recordBatch(Batch{length, std::move(nodes), std::move(buffers), std::move(variadic)})});
+}
+
+const std::vector<bool> middleNull = {true, false, true};
+
+std::vector<TypeCase> typeCases()
+{
+    using namespace ipc;
+    const Field item = integer("item");
+    std::vector<TypeCase> cases = {
+        {"TextViews",
+            oneColumn(field("s", Utf8View), {{3, 1}}, {bits(middleNull), view("abc") + view("") + view(longText, 0, 2), "xx" + longText},
+                3, {1}),
+            Table{{"s"}, {{"abc"}, {"NULL"}, {longText}}}, {"VARCHAR"}},
+        {"BinaryViews", oneColumn(field("b", BinaryView), {{3, 0}}, {"", view("hi") + view("") + view(longText), longText}, 3, {1}),
+            Table{{"b"}, {{"hi"}, {""}, {longText}}}, {"BLOB"}},
+        // Offsets and sizes in any order, overlapping.
+        {"ListViews",
+            oneColumn(field("l", ListView, {}, {item}), {{3, 1}, {4, 0}},
+                {bits(middleNull), bytes(std::vector<int32_t>{2, 0, 0}), bytes(std::vector<int32_t>{2, 0, 3}), "",
+                    bytes(std::vector<int32_t>{1, 2, 3, 4})}),
+            Table{{"l"}, {{"[3, 4]"}, {"NULL"}, {"[1, 2, 3]"}}}, {"INTEGER[]"}},
+        {"RunEndEncoded",
+            oneColumn(field("r", RunEndEncoded, {}, {integer("run_ends"), text("values")}), {{3, 0}, {2, 0}, {2, 1}},
+                {"", bytes(std::vector<int32_t>{2, 3}), bits({true, false}), bytes(std::vector<int32_t>{0, 1, 1}), "x"}),
+            Table{{"r"}, {{"x"}, {"x"}, {"NULL"}}}, {"VARCHAR"}},
+        {"Decimal32", oneColumn(decimal("d", 5, 2, 32), {{3, 1}}, {bits(middleNull), bytes(std::vector<int32_t>{12345, 0, -5})}),
+            Table{{"d"}, {{"123.45"}, {"NULL"}, {"-0.05"}}}, {"DECIMAL(5,2)"}},
+        {"Decimal64",
+            oneColumn(decimal("d", 15, 3, 64), {{3, 0}}, {"", bytes(std::vector<int64_t>{123456789012345, 0, -1})}),
+            Table{{"d"}, {{"123456789012.345"}, {"0.000"}, {"-0.001"}}}, {"DECIMAL(15,3)"}},
+        // 38 digits or fewer in 256 bits.
+        {"Decimal256",
+            oneColumn(decimal("d", 20, 2, 256), {{2, 0}},
+                {"", bytes(std::vector<int64_t>{5, 0, 0, 0, -12345, -1, -1, -1})}, 2),
+            Table{{"d"}, {{"0.05"}, {"-123.45"}}}, {"DECIMAL(20,2)"}},
+        {"HalfFloats",
+            oneColumn(withUnit("h", FloatingPoint, 0), {{3, 0}}, {"", bytes(std::vector<uint16_t>{0x3C00, 0xC100, 0x3555})}),
+            Table{{"h"}, {{"1.0"}, {"-2.5"}, {"0.33325195"}}}, {"FLOAT"}},
+        {"Durations",
+            ipc::stream({ipc::schema({withUnit("s", Duration, 0), withUnit("n", Duration, 3)}),
+                ipc::recordBatch(Batch{1, {{1, 0}, {1, 0}}, {"", bytes(std::vector<int64_t>{90}), "", bytes(std::vector<int64_t>{1500})}})}),
+            Table{{"s", "n"}, {{"00:01:30", "00:00:00.000001"}}}, {"INTERVAL", "INTERVAL"}},
+        {"Intervals",
+            ipc::stream({ipc::schema({withUnit("ym", Interval, 0), withUnit("dt", Interval, 1), withUnit("mdn", Interval, 2)}),
+                ipc::recordBatch(Batch{1, {{1, 0}, {1, 0}, {1, 0}},
+                    {"", bytes(std::vector<int32_t>{13}), "", bytes(std::vector<int32_t>{1, 3600000}), "",
+                        bytes(std::vector<int32_t>{1, 2}) + bytes(std::vector<int64_t>{3000000000})}})}),
+            Table{{"ym", "dt", "mdn"}, {{"1 year 1 month", "1 day 01:00:00", "1 month 2 days 00:00:03"}}},
+            {"INTERVAL", "INTERVAL", "INTERVAL"}},
+        // Type ids that are not the members' places.
+        {"SparseUnion",
+            oneColumn(unionOf("u", 0, {5, 7}, {integer("i"), text("s")}), {{2, 0}, {2, 0}, {2, 0}},
+                {bytes(std::vector<int8_t>{5, 7}), "", bytes(std::vector<int32_t>{1, 0}), "", bytes(std::vector<int32_t>{0, 0, 1}), "x"},
+                2),
+            Table{{"u"}, {{"1"}, {"x"}}}, {"UNION(\"i\" INTEGER, \"s\" VARCHAR)"}},
+        {"DenseUnion",
+            oneColumn(unionOf("u", 1, {0, 1}, {integer("i"), text("s")}), {{3, 0}, {2, 0}, {1, 0}},
+                {bytes(std::vector<int8_t>{0, 1, 0}), bytes(std::vector<int32_t>{0, 0, 1}), "", bytes(std::vector<int32_t>{10, 20}),
+                    "", bytes(std::vector<int32_t>{0, 1}), "y"}),
+            Table{{"u"}, {{"10"}, {"y"}, {"20"}}}, {"UNION(\"i\" INTEGER, \"s\" VARCHAR)"}},
+    };
+    // Dictionaries inside a list and a struct, the same one.
+    Field coded = integer("item");
+    coded.tag = Utf8;
+    coded.type = {};
+    coded.dictionary = 0;
+    Field member = coded;
+    member.name = "tag";
+    const std::string dictionary = dictionaryBatch(0, Batch{2, {{2, 0}}, {"", bytes(std::vector<int32_t>{0, 1, 2}), "ab"}});
+    cases.push_back({"NestedDictionaries",
+        ipc::stream({ipc::schema({field("l", List, {}, {coded}), field("s", Struct, {}, {member})}), dictionary,
+            recordBatch(Batch{2, {{2, 0}, {3, 1}, {2, 0}, {2, 0}},
+                {"", bytes(std::vector<int32_t>{0, 2, 3}), bits({true, false, true}), bytes(std::vector<int32_t>{1, 0, 1}), "", "",
+                    bytes(std::vector<int32_t>{1, 0})}})}),
+        Table{{"l", "s"}, {{"[b, NULL]", "{'tag': b}"}, {"[b]", "{'tag': a}"}}}, {"VARCHAR[]", "STRUCT(\"tag\" VARCHAR)"}});
+    // Every number byte-swapped: integers, offsets, decimals, floats, times.
+    cases.push_back({"BigEndian",
+        ipc::stream({ipc::schema({integer("i"), text("s"), decimal("d", 5, 2, 128), withUnit("f", FloatingPoint, 2),
+                         field("t", Time, [](fb::Table& t) { t.scalar<int16_t>(0, 1).scalar<int32_t>(1, 32); })},
+                        true),
+            recordBatch(Batch{2, {{2, 0}, {2, 0}, {2, 0}, {2, 0}, {2, 0}},
+                {"", bigEndian(std::vector<int32_t>{1, -258}), "", bigEndian(std::vector<int32_t>{0, 1, 3}), "abc", "",
+                    bigEndianDecimal(150) + bigEndianDecimal(-1), "", bigEndian(std::vector<double>{1.5, -0.25}), "",
+                    bigEndian(std::vector<int32_t>{3723000, 0})}})}),
+        Table{{"i", "s", "d", "f", "t"}, {{"1", "a", "1.50", "1.5", "01:02:03"}, {"-258", "bc", "-0.01", "-0.25", "00:00:00"}}},
+        {"INTEGER", "VARCHAR", "DECIMAL(5,2)", "DOUBLE", "TIME"}});
+    return cases;
+}
+
+} // namespace
+
+TEST_P(ArrowTypesRead, AsTheirColumnsHoldThem)
+{
+    std::string failure;
+    const auto [rows, types] = read(GetParam().name, GetParam().stream, &failure);
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(rows, GetParam().rows);
+    EXPECT_EQ(types, GetParam().types);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, ArrowTypesRead, ::testing::ValuesIn(typeCases()),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// What no column here can hold is refused, naming the column and its type.
+TEST_F(ArrowTypes, ATypeNoColumnHoldsIsRefusedByColumnAndType)
+{
+    std::string failure;
+    (void)read("wide", oneColumn(ipc::decimal("amount", 40, 2, 256), {{1, 0}}, {"", std::string(32, '\0')}, 1), &failure);
+    EXPECT_EQ(failure,
+        "error.file.unsupported_column: The column \"amount\" of the Arrow file has the type decimal(40, 2), which cannot "
+        "be read: a decimal holds at most 38 digits");
+}
+
+// A few bytes may name many values (a run of two billion rows), but what a
+// batch expands to as it is read is bounded.
+TEST_F(ArrowTypes, ExpansionPastItsBoundIsRefused)
+{
+    using namespace ipc;
+    const int64_t rows = std::numeric_limits<int32_t>::max();
+    std::string failure;
+    (void)read("runs",
+        oneColumn(field("r", RunEndEncoded, {}, {integer("run_ends"), integer("values")}), {{rows, 0}, {1, 0}, {1, 0}},
+            {"", bytes(std::vector<int32_t>{int32_t(rows)}), "", bytes(std::vector<int32_t>{7})}, rows),
+        &failure);
+    EXPECT_TRUE(failure.starts_with("error.file.too_large: The Arrow data expands past")) << failure;
+}
+
+// Batches that break the format's rules end in the reader's "damaged"
+// error, naming what is wrong, before DuckDB converts anything.
+TEST_F(ArrowTypes, DamagedBatchesAreRefusedByTheReader)
+{
+    using namespace ipc;
+    const Field item = integer("item");
+    struct Case {
+        const char* name;
+        std::string stream;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"ViewPastItsData", oneColumn(field("s", Utf8View), {{1, 0}}, {"", view(longText, 0, 4), longText}, 1, {1}),
+            "points outside its data"},
+        {"ViewOfAnotherBeginning", oneColumn(field("s", Utf8View), {{1, 0}}, {"", view("wrong prefix..", 0, 0), longText}, 1, {1}),
+            "does not begin as its value does"},
+        {"ViewWithoutDataBuffers", oneColumn(field("s", Utf8View), {{1, 0}}, {"", view(longText)}, 1), "data buffers"},
+        {"ListViewPastItsValues",
+            oneColumn(field("l", ListView, {}, {item}), {{1, 0}, {2, 0}},
+                {"", bytes(std::vector<int32_t>{1}), bytes(std::vector<int32_t>{2}), "", bytes(std::vector<int32_t>{1, 2})}, 1),
+            "lies outside its values"},
+        {"RunEndsThatDoNotIncrease",
+            oneColumn(field("r", RunEndEncoded, {}, {integer("run_ends"), integer("values")}), {{3, 0}, {2, 0}, {2, 0}},
+                {"", bytes(std::vector<int32_t>{2, 2}), "", bytes(std::vector<int32_t>{7, 8})}),
+            "do not increase"},
+        {"RunsThatEndEarly",
+            oneColumn(field("r", RunEndEncoded, {}, {integer("run_ends"), integer("values")}), {{3, 0}, {1, 0}, {1, 0}},
+                {"", bytes(std::vector<int32_t>{2}), "", bytes(std::vector<int32_t>{7})}),
+            "end before its 3 rows do"},
+        {"UnionMemberThatDoesNotExist",
+            oneColumn(unionOf("u", 0, {0}, {integer("i")}), {{1, 0}, {1, 0}}, {bytes(std::vector<int8_t>{3}), "", bytes(std::vector<int32_t>{1})}, 1),
+            "names a union member that does not exist"},
+        {"DenseUnionPastItsMember",
+            oneColumn(unionOf("u", 1, {0}, {integer("i")}), {{1, 0}, {1, 0}},
+                {bytes(std::vector<int8_t>{0}), bytes(std::vector<int32_t>{4}), "", bytes(std::vector<int32_t>{1})}, 1),
+            "points past the values of a union member"},
+        {"MapKeyThatIsNull",
+            oneColumn(field("m", Map, {}, {field("entries", Struct, {}, {integer("key"), integer("value")})}),
+                {{1, 0}, {1, 0}, {1, 1}, {1, 0}},
+                {"", bytes(std::vector<int32_t>{0, 1}), "", bits({false}), bytes(std::vector<int32_t>{0}), "", bytes(std::vector<int32_t>{1})}, 1),
+            "an entry without a key"},
+        {"TimeOutsideItsDay",
+            oneColumn(field("t", Time, [](fb::Table& t) { t.scalar<int16_t>(0, 0).scalar<int32_t>(1, 32); }), {{1, 0}},
+                {"", bytes(std::vector<int32_t>{90000})}, 1),
+            "a time of day outside its day"},
+        {"BuffersNoColumnUses", oneColumn(integer("i"), {{1, 0}}, {"", bytes(std::vector<int32_t>{1}), "extra"}, 1),
+            "more columns or buffers than its schema has"},
+        {"DecimalPast128Bits",
+            oneColumn(decimal("d", 20, 2, 256), {{1, 0}}, {"", bytes(std::vector<int64_t>{5, 0, 1, 0})}, 1),
+            "holds a value wider than its 20 digits"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string failure;
+        (void)read(c.name, c.stream, &failure);
+        EXPECT_TRUE(failure.starts_with("error.file.parse_failed: The Arrow data is malformed")) << failure;
+        EXPECT_NE(failure.find(c.says), std::string::npos) << failure;
+    }
+}
