@@ -52,6 +52,8 @@
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
 #include "VornTrevani/SidebarViews/DocumentNavigatorView.h"
+#include "VornTrevani/TableGridViews/TableGrid.h"
+#include "VornTrevani/TableGridViews/TableGridHeaderView.h"
 #include "VornTrevani/Window/ToolbarItems.h"
 #include "VornTrevani/WindowViews/Toolbar.h"
 
@@ -59,6 +61,7 @@
 #include <VornCore/Export/LocalExportConfig.h>
 #include <VornCore/Sources/LocalFlowSource.h>
 #include <VornCore/Sources/PostgresFlowSource.h>
+#include <VornCore/Sources/UserProvidedQueryFlowSource.h>
 
 #include <QApplication>
 #include <QDir>
@@ -489,6 +492,159 @@ TEST_F(ImportRoad, FilesAFolderAWorkbookAPostgresTableAndARepairedCsvBecomeFrame
     const QPointer<ImportDiscoverySheet> failedAlive(discovery);
     click(discovery->cancelButton());
     ASSERT_TRUE(processEventsUntil([&] { return !failedAlive; }, uiTimeoutMs));
+}
+
+// Files other tools wrote, through the same panel as any file: a CSV in a
+// folder named like a partition key opens with its own columns; an Arrow
+// file's nested values and precise timestamps show in the grid as they are;
+// a macro-enabled workbook lists its sheets; a file that cannot be read
+// says so in one sentence, DuckDB's own text behind Show Details.
+TEST_F(ImportRoad, FilesOtherToolsWroteShowTheirColumnsAndValuesAsTheyAre)
+{
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("year=2024")));
+    const QString partitioned = writeTestFile(home, QStringLiteral("year=2024/events.csv"), "id,name\n1,a\n2,b\n");
+    const QString arrow = home.filePath(QStringLiteral("nested-values.arrow"));
+    {
+        PreviewEngine engine(EngineCacheFolders::inside(home.filePath(QStringLiteral("export-cache")).toStdString()));
+        ExportEngine exporter(engine);
+        const auto source = FlowDataFrame::make(Uuid::random(), "q",
+            AnyFlowSource(UserProvidedQueryFlowSource(
+                "SELECT [[1, 2], [3]] AS lists, {'phone': ['555', '556'], 'home': {'city': 'Bern'}} AS person, "
+                "MAP {'k': MAP {'x': 1}} AS maps, TIMESTAMP '2024-01-02 01:02:05.41' AS precise, "
+                "TIMESTAMP '0044-03-15 (BC) 12:00:00' AS ancient",
+                {}, {})));
+        exporter.exportFrame(*source, LocalExportConfig(FileUrl(arrow.toStdString()), ArrowIPCExportOptions()), {});
+    }
+    ASSERT_TRUE(QFileInfo(arrow).size() > 0) << "the Arrow file was written";
+    const QString macros = writeWorkbook(home, QStringLiteral("budget-macros.xlsm"), {{"Plan", 3}, {"Actual", 2}});
+    const QString europe = writeTestFile(home, QStringLiteral("europe.csv"), latin1Semicolons(12));
+    const QString damaged = writeTestFile(home, QStringLiteral("damaged.parquet"), "PAR1 not really a Parquet file PAR1");
+
+    application->launch({});
+    WelcomeWindow* welcome = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (welcome = visibleTopLevel<WelcomeWindow>()); }, uiTimeoutMs));
+    welcome->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(welcome, uiTimeoutMs));
+
+    // --- Ctrl+N makes the project (its picker is closed); Ctrl+Shift+I: the
+    // CSV in year=2024/ has its own two columns.
+    press(welcome, Qt::Key_N, Qt::ControlModifier);
+    SourceImportSheet* picker = shown<SourceImportSheet>();
+    ASSERT_TRUE(picker);
+    const QPointer<SourceImportSheet> pickerAlive(picker);
+    press(picker->pickerView()->filterField(), Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return !pickerAlive || !pickerAlive->isVisible(); }, uiTimeoutMs));
+    press(activeProjectWindow(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    answerFilePanel(partitioned);
+    std::shared_ptr<DataFrame> events = newFrameNamed("Events");
+    ASSERT_TRUE(events);
+    ASSERT_FALSE(events->state()->error) << events->state()->error->errorDescription();
+    EXPECT_EQ(events->state()->shape->nColumns, 2u) << "the folder's name is no column";
+    EXPECT_EQ(events->state()->shape->nRows, 2u);
+    screenshot(projectWindow(), "20-partition-folder-csv");
+
+    // --- Ctrl+Shift+I: the Arrow file; nested values and timestamps as they are.
+    press(activeProjectWindow(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    answerFilePanel(arrow);
+    std::shared_ptr<DataFrame> nested = newFrameNamed("NestedValues");
+    ASSERT_TRUE(nested);
+    ASSERT_FALSE(nested->state()->error) << nested->state()->error->errorDescription();
+    ASSERT_TRUE(processEventsUntil([&] { return nested->state()->arrowPreview != nullptr; }, computeTimeoutMs));
+    const std::shared_ptr<ArrowPreviewData> cells = nested->state()->arrowPreview;
+    EXPECT_EQ(cells->stringValue(0, 0), "[[1, 2], [3]]");
+    EXPECT_EQ(cells->stringValue(1, 0), "{'phone': [555, 556], 'home': {'city': Bern}}");
+    EXPECT_EQ(cells->stringValue(2, 0), "{k={x=1}}");
+    EXPECT_EQ(cells->stringValue(3, 0), "2024-01-02 01:02:05.41");
+    EXPECT_EQ(cells->stringValue(4, 0), "0044-03-15 (BC) 12:00:00");
+    // A double-click on each column's right edge fits it to its values, as
+    // a person widens them to read them whole.
+    TableGrid* grid = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            for (TableGrid* each : projectWindow()->findChildren<TableGrid*>())
+                if (each->isVisible())
+                    grid = each;
+            return grid != nullptr;
+        },
+        uiTimeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return grid->rectOfColumn(4).width() > 0; }, uiTimeoutMs));
+    const double narrow = grid->widthForColumn(1);
+    for (int64_t column = 4; column >= 0; --column) {
+        const double before = grid->widthForColumn(column);
+        for (int attempt = 0; attempt < 5 && grid->widthForColumn(column) == before; ++attempt) {
+            const QRectF rect = grid->rectOfColumn(column);
+            doubleClick(grid->columnHeaderView(), grid->columnHeaderView()->mapFrom(grid,
+                QPoint(int(rect.right()) - 1, int(TableGrid::columnHeaderHeight / 2))));
+            processEventsUntil([&] { return grid->widthForColumn(column) != before; }, 1000);
+        }
+    }
+    EXPECT_GT(grid->widthForColumn(1), 2 * narrow) << "the struct's whole text fits its column";
+    screenshot(projectWindow(), "21-nested-values-and-timestamps");
+
+    // --- Ctrl+Shift+I: the macro-enabled workbook lists its sheets.
+    press(activeProjectWindow(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    answerFilePanel(macros);
+    ImportTablesSheet* sheets = shown<ImportTablesSheet>();
+    ASSERT_TRUE(sheets) << "the .xlsm workbook opened no import-tables sheet";
+    ASSERT_TRUE(processEventsUntil([&] { return !sheets->viewer()->loader().isLoading() && sheets->picker()->hasFocus(); },
+        computeTimeoutMs));
+    EXPECT_EQ(sheets->importButton()->text(), QStringLiteral("Import 1 Frame"));
+    screenshot(sheets, "22-macro-enabled-workbook");
+    const QPointer<ImportTablesSheet> sheetsAlive(sheets);
+    press(sheets->picker(), Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] { return !sheetsAlive; }, computeTimeoutMs)) << "Return imports";
+    const auto plan = newFrameNamed("BudgetMacros - Plan");
+    ASSERT_TRUE(plan);
+    EXPECT_FALSE(plan->state()->error);
+
+    // --- A file the engine cannot read: one sentence on the card, DuckDB's
+    // own text (its query, its suggestions) only behind Show Details.
+    press(activeProjectWindow(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    answerFilePanel(europe);
+    std::shared_ptr<DataFrame> broken = newFrameNamed("Europe");
+    ASSERT_TRUE(broken && broken->state()->error);
+    const std::string headline = broken->state()->error->errorDescription();
+    EXPECT_EQ(headline.find('\n'), std::string::npos) << headline;
+    EXPECT_EQ(headline.find("LINE"), std::string::npos) << headline;
+    EXPECT_EQ(headline.find("Possible"), std::string::npos) << headline;
+    ErrorOverlayView* card = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            for (ErrorOverlayView* overlay : projectWindow()->findChildren<ErrorOverlayView*>())
+                if (overlay->isVisible() && overlay->currentError()
+                    && overlay->currentError()->errorCode() == broken->state()->error->errorCode())
+                    card = overlay;
+            return card != nullptr;
+        },
+        uiTimeoutMs));
+    ASSERT_TRUE(card->content().details);
+    EXPECT_TRUE(card->content().details->contains(QString::fromStdString(broken->state()->error->message())))
+        << "the engine's text is in the details";
+    click(card->detailsBlock()->toggleButton());
+    ASSERT_TRUE(processEventsUntil([&] { return card->detailsBlock()->isExpanded(); }, uiTimeoutMs));
+    screenshot(card, "23-error-card-details");
+
+    // --- A damaged Parquet file: the card's description is that sentence.
+    press(activeProjectWindow(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    answerFilePanel(damaged);
+    std::shared_ptr<DataFrame> parquet = newFrameNamed("Damaged");
+    ASSERT_TRUE(parquet && parquet->state()->error);
+    card = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            for (ErrorOverlayView* overlay : projectWindow()->findChildren<ErrorOverlayView*>())
+                if (overlay->isVisible() && overlay->currentError()
+                    && overlay->currentError()->message() == parquet->state()->error->message())
+                    card = overlay;
+            return card != nullptr;
+        },
+        uiTimeoutMs));
+    const QString description = card->content().description;
+    EXPECT_FALSE(description.contains(QStringLiteral("LINE"))) << description.toStdString();
+    EXPECT_FALSE(description.contains(QStringLiteral("SELECT"))) << description.toStdString();
+    EXPECT_TRUE(description.startsWith(QStringLiteral("The file ")) && description.contains(QStringLiteral("could not be read as data")))
+        << description.toStdString();
+    screenshot(card, "24-damaged-parquet-card");
 }
 
 } // namespace
