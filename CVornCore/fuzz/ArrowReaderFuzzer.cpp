@@ -12,6 +12,7 @@
 #include "Readers/ArrowRowSource.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -130,8 +131,10 @@ void readThroughDuckDB(const uint8_t* data, size_t size)
         (void)duck.connection.query("SELECT * FROM fuzz_rows()");
     } catch (const cvorn::EngineError& error) {
         const std::string_view message = error.what();
-        if (error.errorType() == DUCKDB_ERROR_INTERNAL || message.find("INTERNAL") != std::string_view::npos)
+        if (error.errorType() == DUCKDB_ERROR_INTERNAL || message.find("INTERNAL") != std::string_view::npos) {
+            std::fprintf(stderr, "DuckDB failed inside: %s\n", error.what());
             __builtin_trap();
+        }
     }
     duck.rows.current = nullptr;
 }

@@ -70,6 +70,10 @@ public:
 
     std::vector<Column> columns() override
     {
+        // A table has a column at least (DuckDB counts one without as its own fault).
+        if (m_schema->n_children == 0)
+            throw EngineFailure(errorcode::fileParseFailed, "The Arrow file \"" + m_path + "\" holds no columns",
+                {{"path", m_path}});
         throwOnError(duckdb_schema_from_arrow(m_connection, m_schema.get(), m_converted.out()), m_path);
         ArrowArrayOwner empty;
         m_reader.exportEmptyBatch(empty.resetAndGet());

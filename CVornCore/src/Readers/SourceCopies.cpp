@@ -16,6 +16,7 @@
 #include "XlsxRowSource.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace cvorn {
 

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 
 using namespace cvorn;
 using cvorn::testing::Table;
@@ -282,4 +285,9 @@ TEST_F(ArrowTypes, DamagedBatchesAreRefusedByTheReader)
         EXPECT_TRUE(failure.starts_with("error.file.parse_failed: The Arrow data is malformed")) << failure;
         EXPECT_NE(failure.find(c.says), std::string::npos) << failure;
     }
+    // A table has a column at least; DuckDB counts one without as its own fault.
+    std::string failure;
+    (void)read("nothing", stream({schema({}), recordBatch(Batch{1, {}, {}})}), &failure);
+    EXPECT_TRUE(failure.starts_with("error.file.parse_failed: The Arrow file")) << failure;
+    EXPECT_NE(failure.find("holds no columns"), std::string::npos) << failure;
 }
