@@ -978,25 +978,12 @@ private:
                 return wide ? static_cast<const int64_t*>(source.buffers[1])[i]
                             : int64_t(static_cast<const int32_t*>(source.buffers[1])[i]);
             };
-            std::vector<int64_t> elements;
             const void* bits = bitmapOf(length, isNull, nulls);
-            uint8_t* offsets = owned((length + 1) * (wide ? 8 : 4));
-            for (int64_t i = 0; i <= length; ++i) {
-                const auto at = int64_t(elements.size());
-                if (!wide && at > std::numeric_limits<int32_t>::max())
-                    throw EngineFailure(errorcode::fileTooLarge, "The Arrow data's lists expand past 2^31 values in one column");
-                if (wide)
-                    reinterpret_cast<int64_t*>(offsets)[i] = at;
-                else
-                    reinterpret_cast<int32_t*>(offsets)[i] = int32_t(at);
-                if (i == length || isNull(i))
-                    continue;
-                const int64_t begin = offsetAt(positions[size_t(i)]);
-                const int64_t end = offsetAt(positions[size_t(i)] + 1);
-                charge(end - begin);
-                for (int64_t e = begin; e < end; ++e)
-                    elements.push_back(e);
-            }
+            const auto [offsets, elements] = gatheredLists(length, wide, [&](int64_t i) -> std::optional<std::pair<int64_t, int64_t>> {
+                if (isNull(i))
+                    return std::nullopt;
+                return std::pair{offsetAt(positions[size_t(i)]), offsetAt(positions[size_t(i)] + 1)};
+            });
             ArrowArray& array = newArray(length, nulls, {bits, offsets});
             setChildren(array, {take(field.children.front(), *source.children[0], elements, depth + 1)});
             return &array;
@@ -1039,6 +1026,34 @@ private:
             break;
         }
         malformed("a column has an unknown layout");
+    }
+
+    // Lists made anew of the element ranges [begin, end) that `rangeOf` gives
+    // each of `length` rows (nothing for a row without elements): their
+    // offsets, 64-bit when `wide`, and the positions of their elements in turn.
+    template <class RangeOf>
+    std::pair<const uint8_t*, std::vector<int64_t>> gatheredLists(int64_t length, bool wide, RangeOf rangeOf)
+    {
+        std::vector<int64_t> elements;
+        uint8_t* offsets = owned((length + 1) * (wide ? 8 : 4));
+        for (int64_t i = 0; i <= length; ++i) {
+            const auto at = int64_t(elements.size());
+            if (!wide && at > std::numeric_limits<int32_t>::max())
+                throw EngineFailure(errorcode::fileTooLarge, "The Arrow data's lists expand past 2^31 values in one column");
+            if (wide)
+                reinterpret_cast<int64_t*>(offsets)[i] = at;
+            else
+                reinterpret_cast<int32_t*>(offsets)[i] = int32_t(at);
+            if (i == length)
+                break;
+            const std::optional<std::pair<int64_t, int64_t>> range = rangeOf(i);
+            if (!range)
+                continue;
+            charge(range->second - range->first);
+            for (int64_t e = range->first; e < range->second; ++e)
+                elements.push_back(e);
+        }
+        return {offsets, std::move(elements)};
     }
 
     // Counts the positions a gathering lists (`values` more) against the
@@ -1300,27 +1315,16 @@ private:
         const auto at = [&](const BufferView& view, int64_t i) {
             return wide ? readLittle<int64_t>(view.data + i * 8) : int64_t(readLittle<int32_t>(view.data + i * 4));
         };
-        std::vector<int64_t> elements;
         const Field list = handedOut(field);
-        uint8_t* out = owned((length + 1) * width);
-        for (int64_t i = 0; i <= length; ++i) {
-            const auto begin = int64_t(elements.size());
-            if (!wide && begin > std::numeric_limits<int32_t>::max())
-                throw EngineFailure(errorcode::fileTooLarge, "The Arrow data's lists expand past 2^31 values in one column");
-            if (wide)
-                reinterpret_cast<int64_t*>(out)[i] = begin;
-            else
-                reinterpret_cast<int32_t*>(out)[i] = int32_t(begin);
-            if (i == length || !isValid(bitmap, i))
-                continue;
+        const auto [out, elements] = gatheredLists(length, wide, [&](int64_t i) -> std::optional<std::pair<int64_t, int64_t>> {
+            if (!isValid(bitmap, i))
+                return std::nullopt;
             const int64_t offset = at(offsets, i);
             const int64_t size = at(sizes, i);
             if (offset < 0 || size < 0 || size > child->length - offset)
                 malformed("a list of column \"" + name + "\" lies outside its values (row " + std::to_string(i + 1) + ")");
-            charge(size);
-            for (int64_t e = offset; e < offset + size; ++e)
-                elements.push_back(e);
-        }
+            return std::pair{offset, offset + size};
+        });
         ArrowArray& array = newArray(length, nulls, {bitmap, out});
         setChildren(array, {take(list.children.front(), *child, elements, depth + 1)});
         return &array;

@@ -226,6 +226,31 @@ protected:
         }
         return window;
     }
+    // Launches the application; its welcome window, active.
+    WelcomeWindow* launchToWelcome()
+    {
+        application->launch({});
+        WelcomeWindow* welcome = nullptr;
+        if (!processEventsUntil([&] { return (welcome = visibleTopLevel<WelcomeWindow>()); }, uiTimeoutMs))
+            return nullptr;
+        welcome->activateWindow();
+        return QTest::qWaitForWindowActive(welcome, uiTimeoutMs) ? welcome : nullptr;
+    }
+    // The visible error card that shows `frame`'s failure.
+    ErrorOverlayView* errorCardOf(const DataFrame& frame) const
+    {
+        ErrorOverlayView* card = nullptr;
+        processEventsUntil(
+            [&] {
+                for (ErrorOverlayView* overlay : projectWindow()->findChildren<ErrorOverlayView*>())
+                    if (overlay->isVisible() && overlay->currentError() && frame.state()->error
+                        && overlay->currentError()->message() == frame.state()->error->message())
+                        card = overlay;
+                return card != nullptr;
+            },
+            uiTimeoutMs);
+        return card;
+    }
     QMainWindow* projectWindow() const
     {
         for (QWidget* widget : QApplication::topLevelWidgets())
@@ -259,11 +284,8 @@ TEST_F(ImportRoad, FilesAFolderAWorkbookAPostgresTableAndARepairedCsvBecomeFrame
     const QString blank = writeTestFile(
         home, QStringLiteral("blank.csv"), QByteArray("\xff\xfe", 2) + QByteArray(" \0\t\0\r\0\n\0", 8).repeated(40));
 
-    application->launch({});
-    WelcomeWindow* welcome = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (welcome = visibleTopLevel<WelcomeWindow>()); }, uiTimeoutMs));
-    welcome->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(welcome, uiTimeoutMs));
+    WelcomeWindow* welcome = launchToWelcome();
+    ASSERT_TRUE(welcome) << "the application showed no welcome window";
 
     // --- Ctrl+N: a project and the source picker, Local selected.
     press(welcome, Qt::Key_N, Qt::ControlModifier);
@@ -520,11 +542,8 @@ TEST_F(ImportRoad, FilesOtherToolsWroteShowTheirColumnsAndValuesAsTheyAre)
     const QString europe = writeTestFile(home, QStringLiteral("europe.csv"), latin1Semicolons(12));
     const QString damaged = writeTestFile(home, QStringLiteral("damaged.parquet"), "PAR1 not really a Parquet file PAR1");
 
-    application->launch({});
-    WelcomeWindow* welcome = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (welcome = visibleTopLevel<WelcomeWindow>()); }, uiTimeoutMs));
-    welcome->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(welcome, uiTimeoutMs));
+    WelcomeWindow* welcome = launchToWelcome();
+    ASSERT_TRUE(welcome) << "the application showed no welcome window";
 
     // --- Ctrl+N makes the project (its picker is closed); Ctrl+Shift+I: the
     // CSV in year=2024/ has its own two columns.
@@ -607,16 +626,8 @@ TEST_F(ImportRoad, FilesOtherToolsWroteShowTheirColumnsAndValuesAsTheyAre)
     EXPECT_EQ(headline.find('\n'), std::string::npos) << headline;
     EXPECT_EQ(headline.find("LINE"), std::string::npos) << headline;
     EXPECT_EQ(headline.find("Possible"), std::string::npos) << headline;
-    ErrorOverlayView* card = nullptr;
-    ASSERT_TRUE(processEventsUntil(
-        [&] {
-            for (ErrorOverlayView* overlay : projectWindow()->findChildren<ErrorOverlayView*>())
-                if (overlay->isVisible() && overlay->currentError()
-                    && overlay->currentError()->errorCode() == broken->state()->error->errorCode())
-                    card = overlay;
-            return card != nullptr;
-        },
-        uiTimeoutMs));
+    ErrorOverlayView* card = errorCardOf(*broken);
+    ASSERT_TRUE(card);
     ASSERT_TRUE(card->content().details);
     EXPECT_TRUE(card->content().details->contains(QString::fromStdString(broken->state()->error->message())))
         << "the engine's text is in the details";
@@ -629,16 +640,8 @@ TEST_F(ImportRoad, FilesOtherToolsWroteShowTheirColumnsAndValuesAsTheyAre)
     answerFilePanel(damaged);
     std::shared_ptr<DataFrame> parquet = newFrameNamed("Damaged");
     ASSERT_TRUE(parquet && parquet->state()->error);
-    card = nullptr;
-    ASSERT_TRUE(processEventsUntil(
-        [&] {
-            for (ErrorOverlayView* overlay : projectWindow()->findChildren<ErrorOverlayView*>())
-                if (overlay->isVisible() && overlay->currentError()
-                    && overlay->currentError()->message() == parquet->state()->error->message())
-                    card = overlay;
-            return card != nullptr;
-        },
-        uiTimeoutMs));
+    card = errorCardOf(*parquet);
+    ASSERT_TRUE(card);
     const QString description = card->content().description;
     EXPECT_FALSE(description.contains(QStringLiteral("LINE"))) << description.toStdString();
     EXPECT_FALSE(description.contains(QStringLiteral("SELECT"))) << description.toStdString();
