@@ -111,8 +111,8 @@ struct Field {
     std::optional<int64_t> dictionaryId;
     bool dictionaryOrdered = false;
     std::shared_ptr<const Field> values;
-    // A dictionary-encoded field inside another: handed out decoded, as its
-    // values, since DuckDB takes dictionaries only as columns of their own.
+    // A dictionary-encoded field inside another, or one of nested values:
+    // handed out decoded, as its values (see readField).
     bool decodedDictionary = false;
 };
 
@@ -419,7 +419,10 @@ Field readField(const Table& table, int depth, const std::string& parent)
         readType(table, *values, depth);
         if (values->layout == Layout::runEnd)
             malformed("the dictionary of column \"" + field.path + "\" is run-end encoded");
-        field.decodedDictionary = depth > 0;
+        // DuckDB takes a dictionary only as a column of its own, and of
+        // values without children: its conversion of a dictionary of structs
+        // or unions fails inside it.
+        field.decodedDictionary = depth > 0 || !values->children.empty();
         field.values = std::move(values);
         field.dictionaryId = encoding->scalar<int64_t>(0, 0);
         field.dictionaryOrdered = encoding->scalar<uint8_t>(2, 0) != 0;

@@ -175,6 +175,14 @@ std::vector<TypeCase> typeCases()
                 {"", bytes(std::vector<int32_t>{0, 2, 3}), bits({true, false, true}), bytes(std::vector<int32_t>{1, 0, 1}), "", "",
                     bytes(std::vector<int32_t>{1, 0})}})}),
         Table{{"l", "s"}, {{"[b, NULL]", "{'tag': b}"}, {"[b]", "{'tag': a}"}}}, {"VARCHAR[]", "STRUCT(\"tag\" VARCHAR)"}});
+    // A dictionary of structs, which DuckDB's conversion cannot take.
+    Field records = field("d", Struct, {}, {text("s")});
+    records.dictionary = 1;
+    cases.push_back({"DictionaryOfStructs",
+        ipc::stream({ipc::schema({records}),
+            dictionaryBatch(1, Batch{2, {{2, 0}, {2, 0}}, {"", "", bytes(std::vector<int32_t>{0, 1, 2}), "xy"}}),
+            recordBatch(Batch{2, {{2, 0}}, {"", bytes(std::vector<int32_t>{1, 0})}})}),
+        Table{{"d"}, {{"{'s': y}"}, {"{'s': x}"}}}, {"STRUCT(\"s\" VARCHAR)"}});
     // Every number byte-swapped: integers, offsets, decimals, floats, times.
     cases.push_back({"BigEndian",
         ipc::stream({ipc::schema({integer("i"), text("s"), decimal("d", 5, 2, 128), withUnit("f", FloatingPoint, 2),
