@@ -113,7 +113,14 @@ struct Duck {
     cvorn::DuckConnection connection{database};
     cvorn::DuckConnection helper{database};
     CurrentRows rows;
-    Duck() { cvorn::registerRowSource(connection, "fuzz_rows", rows); }
+    Duck()
+    {
+        // One thread and a little memory: the fuzzer's own limits hold what
+        // the inputs make, not DuckDB's caches.
+        (void)connection.query("SET threads = 1");
+        (void)connection.query("SET memory_limit = '256MB'");
+        cvorn::registerRowSource(connection, "fuzz_rows", rows);
+    }
 };
 
 void readThroughDuckDB(const uint8_t* data, size_t size)
