@@ -33,7 +33,7 @@ bool isSubsequence(const QString& query, const QString& name)
 
 ColumnSearchResult scoreColumn(const FrameColumn& column, const QString& query)
 {
-    ColumnSearchResult result{column, 0, {}, 0};
+    ColumnSearchResult result{column, {}, 0};
     const QString name = QString::fromStdString(column.column.name);
     const QString q = query.toLower();
     const QString n = name.toLower();
@@ -42,23 +42,23 @@ ColumnSearchResult scoreColumn(const FrameColumn& column, const QString& query)
     const bool samePositions = n.size() == name.size();
     const auto range = [&](qsizetype location, qsizetype length) {
         if (samePositions)
-            result.matchedRanges.push_back({location, length});
+            result.matchResult.matchedRanges.push_back({location, length});
     };
     if (q.isEmpty())
         return result;
     if (n == q) {
-        result.weight = 10;
+        result.matchResult.weight = 10;
         range(0, name.size());
     } else if (n.startsWith(q)) {
-        result.weight = 9;
+        result.matchResult.weight = 9;
         range(0, q.size());
     } else if (const qsizetype at = n.indexOf(q); at >= 0) {
-        result.weight = 6;
+        result.matchResult.weight = 6;
         range(at, q.size());
     } else if (isSubsequence(q, n)) {
-        result.weight = 2;
+        result.matchResult.weight = 2;
     }
-    result.relevanceScore = bucketOf(result.weight);
+    result.relevanceScore = bucketOf(result.matchResult.weight);
     return result;
 }
 
@@ -69,7 +69,7 @@ std::vector<ColumnSearchResult> rankColumns(const std::vector<FrameColumn>& colu
         return results;
     for (const FrameColumn& column : columns) {
         ColumnSearchResult result = scoreColumn(column, query);
-        if (result.weight > 0)
+        if (result.matchResult.weight > 0)
             results.push_back(std::move(result));
     }
     std::stable_sort(results.begin(), results.end(), [](const ColumnSearchResult& a, const ColumnSearchResult& b) {
@@ -78,17 +78,6 @@ std::vector<ColumnSearchResult> rankColumns(const std::vector<FrameColumn>& colu
         return a.column.column.name < b.column.column.name;
     });
     return results;
-}
-
-std::vector<FrameColumn> filterColumns(const std::vector<FrameColumn>& columns, const QString& text)
-{
-    if (text.isEmpty())
-        return columns;
-    std::vector<FrameColumn> kept;
-    for (const FrameColumn& column : columns)
-        if (QString::fromStdString(column.column.name).contains(text, Qt::CaseInsensitive))
-            kept.push_back(column);
-    return kept;
 }
 
 } // namespace vorn

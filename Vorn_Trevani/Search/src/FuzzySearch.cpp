@@ -4,6 +4,7 @@
 
 #include "VornSupport/Graphemes.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace vorn {
@@ -104,6 +105,44 @@ FuzzySearchString FuzzySearchString::of(const QString& name)
     for (SearchCharacter& character : searchWords(composed))
         characters.push_back({std::move(character.written), std::move(character.normalised)});
     return FuzzySearchString(std::move(characters));
+}
+
+std::vector<SearchMatchRange> writtenRanges(const QString& name, const std::vector<FuzzyMatchedRange>& parts)
+{
+    // Where each token of searchWords begins and ends in the composed name:
+    // the same walk, the separators after the first of a run added to the
+    // token they were folded into.
+    const QString composed = isPlain(name) ? name : name.normalized(QString::NormalizationForm_C);
+    const std::vector<SearchCharacter> tokens = searchWords(composed);
+    std::vector<qsizetype> starts;
+    std::vector<qsizetype> ends;
+    qsizetype at = 0;
+    // Within a run of separators that became a token of its own.
+    bool inSeparatorToken = false;
+    for (const QString& character : graphemeClusters(composed)) {
+        const bool separator = character == u" " || character == u"_" || character == u"-";
+        if (separator && inSeparatorToken) {
+            ends.back() = at + character.size();
+        } else if (starts.size() < tokens.size()) {
+            starts.push_back(at);
+            ends.push_back(at + character.size());
+            inSeparatorToken = separator;
+        } else {
+            inSeparatorToken = false;
+        }
+        if (!separator)
+            inSeparatorToken = false;
+        at += character.size();
+    }
+    std::vector<SearchMatchRange> ranges;
+    for (const FuzzyMatchedRange& part : parts) {
+        const int64_t first = std::max<int64_t>(0, part.location);
+        const int64_t last = std::min<int64_t>(int64_t(starts.size()), part.location + part.length) - 1;
+        if (first > last)
+            continue;
+        ranges.push_back({starts[size_t(first)], ends[size_t(last)] - starts[size_t(first)]});
+    }
+    return ranges;
 }
 
 FuzzySearchMatchResult FuzzySearchString::fuzzyMatch(const QString& query) const

@@ -28,9 +28,9 @@ TEST(ColumnSearch, ExactPrefixContainsAndSubsequenceInTheirBuckets)
     for (const auto& result : ranked)
         scores.push_back(result.relevanceScore);
     EXPECT_EQ(scores, (std::vector<double>{10, 10, 8, 5, 2}));
-    EXPECT_EQ(ranked[0].matchedRanges, (std::vector<ColumnMatchRange>{{0, 2}}));
-    EXPECT_EQ(ranked[3].matchedRanges, (std::vector<ColumnMatchRange>{{2, 2}})) << "paid: the occurrence";
-    EXPECT_TRUE(ranked[4].matchedRanges.empty()) << "a subsequence marks nothing";
+    EXPECT_EQ(ranked[0].matchResult.matchedRanges, (std::vector<SearchMatchRange>{{0, 2}}));
+    EXPECT_EQ(ranked[3].matchResult.matchedRanges, (std::vector<SearchMatchRange>{{2, 2}})) << "paid: the occurrence";
+    EXPECT_TRUE(ranked[4].matchResult.matchedRanges.empty()) << "a subsequence marks nothing";
 }
 
 TEST(ColumnSearch, SpacesCountAndLongerQueriesNeverMatch)
@@ -49,17 +49,6 @@ TEST(ColumnSearch, SameNamesInTwoFramesKeepTheFramesOrder)
     ASSERT_EQ(ranked.size(), 2u);
     EXPECT_EQ(ranked[0].column.frameName, "A");
     EXPECT_EQ(ranked[1].column.frameName, "B");
-}
-
-TEST(ColumnSearch, TheSheetFiltersByContainmentInAnyCase)
-{
-    const std::vector<FrameColumn> columns{column("Amount", Uuid(), "orders"), column("name", Uuid(), "Amounts"),
-        column("discount_amount")};
-    std::vector<std::string> names;
-    for (const FrameColumn& kept : filterColumns(columns, "AMOUNT"))
-        names.push_back(kept.column.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Amount", "discount_amount"})) << "frame names are not searched";
-    EXPECT_EQ(filterColumns(columns, "").size(), 3u);
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "VornTrevani/Search/FrameSourceSearch.h"
-#include "VornTrevani/Search/OpenQuicklySearchRunner.h"
 #include "VornTrevani/Search/SourceSearchService.h"
 
 #include "DocumentTestSupport.h"
@@ -223,26 +222,6 @@ TEST_F(SourceSearchFixture, AResetServiceMakesANewSearchFromTheNewRows)
     EXPECT_NE(second, first);
     ASSERT_TRUE(test::processEventsUntil([&] { return second->indexState() == SearchIndexState::ready; }));
     EXPECT_EQ(namesOf(second->search("inv", 50, {})), (std::vector<QString>{"invoices.csv"}));
-}
-
-TEST_F(SourceSearchFixture, TheRunnerHandsBackTheNewestQueryOnly)
-{
-    SourceSearchService service(environment());
-    const auto search = service.shared();
-    ASSERT_TRUE(test::processEventsUntil([&] { return search->indexState() == SearchIndexState::ready; }));
-    search->waitForIndex();
-    OpenQuicklySearchRunner runner;
-    runner.setSearch(search);
-    std::vector<QString> answered;
-    QObject::connect(&runner, &OpenQuicklySearchRunner::resultsReady,
-        [&](const QString& query, const std::vector<OQSearchResultItem>&) { answered.push_back(query); });
-    runner.run("s", {});
-    runner.run("sa", {});
-    runner.run("sal", {});
-    runner.waitForIdle();
-    ASSERT_TRUE(test::processEventsUntil([&] { return !answered.empty(); }));
-    test::processEventsFor(50);
-    EXPECT_EQ(answered, (std::vector<QString>{"sal"}));
 }
 
 } // namespace

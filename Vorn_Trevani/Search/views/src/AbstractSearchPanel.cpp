@@ -1,12 +1,20 @@
 #include "VornTrevani/SearchViews/AbstractSearchPanel.h"
 
+#include "VornTrevani/AccountsViews/StatusSpinner.h"
+#include "VornTrevani/ControlsViews/SymbolIcons.h"
+#include "VornTrevani/Platform/MainThread.h"
+
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -15,8 +23,15 @@ namespace vorn {
 
 namespace {
 
-constexpr int margin = 12;
-constexpr int spacing = 8;
+// The search bar: 10 points below the top and above the list's region,
+// 12 in from the sides; the list 6 below the bar, its rows inset 8 and 2
+// apart (a spacing of 1 around each).
+constexpr int barTop = 10;
+constexpr int barSide = 12;
+constexpr int listGap = 6;
+constexpr int listInset = 7;
+constexpr int rowGap = 2;
+constexpr int iconSize = 18;
 
 QColor backdropColor(SearchPanelMaterial material)
 {
@@ -33,63 +48,142 @@ bool isDark(SearchPanelMaterial material)
     return material == SearchPanelMaterial::hudWindow;
 }
 
+// The colours the rows are drawn in over the panel's backdrop.
+QPalette panelPalette(const QPalette& base, SearchPanelMaterial material)
+{
+    QPalette palette = base;
+    const bool dark = isDark(material);
+    const QColor text = dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
+    const QColor secondary = dark ? QColor(255, 255, 255, 140) : QColor(0, 0, 0, 128);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::PlaceholderText, secondary);
+        palette.setColor(group, QPalette::Base, Qt::transparent);
+        palette.setColor(group, QPalette::Highlight, QColor(0, 100, 210));
+        palette.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
+    return palette;
+}
+
 } // namespace
 
-AbstractSearchPanel::AbstractSearchPanel(SearchPanelConfiguration configuration, QWidget* parent)
+AbstractSearchPanel::AbstractSearchPanel(SearchPanelConfiguration configuration, QWidget* parent,
+    SearchPanelViewProvider* viewProvider)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
     , m_configuration(std::move(configuration))
+    , m_viewProvider(viewProvider)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowTitle(m_configuration.panelTitle);
     setAccessibleName(m_configuration.panelTitle);
+    setPalette(panelPalette(palette(), m_configuration.material));
+    m_worker.setMaxThreadCount(1);
 
-    m_searchField = new QLineEdit(this);
+    // The field: the provider's, else a borderless one.
+    if (m_viewProvider)
+        m_searchField = m_viewProvider->makeSearchField(*this);
+    if (m_searchField) {
+        m_searchField->setParent(this);
+    } else {
+        m_searchField = new QLineEdit(this);
+        m_searchField->setFrame(false);
+        QFont font = m_searchField->font();
+        font.setPixelSize(18);
+        font.setWeight(QFont::Light);
+        m_searchField->setFont(font);
+        m_searchField->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }")
+                                         .arg(palette().color(QPalette::Text).name()));
+    }
     m_searchField->setObjectName(QStringLiteral("SearchField"));
     m_searchField->setPlaceholderText(m_configuration.placeholderText);
     m_searchField->setAccessibleName(m_configuration.placeholderText);
     m_searchField->setFixedHeight(int(m_configuration.searchFieldHeight));
-    m_searchField->setFrame(false);
     m_searchField->installEventFilter(this);
-    QFont font = m_searchField->font();
-    font.setPointSizeF(font.pointSizeF() * 1.4);
-    m_searchField->setFont(font);
-    const QString text = isDark(m_configuration.material) ? QStringLiteral("white") : QStringLiteral("black");
-    m_searchField->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }").arg(text));
+    if (m_viewProvider)
+        m_viewProvider->configureSearchField(*this, *m_searchField);
 
-    m_resultsList = new QListWidget(this);
+    m_searchIcon = new QLabel(this);
+    m_searchIcon->setObjectName(QStringLiteral("SearchIcon"));
+    m_searchIcon->setAccessibleName(tr("Search"));
+    m_searchIcon->setFixedSize(iconSize, iconSize);
+    m_searchIcon->setPixmap(symbolPixmap(QStringLiteral("magnifyingglass"), QSize(iconSize, iconSize),
+        palette().color(QPalette::PlaceholderText), devicePixelRatioF()));
+    m_loadingIndicator = new StatusSpinner(16, this);
+    m_loadingIndicator->setObjectName(QStringLiteral("SearchSpinner"));
+    m_loadingIndicator->setAccessibleName(tr("Searching"));
+    m_loadingIndicator->hide();
+
+    m_results = new SearchResultsModel(this);
+    m_resultsList = new QListView(this);
     m_resultsList->setObjectName(QStringLiteral("SearchResults"));
-    m_resultsList->setFrameShape(QFrame::NoFrame);
     m_resultsList->setAccessibleName(tr("Results"));
-    m_resultsList->setStyleSheet(QStringLiteral("QListWidget { background: transparent; color: %1; }").arg(text));
+    m_resultsList->setModel(m_results);
+    m_resultsList->setFrameShape(QFrame::NoFrame);
+    m_resultsList->setFocusPolicy(Qt::NoFocus);
+    m_resultsList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_resultsList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_resultsList->setUniformItemSizes(true);
+    m_resultsList->setSpacing(rowGap / 2);
+    m_resultsList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_resultsList->viewport()->setAutoFillBackground(false);
+    m_resultsList->setPalette(palette());
     m_resultsList->hide();
+    setViewProvider(m_viewProvider);
+    connect(m_resultsList, &QListView::clicked, this, [this](const QModelIndex& index) { choose(index.row(), true); });
 
+    m_searchStack = new QHBoxLayout;
+    m_searchStack->setContentsMargins(barSide, barTop, barSide, 0);
+    m_searchStack->setSpacing(10);
+    m_searchStack->addWidget(m_searchIcon);
+    m_searchStack->addWidget(m_searchField, 1);
+    auto* listRow = new QHBoxLayout;
+    listRow->setContentsMargins(listInset, 0, listInset, 0);
+    listRow->addWidget(m_resultsList);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(margin, margin, margin, margin);
-    layout->setSpacing(spacing);
-    layout->addWidget(m_searchField);
-    layout->addWidget(m_resultsList);
+    layout->setContentsMargins(0, 0, 0, barTop);
+    layout->setSpacing(listGap);
+    layout->addLayout(m_searchStack);
+    layout->addLayout(listRow, 1);
 
     m_searchTimer.setSingleShot(true);
     m_searchTimer.setInterval(int(m_configuration.searchDelay * 1000));
-    connect(&m_searchTimer, &QTimer::timeout, this, &AbstractSearchPanel::performSearch);
-    connect(m_searchField, &QLineEdit::textChanged, this, [this] {
-        if (m_configuration.instantSearch)
-            m_searchTimer.start();
-    });
-    updateResultsHeight();
+    connect(&m_searchTimer, &QTimer::timeout, this, &AbstractSearchPanel::startDelayedSearch);
+    connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString& text) { performSearch(text); });
+    setFixedSize(int(m_configuration.panelWidth), contentHeight());
 }
 
 AbstractSearchPanel::~AbstractSearchPanel()
 {
     removeEventMonitor();
+    // Stale from now on: an answer still under way is dropped.
+    m_searches->beginProcess();
+    m_worker.waitForDone();
+}
+
+void AbstractSearchPanel::setViewProvider(SearchPanelViewProvider* provider)
+{
+    m_viewProvider = provider;
+    QAbstractItemDelegate* rows = provider ? provider->rowDelegate(*this) : nullptr;
+    if (!rows) {
+        if (!m_plainRows)
+            m_plainRows = new QStyledItemDelegate(this);
+        rows = m_plainRows;
+    }
+    m_resultsList->setItemDelegate(rows);
+    m_resultsList->viewport()->update();
+}
+
+bool AbstractSearchPanel::showsSpinner() const
+{
+    return !m_loadingIndicator->isHidden();
 }
 
 void AbstractSearchPanel::showPanel()
 {
     if (searchDelegate)
         searchDelegate->searchPanelWillShow(*this);
-    if (!m_hasCalculatedIntendedPosition)
-        placePanel();
+    placePanel();
     show();
     raise();
     activateWindow();
@@ -99,12 +193,12 @@ void AbstractSearchPanel::showPanel()
     }
     // The window must be active before its field can take the keyboard.
     QTimer::singleShot(0, m_searchField, [field = m_searchField] { field->setFocus(Qt::ActiveWindowFocusReason); });
-    if (searchDelegate)
-        searchDelegate->searchPanelDidShow(*this);
 }
 
-void AbstractSearchPanel::hidePanel(std::optional<int> chosen)
+void AbstractSearchPanel::hidePanel(const SearchResultItem* chosen)
 {
+    // The chosen result outlives a list that changes meanwhile.
+    const std::shared_ptr<const SearchableItem> item = chosen ? chosen->item : nullptr;
     if (!isVisible()) {
         removeEventMonitor();
         return;
@@ -120,55 +214,206 @@ void AbstractSearchPanel::hidePanel(std::optional<int> chosen)
     removeEventMonitor();
     m_hasCalculatedIntendedPosition = false;
     if (searchDelegate)
-        searchDelegate->searchPanelDidHide(*this, chosen);
+        searchDelegate->searchPanelDidHide(*this, item.get());
     emit panelDidHide();
 }
 
 void AbstractSearchPanel::performSearch()
 {
-    m_resultsList->clear();
-    const QString query = m_searchField->text();
-    const bool searches = query.isEmpty() ? m_configuration.showResultsOnEmptySearch
-                                          : query.size() >= m_configuration.minimumSearchLength;
-    if (searchDataSource && searches) {
-        std::vector<QString> results = searchDataSource->searchResults(*this, query);
-        if (int(results.size()) > m_configuration.maxResults)
-            results.resize(size_t(std::max(0, m_configuration.maxResults)));
-        for (const QString& result : results) {
-            auto* item = new QListWidgetItem(result, m_resultsList);
-            item->setSizeHint(QSize(0, int(m_configuration.itemHeight)));
-        }
-        if (m_resultsList->count() > 0)
-            m_resultsList->setCurrentRow(0);
+    performSearch(m_searchField->text());
+}
+
+void AbstractSearchPanel::performSearch(const QString& term)
+{
+    m_currentSearchTerm = term;
+    m_searchTimer.stop();
+    // Whatever was asked before is stale now (a search not started yet is
+    // cancelled, one running is not shown).
+    const Uuid process = m_searches->beginProcess();
+    if (term.size() < m_configuration.minimumSearchLength) {
+        m_isSearching = false;
+        updateSearchingIndicator();
+        applyResults({});
+        return;
     }
-    updateResultsHeight();
+    if (m_configuration.instantSearch) {
+        m_isSearching = true;
+        updateSearchingIndicator();
+        std::vector<SearchResultItem> results = searchDataSource ? searchDataSource->searchResults(term)
+                                                                 : std::vector<SearchResultItem>();
+        applyResults(std::move(results));
+        m_isSearching = false;
+        updateSearchingIndicator();
+        return;
+    }
+    m_pendingSearch = process;
+    m_searchTimer.start();
+}
+
+void AbstractSearchPanel::startDelayedSearch()
+{
+    if (!m_pendingSearch || !m_searches->isCurrent(*m_pendingSearch))
+        return;
+    const Uuid process = *std::exchange(m_pendingSearch, std::nullopt);
+    m_isSearching = true;
+    updateSearchingIndicator();
+    QPointer<AbstractSearchPanel> self(this);
+    auto item = WorkItem::create([self, source = searchDataSource, term = m_currentSearchTerm,
+                                     searches = m_searches, process](const WorkItem& work) {
+        if (work.isCancelled() || !searches->isCurrent(process))
+            return;
+        std::vector<SearchResultItem> results = source ? source->searchResults(term) : std::vector<SearchResultItem>();
+        postToMain([self, searches, process, results = std::move(results)]() mutable {
+            // A newer term may have been typed meanwhile.
+            if (!self || !searches->isCurrent(process))
+                return;
+            self->applyResults(std::move(results));
+            self->m_isSearching = false;
+            self->updateSearchingIndicator();
+        });
+    });
+    m_searches->run(item, &m_worker);
+}
+
+void AbstractSearchPanel::waitForSearches()
+{
+    m_worker.waitForDone();
+}
+
+void AbstractSearchPanel::applyResults(std::vector<SearchResultItem> results)
+{
+    if (results.size() > size_t(std::max(0, m_configuration.maxResults)))
+        results.resize(size_t(std::max(0, m_configuration.maxResults)));
+    std::vector<QString> identifiers;
+    identifiers.reserve(results.size());
+    for (const SearchResultItem& result : results)
+        identifiers.push_back(searchResultRowIdentifier(result, m_currentSearchTerm));
+    // The same rows for the same term: nothing to redraw, select or resize.
+    if (identifiers == m_currentResultIdentifiers && m_results->rowCount() == int(results.size()))
+        return;
+    m_currentResultIdentifiers = std::move(identifiers);
+    m_results->setResults(std::move(results));
+    afterApply();
+}
+
+void AbstractSearchPanel::afterApply()
+{
+    m_currentSelection.reset();
+    if (m_results->rowCount() > 0) {
+        const QModelIndex first = m_results->index(0);
+        m_resultsList->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+        m_resultsList->scrollToTop();
+        m_currentSelection = 0;
+    }
+    postContentSize();
+    emit resultsApplied();
+}
+
+int AbstractSearchPanel::contentHeight() const
+{
+    const int bar = int(m_configuration.searchFieldHeight) + 2 * barTop;
+    const int n = m_results ? m_results->rowCount() : 0;
+    if (n == 0)
+        return bar;
+    return int(std::min(m_configuration.maxContentHeight,
+        bar + n * (m_configuration.itemHeight + rowGap) + 2 * (listInset + rowGap / 2)));
+}
+
+void AbstractSearchPanel::postContentSize()
+{
+    const int height = contentHeight();
+    m_resultsList->setVisible(m_results->rowCount() > 0);
+    if (height == this->height())
+        return;
+    // The top edge stays where the panel was placed; the screen's bottom
+    // cuts it short.
+    int top = y();
+    int cut = height;
+    if (m_hasCalculatedIntendedPosition) {
+        top = m_intendedTopCenter.y();
+        if (QScreen* screen = this->screen(); screen && top + height > screen->availableGeometry().bottom())
+            cut = std::max(int(m_configuration.searchFieldHeight) + 2 * barTop, screen->availableGeometry().bottom() - top);
+    }
+    setFixedSize(int(m_configuration.panelWidth), cut);
+    if (m_hasCalculatedIntendedPosition)
+        move(m_intendedTopCenter.x() - width() / 2, top);
+}
+
+void AbstractSearchPanel::selectRow(int row)
+{
+    const QModelIndex index = m_results->index(row);
+    if (!index.isValid())
+        return;
+    m_resultsList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    // A row mostly out of view comes to the top; one mostly in view stays.
+    const QRect rect = m_resultsList->visualRect(index);
+    const QRect visible = m_resultsList->viewport()->rect();
+    const double shown = rect.height() > 0 ? double(rect.intersected(visible).height()) / rect.height() : 0;
+    if (shown < 0.7)
+        m_resultsList->scrollTo(index, QAbstractItemView::PositionAtTop);
+    m_currentSelection = row;
 }
 
 bool AbstractSearchPanel::doCommand(SearchFieldCommand command)
 {
-    const int count = m_resultsList->count();
-    const int current = m_resultsList->currentRow();
+    const int count = m_results->rowCount();
     switch (command) {
     case SearchFieldCommand::moveUp:
-        if (count == 0)
-            return false;
-        m_resultsList->setCurrentRow(std::max(0, current - 1));
+        if (m_currentSelection)
+            selectRow(std::max(*m_currentSelection - 1, 0));
+        else if (count > 0)
+            selectRow(0);
         return true;
     case SearchFieldCommand::moveDown:
-        if (count == 0)
-            return false;
-        m_resultsList->setCurrentRow(std::min(count - 1, current + 1));
+        if (m_currentSelection)
+            selectRow(std::min(count - 1, *m_currentSelection + 1));
+        else if (count > 0)
+            selectRow(0);
         return true;
     case SearchFieldCommand::insertNewline:
-        if (current < 0 || current >= count)
-            return false;
-        hidePanel(current);
+        if (m_currentSelection && *m_currentSelection < count)
+            choose(*m_currentSelection, false);
         return true;
     case SearchFieldCommand::cancelOperation:
         hidePanel();
         return true;
     }
     return false;
+}
+
+void AbstractSearchPanel::choose(int row, bool byClick)
+{
+    const SearchResultItem* result = m_results->resultAt(row);
+    if (!result || !result->item)
+        return;
+    // Copied: the delegate's answer may change the list.
+    const SearchResultItem chosen = *result;
+    if (byClick) {
+        if (searchDelegate && !searchDelegate->searchPanelShouldSelect(*this, *chosen.item, row)) {
+            // Refused: the selection stays where it was.
+            if (m_currentSelection)
+                m_resultsList->selectionModel()->setCurrentIndex(m_results->index(*m_currentSelection),
+                    QItemSelectionModel::ClearAndSelect);
+            return;
+        }
+        m_currentSelection = row;
+    }
+    if (searchDelegate)
+        searchDelegate->searchPanelDidSelect(*this, *chosen.item, row);
+    hidePanel(&chosen);
+}
+
+void AbstractSearchPanel::updateSearchingIndicator()
+{
+    const bool spinning = wantsSpinner();
+    if (spinning == showsSpinner())
+        return;
+    QWidget* shown = spinning ? static_cast<QWidget*>(m_loadingIndicator) : m_searchIcon;
+    QWidget* gone = spinning ? static_cast<QWidget*>(m_searchIcon) : m_loadingIndicator;
+    m_searchStack->removeWidget(gone);
+    gone->hide();
+    m_searchStack->insertWidget(0, shown, 0, Qt::AlignVCenter);
+    shown->show();
 }
 
 void AbstractSearchPanel::paintEvent(QPaintEvent*)
@@ -192,6 +437,15 @@ void AbstractSearchPanel::changeEvent(QEvent* event)
         m_wasActive = true;
     else if (m_wasActive && isVisible())
         hidePanel();
+}
+
+void AbstractSearchPanel::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        hidePanel();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool AbstractSearchPanel::eventFilter(QObject* watched, QEvent* event)
@@ -225,13 +479,14 @@ void AbstractSearchPanel::placePanel()
     if (over == this)
         over = nullptr;
     QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
-    const QRect area = over ? over->frameGeometry() : available;
-    const QSize size = this->size();
-    QPoint origin(area.center().x() - size.width() / 2, area.top() + area.height() / 5);
-    origin.setX(std::clamp(origin.x(), available.left(), std::max(available.left(), available.right() - size.width())));
-    origin.setY(std::clamp(origin.y(), available.top(), std::max(available.top(), available.bottom() - size.height())));
-    move(origin);
+    if (!screen)
+        return;
+    // Centred across the screen, the panel's middle at a third of its height.
+    const QRect visible = screen->availableGeometry();
+    const int centerX = visible.left() + visible.width() / 2;
+    const int top = visible.top() + visible.height() / 3 - height() / 2;
+    m_intendedTopCenter = QPoint(centerX, top);
+    move(centerX - width() / 2, top);
     m_hasCalculatedIntendedPosition = true;
 }
 
@@ -241,22 +496,6 @@ void AbstractSearchPanel::removeEventMonitor()
         return;
     qApp->removeEventFilter(this);
     m_eventMonitorInstalled = false;
-}
-
-void AbstractSearchPanel::updateResultsHeight()
-{
-    const int count = m_resultsList->count();
-    const int fieldPart = int(m_configuration.searchFieldHeight) + 2 * margin;
-    int height = fieldPart;
-    if (count > 0) {
-        const int listHeight = std::min(int(count * m_configuration.itemHeight), int(m_configuration.maxContentHeight));
-        m_resultsList->setFixedHeight(listHeight);
-        m_resultsList->show();
-        height += spacing + listHeight;
-    } else {
-        m_resultsList->hide();
-    }
-    setFixedSize(int(m_configuration.panelWidth), height);
 }
 
 } // namespace vorn

@@ -1,6 +1,8 @@
 #include "VornTrevani/SearchViews/GoToColumnPanel.h"
 
-#include <QListWidget>
+#include "VornTrevani/SearchViews/GoToColumnCollectionViewItem.h"
+
+#include <QLineEdit>
 
 namespace vorn {
 
@@ -9,7 +11,7 @@ namespace {
 SearchPanelConfiguration goToColumnConfiguration(SearchPanelConfiguration configuration)
 {
     configuration.panelTitle = GoToColumnPanel::tr("Go to Column");
-    configuration.placeholderText = GoToColumnPanel::tr("Column Name");
+    configuration.placeholderText = GoToColumnPanel::tr("Go to Column...");
     configuration.maxResults = 50;
     configuration.panelWidth = 500;
     configuration.itemHeight = 50;
@@ -24,42 +26,45 @@ GoToColumnPanel::GoToColumnPanel(std::vector<FrameColumn> columns, SearchPanelCo
     , m_columns(std::move(columns))
 {
     setObjectName(QStringLiteral("GoToColumnPanel"));
+    m_rows = new GoToColumnCollectionViewItem([this] { return searchField()->text(); }, this);
     searchDataSource = this;
-    connect(resultsList(), &QListWidget::itemClicked, this,
-        [this](QListWidgetItem* item) { choose(resultsList()->row(item)); });
+    searchDelegate = this;
+    setViewProvider(this);
 }
 
-std::vector<QString> GoToColumnPanel::searchResults(const AbstractSearchPanel&, const QString& query)
+std::vector<SearchResultItem> GoToColumnPanel::searchResults(const QString& term)
 {
-    m_listed = rankColumns(m_columns, query.trimmed());
-    if (m_listed.size() > size_t(configuration().maxResults))
-        m_listed.erase(m_listed.begin() + configuration().maxResults, m_listed.end());
-    std::vector<QString> rows;
-    rows.reserve(m_listed.size());
+    m_listed = rankColumns(m_columns, term);
+    std::vector<SearchResultItem> results;
+    results.reserve(m_listed.size());
     for (const ColumnSearchResult& result : m_listed)
-        rows.push_back(tr("%1\n%2 · %3")
-                .arg(QString::fromStdString(result.column.column.name), result.column.frameName,
-                    QString::fromStdString(result.column.column.type.stringTypeRepresentation())));
-    return rows;
+        results.push_back({std::make_shared<ColumnSearchItemAdapter>(result.column), result.matchResult});
+    return results;
 }
 
-void GoToColumnPanel::choose(int row)
+void GoToColumnPanel::searchPanelWillShow(AbstractSearchPanel&)
 {
-    if (row < 0 || size_t(row) >= m_listed.size())
+    if (!m_columns.empty() && searchField()->text().isEmpty())
+        performSearch(QString());
+}
+
+void GoToColumnPanel::searchPanelDidSelect(AbstractSearchPanel&, const SearchableItem& item, int)
+{
+    if (const auto* column = dynamic_cast<const ColumnSearchItemAdapter*>(&item); column && onColumnSelected)
+        onColumnSelected(column->column());
+}
+
+void GoToColumnPanel::searchPanelDidHide(AbstractSearchPanel&, const SearchableItem* selectedItem)
+{
+    if (!onHide)
         return;
-    const FrameColumn column = m_listed[size_t(row)].column;
-    hidePanel(row);
-    if (onColumnChosen)
-        onColumnChosen(column);
+    const auto* column = dynamic_cast<const ColumnSearchItemAdapter*>(selectedItem);
+    onHide(column ? std::optional<FrameColumn>(column->column()) : std::nullopt);
 }
 
-bool GoToColumnPanel::doCommand(SearchFieldCommand command)
+QAbstractItemDelegate* GoToColumnPanel::rowDelegate(AbstractSearchPanel&)
 {
-    if (command == SearchFieldCommand::insertNewline) {
-        choose(resultsList()->currentRow());
-        return true;
-    }
-    return AbstractSearchPanel::doCommand(command);
+    return m_rows;
 }
 
 } // namespace vorn

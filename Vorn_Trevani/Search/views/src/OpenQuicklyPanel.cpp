@@ -1,9 +1,8 @@
 #include "VornTrevani/SearchViews/OpenQuicklyPanel.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "VornTrevani/SearchViews/QuickOpenViewItem.h"
+
 #include <QLineEdit>
-#include <QListWidget>
 
 namespace vorn {
 
@@ -13,20 +12,14 @@ SearchPanelConfiguration openQuicklyConfiguration(SearchPanelConfiguration confi
 {
     configuration.panelTitle = OpenQuicklyPanel::tr("Open Quickly");
     configuration.placeholderText = OpenQuicklyPanel::tr("Open Quickly");
-    configuration.maxResults = OpenQuicklySearchRunner::limit;
+    configuration.maxResults = OpenQuicklyPanel::limit;
     configuration.panelWidth = 500;
     configuration.itemHeight = 56;
+    // Off the main thread at once: the indexes answer in milliseconds, and a
+    // keystroke never waits for them.
+    configuration.instantSearch = false;
+    configuration.searchDelay = 0;
     return configuration;
-}
-
-QString homeRelative(const QString& path)
-{
-    const QString home = QDir::homePath();
-    if (path == home)
-        return QStringLiteral("~");
-    if (path.startsWith(home + QLatin1Char('/')))
-        return QStringLiteral("~") + path.mid(home.size());
-    return path;
 }
 
 } // namespace
@@ -38,84 +31,89 @@ OpenQuicklyPanel::OpenQuicklyPanel(std::shared_ptr<FrameSourceSearch> search, Do
 {
     setObjectName(QStringLiteral("OpenQuicklyPanel"));
     searchField()->setAccessibleName(tr("Open Quickly"));
+    QFont font = searchField()->font();
+    font.setPixelSize(20);
+    searchField()->setFont(font);
+    m_rows = new QuickOpenViewItem(this);
     searchDataSource = this;
-    connect(&m_runner, &OpenQuicklySearchRunner::resultsReady, this, &OpenQuicklyPanel::resultsArrived);
-    connect(resultsList(), &QListWidget::itemClicked, this,
-        [this](QListWidgetItem* item) { choose(resultsList()->row(item)); });
+    searchDelegate = this;
+    setViewProvider(this);
     setSearch(std::move(search));
-}
-
-void OpenQuicklyPanel::setSearch(std::shared_ptr<FrameSourceSearch> search)
-{
-    if (const auto& previous = m_runner.search())
-        disconnect(previous.get(), nullptr, this, nullptr);
-    m_runner.setSearch(search);
-    if (search) {
-        connect(search.get(), &FrameSourceSearch::indexStateChanged, this, &OpenQuicklyPanel::showIndexState);
-        showIndexState(search->indexState());
-    } else {
-        showIndexState(SearchIndexState::failed);
-    }
-    if (!searchField()->text().isEmpty()) {
-        m_askedQuery.clear();
-        performSearch();
-    }
 }
 
 OpenQuicklyPanel::~OpenQuicklyPanel()
 {
-    m_runner.waitForIdle();
+    // The worker asks this panel: it ends before the panel's parts go.
+    waitForSearches();
 }
 
-QString OpenQuicklyPanel::subtitle(const OQSearchResultItem& result)
+void OpenQuicklyPanel::setSearch(std::shared_ptr<FrameSourceSearch> search)
 {
-    if (const auto* local = result.local())
-        return homeRelative(QFileInfo(local->path).path());
-    if (const auto* external = result.external()) {
-        QStringList place;
-        for (const char* key : {"catalog", "projectId", "database", "dataset", "schema"})
-            if (const QString value = external->externalTable.value(QString::fromLatin1(key)); !value.isEmpty())
-                place.append(value);
-        return place.join(QStringLiteral(" › "));
+    if (const auto previous = currentSearch())
+        disconnect(previous.get(), nullptr, this, nullptr);
+    {
+        std::lock_guard lock(m_searchLock);
+        m_search = search;
     }
-    if (const auto* item = result.documentItem()) {
-        switch (item->itemType) {
-        case DocumentItemType::Frame: return tr("Frame in this project");
-        case DocumentItemType::Exploration: return tr("Exploration in this project");
-        case DocumentItemType::CanvasChart: return tr("Chart in this project");
-        default: return tr("Item in this project");
-        }
+    if (search) {
+        connect(search.get(), &FrameSourceSearch::indexStateChanged, this, &OpenQuicklyPanel::showIndexState);
+        connect(search.get(), &FrameSourceSearch::gatheringListingsChanged, this,
+            [this] { updateSearchingIndicator(); });
+        showIndexState(search->indexState());
+    } else {
+        showIndexState(SearchIndexState::failed);
     }
-    return {};
+    if (!searchField()->text().isEmpty())
+        performSearch();
 }
 
-std::vector<QString> OpenQuicklyPanel::searchResults(const AbstractSearchPanel&, const QString& query)
+std::shared_ptr<FrameSourceSearch> OpenQuicklyPanel::currentSearch() const
 {
-    // Asked again for the list that just arrived: show it.
-    if (!m_applying && query != m_askedQuery) {
-        m_askedQuery = query;
-        m_runner.run(query, m_document);
-    }
-    std::vector<QString> rows;
-    rows.reserve(m_results.size());
-    for (const OQSearchResultItem& result : m_results)
-        rows.push_back(result.name() + QLatin1Char('\n') + subtitle(result));
-    return rows;
+    std::lock_guard lock(m_searchLock);
+    return m_search;
 }
 
-void OpenQuicklyPanel::resultsArrived(const QString& query, const std::vector<OQSearchResultItem>& results)
+std::vector<OQSearchResultItem> OpenQuicklyPanel::listedResults() const
 {
-    if (query != searchField()->text())
-        return; // typed over: the newer query's answer follows
-    m_resultsQuery = query;
-    m_results = results;
-    if (m_results.size() > size_t(configuration().maxResults))
-        m_results.erase(m_results.begin() + configuration().maxResults, m_results.end());
-    m_applying = true;
-    performSearch();
-    m_applying = false;
-    if (resultsList()->count() > 0)
-        resultsList()->setCurrentRow(0);
+    std::vector<OQSearchResultItem> listed;
+    for (const SearchResultItem& result : currentResults())
+        if (const auto* hit = dynamic_cast<const OpenQuicklySearchItem*>(result.item.get()))
+            listed.push_back(hit->result());
+    return listed;
+}
+
+bool OpenQuicklyPanel::wantsSpinner() const
+{
+    // The index being built, or a table listing still under way.
+    const auto search = currentSearch();
+    if (!search)
+        return false;
+    return search->indexState() == SearchIndexState::notStarted || search->indexState() == SearchIndexState::building
+        || search->isGatheringListings();
+}
+
+std::vector<SearchResultItem> OpenQuicklyPanel::searchResults(const QString& term)
+{
+    std::vector<SearchResultItem> results;
+    const auto search = currentSearch();
+    if (!search)
+        return results;
+    for (OQSearchResultItem& hit : search->search(term, limit, m_document)) {
+        SearchMatchResult match{double(hit.matchResult().weight), writtenRanges(hit.name(), hit.matchResult().matchedParts)};
+        results.push_back({std::make_shared<OpenQuicklySearchItem>(std::move(hit)), std::move(match)});
+    }
+    return results;
+}
+
+void OpenQuicklyPanel::searchPanelDidSelect(AbstractSearchPanel&, const SearchableItem& item, int)
+{
+    if (const auto* hit = dynamic_cast<const OpenQuicklySearchItem*>(&item); hit && onChosen)
+        onChosen(hit->result());
+}
+
+QAbstractItemDelegate* OpenQuicklyPanel::rowDelegate(AbstractSearchPanel&)
+{
+    return m_rows;
 }
 
 void OpenQuicklyPanel::showIndexState(SearchIndexState state)
@@ -125,32 +123,12 @@ void OpenQuicklyPanel::showIndexState(SearchIndexState state)
     case SearchIndexState::building: searchField()->setPlaceholderText(tr("Indexing...")); break;
     case SearchIndexState::ready:
         searchField()->setPlaceholderText(tr("Open Quickly"));
-        if (!searchField()->text().isEmpty()) {
-            m_askedQuery.clear();
+        if (!searchField()->text().isEmpty())
             performSearch();
-        }
         break;
     case SearchIndexState::failed: searchField()->setPlaceholderText(tr("Search unavailable")); break;
     }
-}
-
-void OpenQuicklyPanel::choose(int row)
-{
-    if (row < 0 || size_t(row) >= m_results.size())
-        return;
-    const OQSearchResultItem chosen = m_results[size_t(row)];
-    hidePanel(row);
-    if (onChosen)
-        onChosen(chosen);
-}
-
-bool OpenQuicklyPanel::doCommand(SearchFieldCommand command)
-{
-    if (command == SearchFieldCommand::insertNewline) {
-        choose(resultsList()->currentRow());
-        return true;
-    }
-    return AbstractSearchPanel::doCommand(command);
+    updateSearchingIndicator();
 }
 
 } // namespace vorn

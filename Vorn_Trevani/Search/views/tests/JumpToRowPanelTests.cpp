@@ -7,8 +7,8 @@
 
 #include <QDir>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QLocale>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -22,9 +22,9 @@ using namespace vorn::test;
 
 struct RecordingDelegate : SearchPanelDelegate {
     void searchPanelWillHide(AbstractSearchPanel&) override { events.push_back("willHide"); }
-    void searchPanelDidHide(AbstractSearchPanel&, std::optional<int> chosen) override
+    void searchPanelDidHide(AbstractSearchPanel&, const SearchableItem* chosen) override
     {
-        events.push_back(chosen ? "didHide " + std::to_string(*chosen) : "didHide");
+        events.push_back(chosen ? "didHide " + chosen->identifier().toStdString() : "didHide");
     }
     std::vector<std::string> events;
 };
@@ -67,8 +67,9 @@ TEST_F(JumpToRowPanelTest, ShowsItsTitleAndPlaceholderOverTheWindow)
     EXPECT_TRUE(panel->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(panel->hasCalculatedIntendedPosition());
     EXPECT_TRUE(processEventsUntil([&] { return panel->searchField()->hasFocus(); })) << "the field takes the keys";
-    const QRect over = window.frameGeometry();
-    EXPECT_NEAR(panel->geometry().center().x(), over.center().x(), 2) << "centred across the window";
+    const QRect screen = window.screen()->availableGeometry();
+    EXPECT_NEAR(panel->geometry().center().x(), screen.center().x(), 2) << "centred across the window's screen";
+    EXPECT_NEAR(panel->geometry().center().y(), screen.top() + screen.height() / 3, 2) << "its middle a third down";
 
     QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
     QTest::keyClicks(panel->searchField(), QStringLiteral("42"));
@@ -172,29 +173,6 @@ TEST_F(JumpToRowPanelTest, ThePanelNamesItsFieldAndBindsNoKeyTwice)
     EXPECT_EQ(panel->searchField()->accessibleName(), QStringLiteral("Row Number"));
     EXPECT_EQ(controlsWithoutHumanNames({panel.get()}), QStringList());
     EXPECT_EQ(shortcutsBoundTwice(panel.get()), QStringList());
-}
-
-struct FixedResults : SearchPanelDataSource {
-    std::vector<QString> searchResults(const AbstractSearchPanel&, const QString& query) override
-    {
-        return {query + QStringLiteral(" one"), query + QStringLiteral(" two")};
-    }
-};
-
-TEST(SearchPanel, ASearchPanelWithResultsNamesItsFieldAndTheirList)
-{
-    QWidget window;
-    window.resize(900, 600);
-    window.show();
-    AbstractSearchPanel panel(SearchPanelConfiguration {}, &window);
-    FixedResults results;
-    panel.searchDataSource = &results;
-    panel.showPanel();
-    QTest::keyClicks(panel.searchField(), QStringLiteral("sales"));
-    ASSERT_TRUE(processEventsUntil([&] { return panel.resultsList()->isVisible(); })) << "the results show";
-    EXPECT_EQ(controlsWithoutHumanNames({&panel}), QStringList());
-    EXPECT_EQ(shortcutsBoundTwice(&panel), QStringList());
-    panel.hidePanel();
 }
 
 } // namespace

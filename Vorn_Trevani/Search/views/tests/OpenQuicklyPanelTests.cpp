@@ -1,14 +1,18 @@
 // The Open Quickly panel as a person uses it: typing lists the project's
 // items before the files and tables found, searched off the main thread;
-// Return hands the selected hit over; while the index builds the field
-// says so.
+// Return hands the selected hit over; while the index builds the field says
+// so and a spinner stands where the magnifying glass stands. Each row shows
+// the hit's kind, its name with the matched characters in bold, where it
+// lives and a short fact.
 
 #include "VornTrevani/SearchViews/OpenQuicklyPanel.h"
+#include "VornTrevani/SearchViews/QuickOpenViewItem.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
 
 #include <QDir>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
+#include <QLocale>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,7 +32,7 @@ protected:
         window.show();
         SourceSearchEnvironment environment;
         environment.local.fetchRows = [](QString*) {
-            return std::optional(std::vector<LocalSourceRow>{{"sales_2024.csv", "/data/sales_2024.csv", false, 10.0},
+            return std::optional(std::vector<LocalSourceRow>{{"sales_2024.csv", "/data/sales_2024.csv", false, 2500.0},
                 {"inventory.parquet", "/data/inventory.parquet", false, 20.0}});
         };
         environment.local.homePath = QDir::homePath();
@@ -37,7 +41,6 @@ protected:
                 {{"host", "db"}, {"port", "5432"}, {"database", "shop"}, {"schema", "public"}}}});
         };
         search = std::shared_ptr<FrameSourceSearch>(new FrameSourceSearch(environment));
-        search->listingsChanged({1});
     }
 
     std::unique_ptr<OpenQuicklyPanel> makePanel()
@@ -58,18 +61,21 @@ protected:
 
 TEST_F(OpenQuicklyPanelTest, TypingListsItemsFilesAndTablesAndReturnOpensTheSelected)
 {
+    search->listingsChanged({1});
     search->startIndexing();
     search->waitForIndex();
     ASSERT_TRUE(processEventsUntil([&] { return search->indexState() == SearchIndexState::ready; }));
     auto panel = makePanel();
     EXPECT_EQ(panel->searchField()->placeholderText(), "Open Quickly");
+    EXPECT_FALSE(panel->showsSpinner()) << "the glass, once the index is ready";
     QTest::keyClicks(panel->searchField(), "sales");
-    ASSERT_TRUE(processEventsUntil([&] { return panel->listedResults().size() >= 2; }, 5000));
-    const auto& listed = panel->listedResults();
+    ASSERT_TRUE(processEventsUntil([&] { return panel->listedResults().size() >= 3; }, 5000));
+    const std::vector<OQSearchResultItem> listed = panel->listedResults();
     EXPECT_EQ(listed[0].kind(), OQSearchResultItem::Kind::documentItem) << "the project's items come first";
     EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [](const auto& r) { return r.name() == "sales_2024.csv"; }));
-    EXPECT_EQ(panel->resultsList()->count(), int(listed.size()));
-    EXPECT_TRUE(panel->resultsList()->item(0)->text().startsWith("Sales by month\n"));
+    EXPECT_EQ(panel->resultsModel().rowCount(), int(listed.size()));
+    EXPECT_EQ(panel->resultsModel().index(0).data().toString(), "Sales by month");
+    EXPECT_EQ(panel->resultsModel().index(0).data(Qt::AccessibleTextRole).toString(), "Sales by month, Frame");
     QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
     EXPECT_TRUE(panel->grab().save(QStringLiteral(VORN_SCREENSHOTS "/open-quickly-panel.png")));
 
@@ -81,20 +87,117 @@ TEST_F(OpenQuicklyPanelTest, TypingListsItemsFilesAndTablesAndReturnOpensTheSele
     EXPECT_FALSE(panel->isVisible());
 }
 
-TEST_F(OpenQuicklyPanelTest, TheFieldSaysIndexingUntilTheIndexIsReadyThenSearchesByItself)
+TEST_F(OpenQuicklyPanelTest, TheSpinnerShowsWhileTheIndexBuildsAndTheListingsAreGathered)
 {
     auto panel = makePanel();
     EXPECT_EQ(panel->searchField()->placeholderText(), "Indexing...");
+    EXPECT_TRUE(panel->showsSpinner()) << "the index has not been built";
     QTest::keyClicks(panel->searchField(), "inventory");
     drainEvents();
     EXPECT_TRUE(panel->listedResults().empty());
+    search->listingsChanged({std::nullopt}); // an account's listing is under way
     search->startIndexing();
     ASSERT_TRUE(processEventsUntil([&] { return !panel->listedResults().empty(); }, 5000))
         << "results come without more typing";
     EXPECT_EQ(panel->listedResults()[0].name(), "inventory.parquet");
-    EXPECT_EQ(OpenQuicklyPanel::subtitle(panel->listedResults()[0]), "/data");
+    ASSERT_TRUE(processEventsUntil([&] { return search->isGatheringListings(); }));
+    EXPECT_TRUE(panel->showsSpinner()) << "a listing is still being gathered";
+    search->listingsChanged({1});
+    ASSERT_TRUE(processEventsUntil([&] { return !panel->showsSpinner(); }))
+        << "the glass is back once every listing is in";
     QTest::keyClick(panel->searchField(), Qt::Key_Escape);
     EXPECT_TRUE(chosen.empty());
+}
+
+OQSearchResultItem local(const QString& path, bool isFolder, std::optional<double> size, FuzzySearchMatchResult match = {})
+{
+    return {OpenQuicklyLocalSearchResult::fromRow(path.section(QLatin1Char('/'), -1), path, isFolder, size), std::move(match)};
+}
+
+OQSearchResultItem table(AccountType type, std::map<QString, QString> data, const QString& name)
+{
+    OpenQuicklyExternalSearchResult result{name, {type, data, name}, OpenQuicklyExternalSearchResult::makeIdentityKey(name, type, data)};
+    return {std::move(result), {}};
+}
+
+TEST(QuickOpenViewItem, ALocalFileShowsItsKindItsPathAndItsSize)
+{
+    const auto csv = QuickOpenViewItem::content(local("/home/ana/data/sales.csv", false, 2500, {3, {{0, 2}, {3, 1}}}));
+    EXPECT_EQ(csv.icon, QuickOpenViewItem::Icon::csv);
+    EXPECT_EQ(csv.detail, QStringList({"home", "ana", "data", "sales.csv"}));
+    EXPECT_FALSE(csv.folderBadge);
+    EXPECT_EQ(csv.rightText, "2.5 kB");
+    EXPECT_EQ(csv.boldRanges, (std::vector<SearchMatchRange>{{0, 2}, {3, 1}}));
+
+    const auto folder = QuickOpenViewItem::content(local("/data/sales.parquet", true, std::nullopt));
+    EXPECT_EQ(folder.icon, QuickOpenViewItem::Icon::folder);
+    EXPECT_TRUE(folder.folderBadge);
+    EXPECT_FALSE(folder.rightText) << "no size known, no size shown";
+
+    EXPECT_EQ(QuickOpenViewItem::content(local("/p/plan.vornproj", false, 10)).icon, QuickOpenViewItem::Icon::project);
+    EXPECT_EQ(QuickOpenViewItem::content(local("/p/a.xlsx", false, 10)).icon, QuickOpenViewItem::Icon::excel);
+    EXPECT_EQ(QuickOpenViewItem::content(local("/p/a.jsonl", false, 10)).icon, QuickOpenViewItem::Icon::jsonLines);
+    EXPECT_EQ(QuickOpenViewItem::content(local("/p/a.parquet", false, 10)).icon, QuickOpenViewItem::Icon::parquet);
+    EXPECT_EQ(QuickOpenViewItem::content(local("/p/notes.txt", false, 10)).icon, QuickOpenViewItem::Icon::genericItem);
+}
+
+TEST(QuickOpenViewItem, ARemoteTableShowsItsServiceLevelsAndFact)
+{
+    const auto athena = QuickOpenViewItem::content(
+        table(AccountType::aws, {{"catalog", "AwsDataCatalog"}, {"database", "sales"}, {"region", "eu-west-1"}}, "orders"));
+    EXPECT_EQ(athena.icon, QuickOpenViewItem::Icon::athena);
+    EXPECT_EQ(athena.detail, QStringList({"Athena", "AwsDataCatalog", "sales"}));
+    EXPECT_EQ(athena.rightText, "eu-west-1");
+
+    const auto unknown = QuickOpenViewItem::content(table(AccountType::aws, {}, "orders"));
+    EXPECT_EQ(unknown.detail, QStringList({"Athena", "Unknown", "Unknown"}));
+    EXPECT_EQ(unknown.rightText, "Unknown");
+
+    const auto clickHouse = QuickOpenViewItem::content(table(AccountType::clickHouse, {{"database", "db"}}, "events"));
+    EXPECT_EQ(clickHouse.detail, QStringList({"ClickHouse", "db"}));
+    EXPECT_EQ(clickHouse.rightText, QuickOpenViewItem::formatSize(0)) << "no size listed reads as 0 bytes";
+
+    const auto postgres = QuickOpenViewItem::content(
+        table(AccountType::postgres, {{"database", "shop"}, {"schema", "public"}, {"host", "db.example"}}, "orders"));
+    EXPECT_EQ(postgres.icon, QuickOpenViewItem::Icon::postgres);
+    EXPECT_EQ(postgres.detail, QStringList({"Postgres", "shop", "public"}));
+    EXPECT_EQ(postgres.rightText, "db.example");
+}
+
+TEST(QuickOpenViewItem, AProjectItemSaysFrameOrChart)
+{
+    const auto item = [](DocumentItemType type) {
+        return QuickOpenViewItem::content({OpenQuicklyDocumentItemSearchResult{Uuid::random(), "Sales", type}, {}});
+    };
+    EXPECT_EQ(item(DocumentItemType::Frame).detail, QStringList({"Frame"}));
+    EXPECT_EQ(item(DocumentItemType::Frame).icon, QuickOpenViewItem::Icon::frameBadge);
+    EXPECT_EQ(item(DocumentItemType::Exploration).detail, QStringList({"Chart"}));
+    EXPECT_EQ(item(DocumentItemType::Exploration).icon, QuickOpenViewItem::Icon::chartBadge);
+    EXPECT_EQ(item(DocumentItemType::CanvasChart).detail, QStringList({"Chart"}));
+    EXPECT_EQ(item(DocumentItemType::Profile).detail, QStringList({"Frame"}));
+    EXPECT_EQ(item(DocumentItemType::Profile).icon, QuickOpenViewItem::Icon::chartBadge);
+    EXPECT_FALSE(item(DocumentItemType::Frame).rightText);
+}
+
+TEST(QuickOpenViewItem, SizesClimbTheUnitsFromKilobytes)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const std::vector<std::pair<double, const char*>> cases{{2500, "2.5 kB"}, {1500000, "1.5 MB"},
+        {3400000000000, "3.4 TB"}, {500, "0.5 kB"}, {1000, "1 kB"}, {999949, "999.9 kB"}, {999950, "1,000 kB"},
+        {4.2e15, "4,200 TB"}, {0, "0 kB"}};
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(QuickOpenViewItem::formatSize(bytes), text) << bytes;
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(QuickOpenViewItem, TheImagesAreMadeOncePerProcess)
+{
+    const QPixmap first = QuickOpenViewItem::image(QuickOpenViewItem::Icon::chartBadge);
+    EXPECT_FALSE(first.isNull());
+    EXPECT_EQ(first.cacheKey(), QuickOpenViewItem::image(QuickOpenViewItem::Icon::chartBadge).cacheKey());
+    for (const auto icon : {QuickOpenViewItem::Icon::genericItem, QuickOpenViewItem::Icon::folder, QuickOpenViewItem::Icon::csv,
+             QuickOpenViewItem::Icon::athena, QuickOpenViewItem::Icon::postgres, QuickOpenViewItem::Icon::frameBadge})
+        EXPECT_FALSE(QuickOpenViewItem::image(icon).isNull()) << int(icon);
 }
 
 } // namespace

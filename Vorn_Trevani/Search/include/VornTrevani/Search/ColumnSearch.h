@@ -1,6 +1,6 @@
 #pragma once
 // Finding a column of the project's frames by name: the Go to Column panel's
-// ranking and the Go to Column sheet's filter.
+// ranking.
 //
 // The panel (rankColumns): the lower-cased query against each lower-cased
 // column name — equal (weight 10, the whole name matched), a prefix (9), a
@@ -14,6 +14,8 @@
 // ignoring case, in the document's order; all for an empty text.
 //
 // Pure; any thread.
+
+#include "VornTrevani/Search/SearchPanelResults.h"
 
 #include <VornCore/Foundation/Uuid.h>
 #include <VornCore/Preview/Schema.h>
@@ -37,22 +39,15 @@ struct FrameColumn {
     }
 };
 
-struct ColumnMatchRange {
-    qsizetype location = 0;
-    qsizetype length = 0;
-    friend bool operator==(const ColumnMatchRange&, const ColumnMatchRange&) = default;
-};
-
 struct ColumnSearchResult {
     FrameColumn column;
-    double weight = 0;                       // 10, 9, 6 or 2
-    std::vector<ColumnMatchRange> matchedRanges; // in the column's name
-    double relevanceScore = 0;               // 10, 8, 5 or 2
+    // Weight 10, 9, 6 or 2; the ranges in the column's name.
+    SearchMatchResult matchResult;
+    double relevanceScore = 0; // 10, 8, 5 or 2
 };
 
 // The match of one column name (weight 0: none).
 [[nodiscard]] ColumnSearchResult scoreColumn(const FrameColumn& column, const QString& query);
 [[nodiscard]] std::vector<ColumnSearchResult> rankColumns(const std::vector<FrameColumn>& columns, const QString& query);
-[[nodiscard]] std::vector<FrameColumn> filterColumns(const std::vector<FrameColumn>& columns, const QString& text);
 
 } // namespace vorn

@@ -18,6 +18,8 @@
 //
 // Pure values; any thread.
 
+#include "VornTrevani/Search/SearchPanelResults.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -66,6 +68,12 @@ public:
 private:
     std::vector<FuzzySearchCharacter> m_characters;
 };
+
+// The matched parts of a match against `name` as ranges of the name as
+// written, in UTF-16 units of its composed form (what a row draws in bold):
+// a part that spans a run of separators folded into one covers the whole
+// run. Parts outside the name are cut to it.
+[[nodiscard]] std::vector<SearchMatchRange> writtenRanges(const QString& name, const std::vector<FuzzyMatchedRange>& parts);
 
 // The query as the matchers compare it: composed form, lower case.
 [[nodiscard]] QString normalizedQuery(const QString& query);
