@@ -4,6 +4,7 @@
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentCanvas.h"
 #include "VornTrevani/Export/ExportSheetRequests.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Sidebar/ProjectOutline.h"
@@ -12,6 +13,8 @@
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 #include <VornCore/Sources/LocalFlowSource.h>
+
+#include <QTimer>
 
 #include <algorithm>
 
@@ -147,13 +150,19 @@ void SidebarNavigationMenu::perform(SidebarMenuAction action)
         return;
     case SidebarMenuAction::openInCanvas: {
         const Uuid id = m_clickedId;
-        // The canvas comes forward, with the frame selected on it.
+        // The canvas comes forward, with the frame selected on it; once the
+        // canvas shows (half a second, the time its page takes to come in),
+        // the frame is brought into the middle of its view and to the front.
         postToMain(document, [guard, id] {
             if (!guard)
                 return;
             if (DocumentTabBarManager* tabs = tabBarManager(*guard))
                 tabs->setSelectedTab(nullptr);
             guard->updateSelectionManager([id](DocumentSelectionManager& selection) { selection.select({id}); });
+            QTimer::singleShot(revealDelayMs, guard, [guard, id] {
+                if (guard && guard->canvas())
+                    guard->canvas()->revealElement(id);
+            });
         });
         return;
     }

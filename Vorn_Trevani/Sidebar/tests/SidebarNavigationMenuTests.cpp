@@ -4,6 +4,8 @@
 #include "OutlineTestSupport.h"
 
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
+#include "VornTrevani/Document/DocumentCanvas.h"
+#include "VornTrevani/TestSupport/TestSupport.h"
 #include "VornTrevani/Sidebar/SidebarNavigationMenu.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
@@ -162,4 +164,47 @@ TEST(OutlineMenus, UnionAndJoinTakeTheClickedFrameFirst)
         menu.perform(SidebarMenuAction::unionFrames);
         EXPECT_EQ(fixture.document->sheetsManager()->openRequest<UnionItem>()->frameIdA, fixture.id(clicked));
     }
+}
+
+namespace {
+
+// A canvas that records what it was asked to bring into view.
+class RecordingCanvas final : public DocumentCanvas {
+public:
+    void reloadCanvas() override { }
+    [[nodiscard]] QRectF visibleContentRect() const override { return {0, 0, 1400, 900}; }
+    [[nodiscard]] std::optional<QRectF> elementRect(const Uuid&) const override { return std::nullopt; }
+    void addElements(const std::vector<DocumentItemPtr>&, bool) override { }
+    void removeElements(const std::vector<Uuid>&) override { }
+    void revealElement(const Uuid& itemId) override { revealed.push_back(itemId); }
+    void refreshConnections() override { }
+    std::vector<Uuid> revealed;
+};
+
+} // namespace
+
+// Open in Canvas: the tab steps aside for the canvas, the frame is selected,
+// and once the canvas shows it is brought into the middle of the view.
+TEST(OutlineMenus, OpenInCanvasBringsTheFrameIntoView)
+{
+    OutlineFixture fixture;
+    fixture.frame("orders");
+    fixture.frame("sales");
+    fixture.makeOutline();
+    RecordingCanvas canvas;
+    fixture.document->setCanvas(&canvas);
+    DocumentTabBarManager* tabs = tabBarManager(*fixture.document);
+    SidebarNavigationMenu& menu = fixture.outline->menu();
+    (void)menu.configure(fixture.node("sales"));
+    menu.perform(SidebarMenuAction::openInTab);
+    ASSERT_TRUE(tabs->selectedTab());
+    menu.perform(SidebarMenuAction::openInCanvas);
+    EXPECT_TRUE(canvas.revealed.empty()) << "after the menu has closed";
+    ASSERT_TRUE(processEventsUntil([&] { return !canvas.revealed.empty(); }, 5000));
+    EXPECT_EQ(canvas.revealed, (std::vector<Uuid>{fixture.id("sales")}));
+    EXPECT_FALSE(tabs->selectedTab()) << "the canvas shows";
+    const auto* selection = std::get_if<CanvasItemsSelection>(&fixture.document->selectionManager().selection);
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(selection->ids, (std::set<Uuid>{fixture.id("sales")}));
+    fixture.document->setCanvas(nullptr);
 }

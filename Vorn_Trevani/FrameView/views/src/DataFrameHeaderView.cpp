@@ -153,6 +153,11 @@ JumpBarControl* DataFrameHeaderView::makeJumpBar(QWidget* parent)
 {
     m_jumpBarDataSource = std::make_shared<FlowSourceJumpBarDataSource>(dataFrame().flowDataFrame()->source());
     auto* bar = new JumpBarControl(m_jumpBarDataSource, parent);
+    // Its menus show files and folders in the desktop's file manager.
+    bar->revealInFileManager = [document = QPointer<Document>(&document())](const QString& path) {
+        if (document && document->services().revealFile)
+            document->services().revealFile(path);
+    };
     bar->reloadItems();
     // Made once per header (tool line or detail header), so one connection.
     connect(&dataFrame(), &DataFrame::flowDataFrameChanged, this, &DataFrameHeaderView::updateJumpBar);

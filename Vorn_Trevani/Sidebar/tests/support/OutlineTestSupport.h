@@ -1,13 +1,15 @@
 #pragma once
 // A project for the outline's tests: frames and folders by name, a frame's
-// chart (an item built on it), the outline over it, and the outline written
-// as one line of names ("A F(x y) B": folders with their contents).
+// chart (an item built on it), a frame's columns, the outline over it, and
+// the outline written as one line of names ("A F(x y) B": folders with
+// their contents).
 
 #include "DocumentTestSupport.h"
 
 #include "VornTrevani/Document/DataFolder.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Sidebar/ProjectOutline.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 
@@ -46,6 +48,16 @@ private:
     std::string m_name;
     Uuid m_frame;
 };
+
+// Gives a frame these text columns, as its read would.
+inline void giveSchema(DataFrame& frame, const std::vector<std::string>& names)
+{
+    std::vector<SchemaItem> columns;
+    for (const std::string& name : names)
+        columns.emplace_back(name, CastableType::String(), "VARCHAR");
+    frame.controller()->update(FrameChange::schema,
+        [&](FrameState& state) { state.schema = std::make_shared<const Schema>(std::move(columns)); });
+}
 
 struct OutlineFixture {
     RecordingEnvironment environment;

@@ -2,12 +2,14 @@
 
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 
-#include <VornCore/Sources/LocalFlowSource.h>
-
-#include <QDir>
+#include <QContextMenuEvent>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QMenu>
 #include <QPainter>
+#include <QSysInfo>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -16,59 +18,36 @@ namespace vorn {
 namespace {
 
 constexpr int chevronWidth = 14;
+constexpr int iconSide = 16;
+constexpr int iconGap = 3;
+// A button's own room around its text.
+constexpr int buttonPadding = 6;
 
-QString locationName(FlowSourceLocation location)
+// What a segment is called by assistive technology: a file's or folder's
+// name with what it is (a bare "sales.csv" reads as an identifier).
+QString accessibleNameOf(const JumpBarItem& item)
 {
-    switch (location) {
-    case FlowSourceLocation::athena: return QStringLiteral("Athena");
-    case FlowSourceLocation::bigQuery: return QStringLiteral("BigQuery");
-    case FlowSourceLocation::clickhouse: return QStringLiteral("ClickHouse");
-    case FlowSourceLocation::motherduck: return QStringLiteral("MotherDuck");
-    case FlowSourceLocation::snowflake: return QStringLiteral("Snowflake");
-    case FlowSourceLocation::postgres: return QStringLiteral("PostgreSQL");
-    case FlowSourceLocation::local:
-    case FlowSourceLocation::mixedLocation:
-    case FlowSourceLocation::mixedInformation: break;
+    switch (item.icon.kind) {
+    case JumpBarIcon::Kind::file: return JumpBarControl::tr("File %1").arg(item.title);
+    case JumpBarIcon::Kind::folder: return JumpBarControl::tr("Folder %1").arg(item.title);
+    case JumpBarIcon::Kind::volume: return JumpBarControl::tr("Volume %1").arg(item.title);
+    case JumpBarIcon::Kind::symbol:
+    case JumpBarIcon::Kind::none: break;
     }
-    return {};
+    return item.title;
 }
 
 } // namespace
 
-FlowSourceJumpBarDataSource::FlowSourceJumpBarDataSource(AnyFlowSource source)
-    : m_source(std::move(source))
-{
-}
-
-QStringList FlowSourceJumpBarDataSource::segments() const
-{
-    QStringList segments;
-    if (const auto* local = m_source.as<LocalFlowSource>()) {
-        const QString path = QDir::cleanPath(QString::fromStdString(local->url().path()));
-        segments.append(QStringLiteral("/"));
-        const QStringList parts = QFileInfo(path).path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        segments.append(parts);
-        segments.append(QFileInfo(path).fileName());
-        if (local->sourceOption())
-            if (const ExcelSourceOption* excel = local->sourceOption()->excelOption())
-                segments.append(QString::fromStdString(excel->sheet));
-        return segments;
-    }
-    const QString service = locationName(m_source.flowSourceLocation());
-    if (!service.isEmpty())
-        segments.append(service);
-    segments.append(QString::fromStdString(m_source.title()));
-    return segments;
-}
-
 std::vector<JumpBarPlacement> placeJumpBarSegments(const QStringList& segments, const QFontMetricsF& metrics, int width,
-    int chevronWidth)
+    int chevronWidth, const std::vector<int>& leading)
 {
+    const auto extra = [&](qsizetype i) { return size_t(i) < leading.size() ? leading[size_t(i)] : 0; };
     // Whole pixels rounded up: a width rounded down elided segments that fit
     // ("2024" drawn as "2…4", one or two letters as nothing at all).
     std::vector<int> widths;
-    for (const QString& segment : segments)
-        widths.push_back(int(std::ceil(metrics.horizontalAdvance(segment))));
+    for (qsizetype i = 0; i < segments.size(); ++i)
+        widths.push_back(int(std::ceil(metrics.horizontalAdvance(segments[i]))) + extra(i));
     // The last segments matter most: the ones in front give way first, whole.
     qsizetype first = 0;
     int needed = 0;
@@ -91,8 +70,9 @@ std::vector<JumpBarPlacement> placeJumpBarSegments(const QStringList& segments, 
             continue;
         }
         const int room = std::max(0, width - x);
+        const int textRoom = std::max(0, room - extra(i));
         placements.push_back(
-            {i, room >= natural ? segments[i] : metrics.elidedText(segments[i], Qt::ElideMiddle, room), x, room});
+            {i, room >= natural ? segments[i] : metrics.elidedText(segments[i], Qt::ElideMiddle, textRoom), x, room});
     }
     return placements;
 }
@@ -103,8 +83,9 @@ JumpBarControl::JumpBarControl(std::shared_ptr<JumpBarDataSource> dataSource, QW
 {
     setObjectName(QStringLiteral("JumpBarControl"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
     QFont small = font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
+    small.setPixelSize(12);
     setFont(small);
     reloadItems();
 }
@@ -114,47 +95,216 @@ void JumpBarControl::setDataSource(std::shared_ptr<JumpBarDataSource> dataSource
     m_dataSource = std::move(dataSource);
 }
 
+QStringList JumpBarControl::segments() const
+{
+    QStringList titles;
+    for (const JumpBarItem& item : m_items)
+        titles.append(item.title);
+    return titles;
+}
+
+QIcon JumpBarControl::iconOf(const JumpBarItem& item, const QColor& symbolColor)
+{
+    switch (item.icon.kind) {
+    case JumpBarIcon::Kind::none: return {};
+    case JumpBarIcon::Kind::symbol: return symbolIcon(item.icon.symbol, symbolColor, QSize(iconSide, iconSide));
+    case JumpBarIcon::Kind::folder: return symbolIcon(QStringLiteral("folder.fill"), symbolColor, QSize(iconSide, iconSide));
+    case JumpBarIcon::Kind::volume: {
+        const QIcon drive = QIcon::fromTheme(QStringLiteral("drive-harddisk"));
+        return drive.isNull() ? symbolIcon(QStringLiteral("internaldrive"), symbolColor, QSize(iconSide, iconSide)) : drive;
+    }
+    case JumpBarIcon::Kind::file: {
+        // The file's own icon as the desktop shows it.
+        static const QFileIconProvider provider;
+        const QIcon icon = item.path ? provider.icon(QFileInfo(*item.path)) : QIcon();
+        return icon.isNull() ? symbolIcon(QStringLiteral("doc"), symbolColor, QSize(iconSide, iconSide)) : icon;
+    }
+    }
+    return {};
+}
+
+std::vector<int> JumpBarControl::iconWidths() const
+{
+    // A segment's button needs its style's own margins and icon besides the
+    // text: measured from the button with its whole title, so a segment
+    // given its natural width is never elided by the style when drawn.
+    std::vector<int> widths;
+    const QFontMetricsF metrics(font());
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const JumpBarItem& item = m_items[i];
+        int extra = buttonPadding + (item.icon.kind == JumpBarIcon::Kind::none ? 0 : iconSide + iconGap);
+        if (i < m_buttons.size()) {
+            QToolButton* button = m_buttons[i];
+            const QString shown = button->text();
+            button->setText(item.title);
+            extra = std::max(extra, button->sizeHint().width() - int(std::ceil(metrics.horizontalAdvance(item.title))));
+            button->setText(shown);
+        }
+        widths.push_back(extra);
+    }
+    return widths;
+}
+
 std::vector<JumpBarPlacement> JumpBarControl::placements() const
 {
-    return placeJumpBarSegments(m_segments, QFontMetricsF(font()), width(), chevronWidth);
+    return placeJumpBarSegments(segments(), QFontMetricsF(font()), width(), chevronWidth, iconWidths());
 }
 
 void JumpBarControl::reloadItems()
 {
-    m_segments = m_dataSource ? m_dataSource->segments() : QStringList();
-    setAccessibleName(m_segments.join(QStringLiteral(" › ")));
+    for (QToolButton* button : m_buttons) {
+        button->hide();
+        button->deleteLater();
+    }
+    m_buttons.clear();
+    m_items.clear();
+    if (m_dataSource)
+        for (int i = 0; i < m_dataSource->numberOfItems(); ++i)
+            m_items.push_back(m_dataSource->item(i));
+    const QColor symbolColor = palette().color(QPalette::PlaceholderText);
+    for (size_t level = 0; level < m_items.size(); ++level) {
+        const JumpBarItem& item = m_items[level];
+        auto* button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("JumpBarSegment"));
+        button->setAutoRaise(true);
+        button->setFont(font());
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setIcon(iconOf(item, symbolColor));
+        button->setIconSize(QSize(iconSide, iconSide));
+        button->setAccessibleName(accessibleNameOf(item));
+        button->setToolTip(item.path.value_or(item.title));
+        button->setStyleSheet(QStringLiteral("QToolButton { padding: 0px %1px; border: none; }").arg(buttonPadding / 2));
+        connect(button, &QToolButton::clicked, this, [this, level] { segmentClicked(int(level)); });
+        m_buttons.push_back(button);
+    }
+    setAccessibleName(segments().join(QStringLiteral(" \u203A ")));
     setToolTip(accessibleName());
+    layoutSegments();
     updateGeometry();
     update();
+}
+
+void JumpBarControl::layoutSegments()
+{
+    for (QToolButton* button : m_buttons)
+        button->hide();
+    const QColor last = palette().color(QPalette::WindowText);
+    const QColor earlier = palette().color(QPalette::PlaceholderText);
+    for (const JumpBarPlacement& placement : placements()) {
+        QToolButton* button = m_buttons[size_t(placement.index)];
+        button->setText(placement.shown);
+        QPalette colors = button->palette();
+        colors.setColor(QPalette::ButtonText, placement.index == qsizetype(m_items.size()) - 1 ? last : earlier);
+        button->setPalette(colors);
+        button->setGeometry(placement.x, 0, placement.width, height());
+        button->show();
+    }
+}
+
+void JumpBarControl::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutSegments();
+}
+
+QMenu* JumpBarControl::makeSiblingMenu(int level)
+{
+    if (!m_dataSource || level < 0 || level >= int(m_items.size()) || level >= m_dataSource->numberOfItems())
+        return nullptr;
+    const std::vector<JumpBarItem> siblings = m_dataSource->siblings(level);
+    if (siblings.empty())
+        return nullptr;
+    const QString current = m_dataSource->item(level).title;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("JumpBarSiblings"));
+    const QColor symbolColor = palette().color(QPalette::PlaceholderText);
+    for (const JumpBarItem& sibling : siblings) {
+        QAction* action = menu->addAction(iconOf(sibling, symbolColor), sibling.title);
+        action->setCheckable(true);
+        action->setChecked(sibling.title == current);
+        connect(action, &QAction::triggered, this, [this, sibling, level] { choose(sibling, level); });
+    }
+    return menu;
+}
+
+QMenu* JumpBarControl::makeContextMenu()
+{
+    if (m_items.empty())
+        return nullptr;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("JumpBarLevels"));
+    const QColor symbolColor = palette().color(QPalette::PlaceholderText);
+    for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
+        const JumpBarItem item = *it;
+        QAction* action = menu->addAction(iconOf(item, symbolColor), item.title);
+        connect(action, &QAction::triggered, this, [this, item] { choose(item, std::nullopt); });
+    }
+    // Where the levels end: this computer, shown but not chosen.
+    const QString computer = QSysInfo::machineHostName().isEmpty() ? tr("This Computer") : QSysInfo::machineHostName();
+    QAction* machine = menu->addAction(symbolIcon(QStringLiteral("desktopcomputer"), symbolColor, QSize(iconSide, iconSide)), computer);
+    machine->setEnabled(false);
+    return menu;
+}
+
+void JumpBarControl::segmentClicked(int level)
+{
+    QMenu* menu = makeSiblingMenu(level);
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QToolButton* button = m_buttons[size_t(level)];
+    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+}
+
+void JumpBarControl::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = makeContextMenu();
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // From the keyboard the menu opens at the bar's start.
+    const QPoint at = event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : mapToGlobal(QPoint(0, height()));
+    menu->popup(at);
+}
+
+void JumpBarControl::choose(const JumpBarItem& item, std::optional<int> siblingLevel)
+{
+    if (delegate) {
+        if (siblingLevel)
+            delegate->jumpBarDidSelectSibling(item, *siblingLevel);
+        else
+            delegate->jumpBarRevealItem(item);
+        return;
+    }
+    if (item.path && revealInFileManager)
+        revealInFileManager(*item.path);
 }
 
 QSize JumpBarControl::sizeHint() const
 {
     const QFontMetricsF metrics(font());
     int width = 0;
-    for (const QString& segment : m_segments)
-        width += int(std::ceil(metrics.horizontalAdvance(segment))) + chevronWidth;
-    return { width, fontMetrics().height() + 4 };
+    const std::vector<int> extra = iconWidths();
+    for (size_t i = 0; i < m_items.size(); ++i)
+        width += int(std::ceil(metrics.horizontalAdvance(m_items[i].title))) + extra[i] + chevronWidth;
+    return {width, barHeight};
 }
 
 QSize JumpBarControl::minimumSizeHint() const
 {
-    return { 0, fontMetrics().height() + 4 };
+    return {0, barHeight};
 }
 
 void JumpBarControl::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QColor text = palette().color(QPalette::WindowText);
     const QColor chevron = palette().color(QPalette::PlaceholderText);
     const std::vector<JumpBarPlacement> shown = placements();
     for (const JumpBarPlacement& placement : shown) {
         if (&placement != &shown.front())
-            drawSymbol(painter, QStringLiteral("chevron.right"),
-                QRectF(placement.x - chevronWidth + 3, (height() - 8) / 2.0, 8, 8), chevron);
-        const bool last = placement.index == m_segments.size() - 1;
-        painter.setPen(last ? text : chevron);
-        painter.drawText(QRect(placement.x, 0, placement.width, height()), Qt::AlignVCenter | Qt::AlignLeft, placement.shown);
+            drawSymbol(painter, QStringLiteral("chevron.compact.right"),
+                QRectF(placement.x - chevronWidth + 3, (height() - 9) / 2.0, 9, 9), chevron);
     }
 }
 

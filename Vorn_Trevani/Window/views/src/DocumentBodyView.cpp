@@ -4,6 +4,7 @@
 #include "VornTrevani/Dictionary/AdvisorySheets.h"
 #include "VornTrevani/DictionaryViews/AdvisorySheetDialogs.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/SidebarViews/GoToColumnSheet.h"
 #include "VornTrevani/TabsViews/TabBarContainer.h"
 #include "VornTrevani/WindowViews/DocumentBodyContentView.h"
 #include "VornTrevani/WindowViews/ErrorSheets.h"
@@ -25,6 +26,7 @@ DocumentBodyView::DocumentBodyView(Document& document, DocumentWindowHost* host,
     m_sheets->registerSheet<SheetErrorItem>(&makeErrorSheet);
     m_sheets->registerSheet<AdvisorySheetItem>(&makeAdvisorySheet);
     m_sheets->registerSheet<MissingDescriptionsSheetItem>(&makeMissingDescriptionsSheet);
+    m_sheets->registerSheet<GoToColumnSheetItem>(&makeGoToColumnSheet);
     QPointer<Document> guard(&document);
     m_tabBar = new TabBarContainer(document, [guard](const Uuid& id) {
         if (guard)

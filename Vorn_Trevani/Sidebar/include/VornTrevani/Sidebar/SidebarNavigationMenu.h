@@ -82,8 +82,11 @@ public:
     [[nodiscard]] const std::vector<Uuid>& targets() const noexcept { return m_targets; }
 
     // Runs an entry on what the last configure() recorded. Steps that open
-    // tabs or show the canvas run on a later turn, after the menu closed.
+    // tabs or show the canvas run on a later turn, after the menu closed;
+    // Open in Canvas brings the frame into view revealDelayMs after that.
     void perform(SidebarMenuAction action);
+
+    static constexpr int revealDelayMs = 500;
 
 private:
     [[nodiscard]] std::vector<SidebarMenuEntry> frameEntries() const;
