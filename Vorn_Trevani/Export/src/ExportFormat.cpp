@@ -53,11 +53,36 @@ bool exceedsExcelRowLimit(std::optional<uint64_t> nRows)
     return !nRows || *nRows > excelRowLimit;
 }
 
+std::optional<OutputFormat> outputFormatOfExtension(const QString& extension)
+{
+    const QString lower = extension.toLower();
+    if (lower == u"parquet" || lower == u"pq")
+        return OutputFormat::parquet;
+    if (lower == u"csv" || lower == u"tsv")
+        return OutputFormat::csv;
+    if (lower == u"jsonl" || lower == u"ndjson")
+        return OutputFormat::json;
+    if (lower == u"xlsx")
+        return OutputFormat::excel;
+    if (lower == u"arrow" || lower == u"arrows" || lower == u"feather")
+        return OutputFormat::arrowIPC;
+    return std::nullopt;
+}
+
 QString pathWithExportExtension(const QString& path, OutputFormat format)
 {
-    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+    if (path.isEmpty() || outputFormatOfExtension(QFileInfo(path).suffix()) == format)
         return path;
     return path + QLatin1Char('.') + fileExtension(format);
+}
+
+QString nameForFormat(const QString& name, OutputFormat format)
+{
+    const QString suffix = QFileInfo(name).suffix();
+    const std::optional<OutputFormat> named = outputFormatOfExtension(suffix);
+    if (!named || *named == format)
+        return name;
+    return name.left(name.size() - suffix.size()) + fileExtension(format);
 }
 
 ExportFormatOptions FileExportChoices::formatOptions() const

@@ -36,20 +36,36 @@ struct ExtensionCase {
 
 class ExportExtension : public testing::TestWithParam<ExtensionCase> {};
 
-TEST_P(ExportExtension, IsAddedOnlyWhenTheNameHasNone)
+TEST_P(ExportExtension, IsAddedWhenTheNameDoesNotNameTheFormat)
 {
     EXPECT_EQ(pathWithExportExtension(GetParam().path, GetParam().format), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExportExtension,
     testing::Values(ExtensionCase{"JsonLines", "/tmp/out", OutputFormat::json, "/tmp/out.jsonl"},
-        ExtensionCase{"OtherExtensionKept", "/tmp/out.txt", OutputFormat::json, "/tmp/out.txt"},
+        ExtensionCase{"AnotherExtensionGetsTheFormats", "/tmp/out.txt", OutputFormat::json, "/tmp/out.txt.jsonl"},
+        ExtensionCase{"AnotherFormatsExtensionGetsThisOnes", "/tmp/orders.arrow", OutputFormat::excel,
+            "/tmp/orders.arrow.xlsx"},
+        ExtensionCase{"ItsOwnExtensionInAnyCase", "/tmp/orders.XLSX", OutputFormat::excel, "/tmp/orders.XLSX"},
+        ExtensionCase{"AnAliasOfItsOwn", "/tmp/orders.tsv", OutputFormat::csv, "/tmp/orders.tsv"},
         ExtensionCase{"Parquet", "/tmp/a/b", OutputFormat::parquet, "/tmp/a/b.parquet"},
         ExtensionCase{"Csv", "/tmp/sales", OutputFormat::csv, "/tmp/sales.csv"},
         ExtensionCase{"Excel", "/tmp/sales", OutputFormat::excel, "/tmp/sales.xlsx"},
         ExtensionCase{"Arrow", "/tmp/sales", OutputFormat::arrowIPC, "/tmp/sales.arrow"},
         ExtensionCase{"DottedFolder", "/tmp/v1.2/sales", OutputFormat::csv, "/tmp/v1.2/sales.csv"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST(ExportFormat, ANameFollowsTheChosenFormatOnlyWhenItNamesAFormat)
+{
+    EXPECT_EQ(nameForFormat("orders.arrow", OutputFormat::excel), "orders.xlsx");
+    EXPECT_EQ(nameForFormat("orders.PQ", OutputFormat::csv), "orders.csv");
+    EXPECT_EQ(nameForFormat("orders", OutputFormat::csv), "orders") << "nothing to replace";
+    EXPECT_EQ(nameForFormat("v1.2 report.txt", OutputFormat::csv), "v1.2 report.txt");
+    EXPECT_EQ(outputFormatOfExtension("Feather"), OutputFormat::arrowIPC);
+    EXPECT_EQ(outputFormatOfExtension("ndjson"), OutputFormat::json);
+    EXPECT_EQ(outputFormatOfExtension("json"), std::nullopt) << "a JSON document is not JSON Lines";
+    EXPECT_EQ(outputFormatOfExtension(""), std::nullopt);
+}
 
 TEST(ExportFormat, PickerOrderAndExcelLimit)
 {

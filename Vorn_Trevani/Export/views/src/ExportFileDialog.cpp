@@ -6,10 +6,25 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QComboBox>
 #include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QVBoxLayout>
 
 namespace vorn {
+
+namespace {
+
+// The folder the last export went to, in this run.
+QString& lastExportFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
 
 ExportFileDialog::ExportFileDialog(FileExportChoices& choices, const QString& defaultName, QStringList columnNames,
     std::optional<uint64_t> nRows, std::function<bool(const QString&)> replacesSource, QWidget* parent)
@@ -25,13 +40,30 @@ ExportFileDialog::ExportFileDialog(FileExportChoices& choices, const QString& de
     setLabelText(QFileDialog::Accept, tr("Export"));
     setLabelText(QFileDialog::FileName, tr("Export As"));
     setDirectory(QDir::home());
-    selectFile(defaultName);
+    if (!lastExportFolder().isEmpty() && QFileInfo(lastExportFolder()).isDir())
+        setDirectory(lastExportFolder());
     m_options = new ExportOptionsView(m_choices, std::move(columnNames), nRows, allFileFormats(), this);
-    m_options->setFixedWidth(300);
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("ExportFormatNote"));
+    m_note->setWordWrap(true);
+    m_note->hide();
+    auto* column = new QWidget(this);
+    column->setFixedWidth(300);
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->addWidget(m_options, 1);
+    columnLayout->addWidget(m_note);
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
-        grid->addWidget(m_options, 0, grid->columnCount(), grid->rowCount(), 1);
+        grid->addWidget(column, 0, grid->columnCount(), grid->rowCount(), 1);
+    m_nameField = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     updateNameFilter();
-    connect(m_options, &ExportOptionsView::targetFormatChanged, this, &ExportFileDialog::updateNameFilter);
+    selectFile(pathWithExportExtension(defaultName, m_choices.targetFormat));
+    connect(m_options, &ExportOptionsView::targetFormatChanged, this, [this] {
+        updateNameFilter();
+        followChosenFormat();
+    });
+    if (m_nameField)
+        connect(m_nameField, &QLineEdit::textChanged, this, &ExportFileDialog::followTypedName);
 }
 
 void ExportFileDialog::updateNameFilter()
@@ -39,6 +71,49 @@ void ExportFileDialog::updateNameFilter()
     const QString extension = fileExtension(m_choices.targetFormat);
     setNameFilter(tr("%1 (*.%2)").arg(outputFormatLabel(m_choices.targetFormat), extension));
     setDefaultSuffix(QString());
+}
+
+void ExportFileDialog::followTypedName(const QString& name)
+{
+    const QString suffix = QFileInfo(name).suffix();
+    const std::optional<OutputFormat> named = outputFormatOfExtension(suffix);
+    if (!named || *named == m_choices.targetFormat)
+        return;
+    // The user's name says which format: the picker goes there, and says why.
+    m_followingName = true;
+    if (QComboBox* picker = m_options->formatPicker(); picker && picker->findData(int(*named)) >= 0)
+        picker->setCurrentIndex(picker->findData(int(*named)));
+    m_followingName = false;
+    m_note->setText(tr("The name ends in \u201C.%1\u201D, so the file is written as %2.")
+                        .arg(suffix, outputFormatLabel(m_choices.targetFormat)));
+    m_note->show();
+}
+
+void ExportFileDialog::followChosenFormat()
+{
+    if (m_followingName)
+        return;
+    // The user chose the format: the name's extension follows, silently.
+    m_note->hide();
+    if (!m_nameField)
+        return;
+    const QString renamed = nameForFormat(m_nameField->text(), m_choices.targetFormat);
+    if (renamed != m_nameField->text())
+        m_nameField->setText(renamed);
+}
+
+QString ExportFileDialog::formatNote() const
+{
+    return m_note->isHidden() ? QString() : m_note->text();
+}
+
+void ExportFileDialog::setStartFolder(const QString& folder)
+{
+    // The last folder exported to wins: the user went there last.
+    if (!lastExportFolder().isEmpty() && QFileInfo(lastExportFolder()).isDir())
+        return;
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        setDirectory(folder);
 }
 
 void ExportFileDialog::setS3Root(const QString& root)
@@ -75,6 +150,8 @@ void ExportFileDialog::accept()
     if (path != chosen.first())
         selectFile(path);
     m_exportPath = path;
+    if (!m_s3Root)
+        lastExportFolder() = QFileInfo(path).absolutePath();
     // Asks before replacing an existing file, then closes.
     QFileDialog::accept();
 }

@@ -26,6 +26,21 @@ namespace {
 
 constexpr int destinationRole = Qt::UserRole + 1;
 
+// The source picker's kind of a destination tile.
+SourceCategory categoryOf(ExportDestination destination)
+{
+    switch (destination) {
+    case ExportDestination::local: return SourceCategory::local;
+    case ExportDestination::awsS3: return SourceCategory::awsS3;
+    case ExportDestination::awsAthena: return SourceCategory::awsAthena;
+    case ExportDestination::googleBigQuery: return SourceCategory::googleBigQuery;
+    case ExportDestination::clickhouse: return SourceCategory::clickhouse;
+    case ExportDestination::motherduck: return SourceCategory::motherduck;
+    case ExportDestination::postgres: return SourceCategory::postgres;
+    }
+    return SourceCategory::local;
+}
+
 } // namespace
 
 ExportSheet::ExportSheet(const ExportItem& request, Document& document, std::shared_ptr<FileExportChoices> choices,
@@ -55,14 +70,18 @@ ExportSheet::ExportSheet(const ExportItem& request, Document& document, std::sha
         auto* tile = new QListWidgetItem(exportDestinationTitle(destination), m_tiles);
         tile->setData(destinationRole, int(destination));
         tile->setTextAlignment(Qt::AlignCenter);
-        if (!isUsable(destination)) {
-            tile->setFlags(tile->flags() & ~Qt::ItemIsEnabled);
-            tile->setToolTip(tr("Not available in this version"));
-        } else if (destination == ExportDestination::awsS3 && !s3Folder()) {
-            tile->setToolTip(tr("Connect an Amazon Web Services account to export to S3"));
-        }
     }
+    // The picker's rule for what each tile may do, over the stored accounts.
+    SourcePickerEnvironment environment;
+    environment.fetchAccounts = m_services.accounts;
+    environment.isS3FolderMounted = [services = m_services] { return services.s3Folder && services.s3Folder().has_value(); };
+    m_picker = new SourcePicker(m_location, std::move(environment), this);
     layout->addWidget(m_tiles, 1);
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("ExportDestinationMessage"));
+    m_message->setWordWrap(true);
+    m_message->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(m_message);
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QDialogButtonBox::Cancel);
@@ -71,11 +90,8 @@ ExportSheet::ExportSheet(const ExportItem& request, Document& document, std::sha
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_next, &QPushButton::clicked, this, [this] { confirm(true); });
-    connect(m_tiles, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        if (item->flags() & Qt::ItemIsEnabled)
-            confirm(false);
-    });
-    connect(m_tiles, &QListWidget::currentItemChanged, this, [this] { m_next->setEnabled(canConfirm()); });
+    connect(m_tiles, &QListWidget::itemActivated, this, [this] { confirm(false); });
+    connect(m_tiles, &QListWidget::currentItemChanged, this, &ExportSheet::showAvailability);
 
     // The tile last confirmed for frames of this location, else the first usable one.
     const auto remembered
@@ -83,8 +99,6 @@ ExportSheet::ExportSheet(const ExportItem& request, Document& document, std::sha
     QListWidgetItem* preselected = nullptr;
     for (int row = 0; row < m_tiles->count(); ++row) {
         QListWidgetItem* tile = m_tiles->item(row);
-        if (!(tile->flags() & Qt::ItemIsEnabled))
-            continue;
         if (!preselected)
             preselected = tile;
         if (remembered && ExportDestination(tile->data(destinationRole).toInt()) == *remembered) {
@@ -93,25 +107,9 @@ ExportSheet::ExportSheet(const ExportItem& request, Document& document, std::sha
         }
     }
     m_tiles->setCurrentItem(preselected);
-    m_next->setEnabled(canConfirm());
+    showAvailability();
     resize(600, 400);
     QTimer::singleShot(0, m_tiles, qOverload<>(&QWidget::setFocus));
-}
-
-bool ExportSheet::isUsable(ExportDestination destination)
-{
-    // Every destination has its sheet; MotherDuck answers with the engine's
-    // own refusal.
-    switch (destination) {
-    case ExportDestination::local:
-    case ExportDestination::awsS3:
-    case ExportDestination::awsAthena:
-    case ExportDestination::googleBigQuery:
-    case ExportDestination::postgres:
-    case ExportDestination::clickhouse:
-    case ExportDestination::motherduck: return true;
-    }
-    return false;
 }
 
 std::optional<QString> ExportSheet::s3Folder() const
@@ -122,9 +120,31 @@ std::optional<QString> ExportSheet::s3Folder() const
 bool ExportSheet::canConfirm() const
 {
     const auto destination = selectedDestination();
-    if (!destination)
-        return false;
-    return *destination != ExportDestination::awsS3 || s3Folder().has_value();
+    return destination && m_picker->availability(categoryOf(*destination)).choosable;
+}
+
+QString ExportSheet::unavailableMessage() const
+{
+    const auto destination = selectedDestination();
+    return destination ? m_picker->availability(categoryOf(*destination)).message : QString();
+}
+
+void ExportSheet::showAvailability()
+{
+    const QString message = unavailableMessage();
+    m_message->setText(message);
+    m_message->setVisible(!message.isEmpty());
+    m_next->setEnabled(canConfirm());
+}
+
+bool ExportSheet::event(QEvent* event)
+{
+    // Back from the settings window: an account connected there counts now.
+    if (event->type() == QEvent::WindowActivate && m_picker) {
+        m_picker->refresh();
+        showAvailability();
+    }
+    return QDialog::event(event);
 }
 
 std::shared_ptr<DataFrame> ExportSheet::frame() const
@@ -137,7 +157,7 @@ std::shared_ptr<DataFrame> ExportSheet::frame() const
 std::optional<ExportDestination> ExportSheet::selectedDestination() const
 {
     const QListWidgetItem* tile = m_tiles->currentItem();
-    if (!tile || !(tile->flags() & Qt::ItemIsEnabled))
+    if (!tile)
         return std::nullopt;
     return ExportDestination(tile->data(destinationRole).toInt());
 }
@@ -210,6 +230,10 @@ void ExportSheet::openFileDialog(const std::optional<QString>& s3Root)
     m_fileDialog->setAttribute(Qt::WA_DeleteOnClose);
     if (s3Root)
         m_fileDialog->setS3Root(*s3Root);
+    else if (exported)
+        // Beside the file the frame reads, where the user put their data.
+        if (const std::vector<QString> read = localFilesRead(*exported->flowDataFrame()); !read.empty())
+            m_fileDialog->setStartFolder(QFileInfo(read.front()).absolutePath());
     connect(m_fileDialog, &QDialog::finished, this, [this](int result) {
         if (result == QDialog::Accepted && m_fileDialog)
             exportToFile(m_fileDialog->exportPath());

@@ -193,7 +193,10 @@ TEST_F(CloudExportSheetTest, TheExportSheetLeadsToTheCloudSheets)
     for (const auto& [row, destination] : {std::pair{2, CloudDestination::athena}, std::pair{3, CloudDestination::bigQuery}}) {
         SCOPED_TRACE(row);
         auto* picker = new ExportSheet(ExportItem(std::nullopt), *fixture.document, std::make_shared<FileExportChoices>(),
-            &window);
+            &window, ExportSheetServices{{}, [] {
+                return std::optional(QList<PickerAccount>{{"aws", "Amazon Web Services", AccountStatus::connected},
+                    {"google", "Google", AccountStatus::connected}});
+            }});
         picker->setAttribute(Qt::WA_DeleteOnClose);
         picker->open();
         QListWidget* tiles = picker->destinationList();

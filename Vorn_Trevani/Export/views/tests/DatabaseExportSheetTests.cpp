@@ -144,7 +144,8 @@ TEST_F(DatabaseExportSheetTest, ClickHouseListsTheServersDatabasesAndTheExportSh
 {
     const auto frame = fixture.addFrame(FlowDataFrame::make(Uuid::random(), "clicks",
         AnyFlowSource(ClickHouseFlowSource(Uuid::random(), "db.example", 5432, false, "events", "clicks"))));
-    auto* picker = new ExportSheet(ExportItem(frame->id()), *fixture.document, std::make_shared<FileExportChoices>(), &window);
+    auto* picker = new ExportSheet(ExportItem(frame->id()), *fixture.document, std::make_shared<FileExportChoices>(), &window,
+        ExportSheetServices{{}, [] { return std::optional(QList<PickerAccount>{{"ch", "ClickHouse", AccountStatus::connected}}); }});
     picker->setAttribute(Qt::WA_DeleteOnClose);
     picker->open();
     QListWidget* tiles = picker->destinationList();

@@ -12,6 +12,8 @@
 #include "VornTrevani/Platform/ActivityTask.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 
+#include <VornCore/Sources/ClickHouseFlowSource.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -28,6 +30,12 @@ namespace vorn {
 namespace {
 
 using test::processEventsUntil;
+
+// The stored accounts: one connected account of each kind named.
+std::function<std::optional<QList<PickerAccount>>()> accounts(QList<PickerAccount> stored)
+{
+    return [stored] { return std::optional(stored); };
+}
 
 void chooseFormat(ExportOptionsView& view, OutputFormat format)
 {
@@ -75,7 +83,7 @@ TEST_F(ExportSheetTest, ALocalFrameIsOfferedFilesAndMotherDuckAndTheS3FolderNeed
     EXPECT_EQ(tiles->item(2)->text(), "MotherDuck");
     EXPECT_TRUE(tiles->item(0)->flags() & Qt::ItemIsEnabled);
     EXPECT_TRUE(tiles->item(1)->flags() & Qt::ItemIsEnabled);
-    EXPECT_TRUE(tiles->item(2)->flags() & Qt::ItemIsEnabled) << "MotherDuck answers with the engine's refusal";
+    EXPECT_TRUE(tiles->item(2)->flags() & Qt::ItemIsEnabled) << "every tile can be chosen";
     EXPECT_EQ(tiles->currentItem(), tiles->item(0));
     EXPECT_TRUE(sheet->nextButton()->isEnabled());
     QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
@@ -90,6 +98,38 @@ TEST_F(ExportSheetTest, ALocalFrameIsOfferedFilesAndMotherDuckAndTheS3FolderNeed
     test::drainEvents();
     EXPECT_FALSE(sheet->fileDialog());
     EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->unavailableMessage(), "No external account is configured for this service");
+}
+
+// The remote tiles follow the stored accounts as the import's picker does: a
+// disconnected account is no account, and one connected while the sheet is
+// open counts once the sheet is active again.
+TEST_F(ExportSheetTest, RemoteTilesNeedAConnectedAccountOfTheirService)
+{
+    sheet->reject();
+    const auto frame = fixture.addFrame(FlowDataFrame::make(Uuid::random(), "clicks",
+        AnyFlowSource(ClickHouseFlowSource(Uuid::random(), "db.example", 8123, false, "events", "clicks"))));
+    QList<PickerAccount> stored{{"ch-1", "ClickHouse", AccountStatus::disconnected}};
+    auto* remote = new ExportSheet(ExportItem(frame->id()), *fixture.document, choices, &window,
+        ExportSheetServices{{}, [&] { return std::optional(stored); }});
+    remote->setAttribute(Qt::WA_DeleteOnClose);
+    remote->open();
+    QListWidget* tiles = remote->destinationList();
+    ASSERT_EQ(tiles->item(2)->text(), "ClickHouse");
+    tiles->setCurrentRow(2);
+    EXPECT_FALSE(remote->nextButton()->isEnabled());
+    EXPECT_EQ(remote->unavailableMessage(), "No external account is configured for this service");
+    emit tiles->itemActivated(tiles->item(2));
+    test::drainEvents();
+    EXPECT_FALSE(fixture.document->sheetsManager()->openRequest<ExportToDatabaseItem>()) << "a double-click does not go on";
+
+    stored[0].status = AccountStatus::connected;
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(remote, &activate);
+    EXPECT_TRUE(remote->nextButton()->isEnabled()) << "read again when the sheet is active again";
+    EXPECT_TRUE(remote->unavailableMessage().isEmpty());
+    QTest::mouseClick(remote->nextButton(), Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] { return bool(fixture.document->sheetsManager()->openRequest<ExportToDatabaseItem>()); }));
 }
 
 TEST_F(ExportSheetTest, TheS3FolderKeepsFilesOutOfItsTopAndWritesInsideABucket)
@@ -98,7 +138,8 @@ TEST_F(ExportSheetTest, TheS3FolderKeepsFilesOutOfItsTopAndWritesInsideABucket)
     ASSERT_TRUE(QDir(mount.path()).mkpath("bucket/exports"));
     sheet->reject();
     auto* s3 = new ExportSheet(ExportItem(frame->id()), *fixture.document, choices, &window,
-        ExportSheetServices{[&] { return std::optional<QString>(mount.path()); }});
+        ExportSheetServices{[&] { return std::optional<QString>(mount.path()); },
+            accounts({{"aws-1", "Amazon Web Services", AccountStatus::connected}})});
     s3->open();
     s3->destinationList()->setCurrentRow(1);
     ASSERT_TRUE(s3->nextButton()->isEnabled());
@@ -188,6 +229,36 @@ TEST_F(ExportSheetTest, NextOpensTheSaveDialogAndAnAcceptedNameIsExportedInTheCh
     EXPECT_TRUE(text.startsWith("1,name1,false,2024-01-02,1.5")) << text.left(60).toStdString();
 }
 
+// The name's extension and the format follow each other: a format picked
+// renames the file, a name typed with another format's extension picks that
+// format and says so, and what is written ends in its format's extension.
+TEST_F(ExportSheetTest, TheNamesExtensionAndTheFormatFollowEachOther)
+{
+    ExportFileDialog* dialog = next();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(QFileInfo(source).absolutePath()).canonicalPath())
+        << "it opens beside the frame's own file";
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), "orders.parquet");
+    chooseFormat(*dialog->optionsView(), OutputFormat::excel);
+    EXPECT_EQ(name->text(), "orders.xlsx");
+    EXPECT_TRUE(dialog->formatNote().isEmpty());
+
+    name->setText(QStringLiteral("orders.arrow"));
+    EXPECT_EQ(choices->targetFormat, OutputFormat::arrowIPC) << "the typed extension picks its format";
+    EXPECT_EQ(dialog->optionsView()->formatPicker()->currentData().toInt(), int(OutputFormat::arrowIPC));
+    EXPECT_EQ(name->text(), "orders.arrow");
+    EXPECT_EQ(dialog->formatNote(), "The name ends in \u201C.arrow\u201D, so the file is written as Arrow IPC.");
+    EXPECT_TRUE(dialog->grab().save(QStringLiteral(VORN_SCREENSHOTS "/export-file-dialog-follows-name.png")));
+
+    name->setText(QStringLiteral("orders.txt"));
+    dialog->setDirectory(out.path());
+    dialog->selectFile(out.filePath("notes.txt"));
+    dialog->accept();
+    EXPECT_EQ(QFileInfo(dialog->exportPath()).fileName(), "notes.txt.arrow") << "the written name says what it holds";
+}
+
 TEST_F(ExportSheetTest, TheFileTheFrameReadsIsRefusedAndTheDialogStaysOpen)
 {
     ExportFileDialog* dialog = next();
@@ -214,7 +285,12 @@ TEST_F(ExportSheetTest, TheFileTheFrameReadsIsRefusedAndTheDialogStaysOpen)
 
 TEST_F(ExportSheetTest, MotherDuckLeadsToItsSheetWhichSaysThisVersionCannotReachIt)
 {
+    sheet->reject();
+    sheet = new ExportSheet(ExportItem(frame->id()), *fixture.document, choices, &window,
+        ExportSheetServices{{}, accounts({{"duck-1", "MotherDuck", AccountStatus::disconnected}})});
+    sheet->open();
     sheet->destinationList()->setCurrentRow(2);
+    EXPECT_EQ(sheet->unavailableMessage(), "MotherDuck is not supported in this version") << "a stored account still leads on";
     QTest::mouseClick(sheet->nextButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return bool(fixture.document->sheetsManager()->openRequest<ExportToDatabaseItem>()); }));
     const auto request = fixture.document->sheetsManager()->openRequest<ExportToDatabaseItem>();

@@ -28,26 +28,6 @@ struct ReportTexts {
     Q_DECLARE_TR_FUNCTIONS(vorn::ImportFailureReport)
 };
 
-SourcePickerEnvironment pickerEnvironment(const ImportServices& services)
-{
-    SourcePickerEnvironment environment;
-    QPointer<AccountsContext> context = services.accounts;
-    environment.fetchAccounts = [context]() -> std::optional<QList<PickerAccount>> {
-        if (!context)
-            return std::nullopt;
-        // The accounts as the context holds them: the settings window's
-        // changes are there already, and nothing reads the keyring here.
-        QList<PickerAccount> accounts;
-        for (const ExternalAccount* account : context->accounts())
-            accounts.append({account->objectId(), account->rawAccountType(), account->status()});
-        return accounts;
-    };
-    const auto s3Folder = services.s3Folder;
-    environment.isS3FolderMounted = [s3Folder] { return s3Folder && s3Folder().has_value(); };
-    environment.settings = services.settings;
-    return environment;
-}
-
 ConnectAccountServices connectAccountServices(const ImportServices& services)
 {
     ConnectAccountServices out;
@@ -73,10 +53,30 @@ void openFrames(Document& document, const std::vector<std::shared_ptr<DataFrame>
 
 } // namespace
 
+SourcePickerEnvironment sourcePickerEnvironment(const ImportServices& services)
+{
+    SourcePickerEnvironment environment;
+    QPointer<AccountsContext> context = services.accounts;
+    environment.fetchAccounts = [context]() -> std::optional<QList<PickerAccount>> {
+        if (!context)
+            return std::nullopt;
+        // The accounts as the context holds them: the settings window's
+        // changes are there already, and nothing reads the keyring here.
+        QList<PickerAccount> accounts;
+        for (const ExternalAccount* account : context->accounts())
+            accounts.append({account->objectId(), account->rawAccountType(), account->status()});
+        return accounts;
+    };
+    const auto s3Folder = services.s3Folder;
+    environment.isS3FolderMounted = [s3Folder] { return s3Folder && s3Folder().has_value(); };
+    environment.settings = services.settings;
+    return environment;
+}
+
 void registerImportSheets(SheetPresenter& presenter, const ImportServices& services)
 {
     presenter.registerSheet<SourceImportItem>([services](const SourceImportItem&, Document& document, QWidget* window) {
-        return new SourceImportSheet(document, pickerEnvironment(services), connectAccountServices(services), window);
+        return new SourceImportSheet(document, sourcePickerEnvironment(services), connectAccountServices(services), window);
     });
     presenter.registerSheet<ImportFileItem>([services](const ImportFileItem& item, Document& document, QWidget* window) {
         std::optional<QString> start;

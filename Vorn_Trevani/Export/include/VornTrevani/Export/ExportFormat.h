@@ -31,9 +31,18 @@ inline constexpr uint64_t excelRowLimit = 1048576;
 // The Excel warning shows when the row count is unknown or over the limit.
 [[nodiscard]] bool exceedsExcelRowLimit(std::optional<uint64_t> nRows);
 
-// The path the file export writes: the chosen path, with the format's
-// extension appended when its file name has none (any extension is kept).
+// The format a file's extension names (any case): "parquet" and "pq"
+// Parquet, "csv" and "tsv" CSV, "jsonl" and "ndjson" JSON Lines, "xlsx"
+// Excel, "arrow", "arrows" and "feather" Arrow IPC; none for any other.
+[[nodiscard]] std::optional<OutputFormat> outputFormatOfExtension(const QString& extension);
+// The path the file export writes in `format`: the chosen path when its
+// extension names that format, else with the format's extension appended
+// (so "sales.txt" becomes "sales.txt.csv"): the file's name always says what
+// it holds.
 [[nodiscard]] QString pathWithExportExtension(const QString& path, OutputFormat format);
+// The file name `name` for another format: an extension that names a
+// format gives way to `format`'s; any other name is left as it is.
+[[nodiscard]] QString nameForFormat(const QString& name, OutputFormat format);
 
 struct FileExportChoices {
     OutputFormat targetFormat = OutputFormat::parquet;

@@ -2,7 +2,15 @@
 // The save dialog of a file export: Qt's own file dialog (not the desktop's,
 // which cannot host the format options) titled "Export Data Frame", with the
 // format options beside the file list. The type filter follows the chosen
-// format; the chosen path gets the format's extension when it has none.
+// format, and so does the name's extension ("orders.arrow" becomes
+// "orders.xlsx" when Microsoft Excel is chosen); a name typed (or a file
+// picked) with the extension of another format chooses that format, and a
+// note under the options says so. The written path always ends in its
+// format's extension (pathWithExportExtension).
+//
+// It opens in a folder the user sees and knows: the last one exported to
+// in this run, else the folder of the file the frame reads, else the home
+// folder.
 //
 // Accepting a path that is a file the frame reads is refused in the dialog
 // with a message (the source would be replaced while it is read); the
@@ -17,6 +25,9 @@
 #include "VornTrevani/Export/ExportFormat.h"
 
 #include <QFileDialog>
+
+class QLabel;
+class QLineEdit;
 
 #include <functional>
 #include <optional>
@@ -40,14 +51,25 @@ public:
 
     // Starts in the mounted S3 folder `root` and keeps files out of its top.
     void setS3Root(const QString& root);
+    // The folder it opens in, when it exists (the frame's own file's folder).
+    void setStartFolder(const QString& folder);
+
+    // What the note under the options says (empty: it is hidden).
+    [[nodiscard]] QString formatNote() const;
 
     void accept() override;
 
 private:
     void updateNameFilter();
+    // The chosen format follows the extension typed, and the other way round.
+    void followTypedName(const QString& name);
+    void followChosenFormat();
 
     FileExportChoices& m_choices;
     ExportOptionsView* m_options = nullptr;
+    QLabel* m_note = nullptr;
+    QLineEdit* m_nameField = nullptr;
+    bool m_followingName = false;
     std::function<bool(const QString&)> m_replacesSource;
     QString m_exportPath;
     std::optional<QString> m_s3Root;

@@ -5,9 +5,15 @@
 // disk, or the mounted S3 folder) opens the save dialog (ExportFileDialog)
 // over this sheet, and its answer ends both (an accepted path starts the
 // export); a remote destination closes this sheet and posts its own sheet's
-// request. The S3 tile can be chosen but not confirmed while no S3 folder is
-// mounted (no AWS account is connected). "Next" and Return remember the
-// tile for frames of the same source location.
+// request. A tile is confirmed only when its destination is usable, by the
+// source picker's rule (SourcePicker::availability): the local file always;
+// Amazon S3 and Athena with a connected AWS account (S3 also once its folder
+// is mounted), BigQuery, ClickHouse and PostgreSQL with a connected account
+// of their own, MotherDuck with a stored one (its sheet says this version
+// cannot reach it). Other tiles can be chosen, their reason shown under the
+// tiles. The accounts are read again whenever the sheet becomes active
+// (back from the settings window). "Next" and Return remember the tile for
+// frames of the same source location.
 //
 // Made by the window's sheet presenter for an ExportItem. Main thread only.
 
@@ -15,12 +21,14 @@
 #include "VornTrevani/Export/ExportFormat.h"
 #include "VornTrevani/Export/ExportSheetRequests.h"
 #include "VornTrevani/ExportViews/ExportFileDialog.h"
+#include "VornTrevani/Import/SourcePicker.h"
 
 #include <QDialog>
 #include <QPointer>
 
 #include <memory>
 
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -33,6 +41,8 @@ class Document;
 struct ExportSheetServices {
     // The mounted S3 folder; none (or no function) while nothing is mounted.
     std::function<std::optional<QString>()> s3Folder;
+    // The stored accounts (none: no accounts, so no remote tile is usable).
+    std::function<std::optional<QList<PickerAccount>>()> accounts;
 };
 
 class ExportSheet final : public QDialog {
@@ -48,13 +58,17 @@ public:
     [[nodiscard]] QPushButton* nextButton() const noexcept { return m_next; }
     // The save dialog while it is open.
     [[nodiscard]] ExportFileDialog* fileDialog() const noexcept { return m_fileDialog; }
-    // Whether a tile's destination is built in this version.
-    [[nodiscard]] static bool isUsable(ExportDestination destination);
     // Whether the chosen tile can be confirmed now.
     [[nodiscard]] bool canConfirm() const;
+    // Why the chosen tile cannot be confirmed (empty: it can).
+    [[nodiscard]] QString unavailableMessage() const;
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     [[nodiscard]] std::shared_ptr<DataFrame> frame() const;
+    void showAvailability();
     [[nodiscard]] std::optional<ExportDestination> selectedDestination() const;
     void confirm(bool remember);
     [[nodiscard]] std::optional<QString> s3Folder() const;
@@ -66,7 +80,9 @@ private:
     std::optional<FlowSourceLocation> m_location;
     std::shared_ptr<FileExportChoices> m_choices;
     ExportSheetServices m_services;
+    SourcePicker* m_picker = nullptr;
     QListWidget* m_tiles = nullptr;
+    QLabel* m_message = nullptr;
     QPushButton* m_next = nullptr;
     QPointer<ExportFileDialog> m_fileDialog;
 };

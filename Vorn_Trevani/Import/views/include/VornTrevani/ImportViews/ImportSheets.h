@@ -56,6 +56,9 @@ struct ImportServices {
     QSettings* settings = nullptr;
 };
 
+// The source picker's view of the accounts and the S3 folder (the export
+// sheet asks the same).
+[[nodiscard]] SourcePickerEnvironment sourcePickerEnvironment(const ImportServices& services);
 void registerImportSheets(SheetPresenter& presenter, const ImportServices& services);
 
 // The failure report of a file discovery could not read, as the discovery
