@@ -5,7 +5,7 @@
 // real change.
 
 #include "AdvisoryTestSupport.h"
-#include "DocumentTestSupport.h"
+#include "DictionaryPageTestSupport.h"
 
 #include "VornTrevani/Dictionary/AdvisoryListModel.h"
 #include "VornTrevani/Dictionary/AdvisoryTree.h"
@@ -31,26 +31,6 @@ using namespace vorn::test;
 
 namespace {
 
-struct PageFixture {
-    RecordingEnvironment environment;
-    Document document{[this] {
-        DocumentServices services = environment.services();
-        services.makeFrameController = stubFrameControllers();
-        return services;
-    }(), DocumentFeatures{{}, {DocumentTabBarAdapter::managerType()}}};
-
-    std::shared_ptr<DataFrame> addFrame(const std::string& name, std::initializer_list<const char*> columns = {"name", "total"})
-    {
-        auto frame = DataFrame::make(&document, flowFrame(name), QRectF(0, 0, 100, 100));
-        document.itemsManager()->addItem({frame}, false);
-        auto schema = std::make_shared<Schema>();
-        for (const char* column : columns)
-            schema->columns.emplace_back(column, CastableType::String(), "VARCHAR");
-        editState(*frame, [&](FrameState& state) { state.schema = schema; }, FrameChange::schema);
-        return frame;
-    }
-};
-
 std::optional<std::string> storedColumn(const DataFrame& frame, const std::string& column)
 {
     const std::optional<FrameDictionary> dictionary = readFrameDictionary(frame);
@@ -62,7 +42,7 @@ std::optional<std::string> storedColumn(const DataFrame& frame, const std::strin
 
 TEST(DictionaryPage, AColumnEditIsTheUsersOwnStepAndUndoPutsTheFormerTextBack)
 {
-    PageFixture fixture;
+    DictionaryPageFixture fixture;
     const auto frame = fixture.addFrame("orders");
     setFrameDescription(*frame, DescriptionEntryType::column("total"), "Sum", DescriptionSource::user);
     DictionaryPage page(*frame);
@@ -95,7 +75,7 @@ TEST(DictionaryPage, AColumnEditIsTheUsersOwnStepAndUndoPutsTheFormerTextBack)
 
 TEST(DictionaryPage, TheFramesDescriptionIsStoredTrimmedAndBlankIsNone)
 {
-    PageFixture fixture;
+    DictionaryPageFixture fixture;
     const auto frame = fixture.addFrame("orders");
     DictionaryPage page(*frame);
     page.commitDatasetDescription(QStringLiteral("  Orders of 2024 \n"));
@@ -109,7 +89,7 @@ TEST(DictionaryPage, TheFramesDescriptionIsStoredTrimmedAndBlankIsNone)
 
 TEST(DictionaryPage, ANewSchemaRebuildsTheRows)
 {
-    PageFixture fixture;
+    DictionaryPageFixture fixture;
     const auto frame = fixture.addFrame("orders", {"a"});
     DictionaryPage page(*frame);
     DictionaryColumnModel model(page);
@@ -124,7 +104,7 @@ TEST(DictionaryPage, ANewSchemaRebuildsTheRows)
 
 TEST(DictionaryFramesModel, ListsTheFramesAndOpensTheirDictionaries)
 {
-    PageFixture fixture;
+    DictionaryPageFixture fixture;
     const auto orders = fixture.addFrame("orders");
     DictionaryFramesModel model(fixture.document);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);

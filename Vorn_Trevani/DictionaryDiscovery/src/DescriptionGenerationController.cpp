@@ -7,6 +7,7 @@
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 namespace vorn {
 
@@ -94,6 +95,9 @@ void DescriptionGenerationController::start(RunKind kind, const std::string& col
 
     m_service = new DictionaryDiscoveryService(m_services.makeClient(feature), this);
     m_missingRun = kind == RunKind::missing;
+    m_failedColumns.clear();
+    m_lastReason.clear();
+    setProblem(QString());
     connect(m_service, &DictionaryDiscoveryService::describedColumn, this, [this](const QString& name, const QString& text) {
         if (m_page)
             m_page->writeGeneratedDescription(name.toStdString(), text.toStdString());
@@ -104,8 +108,23 @@ void DescriptionGenerationController::start(RunKind kind, const std::string& col
             m_page->writeGeneratedDescription(std::nullopt, text.toStdString());
         advance();
     });
-    connect(m_service, &DictionaryDiscoveryService::finished, this, [this] { end(false); });
-    connect(m_service, &DictionaryDiscoveryService::failed, this, [this] { end(true); });
+    connect(m_service, &DictionaryDiscoveryService::requestFailed, this,
+        [this](const std::optional<QString>& failedColumn, const QString& reason) {
+            m_failedColumns.append(failedColumn.value_or(tr("the frame")));
+            m_lastReason = reason;
+        });
+    connect(m_service, &DictionaryDiscoveryService::finished, this, [this] {
+        // Some requests failed in a run that went on: the page names them.
+        if (!m_failedColumns.isEmpty())
+            setProblem(tr("No description was generated for %1. %2")
+                           .arg(QLocale().createSeparatedList(m_failedColumns), m_lastReason));
+        end(false);
+    });
+    connect(m_service, &DictionaryDiscoveryService::failed, this, [this](const QString& reason) {
+        setProblem(reason.isEmpty() ? tr("The model could not write the descriptions.")
+                                    : tr("The model could not write the descriptions. %1").arg(reason));
+        end(true);
+    });
 
     const char* title = kind == RunKind::missing ? QT_TR_NOOP("Generating Missing Descriptions\u2026")
                                                  : QT_TR_NOOP("Generating Description\u2026");
@@ -127,6 +146,19 @@ void DescriptionGenerationController::start(RunKind kind, const std::string& col
         m_service->generateDescriptions(std::move(plan));
     else
         m_service->describeColumn(std::move(*columnTask));
+}
+
+void DescriptionGenerationController::setProblem(QString problem)
+{
+    if (problem == m_problem)
+        return;
+    m_problem = std::move(problem);
+    emit problemChanged();
+}
+
+void DescriptionGenerationController::clearProblem()
+{
+    setProblem(QString());
 }
 
 void DescriptionGenerationController::advance()

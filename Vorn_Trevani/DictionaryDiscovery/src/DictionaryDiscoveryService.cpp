@@ -2,9 +2,28 @@
 
 #include "VornTrevani/Platform/Logging.h"
 
+#include <QCoreApplication>
+
 namespace vorn {
 
 VORN_LOGGING_CATEGORY(lcDictionaryDiscovery, "DictionaryDiscovery")
+
+namespace {
+
+// What the user reads of a failure: what went wrong, then what to do.
+QString reasonOf(const IntelligenceError& error)
+{
+    const QString suggestion = error.recoverySuggestion();
+    return suggestion.isEmpty() ? error.description() : error.description() + QLatin1Char(' ') + suggestion;
+}
+
+QString noClientReason()
+{
+    return QCoreApplication::translate("vorn::DictionaryDiscoveryService",
+        "No model can answer this request. Choose On-Device or Cloud in Settings \u203a Intelligence.");
+}
+
+} // namespace
 
 DictionaryDiscoveryService::DictionaryDiscoveryService(std::shared_ptr<IntelligenceOrchestrator> client, QObject* parent)
     : QObject(parent)
@@ -45,8 +64,8 @@ void DictionaryDiscoveryService::run(std::function<void()> job)
         if (warmed) {
             job();
         } else {
-            qCWarning(lcDictionaryDiscovery).noquote() << "The model is not ready:" << warmed.error().description();
-            post([this] { emit failed(); });
+            qCWarning(lcDictionaryDiscovery).noquote() << "The model is not ready:" << QString::fromStdString(warmed.error().debugDescription());
+            post([this, reason = reasonOf(warmed.error())] { emit failed(reason); });
         }
         // The thread is joined on the main thread once its last notice went out.
         QMetaObject::invokeMethod(this, [this, self = std::this_thread::get_id()] {
@@ -58,13 +77,17 @@ void DictionaryDiscoveryService::run(std::function<void()> job)
     });
 }
 
-std::optional<std::string> DictionaryDiscoveryService::ask(const IntelligenceRequest& request, const std::string& what)
+std::optional<std::string> DictionaryDiscoveryService::ask(const IntelligenceRequest& request, const std::string& what,
+    QString* failure)
 {
     const IntelligenceResult<IntelligenceResponse> answer = m_client->generate(request);
     if (!answer) {
-        if (answer.error().kind() != IntelligenceError::Kind::cancelled)
-            qCWarning(lcDictionaryDiscovery).noquote()
-                << QStringLiteral("%1 failed: %2").arg(QString::fromStdString(what), answer.error().description());
+        if (answer.error().kind() != IntelligenceError::Kind::cancelled) {
+            qCWarning(lcDictionaryDiscovery).noquote() << QStringLiteral("%1 failed: %2")
+                    .arg(QString::fromStdString(what), QString::fromStdString(answer.error().debugDescription()));
+            if (failure)
+                *failure = reasonOf(answer.error());
+        }
         return std::nullopt;
     }
     if (m_cancelled)
@@ -77,17 +100,18 @@ void DictionaryDiscoveryService::describeColumn(ColumnDiscoveryTask task)
     m_cancelled = false;
     m_runGeneration = m_generation.load();
     if (!m_client || m_client->route() == IntelligenceLocalityRoute::hybrid) {
-        post([this] { emit failed(); });
+        post([this] { emit failed(noClientReason()); });
         return;
     }
     run([this, task = std::move(task)] {
-        const std::optional<std::string> text = ask(columnRequest(task), "Column discovery for " + task.columnName);
+        QString failure;
+        const std::optional<std::string> text = ask(columnRequest(task), "Column discovery for " + task.columnName, &failure);
         if (m_cancelled) {
             post([this] { emit finished(); });
             return;
         }
         if (!text) {
-            post([this] { emit failed(); });
+            post([this, failure] { emit failed(failure); });
             return;
         }
         const QString column = QString::fromStdString(task.columnName);
@@ -105,7 +129,7 @@ void DictionaryDiscoveryService::generateDescriptions(std::optional<DiscoveryPla
     m_cancelled = false;
     m_runGeneration = m_generation.load();
     if (!m_client || m_client->route() == IntelligenceLocalityRoute::hybrid) {
-        post([this] { emit failed(); });
+        post([this] { emit failed(noClientReason()); });
         return;
     }
     if (!plan) {
@@ -122,11 +146,17 @@ void DictionaryDiscoveryService::generateDescriptions(std::optional<DiscoveryPla
         DatasetDiscoveryTask dataset{plan.dataFrameName, plan.rowCount, {}};
         int requests = 0;
         int answered = 0;
+        QString lastFailure;
         for (const ColumnDiscoveryTask& task : plan.columns) {
             if (m_cancelled)
                 break;
             ++requests;
-            const std::optional<std::string> text = ask(columnRequest(task), "Column discovery for " + task.columnName);
+            QString failure;
+            const std::optional<std::string> text = ask(columnRequest(task), "Column discovery for " + task.columnName, &failure);
+            if (!text && !m_cancelled && !failure.isEmpty()) {
+                lastFailure = failure;
+                post([this, column = QString::fromStdString(task.columnName), failure] { emit requestFailed(column, failure); });
+            }
             if (!text || m_cancelled)
                 continue;
             ++answered;
@@ -139,16 +169,21 @@ void DictionaryDiscoveryService::generateDescriptions(std::optional<DiscoveryPla
         }
         if (!m_cancelled && plan.needsFrameDescription) {
             ++requests;
-            if (const std::optional<std::string> text = ask(datasetRequest(dataset), "Dataset discovery"); text && !m_cancelled) {
+            QString failure;
+            if (const std::optional<std::string> text = ask(datasetRequest(dataset), "Dataset discovery", &failure);
+                text && !m_cancelled) {
                 ++answered;
                 if (!text->empty())
                     post([this, description = QString::fromStdString(*text)] { emit describedDataset(description); });
+            } else if (!m_cancelled && !failure.isEmpty()) {
+                lastFailure = failure;
+                post([this, failure] { emit requestFailed(std::nullopt, failure); });
             }
         }
         const bool everyRequestFailed = !m_cancelled && requests > 0 && answered == 0;
-        post([this, everyRequestFailed] {
+        post([this, everyRequestFailed, lastFailure] {
             if (everyRequestFailed)
-                emit failed();
+                emit failed(lastFailure);
             else
                 emit finished();
         });

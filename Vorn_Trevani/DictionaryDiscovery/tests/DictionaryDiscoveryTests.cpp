@@ -27,6 +27,7 @@ struct RunNotices {
         , datasets(&service, &DictionaryDiscoveryService::describedDataset)
         , finished(&service, &DictionaryDiscoveryService::finished)
         , failed(&service, &DictionaryDiscoveryService::failed)
+        , requestFailed(&service, &DictionaryDiscoveryService::requestFailed)
     {
     }
     bool waitForEnd() { return test::processEventsUntil([&] { return finished.count() + failed.count() > 0; }); }
@@ -34,7 +35,8 @@ struct RunNotices {
     test::SignalRecorder<QString, QString> columns;
     test::SignalRecorder<QString> datasets;
     test::SignalRecorder<> finished;
-    test::SignalRecorder<> failed;
+    test::SignalRecorder<QString> failed;
+    test::SignalRecorder<std::optional<QString>, QString> requestFailed;
 };
 
 } // namespace
@@ -158,6 +160,39 @@ TEST(DictionaryDiscoveryService, ARunWhoseEveryRequestFailedEndsFailed)
     EXPECT_TRUE(client->requests.empty());
 }
 
+// A request the on-device model cannot take says why and what to do: its
+// column's failure as the run goes on, and the run's end with the last one.
+TEST(DictionaryDiscoveryService, AFailureSaysWhyAndWhatToDo)
+{
+    auto client = std::make_shared<ScriptedClient>();
+    client->failure = IntelligenceError::contextTooSmall("The conversation needs 1929 tokens; the model's context holds 256.");
+    const test::CapturedMessages logged;
+    DictionaryDiscoveryService service(std::make_shared<IntelligenceOrchestrator>(IntelligenceLocalityRoute::local, client, nullptr));
+    RunNotices run(service);
+    service.generateDescriptions(DiscoveryPlan{"orders", 1, {cityTask()}, true});
+    ASSERT_TRUE(run.waitForEnd());
+    ASSERT_EQ(run.failed.count(), 1);
+    const QString reason = std::get<0>(run.failed.last());
+    EXPECT_TRUE(reason.contains("The conversation needs 1929 tokens; the model's context holds 256.")) << reason.toStdString();
+    EXPECT_TRUE(reason.contains("choose Cloud in Settings")) << "what to do: " << reason.toStdString();
+    ASSERT_EQ(run.requestFailed.count(), 2) << "the column's and the frame's";
+    EXPECT_EQ(std::get<0>(run.requestFailed.emissions().at(0)), std::optional<QString>("city"));
+    EXPECT_EQ(std::get<0>(run.requestFailed.emissions().at(1)), std::nullopt);
+
+    // One column answered, one not: the run finishes, the failed one is named.
+    client->failure = IntelligenceError::of(IntelligenceError::Kind::xpcConnectionInterrupted);
+    client->replies = {std::string("Unique ID."), std::nullopt};
+    RunNotices partial(service);
+    ColumnDiscoveryTask id = cityTask();
+    id.columnName = "id";
+    service.generateDescriptions(DiscoveryPlan{"orders", 1, {id, cityTask()}, false});
+    ASSERT_TRUE(partial.waitForEnd());
+    EXPECT_EQ(partial.finished.count(), 1);
+    ASSERT_EQ(partial.requestFailed.count(), 1);
+    EXPECT_EQ(std::get<0>(partial.requestFailed.last()), std::optional<QString>("city"));
+    EXPECT_TRUE(std::get<1>(partial.requestFailed.last()).contains("Try again")) << "what to do";
+}
+
 TEST(DictionaryDiscoveryService, AReplyAfterCancelIsDropped)
 {
     auto client = std::make_shared<ScriptedClient>();
@@ -182,5 +217,6 @@ TEST(DictionaryDiscoveryService, TheHybridRouteCannotStart)
     RunNotices run(service);
     service.describeColumn(cityTask());
     ASSERT_TRUE(run.waitForEnd());
-    EXPECT_EQ(run.failed.count(), 1);
+    ASSERT_EQ(run.failed.count(), 1);
+    EXPECT_TRUE(std::get<0>(run.failed.last()).contains("Settings")) << "it says where to choose another";
 }

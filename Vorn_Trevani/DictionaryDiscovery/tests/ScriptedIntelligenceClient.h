@@ -29,6 +29,8 @@ public:
     std::atomic<size_t> holdFrom{size_t(-1)};
     std::atomic<bool> waiting{false};
     std::atomic<bool> releaseLate{false};
+    // What a request without a reply fails with.
+    IntelligenceError failure = IntelligenceError::generationFailed("scripted");
 
     [[nodiscard]] bool isReady() const override { return true; }
     IntelligenceStatus warmup(const IntelligenceStop&) override { return IntelligenceDone{}; }
@@ -55,7 +57,7 @@ public:
                 return IntelligenceError::of(IntelligenceError::Kind::cancelled);
         }
         if (!reply)
-            return IntelligenceError::generationFailed("scripted");
+            return failure;
         IntelligenceResponse response;
         response.content = *reply;
         return response;

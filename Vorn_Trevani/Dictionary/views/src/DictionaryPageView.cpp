@@ -1,6 +1,10 @@
 #include "VornTrevani/DictionaryViews/DictionaryPageView.h"
 
 #include "VornTrevani/ControlsViews/ScrollViews.h"
+#include "VornTrevani/ControlsViews/SymbolIcons.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/Dictionary/DictionaryPage.h"
 #include "VornTrevani/DictionaryDiscovery/DescriptionGenerationController.h"
 #include "VornTrevani/DictionaryDiscovery/DocumentDescriptionModel.h"
@@ -11,7 +15,13 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/FrameController.h"
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolButton>
+#include <QToolTip>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -26,10 +36,58 @@ namespace vorn {
 
 namespace {
 
-// The state column as a small coloured chip.
-class StatusDelegate final : public QStyledItemDelegate {
+// The state column as a small coloured chip; a description shows the
+// placeholder while it has no text, and who wrote it as a small icon at its
+// top trailing corner (a person, or the model's sparkles), its tool tip
+// saying so.
+class DictionaryRowDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    static constexpr int sourceIconSide = 10;
+
+    // Where the author's icon sits in a description cell.
+    [[nodiscard]] static QRect sourceIconRect(const QRect& cell)
+    {
+        return {cell.right() - 2 - sourceIconSide, cell.top() + 6, sourceIconSide, sourceIconSide};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.column() != DictionaryColumnModel::DescriptionColumn) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QVariant source = index.data(DictionaryColumnModel::SourceRole);
+        cell.rect.adjust(0, 0, source.isValid() ? -(sourceIconSide + 4) : 0, 0);
+        if (cell.text.isEmpty()) {
+            cell.text = DictionaryPageView::tr("Add description\u2026");
+            cell.palette.setColor(QPalette::Text, option.palette.color(QPalette::PlaceholderText));
+            cell.palette.setColor(QPalette::HighlightedText, option.palette.color(QPalette::PlaceholderText));
+        }
+        option.widget->style()->drawControl(QStyle::CE_ItemViewItem, &cell, painter, option.widget);
+        if (source.isValid()) {
+            const bool byModel = DescriptionSource(source.toInt()) == DescriptionSource::llm;
+            QColor tertiary = option.palette.color(QPalette::PlaceholderText);
+            tertiary.setAlphaF(tertiary.alphaF() * 0.8f);
+            drawSymbol(*painter, byModel ? QStringLiteral("sparkles") : QStringLiteral("person.fill"),
+                sourceIconRect(option.rect), tertiary);
+        }
+    }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override
+    {
+        const QVariant source = index.data(DictionaryColumnModel::SourceRole);
+        if (event->type() == QEvent::ToolTip && index.column() == DictionaryColumnModel::DescriptionColumn
+            && source.isValid() && sourceIconRect(option.rect).adjusted(-2, -2, 2, 2).contains(event->pos())) {
+            QToolTip::showText(event->globalPos(), DictionaryPageView::authorText(DescriptionSource(source.toInt())), view);
+            return true;
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
@@ -57,17 +115,54 @@ DictionaryPageView::DictionaryPageView(DataFrame& frame, QWidget* parent)
     m_page = new DictionaryPage(frame, this);
     m_model = new DictionaryColumnModel(*m_page, this);
 
+    // The header: the frame's name with the button to its tab, "Data
+    // Dictionary" under it, the generate button at the trailing edge.
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("DictionaryTitle"));
     QFont titleFont = m_title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
-    titleFont.setWeight(QFont::DemiBold);
+    titleFont.setPixelSize(24);
+    titleFont.setBold(true);
     m_title->setFont(titleFont);
+    // It may shrink below its text: showFrameName cuts the text to fit.
+    m_title->setMinimumWidth(1);
+    m_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    m_goToFrame = new QToolButton(this);
+    m_goToFrame->setObjectName(QStringLiteral("DictionaryGoToFrame"));
+    m_goToFrame->setAutoRaise(true);
+    m_goToFrame->setIcon(symbolIcon(QStringLiteral("arrow.right.circle"), palette().color(QPalette::PlaceholderText), QSize(18, 18)));
+    m_goToFrame->setIconSize(QSize(18, 18));
+    m_goToFrame->setToolTip(tr("Go to frame"));
+    m_goToFrame->setAccessibleName(tr("Go to frame"));
+    auto* subtitle = new QLabel(tr("Data Dictionary"), this);
+    subtitle->setObjectName(QStringLiteral("DictionarySubtitle"));
+    QFont subtitleFont = subtitle->font();
+    subtitleFont.setPixelSize(14);
+    subtitle->setFont(subtitleFont);
+    subtitle->setForegroundRole(QPalette::PlaceholderText);
     m_generate = new QPushButton(tr("Generate Missing Descriptions\u2026"), this);
     m_generate->setObjectName(QStringLiteral("GenerateDescriptions"));
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    titleRow->addWidget(m_title, 0);
+    titleRow->addWidget(m_goToFrame, 0);
+    titleRow->addStretch(1);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addLayout(titleRow);
+    titles->addWidget(subtitle);
     auto* header = new QHBoxLayout;
-    header->addWidget(m_title, 1);
-    header->addWidget(m_generate);
+    header->setSpacing(12);
+    header->addLayout(titles, 1);
+    header->addWidget(m_generate, 0, Qt::AlignVCenter);
+
+    // What the last run of the model could not do, and what to do about it.
+    m_problem = new QLabel(this);
+    m_problem->setObjectName(QStringLiteral("DictionaryGenerationProblem"));
+    m_problem->setWordWrap(true);
+    m_problem->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_problem->setStyleSheet(QStringLiteral("QLabel { background: rgba(255, 149, 0, 36); border: 1px solid rgba(255, 149, 0, 110);"
+                                            " border-radius: 6px; padding: 6px 8px; }"));
+    m_problem->hide();
 
     auto* descriptionLabel = new QLabel(tr("Description"), this);
     descriptionLabel->setForegroundRole(QPalette::PlaceholderText);
@@ -86,13 +181,16 @@ DictionaryPageView::DictionaryPageView(DataFrame& frame, QWidget* parent)
     m_table->setObjectName(QStringLiteral("DictionaryColumns"));
     m_table->setAccessibleName(tr("Column descriptions"));
     m_table->setModel(m_model);
-    m_table->setItemDelegate(new StatusDelegate(m_table));
+    m_table->setItemDelegate(new DictionaryRowDelegate(m_table));
     m_table->verticalHeader()->hide();
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
         | QAbstractItemView::AnyKeyPressed);
     m_table->setWordWrap(true);
+    // A description that wraps makes its row taller.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->verticalHeader()->setMinimumSectionSize(28);
     new OverlayScroller(*m_table);
     QHeaderView* columns = m_table->horizontalHeader();
     columns->setSectionResizeMode(DictionaryColumnModel::NameColumn, QHeaderView::Interactive);
@@ -105,6 +203,7 @@ DictionaryPageView::DictionaryPageView(DataFrame& frame, QWidget* parent)
     layout->setContentsMargins(16, 12, 16, 12);
     layout->setSpacing(6);
     layout->addLayout(header);
+    layout->addWidget(m_problem);
     layout->addWidget(descriptionLabel);
     layout->addWidget(m_description);
     layout->addSpacing(6);
@@ -125,6 +224,12 @@ DictionaryPageView::DictionaryPageView(DataFrame& frame, QWidget* parent)
             if (changes & FrameChangeSets::nameDidChange)
                 showFrameName();
         });
+    // One click in a description starts editing it.
+    connect(m_table, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (index.column() == DictionaryColumnModel::DescriptionColumn)
+            m_table->edit(index);
+    });
+    connect(m_goToFrame, &QToolButton::clicked, this, &DictionaryPageView::goToFrame);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         const QModelIndex index = m_table->indexAt(position);
@@ -166,6 +271,12 @@ void DictionaryPageView::makeGeneration()
     services.activityCenter = activityCenterManager(*document);
     m_generation = new DescriptionGenerationController(*m_page, std::move(services), this);
     connect(m_generation, &DescriptionGenerationController::generatingChanged, this, &DictionaryPageView::showGenerationState);
+    connect(m_generation, &DescriptionGenerationController::problemChanged, this, [this] {
+        const QString problem = m_generation->problem();
+        m_problem->setText(problem);
+        m_problem->setAccessibleName(problem);
+        m_problem->setVisible(!problem.isEmpty());
+    });
     connect(model, &DocumentDescriptionModel::availabilityChanged, this, &DictionaryPageView::showGenerationState);
 }
 
@@ -191,9 +302,17 @@ void DictionaryPageView::showGenerationState()
 QMenu* DictionaryPageView::makeColumnMenu(int row)
 {
     auto* menu = new QMenu(this);
+    const bool inRange = row >= 0 && size_t(row) < m_page->rows().size();
+    const DictionaryColumnRow* shown = inRange ? &m_page->rows()[size_t(row)] : nullptr;
+    QAction* copyDescription = menu->addAction(tr("Copy Description"));
+    copyDescription->setObjectName(QStringLiteral("CopyColumnDescription"));
+    copyDescription->setEnabled(shown && shown->description && !shown->description->empty());
+    QAction* copyName = menu->addAction(tr("Copy Name"));
+    copyName->setObjectName(QStringLiteral("CopyColumnName"));
+    copyName->setEnabled(shown);
+    menu->addSeparator();
     QAction* generate = menu->addAction(tr("Generate Description\u2026"));
     generate->setObjectName(QStringLiteral("GenerateColumnDescription"));
-    const bool inRange = row >= 0 && size_t(row) < m_page->rows().size();
     const std::optional<QString> reason = m_generation ? m_generation->unavailableReason() : std::optional<QString>(
         tr("Generating descriptions needs the assistant's model."));
     generate->setEnabled(inRange && !reason && !m_generation->isGenerating());
@@ -202,13 +321,34 @@ QMenu* DictionaryPageView::makeColumnMenu(int row)
         menu->setToolTipsVisible(true);
     }
     if (inRange) {
-        const std::string column = m_page->rows()[size_t(row)].columnName;
+        const std::string column = shown->columnName;
+        const std::optional<std::string> description = shown->description;
+        connect(copyDescription, &QAction::triggered, this, [description] {
+            if (description && !description->empty())
+                QGuiApplication::clipboard()->setText(QString::fromStdString(*description));
+        });
+        connect(copyName, &QAction::triggered, this,
+            [column] { QGuiApplication::clipboard()->setText(QString::fromStdString(column)); });
         connect(generate, &QAction::triggered, this, [this, column] {
             if (m_generation)
                 m_generation->generateDescription(column);
         });
     }
     return menu;
+}
+
+QString DictionaryPageView::authorText(DescriptionSource source)
+{
+    return source == DescriptionSource::llm ? tr("Generated by AI") : tr("Written by user");
+}
+
+void DictionaryPageView::goToFrame()
+{
+    Document* document = m_frame ? m_frame->document() : nullptr;
+    if (!document)
+        return;
+    if (DocumentTabBarManager* tabs = tabBarManager(*document))
+        tabs->openTab(DocumentTabBarItem::frame(*m_frame), false);
 }
 
 DictionaryPageView::~DictionaryPageView()
@@ -218,7 +358,12 @@ DictionaryPageView::~DictionaryPageView()
 
 void DictionaryPageView::showFrameName()
 {
-    m_title->setText(m_frame ? tr("%1 — Data Dictionary").arg(QString::fromStdString(m_frame->name())) : QString());
+    const QString name = m_frame ? QString::fromStdString(m_frame->name()) : QString();
+    // A long name is cut, never pushing the buttons out.
+    const int room = width() - m_generate->sizeHint().width() - m_goToFrame->sizeHint().width() - 80;
+    m_title->setText(m_title->fontMetrics().elidedText(name, Qt::ElideRight, std::max(60, room)));
+    m_title->setToolTip(name);
+    m_title->setAccessibleName(name);
 }
 
 void DictionaryPageView::showDescription()
@@ -239,6 +384,12 @@ void DictionaryPageView::commitDescription()
     m_commitTimer.stop();
     if (m_page && m_page->datasetDescription() != m_description->toPlainText().trimmed())
         m_page->commitDatasetDescription(m_description->toPlainText());
+}
+
+void DictionaryPageView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    showFrameName();
 }
 
 bool DictionaryPageView::eventFilter(QObject* watched, QEvent* event)

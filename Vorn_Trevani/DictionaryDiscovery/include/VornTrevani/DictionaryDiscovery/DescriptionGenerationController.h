@@ -14,6 +14,9 @@
 //   Missing Descriptions…" counting the descriptions expected, or
 //   "Generating Description…"), whose Cancel ends it like cancel() does; a
 //   run whose every request failed leaves the task failed.
+// - Every failure reaches the page that asked: problem() holds what the
+//   last run could not do, why and what to do (the columns left without a
+//   description named), said with problemChanged; a new run clears it.
 //
 // Main thread only. The page outlives the controller (its view owns both).
 
@@ -23,6 +26,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -59,6 +63,9 @@ public:
     [[nodiscard]] bool isGeneratingMissing() const noexcept { return m_service && m_missingRun; }
     [[nodiscard]] bool isGenerating() const noexcept { return m_service != nullptr; }
     [[nodiscard]] const ActivityTaskPtr& task() const noexcept { return m_task; }
+    // What the last run could not do, and why; empty when it did all.
+    [[nodiscard]] const QString& problem() const noexcept { return m_problem; }
+    void clearProblem();
 
     void generateMissingDescriptions();
     void generateDescription(const std::string& column);
@@ -66,18 +73,23 @@ public:
 
 signals:
     void generatingChanged();
+    void problemChanged();
 
 private:
     enum class RunKind { missing, column };
     void start(RunKind kind, const std::string& column);
     void end(bool failed);
     void advance();
+    void setProblem(QString problem);
 
     QPointer<DictionaryPage> m_page;
     DescriptionGenerationServices m_services;
     DictionaryDiscoveryService* m_service = nullptr;
     bool m_missingRun = false;
     ActivityTaskPtr m_task;
+    QString m_problem;
+    QStringList m_failedColumns;
+    QString m_lastReason;
 };
 
 } // namespace vorn

@@ -8,7 +8,9 @@
 // stores each one (source "llm") and keeps the run's activity. The run
 // never fails towards its caller: it ends with finished(), or with failed()
 // when it could not start (the client is not ready) or when every request
-// of it failed. After cancel() nothing more arrives — also not the reply
+// of it failed. A failure says why and what to do (the error's description
+// and recovery suggestion); a request that failed in a run that goes on
+// says so with requestFailed (the column, none for the frame's own). After cancel() nothing more arrives — also not the reply
 // of a request that was under way — and the run ends with finished().
 //
 // Main thread for the calls and the signals; requests run on a thread of
@@ -18,6 +20,7 @@
 #include "VornTrevani/Intelligence/IntelligenceOrchestrator.h"
 
 #include <QObject>
+#include <QString>
 
 #include <atomic>
 #include <memory>
@@ -44,12 +47,14 @@ signals:
     void describedColumn(const QString& column, const QString& description);
     void describedDataset(const QString& description);
     void finished();
-    void failed();
+    void failed(const QString& reason);
+    void requestFailed(const std::optional<QString>& column, const QString& reason);
 
 private:
     void run(std::function<void()> job);
     // A model request off the main thread; none when it failed or was cancelled.
-    std::optional<std::string> ask(const IntelligenceRequest& request, const std::string& what);
+    // `failure` receives why, for the user.
+    std::optional<std::string> ask(const IntelligenceRequest& request, const std::string& what, QString* failure);
     void post(std::function<void()> notice);
 
     std::shared_ptr<IntelligenceOrchestrator> m_client;
