@@ -3,10 +3,14 @@
 // minutes after its last connection closed.
 //
 //   vorn-model-runner [--socket PATH] [--idle-exit SECONDS] [--backends FOLDER]
+//                     [--parent-pid PID]
 //
-// Exit status 0 also when another runner already serves the socket.
+// With --parent-pid it also ends when that process (the application that
+// started it) ends, however it ends. Exit status 0 also when another runner
+// already serves the socket.
 
 #include "LlamaEngine.h"
+#include "ParentWatch.h"
 #include "RunnerServer.h"
 
 #include "VornTrevani/IntelligenceProtocol/RunnerSocket.h"
@@ -17,6 +21,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <memory>
 
 using namespace vorn;
 
@@ -45,7 +50,9 @@ int main(int argc, char** argv)
         QStringLiteral("Seconds after the last connection before the runner ends."), QStringLiteral("seconds"), QStringLiteral("300"));
     const QCommandLineOption backendsOption(QStringLiteral("backends"), QStringLiteral("The folder of llama.cpp's CPU back ends."),
         QStringLiteral("folder"));
-    parser.addOptions({socketOption, idleOption, backendsOption});
+    const QCommandLineOption parentOption(QStringLiteral("parent-pid"),
+        QStringLiteral("The process whose end ends the runner."), QStringLiteral("pid"));
+    parser.addOptions({socketOption, idleOption, backendsOption, parentOption});
     parser.process(application);
 
     QString error;
@@ -57,6 +64,20 @@ int main(int argc, char** argv)
             return 1;
         }
         socket = *path;
+    }
+    // The application that started it: gone already, there is nobody to serve.
+    std::unique_ptr<modelrunner::ParentWatch> parentWatch;
+    if (parser.isSet(parentOption)) {
+        bool ok = false;
+        const qint64 parent = parser.value(parentOption).toLongLong(&ok);
+        if (!ok || parent <= 1) {
+            std::fprintf(stderr, "vorn-model-runner: --parent-pid needs a process id\n");
+            return 1;
+        }
+        parentWatch = std::make_unique<modelrunner::ParentWatch>(pid_t(parent));
+        if (parentWatch->parentIsGone())
+            return 0;
+        QObject::connect(parentWatch.get(), &modelrunner::ParentWatch::parentEnded, &application, &QCoreApplication::quit);
     }
     const QString backends = parser.isSet(backendsOption) ? parser.value(backendsOption) : defaultBackendFolder();
 

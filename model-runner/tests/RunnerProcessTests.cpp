@@ -7,10 +7,12 @@
 #include "VornTrevani/IntelligenceProtocol/IntelligenceRecords.h"
 #include "VornCore/Foundation/Json.h"
 #include "VornTrevani/IntelligenceProtocol/RunnerProtocol.h"
+#include "VornTrevani/IntelligenceProtocol/RunnerSocket.h"
 
 #include <TinyGguf.h>
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QThread>
@@ -254,4 +256,64 @@ TEST_F(RunnerProcessTest, ASecondRunnerForTheSameSocketLeavesAtOnce)
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(m_runner.state(), QProcess::Running);
+}
+
+// The application may end by a signal, or crash: a runner started for it
+// ends with it (it would otherwise be adopted by init and keep the model).
+TEST(RunnerParentWatch, TheRunnerEndsWhenTheProcessThatStartedItEnds)
+{
+    QTemporaryDir folder;
+    QProcess parent;
+    parent.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(parent.waitForStarted());
+    const QString socket = folder.filePath(QStringLiteral("model-runner.sock"));
+    QProcess runner;
+    runner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    runner.start(QStringLiteral(VORN_MODEL_RUNNER), {QStringLiteral("--socket"), socket, QStringLiteral("--parent-pid"),
+        QString::number(parent.processId())});
+    ASSERT_TRUE(runner.waitForStarted());
+    RawClient client;
+    ASSERT_TRUE(client.connectTo(socket)) << "the runner serves while its parent lives";
+    parent.terminate(); // as the session's end ends the application
+    ASSERT_TRUE(parent.waitForFinished());
+    EXPECT_TRUE(runner.waitForFinished(10000)) << "the runner outlived the process that started it";
+    EXPECT_EQ(runner.exitStatus(), QProcess::NormalExit);
+    EXPECT_FALSE(QFileInfo::exists(socket)) << "it closed its socket";
+}
+
+TEST(RunnerParentWatch, ARunnerWhoseParentIsGoneLeavesAtOnce)
+{
+    QProcess gone;
+    gone.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 pid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+    QTemporaryDir folder;
+    QProcess runner;
+    runner.start(QStringLiteral(VORN_MODEL_RUNNER), {QStringLiteral("--socket"), folder.filePath(QStringLiteral("r.sock")),
+        QStringLiteral("--parent-pid"), QString::number(pid)});
+    ASSERT_TRUE(runner.waitForFinished(10000)) << "nobody left to serve";
+    EXPECT_EQ(runner.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("r.sock"))));
+}
+
+// A runner killed outright leaves its socket file: the next start removes
+// it, while a live runner's socket stays.
+TEST(RunnerStaleSocket, IsRemovedOnlyWhenNoRunnerHoldsItsLock)
+{
+    QTemporaryDir folder;
+    const QString socket = folder.filePath(QStringLiteral("model-runner.sock"));
+    QProcess runner;
+    runner.start(QStringLiteral(VORN_MODEL_RUNNER), {QStringLiteral("--socket"), socket});
+    ASSERT_TRUE(runner.waitForStarted());
+    RawClient client;
+    ASSERT_TRUE(client.connectTo(socket));
+    EXPECT_FALSE(runner::removeStaleSocket(socket)) << "a live runner's socket stays";
+    EXPECT_TRUE(QFileInfo::exists(socket));
+    runner.kill();
+    ASSERT_TRUE(runner.waitForFinished());
+    ASSERT_TRUE(QFileInfo::exists(socket)) << "a killed runner leaves its socket";
+    EXPECT_TRUE(runner::removeStaleSocket(socket));
+    EXPECT_FALSE(QFileInfo::exists(socket));
+    EXPECT_FALSE(runner::removeStaleSocket(socket)) << "nothing left to remove";
 }

@@ -129,6 +129,45 @@ IntelligenceResult<std::string> IntelligenceProvider::credentials(const QUrl& en
     return IntelligenceError::noCredential();
 }
 
+IntelligenceProvider::TokenState IntelligenceProvider::endpointTokenState() const
+{
+    const std::optional<QUrl> url = endpoint();
+    if (!url || !m_services.keyring)
+        return {};
+    const KeyringAnswer answer
+        = m_services.keyring->read({intelligenceKeyringService, url->host().toStdString(), KeyringPlace::current});
+    return {answer.value && !answer.value->empty(), QString::fromStdString(answer.problem)};
+}
+
+QString IntelligenceProvider::setEndpointToken(const QString& token)
+{
+    const std::optional<QUrl> url = endpoint();
+    if (!url)
+        return tr("No Cloud endpoint is configured.");
+    if (!m_services.keyring)
+        return tr("No keyring is available: the token cannot be kept.");
+    const QString trimmed = token.trimmed();
+    if (trimmed.isEmpty())
+        return tr("The token is empty.");
+    const std::string problem = m_services.keyring->write({intelligenceKeyringService, url->host().toStdString(),
+        KeyringPlace::current}, tr("Vorn Trevani Cloud endpoint (%1)").arg(url->host()).toStdString(), trimmed.toStdString());
+    if (problem.empty())
+        emit endpointTokenChanged();
+    return QString::fromStdString(problem);
+}
+
+QString IntelligenceProvider::removeEndpointToken()
+{
+    const std::optional<QUrl> url = endpoint();
+    if (!url || !m_services.keyring)
+        return {};
+    const std::string problem
+        = m_services.keyring->remove({intelligenceKeyringService, url->host().toStdString(), KeyringPlace::current});
+    if (problem.empty())
+        emit endpointTokenChanged();
+    return QString::fromStdString(problem);
+}
+
 void IntelligenceProvider::warmUpLocalModel()
 {
     if (m_services.local->isReady())

@@ -20,10 +20,14 @@ IntelligenceServices::IntelligenceServices(Options options, QObject* parent)
     LocalRunnerSettings runner;
     QString problem;
     runner.socketPath = runner::socketPath(&problem).value_or(QString());
-    if (runner.socketPath.isEmpty())
+    if (runner.socketPath.isEmpty()) {
         qCWarning(lcIntelligence).noquote() << "The on-device model cannot run:" << problem;
-    else
+    } else {
         runner.runnerProgram = options.runnerProgram;
+        // A runner of an earlier run that ended without closing its socket.
+        if (runner::removeStaleSocket(runner.socketPath))
+            qCInfo(lcIntelligence) << "Removed the socket an ended model runner left behind.";
+    }
     // Read at each warm-up: a download that finished meanwhile counts.
     const std::optional<ModelDescriptor> model = m_models->descriptor();
     runner.modelPath = [this, model]() -> std::optional<QString> {

@@ -6,6 +6,7 @@
 #include "VornTrevani/IntelligenceProtocol/RunnerProtocol.h"
 #include "VornTrevani/Platform/PrivateRuntime.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -57,7 +58,11 @@ IntelligenceResult<Json> LocalIntelligenceClient::exchange(Json envelope, const 
             return IntelligenceError::of(IntelligenceError::Kind::xpcConnectionFailed);
         qCInfo(lcIntelligence) << "Starting the model runner.";
         // A second runner started at the same time leaves at once (the lock).
-        if (!QProcess::startDetached(m_settings.runnerProgram, {QStringLiteral("--socket"), m_settings.socketPath}))
+        // Detached, so that a restart of this client finds it; it watches this
+        // process and ends with it, however this process ends.
+        if (!QProcess::startDetached(m_settings.runnerProgram,
+                {QStringLiteral("--socket"), m_settings.socketPath, QStringLiteral("--parent-pid"),
+                    QString::number(QCoreApplication::applicationPid())}))
             return IntelligenceError::generationFailed("the model runner could not be started");
         QDeadlineTimer started(qint64(m_settings.startSeconds) * 1000);
         bool connected = false;
@@ -195,6 +200,9 @@ IntelligenceResult<Json> LocalIntelligenceClient::modelCall(const Json& envelope
         const runner::Failure failure = runner::failureOf(answer.value());
         if (failure.code == runner::failureCode::cancelled)
             return IntelligenceError::of(IntelligenceError::Kind::cancelled);
+        // The runner says it for the user: the prompt is longer than the model's context.
+        if (failure.code == runner::failureCode::promptTooLong)
+            return IntelligenceError::contextTooSmall(failure.message);
         return IntelligenceError::generationFailed(failure.code + ": " + failure.message);
     }
     return answer;

@@ -74,7 +74,8 @@ void ModelProvisioningCoordinator::cancelDownload()
     m_manager.cancel();
     if (m_task && !m_task->progress()->isCancelled())
         m_task->progress()->cancel();
-    m_task.reset();
+    if (const ActivityTaskPtr ended = std::exchange(m_task, nullptr))
+        emit downloadTaskEnded(ended);
     setState({ModelInstallState::Kind::notInstalled, 0, false, {}});
 }
 
@@ -93,7 +94,7 @@ void ModelProvisioningCoordinator::endTask(bool failed)
         return;
     m_task->setHasFailed(failed);
     m_task->complete();
-    m_task.reset();
+    emit downloadTaskEnded(std::exchange(m_task, nullptr));
 }
 
 void ModelProvisioningCoordinator::setState(ModelInstallState state)

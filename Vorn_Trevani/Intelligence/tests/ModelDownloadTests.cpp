@@ -321,6 +321,7 @@ TEST_F(ModelDownloadTest, TheCoordinatorResumesAtStartAndCancelForgetsThePart)
     ModelProvisioningCoordinator coordinator(model, m_store);
     EXPECT_EQ(coordinator.state().kind, ModelInstallState::Kind::notInstalled);
     test::SignalRecorder<ActivityTaskPtr> tasks(&coordinator, &ModelProvisioningCoordinator::downloadTaskStarted);
+    test::SignalRecorder<ActivityTaskPtr> ended(&coordinator, &ModelProvisioningCoordinator::downloadTaskEnded);
     coordinator.start();
     EXPECT_EQ(coordinator.state().kind, ModelInstallState::Kind::downloading);
     ASSERT_EQ(tasks.count(), 1);
@@ -328,6 +329,9 @@ TEST_F(ModelDownloadTest, TheCoordinatorResumesAtStartAndCancelForgetsThePart)
     ASSERT_TRUE(test::processEventsUntil([&] { return coordinator.state().kind == ModelInstallState::Kind::installed; }));
     EXPECT_EQ(task->status(), ActivityTask::Status::completed);
     EXPECT_TRUE(m_store.isInstalled(model));
+    ASSERT_EQ(ended.count(), 1) << "the centres let the installed download go";
+    EXPECT_EQ(std::get<0>(ended.last()), task);
+    EXPECT_FALSE(coordinator.downloadTask());
 
     // A model that fails to load is forgotten and offered again.
     coordinator.modelFailedToLoad();
@@ -347,5 +351,27 @@ TEST_F(ModelDownloadTest, TheCoordinatorResumesAtStartAndCancelForgetsThePart)
     ASSERT_TRUE(test::processEventsUntil([&] { return coordinator.state().kind == ModelInstallState::Kind::notInstalled; }));
     test::processEventsFor(50);
     EXPECT_FALSE(QFile::exists(m_store.partFilePath(model)));
+    EXPECT_FALSE(m_store.isInstalled(model));
+    EXPECT_EQ(ended.count(), 2) << "a cancelled download ends its task too";
+}
+
+// A file whose checksum is not the configured one is refused: the task ends
+// failed, the centres let it go, and the state says why, whole.
+TEST_F(ModelDownloadTest, TheCoordinatorEndsTheTaskOfARefusedDownload)
+{
+    ModelDescriptor model = descriptor();
+    model.sha256 = QString(64, QLatin1Char('0'));
+    const test::CapturedMessages logged;
+    ModelProvisioningCoordinator coordinator(model, m_store);
+    test::SignalRecorder<ActivityTaskPtr> ended(&coordinator, &ModelProvisioningCoordinator::downloadTaskEnded);
+    coordinator.download();
+    const ActivityTaskPtr task = coordinator.downloadTask();
+    ASSERT_TRUE(task);
+    ASSERT_TRUE(test::processEventsUntil([&] { return coordinator.state().kind == ModelInstallState::Kind::failed; }));
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_EQ(std::get<0>(ended.last()), task);
+    EXPECT_EQ(task->status(), ActivityTask::Status::failed);
+    EXPECT_TRUE(task->hasEnded());
+    EXPECT_FALSE(coordinator.state().message.isEmpty());
     EXPECT_FALSE(m_store.isInstalled(model));
 }

@@ -88,7 +88,45 @@ QString IntelligenceError::description() const
 {
     if (m_server && m_server->message)
         return QString::fromStdString(*m_server->message);
-    return QCoreApplication::translate("vorn::IntelligenceError", fixedText(m_kind));
+    const QString fixed = QCoreApplication::translate("vorn::IntelligenceError", fixedText(m_kind));
+    return m_shownDetail.empty() ? fixed : fixed + QLatin1Char(' ') + QString::fromStdString(m_shownDetail);
+}
+
+QString IntelligenceError::recoverySuggestion() const
+{
+    const auto text = [](const char* source) { return QCoreApplication::translate("vorn::IntelligenceError", source); };
+    if (m_contextTooSmall)
+        return text(QT_TRANSLATE_NOOP("vorn::IntelligenceError",
+            "The on-device model's context is too small for this request: choose Cloud in Settings \u203a "
+            "Intelligence, or configure a model with a longer context."));
+    if (m_server && m_server->code == "no_credential")
+        return text(QT_TRANSLATE_NOOP("vorn::IntelligenceError",
+            "Enter the Cloud endpoint's token in Settings \u203a Intelligence, or choose On-Device there."));
+    switch (m_kind) {
+    case Kind::modelNotFound:
+    case Kind::modelLoadFailed:
+        return text(QT_TRANSLATE_NOOP("vorn::IntelligenceError", "Download the on-device model in Settings \u203a Intelligence."));
+    case Kind::unauthorized:
+    case Kind::forbidden:
+        return text(QT_TRANSLATE_NOOP("vorn::IntelligenceError",
+            "Check the Cloud endpoint's token in Settings \u203a Intelligence."));
+    case Kind::generationFailed:
+    case Kind::invalidResponse:
+    case Kind::xpcConnectionFailed:
+    case Kind::xpcConnectionInterrupted:
+    case Kind::serviceNotReady:
+        return text(QT_TRANSLATE_NOOP("vorn::IntelligenceError",
+            "Try again; if it fails again, choose the other route in Settings \u203a Intelligence."));
+    case Kind::notFound:
+    case Kind::badRequest:
+    case Kind::notImplemented:
+        return text(QT_TRANSLATE_NOOP("vorn::IntelligenceError",
+            "Check the Cloud endpoint in Settings \u203a Intelligence, or choose On-Device there."));
+    case Kind::server: return text(QT_TRANSLATE_NOOP("vorn::IntelligenceError", "Try again in a moment."));
+    case Kind::rateLimited:
+    case Kind::cancelled: break;
+    }
+    return {};
 }
 
 std::string IntelligenceError::debugDescription() const

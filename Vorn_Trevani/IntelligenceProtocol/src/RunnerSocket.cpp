@@ -4,7 +4,12 @@
 #include "VornTrevani/Platform/PrivateRuntime.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace vorn::runner {
 
@@ -21,6 +26,26 @@ std::optional<QString> socketPath(QString* error)
 QString lockPathFor(const QString& socket)
 {
     return QFileInfo(socket).dir().filePath(QString::fromLatin1(lockFileName));
+}
+
+bool removeStaleSocket(const QString& socket)
+{
+    if (socket.isEmpty() || !QFileInfo::exists(socket))
+        return false;
+    const QByteArray lock = QFile::encodeName(lockPathFor(socket));
+    const int descriptor = ::open(lock.constData(), O_RDWR | O_CLOEXEC);
+    if (descriptor >= 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        // A runner holds the lock: its socket is live.
+        ::close(descriptor);
+        return false;
+    }
+    // Nobody holds it (or there is none): the socket is a dead runner's.
+    const bool removed = QFile::remove(socket);
+    if (descriptor >= 0) {
+        ::flock(descriptor, LOCK_UN);
+        ::close(descriptor);
+    }
+    return removed;
 }
 
 } // namespace vorn::runner

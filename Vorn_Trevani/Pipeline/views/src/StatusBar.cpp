@@ -52,6 +52,7 @@ StatusBar::StatusBar(DocumentActivityCenterManager& centre, QWidget* parent)
     m_ring->installEventFilter(this);
     row->addWidget(m_cluster);
     setFixedWidth(rowWidth + 20);
+    setCursor(Qt::PointingHandCursor);
 
     for (auto signal : {&DocumentActivityCenterManager::tasksChanged, &DocumentActivityCenterManager::countsChanged,
              &DocumentActivityCenterManager::fractionCompletedChanged})
@@ -114,6 +115,17 @@ void StatusBar::toggleDetail()
     popup->move(anchor.x() - popup->width() / 2, anchor.y() + 6);
     popup->show();
     m_popup = popup;
+}
+
+void StatusBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    // Anywhere on the pill: it is one control.
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        toggleDetail();
+        event->accept();
+        return;
+    }
+    QFrame::mouseReleaseEvent(event);
 }
 
 bool StatusBar::eventFilter(QObject* watched, QEvent* event)

@@ -6,6 +6,7 @@
 #include "VornTrevani/PipelineViews/ActivityCenterDetailView.h"
 #include "VornTrevani/PipelineViews/StatusBar.h"
 #include "VornTrevani/PipelineViews/ThinCircularProgressView.h"
+#include "VornTrevani/TestSupport/TestSupport.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 
 #include <QDir>
@@ -62,6 +63,26 @@ TEST(StatusBar, SaysUpToDateWhenIdleAndNamesTheRunningWork)
     export2->complete();
     centre.pruneFinishedTasks();
     EXPECT_EQ(bar.statusText(), "Up to date");
+}
+
+// The pill is one control: a click on its text opens the list as a click on
+// its ring does, and closes it again.
+TEST(StatusBar, AClickAnywhereOnThePillOpensTheList)
+{
+    DocumentActivityCenterManager centre;
+    StatusBar bar(centre);
+    bar.show();
+    const auto task = runningTask(centre, "Downloading the model\u2026", true);
+    QLabel* text = bar.findChild<QLabel*>(QStringLiteral("statusText"));
+    ASSERT_TRUE(text);
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, text->geometry().center());
+    ASSERT_TRUE(bar.detailPopup());
+    EXPECT_TRUE(bar.detailPopup()->isVisible());
+    EXPECT_TRUE(bar.detailPopup()->findChild<ActivityCenterDetailView*>());
+    bar.toggleDetail();
+    EXPECT_TRUE(processEventsUntil([&] { return !bar.detailPopup(); }));
+    task->complete();
+    centre.pruneFinishedTasks();
 }
 
 TEST(StatusBar, CountsTheStepsOfAFrameComputationWithADeterminateRing)

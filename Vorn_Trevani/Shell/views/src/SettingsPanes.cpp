@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QVBoxLayout>
@@ -57,21 +58,41 @@ SettingsPane::SettingsPane(QSize preferredSize, QWidget* parent)
 {
 }
 
+QSize SettingsPane::sizeHint() const
+{
+    QSize hint = m_preferredSize;
+    if (QLayout* rows = layout())
+        hint.setHeight(std::max(hint.height(),
+            rows->hasHeightForWidth() ? rows->totalHeightForWidth(hint.width()) : rows->totalSizeHint().height()));
+    return hint;
+}
+
+void SettingsPane::fillWidth(const QList<QWidget*>& controls)
+{
+    // Wrapped text's height is measured at the width the grid offers: the
+    // grid takes the pane's width and these controls their column's, or
+    // the lines they wrap to are cut.
+    m_grid->setColumnStretch(1, 1);
+    layout()->setAlignment(m_grid, Qt::Alignment());
+    for (QWidget* control : controls)
+        m_grid->setAlignment(control, Qt::AlignVCenter);
+}
+
 void SettingsPane::makeGrid(const QList<QPair<QString, QWidget*>>& rows)
 {
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(12);
+    m_grid = new QGridLayout;
+    m_grid->setHorizontalSpacing(8);
+    m_grid->setVerticalSpacing(12);
     for (int row = 0; row < rows.size(); ++row) {
         auto* caption = new QLabel(rows[row].first, this);
         caption->setBuddy(rows[row].second);
-        grid->addWidget(caption, row, 0, Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(rows[row].second, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        m_grid->addWidget(caption, row, 0, Qt::AlignRight | Qt::AlignVCenter);
+        m_grid->addWidget(rows[row].second, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
     }
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 24, 20, 20);
-    column->addLayout(grid);
-    column->setAlignment(grid, Qt::AlignHCenter | Qt::AlignTop);
+    column->addLayout(m_grid);
+    column->setAlignment(m_grid, Qt::AlignHCenter | Qt::AlignTop);
     column->addStretch(1);
 }
 
@@ -173,7 +194,7 @@ IntelligenceSettingsPane::IntelligenceSettingsPane(QSettings* settings, QWidget*
 }
 
 IntelligenceSettingsPane::IntelligenceSettingsPane(IntelligenceProvider& provider, ModelProvisioningCoordinator& models, QWidget* parent)
-    : SettingsPane(QSize(620, 230), parent)
+    : SettingsPane(QSize(620, 300), parent)
     , m_provider(&provider)
     , m_models(&models)
     , m_enable(new QCheckBox(tr("Enable intelligence features"), this))
@@ -182,6 +203,10 @@ IntelligenceSettingsPane::IntelligenceSettingsPane(IntelligenceProvider& provide
     , m_modelState(new QLabel(this))
     , m_download(new QPushButton(this))
     , m_endpoint(new QLabel(this))
+    , m_token(new QLineEdit(this))
+    , m_saveToken(new QPushButton(tr("Save Token"), this))
+    , m_removeToken(new QPushButton(tr("Remove Token"), this))
+    , m_tokenState(new QLabel(this))
 {
     setObjectName(QStringLiteral("intelligenceSettings"));
     m_enable->setObjectName(QStringLiteral("enableIntelligence"));
@@ -189,6 +214,11 @@ IntelligenceSettingsPane::IntelligenceSettingsPane(IntelligenceProvider& provide
     m_route->setAccessibleName(tr("Process requests"));
     selectValue(*m_route, QString::fromLatin1(rawValue(provider.storedRoute())));
     m_modelState->setObjectName(QStringLiteral("modelState"));
+    // A refusal can be long: it wraps, at a width that reads as a sentence,
+    // and the pane grows; nothing is cut.
+    m_modelState->setWordWrap(true);
+    m_modelState->setMinimumWidth(300);
+    m_modelState->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_download->setObjectName(QStringLiteral("downloadModel"));
     m_endpoint->setObjectName(QStringLiteral("cloudEndpoint"));
     m_endpoint->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -200,8 +230,29 @@ IntelligenceSettingsPane::IntelligenceSettingsPane(IntelligenceProvider& provide
     modelLayout->setContentsMargins(0, 0, 0, 0);
     modelLayout->addWidget(m_modelState, 1);
     modelLayout->addWidget(m_download);
+    // The endpoint's token: typed hidden, kept in the keyring, never shown again.
+    m_token->setObjectName(QStringLiteral("cloudToken"));
+    m_token->setEchoMode(QLineEdit::Password);
+    m_token->setAccessibleName(tr("Cloud endpoint token"));
+    m_token->setClearButtonEnabled(true);
+    m_saveToken->setObjectName(QStringLiteral("saveCloudToken"));
+    m_removeToken->setObjectName(QStringLiteral("removeCloudToken"));
+    m_tokenState->setObjectName(QStringLiteral("cloudTokenState"));
+    m_tokenState->setWordWrap(true);
+    m_tokenState->setForegroundRole(QPalette::PlaceholderText);
+    auto* tokenBox = new QWidget(this);
+    auto* tokenColumn = new QVBoxLayout(tokenBox);
+    tokenColumn->setContentsMargins(0, 0, 0, 0);
+    tokenColumn->setSpacing(4);
+    auto* tokenRow = new QHBoxLayout;
+    tokenRow->addWidget(m_token, 1);
+    tokenRow->addWidget(m_saveToken);
+    tokenRow->addWidget(m_removeToken);
+    tokenColumn->addLayout(tokenRow);
+    tokenColumn->addWidget(m_tokenState);
     makeGrid({{QString(), m_enable}, {tr("Process requests:"), m_route}, {tr("On-device model:"), modelRow},
-        {tr("Cloud endpoint:"), m_endpoint}});
+        {tr("Cloud endpoint:"), m_endpoint}, {tr("Cloud token:"), tokenBox}});
+    fillWidth({modelRow, tokenBox});
 
     connect(m_enable, &QCheckBox::clicked, this, [this](bool checked) {
         if (!checked) {
@@ -226,6 +277,42 @@ IntelligenceSettingsPane::IntelligenceSettingsPane(IntelligenceProvider& provide
     });
     connect(m_models, &ModelProvisioningCoordinator::stateChanged, this, &IntelligenceSettingsPane::showModelState);
     showModelState();
+
+    const auto save = [this] {
+        if (m_token->text().trimmed().isEmpty())
+            return;
+        const QString problem = m_provider->setEndpointToken(m_token->text());
+        // Kept or not, the typed token leaves the field: it is never shown again.
+        m_token->clear();
+        showTokenState(problem);
+    };
+    connect(m_saveToken, &QPushButton::clicked, this, save);
+    connect(m_token, &QLineEdit::returnPressed, this, save);
+    connect(m_token, &QLineEdit::textChanged, this, [this] { m_saveToken->setEnabled(!m_token->text().trimmed().isEmpty()); });
+    connect(m_removeToken, &QPushButton::clicked, this, [this] { showTokenState(m_provider->removeEndpointToken()); });
+    showTokenState();
+}
+
+void IntelligenceSettingsPane::showTokenState(const QString& problem)
+{
+    if (!m_provider->endpoint()) {
+        for (QWidget* control : std::initializer_list<QWidget*>{m_token, m_saveToken, m_removeToken})
+            control->setEnabled(false);
+        m_tokenState->setText(tr("A token is asked for once a Cloud endpoint is configured."));
+        return;
+    }
+    const IntelligenceProvider::TokenState state = m_provider->endpointTokenState();
+    m_token->setEnabled(true);
+    m_saveToken->setEnabled(!m_token->text().trimmed().isEmpty());
+    m_removeToken->setEnabled(state.stored);
+    m_token->setPlaceholderText(state.stored ? tr("Stored in the keyring") : tr("Paste the endpoint's token"));
+    QString text = state.stored ? tr("Stored in the keyring; type a new one to replace it.")
+                                : tr("No token stored: the endpoint is asked without one.");
+    if (!state.problem.isEmpty())
+        text = tr("The keyring cannot be asked: %1").arg(state.problem);
+    if (!problem.isEmpty())
+        text = tr("The token was not kept: %1").arg(problem);
+    m_tokenState->setText(text);
 }
 
 void IntelligenceSettingsPane::showModelState()

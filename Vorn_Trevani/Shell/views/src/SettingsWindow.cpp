@@ -81,6 +81,11 @@ SettingsWindow::SettingsWindow(Services services, QWidget* parent)
     else
         m_stack->addWidget(new IntelligenceSettingsPane(m_services.settings));
 
+    // A pane whose rows come to need more room (a message grown longer)
+    // makes the window fit it again.
+    for (int i = 0; i < m_stack->count(); ++i)
+        m_stack->widget(i)->installEventFilter(this);
+
     const QColor iconColor = palette().color(QPalette::WindowText);
     for (const Tab& tab : tabs) {
         QAction* action = m_toolBar->addAction(symbolIcon(QLatin1String(tab.symbol), iconColor, QSize(24, 24)), tr(tab.label));
@@ -131,6 +136,13 @@ void SettingsWindow::fitToPane()
     const QSize paneSize = shown ? shown->sizeHint() : QSize(620, 420);
     const QSize size(paneSize.width(), paneSize.height() + m_toolBar->sizeHint().height());
     setFixedSize(size);
+}
+
+bool SettingsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest && watched == m_stack->currentWidget())
+        QMetaObject::invokeMethod(this, &SettingsWindow::fitToPane, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
 }
 
 void SettingsWindow::present()

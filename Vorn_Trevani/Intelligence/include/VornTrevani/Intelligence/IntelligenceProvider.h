@@ -88,11 +88,25 @@ public:
     // The token a remote request is sent with, or why there is none.
     [[nodiscard]] IntelligenceResult<std::string> credentials(const QUrl& endpoint) const;
 
+    // The endpoint's token, as the settings pane keeps it in the keyring (one
+    // item per endpoint host). Read only to say whether there is one: the
+    // token itself never leaves the keyring but for a request.
+    struct TokenState {
+        bool stored = false;
+        QString problem; // the keyring could not be asked (then `stored` is false)
+    };
+    [[nodiscard]] TokenState endpointTokenState() const;
+    // Stores (or replaces) the token of the configured endpoint; the problem,
+    // or empty when it was kept. Nothing without an endpoint or a keyring.
+    [[nodiscard]] QString setEndpointToken(const QString& token);
+    [[nodiscard]] QString removeEndpointToken();
+
     // Loads the installed model in the runner (worker thread); logs a failure.
     void warmUpLocalModel();
 
 signals:
     void routeDidChange();
+    void endpointTokenChanged();
     void enabledDidChange(bool enabled);
 
 private:

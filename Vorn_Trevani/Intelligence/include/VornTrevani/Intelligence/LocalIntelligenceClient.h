@@ -1,7 +1,7 @@
 #pragma once
 // The client of the local route: talks to the model runner (model-runner/)
 // over its private socket, starting the runner when nothing listens there
-// (it leaves by itself when idle).
+// (it leaves by itself when idle, and with this process however it ends).
 //
 // Each call has a connection of its own, so that a stop ends that call
 // alone: the client sends the runner a cancel for it and answers

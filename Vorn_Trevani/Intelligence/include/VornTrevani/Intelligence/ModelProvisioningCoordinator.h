@@ -57,6 +57,9 @@ signals:
     void stateChanged(const vorn::ModelInstallState& state);
     // A download task was made (the activity centres list it).
     void downloadTaskStarted(const vorn::ActivityTaskPtr& task);
+    // That task ended (installed, refused, failed or cancelled): the
+    // activity centres let it go.
+    void downloadTaskEnded(const vorn::ActivityTaskPtr& task);
 
 private:
     void setState(ModelInstallState state);

@@ -6,6 +6,12 @@
 // `message` is shown as it came, untranslated (its presence, not its
 // content, decides: an empty message is shown empty). `underlying` keeps
 // what a lower layer said, for the log; it never reaches the description.
+// A local runner's own sentence written for the user (a prompt longer than
+// the model's context: "The conversation needs 1929 tokens; the model's
+// context holds 256.") follows the fixed text (shownDetail).
+//
+// recoverySuggestion() says what the user can do about it, in the
+// application's words ("… in Settings › Intelligence").
 //
 // Plain values; any thread (description() translates in the caller's thread).
 
@@ -49,6 +55,15 @@ public:
     {
         return {Kind::generationFailed, {}, std::move(underlying), {}};
     }
+    // The runner's prompt did not fit the model's context; `sentence` is the
+    // runner's own, shown to the user.
+    static IntelligenceError contextTooSmall(std::string sentence)
+    {
+        IntelligenceError error{Kind::generationFailed, {}, sentence, {}};
+        error.m_shownDetail = std::move(sentence);
+        error.m_contextTooSmall = true;
+        return error;
+    }
     // rateLimited … server: by kind, carrying the server's record.
     static IntelligenceError serverFailure(Kind kind, IntelligenceServerError record)
     {
@@ -70,8 +85,13 @@ public:
     [[nodiscard]] const std::string& underlying() const noexcept { return m_underlying; }
     [[nodiscard]] const std::optional<IntelligenceServerError>& serverError() const noexcept { return m_server; }
 
+    [[nodiscard]] const std::string& shownDetail() const noexcept { return m_shownDetail; }
+    [[nodiscard]] bool isContextTooSmall() const noexcept { return m_contextTooSmall; }
+
     // The user-facing text.
     [[nodiscard]] QString description() const;
+    // What the user can do, or empty where nothing but waiting helps.
+    [[nodiscard]] QString recoverySuggestion() const;
     // For the log: the case, the server's code and what lay beneath.
     [[nodiscard]] std::string debugDescription() const;
 
@@ -90,6 +110,8 @@ private:
     std::string m_path;
     std::string m_underlying;
     std::optional<IntelligenceServerError> m_server;
+    std::string m_shownDetail;
+    bool m_contextTooSmall = false;
 };
 
 // A transport call's value or its error.

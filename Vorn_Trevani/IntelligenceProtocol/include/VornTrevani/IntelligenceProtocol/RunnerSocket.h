@@ -17,5 +17,9 @@ namespace vorn::runner {
 [[nodiscard]] std::optional<QString> socketPath(QString* error = nullptr);
 // The lock beside a socket.
 [[nodiscard]] QString lockPathFor(const QString& socket);
+// Removes the socket file a runner that ended without closing it left
+// behind (no runner holds its lock); a live runner's socket stays. Whether
+// a file was removed.
+bool removeStaleSocket(const QString& socket);
 
 } // namespace vorn::runner

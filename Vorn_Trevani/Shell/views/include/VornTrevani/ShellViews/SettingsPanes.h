@@ -14,7 +14,10 @@
 // - Intelligence: "Enable intelligence features" ("Intelligence.Enabled";
 //   ticking it shows the consent sheet, which enables), "Process requests:"
 //   (On-Device, Cloud → "Intelligence.Route"), the on-device model's state
-//   with Download / Cancel Download, and the Cloud endpoint. Without the
+//   (wrapped, never cut) with Download / Cancel Download, the Cloud endpoint
+//   and its token: typed (hidden as typed) and kept in the desktop keyring
+//   by "Save Token", never shown again ("Stored in the keyring"), "Remove
+//   Token" takes it out. Without the
 //   intelligence services (a pane made for tests of other panes) they show
 //   the stored values, disabled, and write nothing.
 //
@@ -33,6 +36,8 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class QGridLayout;
 class QPushButton;
 class QSettings;
 
@@ -47,16 +52,22 @@ class SettingsPane : public QWidget {
     Q_OBJECT
 
 public:
-    [[nodiscard]] QSize sizeHint() const override { return m_preferredSize; }
+    // The preferred size, taller when its rows need more at that width (a
+    // long message wrapped over more lines).
+    [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize preferredSize() const noexcept { return m_preferredSize; }
 
 protected:
     SettingsPane(QSize preferredSize, QWidget* parent);
     // Lays the (caption, control) rows out in one grid.
     void makeGrid(const QList<QPair<QString, QWidget*>>& rows);
+    // These controls of the grid (rows of wrapped text) fill their column,
+    // the grid the pane's width.
+    void fillWidth(const QList<QWidget*>& controls);
 
 private:
     QSize m_preferredSize;
+    QGridLayout* m_grid = nullptr;
 };
 
 class GeneralSettingsPane final : public SettingsPane {
@@ -109,9 +120,14 @@ public:
     [[nodiscard]] QLabel* modelStateLabel() const noexcept { return m_modelState; }
     [[nodiscard]] QPushButton* downloadButton() const noexcept { return m_download; }
     [[nodiscard]] QLabel* endpointLabel() const noexcept { return m_endpoint; }
+    [[nodiscard]] QLineEdit* tokenField() const noexcept { return m_token; }
+    [[nodiscard]] QPushButton* saveTokenButton() const noexcept { return m_saveToken; }
+    [[nodiscard]] QPushButton* removeTokenButton() const noexcept { return m_removeToken; }
+    [[nodiscard]] QLabel* tokenStateLabel() const noexcept { return m_tokenState; }
 
 private:
     void showModelState();
+    void showTokenState(const QString& problem = {});
 
     IntelligenceProvider* m_provider = nullptr;
     ModelProvisioningCoordinator* m_models = nullptr;
@@ -120,6 +136,10 @@ private:
     QLabel* m_modelState = nullptr;
     QPushButton* m_download = nullptr;
     QLabel* m_endpoint = nullptr;
+    QLineEdit* m_token = nullptr;
+    QPushButton* m_saveToken = nullptr;
+    QPushButton* m_removeToken = nullptr;
+    QLabel* m_tokenState = nullptr;
 };
 
 } // namespace vorn
