@@ -176,6 +176,15 @@ void IntelligenceCardStackView::apply(int first, int last, const std::function<P
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& entry : order)
         entry.second->raise();
+    // A card with another over part of it shows its bare body: a strip of
+    // its text cut by the card in front reads as text drawn over text.
+    for (size_t below = 0; below < order.size(); ++below) {
+        const QRect frame = pixelFrame(placement(indexOf(order[below].second)).frame);
+        bool covered = false;
+        for (size_t above = below + 1; above < order.size() && !covered; ++above)
+            covered = frame.intersects(pixelFrame(placement(indexOf(order[above].second)).frame));
+        order[below].second->setVeiled(covered);
+    }
     m_showing = std::move(showing);
     if (animated) {
         runMotion(std::move(motions), durationMs, done);

@@ -176,15 +176,16 @@ IntelligenceInputItemView::IntelligenceInputItemView(QWidget* parent)
     m_stopButton->setObjectName(QStringLiteral("PromptStopButton"));
     m_notice->hide();
     connect(m_stopButton, &QAbstractButton::clicked, this, [this] {
-        m_notice->hide();
-        updatePromptHeight();
-        emit heightChanged();
+        hideNotice();
         emit stopRequested();
     });
 
     connect(m_prompt, &IntelligencePromptTextView::returnPressed, this, &IntelligenceInputItemView::submit);
     connect(m_prompt, &IntelligencePromptTextView::escapePressed, this, &IntelligenceInputItemView::cancelled);
     connect(m_prompt, &QTextEdit::textChanged, this, [this] {
+        // Typing again: the note of the stopped run has been read.
+        if (m_stoppedNote)
+            hideNotice();
         updatePromptHeight();
         emit textChanged(m_prompt->toPlainText());
     });
@@ -269,16 +270,40 @@ void IntelligenceInputItemView::showRoute(PromptRoute route)
 void IntelligenceInputItemView::setRunActive(bool active)
 {
     m_runActive = active;
-    if (!active && m_notice->isVisible()) {
-        m_notice->hide();
-        updatePromptHeight();
-        emit heightChanged();
-    }
+    if (!active && !m_notice->isHidden() && !m_stoppedNote)
+        hideNotice();
 }
 
 bool IntelligenceInputItemView::isShowingRunningNotice() const
 {
-    return !m_notice->isHidden();
+    return !m_notice->isHidden() && !m_stoppedNote;
+}
+
+void IntelligenceInputItemView::showNotice(bool stopped)
+{
+    m_stoppedNote = stopped;
+    m_noticeLabel->setText(stopped ? tr("The run was stopped. Ask again to go on.")
+                                   : tr("A task is running. Stop it to send a new request."));
+    m_stopButton->setVisible(!stopped);
+    m_notice->show();
+    layoutContent();
+    updatePromptHeight();
+    emit heightChanged();
+}
+
+void IntelligenceInputItemView::hideNotice()
+{
+    if (m_notice->isHidden())
+        return;
+    m_stoppedNote = false;
+    m_notice->hide();
+    updatePromptHeight();
+    emit heightChanged();
+}
+
+void IntelligenceInputItemView::showStoppedNote()
+{
+    showNotice(true);
 }
 
 void IntelligenceInputItemView::submit()
@@ -288,13 +313,12 @@ void IntelligenceInputItemView::submit()
         return;
     if (m_runActive) {
         // Not dropped silently: the user learns why nothing starts.
-        if (m_notice->isHidden()) {
-            m_notice->show();
-            updatePromptHeight();
-            emit heightChanged();
-        }
+        if (!isShowingRunningNotice())
+            showNotice(false);
         return;
     }
+    if (m_stoppedNote)
+        hideNotice();
     emit submitted(trimmed);
 }
 
@@ -336,8 +360,8 @@ void IntelligenceInputItemView::layoutContent()
     m_placeholder->setGeometry(50, 25 - lineHeight / 2, promptWidth, lineHeight);
     m_notice->setGeometry(50, qRound(m_promptHeight) - 4, promptWidth, 36);
     m_stopButton->setGeometry(promptWidth - m_stopButton->sizeHint().width(), 2, m_stopButton->sizeHint().width(), 28);
-    m_noticeLabel->setGeometry(0, 16 - m_noticeLabel->lineHeight() / 2, std::max(0, m_stopButton->x() - 8),
-                               m_noticeLabel->lineHeight());
+    const int noticeWidth = m_stopButton->isHidden() ? promptWidth : std::max(0, m_stopButton->x() - 8);
+    m_noticeLabel->setGeometry(0, 16 - m_noticeLabel->lineHeight() / 2, noticeWidth, m_noticeLabel->lineHeight());
     for (auto* glow : m_content->findChildren<IntelligenceProcessingGlowView*>(QString(), Qt::FindDirectChildrenOnly))
         glow->setGeometry(m_content->rect());
 }

@@ -304,6 +304,9 @@ void IntelligencePanel::stopRun()
     emit stopRequested();
     if (!m_view->frontPromptCard())
         m_view->showInputCard();
+    // The prompt comes back saying what became of the run.
+    if (IntelligenceInputItemView* prompt = m_view->frontPromptCard())
+        prompt->showStoppedNote();
 }
 
 void IntelligencePanel::installFilter()

@@ -20,7 +20,33 @@ namespace vorn {
 
 namespace {
 const char* const alphaProperty = "vornCardAlpha";
-}
+
+// The card's bare body over its content, while the card lies behind another.
+class CardVeil final : public QWidget {
+public:
+    CardVeil(qreal radius, StackableView* card, std::function<void(QPainter&, const QRectF&)> paint)
+        : QWidget(card)
+        , m_radius(radius)
+        , m_paint(std::move(paint))
+    {
+        setObjectName(QStringLiteral("IntelligenceCardVeil"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        m_paint(painter, QRectF(rect()));
+    }
+
+private:
+    qreal m_radius;
+    std::function<void(QPainter&, const QRectF&)> m_paint;
+};
+
+} // namespace
 
 StackableView::StackableView(qreal cornerRadius, QWidget* parent)
     : QWidget(parent)
@@ -185,9 +211,31 @@ void StackableView::paintCached(QPainter& painter, const QRectF& frame, const QS
     painter.drawPixmap(frame.topLeft(), pixels);
 }
 
+void StackableView::setVeiled(bool veiled)
+{
+    if (veiled == isVeiled())
+        return;
+    if (!m_veil)
+        m_veil = new CardVeil(m_cornerRadius, this, [this](QPainter& painter, const QRectF& frame) {
+            paintBody(painter, frame, m_cornerRadius, resolveCardColor(CardColor::separator, palette()),
+                resolveCardColor(CardColor::controlBackground, palette()));
+        });
+    m_veil->setGeometry(rect());
+    m_veil->setVisible(veiled);
+    if (veiled)
+        m_veil->raise();
+}
+
+bool StackableView::isVeiled() const
+{
+    return m_veil && !m_veil->isHidden();
+}
+
 void StackableView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (m_veil)
+        m_veil->setGeometry(rect());
     QWidget* host = glowHost();
     for (auto* view : host->findChildren<IntelligenceProcessingGlowView*>(QString(), Qt::FindDirectChildrenOnly))
         view->setGeometry(host->rect());

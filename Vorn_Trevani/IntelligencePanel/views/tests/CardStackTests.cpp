@@ -290,3 +290,47 @@ TEST(CardStack, ALongDeckTouchesOnlyTheCardsWithinTheVisibleDepth)
 
 } // namespace
 } // namespace vorn
+
+namespace vorn {
+namespace {
+
+// A card that lies partly behind another shows its bare body: at rest (the
+// deck behind the front card) and scrolled (the older and newer cards that
+// overlap their neighbours), never a cut line of its text under another.
+TEST(CardStack, ACardPartlyBehindAnotherShowsNoTextUnderIt)
+{
+    Deck deck(6, true);
+    auto& stack = deck.stack;
+    const auto check = [&](const char* where) {
+        SCOPED_TRACE(where);
+        std::vector<StackableView*> shown;
+        for (int i = 0; i < stack.count(); ++i)
+            if (stack.card(i)->isVisible())
+                shown.push_back(stack.card(i));
+        ASSERT_GE(shown.size(), 3u);
+        for (size_t at = 0; at < shown.size(); ++at) {
+            StackableView* card = shown[at];
+            bool covered = false;
+            // Higher in the stacking order: later among the stack's children.
+            const QObjectList& order = stack.children();
+            for (qsizetype above = order.indexOf(card) + 1; above < order.size(); ++above)
+                if (auto* other = qobject_cast<StackableView*>(order[above]); other && other->isVisible())
+                    covered = covered || other->geometry().intersects(card->geometry());
+            EXPECT_EQ(card->isVeiled(), covered) << "card " << at << " of the shown ones";
+        }
+    };
+    check("at rest");
+    EXPECT_FALSE(stack.frontCard()->isVeiled());
+    EXPECT_TRUE(stack.card(1)->isVeiled()) << "the deck behind the front card";
+    for (const int position : {2, 3}) {
+        stack.settle(position);
+        ASSERT_TRUE(processEventsUntil([&] { return !stack.isSettling(); }, 2000));
+        check(position == 2 ? "scrolled to the third" : "scrolled to the fourth");
+        EXPECT_FALSE(stack.card(position)->isVeiled()) << "the focused card";
+        EXPECT_FALSE(stack.card(position - 1)->isVeiled()) << "the newer one next to it lies free";
+        EXPECT_TRUE(stack.card(position - 2)->isVeiled()) << "the one under it";
+    }
+}
+
+} // namespace
+} // namespace vorn

@@ -202,9 +202,19 @@ TEST(AssistantPanel, EscapeDismissesAndCtrlPeriodStopsOnlyARunningTask)
     const int before = view->cardStack()->count();
     QTest::keyClick(&panel, Qt::Key_Period, Qt::ControlModifier);
     EXPECT_EQ(stop.count(), 1);
-    // A fresh prompt comes to the front.
+    // A fresh prompt comes to the front, saying the run was stopped, until
+    // the user types again.
     EXPECT_EQ(view->cardStack()->count(), before + 1);
-    EXPECT_NE(view->frontPromptCard(), nullptr);
+    ASSERT_NE(view->frontPromptCard(), nullptr);
+    IntelligenceInputItemView* prompt = view->frontPromptCard();
+    EXPECT_TRUE(prompt->isShowingStoppedNote());
+    EXPECT_FALSE(prompt->isShowingRunningNotice());
+    const qreal withNote = prompt->expandedHeight();
+    waitForPushes(panel);
+    panel.grab().toImage().save(screenshotFolder() + QStringLiteral("/panel-stopped-light.png"));
+    QTest::keyClicks(prompt->promptTextView(), QStringLiteral("a"));
+    EXPECT_FALSE(prompt->isShowingStoppedNote());
+    EXPECT_LT(prompt->expandedHeight(), withNote) << "the note's room goes with it";
     QSignalSpy closed(&panel, &IntelligencePanel::closed);
     QTest::keyClick(view->frontPromptCard()->promptTextView(), Qt::Key_Escape);
     EXPECT_EQ(closed.count(), 1);

@@ -64,6 +64,10 @@ public:
     // submitting.
     void setRunActive(bool active);
     [[nodiscard]] bool isShowingRunningNotice() const;
+    // After Stop: the card says the run was stopped, until the user types
+    // or sends a request.
+    void showStoppedNote();
+    [[nodiscard]] bool isShowingStoppedNote() const { return m_stoppedNote; }
 
     // Five lines of the prompt's font, plus the text's insets.
     [[nodiscard]] qreal maximumPromptHeight() const;
@@ -87,6 +91,8 @@ protected:
 private:
     void updatePromptHeight();
     void submit();
+    void showNotice(bool stopped);
+    void hideNotice();
     void layoutContent();
     [[nodiscard]] qreal caretStartX() const;
 
@@ -103,6 +109,7 @@ private:
     qreal m_promptHeight = 50;
     qreal m_expandedHeight = 50;
     bool m_runActive = false;
+    bool m_stoppedNote = false;
 };
 
 } // namespace vorn

@@ -47,6 +47,12 @@ public:
 
     [[nodiscard]] qreal cornerRadius() const { return m_cornerRadius; }
 
+    // Partly behind another card: a veil of the card's bare body lies over
+    // its content, so that the strip that peeks out never shows a cut line
+    // of its text. The stack sets it as it places the cards.
+    void setVeiled(bool veiled);
+    [[nodiscard]] bool isVeiled() const;
+
     // Paints what `draw` draws into `frame`, through a pixmap cached under
     // `look` and the frame's size (`draw` gets a painter and the area at the
     // origin); drawn directly where the frame is scaled or fractional, and
@@ -89,6 +95,7 @@ private:
     [[nodiscard]] IntelligenceProcessingGlowView* glow() const;
 
     qreal m_cornerRadius;
+    QWidget* m_veil = nullptr;
     bool m_collapsed = false;
     qreal m_alpha = 1;
     QGraphicsOpacityEffect* m_opacity = nullptr;
