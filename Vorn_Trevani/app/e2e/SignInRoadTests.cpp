@@ -374,7 +374,8 @@ TEST_F(SignInRoad, OnboardingCodeLogoutAndFeedbackThroughTheApplication)
     type(popover->messageEdit(), QStringLiteral("Please add maps"));
     click(popover->submitButton());
     ASSERT_TRUE(processEventsUntil([&] { return popover->retryButton()->isVisible(); }, uiTimeoutMs));
-    EXPECT_EQ(popover->statusLabel()->text(), "The server rejected the feedback (forbidden).");
+    EXPECT_EQ(popover->statusLabel()->text(), "Couldn't send feedback");
+    EXPECT_EQ(popover->messageLabel()->text(), "The server rejected the feedback (forbidden).");
     screenshot(popover, "11-refused");
     click(popover->retryButton());
     ASSERT_TRUE(processEventsUntil([&] { return popover->doneButton()->isVisible(); }, uiTimeoutMs));

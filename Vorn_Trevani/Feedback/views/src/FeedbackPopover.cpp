@@ -54,7 +54,9 @@ FeedbackPopover::FeedbackPopover(FeedbackSubmissionController& controller,
     , m_attach(new QPushButton(tr("Attach Files\u2026"), this))
     , m_record(new QToolButton(this))
     , m_submit(new QPushButton(tr("Submit"), this))
+    , m_community(new QPushButton(tr("Join our Slack Community"), this))
     , m_status(new QLabel(this))
+    , m_failure(new QLabel(this))
     , m_progress(new QProgressBar(this))
     , m_cancelSending(new QPushButton(tr("Cancel"), this))
     , m_retry(new QPushButton(tr("Retry"), this))
@@ -77,7 +79,7 @@ FeedbackPopover::FeedbackPopover(FeedbackSubmissionController& controller,
     m_category->addItem(tr("Comment"), int(FeedbackCategory::comment));
     m_category->setAccessibleName(tr("Category"));
     formLayout->addWidget(m_category);
-    m_message->setPlaceholderText(tr("What happened, or what would you like?"));
+    m_message->setPlaceholderText(placeholder(FeedbackCategory(m_category->currentData().toInt())));
     m_message->setAccessibleName(tr("Message"));
     m_message->setTabChangesFocus(true);
     m_message->setMinimumHeight(120);
@@ -86,6 +88,16 @@ FeedbackPopover::FeedbackPopover(FeedbackSubmissionController& controller,
     auto* hint = new QLabel(tr("Drop files here to attach them."), form);
     hint->setStyleSheet(QStringLiteral("color: gray;"));
     formLayout->addWidget(hint);
+    // The community's invitation, a link under the message (hidden without one).
+    m_community->setObjectName(QStringLiteral("FeedbackCommunityLink"));
+    m_community->setFlat(true);
+    m_community->setCursor(Qt::PointingHandCursor);
+    QFont linkFont = m_community->font();
+    linkFont.setPixelSize(11);
+    m_community->setFont(linkFont);
+    m_community->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); border: none; text-align: left; padding: 0; }"));
+    m_community->hide();
+    formLayout->addWidget(m_community, 0, Qt::AlignLeft);
     auto* formButtons = new QHBoxLayout;
     m_attach->setAccessibleName(tr("Attach files"));
     formButtons->addWidget(m_attach);
@@ -108,8 +120,19 @@ FeedbackPopover::FeedbackPopover(FeedbackSubmissionController& controller,
     progressLayout->setContentsMargins(0, 0, 0, 0);
     m_status->setWordWrap(true);
     m_status->setObjectName(QStringLiteral("feedbackStatus"));
+    m_status->setAlignment(Qt::AlignCenter);
+    QFont statusFont = m_status->font();
+    statusFont.setPixelSize(13);
+    statusFont.setWeight(QFont::DemiBold);
+    m_status->setFont(statusFont);
+    m_failure->setObjectName(QStringLiteral("feedbackFailure"));
+    m_failure->setWordWrap(true);
+    m_failure->setAlignment(Qt::AlignCenter);
+    m_failure->setForegroundRole(QPalette::PlaceholderText);
+    m_failure->setTextInteractionFlags(Qt::TextSelectableByMouse);
     progressLayout->addStretch(1);
     progressLayout->addWidget(m_status);
+    progressLayout->addWidget(m_failure);
     m_progress->setRange(0, 1000);
     m_progress->setTextVisible(false);
     m_progress->setAccessibleName(tr("Feedback progress"));
@@ -151,8 +174,22 @@ FeedbackPopover::FeedbackPopover(FeedbackSubmissionController& controller,
     connect(m_record, &QToolButton::clicked, this, &FeedbackPopover::recordRequested);
     connect(m_message, &QPlainTextEdit::textChanged, this, &FeedbackPopover::refreshSubmit);
     connect(m_submit, &QPushButton::clicked, this, &FeedbackPopover::submit);
+    connect(m_category, &QComboBox::currentIndexChanged, this, [this] {
+        m_message->setPlaceholderText(placeholder(FeedbackCategory(m_category->currentData().toInt())));
+    });
+    connect(m_community, &QPushButton::clicked, this, [this] {
+        if (m_communityLink && m_openLink)
+            m_openLink(*m_communityLink);
+    });
     connect(m_cancelSending, &QPushButton::clicked, this, [this] {
+        // A run under way stops; after a failure the form starts afresh.
+        const bool failed = m_controller.phase() == Phase::failed;
         m_controller.cancel();
+        if (failed) {
+            m_message->clear();
+            m_attachments->clear();
+            m_category->setCurrentIndex(0);
+        }
         m_pages->setCurrentIndex(0);
     });
     connect(m_retry, &QPushButton::clicked, this, [this] { m_controller.submit(m_sent); });
@@ -189,6 +226,26 @@ void FeedbackPopover::prefill(FeedbackCategory category, const QString& message,
     m_attachments->clear();
     attach(files);
     m_pages->setCurrentIndex(0);
+}
+
+QString FeedbackPopover::placeholder(FeedbackCategory category)
+{
+    switch (category) {
+    case FeedbackCategory::bug: return tr("Provide details on what Bug occurs, and how to reproduce it...");
+    case FeedbackCategory::featureRequest: return tr("Tell us what feature you'd like to see...");
+    case FeedbackCategory::comment: return tr("Drop us a comment...");
+    }
+    return tr("Drop us a comment...");
+}
+
+void FeedbackPopover::setCommunityLink(std::optional<QUrl> link, std::function<void(const QUrl&)> open)
+{
+    m_communityLink = std::move(link);
+    m_openLink = std::move(open);
+    // A link that leads nowhere is not offered.
+    m_community->setVisible(m_communityLink && m_openLink);
+    if (m_communityLink)
+        m_community->setToolTip(m_communityLink->toDisplayString());
 }
 
 void FeedbackPopover::setRecordingAvailable(bool available)
@@ -315,19 +372,21 @@ void FeedbackPopover::showPhase(Phase phase)
     m_pages->setCurrentIndex(1);
     const bool running = phase == Phase::sending || phase == Phase::uploading;
     m_progress->setVisible(running);
-    m_cancelSending->setVisible(running);
+    m_cancelSending->setVisible(running || phase == Phase::failed);
     m_retry->setVisible(phase == Phase::failed);
+    m_retry->setDefault(phase == Phase::failed);
     m_edit->setVisible(phase == Phase::failed);
     m_done->setVisible(phase == Phase::finished);
+    m_failure->setVisible(phase == Phase::failed);
     switch (phase) {
     case Phase::sending:
-        m_status->setText(tr("Sending feedback\u2026"));
+        m_status->setText(tr("Submitting feedback\u2026"));
         m_progress->setRange(0, 0);
         break;
     case Phase::uploading:
-        m_status->setText(tr("Uploading attachments\u2026 %1%").arg(int(m_controller.fractionCompleted() * 100)));
+        m_status->setText(tr("Uploading\u2026"));
         m_progress->setRange(0, 1000);
-        m_progress->setValue(int(m_controller.fractionCompleted() * 1000));
+        m_progress->setValue(int(std::clamp(m_controller.fractionCompleted(), 0.0, 1.0) * 1000));
         break;
     case Phase::finished:
         m_status->setText(tr("Thank you! Your feedback was sent."));
@@ -335,12 +394,16 @@ void FeedbackPopover::showPhase(Phase phase)
         m_message->clear();
         break;
     case Phase::failed:
-        m_status->setText(m_controller.error() ? m_controller.error()->description() : tr("The feedback could not be sent."));
+        m_status->setText(tr("Couldn't send feedback"));
+        m_failure->setText(m_controller.error() && !m_controller.error()->description().isEmpty()
+                ? m_controller.error()->description()
+                : tr("Something went wrong. Please try again."));
         m_retry->setEnabled(!m_controller.error() || m_controller.error()->kind != FeedbackAPIError::Kind::badResponse);
         break;
     case Phase::idle:
         break;
     }
+    adjustSize();
 }
 
 void FeedbackPopover::refreshSubmit()

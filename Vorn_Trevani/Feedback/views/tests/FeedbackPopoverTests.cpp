@@ -126,8 +126,11 @@ TEST(FeedbackPopover, ARefusalSaysSoAndRetrySendsTheSameEntry)
     QTest::mouseClick(form.popover.submitButton(), Qt::LeftButton);
     ASSERT_TRUE(form.settled());
     EXPECT_EQ(form.controller.phase(), Phase::failed);
-    EXPECT_EQ(form.popover.statusLabel()->text(), "The server rejected the feedback (forbidden).");
+    EXPECT_EQ(form.popover.statusLabel()->text(), "Couldn't send feedback");
+    EXPECT_EQ(form.popover.messageLabel()->text(), "The server rejected the feedback (forbidden).");
     ASSERT_TRUE(form.popover.retryButton()->isVisible());
+    EXPECT_TRUE(form.popover.retryButton()->isDefault()) << "Return retries";
+    EXPECT_TRUE(form.popover.cancelSendingButton()->isVisible());
     form.popover.messageEdit()->setPlainText("changed behind the failure page");  // Retry sends what failed
     QTest::mouseClick(form.popover.retryButton(), Qt::LeftButton);
     ASSERT_TRUE(form.settled());
@@ -135,6 +138,45 @@ TEST(FeedbackPopover, ARefusalSaysSoAndRetrySendsTheSameEntry)
     const QJsonObject resent = QJsonDocument::fromJson(form.server.requests(2).at(1).body).object();
     EXPECT_EQ(resent["comments"].toString(), "Please add maps");
     EXPECT_EQ(resent["feedbackType"].toString(), "FeatureRequest");
+}
+
+// Each category's placeholder asks for what that category needs; the
+// community's link shows only where the build names one, and opens it.
+TEST(FeedbackPopover, EachCategoryHasItsPlaceholderAndTheCommunityLinkNeedsAnAddress)
+{
+    Form form({});
+    const std::vector<std::pair<int, const char*>> placeholders{{0, "Provide details on what Bug occurs, and how to reproduce it..."},
+        {1, "Tell us what feature you'd like to see..."}, {2, "Drop us a comment..."}};
+    for (const auto& [row, text] : placeholders) {
+        form.popover.categoryPopUp()->setCurrentIndex(row);
+        EXPECT_EQ(form.popover.messageEdit()->placeholderText(), text) << row;
+    }
+    EXPECT_FALSE(form.popover.communityLinkButton()->isVisible()) << "no address, no link";
+    QList<QUrl> opened;
+    form.popover.setCommunityLink(QUrl("https://join.slack.com/t/vorn/shared_invite/x"),
+        [&](const QUrl& url) { opened.append(url); });
+    ASSERT_TRUE(form.popover.communityLinkButton()->isVisible());
+    EXPECT_EQ(form.popover.communityLinkButton()->text(), "Join our Slack Community");
+    QTest::mouseClick(form.popover.communityLinkButton(), Qt::LeftButton);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl("https://join.slack.com/t/vorn/shared_invite/x")});
+    form.popover.setCommunityLink(std::nullopt, [&](const QUrl& url) { opened.append(url); });
+    EXPECT_FALSE(form.popover.communityLinkButton()->isVisible());
+}
+
+// Cancel after a failure empties the form; the progress says what runs.
+TEST(FeedbackPopover, TheProgressSaysWhatRunsAndCancelAfterAFailureStartsAfresh)
+{
+    Form form({R"(500:{"error":"down"})", R"(500:{"error":"down"})", R"(500:{"error":"down"})", R"(500:{"error":"down"})"});
+    QTest::keyClicks(form.popover.messageEdit(), "It crashed");
+    QTest::mouseClick(form.popover.submitButton(), Qt::LeftButton);
+    EXPECT_EQ(form.popover.statusLabel()->text(), "Submitting feedback\u2026");
+    EXPECT_TRUE(form.popover.progressBar()->isVisible());
+    ASSERT_TRUE(form.settled());
+    EXPECT_EQ(form.popover.statusLabel()->text(), "Couldn't send feedback");
+    EXPECT_FALSE(form.popover.messageLabel()->text().isEmpty());
+    QTest::mouseClick(form.popover.cancelSendingButton(), Qt::LeftButton);
+    EXPECT_TRUE(form.popover.messageEdit()->toPlainText().isEmpty()) << "the form starts afresh";
+    EXPECT_TRUE(form.popover.messageEdit()->isVisible());
 }
 
 TEST(FeedbackPopover, AnUnreadableAnswerOffersNoRetry)

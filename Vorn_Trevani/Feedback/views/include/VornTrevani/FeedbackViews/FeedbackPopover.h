@@ -2,19 +2,25 @@
 // The feedback form: a frameless tool window beside the toolbar item that
 // opened it, closed only when told (its close button, Cancel, Done), so that
 // choosing files in a dialog does not end it. The user picks a category,
-// writes a message and attaches files (by the dialog or by dropping them);
-// Submit sends it through the submission controller and shows its progress;
-// a failure says why and offers Retry (the same entry again) or a return to
-// the form, which keeps everything typed.
+// writes a message (the field's placeholder says what each category asks
+// for) and attaches files (by the dialog or by dropping them); "Join our
+// Slack Community" opens the community's invitation when the build names
+// one. Submit sends it through the submission controller and shows its
+// progress: "Submitting feedback…" with a spinner, "Uploading…" with the
+// attachments' share sent; a failure is titled "Couldn't send feedback" over
+// why, and offers Retry (the same entry again, also Return), Cancel (the
+// form emptied) or a return to the form, which keeps everything typed.
 //
 // Main thread only. The controller outlives the popover.
 
 #include "VornTrevani/Feedback/FeedbackEntry.h"
 #include "VornTrevani/Feedback/FeedbackSubmissionController.h"
 
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -44,6 +50,13 @@ public:
     // A form filled in by another part of the application (a failure report).
     void prefill(FeedbackCategory category, const QString& message, const QStringList& files);
 
+    // The message field's placeholder for a category.
+    [[nodiscard]] static QString placeholder(FeedbackCategory category);
+    // The community's invitation ("Join our Slack Community"): shown only
+    // with a link; `open` opens it (the desktop's browser).
+    void setCommunityLink(std::optional<QUrl> link, std::function<void(const QUrl&)> open);
+    [[nodiscard]] QPushButton* communityLinkButton() const noexcept { return m_community; }
+
     // Shows the record button (when this desktop lets us record the screen).
     void setRecordingAvailable(bool available);
     // Attaches a finished screen recording, unless the attachments would
@@ -64,7 +77,9 @@ public:
     [[nodiscard]] QPushButton* submitButton() const noexcept { return m_submit; }
     [[nodiscard]] QPushButton* retryButton() const noexcept { return m_retry; }
     [[nodiscard]] QPushButton* doneButton() const noexcept { return m_done; }
+    [[nodiscard]] QPushButton* cancelSendingButton() const noexcept { return m_cancelSending; }
     [[nodiscard]] QLabel* statusLabel() const noexcept { return m_status; }
+    [[nodiscard]] QLabel* messageLabel() const noexcept { return m_failure; }
     [[nodiscard]] QProgressBar* progressBar() const noexcept { return m_progress; }
 
     // Closes the popover, stopping a submission still running.
@@ -100,13 +115,17 @@ private:
     QPushButton* m_attach;
     QToolButton* m_record;
     QPushButton* m_submit;
+    QPushButton* m_community;
     QLabel* m_status;
+    QLabel* m_failure;
     QProgressBar* m_progress;
     QPushButton* m_cancelSending;
     QPushButton* m_retry;
     QPushButton* m_edit;
     QPushButton* m_done;
     FeedbackEntry m_sent;
+    std::optional<QUrl> m_communityLink;
+    std::function<void(const QUrl&)> m_openLink;
 };
 
 } // namespace vorn
