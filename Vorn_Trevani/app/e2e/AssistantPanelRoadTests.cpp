@@ -41,10 +41,16 @@
 #include "VornTrevani/IntelligencePanelViews/IntelligenceCardStackView.h"
 #include "VornTrevani/IntelligencePanelViews/IntelligencePanel.h"
 #include "VornTrevani/Shell/AppController.h"
+#include "VornTrevani/ShellViews/SettingsPanes.h"
+#include "VornTrevani/ShellViews/SettingsWindow.h"
 #include "VornTrevani/SidebarViews/SidebarView.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolBar>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QAbstractButton>
@@ -366,6 +372,95 @@ TEST_F(AssistantPanelCloudRoad, ACloudRunAsksAndSummarisesAndGoesOnBehindTheButt
     EXPECT_EQ(indicator->indicator(), IntelligenceToolbarIndicator::Indicator::none) << "the panel shows the end itself";
 }
 
+
+// The same Cloud before anyone has given its token: it is typed in Settings ›
+// Intelligence, kept in the keyring and never shown again, and the next run
+// sends it. Stopped while the model thinks, the run says so on the prompt
+// that comes back.
+class AssistantPanelTokenRoad : public AssistantPanelCloudRoad {
+protected:
+    void setUpBeforeApplication() override
+    {
+        AssistantPanelCloudRoad::setUpBeforeApplication();
+        SecretServiceKeyring keyring;
+        ASSERT_EQ(keyring.remove({intelligenceKeyringService, "127.0.0.1", KeyringPlace::current}), "");
+    }
+};
+
+TEST_F(AssistantPanelTokenRoad, ATokenTypedInSettingsIsKeptAndSentAndAStoppedRunSaysSo)
+{
+    QPointer<QMainWindow> window = openProject(*application, home.filePath(QStringLiteral("orders.csv")),
+        "id,city,qty\n1,Lyon,3\n2,Oslo,5\n3,Lima,1\n4,Oslo,2\n");
+    ASSERT_TRUE(window);
+
+    // --- Ctrl+, then the Intelligence pane: no token yet.
+    test::press(window, Qt::Key_Comma, Qt::ControlModifier);
+    QPointer<SettingsWindow> settings;
+    ASSERT_TRUE(processEventsUntil([&] { return (settings = test::visibleTopLevel<SettingsWindow>()); }, uiTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings, uiTimeoutMs));
+    test::click(settings->toolBar()->widgetForAction(settings->toolBar()->actions().at(int(SettingsWindow::Pane::intelligence))));
+    ASSERT_TRUE(processEventsUntil([&] { return settings->currentPane() == SettingsWindow::Pane::intelligence; }, uiTimeoutMs));
+    auto* pane = static_cast<IntelligenceSettingsPane*>(settings->pane(SettingsWindow::Pane::intelligence));
+    EXPECT_EQ(pane->tokenStateLabel()->text(), QStringLiteral("No token stored: the endpoint is asked without one."));
+    EXPECT_FALSE(pane->removeTokenButton()->isEnabled());
+
+    // --- Typed hidden, saved: the field empties and says where it went.
+    QLineEdit* field = pane->tokenField();
+    EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+    test::click(field);
+    test::type(field, QStringLiteral("road-token"));
+    EXPECT_EQ(field->displayText(), QString(10, QChar(char16_t(field->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, field)))))
+        << "the token shows in clear while typed";
+    screenshot(settings, "7-token-typed");
+    test::click(pane->saveTokenButton());
+    EXPECT_TRUE(field->text().isEmpty()) << "the stored token is shown again";
+    EXPECT_EQ(pane->tokenStateLabel()->text(), QStringLiteral("Stored in the keyring; type a new one to replace it."));
+    EXPECT_TRUE(pane->removeTokenButton()->isEnabled());
+    for (const QLabel* label : settings->findChildren<QLabel*>())
+        EXPECT_FALSE(label->text().contains(QStringLiteral("road-token"))) << label->text().toStdString();
+    SecretServiceKeyring keyring;
+    const KeyringAnswer kept = keyring.read({intelligenceKeyringService, "127.0.0.1", KeyringPlace::current});
+    EXPECT_EQ(kept.value, std::optional<std::string>("road-token")) << kept.problem;
+    screenshot(settings, "8-token-stored");
+    settings->close();
+
+    // --- A run: every request carries the token typed.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, uiTimeoutMs));
+    test::press(window, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return (panel = test::visibleTopLevel<IntelligencePanel>()); }, uiTimeoutMs));
+    IntelligenceInputItemView* prompt = panel->panelView()->frontPromptCard();
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return prompt->promptTextView()->hasFocus(); }, uiTimeoutMs));
+    test::type(prompt->promptTextView(), QStringLiteral("the id must be unique"));
+    test::press(prompt->promptTextView(), Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] {
+        auto* query = card<IntelligenceRunQueryItemView>();
+        return query && query->state() == IntelligenceRunQueryItemView::State::succeeded && endpoint.heard >= 3 && settled();
+    }, uiTimeoutMs)) << "heard " << endpoint.heard;
+    EXPECT_TRUE(endpoint.everyRequestHadTheToken) << "a request went without the token typed in Settings";
+    // The deck behind the front card shows bodies, not lines cut under it.
+    for (int index = 1; index < stack()->count(); ++index) {
+        StackableView* behind = stack()->card(index);
+        if (behind->isVisible() && behind->geometry().intersects(stack()->frontCard()->geometry())) {
+            EXPECT_TRUE(behind->isVeiled()) << "card " << index << " draws its text under the front card";
+        }
+    }
+    screenshot(window, "9-token-run", panel);
+
+    // --- Ctrl+. while the model thinks: the prompt comes back saying so.
+    QWidget* focused = QApplication::focusWidget();
+    test::press(focused && focused->window() == panel ? focused : static_cast<QWidget*>(panel), Qt::Key_Period,
+        Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return !panel->runActive(); }, uiTimeoutMs));
+    IntelligenceInputItemView* after = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (after = panel->panelView()->frontPromptCard()) && settled(); }, uiTimeoutMs));
+    EXPECT_TRUE(after->isShowingStoppedNote());
+    EXPECT_FALSE(after->isShowingRunningNotice());
+    screenshot(window, "10-stopped", panel);
+    test::type(after->promptTextView(), QStringLiteral("again"));
+    EXPECT_FALSE(after->isShowingStoppedNote()) << "the note stays while a new request is typed";
+}
 
 TEST_F(AssistantPanelRoad, MadeAfterTheNextWindowSettlesWhenTheFirstClosedBeforeSettling)
 {

@@ -4,8 +4,14 @@
 // Export… (Ctrl+Shift+E), "Local File" and the save dialog, once to each
 // file format, and every file is read back; Open Quickly (Ctrl+Shift+O)
 // finds the exported Parquet file in the home folder and the project's frame
-// and opens each; Go to Column (Ctrl+Shift+G) brings a typed column into
-// view. The screen is saved at each stage to VORN_SCREENSHOTS (a folder).
+// and opens each (each row its kind's icon, the matched letters in bold,
+// where it lives); Go to Column (Ctrl+Shift+G) brings a typed column into
+// view, and so does the Go to Column sheet; the frame's jump bar opens the
+// menu of a folder's contents and the menu of every level. A name typed
+// with another format's extension makes the export that format, and says
+// so; the save dialog opens in the folder of the frame's file. A project
+// read records the use of its sources, and a typed s3:// link finds its file
+// in the S3 folder. The screen is saved at each stage to VORN_SCREENSHOTS.
 
 #include "PipelineTestSupport.h"
 #include "RoadFixture.h"
@@ -19,8 +25,14 @@
 #include "VornTrevani/ExportViews/ExportOptionsView.h"
 #include "VornTrevani/ExportViews/ExportSheet.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
+#include "VornTrevani/App/QuickOpening.h"
+#include "VornTrevani/Search/SourceSearchService.h"
+#include "VornTrevani/Search/SourceUsageStore.h"
 #include "VornTrevani/SearchViews/GoToColumnPanel.h"
 #include "VornTrevani/SearchViews/OpenQuicklyPanel.h"
+#include "VornTrevani/Sidebar/GoToColumnSheetItems.h"
+#include "VornTrevani/SidebarViews/GoToColumnSheet.h"
+#include "VornTrevani/SidebarViews/JumpBarControl.h"
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/Shell/IncomingLinks.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
@@ -29,7 +41,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QLabel>
+#include <QListView>
 #include <QListWidget>
+#include <QMenu>
+#include <QToolButton>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -87,9 +103,8 @@ protected:
         return shown ? *shown : *window->findChild<TableGrid*>();
     }
 
-    // Ctrl+Shift+E, Return on "Local File", the format and the name in the
-    // save dialog, Return: the file is written and the export has ended.
-    void exportTo(OutputFormat format, const QString& name, const char* stage = nullptr)
+    // Ctrl+Shift+E on the frame's table, its window active: the export sheet.
+    void openExportSheet(ExportSheet*& sheet)
     {
         // Without a window manager the window does not become active again by
         // itself when a dialog closes, as it does for a person.
@@ -97,9 +112,16 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
         grid().setFocus();
         press(&grid(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
-        ExportSheet* sheet = nullptr;
         ASSERT_TRUE(processEventsUntil([&] { return (sheet = visibleChild<ExportSheet>(window)); }, timeoutMs))
             << "Ctrl+Shift+E opened no export sheet";
+    }
+
+    // Ctrl+Shift+E, Return on "Local File", the format and the name in the
+    // save dialog, Return: the file is written and the export has ended.
+    void exportTo(OutputFormat format, const QString& name, const char* stage = nullptr)
+    {
+        ExportSheet* sheet = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openExportSheet(sheet));
         ASSERT_EQ(sheet->destinationList()->currentItem()->text(), "Local File");
         if (stage)
             screenshot((std::string(stage) + "-sheet").c_str());
@@ -166,15 +188,51 @@ TEST_F(ExportAndSearchRoad, ExportEveryFormatThenFindAndOpenWithTheKeys)
     }
     screenshot("2-exported");
 
+    // --- Excel chosen, a name ending in ".arrow" typed: the format follows
+    // the name and the dialog says so; what is written is an Arrow file. The
+    // dialog opens in the folder of the frame's own file.
+    {
+        ExportSheet* sheet = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openExportSheet(sheet));
+        press(sheet->destinationList(), Qt::Key_Return);
+        ExportFileDialog* dialog = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (dialog = sheet->fileDialog()) && dialog->isVisible(); }, timeoutMs));
+        EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(home.path()).canonicalPath())
+            << "the folder of the frame's file, where the user sees their data";
+        QComboBox* formats = dialog->optionsView()->formatPicker();
+        formats->setCurrentIndex(formats->findData(int(OutputFormat::excel)));
+        QPointer<QLineEdit> field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(field);
+        EXPECT_TRUE(field->text().endsWith(QStringLiteral(".xlsx"))) << "the name follows the format: " << field->text().toStdString();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("orders-mixed.arrow"));
+        EXPECT_EQ(formats->currentData().toInt(), int(OutputFormat::arrowIPC)) << "the format follows the typed extension";
+        EXPECT_TRUE(dialog->formatNote().contains(QStringLiteral("Arrow IPC"))) << dialog->formatNote().toStdString();
+        screenshot("2c-format-follows-the-name", dialog);
+        const QString written = home.filePath(QStringLiteral("orders-mixed.arrow"));
+        const QPointer<ExportSheet> guard = sheet;
+        ASSERT_TRUE(processEventsUntil(
+            [&] {
+                if (guard && guard->fileDialog() && guard->fileDialog()->isVisible() && field)
+                    press(field, Qt::Key_Return);
+                return !guard || !guard->isVisible();
+            },
+            timeoutMs));
+        ASSERT_TRUE(processEventsUntil([&] { return QFile::exists(written) && QFileInfo(written).size() > 0; }, timeoutMs));
+        ASSERT_TRUE(processEventsUntil([&] { return !document->sheetsManager()->openRequest<SheetErrorItem>(); }, 1000));
+        processEventsFor(300);
+        QFile arrow(written);
+        ASSERT_TRUE(arrow.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(arrow.read(6) == "ARROW1") << "an Arrow file, not a workbook under the wrong name";
+        EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("orders-mixed.arrow.xlsx"))));
+    }
+
     // --- The S3 folder waits for a mount: without an AWS account its tile can
     // be chosen, but neither Next nor Return goes on.
     {
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
-        grid().setFocus();
-        press(&grid(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
         ExportSheet* sheet = nullptr;
-        ASSERT_TRUE(processEventsUntil([&] { return (sheet = visibleChild<ExportSheet>(window)); }, timeoutMs));
+        ASSERT_NO_FATAL_FAILURE(openExportSheet(sheet));
         press(sheet->destinationList(), Qt::Key_Right); // the tiles run left to right
         ASSERT_EQ(sheet->destinationList()->currentItem()->text(), "Amazon S3");
         EXPECT_FALSE(sheet->nextButton()->isEnabled());
@@ -210,6 +268,8 @@ TEST_F(ExportAndSearchRoad, ExportEveryFormatThenFindAndOpenWithTheKeys)
         }
     }
     ASSERT_TRUE(findsParquet());
+    EXPECT_FALSE(panel->showsSpinner()) << "the index is ready and no listing is under way";
+    EXPECT_TRUE(panel->resultsModel().index(0).data(Qt::AccessibleTextRole).toString().contains(QStringLiteral("orders-export.parquet")));
     screenshot("3-open-quickly-file", panel);
     press(panel->searchField(), Qt::Key_Return);
     ASSERT_TRUE(processEventsUntil([&] { return document->frames().size() == framesBefore + 1; }, timeoutMs))
@@ -244,17 +304,138 @@ TEST_F(ExportAndSearchRoad, ExportEveryFormatThenFindAndOpenWithTheKeys)
     type(columns->searchField(), QStringLiteral("amount"));
     ASSERT_TRUE(processEventsUntil([&] { return !columns->listedColumns().empty(); }, timeoutMs));
     screenshot("6-go-to-column", columns);
+    // The column at `index` selected in the table shown.
+    const auto columnSelected = [&](int64_t index) {
+        return processEventsUntil(
+            [&] {
+                for (TableGrid* shown : window->findChildren<TableGrid*>())
+                    if (shown->isVisible() && shown->selectedColumnIndexes() == IndexSet {index})
+                        return true;
+                return false;
+            },
+            timeoutMs);
+    };
     press(columns->searchField(), Qt::Key_Return);
-    ASSERT_TRUE(processEventsUntil(
-        [&] {
-            for (TableGrid* shown : window->findChildren<TableGrid*>())
-                if (shown->isVisible() && shown->selectedColumnIndexes() == IndexSet {4})
-                    return true;
-            return false;
-        },
-        timeoutMs))
-        << "the amount column is selected";
+    ASSERT_TRUE(columnSelected(4)) << "the amount column is selected";
     screenshot("7-went-to-column");
+
+    // --- The Go to Column sheet (its request; no command opens it): every
+    // column of every frame, narrowed as typed; Return opens the first.
+    document->sheetsManager()->request(GoToColumnSheetItem());
+    GoToColumnSheet* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (sheet = visibleChild<GoToColumnSheet>(window)) && sheet->searchField()->hasFocus(); }, timeoutMs));
+    EXPECT_GE(sheet->model().rowCount(), 2 * 5) << "the columns of both frames";
+    type(sheet->searchField(), QStringLiteral("NAME"));
+    ASSERT_TRUE(processEventsUntil([&] { return sheet->model().rowCount() == 2; }, timeoutMs)) << "one column a frame, any case";
+    screenshot("8-go-to-column-sheet", sheet);
+    press(sheet->searchField(), Qt::Key_Return);
+    ASSERT_TRUE(columnSelected(1)) << "the name column is selected";
+    EXPECT_TRUE(sheet->isVisible()) << "the sheet stays";
+    const QPointer<GoToColumnSheet> sheetGuard = sheet;
+    press(sheet->searchField(), Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return !sheetGuard || !sheetGuard->isVisible(); }, timeoutMs));
+    EXPECT_FALSE(document->sheetsManager()->openRequest<GoToColumnSheetItem>()) << "closing it lowers its flag";
+
+    // --- The jump bar: a segment opens the items beside it, the current
+    // one ticked; a right click lists every level, deepest first.
+    JumpBarControl* bar = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (JumpBarControl* shown : window->findChildren<JumpBarControl*>())
+            if (shown->isVisible() && shown->segments().contains(QStringLiteral("orders.csv")))
+                bar = shown;
+        return bar != nullptr;
+    }, timeoutMs));
+    const int file = int(bar->items().size()) - 1;
+    ASSERT_GE(file, 1);
+    QToolButton* segment = bar->segmentButtons()[size_t(file)];
+    ASSERT_TRUE(segment->isVisible());
+    click(segment);
+    QMenu* siblings = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        siblings = bar->findChild<QMenu*>(QStringLiteral("JumpBarSiblings"));
+        return siblings && siblings->isVisible();
+    }, timeoutMs)) << "a click on the file's segment opens its folder's contents";
+    QStringList listed;
+    QString ticked;
+    for (const QAction* action : siblings->actions()) {
+        listed << action->text();
+        if (action->isChecked())
+            ticked = action->text();
+    }
+    EXPECT_EQ(ticked, QStringLiteral("orders.csv")) << "the file itself is ticked among its siblings";
+    EXPECT_TRUE(listed.contains(QStringLiteral("orders-export.parquet"))) << listed.join(u',').toStdString();
+    screenshot("9-jump-bar-siblings", siblings);
+    // A menu closed goes away.
+    const QPointer<QMenu> shownSiblings = siblings;
+    press(siblings, Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return !shownSiblings || !shownSiblings->isVisible(); }, timeoutMs));
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(4, 4), bar->mapToGlobal(QPoint(4, 4)));
+    QCoreApplication::sendEvent(bar, &menuKey);
+    QMenu* levels = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        levels = bar->findChild<QMenu*>(QStringLiteral("JumpBarLevels"));
+        return levels && levels->isVisible();
+    }, timeoutMs));
+    EXPECT_EQ(levels->actions().front()->text(), QStringLiteral("orders.csv")) << "the deepest level first";
+    EXPECT_FALSE(levels->actions().back()->isEnabled()) << "this computer, shown but not chosen";
+    screenshot("10-jump-bar-levels", levels);
+    press(levels, Qt::Key_Escape);
+}
+
+// A project read records one use of each source of its frames, which Open
+// Quickly's ranking reads.
+TEST_F(ExportAndSearchRoad, AProjectReadRecordsTheUseOfItsSources)
+{
+    application->launch({});
+    openDroppedURLs({QUrl::fromLocalFile(csvPath)}, nullptr, application->appController());
+    ASSERT_TRUE(processEventsUntil([&] { return !application->appController().documents().empty()
+                                           && !application->appController().documents().front()->frames().empty(); },
+        timeoutMs));
+    const QString project = home.filePath(QStringLiteral("orders.vornproj"));
+    ASSERT_TRUE(application->appController().documents().front()->writeToFile(project));
+    application->appController().closeAllDocuments();
+    drainEvents();
+    bool opened = false;
+    application->appController().openDocument(project, true,
+        [&](Document* made, bool, std::optional<OpenFailure> failure) { opened = made && !failure; });
+    ASSERT_TRUE(processEventsUntil([&] { return opened; }, timeoutMs));
+    // The application's store writes on its own queue; a second reader of
+    // the file sees the use once it is there.
+    const QString key = QStringLiteral("local|") + QFileInfo(csvPath).absoluteFilePath();
+    double score = 0;
+    ASSERT_TRUE(processEventsUntil([&] {
+        SourceUsageStore reader(SourceUsageStore::defaultPath(), [] { return QDateTime::currentDateTime(); });
+        bool answered = false;
+        QObject context;
+        reader.decayedScores(&context, [&](SourceUsageStore::Scores scores) {
+            score = scores.value(key);
+            answered = true;
+        });
+        processEventsUntil([&] { return answered; }, 2000);
+        return score > 0;
+    }, timeoutMs)) << key.toStdString();
+    EXPECT_DOUBLE_EQ(score, 0.25) << "a project read weighs a quarter of a pick";
+}
+
+// A typed s3:// link is looked up in the mounted S3 folder the application
+// hands the search.
+TEST_F(ExportAndSearchRoad, AnS3LinkFindsItsFileInTheS3Folder)
+{
+    QTemporaryDir s3;
+    ASSERT_TRUE(QDir(s3.path()).mkpath(QStringLiteral("bucket/exports")));
+    writeTestFile(s3, QStringLiteral("bucket/exports/data.csv"), QByteArray("a\n1\n"));
+    QuickOpening opening({nullptr, {}, false, home.filePath(QStringLiteral("usage.sqlite")),
+        [&]() -> std::optional<QString> { return s3.path(); }});
+    opening.start();
+    const std::shared_ptr<FrameSourceSearch> search = opening.search().shared();
+    ASSERT_TRUE(processEventsUntil([&] { return search->indexState() == SearchIndexState::ready; }, timeoutMs));
+    const std::vector<OQSearchResultItem> found = search->search(QStringLiteral("s3://bucket/exports/data.csv"), 50, {});
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_TRUE(found.front().local());
+    EXPECT_EQ(found.front().name(), QStringLiteral("data.csv"));
+    EXPECT_EQ(QFileInfo(found.front().local()->path).canonicalFilePath(),
+        QFileInfo(s3.filePath(QStringLiteral("bucket/exports/data.csv"))).canonicalFilePath());
+    EXPECT_TRUE(search->search(QStringLiteral("s3://bucket/missing.csv"), 50, {}).empty());
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include "VornTrevani/Platform/BuildEnvironment.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
+#include "VornTrevani/PipelineViews/StatusBar.h"
 #include "VornTrevani/SidebarViews/SidebarView.h"
 #include "VornTrevani/Intelligence/ModelProvisioningCoordinator.h"
 #include "VornTrevani/LightningFilterViews/LightningFilterPanel.h"
@@ -58,6 +59,7 @@
 #include <QTableView>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -73,6 +75,21 @@ using namespace vorn::test;
 
 constexpr int uiTimeoutMs = 60000;
 constexpr int modelTimeoutMs = 120000;
+
+bool isDownloadTask(const ActivityTaskPtr& task)
+{
+    return task->title() == "Downloading the model\u2026";
+}
+
+// The activity pill of the one project window shown.
+StatusBar* shownPill()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        for (StatusBar* pill : window->findChildren<StatusBar*>())
+            if (pill->isVisible())
+                return pill;
+    return nullptr;
+}
 
 // The model's bytes, sent in pieces; `held` stops the body after `holdAfter`
 // bytes until the test lets it go (a download that is under way when the
@@ -129,6 +146,9 @@ protected:
         setVariable("INTELLIGENCE_MODEL_SHA256",
             QString::fromLatin1(QCryptographicHash::hash(QByteArray::fromStdString(server.model), QCryptographicHash::Sha256).toHex()));
         setApplicationIdentity(QStringLiteral("test"));
+        // Each road starts as a first launch: what an earlier road of this
+        // process left in the settings (consent given, a route) is forgotten.
+        QSettings().clear();
     }
 
     // The model the server hands out.
@@ -202,6 +222,82 @@ protected:
         pane = static_cast<IntelligenceSettingsPane*>(settings->pane(SettingsWindow::Pane::intelligence));
     }
 
+    // A CSV with these lines opened in a window, its frame read (the
+    // application launched first when it is not yet).
+    void openCsv(const QByteArray& lines)
+    {
+        const QString csv = home.filePath(QStringLiteral("orders.csv"));
+        {
+            QFile file(csv);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(lines);
+        }
+        if (!application) {
+            application = std::make_unique<ComposedApplication>(*qApp);
+            application->launch({});
+        }
+        bool opened = false;
+        application->appController().openDocument(csv, true,
+            [&](Document* made, bool, std::optional<OpenFailure> failure) { opened = made && !failure; });
+        ASSERT_TRUE(processEventsUntil([&] { return opened; }, uiTimeoutMs));
+        document = application->appController().documents().front();
+        ASSERT_TRUE(processEventsUntil([&] { return (window = visibleTopLevel<QMainWindow>()) && window->findChild<SidebarView*>(); },
+            uiTimeoutMs));
+        window->resize(1300, 800);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, uiTimeoutMs));
+        ASSERT_TRUE(processEventsUntil([&] { return !document->frames().empty(); }, uiTimeoutMs));
+        frame = document->frames().front();
+        ASSERT_TRUE(processEventsUntil([&] { return frame->state()->schema && frame->state()->arrowPreview; }, uiTimeoutMs));
+    }
+
+    // A CSV's frame opened in a window, and its dictionary tab opened from
+    // the sidebar's dictionary section.
+    void openDictionaryOfACsv()
+    {
+        ASSERT_NO_FATAL_FAILURE(openCsv("id,city,qty\n1,Lyon,3\n2,Oslo,5\n3,Lima,1\n"));
+        SidebarView* sidebar = window->findChild<SidebarView*>();
+        screenshot(window, "5-frame");
+        if (CollapsiblePane* pane = document->layoutManager()->sidebarPane(); pane && pane->isCollapsed()) {
+            for (QToolButton* button : window->findChildren<QToolButton*>())
+                if (button->isVisible() && button->toolTip() == QStringLiteral("Toggle Sidebar"))
+                    click(button);
+            ASSERT_TRUE(processEventsUntil([&] { return !pane->isCollapsed(); }, uiTimeoutMs));
+            processEventsFor(400); // the pane's animation ends
+        }
+        click(sidebar->sectionButton(SidebarSectionType::dictionary));
+        DictionaryNavigatorView* list = sidebar->dictionaryNavigator();
+        ASSERT_TRUE(processEventsUntil([&] { return list->isVisible(); }, uiTimeoutMs));
+        ASSERT_TRUE(processEventsUntil([&] { return list->framesModel()->rowCount() > 0; }, uiTimeoutMs));
+        click(list->viewport(), list->visualRect(list->framesModel()->index(0, 0)).center());
+        ASSERT_TRUE(processEventsUntil([&] {
+            for (DictionaryPageView* shown : window->findChildren<DictionaryPageView*>())
+                if (shown->isVisible())
+                    page = shown;
+            return page != nullptr;
+        }, uiTimeoutMs));
+        ASSERT_TRUE(page->generation());
+    }
+
+    // What a frame's dictionary says of a column (or of the frame itself).
+    [[nodiscard]] std::string described(const std::optional<std::string>& column) const
+    {
+        const std::optional<FrameDictionary> dictionary = readFrameDictionary(*frame);
+        const DescriptionEntry* entry = !dictionary ? nullptr : column ? dictionary->entry(*column) : dictionary->frameEntry();
+        return entry && entry->description ? *entry->description : std::string();
+    }
+
+    // The consent sheet a first request presents, answered with Enable.
+    void consent(const char* stage)
+    {
+        IntelligenceConsentSheet* sheet = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (sheet = IntelligenceActivationGate::presented()) && sheet->isVisible(); },
+            uiTimeoutMs));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet, uiTimeoutMs));
+        screenshot(sheet, stage);
+        click(sheet->enableButton());
+    }
+
     void quitApplication()
     {
         if (!application)
@@ -224,6 +320,10 @@ protected:
     std::unique_ptr<ComposedApplication> application;
     QPointer<SettingsWindow> settings;
     IntelligenceSettingsPane* pane = nullptr;
+    Document* document = nullptr;
+    QPointer<QMainWindow> window;
+    std::shared_ptr<DataFrame> frame;
+    DictionaryPageView* page = nullptr;
 };
 
 TEST_F(IntelligenceRoad, ConsentThenADownloadCancelledStartedAgainAndResumedAfterARestart)
@@ -279,67 +379,97 @@ TEST_F(IntelligenceRoad, ConsentThenADownloadCancelledStartedAgainAndResumedAfte
     ASSERT_TRUE(project);
     DocumentActivityCenterManager* centre = activityCenterManager(*project);
     ASSERT_TRUE(centre);
-    EXPECT_TRUE(std::ranges::any_of(centre->tasks(), [](const ActivityTaskPtr& task) {
-        return task->title() == "Downloading the model\u2026";
-    })) << "the resumed download is not in a later project's activity centre";
+    EXPECT_TRUE(std::ranges::any_of(centre->tasks(), isDownloadTask))
+        << "the resumed download is not in a later project's activity centre";
     server.held = false;
     ASSERT_TRUE(stateIs(QStringLiteral("Installed")));
     screenshot(pane, "4-installed");
+    // The finished download leaves the centre: the project's pill is idle again.
+    EXPECT_TRUE(processEventsUntil([&] { return std::ranges::none_of(centre->tasks(), isDownloadTask); }, uiTimeoutMs))
+        << "the installed download stays in the project's activity centre";
+    ASSERT_TRUE(processEventsUntil([] { return shownPill() != nullptr; }, uiTimeoutMs)) << "the project's window shows no pill";
+    EXPECT_EQ(shownPill()->statusText(), QStringLiteral("Up to date"));
     const std::vector<FakeHttpRequest> requests = fake->requests();
     ASSERT_FALSE(requests.empty());
     EXPECT_FALSE(requests.back().header("range").empty()) << "the last request resumed the part";
     EXPECT_FALSE(QFile::exists(part));
 }
 
+// A file that is not the model the build names is refused: the pane says
+// why in a whole sentence, and the project's pill does not go on showing a
+// download.
+TEST_F(IntelligenceRoad, ARefusedDownloadSaysWhyWholeAndLeavesThePillIdle)
+{
+    setVariable("INTELLIGENCE_MODEL_SHA256", QString(64, QLatin1Char('0')));
+    // The refusal is logged as a warning of the intelligence category.
+    const CapturedMessages logged(QByteArrayLiteral("com.vorntrevani.macos.Intelligence"));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    Document* project = application->appController().newDocument();
+    ASSERT_TRUE(project);
+    DocumentActivityCenterManager* centre = activityCenterManager(*project);
+    ASSERT_TRUE(centre);
+    settings->activateWindow();
+    click(pane->enableCheckbox());
+    ASSERT_NO_FATAL_FAILURE(consent("15-consent-before-refusal"));
+    ASSERT_TRUE(processEventsUntil([&] { return pane->downloadButton()->text() == QStringLiteral("Download Again"); },
+        modelTimeoutMs));
+    settings->raise();
+    settings->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings, uiTimeoutMs));
+    QLabel* state = pane->modelStateLabel();
+    EXPECT_EQ(state->text(),
+        QStringLiteral("The downloaded model is not the one this build names (its checksum differs); it was deleted."));
+    drainEvents();
+    // Whole: wrapped within the pane, every line of it given room.
+    EXPECT_TRUE(state->wordWrap());
+    EXPECT_GE(state->height(), state->heightForWidth(state->width()));
+    EXPECT_LE(state->geometry().right(), pane->width());
+    screenshot(pane, "16-refused");
+    EXPECT_TRUE(processEventsUntil([&] { return std::ranges::none_of(centre->tasks(), isDownloadTask); }, uiTimeoutMs))
+        << "the refused download stays in the project's activity centre";
+    ASSERT_TRUE(processEventsUntil([] { return shownPill() != nullptr; }, uiTimeoutMs));
+    EXPECT_EQ(shownPill()->statusText(), QStringLiteral("Up to date"));
+}
+
+// A model whose context holds less than a description's prompt.
+class SmallContextRoad : public IntelligenceRoad {
+protected:
+    [[nodiscard]] TinyModelOptions modelOptions() const override
+    {
+        TinyModelOptions model = scriptedDescriptionModel();
+        model.contextLength = 256;
+        return model;
+    }
+};
+
+// The runner's refusal reaches the dictionary page where the run started:
+// what went wrong, and what to do about it; nothing is written.
+TEST_F(SmallContextRoad, AGenerationTheModelCannotTakeSaysWhyOnTheDictionaryPage)
+{
+    ASSERT_NO_FATAL_FAILURE(installModel());
+    ASSERT_NO_FATAL_FAILURE(openDictionaryOfACsv());
+    EXPECT_FALSE(page->generationProblem()->isVisible());
+    // Each refused request is logged as a warning of the discovery category.
+    const CapturedMessages logged(QByteArrayLiteral("com.vorntrevani.macos.DictionaryDiscovery"));
+    click(page->generateButton());
+    ASSERT_NO_FATAL_FAILURE(consent("17-consent"));
+    ASSERT_TRUE(processEventsUntil([&] { return page->generationProblem()->isVisible(); }, modelTimeoutMs))
+        << "the failed run says nothing where it started";
+    ASSERT_TRUE(processEventsUntil([&] { return !page->generation()->isGenerating(); }, modelTimeoutMs));
+    const QString problem = page->generationProblem()->text();
+    EXPECT_TRUE(problem.contains(QStringLiteral("the model's context holds 256"))) << problem.toStdString();
+    EXPECT_TRUE(problem.contains(QStringLiteral("Settings \u203a Intelligence"))) << problem.toStdString();
+    EXPECT_TRUE(described("city").empty());
+    EXPECT_TRUE(described(std::nullopt).empty());
+    EXPECT_EQ(page->generateButton()->text(), QStringLiteral("Generate Missing Descriptions\u2026"));
+    EXPECT_TRUE(logged.messages().join(u'\n').contains(QStringLiteral("Column discovery for city failed")));
+    screenshot(window, "18-generation-problem");
+}
+
 TEST_F(IntelligenceRoad, ADownloadedModelDescribesAColumnAndTheRestOfAFrame)
 {
     ASSERT_NO_FATAL_FAILURE(installModel());
-    const QString csv = home.filePath(QStringLiteral("orders.csv"));
-    {
-        QFile file(csv);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("id,city,qty\n1,Lyon,3\n2,Oslo,5\n3,Lima,1\n");
-    }
-    application = std::make_unique<ComposedApplication>(*qApp);
-    application->launch({});
-    bool opened = false;
-    application->appController().openDocument(csv, true,
-        [&](Document* made, bool, std::optional<OpenFailure> failure) { opened = made && !failure; });
-    ASSERT_TRUE(processEventsUntil([&] { return opened; }, uiTimeoutMs));
-    Document* document = application->appController().documents().front();
-    QPointer<QMainWindow> window;
-    ASSERT_TRUE(processEventsUntil([&] { return (window = visibleTopLevel<QMainWindow>()) && window->findChild<SidebarView*>(); },
-        uiTimeoutMs));
-    window->resize(1300, 800);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window, uiTimeoutMs));
-    ASSERT_TRUE(processEventsUntil([&] { return !document->frames().empty(); }, uiTimeoutMs));
-    std::shared_ptr<DataFrame> frame = document->frames().front();
-    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->schema && frame->state()->arrowPreview; }, uiTimeoutMs));
-
-    // --- The dictionary tab, from the sidebar's dictionary section.
-    SidebarView* sidebar = window->findChild<SidebarView*>();
-    screenshot(window, "5-frame");
-    if (CollapsiblePane* pane = document->layoutManager()->sidebarPane(); pane && pane->isCollapsed()) {
-        for (QToolButton* button : window->findChildren<QToolButton*>())
-            if (button->isVisible() && button->toolTip() == QStringLiteral("Toggle Sidebar"))
-                click(button);
-        ASSERT_TRUE(processEventsUntil([&] { return !pane->isCollapsed(); }, uiTimeoutMs));
-        processEventsFor(400); // the pane's animation ends
-    }
-    click(sidebar->sectionButton(SidebarSectionType::dictionary));
-    DictionaryNavigatorView* list = sidebar->dictionaryNavigator();
-    ASSERT_TRUE(processEventsUntil([&] { return list->isVisible(); }, uiTimeoutMs));
-    ASSERT_TRUE(processEventsUntil([&] { return list->framesModel()->rowCount() > 0; }, uiTimeoutMs));
-    click(list->viewport(), list->visualRect(list->framesModel()->index(0, 0)).center());
-    DictionaryPageView* page = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        for (DictionaryPageView* shown : window->findChildren<DictionaryPageView*>())
-            if (shown->isVisible())
-                page = shown;
-        return page != nullptr;
-    }, uiTimeoutMs));
-    ASSERT_TRUE(page->generation());
+    ASSERT_NO_FATAL_FAILURE(openDictionaryOfACsv());
     EXPECT_TRUE(page->generateButton()->isEnabled()) << page->generateButton()->toolTip().toStdString();
     EXPECT_EQ(page->generateButton()->text(), QStringLiteral("Generate Missing Descriptions\u2026"));
     screenshot(window, "6-dictionary");
@@ -357,16 +487,7 @@ TEST_F(IntelligenceRoad, ADownloadedModelDescribesAColumnAndTheRestOfAFrame)
     screenshot(window, "7-column-menu");
     describe->trigger();
     menu->close();
-    IntelligenceConsentSheet* sheet = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (sheet = IntelligenceActivationGate::presented()) && sheet->isVisible(); }, uiTimeoutMs));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet, uiTimeoutMs));
-    screenshot(sheet, "8-consent");
-    click(sheet->enableButton());
-    const auto described = [&](const std::optional<std::string>& column) {
-        const std::optional<FrameDictionary> dictionary = readFrameDictionary(*frame);
-        const DescriptionEntry* entry = !dictionary ? nullptr : column ? dictionary->entry(*column) : dictionary->frameEntry();
-        return entry && entry->description ? *entry->description : std::string();
-    };
+    ASSERT_NO_FATAL_FAILURE(consent("8-consent"));
     ASSERT_TRUE(processEventsUntil([&] { return !described("id").empty() && !page->generation()->isGenerating(); }, modelTimeoutMs));
     EXPECT_EQ(described("id"), "Unique ID for the caf\xC3\xA9.") << "the character split over two tokens is whole";
     EXPECT_TRUE(described("city").empty());
@@ -436,26 +557,7 @@ TEST_F(LightningFilterRoad, ASentenceBecomesTheFramesFilterQuery)
     ASSERT_TRUE(processEventsUntil([&] { return pane->enableCheckbox()->isChecked(); }, uiTimeoutMs));
     settings->close();
 
-    const QString csv = home.filePath(QStringLiteral("orders.csv"));
-    {
-        QFile file(csv);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("id,city,qty\n1,Lyon,3\n2,Oslo,5\n3,Lima,1\n4,Oslo,2\n");
-    }
-    bool opened = false;
-    application->appController().openDocument(csv, true,
-        [&](Document* made, bool, std::optional<OpenFailure> failure) { opened = made && !failure; });
-    ASSERT_TRUE(processEventsUntil([&] { return opened; }, uiTimeoutMs));
-    Document* document = application->appController().documents().front();
-    QPointer<QMainWindow> window;
-    ASSERT_TRUE(processEventsUntil([&] { return (window = visibleTopLevel<QMainWindow>()) && window->findChild<SidebarView*>(); },
-        uiTimeoutMs));
-    window->resize(1300, 800);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window, uiTimeoutMs));
-    ASSERT_TRUE(processEventsUntil([&] { return !document->frames().empty(); }, uiTimeoutMs));
-    std::shared_ptr<DataFrame> frame = document->frames().front();
-    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->schema && frame->state()->arrowPreview; }, uiTimeoutMs));
+    ASSERT_NO_FATAL_FAILURE(openCsv("id,city,qty\n1,Lyon,3\n2,Oslo,5\n3,Lima,1\n4,Oslo,2\n"));
 
     // --- File › Lightning Filter… is enabled now; Alt+Shift+F opens its panel.
     QAction* lightning = nullptr;

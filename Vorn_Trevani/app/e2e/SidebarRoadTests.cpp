@@ -21,6 +21,7 @@
 #include "WindowSystemInput.h"
 
 #include "VornTrevani/App/ComposedApplication.h"
+#include "VornTrevani/CanvasViews/CanvasViewController.h"
 #include "VornTrevani/Dictionary/AdvisoryListModel.h"
 #include "VornTrevani/Dictionary/DictionaryFramesModel.h"
 #include "VornTrevani/Dictionary/DictionaryPage.h"
@@ -50,6 +51,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QLineF>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -650,6 +652,35 @@ TEST_F(SidebarRoad, OutlineAdvisoryFixAndDictionaryKeptAcrossSaveAndReopen)
     const QModelIndex keptCity = keptModel->index(keptModel->rowOfColumn("city"), DictionaryColumnModel::DescriptionColumn);
     EXPECT_EQ(keptCity.data().toString(), QStringLiteral("Where it goes"));
     screenshot("18-reopened-dictionary");
+
+    // --- "Open in Canvas" from a frame's menu: the canvas comes forward and
+    // brings that frame to the middle of its view, wherever the view was.
+    click(sidebar()->sectionButton(SidebarSectionType::document));
+    std::shared_ptr<DataFrame> clients = frameNamed("Clients");
+    ASSERT_TRUE(clients);
+    CanvasView* canvas = window->findChild<CanvasView*>();
+    ASSERT_TRUE(canvas);
+    const auto openInCanvas = [&](const QString& name) {
+        clickRow(name);
+        click(outlineView().viewport(), rowPoint(name), Qt::RightButton);
+        QMenu* frameMenu = openedPopup(uiTimeoutMs);
+        ASSERT_TRUE(frameMenu) << "no context menu on a frame";
+        ASSERT_TRUE(chooseWithKeys(frameMenu, QStringLiteral("Open in Canvas"), TitleMatch::exact));
+        ASSERT_TRUE(processEventsUntil([&] { return canvas->isVisible(); }, uiTimeoutMs)) << "the canvas did not come forward";
+    };
+    ASSERT_NO_FATAL_FAILURE(openInCanvas(QStringLiteral("Orders")));
+    processEventsFor(700); // its frame brought into view
+    const QPointF away = clients->rect().center() + QPointF(2500, 1800);
+    canvas->centerOn(away);
+    ASSERT_GT(QLineF(canvas->visibleCanvasRect().center(), clients->rect().center()).length(), 1000)
+        << "the view did not move away";
+    EXPECT_FALSE(canvas->visibleCanvasRect().intersects(clients->rect()));
+    ASSERT_NO_FATAL_FAILURE(openInCanvas(QStringLiteral("Clients")));
+    EXPECT_TRUE(processEventsUntil([&] {
+        return QLineF(canvas->visibleCanvasRect().center(), clients->rect().center()).length() < 4;
+    }, uiTimeoutMs)) << "the frame was not brought into the canvas's view";
+    EXPECT_TRUE(canvas->visibleCanvasRect().intersects(clients->rect()));
+    screenshot("19-open-in-canvas");
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "VornTrevani/App/DocumentFeatures.h"
 #include "VornTrevani/App/FirstScreenPrefetch.h"
 #include "VornTrevani/App/QuickOpening.h"
+#include "VornTrevani/Search/SourceUsageKeys.h"
+#include "VornTrevani/Shell/ProductLinks.h"
 #include "VornTrevani/App/SignInFlow.h"
 #include "VornTrevani/Analytics/AnalyticsClient.h"
 #include "VornTrevani/Analytics/AnalyticsSuperProperties.h"
@@ -284,7 +286,7 @@ FileMenuTargets fileMenuTargets(QuickOpening& quickOpening, IntelligenceProvider
     // to the column (the request waits a turn for the tab to show).
     targets.showGoToColumn = [](Document& document, std::vector<FrameColumn> columns) {
         auto* panel = new GoToColumnPanel(std::move(columns), SearchPanelConfiguration {}, QApplication::activeWindow());
-        panel->onColumnChosen = [document = QPointer<Document>(&document)](const FrameColumn& column) {
+        panel->onColumnSelected = [document = QPointer<Document>(&document)](const FrameColumn& column) {
             if (!document)
                 return;
             if (DocumentItemPtr item = document->item(column.frameId))
@@ -650,6 +652,11 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance, 
         services.whenDataFileReady = [this](const QStringList& paths, std::function<void()> add) {
             addWhenRead(paths, std::move(add));
         };
+        // A project just read records one use of each of its frames' sources.
+        services.documentServices.sourceUsageIdentityKey = [](const AnyFlowSource& source) { return usageIdentityKey(source); };
+        services.documentServices.recordSourceUse = [this](const QStringList& keys, double weight) {
+            quickOpening.recordSourceUse(keys, weight);
+        };
         return services;
     }())
     , quickOpening({&appController, accounts.storePath(), ownsInstance, {}})
@@ -676,7 +683,8 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance, 
               // file-export settings) and the database destinations over the
               // accounts' cached listings.
               SheetPresenter* sheets = window.viewController()->bodyView()->sheetPresenter();
-              sheets->registerSheet<ExportItem>(exportSheetFactory(ExportSheetServices{importServices().s3Folder}));
+              sheets->registerSheet<ExportItem>(exportSheetFactory(
+                  ExportSheetServices{importServices().s3Folder, sourcePickerEnvironment(importServices()).fetchAccounts}));
               sheets->registerSheet<ChartExportItem>(chartExportSheetFactory());
               sheets->registerSheet<ExportToDatabaseItem>(
                   databaseExportSheetFactory([path = accounts.storePath()](const QString& rawType) {
@@ -1022,6 +1030,7 @@ void ComposedApplication::Parts::makeFeedbackForm()
         return QFileDialog::getOpenFileNames(parent, QCoreApplication::translate("vorn::ComposedApplication", "Attach Files"),
             QDir::homePath(), QString(), nullptr, QFileDialog::DontUseNativeDialog);
     }, &alerts);
+    feedbackPopover->setCommunityLink(slackInviteURL(BuildEnvironment()), openURL);
     // The item of the window the form was opened from shows the upload's progress.
     QObject::connect(feedbackSubmission.get(), &FeedbackSubmissionController::phaseChanged, feedbackPopover.get(),
         [this](FeedbackSubmissionController::Phase phase) {
@@ -1246,6 +1255,12 @@ void ComposedApplication::launch(QList<QUrl> urls)
                     centre->addTask(task);
             }
         });
+    // An ended download leaves every centre (the pill shows what runs).
+    QObject::connect(&models, &ModelProvisioningCoordinator::downloadTaskEnded, &parts->appController, [parts] {
+        for (Document* document : parts->appController.documents())
+            if (DocumentActivityCenterManager* centre = activityCenterManager(*document))
+                centre->pruneFinishedTasks();
+    });
     QObject::connect(&parts->appController, &AppController::documentAdded, &models, [&models](Document* document) {
         if (const ActivityTaskPtr& task = models.downloadTask(); task && document)
             if (DocumentActivityCenterManager* centre = activityCenterManager(*document))

@@ -6,6 +6,7 @@
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Document/DocumentSourcesManager.h"
 #include "VornTrevani/DocumentActions/ItemTabs.h"
+#include "VornTrevani/Platform/BuildEnvironment.h"
 #include "VornTrevani/Platform/Logging.h"
 #include "VornTrevani/Search/LocalFileMonitor.h"
 #include "VornTrevani/Search/SourceSearchService.h"
@@ -34,9 +35,14 @@ void report(const QString& message)
     qCInfo(lcQuickOpening).noquote() << message;
 }
 
-SourceSearchEnvironment searchEnvironment(const QString& storePath)
+SourceSearchEnvironment searchEnvironment(const QString& storePath, std::function<std::optional<QString>()> s3Folder)
 {
     SourceSearchEnvironment environment;
+    // A typed s3:// link is answered by its file in the mounted S3 folder.
+    environment.local.s3Folder = s3Folder ? std::move(s3Folder) : []() -> std::optional<QString> {
+        const std::optional<QUrl> mounted = BuildEnvironment::cloudStorageURL(FileProviderDomain::s3());
+        return mounted ? std::optional<QString>(mounted->toLocalFile()) : std::nullopt;
+    };
     // Each read opens its own connection on the search's queue: a store
     // connection belongs to one thread.
     environment.local.fetchRows = [storePath](QString* problem) -> std::optional<std::vector<LocalSourceRow>> {
@@ -118,9 +124,9 @@ std::optional<AnyFlowSource> tableSource(const OpenQuicklyExternalSearchResult& 
 QuickOpening::QuickOpening(Services services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
-    , m_search(std::make_unique<SourceSearchService>(searchEnvironment(m_services.accountsStorePath.isEmpty()
-              ? AccountsStore::defaultPath()
-              : m_services.accountsStorePath)))
+    , m_search(std::make_unique<SourceSearchService>(searchEnvironment(
+          m_services.accountsStorePath.isEmpty() ? AccountsStore::defaultPath() : m_services.accountsStorePath,
+          m_services.s3Folder)))
     , m_usage(std::make_unique<SourceUsageStore>(
           m_services.usageStorePath.isEmpty() ? SourceUsageStore::defaultPath() : m_services.usageStorePath,
           [] { return QDateTime::currentDateTime(); }, report))
@@ -139,6 +145,15 @@ QuickOpening::~QuickOpening()
 void QuickOpening::start()
 {
     m_usage->markActive();
+    // The clock counts the days the application is used: every activation
+    // may begin a new one (an application left open overnight included).
+    if (!m_activationWatch) {
+        m_activationWatch = connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive && m_usage->isAvailable())
+                    m_usage->markActive();
+            });
+    }
     if (m_services.ownsInstance && !m_monitor) {
         LocalFileMonitorOptions options;
         const QString storePath = m_services.accountsStorePath;
@@ -156,6 +171,12 @@ void QuickOpening::start()
         m_monitor->start();
     }
     (void)m_search->shared();
+}
+
+void QuickOpening::recordSourceUse(const QStringList& keys, double weight)
+{
+    if (m_usage->isAvailable() && !keys.isEmpty())
+        m_usage->recordUse(keys, weight);
 }
 
 void QuickOpening::show(Document* document)

@@ -12,8 +12,11 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace vorn {
 
@@ -32,13 +35,20 @@ public:
         QString accountsStorePath;
         bool ownsInstance = false; // only the owner walks the disk and writes the index
         QString usageStorePath;    // SourceUsageStore::defaultPath() when empty
+        // The mounted S3 folder, where a typed s3:// link is looked up;
+        // BuildEnvironment::cloudStorageURL of the S3 domain when empty.
+        std::function<std::optional<QString>()> s3Folder;
     };
 
     explicit QuickOpening(Services services, QObject* parent = nullptr);
     ~QuickOpening() override;
 
-    // The file monitor's first walk and the search's indexing, off the main thread.
+    // The file monitor's first walk and the search's indexing, off the main
+    // thread; from now on the usage store's clock is checked each time the
+    // application becomes active.
     void start();
+    // One use of each source of a project just read (the document's hook).
+    void recordSourceUse(const QStringList& keys, double weight);
     // A new panel over the window the user works in, for `document` (may be null).
     void show(Document* document);
     // What a chosen hit does (also the tests' road).
@@ -51,6 +61,7 @@ private:
     std::unique_ptr<SourceSearchService> m_search;
     std::unique_ptr<SourceUsageStore> m_usage;
     std::unique_ptr<LocalFileMonitor> m_monitor;
+    QMetaObject::Connection m_activationWatch;
 };
 
 } // namespace vorn
