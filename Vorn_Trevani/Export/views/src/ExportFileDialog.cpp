@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vorn {
 
 namespace {
@@ -64,6 +66,10 @@ ExportFileDialog::ExportFileDialog(FileExportChoices& choices, const QString& de
     });
     if (m_nameField)
         connect(m_nameField, &QLineEdit::textChanged, this, &ExportFileDialog::followTypedName);
+    // Room for the folder's files beside the format's options: at the size
+    // the file dialog picks alone, its list and places are squeezed to a
+    // few letters.
+    resize(std::max(width(), 900), std::max(height(), 500));
 }
 
 void ExportFileDialog::updateNameFilter()
