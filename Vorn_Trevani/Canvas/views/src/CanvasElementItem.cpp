@@ -142,6 +142,9 @@ void CanvasElementItem::setShownSelected(bool selected)
         return;
     m_selected = selected;
     update();
+    QAccessible::State changed;
+    changed.selected = true;
+    announceAccessibleStateChange(this, changed);
 }
 
 void CanvasElementItem::setShownHovered(bool hovered)
@@ -151,6 +154,22 @@ void CanvasElementItem::setShownHovered(bool hovered)
     m_hovered = hovered;
     update();
 }
+
+QString CanvasElementItem::accessibleItemDescription() const
+{
+    return m_isFrame ? tr("Frame card") : tr("Chart card");
+}
+
+QAccessible::State CanvasElementItem::accessibleItemState() const
+{
+    QAccessible::State state;
+    state.selectable = true;
+    state.selected = m_selected;
+    state.hotTracked = m_hovered;
+    return state;
+}
+
+QObject* CanvasElementItem::accessibleItemContent() const { return content(); }
 
 QRectF CanvasElementItem::boundingRect() const
 {

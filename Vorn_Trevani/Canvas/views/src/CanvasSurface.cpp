@@ -46,7 +46,7 @@ CanvasSurface::CanvasSurface(Document& document, CanvasZoomController* zoom, QWi
     , m_zoom(zoom)
 {
     setObjectName(QStringLiteral("CanvasSurface"));
-    setAccessibleName(tr("Canvas"));
+    enableSceneAccessibility(*this, QAccessible::Canvas, tr("Canvas"));
     setFocusPolicy(Qt::StrongFocus);
     auto* scene = new QGraphicsScene(0, 0, surfaceExtent, surfaceExtent, this);
     setScene(scene);

@@ -19,6 +19,7 @@
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
@@ -900,6 +901,47 @@ TEST(CanvasSurface, ChartCardsShowPicturesDrawnAgainOnlyWhenWhatTheyShowChanges)
     f.document.setItems(f.document.items());
     asked[5].done(drawn);
     EXPECT_EQ(f.view->element(farChart->id()), nullptr);
+}
+
+TEST(CanvasSurface, AssistiveTechnologyReadsEachCardByItsNameAndSelection)
+{
+    Surface f;
+    QAccessibleInterface* canvas = QAccessible::queryAccessibleInterface(f.view.get());
+    ASSERT_TRUE(canvas);
+    EXPECT_EQ(canvas->role(), QAccessible::Canvas);
+    EXPECT_EQ(canvas->text(QAccessible::Name), "Canvas");
+    ASSERT_EQ(canvas->childCount(), 2) << "one element per card, in reading order";
+    QAccessibleInterface* orders = canvas->child(0);
+    QAccessibleInterface* customers = canvas->child(1);
+    ASSERT_TRUE(orders && customers);
+    EXPECT_EQ(orders->text(QAccessible::Name), QString::fromStdString(f.left->name()));
+    EXPECT_EQ(customers->text(QAccessible::Name), QString::fromStdString(f.right->name()));
+    EXPECT_EQ(orders->role(), QAccessible::Grouping);
+    EXPECT_EQ(orders->text(QAccessible::Description), "Frame card");
+    EXPECT_EQ(orders->parent(), canvas);
+    EXPECT_EQ(canvas->indexOfChild(customers), 1);
+    EXPECT_TRUE(orders->state().selectable);
+    EXPECT_FALSE(orders->state().selected);
+
+    f.click({2000, 1200});
+    EXPECT_TRUE(customers->state().selected);
+    EXPECT_FALSE(orders->state().selected);
+
+    // Where a card is on the screen, and which card is under a point.
+    const auto screenPoint = [&](QPointF canvasPoint) {
+        return f.view->viewport()->mapToGlobal(f.view->mapFromScene(canvasPoint));
+    };
+    EXPECT_TRUE(orders->rect().contains(screenPoint({1200, 1200})));
+    EXPECT_FALSE(orders->rect().contains(screenPoint({2000, 1200})));
+    const QPoint overCustomers = screenPoint({2000, 1200});
+    EXPECT_EQ(canvas->childAt(overCustomers.x(), overCustomers.y()), customers);
+
+    // A card scrolled out of the view is offscreen; a hidden item is gone.
+    f.view->centerOn(8000, 8000);
+    EXPECT_TRUE(orders->state().offscreen);
+    f.right->setHidden(true);
+    f.document.setItems(f.document.items());
+    EXPECT_EQ(canvas->childCount(), 1);
 }
 
 } // namespace

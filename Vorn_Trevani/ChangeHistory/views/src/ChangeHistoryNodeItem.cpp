@@ -177,6 +177,9 @@ void ChangeHistoryNodeItem::setSelectedNode(bool selected)
         return;
     m_selected = selected;
     update();
+    QAccessible::State changed;
+    changed.selected = true;
+    announceAccessibleStateChange(this, changed);
 }
 
 void ChangeHistoryNodeItem::setMark(const NodeMark& mark)
@@ -205,6 +208,27 @@ void ChangeHistoryNodeItem::updateToolTip()
     }
     lines.removeAll(QString());
     setToolTip(lines.join(QLatin1Char('\n')));
+}
+
+QString ChangeHistoryNodeItem::accessibleItemName() const { return QString::fromStdString(m_node->title); }
+
+QString ChangeHistoryNodeItem::accessibleItemDescription() const
+{
+    // The tooltip's lines after the title: why the node breaks, or what
+    // the change does to it.
+    QStringList lines = toolTip().split(QLatin1Char('\n'));
+    if (!lines.isEmpty())
+        lines.removeFirst();
+    return lines.join(QLatin1Char(' '));
+}
+
+QAccessible::State ChangeHistoryNodeItem::accessibleItemState() const
+{
+    QAccessible::State state;
+    state.selectable = true;
+    state.selected = m_selected;
+    state.disabled = !m_mark.interactive;
+    return state;
 }
 
 QRectF ChangeHistoryNodeItem::boundingRect() const

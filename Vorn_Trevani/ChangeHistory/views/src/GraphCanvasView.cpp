@@ -55,7 +55,7 @@ GraphCanvasView::GraphCanvasView(ChangeHistoryEditor& editor, QWidget* parent)
     setCacheMode(QGraphicsView::CacheBackground);
     setDragMode(QGraphicsView::ScrollHandDrag);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
-    setAccessibleName(tr("Change history graph"));
+    enableSceneAccessibility(*this, QAccessible::List, tr("Change history graph"));
     rebuild();
 }
 

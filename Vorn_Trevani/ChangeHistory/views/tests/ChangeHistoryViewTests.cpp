@@ -27,6 +27,7 @@
 #include <VornCore/Transforms/RenameColumnTransform.h>
 #include <VornCore/Transforms/SortTransform.h>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -115,6 +116,33 @@ TEST_F(ChangeHistoryPageTest, SelectingANodeShowsItsStateAndDeletingGoesThroughT
     EXPECT_EQ(frame->flowDataFrame()->transforms().size(), 2u);
     EXPECT_EQ(page->editor().graph().nodes().size(), 5u);
     EXPECT_TRUE(fixture.document->isEdited()) << "a page change marks the document edited";
+}
+
+TEST_F(ChangeHistoryPageTest, AssistiveTechnologyReadsEachNodeOfTheGraphAndWhichIsSelected)
+{
+    QAccessibleInterface* graph = QAccessible::queryAccessibleInterface(page->canvas());
+    ASSERT_TRUE(graph);
+    EXPECT_EQ(graph->role(), QAccessible::List);
+    EXPECT_EQ(graph->text(QAccessible::Name), "Change history graph");
+    ASSERT_EQ(graph->childCount(), int(page->editor().graph().nodes().size()));
+    const GraphNodePtr last = page->editor().lastNode();
+    QAccessibleInterface* lastElement = nullptr;
+    for (int index = 0; index < graph->childCount(); ++index) {
+        QAccessibleInterface* element = graph->child(index);
+        ASSERT_TRUE(element);
+        EXPECT_EQ(element->role(), QAccessible::ListItem);
+        EXPECT_EQ(element->parent(), graph);
+        EXPECT_FALSE(element->text(QAccessible::Name).isEmpty()) << index;
+        if (element->text(QAccessible::Name) == QString::fromStdString(last->title))
+            lastElement = element;
+    }
+    ASSERT_TRUE(lastElement) << "the last step reads by its title";
+    EXPECT_FALSE(lastElement->state().selected);
+    page->canvas()->setSelectedNode(last);
+    EXPECT_TRUE(lastElement->state().selected);
+    EXPECT_TRUE(lastElement->state().selectable);
+    const QPoint centre = lastElement->rect().center();
+    EXPECT_EQ(graph->childAt(centre.x(), centre.y()), lastElement);
 }
 
 TEST_F(ChangeHistoryPageTest, ATimelineEditShowsItsBarAndTheEditingFrame)

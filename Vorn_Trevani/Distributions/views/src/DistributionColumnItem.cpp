@@ -120,6 +120,9 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
 {
     const QString name = QString::fromStdString(m_column);
     setObjectName(QStringLiteral("DistributionColumnItem"));
+    // Before anything tells assistive technology about the card, which
+    // makes its element: from here on it is the card's own.
+    installPaintedItemAccessibility();
     setAccessibleName(tr("Distribution of %1").arg(name));
     // paintEvent draws the card: its colour says whether it is selected.
     setAutoFillBackground(false);
@@ -548,6 +551,19 @@ void DistributionColumnItem::setSelected(bool selected, bool active)
     m_name->setForegroundRole(text);
     m_typeLabel->setForegroundRole(selected ? QPalette::HighlightedText : QPalette::PlaceholderText);
     QWidget::update();
+    QAccessible::State changed;
+    changed.selected = true;
+    announceAccessibleStateChange(this, changed);
+}
+
+QString DistributionColumnItem::accessibleItemDescription() const { return QString::fromStdString(m_type.description()); }
+
+QAccessible::State DistributionColumnItem::accessibleItemState() const
+{
+    QAccessible::State state;
+    state.selectable = true;
+    state.selected = m_selected;
+    return state;
 }
 
 QColor DistributionColumnItem::cardColor() const

@@ -30,6 +30,7 @@
 #include <VornCore/Frame/FlowDataFrame.h>
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -188,6 +189,27 @@ TEST_F(Distributions, ShowOneCardPerColumnWithItsValuesMostFrequentFirst)
     city.valueTable()->sortByColumn(DistributionValueTableModel::valueColumn, Qt::AscendingOrder);
     EXPECT_EQ(column(city, 0), (QStringList{"Lima", "Oslo", "Paris", "Rome"}));
     EXPECT_FALSE(view->placeholder()->isVisible());
+}
+
+TEST_F(Distributions, AssistiveTechnologyReadsEachColumnCardByNameTypeAndSelection)
+{
+    const auto frame = tripsFrame();
+    const auto view = computedView(*frame, 2);
+    ASSERT_TRUE(view);
+    DistributionColumnItem& city = *view->item("city");
+    QAccessibleInterface* card = QAccessible::queryAccessibleInterface(&city);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->role(), QAccessible::ListItem);
+    EXPECT_EQ(card->text(QAccessible::Name), "Distribution of city");
+    EXPECT_EQ(card->text(QAccessible::Description), QString::fromStdString(city.type().description()));
+    EXPECT_TRUE(card->state().selectable);
+    EXPECT_FALSE(card->state().selected);
+    EXPECT_GT(card->childCount(), 0) << "its name, chart and values stay readable inside it";
+
+    fixture.document->updateSelectionManager([&](DocumentSelectionManager& m) { m.selectColumns(frame->id(), {"city"}); });
+    ASSERT_TRUE(processEventsUntil([&] { return city.isSelected(); }, 5000));
+    EXPECT_TRUE(card->state().selected);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(view->item("unit"))->state().selected);
 }
 
 TEST_F(Distributions, TheColumnsInViewAreWhatThePipelineComputesFirstWhileTheViewLives)

@@ -13,6 +13,8 @@
 
 #include <VornCore/Foundation/Uuid.h>
 
+#include "VornTrevani/ControlsViews/PaintedItemAccessibility.h"
+
 #include <QGraphicsObject>
 #include <QImage>
 #include <QPixmap>
@@ -23,7 +25,7 @@ class QWidget;
 
 namespace vorn {
 
-class CanvasElementItem : public QGraphicsObject {
+class CanvasElementItem : public QGraphicsObject, public AccessibleItem {
     Q_OBJECT
 
 public:
@@ -82,6 +84,14 @@ public:
     // the picture area whatever its pixel size.
     void setPicture(QImage picture);
     [[nodiscard]] const QImage& picture() const noexcept { return m_picture; }
+
+    // Read by assistive technology as a group named by the card's title,
+    // a frame's or a chart's, selectable; its live content is its child.
+    [[nodiscard]] QString accessibleItemName() const override { return m_title; }
+    [[nodiscard]] QString accessibleItemDescription() const override;
+    [[nodiscard]] QAccessible::Role accessibleItemRole() const override { return QAccessible::Grouping; }
+    [[nodiscard]] QAccessible::State accessibleItemState() const override;
+    [[nodiscard]] QObject* accessibleItemContent() const override;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

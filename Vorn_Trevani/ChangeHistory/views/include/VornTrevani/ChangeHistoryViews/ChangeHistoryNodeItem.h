@@ -14,6 +14,8 @@
 
 #include <VornTrevani/ChangeHistory/CanvasTemporalState.h>
 
+#include "VornTrevani/ControlsViews/PaintedItemAccessibility.h"
+
 #include <QElapsedTimer>
 #include <QGraphicsObject>
 
@@ -21,7 +23,7 @@ class QPixmap;
 
 namespace vorn {
 
-class ChangeHistoryNodeItem final : public QGraphicsObject {
+class ChangeHistoryNodeItem final : public QGraphicsObject, public AccessibleItem {
     Q_OBJECT
 
 public:
@@ -40,6 +42,13 @@ public:
     [[nodiscard]] bool showsImpactBadge() const noexcept { return m_mark.impactState == NodeImpactState::impacted; }
     // The icon box, in item coordinates; the popover stands above it.
     [[nodiscard]] static QRectF iconBox();
+
+    // Read by assistive technology as an item of the graph's list: its
+    // title, what it is and what the change does to it; selectable.
+    [[nodiscard]] QString accessibleItemName() const override;
+    [[nodiscard]] QString accessibleItemDescription() const override;
+    [[nodiscard]] QAccessible::Role accessibleItemRole() const override { return QAccessible::ListItem; }
+    [[nodiscard]] QAccessible::State accessibleItemState() const override;
 
     [[nodiscard]] QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

@@ -20,6 +20,8 @@
 #include <VornCore/Analyses/DistributionChartData.h>
 #include <VornCore/Analyses/DistributionReader.h>
 
+#include "VornTrevani/ControlsViews/PaintedItemAccessibility.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QPoint>
@@ -40,7 +42,7 @@ class DistributionValueTableModel;
 class NotificationCenter;
 class Popover;
 
-class DistributionColumnItem final : public QFrame {
+class DistributionColumnItem final : public QFrame, public AccessibleItem {
     Q_OBJECT
 
 public:
@@ -94,6 +96,13 @@ public:
     // The header rings while a column menu acting on this column is open.
     [[nodiscard]] bool showsFocusRing() const noexcept { return m_focusRing; }
     [[nodiscard]] QColor cardColor() const;
+
+    // Read by assistive technology as an item of the strip, named for its
+    // column, described by its type, selectable; its parts are its children.
+    [[nodiscard]] QString accessibleItemName() const override { return accessibleName(); }
+    [[nodiscard]] QString accessibleItemDescription() const override;
+    [[nodiscard]] QAccessible::Role accessibleItemRole() const override { return QAccessible::ListItem; }
+    [[nodiscard]] QAccessible::State accessibleItemState() const override;
     // The strip at the card's right edge that drags its width.
     [[nodiscard]] QWidget* resizeHandle() const noexcept { return m_resizeHandle; }
 
