@@ -213,201 +213,189 @@ struct ArrowIPCStreamWriter::Impl {
             registerDictionaries(child);
     }
 
+    // The type a C format names: a primitive, a decimal, a date or time, or
+    // a nested type with its children.
     Field readType(std::string_view format, const ArrowSchema& schema, int depth)
     {
-        Field field;
-        auto fixed = [&field](TypeTag tag, int bytes) {
-            field.tag = tag;
-            field.layout = Layout::fixed;
-            field.byteWidth = bytes;
-        };
-        auto integer = [&](int bits, bool isSigned) {
-            fixed(TypeTag::Int, bits / 8);
-            field.bitWidth = bits;
-            field.isSigned = isSigned;
-        };
-        auto unsupported = [&format]() -> Field {
+        std::optional<Field> field;
+        if (format.size() == 1)
+            field = oneLetterType(format[0]);
+        else if (format.starts_with("d:"))
+            field = decimalType(format);
+        else if (format.starts_with("w:"))
+            field = fixedType(TypeTag::FixedSizeBinary, int32_t(parseUnsigned(format.substr(2), format)));
+        else if (format.starts_with("t"))
+            field = temporalType(format);
+        else if (format.starts_with("+"))
+            field = nestedType(format, schema, depth);
+        if (!field)
             throw EngineError("Arrow IPC: the column format \"" + std::string(format) + "\" is not supported");
-        };
+        return std::move(*field);
+    }
 
-        if (format.size() == 1) {
-            switch (format[0]) {
-            case 'n':
-                field.tag = TypeTag::Null;
-                field.layout = Layout::null;
-                return field;
-            case 'b':
-                field.tag = TypeTag::Bool;
-                field.layout = Layout::bits;
-                return field;
-            case 'c':
-                integer(8, true);
-                return field;
-            case 'C':
-                integer(8, false);
-                return field;
-            case 's':
-                integer(16, true);
-                return field;
-            case 'S':
-                integer(16, false);
-                return field;
-            case 'i':
-                integer(32, true);
-                return field;
-            case 'I':
-                integer(32, false);
-                return field;
-            case 'l':
-                integer(64, true);
-                return field;
-            case 'L':
-                integer(64, false);
-                return field;
-            case 'e':
-                fixed(TypeTag::FloatingPoint, 2);
-                field.unit = 0;
-                return field;
-            case 'f':
-                fixed(TypeTag::FloatingPoint, 4);
-                field.unit = 1;
-                return field;
-            case 'g':
-                fixed(TypeTag::FloatingPoint, 8);
-                field.unit = 2;
-                return field;
-            case 'z':
-                field.tag = TypeTag::Binary;
-                field.layout = Layout::binary32;
-                return field;
-            case 'Z':
-                field.tag = TypeTag::LargeBinary;
-                field.layout = Layout::binary64;
-                return field;
-            case 'u':
-                field.tag = TypeTag::Utf8;
-                field.layout = Layout::binary32;
-                return field;
-            case 'U':
-                field.tag = TypeTag::LargeUtf8;
-                field.layout = Layout::binary64;
-                return field;
-            default:
-                return unsupported();
-            }
+    static Field fixedType(TypeTag tag, int bytes, std::optional<int16_t> unit = std::nullopt)
+    {
+        Field field;
+        field.tag = tag;
+        field.layout = Layout::fixed;
+        field.byteWidth = bytes;
+        if (tag == TypeTag::FixedSizeBinary)
+            field.size = bytes;
+        if (unit)
+            field.unit = *unit;
+        return field;
+    }
+
+    static Field laidOut(TypeTag tag, Layout layout)
+    {
+        Field field;
+        field.tag = tag;
+        field.layout = layout;
+        return field;
+    }
+
+    static Field integerType(int bits, bool isSigned)
+    {
+        Field field = fixedType(TypeTag::Int, bits / 8);
+        field.bitWidth = bits;
+        field.isSigned = isSigned;
+        return field;
+    }
+
+    static std::optional<Field> oneLetterType(char letter)
+    {
+        switch (letter) {
+        case 'n':
+            return laidOut(TypeTag::Null, Layout::null);
+        case 'b':
+            return laidOut(TypeTag::Bool, Layout::bits);
+        case 'c':
+        case 'C':
+            return integerType(8, letter == 'c');
+        case 's':
+        case 'S':
+            return integerType(16, letter == 's');
+        case 'i':
+        case 'I':
+            return integerType(32, letter == 'i');
+        case 'l':
+        case 'L':
+            return integerType(64, letter == 'l');
+        case 'e':
+            return fixedType(TypeTag::FloatingPoint, 2, 0);
+        case 'f':
+            return fixedType(TypeTag::FloatingPoint, 4, 1);
+        case 'g':
+            return fixedType(TypeTag::FloatingPoint, 8, 2);
+        case 'z':
+            return laidOut(TypeTag::Binary, Layout::binary32);
+        case 'Z':
+            return laidOut(TypeTag::LargeBinary, Layout::binary64);
+        case 'u':
+            return laidOut(TypeTag::Utf8, Layout::binary32);
+        case 'U':
+            return laidOut(TypeTag::LargeUtf8, Layout::binary64);
+        default:
+            return std::nullopt;
         }
-        if (format.starts_with("d:")) {
-            // d:precision,scale[,bitWidth]
-            const std::string_view rest = format.substr(2);
-            const size_t comma = rest.find(',');
-            if (comma == std::string_view::npos)
-                return unsupported();
-            const std::string_view afterPrecision = rest.substr(comma + 1);
-            const size_t comma2 = afterPrecision.find(',');
-            field.precision = static_cast<int32_t>(parseUnsigned(rest.substr(0, comma), format));
-            const std::string_view scaleText = afterPrecision.substr(0, comma2);
-            int32_t scale = 0;
-            const auto [end, error] = std::from_chars(scaleText.data(), scaleText.data() + scaleText.size(), scale);
-            if (error != std::errc() || end != scaleText.data() + scaleText.size())
-                return unsupported();
-            field.scale = scale;
-            field.bitWidth = comma2 == std::string_view::npos
-                ? 128
-                : static_cast<int32_t>(parseUnsigned(afterPrecision.substr(comma2 + 1), format));
-            if (field.bitWidth != 32 && field.bitWidth != 64 && field.bitWidth != 128 && field.bitWidth != 256)
-                return unsupported();
-            fixed(TypeTag::Decimal, field.bitWidth / 8);
-            return field;
-        }
-        if (format.starts_with("w:")) {
-            field.size = static_cast<int32_t>(parseUnsigned(format.substr(2), format));
-            fixed(TypeTag::FixedSizeBinary, field.size);
-            return field;
-        }
-        if (format == "tdD") {
-            fixed(TypeTag::Date, 4);
-            field.unit = 0;
-            return field;
-        }
-        if (format == "tdm") {
-            fixed(TypeTag::Date, 8);
-            field.unit = 1;
-            return field;
-        }
+    }
+
+    // d:precision,scale[,bitWidth]
+    static std::optional<Field> decimalType(std::string_view format)
+    {
+        const std::string_view rest = format.substr(2);
+        const size_t comma = rest.find(',');
+        if (comma == std::string_view::npos)
+            return std::nullopt;
+        const std::string_view afterPrecision = rest.substr(comma + 1);
+        const size_t comma2 = afterPrecision.find(',');
+        const auto precision = static_cast<int32_t>(parseUnsigned(rest.substr(0, comma), format));
+        const std::string_view scaleText = afterPrecision.substr(0, comma2);
+        int32_t scale = 0;
+        const auto [end, error] = std::from_chars(scaleText.data(), scaleText.data() + scaleText.size(), scale);
+        if (error != std::errc() || end != scaleText.data() + scaleText.size())
+            return std::nullopt;
+        const int32_t bitWidth = comma2 == std::string_view::npos
+            ? 128
+            : static_cast<int32_t>(parseUnsigned(afterPrecision.substr(comma2 + 1), format));
+        if (bitWidth != 32 && bitWidth != 64 && bitWidth != 128 && bitWidth != 256)
+            return std::nullopt;
+        Field field = fixedType(TypeTag::Decimal, bitWidth / 8);
+        field.precision = precision;
+        field.scale = scale;
+        field.bitWidth = bitWidth;
+        return field;
+    }
+
+    // Dates, times, timestamps, durations and intervals ("t…").
+    static std::optional<Field> temporalType(std::string_view format)
+    {
+        if (format == "tdD")
+            return fixedType(TypeTag::Date, 4, 0);
+        if (format == "tdm")
+            return fixedType(TypeTag::Date, 8, 1);
+        if (format == "tiM")
+            return fixedType(TypeTag::Interval, 4, 0);
+        if (format == "tiD")
+            return fixedType(TypeTag::Interval, 8, 1);
+        if (format == "tin")
+            return fixedType(TypeTag::Interval, 16, 2);
         if (format.size() == 3 && format.starts_with("tt")) {
-            field.unit = timeUnit(format[2], format);
-            field.bitWidth = field.unit <= 1 ? 32 : 64;
-            fixed(TypeTag::Time, field.bitWidth / 8);
+            const int16_t unit = timeUnit(format[2], format);
+            Field field = fixedType(TypeTag::Time, unit <= 1 ? 4 : 8, unit);
+            field.bitWidth = unit <= 1 ? 32 : 64;
             return field;
         }
         if (format.size() >= 4 && format.starts_with("ts") && format[3] == ':') {
-            field.unit = timeUnit(format[2], format);
-            fixed(TypeTag::Timestamp, 8);
+            Field field = fixedType(TypeTag::Timestamp, 8, timeUnit(format[2], format));
             if (format.size() > 4)
                 field.timezone = std::string(format.substr(4));
             return field;
         }
-        if (format.size() == 3 && format.starts_with("tD")) {
-            field.unit = timeUnit(format[2], format);
-            fixed(TypeTag::Duration, 8);
-            return field;
-        }
-        if (format == "tiM") {
-            fixed(TypeTag::Interval, 4);
-            field.unit = 0;
-            return field;
-        }
-        if (format == "tiD") {
-            fixed(TypeTag::Interval, 8);
-            field.unit = 1;
-            return field;
-        }
-        if (format == "tin") {
-            fixed(TypeTag::Interval, 16);
-            field.unit = 2;
-            return field;
-        }
+        if (format.size() == 3 && format.starts_with("tD"))
+            return fixedType(TypeTag::Duration, 8, timeUnit(format[2], format));
+        return std::nullopt;
+    }
 
-        // Nested types: read the children.
-        auto readChildren = [&]() {
-            if (schema.n_children < 0 || (schema.n_children > 0 && !schema.children))
-                throw EngineError("Arrow IPC: a nested column lists no children");
-            for (int64_t i = 0; i < schema.n_children; ++i) {
-                if (!schema.children[i])
-                    throw EngineError("Arrow IPC: a nested column has a missing child");
-                field.children.push_back(readField(*schema.children[i], depth + 1));
-            }
-        };
-        if (format == "+l" || format == "+L" || format == "+m" || format.starts_with("+w:")) {
-            readChildren();
-            if (field.children.size() != 1)
-                throw EngineError("Arrow IPC: a list or map column must have exactly one child");
-            if (format == "+l") {
-                field.tag = TypeTag::List;
-                field.layout = Layout::list32;
-            } else if (format == "+L") {
-                field.tag = TypeTag::LargeList;
-                field.layout = Layout::list64;
-            } else if (format == "+m") {
-                field.tag = TypeTag::Map;
-                field.layout = Layout::list32;
-                field.keysSorted = (schema.flags & ARROW_FLAG_MAP_KEYS_SORTED) != 0;
-                if (field.children[0].tag != TypeTag::Struct || field.children[0].children.size() != 2)
-                    throw EngineError("Arrow IPC: a map's entries must be a struct of key and value");
-            } else {
-                field.tag = TypeTag::FixedSizeList;
-                field.layout = Layout::fixedList;
-                field.size = static_cast<int32_t>(parseUnsigned(format.substr(3), format));
-            }
-            return field;
+    // Lists, maps, fixed-size lists and structs ("+…"), with their children.
+    std::optional<Field> nestedType(std::string_view format, const ArrowSchema& schema, int depth)
+    {
+        const bool list = format == "+l" || format == "+L" || format == "+m" || format.starts_with("+w:");
+        if (!list && format != "+s")
+            return std::nullopt;
+        Field field;
+        if (schema.n_children < 0 || (schema.n_children > 0 && !schema.children))
+            throw EngineError("Arrow IPC: a nested column lists no children");
+        for (int64_t i = 0; i < schema.n_children; ++i) {
+            if (!schema.children[i])
+                throw EngineError("Arrow IPC: a nested column has a missing child");
+            field.children.push_back(readField(*schema.children[i], depth + 1));
         }
         if (format == "+s") {
-            readChildren();
             field.tag = TypeTag::Struct;
             field.layout = Layout::structure;
             return field;
         }
-        return unsupported();
+        if (field.children.size() != 1)
+            throw EngineError("Arrow IPC: a list or map column must have exactly one child");
+        if (format == "+l") {
+            field.tag = TypeTag::List;
+            field.layout = Layout::list32;
+        } else if (format == "+L") {
+            field.tag = TypeTag::LargeList;
+            field.layout = Layout::list64;
+        } else if (format == "+m") {
+            field.tag = TypeTag::Map;
+            field.layout = Layout::list32;
+            field.keysSorted = (schema.flags & ARROW_FLAG_MAP_KEYS_SORTED) != 0;
+            if (field.children[0].tag != TypeTag::Struct || field.children[0].children.size() != 2)
+                throw EngineError("Arrow IPC: a map's entries must be a struct of key and value");
+        } else {
+            field.tag = TypeTag::FixedSizeList;
+            field.layout = Layout::fixedList;
+            field.size = static_cast<int32_t>(parseUnsigned(format.substr(3), format));
+        }
+        return field;
     }
 
     // --- Writing metadata.

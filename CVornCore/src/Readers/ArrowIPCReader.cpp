@@ -177,204 +177,230 @@ void readChildren(const Table& table, Field& field, int depth)
         field.children.push_back(readField(children.table(i), depth + 1, field.path));
 }
 
+void setFixed(Field& field, std::string format, int64_t width)
+{
+    field.format = std::move(format);
+    field.layout = Layout::fixed;
+    field.byteWidth = width;
+    field.storedWidth = width;
+}
+
+void setBinary(Field& field, std::string format, Layout layout, bool utf8)
+{
+    field.format = std::move(format);
+    field.layout = layout;
+    field.utf8 = utf8;
+}
+
+// A nested column's format and layout with its children; `childCount` of
+// them when it is not 0.
+void readNested(const Table& table, Field& field, int depth, std::string format, Layout layout, size_t childCount)
+{
+    field.format = std::move(format);
+    field.layout = layout;
+    readChildren(table, field, depth);
+    if (childCount && field.children.size() != childCount)
+        malformed("a nested column has " + std::to_string(field.children.size()) + " children instead of "
+            + std::to_string(childCount));
+}
+
+// A value of the type table's `slot`, or `fallback` without a type table.
+template <class T>
+T typeParameter(const std::optional<Table>& type, int slot, T fallback)
+{
+    return type ? type->template scalar<T>(slot, fallback) : fallback;
+}
+
+void readFloat(Field& field, int16_t precision)
+{
+    switch (precision) {
+    case 0:
+        // Half floats are handed out as floats, which hold each exactly.
+        setFixed(field, "f", 4);
+        field.storedWidth = 2;
+        return;
+    case 1:
+        return setFixed(field, "f", 4);
+    case 2:
+        return setFixed(field, "g", 8);
+    default:
+        malformed("a floating-point column has an unknown precision");
+    }
+}
+
+void readDecimal(Field& field, int32_t precision, int32_t scale, int32_t bitWidth)
+{
+    const std::string typeText = "decimal(" + std::to_string(precision) + ", " + std::to_string(scale) + ")";
+    // The digits each width holds.
+    const int32_t widest = bitWidth == 32 ? 9 : bitWidth == 64 ? 18 : bitWidth == 128 ? 38 : bitWidth == 256 ? 76 : 0;
+    if (widest == 0)
+        malformed("a decimal column has a width of " + std::to_string(bitWidth) + " bits");
+    if (precision < 1 || precision > widest)
+        malformed("the decimal column \"" + field.path + "\" has " + std::to_string(precision) + " digits in "
+            + std::to_string(bitWidth) + " bits");
+    if (precision > 38)
+        unsupportedColumn(field, typeText, "a decimal holds at most 38 digits");
+    if (scale < 0 || scale > precision)
+        unsupportedColumn(field, typeText, "a decimal's scale lies between 0 and its digits");
+    field.decimalDigits = precision;
+    // A 256-bit decimal of 38 digits or fewer is handed out in 128 bits.
+    const std::string format = "d:" + std::to_string(precision) + "," + std::to_string(scale);
+    if (bitWidth == 32 || bitWidth == 64)
+        setFixed(field, format + "," + std::to_string(bitWidth), bitWidth / 8);
+    else
+        setFixed(field, format, 16);
+    field.storedWidth = bitWidth / 8;
+}
+
+void readTime(Field& field, int16_t unit, int32_t bitWidth)
+{
+    if ((unit <= 1 && bitWidth != 32) || (unit >= 2 && bitWidth != 64))
+        malformed("a time column's width does not fit its unit");
+    setFixed(field, "tt" + timeUnitLetter(unit), bitWidth / 8);
+}
+
+void readInterval(Field& field, int16_t unit)
+{
+    switch (unit) {
+    case 0:
+        return setFixed(field, "tiM", 4);
+    case 1:
+        // Days and milliseconds are handed out as days and nanoseconds:
+        // DuckDB's conversion of milliseconds overflows past 35 minutes.
+        setFixed(field, "tin", 16);
+        field.storedWidth = 8;
+        return;
+    case 2:
+        return setFixed(field, "tin", 16);
+    default:
+        malformed("an interval column has an unknown unit");
+    }
+}
+
+void readMap(const Table& table, Field& field, int depth)
+{
+    readNested(table, field, depth, "+m", Layout::list32, 1);
+    const Field& entries = field.children.front();
+    if (entries.layout != Layout::structure || entries.children.size() != 2 || entries.dictionaryId)
+        malformed("a map column's entries are not a struct of key and value");
+}
+
+void readUnion(const Table& table, const std::optional<Table>& type, Field& field, int depth)
+{
+    const bool dense = typeParameter(type, 0, int16_t(0)) == 1;
+    field.layout = dense ? Layout::denseUnion : Layout::sparseUnion;
+    readChildren(table, field, depth);
+    if (type) {
+        const fbread::Vector ids = type->vector(1, 4);
+        for (uint32_t i = 0; i < ids.count; ++i)
+            field.typeIds.push_back(ids.bytes.read<int32_t>(ids.element(i)));
+    }
+    if (field.typeIds.empty())
+        for (size_t i = 0; i < field.children.size(); ++i)
+            field.typeIds.push_back(int32_t(i));
+    if (field.typeIds.size() != field.children.size())
+        malformed("the union column \"" + field.path + "\" names " + std::to_string(field.typeIds.size())
+            + " type ids for " + std::to_string(field.children.size()) + " members");
+    for (size_t i = 0; i < field.typeIds.size(); ++i) {
+        if (field.typeIds[i] < 0 || field.typeIds[i] > 127
+            || std::find(field.typeIds.begin(), field.typeIds.begin() + long(i), field.typeIds[i])
+                != field.typeIds.begin() + long(i))
+            malformed("the union column \"" + field.path + "\" has a type id that is out of range or repeated");
+    }
+    if (field.children.empty())
+        malformed("the union column \"" + field.path + "\" has no members");
+    // Handed out as a sparse union whose type ids are the members' places.
+    field.format = "+us:";
+    for (size_t i = 0; i < field.children.size(); ++i)
+        field.format += (i ? "," : "") + std::to_string(i);
+}
+
+void readRunEnd(const Table& table, Field& field, int depth)
+{
+    readNested(table, field, depth, "", Layout::runEnd, 2);
+    const Field& ends = field.children[0];
+    if (ends.layout != Layout::fixed || (ends.format != "s" && ends.format != "i" && ends.format != "l")
+        || ends.dictionaryId)
+        malformed("the run ends of column \"" + field.path + "\" are not 16-, 32- or 64-bit integers");
+    if (field.children[1].layout == Layout::runEnd)
+        malformed("the values of the run-end encoded column \"" + field.path + "\" are run-end encoded too");
+}
+
 // The type of `table` (a Field) into `field`: format, layout and children.
+// The tags are those of the format's Type union.
 void readType(const Table& table, Field& field, int depth)
 {
     const auto tag = table.scalar<uint8_t>(2, 0);
     const std::optional<Table> type = table.optionalTable(3);
-    const auto param = [&]<class T>(int slot, T fallback) { return type ? type->scalar<T>(slot, fallback) : fallback; };
-    const auto fixed = [&](std::string format, int64_t width) {
-        field.format = std::move(format);
-        field.layout = Layout::fixed;
-        field.byteWidth = width;
-        field.storedWidth = width;
-    };
-    const auto nested = [&](std::string format, Layout layout, size_t childCount) {
-        field.format = std::move(format);
-        field.layout = layout;
-        readChildren(table, field, depth);
-        if (childCount && field.children.size() != childCount)
-            malformed("a nested column has " + std::to_string(field.children.size()) + " children instead of "
-                + std::to_string(childCount));
-    };
+    const auto param = [&]<class T>(int slot, T fallback) { return typeParameter(type, slot, fallback); };
     switch (tag) {
     case 1:
         field.format = "n";
         field.layout = Layout::null;
         return;
     case 2:
-        setInteger(field, param(0, int32_t(0)), param(1, uint8_t(0)) != 0);
-        return;
+        return setInteger(field, param(0, int32_t(0)), param(1, uint8_t(0)) != 0);
     case 3:
-        switch (param(0, int16_t(0))) {
-        case 0:
-            // Half floats are handed out as floats, which hold each exactly.
-            fixed("f", 4);
-            field.storedWidth = 2;
-            return;
-        case 1:
-            return fixed("f", 4);
-        case 2:
-            return fixed("g", 8);
-        default:
-            malformed("a floating-point column has an unknown precision");
-        }
+        return readFloat(field, param(0, int16_t(0)));
     case 4:
-        field.format = "z";
-        field.layout = Layout::binary32;
-        return;
+        return setBinary(field, "z", Layout::binary32, false);
     case 5:
-        field.format = "u";
-        field.layout = Layout::binary32;
-        field.utf8 = true;
-        return;
+        return setBinary(field, "u", Layout::binary32, true);
     case 6:
         field.format = "b";
         field.layout = Layout::bits;
         return;
-    case 7: {
-        const int32_t precision = param(0, int32_t(0));
-        const int32_t scale = param(1, int32_t(0));
-        const int32_t bitWidth = param(2, int32_t(128));
-        const std::string typeText = "decimal(" + std::to_string(precision) + ", " + std::to_string(scale) + ")";
-        // The digits each width holds.
-        const int32_t widest = bitWidth == 32 ? 9 : bitWidth == 64 ? 18 : bitWidth == 128 ? 38 : bitWidth == 256 ? 76 : 0;
-        if (widest == 0)
-            malformed("a decimal column has a width of " + std::to_string(bitWidth) + " bits");
-        if (precision < 1 || precision > widest)
-            malformed("the decimal column \"" + field.path + "\" has " + std::to_string(precision)
-                + " digits in " + std::to_string(bitWidth) + " bits");
-        if (precision > 38)
-            unsupportedColumn(field, typeText, "a decimal holds at most 38 digits");
-        if (scale < 0 || scale > precision)
-            unsupportedColumn(field, typeText, "a decimal's scale lies between 0 and its digits");
-        field.decimalDigits = precision;
-        // A 256-bit decimal of 38 digits or fewer is handed out in 128 bits.
-        const std::string format = "d:" + std::to_string(precision) + "," + std::to_string(scale);
-        if (bitWidth == 32 || bitWidth == 64)
-            fixed(format + "," + std::to_string(bitWidth), bitWidth / 8);
-        else
-            fixed(format, 16);
-        field.storedWidth = bitWidth / 8;
-        return;
-    }
+    case 7:
+        return readDecimal(field, param(0, int32_t(0)), param(1, int32_t(0)), param(2, int32_t(128)));
     case 8:
-        return param(0, int16_t(1)) == 0 ? fixed("tdD", 4) : fixed("tdm", 8);
-    case 9: {
-        const int16_t unit = param(0, int16_t(1));
-        const int32_t bitWidth = param(1, int32_t(32));
-        if ((unit <= 1 && bitWidth != 32) || (unit >= 2 && bitWidth != 64))
-            malformed("a time column's width does not fit its unit");
-        return fixed("tt" + timeUnitLetter(unit), bitWidth / 8);
-    }
-    case 10: {
-        std::string format = "ts" + timeUnitLetter(param(0, int16_t(0))) + ":";
-        if (type)
-            format += std::string(type->string(1));
-        return fixed(std::move(format), 8);
-    }
+        return param(0, int16_t(1)) == 0 ? setFixed(field, "tdD", 4) : setFixed(field, "tdm", 8);
+    case 9:
+        return readTime(field, param(0, int16_t(1)), param(1, int32_t(32)));
+    case 10:
+        return setFixed(field,
+            "ts" + timeUnitLetter(param(0, int16_t(0))) + ":" + (type ? std::string(type->string(1)) : std::string()), 8);
     case 11:
-        switch (param(0, int16_t(0))) {
-        case 0:
-            return fixed("tiM", 4);
-        case 1:
-            // Days and milliseconds are handed out as days and nanoseconds:
-            // DuckDB's conversion of milliseconds overflows past 35 minutes.
-            fixed("tin", 16);
-            field.storedWidth = 8;
-            return;
-        case 2:
-            return fixed("tin", 16);
-        default:
-            malformed("an interval column has an unknown unit");
-        }
+        return readInterval(field, param(0, int16_t(0)));
     case 12:
-        return nested("+l", Layout::list32, 1);
+        return readNested(table, field, depth, "+l", Layout::list32, 1);
     case 13:
-        return nested("+s", Layout::structure, 0);
+        return readNested(table, field, depth, "+s", Layout::structure, 0);
+    case 14:
+        return readUnion(table, type, field, depth);
     case 15: {
         const int32_t width = param(0, int32_t(0));
         if (width <= 0)
             malformed("a fixed-size binary column has a width of " + std::to_string(width));
-        return fixed("w:" + std::to_string(width), width);
+        return setFixed(field, "w:" + std::to_string(width), width);
     }
     case 16: {
         const int32_t size = param(0, int32_t(0));
         if (size < 0)
             malformed("a fixed-size list column has a negative size");
-        nested("+w:" + std::to_string(size), Layout::fixedList, 1);
+        readNested(table, field, depth, "+w:" + std::to_string(size), Layout::fixedList, 1);
         field.listSize = size;
         return;
     }
-    case 17: {
-        nested("+m", Layout::list32, 1);
-        const Field& entries = field.children.front();
-        if (entries.layout != Layout::structure || entries.children.size() != 2 || entries.dictionaryId)
-            malformed("a map column's entries are not a struct of key and value");
-        return;
-    }
+    case 17:
+        return readMap(table, field, depth);
     case 18:
-        return fixed("tD" + timeUnitLetter(param(0, int16_t(1))), 8);
+        return setFixed(field, "tD" + timeUnitLetter(param(0, int16_t(1))), 8);
     case 19:
-        field.format = "Z";
-        field.layout = Layout::binary64;
-        return;
+        return setBinary(field, "Z", Layout::binary64, false);
     case 20:
-        field.format = "U";
-        field.layout = Layout::binary64;
-        field.utf8 = true;
-        return;
+        return setBinary(field, "U", Layout::binary64, true);
     case 21:
-        return nested("+L", Layout::list64, 1);
-    case 14: {
-        const bool dense = param(0, int16_t(0)) == 1;
-        field.layout = dense ? Layout::denseUnion : Layout::sparseUnion;
-        readChildren(table, field, depth);
-        if (type) {
-            const fbread::Vector ids = type->vector(1, 4);
-            for (uint32_t i = 0; i < ids.count; ++i)
-                field.typeIds.push_back(ids.bytes.read<int32_t>(ids.element(i)));
-        }
-        if (field.typeIds.empty())
-            for (size_t i = 0; i < field.children.size(); ++i)
-                field.typeIds.push_back(int32_t(i));
-        if (field.typeIds.size() != field.children.size())
-            malformed("the union column \"" + field.path + "\" names " + std::to_string(field.typeIds.size())
-                + " type ids for " + std::to_string(field.children.size()) + " members");
-        for (size_t i = 0; i < field.typeIds.size(); ++i) {
-            if (field.typeIds[i] < 0 || field.typeIds[i] > 127
-                || std::find(field.typeIds.begin(), field.typeIds.begin() + long(i), field.typeIds[i])
-                    != field.typeIds.begin() + long(i))
-                malformed("the union column \"" + field.path + "\" has a type id that is out of range or repeated");
-        }
-        if (field.children.empty())
-            malformed("the union column \"" + field.path + "\" has no members");
-        // Handed out as a sparse union whose type ids are the members' places.
-        field.format = "+us:";
-        for (size_t i = 0; i < field.children.size(); ++i)
-            field.format += (i ? "," : "") + std::to_string(i);
-        return;
-    }
-    case 22: {
-        nested("", Layout::runEnd, 2);
-        const Field& ends = field.children[0];
-        if (ends.layout != Layout::fixed || (ends.format != "s" && ends.format != "i" && ends.format != "l")
-            || ends.dictionaryId)
-            malformed("the run ends of column \"" + field.path + "\" are not 16-, 32- or 64-bit integers");
-        if (field.children[1].layout == Layout::runEnd)
-            malformed("the values of the run-end encoded column \"" + field.path + "\" are run-end encoded too");
-        return;
-    }
+        return readNested(table, field, depth, "+L", Layout::list64, 1);
+    case 22:
+        return readRunEnd(table, field, depth);
     case 23:
+        return setBinary(field, "Z", Layout::view, false);
     case 24:
-        field.format = tag == 24 ? "U" : "Z";
-        field.layout = Layout::view;
-        field.utf8 = tag == 24;
-        return;
+        return setBinary(field, "U", Layout::view, true);
     case 25:
-        return nested("+l", Layout::listView32, 1);
+        return readNested(table, field, depth, "+l", Layout::listView32, 1);
     case 26:
-        return nested("+L", Layout::listView64, 1);
+        return readNested(table, field, depth, "+L", Layout::listView64, 1);
     default:
         malformed("a column has an unknown type (" + std::to_string(tag) + ")");
     }
