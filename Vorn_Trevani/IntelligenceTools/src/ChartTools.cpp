@@ -208,139 +208,173 @@ IntelligenceToolOutput ApplyChartEditsTool::run(const Arguments& arguments, cons
         target->applyIntelligenceChartEdits(editsJSON(arguments.edits), arguments.expectedRevision, actionName, context)));
 }
 
+namespace {
+
+// The line annotation's parts ("line", "startLine", "endLine") with each
+// suffix, after `fixed`.
+std::vector<std::string> withLineParts(std::vector<std::string> fixed, const std::vector<std::string>& suffixes)
+{
+    for (const char* part : {"line", "startLine", "endLine"})
+        for (const auto& suffix : suffixes)
+            fixed.push_back(part + suffix);
+    return fixed;
+}
+
+const std::vector<std::string>& annotationAnchorProperties()
+{
+    static const std::vector<std::string> properties = {"value", "start", "end", "xStart", "xEnd", "yStart", "yEnd"};
+    return properties;
+}
+
+std::vector<std::string> numericEditProperties()
+{
+    std::vector<std::string> numeric = {"zIndex", "strokeWidth", "opacity", "markerSize", "rotation", "labelOffsetX",
+        "labelOffsetY", "bandPadding", "area.opacity", "font.size", "font.weight", "label.opacity", "label.rotation",
+        "label.font.size", "label.font.weight", "label.placement.offsetX", "label.placement.offsetY",
+        "style.tickFontSize", "style.labelFontSize", "style.axisWidth", "style.tickLength", "style.tickTextOffset",
+        "style.tickTextCrossOffset", "style.titleOffsetX", "style.titleOffsetY", "style.tickRotation",
+        "style.tickMaxWidth", "style.labelFontWeight", "style.tickFontWeight", "style.labelRotation", "style.labelWidth",
+        "style.titleFontSize", "style.symbolSize", "style.symbolSpacing", "style.itemSpacing", "style.padding",
+        "style.borderWidth", "style.cornerRadius", "style.gradientLength", "style.gradientThickness", "style.tickCount",
+        "style.opacity"};
+    numeric.insert(numeric.end(), annotationAnchorProperties().begin(), annotationAnchorProperties().end());
+    return withLineParts(numeric, {".strokeWidth", ".opacity"});
+}
+
+Kind gradientKind()
+{
+    const Field hexStop = {"color", Kind::string(), "Hex color: #RGB, #RRGGBB, or #RRGGBBAA.", true};
+    return Kind::object({{"angle", Kind::number(), "Direction in degrees; 90 points down.", false},
+        {"stops",
+            Kind::nonEmptyArray(Kind::object(
+                {{"offset", Kind::number(), "Position along the gradient, 0-1.", true}, hexStop})),
+            "Two or more color stops, ordered by offset.", true}});
+}
+
+Kind formatKind()
+{
+    std::vector<Field> formatFields = {
+        {"type",
+            Kind::enumeration({"automatic", "number", "currency", "percent", "siCompact", "dateStyle", "template", "none"}),
+            "Format kind. currency prints a symbol before each number; percent multiplies by 100 and appends %; "
+            "siCompact abbreviates (1.2k, 3M); dateStyle is a preset date look; template wraps another format in "
+            "literal text; automatic picks by column kind.",
+            true},
+        {"decimals", Kind::integer(), "number/currency/percent only: decimal places (default 0).", false},
+        {"prefix", Kind::string(),
+            "currency: the symbol before each number (default \"$\"). template: literal text before the value.", false},
+        {"suffix", Kind::string(), "template only: literal text after the value.", false},
+        {"uppercase", Kind::boolean(), "siCompact only: print \"10K\" instead of \"10k\".", false},
+        {"style", Kind::enumeration({"short", "medium", "long", "yearMonth", "monthDay", "time"}),
+            "dateStyle only: the preset date look.", false}};
+    std::vector<Field> outerFormat = formatFields;
+    outerFormat.push_back(
+        {"inner", Kind::object(formatFields), "template only: the format the prefix/suffix wrap (default automatic).", false});
+    return Kind::object(outerFormat);
+}
+
+Kind dataLabelsKind()
+{
+    const Kind format = formatKind();
+    return Kind::object({
+        {"text",
+            Kind::object({{"type", Kind::enumeration({"constant", "field"}),
+                              "constant shows the same text on every datum; field shows each row's value from a data "
+                              "column.",
+                              true},
+                {"text", Kind::string(), "constant only: the fixed text.", false},
+                {"field", Kind::string(), "field only: the exact data column name.", false},
+                {"format", format, "field only: how values render as text (default automatic).", false}}),
+            "The label text source.", true},
+        {"placement",
+            Kind::object({{"anchor", Kind::enumeration(anchors()), "Point on the datum's box the label attaches to.", true},
+                {"inside", Kind::boolean(), "true hugs that edge inside the box; false sits just beyond it.", false},
+                {"offsetX", Kind::number(), "Pixel nudge right.", false},
+                {"offsetY", Kind::number(), "Pixel nudge down.", false}}),
+            "Where each label sits relative to its datum's box. Omit for the mark's automatic placement (bars label "
+            "their value end, points label above).",
+            false},
+        {"font",
+            Kind::object({{"size", Kind::number(), "Font size in points.", true},
+                {"family", Kind::string(), "Font family name.", false},
+                {"weight", Kind::number(), "Weight 100-900.", false}, {"italic", Kind::boolean(), "Italic.", false}}),
+            "Label font; omit for the 11pt medium default.", false},
+        {"color", Kind::string(), "Hex text color; omit for the neutral default.", false},
+        {"opacity", Kind::number(), "Label opacity, 0-1.", false},
+        {"rotation", Kind::number(), "Rotation in degrees clockwise about each label's center.", false},
+    });
+}
+
+// One kind of value an edit sets, and the properties that take it.
+struct EditVariant {
+    std::vector<std::string> properties;
+    Kind value;
+    std::string description;
+};
+
+std::vector<EditVariant> editVariants()
+{
+    const Kind format = formatKind();
+    return {
+        {withLineParts({"visible", "positionPinned", "font.italic", "style.labelItalic", "style.tickItalic",
+                       "style.lineVisible", "style.ticksVisible", "style.labelVisible", "label.font.italic",
+                       "label.placement.inside"},
+             {".visible"}),
+            Kind::boolean(), "Boolean value."},
+        {numericEditProperties(), Kind::number(), "Numeric value in the units shown by the chart outline."},
+        {withLineParts({"dashArray", "cornerRadius", "margin", "inset"}, {".dashArray"}), Kind::array(Kind::number()),
+            "Numeric array. dashArray alternates dash/gap lengths; cornerRadius is [topLeft, topRight, bottomRight, "
+            "bottomLeft]; margin and inset are [top, right, bottom, left]."},
+        {withLineParts({"fill", "stroke", "color", "background", "area.fill", "style.axisColor", "style.textColor",
+                       "style.labelColor", "style.titleColor", "style.backgroundColor", "style.borderColor",
+                       "label.color"},
+             {".stroke"}),
+            Kind::string(), "Hex color: #RGB, #RRGGBB, or #RRGGBBAA."},
+        {{"fill"}, gradientKind(), "Linear gradient fill for a mark."},
+        {{"position"}, Kind::array(Kind::number()), "Absolute position as [x, y] points from the chart's top-left."},
+        {{"position"}, Kind::enumeration(anchors()), "Relative anchor; the item follows that spot as the chart resizes."},
+        {{"size"}, Kind::array(Kind::number()), "Fixed size as [width, height] in points."},
+        {{"size"}, Kind::enumeration({"auto", "fill"}), "Sizing mode: auto fits the content, fill stretches to the chart."},
+        {{"text", "label", "title", "font.family", "style.tickFontFamily", "style.labelFontFamily",
+             "style.titleFontFamily", "label.font.family"},
+            Kind::string(), "Text value."},
+        {{"alignment", "style.labelAlignment"}, Kind::enumeration({"leading", "center", "trailing"}),
+            "Horizontal alignment."},
+        {{"verticalAlignment", "style.labelVerticalAlignment"}, Kind::enumeration({"top", "center", "bottom"}),
+            "Vertical alignment."},
+        {{"orientation"}, Kind::enumeration({"vertical", "horizontal"}), "Legend orientation."},
+        {{"entryOrder"}, Kind::enumeration({"auto", "reversed"}), "Legend entry order."},
+        {{"symbolKind"}, Kind::enumeration({"auto", "swatch", "line", "point"}), "Legend symbol kind."},
+        {{"curve"}, Kind::enumeration({"linear", "monotone", "catmullRom", "step", "stepBefore", "stepAfter"}),
+            "Line or area curve."},
+        {{"shape"}, Kind::enumeration({"circle", "square", "diamond", "triangle", "cross"}), "Point shape."},
+        {{"style.fit"}, Kind::enumeration({"contain", "cover", "stretch"}), "How an image scales into its frame."},
+        {{"style.tickRotation"}, Kind::enumeration({"auto"}),
+            "Automatic tick-label rotation: horizontal while labels fit, rotated when a categorical axis gets crowded. "
+            "Use the numeric variant for a fixed angle (0 pins them horizontal)."},
+        {annotationAnchorProperties(), Kind::string(),
+            "Annotation anchor as an ISO date (\"2020-02-19\") on a time axis or a category name on a categorical axis. "
+            "Use the numeric variant for plain numbers."},
+        {{"axis"}, Kind::enumeration({"x", "y"}), "Which axis a line or range annotation anchors to. x is horizontal."},
+        {{"tickFormat"}, format,
+            "How an axis formats its tick labels, e.g. {\"type\": \"currency\", \"prefix\": \"$\", \"decimals\": 0} for "
+            "dollar ticks."},
+        {{"label"}, dataLabelsKind(),
+            "Per-datum data labels on a bar, line, area, point, or cell mark. Sending the object replaces the mark's "
+            "labels; use the label.* properties for small tweaks to existing labels."},
+        {{"label"}, Kind::null(), "null removes the mark's data labels."},
+        {{"label.placement.anchor"}, Kind::enumeration(anchors()),
+            "Which point of the datum's box an existing data label anchors to."},
+    };
+}
+
+} // namespace
+
 IntelligenceToolSchema ApplyChartEditsTool::schema()
 {
     static const IntelligenceToolSchema built = [] {
-        const std::vector<std::string> parts = {"line", "startLine", "endLine"};
-        auto withParts = [&](std::vector<std::string> fixed, std::vector<std::string> suffixes) {
-            for (const auto& part : parts)
-                for (const auto& suffix : suffixes)
-                    fixed.push_back(part + suffix);
-            return fixed;
-        };
-        const std::vector<std::string> annotationAnchors = {"value", "start", "end", "xStart", "xEnd", "yStart", "yEnd"};
-        std::vector<std::string> numeric = {"zIndex", "strokeWidth", "opacity", "markerSize", "rotation", "labelOffsetX",
-            "labelOffsetY", "bandPadding", "area.opacity", "font.size", "font.weight", "label.opacity", "label.rotation",
-            "label.font.size", "label.font.weight", "label.placement.offsetX", "label.placement.offsetY",
-            "style.tickFontSize", "style.labelFontSize", "style.axisWidth", "style.tickLength", "style.tickTextOffset",
-            "style.tickTextCrossOffset", "style.titleOffsetX", "style.titleOffsetY", "style.tickRotation",
-            "style.tickMaxWidth", "style.labelFontWeight", "style.tickFontWeight", "style.labelRotation", "style.labelWidth",
-            "style.titleFontSize", "style.symbolSize", "style.symbolSpacing", "style.itemSpacing", "style.padding",
-            "style.borderWidth", "style.cornerRadius", "style.gradientLength", "style.gradientThickness", "style.tickCount",
-            "style.opacity"};
-        numeric.insert(numeric.end(), annotationAnchors.begin(), annotationAnchors.end());
-        numeric = withParts(numeric, {".strokeWidth", ".opacity"});
-
-        const Field hexStop = {"color", Kind::string(), "Hex color: #RGB, #RRGGBB, or #RRGGBBAA.", true};
-        const Kind gradient = Kind::object({{"angle", Kind::number(), "Direction in degrees; 90 points down.", false},
-            {"stops",
-                Kind::nonEmptyArray(Kind::object(
-                    {{"offset", Kind::number(), "Position along the gradient, 0-1.", true}, hexStop})),
-                "Two or more color stops, ordered by offset.", true}});
-        std::vector<Field> formatFields = {
-            {"type",
-                Kind::enumeration({"automatic", "number", "currency", "percent", "siCompact", "dateStyle", "template", "none"}),
-                "Format kind. currency prints a symbol before each number; percent multiplies by 100 and appends %; "
-                "siCompact abbreviates (1.2k, 3M); dateStyle is a preset date look; template wraps another format in "
-                "literal text; automatic picks by column kind.",
-                true},
-            {"decimals", Kind::integer(), "number/currency/percent only: decimal places (default 0).", false},
-            {"prefix", Kind::string(),
-                "currency: the symbol before each number (default \"$\"). template: literal text before the value.", false},
-            {"suffix", Kind::string(), "template only: literal text after the value.", false},
-            {"uppercase", Kind::boolean(), "siCompact only: print \"10K\" instead of \"10k\".", false},
-            {"style", Kind::enumeration({"short", "medium", "long", "yearMonth", "monthDay", "time"}),
-                "dateStyle only: the preset date look.", false}};
-        std::vector<Field> outerFormat = formatFields;
-        outerFormat.push_back(
-            {"inner", Kind::object(formatFields), "template only: the format the prefix/suffix wrap (default automatic).", false});
-        const Kind format = Kind::object(outerFormat);
-        const Kind labels = Kind::object({
-            {"text",
-                Kind::object({{"type", Kind::enumeration({"constant", "field"}),
-                                  "constant shows the same text on every datum; field shows each row's value from a data "
-                                  "column.",
-                                  true},
-                    {"text", Kind::string(), "constant only: the fixed text.", false},
-                    {"field", Kind::string(), "field only: the exact data column name.", false},
-                    {"format", format, "field only: how values render as text (default automatic).", false}}),
-                "The label text source.", true},
-            {"placement",
-                Kind::object({{"anchor", Kind::enumeration(anchors()), "Point on the datum's box the label attaches to.", true},
-                    {"inside", Kind::boolean(), "true hugs that edge inside the box; false sits just beyond it.", false},
-                    {"offsetX", Kind::number(), "Pixel nudge right.", false},
-                    {"offsetY", Kind::number(), "Pixel nudge down.", false}}),
-                "Where each label sits relative to its datum's box. Omit for the mark's automatic placement (bars label "
-                "their value end, points label above).",
-                false},
-            {"font",
-                Kind::object({{"size", Kind::number(), "Font size in points.", true},
-                    {"family", Kind::string(), "Font family name.", false},
-                    {"weight", Kind::number(), "Weight 100-900.", false}, {"italic", Kind::boolean(), "Italic.", false}}),
-                "Label font; omit for the 11pt medium default.", false},
-            {"color", Kind::string(), "Hex text color; omit for the neutral default.", false},
-            {"opacity", Kind::number(), "Label opacity, 0-1.", false},
-            {"rotation", Kind::number(), "Rotation in degrees clockwise about each label's center.", false},
-        });
-
-        struct Variant {
-            std::vector<std::string> properties;
-            Kind value;
-            std::string description;
-        };
-        const std::vector<Variant> variants = {
-            {withParts({"visible", "positionPinned", "font.italic", "style.labelItalic", "style.tickItalic",
-                           "style.lineVisible", "style.ticksVisible", "style.labelVisible", "label.font.italic",
-                           "label.placement.inside"},
-                 {".visible"}),
-                Kind::boolean(), "Boolean value."},
-            {numeric, Kind::number(), "Numeric value in the units shown by the chart outline."},
-            {withParts({"dashArray", "cornerRadius", "margin", "inset"}, {".dashArray"}), Kind::array(Kind::number()),
-                "Numeric array. dashArray alternates dash/gap lengths; cornerRadius is [topLeft, topRight, bottomRight, "
-                "bottomLeft]; margin and inset are [top, right, bottom, left]."},
-            {withParts({"fill", "stroke", "color", "background", "area.fill", "style.axisColor", "style.textColor",
-                           "style.labelColor", "style.titleColor", "style.backgroundColor", "style.borderColor",
-                           "label.color"},
-                 {".stroke"}),
-                Kind::string(), "Hex color: #RGB, #RRGGBB, or #RRGGBBAA."},
-            {{"fill"}, gradient, "Linear gradient fill for a mark."},
-            {{"position"}, Kind::array(Kind::number()), "Absolute position as [x, y] points from the chart's top-left."},
-            {{"position"}, Kind::enumeration(anchors()), "Relative anchor; the item follows that spot as the chart resizes."},
-            {{"size"}, Kind::array(Kind::number()), "Fixed size as [width, height] in points."},
-            {{"size"}, Kind::enumeration({"auto", "fill"}), "Sizing mode: auto fits the content, fill stretches to the chart."},
-            {{"text", "label", "title", "font.family", "style.tickFontFamily", "style.labelFontFamily",
-                 "style.titleFontFamily", "label.font.family"},
-                Kind::string(), "Text value."},
-            {{"alignment", "style.labelAlignment"}, Kind::enumeration({"leading", "center", "trailing"}),
-                "Horizontal alignment."},
-            {{"verticalAlignment", "style.labelVerticalAlignment"}, Kind::enumeration({"top", "center", "bottom"}),
-                "Vertical alignment."},
-            {{"orientation"}, Kind::enumeration({"vertical", "horizontal"}), "Legend orientation."},
-            {{"entryOrder"}, Kind::enumeration({"auto", "reversed"}), "Legend entry order."},
-            {{"symbolKind"}, Kind::enumeration({"auto", "swatch", "line", "point"}), "Legend symbol kind."},
-            {{"curve"}, Kind::enumeration({"linear", "monotone", "catmullRom", "step", "stepBefore", "stepAfter"}),
-                "Line or area curve."},
-            {{"shape"}, Kind::enumeration({"circle", "square", "diamond", "triangle", "cross"}), "Point shape."},
-            {{"style.fit"}, Kind::enumeration({"contain", "cover", "stretch"}), "How an image scales into its frame."},
-            {{"style.tickRotation"}, Kind::enumeration({"auto"}),
-                "Automatic tick-label rotation: horizontal while labels fit, rotated when a categorical axis gets crowded. "
-                "Use the numeric variant for a fixed angle (0 pins them horizontal)."},
-            {annotationAnchors, Kind::string(),
-                "Annotation anchor as an ISO date (\"2020-02-19\") on a time axis or a category name on a categorical axis. "
-                "Use the numeric variant for plain numbers."},
-            {{"axis"}, Kind::enumeration({"x", "y"}), "Which axis a line or range annotation anchors to. x is horizontal."},
-            {{"tickFormat"}, format,
-                "How an axis formats its tick labels, e.g. {\"type\": \"currency\", \"prefix\": \"$\", \"decimals\": 0} for "
-                "dollar ticks."},
-            {{"label"}, labels,
-                "Per-datum data labels on a bar, line, area, point, or cell mark. Sending the object replaces the mark's "
-                "labels; use the label.* properties for small tweaks to existing labels."},
-            {{"label"}, Kind::null(), "null removes the mark's data labels."},
-            {{"label.placement.anchor"}, Kind::enumeration(anchors()),
-                "Which point of the datum's box an existing data label anchors to."},
-        };
         std::vector<Kind> editKinds;
-        for (const Variant& variant : variants)
+        for (const EditVariant& variant : editVariants())
             editKinds.push_back(Kind::object({{"itemId", Kind::string(),
                                                   "Exact stable item ID from get_chart. Use \"chart\" for chart-level "
                                                   "properties (background, margin).",
