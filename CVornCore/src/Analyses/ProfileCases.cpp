@@ -249,152 +249,197 @@ bool suits(ProfileCaseKind kind, const CCastableType& type)
     }
 }
 
+std::string monotonicityQuery(Profiler& profiler, const std::string& frame)
+{
+    // The direction of each step between consecutive rows, in the
+    // frame's order (1 up, 0 level, -1 down; compared, never subtracted,
+    // so no type can overflow), each named like its column.
+    std::string steps;
+    for (size_t i = 0; i < profiler.columns.size(); ++i) {
+        const std::string q = profiler.quoted(i);
+        steps += (steps.empty() ? "" : ", ")
+            + ("(" + q + " > lag(" + q + ") OVER ())::INTEGER - (" + q + " < lag(" + q + ") OVER ())::INTEGER AS " + q);
+    }
+    const std::string source = profiler.columns.empty() ? frame : "(SELECT " + steps + " FROM " + frame + ")";
+    return profiler.scalar(scalarChecks().at(numericMonotonicity), source, [&](size_t i) { return profiler.quoted(i); });
+}
+
+std::string correlationQuery(Profiler& profiler, const std::string& frame)
+{
+    const auto numeric = [&](size_t i) {
+        const ColumnKind column = columnKindOf(profiler.columns[i]->type);
+        if (column == ColumnKind::boolean)
+            return profiler.quoted(i) + "::INTEGER::DOUBLE";
+        if (column == ColumnKind::temporal)
+            return "epoch(" + profiler.quoted(i) + ")::DOUBLE";
+        return profiler.quoted(i) + "::DOUBLE";
+    };
+    std::string aggregates;
+    std::string rows;
+    for (size_t i = 0; i < profiler.columns.size(); ++i) {
+        for (size_t j = i + 1; j < profiler.columns.size(); ++j) {
+            const std::string alias = "vorn_" + std::to_string(i) + "_" + std::to_string(j);
+            aggregates += (aggregates.empty() ? "" : ", ") + ("corr(" + numeric(i) + ", " + numeric(j) + ") AS " + alias);
+            rows += (rows.empty() ? "" : ", ")
+                + ("{'column_a': " + profiler.name(i) + ", 'column_b': " + profiler.name(j)
+                    + ", 'correlation': " + alias + "::DOUBLE}");
+        }
+    }
+    if (rows.empty())
+        return Profiler::emptyTable({{"column_a", "VARCHAR"}, {"column_b", "VARCHAR"}, {"correlation", "DOUBLE"}});
+    return "SELECT unnest([" + rows + "], recursive := true) FROM (SELECT " + aggregates + " FROM " + frame + ")";
+}
+
+std::string duplicateRowsQuery(Profiler& profiler, const std::string& frame)
+{
+    std::string keys;
+    for (size_t i = 0; i < profiler.columns.size(); ++i)
+        keys += (keys.empty() ? "" : ", ") + profiler.quoted(i);
+    const std::string total = "coalesce(sum(vorn_rows), 0)::BIGINT";
+    const std::string duplicates = "coalesce(sum(vorn_rows - 1), 0)::BIGINT";
+    return "SELECT " + duplicates + " AS duplicate_row_count, " + total + " AS total_rows, "
+        + percentage(duplicates, total) + "::DOUBLE AS duplicate_percentage FROM (SELECT count(*) AS vorn_rows FROM "
+        + frame + " GROUP BY " + keys + ")";
+}
+
+std::string nullRowsQuery(Profiler& profiler, const std::string& frame)
+{
+    std::string allNull;
+    for (size_t i = 0; i < profiler.columns.size(); ++i)
+        allNull += (allNull.empty() ? "" : " AND ") + (profiler.quoted(i) + " IS NULL");
+    const std::string nulls = "count(*) FILTER (WHERE " + allNull + ")";
+    return "SELECT " + nulls + " AS null_row_count, count(*) AS total_rows, " + percentage(nulls, "count(*)")
+        + "::DOUBLE AS null_row_percentage FROM " + frame;
+}
+
+std::string categoricalFrequencyQuery(Profiler& profiler, const std::string& frame)
+{
+    // The grand total comes from the same grouping (its empty grouping
+    // set) and the grouping keeps only the most frequent rows, so no
+    // window ever runs over every group.
+    return profiler.stacked(
+        {{"column_name", "VARCHAR"}, {"value", "VARCHAR"}, {"count", "BIGINT"}, {"percentage", "DOUBLE"}},
+        [&](size_t i) {
+            const std::string q = profiler.quoted(i);
+            return "SELECT " + profiler.name(i) + " AS column_name, v::VARCHAR AS value, c AS count, "
+                + percentage("c", "t") + "::DOUBLE AS percentage, row_number() OVER (ORDER BY c DESC, v) AS vorn_order "
+                + "FROM (SELECT v, c, g, max(c) FILTER (WHERE g = 1) OVER () AS t FROM (SELECT " + q
+                + " AS v, count(*) AS c, GROUPING(" + q + ") AS g FROM " + frame + " GROUP BY GROUPING SETS ((" + q
+                + "), ()) ORDER BY g DESC, c DESC LIMIT 12)) WHERE g = 0 AND v IS NOT NULL ORDER BY c DESC, v LIMIT 10";
+        });
+}
+
+std::string categoricalImbalanceQuery(Profiler& profiler, const std::string& frame)
+{
+    return profiler.stacked({{"column_name", "VARCHAR"}, {"most_frequent_value", "VARCHAR"},
+                                {"most_frequent_count", "BIGINT"}, {"n_distinct", "BIGINT"},
+                                {"imbalance_score", "DOUBLE"}},
+        [&](size_t i) {
+            return "SELECT " + profiler.name(i)
+                + " AS column_name, top.v::VARCHAR AS most_frequent_value, top.c AS most_frequent_count, "
+                  "coalesce(top.d, 0) AS n_distinct, (top.c / top.t)::DOUBLE AS imbalance_score, 0 AS vorn_order "
+                  "FROM (SELECT 1) AS vorn_one LEFT JOIN (SELECT v, c, sum(c) OVER () AS t, count(*) OVER () AS d "
+                  "FROM (SELECT "
+                + profiler.quoted(i) + " AS v, count(*) AS c FROM " + frame + " WHERE " + profiler.quoted(i)
+                + " IS NOT NULL GROUP BY ALL) ORDER BY c DESC, v LIMIT 1) AS top ON true";
+        });
+}
+
+std::string dateTimeGapsQuery(Profiler& profiler, const std::string& frame)
+{
+    return profiler.stacked({{"column_name", "VARCHAR"}, {"min_gap_days", "DOUBLE"}, {"max_gap_days", "DOUBLE"},
+                                {"mean_gap_days", "DOUBLE"}, {"std_gap_days", "DOUBLE"}},
+        [&](size_t i) {
+            return "SELECT " + profiler.name(i)
+                + " AS column_name, min(g) AS min_gap_days, max(g) AS max_gap_days, avg(g) AS mean_gap_days, "
+                  "stddev_samp(g) AS std_gap_days, 0 AS vorn_order FROM (SELECT (epoch(v) - epoch(lag(v) OVER "
+                  "(ORDER BY v))) / 86400.0 AS g FROM (SELECT "
+                + profiler.quoted(i) + " AS v FROM " + frame + " WHERE " + profiler.quoted(i) + " IS NOT NULL))";
+        });
+}
+
+std::string dateTimeComponentsQuery(Profiler& profiler, const std::string& frame)
+{
+    return profiler.stacked({{"column_name", "VARCHAR"}, {"component", "VARCHAR"}, {"value", "BIGINT"},
+                                {"count", "BIGINT"}},
+        [&](size_t i) {
+            return "SELECT " + profiler.name(i)
+                + " AS column_name, component, value, count(*) AS count, "
+                  "min(vorn_part) * 100000 + value AS vorn_order FROM (SELECT unnest(['day_of_week', 'month', "
+                  "'year', 'hour']) AS component, unnest([0, 1, 2, 3]) AS vorn_part, unnest([dayofweek(t), "
+                  "month(t), year(t), hour(t)]) AS value FROM (SELECT "
+                + profiler.quoted(i) + "::TIMESTAMP AS t FROM " + frame + " WHERE " + profiler.quoted(i)
+                + " IS NOT NULL)) GROUP BY component, value";
+        });
+}
+
+std::string numericOutliersQuery(Profiler& profiler, const std::string& frame)
+{
+    return profiler.stacked({{"column_name", "VARCHAR"}, {"q1", "DOUBLE"}, {"q3", "DOUBLE"}, {"iqr", "DOUBLE"},
+                                {"lower_fence", "DOUBLE"}, {"upper_fence", "DOUBLE"}, {"outlier_count", "BIGINT"},
+                                {"outlier_percentage", "DOUBLE"}},
+        [&](size_t i) {
+            const std::string x = profiler.quoted(i) + "::DOUBLE";
+            const std::string outliers = "count(*) FILTER (WHERE " + x + " < q.lo OR " + x + " > q.hi)";
+            return "SELECT " + profiler.name(i)
+                + " AS column_name, any_value(q.q1) AS q1, any_value(q.q3) AS q3, any_value(q.q3 - q.q1) AS iqr, "
+                  "any_value(q.lo) AS lower_fence, any_value(q.hi) AS upper_fence, "
+                + outliers + " AS outlier_count, " + percentage(outliers, "count(*)")
+                + "::DOUBLE AS outlier_percentage, 0 AS vorn_order FROM " + frame
+                + ", (SELECT q1, q3, q1 - 1.5 * (q3 - q1) AS lo, q3 + 1.5 * (q3 - q1) AS hi FROM (SELECT "
+                  "quantile_cont("
+                + x + ", 0.25) AS q1, quantile_cont(" + x + ", 0.75) AS q3 FROM " + frame + ")) AS q";
+        });
+}
+
+std::string numericHistogramQuery(Profiler& profiler, const std::string& frame)
+{
+    return profiler.stacked({{"column_name", "VARCHAR"}, {"bin", "BIGINT"}, {"bin_start", "DOUBLE"},
+                                {"bin_end", "DOUBLE"}, {"count", "BIGINT"}},
+        [&](size_t i) {
+            const std::string x = profiler.quoted(i) + "::DOUBLE";
+            const std::string finite = "(SELECT " + x + " AS v FROM " + frame + " WHERE isfinite(" + x + "))";
+            return "WITH r AS MATERIALIZED (SELECT min(v) AS lo, max(v) AS hi, (max(v) - min(v)) / 30 AS w FROM "
+                + finite + ") SELECT " + profiler.name(i)
+                + " AS column_name, b.bin, r.lo + b.bin * r.w AS bin_start, CASE WHEN b.bin = 29 THEN r.hi ELSE "
+                  "r.lo + (b.bin + 1) * r.w END AS bin_end, coalesce(h.c, 0) AS count, b.bin AS vorn_order "
+                  "FROM r CROSS JOIN range(30) AS b(bin) LEFT JOIN (SELECT CASE WHEN r.w = 0 THEN 0 ELSE "
+                  "least(floor((v - r.lo) / r.w), 29)::BIGINT END AS bin, count(*) AS c FROM "
+                + finite + ", r GROUP BY ALL) AS h ON h.bin = b.bin WHERE r.lo IS NOT NULL";
+        });
+}
+
 std::string profileQuery(AnalysisQuery& analysis, const CProfileCase& profileCase,
     const std::vector<const CSchemaItem*>& columns)
 {
     Profiler profiler{analysis, columns};
     const std::string frame = analysis.frame();
-    const auto asDouble = [&](size_t i) { return profiler.quoted(i) + "::DOUBLE"; };
     const auto kind = static_cast<ProfileCaseKind>(profileCase.type);
 
-    if (kind == numericMonotonicity) {
-        // The direction of each step between consecutive rows, in the
-        // frame's order (1 up, 0 level, -1 down; compared, never subtracted,
-        // so no type can overflow), each named like its column.
-        std::string steps;
-        for (size_t i = 0; i < columns.size(); ++i) {
-            const std::string q = profiler.quoted(i);
-            steps += (steps.empty() ? "" : ", ")
-                + ("(" + q + " > lag(" + q + ") OVER ())::INTEGER - (" + q + " < lag(" + q + ") OVER ())::INTEGER AS " + q);
-        }
-        const std::string source = columns.empty() ? frame : "(SELECT " + steps + " FROM " + frame + ")";
-        return profiler.scalar(scalarChecks().at(kind), source, [&](size_t i) { return profiler.quoted(i); });
-    }
+    if (kind == numericMonotonicity)
+        return monotonicityQuery(profiler, frame);
     if (const auto scalar = scalarChecks().find(kind); scalar != scalarChecks().end())
-        return profiler.scalar(scalar->second, frame, asDouble);
+        return profiler.scalar(scalar->second, frame, [&](size_t i) { return profiler.quoted(i) + "::DOUBLE"; });
 
     switch (kind) {
-    case correlationAnalysis: {
-        const auto numeric = [&](size_t i) {
-            const ColumnKind column = columnKindOf(columns[i]->type);
-            if (column == ColumnKind::boolean)
-                return profiler.quoted(i) + "::INTEGER::DOUBLE";
-            if (column == ColumnKind::temporal)
-                return "epoch(" + profiler.quoted(i) + ")::DOUBLE";
-            return profiler.quoted(i) + "::DOUBLE";
-        };
-        std::string aggregates;
-        std::string rows;
-        for (size_t i = 0; i < columns.size(); ++i) {
-            for (size_t j = i + 1; j < columns.size(); ++j) {
-                const std::string alias = "vorn_" + std::to_string(i) + "_" + std::to_string(j);
-                aggregates += (aggregates.empty() ? "" : ", ") + ("corr(" + numeric(i) + ", " + numeric(j) + ") AS " + alias);
-                rows += (rows.empty() ? "" : ", ")
-                    + ("{'column_a': " + profiler.name(i) + ", 'column_b': " + profiler.name(j)
-                        + ", 'correlation': " + alias + "::DOUBLE}");
-            }
-        }
-        if (rows.empty())
-            return Profiler::emptyTable({{"column_a", "VARCHAR"}, {"column_b", "VARCHAR"}, {"correlation", "DOUBLE"}});
-        return "SELECT unnest([" + rows + "], recursive := true) FROM (SELECT " + aggregates + " FROM " + frame + ")";
-    }
-    case duplicateRows: {
-        std::string keys;
-        for (size_t i = 0; i < columns.size(); ++i)
-            keys += (keys.empty() ? "" : ", ") + profiler.quoted(i);
-        const std::string total = "coalesce(sum(vorn_rows), 0)::BIGINT";
-        const std::string duplicates = "coalesce(sum(vorn_rows - 1), 0)::BIGINT";
-        return "SELECT " + duplicates + " AS duplicate_row_count, " + total + " AS total_rows, "
-            + percentage(duplicates, total) + "::DOUBLE AS duplicate_percentage FROM (SELECT count(*) AS vorn_rows FROM "
-            + frame + " GROUP BY " + keys + ")";
-    }
-    case nullRows: {
-        std::string allNull;
-        for (size_t i = 0; i < columns.size(); ++i)
-            allNull += (allNull.empty() ? "" : " AND ") + (profiler.quoted(i) + " IS NULL");
-        const std::string nulls = "count(*) FILTER (WHERE " + allNull + ")";
-        return "SELECT " + nulls + " AS null_row_count, count(*) AS total_rows, " + percentage(nulls, "count(*)")
-            + "::DOUBLE AS null_row_percentage FROM " + frame;
-    }
+    case correlationAnalysis:
+        return correlationQuery(profiler, frame);
+    case duplicateRows:
+        return duplicateRowsQuery(profiler, frame);
+    case nullRows:
+        return nullRowsQuery(profiler, frame);
     case categoricalFrequency:
-        // The grand total comes from the same grouping (its empty grouping
-        // set) and the grouping keeps only the most frequent rows, so no
-        // window ever runs over every group.
-        return profiler.stacked(
-            {{"column_name", "VARCHAR"}, {"value", "VARCHAR"}, {"count", "BIGINT"}, {"percentage", "DOUBLE"}},
-            [&](size_t i) {
-                const std::string q = profiler.quoted(i);
-                return "SELECT " + profiler.name(i) + " AS column_name, v::VARCHAR AS value, c AS count, "
-                    + percentage("c", "t") + "::DOUBLE AS percentage, row_number() OVER (ORDER BY c DESC, v) AS vorn_order "
-                    + "FROM (SELECT v, c, g, max(c) FILTER (WHERE g = 1) OVER () AS t FROM (SELECT " + q
-                    + " AS v, count(*) AS c, GROUPING(" + q + ") AS g FROM " + frame + " GROUP BY GROUPING SETS ((" + q
-                    + "), ()) ORDER BY g DESC, c DESC LIMIT 12)) WHERE g = 0 AND v IS NOT NULL ORDER BY c DESC, v LIMIT 10";
-            });
+        return categoricalFrequencyQuery(profiler, frame);
     case categoricalImbalance:
-        return profiler.stacked({{"column_name", "VARCHAR"}, {"most_frequent_value", "VARCHAR"},
-                                    {"most_frequent_count", "BIGINT"}, {"n_distinct", "BIGINT"},
-                                    {"imbalance_score", "DOUBLE"}},
-            [&](size_t i) {
-                return "SELECT " + profiler.name(i)
-                    + " AS column_name, top.v::VARCHAR AS most_frequent_value, top.c AS most_frequent_count, "
-                      "coalesce(top.d, 0) AS n_distinct, (top.c / top.t)::DOUBLE AS imbalance_score, 0 AS vorn_order "
-                      "FROM (SELECT 1) AS vorn_one LEFT JOIN (SELECT v, c, sum(c) OVER () AS t, count(*) OVER () AS d "
-                      "FROM (SELECT "
-                    + profiler.quoted(i) + " AS v, count(*) AS c FROM " + frame + " WHERE " + profiler.quoted(i)
-                    + " IS NOT NULL GROUP BY ALL) ORDER BY c DESC, v LIMIT 1) AS top ON true";
-            });
+        return categoricalImbalanceQuery(profiler, frame);
     case dateTimeGaps:
-        return profiler.stacked({{"column_name", "VARCHAR"}, {"min_gap_days", "DOUBLE"}, {"max_gap_days", "DOUBLE"},
-                                    {"mean_gap_days", "DOUBLE"}, {"std_gap_days", "DOUBLE"}},
-            [&](size_t i) {
-                return "SELECT " + profiler.name(i)
-                    + " AS column_name, min(g) AS min_gap_days, max(g) AS max_gap_days, avg(g) AS mean_gap_days, "
-                      "stddev_samp(g) AS std_gap_days, 0 AS vorn_order FROM (SELECT (epoch(v) - epoch(lag(v) OVER "
-                      "(ORDER BY v))) / 86400.0 AS g FROM (SELECT "
-                    + profiler.quoted(i) + " AS v FROM " + frame + " WHERE " + profiler.quoted(i) + " IS NOT NULL))";
-            });
+        return dateTimeGapsQuery(profiler, frame);
     case dateTimeComponents:
-        return profiler.stacked({{"column_name", "VARCHAR"}, {"component", "VARCHAR"}, {"value", "BIGINT"},
-                                    {"count", "BIGINT"}},
-            [&](size_t i) {
-                return "SELECT " + profiler.name(i)
-                    + " AS column_name, component, value, count(*) AS count, "
-                      "min(vorn_part) * 100000 + value AS vorn_order FROM (SELECT unnest(['day_of_week', 'month', "
-                      "'year', 'hour']) AS component, unnest([0, 1, 2, 3]) AS vorn_part, unnest([dayofweek(t), "
-                      "month(t), year(t), hour(t)]) AS value FROM (SELECT "
-                    + profiler.quoted(i) + "::TIMESTAMP AS t FROM " + frame + " WHERE " + profiler.quoted(i)
-                    + " IS NOT NULL)) GROUP BY component, value";
-            });
+        return dateTimeComponentsQuery(profiler, frame);
     case numericOutliers:
-        return profiler.stacked({{"column_name", "VARCHAR"}, {"q1", "DOUBLE"}, {"q3", "DOUBLE"}, {"iqr", "DOUBLE"},
-                                    {"lower_fence", "DOUBLE"}, {"upper_fence", "DOUBLE"}, {"outlier_count", "BIGINT"},
-                                    {"outlier_percentage", "DOUBLE"}},
-            [&](size_t i) {
-                const std::string x = asDouble(i);
-                const std::string outliers = "count(*) FILTER (WHERE " + x + " < q.lo OR " + x + " > q.hi)";
-                return "SELECT " + profiler.name(i)
-                    + " AS column_name, any_value(q.q1) AS q1, any_value(q.q3) AS q3, any_value(q.q3 - q.q1) AS iqr, "
-                      "any_value(q.lo) AS lower_fence, any_value(q.hi) AS upper_fence, "
-                    + outliers + " AS outlier_count, " + percentage(outliers, "count(*)")
-                    + "::DOUBLE AS outlier_percentage, 0 AS vorn_order FROM " + frame
-                    + ", (SELECT q1, q3, q1 - 1.5 * (q3 - q1) AS lo, q3 + 1.5 * (q3 - q1) AS hi FROM (SELECT "
-                      "quantile_cont("
-                    + x + ", 0.25) AS q1, quantile_cont(" + x + ", 0.75) AS q3 FROM " + frame + ")) AS q";
-            });
+        return numericOutliersQuery(profiler, frame);
     case numericHistogram:
-        return profiler.stacked({{"column_name", "VARCHAR"}, {"bin", "BIGINT"}, {"bin_start", "DOUBLE"},
-                                    {"bin_end", "DOUBLE"}, {"count", "BIGINT"}},
-            [&](size_t i) {
-                const std::string x = asDouble(i);
-                const std::string finite = "(SELECT " + x + " AS v FROM " + frame + " WHERE isfinite(" + x + "))";
-                return "WITH r AS MATERIALIZED (SELECT min(v) AS lo, max(v) AS hi, (max(v) - min(v)) / 30 AS w FROM "
-                    + finite + ") SELECT " + profiler.name(i)
-                    + " AS column_name, b.bin, r.lo + b.bin * r.w AS bin_start, CASE WHEN b.bin = 29 THEN r.hi ELSE "
-                      "r.lo + (b.bin + 1) * r.w END AS bin_end, coalesce(h.c, 0) AS count, b.bin AS vorn_order "
-                      "FROM r CROSS JOIN range(30) AS b(bin) LEFT JOIN (SELECT CASE WHEN r.w = 0 THEN 0 ELSE "
-                      "least(floor((v - r.lo) / r.w), 29)::BIGINT END AS bin, count(*) AS c FROM "
-                    + finite + ", r GROUP BY ALL) AS h ON h.bin = b.bin WHERE r.lo IS NOT NULL";
-            });
+        return numericHistogramQuery(profiler, frame);
     default: break;
     }
     throw EngineFailure(errorcode::queryInvalidArgument,
