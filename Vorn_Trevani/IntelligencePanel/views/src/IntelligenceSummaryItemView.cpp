@@ -60,154 +60,140 @@ QVariant SummaryDocument::loadResource(int type, const QUrl& name)
     return {};
 }
 
-void renderSummaryMarkdown(QTextDocument& document, const QString& source, const QPalette& palette)
+namespace {
+
+// Images are dropped: nothing is ever loaded.
+void dropImages(QTextDocument& document)
 {
-    const QString markdown = cappedCardText(source, summaryTextLimit);
-    const QColor label = resolveCardColor(CardColor::label, palette);
-    const QColor secondary = resolveCardColor(CardColor::secondaryLabel, palette);
-    document.clear();
-    document.setDocumentMargin(0);
-    document.setDefaultFont(cardFont(13));
-    document.setMarkdown(markdown, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub |
-                                                                   QTextDocument::MarkdownNoHTML));
-    if (document.toPlainText().trimmed().isEmpty()) {
-        // Nothing came of it: the text as it stands, in the base style.
-        document.clear();
-        document.setDefaultFont(cardFont(13));
+    std::vector<std::pair<int, int>> images;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.isValid() && fragment.charFormat().isImageFormat())
+                images.emplace_back(fragment.position(), fragment.length());
+        }
+    }
+    for (auto it = images.rbegin(); it != images.rend(); ++it) {
         QTextCursor cursor(&document);
-        QTextCharFormat base;
-        base.setFont(cardFont(13));
-        base.setForeground(label);
-        cursor.insertText(markdown, base);
-        return;
+        cursor.setPosition(it->first);
+        cursor.setPosition(it->first + it->second, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
     }
+}
 
-    // Images are dropped (nothing is ever loaded), links become plain text.
-    {
-        std::vector<std::pair<int, int>> images;
-        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextFragment fragment = it.fragment();
-                if (fragment.isValid() && fragment.charFormat().isImageFormat())
-                    images.emplace_back(fragment.position(), fragment.length());
-            }
+// Fonts and colours, fragment by fragment: the block's font, inline code
+// in 12 pt monospaced, emphasis and strong emphasis as traits; links
+// become plain text.
+void restyleFragments(QTextDocument& document, const QColor& label)
+{
+    struct Restyle {
+        int position;
+        int length;
+        QTextCharFormat format;
+    };
+    std::vector<Restyle> restyles;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QFont base = blockFont(block);
+        // Headings and header cells come bold from the parser: their
+        // weight is the card's semibold, not strong emphasis.
+        bool ownWeight = block.blockFormat().headingLevel() > 0;
+        QTextCursor at(block);
+        if (QTextTable* table = at.currentTable()) {
+            const QTextTableCell cell = table->cellAt(block.position());
+            const bool header = cell.isValid() && cell.row() < std::max(1, table->format().headerRowCount());
+            base = cardFont(13, header ? QFont::DemiBold : QFont::Normal);
+            ownWeight = ownWeight || header;
         }
-        for (auto it = images.rbegin(); it != images.rend(); ++it) {
-            QTextCursor cursor(&document);
-            cursor.setPosition(it->first);
-            cursor.setPosition(it->first + it->second, QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-        }
-    }
-
-    // Fonts and colours, fragment by fragment: the block's font, inline code
-    // in 12 pt monospaced, emphasis and strong emphasis as traits.
-    {
-        struct Restyle {
-            int position;
-            int length;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const QTextCharFormat old = fragment.charFormat();
+            QFont font = base;
+            if (old.fontFixedPitch() && !isCodeBlock(block.blockFormat()))
+                font = cardFont(12, QFont::Normal, true);
+            if (!ownWeight && old.fontWeight() > QFont::Medium)
+                font.setWeight(std::max(font.weight(), QFont::Bold));
+            if (old.fontItalic())
+                font.setItalic(true);
             QTextCharFormat format;
-        };
-        std::vector<Restyle> restyles;
-        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-            QFont base = blockFont(block);
-            // Headings and header cells come bold from the parser: their
-            // weight is the card's semibold, not strong emphasis.
-            bool ownWeight = block.blockFormat().headingLevel() > 0;
-            QTextCursor at(block);
-            if (QTextTable* table = at.currentTable()) {
-                const QTextTableCell cell = table->cellAt(block.position());
-                const bool header = cell.isValid() && cell.row() < std::max(1, table->format().headerRowCount());
-                base = cardFont(13, header ? QFont::DemiBold : QFont::Normal);
-                ownWeight = ownWeight || header;
-            }
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextFragment fragment = it.fragment();
-                if (!fragment.isValid())
-                    continue;
-                const QTextCharFormat old = fragment.charFormat();
-                QFont font = base;
-                if (old.fontFixedPitch() && !isCodeBlock(block.blockFormat()))
-                    font = cardFont(12, QFont::Normal, true);
-                if (!ownWeight && old.fontWeight() > QFont::Medium)
-                    font.setWeight(std::max(font.weight(), QFont::Bold));
-                if (old.fontItalic())
-                    font.setItalic(true);
-                QTextCharFormat format;
-                format.setFont(font);
-                format.setForeground(label);
-                format.setAnchor(false);
-                format.setAnchorHref(QString());
-                format.setAnchorNames({});
-                format.setFontUnderline(false);
-                format.setFontStrikeOut(old.fontStrikeOut());
-                restyles.push_back({fragment.position(), fragment.length(), format});
-            }
-        }
-        for (const Restyle& restyle : restyles) {
-            QTextCursor cursor(&document);
-            cursor.setPosition(restyle.position);
-            cursor.setPosition(restyle.position + restyle.length, QTextCursor::KeepAnchor);
-            cursor.setCharFormat(restyle.format);
+            format.setFont(font);
+            format.setForeground(label);
+            format.setAnchor(false);
+            format.setAnchorHref(QString());
+            format.setAnchorNames({});
+            format.setFontUnderline(false);
+            format.setFontStrikeOut(old.fontStrikeOut());
+            restyles.push_back({fragment.position(), fragment.length(), format});
         }
     }
-
-    // Paragraph spacing; list items become text prefixes with a hanging
-    // indent (a bullet list inside a numbered one is numbered too).
-    {
-        struct Item {
-            int position;
-            QString prefix;
-        };
-        std::vector<Item> items;
-        std::vector<QTextList*> open;
-        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-            QTextList* list = block.textList();
-            if (!list) {
-                if (block.blockFormat().indent() == 0 && !QTextCursor(block).currentTable())
-                    open.clear();
-                continue;
-            }
-            const int indent = list->format().indent();
-            while (!open.empty() && (open.back() == list || open.back()->format().indent() >= indent))
-                open.pop_back();
-            open.push_back(list);
-            const bool ordered = std::any_of(open.begin(), open.end(), [](const QTextList* l) { return isOrdered(l); });
-            const int ordinal = list->itemNumber(block) + 1;
-            items.push_back({block.position(), ordered ? QStringLiteral("%1. ").arg(ordinal) : QStringLiteral("•  ")});
-        }
-        for (auto it = items.rbegin(); it != items.rend(); ++it) {
-            QTextBlock block = document.findBlock(it->position);
-            if (QTextList* list = block.textList())
-                list->remove(block);
-            QTextCursor cursor(block);
-            QTextBlockFormat format = block.blockFormat();
-            format.setIndent(0);
-            format.setLeftMargin(16);
-            format.setTextIndent(-16);
-            format.setTopMargin(0);
-            format.setBottomMargin(2);
-            cursor.setBlockFormat(format);
-            QTextCharFormat prefix;
-            prefix.setFont(blockFont(block));
-            prefix.setForeground(secondary);
-            cursor.insertText(it->prefix, prefix);
-        }
-        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-            QTextBlockFormat format = block.blockFormat();
-            if (format.leftMargin() == 16 && format.textIndent() == -16)
-                continue;
-            QTextCursor cursor(block);
-            if (cursor.currentTable())
-                continue;
-            format.setBottomMargin(6);
-            format.setTopMargin(format.headingLevel() > 0 ? 4 : 0);
-            cursor.setBlockFormat(format);
-        }
+    for (const Restyle& restyle : restyles) {
+        QTextCursor cursor(&document);
+        cursor.setPosition(restyle.position);
+        cursor.setPosition(restyle.position + restyle.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(restyle.format);
     }
+}
 
-    // Tables: full width, hairline borders, padded cells, the header rows
-    // tinted.
+// Paragraph spacing; list items become text prefixes with a hanging
+// indent (a bullet list inside a numbered one is numbered too).
+void layOutParagraphsAndLists(QTextDocument& document, const QColor& secondary)
+{
+    struct Item {
+        int position;
+        QString prefix;
+    };
+    std::vector<Item> items;
+    std::vector<QTextList*> open;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextList* list = block.textList();
+        if (!list) {
+            if (block.blockFormat().indent() == 0 && !QTextCursor(block).currentTable())
+                open.clear();
+            continue;
+        }
+        const int indent = list->format().indent();
+        while (!open.empty() && (open.back() == list || open.back()->format().indent() >= indent))
+            open.pop_back();
+        open.push_back(list);
+        const bool ordered = std::any_of(open.begin(), open.end(), [](const QTextList* l) { return isOrdered(l); });
+        const int ordinal = list->itemNumber(block) + 1;
+        items.push_back({block.position(), ordered ? QStringLiteral("%1. ").arg(ordinal) : QStringLiteral("•  ")});
+    }
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        QTextBlock block = document.findBlock(it->position);
+        if (QTextList* list = block.textList())
+            list->remove(block);
+        QTextCursor cursor(block);
+        QTextBlockFormat format = block.blockFormat();
+        format.setIndent(0);
+        format.setLeftMargin(16);
+        format.setTextIndent(-16);
+        format.setTopMargin(0);
+        format.setBottomMargin(2);
+        cursor.setBlockFormat(format);
+        QTextCharFormat prefix;
+        prefix.setFont(blockFont(block));
+        prefix.setForeground(secondary);
+        cursor.insertText(it->prefix, prefix);
+    }
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (format.leftMargin() == 16 && format.textIndent() == -16)
+            continue;
+        QTextCursor cursor(block);
+        if (cursor.currentTable())
+            continue;
+        format.setBottomMargin(6);
+        format.setTopMargin(format.headingLevel() > 0 ? 4 : 0);
+        cursor.setBlockFormat(format);
+    }
+}
+
+// Tables: full width, hairline borders, padded cells, the header rows
+// tinted.
+void styleTables(QTextDocument& document, const QPalette& palette)
+{
     for (QTextFrame* frame : document.rootFrame()->childFrames()) {
         auto* table = qobject_cast<QTextTable*>(frame);
         if (!table)
@@ -233,6 +219,36 @@ void renderSummaryMarkdown(QTextDocument& document, const QString& source, const
             }
         }
     }
+}
+
+} // namespace
+
+void renderSummaryMarkdown(QTextDocument& document, const QString& source, const QPalette& palette)
+{
+    const QString markdown = cappedCardText(source, summaryTextLimit);
+    const QColor label = resolveCardColor(CardColor::label, palette);
+    const QColor secondary = resolveCardColor(CardColor::secondaryLabel, palette);
+    document.clear();
+    document.setDocumentMargin(0);
+    document.setDefaultFont(cardFont(13));
+    document.setMarkdown(markdown, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub |
+                                                                   QTextDocument::MarkdownNoHTML));
+    if (document.toPlainText().trimmed().isEmpty()) {
+        // Nothing came of it: the text as it stands, in the base style.
+        document.clear();
+        document.setDefaultFont(cardFont(13));
+        QTextCursor cursor(&document);
+        QTextCharFormat base;
+        base.setFont(cardFont(13));
+        base.setForeground(label);
+        cursor.insertText(markdown, base);
+        return;
+    }
+
+    dropImages(document);
+    restyleFragments(document, label);
+    layOutParagraphsAndLists(document, secondary);
+    styleTables(document, palette);
 }
 
 qreal measureSummaryBodyHeight(QTextDocument& document)
