@@ -178,19 +178,138 @@ struct Workbook {
 
 } // namespace
 
+namespace {
+
+// A frame larger than a sheet is refused before anything is written.
+void checkFitsOneSheet(size_t columns, int64_t rows, bool header)
+{
+    if (int64_t(columns) > CExportEngine::maximumSheetColumns)
+        throw EngineFailure(errorcode::exportTooManyColumns,
+            "A sheet holds at most 16,384 columns; the frame has " + std::to_string(columns) + ".",
+            {{"columns", std::to_string(columns)}});
+    if (rows + (header ? 1 : 0) > CExportEngine::maximumSheetRows)
+        throw EngineFailure(errorcode::exportTooManyRows,
+            "A sheet holds at most 1,048,576 rows" + std::string(header ? " (with its header row)" : "")
+                + "; the frame has " + std::to_string(rows) + ".",
+            {{"rows", std::to_string(rows)}});
+}
+
+// Writes the cells of one sheet row by row, each value by its column's
+// plan, and turns the library's errors into the export's.
+class SheetWriter {
+public:
+    SheetWriter(lxw_workbook* workbook, lxw_worksheet* sheet, const std::vector<std::string>& columns,
+        const std::string& path)
+        : m_sheet(sheet)
+        , m_columns(columns)
+        , m_path(path)
+        , m_date(numberFormat(workbook, "yyyy-mm-dd"))
+        , m_timestamp(numberFormat(workbook, "yyyy-mm-dd hh:mm:ss"))
+        , m_time(numberFormat(workbook, "hh:mm:ss"))
+    {
+    }
+
+    void writeHeader()
+    {
+        for (size_t c = 0; c < m_columns.size(); ++c)
+            writeText(lxw_col_t(c), m_columns[c]);
+        ++m_row;
+    }
+
+    void writeRows(duckdb_data_chunk chunk, const std::vector<ColumnPlan>& plans)
+    {
+        const idx_t size = duckdb_data_chunk_get_size(chunk);
+        for (idx_t r = 0; r < size; ++r, ++m_row) {
+            for (size_t c = 0; c < plans.size(); ++c) {
+                duckdb_vector vector = duckdb_data_chunk_get_vector(chunk, c);
+                if (isValidCell(vector, r))
+                    writeCell(plans[c].writer, vector, r, lxw_col_t(c));
+            }
+        }
+    }
+
+private:
+    static lxw_format* numberFormat(lxw_workbook* workbook, const char* pattern)
+    {
+        lxw_format* format = workbook_add_format(workbook);
+        format_set_num_format(format, pattern);
+        return format;
+    }
+
+    void check(lxw_error error, uint64_t column) const
+    {
+        if (error == LXW_NO_ERROR)
+            return;
+        if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
+            throw EngineFailure(errorcode::exportValueTooLong,
+                "The cell " + columnLetters(column) + std::to_string(m_row + 1)
+                    + " would hold more than 32,767 characters, more than a sheet's cell can hold.",
+                {{"column", column < m_columns.size() ? m_columns[column] : std::string()},
+                    {"row", std::to_string(m_row + 1)}});
+        writeFailed(m_path, error);
+    }
+
+    void writeText(lxw_col_t column, const std::string& text)
+    {
+        check(worksheet_write_string(m_sheet, m_row, column, text.c_str(), nullptr), column);
+    }
+
+    void writeNumber(lxw_col_t column, double value, lxw_format* format = nullptr)
+    {
+        check(worksheet_write_number(m_sheet, m_row, column, value, format), column);
+    }
+
+    void writeCell(CellWriter writer, duckdb_vector vector, idx_t r, lxw_col_t column)
+    {
+        const void* data = duckdb_vector_get_data(vector);
+        switch (writer) {
+        case CellWriter::boolean:
+            return check(worksheet_write_boolean(m_sheet, m_row, column, static_cast<const bool*>(data)[r], nullptr), column);
+        case CellWriter::integer:
+            return writeNumber(column, double(static_cast<const int64_t*>(data)[r]));
+        case CellWriter::unsignedInteger:
+            return writeNumber(column, double(static_cast<const uint64_t*>(data)[r]));
+        case CellWriter::real: {
+            const double value = static_cast<const double*>(data)[r];
+            // A sheet has no infinities or NaN: they are written as the text DuckDB shows.
+            if (std::isnan(value))
+                return writeText(column, "NaN");
+            if (std::isinf(value))
+                return writeText(column, value > 0 ? "Infinity" : "-Infinity");
+            return writeNumber(column, value);
+        }
+        case CellWriter::date:
+        case CellWriter::timestamp: {
+            const bool isDate = writer == CellWriter::date;
+            const int64_t micros = isDate ? int64_t(static_cast<const int32_t*>(data)[r]) * microsPerDay
+                                          : static_cast<const int64_t*>(data)[r];
+            // Outside the years a sheet can show as dates: the ISO text.
+            if (const std::optional<double> serial = excelSerialOf(micros))
+                return writeNumber(column, *serial, isDate ? m_date : m_timestamp);
+            return writeText(column, isDate ? isoDateText(micros) : isoDateTimeText(micros));
+        }
+        case CellWriter::time:
+            return writeNumber(column, double(static_cast<const int64_t*>(data)[r]) / double(microsPerDay), m_time);
+        case CellWriter::text:
+            return writeText(column, std::string(textCell(vector, r)));
+        }
+    }
+
+    lxw_worksheet* m_sheet;
+    const std::vector<std::string>& m_columns;
+    const std::string& m_path;
+    lxw_format* m_date;
+    lxw_format* m_timestamp;
+    lxw_format* m_time;
+    lxw_row_t m_row = 0;
+};
+
+} // namespace
+
 void writeExcelFile(const CFrameWrite& rows, const std::string& path, bool header, const std::string& sheetTitle)
 {
     const std::vector<std::string>& columns = rows.columns();
-    if (int64_t(columns.size()) > CExportEngine::maximumSheetColumns)
-        throw EngineFailure(errorcode::exportTooManyColumns,
-            "A sheet holds at most 16,384 columns; the frame has " + std::to_string(columns.size()) + ".",
-            {{"columns", std::to_string(columns.size())}});
-    const int64_t count = rows.rowCount();
-    if (count + (header ? 1 : 0) > CExportEngine::maximumSheetRows)
-        throw EngineFailure(errorcode::exportTooManyRows,
-            "A sheet holds at most 1,048,576 rows" + std::string(header ? " (with its header row)" : "")
-                + "; the frame has " + std::to_string(count) + ".",
-            {{"rows", std::to_string(count)}});
+    checkFitsOneSheet(columns.size(), rows.rowCount(), header);
 
     const std::vector<std::string> types = rows.frameTypes();
     std::vector<ColumnPlan> plans;
@@ -214,87 +333,12 @@ void writeExcelFile(const CFrameWrite& rows, const std::string& path, bool heade
     if (!sheet)
         writeFailed(path, std::string("the sheet cannot be made"));
     workbook.sheet = sheet;
-    lxw_format* dateFormat = workbook_add_format(workbook.handle);
-    format_set_num_format(dateFormat, "yyyy-mm-dd");
-    lxw_format* timestampFormat = workbook_add_format(workbook.handle);
-    format_set_num_format(timestampFormat, "yyyy-mm-dd hh:mm:ss");
-    lxw_format* timeFormat = workbook_add_format(workbook.handle);
-    format_set_num_format(timeFormat, "hh:mm:ss");
 
-    lxw_row_t row = 0;
-    const auto check = [&](lxw_error error, uint64_t column) {
-        if (error == LXW_NO_ERROR)
-            return;
-        if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
-            throw EngineFailure(errorcode::exportValueTooLong,
-                "The cell " + columnLetters(column) + std::to_string(row + 1)
-                    + " would hold more than 32,767 characters, more than a sheet's cell can hold.",
-                {{"column", column < columns.size() ? columns[column] : std::string()}, {"row", std::to_string(row + 1)}});
-        writeFailed(path, error);
-    };
-    if (header) {
-        for (size_t c = 0; c < columns.size(); ++c)
-            check(worksheet_write_string(sheet, 0, lxw_col_t(c), columns[c].c_str(), nullptr), c);
-        ++row;
-    }
-    const auto writeText = [&](lxw_col_t column, const std::string& text) {
-        check(worksheet_write_string(sheet, row, column, text.c_str(), nullptr), column);
-    };
+    SheetWriter writer(workbook.handle, sheet, columns, path);
+    if (header)
+        writer.writeHeader();
     rows.stream(select, [&](duckdb_data_chunk chunk, duckdb_arrow_options) {
-        const idx_t size = duckdb_data_chunk_get_size(chunk);
-        for (idx_t r = 0; r < size; ++r, ++row) {
-            for (size_t c = 0; c < plans.size(); ++c) {
-                duckdb_vector vector = duckdb_data_chunk_get_vector(chunk, c);
-                if (!isValidCell(vector, r))
-                    continue;
-                const void* data = duckdb_vector_get_data(vector);
-                const auto column = lxw_col_t(c);
-                switch (plans[c].writer) {
-                case CellWriter::boolean:
-                    check(worksheet_write_boolean(sheet, row, column, static_cast<const bool*>(data)[r], nullptr), c);
-                    break;
-                case CellWriter::integer:
-                    check(worksheet_write_number(sheet, row, column, double(static_cast<const int64_t*>(data)[r]), nullptr), c);
-                    break;
-                case CellWriter::unsignedInteger:
-                    check(worksheet_write_number(sheet, row, column, double(static_cast<const uint64_t*>(data)[r]), nullptr), c);
-                    break;
-                case CellWriter::real: {
-                    const double value = static_cast<const double*>(data)[r];
-                    // A sheet has no infinities or NaN: they are written as the text DuckDB shows.
-                    if (std::isnan(value))
-                        writeText(column, "NaN");
-                    else if (std::isinf(value))
-                        writeText(column, value > 0 ? "Infinity" : "-Infinity");
-                    else
-                        check(worksheet_write_number(sheet, row, column, value, nullptr), c);
-                    break;
-                }
-                case CellWriter::date:
-                case CellWriter::timestamp: {
-                    const int64_t micros = plans[c].writer == CellWriter::date
-                        ? int64_t(static_cast<const int32_t*>(data)[r]) * microsPerDay
-                        : static_cast<const int64_t*>(data)[r];
-                    const bool isDate = plans[c].writer == CellWriter::date;
-                    // Outside the years a sheet can show as dates: the ISO text.
-                    if (const std::optional<double> serial = excelSerialOf(micros))
-                        check(worksheet_write_number(sheet, row, column, *serial, isDate ? dateFormat : timestampFormat), c);
-                    else
-                        writeText(column, isDate ? isoDateText(micros) : isoDateTimeText(micros));
-                    break;
-                }
-                case CellWriter::time:
-                    check(worksheet_write_number(sheet, row, column,
-                              double(static_cast<const int64_t*>(data)[r]) / double(microsPerDay), timeFormat),
-                        c);
-                    break;
-                case CellWriter::text: {
-                    writeText(column, std::string(textCell(vector, r)));
-                    break;
-                }
-                }
-            }
-        }
+        writer.writeRows(chunk, plans);
         rows.checkCancelled();
     });
     const int64_t rowBytes = requireRowsWritten(sheet, path);
