@@ -33,6 +33,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <thread>
 
 namespace vorn::fp {
@@ -78,6 +79,65 @@ bool prepareMountPoint(const QString& path, std::string* error)
     }
     ::chmod(encoded.constData(), 0700);
     return true;
+}
+
+// The folder's part of the S3 work, its analytics only traced: no analytics
+// service is configured in this build.
+std::unique_ptr<FileProviderExtension> makeExtension(ExtensionServices services)
+{
+    services.userName = userName();
+    services.analytics = [](const std::string& event, const nlohmann::json& properties) {
+        qCDebug(lcFileProviderExtension).noquote() << "📈" << QString::fromStdString(event)
+                                                  << QString::fromStdString(properties.dump());
+    };
+    return std::make_unique<FileProviderExtension>(std::move(services));
+}
+
+// The application given hands the link to its running instance; else the
+// desktop opens it with the link's handler.
+void openAccountSettings(const QString& application)
+{
+    const QString link = QLatin1String(SignInPrompt::accountSettingsLink);
+    if (!application.isEmpty() && QProcess::startDetached(application, {link}))
+        return;
+    QProcess::startDetached(QStringLiteral("xdg-open"), {link});
+}
+
+constexpr int stopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Signals end the folder through the main thread: the handler only writes
+// a byte that the main thread's notifier reads.
+void stopOnSignals(const std::function<void()>& stop)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, stopSockets) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(stopSockets[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [stop] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t read = ::read(stopSockets[0], &byte, 1);
+        stop();
+    });
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : stopSignals)
+        ::sigaction(signal, &action, nullptr);
+}
+
+// The request loop's threads take no signal (the main thread does); when it
+// ends, so does the application.
+std::thread startRequestLoop(FuseFileSystem& fileSystem)
+{
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (const int signal : stopSignals)
+        sigaddset(&blocked, signal);
+    return std::thread([&fileSystem, blocked] {
+        ::pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+        fileSystem.run();
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::quit(); });
+    });
 }
 
 } // namespace
@@ -133,12 +193,7 @@ int runDaemon(const DaemonOptions& options)
         services.rootWatcher = rootWatcher.get();
         services.tasks = &tasks;
         services.temporaryDirectory = QDir(cacheFolder).filePath(QStringLiteral("tmp")).toStdString();
-        services.userName = userName();
-        services.analytics = [](const std::string& event, const nlohmann::json& properties) {
-            // No analytics service is configured in this build: events are only traced.
-            qCDebug(lcFileProviderExtension).noquote() << "📈" << QString::fromStdString(event) << QString::fromStdString(properties.dump());
-        };
-        extension = std::make_unique<FileProviderExtension>(std::move(services));
+        extension = makeExtension(std::move(services));
     } catch (const ProviderFailure& failure) {
         std::fprintf(stderr, "vorn-file-provider: %s\n", failure.what());
         return 1;
@@ -152,15 +207,7 @@ int runDaemon(const DaemonOptions& options)
     cache->setChangeSignal([&fileSystem] { fileSystem.changesRecorded(); });
     extension->setWorkingSetSignal([&fileSystem] { fileSystem.changesRecorded(); });
 
-    // The application given hands the link to its running instance; else
-    // the desktop opens it with the link's handler.
-    SignInPrompt prompt(
-        [application = options.application] {
-            const QString link = QLatin1String(SignInPrompt::accountSettingsLink);
-            if (!application.isEmpty() && QProcess::startDetached(application, {link}))
-                return;
-            QProcess::startDetached(QStringLiteral("xdg-open"), {link});
-        },
+    SignInPrompt prompt([application = options.application] { openAccountSettings(application); },
         [&connectors] { return refusedAccounts(connectors); }, &tasks);
     fileSystem.setErrorObserver([&prompt](const ProviderError& failure) {
         if (failure.isNotAuthenticated())
@@ -184,32 +231,8 @@ int runDaemon(const DaemonOptions& options)
     if (!control.listen(*socketPath, &listenError))
         Log::error("The control socket cannot listen: " + listenError.toStdString());
 
-    // Signals end the folder through the main thread.
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, stopSockets) == 0) {
-        auto* notifier = new QSocketNotifier(stopSockets[0], QSocketNotifier::Read, qApp);
-        QObject::connect(notifier, &QSocketNotifier::activated, qApp, [&stop] {
-            char byte = 0;
-            [[maybe_unused]] const ssize_t read = ::read(stopSockets[0], &byte, 1);
-            stop();
-        });
-        struct sigaction action {};
-        action.sa_handler = onStopSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        for (const int signal : {SIGTERM, SIGINT, SIGHUP})
-            ::sigaction(signal, &action, nullptr);
-    }
-
-    // The request loop's threads take no signal: the main thread does.
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
-        sigaddset(&blocked, signal);
-    std::thread loop([&] {
-        ::pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
-        fileSystem.run();
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::quit(); });
-    });
+    stopOnSignals(stop);
+    std::thread loop = startRequestLoop(fileSystem);
     std::printf("vorn-file-provider: the S3 folder is mounted at %s\n", fuseOptions.mountPoint.c_str());
     std::fflush(stdout);
     tasks.start([&fileSystem] { fileSystem.retryPendingUploads(); });
