@@ -81,6 +81,13 @@ bool prepareMountPoint(const QString& path, std::string* error)
     return true;
 }
 
+// Says why the folder cannot start; the daemon's exit status.
+int failed(const std::string& why)
+{
+    std::fprintf(stderr, "vorn-file-provider: %s\n", why.c_str());
+    return 1;
+}
+
 // The folder's part of the S3 work, its analytics only traced: no analytics
 // service is configured in this build.
 std::unique_ptr<FileProviderExtension> makeExtension(ExtensionServices services)
@@ -101,6 +108,35 @@ void openAccountSettings(const QString& application)
     if (!application.isEmpty() && QProcess::startDetached(application, {link}))
         return;
     QProcess::startDetached(QStringLiteral("xdg-open"), {link});
+}
+
+// Where the folder is mounted, and where uploads wait to be sent.
+FuseOptions fuseOptionsFor(const DaemonOptions& options)
+{
+    FuseOptions fuseOptions;
+    fuseOptions.mountPoint = QDir::cleanPath(options.mountPoint).toStdString();
+    fuseOptions.stagingFolder = QDir(options.cacheFolder).filePath(QStringLiteral("uploads")).toStdString();
+    fuseOptions.listingBounds = options.listingBounds;
+    return fuseOptions;
+}
+
+// A request refused for its sign-in asks the user to sign in again.
+void promptOnRefusedSignIn(FuseFileSystem& fileSystem, SignInPrompt& prompt)
+{
+    fileSystem.setErrorObserver([&prompt](const ProviderError& failure) {
+        if (failure.isNotAuthenticated())
+            prompt.show(failure);
+    });
+}
+
+// The folder works without its control socket (the tray agent and the
+// application then cannot reach it), so a socket that cannot listen is
+// logged, not fatal.
+void listenForControl(ControlServer& control, const QString& socketPath)
+{
+    QString listenError;
+    if (!control.listen(socketPath, &listenError))
+        Log::error("The control socket cannot listen: " + listenError.toStdString());
 }
 
 constexpr int stopSignals[] = {SIGTERM, SIGINT, SIGHUP};
@@ -146,28 +182,21 @@ int runDaemon(const DaemonOptions& options)
 {
     QString socketError;
     const std::optional<QString> socketPath = s3folder::controlSocketPath(&socketError);
-    if (!socketPath) {
-        std::fprintf(stderr, "vorn-file-provider: %s\n", socketError.toUtf8().constData());
-        return 1;
-    }
+    if (!socketPath)
+        return failed(socketError.toStdString());
     QLockFile instance(*socketPath + QStringLiteral(".lock"));
     instance.setStaleLockTime(0);
-    if (!instance.tryLock(0)) {
-        std::fprintf(stderr, "vorn-file-provider: the S3 folder is already running\n");
-        return 1;
-    }
+    if (!instance.tryLock(0))
+        return failed("the S3 folder is already running");
     std::string error;
-    if (!prepareMountPoint(options.mountPoint, &error)) {
-        std::fprintf(stderr, "vorn-file-provider: %s\n", error.c_str());
-        return 1;
-    }
+    if (!prepareMountPoint(options.mountPoint, &error))
+        return failed(error);
 
     std::unique_ptr<FileProviderCache> cache;
     try {
         cache = FileProviderCache::open(options.cacheStore.toStdString());
     } catch (const ProviderFailure& failure) {
-        std::fprintf(stderr, "vorn-file-provider: %s\n", failure.what());
-        return 1;
+        return failed(failure.what());
     }
     const std::string endpoint = BuildEnvironment().cloudEndpoints().s3;
     StoreAccountsSource accounts(options.accountsStore, std::make_shared<SecretServiceKeyring>());
@@ -186,38 +215,24 @@ int runDaemon(const DaemonOptions& options)
         contents = std::make_unique<ContentCache>(
             ContentCache::Options{QDir(cacheFolder).filePath(QStringLiteral("contents")).toStdString(), options.cacheBytes});
         ::chmod(QFile::encodeName(cacheFolder).constData(), 0700);
-        ExtensionServices services;
-        services.cache = cache.get();
-        services.connectors = &connectors;
-        services.watchers = &watchers;
-        services.rootWatcher = rootWatcher.get();
-        services.tasks = &tasks;
-        services.temporaryDirectory = QDir(cacheFolder).filePath(QStringLiteral("tmp")).toStdString();
-        extension = makeExtension(std::move(services));
+        extension = makeExtension({.cache = cache.get(), .connectors = &connectors, .watchers = &watchers,
+            .rootWatcher = rootWatcher.get(), .tasks = &tasks,
+            .temporaryDirectory = QDir(cacheFolder).filePath(QStringLiteral("tmp")).toStdString()});
     } catch (const ProviderFailure& failure) {
-        std::fprintf(stderr, "vorn-file-provider: %s\n", failure.what());
-        return 1;
+        return failed(failure.what());
     }
 
-    FuseOptions fuseOptions;
-    fuseOptions.mountPoint = QDir::cleanPath(options.mountPoint).toStdString();
-    fuseOptions.stagingFolder = QDir(cacheFolder).filePath(QStringLiteral("uploads")).toStdString();
-    fuseOptions.listingBounds = options.listingBounds;
+    const FuseOptions fuseOptions = fuseOptionsFor(options);
     FuseFileSystem fileSystem(*extension, *contents, fuseOptions);
     cache->setChangeSignal([&fileSystem] { fileSystem.changesRecorded(); });
     extension->setWorkingSetSignal([&fileSystem] { fileSystem.changesRecorded(); });
 
     SignInPrompt prompt([application = options.application] { openAccountSettings(application); },
         [&connectors] { return refusedAccounts(connectors); }, &tasks);
-    fileSystem.setErrorObserver([&prompt](const ProviderError& failure) {
-        if (failure.isNotAuthenticated())
-            prompt.show(failure);
-    });
+    promptOnRefusedSignIn(fileSystem, prompt);
 
-    if (!fileSystem.mount(&error)) {
-        std::fprintf(stderr, "vorn-file-provider: %s\n", error.c_str());
-        return 1;
-    }
+    if (!fileSystem.mount(&error))
+        return failed(error);
     bool stopping = false;
     const auto stop = [&] {
         if (std::exchange(stopping, true))
@@ -227,10 +242,7 @@ int runDaemon(const DaemonOptions& options)
         s3folder::unmountFolder(options.mountPoint);
     };
     ControlServer control(*extension, fileSystem, tasks, stop);
-    QString listenError;
-    if (!control.listen(*socketPath, &listenError))
-        Log::error("The control socket cannot listen: " + listenError.toStdString());
-
+    listenForControl(control, *socketPath);
     stopOnSignals(stop);
     std::thread loop = startRequestLoop(fileSystem);
     std::printf("vorn-file-provider: the S3 folder is mounted at %s\n", fuseOptions.mountPoint.c_str());
