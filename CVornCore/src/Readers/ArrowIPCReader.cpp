@@ -937,124 +937,166 @@ private:
 
     // The values of `source` (handed out as `field`) at `positions`, a
     // position below zero giving NULL. All positions lie inside `source`.
+    // The rows a gather picks: a position in the source each, or -1 for NULL.
+    struct Picked {
+        const std::vector<int64_t>& positions;
+        const void* sourceBits;
+
+        [[nodiscard]] int64_t length() const { return int64_t(positions.size()); }
+        [[nodiscard]] int64_t at(int64_t i) const { return positions[size_t(i)]; }
+        [[nodiscard]] bool isNull(int64_t i) const { return at(i) < 0 || !isValid(sourceBits, at(i)); }
+    };
+
     ArrowArray* take(const Field& field, const ArrowArray& source, const std::vector<int64_t>& positions, int depth)
     {
         if (depth > 64)
             malformed("a record batch nests more than 64 levels deep");
-        const auto length = int64_t(positions.size());
-        const void* sourceBits = source.n_buffers > 0 ? source.buffers[0] : nullptr;
-        int64_t nulls = 0;
-        const auto isNull = [&](int64_t i) { return positions[size_t(i)] < 0 || !isValid(sourceBits, positions[size_t(i)]); };
+        const Picked picked{positions, source.n_buffers > 0 ? source.buffers[0] : nullptr};
         switch (field.layout) {
         case Layout::null:
-            return &newArray(length, length, {});
+            return &newArray(picked.length(), picked.length(), {});
         case Layout::bits:
-        case Layout::fixed: {
-            const void* bits = bitmapOf(length, isNull, nulls);
-            const auto* from = static_cast<const uint8_t*>(source.buffers[1]);
-            uint8_t* values = nullptr;
-            if (field.layout == Layout::bits) {
-                values = owned(bitmapBytes(length));
-                for (int64_t i = 0; i < length; ++i)
-                    if (!isNull(i) && isValid(from, positions[size_t(i)]))
-                        values[i / 8] = uint8_t(values[i / 8] | (1 << (i % 8)));
-            } else {
-                values = owned(length * field.byteWidth);
-                for (int64_t i = 0; i < length; ++i)
-                    if (positions[size_t(i)] >= 0)
-                        std::memcpy(values + i * field.byteWidth, from + positions[size_t(i)] * field.byteWidth,
-                            size_t(field.byteWidth));
-            }
-            ArrowArray& array = newArray(length, nulls, {bits, values});
-            array.dictionary = source.dictionary;
-            return &array;
-        }
+        case Layout::fixed:
+            return takeFixed(field, source, picked);
         case Layout::binary32:
-        case Layout::binary64: {
-            const bool wide = field.layout == Layout::binary64;
-            const auto offsetAt = [&](int64_t i) {
-                return wide ? static_cast<const int64_t*>(source.buffers[1])[i]
-                            : int64_t(static_cast<const int32_t*>(source.buffers[1])[i]);
-            };
-            int64_t total = 0;
-            for (int64_t i = 0; i < length; ++i)
-                if (!isNull(i))
-                    total += offsetAt(positions[size_t(i)] + 1) - offsetAt(positions[size_t(i)]);
-            if (!wide && total > std::numeric_limits<int32_t>::max())
-                throw EngineFailure(errorcode::fileTooLarge, "The Arrow data's texts expand past 2 GB in one column");
-            const void* bits = bitmapOf(length, isNull, nulls);
-            uint8_t* offsets = owned((length + 1) * (wide ? 8 : 4));
-            uint8_t* data = owned(total);
-            int64_t at = 0;
-            for (int64_t i = 0; i <= length; ++i) {
-                if (wide)
-                    reinterpret_cast<int64_t*>(offsets)[i] = at;
-                else
-                    reinterpret_cast<int32_t*>(offsets)[i] = int32_t(at);
-                if (i == length || isNull(i))
-                    continue;
-                const int64_t begin = offsetAt(positions[size_t(i)]);
-                const int64_t size = offsetAt(positions[size_t(i)] + 1) - begin;
-                std::memcpy(data + at, static_cast<const uint8_t*>(source.buffers[2]) + begin, size_t(size));
-                at += size;
-            }
-            return &newArray(length, nulls, {bits, offsets, data});
-        }
+        case Layout::binary64:
+            return takeBinary(field.layout == Layout::binary64, source, picked);
         case Layout::list32:
-        case Layout::list64: {
-            const bool wide = field.layout == Layout::list64;
-            const auto offsetAt = [&](int64_t i) {
-                return wide ? static_cast<const int64_t*>(source.buffers[1])[i]
-                            : int64_t(static_cast<const int32_t*>(source.buffers[1])[i]);
-            };
-            const void* bits = bitmapOf(length, isNull, nulls);
-            const auto [offsets, elements] = gatheredLists(length, wide, [&](int64_t i) -> std::optional<std::pair<int64_t, int64_t>> {
-                if (isNull(i))
-                    return std::nullopt;
-                return std::pair{offsetAt(positions[size_t(i)]), offsetAt(positions[size_t(i)] + 1)};
-            });
-            ArrowArray& array = newArray(length, nulls, {bits, offsets});
-            setChildren(array, {take(field.children.front(), *source.children[0], elements, depth + 1)});
-            return &array;
-        }
-        case Layout::fixedList: {
-            std::vector<int64_t> elements;
-            for (int64_t i = 0; i < length; ++i) {
-                charge(field.listSize);
-                for (int64_t e = 0; e < field.listSize; ++e)
-                    elements.push_back(positions[size_t(i)] < 0 ? -1 : positions[size_t(i)] * field.listSize + e);
-            }
-            const void* bits = bitmapOf(length, isNull, nulls);
-            ArrowArray& array = newArray(length, nulls, {bits});
-            setChildren(array, {take(field.children.front(), *source.children[0], elements, depth + 1)});
-            return &array;
-        }
-        case Layout::structure: {
-            const void* bits = bitmapOf(length, isNull, nulls);
-            std::vector<ArrowArray*> children;
-            for (size_t c = 0; c < field.children.size(); ++c)
-                children.push_back(take(field.children[c], *source.children[c], positions, depth + 1));
-            ArrowArray& array = newArray(length, nulls, {bits});
-            setChildren(array, std::move(children));
-            return &array;
-        }
-        case Layout::sparseUnion: {
-            // A union has no validity of its own: NULL is a member's NULL.
-            uint8_t* types = owned(length);
-            const auto* from = static_cast<const uint8_t*>(source.buffers[0]);
-            for (int64_t i = 0; i < length; ++i)
-                types[i] = positions[size_t(i)] < 0 ? 0 : from[positions[size_t(i)]];
-            std::vector<ArrowArray*> children;
-            for (size_t c = 0; c < field.children.size(); ++c)
-                children.push_back(take(field.children[c], *source.children[c], positions, depth + 1));
-            ArrowArray& array = newArray(length, 0, {types});
-            setChildren(array, std::move(children));
-            return &array;
-        }
+        case Layout::list64:
+            return takeList(field, source, picked, depth);
+        case Layout::fixedList:
+            return takeFixedList(field, source, picked, depth);
+        case Layout::structure:
+            return takeStruct(field, source, picked, depth);
+        case Layout::sparseUnion:
+            return takeSparseUnion(field, source, picked, depth);
         default:
             break;
         }
         malformed("a column has an unknown layout");
+    }
+
+    const void* bitmapOf(const Picked& picked, int64_t& nulls)
+    {
+        return bitmapOf(picked.length(), [&picked](int64_t i) { return picked.isNull(i); }, nulls);
+    }
+
+    ArrowArray* takeFixed(const Field& field, const ArrowArray& source, const Picked& picked)
+    {
+        const int64_t length = picked.length();
+        int64_t nulls = 0;
+        const void* bits = bitmapOf(picked, nulls);
+        const auto* from = static_cast<const uint8_t*>(source.buffers[1]);
+        uint8_t* values = nullptr;
+        if (field.layout == Layout::bits) {
+            values = owned(bitmapBytes(length));
+            for (int64_t i = 0; i < length; ++i)
+                if (!picked.isNull(i) && isValid(from, picked.at(i)))
+                    values[i / 8] = uint8_t(values[i / 8] | (1 << (i % 8)));
+        } else {
+            values = owned(length * field.byteWidth);
+            for (int64_t i = 0; i < length; ++i)
+                if (picked.at(i) >= 0)
+                    std::memcpy(values + i * field.byteWidth, from + picked.at(i) * field.byteWidth,
+                        size_t(field.byteWidth));
+        }
+        ArrowArray& array = newArray(length, nulls, {bits, values});
+        array.dictionary = source.dictionary;
+        return &array;
+    }
+
+    // The offset of element `i` in a source's 32- or 64-bit offsets.
+    static int64_t offsetIn(const ArrowArray& source, bool wide, int64_t i)
+    {
+        return wide ? static_cast<const int64_t*>(source.buffers[1])[i]
+                    : int64_t(static_cast<const int32_t*>(source.buffers[1])[i]);
+    }
+
+    ArrowArray* takeBinary(bool wide, const ArrowArray& source, const Picked& picked)
+    {
+        const int64_t length = picked.length();
+        int64_t total = 0;
+        for (int64_t i = 0; i < length; ++i)
+            if (!picked.isNull(i))
+                total += offsetIn(source, wide, picked.at(i) + 1) - offsetIn(source, wide, picked.at(i));
+        if (!wide && total > std::numeric_limits<int32_t>::max())
+            throw EngineFailure(errorcode::fileTooLarge, "The Arrow data's texts expand past 2 GB in one column");
+        int64_t nulls = 0;
+        const void* bits = bitmapOf(picked, nulls);
+        uint8_t* offsets = owned((length + 1) * (wide ? 8 : 4));
+        uint8_t* data = owned(total);
+        int64_t at = 0;
+        for (int64_t i = 0; i <= length; ++i) {
+            if (wide)
+                reinterpret_cast<int64_t*>(offsets)[i] = at;
+            else
+                reinterpret_cast<int32_t*>(offsets)[i] = int32_t(at);
+            if (i == length || picked.isNull(i))
+                continue;
+            const int64_t begin = offsetIn(source, wide, picked.at(i));
+            const int64_t size = offsetIn(source, wide, picked.at(i) + 1) - begin;
+            std::memcpy(data + at, static_cast<const uint8_t*>(source.buffers[2]) + begin, size_t(size));
+            at += size;
+        }
+        return &newArray(length, nulls, {bits, offsets, data});
+    }
+
+    ArrowArray* takeList(const Field& field, const ArrowArray& source, const Picked& picked, int depth)
+    {
+        const bool wide = field.layout == Layout::list64;
+        int64_t nulls = 0;
+        const void* bits = bitmapOf(picked, nulls);
+        const auto [offsets, elements] =
+            gatheredLists(picked.length(), wide, [&](int64_t i) -> std::optional<std::pair<int64_t, int64_t>> {
+                if (picked.isNull(i))
+                    return std::nullopt;
+                return std::pair{offsetIn(source, wide, picked.at(i)), offsetIn(source, wide, picked.at(i) + 1)};
+            });
+        ArrowArray& array = newArray(picked.length(), nulls, {bits, offsets});
+        setChildren(array, {take(field.children.front(), *source.children[0], elements, depth + 1)});
+        return &array;
+    }
+
+    ArrowArray* takeFixedList(const Field& field, const ArrowArray& source, const Picked& picked, int depth)
+    {
+        std::vector<int64_t> elements;
+        for (int64_t i = 0; i < picked.length(); ++i) {
+            charge(field.listSize);
+            for (int64_t e = 0; e < field.listSize; ++e)
+                elements.push_back(picked.at(i) < 0 ? -1 : picked.at(i) * field.listSize + e);
+        }
+        int64_t nulls = 0;
+        const void* bits = bitmapOf(picked, nulls);
+        ArrowArray& array = newArray(picked.length(), nulls, {bits});
+        setChildren(array, {take(field.children.front(), *source.children[0], elements, depth + 1)});
+        return &array;
+    }
+
+    ArrowArray* takeStruct(const Field& field, const ArrowArray& source, const Picked& picked, int depth)
+    {
+        int64_t nulls = 0;
+        const void* bits = bitmapOf(picked, nulls);
+        std::vector<ArrowArray*> children;
+        for (size_t c = 0; c < field.children.size(); ++c)
+            children.push_back(take(field.children[c], *source.children[c], picked.positions, depth + 1));
+        ArrowArray& array = newArray(picked.length(), nulls, {bits});
+        setChildren(array, std::move(children));
+        return &array;
+    }
+
+    // A union has no validity of its own: NULL is a member's NULL.
+    ArrowArray* takeSparseUnion(const Field& field, const ArrowArray& source, const Picked& picked, int depth)
+    {
+        uint8_t* types = owned(picked.length());
+        const auto* from = static_cast<const uint8_t*>(source.buffers[0]);
+        for (int64_t i = 0; i < picked.length(); ++i)
+            types[i] = picked.at(i) < 0 ? 0 : from[picked.at(i)];
+        std::vector<ArrowArray*> children;
+        for (size_t c = 0; c < field.children.size(); ++c)
+            children.push_back(take(field.children[c], *source.children[c], picked.positions, depth + 1));
+        ArrowArray& array = newArray(picked.length(), 0, {types});
+        setChildren(array, std::move(children));
+        return &array;
     }
 
     // Lists made anew of the element ranges [begin, end) that `rangeOf` gives
