@@ -1152,100 +1152,27 @@ private:
         if (depth > 64)
             malformed("a record batch nests more than 64 levels deep");
         const auto [length, nulls] = nextNode();
-        const std::string& name = field.path;
         switch (field.layout) {
         case Layout::null:
             return &newArray(length, length, {});
         case Layout::bits:
-        case Layout::fixed: {
-            const void* bitmap = validity(nextBuffer(1), length, nulls, name);
-            const int64_t stored = field.layout == Layout::bits ? 0 : field.storedWidth;
-            BufferView values = nextBuffer(field.layout == Layout::bits ? 1 : std::min<int64_t>(stored, 8));
-            int64_t needed = bitmapBytes(length);
-            if (field.layout == Layout::fixed && __builtin_mul_overflow(length, stored, &needed))
-                malformed("the values of column \"" + name + "\" would exceed any file");
-            if (needed > 0 && values.size < needed)
-                malformed("the values of column \"" + name + "\" are too short");
-            if (field.layout == Layout::fixed && needed > 0) {
-                if (const std::vector<int> groups = numberGroups(field); !groups.empty())
-                    values = swapped(values, groups);
-            }
-            if (field.decimalDigits > 0)
-                checkDecimals(values, bitmap, length, field);
-            if (field.format.starts_with("tt"))
-                checkTimes(values, bitmap, length, field);
-            if (stored != field.byteWidth && field.layout == Layout::fixed && needed > 0)
-                values = widened(values, length, field);
-            ArrowArray& array = newArray(length, nulls, {bitmap, values.data ? values.data : zeros});
-            if (!field.dictionaryId)
-                return &array;
-            const Dictionary& dictionary = attachDictionary(array, field, bitmap);
-            if (!field.decodedDictionary)
-                return &array;
-            // Inside another field a dictionary is handed out as its values.
-            charge(length);
-            std::vector<int64_t> positions(size_t(length), -1);
-            for (int64_t i = 0; i < length; ++i)
-                if (isValid(bitmap, i))
-                    positions[size_t(i)] = indexAt(array, field, i);
-            return take(handedOut(*field.values), *dictionary.values, positions, depth + 1);
-        }
+        case Layout::fixed:
+            return decodeFixed(field, length, nulls, depth);
         case Layout::binary32:
-        case Layout::binary64: {
-            const bool wide = field.layout == Layout::binary64;
-            const void* bitmap = validity(nextBuffer(1), length, nulls, name);
-            const BufferView offsets = swapped(nextBuffer(wide ? 8 : 4), {wide ? 8 : 4});
-            const BufferView data = nextBuffer(1);
-            const int64_t end = wide ? checkOffsets<int64_t>(offsets, length, name) : checkOffsets<int32_t>(offsets, length, name);
-            if (end > data.size)
-                malformed("the offsets of column \"" + name + "\" point past its data");
-            if (field.utf8)
-                wide ? checkTexts<int64_t>(offsets, data, bitmap, length, name)
-                     : checkTexts<int32_t>(offsets, data, bitmap, length, name);
-            return &newArray(length, nulls, {bitmap, offsets.data ? offsets.data : zeros, data.data ? data.data : zeros});
-        }
+        case Layout::binary64:
+            return decodeBinary(field, length, nulls);
         case Layout::view:
             return decodeViews(field, length, nulls);
         case Layout::list32:
-        case Layout::list64: {
-            const bool wide = field.layout == Layout::list64;
-            const void* bitmap = validity(nextBuffer(1), length, nulls, name);
-            const BufferView offsets = swapped(nextBuffer(wide ? 8 : 4), {wide ? 8 : 4});
-            const int64_t end = wide ? checkOffsets<int64_t>(offsets, length, name) : checkOffsets<int32_t>(offsets, length, name);
-            ArrowArray* child = decode(field.children.front(), depth + 1);
-            if (end > child->length)
-                malformed("the offsets of column \"" + name + "\" point past its values");
-            if (field.format == "+m")
-                checkMapEntries(*child, offsets, bitmap, length, field);
-            ArrowArray& array = newArray(length, nulls, {bitmap, offsets.data ? offsets.data : zeros});
-            setChildren(array, {child});
-            return &array;
-        }
+        case Layout::list64:
+            return decodeList(field, length, nulls, depth);
         case Layout::listView32:
         case Layout::listView64:
             return decodeListViews(field, length, nulls, depth);
-        case Layout::fixedList: {
-            const void* bitmap = validity(nextBuffer(1), length, nulls, name);
-            ArrowArray* child = decode(field.children.front(), depth + 1);
-            if (field.listSize > 0 && child->length / field.listSize < length)
-                malformed("column \"" + name + "\" has fewer values than its lists need");
-            ArrowArray& array = newArray(length, nulls, {bitmap});
-            setChildren(array, {child});
-            return &array;
-        }
-        case Layout::structure: {
-            const void* bitmap = validity(nextBuffer(1), length, nulls, name);
-            std::vector<ArrowArray*> children;
-            for (const Field& childField : field.children) {
-                ArrowArray* child = decode(childField, depth + 1);
-                if (child->length < length)
-                    malformed("a field of column \"" + name + "\" is shorter than the column");
-                children.push_back(child);
-            }
-            ArrowArray& array = newArray(length, nulls, {bitmap});
-            setChildren(array, std::move(children));
-            return &array;
-        }
+        case Layout::fixedList:
+            return decodeFixedList(field, length, nulls, depth);
+        case Layout::structure:
+            return decodeStruct(field, length, nulls, depth);
         case Layout::sparseUnion:
         case Layout::denseUnion:
             return decodeUnion(field, length, depth);
@@ -1253,6 +1180,104 @@ private:
             return decodeRunEnds(field, length, nulls, depth);
         }
         malformed("a column has an unknown layout");
+    }
+
+    // Bits and fixed-width values, checked, byte-swapped and widened to the
+    // width they are handed out with; a dictionary's indices inside another
+    // field become the dictionary's values.
+    ArrowArray* decodeFixed(const Field& field, int64_t length, int64_t nulls, int depth)
+    {
+        const std::string& name = field.path;
+        const void* bitmap = validity(nextBuffer(1), length, nulls, name);
+        const int64_t stored = field.layout == Layout::bits ? 0 : field.storedWidth;
+        BufferView values = nextBuffer(field.layout == Layout::bits ? 1 : std::min<int64_t>(stored, 8));
+        int64_t needed = bitmapBytes(length);
+        if (field.layout == Layout::fixed && __builtin_mul_overflow(length, stored, &needed))
+            malformed("the values of column \"" + name + "\" would exceed any file");
+        if (needed > 0 && values.size < needed)
+            malformed("the values of column \"" + name + "\" are too short");
+        if (field.layout == Layout::fixed && needed > 0) {
+            if (const std::vector<int> groups = numberGroups(field); !groups.empty())
+                values = swapped(values, groups);
+        }
+        if (field.decimalDigits > 0)
+            checkDecimals(values, bitmap, length, field);
+        if (field.format.starts_with("tt"))
+            checkTimes(values, bitmap, length, field);
+        if (stored != field.byteWidth && field.layout == Layout::fixed && needed > 0)
+            values = widened(values, length, field);
+        ArrowArray& array = newArray(length, nulls, {bitmap, values.data ? values.data : zeros});
+        if (!field.dictionaryId)
+            return &array;
+        const Dictionary& dictionary = attachDictionary(array, field, bitmap);
+        if (!field.decodedDictionary)
+            return &array;
+        // Inside another field a dictionary is handed out as its values.
+        charge(length);
+        std::vector<int64_t> positions(size_t(length), -1);
+        for (int64_t i = 0; i < length; ++i)
+            if (isValid(bitmap, i))
+                positions[size_t(i)] = indexAt(array, field, i);
+        return take(handedOut(*field.values), *dictionary.values, positions, depth + 1);
+    }
+
+    ArrowArray* decodeBinary(const Field& field, int64_t length, int64_t nulls)
+    {
+        const std::string& name = field.path;
+        const bool wide = field.layout == Layout::binary64;
+        const void* bitmap = validity(nextBuffer(1), length, nulls, name);
+        const BufferView offsets = swapped(nextBuffer(wide ? 8 : 4), {wide ? 8 : 4});
+        const BufferView data = nextBuffer(1);
+        const int64_t end = wide ? checkOffsets<int64_t>(offsets, length, name) : checkOffsets<int32_t>(offsets, length, name);
+        if (end > data.size)
+            malformed("the offsets of column \"" + name + "\" point past its data");
+        if (field.utf8)
+            wide ? checkTexts<int64_t>(offsets, data, bitmap, length, name)
+                 : checkTexts<int32_t>(offsets, data, bitmap, length, name);
+        return &newArray(length, nulls, {bitmap, offsets.data ? offsets.data : zeros, data.data ? data.data : zeros});
+    }
+
+    ArrowArray* decodeList(const Field& field, int64_t length, int64_t nulls, int depth)
+    {
+        const std::string& name = field.path;
+        const bool wide = field.layout == Layout::list64;
+        const void* bitmap = validity(nextBuffer(1), length, nulls, name);
+        const BufferView offsets = swapped(nextBuffer(wide ? 8 : 4), {wide ? 8 : 4});
+        const int64_t end = wide ? checkOffsets<int64_t>(offsets, length, name) : checkOffsets<int32_t>(offsets, length, name);
+        ArrowArray* child = decode(field.children.front(), depth + 1);
+        if (end > child->length)
+            malformed("the offsets of column \"" + name + "\" point past its values");
+        if (field.format == "+m")
+            checkMapEntries(*child, offsets, bitmap, length, field);
+        ArrowArray& array = newArray(length, nulls, {bitmap, offsets.data ? offsets.data : zeros});
+        setChildren(array, {child});
+        return &array;
+    }
+
+    ArrowArray* decodeFixedList(const Field& field, int64_t length, int64_t nulls, int depth)
+    {
+        const void* bitmap = validity(nextBuffer(1), length, nulls, field.path);
+        ArrowArray* child = decode(field.children.front(), depth + 1);
+        if (field.listSize > 0 && child->length / field.listSize < length)
+            malformed("column \"" + field.path + "\" has fewer values than its lists need");
+        ArrowArray& array = newArray(length, nulls, {bitmap});
+        setChildren(array, {child});
+        return &array;
+    }
+
+    ArrowArray* decodeStruct(const Field& field, int64_t length, int64_t nulls, int depth)
+    {
+        const void* bitmap = validity(nextBuffer(1), length, nulls, field.path);
+        std::vector<ArrowArray*> children;
+        for (const Field& childField : field.children) {
+            ArrowArray* child = decode(childField, depth + 1);
+            if (child->length < length)
+                malformed("a field of column \"" + field.path + "\" is shorter than the column");
+            children.push_back(child);
+        }
+        ArrowArray& array = newArray(length, nulls, {bitmap});
+        setChildren(array, std::move(children));
+        return &array;
     }
 
     // The values of a fixed-width field in the width they are handed out
