@@ -1,5 +1,7 @@
 #include "VornSupport/Graphemes.h"
 
+#include <QTextBoundaryFinder>
+
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -67,6 +69,31 @@ std::vector<QString> graphemeClusters(const QString& text)
     for (int32_t end = boundaries->next(); end != icu::BreakIterator::DONE; start = end, end = boundaries->next())
         result.push_back(text.mid(start, end - start));
     return result;
+}
+
+std::string leadingCharacters(const std::string& text, int count, bool* cut)
+{
+    if (cut)
+        *cut = false;
+    // Fewer bytes than the limit cannot hold more characters than it.
+    if (text.size() <= static_cast<size_t>(count))
+        return text;
+    const QString string = QString::fromStdString(text);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, string);
+    int characters = 0;
+    qsizetype position = 0;
+    while (characters < count) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0)
+            return text;
+        position = next;
+        ++characters;
+    }
+    if (position >= string.size())
+        return text;
+    if (cut)
+        *cut = true;
+    return string.left(position).toStdString();
 }
 
 } // namespace vorn

@@ -8,11 +8,16 @@
 
 #include <QString>
 
+#include <string>
 #include <vector>
 
 namespace vorn {
 
 // The characters of `text`, in order, exactly as written.
 [[nodiscard]] std::vector<QString> graphemeClusters(const QString& text);
+
+// The first `count` user-perceived characters of `text` (UTF-8), and whether
+// anything was cut.
+[[nodiscard]] std::string leadingCharacters(const std::string& text, int count, bool* cut = nullptr);
 
 } // namespace vorn

@@ -86,10 +86,14 @@ std::vector<std::string> schemaColumnNames(const DataFrame& frame)
 }
 
 // What engine work needs, copied on the main thread: the frame's record,
-// the engine and the credentials (loaded afresh there).
+// the engine and the credentials (loaded afresh there), the memory a query
+// may use and the document engine's folders (a query's own process reads
+// its checkpoints).
 struct EngineSnapshot {
     std::shared_ptr<PreviewEngine> engine;
     ExternalCredentials credentials;
+    uint64_t memoryLimit = 0;
+    EngineCacheFolders folders;
 };
 
 EngineSnapshot engineSnapshot(Document& document, bool reloadCredentials)
@@ -102,7 +106,59 @@ EngineSnapshot engineSnapshot(Document& document, bool reloadCredentials)
     snapshot.engine = manager->assistantEngine();
     snapshot.credentials = reloadCredentials && manager->sharedCredentials() ? manager->sharedCredentials()->reload()
                                                                              : manager->externalCredentials();
+    snapshot.memoryLimit = manager->assistantQueryMemoryLimit() > 0 ? manager->assistantQueryMemoryLimit()
+                                                                    : DocumentCoreEngineManager::defaultAssistantQueryMemoryLimit();
+    snapshot.folders = {manager->engine()->engine.prefetchCacheFolder(), manager->engine()->engine.checkpointsFolder()};
     return snapshot;
+}
+
+// "0.3", "60": the limit in seconds, to a tenth.
+std::string secondsText(std::chrono::milliseconds limit)
+{
+    const auto tenths = limit.count() / 100;
+    return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "");
+}
+
+IntelligenceDataStoreError ranTooLong(std::chrono::milliseconds limit)
+{
+    return IntelligenceDataStoreError::queryFailed(
+        "the query ran longer than " + secondsText(limit) + " seconds and was stopped. Aggregate, filter or limit it.");
+}
+
+// "512 MiB", "1.5 GiB".
+std::string bytesText(uint64_t bytes)
+{
+    constexpr uint64_t mebibyte = uint64_t(1) << 20;
+    if (bytes < (uint64_t(1) << 30))
+        return std::to_string((bytes + mebibyte / 2) / mebibyte) + " MiB";
+    const uint64_t tenths = (bytes * 10 + (uint64_t(1) << 29)) >> 30;
+    return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") + " GiB";
+}
+
+// The failure of a query as the model reads it.
+[[noreturn]] void throwQueryFailure(const AssistantQueryFailure& failure, std::chrono::milliseconds timeLimit, uint64_t memoryLimit)
+{
+    using Kind = AssistantQueryFailure::Kind;
+    switch (failure.kind()) {
+    case Kind::invalidQuery:
+        throw IntelligenceDataStoreError::invalidQuery(failure.messages());
+    case Kind::outOfMemory:
+        throw IntelligenceDataStoreError::queryFailed("the query needed more memory than the assistant's queries may use ("
+            + bytesText(memoryLimit)
+            + ") and was stopped. Aggregate, filter or limit it, and build no huge values (long repeated texts, "
+              "padding or lists).");
+    case Kind::timedOut:
+        throw ranTooLong(timeLimit);
+    case Kind::cancelled:
+        throw IntelligenceCancellation();
+    case Kind::tooLarge:
+        throw IntelligenceDataStoreError::queryFailed(
+            "the result is larger than the assistant may read. Select fewer columns or rows, or shorter values.");
+    case Kind::engine:
+    case Kind::processFailed:
+        break;
+    }
+    throw IntelligenceDataStoreError::queryFailed(failure.what());
 }
 
 // Runs `work` on a thread of its own and waits for it, polling the run's
@@ -130,10 +186,7 @@ Result runInterruptibly(std::function<Result()> work, const std::function<void()
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             cancel();
-            const auto tenths = limit.count() / 100;
-            const std::string seconds = std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "");
-            throw IntelligenceDataStoreError::queryFailed(
-                "the query ran longer than " + seconds + " seconds and was stopped. Aggregate, filter or limit it.");
+            throw ranTooLong(limit);
         }
     }
     return future.get();
@@ -442,10 +495,11 @@ std::string DocumentIntelligenceDataStore::rewriteFrameReferences(const std::str
 }
 
 struct DocumentIntelligenceDataStore::PreparedQuery {
+    // The query frame: as the engine reads it for a query that reads a
+    // remote table (run here), else as its own process is handed it.
     std::optional<AnalysisFrame> frame;
-    std::string text;
-    std::map<std::string, Schema> schemaMap;
-    bool validate = false;
+    SandboxedQuery sandboxed;
+    std::optional<AssistantQueryCheck> check;
     EngineSnapshot engine;
 };
 
@@ -486,6 +540,7 @@ DocumentIntelligenceDataStore::PreparedQuery DocumentIntelligenceDataStore::prep
         throw IntelligenceDataStoreError::missingFrameReference();
     const auto frames = dataFrames();
     PreparedQuery prepared;
+    std::map<std::string, Schema> schemaMap;
     bool isPinned = false;
     std::vector<FlowDataFramePtr> referenced;
     for (const FrameReferenceLocation& location : locations) {
@@ -509,104 +564,58 @@ DocumentIntelligenceDataStore::PreparedQuery DocumentIntelligenceDataStore::prep
         }
         referenced.push_back((*found)->flowDataFrame());
         if (const auto schema = (*found)->state()->schema)
-            prepared.schemaMap.emplace((*found)->id().toString(), *schema);
+            schemaMap.emplace((*found)->id().toString(), *schema);
     }
-    prepared.validate = !isPinned && prepared.schemaMap.size() == locations.size();
-    prepared.text = text;
+    if (!isPinned && schemaMap.size() == locations.size())
+        prepared.check = AssistantQueryCheck{text, std::move(schemaMap)};
     const auto query = FlowDataFrame::make(Uuid::random(), "Intelligence Query",
         AnyFlowSource(UserProvidedQueryFlowSource(text, std::move(referenced), locations)));
-    prepared.frame.emplace(*query);
     // Credentials are loaded here, on the main thread, which every other
     // reader of the engine manager uses too.
     prepared.engine = engineSnapshot(*m_document, true);
+    if (readsRemoteTables(*query)) {
+        prepared.frame.emplace(*query);
+    } else {
+        prepared.sandboxed.frame = query->toJson();
+        prepared.sandboxed.check = prepared.check;
+        prepared.sandboxed.folders = prepared.engine.folders;
+    }
     return prepared;
 }
-
-namespace {
-
-IntelligenceTable previewTable(const MaterializedFrame& preview, std::optional<int64_t> totalRowCount)
-{
-    IntelligenceTable table;
-    table.columnTitles = preview.columnNames();
-    for (int64_t row = 0; row < preview.nRows(); ++row) {
-        std::vector<std::string> cells;
-        for (size_t column = 0; column < table.columnTitles.size(); ++column) {
-            const CellText cell = preview.getStringAt(static_cast<int64_t>(column), row);
-            if (!cell.first)
-                cells.emplace_back();
-            else if (!cell.second)
-                cells.emplace_back("NULL");
-            else
-                cells.push_back(leadingCharacters(*cell.second, DocumentIntelligenceDataStore::maxCellLength));
-        }
-        table.rows.push_back(std::move(cells));
-    }
-    table.totalRowCount = totalRowCount;
-    return table;
-}
-
-} // namespace
 
 IntelligenceTable DocumentIntelligenceDataStore::runQuery(const std::string& sql, int64_t rowLimit, const IntelligenceToolContext& context)
 {
     PreparedQuery prepared = onMainThread([&] { return prepareQuery(sql); });
-
-    std::vector<std::string> warnings;
-    if (prepared.validate) {
-        std::vector<EditorDiagnostic> diagnostics;
-        try {
-            diagnostics = VornEditorDiagnostics::fetchDiagnostics(prepared.text, prepared.schemaMap);
-        } catch (const std::exception&) {
-            // A diagnoser failure leaves the check to the engine's own run.
-        }
-        std::vector<std::string> errors;
-        for (const EditorDiagnostic& diagnostic : diagnostics) {
-            if (diagnostic.severity() == DiagnosticSeverity::error) {
-                if (errors.size() < 5)
-                    errors.push_back(diagnostic.message());
-            } else if (diagnostic.severity() == DiagnosticSeverity::warning && warnings.size() < 3
-                && std::find(warnings.begin(), warnings.end(), diagnostic.message()) == warnings.end()) {
-                warnings.push_back(diagnostic.message());
-            }
-        }
-        if (!errors.empty())
-            throw IntelligenceDataStoreError::invalidQuery(errors);
-    }
-
-    const auto engine = prepared.engine.engine;
-    const AnalysisFrame frame = *prepared.frame;
-    const ExternalCredentials credentials = prepared.engine.credentials;
     const auto limit = static_cast<int32_t>(std::clamp<int64_t>(rowLimit, 1, 100000));
-    const auto execute = [&]() {
-        return runInterruptibly<IntelligenceTable>(
-            [engine, frame, credentials, limit] {
-                const auto preview = engine->getPreview(frame, credentials, limit);
-                // A result shorter than the limit is whole: its length is the
-                // total, and the query need not run a second time to count.
-                if (preview->nRows() < limit)
-                    return previewTable(*preview, preview->nRows());
-                const FrameShape shape = engine->getShape(frame, credentials);
-                return previewTable(*preview, static_cast<int64_t>(shape.nRows));
-            },
-            [engine, frame] { engine->cancelTasks(frame); }, context, m_queryTimeLimit);
-    };
-    IntelligenceTable table;
+    const uint64_t memoryLimit = prepared.engine.memoryLimit;
+    AssistantQueryAnswer answer;
     try {
-        try {
-            table = execute();
-        } catch (const VornError& error) {
-            if (error.category() != VornError::Category::schema)
-                throw;
-            table = execute(); // once more: a schema the engine had not read yet
+        if (prepared.frame) {
+            const auto engine = prepared.engine.engine;
+            const AnalysisFrame frame = *prepared.frame;
+            const ExternalCredentials credentials = prepared.engine.credentials;
+            const std::optional<AssistantQueryCheck> check = prepared.check;
+            answer = runInterruptibly<AssistantQueryAnswer>(
+                [engine, frame, check, limit, credentials] {
+                    return answerAssistantQuery(frame, check, limit, *engine, credentials);
+                },
+                [engine, frame] { engine->cancelTasks(frame); }, context, m_queryTimeLimit);
+        } else {
+            prepared.sandboxed.rowLimit = limit;
+            answer = m_sandbox.run(prepared.sandboxed, {m_queryTimeLimit, memoryLimit}, [&context] { return context.isCancelled(); });
         }
-    } catch (const VornError& error) {
-        throw IntelligenceDataStoreError::queryFailed(error.message().empty() ? error.what() : error.message());
+    } catch (const AssistantQueryFailure& failure) {
+        throwQueryFailure(failure, m_queryTimeLimit, memoryLimit);
     }
-    if (!warnings.empty()) {
+    IntelligenceTable table;
+    table.columnTitles = std::move(answer.columnTitles);
+    table.rows = std::move(answer.rows);
+    table.totalRowCount = answer.totalRowCount;
+    if (!answer.warnings.empty()) {
         std::string line = "VornSQL warnings: ";
-        for (size_t i = 0; i < warnings.size(); ++i)
-            line += (i > 0 ? " \u00b7 " : "") + warnings[i];
-        table.caption = table.caption ? *table.caption + " " + line : line;
+        for (size_t i = 0; i < answer.warnings.size(); ++i)
+            line += (i > 0 ? " \u00b7 " : "") + answer.warnings[i];
+        table.caption = line;
     }
     return table;
 }

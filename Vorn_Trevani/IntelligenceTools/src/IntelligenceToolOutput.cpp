@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QString>
-#include <QTextBoundaryFinder>
 
 namespace vorn {
 
@@ -19,31 +18,6 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 }
 
 } // namespace
-
-std::string leadingCharacters(const std::string& text, int count, bool* cut)
-{
-    if (cut)
-        *cut = false;
-    // Fewer bytes than the limit cannot hold more characters than it.
-    if (text.size() <= static_cast<size_t>(count))
-        return text;
-    const QString string = QString::fromStdString(text);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, string);
-    int characters = 0;
-    qsizetype position = 0;
-    while (characters < count) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0)
-            return text;
-        position = next;
-        ++characters;
-    }
-    if (position >= string.size())
-        return text;
-    if (cut)
-        *cut = true;
-    return string.left(position).toStdString();
-}
 
 std::string IntelligenceTable::markdownRow(const std::vector<std::string>& cells)
 {

@@ -10,10 +10,13 @@
 #include "VornTrevani/IntelligenceTools/IntelligenceRunner.h"
 
 #include "PipelineTestSupport.h"
+#include "QueryProcessWatch.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <gtest/gtest.h>
+
+#include <VornCore/Sources/PostgresFlowSource.h>
 
 #include <QTimer>
 
@@ -23,6 +26,7 @@ namespace vorn {
 namespace {
 
 using test::PipelineDocument;
+using test::queryProcesses;
 
 constexpr const char* salesQuery = "SELECT unnest(range(1, 121)) AS id, "
                                    "unnest(list_transform(range(1, 121), x -> ['North', 'South', 'East'][x % 3 + 1])) AS region, "
@@ -183,11 +187,8 @@ TEST_F(DocumentStore, AQueryIsStoppedByTheRunsStopAndByItsTimeLimit)
     const auto limited = std::make_shared<DocumentIntelligenceDataStore>(s_fixture->document.get(), std::chrono::milliseconds(300));
     const auto text = callOnWorker(eraseIntelligenceTool(RunQueryTool{.store = limited}), slow).message.content.value_or("");
     EXPECT_EQ(text.rfind("Error: The query failed: the query ran longer than 0.3 seconds and was stopped.", 0), 0u) << text;
-    // The query itself stops too: nothing of it runs on.
-    const DocumentCoreEngineManager* engines = coreEngineManager(*s_fixture->document);
-    ASSERT_TRUE(engines);
-    EXPECT_TRUE(test::processEventsUntil([&] { return !engines->assistantEngine()->hasActiveTasks(); }, 5000))
-        << "the stopped query still runs";
+    // The query itself stops too: its process is gone.
+    EXPECT_TRUE(queryProcesses().empty()) << "the stopped query still runs";
 }
 
 TEST_F(DocumentStore, TheModelsQueriesRunUnderAMemoryLimitOfTheirOwn)
@@ -202,8 +203,73 @@ TEST_F(DocumentStore, TheModelsQueriesRunUnderAMemoryLimitOfTheirOwn)
     const char* hungry = R"j({"sql":"SELECT length(string_agg(i::VARCHAR || '-padding-padding', '')) AS n FROM range(30000000) AS r(i), (SELECT id FROM frame_reference('Costs') LIMIT 1) AS c"})j";
     const auto text = callOnWorker(eraseIntelligenceTool(RunQueryTool{.store = store}), hungry).message.content.value_or("");
     engines->setAssistantQueryMemoryLimit(DocumentCoreEngineManager::defaultAssistantQueryMemoryLimit());
+    EXPECT_EQ(text.rfind("Error: The query failed: the query needed more memory than the assistant's queries may use (64 MiB) "
+                         "and was stopped.",
+                  0),
+        0u)
+        << text;
+}
+
+struct RunawayQuery {
+    const char* label;
+    const char* sql;
+    const char* expected; // the start of the error text
+};
+
+class RunawayQueries : public DocumentStore, public ::testing::WithParamInterface<RunawayQuery> { };
+
+// One call that builds a huge value runs past DuckDB's interrupt and its
+// memory_limit; in the query's own process it ends at the process's memory
+// limit or at the time limit, and this process's memory does not grow.
+TEST_P(RunawayQueries, EndAtTheirLimitsInTheirOwnProcess)
+{
+    DocumentCoreEngineManager* engines = coreEngineManager(*s_fixture->document);
+    ASSERT_TRUE(engines);
+    engines->setAssistantQueryMemoryLimit(uint64_t(256) << 20);
+    const auto limited = std::make_shared<DocumentIntelligenceDataStore>(s_fixture->document.get(), std::chrono::seconds(1));
+    const std::string arguments = std::string(R"j({"sql":")j") + GetParam().sql + "\"}";
+    std::string text;
+    const uint64_t growth = test::residentGrowthWhile(
+        [&] { text = callOnWorker(eraseIntelligenceTool(RunQueryTool{.store = limited}), arguments).message.content.value_or(""); });
+    engines->setAssistantQueryMemoryLimit(DocumentCoreEngineManager::defaultAssistantQueryMemoryLimit());
+    EXPECT_EQ(text.rfind(GetParam().expected, 0), 0u) << text;
+    EXPECT_LT(growth, uint64_t(64) << 20) << "this process held what the query built";
+    EXPECT_TRUE(queryProcesses().empty()) << "the query's process still runs";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunawayQueries,
+    ::testing::Values(RunawayQuery{"repeat", "SELECT repeat('x', 2147483647) AS v FROM frame_reference('Costs')",
+                          "Error: The query failed: the query needed more memory than the assistant's queries may use (256 MiB)"},
+        RunawayQuery{"list", "SELECT len(range(2147483647)) + id AS n FROM frame_reference('Sales')",
+            "Error: The query failed: the query needed more memory than the assistant's queries may use (256 MiB)"},
+        RunawayQuery{"longCall", "SELECT levenshtein(repeat('a', 100000), repeat('b', 100000)) + id AS d FROM frame_reference('Costs')",
+            "Error: The query failed: the query ran longer than 1 seconds and was stopped."}),
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
+
+// Only this process holds the credentials of remote services: a query over
+// a remote table runs here, on the assistant's engine, and fails as that
+// engine fails to reach the server, not as the query's process refuses it.
+TEST(DocumentStoreRemote, AQueryOverARemoteTableRunsInTheApplication)
+{
+    PipelineDocument fixture;
+    auto remote = fixture.addFrame(FlowDataFrame::make(Uuid::random(), "visits",
+        AnyFlowSource(PostgresFlowSource(Uuid::random(), "127.0.0.1", 1, "disable", "d", "public", "visits"))));
+    const auto store = std::make_shared<DocumentIntelligenceDataStore>(fixture.document.get());
+    IntelligenceToolCallResult result;
+    std::atomic<bool> done = false;
+    const auto tool = eraseIntelligenceTool(RunQueryTool{.store = store});
+    std::thread worker([&] {
+        result = IntelligenceToolbox::run({"call", tool.name, R"j({"sql":"SELECT * FROM frame_reference('visits')"})j"}, tool, {});
+        done = true;
+    });
+    EXPECT_TRUE(test::processEventsUntil([&] { return done.load(); }, 60000));
+    worker.join();
+    const std::string text = result.message.content.value_or("");
     EXPECT_EQ(text.rfind("Error: The query failed: ", 0), 0u) << text;
-    EXPECT_NE(text.find("Out of Memory"), std::string::npos) << text;
+    EXPECT_EQ(text.find("process of its own"), std::string::npos) << text;
+    test::waitForComputation(*remote);
+    backgroundPool().waitForDone(30000);
+    test::drainEvents();
 }
 
 struct HostileQuery {

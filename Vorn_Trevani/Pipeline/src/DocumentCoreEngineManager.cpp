@@ -40,6 +40,7 @@ uint64_t DocumentCoreEngineManager::defaultAssistantQueryMemoryLimit()
 
 void DocumentCoreEngineManager::setAssistantQueryMemoryLimit(uint64_t bytes) const
 {
+    m_assistantQueryMemoryLimit = bytes;
     m_assistantEngine->engine.SetQueryMemoryLimit(bytes);
 }
 

@@ -13,10 +13,15 @@
 // worker blocks until the main thread has run them); engine work (queries,
 // value counts) runs on the calling worker over values copied on the main
 // thread, so the main thread only copies state. Queries are time-limited
-// and interrupted by the run's Stop.
+// and interrupted by the run's Stop. A query over local data runs in a
+// process of its own (QuerySandbox), killed at its time limit or Stop and
+// held to the document's assistant memory limit; one over a remote
+// service's table, whose credentials only this process holds, runs on the
+// document's assistant engine, whose databases have that memory limit.
 
 #include "VornTrevani/IntelligenceTools/IntelligenceDataStore.h"
 
+#include <VornTrevani/QuerySandbox/QuerySandbox.h>
 #include <VornTrevani/Search/DatasetSearch.h>
 
 #include <VornCore/Frame/FlowDataFrame.h>
@@ -58,7 +63,7 @@ public:
 class DocumentIntelligenceDataStore final : public IntelligenceDataStore {
 public:
     static constexpr int valueCountLimit = 50000;
-    static constexpr int maxCellLength = 500;
+    static constexpr int maxCellLength = AssistantQueryAnswer::maxCellLength;
     static constexpr std::chrono::milliseconds patternTimeLimit{2000};
 
     explicit DocumentIntelligenceDataStore(Document* document, std::chrono::milliseconds queryTimeLimit = std::chrono::seconds(60));
@@ -139,6 +144,7 @@ private:
 
     QPointer<Document> m_document;
     std::chrono::milliseconds m_queryTimeLimit;
+    QuerySandbox m_sandbox;
     std::weak_ptr<DocumentIntelligenceDataStoreDelegate> m_delegate;
 };
 

@@ -6,6 +6,9 @@
 //
 // Plain values; any thread.
 
+// Cells are cut to their first characters (leadingCharacters).
+#include <VornSupport/Graphemes.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -89,9 +92,5 @@ struct IntelligenceSkill {
 // one empty line.
 [[nodiscard]] std::string composeSystemText(const std::vector<IntelligenceSkill>& skills,
     const std::vector<IntelligenceContext>& contexts);
-
-// The first `count` user-perceived characters of `text` (UTF-8), and whether
-// anything was cut.
-[[nodiscard]] std::string leadingCharacters(const std::string& text, int count, bool* cut = nullptr);
 
 } // namespace vorn

@@ -24,6 +24,7 @@
 
 #include <QPointer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -69,13 +70,17 @@ public:
     static DocumentManagerType managerType(EngineMaker engine = {}, CredentialsLoader credentials = {});
 
     [[nodiscard]] const std::shared_ptr<PreviewEngine>& engine() const noexcept { return m_engine; }
-    // The engine the assistant's queries run in: over the document engine's
-    // cache folders, but its databases have a memory limit
-    // of their own (defaultAssistantQueryMemoryLimit()), so that a query the
-    // model wrote fails with DuckDB's out-of-memory error rather than take
-    // the machine's memory from the user's work.
+    // The engine the assistant's queries run in where they cannot run in a
+    // process of their own: over the document engine's cache folders, but
+    // its databases have a memory limit of their own
+    // (assistantQueryMemoryLimit()), so that a query the model wrote fails
+    // with DuckDB's out-of-memory error rather than take the machine's
+    // memory from the user's work.
     [[nodiscard]] const std::shared_ptr<PreviewEngine>& assistantEngine() const noexcept { return m_assistantEngine; }
+    // The memory one query of the assistant may use (its engine's databases,
+    // or its process); any thread.
     void setAssistantQueryMemoryLimit(uint64_t bytes) const;
+    [[nodiscard]] uint64_t assistantQueryMemoryLimit() const noexcept { return m_assistantQueryMemoryLimit; }
     // A quarter of the machine's memory, at most 4 GiB.
     [[nodiscard]] static uint64_t defaultAssistantQueryMemoryLimit();
     [[nodiscard]] const std::shared_ptr<const ExportEngine>& exportEngine() const noexcept { return m_exportEngine; }
@@ -107,6 +112,7 @@ private:
     QPointer<Document> m_document;
     std::shared_ptr<PreviewEngine> m_engine;
     std::shared_ptr<PreviewEngine> m_assistantEngine;
+    mutable std::atomic<uint64_t> m_assistantQueryMemoryLimit{0};
     std::shared_ptr<const ExportEngine> m_exportEngine;
     std::shared_ptr<CSVDiscoveryEngine> m_csvDiscoveryEngine;
     std::shared_ptr<SharedCredentials> m_credentials;

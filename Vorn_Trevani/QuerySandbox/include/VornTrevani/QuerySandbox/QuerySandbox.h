@@ -1,0 +1,120 @@
+#pragma once
+// The assistant's query in a process of its own (vorn-query-sandbox), so
+// that a query the model wrote can neither take the machine's memory nor
+// outlast its time limit. DuckDB stops a query only between the chunks it
+// works on and counts only the memory its buffer manager hands out: one
+// call that builds a huge value (repeat('x', 2147483647), lpad, a list of
+// two billion numbers) runs for half a minute past an interrupt and takes
+// gigabytes past memory_limit. A process can be limited and ended from
+// outside whatever it is doing:
+//
+//   application                                  vorn-query-sandbox
+//   run(query, limits, stopped)
+//     socketpair, posix_spawn (no shell) ──────▶ parent-death signal, then its
+//                                                limits: data segment memory
+//                                                limit + 512 MiB, no core file;
+//     request (JSON) ──────────────────────────▶ the engine over the document
+//     waits for the answer, the time limit        engine's folders, DuckDB's
+//     and Stop; at either, SIGKILL                memory_limit half the limit;
+//     ◀───────────────────────── answer (JSON)   answerAssistantQuery
+//
+// The socket pair has no name: no other process can reach either end. The
+// process reads exactly the query frame's files (the engine's restricted
+// database), no remote table (a frame that reads one is refused: only the
+// application holds credentials) and writes nothing but the engine's source
+// copies in the checkpoints folder. Its answer is bounded (maxAnswerBytes).
+//
+// Thread-safe: every run has a process of its own, started, waited for and
+// reaped on the calling thread (the parent-death signal follows that
+// thread, so the process ends with it).
+
+#include "VornTrevani/QuerySandbox/AssistantQuery.h"
+
+#include <VornCore/Foundation/JsonFwd.h>
+#include <VornCore/Preview/EngineCacheFolders.h>
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace vorn {
+
+// What the process is handed.
+struct SandboxedQuery {
+    // The query frame, as FlowDataFrame::toJson writes it (the frames it
+    // reads inside it).
+    HeldJson frame;
+    std::optional<AssistantQueryCheck> check;
+    int32_t rowLimit = 1;
+    // The document engine's folders: the process reads its checkpoints and
+    // source copies (and makes a copy that is missing).
+    EngineCacheFolders folders;
+
+    [[nodiscard]] std::string toJsonText() const;
+    // Throws DecodingError.
+    static SandboxedQuery fromJsonText(const std::string& text);
+};
+
+struct QuerySandboxLimits {
+    std::chrono::milliseconds time{60000};
+    // What one query may use: DuckDB's memory_limit is half of it (its
+    // operators' other allocations and the allocator's slack take about as
+    // much again), and the process's data segment may hold it and the
+    // program's own allowance.
+    uint64_t memoryBytes = uint64_t(1) << 30;
+};
+
+// What a run took, for those who watch it (tests).
+struct QuerySandboxRun {
+    pid_t processId = 0;
+    // The process's largest resident set.
+    uint64_t peakResidentBytes = 0;
+    // Its private temporary folder (gone once it has ended).
+    std::string temporaryFolder;
+};
+
+class QuerySandbox {
+public:
+    // The program's own memory beside the query's (its libraries' data,
+    // DuckDB's thread stacks, the allocator's arenas).
+    static constexpr uint64_t programAllowance = uint64_t(512) << 20;
+    // The largest answer read; a larger one fails the query (tooLarge).
+    static constexpr size_t maxAnswerBytes = size_t(32) << 20;
+    // The largest request the process reads.
+    static constexpr size_t maxRequestBytes = size_t(64) << 20;
+    // The process's exit status when an allocation failed.
+    static constexpr int outOfMemoryStatus = 3;
+
+    // `program`: the executable; empty for defaultProgram().
+    explicit QuerySandbox(std::string program = {});
+
+    // Runs `query` in a new process and waits for its answer. At the time
+    // limit or once `stopped()` answers true (asked every few milliseconds)
+    // the process is killed. Throws AssistantQueryFailure: timedOut,
+    // cancelled, outOfMemory, tooLarge, processFailed, and what the process
+    // answered (invalidQuery, engine, outOfMemory).
+    [[nodiscard]] AssistantQueryAnswer run(const SandboxedQuery& query, const QuerySandboxLimits& limits,
+        const std::function<bool()>& stopped, QuerySandboxRun* took = nullptr) const;
+
+    [[nodiscard]] const std::string& program() const noexcept { return m_program; }
+    // vorn-query-sandbox beside the application's executable (an installed
+    // tree), else where the build made it; empty when neither exists.
+    [[nodiscard]] static std::string defaultProgram();
+
+private:
+    std::string m_program;
+};
+
+// The process's side (its main): one request read from standard input to
+// its end, one answer written to standard output, then the process ends
+// (status 0; 2 for bad arguments or limits that cannot be set;
+// outOfMemoryStatus when an allocation fails). Arguments: --parent <pid>
+// (it ends at once when that is not its parent) --memory-limit <bytes>.
+[[noreturn]] void serveSandboxedQuery(int argc, char** argv);
+
+} // namespace vorn

@@ -1,0 +1,260 @@
+// The assistant's queries in their own process: the same answers as the
+// application's engine gives, and the queries DuckDB can neither stop nor
+// count (one call that builds a huge value) ended by the process's limits,
+// its time limit and Stop, the application's own memory untouched.
+
+#include "VornTrevani/QuerySandbox/QuerySandbox.h"
+
+#include "QueryProcessWatch.h"
+
+#include <VornTrevani/TestSupport/TestSupport.h>
+
+#include <VornCore/Foundation/Json.h>
+#include <VornCore/Language/UserProvidedVornSQL.h>
+#include <VornCore/Sources/LocalFlowSource.h>
+#include <VornCore/Sources/PostgresFlowSource.h>
+#include <VornCore/Sources/UserProvidedQueryFlowSource.h>
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include <unistd.h>
+
+namespace vorn {
+namespace {
+
+using Kind = AssistantQueryFailure::Kind;
+
+constexpr uint64_t mebibyte = uint64_t(1) << 20;
+
+bool processExists(pid_t pid)
+{
+    return pid > 0 && ::kill(pid, 0) == 0;
+}
+
+class QuerySandboxTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = new QTemporaryDir;
+        QByteArray csv = "id,name,note\n";
+        for (int i = 1; i <= 120; ++i)
+            csv += QByteArray::number(i) + ",name" + QByteArray::number(i % 4) + "," + (i % 5 == 0 ? "" : "n" + QByteArray::number(i))
+                + "\n";
+        const std::string path = test::writeTestFile(*s_folder, "people.csv", csv).toStdString();
+        s_people = FlowDataFrame::make(Uuid::random(), "people", AnyFlowSource(LocalFlowSource(FileUrl(path))));
+        s_folders = EngineCacheFolders::inside(s_folder->path().toStdString());
+    }
+    static void TearDownTestSuite()
+    {
+        s_people.reset();
+        delete s_folder;
+        s_folder = nullptr;
+    }
+
+    // A query frame over the CSV's frame, as the assistant's store makes one.
+    static FlowDataFramePtr queryFrame(const std::string& select)
+    {
+        std::string text = select;
+        const std::string marker = "PEOPLE";
+        for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker))
+            text.replace(at, marker.size(), "frame_reference('" + s_people->id().toString() + "')");
+        const auto locations = UserProvidedVornSQL::referencedFrames(text);
+        std::vector<FlowDataFramePtr> frames(locations.size(), s_people);
+        return FlowDataFrame::make(Uuid::random(), "Intelligence Query",
+            AnyFlowSource(UserProvidedQueryFlowSource(text, std::move(frames), locations)));
+    }
+    static SandboxedQuery sandboxed(const FlowDataFrame& frame, int32_t rowLimit, std::optional<AssistantQueryCheck> check = {})
+    {
+        SandboxedQuery query;
+        query.frame = frame.toJson();
+        query.check = std::move(check);
+        query.rowLimit = rowLimit;
+        query.folders = s_folders;
+        return query;
+    }
+    static AssistantQueryFailure failureOf(const std::function<void()>& work)
+    {
+        try {
+            work();
+        } catch (const AssistantQueryFailure& failure) {
+            return failure;
+        }
+        ADD_FAILURE() << "the query did not fail";
+        return AssistantQueryFailure(Kind::processFailed, {"no failure"});
+    }
+
+    static inline QTemporaryDir* s_folder = nullptr;
+    static inline FlowDataFramePtr s_people;
+    static inline EngineCacheFolders s_folders;
+    QuerySandbox sandbox;
+    QuerySandboxLimits limits{std::chrono::seconds(30), 256 * mebibyte};
+};
+
+struct SameAnswerCase {
+    const char* label;
+    const char* sql;
+    int32_t rowLimit;
+    bool checked;
+};
+
+class SameAnswers : public QuerySandboxTest, public ::testing::WithParamInterface<SameAnswerCase> { };
+
+// The process answers what the application's own engine answers: cells,
+// NULLs, the 500-character cut, the total row count, the check's warnings
+// and errors.
+TEST_P(SameAnswers, AsTheApplicationsEngine)
+{
+    ASSERT_FALSE(sandbox.program().empty()) << "the build makes vorn-query-sandbox";
+    const FlowDataFramePtr frame = queryFrame(GetParam().sql);
+    std::optional<AssistantQueryCheck> check;
+    if (GetParam().checked) {
+        Schema schema({SchemaItem("id", CastableType(CastableTypeId::BigInt), "BIGINT"),
+            SchemaItem("name", CastableType(CastableTypeId::String), "VARCHAR"),
+            SchemaItem("note", CastableType(CastableTypeId::String), "VARCHAR")});
+        check = AssistantQueryCheck{frame->source().as<UserProvidedQueryFlowSource>()->query(), {{s_people->id().toString(), schema}}};
+    }
+    const PreviewEngine engine(s_folders);
+    std::variant<AssistantQueryAnswer, std::string> here;
+    try {
+        here = answerAssistantQuery(AnalysisFrame(*frame), check, GetParam().rowLimit, engine, ExternalCredentials());
+    } catch (const AssistantQueryFailure& failure) {
+        here = std::string(AssistantQueryFailure::nameOf(failure.kind())) + ": " + failure.what();
+    }
+    std::variant<AssistantQueryAnswer, std::string> there;
+    try {
+        there = sandbox.run(sandboxed(*frame, GetParam().rowLimit, check), limits, {});
+    } catch (const AssistantQueryFailure& failure) {
+        there = std::string(AssistantQueryFailure::nameOf(failure.kind())) + ": " + failure.what();
+    }
+    ASSERT_EQ(here.index(), there.index()) << (here.index() ? std::get<1>(here) : std::get<1>(there));
+    if (here.index() == 1) {
+        EXPECT_EQ(std::get<1>(here), std::get<1>(there));
+        return;
+    }
+    const auto& answer = std::get<0>(there);
+    EXPECT_EQ(std::get<0>(here), answer);
+    EXPECT_FALSE(answer.rows.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Queries, SameAnswers,
+    ::testing::Values(SameAnswerCase{"grouped", "SELECT name, count(*) AS n FROM PEOPLE GROUP BY name ORDER BY name", 2, true},
+        SameAnswerCase{"wholeResult", "SELECT * FROM PEOPLE WHERE id > 110 ORDER BY id", 50, true},
+        SameAnswerCase{"nullsAndTypes", "SELECT id, note, id / 4 AS quarter, DATE '2024-02-29' + id::INTEGER AS day, "
+                                        "NULL AS nothing FROM PEOPLE ORDER BY id",
+            7, false},
+        SameAnswerCase{"longCells", "SELECT repeat('\u00e9', 600) AS long, repeat('e\u0301', 700) AS combined FROM PEOPLE LIMIT 1", 1,
+            false},
+        SameAnswerCase{"joinedTwice", "SELECT a.id, b.name FROM PEOPLE AS a JOIN PEOPLE AS b ON a.id = b.id + 1 ORDER BY a.id", 3,
+            false},
+        SameAnswerCase{"checkedError", "SELECT no_such_column FROM PEOPLE", 5, true},
+        SameAnswerCase{"engineError", "SELECT no_such_column FROM PEOPLE", 5, false}),
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
+
+struct EndedCase {
+    const char* label;
+    const char* sql;
+    Kind kind;
+    std::chrono::milliseconds timeLimit;
+};
+
+class EndedQueries : public QuerySandboxTest, public ::testing::WithParamInterface<EndedCase> { };
+
+// One call that builds a huge value, which DuckDB runs to its end past an
+// interrupt and past memory_limit, ends at the process's memory limit (long
+// before a time limit it would otherwise run into); one that only takes
+// long ends at a short time limit. Either way the application's memory does
+// not grow and the process is gone.
+TEST_P(EndedQueries, AtTheProcesssLimitsNotTheApplications)
+{
+    limits.time = GetParam().timeLimit;
+    const FlowDataFramePtr frame = queryFrame(GetParam().sql);
+    QuerySandboxRun took;
+    AssistantQueryFailure failure(Kind::processFailed);
+    const uint64_t growth
+        = test::residentGrowthWhile([&] { failure = failureOf([&] { (void)sandbox.run(sandboxed(*frame, 50), limits, {}, &took); }); });
+    EXPECT_EQ(AssistantQueryFailure::nameOf(failure.kind()), std::string(AssistantQueryFailure::nameOf(GetParam().kind)))
+        << failure.what();
+    EXPECT_LT(growth, 64 * mebibyte) << "the application held what the query built";
+    EXPECT_GT(took.processId, 0);
+    EXPECT_FALSE(processExists(took.processId)) << "the query's process still runs";
+    EXPECT_LT(took.peakResidentBytes, limits.memoryBytes + QuerySandbox::programAllowance);
+}
+
+constexpr std::chrono::milliseconds longLimit = std::chrono::seconds(30);
+constexpr std::chrono::milliseconds shortLimit = std::chrono::seconds(1);
+
+INSTANTIATE_TEST_SUITE_P(Queries, EndedQueries,
+    ::testing::Values(EndedCase{"repeat", "SELECT repeat('x', 2147483647) AS v FROM PEOPLE LIMIT 1", Kind::outOfMemory, longLimit},
+        EndedCase{"repeatShortLimit", "SELECT repeat('x', 2147483647) AS v FROM PEOPLE LIMIT 1", Kind::outOfMemory, shortLimit},
+        EndedCase{"repeatConstant", "SELECT length(repeat('x', 2147483647)) AS v, id FROM PEOPLE", Kind::outOfMemory, longLimit},
+        EndedCase{"padded", "SELECT lpad(name, 2147483647, 'ab') AS v FROM PEOPLE LIMIT 1", Kind::outOfMemory, longLimit},
+        EndedCase{"hugeList", "SELECT len(range(2147483647)) AS n, id FROM PEOPLE", Kind::outOfMemory, longLimit},
+        EndedCase{"hugeListShortLimit", "SELECT len(range(2147483647)) AS n, id FROM PEOPLE", Kind::outOfMemory, shortLimit},
+        EndedCase{"listOfStrings", "SELECT len(list_transform(range(300000000), x -> 'item' || x)) AS n FROM PEOPLE LIMIT 1",
+            Kind::outOfMemory, longLimit},
+        EndedCase{"longCall", "SELECT levenshtein(repeat('a', 100000), repeat('b', 100000)) + id AS d FROM PEOPLE LIMIT 1",
+            Kind::timedOut, shortLimit}),
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
+
+TEST_F(QuerySandboxTest, StopEndsTheProcessAndRemovesItsFolder)
+{
+    const FlowDataFramePtr frame = queryFrame("SELECT levenshtein(repeat('a', 100000), repeat('b', 100000)) + id AS d FROM PEOPLE");
+    std::atomic<bool> stop = false;
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stop = true;
+    });
+    QuerySandboxRun took;
+    const AssistantQueryFailure failure = failureOf([&] { (void)sandbox.run(sandboxed(*frame, 50), limits, [&] { return stop.load(); }, &took); });
+    stopper.join();
+    EXPECT_EQ(failure.kind(), Kind::cancelled) << failure.what();
+    EXPECT_FALSE(processExists(took.processId));
+    ASSERT_FALSE(took.temporaryFolder.empty());
+    EXPECT_FALSE(std::filesystem::exists(took.temporaryFolder)) << took.temporaryFolder << " was left";
+}
+
+TEST_F(QuerySandboxTest, AnAnswerPastItsBoundIsRefused)
+{
+    // 100,000 cells of 500 characters: 48 MiB of answer.
+    const FlowDataFramePtr frame = queryFrame("SELECT repeat('x', 500) || id AS v FROM PEOPLE, range(1000)");
+    const AssistantQueryFailure failure = failureOf([&] { (void)sandbox.run(sandboxed(*frame, 100000), limits, {}); });
+    EXPECT_EQ(failure.kind(), Kind::tooLarge) << failure.what();
+}
+
+TEST_F(QuerySandboxTest, AProcessThatEndsWithoutAnAnswerOrCannotStartSaysSo)
+{
+    const FlowDataFramePtr frame = queryFrame("SELECT id FROM PEOPLE");
+    const AssistantQueryFailure ended = failureOf([&] { (void)QuerySandbox("/bin/false").run(sandboxed(*frame, 5), limits, {}); });
+    EXPECT_EQ(ended.kind(), Kind::processFailed);
+    EXPECT_STREQ(ended.what(), "the query's process ended without an answer (status 1).");
+    const std::string missing = s_folder->filePath("no-such-program").toStdString();
+    const AssistantQueryFailure absent = failureOf([&] { (void)QuerySandbox(missing).run(sandboxed(*frame, 5), limits, {}); });
+    EXPECT_EQ(absent.kind(), Kind::processFailed);
+    EXPECT_NE(std::string(absent.what()).find("cannot be started"), std::string::npos) << absent.what();
+}
+
+TEST_F(QuerySandboxTest, AFrameOverARemoteTableIsKeptOutOfTheProcess)
+{
+    const auto remote = FlowDataFrame::make(Uuid::random(), "visits",
+        AnyFlowSource(PostgresFlowSource(Uuid::random(), "127.0.0.1", 5432, "prefer", "d", "public", "visits")));
+    const std::string text = "SELECT * FROM frame_reference('" + remote->id().toString() + "')";
+    const auto locations = UserProvidedVornSQL::referencedFrames(text);
+    const auto query = FlowDataFrame::make(Uuid::random(), "Intelligence Query",
+        AnyFlowSource(UserProvidedQueryFlowSource(text, {remote}, locations)));
+    EXPECT_TRUE(readsRemoteTables(*query));
+    EXPECT_TRUE(readsRemoteTables(*remote));
+    EXPECT_FALSE(readsRemoteTables(*queryFrame("SELECT * FROM PEOPLE")));
+    const AssistantQueryFailure refused = failureOf([&] { (void)sandbox.run(sandboxed(*query, 5), limits, {}); });
+    EXPECT_EQ(refused.kind(), Kind::engine);
+    EXPECT_NE(std::string(refused.what()).find("remote service"), std::string::npos) << refused.what();
+}
+
+} // namespace
+} // namespace vorn
