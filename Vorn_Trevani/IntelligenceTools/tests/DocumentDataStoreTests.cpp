@@ -26,7 +26,6 @@ namespace vorn {
 namespace {
 
 using test::PipelineDocument;
-using test::queryProcesses;
 
 constexpr const char* salesQuery = "SELECT unnest(range(1, 121)) AS id, "
                                    "unnest(list_transform(range(1, 121), x -> ['North', 'South', 'East'][x % 3 + 1])) AS region, "
@@ -166,7 +165,8 @@ TEST_F(DocumentStore, PinsAHistoryStep)
 
 TEST_F(DocumentStore, AQueryIsStoppedByTheRunsStopAndByItsTimeLimit)
 {
-    const char* slow = R"j({"sql":"SELECT count(*) AS n FROM range(100000000000) AS r(i), frame_reference('Costs') WHERE i % 7 = 3"})j";
+    // One call DuckDB cannot interrupt: about half a minute of work.
+    const char* slow = R"j({"sql":"SELECT levenshtein(repeat('a', 100000), repeat('b', 100000)) + id AS d FROM frame_reference('Costs')"})j";
     IntelligenceToolContext context;
     QTimer::singleShot(300, [stop = context.stop] { stop->store(true); });
     std::atomic<bool> cancelled = false;
@@ -187,8 +187,9 @@ TEST_F(DocumentStore, AQueryIsStoppedByTheRunsStopAndByItsTimeLimit)
     const auto limited = std::make_shared<DocumentIntelligenceDataStore>(s_fixture->document.get(), std::chrono::milliseconds(300));
     const auto text = callOnWorker(eraseIntelligenceTool(RunQueryTool{.store = limited}), slow).message.content.value_or("");
     EXPECT_EQ(text.rfind("Error: The query failed: the query ran longer than 0.3 seconds and was stopped.", 0), 0u) << text;
-    // The query itself stops too: its process is gone.
-    EXPECT_TRUE(queryProcesses().empty()) << "the stopped query still runs";
+    // The query itself stops too: its process is gone (a spare that waits
+    // for the next query may be there).
+    EXPECT_TRUE(test::processEventsUntil([] { return test::queryProcessesAreIdle(); }, 10000)) << "the stopped query still runs";
 }
 
 TEST_F(DocumentStore, TheModelsQueriesRunUnderAMemoryLimitOfTheirOwn)
@@ -234,7 +235,7 @@ TEST_P(RunawayQueries, EndAtTheirLimitsInTheirOwnProcess)
     engines->setAssistantQueryMemoryLimit(DocumentCoreEngineManager::defaultAssistantQueryMemoryLimit());
     EXPECT_EQ(text.rfind(GetParam().expected, 0), 0u) << text;
     EXPECT_LT(growth, uint64_t(64) << 20) << "this process held what the query built";
-    EXPECT_TRUE(queryProcesses().empty()) << "the query's process still runs";
+    EXPECT_TRUE(test::processEventsUntil([] { return test::queryProcessesAreIdle(); }, 10000)) << "the query's process still runs";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RunawayQueries,

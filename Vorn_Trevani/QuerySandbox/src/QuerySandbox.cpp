@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <limits>
 #include <thread>
 #include <utility>
@@ -29,17 +30,9 @@ extern char** environ;
 
 namespace vorn {
 
-namespace {
+namespace sandbox {
 
-using Kind = AssistantQueryFailure::Kind;
-
-constexpr const char* programName = "vorn-query-sandbox";
-
-// How often a run looks at its time limit and Stop while it waits.
-constexpr std::chrono::milliseconds watchInterval{5};
-// How long a process that closed its answer may take to end before it is killed.
-constexpr std::chrono::milliseconds endingGrace{2000};
-
+// A file descriptor, closed with its owner.
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd = -1) noexcept
@@ -51,6 +44,7 @@ public:
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 
     [[nodiscard]] int get() const noexcept { return m_fd; }
+    void release() noexcept { m_fd = -1; }
     void reset() noexcept
     {
         if (m_fd >= 0)
@@ -62,14 +56,33 @@ private:
     int m_fd;
 };
 
+} // namespace sandbox
+
+namespace {
+
+using sandbox::FileDescriptor;
+
+using Kind = AssistantQueryFailure::Kind;
+
+constexpr const char* programName = "vorn-query-sandbox";
+
+// How often a run looks at its time limit and Stop while it waits.
+constexpr std::chrono::milliseconds watchInterval{5};
+// How long a process that closed its answer may take to end before it is killed.
+constexpr std::chrono::milliseconds endingGrace{2000};
+
+
 // A private folder (0700) the process keeps its temporary files in
 // (DuckDB's spill files among them), removed once the process has ended,
-// however it ended.
+// however it ended. Named as the engine names its databases' folders
+// ("vorn-query-<pid>-…", this process's id), so that one left behind by an
+// application that crashed is removed by the next one's engine.
 std::string makeTemporaryFolder()
 {
     std::error_code error;
     const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-    std::string pattern = ((error ? std::filesystem::path("/tmp") : base) / "vorn-query-XXXXXX").string();
+    std::string pattern
+        = ((error ? std::filesystem::path("/tmp") : base) / ("vorn-query-" + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
         throw AssistantQueryFailure(Kind::processFailed,
             {"the query could not be run: no temporary folder can be made (" + std::string(std::strerror(errno)) + ")."});
@@ -82,16 +95,22 @@ void removeFolder(const std::string& folder)
     std::filesystem::remove_all(folder, ignored);
 }
 
-// The child: killed and reaped however the run ends, its folder removed.
-class Child {
+} // namespace
+
+// A started process: its end of the socket, its private temporary folder.
+// Killed and reaped however the run ends, the folder then removed.
+class QuerySandbox::Process {
 public:
-    Child(pid_t pid, std::string folder)
+    Process(pid_t pid, int socket, std::string folder, uint64_t memoryBytes)
         : m_pid(pid)
+        , m_socket(socket)
         , m_folder(std::move(folder))
+        , m_memoryBytes(memoryBytes)
     {
     }
-    ~Child()
+    ~Process()
     {
+        m_socket.reset();
         if (!m_reaped) {
             kill();
             if (!reapWithin(endingGrace)) {
@@ -107,16 +126,20 @@ public:
         }
         removeFolder(m_folder);
     }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
 
     [[nodiscard]] pid_t pid() const noexcept { return m_pid; }
+    [[nodiscard]] int socket() const noexcept { return m_socket.get(); }
     [[nodiscard]] const std::string& folder() const noexcept { return m_folder; }
+    [[nodiscard]] uint64_t memoryBytes() const noexcept { return m_memoryBytes; }
     void kill() const noexcept
     {
         if (!m_reaped)
             (void)::kill(m_pid, SIGKILL);
     }
+    // Whether it still runs (a spare may have ended on its own).
+    [[nodiscard]] bool isRunning() { return !reapWithin(std::chrono::milliseconds(0)); }
     // Whether it ended (and was reaped) within `wait`.
     bool reapWithin(std::chrono::milliseconds wait)
     {
@@ -143,11 +166,15 @@ public:
 
 private:
     pid_t m_pid;
+    FileDescriptor m_socket;
     std::string m_folder;
+    uint64_t m_memoryBytes;
     bool m_reaped = false;
     int m_status = 0;
     uint64_t m_peakResidentBytes = 0;
 };
+
+namespace {
 
 // The process's environment: this one's, its temporary folder its own.
 std::vector<std::string> environmentWith(const std::string& temporaryFolder)
@@ -171,7 +198,7 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts)
 
 // Starts the program with `socket` as its standard input and output and
 // nothing else open but standard error; throws processFailed.
-pid_t start(const std::string& program, int socket, const std::string& temporaryFolder, uint64_t memoryBytes)
+pid_t spawn(const std::string& program, int socket, const std::string& temporaryFolder, uint64_t memoryBytes)
 {
     std::vector<std::string> arguments = {program, "--parent", std::to_string(::getpid()), "--memory-limit",
         std::to_string(memoryBytes)};
@@ -202,6 +229,28 @@ pid_t start(const std::string& program, int socket, const std::string& temporary
         throw AssistantQueryFailure(Kind::processFailed,
             {"the query could not be run: its program (" + program + ") cannot be started (" + std::strerror(error) + ")."});
     return pid;
+}
+
+// The program started, waiting for its request; throws processFailed.
+std::unique_ptr<QuerySandbox::Process> start(const std::string& program, uint64_t memoryBytes)
+{
+    int sockets[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
+        throw AssistantQueryFailure(Kind::processFailed,
+            {"the query could not be run (" + std::string(std::strerror(errno)) + ")."});
+    FileDescriptor ours(sockets[0]);
+    const FileDescriptor theirs(sockets[1]);
+    std::string folder = makeTemporaryFolder();
+    pid_t pid = 0;
+    try {
+        pid = spawn(program, theirs.get(), folder, memoryBytes);
+    } catch (...) {
+        removeFolder(folder);
+        throw;
+    }
+    const int socket = ours.get();
+    ours.release();
+    return std::make_unique<QuerySandbox::Process>(pid, socket, std::move(folder), memoryBytes);
 }
 
 // The process's answer: the request written, the answer read to its end,
@@ -314,10 +363,13 @@ SandboxedQuery SandboxedQuery::fromJsonText(const std::string& text)
     return query;
 }
 
-QuerySandbox::QuerySandbox(std::string program)
+QuerySandbox::QuerySandbox(std::string program, Spare spare)
     : m_program(program.empty() ? defaultProgram() : std::move(program))
+    , m_keepsSpare(spare == Spare::kept)
 {
 }
+
+QuerySandbox::~QuerySandbox() = default;
 
 std::string QuerySandbox::defaultProgram()
 {
@@ -334,37 +386,52 @@ std::string QuerySandbox::defaultProgram()
     return {};
 }
 
-AssistantQueryAnswer QuerySandbox::run(const SandboxedQuery& query, const QuerySandboxLimits& limits,
-    const std::function<bool()>& stopped, QuerySandboxRun* took) const
+std::unique_ptr<QuerySandbox::Process> QuerySandbox::process(uint64_t memoryBytes, bool& fromSpare) const
 {
-    if (m_program.empty())
-        throw AssistantQueryFailure(Kind::processFailed,
-            {std::string("the query could not be run: its program (") + programName + ") is not installed."});
-    const auto deadline = std::chrono::steady_clock::now() + limits.time;
-    const std::string request = query.toJsonText();
-    int sockets[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
-        throw AssistantQueryFailure(Kind::processFailed,
-            {"the query could not be run (" + std::string(std::strerror(errno)) + ")."});
-    FileDescriptor ours(sockets[0]);
-    FileDescriptor theirs(sockets[1]);
-    std::string folder = makeTemporaryFolder();
-    pid_t pid = 0;
-    try {
-        pid = start(m_program, theirs.get(), folder, limits.memoryBytes);
-    } catch (...) {
-        removeFolder(folder);
-        throw;
+    std::unique_ptr<Process> spare;
+    {
+        std::lock_guard lock(m_mutex);
+        spare = std::move(m_spare);
     }
-    theirs.reset();
-    Child child(pid, std::move(folder));
+    // A spare of another limit, or one that ended, is let go.
+    std::unique_ptr<Process> taken
+        = spare && spare->memoryBytes() == memoryBytes && spare->isRunning() ? std::move(spare) : nullptr;
+    spare.reset();
+    fromSpare = taken != nullptr;
+    if (!taken)
+        taken = start(m_program, memoryBytes);
+    if (m_keepsSpare) {
+        // The next query's process gets ready while this one runs; one that
+        // cannot start now is started with that query.
+        try {
+            auto next = start(m_program, memoryBytes);
+            std::lock_guard lock(m_mutex);
+            m_spare = std::move(next);
+        } catch (const AssistantQueryFailure&) {
+        }
+    }
+    return taken;
+}
+
+namespace {
+
+bool endedOutOfMemory(int status)
+{
+    return WIFEXITED(status) && WEXITSTATUS(status) == QuerySandbox::outOfMemoryStatus;
+}
+
+// The answer of `child`, which has ended and been reaped by then; throws
+// timedOut, cancelled, tooLarge (the process killed first).
+std::string answerOf(QuerySandbox::Process& child, const std::string& request, std::chrono::steady_clock::time_point deadline,
+    const std::function<bool()>& stopped, QuerySandboxRun* took)
+{
     const auto report = [&] {
         if (took)
             *took = {child.pid(), child.peakResidentBytes(), child.folder()};
     };
     std::string answer;
     try {
-        answer = exchange(ours.get(), request, deadline, stopped);
+        answer = exchange(child.socket(), request, deadline, stopped);
     } catch (const AssistantQueryFailure&) {
         child.kill();
         (void)child.reapWithin(endingGrace);
@@ -376,8 +443,30 @@ AssistantQueryAnswer QuerySandbox::run(const SandboxedQuery& query, const QueryS
         (void)child.reapWithin(endingGrace);
     }
     report();
-    const int status = child.status();
-    if (WIFEXITED(status) && WEXITSTATUS(status) == outOfMemoryStatus)
+    return answer;
+}
+
+} // namespace
+
+AssistantQueryAnswer QuerySandbox::run(const SandboxedQuery& query, const QuerySandboxLimits& limits,
+    const std::function<bool()>& stopped, QuerySandboxRun* took) const
+{
+    if (m_program.empty())
+        throw AssistantQueryFailure(Kind::processFailed,
+            {std::string("the query could not be run: its program (") + programName + ") is not installed."});
+    const auto deadline = std::chrono::steady_clock::now() + limits.time;
+    const std::string request = query.toJsonText();
+    bool fromSpare = false;
+    std::unique_ptr<Process> child = process(limits.memoryBytes, fromSpare);
+    std::string answer = answerOf(*child, request, deadline, stopped, took);
+    // A spare that ended before its request came (killed from outside)
+    // answers nothing: the query runs once more, in a new process.
+    if (answer.empty() && fromSpare && !endedOutOfMemory(child->status())) {
+        child = start(m_program, limits.memoryBytes);
+        answer = answerOf(*child, request, deadline, stopped, took);
+    }
+    const int status = child->status();
+    if (endedOutOfMemory(status))
         throw AssistantQueryFailure(Kind::outOfMemory);
     if (answer.empty())
         throw AssistantQueryFailure(Kind::processFailed, {endedText(status)});

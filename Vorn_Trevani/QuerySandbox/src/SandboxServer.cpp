@@ -5,6 +5,7 @@
 #include "SandboxAnswers.h"
 
 #include <VornCore/Foundation/Json.h>
+#include <VornCore/Language/EditorDiagnostics.h>
 
 #include <cerrno>
 #include <charconv>
@@ -13,8 +14,8 @@
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <thread>
 
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -25,6 +26,8 @@ namespace {
 using Kind = AssistantQueryFailure::Kind;
 
 constexpr int badInvocationStatus = 2;
+// How soon the process notices that the application has ended.
+constexpr std::chrono::milliseconds parentWatchInterval{50};
 
 std::optional<uint64_t> number(std::string_view text)
 {
@@ -82,6 +85,19 @@ void writeAll(const std::string& text)
     }
 }
 
+// What every query needs, made before its request comes: the query
+// checker's database (DuckDB's, with the names of its functions), which
+// the engine's compiler reads too.
+void warmUp()
+{
+    try {
+        Schema columns({SchemaItem("a", CastableType(CastableTypeId::BigInt), "BIGINT")});
+        (void)VornEditorDiagnostics::fetchDiagnostics("SELECT a FROM frame_reference('warm')", {{"warm", columns}});
+    } catch (const std::exception&) {
+        // The query's own check meets the same failure and says so.
+    }
+}
+
 std::string answerTo(const std::string& request, uint64_t memoryBytes)
 {
     try {
@@ -127,19 +143,27 @@ void serveSandboxedQuery(int argc, char** argv)
     }
     if (!parent || !memoryBytes || *memoryBytes == 0 || argc != 5)
         ::_exit(badInvocationStatus);
-    // Ends with the application's thread that started it (also when that
-    // thread ended before this line: the parent is then another).
-    (void)::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (uint64_t(::getppid()) != *parent)
-        ::_exit(badInvocationStatus);
     const uint64_t data = *memoryBytes + QuerySandbox::programAllowance;
     if (data < *memoryBytes || !limit(RLIMIT_DATA, data) || !limit(RLIMIT_CORE, 0))
         ::_exit(badInvocationStatus);
     std::set_new_handler(outOfMemory);
+    // Ends soon after the application does, whatever it is doing then. (A
+    // parent-death signal would follow the application's thread that
+    // started it, which a spare outlives.)
+    if (uint64_t(::getppid()) != *parent)
+        ::_exit(badInvocationStatus);
+    std::thread([parent = pid_t(*parent)] {
+        while (::getppid() == parent)
+            std::this_thread::sleep_for(parentWatchInterval);
+        ::_exit(0);
+    }).detach();
     // Cell texts are written as the application writes them.
     std::setlocale(LC_ALL, "");
+    warmUp();
 
     const std::optional<std::string> request = readRequest();
+    if (request && request->empty())
+        ::_exit(0); // a spare let go
     writeAll(request ? answerTo(*request, *memoryBytes)
                      : sandbox::failureText(AssistantQueryFailure(Kind::processFailed, {"the request is too long."})));
     // The application removes the process's temporary folder once it has ended.

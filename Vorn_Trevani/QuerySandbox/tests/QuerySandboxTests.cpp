@@ -220,10 +220,47 @@ TEST_F(QuerySandboxTest, StopEndsTheProcessAndRemovesItsFolder)
     EXPECT_FALSE(std::filesystem::exists(took.temporaryFolder)) << took.temporaryFolder << " was left";
 }
 
+// The next query's process gets ready while one runs; a spare of another
+// memory limit, or one that ended, is not used; it ends with the sandbox,
+// and without spares nothing is left after a query.
+TEST_F(QuerySandboxTest, ASpareProcessWaitsForTheNextQuery)
+{
+    const SandboxedQuery query = sandboxed(*queryFrame("SELECT count(*) AS n FROM PEOPLE"), 5);
+    std::optional<QuerySandbox> kept(std::in_place);
+    QuerySandboxRun first;
+    EXPECT_EQ(kept->run(query, limits, {}, &first).rows, (std::vector<std::vector<std::string>>{{"120"}}));
+    const std::vector<pid_t> waiting = test::queryProcesses();
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_NE(waiting.front(), first.processId);
+    QuerySandboxRun second;
+    (void)kept->run(query, limits, {}, &second);
+    EXPECT_EQ(second.processId, waiting.front()) << "the spare answered";
+
+    const pid_t spare = test::queryProcesses().front();
+    QuerySandboxLimits other = limits;
+    other.memoryBytes *= 2;
+    QuerySandboxRun third;
+    (void)kept->run(query, other, {}, &third);
+    EXPECT_NE(third.processId, spare);
+    EXPECT_FALSE(processExists(spare)) << "a spare of another limit is let go";
+
+    ::kill(test::queryProcesses().front(), SIGKILL);
+    QuerySandboxRun fourth;
+    EXPECT_EQ(kept->run(query, other, {}, &fourth).rows.size(), 1u) << "a spare that ended is replaced";
+    kept.reset();
+    EXPECT_TRUE(test::queryProcesses().empty()) << "the spare ends with its sandbox";
+
+    QuerySandbox none({}, QuerySandbox::Spare::none);
+    (void)none.run(query, limits, {});
+    EXPECT_TRUE(test::queryProcesses().empty());
+}
+
 TEST_F(QuerySandboxTest, AnAnswerPastItsBoundIsRefused)
 {
-    // 100,000 cells of 500 characters: 48 MiB of answer.
+    // 100,000 cells of 500 characters: 48 MiB of answer (in memory enough
+    // to make it).
     const FlowDataFramePtr frame = queryFrame("SELECT repeat('x', 500) || id AS v FROM PEOPLE, range(1000)");
+    limits.memoryBytes = uint64_t(1) << 30;
     const AssistantQueryFailure failure = failureOf([&] { (void)sandbox.run(sandboxed(*frame, 100000), limits, {}); });
     EXPECT_EQ(failure.kind(), Kind::tooLarge) << failure.what();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What tests of the assistant's query processes watch: this process's own
 // memory while a query runs, and the query processes it started that are
-// still there.
+// still there and whether they work.
 
 #include <QByteArray>
 #include <QDir>
@@ -14,7 +14,9 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -81,6 +83,38 @@ inline std::vector<pid_t> queryProcesses()
             found.push_back(pid);
     }
     return found;
+}
+
+// The processor time (clock ticks, all its threads) `pid` has used; none
+// when it is gone.
+inline std::optional<uint64_t> processorTicks(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray text = stat.readAll();
+    // After "pid (name) ": state is field 3, utime and stime fields 14 and 15.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return std::nullopt;
+    return fields[11].toULongLong() + fields[12].toULongLong();
+}
+
+// Whether every query process this process started is idle: none uses the
+// processor over `window` (a spare that waits for its query, done getting
+// ready, does not; a query that was not ended does).
+inline bool queryProcessesAreIdle(std::chrono::milliseconds window = std::chrono::milliseconds(100))
+{
+    std::vector<std::pair<pid_t, std::optional<uint64_t>>> before;
+    for (const pid_t pid : queryProcesses())
+        before.emplace_back(pid, processorTicks(pid));
+    std::this_thread::sleep_for(window);
+    for (const auto& [pid, ticks] : before) {
+        const std::optional<uint64_t> now = processorTicks(pid);
+        if (now && ticks && *now > *ticks)
+            return false;
+    }
+    return true;
 }
 
 } // namespace vorn::test

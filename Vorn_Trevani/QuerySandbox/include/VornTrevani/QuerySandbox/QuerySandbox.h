@@ -10,23 +10,26 @@
 //
 //   application                                  vorn-query-sandbox
 //   run(query, limits, stopped)
-//     socketpair, posix_spawn (no shell) ──────▶ parent-death signal, then its
-//                                                limits: data segment memory
-//                                                limit + 512 MiB, no core file;
+//     socketpair, posix_spawn (no shell) ──────▶ its limits: data segment the
+//     (or the spare started by the last run)     memory limit + 512 MiB, no
+//                                                core file; ends when the
+//                                                application does; opens the
+//                                                query checker's database
 //     request (JSON) ──────────────────────────▶ the engine over the document
 //     waits for the answer, the time limit        engine's folders, DuckDB's
 //     and Stop; at either, SIGKILL                memory_limit half the limit;
-//     ◀───────────────────────── answer (JSON)   answerAssistantQuery
+//     ◀───────────────────────── answer (JSON)   answerAssistantQuery; exits
 //
 // The socket pair has no name: no other process can reach either end. The
 // process reads exactly the query frame's files (the engine's restricted
 // database), no remote table (a frame that reads one is refused: only the
 // application holds credentials) and writes nothing but the engine's source
 // copies in the checkpoints folder. Its answer is bounded (maxAnswerBytes).
+// One process answers one query; while it runs, the next query's process
+// starts and gets ready (Spare).
 //
-// Thread-safe: every run has a process of its own, started, waited for and
-// reaped on the calling thread (the parent-death signal follows that
-// thread, so the process ends with it).
+// Thread-safe: every run has a process of its own, waited for and reaped on
+// the calling thread.
 
 #include "VornTrevani/QuerySandbox/AssistantQuery.h"
 
@@ -39,6 +42,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -90,8 +95,18 @@ public:
     // The process's exit status when an allocation failed.
     static constexpr int outOfMemoryStatus = 3;
 
+    // Whether a started process waits for the next query: one that is
+    // ready answers it without the program's start (loading DuckDB and the
+    // query checker's database take most of a query's time), at the cost
+    // of an idle process held meanwhile.
+    enum class Spare { kept, none };
+
     // `program`: the executable; empty for defaultProgram().
-    explicit QuerySandbox(std::string program = {});
+    explicit QuerySandbox(std::string program = {}, Spare spare = Spare::kept);
+    // Ends the spare process.
+    ~QuerySandbox();
+    QuerySandbox(const QuerySandbox&) = delete;
+    QuerySandbox& operator=(const QuerySandbox&) = delete;
 
     // Runs `query` in a new process and waits for its answer. At the time
     // limit or once `stopped()` answers true (asked every few milliseconds)
@@ -106,15 +121,27 @@ public:
     // tree), else where the build made it; empty when neither exists.
     [[nodiscard]] static std::string defaultProgram();
 
+    // A started process (QuerySandbox.cpp).
+    class Process;
+
 private:
+    // A process for a query of this memory limit: the spare when it is
+    // ready and of that limit (`fromSpare`), else a new one; a new spare is
+    // started.
+    [[nodiscard]] std::unique_ptr<Process> process(uint64_t memoryBytes, bool& fromSpare) const;
+
     std::string m_program;
+    bool m_keepsSpare;
+    mutable std::mutex m_mutex;
+    mutable std::unique_ptr<Process> m_spare;
 };
 
 // The process's side (its main): one request read from standard input to
 // its end, one answer written to standard output, then the process ends
-// (status 0; 2 for bad arguments or limits that cannot be set;
-// outOfMemoryStatus when an allocation fails). Arguments: --parent <pid>
-// (it ends at once when that is not its parent) --memory-limit <bytes>.
+// (status 0, also for a spare let go before its request; 2 for bad
+// arguments or limits that cannot be set; outOfMemoryStatus when an
+// allocation fails). Arguments: --parent <pid> (it ends when that is no
+// longer its parent, checked every 50 ms) --memory-limit <bytes>.
 [[noreturn]] void serveSandboxedQuery(int argc, char** argv);
 
 } // namespace vorn
