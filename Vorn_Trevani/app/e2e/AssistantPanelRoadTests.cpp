@@ -193,6 +193,8 @@ struct ScriptedEndpoint {
     std::atomic<int> heard{0};
     std::atomic<bool> everyRequestHadTheToken{true};
     std::atomic<bool> summaryAskedWithTheAnswer{false};
+    // The query's rows as the model read them (the query ran in its own process).
+    std::atomic<bool> queryRowsRead{false};
 
     test::FakeHttpReply answer(const test::FakeHttpRequest& request)
     {
@@ -211,6 +213,8 @@ struct ScriptedEndpoint {
             if (message.role == IntelligenceRole::tool()) {
                 ++results;
                 answered = answered || message.content.value_or("").find("Check every id") != std::string::npos;
+                if (message.content.value_or("").find("| ids | distinct_ids |\n| --- | --- |\n| 4 | 4 |") != std::string::npos)
+                    queryRowsRead = true;
             }
         IntelligenceResponse response;
         response.finishReason = IntelligenceFinishReason::toolCall();
@@ -361,6 +365,7 @@ TEST_F(AssistantPanelCloudRoad, ACloudRunAsksAndSummarisesAndGoesOnBehindTheButt
     ASSERT_TRUE(processEventsUntil([&] { return (summary = front<IntelligenceSummaryItemView>()) && settled(); }, uiTimeoutMs));
     EXPECT_TRUE(summary->bodyDocument()->toPlainText().contains(QStringLiteral("Every id is unique")));
     EXPECT_TRUE(endpoint.summaryAskedWithTheAnswer) << "the model read the option clicked";
+    EXPECT_TRUE(endpoint.queryRowsRead) << "the model read the query's rows";
     EXPECT_TRUE(endpoint.everyRequestHadTheToken);
     ASSERT_TRUE(processEventsUntil([&] { return !panel->runActive(); }, uiTimeoutMs));
     screenshot(window, "5-summary-light", panel);
