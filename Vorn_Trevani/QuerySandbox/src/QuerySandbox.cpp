@@ -71,7 +71,6 @@ constexpr std::chrono::milliseconds watchInterval{5};
 // How long a process that closed its answer may take to end before it is killed.
 constexpr std::chrono::milliseconds endingGrace{2000};
 
-
 // A private folder (0700) the process keeps its temporary files in
 // (DuckDB's spill files among them), removed once the process has ended,
 // however it ended. Named as the engine names its databases' folders
@@ -404,9 +403,13 @@ std::unique_ptr<QuerySandbox::Process> QuerySandbox::process(uint64_t memoryByte
         // The next query's process gets ready while this one runs; one that
         // cannot start now is started with that query.
         try {
-            auto next = start(m_program, memoryBytes);
-            std::lock_guard lock(m_mutex);
-            m_spare = std::move(next);
+            std::unique_ptr<Process> next = start(m_program, memoryBytes);
+            {
+                // One a query that ran beside this one left is ended
+                // outside the lock.
+                std::lock_guard lock(m_mutex);
+                std::swap(next, m_spare);
+            }
         } catch (const AssistantQueryFailure&) {
         }
     }
