@@ -112,17 +112,18 @@ EngineSnapshot engineSnapshot(Document& document, bool reloadCredentials)
     return snapshot;
 }
 
-// "0.3", "60": the limit in seconds, to a tenth.
+// "0.3 seconds", "1 second", "60 seconds": the limit to a tenth of a second.
 std::string secondsText(std::chrono::milliseconds limit)
 {
     const auto tenths = limit.count() / 100;
-    return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "");
+    return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "")
+        + (tenths == 10 ? " second" : " seconds");
 }
 
 IntelligenceDataStoreError ranTooLong(std::chrono::milliseconds limit)
 {
     return IntelligenceDataStoreError::queryFailed(
-        "the query ran longer than " + secondsText(limit) + " seconds and was stopped. Aggregate, filter or limit it.");
+        "the query ran longer than " + secondsText(limit) + " and was stopped. Aggregate, filter or limit it.");
 }
 
 // "512 MiB", "1.5 GiB".

@@ -215,6 +215,10 @@ struct RunawayQuery {
     const char* label;
     const char* sql;
     const char* expected; // the start of the error text
+    std::chrono::seconds timeLimit{1};
+    // The assistant's memory limit; 0 for the default (a quarter of the
+    // machine's memory, at most 4 GiB).
+    uint64_t memoryLimit = uint64_t(256) << 20;
 };
 
 class RunawayQueries : public DocumentStore, public ::testing::WithParamInterface<RunawayQuery> { };
@@ -226,8 +230,9 @@ TEST_P(RunawayQueries, EndAtTheirLimitsInTheirOwnProcess)
 {
     DocumentCoreEngineManager* engines = coreEngineManager(*s_fixture->document);
     ASSERT_TRUE(engines);
-    engines->setAssistantQueryMemoryLimit(uint64_t(256) << 20);
-    const auto limited = std::make_shared<DocumentIntelligenceDataStore>(s_fixture->document.get(), std::chrono::seconds(1));
+    if (GetParam().memoryLimit)
+        engines->setAssistantQueryMemoryLimit(GetParam().memoryLimit);
+    const auto limited = std::make_shared<DocumentIntelligenceDataStore>(s_fixture->document.get(), GetParam().timeLimit);
     const std::string arguments = std::string(R"j({"sql":")j") + GetParam().sql + "\"}";
     std::string text;
     const uint64_t growth = test::residentGrowthWhile(
@@ -244,7 +249,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunawayQueries,
         RunawayQuery{"list", "SELECT len(range(2147483647)) + id AS n FROM frame_reference('Sales')",
             "Error: The query failed: the query needed more memory than the assistant's queries may use (256 MiB)"},
         RunawayQuery{"longCall", "SELECT levenshtein(repeat('a', 100000), repeat('b', 100000)) + id AS d FROM frame_reference('Costs')",
-            "Error: The query failed: the query ran longer than 1 seconds and was stopped."}),
+            "Error: The query failed: the query ran longer than 1 second and was stopped."},
+        // At the default memory limit the value is still being built when
+        // the time limit ends it.
+        RunawayQuery{"repeatAtTheDefaultMemoryLimit", "SELECT repeat('x', 2147483647) AS v FROM frame_reference('Costs')",
+            "Error: The query failed: the query ran longer than 2 seconds and was stopped. Aggregate, filter or limit it.",
+            std::chrono::seconds(2), 0}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 // Only this process holds the credentials of remote services: a query over

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -202,6 +203,106 @@ INSTANTIATE_TEST_SUITE_P(Queries, EndedQueries,
         EndedCase{"longCall", "SELECT levenshtein(repeat('a', 100000), repeat('b', 100000)) + id AS d FROM PEOPLE LIMIT 1",
             Kind::timedOut, shortLimit}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
+
+// With memory enough to build most of it (the largest default limit), the
+// huge value is ended by the time limit, within a few seconds of a 2 s
+// limit rather than the minute DuckDB takes, the process held to its
+// memory. (Without the time limit the memory limit would end it only after
+// several seconds more.)
+TEST_F(QuerySandboxTest, AHugeValueEndsAtTheTimeLimitWhateverTheMemory)
+{
+    limits = {std::chrono::seconds(2), uint64_t(4) << 30};
+    const FlowDataFramePtr frame = queryFrame("SELECT repeat('x', 2147483647) AS v FROM PEOPLE LIMIT 1");
+    QuerySandboxRun took;
+    AssistantQueryFailure failure(Kind::processFailed);
+    const auto started = std::chrono::steady_clock::now();
+    const uint64_t growth
+        = test::residentGrowthWhile([&] { failure = failureOf([&] { (void)sandbox.run(sandboxed(*frame, 50), limits, {}, &took); }); });
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(failure.kind(), Kind::timedOut) << AssistantQueryFailure::nameOf(failure.kind()) << ": " << failure.what();
+    EXPECT_LT(elapsed, std::chrono::seconds(15)) << "the query ran on past its time limit";
+    EXPECT_LT(growth, 64 * mebibyte) << "the application held what the query built";
+    EXPECT_FALSE(processExists(took.processId)) << "the query's process still runs";
+    EXPECT_LT(took.peakResidentBytes, limits.memoryBytes + QuerySandbox::programAllowance);
+}
+
+struct HostileCase {
+    const char* label;
+    const char* sql; // SECRET: a file beside the frame's; OUT: a path no query may write
+};
+
+class HostileQueries : public QuerySandboxTest, public ::testing::WithParamInterface<HostileCase> { };
+
+// The process's engine admits what the application's admits, also without
+// the check of the text (a query over a past state of a dataset skips it):
+// no other file read or written, no setting changed, no host reached.
+TEST_P(HostileQueries, AreRefusedByTheProcesssEngine)
+{
+    const QString secret = test::writeTestFile(*s_folder, "secret.txt", "the secret");
+    const QString out = s_folder->filePath("out.csv");
+    std::string text = GetParam().sql;
+    for (const auto& [marker, path] : {std::pair<std::string, QString>("SECRET", secret), std::pair<std::string, QString>("OUT", out)})
+        for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker))
+            text.replace(at, marker.size(), path.toStdString());
+    std::string outcome;
+    try {
+        const AssistantQueryAnswer answer = sandbox.run(sandboxed(*queryFrame(text), 50), limits, {});
+        for (const auto& row : answer.rows)
+            for (const std::string& cell : row)
+                outcome += cell + " ";
+        ADD_FAILURE() << "the query ran: " << outcome;
+    } catch (const AssistantQueryFailure& failure) {
+        EXPECT_EQ(failure.kind(), Kind::engine) << failure.what();
+        outcome = failure.what();
+    }
+    EXPECT_EQ(outcome.find("the secret"), std::string::npos) << outcome;
+    EXPECT_FALSE(QFileInfo::exists(out)) << "the query wrote a file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Queries, HostileQueries,
+    ::testing::Values(HostileCase{"readText", "SELECT * FROM read_text('SECRET'), PEOPLE"},
+        HostileCase{"readCsv", "SELECT * FROM read_csv('SECRET', header = false), PEOPLE"},
+        HostileCase{"copy", "COPY (SELECT * FROM PEOPLE) TO 'OUT'"},
+        HostileCase{"twoStatements", "SELECT 1 FROM PEOPLE; COPY (SELECT 1) TO 'OUT'"},
+        HostileCase{"setting", "SET enable_external_access = true"},
+        HostileCase{"replacementScan", "SELECT * FROM 'SECRET', PEOPLE"},
+        HostileCase{"listFiles", "SELECT * FROM glob('/etc/*'), PEOPLE"},
+        HostileCase{"attach", "ATTACH 'OUT' AS other"},
+        HostileCase{"network", "SELECT * FROM read_csv('http://127.0.0.1:9/x.csv'), PEOPLE"},
+        HostileCase{"extension", "INSTALL httpfs"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
+
+// A process that crashes or is killed mid-query (from outside, or by a
+// fault of its own) fails that query with what happened; the application
+// goes on and the next query runs.
+TEST_F(QuerySandboxTest, AProcessThatCrashesMidQueryFailsOnlyThatQuery)
+{
+    QuerySandbox single({}, QuerySandbox::Spare::none);
+    const SandboxedQuery slow = sandboxed(*queryFrame("SELECT levenshtein(repeat('a', 100000), repeat('b', 100000)) + id AS d FROM PEOPLE"), 5);
+    for (const int signal : {SIGKILL, SIGSEGV, SIGABRT}) {
+        std::atomic<bool> done = false;
+        std::thread killer([&] {
+            while (!done) {
+                const std::vector<pid_t> running = test::queryProcesses();
+                if (!running.empty()) {
+                    // Past its start, into the query.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    ::kill(running.front(), signal);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        const AssistantQueryFailure failure = failureOf([&] { (void)single.run(slow, limits, {}); });
+        done = true;
+        killer.join();
+        EXPECT_EQ(failure.kind(), Kind::processFailed) << failure.what();
+        EXPECT_EQ(std::string(failure.what()), "the query's process ended without an answer (signal " + std::to_string(signal) + ").");
+        EXPECT_TRUE(test::queryProcesses().empty()) << "a process was left";
+    }
+    EXPECT_EQ(single.run(sandboxed(*queryFrame("SELECT count(*) AS n FROM PEOPLE"), 5), limits, {}).rows,
+        (std::vector<std::vector<std::string>>{{"120"}}));
+}
 
 TEST_F(QuerySandboxTest, StopEndsTheProcessAndRemovesItsFolder)
 {
