@@ -475,88 +475,107 @@ Item FileProviderExtension::modifyItem(const Change& change, const std::shared_p
                                             << QString::fromStdString(bucket.description());
         fail(ProviderError::fileProvider(fpcode::notAuthenticated));
     }
-    const S3Object original = existing->object();
-    const auto objectConnector = [&] {
-        std::shared_ptr<S3Connector> found = connectorFor(existing->object().accountId, existing->object().region);
-        if (!found)
-            fail(toFileProviderError(ProviderError::of(domains::provider, 1003, "AWS S3 Connector not available")));
-        return found;
-    };
     try {
         // Rename in place, then move, then new contents: each on what the one before left.
-        if ((change.fields & field::filename) && change.filename != existing->filename()) {
-            track("FileProvider - Rename Item");
-            const std::shared_ptr<S3Connector> renamer = objectConnector();
-            const std::optional<std::string> segment = segmentOfName(change.filename);
-            if (!segment)
-                fail(ProviderError::noSuchItem(existing->itemIdentifier()));
-            S3Object renamed = existing->isFolderObject() ? renamer->renameFolder(existing->object(), *segment)
-                                                          : renamer->renameObject(existing->object(), *segment);
-            renamed.name = change.filename;
-            existing->setObject(renamed);
-        }
-        if ((change.fields & field::parentItemIdentifier) && change.parentItemIdentifier != existing->parentItemIdentifier()) {
-            const std::optional<Item> newParent = m_services.cache->item(change.parentItemIdentifier);
-            if (!newParent)
-                fail(ProviderError::noSuchItem(change.parentItemIdentifier));
-            const std::shared_ptr<S3Connector> mover = objectConnector();
-            const auto [destination, key] = moveDestination(*existing, *newParent);
-            S3Object moved = existing->isFolderObject() ? mover->moveFolder(existing->object(), destination, key)
-                                                        : mover->moveObject(existing->object(), destination, key);
-            moved.name = existing->object().name;
-            existing->setObject(moved);
-            existing->setParentItemIdentifier(newParent->itemIdentifier());
-            track("FileProvider - Move Item");
-        }
-        if ((change.fields & field::contents) && change.contents) {
-            Log::debug("🔄 Content update detected for: " + existing->object().name);
-            if (existing->isFolderObject()) {
-                track("FileProvider - Update Item Content");
-            } else {
-                const std::shared_ptr<S3Connector> uploader = objectConnector();
-                const auto target = resolveBucketAndKey(existing->parentItemIdentifier(), existing->object().name);
-                if (!target)
-                    fail(toFileProviderError(ProviderError::of(domains::provider, 1003, "Cannot determine bucket and key for item")));
-                // The object's own key: a name shown escaped is not its segment.
-                const std::string key = existing->object().key;
-                // Someone changed the object since the contents were read:
-                // their version stays, ours goes beside it.
-                std::optional<std::string> current;
-                try {
-                    current = uploader->objectMetadata(target->first.bucket().name, key).eTag;
-                } catch (const std::exception& failure) {
-                    if (errnoOf(errorOf(failure)) != ENOENT)
-                        throw;
-                }
-                const bool conflict = change.baseContentVersion && current && !change.baseContentVersion->empty()
-                    && *current != *change.baseContentVersion;
-                if (conflict) {
-                    const std::string copyName = conflictedCopyName(existing->object().name);
-                    const size_t slash = key.rfind('/');
-                    const std::string copyKey = (slash == std::string::npos ? std::string() : key.substr(0, slash + 1)) + copyName;
-                    S3Object copy = uploader->uploadItem(target->first.bucket(), copyKey, change.contents, progress);
-                    copy.name = copyName;
-                    (void)m_services.cache->findOrInsert(Item::forObject(copy, newItemIdentifier(), existing->parentItemIdentifier()));
-                    Log::error("⚠️ " + key + " changed on S3 while it was being edited: the edit was saved as " + copyKey);
-                    if (m_services.signalWorkingSet)
-                        m_services.signalWorkingSet();
-                    return *existing;
-                }
-                S3Object uploaded = uploader->uploadItem(target->first.bucket(), key, change.contents, progress);
-                uploaded.name = existing->object().name;
-                existing->setObject(uploaded);
-                Log::debug("✅ Content updated successfully for: " + uploaded.name);
-                track("FileProvider - Update Item Content");
-            }
-        }
+        if ((change.fields & field::filename) && change.filename != existing->filename())
+            renameInPlace(*existing, change.filename);
+        if ((change.fields & field::parentItemIdentifier) && change.parentItemIdentifier != existing->parentItemIdentifier())
+            moveToParent(*existing, change.parentItemIdentifier);
+        if ((change.fields & field::contents) && change.contents && !replaceContents(*existing, change, progress))
+            return *existing;
     } catch (const ProviderFailure&) {
         throw;
     } catch (const std::exception& failure) {
         failMapped(failure);
     }
     (void)m_services.cache->update(*existing);
-    (void)original;
     return *existing;
+}
+
+std::shared_ptr<S3Connector> FileProviderExtension::objectConnector(const Item& item)
+{
+    std::shared_ptr<S3Connector> found = connectorFor(item.object().accountId, item.object().region);
+    if (!found)
+        fail(toFileProviderError(ProviderError::of(domains::provider, 1003, "AWS S3 Connector not available")));
+    return found;
+}
+
+void FileProviderExtension::renameInPlace(Item& item, const std::string& filename)
+{
+    track("FileProvider - Rename Item");
+    const std::shared_ptr<S3Connector> renamer = objectConnector(item);
+    const std::optional<std::string> segment = segmentOfName(filename);
+    if (!segment)
+        fail(ProviderError::noSuchItem(item.itemIdentifier()));
+    S3Object renamed = item.isFolderObject() ? renamer->renameFolder(item.object(), *segment)
+                                             : renamer->renameObject(item.object(), *segment);
+    renamed.name = filename;
+    item.setObject(renamed);
+}
+
+void FileProviderExtension::moveToParent(Item& item, const ItemIdentifier& parent)
+{
+    const std::optional<Item> newParent = m_services.cache->item(parent);
+    if (!newParent)
+        fail(ProviderError::noSuchItem(parent));
+    const std::shared_ptr<S3Connector> mover = objectConnector(item);
+    const auto [destination, key] = moveDestination(item, *newParent);
+    S3Object moved = item.isFolderObject() ? mover->moveFolder(item.object(), destination, key)
+                                           : mover->moveObject(item.object(), destination, key);
+    moved.name = item.object().name;
+    item.setObject(moved);
+    item.setParentItemIdentifier(newParent->itemIdentifier());
+    track("FileProvider - Move Item");
+}
+
+bool FileProviderExtension::replaceContents(Item& item, const Change& change, const std::shared_ptr<Progress>& progress)
+{
+    Log::debug("🔄 Content update detected for: " + item.object().name);
+    if (item.isFolderObject()) {
+        track("FileProvider - Update Item Content");
+        return true;
+    }
+    const std::shared_ptr<S3Connector> uploader = objectConnector(item);
+    const auto target = resolveBucketAndKey(item.parentItemIdentifier(), item.object().name);
+    if (!target)
+        fail(toFileProviderError(ProviderError::of(domains::provider, 1003, "Cannot determine bucket and key for item")));
+    // The object's own key: a name shown escaped is not its segment.
+    const std::string key = item.object().key;
+    // Someone changed the object since the contents were read: their
+    // version stays, ours goes beside it.
+    std::optional<std::string> current;
+    try {
+        current = uploader->objectMetadata(target->first.bucket().name, key).eTag;
+    } catch (const std::exception& failure) {
+        if (errnoOf(errorOf(failure)) != ENOENT)
+            throw;
+    }
+    const bool conflict = change.baseContentVersion && current && !change.baseContentVersion->empty()
+        && *current != *change.baseContentVersion;
+    if (conflict) {
+        saveConflictedCopy(item, *uploader, target->first.bucket(), key, change, progress);
+        return false;
+    }
+    S3Object uploaded = uploader->uploadItem(target->first.bucket(), key, change.contents, progress);
+    uploaded.name = item.object().name;
+    item.setObject(uploaded);
+    Log::debug("✅ Content updated successfully for: " + uploaded.name);
+    track("FileProvider - Update Item Content");
+    return true;
+}
+
+void FileProviderExtension::saveConflictedCopy(const Item& item, S3Connector& uploader, const Bucket& bucket,
+    const std::string& key, const Change& change, const std::shared_ptr<Progress>& progress)
+{
+    const std::string copyName = conflictedCopyName(item.object().name);
+    const size_t slash = key.rfind('/');
+    const std::string copyKey = (slash == std::string::npos ? std::string() : key.substr(0, slash + 1)) + copyName;
+    S3Object copy = uploader.uploadItem(bucket, copyKey, change.contents, progress);
+    copy.name = copyName;
+    (void)m_services.cache->findOrInsert(Item::forObject(copy, newItemIdentifier(), item.parentItemIdentifier()));
+    Log::error("⚠️ " + key + " changed on S3 while it was being edited: the edit was saved as " + copyKey);
+    if (m_services.signalWorkingSet)
+        m_services.signalWorkingSet();
 }
 
 void FileProviderExtension::setInteractionSuppressed(bool suppressed, const ItemIdentifier& identifier)

@@ -155,6 +155,15 @@ public:
 private:
     void track(const std::string& event, const nlohmann::json& properties = nlohmann::json::object()) const;
     std::shared_ptr<S3Connector> connectorFor(int64_t accountId, AWSRegion region);
+    // The steps of modifyItem, each on what the one before left. A content
+    // change that meets someone else's newer version saves ours as a
+    // conflicted copy beside it and answers false (the item stays as it was).
+    std::shared_ptr<S3Connector> objectConnector(const Item& item);
+    void renameInPlace(Item& item, const std::string& filename);
+    void moveToParent(Item& item, const ItemIdentifier& parent);
+    bool replaceContents(Item& item, const Change& change, const std::shared_ptr<Progress>& progress);
+    void saveConflictedCopy(const Item& item, S3Connector& uploader, const Bucket& bucket, const std::string& key,
+        const Change& change, const std::shared_ptr<Progress>& progress);
     [[nodiscard]] std::string newTemporaryPath(const std::string& prefix) const;
 
     ExtensionServices m_services;
