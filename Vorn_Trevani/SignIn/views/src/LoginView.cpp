@@ -82,7 +82,20 @@ LoginView::LoginView(AuthController& auth, const CallableFunctions& backend, QSe
     m_resendRest.setSingleShot(true);
     m_resendRest.setInterval(resendRestMilliseconds);
 
-    // Step one: the address.
+    m_steps->addWidget(addressStep());
+    m_steps->addWidget(codeStep());
+    layOut();
+    connectControls();
+    followSignIn();
+
+    setOnboardingAction(m_action);
+    refreshSentLine();
+    refreshButtons();
+}
+
+// Step one: the address (and the name for a new account).
+QWidget* LoginView::addressStep()
+{
     auto* initial = new QWidget(m_steps);
     initial->setMaximumWidth(300);
     auto* initialLayout = new QVBoxLayout(initial);
@@ -112,8 +125,12 @@ LoginView::LoginView(AuthController& auth, const CallableFunctions& backend, QSe
     m_emailError = errorLabel(initial);
     initialLayout->addWidget(m_emailError);
     initialLayout->addStretch(1);
+    return initial;
+}
 
-    // Step two: the code.
+// Step two: the code the mail brought.
+QWidget* LoginView::codeStep()
+{
     auto* checkEmail = new QWidget(m_steps);
     checkEmail->setMaximumWidth(300);
     auto* codeLayout = new QVBoxLayout(checkEmail);
@@ -158,10 +175,11 @@ LoginView::LoginView(AuthController& auth, const CallableFunctions& backend, QSe
     m_anotherEmail = linkButton(tr("Use another email"), checkEmail);
     codeLayout->addWidget(m_anotherEmail, 0, Qt::AlignHCenter);
     codeLayout->addStretch(1);
+    return checkEmail;
+}
 
-    m_steps->addWidget(initial);
-    m_steps->addWidget(checkEmail);
-
+void LoginView::layOut()
+{
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(25);
     layout->setContentsMargins(11, 30, 11, 11);
@@ -174,7 +192,10 @@ LoginView::LoginView(AuthController& auth, const CallableFunctions& backend, QSe
     centred->addWidget(m_steps);
     centred->addStretch(1);
     layout->addLayout(centred, 1);
+}
 
+void LoginView::connectControls()
+{
     connect(m_send, &QPushButton::clicked, this, [this] {
         m_wasMailResent = false;
         sendEmail();
@@ -193,7 +214,12 @@ LoginView::LoginView(AuthController& auth, const CallableFunctions& backend, QSe
     connect(m_resend, &QPushButton::clicked, this, &LoginView::resend);
     connect(&m_resendRest, &QTimer::timeout, this, &LoginView::refreshButtons);
     connect(m_anotherEmail, &QPushButton::clicked, this, &LoginView::useAnotherEmail);
+}
 
+// The sign-in's progress and failures, a sign-out, and a code opened from
+// the mail.
+void LoginView::followSignIn()
+{
     connect(&m_auth, &AuthController::completeLoginStarted, this, [this] {
         m_loadingLabel->setText(tr("Verifying code..."));
         setError(QString());
@@ -216,10 +242,6 @@ LoginView::LoginView(AuthController& auth, const CallableFunctions& backend, QSe
             if (code.typeId() == QMetaType::QString)
                 codeArrivedByLink(code.toString());
         });
-
-    setOnboardingAction(m_action);
-    refreshSentLine();
-    refreshButtons();
 }
 
 LoginView::~LoginView()

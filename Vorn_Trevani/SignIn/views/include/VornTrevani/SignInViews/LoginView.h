@@ -68,6 +68,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The constructor's parts: each step's page, the layout, the controls'
+    // connections and what the sign-in reports.
+    QWidget* addressStep();
+    QWidget* codeStep();
+    void layOut();
+    void connectControls();
+    void followSignIn();
     void sendEmail();
     void reset();
     void verify();
