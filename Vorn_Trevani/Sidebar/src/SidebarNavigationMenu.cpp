@@ -130,6 +130,91 @@ std::vector<SidebarMenuEntry> SidebarNavigationMenu::itemEntries() const
     return entries;
 }
 
+namespace {
+
+// The canvas comes forward, with the frame selected on it; once the canvas
+// shows (half a second, the time its page takes to come in), the frame is
+// brought into the middle of its view and to the front.
+void openInCanvas(Document& document, const Uuid& id)
+{
+    QPointer<Document> guard(&document);
+    postToMain(&document, [guard, id] {
+        if (!guard)
+            return;
+        if (DocumentTabBarManager* tabs = tabBarManager(*guard))
+            tabs->setSelectedTab(nullptr);
+        guard->updateSelectionManager([id](DocumentSelectionManager& selection) { selection.select({id}); });
+        QTimer::singleShot(SidebarNavigationMenu::revealDelayMs, guard, [guard, id] {
+            if (guard && guard->canvas())
+                guard->canvas()->revealElement(id);
+        });
+    });
+}
+
+// Copies of the items; while a tab is shown, each copy opens in a tab of
+// its own (a temporary tab that shows it is made no longer temporary).
+void duplicateIntoTabs(Document& document, const std::set<Uuid>& targets)
+{
+    DocumentTabBarManager* tabs = tabBarManager(document);
+    const bool hadSelectedTab = tabs && tabs->selectedTab();
+    const auto copies = document.duplicateItems(targets, false);
+    if (!hadSelectedTab)
+        return;
+    QPointer<Document> guard(&document);
+    postToMain(&document, [guard, copies] {
+        DocumentTabBarManager* later = guard ? tabBarManager(*guard) : nullptr;
+        if (!later)
+            return;
+        for (const auto& copy : copies) {
+            const DocumentTabBarItemPtr tab = DocumentTabBarItem::frame(*copy);
+            if (const DocumentTabBarItemPtr& temporary = later->temporaryTab()) {
+                if (temporary->id() == tab->id())
+                    later->setTemporaryTab(nullptr);
+                continue;
+            }
+            later->addTab(tab);
+        }
+    });
+}
+
+// The Sort or Group By sheet for the frame, over its selected columns.
+void requestSortOrGroup(Document& document, const DataFrame& frame, bool sort)
+{
+    std::vector<std::string> columns;
+    if (const auto* chosen = std::get_if<ColumnsSelection>(&document.selectionManager().selection);
+        chosen && chosen->frameId == frame.id())
+        columns.assign(chosen->values.begin(), chosen->values.end());
+    if (sort) {
+        SortByItem request;
+        request.frameId = frame.id();
+        request.columns = std::move(columns);
+        document.sheetsManager()->request(std::move(request));
+    } else {
+        GroupByItem request;
+        request.frameId = frame.id();
+        request.columns = std::move(columns);
+        document.sheetsManager()->request(std::move(request));
+    }
+}
+
+// The Union or Join sheet of two frames.
+void requestCombination(Document& document, const Uuid& first, const Uuid& second, bool isUnion)
+{
+    if (isUnion) {
+        UnionItem request;
+        request.frameIdA = first;
+        request.frameIdB = second;
+        document.sheetsManager()->request(std::move(request));
+    } else {
+        JoinItem request;
+        request.frameIdA = first;
+        request.frameIdB = second;
+        document.sheetsManager()->request(std::move(request));
+    }
+}
+
+} // namespace
+
 void SidebarNavigationMenu::perform(SidebarMenuAction action)
 {
     Document* document = m_document.data();
@@ -139,7 +224,6 @@ void SidebarNavigationMenu::perform(SidebarMenuAction action)
     DocumentItemsManager& items = *document->itemsManager();
     const std::set<Uuid> targets(m_targets.begin(), m_targets.end());
     const auto clickedFrame = [&] { return std::dynamic_pointer_cast<DataFrame>(document->item(m_clickedId)); };
-    QPointer<Document> guard(document);
     switch (action) {
     case SidebarMenuAction::showInFileManager:
         items.showInFinder(m_targets);
@@ -148,94 +232,28 @@ void SidebarNavigationMenu::perform(SidebarMenuAction action)
     case SidebarMenuAction::openItemInTab:
         outline->openItem(m_clickedId);
         return;
-    case SidebarMenuAction::openInCanvas: {
-        const Uuid id = m_clickedId;
-        // The canvas comes forward, with the frame selected on it; once the
-        // canvas shows (half a second, the time its page takes to come in),
-        // the frame is brought into the middle of its view and to the front.
-        postToMain(document, [guard, id] {
-            if (!guard)
-                return;
-            if (DocumentTabBarManager* tabs = tabBarManager(*guard))
-                tabs->setSelectedTab(nullptr);
-            guard->updateSelectionManager([id](DocumentSelectionManager& selection) { selection.select({id}); });
-            QTimer::singleShot(revealDelayMs, guard, [guard, id] {
-                if (guard && guard->canvas())
-                    guard->canvas()->revealElement(id);
-            });
-        });
-        return;
-    }
+    case SidebarMenuAction::openInCanvas:
+        return openInCanvas(*document, m_clickedId);
     case SidebarMenuAction::rename:
         outline->beginRenaming(m_clickedId);
         return;
-    case SidebarMenuAction::duplicate: {
-        DocumentTabBarManager* tabs = tabBarManager(*document);
-        const bool hadSelectedTab = tabs && tabs->selectedTab();
-        const auto copies = document->duplicateItems(targets, false);
-        if (!hadSelectedTab)
-            return;
-        postToMain(document, [guard, copies] {
-            DocumentTabBarManager* later = guard ? tabBarManager(*guard) : nullptr;
-            if (!later)
-                return;
-            for (const auto& copy : copies) {
-                const DocumentTabBarItemPtr tab = DocumentTabBarItem::frame(*copy);
-                if (const DocumentTabBarItemPtr& temporary = later->temporaryTab()) {
-                    if (temporary->id() == tab->id())
-                        later->setTemporaryTab(nullptr);
-                    continue;
-                }
-                later->addTab(tab);
-            }
-        });
-        return;
-    }
+    case SidebarMenuAction::duplicate:
+        return duplicateIntoTabs(*document, targets);
     case SidebarMenuAction::newFolderWithSelection:
         outline->createFolder(targets);
         return;
     case SidebarMenuAction::sortBy:
-    case SidebarMenuAction::groupBy: {
-        const auto frame = clickedFrame();
-        if (!frame)
-            return;
-        std::vector<std::string> columns;
-        if (const auto* chosen = std::get_if<ColumnsSelection>(&document->selectionManager().selection);
-            chosen && chosen->frameId == frame->id())
-            columns.assign(chosen->values.begin(), chosen->values.end());
-        if (action == SidebarMenuAction::sortBy) {
-            SortByItem request;
-            request.frameId = frame->id();
-            request.columns = std::move(columns);
-            document->sheetsManager()->request(std::move(request));
-        } else {
-            GroupByItem request;
-            request.frameId = frame->id();
-            request.columns = std::move(columns);
-            document->sheetsManager()->request(std::move(request));
-        }
+    case SidebarMenuAction::groupBy:
+        if (const auto frame = clickedFrame())
+            requestSortOrGroup(*document, *frame, action == SidebarMenuAction::sortBy);
         return;
-    }
     case SidebarMenuAction::unionFrames:
-    case SidebarMenuAction::joinFrames: {
+    case SidebarMenuAction::joinFrames:
         if (m_targets.size() < 2)
             return;
         // Frame 1 is the frame whose menu was opened, the other frame 2.
-        const Uuid first = m_clickedId;
-        const Uuid second = m_targets[0] == m_clickedId ? m_targets[1] : m_targets[0];
-        if (action == SidebarMenuAction::unionFrames) {
-            UnionItem request;
-            request.frameIdA = first;
-            request.frameIdB = second;
-            document->sheetsManager()->request(std::move(request));
-        } else {
-            JoinItem request;
-            request.frameIdA = first;
-            request.frameIdB = second;
-            document->sheetsManager()->request(std::move(request));
-        }
-        return;
-    }
+        return requestCombination(*document, m_clickedId, m_targets[0] == m_clickedId ? m_targets[1] : m_targets[0],
+            action == SidebarMenuAction::unionFrames);
     case SidebarMenuAction::dropDuplicatesKeepOne:
     case SidebarMenuAction::dropDuplicatesDropAll:
         if (const auto frame = clickedFrame())
