@@ -198,6 +198,96 @@ QString ModelDownloadFailure::description() const
     return {};
 }
 
+namespace {
+
+// The request for the file from `offset` on; past 0 a range that holds only
+// while the file is the one `etag` names.
+cvorn::WebRequest downloadRequest(const QUrl& url, qint64 offset, const QString& etag)
+{
+    cvorn::WebRequest request;
+    request.service = "Model download";
+    request.useTls = url.scheme() == QLatin1String("https");
+    request.host = url.host(QUrl::FullyEncoded).toStdString();
+    request.port = uint16_t(url.port(request.useTls ? 443 : 80));
+    request.path = url.path(QUrl::FullyDecoded).isEmpty() ? std::string("/") : url.path(QUrl::FullyDecoded).toStdString();
+    for (const auto& [name, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded))
+        request.query.emplace_back(name.toStdString(), value.toStdString());
+    if (offset > 0) {
+        request.headers.emplace_back("Range", "bytes=" + std::to_string(offset) + "-");
+        if (!etag.isEmpty())
+            request.headers.emplace_back("If-Range", etag.toStdString());
+    }
+    return request;
+}
+
+// What a response means for the part on disk.
+struct ResponsePlan {
+    bool failed = false;    // an HTTP error: the part and its record go
+    bool restart = false;   // the part cannot be continued: start again
+    bool wholeFile = false; // the body is the whole file, not the rest
+    qint64 total = -1;      // the file's size, when the response says it
+};
+
+ResponsePlan planFor(const cvorn::WebResponse& response, qint64 offset, const QString& recordedEtag)
+{
+    const long status = response.status();
+    const std::string etag = response.header("etag");
+    ResponsePlan plan;
+    if (status == 206 && offset > 0) {
+        const auto range = contentRange(response.header("content-range"));
+        const bool sameFile = recordedEtag.isEmpty() || etag.empty() || QString::fromStdString(etag) == recordedEtag;
+        if (!range || range->first != offset || !sameFile)
+            plan.restart = true;
+        else
+            plan.total = range->second;
+    } else if (status == 200 || (status == 206 && offset == 0)) {
+        // The whole file (the server ignored the range, or the file changed).
+        plan.wholeFile = true;
+        if (status == 206) {
+            const auto range = contentRange(response.header("content-range"));
+            if (!range || range->first != 0)
+                plan.restart = true;
+            else
+                plan.total = range->second;
+        } else {
+            const std::string length = response.header("content-length");
+            plan.total = length.empty() ? -1 : QString::fromStdString(length).toLongLong();
+        }
+    } else if (status == 416 && offset > 0) {
+        plan.restart = true;
+    } else if (status < 200 || status > 299) {
+        plan.failed = true;
+    } else {
+        plan.restart = offset > 0;
+    }
+    return plan;
+}
+
+// Appends the body to the part, hashing it as it goes, until it ends or
+// passes `total`; false when the part cannot be written.
+bool receiveInto(QFile& part, cvorn::WebResponse& response, DownloadDigest& hash, qint64& received, qint64 total,
+    const std::function<void(qint64, qint64)>& progress)
+{
+    progress(received, total);
+    while (true) {
+        // Pieces of a mebibyte or more, handed over without a copy: a write
+        // and a hand-over per piece, not per network read.
+        std::string chunk = hash.spare();
+        if (response.read(chunk, receiveBytes, size_t(chunkBytes)) == 0)
+            return true;
+        const qint64 size = qint64(chunk.size());
+        if (part.write(chunk.data(), size) != size)
+            return false;
+        hash.add(std::move(chunk));
+        received += size;
+        if (total >= 0 && received > total)
+            return true;
+        progress(received, total);
+    }
+}
+
+} // namespace
+
 ModelDownloadOutcome runModelDownload(const ModelDescriptor& model, ModelStore& store,
     const std::shared_ptr<std::atomic<bool>>& stop, const std::function<void(qint64, qint64)>& progress)
 {
@@ -223,56 +313,22 @@ ModelDownloadOutcome runModelDownload(const ModelDescriptor& model, ModelStore& 
         record.reset();
 
     for (int attempt = 0; attempt < 2; ++attempt) {
-        cvorn::WebRequest request;
-        request.service = "Model download";
-        request.useTls = url.scheme() == QLatin1String("https");
-        request.host = url.host(QUrl::FullyEncoded).toStdString();
-        request.port = uint16_t(url.port(request.useTls ? 443 : 80));
-        request.path = url.path(QUrl::FullyDecoded).isEmpty() ? std::string("/") : url.path(QUrl::FullyDecoded).toStdString();
-        for (const auto& [name, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded))
-            request.query.emplace_back(name.toStdString(), value.toStdString());
-        if (offset > 0) {
-            request.headers.emplace_back("Range", "bytes=" + std::to_string(offset) + "-");
-            if (!record->etag.isEmpty())
-                request.headers.emplace_back("If-Range", record->etag.toStdString());
-        }
+        const cvorn::WebRequest request = downloadRequest(url, offset, record ? record->etag : QString());
         try {
             cvorn::WebResponse response(request, stop);
             const long status = response.status();
             const std::string etag = response.header("etag");
-            bool restart = false;
-            qint64 total = -1;
-            if (status == 206 && offset > 0) {
-                const auto range = contentRange(response.header("content-range"));
-                const bool sameFile = record->etag.isEmpty() || etag.empty() || QString::fromStdString(etag) == record->etag;
-                if (!range || range->first != offset || !sameFile)
-                    restart = true;
-                else
-                    total = range->second;
-            } else if (status == 200 || (status == 206 && offset == 0)) {
-                // The whole file (the server ignored the range, or the file changed).
-                offset = 0;
-                if (status == 206) {
-                    const auto range = contentRange(response.header("content-range"));
-                    if (!range || range->first != 0)
-                        restart = true;
-                    else
-                        total = range->second;
-                } else {
-                    const std::string length = response.header("content-length");
-                    total = length.empty() ? -1 : QString::fromStdString(length).toLongLong();
-                }
-            } else if (status == 416 && offset > 0) {
-                restart = true;
-            } else if (status < 200 || status > 299) {
+            const ResponsePlan plan = planFor(response, offset, record ? record->etag : QString());
+            if (plan.failed) {
                 qCWarning(lcIntelligence) << "Model download HTTP" << status << "; discarding response body.";
                 QFile::remove(partPath);
                 QFile::remove(recordPath);
                 return failure(ModelDownloadFailure::Kind::httpError, {}, status);
-            } else {
-                restart = offset > 0;
             }
-            if (restart) {
+            const qint64 total = plan.total;
+            if (plan.wholeFile)
+                offset = 0;
+            if (plan.restart) {
                 QFile::remove(partPath);
                 QFile::remove(recordPath);
                 record.reset();
@@ -289,22 +345,8 @@ ModelDownloadOutcome runModelDownload(const ModelDescriptor& model, ModelStore& 
             if (!part.open(offset > 0 ? (QIODevice::WriteOnly | QIODevice::Append) : (QIODevice::WriteOnly | QIODevice::Truncate)))
                 return failure(ModelDownloadFailure::Kind::installFailed, part.errorString());
             qint64 received = offset;
-            progress(received, total);
-            while (true) {
-                // Pieces of a mebibyte or more, handed over without a copy:
-                // a write and a hand-over per piece, not per network read.
-                std::string chunk = hash.spare();
-                if (response.read(chunk, receiveBytes, size_t(chunkBytes)) == 0)
-                    break;
-                const qint64 size = qint64(chunk.size());
-                if (part.write(chunk.data(), size) != size)
-                    return failure(ModelDownloadFailure::Kind::installFailed, part.errorString());
-                hash.add(std::move(chunk));
-                received += size;
-                if (total >= 0 && received > total)
-                    break;
-                progress(received, total);
-            }
+            if (!receiveInto(part, response, hash, received, total, progress))
+                return failure(ModelDownloadFailure::Kind::installFailed, part.errorString());
             part.close();
             return verifyAndInstall(model, store, hash, stop, received, total);
         } catch (const cvorn::EngineFailure& transport) {
