@@ -217,6 +217,43 @@ void RunnerServer::workerLoop()
     }
 }
 
+// Loads the model (and the embedding model) the warm-up names, and answers
+// with the context length it got.
+void RunnerServer::warmUp(const Job& job)
+{
+    const std::optional<std::string> path = stringMember(job.envelope, "modelPath");
+    if (!path)
+        throw EngineError(std::string(runner::failureCode::invalidRequest), "The warm-up names no model.");
+    qCInfo(lcIntelligenceService).noquote() << "[VornIntelligence] warmup called with path:" << QString::fromStdString(*path);
+    EngineSettings settings;
+    settings.contextLength = intMember(job.envelope, "contextLength", settings.contextLength);
+    settings.threads = intMember(job.envelope, "threads", 0);
+    m_engine.load(*path, settings);
+    m_engine.loadEmbedding(stringMember(job.envelope, "embeddingModelPath").value_or(std::string()), settings);
+    qCInfo(lcIntelligenceService).noquote() << "[VornIntelligence] Model loaded successfully.";
+    Json reply = answer(job.id, runner::kind::reply);
+    reply["contextLength"] = m_engine.contextLength();
+    post(job.session, std::move(reply));
+}
+
+// The vectors of at most maximumTexts texts (none when cancelled).
+void RunnerServer::embed(const Job& job)
+{
+    const auto texts = job.envelope.find("texts");
+    if (texts == job.envelope.end() || !texts->is_array() || texts->size() > maximumTexts)
+        throw EngineError(std::string(runner::failureCode::invalidRequest), "The texts to embed are not a list.");
+    std::vector<std::string> values;
+    for (const Json& text : *texts) {
+        if (!text.is_string())
+            throw EngineError(std::string(runner::failureCode::invalidRequest), "A text to embed is not a string.");
+        values.push_back(text.get<std::string>());
+    }
+    Json reply = answer(job.id, runner::kind::reply);
+    if (const auto vectors = m_engine.embed(values, *job.cancel))
+        reply["vectors"] = *vectors;
+    post(job.session, std::move(reply));
+}
+
 void RunnerServer::run(const Job& job)
 {
     // A streaming generation's text not sent yet; it goes before the answer.
@@ -238,38 +275,10 @@ void RunnerServer::run(const Job& job)
     try {
         if (job.cancel->load())
             throw EngineError(std::string(runner::failureCode::cancelled), "The generation was cancelled.");
-        if (job.kind == runner::kind::warmup) {
-            const std::optional<std::string> path = stringMember(job.envelope, "modelPath");
-            if (!path)
-                throw EngineError(std::string(runner::failureCode::invalidRequest), "The warm-up names no model.");
-            qCInfo(lcIntelligenceService).noquote() << "[VornIntelligence] warmup called with path:" << QString::fromStdString(*path);
-            EngineSettings settings;
-            settings.contextLength = intMember(job.envelope, "contextLength", settings.contextLength);
-            settings.threads = intMember(job.envelope, "threads", 0);
-            m_engine.load(*path, settings);
-            m_engine.loadEmbedding(stringMember(job.envelope, "embeddingModelPath").value_or(std::string()), settings);
-            qCInfo(lcIntelligenceService).noquote() << "[VornIntelligence] Model loaded successfully.";
-            Json reply = answer(job.id, runner::kind::reply);
-            reply["contextLength"] = m_engine.contextLength();
-            post(job.session, std::move(reply));
-            return;
-        }
-        if (job.kind == runner::kind::embed) {
-            const auto texts = job.envelope.find("texts");
-            if (texts == job.envelope.end() || !texts->is_array() || texts->size() > maximumTexts)
-                throw EngineError(std::string(runner::failureCode::invalidRequest), "The texts to embed are not a list.");
-            std::vector<std::string> values;
-            for (const Json& text : *texts) {
-                if (!text.is_string())
-                    throw EngineError(std::string(runner::failureCode::invalidRequest), "A text to embed is not a string.");
-                values.push_back(text.get<std::string>());
-            }
-            Json reply = answer(job.id, runner::kind::reply);
-            if (const auto vectors = m_engine.embed(values, *job.cancel))
-                reply["vectors"] = *vectors;
-            post(job.session, std::move(reply));
-            return;
-        }
+        if (job.kind == runner::kind::warmup)
+            return warmUp(job);
+        if (job.kind == runner::kind::embed)
+            return embed(job);
         const auto request = job.envelope.find("request");
         if (request == job.envelope.end())
             throw EngineError(std::string(runner::failureCode::invalidRequest), "The message carries no request.");

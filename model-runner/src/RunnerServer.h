@@ -87,6 +87,8 @@ private:
     void deliver(quint64 session, const Json& envelope);
     void workerLoop();
     void run(const Job& job);
+    void warmUp(const Job& job);
+    void embed(const Job& job);
     void updateIdleTimer();
 
     LlamaEngine& m_engine;
