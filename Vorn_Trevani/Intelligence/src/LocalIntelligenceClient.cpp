@@ -41,11 +41,10 @@ LocalIntelligenceClient::LocalIntelligenceClient(LocalRunnerSettings settings)
 {
 }
 
-IntelligenceResult<Json> LocalIntelligenceClient::exchange(Json envelope, const IntelligenceStop& stop, int timeoutSeconds)
+// Connects `socket` to the model runner, starting it when none answers,
+// and checks that it is this user's; the error when that fails.
+std::optional<IntelligenceError> LocalIntelligenceClient::connectToRunner(QLocalSocket& socket, const IntelligenceStop& stop)
 {
-    if (isStopped(stop))
-        return IntelligenceError::of(IntelligenceError::Kind::cancelled);
-    QLocalSocket socket;
     const auto connectOnce = [&](int milliseconds) {
         socket.connectToServer(m_settings.socketPath);
         if (socket.waitForConnected(milliseconds))
@@ -80,6 +79,16 @@ IntelligenceResult<Json> LocalIntelligenceClient::exchange(Json envelope, const 
         qCWarning(lcIntelligence) << "The model runner's socket belongs to another user; not used.";
         return IntelligenceError::of(IntelligenceError::Kind::xpcConnectionFailed);
     }
+    return std::nullopt;
+}
+
+IntelligenceResult<Json> LocalIntelligenceClient::exchange(Json envelope, const IntelligenceStop& stop, int timeoutSeconds)
+{
+    if (isStopped(stop))
+        return IntelligenceError::of(IntelligenceError::Kind::cancelled);
+    QLocalSocket socket;
+    if (std::optional<IntelligenceError> failed = connectToRunner(socket, stop))
+        return *failed;
 
     const std::string bytes = runner::frame(envelope);
     socket.write(bytes.data(), qint64(bytes.size()));

@@ -30,6 +30,8 @@
 #include <mutex>
 #include <optional>
 
+class QLocalSocket;
+
 namespace vorn {
 
 struct LocalRunnerSettings {
@@ -71,6 +73,7 @@ private:
     // One request on a connection of its own: the runner's final answer,
     // or the transport's error.
     IntelligenceResult<Json> exchange(Json envelope, const IntelligenceStop& stop, int timeoutSeconds);
+    std::optional<IntelligenceError> connectToRunner(QLocalSocket& socket, const IntelligenceStop& stop);
     // A model call: warms up first when a restarted runner lost the model.
     IntelligenceResult<Json> modelCall(const Json& envelope, const IntelligenceStop& stop, int timeoutSeconds);
 
