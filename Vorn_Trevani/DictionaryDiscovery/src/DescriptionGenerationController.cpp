@@ -98,6 +98,20 @@ void DescriptionGenerationController::start(RunKind kind, const std::string& col
     m_failedColumns.clear();
     m_lastReason.clear();
     setProblem(QString());
+    followService();
+    trackActivity(kind, expected);
+    emit generatingChanged();
+
+    if (kind == RunKind::missing)
+        m_service->generateDescriptions(std::move(plan));
+    else
+        m_service->describeColumn(std::move(*columnTask));
+}
+
+// The service's descriptions go to the page; its failures become the
+// page's problem once it ends.
+void DescriptionGenerationController::followService()
+{
     connect(m_service, &DictionaryDiscoveryService::describedColumn, this, [this](const QString& name, const QString& text) {
         if (m_page)
             m_page->writeGeneratedDescription(name.toStdString(), text.toStdString());
@@ -125,11 +139,15 @@ void DescriptionGenerationController::start(RunKind kind, const std::string& col
                                     : tr("The model could not write the descriptions. %1").arg(reason));
         end(true);
     });
+}
 
+// The run's task in the activity centre, whose Cancel (any thread) ends the
+// run on the main thread.
+void DescriptionGenerationController::trackActivity(RunKind kind, int64_t expected)
+{
     const char* title = kind == RunKind::missing ? QT_TR_NOOP("Generating Missing Descriptions\u2026")
                                                  : QT_TR_NOOP("Generating Description\u2026");
     m_task = std::make_shared<DiscoveryActivityTask>(tr(title).toStdString(), expected);
-    // The activity centre's Cancel (any thread) ends the run on the main thread.
     std::weak_ptr<ActivityTask> weak = m_task;
     QPointer<DescriptionGenerationController> self(this);
     m_task->progress()->setCancellationHandler([self, weak] {
@@ -140,12 +158,6 @@ void DescriptionGenerationController::start(RunKind kind, const std::string& col
     });
     if (m_services.activityCenter)
         m_services.activityCenter->addTask(m_task);
-    emit generatingChanged();
-
-    if (kind == RunKind::missing)
-        m_service->generateDescriptions(std::move(plan));
-    else
-        m_service->describeColumn(std::move(*columnTask));
 }
 
 void DescriptionGenerationController::setProblem(QString problem)

@@ -80,6 +80,8 @@ private:
     void start(RunKind kind, const std::string& column);
     void end(bool failed);
     void advance();
+    void followService();
+    void trackActivity(RunKind kind, int64_t expected);
     void setProblem(QString problem);
 
     QPointer<DictionaryPage> m_page;
