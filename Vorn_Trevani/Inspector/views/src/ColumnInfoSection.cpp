@@ -40,25 +40,7 @@ ColumnInfoSection::ColumnInfoSection(DataFrame& frame, InspectorBodyState& state
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(0);
 
-    auto* header = new QWidget(content);
-    auto* headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(10, 8, 10, 8);
-    headerLayout->setSpacing(5);
-    auto* title = new QLabel(tr("Columns"), header);
-    QFont headline = title->font();
-    headline.setBold(true);
-    title->setFont(headline);
-    title->setForegroundRole(QPalette::PlaceholderText);
-    m_count = new QLabel(header);
-    m_count->setObjectName(QStringLiteral("ColumnCount"));
-    m_count->setForegroundRole(QPalette::PlaceholderText);
-    m_sortButton = new FilterButtonView(header);
-    m_sortButton->setMenuItems(sortMenuTitles());
-    headerLayout->addWidget(title);
-    headerLayout->addWidget(m_count);
-    headerLayout->addStretch(1);
-    headerLayout->addWidget(m_sortButton);
-    contentLayout->addWidget(header);
+    contentLayout->addWidget(makeHeader(content));
 
     m_list = new ColumnInfoSectionList(document(), frame, content);
     auto* listHolder = new QWidget(content);
@@ -79,6 +61,47 @@ ColumnInfoSection::ColumnInfoSection(DataFrame& frame, InspectorBodyState& state
     m_scroll->setWidget(content);
     layout->addWidget(m_scroll, 1);
 
+    layout->addWidget(makeApplyBar());
+
+    m_filterField = new FilterField(this);
+    m_filterField->setFilterOptions({columnTypeFilterOption()});
+    auto* filterHolder = new QWidget(this);
+    auto* filterLayout = new QVBoxLayout(filterHolder);
+    filterLayout->setContentsMargins(10, 0, 10, 10);
+    filterLayout->addWidget(m_filterField);
+    layout->addWidget(filterHolder);
+
+    connectControls(frame.id());
+    refresh();
+}
+
+// "Columns", the count and the sort button.
+QWidget* ColumnInfoSection::makeHeader(QWidget* content)
+{
+    auto* header = new QWidget(content);
+    auto* headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(10, 8, 10, 8);
+    headerLayout->setSpacing(5);
+    auto* title = new QLabel(tr("Columns"), header);
+    QFont headline = title->font();
+    headline.setBold(true);
+    title->setFont(headline);
+    title->setForegroundRole(QPalette::PlaceholderText);
+    m_count = new QLabel(header);
+    m_count->setObjectName(QStringLiteral("ColumnCount"));
+    m_count->setForegroundRole(QPalette::PlaceholderText);
+    m_sortButton = new FilterButtonView(header);
+    m_sortButton->setMenuItems(sortMenuTitles());
+    headerLayout->addWidget(title);
+    headerLayout->addWidget(m_count);
+    headerLayout->addStretch(1);
+    headerLayout->addWidget(m_sortButton);
+    return header;
+}
+
+// Revert and Apply for the edits made in the list.
+QWidget* ColumnInfoSection::makeApplyBar()
+{
     m_bar = new QWidget(this);
     m_bar->setObjectName(QStringLiteral("ApplyBar"));
     auto* barLayout = new QHBoxLayout(m_bar);
@@ -89,17 +112,11 @@ ColumnInfoSection::ColumnInfoSection(DataFrame& frame, InspectorBodyState& state
     barLayout->addStretch(1);
     barLayout->addWidget(m_revert);
     barLayout->addWidget(m_apply);
-    layout->addWidget(m_bar);
+    return m_bar;
+}
 
-    m_filterField = new FilterField(this);
-    m_filterField->setFilterOptions({columnTypeFilterOption()});
-    auto* filterHolder = new QWidget(this);
-    auto* filterLayout = new QVBoxLayout(filterHolder);
-    filterLayout->setContentsMargins(10, 0, 10, 10);
-    filterLayout->addWidget(m_filterField);
-    layout->addWidget(filterHolder);
-
-    const Uuid frameId = frame.id();
+void ColumnInfoSection::connectControls(const Uuid& frameId)
+{
     connect(m_sortButton, &FilterButtonView::optionSelected, this, [this, frameId](const QString& chosen) {
         m_state.setSortOrder(frameId, sortOrderChosen(chosen, m_state.sortOrder(frameId)));
     });
@@ -120,7 +137,6 @@ ColumnInfoSection::ColumnInfoSection(DataFrame& frame, InspectorBodyState& state
             if (changes & (FrameChange::schema | FrameChange::preview))
                 refresh();
         });
-    refresh();
 }
 
 std::vector<SchemaItem> ColumnInfoSection::schemaColumns() const

@@ -20,6 +20,7 @@
 
 #include "VornTrevani/DocumentViews/FrameWidgets.h"
 
+#include <VornCore/Foundation/Uuid.h>
 #include <VornCore/Preview/Schema.h>
 
 #include <vector>
@@ -60,6 +61,9 @@ public:
     void applyChanges();
 
 private:
+    QWidget* makeHeader(QWidget* content);
+    QWidget* makeApplyBar();
+    void connectControls(const Uuid& frameId);
     void refresh();
 
     InspectorBodyState& m_state;
