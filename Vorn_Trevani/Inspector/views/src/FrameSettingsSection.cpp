@@ -40,6 +40,23 @@ QWidget* sliderRow(QSlider* slider, QLabel* minimum, QLabel* maximum, QWidget* p
 
 } // namespace
 
+namespace {
+
+// A slider over `steps` settings, one step a key or a click.
+QSlider* stepSlider(const QString& objectName, const QString& accessibleName, int steps, QWidget* parent)
+{
+    auto* slider = new QSlider(Qt::Horizontal, parent);
+    slider->setObjectName(objectName);
+    slider->setAccessibleName(accessibleName);
+    slider->setRange(0, steps - 1);
+    slider->setPageStep(1);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setTracking(true);
+    return slider;
+}
+
+} // namespace
+
 FrameSettingsSection::FrameSettingsSection(DataFrame& frame, QWidget* parent)
     : DataFrameWidget(frame, parent)
 {
@@ -74,13 +91,7 @@ FrameSettingsSection::FrameSettingsSection(DataFrame& frame, QWidget* parent)
 
     const QColor symbols = palette().color(QPalette::PlaceholderText);
     auto* sizeLabel = new QLabel(tr("Text Size"), this);
-    m_fontSize = new QSlider(Qt::Horizontal, this);
-    m_fontSize->setObjectName(QStringLiteral("TextSizeSlider"));
-    m_fontSize->setAccessibleName(tr("Text Size"));
-    m_fontSize->setRange(0, int(frameFontSizes.size()) - 1);
-    m_fontSize->setPageStep(1);
-    m_fontSize->setTickPosition(QSlider::TicksBelow);
-    m_fontSize->setTracking(true);
+    m_fontSize = stepSlider(QStringLiteral("TextSizeSlider"), tr("Text Size"), int(frameFontSizes.size()), this);
     sizeLabel->setBuddy(m_fontSize);
     form->addWidget(sizeLabel, 1, 0);
     form->addWidget(sliderRow(m_fontSize, symbolLabel(QStringLiteral("textformat.size"), 9, symbols, this),
@@ -88,13 +99,7 @@ FrameSettingsSection::FrameSettingsSection(DataFrame& frame, QWidget* parent)
         1, 1);
 
     auto* widthLabel = new QLabel(tr("Columns Width"), this);
-    m_columnsWidth = new QSlider(Qt::Horizontal, this);
-    m_columnsWidth->setObjectName(QStringLiteral("ColumnsWidthSlider"));
-    m_columnsWidth->setAccessibleName(tr("Columns Width"));
-    m_columnsWidth->setRange(0, int(frameColumnWidths.size()) - 1);
-    m_columnsWidth->setPageStep(1);
-    m_columnsWidth->setTickPosition(QSlider::TicksBelow);
-    m_columnsWidth->setTracking(true);
+    m_columnsWidth = stepSlider(QStringLiteral("ColumnsWidthSlider"), tr("Columns Width"), int(frameColumnWidths.size()), this);
     widthLabel->setBuddy(m_columnsWidth);
     form->addWidget(widthLabel, 2, 0);
     form->addWidget(sliderRow(m_columnsWidth,
@@ -105,6 +110,11 @@ FrameSettingsSection::FrameSettingsSection(DataFrame& frame, QWidget* parent)
     layout->addStretch(1);
 
     showSettings();
+    connectControls();
+}
+
+void FrameSettingsSection::connectControls()
+{
     connect(m_font, &QComboBox::activated, this, [this](int index) {
         DataFrameSettings settings = dataFrame().settings;
         settings.font = FontType(m_font->itemData(index).toInt());

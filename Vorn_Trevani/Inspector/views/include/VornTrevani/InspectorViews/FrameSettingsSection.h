@@ -30,6 +30,7 @@ public:
 
 private:
     void showSettings();
+    void connectControls();
 
     QComboBox* m_font = nullptr;
     QSlider* m_fontSize = nullptr;
