@@ -57,20 +57,7 @@ IntelligenceConsentSheet::IntelligenceConsentSheet(IntelligenceProvider& provide
     setWindowModality(Qt::WindowModal);
     setFixedSize(700, 380);
 
-    auto* banner = new QLabel(this);
-    banner->setObjectName(QStringLiteral("intelligenceBanner"));
-    banner->setFixedWidth(280);
-    banner->setAlignment(Qt::AlignCenter);
-    banner->setAutoFillBackground(true);
-    QPalette bannerPalette = banner->palette();
-    QColor accent = bannerPalette.color(QPalette::Highlight);
-    accent.setAlphaF(0.18);
-    bannerPalette.setColor(QPalette::Window, accent);
-    banner->setPalette(bannerPalette);
-    QColor symbol = palette().color(QPalette::WindowText);
-    symbol.setAlphaF(0.5);
-    banner->setPixmap(symbolIcon(QStringLiteral("sparkles"), symbol, QSize(48, 48)).pixmap(48, 48));
-
+    QLabel* banner = makeBanner();
     auto* title = new QLabel(tr("Vorn Intelligence Features"), this);
     QFont titleFont = title->font();
     titleFont.setPointSizeF(20);
@@ -111,17 +98,7 @@ IntelligenceConsentSheet::IntelligenceConsentSheet(IntelligenceProvider& provide
     QLabel* badge = secondaryLabel(tr("Your data is never stored"), 11, this);
     badge->setWordWrap(false);
     badge->setMinimumWidth(badge->sizeHint().width());
-    m_privacyButton = new QPushButton(this);
-    m_privacyButton->setObjectName(QStringLiteral("privacyButton"));
-    m_privacyButton->setIcon(hasSymbol(QStringLiteral("info.circle"))
-            ? symbolIcon(QStringLiteral("info.circle"), symbol, QSize(14, 14))
-            : style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    m_privacyButton->setIconSize(QSize(14, 14));
-    m_privacyButton->setFlat(true);
-    m_privacyButton->setFocusPolicy(Qt::NoFocus);
-    m_privacyButton->setToolTip(tr("Data & Privacy"));
-    m_privacyButton->setAccessibleName(tr("Data & Privacy"));
-    m_privacyButton->setCheckable(true);
+    m_privacyButton = makePrivacyButton();
     connect(m_privacyButton, &QPushButton::toggled, m_privacy, &QWidget::setVisible);
     m_cancel = new QPushButton(tr("Cancel"), this);
     m_enable = new QPushButton(tr("Enable"), this);
@@ -146,6 +123,48 @@ IntelligenceConsentSheet::IntelligenceConsentSheet(IntelligenceProvider& provide
     layout->setSpacing(0);
     layout->addWidget(banner);
     layout->addLayout(column, 1);
+}
+
+// The tinted strip at the left with the sparkles.
+QLabel* IntelligenceConsentSheet::makeBanner()
+{
+    auto* banner = new QLabel(this);
+    banner->setObjectName(QStringLiteral("intelligenceBanner"));
+    banner->setFixedWidth(280);
+    banner->setAlignment(Qt::AlignCenter);
+    banner->setAutoFillBackground(true);
+    QPalette bannerPalette = banner->palette();
+    QColor accent = bannerPalette.color(QPalette::Highlight);
+    accent.setAlphaF(0.18);
+    bannerPalette.setColor(QPalette::Window, accent);
+    banner->setPalette(bannerPalette);
+    const QColor symbol = symbolColor();
+    banner->setPixmap(symbolIcon(QStringLiteral("sparkles"), symbol, QSize(48, 48)).pixmap(48, 48));
+    return banner;
+}
+
+// The "i" that shows and hides the privacy details.
+QPushButton* IntelligenceConsentSheet::makePrivacyButton()
+{
+    auto* button = new QPushButton(this);
+    button->setObjectName(QStringLiteral("privacyButton"));
+    button->setIcon(hasSymbol(QStringLiteral("info.circle"))
+            ? symbolIcon(QStringLiteral("info.circle"), symbolColor(), QSize(14, 14))
+            : style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    button->setIconSize(QSize(14, 14));
+    button->setFlat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolTip(tr("Data & Privacy"));
+    button->setAccessibleName(tr("Data & Privacy"));
+    button->setCheckable(true);
+    return button;
+}
+
+QColor IntelligenceConsentSheet::symbolColor() const
+{
+    QColor symbol = palette().color(QPalette::WindowText);
+    symbol.setAlphaF(0.5);
+    return symbol;
 }
 
 bool IntelligenceActivationGate::requireEnabled(QWidget* host, IntelligenceProvider& provider, ModelProvisioningCoordinator* models,

@@ -38,6 +38,9 @@ public:
     [[nodiscard]] QPushButton* privacyButton() const noexcept { return m_privacyButton; }
 
 private:
+    QLabel* makeBanner();
+    QPushButton* makePrivacyButton();
+    [[nodiscard]] QColor symbolColor() const;
     QLabel* m_destination;
     QCheckBox* m_download = nullptr;
     QPushButton* m_enable;
