@@ -32,27 +32,7 @@ DocumentNavigatorView::DocumentNavigatorView(Document& document, ProjectOutline:
         layout->sidebarNavigationView = m_outlineView;
 
     // The empty state lies over the outline, centred.
-    m_emptyState = new QWidget(this);
-    m_emptyState->setObjectName(QStringLiteral("NavigatorEmptyState"));
-    auto* emptyTitle = new QLabel(tr("No Frames or Charts"), m_emptyState);
-    QFont titleFont = emptyTitle->font();
-    titleFont.setWeight(QFont::DemiBold);
-    emptyTitle->setFont(titleFont);
-    emptyTitle->setForegroundRole(QPalette::PlaceholderText);
-    auto* importLink = new QPushButton(tr("Import Data"), m_emptyState);
-    importLink->setObjectName(QStringLiteral("NavigatorImportData"));
-    importLink->setFlat(true);
-    importLink->setCursor(Qt::PointingHandCursor);
-    importLink->setForegroundRole(QPalette::Link);
-    QPalette linkPalette = importLink->palette();
-    linkPalette.setColor(QPalette::ButtonText, linkPalette.color(QPalette::Link));
-    importLink->setPalette(linkPalette);
-    m_importLink = importLink;
-    connect(importLink, &QPushButton::clicked, this, &DocumentNavigatorView::newFrame);
-    auto* emptyLayout = new QVBoxLayout(m_emptyState);
-    emptyLayout->setSpacing(4);
-    emptyLayout->addWidget(emptyTitle, 0, Qt::AlignHCenter);
-    emptyLayout->addWidget(importLink, 0, Qt::AlignHCenter);
+    m_emptyState = makeEmptyState();
 
     auto* outlineArea = new QGridLayout;
     outlineArea->setContentsMargins(0, 0, 0, 0);
@@ -73,19 +53,7 @@ DocumentNavigatorView::DocumentNavigatorView(Document& document, ProjectOutline:
     separator->setFrameShadow(QFrame::Sunken);
 
     // The add bar: 24 high, 8 in from both sides.
-    auto* addMenu = new QMenu(this);
-    m_newFrameAction = addMenu->addAction(tr("New Frame"), this, &DocumentNavigatorView::newFrame);
-    addMenu->addSeparator();
-    addMenu->addAction(tr("New Folder"), this, &DocumentNavigatorView::newFolder);
-    m_addButton = new QToolButton(this);
-    m_addButton->setObjectName(QStringLiteral("NavigatorAddButton"));
-    m_addButton->setIcon(symbolIcon(QStringLiteral("plus"), palette().color(QPalette::ButtonText)));
-    m_addButton->setAccessibleName(tr("Add"));
-    m_addButton->setToolTip(tr("Add"));
-    m_addButton->setAutoRaise(true);
-    m_addButton->setFixedSize(24, 24);
-    m_addButton->setMenu(addMenu);
-    m_addButton->setPopupMode(QToolButton::InstantPopup);
+    m_addButton = makeAddButton();
     auto* addBar = new QHBoxLayout;
     addBar->setContentsMargins(8, 4, 8, 4);
     addBar->addWidget(m_addButton);
@@ -116,6 +84,52 @@ DocumentNavigatorView::DocumentNavigatorView(Document& document, ProjectOutline:
     updateEmptyState();
     updateUsedSources();
     updateImportEnabled();
+}
+
+// "No Frames or Charts" with its Import Data link.
+QWidget* DocumentNavigatorView::makeEmptyState()
+{
+    auto* emptyState = new QWidget(this);
+    emptyState->setObjectName(QStringLiteral("NavigatorEmptyState"));
+    auto* emptyTitle = new QLabel(tr("No Frames or Charts"), emptyState);
+    QFont titleFont = emptyTitle->font();
+    titleFont.setWeight(QFont::DemiBold);
+    emptyTitle->setFont(titleFont);
+    emptyTitle->setForegroundRole(QPalette::PlaceholderText);
+    auto* importLink = new QPushButton(tr("Import Data"), emptyState);
+    importLink->setObjectName(QStringLiteral("NavigatorImportData"));
+    importLink->setFlat(true);
+    importLink->setCursor(Qt::PointingHandCursor);
+    importLink->setForegroundRole(QPalette::Link);
+    QPalette linkPalette = importLink->palette();
+    linkPalette.setColor(QPalette::ButtonText, linkPalette.color(QPalette::Link));
+    importLink->setPalette(linkPalette);
+    m_importLink = importLink;
+    connect(importLink, &QPushButton::clicked, this, &DocumentNavigatorView::newFrame);
+    auto* emptyLayout = new QVBoxLayout(emptyState);
+    emptyLayout->setSpacing(4);
+    emptyLayout->addWidget(emptyTitle, 0, Qt::AlignHCenter);
+    emptyLayout->addWidget(importLink, 0, Qt::AlignHCenter);
+    return emptyState;
+}
+
+// The "+" with New Frame and New Folder.
+QToolButton* DocumentNavigatorView::makeAddButton()
+{
+    auto* addMenu = new QMenu(this);
+    m_newFrameAction = addMenu->addAction(tr("New Frame"), this, &DocumentNavigatorView::newFrame);
+    addMenu->addSeparator();
+    addMenu->addAction(tr("New Folder"), this, &DocumentNavigatorView::newFolder);
+    auto* button = new QToolButton(this);
+    button->setObjectName(QStringLiteral("NavigatorAddButton"));
+    button->setIcon(symbolIcon(QStringLiteral("plus"), palette().color(QPalette::ButtonText)));
+    button->setAccessibleName(tr("Add"));
+    button->setToolTip(tr("Add"));
+    button->setAutoRaise(true);
+    button->setFixedSize(24, 24);
+    button->setMenu(addMenu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    return button;
 }
 
 DocumentNavigatorView::~DocumentNavigatorView() = default;

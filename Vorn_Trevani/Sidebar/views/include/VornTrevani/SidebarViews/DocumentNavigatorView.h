@@ -44,6 +44,8 @@ public:
     void newFolder();
 
 private:
+    QWidget* makeEmptyState();
+    QToolButton* makeAddButton();
     void updateEmptyState();
     void updateUsedSources();
     void updateImportEnabled();
