@@ -61,7 +61,16 @@ FontSectionView::FontSectionView(const Font& initial, QWidget* parent)
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
+    makeFamilySelector();
+    stack->addWidget(m_family);
+    stack->addLayout(makeTypefaceAndSizeRow());
+    stack->addLayout(makeSizeSliderRow());
+    stack->addLayout(makeStyleRow());
+    refreshControls();
+}
 
+void FontSectionView::makeFamilySelector()
+{
     m_family = new inspector::FontFamilySelector(inspector::fontFamilyNames(), this);
     m_family->setToolTip(tr("Font Family"));
     m_family->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -80,8 +89,11 @@ FontSectionView::FontSectionView(const Font& initial, QWidget* parent)
         Q_EMIT fontPreviewed(browsed);
     });
     m_family->view()->installEventFilter(this);
-    stack->addWidget(m_family);
+}
 
+// The typeface menu beside the size field.
+QHBoxLayout* FontSectionView::makeTypefaceAndSizeRow()
+{
     auto* second = rowLayout();
     m_weight = new QComboBox(this);
     m_weight->setToolTip(tr("Typeface"));
@@ -138,8 +150,12 @@ FontSectionView::FontSectionView(const Font& initial, QWidget* parent)
     // must not leave the last of them drawn while the stored size stays.
     connect(m_size, &inspector::NumberComboInputView::editAbandoned, this, &FontSectionView::withdrawPreview);
     second->addWidget(m_size);
-    stack->addLayout(second);
+    return second;
+}
 
+// The size slider between a small and a large "T".
+QHBoxLayout* FontSectionView::makeSizeSliderRow()
+{
     auto* third = rowLayout();
     const auto letter = [this](double size) {
         auto* label = new QLabel(QStringLiteral("T"), this);
@@ -168,8 +184,12 @@ FontSectionView::FontSectionView(const Font& initial, QWidget* parent)
     connect(m_slider, &inspector::CommittingSlider::editAbandoned, this, &FontSectionView::withdrawPreview);
     third->addWidget(m_slider, 1);
     third->addWidget(letter(17));
-    stack->addLayout(third);
+    return third;
+}
 
+// Bold, italic, underline, strikethrough and the options menu.
+QHBoxLayout* FontSectionView::makeStyleRow()
+{
     auto* fourth = rowLayout();
     fourth->setSpacing(0);
     const std::array<std::pair<QString, QString>, 4> styles {{
@@ -207,9 +227,7 @@ FontSectionView::FontSectionView(const Font& initial, QWidget* parent)
     m_reset = menu->addAction(tr("Reset Formatting"), this, &FontSectionView::resetFormatting);
     m_options->setMenu(menu);
     fourth->addWidget(m_options);
-    stack->addLayout(fourth);
-
-    refreshControls();
+    return fourth;
 }
 
 void FontSectionView::showFont(const Font& font)

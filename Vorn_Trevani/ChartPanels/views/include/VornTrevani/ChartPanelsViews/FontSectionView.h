@@ -26,6 +26,7 @@
 #include <QWidget>
 
 class QAction;
+class QHBoxLayout;
 
 namespace vorn::panels {
 
@@ -56,6 +57,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void makeFamilySelector();
+    QHBoxLayout* makeTypefaceAndSizeRow();
+    QHBoxLayout* makeSizeSliderRow();
+    QHBoxLayout* makeStyleRow();
     void refreshControls();
     void commit();
     void styleToggled(int index, bool on);
