@@ -78,6 +78,18 @@ FillSectionView::FillSectionView(const FillValue& fill, QWidget* parent)
     m_dial->setAccessibleName(tr("Angle"));
     m_well->setFixedHeight(24);
 
+    layOut();
+    connectSolidControls();
+    connectGradientControls();
+
+    m_isGradient = fill.gradientSpec() != nullptr;
+    load(fill);
+}
+
+// The type switch above the solid row (colour, hex, opacity) and the
+// gradient row (the well, the angle and the flips).
+void FillSectionView::layOut()
+{
     auto* standard = new QHBoxLayout(m_standardRow);
     standard->setContentsMargins(0, 0, 0, 0);
     standard->setSpacing(5);
@@ -119,7 +131,11 @@ FillSectionView::FillSectionView(const FillValue& fill, QWidget* parent)
     column->addWidget(m_type);
     column->addWidget(m_standardRow);
     column->addWidget(m_gradientRow);
+}
 
+// The type switch and the solid row's controls, which keep each other in step.
+void FillSectionView::connectSolidControls()
+{
     connect(m_type, &SegmentedControl::segmentSelected, this, [this](int index) {
         m_isGradient = index == 1;
         showBlock();
@@ -152,6 +168,10 @@ FillSectionView::FillSectionView(const FillValue& fill, QWidget* parent)
         reportLive(FillValue::solid(color));
     });
     connect(m_opacity, &NumberInputView::valueCommitted, this, [this] { reportCommit(solidFill()); });
+}
+
+void FillSectionView::connectGradientControls()
+{
     connect(m_angle, &NumberInputView::valueEdited, this, [this](double angle) {
         const QSignalBlocker quiet(m_dial);
         m_dial->setValue(roundedToInt(angle));
@@ -167,9 +187,6 @@ FillSectionView::FillSectionView(const FillValue& fill, QWidget* parent)
     connect(m_flipVertical, &QPushButton::clicked, this, [this] { flip(flippedVertically(m_angle->value())); });
     connect(m_well, &GradientWellButton::stopsEdited, this, [this] { reportLive(gradientFill()); });
     connect(m_well, &GradientWellButton::stopsCommitted, this, [this] { reportCommit(gradientFill()); });
-
-    m_isGradient = fill.gradientSpec() != nullptr;
-    load(fill);
 }
 
 void FillSectionView::configure(const FillValue& fill, std::function<void(const FillValue&)> onLive,

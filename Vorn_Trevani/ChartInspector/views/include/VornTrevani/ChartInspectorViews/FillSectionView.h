@@ -57,6 +57,9 @@ Q_SIGNALS:
     void fillCommitted(const vorn::inspector::FillValue& fill);
 
 private:
+    void layOut();
+    void connectSolidControls();
+    void connectGradientControls();
     void load(const FillValue& fill);
     void showBlock();
     [[nodiscard]] FillValue solidFill() const;
