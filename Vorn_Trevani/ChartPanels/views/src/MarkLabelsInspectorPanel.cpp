@@ -41,27 +41,7 @@ std::vector<inspector::CollapsibleSectionView*> MarkLabelsInspectorPanel::makeSe
     rows->layout()->addWidget(m_font);
     rows->addSeparator();
     // Shown only while the labels show a column: constant text has no format.
-    m_formatBlock = new QWidget(rows);
-    auto* formatLayout = new QVBoxLayout(m_formatBlock);
-    formatLayout->setContentsMargins(0, 0, 0, 0);
-    formatLayout->setSpacing(8);
-    auto* formatRow = new QHBoxLayout;
-    formatRow->setSpacing(8);
-    auto* formatLabel = new QLabel(tr("Format"), m_formatBlock);
-    formatLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    formatLabel->setMinimumWidth(20);
-    formatRow->addWidget(formatLabel, 1);
-    m_format = new FormatInputView(m_formatBlock);
-    formatRow->addWidget(m_format);
-    formatLayout->addLayout(formatRow);
-    auto* formatLine = new QFrame(m_formatBlock);
-    formatLine->setFrameShape(QFrame::HLine);
-    formatLine->setFrameShadow(QFrame::Sunken);
-    formatLayout->addWidget(formatLine);
-    connect(m_format, &FormatInputView::formatChanged, this, [this](const TickFormat& format) {
-        if (const ChartItem* mark = currentMark())
-            commitEdit(labelFormatEdit(*mark, format));
-    });
+    m_formatBlock = makeFormatBlock(rows);
     rows->layout()->addWidget(m_formatBlock);
     m_color = rows->addColorRow(
         tr("Color"), defaultLabelColor, true,
@@ -73,26 +53,7 @@ std::vector<inspector::CollapsibleSectionView*> MarkLabelsInspectorPanel::makeSe
             if (const ChartItem* mark = self ? self->currentMark() : nullptr)
                 self->commitEdit(labelColorEdit(*mark, color));
         });
-    auto* opacityRow = new QWidget(rows);
-    auto* opacityLayout = new QHBoxLayout(opacityRow);
-    opacityLayout->setContentsMargins(0, 0, 0, 0);
-    opacityLayout->setSpacing(8);
-    auto* opacityLabel = new QLabel(tr("Opacity"), opacityRow);
-    opacityLabel->setForegroundRole(QPalette::PlaceholderText);
-    opacityLayout->addWidget(opacityLabel);
-    m_opacity = new inspector::CommittingSlider(Qt::Horizontal, opacityRow);
-    m_opacity->setRange(0, 100);
-    m_opacity->setAccessibleName(tr("Opacity"));
-    opacityLayout->addWidget(m_opacity, 1);
-    connect(m_opacity, &QSlider::valueChanged, this, [this](int value) {
-        if (m_opacity->isSliderDown())
-            previewEdit([value](const ChartItem& mark) { return labelOpacityEdit(mark, value / 100.0); });
-    });
-    connect(m_opacity, &inspector::CommittingSlider::editEnded, this, [this] {
-        if (const ChartItem* mark = currentMark())
-            commitEdit(labelOpacityEdit(*mark, m_opacity->value() / 100.0));
-    });
-    connect(m_opacity, &inspector::CommittingSlider::editAbandoned, this, &MarkLabelsInspectorPanel::abandonEdit);
+    QWidget* opacityRow = makeOpacityRow(rows);
     rows->layout()->addWidget(opacityRow);
     font->setContentView(rows);
 
@@ -123,6 +84,58 @@ std::vector<inspector::CollapsibleSectionView*> MarkLabelsInspectorPanel::makeSe
     position->setContentView(buttons);
 
     return {font, rotation, position};
+}
+
+// The label format's row (with its rule below).
+QWidget* MarkLabelsInspectorPanel::makeFormatBlock(QWidget* parent)
+{
+    auto* block = new QWidget(parent);
+    auto* formatLayout = new QVBoxLayout(block);
+    formatLayout->setContentsMargins(0, 0, 0, 0);
+    formatLayout->setSpacing(8);
+    auto* formatRow = new QHBoxLayout;
+    formatRow->setSpacing(8);
+    auto* formatLabel = new QLabel(tr("Format"), block);
+    formatLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    formatLabel->setMinimumWidth(20);
+    formatRow->addWidget(formatLabel, 1);
+    m_format = new FormatInputView(block);
+    formatRow->addWidget(m_format);
+    formatLayout->addLayout(formatRow);
+    auto* formatLine = new QFrame(block);
+    formatLine->setFrameShape(QFrame::HLine);
+    formatLine->setFrameShadow(QFrame::Sunken);
+    formatLayout->addWidget(formatLine);
+    connect(m_format, &FormatInputView::formatChanged, this, [this](const TickFormat& format) {
+        if (const ChartItem* mark = currentMark())
+            commitEdit(labelFormatEdit(*mark, format));
+    });
+    return block;
+}
+
+QWidget* MarkLabelsInspectorPanel::makeOpacityRow(QWidget* parent)
+{
+    auto* opacityRow = new QWidget(parent);
+    auto* opacityLayout = new QHBoxLayout(opacityRow);
+    opacityLayout->setContentsMargins(0, 0, 0, 0);
+    opacityLayout->setSpacing(8);
+    auto* opacityLabel = new QLabel(tr("Opacity"), opacityRow);
+    opacityLabel->setForegroundRole(QPalette::PlaceholderText);
+    opacityLayout->addWidget(opacityLabel);
+    m_opacity = new inspector::CommittingSlider(Qt::Horizontal, opacityRow);
+    m_opacity->setRange(0, 100);
+    m_opacity->setAccessibleName(tr("Opacity"));
+    opacityLayout->addWidget(m_opacity, 1);
+    connect(m_opacity, &QSlider::valueChanged, this, [this](int value) {
+        if (m_opacity->isSliderDown())
+            previewEdit([value](const ChartItem& mark) { return labelOpacityEdit(mark, value / 100.0); });
+    });
+    connect(m_opacity, &inspector::CommittingSlider::editEnded, this, [this] {
+        if (const ChartItem* mark = currentMark())
+            commitEdit(labelOpacityEdit(*mark, m_opacity->value() / 100.0));
+    });
+    connect(m_opacity, &inspector::CommittingSlider::editAbandoned, this, &MarkLabelsInspectorPanel::abandonEdit);
+    return opacityRow;
 }
 
 void MarkLabelsInspectorPanel::load(const std::string& markId)

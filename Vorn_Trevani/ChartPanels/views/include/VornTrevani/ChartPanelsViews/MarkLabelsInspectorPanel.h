@@ -57,6 +57,8 @@ protected:
     std::vector<inspector::CollapsibleSectionView*> makeSections() override;
 
 private:
+    QWidget* makeFormatBlock(QWidget* parent);
+    QWidget* makeOpacityRow(QWidget* parent);
     [[nodiscard]] const chart::ChartItem* currentMark() const;
     [[nodiscard]] std::optional<chart::MarkLabel> currentLabel() const;
     void previewEdit(const std::function<std::optional<MarkEdit>(const chart::ChartItem&)>& rule);
