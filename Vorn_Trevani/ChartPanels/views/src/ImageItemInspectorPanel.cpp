@@ -66,9 +66,13 @@ QString ImageItemInspectorPanel::pictureFileFilter()
 
 std::vector<inspector::CollapsibleSectionView*> ImageItemInspectorPanel::makeSections()
 {
-    const QPointer<ImageItemInspectorPanel> self(this);
+    return {makeImageSection(), makeOpacitySection(), makeCornersSection(), makeRotationSection(),
+        makePositionSection()};
+}
 
-    // Image
+inspector::CollapsibleSectionView* ImageItemInspectorPanel::makeImageSection()
+{
+    const QPointer<ImageItemInspectorPanel> self(this);
     auto* image = panelSection(tr("Image"), false);
     auto* imageRows = new inspector::InspectorControlsView;
     m_fit = imageRows->addSegmentedRow(tr("Fit"), {tr("Contain"), tr("Cover"), tr("Stretch")}, 0, [self](int segment) {
@@ -85,8 +89,11 @@ std::vector<inspector::CollapsibleSectionView*> ImageItemInspectorPanel::makeSec
             self->askForPicture();
     });
     image->setContentView(imageRows);
+    return image;
+}
 
-    // Opacity
+inspector::CollapsibleSectionView* ImageItemInspectorPanel::makeOpacitySection()
+{
     auto* opacity = panelSection(tr("Opacity"), true);
     auto* opacityRows = new inspector::InspectorControlsView;
     m_opacity = addSliderRow(opacityRows, tr("Opacity"), sliderSteps);
@@ -101,8 +108,12 @@ std::vector<inspector::CollapsibleSectionView*> ImageItemInspectorPanel::makeSec
     });
     connect(m_opacity, &inspector::CommittingSlider::editAbandoned, this, [this] { commit(std::nullopt); });
     opacity->setContentView(opacityRows);
+    return opacity;
+}
 
-    // Corners
+inspector::CollapsibleSectionView* ImageItemInspectorPanel::makeCornersSection()
+{
+    const QPointer<ImageItemInspectorPanel> self(this);
     auto* corners = panelSection(tr("Corners"), true);
     auto* cornerRows = new inspector::InspectorControlsView;
     m_radius = addNumberRow(cornerRows, tr("Radius"), {0, 500, false}, tr("pt"), 0, [self](double value) {
@@ -110,8 +121,11 @@ std::vector<inspector::CollapsibleSectionView*> ImageItemInspectorPanel::makeSec
             self->commit(imageCornersEdit(*item, value));
     });
     corners->setContentView(cornerRows);
+    return corners;
+}
 
-    // Rotation
+inspector::CollapsibleSectionView* ImageItemInspectorPanel::makeRotationSection()
+{
     auto* rotation = panelSection(tr("Rotation"), false);
     m_rotation = new RotationSectionView(0);
     connect(m_rotation, &RotationSectionView::rotationPreviewed, this, [this](double degrees) {
@@ -124,8 +138,12 @@ std::vector<inspector::CollapsibleSectionView*> ImageItemInspectorPanel::makeSec
     });
     connect(m_rotation, &RotationSectionView::previewWithdrawn, this, [this] { commit(std::nullopt); });
     setSingleContent(rotation, m_rotation);
+    return rotation;
+}
 
-    // Position
+inspector::CollapsibleSectionView* ImageItemInspectorPanel::makePositionSection()
+{
+    const QPointer<ImageItemInspectorPanel> self(this);
     auto* position = panelSection(tr("Position"), false);
     auto* positionRows = new inspector::InspectorControlsView;
     const PlacementRows placement = addPlacementRows(
@@ -147,8 +165,7 @@ std::vector<inspector::CollapsibleSectionView*> ImageItemInspectorPanel::makeSec
     m_pins = placement.pins;
     m_guides = placement.guides;
     position->setContentView(positionRows);
-
-    return {image, opacity, corners, rotation, position};
+    return position;
 }
 
 void ImageItemInspectorPanel::refresh(const ChartItem& item)

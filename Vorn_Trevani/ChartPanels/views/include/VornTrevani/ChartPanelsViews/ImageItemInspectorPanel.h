@@ -78,6 +78,11 @@ protected:
     std::vector<inspector::CollapsibleSectionView*> makeSections() override;
 
 private:
+    inspector::CollapsibleSectionView* makeImageSection();
+    inspector::CollapsibleSectionView* makeOpacitySection();
+    inspector::CollapsibleSectionView* makeCornersSection();
+    inspector::CollapsibleSectionView* makeRotationSection();
+    inspector::CollapsibleSectionView* makePositionSection();
     [[nodiscard]] const chart::ImageItem* current() const;
     void commit(const std::optional<MarkEdit>& edit);
     void askForPicture();
