@@ -36,9 +36,13 @@ TextItemInspectorPanel::TextItemInspectorPanel(QObject* parent)
 
 std::vector<inspector::CollapsibleSectionView*> TextItemInspectorPanel::makeSections()
 {
-    const QPointer<TextItemInspectorPanel> self(this);
+    return {makeFontSection(), makeContentSection(), makeAlignmentSection(), makeRotationSection()};
+}
 
-    // Font and colour
+// Font and colour.
+inspector::CollapsibleSectionView* TextItemInspectorPanel::makeFontSection()
+{
+    const QPointer<TextItemInspectorPanel> self(this);
     auto* font = panelSection(tr("Font"), false);
     auto* fontRows = newRows();
     m_font = new FontSectionView(Font {std::string(Font::defaultFamily), 13, FontWeight::w400, false}, fontRows);
@@ -58,8 +62,11 @@ std::vector<inspector::CollapsibleSectionView*> TextItemInspectorPanel::makeSect
                 self->colorCommitted(color);
         });
     font->setContentView(fontRows);
+    return font;
+}
 
-    // Content
+inspector::CollapsibleSectionView* TextItemInspectorPanel::makeContentSection()
+{
     auto* content = panelSection(tr("Content"), false);
     auto* contentRows = newRows();
     m_text = new inspector::TextInputView(contentRows);
@@ -68,8 +75,13 @@ std::vector<inspector::CollapsibleSectionView*> TextItemInspectorPanel::makeSect
     connect(m_text, &inspector::TextInputView::editingEnded, this, &TextItemInspectorPanel::textEnded);
     contentRows->layout()->addWidget(m_text);
     content->setContentView(contentRows);
+    return content;
+}
 
-    // Alignment and placement
+// Alignment and placement.
+inspector::CollapsibleSectionView* TextItemInspectorPanel::makeAlignmentSection()
+{
+    const QPointer<TextItemInspectorPanel> self(this);
     auto* alignment = panelSection(tr("Alignment"), false);
     auto* alignmentRows = newRows();
     m_alignment = alignmentRows->addSymbolSegmentedRow(
@@ -108,16 +120,18 @@ std::vector<inspector::CollapsibleSectionView*> TextItemInspectorPanel::makeSect
     m_guides = placement.guides;
     alignmentRows->layout()->addWidget(m_positionBlock);
     alignment->setContentView(alignmentRows);
+    return alignment;
+}
 
-    // Rotation
+inspector::CollapsibleSectionView* TextItemInspectorPanel::makeRotationSection()
+{
     m_rotationShell = panelSection(tr("Rotation"), false);
     m_rotation = new RotationSectionView(0);
     connect(m_rotation, &RotationSectionView::rotationPreviewed, this, &TextItemInspectorPanel::rotationPreviewed);
     connect(m_rotation, &RotationSectionView::rotationCommitted, this, &TextItemInspectorPanel::rotationCommitted);
     connect(m_rotation, &RotationSectionView::previewWithdrawn, this, &TextItemInspectorPanel::abandon);
     setSingleContent(m_rotationShell, m_rotation);
-
-    return {font, content, alignment, m_rotationShell};
+    return m_rotationShell;
 }
 
 // ---------------------------------------------------------------- loading

@@ -92,6 +92,10 @@ protected:
     std::vector<inspector::CollapsibleSectionView*> makeSections() override;
 
 private:
+    inspector::CollapsibleSectionView* makeFontSection();
+    inspector::CollapsibleSectionView* makeContentSection();
+    inspector::CollapsibleSectionView* makeAlignmentSection();
+    inspector::CollapsibleSectionView* makeRotationSection();
     // The element the target names, looked up afresh; none when it went or
     // changed kind.
     [[nodiscard]] const chart::TextItem* currentText() const;
