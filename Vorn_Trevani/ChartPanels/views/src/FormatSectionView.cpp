@@ -342,70 +342,8 @@ void FormatSectionView::rebuildControls()
     auto* host = new inspector::InspectorControlsView(this);
     m_host = host;
     m_kindPopUp = nullptr;
-    auto offered = availableKinds(m_sample.sampleCase());
-    if (m_state.kind == FormatKind::custom)
-        offered.push_back(FormatKind::custom);
-    if (offered.size() >= 2) {
-        std::vector<std::pair<QString, FormatKind>> kinds;
-        for (const FormatKind kind : offered)
-            kinds.emplace_back(formatKindTitle(kind), kind);
-        m_kindPopUp = host->addPopUpRow<FormatKind>(std::nullopt, kinds, m_state.kind, false, [this](const FormatKind& kind) {
-            if (kind == m_state.kind)
-                return;
-            m_state.chooseKind(kind);
-            rebuildControls();
-            commit();
-        });
-        // "Custom" is shown while a format is held, never offered: picking it changes nothing.
-        m_kindPopUp->setAccessibleName(tr("Format"));
-        host->layout()->addItem(new QSpacerItem(0, 6, QSizePolicy::Minimum, QSizePolicy::Fixed));
-    }
-    switch (m_state.kind) {
-    case FormatKind::automatic:
-    case FormatKind::custom:
-        break;
-    case FormatKind::number:
-        host->addCheckboxRow(tr("Compact"), m_state.compact, true, [this](bool on) {
-            m_state.compact = on;
-            rebuildControls();
-            commit();
-        });
-        if (!m_state.compact)
-            addDecimalsRow(host, &FormatEditState::decimals);
-        break;
-    case FormatKind::currency: {
-        auto* symbol = new inspector::TextInputView;
-        symbol->setText(QString::fromStdString(m_state.currencySymbol));
-        symbol->setLabel(QString());
-        symbol->setFixedWidth(80);
-        symbol->setAccessibleName(tr("Symbol"));
-        connect(symbol, &inspector::TextInputView::editingEnded, this, [this](const QString& text) {
-            m_state.currencySymbol = text.toStdString();
-            commit();
-        });
-        addLabelledRow(host, tr("Symbol"), symbol);
-        addDecimalsRow(host, &FormatEditState::decimals);
-        break;
-    }
-    case FormatKind::percent:
-        addDecimalsRow(host, &FormatEditState::decimals);
-        break;
-    case FormatKind::unit:
-        addUnitRows(host);
-        break;
-    case FormatKind::date: {
-        std::vector<std::pair<QString, DatePresetStyle>> styles;
-        const vorn::Date example = styleSampleDate();
-        for (const auto& [style, name] : EnumText<DatePresetStyle>::cases)
-            styles.emplace_back(
-                QString::fromStdString(TickFormat::dateStyle(style).formatDate(example, currentLocaleName())), style);
-        host->addPopUpRow<DatePresetStyle>(tr("Style"), styles, m_state.dateStyle, true, [this](const DatePresetStyle& style) {
-            m_state.dateStyle = style;
-            commit();
-        });
-        break;
-    }
-    }
+    addKindRow(*host);
+    addKindOptionRows(*host);
     host->addSeparator();
     m_template->setTemplate(QString::fromStdString(m_state.prefix), QString::fromStdString(m_state.suffix));
     m_template->show();
@@ -421,6 +359,80 @@ void FormatSectionView::rebuildControls()
     host->layout()->addWidget(row);
     m_stack->addWidget(host);
     m_rebuilding = false;
+}
+
+// The format's kind, when there is more than one to choose from.
+void FormatSectionView::addKindRow(inspector::InspectorControlsView& host)
+{
+    auto offered = availableKinds(m_sample.sampleCase());
+    if (m_state.kind == FormatKind::custom)
+        offered.push_back(FormatKind::custom);
+    if (offered.size() >= 2) {
+        std::vector<std::pair<QString, FormatKind>> kinds;
+        for (const FormatKind kind : offered)
+            kinds.emplace_back(formatKindTitle(kind), kind);
+        m_kindPopUp = host.addPopUpRow<FormatKind>(std::nullopt, kinds, m_state.kind, false, [this](const FormatKind& kind) {
+            if (kind == m_state.kind)
+                return;
+            m_state.chooseKind(kind);
+            rebuildControls();
+            commit();
+        });
+        // "Custom" is shown while a format is held, never offered: picking it changes nothing.
+        m_kindPopUp->setAccessibleName(tr("Format"));
+        host.layout()->addItem(new QSpacerItem(0, 6, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    }
+}
+
+// The rows of the chosen kind's own settings.
+void FormatSectionView::addKindOptionRows(inspector::InspectorControlsView& host)
+{
+    switch (m_state.kind) {
+    case FormatKind::automatic:
+    case FormatKind::custom:
+        break;
+    case FormatKind::number:
+        host.addCheckboxRow(tr("Compact"), m_state.compact, true, [this](bool on) {
+            m_state.compact = on;
+            rebuildControls();
+            commit();
+        });
+        if (!m_state.compact)
+            addDecimalsRow(&host, &FormatEditState::decimals);
+        break;
+    case FormatKind::currency: {
+        auto* symbol = new inspector::TextInputView;
+        symbol->setText(QString::fromStdString(m_state.currencySymbol));
+        symbol->setLabel(QString());
+        symbol->setFixedWidth(80);
+        symbol->setAccessibleName(tr("Symbol"));
+        connect(symbol, &inspector::TextInputView::editingEnded, this, [this](const QString& text) {
+            m_state.currencySymbol = text.toStdString();
+            commit();
+        });
+        addLabelledRow(&host, tr("Symbol"), symbol);
+        addDecimalsRow(&host, &FormatEditState::decimals);
+        break;
+    }
+    case FormatKind::percent:
+        addDecimalsRow(&host, &FormatEditState::decimals);
+        break;
+    case FormatKind::unit:
+        addUnitRows(&host);
+        break;
+    case FormatKind::date: {
+        std::vector<std::pair<QString, DatePresetStyle>> styles;
+        const vorn::Date example = styleSampleDate();
+        for (const auto& [style, name] : EnumText<DatePresetStyle>::cases)
+            styles.emplace_back(
+                QString::fromStdString(TickFormat::dateStyle(style).formatDate(example, currentLocaleName())), style);
+        host.addPopUpRow<DatePresetStyle>(tr("Style"), styles, m_state.dateStyle, true, [this](const DatePresetStyle& style) {
+            m_state.dateStyle = style;
+            commit();
+        });
+        break;
+    }
+    }
 }
 
 void FormatSectionView::updatePreview()

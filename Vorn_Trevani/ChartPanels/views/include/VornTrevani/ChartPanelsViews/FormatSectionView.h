@@ -88,6 +88,8 @@ Q_SIGNALS:
 
 private:
     void rebuildControls();
+    void addKindRow(inspector::InspectorControlsView& host);
+    void addKindOptionRows(inspector::InspectorControlsView& host);
     void addDecimalsRow(inspector::InspectorControlsView* host, int64_t FormatEditState::*field);
     void addUnitRows(inspector::InspectorControlsView* host);
     void addLabelledRow(inspector::InspectorControlsView* host, const QString& title, QWidget* control);
