@@ -21,14 +21,9 @@ DataChartPtr selectedExplorationChart(const Document& document)
 
 DataChartPtr openExploration(Document& document, const DataFrame& frame)
 {
-    DataChartPtr chart;
-    for (const DocumentItemPtr& item : document.items()) {
-        auto candidate = std::dynamic_pointer_cast<DataChart>(item);
-        if (candidate && candidate->datasetFrameId() == frame.id()) {
-            chart = std::move(candidate);
-            break;
-        }
-    }
+    // A chart of the frame that was never configured is opened again; any
+    // other gets a new chart beside it.
+    DataChartPtr chart = pristineChart(document.items(), frame.id());
     if (!chart) {
         DocumentItemsManager* items = document.itemsManager();
         if (!items)

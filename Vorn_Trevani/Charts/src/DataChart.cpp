@@ -9,6 +9,8 @@
 #include "VornTrevani/Document/ProjectReading.h"
 #include "VornTrevani/Document/SaveFindings.h"
 
+#include <QSettings>
+
 #include <algorithm>
 
 namespace vorn {
@@ -41,6 +43,10 @@ DataChart::DataChart(Document* document, std::string name, std::optional<Uuid> d
     setDocument(document);
     *m_record = Json::object();
     (*m_record)["schemaVersion"] = 3;
+    const QVariant lastApplied = QSettings().value(QString::fromLatin1(lastAppliedThemeKey));
+    // A setting of another type is no theme id.
+    if (lastApplied.typeId() == QMetaType::QString && !lastApplied.toString().isEmpty())
+        m_themeId = lastApplied.toString().toStdString();
 }
 
 DataChart::DataChart(const Uuid& id, Json record)
@@ -110,6 +116,50 @@ void DataChart::setChartSpecJSON(std::optional<std::string> spec)
         return;
     m_chartSpecJSON = std::move(spec);
     emit chartChanged();
+}
+
+void DataChart::setThemeId(std::string themeId)
+{
+    if (m_themeId == themeId)
+        return;
+    m_themeId = std::move(themeId);
+    emit chartChanged();
+}
+
+void DataChart::setPlotsAllPoints(bool plotsAllPoints)
+{
+    if (m_plotsAllPoints == plotsAllPoints)
+        return;
+    m_plotsAllPoints = plotsAllPoints;
+    if (Document* owner = document())
+        owner->updateChangeCount(Document::ChangeKind::done);
+    emit plotsAllPointsChanged();
+}
+
+namespace {
+
+// Links of kinds this version does not know, kept in the record.
+bool hasOtherLinks(const Json& record)
+{
+    const auto it = record.find("links");
+    return it != record.end() && it->is_array() && !it->empty();
+}
+
+} // namespace
+
+bool DataChart::isPristine(const Uuid& frameId) const
+{
+    return m_datasetFrameId == frameId && !m_chartSpecJSON && !m_dynamicFrameId && !m_canvasLink
+        && m_shelfLayout == ShelfLayout::defaultLayout() && m_aggregateState == ExplorationAggregateState::empty()
+        && m_filterState.entries.empty() && !hasOtherLinks(*m_record);
+}
+
+DataChartPtr pristineChart(const std::vector<DocumentItemPtr>& items, const Uuid& frameId)
+{
+    for (const DocumentItemPtr& item : items)
+        if (auto chart = std::dynamic_pointer_cast<DataChart>(item); chart && chart->isPristine(frameId))
+            return chart;
+    return nullptr;
 }
 
 void DataChart::setShelfLayout(ShelfLayout layout)
@@ -272,6 +322,7 @@ Json DataChart::toJson(const NonFiniteReporter& report) const
     setOrErase(out, "datasetFrameId", m_datasetFrameId ? std::optional<Json>(vorn::toJson(*m_datasetFrameId)) : std::nullopt);
     setOrErase(out, "dynamicFrameId", m_dynamicFrameId ? std::optional<Json>(vorn::toJson(*m_dynamicFrameId)) : std::nullopt);
     setOrErase(out, "chartSpecJSON", m_chartSpecJSON ? std::optional<Json>(*m_chartSpecJSON) : std::nullopt);
+    out["themeId"] = m_themeId;
     // An unreadable state is written back as it was stored.
     if (!isListed(m_unreadableStates, "aggregateState"))
         out["aggregateState"] = m_aggregateState.toJson();
@@ -283,6 +334,7 @@ Json DataChart::toJson(const NonFiniteReporter& report) const
     if (!isListed(m_unreadableStates, "interactionState")
         && (m_interactionState != ExplorationInteractionState::empty() || m_record->contains("interactionState")))
         out["interactionState"] = m_interactionState.toJson();
+    out["plotsAllPoints"] = m_plotsAllPoints;
     out["isHidden"] = isHidden();
     // Bring the first canvas link up to date; every other link as stored.
     Json links = Json::array();
@@ -342,6 +394,8 @@ std::shared_ptr<DataChart> DataChart::fromJson(const Json& value)
     if (const Json* dynamic = json::optionalMember(value, "dynamicFrameId"))
         chart->m_dynamicFrameId = uuidFromJson(*dynamic, "\"dynamicFrameId\"");
     chart->m_chartSpecJSON = json::optionalString(value, "chartSpecJSON");
+    chart->m_themeId = json::optionalString(value, "themeId").value_or("default");
+    chart->m_plotsAllPoints = json::optionalBoolean(value, "plotsAllPoints").value_or(false);
     chart->setHidden(json::optionalBoolean(value, "isHidden").value_or(false));
     chart->readStates();
     if (const Json* links = json::optionalMember(value, "links")) {
@@ -396,6 +450,8 @@ std::vector<DataChartPtr> convertLegacyCanvasCharts(const std::vector<DataChartP
         chart->m_datasetFrameId = exploration->m_datasetFrameId;
         chart->m_dynamicFrameId = exploration->m_dynamicFrameId;
         chart->m_chartSpecJSON = exploration->m_chartSpecJSON;
+        chart->m_themeId = exploration->m_themeId;
+        chart->m_plotsAllPoints = exploration->m_plotsAllPoints;
         chart->m_shelfLayout = exploration->m_shelfLayout;
         chart->m_aggregateState = exploration->m_aggregateState;
         chart->m_filterState = exploration->m_filterState;

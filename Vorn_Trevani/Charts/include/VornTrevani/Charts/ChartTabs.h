@@ -14,9 +14,10 @@ class Document;
 // (kind Exploration); none otherwise, also when the document has no tabs.
 [[nodiscard]] DataChartPtr selectedExplorationChart(const Document& document);
 
-// Opens the frame's chart (the first chart that reads the frame) in a tab and
-// returns it. A frame without a chart first gets one, named after the frame
-// followed by " Chart" (made unique among the items) and added with undo.
+// Opens a chart of the frame in a tab and returns it: the frame's first chart
+// that was never configured (pristineChart), else a new one, named after the
+// frame followed by " Chart" (made unique among the items) and added with
+// undo. So a frame whose chart was built gets a second chart.
 DataChartPtr openExploration(Document& document, const DataFrame& frame);
 
 } // namespace vorn

@@ -15,6 +15,10 @@
 // objects with a string "type" (a "canvas" link needs "id", "rect" and
 // "zOrder"), each when present and not null.
 //
+// "themeId" (a string, "default" when absent) and "plotsAllPoints" (a
+// Boolean, false when absent) are interpreted too and fail the record when
+// they have another type.
+//
 // The exploration's four stored states ("aggregateState", "shelfLayout",
 // "filterState", "interactionState") are interpreted too, but a state that does not read does
 // not fail the chart: the chart gets that state's default, remembers which
@@ -60,8 +64,12 @@ class DataChart final : public DocumentItem {
     Q_OBJECT
 
 public:
-    // A new chart record {"schemaVersion":3,"id","name","isHidden":false}.
+    // A new chart record {"schemaVersion":3,"id","name","isHidden":false};
+    // its theme is the one last applied to any chart (the setting
+    // lastAppliedThemeKey), else "default".
     DataChart(Document* document, std::string name, std::optional<Uuid> datasetFrameId);
+    // The setting under which the chart editor keeps the theme it applied last.
+    static constexpr const char* lastAppliedThemeKey = "Charts.Theme.LastApplied";
     static std::shared_ptr<DataChart> make(Document* document, std::string name = "Chart",
         std::optional<Uuid> datasetFrameId = std::nullopt);
     // A copy of `source` for `document` (paste, duplicate): a fresh id, the
@@ -92,6 +100,18 @@ public:
     void setDynamicFrameId(std::optional<Uuid> id);
     [[nodiscard]] const std::optional<std::string>& chartSpecJSON() const noexcept { return m_chartSpecJSON; }
     void setChartSpecJSON(std::optional<std::string> spec);
+    // The theme the chart is styled with ("default", "dark", …); the editor
+    // sets it with each applied theme.
+    [[nodiscard]] const std::string& themeId() const noexcept { return m_themeId; }
+    void setThemeId(std::string themeId);
+    // The user chose to draw every row although the source has more than the
+    // point limit; saved with the chart. A change marks the document edited
+    // (plotsAllPointsChanged follows).
+    [[nodiscard]] bool plotsAllPoints() const noexcept { return m_plotsAllPoints; }
+    void setPlotsAllPoints(bool plotsAllPoints);
+    // Never configured: reads `frameId`, has no specification, no query, no
+    // links, and default shelves, aggregation and filters.
+    [[nodiscard]] bool isPristine(const Uuid& frameId) const;
     [[nodiscard]] const ShelfLayout& shelfLayout() const noexcept { return m_shelfLayout; }
     void setShelfLayout(ShelfLayout layout);
     [[nodiscard]] const ExplorationAggregateState& aggregateState() const noexcept { return m_aggregateState; }
@@ -136,6 +156,7 @@ public:
 
 signals:
     void chartChanged();
+    void plotsAllPointsChanged();
 
 private:
     DataChart(const Uuid& id, Json record);
@@ -148,6 +169,8 @@ private:
     std::optional<Uuid> m_datasetFrameId;
     std::optional<Uuid> m_dynamicFrameId;
     std::optional<std::string> m_chartSpecJSON;
+    std::string m_themeId = "default";
+    bool m_plotsAllPoints = false;
     // Reads the three states from m_record (fromJson).
     void readStates();
     void markReadable(const char* key);
@@ -177,6 +200,10 @@ struct LegacyCanvasChart {
 
     static LegacyCanvasChart fromJson(const Json& value);
 };
+
+// The first chart of `items`, in their order, that was never configured for
+// the frame (DataChart::isPristine); none when every chart of the frame was.
+[[nodiscard]] DataChartPtr pristineChart(const std::vector<DocumentItemPtr>& items, const Uuid& frameId);
 
 // The chart list of a file that may hold legacy canvas chart entries: each
 // chart named by an entry becomes the merged chart of the first such entry;
