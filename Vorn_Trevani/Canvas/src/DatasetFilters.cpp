@@ -4,7 +4,7 @@
 #include "VornTrevani/ColumnOps/ColumnOperations.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/Exploration/ExplorationMark.h"
+#include "VornTrevani/Charts/FirstMarkColumns.h"
 
 #include <VornCore/Values/Date.h>
 

@@ -103,37 +103,6 @@ AreaMark areaMarkWithOrientation(AreaMark area, bool horizontal)
     return area;
 }
 
-std::optional<size_t> firstMarkIndex(const Chart& chart)
-{
-    for (size_t i = 0; i < chart.items.size(); ++i) {
-        if (ExplorationMark::from(chart.items[i]))
-            return i;
-    }
-    return std::nullopt;
-}
-
-std::map<ExplorationShelfKey, std::string> firstMarkAxisColumns(const Chart& chart)
-{
-    std::map<ExplorationShelfKey, std::string> out;
-    const auto index = firstMarkIndex(chart);
-    if (!index)
-        return out;
-    std::visit(
-        [&](const auto& mark) {
-            const ChannelBinding* x = nullptr;
-            if constexpr (std::is_same_v<std::decay_t<decltype(mark)>, BarMark>)
-                x = mark.x ? &*mark.x : nullptr;
-            else
-                x = &mark.x;
-            if (x && x->fieldName())
-                out.emplace(ExplorationShelfKey::bottom, *x->fieldName());
-            if (mark.y.fieldName())
-                out.emplace(ExplorationShelfKey::left, *mark.y.fieldName());
-        },
-        ExplorationMark::from(chart.items[*index])->payload());
-    return out;
-}
-
 const char* displayName(ExplorationChartType type)
 {
     switch (type) {

@@ -12,6 +12,7 @@
 // Pure values; any thread.
 
 #include "VornTrevani/Charts/ExplorationShelfKey.h"
+#include "VornTrevani/Charts/FirstMarkColumns.h"
 #include "VornTrevani/Exploration/ExplorationChartType.h"
 #include "VornTrevani/Exploration/ExplorationEncodingAttribute.h"
 
@@ -91,12 +92,7 @@ private:
 // a linear gradient at 180°) or along y (y0 = 0, no x0, gradient at 90°).
 [[nodiscard]] chart::AreaMark areaMarkWithOrientation(chart::AreaMark area, bool horizontal);
 
-// The columns of the chart's first data mark: its x field under bottom, its
-// y field under left. Literal positions give no entry; no mark, an empty map.
-[[nodiscard]] std::map<ExplorationShelfKey, std::string> firstMarkAxisColumns(const chart::Chart& chart);
-
-// The index of the chart's first data mark.
-[[nodiscard]] std::optional<size_t> firstMarkIndex(const chart::Chart& chart);
+// firstMarkIndex and firstMarkAxisColumns: VornTrevani/Charts/FirstMarkColumns.h.
 
 // The display name ("Bar Chart") and the toolbar symbol's name.
 [[nodiscard]] const char* displayName(ExplorationChartType type);
