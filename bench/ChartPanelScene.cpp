@@ -126,7 +126,7 @@ std::string ChartPanelScene::firstItemId(chart::ChartItemKind kind) const
 
 bool ChartPanelScene::settled() const
 {
-    return !controller().isLoading() && !core().isDispatchInFlight();
+    return !controller().loading().isLoading() && !core().isDispatchInFlight();
 }
 
 void ChartPanelScene::waitForDraw(int before, const char* what) const
@@ -142,7 +142,7 @@ void ChartPanelScene::waitForDraw(int before, const char* what) const
             300000))
         // Which of the three never came, for whoever meets it.
         throw std::runtime_error(std::string("the page never drew ") + what + " (draws reported since: "
-            + std::to_string(m_renders - before) + ", chart loading: " + (controller().isLoading() ? "yes" : "no")
+            + std::to_string(m_renders - before) + ", chart loading: " + (controller().loading().isLoading() ? "yes" : "no")
             + ", a chart on its way to the page: " + (core().isDispatchInFlight() ? "yes" : "no") + ")");
 }
 

@@ -133,11 +133,11 @@ int main(int argc, char** argv)
 
         // 100,000 raw points, id on X, price on Y, coloured by category.
         ChartPanelScene points;
-        points.controller().setBIModeEnabled(false);
-        points.controller().setChartType(ExplorationChartType::scatter);
-        points.controller().bindColumn(ExplorationShelfKey::bottom, "id");
+        points.controller().shelves().setBIModeEnabled(false);
+        points.controller().shelves().setChartType(ExplorationChartType::scatter);
+        points.controller().shelves().bindColumn(ExplorationShelfKey::bottom, "id");
         points.waitUntilSettled();
-        points.controller().bindColumn(ExplorationShelfKey::left, "price");
+        points.controller().shelves().bindColumn(ExplorationShelfKey::left, "price");
         points.waitUntilSettled();
         points.page().encodings()->attachColumn("category", chart::EncodingChannel::color);
         points.waitUntilSettled();
@@ -148,7 +148,7 @@ int main(int argc, char** argv)
         const std::string xAxisId = xAxis->id();
         const std::string yAxisId = yAxis->id();
         // A legend of the colours, added as the toolbar's Legend adds one.
-        const auto addedLegend = points.controller().insertElement(ExplorationElementKind::legend,
+        const auto addedLegend = points.controller().insertion().insertElement(ExplorationElementKind::legend,
             chart::ItemPosition::relative(chart::Anchor::topRight, -16, 16));
         if (!addedLegend)
             throw std::runtime_error("no legend was added");
@@ -346,7 +346,7 @@ int main(int argc, char** argv)
         QBuffer smallBuffer(&smallPng);
         smallBuffer.open(QIODevice::WriteOnly);
         small.save(&smallBuffer, "PNG");
-        const auto imageId = points.controller().insertImage(smallPng, QStringLiteral("image/png"));
+        const auto imageId = points.controller().insertion().insertImage(smallPng, QStringLiteral("image/png"));
         if (!imageId)
             throw std::runtime_error("the small picture was not added");
         points.waitUntilSettled();

@@ -64,8 +64,8 @@ int main(int argc, char** argv)
         // which the point limit pauses until the user asks for all of them
         // (its binding waits for that): the first binding is not waited for,
         // the second supersedes its paused load.
-        grouped.controller().bindColumn(ExplorationShelfKey::bottom, "region");
-        if (!grouped.scene().runUntil([&] { return grouped.controller().notice().has_value(); }, 300000))
+        grouped.controller().shelves().bindColumn(ExplorationShelfKey::bottom, "region");
+        if (!grouped.scene().runUntil([&] { return grouped.controller().loading().notice().has_value(); }, 300000))
             throw std::runtime_error("region alone on X was neither paused nor drawn");
         (void)grouped.bind(ExplorationShelfKey::left, "price");
         // The change timed: the text column on X replaced by the other one
@@ -91,7 +91,7 @@ int main(int argc, char** argv)
             7, 1.25, {}});
 
         ExplorationScene raw(1'000'000);
-        raw.controller().setBIModeEnabled(false);
+        raw.controller().shelves().setBIModeEnabled(false);
         (void)raw.bind(ExplorationShelfKey::bottom, "id");
         (void)raw.bind(ExplorationShelfKey::left, "price");
         (void)raw.bind(ExplorationShelfKey::left, std::nullopt);

@@ -195,7 +195,7 @@ void hoverReadout()
 {
     const std::string before = loadAverage();
     ExplorationScene raw(1'000'000);
-    raw.controller().setBIModeEnabled(false);
+    raw.controller().shelves().setBIModeEnabled(false);
     (void)raw.bind(ExplorationShelfKey::bottom, "id");
     (void)raw.bind(ExplorationShelfKey::left, "price");
     raw.controller().setInteraction(ExplorationChartInteraction::line, true);
@@ -272,7 +272,7 @@ public:
         inspector->resize(300, 800);
         inspector->show();
         // channel on the Filter shelf, its pill clicked: the popover opens.
-        scene.controller().addFilterColumn("channel");
+        scene.controller().shelves().addFilterColumn("channel");
         ExplorationFilterShelf* shelf = scene.page().shelvesView()->filterShelf();
         if (!scene.scene().runUntil([&] { return shelf->pill("channel") && shelf->pill("channel")->isVisible(); }, 30000))
             throw std::runtime_error("the Filter shelf shows no pill for channel");
@@ -300,7 +300,7 @@ public:
     {
         charts::ChartViewCore& core = m_scene.page().chartView()->core();
         (void)m_scene.scene().runUntil(
-            [&] { return !core.isDispatchInFlight() && !m_scene.controller().isLoading(); }, 120000);
+            [&] { return !core.isDispatchInFlight() && !m_scene.controller().loading().isLoading(); }, 120000);
     }
 
     SameRunSamples pair()
@@ -326,7 +326,7 @@ public:
         double loading = -1, loaded = -1, dispatched = -1;
         const auto [ms, stall] = m_scene.untilDrawn([&] { apply->click(); },
             [&] {
-                const bool isLoading = m_scene.controller().isLoading();
+                const bool isLoading = m_scene.controller().loading().isLoading();
                 if (isLoading && loading < 0)
                     loading = millisecondsSince(start);
                 if (!isLoading && loading >= 0 && loaded < 0)
@@ -376,8 +376,8 @@ int main(int argc, char** argv)
             ExplorationScene grouped(10'000'000);
             // region on X, then price on Y: BI mode sums price by region
             // (region alone is a raw chart the point limit pauses).
-            grouped.controller().bindColumn(ExplorationShelfKey::bottom, "region");
-            if (!grouped.scene().runUntil([&] { return grouped.controller().notice().has_value(); }, 300000))
+            grouped.controller().shelves().bindColumn(ExplorationShelfKey::bottom, "region");
+            if (!grouped.scene().runUntil([&] { return grouped.controller().loading().notice().has_value(); }, 300000))
                 throw std::runtime_error("region alone on X was neither paused nor drawn");
             (void)grouped.bind(ExplorationShelfKey::left, "price");
             FilterPopoverSides sides(grouped);

@@ -126,8 +126,8 @@ int main(int argc, char** argv)
 
         ExplorationScene scene(10'000'000);
         // region on X, price summed on Y: the chart the query then feeds.
-        scene.controller().bindColumn(ExplorationShelfKey::bottom, "region");
-        if (!scene.scene().runUntil([&] { return scene.controller().notice().has_value(); }, 300000))
+        scene.controller().shelves().bindColumn(ExplorationShelfKey::bottom, "region");
+        if (!scene.scene().runUntil([&] { return scene.controller().loading().notice().has_value(); }, 300000))
             throw std::runtime_error("region alone on X was neither paused nor drawn");
         (void)scene.bind(ExplorationShelfKey::left, "price");
         // A chart the user made is one of the document's items; a query is

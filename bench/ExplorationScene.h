@@ -123,7 +123,7 @@ public:
         bool answered = false;
         bool committed = false;
         const auto start = Clock::now();
-        controller().bindColumn(shelf, column, std::nullopt, [&](bool c) {
+        controller().shelves().bindColumn(shelf, column, std::nullopt, [&](bool c) {
             answered = true;
             committed = c;
         });
@@ -133,8 +133,8 @@ public:
                 nextReport += 5000;
                 std::fprintf(stderr, "waiting %.0f ms: answered %d, renders %d (before %d), dispatch %d, loading %d, notice %s\n",
                     millisecondsSince(start), int(answered), m_renders, before,
-                    int(m_page->chartView()->core().isDispatchInFlight()), int(controller().isLoading()),
-                    controller().notice() ? qPrintable(controller().notice()->title) : "none");
+                    int(m_page->chartView()->core().isDispatchInFlight()), int(controller().loading().isLoading()),
+                    controller().loading().notice() ? qPrintable(controller().loading().notice()->title) : "none");
             }
             if (millisecondsSince(start) > 300000)
                 throw std::runtime_error("the chart was not drawn");

@@ -113,11 +113,11 @@ int main(int argc, char** argv)
 
         // 100,000 raw points: id on X, price on Y, as a scatter plot.
         ChartPanelScene points;
-        points.controller().setBIModeEnabled(false);
-        points.controller().setChartType(ExplorationChartType::scatter);
-        points.controller().bindColumn(ExplorationShelfKey::bottom, "id");
+        points.controller().shelves().setBIModeEnabled(false);
+        points.controller().shelves().setChartType(ExplorationChartType::scatter);
+        points.controller().shelves().bindColumn(ExplorationShelfKey::bottom, "id");
         points.waitUntilSettled();
-        points.controller().bindColumn(ExplorationShelfKey::left, "price");
+        points.controller().shelves().bindColumn(ExplorationShelfKey::left, "price");
         points.waitUntilSettled();
         if (!points.live().items[*firstMarkIndex(points.live())].as<chart::PointMark>())
             throw std::runtime_error("the chart is not a scatter plot");
@@ -136,10 +136,10 @@ int main(int argc, char** argv)
 
         // 200 bars, each of its own category and colour (BI mode sums price).
         ChartPanelScene bars;
-        bars.controller().setChartType(ExplorationChartType::bar);
-        bars.controller().bindColumn(ExplorationShelfKey::bottom, "category");
+        bars.controller().shelves().setChartType(ExplorationChartType::bar);
+        bars.controller().shelves().bindColumn(ExplorationShelfKey::bottom, "category");
         bars.waitUntilSettled();
-        bars.controller().bindColumn(ExplorationShelfKey::left, "price");
+        bars.controller().shelves().bindColumn(ExplorationShelfKey::left, "price");
         bars.waitUntilSettled();
         bars.page().encodings()->attachColumn("category", chart::EncodingChannel::color);
         bars.waitUntilSettled();
@@ -158,7 +158,7 @@ int main(int argc, char** argv)
             chart::ColorScaleSpec scale = field->scale;
             scale.domain = std::move(domain);
             coloured.fill = chart::ColorBinding::field(field->name, scale);
-            if (!bars.controller().commitItemChange(chart::ChartItem(coloured), QStringLiteral("Colour")))
+            if (!bars.controller().items().commitItemChange(chart::ChartItem(coloured), QStringLiteral("Colour")))
                 throw std::runtime_error("the colour scale's categories were not stored");
             bars.waitUntilSettled();
         }
@@ -352,7 +352,7 @@ int main(int argc, char** argv)
         };
         const auto imagesBefore = imageCount();
         const PictureImport added = importPicture(
-            points, [&] { points.controller().insertImageFile(QString::fromStdString(picture), std::nullopt); },
+            points, [&] { points.controller().insertion().insertImageFile(QString::fromStdString(picture), std::nullopt); },
             [&] { return imageCount() > imagesBefore; });
 
         printComparisons("The mark panels against the chart page's own work",

@@ -147,6 +147,39 @@ std::optional<EncodingQuestion> encodingCapabilityQuery(const Chart& chart, cons
     return EncodingQuestion {EncodingCapabilitiesQuery::ofCandidate(markKindOf(*mark), candidate), candidate};
 }
 
+ResolvedEncodingBinding bindingWithCategoryDomain(ResolvedEncodingBinding binding, const std::vector<std::string>& categories)
+{
+    if (categories.empty())
+        return binding;
+    auto pin = [&categories](ColorBinding& colour) {
+        auto* field = std::get_if<ColorBinding::Field>(&colour.binding);
+        if (!field || field->scale.kind != ColorScaleKind::ordinal || field->scale.domain)
+            return;
+        std::vector<LiteralValue> domain;
+        for (const std::string& category : categories)
+            domain.push_back(LiteralValue::string(category));
+        field->scale.domain = std::move(domain);
+    };
+    if (auto* fill = std::get_if<ResolvedEncodingBinding::Fill>(&binding.channel))
+        pin(fill->binding);
+    else if (auto* stroke = std::get_if<ResolvedEncodingBinding::Stroke>(&binding.channel))
+        pin(stroke->binding);
+    return binding;
+}
+
+bool colourSplitsIntoSeries(const EncodingQuestion& question, const ExplorationAggregateState& aggregate)
+{
+    const MarkKind kind = question.query.markKind;
+    if (question.candidate.kind != DataKind::categorical
+        || (kind != MarkKind::bar && kind != MarkKind::line && kind != MarkKind::area))
+        return false;
+    if (aggregate.isActive()) {
+        const auto grouped = aggregate.effectiveGroupingColumns();
+        return std::find(grouped.begin(), grouped.end(), question.candidate.columnName) == grouped.end();
+    }
+    return question.candidate.grain == EncodingGrain::manyValuesPerMark;
+}
+
 std::optional<EncodingPlan> encodingPlan(const EncodingCapabilities& capabilities, EncodingChannel channel)
 {
     const auto found = capabilities.find(channel);

@@ -134,6 +134,23 @@ void ExplorationShelfEdits::addGroupColumn(std::optional<std::string> column, co
     resolveEdited(previous, edited, actionName, completion);
 }
 
+void ExplorationShelfEdits::setGranularity(const std::string& column, DateGroupGranularity granularity,
+    const QString& actionName, const Completion& completion)
+{
+    hydrateShelfLayoutIfNeeded();
+    const ShelfLayout previous = m_commit.exploration().shelfLayout();
+    ShelfLayout edited = previous;
+    if (granularity == DateGroupGranularity::none)
+        edited.granularities.erase(column);
+    else
+        edited.granularities[column] = granularity;
+    if (edited == previous) {
+        finish(completion, false);
+        return;
+    }
+    resolveEdited(previous, edited, actionName, completion);
+}
+
 void ExplorationShelfEdits::setSeriesLayout(chart::SeriesLayout layout, const QString& actionName,
     const Completion& completion)
 {

@@ -108,10 +108,73 @@ ChartItem applyPreservedMarkStyle(const PreservedMarkStyle& style, ChartItem ite
         item.kinds());
 }
 
-ChartItem transferMarkStyle(const ChartItem& newItem, const ChartItem& oldItem)
+namespace {
+
+// The column the old mark's series splits by, if any.
+std::optional<std::string> seriesField(const ChartItem& item)
+{
+    std::optional<std::string> out;
+    std::visit(
+        [&](const auto& mark) {
+            using Mark = std::decay_t<decltype(mark)>;
+            if constexpr (std::is_same_v<Mark, BarMark> || std::is_same_v<Mark, LineMark> || std::is_same_v<Mark, AreaMark>) {
+                if (!mark.series.empty())
+                    out = mark.series.front().field;
+            }
+        },
+        item.kinds());
+    return out;
+}
+
+// Drops what equals the defaults of the old kind.
+template <class Part>
+void dropDefault(std::optional<Part>& part, const std::optional<Part>& fallback)
+{
+    if (part && fallback && *part == *fallback)
+        part.reset();
+}
+
+} // namespace
+
+ChartItem transferMarkStyle(const ChartItem& newItem, const ChartItem& oldItem, const std::optional<ChartItem>& oldDefaults)
 {
     PreservedMarkStyle style = capturePreservedMarkStyle(oldItem);
-    if (newItem.as<LineMark>() && !oldItem.as<LineMark>() && (!style.strokeWidth || *style.strokeWidth <= 0)) {
+    // The old mark's colour channel: a line's stroke, every other kind's fill.
+    const bool wasLine = oldItem.as<LineMark>() != nullptr;
+    std::optional<ColorBinding> colour;
+    if (wasLine && style.stroke && *style.stroke)
+        colour = **style.stroke;
+    else if (!wasLine && style.fill && *style.fill)
+        colour = **style.fill;
+    const bool encoded = colour && colour->fieldName();
+    const bool seriesColour = encoded && seriesField(oldItem) == *colour->fieldName();
+    if (oldDefaults) {
+        const PreservedMarkStyle defaults = capturePreservedMarkStyle(*oldDefaults);
+        dropDefault(style.fill, defaults.fill);
+        dropDefault(style.stroke, defaults.stroke);
+        dropDefault(style.strokeWidth, defaults.strokeWidth);
+        dropDefault(style.dashArray, defaults.dashArray);
+        dropDefault(style.opacity, defaults.opacity);
+        dropDefault(style.cornerRadius, defaults.cornerRadius);
+        dropDefault(style.curve, defaults.curve);
+    }
+    if (seriesColour) {
+        (wasLine ? style.stroke : style.fill).reset();
+    } else if (encoded && wasLine != (newItem.as<LineMark>() != nullptr)) {
+        // The encoding moves to the new kind's colour channel.
+        if (wasLine) {
+            style.stroke.reset();
+            style.fill = std::optional<ColorBinding>(colour);
+        } else {
+            style.fill.reset();
+            style.stroke = std::optional<ColorBinding>(colour);
+            if (!style.strokeWidth || *style.strokeWidth <= 0)
+                style.strokeWidth.reset();
+        }
+    }
+    const bool keepsEncodedStroke = encoded && !seriesColour && !wasLine && newItem.as<LineMark>();
+    if (newItem.as<LineMark>() && !oldItem.as<LineMark>() && !keepsEncodedStroke
+        && (!style.strokeWidth || *style.strokeWidth <= 0)) {
         style.stroke.reset();
         style.strokeWidth.reset();
     }
@@ -119,7 +182,8 @@ ChartItem transferMarkStyle(const ChartItem& newItem, const ChartItem& oldItem)
     const auto* line = oldItem.as<LineMark>();
     auto* area = result.as<AreaMark>();
     if (line && area) {
-        if (const auto* constant = std::get_if<ColorBinding::Constant>(&line->stroke.binding)) {
+        if (const auto* constant = std::get_if<ColorBinding::Constant>(&line->stroke.binding);
+            constant && (!oldDefaults || style.stroke)) {
             const Color from = constant->color;
             area->fill = ColorBinding::gradient(GradientSpec(GradientType::linear,
                 {GradientStop(0, from), GradientStop(1, from.withAlpha(0))}, 90, GradientCoordinateSpace::objectBoundingBox));

@@ -30,6 +30,19 @@ std::optional<ChannelBinding> bindingOf(const std::optional<std::string>& column
     return ChannelBinding::field(*column);
 }
 
+// The chart type that draws the mark's kind.
+std::optional<ExplorationChartType> chartTypeOfMark(const ChartItem& mark)
+{
+    switch (mark.kind()) {
+    case ChartItemKind::bar: return ExplorationChartType::bar;
+    case ChartItemKind::line: return ExplorationChartType::line;
+    case ChartItemKind::area: return ExplorationChartType::area;
+    case ChartItemKind::point: return ExplorationChartType::scatter;
+    case ChartItemKind::cell: return ExplorationChartType::cell;
+    default: return std::nullopt;
+    }
+}
+
 } // namespace
 
 ChartItem themedExplorationMark(ExplorationChartType type, const std::string& id, const std::optional<std::string>& x,
@@ -171,7 +184,13 @@ AppliedShelfLayout applyResolvedLayout(const ResolvedLayout& answer, const Shelf
 
     const ChartItem& oldMark = chart.items[*markIndex];
     const std::string id = oldMark.id().empty() ? std::string("mark") : oldMark.id();
-    ChartItem mark = transferMarkStyle(themedExplorationMark(kind, id, xColumn, yColumn, theme), oldMark);
+    // What the old mark has of its own kind's defaults is not the user's and
+    // stays behind.
+    const auto oldType = chartTypeOfMark(oldMark);
+    const std::optional<ChartItem> oldDefaults = oldType
+        ? std::optional<ChartItem>(themedExplorationMark(*oldType, id, xColumn, yColumn, theme))
+        : std::nullopt;
+    ChartItem mark = transferMarkStyle(themedExplorationMark(kind, id, xColumn, yColumn, theme), oldMark, oldDefaults);
     if (const auto* area = mark.as<AreaMark>())
         mark = areaMarkWithOrientation(*area, horizontal);
 

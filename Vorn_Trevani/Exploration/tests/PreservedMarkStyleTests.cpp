@@ -79,7 +79,7 @@ TEST(PreservedMarkStyle, AnAreaFromAConstantLineFadesFromItsColour)
 
     line.stroke = ColorBinding::field("segment", ColorScaleSpec(ColorScaleKind::ordinal, {red, blue}));
     const AreaMark fresh("new", field("a"), field("b"));
-    EXPECT_EQ(transferred(fresh, line).fill, fresh.fill) << "a stroke bound to data makes no gradient";
+    EXPECT_EQ(transferred(fresh, line).fill, line.stroke) << "a stroke bound to data makes no gradient: it colours the area";
 }
 
 TEST(PreservedMarkStyle, BarsTakeNoDashesAndOtherItemsPassThrough)
@@ -94,4 +94,51 @@ TEST(PreservedMarkStyle, BarsTakeNoDashesAndOtherItemsPassThrough)
     const ChartItem text = LegendItem(ChartItemFields("legend"));
     EXPECT_EQ(transferMarkStyle(text, redBar()), text);
     EXPECT_EQ(transferMarkStyle(fresh, text), ChartItem(fresh));
+}
+
+// The chart's colour encoding is the user's: it moves between a line's
+// stroke and every other kind's fill, and goes nowhere when it is the
+// series' own colouring.
+TEST(PreservedMarkStyle, AColourEncodingMovesToTheNewKindsColourChannel)
+{
+    const ColorBinding bySegment = ColorBinding::field("segment", ColorScaleSpec(ColorScaleKind::ordinal, {red, blue}));
+    BarMark bar("old", field("v"));
+    bar.fill = bySegment;
+    const LineMark fresh("new", field("a"), field("b"));
+    const LineMark line = transferred(fresh, bar);
+    EXPECT_EQ(line.stroke, bySegment) << "bar to line keeps the colour by segment";
+    EXPECT_EQ(line.strokeWidth, fresh.strokeWidth);
+    const BarMark back = transferred(BarMark("new", field("v")), line);
+    EXPECT_EQ(back.fill, bySegment) << "and back";
+    EXPECT_EQ(transferred(PointMark("new", field("a"), field("b")), line).fill, bySegment);
+
+    bar.series = {SeriesEncoding {"segment", SeriesLayout::stacked, std::nullopt, 0.1}};
+    EXPECT_EQ(transferred(fresh, bar).stroke, fresh.stroke) << "the series colours are its own";
+    EXPECT_EQ(transferred(BarMark("new", field("v")), bar).fill, BarMark("new", field("v")).fill);
+}
+
+// What a mark has of its own kind's defaults stays with that kind; what the
+// user changed moves on.
+TEST(PreservedMarkStyle, AKindsOwnDefaultsStayBehind)
+{
+    AreaMark areaDefaults("old", field("a"), field("b"));
+    areaDefaults.opacity = NumberBinding::constant(0.5);
+    areaDefaults.curve = CurveType::linear;
+    AreaMark area = areaDefaults;
+    const BarMark fresh("new", field("v"));
+    EXPECT_EQ(transferMarkStyle(fresh, area, ChartItem(areaDefaults)).as<BarMark>()->opacity, fresh.opacity)
+        << "the area's translucency is the area's";
+    area.opacity = NumberBinding::constant(0.9);
+    EXPECT_EQ(transferMarkStyle(fresh, area, ChartItem(areaDefaults)).as<BarMark>()->opacity, NumberBinding::constant(0.9))
+        << "the user's opacity moves on";
+
+    LineMark lineDefaults("old", field("a"), field("b"));
+    lineDefaults.stroke = ColorBinding::constant(blue);
+    const AreaMark freshArea("new", field("a"), field("b"));
+    EXPECT_EQ(transferMarkStyle(freshArea, lineDefaults, ChartItem(lineDefaults)).as<AreaMark>()->fill, freshArea.fill)
+        << "a line in its default colour makes a plain area";
+    LineMark green = lineDefaults;
+    green.stroke = ColorBinding::constant(Color::srgb(0, 1, 0));
+    EXPECT_NE(transferMarkStyle(freshArea, green, ChartItem(lineDefaults)).as<AreaMark>()->fill, freshArea.fill)
+        << "a line the user coloured fades from its colour";
 }

@@ -136,12 +136,12 @@ TEST_F(ChartExportRoad, FileExportOnAChartTabWritesThePngAtItsSize)
     // --- A chart tab: New Chart, region on X, price on Y.
     ASSERT_NO_FATAL_FAILURE(newChart(2));
     activateColumn(QStringLiteral("region"));
-    ASSERT_TRUE(processEventsUntil([&] { return page->controller()->chartCommit().liveChart() && !page->controller()->isLoading(); },
+    ASSERT_TRUE(processEventsUntil([&] { return page->controller()->chartCommit().liveChart() && !page->controller()->loading().isLoading(); },
         timeoutMs));
     activateColumn(QStringLiteral("price"));
     ASSERT_TRUE(processEventsUntil(
         [&] {
-            return !page->controller()->isLoading() && page->chartView()->core().publishedArrowPayload()
+            return !page->controller()->loading().isLoading() && page->chartView()->core().publishedArrowPayload()
                 && page->controller()->exploration().aggregateState().aggregate(ExplorationShelfKey::left).has_value();
         },
         timeoutMs));

@@ -106,7 +106,7 @@ protected:
     }
 
     // Nothing is being computed or sent to the chart page.
-    bool settled() const { return !page->controller()->isLoading() && !page->chartView()->core().isDispatchInFlight(); }
+    bool settled() const { return !page->controller()->loading().isLoading() && !page->chartView()->core().isDispatchInFlight(); }
 
     // region then price activated: the chart draws SUM(price) by region.
     void drawPriceByRegion()

@@ -116,7 +116,7 @@ protected:
     // The page has drawn the live chart (its last mount is the live chart).
     void screenshot(const QString& name)
     {
-        processEventsUntil([&] { return !controller->isLoading(); }, timeoutMs);
+        processEventsUntil([&] { return !controller->loading().isLoading(); }, timeoutMs);
         processEventsUntil(
             [&] {
                 const auto& drawn = view->core().lastDispatchedSpec();
@@ -174,8 +174,8 @@ TEST_F(ChartToolsOnThePage, ACreatedChartIsEditedUnderItsRevisionAndAUsersChange
     ASSERT_EQ(created.rfind("Opened the chart with those axes bound.\nchartId: ", 0), 0u) << created;
     ASSERT_TRUE(controller);
     EXPECT_NE(created.find("\nname: Sales Chart\ndataset: Sales"), std::string::npos) << created;
-    EXPECT_EQ(controller->boundColumn(ExplorationShelfKey::bottom), std::optional<std::string>("region"));
-    EXPECT_EQ(controller->boundColumn(ExplorationShelfKey::left), std::optional<std::string>("price"));
+    EXPECT_EQ(controller->shelves().boundColumn(ExplorationShelfKey::bottom), std::optional<std::string>("region"));
+    EXPECT_EQ(controller->shelves().boundColumn(ExplorationShelfKey::left), std::optional<std::string>("price"));
     ObservableUndoManager* undo = ObservableUndoManager::forScope(exploration.get());
     ASSERT_TRUE(undo);
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Charting prices"));
@@ -241,7 +241,7 @@ TEST_F(ChartToolsOnThePage, ACreatedChartIsEditedUnderItsRevisionAndAUsersChange
 
     // The user renames the label in between: the assistant's reading is
     // overtaken.
-    controller->renameElement(label, QStringLiteral("The user's words"));
+    controller->items().renameElement(label, QStringLiteral("The user's words"));
     ASSERT_EQ(liveText(label), std::optional<std::string>("The user's words"));
     const int64_t now = controller->findChild<ExplorationAssistantChart*>()->revisions().revision;
     EXPECT_EQ(call("apply_chart_edits",

@@ -14,6 +14,7 @@
 #include "ChartRoadFixture.h"
 
 #include "VornTrevani/Assets/DocumentAssetStore.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/ChartInspectorViews/AnchorGridControl.h"
 #include "VornTrevani/ChartInspectorViews/ColorInputView.h"
 #include "VornTrevani/ChartInspectorViews/ColorWellButton.h"
@@ -166,7 +167,9 @@ TEST_F(ElementPanelsRoad, ALegendItsTitleAGridAndARectangleFromTheInspector)
     ASSERT_TRUE(processEventsUntil([&] { return page->structureView()->isVisible(); }, 10000));
     auto* toggle = window->findChild<QAbstractButton*>(QStringLiteral("custom-toggle-inspector"));
     ASSERT_TRUE(toggle);
-    click(toggle);
+    // The chart tab opens the inspector itself; a click would close it.
+    if (document->layoutManager()->inspectorPane()->isCollapsed())
+        click(toggle);
     ASSERT_TRUE(processEventsUntil([&] { return page->inspectorView()->isVisible(); }, 10000)) << "the inspector pane";
     ObservableUndoManager* undo = ObservableUndoManager::forScope(&page->controller()->exploration());
     ASSERT_TRUE(undo);
@@ -316,7 +319,9 @@ TEST_F(ElementPanelsRoad, ARangeAnnotationItsValuesStartLineAndLabelFromTheInspe
     ASSERT_TRUE(processEventsUntil([&] { return page->structureView()->isVisible(); }, 10000));
     auto* toggle = window->findChild<QAbstractButton*>(QStringLiteral("custom-toggle-inspector"));
     ASSERT_TRUE(toggle);
-    click(toggle);
+    // The chart tab opens the inspector itself; a click would close it.
+    if (document->layoutManager()->inspectorPane()->isCollapsed())
+        click(toggle);
     ASSERT_TRUE(processEventsUntil([&] { return page->inspectorView()->isVisible(); }, 10000)) << "the inspector pane";
     ObservableUndoManager* undo = ObservableUndoManager::forScope(&page->controller()->exploration());
     ASSERT_TRUE(undo);
@@ -440,7 +445,9 @@ TEST_F(ElementPanelsRoad, ALogAxisWithAManualRangeItsTicksAndItsTitle)
     ASSERT_TRUE(processEventsUntil([&] { return page->structureView()->isVisible(); }, 10000));
     auto* toggle = window->findChild<QAbstractButton*>(QStringLiteral("custom-toggle-inspector"));
     ASSERT_TRUE(toggle);
-    click(toggle);
+    // The chart tab opens the inspector itself; a click would close it.
+    if (document->layoutManager()->inspectorPane()->isCollapsed())
+        click(toggle);
     ASSERT_TRUE(processEventsUntil([&] { return page->inspectorView()->isVisible(); }, 10000)) << "the inspector pane";
     ObservableUndoManager* undo = ObservableUndoManager::forScope(&page->controller()->exploration());
     ASSERT_TRUE(undo);
@@ -536,6 +543,7 @@ TEST_F(ElementPanelsRoad, ALogAxisWithAManualRangeItsTicksAndItsTitle)
 }
 
 #include "VornTrevani/Assets/DocumentAssetStore.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/ChartInspectorViews/ColorInputView.h"
 #include "VornTrevani/ChartInspectorViews/SegmentedControl.h"
 #include "VornTrevani/ChartInspectorViews/ThemePreviewPopUp.h"
@@ -591,7 +599,9 @@ TEST_F(ElementPanelsRoad, TheBackgroundATextItemAndAPictureFromTheInspector)
     ASSERT_TRUE(processEventsUntil([&] { return page->structureView()->isVisible(); }, 10000));
     auto* toggle = window->findChild<QAbstractButton*>(QStringLiteral("custom-toggle-inspector"));
     ASSERT_TRUE(toggle);
-    click(toggle);
+    // The chart tab opens the inspector itself; a click would close it.
+    if (document->layoutManager()->inspectorPane()->isCollapsed())
+        click(toggle);
     ASSERT_TRUE(processEventsUntil([&] { return page->inspectorView()->isVisible(); }, 10000)) << "the inspector pane";
     ObservableUndoManager* undo = ObservableUndoManager::forScope(&page->controller()->exploration());
     ASSERT_TRUE(undo);
@@ -612,12 +622,12 @@ TEST_F(ElementPanelsRoad, TheBackgroundATextItemAndAPictureFromTheInspector)
         [&] { return background->themePicker() && background->themePicker()->currentData().toString() == QStringLiteral("default"); },
         10000))
         << "declined: the picker is back on the theme in use";
-    EXPECT_EQ(page->controller()->themeId(), "default");
+    EXPECT_EQ(page->controller()->items().themeId(), "default");
     EXPECT_NE(undo->undoActionName(), QStringLiteral("Apply Theme: Dark"));
     alertAnswers = {QStringLiteral("Replace Styles")};
     background->themePicker()->setFocus();
     press(background->themePicker(), Qt::Key_Down);
-    ASSERT_TRUE(processEventsUntil([&] { return page->controller()->themeId() == "dark"; }, 20000));
+    ASSERT_TRUE(processEventsUntil([&] { return page->controller()->items().themeId() == "dark"; }, 20000));
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Apply Theme: Dark"));
     ASSERT_TRUE(settle());
     shoot("9-theme-dark");

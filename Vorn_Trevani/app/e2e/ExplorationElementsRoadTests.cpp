@@ -100,7 +100,7 @@ TEST_F(ExplorationElementsRoad, TextLegendRangeAndAPastedPicture)
     click(view, plotPoint(0.5, 0.05));
     page->chartContainer()->setFocus();
     press(window, Qt::Key_T);
-    ASSERT_TRUE(processEventsUntil([&] { return controller->isTextToolActive(); }, 10000)) << "T switches the text tool on";
+    ASSERT_TRUE(processEventsUntil([&] { return controller->insertion().isTextToolActive(); }, 10000)) << "T switches the text tool on";
     EXPECT_TRUE(toolbar->addTextAction()->isChecked());
     EXPECT_TRUE(page->elementOverlay()->isTextToolActive());
     const size_t before = live().items.size();
@@ -108,7 +108,7 @@ TEST_F(ExplorationElementsRoad, TextLegendRangeAndAPastedPicture)
     QTextEdit* field = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (field = view->inlineTextEditor().textField()) && field->isVisible(); }, 10000))
         << "the click opened the text field over the chart";
-    EXPECT_FALSE(controller->isTextToolActive());
+    EXPECT_FALSE(controller->insertion().isTextToolActive());
     field->setFocus();
     type(field, QStringLiteral("Peak"));
     {
@@ -237,7 +237,7 @@ TEST_F(ExplorationElementsRoad, TextLegendRangeAndAPastedPicture)
         data->setData(QStringLiteral("image/png"), png);
         QGuiApplication::clipboard()->setMimeData(data);
     }
-    ASSERT_TRUE(processEventsUntil([&] { return controller->canPasteElement(); }, 10000));
+    ASSERT_TRUE(processEventsUntil([&] { return controller->items().canPasteElement(); }, 10000));
     const size_t withRange = live().items.size();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));

@@ -20,6 +20,7 @@
 #include "VornTrevani/ControlsViews/RangeSliderControl.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
@@ -34,6 +35,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationPage.h"
 #include "VornTrevani/ExplorationViews/ExplorationQueryPanel.h"
 #include "VornTrevani/ExplorationViews/ExplorationQueryPreviewOverlay.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelfDropZone.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
 #include "VornTrevani/FiltersViews/FilterPanelMainView.h"
 #include "VornTrevani/FiltersViews/NumberFilterView.h"
@@ -131,8 +133,8 @@ TEST_F(ExplorationQueryRoad, RunApplyRemoveAQueryFilterInATornOffPopoverAndAddTh
     click(page->contentDivider()->applyButton());
     ASSERT_TRUE(processEventsUntil(
         [&] { return chart.dynamicFrameId() && !page->queryPreviewOverlay()->isVisible() && settled(); }, timeoutMs));
-    ASSERT_TRUE(processEventsUntil([&] { return !page->controller()->sourceColumns().empty() && settled(); }, timeoutMs));
-    EXPECT_FALSE(page->controller()->notice()) << "the chart is drawn from the query";
+    ASSERT_TRUE(processEventsUntil([&] { return !page->controller()->loading().sourceColumns().empty() && settled(); }, timeoutMs));
+    EXPECT_FALSE(page->controller()->loading().notice()) << "the chart is drawn from the query";
     EXPECT_TRUE(processEventsUntil([&] { return page->bottomSplit()->isCollapsed(); }, 10000));
     EXPECT_TRUE(processEventsUntil([&] { return !columns->isShowingPendingResult(); }, timeoutMs))
         << "the applied query's columns are the source's";
@@ -176,10 +178,11 @@ TEST_F(ExplorationQueryRoad, RunApplyRemoveAQueryFilterInATornOffPopoverAndAddTh
     auto* toggle = window->findChild<QAbstractButton*>(QStringLiteral("custom-toggle-inspector"));
     ASSERT_TRUE(toggle);
     const auto inspectorShown = [&] {
-        const QWidget* shelves = page->shelvesView();
-        return shelves->isVisible() && !shelves->visibleRegion().isEmpty() && shelves->width() > 100;
+        // The shelves' own area is covered by their sections: a zone shows.
+        const QWidget* zone = page->shelvesView()->filterShelf()->dropZone();
+        return zone->isVisible() && !zone->visibleRegion().isEmpty() && page->shelvesView()->width() > 100;
     };
-    if (!inspectorShown())
+    if (document->layoutManager()->inspectorPane()->isCollapsed())
         click(toggle);
     ASSERT_TRUE(processEventsUntil(inspectorShown, 10000)) << "the shelves";
     ExplorationFilterShelf* filters = page->shelvesView()->filterShelf();

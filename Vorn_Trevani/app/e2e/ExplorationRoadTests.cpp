@@ -42,6 +42,7 @@
 #include "VornTrevani/ExplorationViews/EncodingChannelPopover.h"
 #include "VornTrevani/ExplorationViews/ExplorationAttributePill.h"
 #include "VornTrevani/ExplorationViews/ExplorationEncodingController.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelfDropZone.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
@@ -104,7 +105,7 @@ protected:
         return processEventsUntil(
             [&] {
                 const auto& live = page->controller()->chartCommit().liveChart();
-                return live && firstMarkAxisColumns(*live) == columns && !page->controller()->isLoading()
+                return live && firstMarkAxisColumns(*live) == columns && !page->controller()->loading().isLoading()
                     && page->chartView()->core().publishedArrowPayload() && !page->chartView()->core().isDispatchInFlight();
             },
             timeoutMs);
@@ -121,12 +122,10 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     ASSERT_EQ(newChartAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
     ASSERT_NO_FATAL_FAILURE(newChart(4));
     ASSERT_TRUE(page->shelvesView());
-    // The inspector pane (its toolbar toggle) shows the shelves.
-    auto* toggle = window->findChild<QAbstractButton*>(QStringLiteral("custom-toggle-inspector"));
-    ASSERT_TRUE(toggle);
-    click(toggle);
+    // The inspector pane opens with the tab: the shelves are where a new
+    // chart is built, in sight without a click.
     ASSERT_TRUE(processEventsUntil([&] { return page->shelvesView()->isVisible() && page->shelvesView()->width() > 150; }, timeoutMs))
-        << "the shelves stand in the inspector pane";
+        << "the shelves stand in the inspector pane, open";
     shoot("1-new-chart");
 
     // --- Space on a column shows its details; Escape closes them.
@@ -151,13 +150,17 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     ASSERT_TRUE(processEventsUntil(
         [&] {
             const auto& live = page->controller()->chartCommit().liveChart();
-            return live && firstMarkAxisColumns(*live).count(ExplorationShelfKey::left) && !page->controller()->isLoading();
+            return live && firstMarkAxisColumns(*live).count(ExplorationShelfKey::left) && !page->controller()->loading().isLoading();
         },
         timeoutMs));
     EXPECT_EQ(page->controller()->exploration().aggregateState().aggregate(ExplorationShelfKey::left),
         std::optional<AggregationType>(AggregationType::Sum))
         << "BI mode sums the number beside the text";
-    EXPECT_EQ(page->shelvesView()->zone(ExplorationShelfKey::left)->pillText(), std::optional<QString>("SUM(price)"));
+    ExplorationShelfDropZone* yShelf = page->shelvesView()->zone(ExplorationShelfKey::left);
+    EXPECT_EQ(yShelf->content().columnName, std::optional<std::string>("price")) << "the measure's own column";
+    EXPECT_EQ(yShelf->content().aggregate, std::optional<AggregationType>(AggregationType::Sum));
+    ASSERT_TRUE(yShelf->popup());
+    EXPECT_TRUE(yShelf->popup()->text().startsWith(QStringLiteral("SUM")));
     QTest::qWait(1500);
     shoot("3-sum-price-by-region");
 
@@ -171,15 +174,15 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     ASSERT_TRUE(chooseWithKeys(sortMenu, QStringLiteral("SUM(price): High → Low")));
     ASSERT_TRUE(processEventsUntil(
         [&] {
-            const auto menu = page->controller()->sortMenu();
-            return menu && menu->currentSort && !page->controller()->isLoading();
+            const auto menu = page->controller()->axes().sortMenu();
+            return menu && menu->currentSort && !page->controller()->loading().isLoading();
         },
         timeoutMs));
-    EXPECT_EQ(page->controller()->sortMenu()->currentSort,
+    EXPECT_EQ(page->controller()->axes().sortMenu()->currentSort,
         chart::AxisSort::byField("price", chart::AxisSortOrder::desc, chart::AxisSortAggregate::sum));
     EXPECT_EQ(sortUndo->undoActionName(), QStringLiteral("Sort"));
     click(page->toolbar()->widgetForAction(page->toolbar()->zoomToFitAction()));
-    ASSERT_TRUE(processEventsUntil([&] { return !page->controller()->isLoading(); }, timeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return !page->controller()->loading().isLoading(); }, timeoutMs));
     EXPECT_EQ(sortUndo->undoActionName(), QStringLiteral("Sort")) << "nothing was fixed to fit";
     QTest::qWait(1500);
     shoot("3a-sorted-high-to-low");
@@ -202,7 +205,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
         [&] {
             const auto& live = page->controller()->chartCommit().liveChart();
             const auto mark = live ? firstMarkIndex(*live) : std::nullopt;
-            return mark && live->items[*mark].kind() == chart::ChartItemKind::line && !page->controller()->isLoading();
+            return mark && live->items[*mark].kind() == chart::ChartItemKind::line && !page->controller()->loading().isLoading();
         },
         timeoutMs));
     QTest::qWait(1500);
@@ -216,8 +219,8 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     click(swapButton);
     ASSERT_TRUE(processEventsUntil(
         [&] {
-            return page->controller()->boundColumn(ExplorationShelfKey::left) == std::optional<std::string>("region")
-                && !page->controller()->isLoading();
+            return page->controller()->shelves().boundColumn(ExplorationShelfKey::left) == std::optional<std::string>("region")
+                && !page->controller()->loading().isLoading();
         },
         timeoutMs));
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Swap Axes"));
@@ -226,13 +229,14 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     undo->undo();
     ASSERT_TRUE(processEventsUntil(
         [&] {
-            return page->controller()->boundColumn(ExplorationShelfKey::bottom) == std::optional<std::string>("region")
-                && !page->controller()->isLoading();
+            return page->controller()->shelves().boundColumn(ExplorationShelfKey::bottom) == std::optional<std::string>("region")
+                && !page->controller()->loading().isLoading();
         },
         timeoutMs));
 
     // --- order_date dropped on the X shelf takes region's place.
-    ShelfDropZone* xShelf = page->shelvesView()->zone(ExplorationShelfKey::bottom);
+    ExplorationShelfDropZone* xShelf = page->shelvesView()->zone(ExplorationShelfKey::bottom);
+    const auto xColumn = [&] { return xShelf->content().columnName; };
     std::unique_ptr<QMimeData> drag(makeColumnDragData({"order_date"}, frame->id()));
     const QPoint at = xShelf->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
@@ -245,10 +249,10 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
             const auto& live = page->controller()->chartCommit().liveChart();
             return live && firstMarkAxisColumns(*live).count(ExplorationShelfKey::bottom)
                 && firstMarkAxisColumns(*live).at(ExplorationShelfKey::bottom) == "order_date"
-                && !page->controller()->isLoading();
+                && !page->controller()->loading().isLoading();
         },
         timeoutMs));
-    EXPECT_EQ(xShelf->pillText(), std::optional<QString>("order_date"));
+    EXPECT_EQ(xColumn(), std::optional<std::string>("order_date"));
     QTest::qWait(1500);
     shoot("4-order-date-dropped");
 
@@ -260,8 +264,8 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Bind Column"));
     press(window, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(processEventsUntil([&] { return undo->canRedo(); }, 5000)) << "Ctrl+Z undid the drop";
-    ASSERT_TRUE(processEventsUntil([&] { return xShelf->pillText() == std::optional<QString>("region"); }, timeoutMs));
-    ASSERT_TRUE(processEventsUntil([&] { return !page->controller()->isLoading(); }, timeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return xColumn() == std::optional<std::string>("region"); }, timeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return !page->controller()->loading().isLoading(); }, timeoutMs));
     QTest::qWait(1500);
     shoot("5-undone");
 
@@ -291,9 +295,9 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     QDropEvent chartDrop(QPointF(local), Qt::CopyAction, chartDrag.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(underPointer, &chartDrop);
     EXPECT_TRUE(chartDrop.isAccepted());
-    ASSERT_TRUE(processEventsUntil([&] { return xShelf->pillText() == std::optional<QString>("order_date"); }, timeoutMs))
+    ASSERT_TRUE(processEventsUntil([&] { return xColumn() == std::optional<std::string>("order_date"); }, timeoutMs))
         << "the chart's X strip bound order_date";
-    ASSERT_TRUE(processEventsUntil([&] { return !page->controller()->isLoading(); }, timeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return !page->controller()->loading().isLoading(); }, timeoutMs));
     QTest::qWait(1500);
     shoot("7-dropped-on-the-chart");
 
@@ -308,7 +312,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
         [&] {
             const auto summary = page->chartView()->core().dataSummary();
             const auto* stores = summary ? summary->column("store") : nullptr;
-            return xShelf->pillText() == std::optional<QString>("store") && !page->controller()->isLoading() && stores
+            return xColumn() == std::optional<std::string>("store") && !page->controller()->loading().isLoading() && stores
                 && stores->categoryCount == 30;
         },
         timeoutMs))
@@ -346,7 +350,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
         [&] {
             const auto& live = page->controller()->chartCommit().liveChart();
             const auto mark = live ? firstMarkIndex(*live) : std::nullopt;
-            return mark && live->items[*mark].kind() == chart::ChartItemKind::bar && !page->controller()->isLoading()
+            return mark && live->items[*mark].kind() == chart::ChartItemKind::bar && !page->controller()->loading().isLoading()
                 && !page->chartView()->core().isDispatchInFlight();
         },
         timeoutMs));
@@ -378,7 +382,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     click(colourTile, colourTile->rect().center());
     const auto attributes = [&] { return page->encodings()->encodingAttributes(); };
     ASSERT_TRUE(processEventsUntil(
-        [&] { return attributes().size() == 1 && !page->controller()->isLoading(); }, timeoutMs));
+        [&] { return attributes().size() == 1 && !page->controller()->loading().isLoading(); }, timeoutMs));
     EXPECT_EQ(attributes().front().channel, chart::EncodingChannel::color);
     EXPECT_EQ(attributes().front().columnName, "price");
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Encode Column"));
@@ -389,7 +393,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
 
     // --- price dropped on the Attributes zone: Label writes the sums on
     // the bars.
-    ShelfDropZone* attributeZone = page->shelvesView()->attributeZone();
+    ExplorationShelfDropZone* attributeZone = page->shelvesView()->attributeZone();
     QDragEnterEvent zoneEnter(attributeZone->rect().center(), Qt::CopyAction, priceDrag.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(attributeZone, &zoneEnter);
     EXPECT_TRUE(zoneEnter.isAccepted());
@@ -401,7 +405,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     ASSERT_TRUE(labelTile);
     click(labelTile, labelTile->rect().center());
     ASSERT_TRUE(processEventsUntil(
-        [&] { return attributes().size() == 2 && !page->controller()->isLoading(); }, timeoutMs));
+        [&] { return attributes().size() == 2 && !page->controller()->loading().isLoading(); }, timeoutMs));
     ASSERT_TRUE(processEventsUntil([&] { return page->shelvesView()->attributePills().size() == 2; }, timeoutMs));
     QTest::qWait(1500);
     shoot("11-labelled");
@@ -415,17 +419,17 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     ASSERT_TRUE(processEventsUntil([&] { return attributes().size() == 1; }, timeoutMs));
     EXPECT_EQ(attributes().front().channel, chart::EncodingChannel::label);
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Remove Attribute"));
-    ASSERT_TRUE(processEventsUntil([&] { return !page->controller()->isLoading(); }, timeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return !page->controller()->loading().isLoading(); }, timeoutMs));
     press(window, Qt::Key_Z, Qt::ControlModifier);
     ASSERT_TRUE(processEventsUntil(
-        [&] { return attributes().size() == 2 && !page->controller()->isLoading(); }, timeoutMs));
+        [&] { return attributes().size() == 2 && !page->controller()->loading().isLoading(); }, timeoutMs));
 
     // --- BI Mode off: raw bars; region attached from its row's menu
     // (Attach to Attribute › Color) is read from the source and colours them.
     click(page->toolbar()->widgetForAction(page->toolbar()->biModeAction()));
     ASSERT_TRUE(processEventsUntil(
-        [&] { return !page->controller()->isBIModeEnabled() && !page->controller()->exploration().aggregateState().isActive()
-                  && !page->controller()->isLoading(); },
+        [&] { return !page->controller()->shelves().isBIModeEnabled() && !page->controller()->exploration().aggregateState().isActive()
+                  && !page->controller()->loading().isLoading(); },
         timeoutMs));
     {
         QListView* list = page->columnsView()->listView();
@@ -444,7 +448,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
         [&] {
             const auto list = attributes();
             return std::any_of(list.begin(), list.end(), [](const auto& a) { return a.columnName == "region"; })
-                && !page->controller()->isLoading();
+                && !page->controller()->loading().isLoading();
         },
         timeoutMs))
         << "region colours the raw bars";
@@ -483,7 +487,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     ASSERT_TRUE(processEventsUntil(
         [&] {
             return page->controller()->exploration().datasetFrameId() == salesId && !notice->isVisible()
-                && !page->controller()->isLoading() && !page->chartView()->core().isDispatchInFlight();
+                && !page->controller()->loading().isLoading() && !page->chartView()->core().isDispatchInFlight();
         },
         timeoutMs))
         << "the chart relinked to the sales frame";
@@ -501,7 +505,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     ASSERT_TRUE(processEventsUntil(
         [&] {
             return page->controller()->exploration().datasetFrameId() == salesId && !notice->isVisible()
-                && !page->controller()->isLoading();
+                && !page->controller()->loading().isLoading();
         },
         timeoutMs))
         << "redo relinks it";

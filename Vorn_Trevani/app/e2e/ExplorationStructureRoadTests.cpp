@@ -15,6 +15,7 @@
 #include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/Exploration/ChartElementIds.h"
 #include "VornTrevani/Exploration/ExplorationElementSelection.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
@@ -88,7 +89,9 @@ TEST_F(ExplorationStructureRoad, RenameHideReorderAndDeleteInTheOutline)
     EXPECT_EQ(model.rowCount(model.rootIndex()), int(live().items.size()));
     auto* toggle = window->findChild<QAbstractButton*>(QStringLiteral("custom-toggle-inspector"));
     ASSERT_TRUE(toggle);
-    click(toggle);
+    // The chart tab opens the inspector itself; a click would close it.
+    if (document->layoutManager()->inspectorPane()->isCollapsed())
+        click(toggle);
     ASSERT_TRUE(processEventsUntil([&] { return page->inspectorView()->isVisible(); }, 10000)) << "the inspector pane";
     EXPECT_TRUE(page->inspectorView()->emptyStateLabel()->isVisible()) << "no element panel yet";
     shoot("1-structure");

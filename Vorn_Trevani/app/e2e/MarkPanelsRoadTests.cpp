@@ -36,6 +36,7 @@
 #include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/Exploration/ChartElementIds.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
@@ -112,7 +113,9 @@ protected:
         ASSERT_TRUE(processEventsUntil([&] { return page->structureView()->isVisible(); }, 10000));
         auto* toggle = window->findChild<QAbstractButton*>(QStringLiteral("custom-toggle-inspector"));
         ASSERT_TRUE(toggle);
-        click(toggle);
+        // The chart tab opens the inspector itself; a click would close it.
+        if (document->layoutManager()->inspectorPane()->isCollapsed())
+            click(toggle);
         ASSERT_TRUE(processEventsUntil([&] { return page->inspectorView()->isVisible(); }, 10000)) << "the inspector pane";
     }
 
@@ -245,7 +248,9 @@ TEST_F(MarkPanelsRoad, ABarsFillBorderAndCornersFromTheInspector)
     ASSERT_TRUE(processEventsUntil([&] { return page->structureView()->isVisible(); }, 10000));
     auto* toggle = window->findChild<QAbstractButton*>(QStringLiteral("custom-toggle-inspector"));
     ASSERT_TRUE(toggle);
-    click(toggle);
+    // The chart tab opens the inspector itself; a click would close it.
+    if (document->layoutManager()->inspectorPane()->isCollapsed())
+        click(toggle);
     ASSERT_TRUE(processEventsUntil([&] { return page->inspectorView()->isVisible(); }, 10000)) << "the inspector pane";
     {
         auto* chartArea = page->chartView();

@@ -2,6 +2,7 @@
 
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
 
@@ -224,7 +225,7 @@ ChartExportStage::ChartExportStage(Document& document, std::shared_ptr<DataChart
     connect(m_notice, &ExplorationDataNoticeOverlay::loadAllPointsRequested, this, [this] {
         m_notice->showNotice(std::nullopt);
         if (m_controller)
-            m_controller->loadAllPoints();
+            m_controller->loading().loadAllPoints();
     });
     connect(&m_chartView->core(), &charts::ChartViewCore::renderCompleted, this, [this] {
         if (m_capturing)
@@ -347,9 +348,9 @@ void ChartExportStage::showEvent(QShowEvent* event)
     if (!charts::chartWebEngineCanRun())
         return;
     m_controller = new ExplorationContentController(*m_document, m_chart, m_chartView->core());
-    connect(m_controller, &ExplorationContentController::noticeChanged, this, &ChartExportStage::showNotice);
+    connect(&m_controller->loading(), &ExplorationChartLoading::noticeChanged, this, &ChartExportStage::showNotice);
     showNotice();
-    m_controller->reloadLiveChart();
+    m_controller->loading().reloadLiveChart();
 }
 
 void ChartExportStage::resizeEvent(QResizeEvent* event)
@@ -363,7 +364,7 @@ void ChartExportStage::showNotice()
 {
     if (!m_controller)
         return;
-    std::optional<ExplorationDataNotice> notice = m_controller->notice();
+    std::optional<ExplorationDataNotice> notice = m_controller->loading().notice();
     // A specification that does not read draws nothing; say so and keep the text.
     if (!notice && m_chart->chartSpecJSON() && !m_controller->chartCommit().liveChart())
         notice = ExplorationDataNotice::unreadableChart();

@@ -2,6 +2,7 @@
 
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 
 #include "VornCharts/ChartPagePool.h"
@@ -302,7 +303,7 @@ void ChartPictureRenderer::load(uint64_t job)
     }
     charts::ChartViewCore& core = slot->view->core();
     slot->controller = new ExplorationContentController(*m_document, chart, core, this);
-    if (!slot->controller->chartCommit().liveChart() || stopsTheDraw(slot->controller->notice())) {
+    if (!slot->controller->chartCommit().liveChart() || stopsTheDraw(slot->controller->loading().notice())) {
         finish(job, QImage(), false);
         return;
     }
@@ -314,11 +315,11 @@ void ChartPictureRenderer::load(uint64_t job)
             drawing->mounted = true;
     });
     connect(&core, &charts::ChartViewCore::renderCompleted, slot->controller, [this, job] { drawn(job); });
-    connect(slot->controller, &ExplorationContentController::noticeChanged, slot->controller, [this, job] {
-        if (Slot* drawing = slotFor(job); drawing && drawing->controller && stopsTheDraw(drawing->controller->notice()))
+    connect(&slot->controller->loading(), &ExplorationChartLoading::noticeChanged, slot->controller, [this, job] {
+        if (Slot* drawing = slotFor(job); drawing && drawing->controller && stopsTheDraw(drawing->controller->loading().notice()))
             finish(job, QImage(), false);
     });
-    slot->controller->reloadLiveChart();
+    slot->controller->loading().reloadLiveChart();
 }
 
 void ChartPictureRenderer::drawn(uint64_t job)

@@ -239,10 +239,6 @@ ExplorationAssistantChart::ExplorationAssistantChart(ExplorationContentControlle
     , m_document(&document)
     , m_chartId(controller.exploration().id())
 {
-    m_shelfEdits = std::make_unique<ExplorationShelfEdits>(controller.chartCommit(),
-        [this](const chart::Chart& chart, const QString& actionName, ExplorationShelfEdits::Completion completion) {
-            m_controller.resolveChart(chart, actionName, std::move(completion));
-        });
     // Every chart state shown (a commit, an undo or redo) is a revision; only
     // the assistant's own keep its readings usable.
     connect(&controller.chartCommit(), &ExplorationChartCommit::chartPushed, this, [this] {
@@ -298,7 +294,7 @@ std::optional<AssistantChartRefusal> ExplorationAssistantChart::staleRefusal(int
 
 bool ExplorationAssistantChart::sourceHasColumn(const std::string& column) const
 {
-    for (const SchemaItem& item : m_controller.sourceColumns())
+    for (const SchemaItem& item : m_controller.loading().sourceColumns())
         if (item.name == column)
             return true;
     return false;
@@ -467,18 +463,18 @@ void ExplorationAssistantChart::performChange(const Change& change, const QStrin
         const auto shelf = axisShelf(change.shelf);
         if (!shelf)
             return done(unknownShelf(change.shelf));
-        const std::optional<std::string> bound = m_controller.boundColumn(*shelf);
+        const std::optional<std::string> bound = m_controller.shelves().boundColumn(*shelf);
         if (change.kind == Change::Kind::bindAxis) {
             const std::string column = change.column.value_or("");
             if (!sourceHasColumn(column))
                 return done(noColumn(column));
             if (bound == column)
                 return done(Refusal::rejected(change.shelf + " is already bound to " + quoted(column) + "."));
-            m_controller.bindColumn(*shelf, column, actionName, committed);
+            m_controller.shelves().bindColumn(*shelf, column, actionName, committed);
         } else {
             if (!bound)
                 return done(Refusal::rejected(change.shelf + " is already clear."));
-            m_controller.bindColumn(*shelf, std::nullopt, actionName, committed);
+            m_controller.shelves().bindColumn(*shelf, std::nullopt, actionName, committed);
         }
         return;
     }
@@ -486,7 +482,7 @@ void ExplorationAssistantChart::performChange(const Change& change, const QStrin
         const auto type = chartTypeNamed(change.name);
         if (!type)
             return done(Refusal::rejected("Unknown chart type " + quoted(change.name) + "."));
-        m_controller.changeChartType(*type, actionName, committed);
+        m_controller.shelves().changeChartType(*type, actionName, committed);
         return;
     }
     case Change::Kind::setSeries: {
@@ -495,13 +491,13 @@ void ExplorationAssistantChart::performChange(const Change& change, const QStrin
             return done(noColumn(column));
         if (item.shelfLayout().seriesColumn == column)
             return done(Refusal::rejected("Series is already bound to " + quoted(column) + "."));
-        m_shelfEdits->setSeriesColumn(column, actionName, committed);
+        m_controller.shelves().shelfEdits().setSeriesColumn(column, actionName, committed);
         return;
     }
     case Change::Kind::clearSeries:
         if (!item.shelfLayout().seriesColumn)
             return done(Refusal::rejected("The chart has no active series to clear."));
-        m_shelfEdits->setSeriesColumn(std::nullopt, actionName, committed);
+        m_controller.shelves().shelfEdits().setSeriesColumn(std::nullopt, actionName, committed);
         return;
     case Change::Kind::setSeriesLayout: {
         if (!item.shelfLayout().seriesColumn)
@@ -511,7 +507,7 @@ void ExplorationAssistantChart::performChange(const Change& change, const QStrin
             return done(Refusal::rejected("Unknown series layout " + quoted(change.name) + "."));
         if (item.shelfLayout().seriesLayout == *layout)
             return done(Refusal::rejected(couldNotApply));
-        m_shelfEdits->setSeriesLayout(*layout, actionName, committed);
+        m_controller.shelves().shelfEdits().setSeriesLayout(*layout, actionName, committed);
         return;
     }
     case Change::Kind::setAggregate: {
@@ -524,13 +520,13 @@ void ExplorationAssistantChart::performChange(const Change& change, const QStrin
             if (!aggregation)
                 return done(Refusal::rejected("Unknown aggregate " + quoted(*change.aggregation) + "."));
         }
-        m_shelfEdits->setShelfAggregate(*shelf, aggregation, actionName, committed);
+        m_controller.shelves().shelfEdits().setShelfAggregate(*shelf, aggregation, actionName, committed);
         return;
     }
     case Change::Kind::setGrouping:
         if (change.column && !sourceHasColumn(*change.column))
             return done(noColumn(*change.column));
-        m_shelfEdits->addGroupColumn(change.column, actionName, committed);
+        m_controller.shelves().shelfEdits().addGroupColumn(change.column, actionName, committed);
         return;
     case Change::Kind::setGranularity: {
         const std::string column = change.column.value_or("");
@@ -543,14 +539,7 @@ void ExplorationAssistantChart::performChange(const Change& change, const QStrin
         const auto granularity = granularityNamed(change.granularity);
         if (!granularity)
             return done(Refusal::rejected("Unknown granularity " + quoted(change.granularity) + "."));
-        m_shelfEdits->hydrateShelfLayoutIfNeeded();
-        ShelfLayout layout = item.shelfLayout();
-        if (*granularity == DateGroupGranularity::none)
-            layout.granularities.erase(column);
-        else
-            layout.granularities[column] = *granularity;
-        item.setShelfLayout(layout);
-        m_controller.resolveChart(*live, actionName, committed);
+        m_controller.shelves().shelfEdits().setGranularity(column, *granularity, actionName, committed);
         return;
     }
     case Change::Kind::clearVisual: {
@@ -636,7 +625,7 @@ void ExplorationAssistantChart::performChange(const Change& change, const QStrin
         return committed(m_controller.commitChartKeepingRows(edited, actionName));
     }
     case Change::Kind::setFilter: {
-        const auto frame = m_controller.sourceDataFrame();
+        const auto frame = m_controller.loading().sourceFrame();
         const auto state = frame ? frame->state() : nullptr;
         if (!state || !state->schema)
             return done(Refusal::rejected("The chart has no dataset to filter."));
@@ -654,7 +643,7 @@ void ExplorationAssistantChart::performChange(const Change& change, const QStrin
         if (!replaced)
             filters.entries.push_back({rule->column, {*rule}});
         item.setFilterState(filters);
-        m_controller.resolveChart(*live, tr("Update Filter"), committed);
+        m_controller.shelves().resolveChart(*live, tr("Update Filter"), committed);
         return;
     }
     case Change::Kind::clearFilter: {
@@ -678,7 +667,7 @@ void ExplorationAssistantChart::performChange(const Change& change, const QStrin
             std::erase_if(filters.entries, [&](const auto& entry) { return entry.column == column; });
         }
         item.setFilterState(filters);
-        m_controller.resolveChart(*live, tr("Update Filter"), committed);
+        m_controller.shelves().resolveChart(*live, tr("Update Filter"), committed);
         return;
     }
     }
@@ -726,10 +715,10 @@ void ExplorationAssistantChart::performChanges(std::vector<Change> changes, cons
 void ExplorationAssistantChart::bindIntelligenceChartAxes(const std::string& horizontalAxis, const std::string& verticalAxis,
     const std::optional<std::string>& series, const std::string& actionName, Done<bool> done)
 {
-    m_shelfEdits->hydrateShelfLayoutIfNeeded();
+    m_controller.shelves().shelfEdits().hydrateShelfLayoutIfNeeded();
     std::vector<Change> changes;
     auto bind = [&](const char* shelf, const std::string& column) {
-        if (m_controller.boundColumn(*axisShelf(shelf)) == column)
+        if (m_controller.shelves().boundColumn(*axisShelf(shelf)) == column)
             return;
         Change change;
         change.kind = Change::Kind::bindAxis;
@@ -842,7 +831,7 @@ void ExplorationAssistantChart::addIntelligenceChartItem(const std::string& kind
                 if (std::holds_alternative<Refusal>(outcome) && self) {
                     // The element stands only with its properties.
                     self->m_applyingAgentEdit = true;
-                    self->m_controller.deleteElement(id);
+                    self->m_controller.items().deleteElement(id);
                     self->m_applyingAgentEdit = false;
                 }
                 done(std::move(outcome));
@@ -871,7 +860,7 @@ void ExplorationAssistantChart::removeIntelligenceChartItem(const std::string& i
         return done(Refusal::rejected(quoted(itemId)
             + " can't be removed \xE2\x80\x94 axes, marks, and legends are chart structure, not user-placed elements."));
     m_applyingAgentEdit = true;
-    m_controller.deleteElement(itemId);
+    m_controller.items().deleteElement(itemId);
     m_applyingAgentEdit = false;
     done(IntelligenceChartMutation {chartId(), m_revisions.revision,
         {IntelligenceChartMutationBody::Kind::changes, "removed: " + quoted(itemId)}, warnings()});

@@ -36,6 +36,7 @@ QVariant ExplorationColumnsModel::data(const QModelIndex& index, int role) const
     case Qt::AccessibleTextRole: return QString::fromStdString(column.name);
     case Qt::ToolTipRole: return QString::fromStdString(column.type.description());
     case typeGroupRole: return columnTypeGroup(column.type.id);
+    case typeIdRole: return static_cast<int>(column.type.id);
     default: return {};
     }
 }

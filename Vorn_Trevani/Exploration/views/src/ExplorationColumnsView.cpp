@@ -8,10 +8,14 @@
 #include "VornTrevani/Exploration/ColumnSearch.h"
 #include "VornTrevani/Exploration/DynamicFrameContents.h"
 #include "VornTrevani/Exploration/EncodingAttachment.h"
+#include "VornTrevani/ControlsViews/SymbolIcons.h"
+#include "VornTrevani/ExplorationViews/ExplorationColumnCellView.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
 #include "VornTrevani/ExplorationViews/ExplorationCompositeNotice.h"
 
+#include <QDrag>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -22,6 +26,37 @@
 #include <QVBoxLayout>
 
 namespace vorn {
+
+namespace {
+
+// The list of columns whose drag shows the column's pill under the pointer.
+class ColumnsListView final : public QListView {
+public:
+    using QListView::QListView;
+
+protected:
+    void startDrag(Qt::DropActions supportedActions) override
+    {
+        const QModelIndexList indexes = selectedIndexes();
+        auto* columns = qobject_cast<ExplorationColumnsModel*>(model());
+        if (indexes.isEmpty() || !columns) {
+            QListView::startDrag(supportedActions);
+            return;
+        }
+        QMimeData* data = columns->mimeData(indexes);
+        if (!data)
+            return;
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data);
+        ExplorationColumnDragPill pill(columns->columns()[static_cast<size_t>(indexes.front().row())]);
+        pill.setPalette(palette());
+        drag->setPixmap(pill.snapshot(devicePixelRatioF()));
+        drag->setHotSpot(QPoint(12, ExplorationColumnDragPill::pillHeight / 2));
+        drag->exec(Qt::CopyAction, Qt::CopyAction);
+    }
+};
+
+} // namespace
 
 std::optional<std::vector<SchemaItem>> pendingColumnsResult(const std::optional<std::vector<SchemaItem>>& preview,
     const DynamicFrameContents& contents, const std::optional<Uuid>& boundFrame)
@@ -78,11 +113,13 @@ ExplorationColumnsView::ExplorationColumnsView(QWidget* parent)
     m_search->textField()->setPlaceholderText(tr("Search Columns"));
     m_search->textField()->setAccessibleName(tr("Search columns"));
     m_model = new ExplorationColumnsModel(this);
-    m_list = new QListView(this);
+    m_list = new ColumnsListView(this);
+    m_list->setItemDelegate(new ExplorationColumnCellDelegate(m_list));
     m_list->setObjectName(QStringLiteral("ExplorationColumnList"));
     m_list->setAccessibleName(tr("Columns"));
     m_list->setModel(m_model);
-    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // One column at a time: a drag carries one column, as the shelves take one.
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setDragEnabled(true);
     m_list->setDragDropMode(QAbstractItemView::DragOnly);
     m_list->setDefaultDropAction(Qt::CopyAction);
@@ -118,17 +155,50 @@ ExplorationColumnsView::ExplorationColumnsView(QWidget* parent)
 
 void ExplorationColumnsView::showRowMenu(const QPoint& position)
 {
-    const QModelIndex index = m_list->indexAt(position);
-    if (!index.isValid())
+    QMenu* menu = makeRowMenu(m_list->indexAt(position), this);
+    if (!menu)
         return;
-    const std::string column = index.data(Qt::DisplayRole).toString().toStdString();
-    auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QMenu* attach = menu->addMenu(tr("Attach to Attribute"));
-    for (const chart::EncodingChannel channel : {chart::EncodingChannel::color, chart::EncodingChannel::size,
-             chart::EncodingChannel::opacity, chart::EncodingChannel::shape, chart::EncodingChannel::label})
-        attach->addAction(displayName(channel), this, [this, column, channel] { emit attachRequested(column, channel); });
     menu->popup(m_list->viewport()->mapToGlobal(position));
+}
+
+QMenu* ExplorationColumnsView::makeRowMenu(const QModelIndex& index, QWidget* parent)
+{
+    if (!index.isValid())
+        return nullptr;
+    const auto& shown = m_model->columns();
+    const SchemaItem column = shown[static_cast<size_t>(index.row())];
+    const std::string name = column.name;
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("ExplorationColumnMenu"));
+    menu->addAction(tr("Show Details"), this, [this, index = QPersistentModelIndex(index)] {
+        if (index.isValid())
+            showColumnDetails(index);
+    });
+    menu->addSeparator();
+    menu->addAction(tr("Add to X Axis"), this, [this, name] { emit addToShelfRequested(ExplorationShelfKey::bottom, name); });
+    menu->addAction(tr("Add to Y Axis"), this, [this, name] { emit addToShelfRequested(ExplorationShelfKey::left, name); });
+    // Numbers and times do not split a chart into series.
+    if (!column.type.isNumeric() && !column.type.isDate())
+        menu->addAction(tr("Split By"), this, [this, name] { emit splitByRequested(name); });
+    menu->addSeparator();
+    QMenu* attach = menu->addMenu(tr("Attach to Attribute"));
+    const QColor ink = palette().color(QPalette::WindowText);
+    const std::pair<chart::EncodingChannel, const char*> channels[] = {
+        {chart::EncodingChannel::color, "paintpalette.fill"}, {chart::EncodingChannel::opacity, "circle.lefthalf.filled"},
+        {chart::EncodingChannel::size, "circle.circle"}, {chart::EncodingChannel::label, "textformat"}};
+    for (const auto& [channel, symbol] : channels)
+        attach->addAction(symbolIcon(QString::fromLatin1(symbol), ink), displayName(channel), this,
+            [this, name, channel = channel] { emit attachRequested(name, channel); });
+    return menu;
+}
+
+void ExplorationColumnsView::showColumnDetails(const QModelIndex& index)
+{
+    m_list->setCurrentIndex(index);
+    showDetailButton();
+    if (m_detail && !m_detail->isPopoverShown())
+        m_detail->togglePopover();
 }
 
 void ExplorationColumnsView::revealColumn(const std::string& column)

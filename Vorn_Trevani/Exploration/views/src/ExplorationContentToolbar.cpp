@@ -15,6 +15,25 @@ namespace {
 constexpr ExplorationChartType chartTypes[] = {ExplorationChartType::automatic, ExplorationChartType::bar,
     ExplorationChartType::line, ExplorationChartType::area, ExplorationChartType::scatter, ExplorationChartType::cell};
 
+// A toolbar symbol tinted by its button's state: the selection colour
+// while active (a toggle switched on), the secondary text colour while it
+// can be used, the faint one while it cannot.
+QIcon toolbarIcon(const QString& symbol, const QPalette& palette)
+{
+    QColor secondary = palette.color(QPalette::ButtonText);
+    secondary.setAlphaF(0.75f);
+    QIcon icon;
+    const QSize size(16, 16);
+    for (const qreal dpr : {1.0, 2.0}) {
+        icon.addPixmap(symbolPixmap(symbol, size, secondary, dpr), QIcon::Normal, QIcon::Off);
+        icon.addPixmap(symbolPixmap(symbol, size, palette.color(QPalette::Highlight), dpr), QIcon::Normal, QIcon::On);
+        icon.addPixmap(symbolPixmap(symbol, size, palette.color(QPalette::Highlight), dpr), QIcon::Active, QIcon::On);
+        icon.addPixmap(symbolPixmap(symbol, size, palette.color(QPalette::PlaceholderText), dpr), QIcon::Disabled, QIcon::Off);
+        icon.addPixmap(symbolPixmap(symbol, size, palette.color(QPalette::PlaceholderText), dpr), QIcon::Disabled, QIcon::On);
+    }
+    return icon;
+}
+
 QString typeTitle(ExplorationChartType type)
 {
     return QCoreApplication::translate("ExplorationChartType", displayName(type));
@@ -49,14 +68,14 @@ ExplorationContentToolbar::ExplorationContentToolbar(QWidget* parent)
     addWidget(m_typeButton);
     addSeparator();
 
-    m_swap = addAction(symbolIcon(QStringLiteral("arrow.left.arrow.right"), palette().color(QPalette::ButtonText)),
+    m_swap = addAction(toolbarIcon(QStringLiteral("arrow.left.arrow.right"), palette()),
         tr("Swap Axes"));
     m_swap->setObjectName(QStringLiteral("ExplorationSwapAxes"));
     connect(m_swap, &QAction::triggered, this, &ExplorationContentToolbar::swapAxesRequested);
 
     m_sortButton = new QToolButton(this);
     m_sortButton->setObjectName(QStringLiteral("ExplorationSortButton"));
-    m_sortButton->setIcon(symbolIcon(QStringLiteral("arrow.up.arrow.down"), palette().color(QPalette::ButtonText)));
+    m_sortButton->setIcon(toolbarIcon(QStringLiteral("arrow.up.arrow.down"), palette()));
     m_sortButton->setText(tr("Sort"));
     m_sortButton->setAccessibleName(tr("Sort categories"));
     m_sortButton->setToolTip(tr("Sort the chart’s categories"));
@@ -64,8 +83,7 @@ ExplorationContentToolbar::ExplorationContentToolbar(QWidget* parent)
     connect(m_sortButton, &QToolButton::clicked, this, &ExplorationContentToolbar::sortMenuRequested);
     addWidget(m_sortButton);
 
-    m_zoom = addAction(symbolIcon(QStringLiteral("arrow.up.left.and.arrow.down.right"),
-                           palette().color(QPalette::ButtonText)),
+    m_zoom = addAction(toolbarIcon(QStringLiteral("arrow.up.left.and.arrow.down.right"), palette()),
         tr("Zoom to Fit"));
     m_zoom->setObjectName(QStringLiteral("ExplorationZoomToFit"));
     m_zoom->setToolTip(tr("Fit the axes to the data"));
@@ -132,8 +150,7 @@ ExplorationContentToolbar::ExplorationContentToolbar(QWidget* parent)
     m_interactionGroup.append(actions().at(actions().indexOf(m_orientations.begin()->second) - 1)); // their separator
 
     // The element group, shown while editing.
-    const QColor ink = palette().color(QPalette::ButtonText);
-    m_addText = addAction(symbolIcon(QStringLiteral("text.character"), ink), tr("Text"));
+    m_addText = addAction(toolbarIcon(QStringLiteral("text.character"), palette()), tr("Text"));
     m_addText->setObjectName(QStringLiteral("ExplorationAddText"));
     m_addText->setCheckable(true);
     m_addText->setToolTip(tr("Add Text (T)"));
@@ -145,7 +162,7 @@ ExplorationContentToolbar::ExplorationContentToolbar(QWidget* parent)
     m_annotationButton = new QToolButton(this);
     m_annotationButton->setObjectName(QStringLiteral("ExplorationAddAnnotation"));
     m_annotationButton->setText(tr("Annotation"));
-    m_annotationButton->setIcon(symbolIcon(QStringLiteral("tag"), ink));
+    m_annotationButton->setIcon(toolbarIcon(QStringLiteral("tag"), palette()));
     m_annotationButton->setToolTip(tr("Add Annotation"));
     m_annotationButton->setAccessibleName(tr("Add Annotation"));
     m_annotationButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -164,11 +181,11 @@ ExplorationContentToolbar::ExplorationContentToolbar(QWidget* parent)
     }
     m_annotationButton->setMenu(annotations);
     m_annotationAction = addWidget(m_annotationButton);
-    m_addLegend = addAction(symbolIcon(QStringLiteral("list.bullet.rectangle"), ink), tr("Legend"));
+    m_addLegend = addAction(toolbarIcon(QStringLiteral("list.bullet.rectangle"), palette()), tr("Legend"));
     m_addLegend->setObjectName(QStringLiteral("ExplorationAddLegend"));
     m_addLegend->setToolTip(tr("Add Legend"));
     connect(m_addLegend, &QAction::triggered, this, [this] { emit elementRequested(ExplorationElementKind::legend); });
-    m_addImage = addAction(symbolIcon(QStringLiteral("photo"), ink), tr("Image"));
+    m_addImage = addAction(toolbarIcon(QStringLiteral("photo"), palette()), tr("Image"));
     m_addImage->setObjectName(QStringLiteral("ExplorationAddImage"));
     m_addImage->setToolTip(tr("Add Image"));
     connect(m_addImage, &QAction::triggered, this, [this] { emit elementRequested(ExplorationElementKind::image); });

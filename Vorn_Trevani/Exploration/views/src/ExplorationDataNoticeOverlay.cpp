@@ -1,6 +1,9 @@
 #include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
 
+#include "VornTrevani/ControlsViews/Appearance.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
+
+#include <QEvent>
 
 #include <QLabel>
 #include <QPushButton>
@@ -15,9 +18,7 @@ ExplorationDataNoticeOverlay::ExplorationDataNoticeOverlay(QWidget* parent)
     setObjectName(QStringLiteral("ExplorationDataNotice"));
     m_card = new QWidget(this);
     m_card->setObjectName(QStringLiteral("ExplorationDataNoticeCard"));
-    m_card->setAutoFillBackground(true);
-    m_card->setBackgroundRole(QPalette::Window);
-    m_card->setStyleSheet(QStringLiteral("#ExplorationDataNoticeCard { border: 1px solid palette(mid); border-radius: 10px; }"));
+    applyCardColours();
     auto* layout = new QVBoxLayout(m_card);
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(8);
@@ -69,6 +70,22 @@ void ExplorationDataNoticeOverlay::showNotice(const std::optional<ExplorationDat
     show();
     raise();
     resizeEvent(nullptr);
+}
+
+void ExplorationDataNoticeOverlay::applyCardColours()
+{
+    // An opaque card: light grey 0.95, or 0.18 in a dark appearance.
+    const int grey = isDarkAppearance(palette()) ? 46 : 242;
+    m_card->setStyleSheet(QStringLiteral("#ExplorationDataNoticeCard { background-color: rgb(%1, %1, %1); "
+                                         "border: 1px solid palette(mid); border-radius: 10px; }")
+                              .arg(grey));
+}
+
+void ExplorationDataNoticeOverlay::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_card)
+        applyCardColours();
 }
 
 void ExplorationDataNoticeOverlay::resizeEvent(QResizeEvent* event)

@@ -2,7 +2,7 @@
 
 #include "VornTrevani/Exploration/ChartGeometryEdits.h"
 #include "VornTrevani/Exploration/ExplorationElementSelection.h"
-#include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationItemEdits.h"
 
 #include "VornCharts/ChartViewCore.h"
 
@@ -11,10 +11,10 @@ namespace vorn {
 using charts::ChartViewCore;
 
 ExplorationEditingEventRouter::ExplorationEditingEventRouter(ChartViewCore& chartView,
-    ExplorationContentController& controller, ExplorationElementSelection& selection, std::function<bool()> isActive,
+    ExplorationItemEdits& edits, ExplorationElementSelection& selection, std::function<bool()> isActive,
     QObject* parent)
     : QObject(parent)
-    , m_controller(controller)
+    , m_edits(edits)
     , m_selection(selection)
     , m_isActive(std::move(isActive))
 {
@@ -24,7 +24,7 @@ ExplorationEditingEventRouter::ExplorationEditingEventRouter(ChartViewCore& char
             if (!active())
                 return;
             const std::string id = itemId.toStdString();
-            m_controller.changeCornerRadius(id, committed,
+            m_edits.changeCornerRadius(id, committed,
                 chart::CornerRadii::unclamped(topLeft, topRight, bottomRight, bottomLeft));
             if (committed)
                 refreshIfItemOrPart(id);
@@ -35,7 +35,7 @@ ExplorationEditingEventRouter::ExplorationEditingEventRouter(ChartViewCore& char
             if (!active())
                 return;
             const std::string id = itemId.toStdString();
-            m_controller.resizeLegend(id, symbolSize, gradientLength, gradientThickness, committed);
+            m_edits.resizeLegend(id, symbolSize, gradientLength, gradientThickness, committed);
             if (committed)
                 refreshIfItemOrPart(id);
         });
@@ -44,7 +44,7 @@ ExplorationEditingEventRouter::ExplorationEditingEventRouter(ChartViewCore& char
             if (!active())
                 return;
             const std::string id = axisId.toStdString();
-            m_controller.adjustAxisRange(id, min, max, committed);
+            m_edits.adjustAxisRange(id, min, max, committed);
             if (committed)
                 refreshIfSelected(id);
         });
@@ -52,10 +52,10 @@ ExplorationEditingEventRouter::ExplorationEditingEventRouter(ChartViewCore& char
         if (!active())
             return;
         const std::string id = itemId.toStdString();
-        if (const auto annotation = m_controller.annotationOfLabel(id))
-            m_controller.changeAnnotationLabel(text, *annotation);
+        if (const auto annotation = m_edits.annotationOfLabel(id))
+            m_edits.changeAnnotationLabel(text, *annotation);
         else
-            m_controller.commitElementText(id, text);
+            m_edits.commitElementText(id, text);
         refreshIfSelected(id);
     });
     connect(&chartView, &ChartViewCore::didMoveItem, this,
@@ -63,7 +63,7 @@ ExplorationEditingEventRouter::ExplorationEditingEventRouter(ChartViewCore& char
             if (!active())
                 return;
             const std::string id = itemId.toStdString();
-            m_controller.moveElement(id, position, committed);
+            m_edits.moveElement(id, position, committed);
             if (committed)
                 refreshIfSelected(id);
         });
@@ -72,7 +72,7 @@ ExplorationEditingEventRouter::ExplorationEditingEventRouter(ChartViewCore& char
             if (!active())
                 return;
             const std::string id = itemId.toStdString();
-            m_controller.resizeElement(id, committed, frame.x(), frame.y(), frame.width(), frame.height());
+            m_edits.resizeElement(id, committed, frame.x(), frame.y(), frame.width(), frame.height());
             if (committed)
                 refreshIfSelected(id);
         });
@@ -81,7 +81,7 @@ ExplorationEditingEventRouter::ExplorationEditingEventRouter(ChartViewCore& char
             if (!active())
                 return;
             const std::string id = itemId.toStdString();
-            m_controller.rotateElement(id, committed, degrees);
+            m_edits.rotateElement(id, committed, degrees);
             if (committed)
                 refreshIfSelected(id);
         });
@@ -89,7 +89,7 @@ ExplorationEditingEventRouter::ExplorationEditingEventRouter(ChartViewCore& char
         [this](const chart::EdgeInsets& margin, bool committed) {
             if (!active())
                 return;
-            m_controller.resizePlotArea(committed, margin);
+            m_edits.resizePlotArea(committed, margin);
             const auto& current = m_selection.current();
             if (committed && current && (current->type == "background" || current->id == "__background__"))
                 m_selection.refreshInspector(current->id, current->type);
@@ -99,20 +99,20 @@ ExplorationEditingEventRouter::ExplorationEditingEventRouter(ChartViewCore& char
         [this](const QString& labelId, double offsetX, double offsetY, bool committed) {
             if (!active() || !committed)
                 return;
-            if (const auto annotation = m_controller.annotationOfLabel(labelId.toStdString()))
-                m_controller.moveAnnotationLabel(*annotation, offsetX, offsetY);
+            if (const auto annotation = m_edits.annotationOfLabel(labelId.toStdString()))
+                m_edits.moveAnnotationLabel(*annotation, offsetX, offsetY);
         });
     connect(&chartView, &ChartViewCore::didMoveAxisLabel, this,
         [this](const QString& axisId, double offsetX, double offsetY, bool committed) {
             if (active() && committed)
-                m_controller.moveAxisLabel(axisId.toStdString(), offsetX, offsetY);
+                m_edits.moveAxisLabel(axisId.toStdString(), offsetX, offsetY);
         });
     connect(&chartView, &ChartViewCore::didChangeAnnotationLine, this,
         [this](const QString& annotationId, const QString& lineKey, double value, bool committed) {
             if (!active())
                 return;
             const std::string id = annotationId.toStdString();
-            m_controller.adjustAnnotation(id, lineKey.toStdString(), value, committed);
+            m_edits.adjustAnnotation(id, lineKey.toStdString(), value, committed);
             if (committed)
                 refreshIf([&id](const std::string& selected) {
                     return ExplorationElementSelection::selectionConcernsAnnotation(selected, id);
@@ -122,7 +122,7 @@ ExplorationEditingEventRouter::ExplorationEditingEventRouter(ChartViewCore& char
         [this](const QString& itemId, chart::Anchor anchor, bool inside, double offsetX, double offsetY,
             bool committed) {
             if (active() && committed)
-                m_controller.moveDataLabels(itemId.toStdString(), anchor, inside, offsetX, offsetY);
+                m_edits.moveDataLabels(itemId.toStdString(), anchor, inside, offsetX, offsetY);
         });
 }
 

@@ -5,6 +5,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Exploration/ChartQueryFlow.h"
 #include "VornTrevani/Exploration/EncodingColumnRead.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 
@@ -25,10 +26,6 @@ using namespace chart;
 
 namespace {
 
-ChartTheme explorationTheme()
-{
-    return ChartThemeRegistry::theme("");
-}
 
 // An edit's completion, called once: with the answer, or with false when
 // the last step holding it goes unanswered (a page or a worker that never
@@ -69,7 +66,7 @@ ExplorationEncodingController::ExplorationEncodingController(Document& document,
         m_acceptanceInFlight.clear();
         ++m_acceptanceGeneration;
     });
-    connect(&m_content, &ExplorationContentController::sourceColumnsChanged, this,
+    connect(&m_content.loading(), &ExplorationChartLoading::sourceColumnsChanged, this,
         &ExplorationEncodingController::resetChartDataCaches);
 }
 
@@ -100,7 +97,7 @@ std::optional<EncodingQuestion> ExplorationEncodingController::question(const st
     const auto& live = m_content.chartCommit().liveChart();
     if (!live)
         return std::nullopt;
-    const std::vector<SchemaItem> columns = m_content.sourceColumns();
+    const std::vector<SchemaItem> columns = m_content.loading().sourceColumns();
     auto typeOf = [&columns](const std::string& name) -> std::optional<CastableType> {
         for (const SchemaItem& item : columns)
             if (item.name == name)
@@ -163,6 +160,10 @@ void ExplorationEncodingController::attachColumn(const std::string& column, Enco
         [guard, column, channel, target = *mark](std::optional<EncodingCapabilities> answer) {
             if (!guard)
                 return;
+            if (channel == EncodingChannel::color && guard->colourSplitsIntoSeries(column, target.markId)) {
+                guard->splitIntoSeries(column, {});
+                return;
+            }
             const auto plan = answer ? encodingPlan(*answer, channel) : std::nullopt;
             if (!plan) {
                 guard->beep();
@@ -280,6 +281,14 @@ void ExplorationEncodingController::present(const EncodingCapabilities& capabili
     const EncodingDropTarget& mark, QWidget* anchor, QRect anchorRect)
 {
     std::vector<EncodingChannelOption> options = encodingOptions(capabilities);
+    // Colour splits the marks into series even where the page says no mark
+    // takes the column as a colour of its own (several values per bar).
+    const bool hasColour = std::any_of(options.begin(), options.end(),
+        [](const EncodingChannelOption& option) { return option.channel == EncodingChannel::color; });
+    if (!hasColour && colourSplitsIntoSeries(column, mark.markId))
+        options.insert(options.begin(),
+            EncodingChannelOption {EncodingChannel::color,
+                EncodingPlan {EncodingChannel::color, EncodingScale::ordinalColor, true, std::nullopt}, std::nullopt});
     if (options.empty()) {
         beep();
         clearDropTarget();
@@ -303,9 +312,29 @@ void ExplorationEncodingController::channelChoiceClosed()
     m_activeTarget.reset();
 }
 
+bool ExplorationEncodingController::colourSplitsIntoSeries(const std::string& column, const std::string& markId) const
+{
+    const auto asked = question(column, markId);
+    return asked && vorn::colourSplitsIntoSeries(*asked, m_exploration->aggregateState());
+}
+
+void ExplorationEncodingController::splitIntoSeries(const std::string& column, Completion completion)
+{
+    clearDropTarget();
+    m_activeTarget.reset();
+    // The series colours the marks and adds their legend (Change Series).
+    m_content.shelves().setSeriesColumn(column, std::move(completion));
+}
+
 void ExplorationEncodingController::applyPlan(const EncodingPlan& plan, const std::string& column,
     const EncodingDropTarget& mark, const QString& actionName, Completion completion)
 {
+    // A second category on bars, lines or areas is their series: the marks
+    // split by it, each value in its colour.
+    if (plan.channel == EncodingChannel::color && colourSplitsIntoSeries(column, mark.markId)) {
+        splitIntoSeries(column, std::move(completion));
+        return;
+    }
     if (chartDataHoldsColumn(column)) {
         resolveBinding(EncodingBindingQuery::ofColumnName(mark.markKind, plan, column, std::nullopt), column,
             mark.markId, actionName, std::move(completion));
@@ -323,7 +352,7 @@ void ExplorationEncodingController::applyPlan(const EncodingPlan& plan, const st
     const auto frame = sourceFrame();
     DocumentCoreEngineManager* engines = m_document ? coreEngineManager(*m_document) : nullptr;
     std::vector<std::string> available;
-    for (const SchemaItem& item : m_content.sourceColumns())
+    for (const SchemaItem& item : m_content.loading().sourceColumns())
         available.push_back(item.name);
     const ChartQueryFlow flow = frame && frame->flowDataFrame()
         ? chartQueryFlow(frame->flowDataFrame(),
@@ -378,15 +407,27 @@ void ExplorationEncodingController::resolveBinding(const EncodingBindingQuery& q
             completion(false);
         return;
     }
+    // The categories the colours are dealt to: the values read for the
+    // binding, else those of the rows the page holds (when it lists them all).
+    std::vector<std::string> categories;
+    if (query.column && query.column->kind() == DataKind::categorical)
+        categories = query.column->distinctStrings();
+    else if (const auto& summary = m_chartView->dataSummary(); summary && query.columnName)
+        if (const auto* held = summary->column(*query.columnName);
+            held && held->kind == DataKind::categorical && held->listsAllCategories() && held->categories)
+            categories = *held->categories;
     QPointer<ExplorationEncodingController> guard(this);
     auto finish = std::make_shared<FinishOnce>(std::move(completion));
-    m_chartView->encodingBinding(query, [guard, finish, markId, actionName](std::optional<ResolvedEncodingBinding> binding) {
-        if (!guard) {
-            finish->resolve(false);
-            return;
-        }
-        guard->commitBinding(binding, markId, actionName, [finish](bool committed) { finish->resolve(committed); });
-    });
+    m_chartView->encodingBinding(query,
+        [guard, finish, markId, actionName, categories](std::optional<ResolvedEncodingBinding> binding) {
+            if (!guard) {
+                finish->resolve(false);
+                return;
+            }
+            if (binding)
+                binding = bindingWithCategoryDomain(std::move(*binding), categories);
+            guard->commitBinding(binding, markId, actionName, [finish](bool committed) { finish->resolve(committed); });
+        });
 }
 
 void ExplorationEncodingController::commitBinding(const std::optional<ResolvedEncodingBinding>& binding,
@@ -400,7 +441,7 @@ void ExplorationEncodingController::commitBinding(const std::optional<ResolvedEn
             completion(false);
         return;
     }
-    const Chart encoded = chartApplyingEncoding(*live, markId, bindingApplyingTheme(*binding, explorationTheme()));
+    const Chart encoded = chartApplyingEncoding(*live, markId, bindingApplyingTheme(*binding, m_content.theme()));
     // The commit draws the chart again with the rows it reads, the new
     // column among them.
     m_content.chartCommit().commitLiveChartDirectly(encoded, actionName, completion);
@@ -413,7 +454,7 @@ void ExplorationEncodingController::removeEncoding(const std::string& markId, En
     if (!live)
         return;
     m_content.chartCommit().commitLiveChartDirectly(
-        chartClearingEncoding(*live, markId, channel, explorationTheme()), actionName);
+        chartClearingEncoding(*live, markId, channel, m_content.theme()), actionName);
 }
 
 void ExplorationEncodingController::prefetchAttributeAcceptance(const std::string& column)
@@ -429,6 +470,11 @@ void ExplorationEncodingController::prefetchAttributeAcceptance(const std::strin
     const auto asked = question(column, mark->markId);
     if (!asked || !m_chartView) {
         m_acceptance[column] = true; // the drop decides
+        return;
+    }
+    // The marks' series takes it, whatever the page says of a colour.
+    if (vorn::colourSplitsIntoSeries(*asked, m_exploration->aggregateState())) {
+        m_acceptance[column] = true;
         return;
     }
     m_acceptanceInFlight.insert(column);

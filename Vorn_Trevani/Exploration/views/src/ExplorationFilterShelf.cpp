@@ -1,7 +1,8 @@
 #include "VornTrevani/ExplorationViews/ExplorationFilterShelf.h"
 
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
-#include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
+#include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelfDropZone.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,36 +13,40 @@
 
 namespace vorn {
 
-ExplorationFilterPill::ExplorationFilterPill(std::string column, int ruleCount, std::optional<Uuid> datasetFrameId,
-    QWidget* parent)
-    : ExplorationColumnPill(column, datasetFrameId, parent)
+ExplorationFilterPill::ExplorationFilterPill(std::string column, int ruleCount, const std::optional<CastableType>& type,
+    std::optional<Uuid> datasetFrameId, QWidget* parent)
+    : ExplorationShelfPill(QString::fromStdString(column), type, parent)
     , m_column(std::move(column))
 {
     setObjectName(QStringLiteral("ExplorationFilterPill"));
-    setFixedHeight(30);
     const QString name = QString::fromStdString(m_column);
     setAccessibleName(tr("Filter on %1").arg(name));
 
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(10, 2, 4, 2);
-    layout->setSpacing(6);
-    QLabel* title = makeTitleLabel(name, "FilterPillText");
-    m_summary = makeDetailLabel(QString(), "FilterPillSummary");
+    m_summary = new QLabel;
+    m_summary->setObjectName(QStringLiteral("FilterPillSummary"));
+    QFont font = m_summary->font();
+    font.setPointSizeF(10);
+    font.setWeight(QFont::Medium);
+    m_summary->setFont(font);
+    m_summary->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 217); background: transparent;"));
     const std::optional<QString> summary = filterPillSummary(ruleCount);
     m_summary->setText(summary.value_or(QString()));
     m_summary->setVisible(summary.has_value());
-    auto* remove = new QToolButton(this);
+    addAccessory(m_summary);
+    auto* remove = new QToolButton;
     remove->setObjectName(QStringLiteral("FilterPillRemove"));
     remove->setIcon(symbolIcon(QStringLiteral("xmark.circle.fill"), QColor(255, 255, 255, 217)));
     remove->setAccessibleName(tr("Remove"));
     remove->setToolTip(tr("Remove"));
     remove->setAutoRaise(true);
-    layout->addWidget(title, 1);
-    layout->addWidget(m_summary);
-    layout->addWidget(remove);
-    setStyleSheet(QStringLiteral("QLabel#FilterPillText, QToolButton { color: white; background: transparent; "
-                                 "border: none; } QLabel#FilterPillSummary { color: rgba(255, 255, 255, 217); }"));
+    remove->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; }"));
+    addAccessory(remove);
     connect(remove, &QToolButton::clicked, this, [this] { emit removeRequested(m_column); });
+
+    connect(this, &ExplorationShelfPill::deleteRequested, this, [this] { emit removeRequested(m_column); });
+    connect(this, &ExplorationShelfPill::clicked, this, [this] { emit configureRequested(m_column, this); });
+    setContextMenuProvider([this](QWidget* menuParent) { return makeContextMenu(menuParent); });
+    setDragPayload([column = m_column, datasetFrameId] { return makeColumnDragData({column}, datasetFrameId); });
 }
 
 QMenu* ExplorationFilterPill::makeContextMenu(QWidget* parent)
@@ -54,23 +59,6 @@ QMenu* ExplorationFilterPill::makeContextMenu(QWidget* parent)
     return menu;
 }
 
-void ExplorationFilterPill::removeFromKeyboard()
-{
-    emit removeRequested(m_column);
-}
-
-void ExplorationFilterPill::clicked(QPoint)
-{
-    emit configureRequested(m_column, this);
-}
-
-void ExplorationFilterPill::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintPill(painter, palette().color(QPalette::Highlight));
-}
-
 ExplorationFilterShelf::ExplorationFilterShelf(QWidget* parent)
     : QWidget(parent)
 {
@@ -81,13 +69,19 @@ ExplorationFilterShelf::ExplorationFilterShelf(QWidget* parent)
     m_pills = new QVBoxLayout;
     m_pills->setSpacing(6);
     layout->addLayout(m_pills);
-    m_dropZone = new ShelfDropZone(tr("Filter"), this);
+    m_dropZone = new ExplorationShelfDropZone(QStringLiteral("Filter"), this);
     m_dropZone->setObjectName(QStringLiteral("ShelfDropZone.filter"));
     layout->addWidget(m_dropZone);
-    connect(m_dropZone, &ShelfDropZone::columnDropped, this, &ExplorationFilterShelf::addRequested);
+    // The zone stays empty: the column becomes a pill above it.
+    connect(m_dropZone, &ExplorationShelfDropZone::columnChanged, this, [this](const std::optional<std::string>& column) {
+        m_dropZone->clear();
+        if (column)
+            emit addRequested(*column);
+    });
 }
 
-void ExplorationFilterShelf::setEntries(const std::vector<FilterShelfEntry>& entries, const std::optional<Uuid>& frameId)
+void ExplorationFilterShelf::setEntries(const std::vector<FilterShelfEntry>& entries, const std::optional<Uuid>& frameId,
+    const std::function<std::optional<CastableType>(const std::string&)>& typeOf)
 {
     for (ExplorationFilterPill* pill : pills()) {
         m_pills->removeWidget(pill);
@@ -95,7 +89,8 @@ void ExplorationFilterShelf::setEntries(const std::vector<FilterShelfEntry>& ent
         pill->deleteLater();
     }
     for (const FilterShelfEntry& entry : entries) {
-        auto* pill = new ExplorationFilterPill(entry.column, entry.ruleCount, frameId, this);
+        auto* pill = new ExplorationFilterPill(entry.column, entry.ruleCount,
+            typeOf ? typeOf(entry.column) : std::nullopt, frameId, this);
         m_pills->addWidget(pill);
         connect(pill, &ExplorationFilterPill::configureRequested, this, &ExplorationFilterShelf::configureRequested);
         connect(pill, &ExplorationFilterPill::removeRequested, this, &ExplorationFilterShelf::removeRequested);

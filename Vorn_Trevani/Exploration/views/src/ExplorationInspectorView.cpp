@@ -107,6 +107,40 @@ ExplorationInspectorView::ExplorationInspectorView(QWidget* parent)
     m_body->addWidget(m_panelArea);
     layout->addWidget(body, 1);
     updateEmptyState();
+
+    // Painted in the window's colour, so nothing below shows through.
+    m_previewLock = new QWidget(this);
+    m_previewLock->setObjectName(QStringLiteral("ExplorationInspectorPreviewLock"));
+    m_previewLock->setAutoFillBackground(true);
+    m_previewLock->setBackgroundRole(QPalette::Window);
+    auto* lockLayout = new QVBoxLayout(m_previewLock);
+    lockLayout->setContentsMargins(16, 0, 16, 0);
+    auto* lockLabel = new QLabel(tr("Panel disabled while preview is active"), m_previewLock);
+    lockLabel->setObjectName(QStringLiteral("ExplorationInspectorPreviewLockText"));
+    lockLabel->setWordWrap(true);
+    lockLabel->setAlignment(Qt::AlignCenter);
+    lockLabel->setForegroundRole(QPalette::PlaceholderText);
+    lockLayout->addWidget(lockLabel);
+    m_previewLock->hide();
+}
+
+void ExplorationInspectorView::setPreviewLocked(bool locked)
+{
+    m_previewLock->setGeometry(rect());
+    m_previewLock->setVisible(locked);
+    if (locked)
+        m_previewLock->raise();
+}
+
+bool ExplorationInspectorView::isPreviewLocked() const
+{
+    return !m_previewLock->isHidden();
+}
+
+void ExplorationInspectorView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_previewLock->setGeometry(rect());
 }
 
 ExplorationInspectorView::~ExplorationInspectorView()
@@ -145,6 +179,8 @@ void ExplorationInspectorView::setOverrideWidget(QWidget* widget)
         m_body->setCurrentWidget(m_panelArea);
     }
     updateEmptyState();
+    if (isPreviewLocked())
+        m_previewLock->raise();
 }
 
 ExplorationInspectorView::HostedPanel* ExplorationInspectorView::hostedPanel(int key,

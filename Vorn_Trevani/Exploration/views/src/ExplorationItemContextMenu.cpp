@@ -40,24 +40,24 @@ QMenu* makeItemContextMenu(ExplorationContentController& controller, const std::
     const bool canDuplicate = live && canDuplicateElement(*live, id);
     const bool canDelete = live && canDeleteElement(*live, id);
     add(QT_TRANSLATE_NOOP("ExplorationItemContextMenu", "Rename"), canRename, {},
-        [id](ExplorationContentController& c) { emit c.renameInOutlineRequested(id); });
+        [id](ExplorationContentController& c) { c.items().beginRenamingInOutline(id); });
     add(QT_TRANSLATE_NOOP("ExplorationItemContextMenu", "Duplicate"), canDuplicate, QKeySequence(Qt::CTRL | Qt::Key_D),
-        [id](ExplorationContentController& c) { c.duplicateElement(id); });
+        [id](ExplorationContentController& c) { c.items().duplicateElement(id); });
     menu->addSeparator();
     add(QT_TRANSLATE_NOOP("ExplorationItemContextMenu", "Bring Forward"), true, {}, [id](ExplorationContentController& c) {
-        c.moveElementInStack(id, -1, menuText(QT_TRANSLATE_NOOP("ExplorationItemContextMenu", "Bring Forward")));
+        c.items().moveElementInStack(id, -1, menuText(QT_TRANSLATE_NOOP("ExplorationItemContextMenu", "Bring Forward")));
     });
     add(QT_TRANSLATE_NOOP("ExplorationItemContextMenu", "Send Backward"), true, {}, [id](ExplorationContentController& c) {
-        c.moveElementInStack(id, +1, menuText(QT_TRANSLATE_NOOP("ExplorationItemContextMenu", "Send Backward")));
+        c.items().moveElementInStack(id, +1, menuText(QT_TRANSLATE_NOOP("ExplorationItemContextMenu", "Send Backward")));
     });
     menu->addSeparator();
     add(QT_TRANSLATE_NOOP("ExplorationItemContextMenu", "Copy"), canDuplicate, QKeySequence::Copy,
-        [id](ExplorationContentController& c) { c.copyElement(id); });
-    add(QT_TRANSLATE_NOOP("ExplorationItemContextMenu", "Paste"), controller.canPasteElement(), QKeySequence::Paste,
-        [](ExplorationContentController& c) { c.pasteElement(); });
+        [id](ExplorationContentController& c) { c.items().copyElement(id); });
+    add(QT_TRANSLATE_NOOP("ExplorationItemContextMenu", "Paste"), controller.items().canPasteElement(), QKeySequence::Paste,
+        [](ExplorationContentController& c) { c.items().pasteElement(); });
     menu->addSeparator();
     add(QT_TRANSLATE_NOOP("ExplorationItemContextMenu", "Delete"), canDelete, {},
-        [id](ExplorationContentController& c) { c.deleteElement(id); });
+        [id](ExplorationContentController& c) { c.items().deleteElement(id); });
     return menu;
 }
 

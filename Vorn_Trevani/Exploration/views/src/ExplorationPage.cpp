@@ -5,6 +5,7 @@
 #include "VornTrevani/Dictionary/FrameDictionaries.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/Exploration/ChartElementEdits.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
@@ -42,6 +43,8 @@
 #include "VornTrevani/ExplorationViews/ExplorationAssistantChart.h"
 #include "VornTrevani/ExplorationViews/ExplorationEncodingController.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartLoadingIndicator.h"
+#include "VornTrevani/Exploration/ShelvesDisplay.h"
 #include "VornTrevani/ExplorationViews/ExplorationSidebar.h"
 #include "VornTrevani/ExplorationViews/ExplorationStructureView.h"
 
@@ -59,7 +62,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -75,17 +77,6 @@ namespace vorn {
 namespace {
 
 constexpr const char* splitterKey = "Exploration/columnsSplitter";
-
-// The pill's text: the column as the chart names it (SUM(price) when the
-// shelf aggregates).
-QString pillText(const DataChart& exploration, ExplorationShelfKey shelf, const std::string& column)
-{
-    const ExplorationAggregateState& state = exploration.aggregateState();
-    if (state.isActive())
-        if (const auto aggregate = state.aggregate(shelf))
-            return QString::fromStdString(aggregatedColumnName(*aggregate, state.measureSourceColumn(shelf, column)));
-    return QString::fromStdString(column);
-}
 
 } // namespace
 
@@ -143,13 +134,8 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
     m_container->addLayer(m_notice);
     m_warningPill = new ExplorationChartWarningPill;
     m_container->addCornerView(m_warningPill);
-    m_loading = new QProgressBar(m_container);
-    m_loading->setObjectName(QStringLiteral("ExplorationLoadingIndicator"));
-    m_loading->setAccessibleName(tr("Loading chart data"));
-    m_loading->setRange(0, 0);
-    m_loading->setTextVisible(false);
-    m_loading->setFixedSize(120, 6);
-    m_loading->hide();
+    m_loading = new ExplorationChartLoadingIndicator(m_container);
+    m_container->addLayer(m_loading);
     m_splitter->addWidget(m_sidebar);
     m_splitter->addWidget(content);
     m_splitter->setStretchFactor(1, 1);
@@ -179,31 +165,34 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
         });
     });
     m_inspector->setPanelDelegate(panelDelegate);
-    connect(m_controller, &ExplorationContentController::shelvesChanged, this, &ExplorationPage::showShelves);
-    connect(m_controller, &ExplorationContentController::sourceColumnsChanged, this, &ExplorationPage::showColumns);
-    connect(m_controller, &ExplorationContentController::noticeChanged, this,
-        [this] { m_notice->showNotice(m_controller->notice()); });
-    connect(m_controller, &ExplorationContentController::loadingChanged, this, [this](bool loading) {
-        m_loading->move(m_container->width() - m_loading->width() - 12, 12);
-        m_loading->setVisible(loading);
-        m_loading->raise();
+    ExplorationShelfEditor& shelfEditor = m_controller->shelves();
+    ExplorationChartLoading& loading = m_controller->loading();
+    connect(&shelfEditor, &ExplorationShelfEditor::shelvesChanged, this, &ExplorationPage::showShelves);
+    connect(&loading, &ExplorationChartLoading::missingColumnsChanged, this, &ExplorationPage::showShelves);
+    connect(&loading, &ExplorationChartLoading::sourceColumnsChanged, this, [this] {
+        showColumns();
+        showShelves();
     });
+    connect(&loading, &ExplorationChartLoading::noticeChanged, this, [this] {
+        m_notice->showNotice(m_controller->loading().notice());
+        showChartUnlessCovered();
+    });
+    connect(&loading, &ExplorationChartLoading::loadingChanged, m_loading, &ExplorationChartLoadingIndicator::setLoading);
+    connect(m_loading, &ExplorationChartLoadingIndicator::cancelRequested, &loading, &ExplorationChartLoading::cancelLoad);
+    connect(m_loading, &ExplorationChartLoadingIndicator::cardShownChanged, this, &ExplorationPage::showChartUnlessCovered);
     connect(m_controller, &ExplorationContentController::editRefused, this, [this](const QString& message) {
         // The message may name a frame of the project file: shown as written, never as markup.
         QMessageBox alert(QMessageBox::Warning, tr("Couldn’t Change the Chart"), message, QMessageBox::Ok, window());
         alert.setTextFormat(Qt::PlainText);
         alert.exec();
     });
-    connect(m_notice, &ExplorationDataNoticeOverlay::loadAllPointsRequested, m_controller,
-        &ExplorationContentController::loadAllPoints);
+    connect(m_notice, &ExplorationDataNoticeOverlay::loadAllPointsRequested, &loading,
+        &ExplorationChartLoading::loadAllPoints);
     connect(m_notice, &ExplorationDataNoticeOverlay::datasetChoiceRequested, this,
         [this](QPushButton* button) { presentDatasetMenu(button); });
-    connect(m_shelves, &ExplorationShelvesView::bindRequested, m_controller,
-        [this](ExplorationShelfKey shelf, const std::string& column) { m_controller->bindColumn(shelf, column); });
-    connect(m_shelves, &ExplorationShelvesView::clearRequested, m_controller,
-        [this](ExplorationShelfKey shelf) { m_controller->bindColumn(shelf, std::nullopt); });
-    connect(m_dropOverlay, &ExplorationChartDropOverlay::bindRequested, m_controller,
-        [this](ExplorationShelfKey shelf, const std::string& column) { m_controller->bindColumn(shelf, column); });
+    wireShelves();
+    connect(m_dropOverlay, &ExplorationChartDropOverlay::bindRequested, &shelfEditor,
+        [this](ExplorationShelfKey shelf, const std::string& column) { m_controller->shelves().bindColumn(shelf, column); });
 
     // Encodings: a column dropped on a mark or on the Attributes zone, or
     // attached from a row's menu; the attribute pills take them off again.
@@ -224,15 +213,16 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
         [this](const ExplorationEncodingAttribute& attribute) {
             m_encodings->removeEncoding(attribute.markId, attribute.channel, tr("Remove Attribute"));
         });
-    connect(m_shelves, &ExplorationShelvesView::revealColumnRequested, m_columns, &ExplorationColumnsView::revealColumn);
-    connect(m_shelves, &ExplorationShelvesView::replaceColumnRequested, m_controller,
-        &ExplorationContentController::replaceShelfColumn);
-    m_shelves->attributeZone()->setAcceptance(
+    m_shelves->setAttributeAcceptance(
         [encodings = QPointer<ExplorationEncodingController>(m_encodings)](const std::string& column) {
             return encodings ? encodings->attributeAcceptance(column) : std::nullopt;
         });
     connect(m_columns, &ExplorationColumnsView::attachRequested, m_encodings,
         &ExplorationEncodingController::attachColumn);
+    connect(m_columns, &ExplorationColumnsView::addToShelfRequested, &shelfEditor,
+        [this](ExplorationShelfKey shelf, const std::string& column) { m_controller->shelves().bindColumn(shelf, column); });
+    connect(m_columns, &ExplorationColumnsView::splitByRequested, &shelfEditor,
+        [this](const std::string& column) { m_controller->shelves().setSeriesColumn(column); });
     connect(m_columns, &ExplorationColumnsView::columnsDragged, m_encodings, [this](const std::vector<std::string>& names) {
         for (const std::string& name : names)
             m_encodings->prefetchAttributeAcceptance(name);
@@ -255,20 +245,17 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
             openFrameDictionary(*documentGuard, *id);
     });
     connect(m_columns, &ExplorationColumnsView::columnActivated, this, &ExplorationPage::bindActivatedColumn);
-    connect(m_toolbar, &ExplorationContentToolbar::chartTypeChosen, m_controller,
-        &ExplorationContentController::setChartType);
-    connect(m_toolbar, &ExplorationContentToolbar::swapAxesRequested, m_controller,
-        &ExplorationContentController::swapAxes);
-    connect(m_toolbar, &ExplorationContentToolbar::zoomToFitRequested, m_controller,
-        &ExplorationContentController::zoomToFit);
+    ExplorationAxisCommands& axes = m_controller->axes();
+    connect(m_toolbar, &ExplorationContentToolbar::chartTypeChosen, &shelfEditor, &ExplorationShelfEditor::setChartType);
+    connect(m_toolbar, &ExplorationContentToolbar::swapAxesRequested, &axes, &ExplorationAxisCommands::swapAxes);
+    connect(m_toolbar, &ExplorationContentToolbar::zoomToFitRequested, &axes, &ExplorationAxisCommands::zoomToFit);
+    connect(&axes, &ExplorationAxisCommands::availabilityChanged, this,
+        [this] { m_toolbar->setSwapEnabled(m_controller->axes().canSwapAxes()); });
     connect(m_toolbar, &ExplorationContentToolbar::sortMenuRequested, this,
-        [this] { m_toolbar->popUpSortMenu(m_controller->sortMenu()); });
-    connect(m_toolbar, &ExplorationContentToolbar::sortChosen, m_controller,
-        &ExplorationContentController::setAxisSort);
-    connect(m_toolbar, &ExplorationContentToolbar::biModeToggled, m_controller,
-        &ExplorationContentController::setBIModeEnabled);
-    connect(m_controller, &ExplorationContentController::chartTypeChanged, m_toolbar,
-        &ExplorationContentToolbar::setChartType);
+        [this] { m_toolbar->popUpSortMenu(m_controller->axes().sortMenu()); });
+    connect(m_toolbar, &ExplorationContentToolbar::sortChosen, &axes, &ExplorationAxisCommands::setAxisSort);
+    connect(m_toolbar, &ExplorationContentToolbar::biModeToggled, &shelfEditor, &ExplorationShelfEditor::setBIModeEnabled);
+    connect(&shelfEditor, &ExplorationShelfEditor::chartTypeChanged, m_toolbar, &ExplorationContentToolbar::setChartType);
 
     // The pointer interactions: the toolbar's toggles and the chart's keys
     // switch them; a committed selection's menu offers the zoom.
@@ -294,7 +281,7 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
         const QPointF delta = !event.pixelDelta().isNull() ? QPointF(event.pixelDelta())
                                                             : QPointF(event.angleDelta()) / 4.0;
         const qreal along = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
-        return m_controller->scrollCategoryWindow(-along);
+        return m_controller->axes().scrollCategoryWindow(-along);
     });
 
     // A draw without warnings clears the pill.
@@ -317,8 +304,30 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
     showColumns();
     showShelves();
     reloadStructure();
-    m_notice->showNotice(m_controller->notice());
-    m_controller->reloadLiveChart();
+    m_notice->showNotice(m_controller->loading().notice());
+    showChartUnlessCovered();
+    m_controller->loading().reloadLiveChart();
+}
+
+void ExplorationPage::showChartUnlessCovered()
+{
+    // The chart's web view is composed above sibling widgets: it steps aside
+    // while the query's preview, a notice or the loading card covers it. A
+    // notice says there is nothing (or nothing current) to draw, so no stale
+    // marks show either.
+    const bool covered = (m_queryOverlay && m_queryOverlay->isVisibleTo(this)) || m_notice->notice().has_value()
+        || m_loading->card();
+    m_chartView->setVisible(!covered);
+}
+
+void ExplorationPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_shownOnce, true) || !m_document)
+        return;
+    if (DocumentLayoutManager* layout = m_document->layoutManager())
+        if (CollapsiblePane* inspector = layout->inspectorPane(); inspector && inspector->isCollapsed())
+            inspector->setCollapsed(false, true);
 }
 
 ExplorationPage::~ExplorationPage()
@@ -345,11 +354,11 @@ void ExplorationPage::wireQueryPane(Document& document)
             m_queryOverlay->showContent(content);
             m_previewColumns = content->schema.columns;
             showColumns();
-            // The chart's web view is composed above sibling widgets: it
-            // steps aside while the preview covers it.
-            m_chartView->hide();
             m_queryOverlay->show();
             m_queryOverlay->raise();
+            showChartUnlessCovered();
+            if (m_inspector)
+                m_inspector->setPreviewLocked(true);
             m_divider->showPreviewResults(tr("Query results: %1 rows, %2 columns")
                                               .arg(QLocale().toString(static_cast<qlonglong>(content->rowCount)))
                                               .arg(content->columnCount()));
@@ -357,8 +366,10 @@ void ExplorationPage::wireQueryPane(Document& document)
     connect(m_queryPanel, &ExplorationQueryPanel::previewCleared, this, [this] {
         m_divider->hidePreviewResults();
         m_queryOverlay->hide();
+        if (m_inspector)
+            m_inspector->setPreviewLocked(false);
         m_queryOverlay->showContent(nullptr);
-        m_chartView->show();
+        showChartUnlessCovered();
         m_previewColumns.reset();
         showColumns();
     });
@@ -414,9 +425,9 @@ ExplorationFilterPopover* ExplorationPage::filterPopover() const
 void ExplorationPage::wireFilters()
 {
     ExplorationFilterShelf* shelf = m_shelves->filterShelf();
-    connect(shelf, &ExplorationFilterShelf::addRequested, m_controller,
-        [this](const std::string& column) { m_controller->addFilterColumn(column); });
-    connect(shelf, &ExplorationFilterShelf::removeRequested, m_controller, &ExplorationContentController::removeFilter);
+    connect(shelf, &ExplorationFilterShelf::addRequested, &m_controller->shelves(),
+        [this](const std::string& column) { m_controller->shelves().addFilterColumn(column); });
+    connect(shelf, &ExplorationFilterShelf::removeRequested, &m_controller->shelves(), &ExplorationShelfEditor::removeFilter);
     connect(shelf, &ExplorationFilterShelf::revealRequested, this, [this](const std::string& column) {
         m_sidebar->setSelectedScope(ExplorationSidebarScope::columns);
         m_columns->revealColumn(column);
@@ -426,7 +437,7 @@ void ExplorationPage::wireFilters()
 
 void ExplorationPage::showFilterPopover(const std::string& column, QWidget* anchor)
 {
-    const auto frame = m_controller->filterSourceFrame();
+    const auto frame = m_controller->shelves().filterSourceFrame();
     if (!frame || !m_shelves)
         return;
     QPointer<ExplorationContentController> controller(m_controller);
@@ -436,11 +447,11 @@ void ExplorationPage::showFilterPopover(const std::string& column, QWidget* anch
     m_filterPopover = new ExplorationFilterPopover(m_exploration, frame, column, m_shelves->filterShelf(),
         [controller] {
             if (controller)
-                controller->applyFilterState();
+                controller->shelves().applyFilterState();
         },
         [controller, self] {
             if (controller)
-                controller->applyFilterState();
+                controller->shelves().applyFilterState();
             if (self && self->m_filterPopover)
                 self->m_filterPopover->deleteLater();
         });
@@ -589,30 +600,32 @@ void ExplorationPage::wireStructure()
     connect(m_structure, &ExplorationStructureView::elementSelected, this,
         [this](const std::optional<std::string>& id) { m_selection->outlineDidSelect(id); });
     connect(m_structure, &ExplorationStructureView::keyActionRequested, this, &ExplorationPage::performStructureKeyAction);
-    connect(m_structure, &ExplorationStructureView::renameRequested, m_controller, &ExplorationContentController::renameElement);
-    connect(m_structure, &ExplorationStructureView::visibilityRequested, m_controller,
-        &ExplorationContentController::setElementVisible);
-    connect(m_structure, &ExplorationStructureView::reorderRequested, m_controller,
-        [this](const std::vector<std::string>& order) { m_controller->reorderElements(order, tr("Reorder")); });
+    ExplorationItemEdits& items = m_controller->items();
+    connect(m_structure, &ExplorationStructureView::renameRequested, &items, &ExplorationItemEdits::renameElement);
+    connect(m_structure, &ExplorationStructureView::visibilityRequested, &items, &ExplorationItemEdits::setElementVisible);
+    connect(m_structure, &ExplorationStructureView::reorderRequested, &items,
+        [this](const std::vector<std::string>& order) { m_controller->items().reorderElements(order, tr("Reorder")); });
     m_structure->setContextMenuProvider(
         [this](const std::string& id) { return makeItemContextMenu(*m_controller, id, m_structure); });
-    m_structure->setPasteAvailability([this] { return m_controller->canPasteElement(); });
+    m_structure->setPasteAvailability([this] { return m_controller->items().canPasteElement(); });
     connect(m_controller, &ExplorationContentController::liveChartChanged, this, [this] {
         reloadStructure();
         m_selection->refreshInspector();
     });
-    connect(m_controller, &ExplorationContentController::renameInOutlineRequested, this, [this](const std::string& id) {
+    connect(&items, &ExplorationItemEdits::renameInOutlineRequested, this, [this](const std::string& id) {
         m_sidebar->setSelectedScope(ExplorationSidebarScope::chartStructure);
         m_structure->beginRenaming(id);
     });
     m_container->setKeyHandler([this](const QKeyEvent& event) { return handleChartKey(event); });
     // The page's direct edits (moves, resizes, labels…) reach the controller
     // while the tab shows.
-    new ExplorationEditingEventRouter(m_chartView->core(), *m_controller, *m_selection, [this] { return isVisible(); }, this);
+    new ExplorationEditingEventRouter(m_chartView->core(), items, *m_selection, [this] { return isVisible(); }, this);
     // Structure edits the chart's elements; Columns shows the shelves.
     connect(m_sidebar, &ExplorationSidebar::scopeSelected, this, [this](ExplorationSidebarScope scope) {
         const bool structure = scope == ExplorationSidebarScope::chartStructure;
         m_controller->setEditingMode(structure);
+        // The draw's warnings wait while the chart's elements are edited.
+        m_warningPill->setSuppressed(structure);
         // While editing, a right-click on the chart opens the selected
         // element's menu; otherwise the range menu's rules hold.
         if (structure)
@@ -651,12 +664,12 @@ bool ExplorationPage::handleChartKey(const QKeyEvent& event)
         return m_controller->handleInteractionShortcut(event);
     // T switches the text tool on; Escape ends it before anything else.
     if (event.modifiers() == Qt::NoModifier && event.key() == Qt::Key_T)
-        return m_controller->activateTextTool();
+        return m_controller->insertion().activateTextTool();
     // B, L and R place an annotation (ending the text tool first).
     if (const auto kind = chartAnnotationKeyKind(event.key(), event.modifiers()))
-        return m_controller->startAnnotationPlacement(*kind);
-    if (event.modifiers() == Qt::NoModifier && event.key() == Qt::Key_Escape && m_controller->isTextToolActive()) {
-        m_controller->deactivateTextTool();
+        return m_controller->insertion().startAnnotationPlacement(*kind);
+    if (event.modifiers() == Qt::NoModifier && event.key() == Qt::Key_Escape && m_controller->insertion().isTextToolActive()) {
+        m_controller->insertion().deactivateTextTool();
         return true;
     }
     if (event.key() == Qt::Key_Escape && event.modifiers() == Qt::NoModifier) {
@@ -674,18 +687,18 @@ bool ExplorationPage::handleChartKey(const QKeyEvent& event)
     if (const auto* nudge = std::get_if<ChartItemNudge>(&*command)) {
         if (!canNudgeElement(*live, *id))
             return false;
-        m_controller->nudgeElement(*id, nudge->deltaX, nudge->deltaY);
+        m_controller->items().nudgeElement(*id, nudge->deltaX, nudge->deltaY);
         return true;
     }
     if (std::holds_alternative<ChartItemDelete>(*command)) {
         if (!canDeleteElement(*live, *id))
             return false;
-        m_controller->deleteElement(*id);
+        m_controller->items().deleteElement(*id);
         return true;
     }
     if (!canDuplicateElement(*live, *id))
         return false;
-    m_controller->duplicateElement(*id);
+    m_controller->items().duplicateElement(*id);
     return true;
 }
 
@@ -704,7 +717,7 @@ bool ExplorationPage::canPerform(EditCommand command) const
     case EditCommand::copy:
     case EditCommand::duplicate: return id && live && canDuplicateElement(*live, *id);
     case EditCommand::delete_: return id && live && canDeleteElement(*live, *id);
-    case EditCommand::paste: return m_controller->canPasteElement();
+    case EditCommand::paste: return m_controller->items().canPasteElement();
     default: return false;
     }
 }
@@ -712,18 +725,18 @@ bool ExplorationPage::canPerform(EditCommand command) const
 void ExplorationPage::perform(EditCommand command)
 {
     if (command == EditCommand::paste) {
-        m_controller->pasteElement();
+        m_controller->items().pasteElement();
         return;
     }
     const auto id = selectedElement();
     if (!id)
         return;
     if (command == EditCommand::copy)
-        m_controller->copyElement(*id);
+        m_controller->items().copyElement(*id);
     else if (command == EditCommand::duplicate)
-        m_controller->duplicateElement(*id);
+        m_controller->items().duplicateElement(*id);
     else if (command == EditCommand::delete_)
-        m_controller->deleteElement(*id);
+        m_controller->items().deleteElement(*id);
 }
 
 void ExplorationPage::reloadStructure()
@@ -735,15 +748,15 @@ void ExplorationPage::reloadStructure()
 void ExplorationPage::performStructureKeyAction(StructureItemKeyAction action, const std::optional<std::string>& id)
 {
     if (action == StructureItemKeyAction::paste) {
-        m_controller->pasteElement();
+        m_controller->items().pasteElement();
         return;
     }
     if (!id)
         return;
     switch (action) {
-    case StructureItemKeyAction::delete_: m_controller->deleteElement(*id); break;
-    case StructureItemKeyAction::duplicate: m_controller->duplicateElement(*id); break;
-    case StructureItemKeyAction::copy: m_controller->copyElement(*id); break;
+    case StructureItemKeyAction::delete_: m_controller->items().deleteElement(*id); break;
+    case StructureItemKeyAction::duplicate: m_controller->items().duplicateElement(*id); break;
+    case StructureItemKeyAction::copy: m_controller->items().copyElement(*id); break;
     case StructureItemKeyAction::rename:
         m_sidebar->setSelectedScope(ExplorationSidebarScope::chartStructure);
         m_structure->beginRenaming(*id);
@@ -752,43 +765,81 @@ void ExplorationPage::performStructureKeyAction(StructureItemKeyAction action, c
     }
 }
 
+void ExplorationPage::wireShelves()
+{
+    // The columns' types come from the chart's source: badges, tints, the
+    // aggregations a pill offers and the columns a series takes.
+    m_shelves->setColumnTypeProvider([controller = QPointer<ExplorationContentController>(m_controller)](
+                                         const std::string& name) -> std::optional<CastableType> {
+        if (!controller)
+            return std::nullopt;
+        for (const SchemaItem& column : controller->loading().sourceColumns())
+            if (column.name == name)
+                return column.type;
+        return std::nullopt;
+    });
+    ExplorationShelfEditor& editor = m_controller->shelves();
+    connect(m_shelves, &ExplorationShelvesView::columnChangeRequested, &editor,
+        [this](ExplorationShelfKey shelf, const std::optional<std::string>& column) {
+            m_controller->shelves().bindColumn(shelf, column);
+        });
+    connect(m_shelves, &ExplorationShelvesView::aggregateRequested, &editor,
+        [this](ExplorationShelfKey shelf, const std::optional<AggregationType>& aggregate) {
+            m_controller->shelves().setShelfAggregate(shelf, aggregate);
+        });
+    connect(m_shelves, &ExplorationShelvesView::granularityRequested, &editor,
+        [this](DateGroupGranularity granularity, const std::string& column) {
+            m_controller->shelves().changeGranularity(granularity, column);
+        });
+    connect(m_shelves, &ExplorationShelvesView::seriesColumnRequested, &editor,
+        [this](const std::optional<std::string>& column) { m_controller->shelves().setSeriesColumn(column); });
+    connect(m_shelves, &ExplorationShelvesView::seriesLayoutRequested, &editor,
+        [this](chart::SeriesLayout layout) { m_controller->shelves().setSeriesLayout(layout); });
+    connect(m_shelves, &ExplorationShelvesView::makePermanentRequested, &editor, &ExplorationShelfEditor::makeShelfPermanent);
+    connect(m_shelves, &ExplorationShelvesView::replaceColumnRequested, &editor, &ExplorationShelfEditor::replaceShelfColumn);
+    connect(m_shelves, &ExplorationShelvesView::revealColumnRequested, this, [this](const std::string& column) {
+        m_sidebar->setSelectedScope(ExplorationSidebarScope::columns);
+        m_columns->revealColumn(column);
+    });
+}
+
 void ExplorationPage::showShelves()
 {
-    std::map<ExplorationShelfKey, QString> texts;
-    for (const ExplorationShelfKey shelf : {ExplorationShelfKey::bottom, ExplorationShelfKey::left})
-        if (const auto column = m_controller->boundColumn(shelf))
-            texts[shelf] = pillText(*m_exploration, shelf, *column);
-    if (m_shelves)
-        m_shelves->setBindings(texts);
-    m_toolbar->setBIModeEnabled(m_controller->isBIModeEnabled());
-    // The chart page draws bars upright only: a bar chart is not swapped.
+    m_controller->shelves().hydrateShelfLayoutIfNeeded();
     const auto& live = m_controller->chartCommit().liveChart();
-    const auto mark = live ? firstMarkIndex(*live) : std::nullopt;
-    m_toolbar->setSwapEnabled(mark && live->items[*mark].kind() != chart::ChartItemKind::bar);
+    m_toolbar->setBIModeEnabled(m_controller->shelves().isBIModeEnabled());
+    m_toolbar->setSwapEnabled(m_controller->axes().canSwapAxes());
     m_toolbar->setChartCommandsEnabled(live.has_value());
-    // Pills whose column the source lost are drawn as missing and offer the
-    // source's columns in its place.
-    const auto columns = m_controller->sourceColumns();
-    const auto lost = [&](const std::string& name) {
-        return !columns.empty()
-            && std::none_of(columns.begin(), columns.end(), [&](const SchemaItem& c) { return c.name == name; });
-    };
-    QStringList replacements;
-    for (const SchemaItem& column : columns)
-        replacements.append(QString::fromStdString(column.name));
     if (m_shelves) {
-        std::map<ExplorationShelfKey, std::string> missingShelves;
-        for (const ExplorationShelfKey shelf : {ExplorationShelfKey::bottom, ExplorationShelfKey::left})
-            if (const auto column = m_controller->boundColumn(shelf); column && lost(*column))
-                missingShelves[shelf] = *column;
-        m_shelves->setMissingColumns(missingShelves, replacements);
-        std::set<std::string> missing;
+        const auto columns = m_controller->loading().sourceColumns();
+        QStringList available;
+        for (const SchemaItem& column : columns)
+            available.append(QString::fromStdString(column.name));
+        // The columns the chart reads that its source lacks (as the last load
+        // found them), and the attributes on columns the source's schema lacks.
+        std::set<std::string> missing = m_controller->loading().missingSourceColumns();
         const auto attributes = m_encodings->encodingAttributes();
+        const auto lost = [&](const std::string& name) {
+            return !columns.empty()
+                && std::none_of(columns.begin(), columns.end(), [&](const SchemaItem& c) { return c.name == name; });
+        };
         for (const ExplorationEncodingAttribute& attribute : attributes)
             if (lost(attribute.columnName))
                 missing.insert(attribute.columnName);
-        m_shelves->setAttributes(attributes, missing, replacements, m_exploration->datasetFrameId());
-        m_shelves->filterShelf()->setEntries(m_controller->filterShelfEntries(), m_exploration->datasetFrameId());
+        for (const ExplorationShelfKey shelf : axisShelves)
+            if (const auto column = m_controller->shelves().boundColumn(shelf); column && lost(*column))
+                missing.insert(*column);
+        m_shelves->setDatasetFrameId(m_exploration->datasetFrameId());
+        m_shelves->setAvailableSourceColumns(available);
+        const auto typeOf = [&columns](const std::string& name) -> std::optional<CastableType> {
+            for (const SchemaItem& column : columns)
+                if (column.name == name)
+                    return column.type;
+            return std::nullopt;
+        };
+        m_shelves->updateShelves(shelvesDisplay(*m_exploration, live, typeOf, missing));
+        m_shelves->updateFilters(m_controller->shelves().filterShelfEntries());
+        m_shelves->updateAttributes(attributes, missing);
     }
     // The plot area the drops aim at is the drawn chart's.
     const chart::EdgeInsets margin = live ? live->margin : chart::EdgeInsets {};
@@ -797,7 +848,7 @@ void ExplorationPage::showShelves()
 
 void ExplorationPage::showColumns()
 {
-    showExplorationColumns(*m_columns, m_document, *m_exploration, m_controller->sourceColumns(), m_previewColumns);
+    showExplorationColumns(*m_columns, m_document, *m_exploration, m_controller->loading().sourceColumns(), m_previewColumns);
 }
 
 EncodingChannelPopover* ExplorationPage::channelPopover() const
@@ -833,10 +884,10 @@ void ExplorationPage::showChannelChoice(const EncodingChannelChoice& choice)
 void ExplorationPage::bindActivatedColumn(const std::string& column)
 {
     // The first empty axis takes it: x, then y; with both bound, y.
-    const ExplorationShelfKey shelf = !m_controller->boundColumn(ExplorationShelfKey::bottom)
+    const ExplorationShelfKey shelf = !m_controller->shelves().boundColumn(ExplorationShelfKey::bottom)
         ? ExplorationShelfKey::bottom
         : ExplorationShelfKey::left;
-    m_controller->bindColumn(shelf, column);
+    m_controller->shelves().bindColumn(shelf, column);
 }
 
 } // namespace vorn
@@ -861,7 +912,7 @@ void ExplorationPage::presentDatasetMenu(QWidget* anchor)
         title.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction* action = menu->addAction(title);
         const Uuid id = choice.frameId;
-        connect(action, &QAction::triggered, m_controller, [controller = m_controller, id] { controller->relinkDataset(id); });
+        connect(action, &QAction::triggered, m_controller, [controller = m_controller, id] { controller->loading().relinkDataset(id); });
     }
     m_datasetMenu = menu;
     menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height() + 4)));
@@ -869,7 +920,7 @@ void ExplorationPage::presentDatasetMenu(QWidget* anchor)
 
 void ExplorationPage::wireElementInsertion()
 {
-    m_controller->setTextPlacementEditor(&m_chartView->inlineTextEditor());
+    m_controller->insertion().setTextPlacementEditor(&m_chartView->inlineTextEditor());
     m_elementOverlay->setMarginProvider([this] {
         const auto& live = m_controller->chartCommit().liveChart();
         const chart::EdgeInsets margin = live ? live->margin : chart::EdgeInsets {};
@@ -878,18 +929,18 @@ void ExplorationPage::wireElementInsertion()
     ExplorationElementDropOverlay::Handlers handlers;
     handlers.placeText = [this](const chart::ItemPosition& position, QPointF point) {
         // The editor lies over the chart view; the overlay covers the container.
-        m_controller->beginTextPlacement(position, m_chartView->mapFrom(m_container, m_elementOverlay->mapTo(m_container, point)));
+        m_controller->insertion().beginTextPlacement(position, m_chartView->mapFrom(m_container, m_elementOverlay->mapTo(m_container, point)));
     };
     handlers.dropElement = [this](ExplorationElementKind kind, const chart::ItemPosition& position) {
-        if (m_controller->startAnnotationPlacement(kind))
+        if (m_controller->insertion().startAnnotationPlacement(kind))
             return;
         if (kind == ExplorationElementKind::image)
-            m_controller->chooseImage(position);
+            m_controller->insertion().chooseImage(position);
         else
-            m_controller->insertElement(kind, position);
+            m_controller->insertion().insertElement(kind, position);
     };
     handlers.dropImageFile = [this](const QString& path, const chart::ItemPosition& position) {
-        m_controller->insertImageFile(path, position);
+        m_controller->insertion().insertImageFile(path, position);
     };
     handlers.indicatorChanged = [this] {
         charts::ChartViewCore& core = m_chartView->core();
@@ -907,17 +958,17 @@ void ExplorationPage::wireElementInsertion()
     };
     m_elementOverlay->setHandlers(std::move(handlers));
 
-    connect(m_toolbar, &ExplorationContentToolbar::addTextRequested, m_controller,
-        &ExplorationContentController::toggleTextTool);
-    connect(m_toolbar, &ExplorationContentToolbar::elementRequested, m_controller,
-        &ExplorationContentController::activateElementTool);
-    connect(m_controller, &ExplorationContentController::textToolChanged, this, [this](bool active) {
+    ExplorationElementInsertion& insertion = m_controller->insertion();
+    connect(m_toolbar, &ExplorationContentToolbar::addTextRequested, &insertion, &ExplorationElementInsertion::toggleTextTool);
+    connect(m_toolbar, &ExplorationContentToolbar::elementRequested, &insertion,
+        &ExplorationElementInsertion::activateElementTool);
+    connect(&insertion, &ExplorationElementInsertion::textToolChanged, this, [this](bool active) {
         m_toolbar->setTextToolActive(active);
         m_elementOverlay->setTextToolActive(active);
     });
-    connect(&m_chartView->core(), &charts::ChartViewCore::didPlaceAnnotation, m_controller,
-        &ExplorationContentController::addAnnotation);
-    connect(m_controller, &ExplorationContentController::alertRequested, this, [this](const Alert& alert) {
+    connect(&m_chartView->core(), &charts::ChartViewCore::didPlaceAnnotation, &insertion,
+        &ExplorationElementInsertion::addAnnotation);
+    connect(&insertion, &ExplorationElementInsertion::alertRequested, this, [this](const Alert& alert) {
         // A file's name is shown as written, never as markup.
         auto* box = new QMessageBox(alert.style == Alert::Style::critical ? QMessageBox::Critical
                 : alert.style == Alert::Style::warning                    ? QMessageBox::Warning
@@ -930,7 +981,7 @@ void ExplorationPage::wireElementInsertion()
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     });
-    connect(m_controller, &ExplorationContentController::imageFileRequested, this,
+    connect(&insertion, &ExplorationElementInsertion::imageFileRequested, this,
         [this](const std::optional<chart::ItemPosition>& placement) {
             auto* dialog = new QFileDialog(window(), tr("Add Image"));
             dialog->setObjectName(QStringLiteral("ExplorationImageChooser"));
@@ -940,10 +991,10 @@ void ExplorationPage::wireElementInsertion()
                 QStringLiteral("image/tiff"), QStringLiteral("image/bmp")});
             dialog->setWindowModality(Qt::WindowModal);
             dialog->setAttribute(Qt::WA_DeleteOnClose);
-            QPointer<ExplorationContentController> controller(m_controller);
-            connect(dialog, &QFileDialog::fileSelected, this, [controller, placement](const QString& path) {
-                if (controller && !path.isEmpty())
-                    controller->insertImageFile(path, placement);
+            QPointer<ExplorationElementInsertion> target(&m_controller->insertion());
+            connect(dialog, &QFileDialog::fileSelected, this, [target, placement](const QString& path) {
+                if (target && !path.isEmpty())
+                    target->insertImageFile(path, placement);
             });
             dialog->open();
         });
@@ -953,7 +1004,7 @@ void ExplorationPage::wireElementInsertion()
         m_toolbar->showEditingGroup(structure);
         m_elementOverlay->setAccepting(structure);
         if (!structure)
-            m_controller->deactivateTextTool();
+            m_controller->insertion().deactivateTextTool();
     });
 }
 

@@ -55,7 +55,7 @@ void ExplorationPanelDelegate::pushChartLive(const Chart& chart)
 bool ExplorationPanelDelegate::commitItemChange(const ChartItem& item, const std::optional<PropertyPatch>& patch,
     const QString& actionName)
 {
-    return m_controller && m_controller->commitItemChange(item, patch, actionName);
+    return m_controller && m_controller->items().commitItemChange(item, patch, actionName);
 }
 
 void ExplorationPanelDelegate::setSelectionChromeSuppressed(bool suppressed)
@@ -111,7 +111,7 @@ inspector::DataExtent ExplorationPanelDelegate::axisDataExtent(const std::string
 
 std::string ExplorationPanelDelegate::themeId() const
 {
-    return m_controller ? m_controller->themeId() : std::string("default");
+    return m_controller ? m_controller->items().themeId() : std::string("default");
 }
 
 bool ExplorationPanelDelegate::committingOverPreviews(const std::function<bool()>& commit)
@@ -130,24 +130,24 @@ bool ExplorationPanelDelegate::committingOverPreviews(const std::function<bool()
 
 bool ExplorationPanelDelegate::applyTheme(const std::string& themeId)
 {
-    return committingOverPreviews([this, &themeId] { return m_controller->applyTheme(themeId); });
+    return committingOverPreviews([this, &themeId] { return m_controller->items().applyTheme(themeId); });
 }
 
 bool ExplorationPanelDelegate::setChartBackground(const std::optional<Color>& color, const QString& actionName)
 {
     return committingOverPreviews(
-        [this, &color, &actionName] { return m_controller->setChartBackground(color, actionName); });
+        [this, &color, &actionName] { return m_controller->items().setChartBackground(color, actionName); });
 }
 
 bool ExplorationPanelDelegate::setPlotMargins(const EdgeInsets& insets)
 {
-    return m_controller && m_controller->setPlotMargins(insets);
+    return m_controller && m_controller->items().setPlotMargins(insets);
 }
 
 void ExplorationPanelDelegate::resetPlotArea()
 {
     if (m_controller)
-        m_controller->resetPlotArea();
+        m_controller->items().resetPlotArea();
 }
 
 void ExplorationPanelDelegate::refreshInspector()
@@ -219,7 +219,7 @@ std::optional<chart::DataKind> ExplorationPanelDelegate::columnKind(const QStrin
 {
     // The source's own columns; an aggregate's result column ("SUM(price)")
     // is not one of them and previews on a number.
-    return m_controller ? m_controller->kindOf(column.toStdString()) : std::nullopt;
+    return m_controller ? m_controller->loading().kindOf(column.toStdString()) : std::nullopt;
 }
 
 } // namespace vorn

@@ -340,6 +340,9 @@ void ExplorationQueryPanel::applyChecked()
     // the page gives the chart its place back.
     emit applyRequested(m_queryText.trimmed());
     m_applied.reset(); // not taken: no longer of use
+    // A run still under way would cover the chart with a preview of what
+    // is already applied.
+    stopQuery();
     clearPreview();
     updateButtons();
 }

@@ -1,83 +1,293 @@
 #include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
 
-#include "VornTrevani/ExplorationViews/ExplorationFilterShelf.h"
-
+#include "VornTrevani/ChartInspectorViews/CollapsibleSectionView.h"
 #include "VornTrevani/ExplorationViews/ExplorationAttributePill.h"
-#include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
+#include "VornTrevani/ExplorationViews/ExplorationFilterShelf.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelfDropZone.h"
 
-#include <QDragEnterEvent>
-#include <QHBoxLayout>
-#include <QContextMenuEvent>
-#include <QLabel>
-#include <QMenu>
-#include <QMouseEvent>
-#include <QMimeData>
 #include <QPainter>
-#include <QToolButton>
+#include <QPainterPath>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vorn {
+
+SeriesNestingRow::SeriesNestingRow(ExplorationShelfDropZone* zone, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("SeriesNestingRow"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(indent, 0, 0, 0);
+    layout->addWidget(zone);
+}
+
+void SeriesNestingRow::setShowsConnector(bool shows)
+{
+    if (m_showsConnector == shows)
+        return;
+    m_showsConnector = shows;
+    update();
+}
+
+void SeriesNestingRow::paintEvent(QPaintEvent*)
+{
+    if (!m_showsConnector)
+        return;
+    // A line down from the axis slot and a small arrow at the series slot.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor colour = palette().color(QPalette::PlaceholderText);
+    const qreal middle = std::round(height() / 2.0);
+    QPen pen(colour, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.drawPolyline(QPolygonF({QPointF(11, 0), QPointF(11, middle), QPointF(18, middle)}));
+    QPainterPath arrow;
+    arrow.moveTo(21, middle);
+    arrow.lineTo(16, middle - 3);
+    arrow.lineTo(16, middle + 3);
+    arrow.closeSubpath();
+    painter.fillPath(arrow, colour);
+}
 
 ExplorationShelvesView::ExplorationShelvesView(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("ExplorationShelves"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(10);
-    auto* title = new QLabel(tr("Shelves"), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    layout->addWidget(title);
-    const std::pair<ExplorationShelfKey, QString> shelves[] = {
-        {ExplorationShelfKey::bottom, tr("X Axis")}, {ExplorationShelfKey::left, tr("Y Axis")}};
-    for (const auto& [shelf, name] : shelves) {
-        auto* zone = new ShelfDropZone(name, this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ExplorationShelvesScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+    auto* document = new QWidget;
+    document->setObjectName(QStringLiteral("ExplorationShelvesDocument"));
+    m_sections = new QVBoxLayout(document);
+    m_sections->setContentsMargins(0, 0, 0, 0);
+    m_sections->setSpacing(0);
+    scroll->setWidget(document);
+
+    const std::pair<ExplorationShelfKey, const char*> axes[] = {{ExplorationShelfKey::bottom, "X-1"},
+        {ExplorationShelfKey::top, "X-2"}, {ExplorationShelfKey::left, "Y-1"}, {ExplorationShelfKey::right, "Y-2"}};
+    for (const auto& [shelf, label] : axes) {
+        const bool horizontal = isHorizontalShelf(shelf);
+        auto* zone = makeZone(QString::fromLatin1(label), horizontal ? tr("X Axis") : tr("Y Axis"));
         zone->setObjectName(QStringLiteral("ShelfDropZone.%1").arg(QString::fromLatin1(rawValue(shelf).data())));
+        zone->setSupportsAggregate(true);
         m_zones[shelf] = zone;
-        layout->addWidget(zone);
-        const ExplorationShelfKey key = shelf;
-        connect(zone, &ShelfDropZone::columnDropped, this,
-            [this, key](const std::string& column) { emit bindRequested(key, column); });
-        connect(zone, &ShelfDropZone::clearRequested, this, [this, key] { emit clearRequested(key); });
-        connect(zone, &ShelfDropZone::replaceRequested, this, &ExplorationShelvesView::replaceColumnRequested);
+        wireShelfZone(zone);
     }
-    auto* filters = new QLabel(tr("Filters"), this);
-    filters->setForegroundRole(QPalette::PlaceholderText);
-    layout->addWidget(filters);
-    m_filterShelf = new ExplorationFilterShelf(this);
-    layout->addWidget(m_filterShelf);
-    addAttributesSection(layout);
-    layout->addStretch(1);
-}
+    m_zones[ExplorationShelfKey::group] = makeZone(QStringLiteral("Grouping"), tr("Grouping"));
+    m_zones[ExplorationShelfKey::group]->setObjectName(QStringLiteral("ShelfDropZone.group"));
+    wireShelfZone(m_zones[ExplorationShelfKey::group]);
 
-void ExplorationShelvesView::addAttributesSection(QVBoxLayout* layout)
-{
-    auto* title = new QLabel(tr("Attributes"), this);
-    title->setForegroundRole(QPalette::PlaceholderText);
-    layout->addWidget(title);
+    m_seriesZone = makeZone(QStringLiteral("Series"), tr("Series"));
+    m_seriesZone->setObjectName(QStringLiteral("ShelfDropZone.series"));
+    m_seriesZone->setSeriesZone(true);
+    connect(m_seriesZone, &ExplorationShelfDropZone::seriesColumnChanged, this, &ExplorationShelvesView::seriesColumnRequested);
+    connect(m_seriesZone, &ExplorationShelfDropZone::seriesLayoutChanged, this, &ExplorationShelvesView::seriesLayoutRequested);
+    connect(m_seriesZone, &ExplorationShelfDropZone::revealColumnRequested, this, &ExplorationShelvesView::revealColumnRequested);
+    connect(m_seriesZone, &ExplorationShelfDropZone::replaceColumnRequested, this, &ExplorationShelvesView::replaceColumnRequested);
+    m_seriesRow = new SeriesNestingRow(m_seriesZone);
+    m_seriesRow->hide();
+
+    // The top and right slots are kept in step but not shown.
+    m_xAxisStack = addSection(tr("X Axis"), {m_zones[ExplorationShelfKey::bottom]});
+    m_yAxisStack = addSection(tr("Y Axis"), {m_zones[ExplorationShelfKey::left]});
+    m_zones[ExplorationShelfKey::top]->setParent(this);
+    m_zones[ExplorationShelfKey::top]->hide();
+    m_zones[ExplorationShelfKey::right]->setParent(this);
+    m_zones[ExplorationShelfKey::right]->hide();
+
+    m_filterShelf = new ExplorationFilterShelf;
+    addSection(tr("Filters"), {m_filterShelf});
+    addSection(tr("Grouping"), {m_zones[ExplorationShelfKey::group]});
+
+    auto* attributes = new QWidget;
     m_attributes = new QVBoxLayout;
+    m_attributes->setContentsMargins(0, 0, 0, 0);
     m_attributes->setSpacing(6);
-    layout->addLayout(m_attributes);
-    m_attributeZone = new ShelfDropZone(tr("Attribute"), this);
+    auto* attributesLayout = new QVBoxLayout(attributes);
+    attributesLayout->setContentsMargins(0, 0, 0, 0);
+    attributesLayout->setSpacing(6);
+    attributesLayout->addLayout(m_attributes);
+    m_attributeZone = makeZone(QStringLiteral("Attribute"), tr("Attributes"));
     m_attributeZone->setObjectName(QStringLiteral("ShelfDropZone.attribute"));
-    layout->addWidget(m_attributeZone);
+    attributesLayout->addWidget(m_attributeZone);
     // The zone stays empty: the column goes to the channel choice.
-    connect(m_attributeZone, &ShelfDropZone::columnDropped, this,
-        [this](const std::string& column) { emit attributeDropped(column, m_attributeZone); });
+    connect(m_attributeZone, &ExplorationShelfDropZone::columnChanged, this, [this](const std::optional<std::string>& column) {
+        m_attributeZone->clear();
+        if (column)
+            emit attributeDropped(*column, m_attributeZone);
+    });
+    addSection(tr("Attributes"), {attributes});
+    m_sections->addStretch(1);
+
+    connect(m_filterShelf->dropZone(), &ExplorationShelfDropZone::revealColumnRequested, this,
+        &ExplorationShelvesView::revealColumnRequested);
 }
 
-void ExplorationShelvesView::setAttributes(const std::vector<ExplorationEncodingAttribute>& attributes,
-    const std::set<std::string>& missing, const QStringList& replacements, const std::optional<Uuid>& frameId)
+ExplorationShelfDropZone* ExplorationShelvesView::makeZone(const QString& label, const QString& accessibleName)
+{
+    auto* zone = new ExplorationShelfDropZone(label);
+    zone->setAccessibleName(accessibleName);
+    return zone;
+}
+
+QVBoxLayout* ExplorationShelvesView::addSection(const QString& title, const std::vector<QWidget*>& content)
+{
+    auto* section = new inspector::CollapsibleSectionView(title, true);
+    section->setAllowsCollapsing(false);
+    auto* body = new QWidget;
+    auto* stack = new QVBoxLayout(body);
+    stack->setContentsMargins(12, 0, 12, 10);
+    stack->setSpacing(6);
+    for (QWidget* widget : content)
+        stack->addWidget(widget);
+    section->setContentView(body);
+    m_sections->addWidget(section);
+    return stack;
+}
+
+void ExplorationShelvesView::wireShelfZone(ExplorationShelfDropZone* zone)
+{
+    auto shelfOf = [this, zone] { return shelfKey(zone); };
+    connect(zone, &ExplorationShelfDropZone::columnChanged, this, [this, shelfOf](const std::optional<std::string>& column) {
+        if (const auto shelf = shelfOf())
+            emit columnChangeRequested(*shelf, column);
+    });
+    connect(zone, &ExplorationShelfDropZone::aggregateChanged, this,
+        [this, shelfOf](const std::optional<AggregationType>& aggregate) {
+            if (const auto shelf = shelfOf())
+                emit aggregateRequested(*shelf, aggregate);
+        });
+    connect(zone, &ExplorationShelfDropZone::granularityChanged, this, &ExplorationShelvesView::granularityRequested);
+    // A series dropped on the lower half of an axis slot.
+    connect(zone, &ExplorationShelfDropZone::seriesColumnChanged, this, &ExplorationShelvesView::seriesColumnRequested);
+    connect(zone, &ExplorationShelfDropZone::commitSuggestionRequested, this, [this, shelfOf] {
+        if (const auto shelf = shelfOf())
+            emit makePermanentRequested(*shelf);
+    });
+    connect(zone, &ExplorationShelfDropZone::revealColumnRequested, this, &ExplorationShelvesView::revealColumnRequested);
+    connect(zone, &ExplorationShelfDropZone::replaceColumnRequested, this, &ExplorationShelvesView::replaceColumnRequested);
+}
+
+std::optional<ExplorationShelfKey> ExplorationShelvesView::shelfKey(const ExplorationShelfDropZone* zone) const
+{
+    for (const auto& [shelf, candidate] : m_zones)
+        if (candidate == zone)
+            return shelf;
+    if (zone == m_filterShelf->dropZone())
+        return ExplorationShelfKey::filter;
+    return std::nullopt;
+}
+
+ExplorationShelfDropZone* ExplorationShelvesView::zone(ExplorationShelfKey shelf) const
+{
+    const auto found = m_zones.find(shelf);
+    return found == m_zones.end() ? nullptr : found->second;
+}
+
+void ExplorationShelvesView::setColumnTypeProvider(std::function<std::optional<CastableType>(const std::string&)> provider)
+{
+    m_typeOf = std::move(provider);
+    for (const auto& [shelf, zone] : m_zones)
+        zone->setColumnTypeProvider(m_typeOf);
+    m_seriesZone->setColumnTypeProvider(m_typeOf);
+    m_attributeZone->setColumnTypeProvider(m_typeOf);
+    m_filterShelf->dropZone()->setColumnTypeProvider(m_typeOf);
+}
+
+void ExplorationShelvesView::setDatasetFrameId(const std::optional<Uuid>& frameId)
+{
+    m_frameId = frameId;
+    for (const auto& [shelf, zone] : m_zones)
+        zone->setDatasetFrameId(frameId);
+    m_seriesZone->setDatasetFrameId(frameId);
+}
+
+void ExplorationShelvesView::setAttributeAcceptance(std::function<std::optional<bool>(const std::string&)> accepts)
+{
+    m_attributeZone->setAcceptance(std::move(accepts));
+}
+
+void ExplorationShelvesView::setAvailableSourceColumns(QStringList columns)
+{
+    m_availableColumns = columns;
+    for (const auto& [shelf, zone] : m_zones)
+        zone->setAvailableColumns(columns);
+    m_seriesZone->setAvailableColumns(std::move(columns));
+}
+
+void ExplorationShelvesView::updateShelves(const ShelvesDisplay& display)
+{
+    for (const auto& [shelf, slot] : display.axes) {
+        ExplorationShelfDropZone* zone = this->zone(shelf);
+        if (!zone)
+            continue;
+        ExplorationShelfDropZone::Content content;
+        content.columnName = slot.column;
+        content.aggregate = slot.aggregate;
+        content.isSuggested = slot.isSuggested;
+        content.isMissing = slot.isMissing;
+        content.allowsSeriesInsertion = display.seriesInsertionShelf == shelf;
+        zone->setContent(content);
+    }
+    ExplorationShelfDropZone::Content group;
+    group.columnName = display.group.column;
+    group.supportsGranularity = display.group.supportsGranularity;
+    group.granularity = display.group.granularity;
+    group.isSuggested = display.group.isSuggested;
+    group.isMissing = display.group.isMissing;
+    m_zones[ExplorationShelfKey::group]->setContent(group);
+
+    ExplorationShelfDropZone::Content series;
+    series.columnName = display.seriesColumn;
+    series.seriesLayout = display.seriesLayout;
+    series.seriesMarkKind = display.markKind;
+    series.isMissing = display.seriesMissing;
+    m_seriesZone->setContent(series);
+    placeSeriesRow(display);
+}
+
+void ExplorationShelvesView::placeSeriesRow(const ShelvesDisplay& display)
+{
+    m_seriesRow->setShowsConnector(display.seriesColumn.has_value());
+    if (m_xAxisStack->indexOf(m_seriesRow) >= 0)
+        m_xAxisStack->removeWidget(m_seriesRow);
+    if (m_yAxisStack->indexOf(m_seriesRow) >= 0)
+        m_yAxisStack->removeWidget(m_seriesRow);
+    if (!display.seriesColumn || !display.seriesInsertionShelf) {
+        m_seriesRow->hide();
+        return;
+    }
+    const ExplorationShelfKey shelf = *display.seriesInsertionShelf;
+    const bool vertical = shelf == ExplorationShelfKey::left || shelf == ExplorationShelfKey::right
+        || shelf == ExplorationShelfKey::verticalCenter;
+    QVBoxLayout* stack = vertical ? m_yAxisStack : m_xAxisStack;
+    // Right after the axis slot.
+    stack->insertWidget(std::min(1, stack->count()), m_seriesRow);
+    m_seriesRow->show();
+}
+
+void ExplorationShelvesView::updateFilters(const std::vector<FilterShelfEntry>& entries)
+{
+    m_filterShelf->setEntries(entries, m_frameId, m_typeOf);
+}
+
+void ExplorationShelvesView::updateAttributes(const std::vector<ExplorationEncodingAttribute>& attributes,
+    const std::set<std::string>& missing)
 {
     for (ExplorationAttributePill* pill : attributePills()) {
         m_attributes->removeWidget(pill);
+        pill->hide();
         pill->deleteLater();
     }
     for (const ExplorationEncodingAttribute& attribute : attributes) {
-        auto* pill = new ExplorationAttributePill(attribute, frameId, missing.count(attribute.columnName) > 0, this);
-        pill->setReplacementColumns(replacements);
+        auto* pill = new ExplorationAttributePill(attribute, m_typeOf ? m_typeOf(attribute.columnName) : std::nullopt,
+            m_frameId, missing.contains(attribute.columnName), this);
+        pill->setReplacementColumns(m_availableColumns);
         m_attributes->addWidget(pill);
         connect(pill, &ExplorationAttributePill::removeRequested, this, &ExplorationShelvesView::removeAttributeRequested);
         connect(pill, &ExplorationAttributePill::revealRequested, this, &ExplorationShelvesView::revealColumnRequested);
@@ -92,178 +302,6 @@ std::vector<ExplorationAttributePill*> ExplorationShelvesView::attributePills() 
         if (auto* pill = qobject_cast<ExplorationAttributePill*>(m_attributes->itemAt(i)->widget()))
             out.push_back(pill);
     return out;
-}
-
-void ExplorationShelvesView::setBindings(const std::map<ExplorationShelfKey, QString>& texts)
-{
-    for (const auto& [shelf, zone] : m_zones) {
-        const auto found = texts.find(shelf);
-        zone->setPillText(found == texts.end() ? std::nullopt : std::optional<QString>(found->second));
-    }
-}
-
-void ExplorationShelvesView::setMissingColumns(const std::map<ExplorationShelfKey, std::string>& missing,
-    const QStringList& replacements)
-{
-    for (const auto& [shelf, zone] : m_zones) {
-        const auto found = missing.find(shelf);
-        zone->setMissingColumn(found == missing.end() ? std::nullopt : std::optional<std::string>(found->second),
-            replacements);
-    }
-}
-
-ShelfDropZone* ExplorationShelvesView::zone(ExplorationShelfKey shelf) const
-{
-    const auto found = m_zones.find(shelf);
-    return found == m_zones.end() ? nullptr : found->second;
-}
-
-ShelfDropZone::ShelfDropZone(const QString& title, QWidget* parent)
-    : QWidget(parent)
-{
-    setAcceptDrops(true);
-    setAccessibleName(title);
-    setMinimumHeight(64);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(10, 8, 10, 10);
-    layout->setSpacing(6);
-    auto* name = new QLabel(title, this);
-    name->setForegroundRole(QPalette::PlaceholderText);
-    layout->addWidget(name);
-    m_prompt = new QLabel(tr("Drop a column here"), this);
-    m_prompt->setForegroundRole(QPalette::PlaceholderText);
-    m_prompt->setAlignment(Qt::AlignCenter);
-    layout->addWidget(m_prompt);
-
-    m_pill = new QWidget(this);
-    m_pill->setObjectName(QStringLiteral("ShelfPill"));
-    m_pill->setAttribute(Qt::WA_StyledBackground);
-    m_pill->setStyleSheet(QStringLiteral(
-        "#ShelfPill { background: palette(highlight); border-radius: 11px; } #ShelfPill QLabel, #ShelfPill QToolButton "
-        "{ color: palette(highlighted-text); background: transparent; border: none; }"));
-    auto* pillLayout = new QHBoxLayout(m_pill);
-    pillLayout->setContentsMargins(10, 2, 4, 2);
-    m_pillLabel = new QLabel(m_pill);
-    m_pillLabel->setObjectName(QStringLiteral("ShelfPillText"));
-    auto* clear = new QToolButton(m_pill);
-    clear->setObjectName(QStringLiteral("ShelfPillClear"));
-    clear->setText(QStringLiteral("×"));
-    clear->setAccessibleName(tr("Remove %1 column").arg(title));
-    clear->setToolTip(tr("Remove"));
-    pillLayout->addWidget(m_pillLabel, 1);
-    pillLayout->addWidget(clear);
-    layout->addWidget(m_pill);
-    m_pill->hide();
-    m_pill->installEventFilter(this);
-    connect(clear, &QToolButton::clicked, this, &ShelfDropZone::clearRequested);
-}
-
-void ShelfDropZone::setMissingColumn(const std::optional<std::string>& column, const QStringList& replacements)
-{
-    m_missingColumn = column;
-    m_replacements = replacements;
-    m_pill->setStyleSheet(QStringLiteral("#ShelfPill { background: %1; border-radius: 11px; } #ShelfPill QLabel, "
-                                         "#ShelfPill QToolButton { color: palette(highlighted-text); background: "
-                                         "transparent; border: none; }")
-            .arg(column ? QStringLiteral("rgba(142, 142, 147, 115)") : QStringLiteral("palette(highlight)")));
-    m_pill->setToolTip(column
-            ? tr("This column no longer exists in the chart's source. Click to replace or remove it.")
-            : QString());
-}
-
-bool ShelfDropZone::eventFilter(QObject* watched, QEvent* event)
-{
-    // A missing column's pill opens its menu on a click and a right click.
-    if (watched == m_pill && m_missingColumn
-        && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::ContextMenu)) {
-        const QPoint at = event->type() == QEvent::ContextMenu
-            ? static_cast<QContextMenuEvent*>(event)->globalPos()
-            : static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-        popUpReplaceMenu(at);
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void ShelfDropZone::popUpReplaceMenu(QPoint globalPosition)
-{
-    if (!m_missingColumn || m_replacements.isEmpty())
-        return;
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("ShelfPillMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    QMenu* replace = menu->addMenu(tr("Replace With"));
-    for (const QString& name : m_replacements)
-        replace->addAction(name, this, [this, column = *m_missingColumn, name] {
-            emit replaceRequested(column, name.toStdString());
-        });
-    menu->addSeparator();
-    menu->addAction(tr("Remove"), this, &ShelfDropZone::clearRequested);
-    menu->popup(globalPosition);
-}
-
-void ShelfDropZone::setPillText(const std::optional<QString>& text)
-{
-    m_pillLabel->setText(text.value_or(QString()));
-    m_pill->setVisible(text.has_value());
-    m_prompt->setVisible(!text);
-}
-
-std::optional<QString> ShelfDropZone::pillText() const
-{
-    return m_pill->isHidden() ? std::nullopt : std::optional<QString>(m_pillLabel->text());
-}
-
-void ShelfDropZone::dragEnterEvent(QDragEnterEvent* event)
-{
-    // One column per shelf: a drag of several binds its first.
-    const auto columns = draggedColumns(*event->mimeData());
-    if (!columns.empty() && (!m_accepts || m_accepts(columns.front()).value_or(true))) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-        setTargeted(true);
-        return;
-    }
-    event->ignore();
-}
-
-void ShelfDropZone::dragLeaveEvent(QDragLeaveEvent* event)
-{
-    setTargeted(false);
-    QWidget::dragLeaveEvent(event);
-}
-
-void ShelfDropZone::dropEvent(QDropEvent* event)
-{
-    setTargeted(false);
-    const auto columns = draggedColumns(*event->mimeData());
-    if (columns.empty()) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    emit columnDropped(columns.front());
-}
-
-void ShelfDropZone::setTargeted(bool targeted)
-{
-    if (m_targeted == targeted)
-        return;
-    m_targeted = targeted;
-    update();
-}
-
-void ShelfDropZone::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(m_targeted ? palette().color(QPalette::Highlight) : palette().color(QPalette::Mid));
-    pen.setWidthF(m_targeted ? 2 : 1);
-    pen.setStyle(m_targeted ? Qt::SolidLine : Qt::DashLine);
-    painter.setPen(pen);
-    painter.setBrush(m_targeted ? QBrush(palette().color(QPalette::Highlight).lighter(190)) : QBrush(Qt::NoBrush));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
 }
 
 } // namespace vorn

@@ -5,6 +5,7 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QPointer>
 
@@ -77,6 +78,13 @@ ExplorationStructureView::ExplorationStructureView(QWidget* parent)
 
 void ExplorationStructureView::reload(const std::vector<chart::ChartItem>& items)
 {
+    // Rebuilding the rows now would take the editor, and the name typed in
+    // it, away: the reload waits until the name is committed or cancelled.
+    if (state() == QAbstractItemView::EditingState) {
+        m_pendingItems = items;
+        return;
+    }
+    m_pendingItems.reset();
     const auto selected = selectedNodeId();
     m_model->setItemNodes(makeStructureItemNodes(items));
     rebuildTree(selected);
@@ -196,10 +204,42 @@ void ExplorationStructureView::runKeyAction(StructureItemKeyAction action)
     }
 }
 
+void ExplorationStructureView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTreeView::closeEditor(editor, hint);
+    if (auto items = std::exchange(m_pendingItems, std::nullopt))
+        reload(*items);
+}
+
+bool ExplorationStructureView::event(QEvent* event)
+{
+    // F2 renames the outline's row, never something elsewhere in the window.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier && state() != QAbstractItemView::EditingState) {
+            event->accept();
+            return true;
+        }
+    }
+    return QTreeView::event(event);
+}
+
+void ExplorationStructureView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const StructureNode* node = m_model->node(indexAt(event->position().toPoint()));
+    if (event->button() == Qt::LeftButton && node && node->isRenamable) {
+        beginRenaming(node->id);
+        event->accept();
+        return;
+    }
+    QTreeView::mouseDoubleClickEvent(event);
+}
+
 void ExplorationStructureView::keyPressEvent(QKeyEvent* event)
 {
     if (state() != QAbstractItemView::EditingState && event->modifiers() == Qt::NoModifier) {
         switch (event->key()) {
+        case Qt::Key_F2:
         case Qt::Key_Return:
         case Qt::Key_Enter:
             runKeyAction(StructureItemKeyAction::rename);

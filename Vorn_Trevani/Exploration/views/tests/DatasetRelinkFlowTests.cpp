@@ -37,8 +37,8 @@ protected:
         exploration = DataChart::make(pipeline.document.get(), "Sales Chart", sales->id());
         controller = std::make_unique<ExplorationContentController>(*pipeline.document, exploration, core);
         std::vector<bool> answers;
-        controller->bindColumn(ExplorationShelfKey::bottom, "region", std::nullopt, [&](bool c) { answers.push_back(c); });
-        controller->bindColumn(ExplorationShelfKey::left, "price", std::nullopt, [&](bool c) { answers.push_back(c); });
+        controller->shelves().bindColumn(ExplorationShelfKey::bottom, "region", std::nullopt, [&](bool c) { answers.push_back(c); });
+        controller->shelves().bindColumn(ExplorationShelfKey::left, "price", std::nullopt, [&](bool c) { answers.push_back(c); });
         ASSERT_TRUE(processEventsUntil([&] { return answers.size() == 2; }, timeoutMs));
         ASSERT_TRUE(settle());
         undo = pipeline.document->observableUndoManager();
@@ -55,7 +55,7 @@ protected:
         drainEvents();
     }
 
-    bool settle() { return processEventsUntil([&] { return !controller->isLoading(); }, timeoutMs); }
+    bool settle() { return processEventsUntil([&] { return !controller->loading().isLoading(); }, timeoutMs); }
 
     // The chart's reference names no frame of the project (as a file whose
     // frame went missing does); the chart is loaded again.
@@ -67,7 +67,7 @@ protected:
 
     ExplorationDataNotice::Kind noticeKind() const
     {
-        return controller->notice() ? controller->notice()->kind : ExplorationDataNotice::Kind(-1);
+        return controller->loading().notice() ? controller->loading().notice()->kind : ExplorationDataNotice::Kind(-1);
     }
 
     PipelineDocument pipeline;
@@ -85,19 +85,19 @@ TEST_F(DatasetRelinkFlowTest, ALostDatasetIsRelinkedAsOneStepThatUndoAndRedoWalk
     ASSERT_NO_FATAL_FAILURE(loseDataset());
     const std::optional<Uuid> lost = exploration->datasetFrameId();
     ASSERT_EQ(noticeKind(), ExplorationDataNotice::Kind::missingDataset);
-    EXPECT_EQ(controller->notice()->action, ExplorationDataNotice::Action::chooseDataset);
-    EXPECT_TRUE(controller->sourceColumns().empty());
+    EXPECT_EQ(controller->loading().notice()->action, ExplorationDataNotice::Action::chooseDataset);
+    EXPECT_TRUE(controller->loading().sourceColumns().empty());
     const auto liveBefore = controller->chartCommit().liveChart();
 
     std::vector<bool> answers;
-    controller->relinkDataset(copy->id(), [&](bool stands) { answers.push_back(stands); });
-    EXPECT_FALSE(controller->notice()) << "hidden at once";
+    controller->loading().relinkDataset(copy->id(), [&](bool stands) { answers.push_back(stands); });
+    EXPECT_FALSE(controller->loading().notice()) << "hidden at once";
     ASSERT_TRUE(processEventsUntil([&] { return !answers.empty(); }, timeoutMs));
     ASSERT_TRUE(settle());
     EXPECT_EQ(answers, std::vector<bool> {true});
     EXPECT_EQ(exploration->datasetFrameId(), std::optional<Uuid>(copy->id()));
-    EXPECT_FALSE(controller->notice());
-    EXPECT_EQ(controller->sourceColumns().size(), 2u) << "the new frame's columns";
+    EXPECT_FALSE(controller->loading().notice());
+    EXPECT_EQ(controller->loading().sourceColumns().size(), 2u) << "the new frame's columns";
     EXPECT_EQ(controller->chartCommit().liveChart(), liveBefore) << "the design is kept";
     ASSERT_TRUE(undo->canUndo()) << "on the document's stack";
 
@@ -108,19 +108,19 @@ TEST_F(DatasetRelinkFlowTest, ALostDatasetIsRelinkedAsOneStepThatUndoAndRedoWalk
     undo->redo();
     ASSERT_TRUE(settle());
     EXPECT_EQ(exploration->datasetFrameId(), std::optional<Uuid>(copy->id()));
-    EXPECT_FALSE(controller->notice());
+    EXPECT_FALSE(controller->loading().notice());
 
     // The current frame again: the chart is loaded again, no step recorded.
     undo->removeAllActions();
     answers.clear();
-    controller->relinkDataset(copy->id(), [&](bool stands) { answers.push_back(stands); });
+    controller->loading().relinkDataset(copy->id(), [&](bool stands) { answers.push_back(stands); });
     ASSERT_TRUE(processEventsUntil([&] { return !answers.empty(); }, timeoutMs));
     EXPECT_EQ(answers, std::vector<bool> {true});
     EXPECT_FALSE(undo->canUndo());
 
     // A frame the document does not have: nothing changes.
     answers.clear();
-    controller->relinkDataset(Uuid::random(), [&](bool stands) { answers.push_back(stands); });
+    controller->loading().relinkDataset(Uuid::random(), [&](bool stands) { answers.push_back(stands); });
     EXPECT_EQ(answers, std::vector<bool> {false});
     EXPECT_EQ(exploration->datasetFrameId(), std::optional<Uuid>(copy->id()));
 }
@@ -136,7 +136,7 @@ TEST_F(DatasetRelinkFlowTest, AFrameThatCannotBeReadTakesTheRelinkBack)
 
     QSignalSpy refused(controller.get(), &ExplorationContentController::editRefused);
     std::vector<bool> answers;
-    controller->relinkDataset(broken->id(), [&](bool stands) { answers.push_back(stands); });
+    controller->loading().relinkDataset(broken->id(), [&](bool stands) { answers.push_back(stands); });
     ASSERT_TRUE(processEventsUntil([&] { return !answers.empty(); }, timeoutMs));
     ASSERT_TRUE(settle());
     drainEvents();
@@ -152,9 +152,9 @@ TEST_F(DatasetRelinkFlowTest, AnEditLoadingWhenTheChartIsRelinkedIsToldFalseOnce
 {
     const ShelfLayout before = exploration->shelfLayout();
     std::vector<bool> answers;
-    controller->bindColumn(ExplorationShelfKey::left, std::nullopt, std::nullopt, [&](bool c) { answers.push_back(c); });
+    controller->shelves().bindColumn(ExplorationShelfKey::left, std::nullopt, std::nullopt, [&](bool c) { answers.push_back(c); });
     std::vector<bool> relinked;
-    controller->relinkDataset(copy->id(), [&](bool stands) { relinked.push_back(stands); });
+    controller->loading().relinkDataset(copy->id(), [&](bool stands) { relinked.push_back(stands); });
     ASSERT_TRUE(processEventsUntil([&] { return !answers.empty() && !relinked.empty(); }, timeoutMs));
     ASSERT_TRUE(settle());
     drainEvents();

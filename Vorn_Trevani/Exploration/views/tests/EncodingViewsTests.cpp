@@ -3,6 +3,7 @@
 // the attribute pills (badge, menus, removal) and the shelves' Attributes
 // section.
 
+#include "VornTrevani/ExplorationViews/ExplorationShelfDropZone.h"
 #include "VornTrevani/ExplorationViews/EncodingChannelPopover.h"
 #include "VornTrevani/ExplorationViews/ExplorationAttributePill.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
@@ -169,7 +170,7 @@ TEST(EncodingChannelPopover, HoveringAWhileMakesTheIconDemonstrateItsChannel)
 TEST(ExplorationAttributePill, NamesItsChannelAndOffersRevealRemoveAndForAMissingColumnReplace)
 {
     const ExplorationEncodingAttribute attribute {"bar-1", EncodingChannel::label, "Sales"};
-    ExplorationAttributePill present(attribute, std::nullopt, false);
+    ExplorationAttributePill present(attribute, std::nullopt, std::nullopt, false);
     present.setReplacementColumns({QStringLiteral("Revenue")});
     EXPECT_EQ(present.badge()->text(), QStringLiteral("Label"));
     std::unique_ptr<QMenu> menu(present.makeContextMenu(nullptr));
@@ -184,7 +185,7 @@ TEST(ExplorationAttributePill, NamesItsChannelAndOffersRevealRemoveAndForAMissin
     QTest::keyClick(&present, Qt::Key_Delete);
     EXPECT_EQ(removed.count(), 3);
 
-    ExplorationAttributePill missing(attribute, std::nullopt, true);
+    ExplorationAttributePill missing(attribute, CastableType(CastableTypeId::Double), std::nullopt, true);
     missing.setReplacementColumns({QStringLiteral("Revenue"), QStringLiteral("Units")});
     std::unique_ptr<QMenu> missingMenu(missing.makeContextMenu(nullptr));
     ASSERT_EQ(menuTitles(*missingMenu).front(), QStringLiteral("Replace With"));
@@ -201,8 +202,7 @@ TEST(ExplorationAttributePill, NamesItsChannelAndOffersRevealRemoveAndForAMissin
 TEST(ExplorationShelvesView, TheAttributesSectionListsOnePillPerAttributeAndAZoneForMore)
 {
     ExplorationShelvesView view;
-    view.setAttributes({{"bar", EncodingChannel::color, "Region"}, {"bar", EncodingChannel::label, "Sales"}},
-        {"Sales"}, {}, std::nullopt);
+    view.updateAttributes({{"bar", EncodingChannel::color, "Region"}, {"bar", EncodingChannel::label, "Sales"}}, {"Sales"});
     auto pills = view.attributePills();
     ASSERT_EQ(pills.size(), 2u);
     EXPECT_EQ(pills[0]->attribute().columnName, "Region");
@@ -213,9 +213,9 @@ TEST(ExplorationShelvesView, TheAttributesSectionListsOnePillPerAttributeAndAZon
     ASSERT_EQ(removed.count(), 1);
     EXPECT_EQ(removed.at(0).at(0).value<ExplorationEncodingAttribute>().channel, EncodingChannel::label);
 
-    view.setAttributes({}, {}, {}, std::nullopt);
+    view.updateAttributes({}, {});
     QCoreApplication::processEvents();
     EXPECT_TRUE(view.attributePills().empty());
     ASSERT_TRUE(view.attributeZone());
-    EXPECT_FALSE(view.attributeZone()->pillText()) << "the zone never holds a column";
+    EXPECT_FALSE(view.attributeZone()->content().columnName) << "the zone never holds a column";
 }

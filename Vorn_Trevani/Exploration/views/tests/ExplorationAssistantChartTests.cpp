@@ -67,9 +67,9 @@ protected:
     void bind(ExplorationShelfKey shelf, const std::string& column)
     {
         bool answered = false;
-        controller->bindColumn(shelf, column, std::nullopt, [&](bool) { answered = true; });
+        controller->shelves().bindColumn(shelf, column, std::nullopt, [&](bool) { answered = true; });
         ASSERT_TRUE(processEventsUntil([&] { return answered; }, timeoutMs));
-        processEventsUntil([&] { return !controller->isLoading(); }, timeoutMs);
+        processEventsUntil([&] { return !controller->loading().isLoading(); }, timeoutMs);
     }
 
     IntelligenceChartEncodingChange change(IntelligenceChartEncodingChange::Kind kind, std::string shelf = {},
@@ -154,7 +154,7 @@ TEST_F(ExplorationAssistantChartTest, OnlyTheUsersCommitsOvertakeTheAssistantsRe
         change(IntelligenceChartEncodingChange::Kind::bindAxis, "left", "price"), read, "Plotting prices", {}, bound.done());
     ASSERT_TRUE(bound.wait());
     EXPECT_EQ(bound.refusal(), AssistantChartRefusal::notReady());
-    EXPECT_EQ(controller->boundColumn(ExplorationShelfKey::left), std::optional<std::string>("price"));
+    EXPECT_EQ(controller->shelves().boundColumn(ExplorationShelfKey::left), std::optional<std::string>("price"));
     EXPECT_GT(operations->revisions().revision, read);
     EXPECT_EQ(operations->revisions().oldestUsable, read);
     EXPECT_FALSE(operations->isApplyingAgentEdit());
@@ -183,7 +183,7 @@ TEST_F(ExplorationAssistantChartTest, AUsersCommitWhileTheAssistantsChangeLoadsS
     EXPECT_EQ(operations->revisions().oldestUsable, users) << "the user's commit overtakes the reading";
 
     ASSERT_TRUE(bound.wait());
-    EXPECT_EQ(controller->boundColumn(ExplorationShelfKey::left), std::optional<std::string>("price"));
+    EXPECT_EQ(controller->shelves().boundColumn(ExplorationShelfKey::left), std::optional<std::string>("price"));
     EXPECT_GT(operations->revisions().revision, users) << "the assistant's change committed after the user's";
     EXPECT_EQ(operations->revisions().oldestUsable, users) << "only the assistant's own push is claimed";
     Answer<IntelligenceChartMutation> late;
@@ -204,7 +204,7 @@ TEST_F(ExplorationAssistantChartTest, EveryHandOverOfRowsWaitsForThePagesSummary
 
     // A reload (the source's rows changed) hands rows over too: a reader
     // waits for the page to take them in, not for the old ones.
-    controller->reloadLiveChart();
+    controller->loading().reloadLiveChart();
     ASSERT_TRUE(processEventsUntil([&] { return operations->dataMount().isPending(); }, timeoutMs))
         << "a reload's rows are mounted like an edit's";
     int released = 0;

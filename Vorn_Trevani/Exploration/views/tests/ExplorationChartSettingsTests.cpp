@@ -17,6 +17,7 @@
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Exploration/PlotMargins.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationItemEdits.h"
 #include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
@@ -52,14 +53,16 @@ struct SettingsTab {
     SettingsTab()
     {
         QSettings().remove(QStringLiteral("Charts.Theme.SuppressReplaceWarning"));
+        // A new chart starts in the theme applied last (by an earlier test too).
+        QSettings().remove(QString::fromLatin1(DataChart::lastAppliedThemeKey));
         Chart chart = test::structureChart();
         chart.margin = EdgeInsets {10, 20, 30, 40};
         exploration = DataChart::make(pipeline.document.get(), "Chart");
         exploration->setChartSpecJSON(chart.jsonString());
         controller = std::make_unique<ExplorationContentController>(*pipeline.document, exploration, core);
-        controller->setReplaceStylesQuestion([this] {
+        controller->items().setReplaceStylesQuestion([this] {
             ++questions;
-            return ExplorationContentController::ReplaceStylesAnswer {replace, false};
+            return ExplorationItemEdits::ReplaceStylesAnswer {replace, false};
         });
         core.setSize(QSizeF(600, 400));
     }
@@ -82,7 +85,7 @@ TEST(ExplorationPlotArea, ADragPreviewsAndItsCommitIsOneStep)
     const EdgeInsets before = tab.live().margin;
     const EdgeInsets viewBefore = tab.core.margin();
     for (int step = 1; step <= 10; ++step) {
-        tab.controller->resizePlotArea(false, EdgeInsets {10, 20, 30, 40.0 + step});
+        tab.controller->items().resizePlotArea(false, EdgeInsets {10, 20, 30, 40.0 + step});
         EXPECT_EQ(tab.previewedMargin(), encodeValue(EdgeInsets {10, 20, 30, 40.0 + step})) << "the newest preview waits";
         EXPECT_FALSE(tab.core.pendingSpec()) << "the margins alone, not a whole chart";
     }
@@ -90,7 +93,7 @@ TEST(ExplorationPlotArea, ADragPreviewsAndItsCommitIsOneStep)
     EXPECT_EQ(tab.core.margin(), viewBefore) << "nor the chart view's margin";
     EXPECT_FALSE(tab.undo().canUndo());
 
-    tab.controller->resizePlotArea(true, EdgeInsets {10, 20, 30, 50});
+    tab.controller->items().resizePlotArea(true, EdgeInsets {10, 20, 30, 50});
     EXPECT_EQ(tab.live().margin, (EdgeInsets {10, 20, 30, 50}));
     EXPECT_EQ(tab.core.margin(), (EdgeInsets {10, 20, 30, 50}));
     EXPECT_EQ(tab.undo().undoActionName(), QStringLiteral("Resize Plot Area"));
@@ -106,10 +109,10 @@ TEST(ExplorationPlotArea, MarginsFromThePageMustBeNumbersThatLeaveAPlot)
     const EdgeInsets refused[] = {{nan, 0, 0, 0}, {0, std::numeric_limits<double>::infinity(), 0, 0}, {-5, 0, 0, 0},
         {10, 300, 30, 300}, {200, 0, 200, 0}};
     for (const EdgeInsets& insets : refused) {
-        tab.controller->resizePlotArea(false, insets);
+        tab.controller->items().resizePlotArea(false, insets);
         EXPECT_EQ(tab.previewedMargin(), encodeValue(tab.live().margin)) << "a refused drag shows the stored margins";
-        tab.controller->resizePlotArea(true, insets);
-        EXPECT_FALSE(tab.controller->setPlotMargins(insets));
+        tab.controller->items().resizePlotArea(true, insets);
+        EXPECT_FALSE(tab.controller->items().setPlotMargins(insets));
     }
     EXPECT_EQ(tab.live().margin, (EdgeInsets {10, 20, 30, 40}));
     EXPECT_FALSE(tab.undo().canUndo()) << "nothing refused was recorded";
@@ -118,22 +121,22 @@ TEST(ExplorationPlotArea, MarginsFromThePageMustBeNumbersThatLeaveAPlot)
 TEST(ExplorationPlotArea, MarginsResetAndBackgroundAreOneStepEach)
 {
     SettingsTab tab;
-    EXPECT_TRUE(tab.controller->setPlotMargins(EdgeInsets {10, 20, 30, 24}));
+    EXPECT_TRUE(tab.controller->items().setPlotMargins(EdgeInsets {10, 20, 30, 24}));
     EXPECT_EQ(tab.undo().undoActionName(), QStringLiteral("Change Plot Margins"));
     EXPECT_EQ(tab.core.margin().left, 24);
-    EXPECT_TRUE(tab.controller->setPlotMargins(EdgeInsets {10, 20, 30, 24})) << "the margins in use again: still a step";
+    EXPECT_TRUE(tab.controller->items().setPlotMargins(EdgeInsets {10, 20, 30, 24})) << "the margins in use again: still a step";
     tab.undo().undo();
     EXPECT_EQ(tab.live().margin.left, 24);
 
     // Reset under another theme still gives the default theme's margins.
-    tab.controller->applyTheme("editorial");
-    tab.controller->resetPlotArea();
+    tab.controller->items().applyTheme("editorial");
+    tab.controller->items().resetPlotArea();
     EXPECT_EQ(tab.live().margin, defaultPlotMargin());
     EXPECT_EQ(tab.undo().undoActionName(), QStringLiteral("Reset Plot Area"));
     const std::optional<Color> background = tab.live().background;
 
     QSignalSpy changed(tab.controller.get(), &ExplorationContentController::liveChartChanged);
-    EXPECT_TRUE(tab.controller->setChartBackground(Color::srgb(1, 0.5, 0), QStringLiteral("Change Background")));
+    EXPECT_TRUE(tab.controller->items().setChartBackground(Color::srgb(1, 0.5, 0), QStringLiteral("Change Background")));
     EXPECT_EQ(tab.live().background, Color::srgb(1, 0.5, 0));
     EXPECT_EQ(tab.undo().undoActionName(), QStringLiteral("Change Background"));
     EXPECT_EQ(changed.count(), 1);
@@ -149,18 +152,18 @@ TEST(ExplorationPlotArea, MarginsResetAndBackgroundAreOneStepEach)
 TEST(ExplorationPlotArea, AThemeAsksFirstAndADeclinedOneChangesNothing)
 {
     SettingsTab tab;
-    EXPECT_TRUE(tab.controller->applyTheme("default")) << "the theme in use: nothing to ask";
+    EXPECT_TRUE(tab.controller->items().applyTheme("default")) << "the theme in use: nothing to ask";
     EXPECT_EQ(tab.questions, 0);
 
     tab.replace = false;
-    EXPECT_FALSE(tab.controller->applyTheme("dark"));
+    EXPECT_FALSE(tab.controller->items().applyTheme("dark"));
     EXPECT_EQ(tab.questions, 1);
-    EXPECT_EQ(tab.controller->themeId(), "default");
+    EXPECT_EQ(tab.controller->items().themeId(), "default");
     EXPECT_FALSE(tab.undo().canUndo());
 
     tab.replace = true;
-    EXPECT_TRUE(tab.controller->applyTheme("dark"));
-    EXPECT_EQ(tab.controller->themeId(), "dark");
+    EXPECT_TRUE(tab.controller->items().applyTheme("dark"));
+    EXPECT_EQ(tab.controller->items().themeId(), "dark");
     EXPECT_EQ(tab.undo().undoActionName(), QStringLiteral("Apply Theme: Dark"));
     EXPECT_EQ(tab.live().margin, darkTheme().margin);
     EXPECT_EQ(tab.live().background, darkTheme().background);
@@ -168,25 +171,31 @@ TEST(ExplorationPlotArea, AThemeAsksFirstAndADeclinedOneChangesNothing)
 
     // One step: undo restyles the chart back and puts the theme back.
     tab.undo().undo();
-    EXPECT_EQ(tab.controller->themeId(), "default");
+    EXPECT_EQ(tab.controller->items().themeId(), "default");
     EXPECT_EQ(tab.live().margin, (EdgeInsets {10, 20, 30, 40}));
     EXPECT_FALSE(tab.undo().canUndo());
     tab.undo().redo();
-    EXPECT_EQ(tab.controller->themeId(), "dark");
+    EXPECT_EQ(tab.controller->items().themeId(), "dark");
     EXPECT_EQ(tab.live().margin, darkTheme().margin);
     EXPECT_EQ(tab.undo().undoActionName(), QStringLiteral("Apply Theme: Dark"));
 }
 
-TEST(ExplorationPlotArea, AThemeWritesNoSettingThatNothingReads)
+TEST(ExplorationPlotArea, TheThemeIsSavedWithTheChartAndNewChartsStartInTheLastApplied)
 {
-    QSettings().remove(QStringLiteral("Charts.Theme.LastApplied"));
     SettingsTab tab;
-    ASSERT_TRUE(tab.controller->applyTheme("dark"));
+    ASSERT_TRUE(tab.controller->items().applyTheme("dark"));
+    EXPECT_EQ(tab.exploration->themeId(), "dark") << "saved with the chart";
+    EXPECT_EQ(DataChart::fromJson(tab.exploration->toJson())->themeId(), "dark");
+    EXPECT_EQ(DataChart::make(nullptr)->themeId(), "dark") << "a new chart starts in it";
     tab.undo().undo();
+    EXPECT_EQ(tab.exploration->themeId(), "default");
     tab.undo().redo();
+    EXPECT_EQ(tab.exploration->themeId(), "dark");
     tab.controller->chartCommit().replaceLiveChartWithoutUndo(Chart {});
-    EXPECT_TRUE(tab.controller->applyTheme("minimal")) << "a chart without items takes the theme at once";
-    EXPECT_FALSE(QSettings().contains(QStringLiteral("Charts.Theme.LastApplied")));
+    EXPECT_TRUE(tab.controller->items().applyTheme("minimal")) << "a chart without items takes the theme at once";
+    EXPECT_EQ(tab.exploration->themeId(), "minimal");
+    EXPECT_EQ(QSettings().value(QString::fromLatin1(DataChart::lastAppliedThemeKey)).toString(), QStringLiteral("minimal"));
+    QSettings().remove(QString::fromLatin1(DataChart::lastAppliedThemeKey));
 }
 
 TEST(ExplorationInspector, TextImagesAxisTitlesAndTheBackgroundHaveTheirPanels)

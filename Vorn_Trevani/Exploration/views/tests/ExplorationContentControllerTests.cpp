@@ -10,6 +10,7 @@
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelfEditor.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
 #include "VornCharts/ChartViewCore.h"
@@ -78,11 +79,11 @@ protected:
 TEST_F(ExplorationControllerTest, BindingStartsTheFirstChartAndEachBindingIsOneUndoStep)
 {
     ASSERT_NO_FATAL_FAILURE(open("SELECT * FROM (VALUES ('east', 10.0), ('west', 5.0), ('east', 2.5)) t(region, price)"));
-    EXPECT_EQ(controller->kindOf("region"), DataKind::categorical);
-    EXPECT_EQ(controller->kindOf("price"), DataKind::numeric);
+    EXPECT_EQ(controller->loading().kindOf("region"), DataKind::categorical);
+    EXPECT_EQ(controller->loading().kindOf("price"), DataKind::numeric);
 
     Edits edits;
-    controller->bindColumn(ExplorationShelfKey::bottom, "region", std::nullopt, edits.record());
+    controller->shelves().bindColumn(ExplorationShelfKey::bottom, "region", std::nullopt, edits.record());
     ASSERT_TRUE(edits.waitFor(1));
     EXPECT_EQ(edits.answers, std::vector<bool> {true});
     ASSERT_TRUE(controller->chartCommit().liveChart());
@@ -90,21 +91,21 @@ TEST_F(ExplorationControllerTest, BindingStartsTheFirstChartAndEachBindingIsOneU
     EXPECT_EQ(markColumns().at(ExplorationShelfKey::bottom), "region");
     ASSERT_TRUE(core.pendingSpec() || core.lastBuiltSpec()) << "the committed chart went to the chart view";
 
-    controller->bindColumn(ExplorationShelfKey::left, "price", std::nullopt, edits.record());
+    controller->shelves().bindColumn(ExplorationShelfKey::left, "price", std::nullopt, edits.record());
     ASSERT_TRUE(edits.waitFor(2));
     EXPECT_EQ(edits.answers, (std::vector<bool> {true, true}));
-    EXPECT_EQ(controller->boundColumn(ExplorationShelfKey::left), std::optional<std::string>("price"));
+    EXPECT_EQ(controller->shelves().boundColumn(ExplorationShelfKey::left), std::optional<std::string>("price"));
     EXPECT_EQ(markColumns().count(ExplorationShelfKey::left), 1u);
 
     ObservableUndoManager* undo = ObservableUndoManager::forScope(exploration.get());
     ASSERT_TRUE(undo);
     undo->undo();
-    EXPECT_EQ(controller->boundColumn(ExplorationShelfKey::left), std::nullopt) << "the shelves follow the chart back";
-    EXPECT_EQ(controller->boundColumn(ExplorationShelfKey::bottom), std::optional<std::string>("region"));
+    EXPECT_EQ(controller->shelves().boundColumn(ExplorationShelfKey::left), std::nullopt) << "the shelves follow the chart back";
+    EXPECT_EQ(controller->shelves().boundColumn(ExplorationShelfKey::bottom), std::optional<std::string>("region"));
     EXPECT_EQ(markColumns().count(ExplorationShelfKey::left), 0u);
     undo->redo();
-    EXPECT_EQ(controller->boundColumn(ExplorationShelfKey::left), std::optional<std::string>("price"));
-    processEventsUntil([&] { return !controller->isLoading(); }, timeoutMs);
+    EXPECT_EQ(controller->shelves().boundColumn(ExplorationShelfKey::left), std::optional<std::string>("price"));
+    processEventsUntil([&] { return !controller->loading().isLoading(); }, timeoutMs);
 
     // A tab opened again (a reopened project) draws the stored chart with
     // its rows.
@@ -112,47 +113,55 @@ TEST_F(ExplorationControllerTest, BindingStartsTheFirstChartAndEachBindingIsOneU
     ExplorationContentController reopened(*pipeline.document, exploration, reopenedView);
     ASSERT_TRUE(reopened.chartCommit().liveChart());
     EXPECT_EQ(reopened.chartCommit().liveChart(), controller->chartCommit().liveChart());
-    reopened.reloadLiveChart();
-    ASSERT_TRUE(processEventsUntil([&] { return !reopened.isLoading() && reopenedView.pendingSpec(); }, timeoutMs));
-    EXPECT_FALSE(reopened.notice());
+    reopened.loading().reloadLiveChart();
+    ASSERT_TRUE(processEventsUntil([&] { return !reopened.loading().isLoading() && reopenedView.pendingSpec(); }, timeoutMs));
+    EXPECT_FALSE(reopened.loading().notice());
 }
 
 TEST_F(ExplorationControllerTest, SwapAxesAndTheChartTypeAreOneUndoStepEach)
 {
     ASSERT_NO_FATAL_FAILURE(open("SELECT * FROM (VALUES ('east', 10.0), ('west', 5.0)) t(region, price)"));
     Edits edits;
-    controller->bindColumn(ExplorationShelfKey::bottom, "region", std::nullopt, edits.record());
-    controller->bindColumn(ExplorationShelfKey::left, "price", std::nullopt, edits.record());
+    controller->shelves().bindColumn(ExplorationShelfKey::bottom, "region", std::nullopt, edits.record());
+    controller->shelves().bindColumn(ExplorationShelfKey::left, "price", std::nullopt, edits.record());
     ASSERT_TRUE(edits.waitFor(2));
     ASSERT_EQ(edits.answers.back(), true);
 
-    controller->swapAxes();
-    EXPECT_EQ(controller->boundColumn(ExplorationShelfKey::left), std::optional<std::string>("region"));
-    EXPECT_EQ(controller->boundColumn(ExplorationShelfKey::bottom), std::optional<std::string>("price"));
+    controller->axes().swapAxes();
+    EXPECT_EQ(controller->shelves().boundColumn(ExplorationShelfKey::left), std::optional<std::string>("region"));
+    EXPECT_EQ(controller->shelves().boundColumn(ExplorationShelfKey::bottom), std::optional<std::string>("price"));
     EXPECT_EQ(markColumns(), (std::map<ExplorationShelfKey, std::string> {
                                  {ExplorationShelfKey::bottom, "price"}, {ExplorationShelfKey::left, "region"}}));
     ObservableUndoManager* undo = ObservableUndoManager::forScope(exploration.get());
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Swap Axes"));
     undo->undo();
-    EXPECT_EQ(controller->boundColumn(ExplorationShelfKey::bottom), std::optional<std::string>("region"));
+    EXPECT_EQ(controller->shelves().boundColumn(ExplorationShelfKey::bottom), std::optional<std::string>("region"));
     EXPECT_EQ(markColumns().at(ExplorationShelfKey::bottom), "region");
 
-    QSignalSpy typeChanged(controller.get(), &ExplorationContentController::chartTypeChanged);
-    ASSERT_TRUE(processEventsUntil([&] { return !controller->isLoading(); }, timeoutMs));
-    controller->setChartType(ExplorationChartType::line);
+    QSignalSpy typeChanged(&controller->shelves(), &ExplorationShelfEditor::chartTypeChanged);
+    ASSERT_TRUE(processEventsUntil([&] { return !controller->loading().isLoading(); }, timeoutMs));
+    controller->shelves().setChartType(ExplorationChartType::line);
     ASSERT_TRUE(processEventsUntil(
         [&] { return controller->chartCommit().liveChart()->items[*firstMarkIndex(*controller->chartCommit().liveChart())].kind()
                   == ChartItemKind::line; },
         timeoutMs));
     EXPECT_EQ(typeChanged.count(), 1);
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Chart Type"));
+    // The line runs through the regions in order: its axis sorts them.
+    const Chart& line = *controller->chartCommit().liveChart();
+    const auto bottom = std::find_if(line.items.begin(), line.items.end(), [](const ChartItem& item) {
+        const auto* axis = item.as<AxisItem>();
+        return axis && axis->axisEdge == AxisEdge::bottom;
+    });
+    ASSERT_NE(bottom, line.items.end());
+    EXPECT_EQ(bottom->as<AxisItem>()->sort, std::optional<AxisSort>(AxisSort::byCategory(AxisSortOrder::asc)));
 }
 
 TEST_F(ExplorationControllerTest, AColumnTheSourceLacksStartsNoChartAndLeavesNoShelf)
 {
     ASSERT_NO_FATAL_FAILURE(open("SELECT 1 AS n"));
     Edits edits;
-    controller->bindColumn(ExplorationShelfKey::bottom, "gone", std::nullopt, edits.record());
+    controller->shelves().bindColumn(ExplorationShelfKey::bottom, "gone", std::nullopt, edits.record());
     ASSERT_TRUE(edits.waitFor(1));
     EXPECT_EQ(edits.answers, std::vector<bool> {false});
     EXPECT_FALSE(controller->chartCommit().liveChart());
@@ -163,17 +172,17 @@ TEST_F(ExplorationControllerTest, ARawFrameAboveThePointLimitPausesUntilLoadAllP
 {
     ASSERT_NO_FATAL_FAILURE(open("SELECT range AS n, range * 2 AS m FROM range(1000001)"));
     Edits edits;
-    controller->bindColumn(ExplorationShelfKey::bottom, "n", std::nullopt, edits.record());
-    ASSERT_TRUE(processEventsUntil([&] { return controller->notice().has_value(); }, timeoutMs));
-    EXPECT_EQ(controller->notice()->kind, ExplorationDataNotice::Kind::pointLimit);
-    EXPECT_EQ(controller->notice()->actionTitle, QStringLiteral("Load All Points"));
+    controller->shelves().bindColumn(ExplorationShelfKey::bottom, "n", std::nullopt, edits.record());
+    ASSERT_TRUE(processEventsUntil([&] { return controller->loading().notice().has_value(); }, timeoutMs));
+    EXPECT_EQ(controller->loading().notice()->kind, ExplorationDataNotice::Kind::pointLimit);
+    EXPECT_EQ(controller->loading().notice()->actionTitle, QStringLiteral("Load All Points"));
     EXPECT_TRUE(edits.answers.empty()) << "the paused edit waits";
     EXPECT_FALSE(controller->chartCommit().liveChart());
 
-    controller->loadAllPoints();
+    controller->loading().loadAllPoints();
     ASSERT_TRUE(edits.waitFor(1));
     EXPECT_EQ(edits.answers, std::vector<bool> {true});
-    EXPECT_FALSE(controller->notice());
+    EXPECT_FALSE(controller->loading().notice());
     EXPECT_EQ(markColumns().at(ExplorationShelfKey::bottom), "n");
 }
 
@@ -181,8 +190,8 @@ TEST_F(ExplorationControllerTest, AnEditDroppedWithItsControllerPutsNothingOnThe
 {
     ASSERT_NO_FATAL_FAILURE(open("SELECT range AS n FROM range(1000001)"));
     Edits edits;
-    controller->bindColumn(ExplorationShelfKey::bottom, "n", std::nullopt, edits.record());
-    ASSERT_TRUE(processEventsUntil([&] { return controller->notice().has_value(); }, timeoutMs));
+    controller->shelves().bindColumn(ExplorationShelfKey::bottom, "n", std::nullopt, edits.record());
+    ASSERT_TRUE(processEventsUntil([&] { return controller->loading().notice().has_value(); }, timeoutMs));
     controller.reset();
     EXPECT_EQ(edits.answers, std::vector<bool> {false}) << "told once, when its controller went";
     EXPECT_FALSE(exploration->shelfLayout().binding(ExplorationShelfKey::bottom)) << "the shelf its chart lacks is cleared";
@@ -191,29 +200,29 @@ TEST_F(ExplorationControllerTest, AnEditDroppedWithItsControllerPutsNothingOnThe
 TEST_F(ExplorationControllerTest, SortAndZoomToFitAreOneUndoStepEachAndChangeNothingTwice)
 {
     ASSERT_NO_FATAL_FAILURE(open("SELECT * FROM (VALUES ('east', 10.0), ('west', 5.0)) t(region, price)"));
-    EXPECT_FALSE(controller->sortMenu()) << "no chart";
+    EXPECT_FALSE(controller->axes().sortMenu()) << "no chart";
     Edits edits;
-    controller->bindColumn(ExplorationShelfKey::bottom, "region", std::nullopt, edits.record());
-    controller->bindColumn(ExplorationShelfKey::left, "price", std::nullopt, edits.record());
+    controller->shelves().bindColumn(ExplorationShelfKey::bottom, "region", std::nullopt, edits.record());
+    controller->shelves().bindColumn(ExplorationShelfKey::left, "price", std::nullopt, edits.record());
     ASSERT_TRUE(edits.waitFor(2));
-    ASSERT_TRUE(processEventsUntil([&] { return !controller->isLoading(); }, timeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return !controller->loading().isLoading(); }, timeoutMs));
 
-    const auto menu = controller->sortMenu();
+    const auto menu = controller->axes().sortMenu();
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->currentSort, std::nullopt);
     const AxisSort highToLow = *menu->entries[4].sort;
     EXPECT_EQ(highToLow, AxisSort::byField("price", AxisSortOrder::desc, AxisSortAggregate::sum));
     ObservableUndoManager* undo = ObservableUndoManager::forScope(exploration.get());
     const QString before = undo->undoActionName();
-    controller->setAxisSort(menu->axisId, std::nullopt);
+    controller->axes().setAxisSort(menu->axisId, std::nullopt);
     EXPECT_EQ(undo->undoActionName(), before) << "data order again is no step";
-    controller->setAxisSort(menu->axisId, highToLow);
+    controller->axes().setAxisSort(menu->axisId, highToLow);
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Sort"));
-    EXPECT_EQ(controller->sortMenu()->currentSort, highToLow);
+    EXPECT_EQ(controller->axes().sortMenu()->currentSort, highToLow);
     EXPECT_TRUE(QString::fromStdString(*exploration->chartSpecJSON()).contains(QStringLiteral("\"sort\"")))
         << "the sort is saved with the chart";
     undo->undo();
-    EXPECT_EQ(controller->sortMenu()->currentSort, std::nullopt);
+    EXPECT_EQ(controller->axes().sortMenu()->currentSort, std::nullopt);
 
     // A chart whose value axis was fixed (by dragging its range) fits again.
     Chart fixed = *controller->chartCommit().liveChart();
@@ -222,15 +231,15 @@ TEST_F(ExplorationControllerTest, SortAndZoomToFitAreOneUndoStepEachAndChangeNot
             axis->domain = DomainSpec::fixed(0, 1);
     }
     ASSERT_TRUE(controller->chartCommit().commitLiveChartDirectly(fixed, QStringLiteral("Range")));
-    controller->zoomToFit();
+    controller->axes().zoomToFit();
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Zoom to Fit"));
     for (const ChartItem& item : controller->chartCommit().liveChart()->items) {
         if (const AxisItem* axis = item.as<AxisItem>()) {
             EXPECT_FALSE(std::holds_alternative<DomainSpec::Fixed>(axis->domain.value));
         }
     }
-    ASSERT_TRUE(processEventsUntil([&] { return !controller->isLoading(); }, timeoutMs));
-    controller->zoomToFit();
+    ASSERT_TRUE(processEventsUntil([&] { return !controller->loading().isLoading(); }, timeoutMs));
+    controller->axes().zoomToFit();
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Zoom to Fit")) << "nothing fixed: no new step";
     undo->undo();
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Range"));
@@ -243,12 +252,12 @@ TEST_F(ExplorationControllerTest, AFailedLoadShowsTheEnginesTextAndCommitsNothin
     ASSERT_NO_FATAL_FAILURE(open("SELECT range AS n, CASE WHEN range > 900000 THEN error('row ' || range || ' is "
                                  "broken') ELSE range END AS m FROM range(1000000)"));
     Edits edits;
-    controller->bindColumn(ExplorationShelfKey::bottom, "m", std::nullopt, edits.record());
+    controller->shelves().bindColumn(ExplorationShelfKey::bottom, "m", std::nullopt, edits.record());
     ASSERT_TRUE(edits.waitFor(1));
     EXPECT_EQ(edits.answers, std::vector<bool> {false});
-    ASSERT_TRUE(controller->notice());
-    EXPECT_EQ(controller->notice()->kind, ExplorationDataNotice::Kind::loadFailure);
-    EXPECT_TRUE(controller->notice()->message.contains(QStringLiteral("is broken"))) << controller->notice()->message.toStdString();
+    ASSERT_TRUE(controller->loading().notice());
+    EXPECT_EQ(controller->loading().notice()->kind, ExplorationDataNotice::Kind::loadFailure);
+    EXPECT_TRUE(controller->loading().notice()->message.contains(QStringLiteral("is broken"))) << controller->loading().notice()->message.toStdString();
     EXPECT_FALSE(controller->chartCommit().liveChart());
     EXPECT_FALSE(exploration->shelfLayout().binding(ExplorationShelfKey::bottom));
 }

@@ -82,7 +82,7 @@ struct EditingTab {
         sinks.clearInspector = [this] { ++refreshes; };
         selection = std::make_unique<ExplorationElementSelection>(
             [this]() -> const std::optional<Chart>& { return controller->chartCommit().liveChart(); }, sinks);
-        router = std::make_unique<ExplorationEditingEventRouter>(core, *controller, *selection,
+        router = std::make_unique<ExplorationEditingEventRouter>(core, controller->items(), *selection,
             [this] { return showing; });
         settle();
     }
@@ -417,17 +417,17 @@ TEST(ExplorationDirectEdits, PreviewPatchesWaitForAChartOnItsWay)
 TEST(ExplorationDirectEdits, ReanchoringKeepsTheItemWhereTheLiveChartDrawsIt)
 {
     EditingTab tab;
-    const PlotFrame plot = tab.controller->livePlotFrame();
+    const PlotFrame plot = tab.controller->items().livePlotFrame();
     EXPECT_EQ(plot.width, 400) << "460 wide less the live margins";
     EXPECT_EQ(plot.height, 300);
     // At the chart's (100, 50): the plot's (70, 30) with the live margins.
-    tab.controller->setItemAnchor("box-rect", Anchor::center);
+    tab.controller->items().setItemAnchor("box-rect", Anchor::center);
     const RectItem& anchored = tab.item<RectItem>("box-rect");
     EXPECT_EQ(anchored.position, ItemPosition::relative(Anchor::center, -130, -120));
     EXPECT_TRUE(anchored.positionPinned);
     EXPECT_EQ(tab.undo().undoActionName(), "Change Anchor");
 
-    tab.controller->setItemAnchorPosition("box-rect", false);
+    tab.controller->items().setItemAnchorPosition("box-rect", false);
     EXPECT_FALSE(tab.item<RectItem>("box-rect").positionPinned);
     tab.undo().undo();
     EXPECT_TRUE(tab.item<RectItem>("box-rect").positionPinned);

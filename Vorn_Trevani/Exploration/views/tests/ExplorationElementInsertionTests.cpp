@@ -125,7 +125,7 @@ TEST(ExplorationElementInsertion, TextsLegendsAndAnnotationsAreOneStepEachAndRea
 {
     Tab tab;
     const size_t before = tab.live().items.size();
-    const auto text = tab.controller->insertElement(ExplorationElementKind::text, ItemPosition::relative(Anchor::top, 0, -28));
+    const auto text = tab.controller->insertion().insertElement(ExplorationElementKind::text, ItemPosition::relative(Anchor::top, 0, -28));
     ASSERT_TRUE(text);
     EXPECT_EQ(text->substr(0, 5), "text-");
     const auto* added = tab.last().as<TextItem>();
@@ -137,11 +137,11 @@ TEST(ExplorationElementInsertion, TextsLegendsAndAnnotationsAreOneStepEachAndRea
     EXPECT_EQ(tab.page.count("selectItem("), 1);
     EXPECT_EQ(tab.core.lastBuiltSpec(), tab.controller->chartForView(tab.live()).withAnimation(std::nullopt)) << "the page's chart is noted";
 
-    const auto legend = tab.controller->insertElement(ExplorationElementKind::legend, ItemPosition::relative(Anchor::center));
+    const auto legend = tab.controller->insertion().insertElement(ExplorationElementKind::legend, ItemPosition::relative(Anchor::center));
     ASSERT_TRUE(legend);
     EXPECT_EQ(tab.last().as<LegendItem>()->source, (LegendSource {"point", LegendChannel::color}));
 
-    const auto line = tab.controller->insertElement(ExplorationElementKind::annotationLine, ItemPosition::absolute(1, 1));
+    const auto line = tab.controller->insertion().insertElement(ExplorationElementKind::annotationLine, ItemPosition::absolute(1, 1));
     ASSERT_TRUE(line);
     const auto& geometry = std::get<AnnotationGeometry::Line>(tab.last().as<AnnotationItem>()->geometry.shape);
     EXPECT_EQ(geometry.axis, AnnotationAxis::y);
@@ -158,8 +158,8 @@ TEST(ExplorationElementInsertion, TextsLegendsAndAnnotationsAreOneStepEachAndRea
 TEST(ExplorationElementInsertion, ALegendWithNothingToExplainAlertsAndAddsNothing)
 {
     Tab tab(pointChart(false));
-    QSignalSpy alerts(tab.controller.get(), &ExplorationContentController::alertRequested);
-    EXPECT_FALSE(tab.controller->insertElement(ExplorationElementKind::legend, ItemPosition::relative(Anchor::center)));
+    QSignalSpy alerts(&tab.controller->insertion(), &ExplorationElementInsertion::alertRequested);
+    EXPECT_FALSE(tab.controller->insertion().insertElement(ExplorationElementKind::legend, ItemPosition::relative(Anchor::center)));
     ASSERT_EQ(alerts.count(), 1);
     const auto alert = alerts.takeFirst().at(0).value<Alert>();
     EXPECT_EQ(alert.message, "No Encoding to Show");
@@ -171,45 +171,45 @@ TEST(ExplorationElementInsertion, ALegendWithNothingToExplainAlertsAndAddsNothin
 TEST(ExplorationElementInsertion, PlacedAnnotationsAreOrderedAndBadPlacementsIgnored)
 {
     Tab tab;
-    tab.controller->addAnnotation(AnnotationKind::box, AnnotationAxis::x, {5, 1, 2, 3});
+    tab.controller->insertion().addAnnotation(AnnotationKind::box, AnnotationAxis::x, {5, 1, 2, 3});
     const auto& box = std::get<AnnotationGeometry::Box>(tab.last().as<AnnotationItem>()->geometry.shape);
     EXPECT_EQ(box.xStart.numberValue(), 2);
     EXPECT_EQ(box.xEnd.numberValue(), 5);
     EXPECT_EQ(box.yStart.numberValue(), 1);
     EXPECT_EQ(box.yEnd.numberValue(), 3);
     EXPECT_EQ(tab.page.count("addItem("), 1);
-    tab.controller->addAnnotation(AnnotationKind::range, AnnotationAxis::x, {9, 4});
+    tab.controller->insertion().addAnnotation(AnnotationKind::range, AnnotationAxis::x, {9, 4});
     const auto& range = std::get<AnnotationGeometry::Range>(tab.last().as<AnnotationItem>()->geometry.shape);
     EXPECT_EQ(range.start.numberValue(), 4);
     EXPECT_EQ(range.end.numberValue(), 9);
     const size_t count = tab.live().items.size();
-    tab.controller->addAnnotation(AnnotationKind::box, AnnotationAxis::x, {5, 1, 2});
-    tab.controller->addAnnotation(AnnotationKind::line, AnnotationAxis::y, {std::numeric_limits<double>::quiet_NaN()});
+    tab.controller->insertion().addAnnotation(AnnotationKind::box, AnnotationAxis::x, {5, 1, 2});
+    tab.controller->insertion().addAnnotation(AnnotationKind::line, AnnotationAxis::y, {std::numeric_limits<double>::quiet_NaN()});
     EXPECT_EQ(tab.live().items.size(), count);
 }
 
 TEST(ExplorationElementInsertion, TheTextToolTypesANewTextInPlace)
 {
     Tab tab;
-    QSignalSpy tool(tab.controller.get(), &ExplorationContentController::textToolChanged);
-    tab.controller->toggleTextTool();
-    EXPECT_FALSE(tab.controller->isTextToolActive()) << "only while editing";
-    EXPECT_FALSE(tab.controller->activateTextTool());
+    QSignalSpy tool(&tab.controller->insertion(), &ExplorationElementInsertion::textToolChanged);
+    tab.controller->insertion().toggleTextTool();
+    EXPECT_FALSE(tab.controller->insertion().isTextToolActive()) << "only while editing";
+    EXPECT_FALSE(tab.controller->insertion().activateTextTool());
     tab.controller->setEditingMode(true);
     tab.page.scripts.clear();
-    tab.controller->toggleTextTool();
-    EXPECT_TRUE(tab.controller->isTextToolActive());
+    tab.controller->insertion().toggleTextTool();
+    EXPECT_TRUE(tab.controller->insertion().isTextToolActive());
     EXPECT_EQ(tab.page.count("cancelAnnotationPlacement("), 1);
     EXPECT_EQ(tab.page.count("setToolCursor(\"text\")"), 1);
-    tab.controller->activateElementTool(ExplorationElementKind::annotationRange);
-    EXPECT_FALSE(tab.controller->isTextToolActive()) << "an annotation tool ends it";
+    tab.controller->insertion().activateElementTool(ExplorationElementKind::annotationRange);
+    EXPECT_FALSE(tab.controller->insertion().isTextToolActive()) << "an annotation tool ends it";
     EXPECT_EQ(tab.page.count("beginAnnotationPlacement(\"range\")"), 1);
     EXPECT_EQ(tool.count(), 2);
 
     const size_t before = tab.live().items.size();
-    tab.controller->commitTextPlacement(QStringLiteral(" \n "), ItemPosition::relative(Anchor::center));
+    tab.controller->insertion().commitTextPlacement(QStringLiteral(" \n "), ItemPosition::relative(Anchor::center));
     EXPECT_EQ(tab.live().items.size(), before) << "a blank text adds nothing";
-    tab.controller->commitTextPlacement(QStringLiteral("  Peak  "), ItemPosition::relative(Anchor::center, 4, 2));
+    tab.controller->insertion().commitTextPlacement(QStringLiteral("  Peak  "), ItemPosition::relative(Anchor::center, 4, 2));
     ASSERT_EQ(tab.live().items.size(), before + 1);
     EXPECT_EQ(tab.last().as<TextItem>()->text, "  Peak  ");
     EXPECT_EQ(tab.last().fields().position, ItemPosition::relative(Anchor::center, 4, 2));
@@ -218,10 +218,10 @@ TEST(ExplorationElementInsertion, TheTextToolTypesANewTextInPlace)
 TEST(ExplorationElementInsertion, PicturesComeInOnceSizedAndRejectedWithTheirName)
 {
     Tab tab;
-    QSignalSpy alerts(tab.controller.get(), &ExplorationContentController::alertRequested);
+    QSignalSpy alerts(&tab.controller->insertion(), &ExplorationElementInsertion::alertRequested);
     const QByteArray wide = pngBytes(960, 480);
-    const auto first = tab.controller->insertImage(wide, QStringLiteral("image/png"));
-    const auto second = tab.controller->insertImage(wide, std::nullopt, ItemPosition::absolute(5, 5), QStringLiteral("w.png"));
+    const auto first = tab.controller->insertion().insertImage(wide, QStringLiteral("image/png"));
+    const auto second = tab.controller->insertion().insertImage(wide, std::nullopt, ItemPosition::absolute(5, 5), QStringLiteral("w.png"));
     ASSERT_TRUE(first && second);
     EXPECT_NE(*first, *second);
     EXPECT_EQ(tab.assets().assets.size(), 1u);
@@ -234,7 +234,7 @@ TEST(ExplorationElementInsertion, PicturesComeInOnceSizedAndRejectedWithTheirNam
     EXPECT_EQ(tab.page.count("addItem("), 2);
 
     const size_t count = tab.live().items.size();
-    EXPECT_FALSE(tab.controller->insertImage(QByteArray("\x89PNG not really", 15), std::nullopt, std::nullopt,
+    EXPECT_FALSE(tab.controller->insertion().insertImage(QByteArray("\x89PNG not really", 15), std::nullopt, std::nullopt,
         QStringLiteral("fake.png")));
     ASSERT_EQ(alerts.count(), 1);
     const auto alert = alerts.takeFirst().at(0).value<Alert>();
@@ -246,20 +246,20 @@ TEST(ExplorationElementInsertion, PicturesComeInOnceSizedAndRejectedWithTheirNam
 TEST(ExplorationElementInsertion, PasteTakesTheClipboardsPictureFileOrImageData)
 {
     Tab tab;
-    QSignalSpy alerts(tab.controller.get(), &ExplorationContentController::alertRequested);
+    QSignalSpy alerts(&tab.controller->insertion(), &ExplorationElementInsertion::alertRequested);
     auto* text = new QMimeData;
     text->setText(QStringLiteral("just words"));
     QGuiApplication::clipboard()->setMimeData(text);
-    EXPECT_FALSE(tab.controller->canPasteElement());
-    EXPECT_FALSE(tab.controller->pasteImage());
+    EXPECT_FALSE(tab.controller->items().canPasteElement());
+    EXPECT_FALSE(tab.controller->insertion().pasteImage());
     EXPECT_EQ(alerts.count(), 0);
 
     auto* png = new QMimeData;
     png->setData(QStringLiteral("image/png"), pngBytes(100, 50));
     QGuiApplication::clipboard()->setMimeData(png);
-    EXPECT_TRUE(tab.controller->canPasteElement());
+    EXPECT_TRUE(tab.controller->items().canPasteElement());
     const size_t before = tab.live().items.size();
-    tab.controller->pasteElement(); // no chart item there: the picture
+    tab.controller->items().pasteElement(); // no chart item there: the picture
     EXPECT_EQ(tab.live().items.size(), before) << "not decoded on the main thread";
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab.live().items.size() == before + 1; }, 5000));
     EXPECT_EQ(tab.last().as<ImageItem>()->size, ItemSize::fixed(100, 50));
@@ -273,7 +273,7 @@ TEST(ExplorationElementInsertion, PasteTakesTheClipboardsPictureFileOrImageData)
     auto* files = new QMimeData;
     files->setUrls({QUrl::fromLocalFile(notAPicture)});
     QGuiApplication::clipboard()->setMimeData(files);
-    EXPECT_TRUE(tab.controller->pasteImage());
+    EXPECT_TRUE(tab.controller->insertion().pasteImage());
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == 1; }, 5000)) << "read off the main thread, then refused";
     EXPECT_TRUE(alerts.takeFirst().at(0).value<Alert>().informativeText.contains("notes.png"));
     EXPECT_EQ(tab.live().items.size(), before + 1);
@@ -283,7 +283,7 @@ TEST(ExplorationElementInsertion, PasteTakesTheClipboardsPictureFileOrImageData)
 TEST(ExplorationElementInsertion, DroppedFilesAreReadAndInsertedWhereTheyLand)
 {
     Tab tab;
-    QSignalSpy alerts(tab.controller.get(), &ExplorationContentController::alertRequested);
+    QSignalSpy alerts(&tab.controller->insertion(), &ExplorationElementInsertion::alertRequested);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("dot.png"));
     QFile file(path);
@@ -291,11 +291,11 @@ TEST(ExplorationElementInsertion, DroppedFilesAreReadAndInsertedWhereTheyLand)
     file.write(pngBytes(20, 10));
     file.close();
     const size_t before = tab.live().items.size();
-    tab.controller->insertImageFile(path, ItemPosition::relative(Anchor::topLeft, 24, 24));
+    tab.controller->insertion().insertImageFile(path, ItemPosition::relative(Anchor::topLeft, 24, 24));
     EXPECT_EQ(tab.live().items.size(), before) << "not read on the main thread";
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab.live().items.size() == before + 1; }, 5000));
     EXPECT_EQ(tab.last().fields().position, ItemPosition::relative(Anchor::topLeft, 24, 24));
-    tab.controller->insertImageFile(dir.filePath(QStringLiteral("gone.png")), std::nullopt);
+    tab.controller->insertion().insertImageFile(dir.filePath(QStringLiteral("gone.png")), std::nullopt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == 1; }, 5000));
     EXPECT_TRUE(alerts.takeFirst().at(0).value<Alert>().informativeText.contains("gone.png"));
 }

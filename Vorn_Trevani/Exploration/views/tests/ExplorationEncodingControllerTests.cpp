@@ -145,10 +145,10 @@ protected:
         controller = std::make_unique<ExplorationContentController>(*pipeline.document, exploration, core);
         encodings = std::make_unique<ExplorationEncodingController>(*pipeline.document, exploration, core, *controller);
         std::vector<bool> bound;
-        controller->bindColumn(ExplorationShelfKey::bottom, "region", std::nullopt, [&](bool c) { bound.push_back(c); });
+        controller->shelves().bindColumn(ExplorationShelfKey::bottom, "region", std::nullopt, [&](bool c) { bound.push_back(c); });
         ASSERT_TRUE(processEventsUntil([&] { return bound.size() == 1; }, timeoutMs));
-        controller->bindColumn(ExplorationShelfKey::left, "price", std::nullopt, [&](bool c) { bound.push_back(c); });
-        ASSERT_TRUE(processEventsUntil([&] { return bound.size() == 2 && !controller->isLoading(); }, timeoutMs));
+        controller->shelves().bindColumn(ExplorationShelfKey::left, "price", std::nullopt, [&](bool c) { bound.push_back(c); });
+        ASSERT_TRUE(processEventsUntil([&] { return bound.size() == 2 && !controller->loading().isLoading(); }, timeoutMs));
         ASSERT_EQ(bound, (std::vector<bool> {true, true}));
         ASSERT_FALSE(exploration->aggregateState().isActive());
     }
@@ -160,7 +160,7 @@ protected:
     }
     std::string barId() const { return bar().id(); }
     ObservableUndoManager& undo() const { return *ObservableUndoManager::forScope(exploration.get()); }
-    bool settle() { return processEventsUntil([&] { return !controller->isLoading(); }, timeoutMs); }
+    bool settle() { return processEventsUntil([&] { return !controller->loading().isLoading(); }, timeoutMs); }
 
     PipelineDocument pipeline;
     charts::ChartViewCore core;
@@ -310,7 +310,7 @@ TEST_F(EncodingControllerTest, AcceptanceIsAskedOncePerColumnAndForgottenWithThe
     encodings->prefetchAttributeAcceptance("qty");
     ASSERT_TRUE(processEventsUntil([&] { return encodings->attributeAcceptance("qty").has_value(); }, timeoutMs));
     EXPECT_EQ(encodings->attributeAcceptance("qty"), true);
-    controller->swapAxes();
+    controller->axes().swapAxes();
     EXPECT_EQ(encodings->attributeAcceptance("qty"), std::nullopt) << "a new chart asks afresh";
     ASSERT_TRUE(settle());
 

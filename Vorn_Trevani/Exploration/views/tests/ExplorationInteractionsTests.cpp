@@ -104,12 +104,12 @@ protected:
         controller = std::make_unique<ExplorationContentController>(*pipeline.document, exploration, core);
         controller->setInteractionGutter(gutter);
         std::vector<bool> answers;
-        controller->bindColumn(ExplorationShelfKey::bottom, "size", std::nullopt, [&](bool c) { answers.push_back(c); });
+        controller->shelves().bindColumn(ExplorationShelfKey::bottom, "size", std::nullopt, [&](bool c) { answers.push_back(c); });
         ASSERT_TRUE(processEventsUntil([&] { return answers.size() == 1; }, timeoutMs));
-        controller->bindColumn(ExplorationShelfKey::left, "price", std::nullopt, [&](bool c) { answers.push_back(c); });
+        controller->shelves().bindColumn(ExplorationShelfKey::left, "price", std::nullopt, [&](bool c) { answers.push_back(c); });
         ASSERT_TRUE(processEventsUntil([&] { return answers.size() == 2; }, timeoutMs));
         ASSERT_EQ(answers, (std::vector<bool> {true, true}));
-        ASSERT_TRUE(processEventsUntil([&] { return !controller->isLoading(); }, timeoutMs));
+        ASSERT_TRUE(processEventsUntil([&] { return !controller->loading().isLoading(); }, timeoutMs));
         ASSERT_TRUE(controller->chartCommit().liveChart());
     }
 

@@ -11,10 +11,12 @@
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/Exploration/DynamicFrameContents.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelfDropZone.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
 #include "VornTrevani/ExplorationViews/ExplorationCompositeNotice.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentDivider.h"
 #include "VornTrevani/ExplorationViews/ExplorationFilterPopover.h"
 #include "VornTrevani/ExplorationViews/ExplorationFilterShelf.h"
@@ -181,6 +183,24 @@ TEST_F(QueryPaneTest, StopEndsTheRunAndItsResultIsDropped)
     ASSERT_TRUE(processEventsUntil([&] { return panel->isRunningQuery(); }, timeoutMs));
     panel.reset();
     EXPECT_TRUE(backgroundPool().waitForDone(timeoutMs));
+}
+
+TEST_F(QueryPaneTest, ApplyWhileARunIsUnderWayStopsItAndNoPreviewCoversTheChartAfter)
+{
+    makePanel();
+    QSignalSpy previews(panel.get(), &ExplorationQueryPanel::previewProduced);
+    QSignalSpy applied(panel.get(), &ExplorationQueryPanel::applyRequested);
+    ASSERT_NO_FATAL_FAILURE(type("SELECT a.id FROM " + ref() + " a, " + ref() + " b, " + ref() + " c"));
+    panel->runQuery();
+    ASSERT_TRUE(processEventsUntil([&] { return panel->isRunningQuery(); }, timeoutMs));
+    panel->applyQuery();
+    ASSERT_TRUE(processEventsUntil([&] { return applied.count() == 1; }, timeoutMs));
+    EXPECT_FALSE(panel->isRunningQuery());
+    EXPECT_EQ(panel->runButton()->text(), QStringLiteral("Run Query"));
+    ASSERT_TRUE(backgroundPool().waitForDone(timeoutMs));
+    drainEvents();
+    EXPECT_EQ(previews.count(), 0) << "the applied text is the chart's to load, not a preview over it";
+    EXPECT_FALSE(panel->pendingContent());
 }
 
 TEST_F(QueryPaneTest, ApplyAsksWithTheTrimmedTextAndRemoveFollowsTheBinding)
@@ -428,33 +448,33 @@ TEST_F(QueryPaneTest, AChartBoundToAQueryReadsItsResultAndAFailedBuildSaysWhy)
     charts::ChartViewCore core;
     auto controller = std::make_unique<ExplorationContentController>(*pipeline.document, chart, core);
     std::vector<bool> answers;
-    controller->bindColumn(ExplorationShelfKey::bottom, "name", std::nullopt, [&](bool c) { answers.push_back(c); });
-    controller->bindColumn(ExplorationShelfKey::left, "amount", std::nullopt, [&](bool c) { answers.push_back(c); });
+    controller->shelves().bindColumn(ExplorationShelfKey::bottom, "name", std::nullopt, [&](bool c) { answers.push_back(c); });
+    controller->shelves().bindColumn(ExplorationShelfKey::left, "amount", std::nullopt, [&](bool c) { answers.push_back(c); });
     ASSERT_TRUE(processEventsUntil([&] { return answers.size() == 2; }, timeoutMs));
-    ASSERT_TRUE(processEventsUntil([&] { return !controller->isLoading(); }, timeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return !controller->loading().isLoading(); }, timeoutMs));
 
     // Applied: the chart's source is the query's result.
     const DynamicFrameRecordPtr bound = applyChartQuery(*pipeline.document, *chart,
         "SELECT name, amount, id * 2 AS twice FROM " + ref() + " WHERE id <= 70");
     ASSERT_TRUE(bound);
     DynamicFrameContents::of(*pipeline.document).buildContent(bound->id());
-    ASSERT_TRUE(processEventsUntil([&] { return controller->sourceColumns().size() == 3 && !controller->isLoading(); },
+    ASSERT_TRUE(processEventsUntil([&] { return controller->loading().sourceColumns().size() == 3 && !controller->loading().isLoading(); },
         timeoutMs));
-    EXPECT_EQ(controller->sourceColumns()[2].name, "twice");
-    EXPECT_FALSE(controller->notice());
+    EXPECT_EQ(controller->loading().sourceColumns()[2].name, "twice");
+    EXPECT_FALSE(controller->loading().notice());
 
     // A query the engine refuses: the chart says so with the engine's text,
     // not an empty chart.
     const DynamicFrameRecordPtr failing = applyChartQuery(*pipeline.document, *chart, "SELECT missing_column FROM " + ref());
     ASSERT_TRUE(failing);
     DynamicFrameContents::of(*pipeline.document).buildContent(failing->id());
-    ASSERT_TRUE(processEventsUntil([&] { return controller->notice().has_value(); }, timeoutMs));
-    EXPECT_EQ(controller->notice()->kind, ExplorationDataNotice::Kind::loadFailure);
-    EXPECT_TRUE(controller->notice()->message.contains(QStringLiteral("missing_column"))) << controller->notice()->message.toStdString();
+    ASSERT_TRUE(processEventsUntil([&] { return controller->loading().notice().has_value(); }, timeoutMs));
+    EXPECT_EQ(controller->loading().notice()->kind, ExplorationDataNotice::Kind::loadFailure);
+    EXPECT_TRUE(controller->loading().notice()->message.contains(QStringLiteral("missing_column"))) << controller->loading().notice()->message.toStdString();
 
     // Removed: the dataset's columns again.
     removeChartQuery(*pipeline.document, *chart);
-    ASSERT_TRUE(processEventsUntil([&] { return controller->sourceColumns().size() == 5 && !controller->isLoading(); },
+    ASSERT_TRUE(processEventsUntil([&] { return controller->loading().sourceColumns().size() == 5 && !controller->loading().isLoading(); },
         timeoutMs));
     controller.reset();
 }
@@ -482,9 +502,9 @@ TEST_F(QueryPaneTest, TheColumnsListIsNeverEmptyWithoutItsBorderThroughApplyRemo
     view.resize(260, 400);
     view.show();
     const auto show = [&] {
-        showExplorationColumns(view, pipeline.document.get(), *chart, controller.sourceColumns(), std::nullopt);
+        showExplorationColumns(view, pipeline.document.get(), *chart, controller.loading().sourceColumns(), std::nullopt);
     };
-    QObject::connect(&controller, &ExplorationContentController::sourceColumnsChanged, &view, show);
+    QObject::connect(&controller.loading(), &ExplorationChartLoading::sourceColumnsChanged, &view, show);
     show();
     const std::vector<std::string> dataset = names(view);
     ASSERT_FALSE(dataset.empty());
@@ -593,9 +613,9 @@ TEST_F(QueryPaneTest, ApplyOfAPreviewedQueryRunsNothingMoreAndTheChartReadsItsRo
     ExplorationContentController controller(*pipeline.document, chart, core);
     ExplorationColumnsView view;
     const auto show = [&] {
-        showExplorationColumns(view, pipeline.document.get(), *chart, controller.sourceColumns(), std::nullopt);
+        showExplorationColumns(view, pipeline.document.get(), *chart, controller.loading().sourceColumns(), std::nullopt);
     };
-    QObject::connect(&controller, &ExplorationContentController::sourceColumnsChanged, &view, show);
+    QObject::connect(&controller.loading(), &ExplorationChartLoading::sourceColumnsChanged, &view, show);
     show();
     DynamicFrameContents& contents = DynamicFrameContents::of(*pipeline.document);
     bool buildSeen = false;

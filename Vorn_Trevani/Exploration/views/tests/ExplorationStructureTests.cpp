@@ -192,6 +192,44 @@ TEST(ExplorationStructure, RenamingInPlaceCommitsOnReturnAndNotOnEscape)
     EXPECT_EQ(renames.at(0).at(1).toString(), "Region");
 }
 
+// F2 and a double-click rename the row the user means, and a chart that
+// changes while the name is typed (a draw, a reload) keeps what was typed.
+TEST(ExplorationStructure, F2AndADoubleClickRenameTheirRowAndAReloadKeepsTheTypedName)
+{
+    ShownOutline outline;
+    auto& view = outline.view;
+    QSignalSpy renames(&view, &ExplorationStructureView::renameRequested);
+
+    view.selectItem("x-axis");
+    view.setFocus();
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(&view, &override);
+    EXPECT_TRUE(override.isAccepted()) << "F2 is the outline's, not a window shortcut's";
+    QTest::keyClick(&view, Qt::Key_F2);
+    QLineEdit* editor = renameField(view);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(view.currentIndex(), row(view, "x-axis")) << "the editor opens on the selected row";
+    editor->selectAll();
+    QTest::keyClicks(editor, "Reg");
+    view.reload(test::structureChart().items); // the chart drew again meanwhile
+    ASSERT_EQ(renameField(view), editor) << "the editor stays";
+    QTest::keyClicks(editor, "ion");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return renames.count() == 1; }, 2000));
+    EXPECT_EQ(renames.at(0).at(0).value<std::string>(), "x-axis");
+    EXPECT_EQ(renames.at(0).at(1).toString(), "Region") << "the whole typed name";
+
+    // A double-click on a renamable row renames it; on a bar it does not.
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, outline.rectOf("text").center());
+    editor = renameField(view);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(view.currentIndex(), row(view, "text"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTest::qWait(50);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, outline.rectOf("bar").center());
+    EXPECT_FALSE(view.isRenaming());
+}
+
 TEST(ExplorationStructure, KeysAndEditCommandsActOnRowsThatAllowThem)
 {
     ShownOutline outline;
@@ -363,20 +401,20 @@ TEST(ExplorationElementEdits, EachEditIsOneUndoStepAndTheChartGoesToTheView)
 {
     ChartTab tab;
     QSignalSpy changed(tab.controller.get(), &ExplorationContentController::liveChartChanged);
-    tab.controller->setElementVisible("x-axis::ticks", false);
+    tab.controller->items().setElementVisible("x-axis::ticks", false);
     EXPECT_FALSE(findItem(tab.live(), "x-axis")->as<AxisItem>()->style.ticksVisible);
     EXPECT_EQ(changed.count(), 1);
     ASSERT_TRUE(tab.core.pendingSpec());
     EXPECT_EQ(*tab.core.pendingSpec(), tab.live());
     EXPECT_NE(tab.exploration->chartSpecJSON()->find("\"ticksVisible\":false"), std::string::npos);
 
-    tab.controller->reorderElements({"text", "bar"}, "Reorder");
+    tab.controller->items().reorderElements({"text", "bar"}, "Reorder");
     EXPECT_EQ(findItem(tab.live(), "text")->fields().zIndex, 1);
-    tab.controller->renameElement("x-axis", "Region");
+    tab.controller->items().renameElement("x-axis", "Region");
     EXPECT_EQ(findItem(tab.live(), "x-axis")->as<AxisItem>()->label, std::optional<std::string>("Region"));
-    tab.controller->deleteElement("range");
+    tab.controller->items().deleteElement("range");
     EXPECT_FALSE(findItem(tab.live(), "range"));
-    tab.controller->deleteElement("bar"); // not deletable: no step
+    tab.controller->items().deleteElement("bar"); // not deletable: no step
     EXPECT_TRUE(findItem(tab.live(), "bar"));
 
     tab.undo().undo();
@@ -404,14 +442,14 @@ TEST(ExplorationElementEdits, CopyAndPasteTwiceAddsTwoItemsAndAPictureOnce)
     tab.controller = std::make_unique<ExplorationContentController>(*tab.pipeline.document, tab.exploration, tab.core);
 
     QGuiApplication::clipboard()->clear();
-    EXPECT_FALSE(tab.controller->canPasteElement());
-    tab.controller->copyElement("bar"); // marks are not copied
-    EXPECT_FALSE(tab.controller->canPasteElement());
-    tab.controller->copyElement("picture");
-    ASSERT_TRUE(tab.controller->canPasteElement());
+    EXPECT_FALSE(tab.controller->items().canPasteElement());
+    tab.controller->items().copyElement("bar"); // marks are not copied
+    EXPECT_FALSE(tab.controller->items().canPasteElement());
+    tab.controller->items().copyElement("picture");
+    ASSERT_TRUE(tab.controller->items().canPasteElement());
     const size_t before = tab.live().items.size();
-    tab.controller->pasteElement();
-    tab.controller->pasteElement();
+    tab.controller->items().pasteElement();
+    tab.controller->items().pasteElement();
     ASSERT_EQ(tab.live().items.size(), before + 2);
     const ChartItem& first = tab.live().items[before];
     const ChartItem& second = tab.live().items[before + 1];

@@ -6,6 +6,8 @@
 #include "VornTrevani/ControlsViews/FilterField.h"
 #include "VornTrevani/ExplorationViews/ColumnDetailView.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartDropOverlay.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartLoadingIndicator.h"
+#include "VornTrevani/ExplorationViews/ExplorationDataLoadingIconView.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartWarningPill.h"
 #include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
@@ -13,8 +15,11 @@
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
 #include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelfDropZone.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelfPill.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
+#include "VornTrevani/PipelineViews/ActivityNotificationView.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -145,12 +150,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColumnDragPayload,
 TEST(ExplorationShelves, AColumnDroppedOnAShelfAsksToBindItAndThePillClears)
 {
     ExplorationShelvesView shelves;
-    shelves.resize(260, 300);
+    shelves.setColumnTypeProvider([](const std::string& name) -> std::optional<CastableType> {
+        if (name == "price")
+            return CastableType(CastableTypeId::Double);
+        return std::nullopt;
+    });
+    shelves.resize(260, 500);
     shelves.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&shelves));
-    QSignalSpy bind(&shelves, &ExplorationShelvesView::bindRequested);
-    QSignalSpy clear(&shelves, &ExplorationShelvesView::clearRequested);
-    ShelfDropZone* y = shelves.zone(ExplorationShelfKey::left);
+    QSignalSpy change(&shelves, &ExplorationShelvesView::columnChangeRequested);
+    ExplorationShelfDropZone* y = shelves.zone(ExplorationShelfKey::left);
     ASSERT_TRUE(y);
 
     std::unique_ptr<QMimeData> refused(new QMimeData);
@@ -167,19 +176,29 @@ TEST(ExplorationShelves, AColumnDroppedOnAShelfAsksToBindItAndThePillClears)
     QDropEvent drop(QPointF(y->rect().center()), Qt::CopyAction, data.get(), Qt::LeftButton, {});
     QApplication::sendEvent(y, &drop);
     EXPECT_FALSE(y->isDropTargeted());
-    ASSERT_EQ(bind.count(), 1);
-    EXPECT_EQ(bind.front().at(0).value<ExplorationShelfKey>(), ExplorationShelfKey::left);
-    EXPECT_EQ(bind.front().at(1).value<std::string>(), "price") << "one column per shelf: the first";
+    ASSERT_EQ(change.count(), 1);
+    EXPECT_EQ(change.front().at(0).value<ExplorationShelfKey>(), ExplorationShelfKey::left);
+    EXPECT_EQ(change.front().at(1).value<std::optional<std::string>>(), std::optional<std::string>("price"))
+        << "one column per shelf: the first";
+    ASSERT_TRUE(y->pill()) << "the slot shows the column at once";
 
-    EXPECT_EQ(y->pillText(), std::nullopt);
-    shelves.setBindings({{ExplorationShelfKey::left, QStringLiteral("SUM(price)")}});
-    EXPECT_EQ(y->pillText(), std::optional<QString>("SUM(price)"));
-    EXPECT_EQ(shelves.zone(ExplorationShelfKey::bottom)->pillText(), std::nullopt);
-    auto* remove = y->findChild<QAbstractButton*>(QStringLiteral("ShelfPillClear"));
-    ASSERT_TRUE(remove);
-    QTest::mouseClick(remove, Qt::LeftButton);
-    ASSERT_EQ(clear.count(), 1);
-    EXPECT_EQ(clear.front().at(0).value<ExplorationShelfKey>(), ExplorationShelfKey::left);
+    // The resolved state comes back: SUM of price on the left shelf.
+    ShelvesDisplay display;
+    for (const ExplorationShelfKey shelf : axisShelves)
+        display.axes[shelf] = {};
+    display.axes[ExplorationShelfKey::left] = {std::string("price"), AggregationType::Sum};
+    shelves.updateShelves(display);
+    ASSERT_TRUE(y->pill());
+    EXPECT_EQ(y->pill()->titleLabel()->accessibleName(), QStringLiteral("price"));
+    ASSERT_TRUE(y->popup());
+    EXPECT_TRUE(y->popup()->text().startsWith(QStringLiteral("SUM")));
+    EXPECT_FALSE(shelves.zone(ExplorationShelfKey::bottom)->pill());
+    y->pill()->setFocus();
+    QTest::keyClick(y->pill(), Qt::Key_Backspace);
+    ASSERT_EQ(change.count(), 2);
+    EXPECT_EQ(change.back().at(0).value<ExplorationShelfKey>(), ExplorationShelfKey::left);
+    EXPECT_EQ(change.back().at(1).value<std::optional<std::string>>(), std::nullopt);
+    EXPECT_FALSE(y->pill());
 }
 
 TEST(ExplorationDataNotice, ThePointLimitOffersLoadAllPointsAndAFailureNothing)
@@ -217,6 +236,51 @@ TEST(ExplorationDataNotice, ThePointLimitOffersLoadAllPointsAndAFailureNothing)
     EXPECT_EQ(loadAll.count(), 1) << "the other repair is not asked for";
     overlay.showNotice(std::nullopt);
     EXPECT_FALSE(overlay.isVisible());
+}
+
+TEST(ExplorationChartLoadingIndicator, ALoadShorterThanTheDelayShowsNothingALongerOneTheCancellableCard)
+{
+    QWidget chart;
+    chart.resize(800, 500);
+    auto* indicator = new ExplorationChartLoadingIndicator(&chart);
+    indicator->setGeometry(chart.rect());
+    chart.show();
+    QSignalSpy shown(indicator, &ExplorationChartLoadingIndicator::cardShownChanged);
+    QSignalSpy cancel(indicator, &ExplorationChartLoadingIndicator::cancelRequested);
+
+    // A fast load: no card, not even for a moment.
+    indicator->setLoading(true);
+    QTest::qWait(ExplorationChartLoadingIndicator::delayMs / 2);
+    EXPECT_FALSE(indicator->card());
+    indicator->setLoading(false);
+    QTest::qWait(ExplorationChartLoadingIndicator::delayMs);
+    EXPECT_FALSE(indicator->card());
+    EXPECT_EQ(shown.count(), 0);
+
+    // A slow one: the card after the delay, centred, with its texts.
+    indicator->setLoading(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return indicator->card() != nullptr; }, 2000));
+    ActivityNotificationView* card = indicator->card();
+    EXPECT_EQ(card->title(), QStringLiteral("Loading Chart Data"));
+    EXPECT_EQ(card->descriptionText(), QStringLiteral("Querying the dataset…"));
+    EXPECT_TRUE(qobject_cast<ExplorationDataLoadingIconView*>(card->iconView()));
+    EXPECT_EQ(card->width(), ExplorationChartLoadingIndicator::cardWidth);
+    EXPECT_EQ(card->geometry().center().x(), indicator->rect().center().x());
+    EXPECT_TRUE(indicator->isVisible());
+    ASSERT_EQ(shown.count(), 1);
+    EXPECT_TRUE(shown.back().at(0).toBool());
+    // A second load while it shows keeps the one card.
+    indicator->setLoading(true);
+    EXPECT_EQ(indicator->card(), card);
+    ASSERT_TRUE(card->cancelButton());
+    QTest::mouseClick(card->cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(cancel.count(), 1);
+
+    indicator->setLoading(false);
+    EXPECT_FALSE(indicator->card());
+    EXPECT_FALSE(indicator->isVisible());
+    ASSERT_EQ(shown.count(), 2);
+    EXPECT_FALSE(shown.back().at(0).toBool());
 }
 
 TEST(ExplorationToolbar, TheSortMenuChecksTheCurrentOrderAndAsksForTheChosenOne)

@@ -82,6 +82,11 @@ public:
     // Stops the load in flight without a result; the paused request stays.
     void cancel();
     [[nodiscard]] bool isLoading() const noexcept { return m_active.has_value(); }
+    // The load in flight is an edit's (a reload must not supersede it).
+    [[nodiscard]] bool isLoadingEdit() const noexcept
+    {
+        return m_active && m_active->request.purpose == ChartDataRequest::Purpose::commitEdit;
+    }
 
     [[nodiscard]] const std::optional<ChartDataRequest>& pausedRequest() const noexcept { return m_paused; }
     // The paused request, taken out (to be loaded again with all points).

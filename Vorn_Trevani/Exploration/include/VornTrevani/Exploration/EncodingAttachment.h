@@ -74,6 +74,13 @@ struct EncodingQuestion {
     const std::string& markId, const std::string& column, const ColumnTypeOf& typeOf,
     const DistinctCountOf& distinctCountOf, bool aggregatedRows = false);
 
+// Whether colouring the question's mark by its column means splitting the
+// mark into series (stacked or grouped bars, one line or area per value):
+// a category on a bar, line or area whose instances each meet several of
+// its values — over aggregated rows, any column the rows are not grouped by
+// (each bar then stands for rows of several of its values).
+[[nodiscard]] bool colourSplitsIntoSeries(const EncodingQuestion& question, const ExplorationAggregateState& aggregate);
+
 // One tile of the channel choice: a channel with a plan is enabled; without
 // one it is shown disabled with its reason.
 struct EncodingChannelOption {
@@ -96,6 +103,12 @@ struct EncodingChannelOption {
 // shapes); constants and labels as they are.
 [[nodiscard]] chart::ResolvedEncodingBinding bindingApplyingTheme(chart::ResolvedEncodingBinding binding,
     const chart::ChartTheme& theme);
+// An ordinal colour by a field that names no categories of its own keeps
+// the ones given, in their order: each value keeps its colour when the rows
+// come in another order (aggregated or raw, filtered, sorted). Any other
+// binding, or no categories, is returned as it is.
+[[nodiscard]] chart::ResolvedEncodingBinding bindingWithCategoryDomain(chart::ResolvedEncodingBinding binding,
+    const std::vector<std::string>& categories);
 // The chart with the binding written into every data mark of that id, its
 // animation removed. Other items stay.
 [[nodiscard]] chart::Chart chartApplyingEncoding(const chart::Chart& chart, const std::string& markId,

@@ -45,6 +45,10 @@ public:
     // Adds an explicit group column once (none clears them all), then
     // resolves, also when nothing changed.
     void addGroupColumn(std::optional<std::string> column, const QString& actionName, const Completion& completion = {});
+    // The date granularity of a grouping column (none: its raw values),
+    // then resolves; the same granularity again commits nothing.
+    void setGranularity(const std::string& column, DateGroupGranularity granularity, const QString& actionName,
+        const Completion& completion = {});
     // The layout keeps the requested series layout even when the chart has
     // no series to lay out (it applies to the next series).
     void setSeriesLayout(chart::SeriesLayout layout, const QString& actionName, const Completion& completion = {});

@@ -40,6 +40,18 @@ struct PreservedMarkStyle {
 // The new item styled like the old one. A line made from another kind keeps
 // its own stroke unless the old outline was visible; an area made from a
 // line with a constant stroke fades from that colour to transparent.
-[[nodiscard]] chart::ChartItem transferMarkStyle(const chart::ChartItem& newItem, const chart::ChartItem& oldItem);
+//
+// A colour bound to a column is the chart's colour encoding: it moves to
+// the new kind's colour (a line's stroke, every other kind's fill), so a bar
+// chart coloured by segment stays coloured by segment as a line chart. The
+// colours of a series are its own and do not move (the series colours the
+// new mark again).
+//
+// `oldDefaults`, a fresh mark of the old kind in the theme's defaults: what
+// the old mark still has of those is its kind's look, not the user's, and
+// is not carried (cycling bar, area, bar gives a plain bar, not an area's
+// translucency).
+[[nodiscard]] chart::ChartItem transferMarkStyle(const chart::ChartItem& newItem, const chart::ChartItem& oldItem,
+    const std::optional<chart::ChartItem>& oldDefaults = std::nullopt);
 
 } // namespace vorn

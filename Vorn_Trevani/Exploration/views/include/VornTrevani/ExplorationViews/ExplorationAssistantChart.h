@@ -32,7 +32,6 @@ namespace vorn {
 
 class Document;
 class ExplorationContentController;
-class ExplorationShelfEdits;
 class ExplorationEncodingController;
 
 class ExplorationAssistantChart final : public QObject, public AssistantChartOperations {
@@ -99,7 +98,6 @@ private:
     bool m_gone = false;
     int m_pageWaitMs = pageWaitMs;
     std::vector<IntelligenceChartWarning> m_warnings;
-    std::unique_ptr<ExplorationShelfEdits> m_shelfEdits;
     QPointer<ExplorationEncodingController> m_encodings;
 };
 

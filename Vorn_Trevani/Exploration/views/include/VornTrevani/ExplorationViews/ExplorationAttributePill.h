@@ -1,6 +1,7 @@
 #pragma once
 // One encoding attribute in the shelves' Attributes section: the column's
-// name and a badge naming the channel ("Color"), a × that removes it, a
+// type badge and name and a badge naming the channel ("Color"), a × that
+// removes it, a
 // context menu ("Replace With" for a column the source lost, "Reveal in
 // Columns List", "Remove"), Delete with focus, and a drag of the column out
 // of the pill (the same payload as a row of the Columns side). A pill whose
@@ -11,7 +12,7 @@
 // attributes. Main thread only.
 
 #include "VornTrevani/Exploration/ExplorationEncodingAttribute.h"
-#include "VornTrevani/ExplorationViews/ExplorationColumnPill.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelfPill.h"
 
 #include <VornCore/Foundation/Uuid.h>
 
@@ -26,18 +27,17 @@ class QMenu;
 
 namespace vorn {
 
-class ExplorationAttributePill final : public ExplorationColumnPill {
+class ExplorationAttributePill final : public ExplorationShelfPill {
     Q_OBJECT
 
 public:
-    ExplorationAttributePill(ExplorationEncodingAttribute attribute, std::optional<Uuid> datasetFrameId, bool isMissing,
-        QWidget* parent = nullptr);
+    ExplorationAttributePill(ExplorationEncodingAttribute attribute, const std::optional<CastableType>& type,
+        std::optional<Uuid> datasetFrameId, bool isMissing, QWidget* parent = nullptr);
 
     [[nodiscard]] const ExplorationEncodingAttribute& attribute() const noexcept { return m_attribute; }
-    [[nodiscard]] bool isMissing() const noexcept { return m_missing; }
     // The columns "Replace With" offers (none: the item is left out).
     void setReplacementColumns(QStringList columns) { m_replacements = std::move(columns); }
-    [[nodiscard]] QMenu* makeContextMenu(QWidget* parent) override;
+    [[nodiscard]] QMenu* makeContextMenu(QWidget* parent);
     [[nodiscard]] QLabel* badge() const noexcept { return m_badge; }
 
 signals:
@@ -45,15 +45,8 @@ signals:
     void revealRequested(const std::string& column);
     void replaceRequested(const std::string& oldColumn, const std::string& newColumn);
 
-protected:
-    void removeFromKeyboard() override;
-    // A pill whose column is gone opens its menu.
-    void clicked(QPoint globalPosition) override;
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     ExplorationEncodingAttribute m_attribute;
-    bool m_missing = false;
     QStringList m_replacements;
     QLabel* m_badge = nullptr;
 };

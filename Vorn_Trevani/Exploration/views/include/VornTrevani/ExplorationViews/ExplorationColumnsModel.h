@@ -20,7 +20,11 @@ class ExplorationColumnsModel final : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    enum Role { typeGroupRole = Qt::UserRole + 1 };
+    enum Role {
+        typeGroupRole = Qt::UserRole + 1,
+        // The column type's id (CastableTypeId as an int): its badge.
+        typeIdRole,
+    };
 
     explicit ExplorationColumnsModel(QObject* parent = nullptr);
 

@@ -1,9 +1,13 @@
 #pragma once
 // The Columns side of an exploration tab: a search field (name tokens and
 // "Type" tokens, as the inspector's column list takes them) over the
-// source's columns. Rows drag onto the shelves and the chart; a double-click
-// or Return adds the column to the first empty axis (x, then y). The
-// current row's info button (or Space) opens the column's details.
+// source's columns, each row with its type badge. One row is selected at a
+// time. Rows drag onto the shelves and the chart (the pointer carries the
+// column's pill); a double-click or Return adds the column to the first
+// empty axis (x, then y). The current row's info button (or Space) opens
+// the column's details. A row's menu offers "Show Details", "Add to X Axis",
+// "Add to Y Axis", "Split By" (a column that is no number or time) and
+// "Attach to Attribute" (Color, Opacity, Size, Label).
 // While a query result is pending (a preview waiting to be applied, or the
 // applied query's columns still being computed) a dashed border runs round
 // the list, which shows the pending result's columns (none while they are
@@ -11,6 +15,7 @@
 //
 // Main thread only.
 
+#include "VornTrevani/Charts/ExplorationShelfKey.h"
 #include "VornTrevani/Controls/FilterState.h"
 #include "VornTrevani/ExplorationViews/ColumnDetailView.h"
 
@@ -27,6 +32,8 @@
 #include <vector>
 
 class QListView;
+class QMenu;
+class QModelIndex;
 
 namespace vorn {
 
@@ -82,11 +89,19 @@ public:
     // Shows the column's row as the current one (the search is cleared when
     // it hides the column).
     void revealColumn(const std::string& column);
+    // The row's menu, as a right click opens it; none outside the rows.
+    [[nodiscard]] QMenu* makeRowMenu(const QModelIndex& index, QWidget* parent);
+    // Opens the row's details popover.
+    void showColumnDetails(const QModelIndex& index);
 
 signals:
     void columnActivated(const std::string& column);
     // The row's "Attach to Attribute" menu.
     void attachRequested(const std::string& column, vorn::chart::EncodingChannel channel);
+    // The row's "Add to X Axis" (bottom) and "Add to Y Axis" (left).
+    void addToShelfRequested(vorn::ExplorationShelfKey shelf, const std::string& column);
+    // The row's "Split By": the column becomes the chart's series.
+    void splitByRequested(const std::string& column);
     void columnsDragged(const std::vector<std::string>& columns);
     // The details asked for the data dictionary at the column (their
     // popover is closed already).

@@ -33,8 +33,11 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void applyCardColours();
+
     std::optional<ExplorationDataNotice> m_notice;
     QWidget* m_card = nullptr;
     QLabel* m_icon = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 // Carries the chart page's editing events (a moved, resized or rotated item,
 // dragged corners, a legend's sizes, an axis's range, committed text, an
-// annotation's label and lines, data labels, an axis title) to the content
-// controller's edits, and refreshes the inspector when an edit it just
+// annotation's label and lines, data labels, an axis title) to the tab's
+// item edits, and refreshes the inspector when an edit it just
 // committed concerns the selected element, so the panel shows the new
 // values.
 //
@@ -10,7 +10,7 @@
 // nothing queued. The selection and its clearing are the page's own wiring;
 // new annotations and plot-margin drags are routed elsewhere.
 //
-// Main thread only. The chart view core, the controller and the selection
+// Main thread only. The chart view core, the edits and the selection
 // must outlive this object (the page owns all four).
 
 #include <QObject>
@@ -25,14 +25,14 @@ class ChartViewCore;
 
 namespace vorn {
 
-class ExplorationContentController;
+class ExplorationItemEdits;
 class ExplorationElementSelection;
 
 class ExplorationEditingEventRouter final : public QObject {
     Q_OBJECT
 
 public:
-    ExplorationEditingEventRouter(charts::ChartViewCore& chartView, ExplorationContentController& controller,
+    ExplorationEditingEventRouter(charts::ChartViewCore& chartView, ExplorationItemEdits& edits,
         ExplorationElementSelection& selection, std::function<bool()> isActive, QObject* parent = nullptr);
 
 private:
@@ -43,7 +43,7 @@ private:
     void refreshIfItemOrPart(const std::string& id);
     [[nodiscard]] bool active() const { return !m_isActive || m_isActive(); }
 
-    ExplorationContentController& m_controller;
+    ExplorationItemEdits& m_edits;
     ExplorationElementSelection& m_selection;
     std::function<bool()> m_isActive;
 };

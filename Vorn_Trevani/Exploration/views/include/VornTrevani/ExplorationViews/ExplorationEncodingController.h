@@ -10,6 +10,12 @@
 // binding in its mark as one undo step ("Encode Column"). Removing an
 // attribute puts the theme's constant back ("Remove Attribute").
 //
+// A category coloured on bars, lines or areas whose marks each stand for
+// several of its values (a second category, or any column the aggregated
+// rows do not group by) becomes the chart's series instead: the marks split
+// into stacked or grouped bars, one line or area per value, each in its
+// colour with the series legend ("Change Series").
+//
 // Refusals without a message (no mark, no channel that fits, a column the
 // aggregated rows lack) beep. Every completion is called once.
 //
@@ -126,6 +132,8 @@ private:
         const QString& actionName, Completion completion);
     void clearDropTarget();
     void beep() const;
+    [[nodiscard]] bool colourSplitsIntoSeries(const std::string& column, const std::string& markId) const;
+    void splitIntoSeries(const std::string& column, Completion completion);
 
     QPointer<Document> m_document;
     std::shared_ptr<DataChart> m_exploration;

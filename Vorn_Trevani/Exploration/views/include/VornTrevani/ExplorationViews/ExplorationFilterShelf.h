@@ -11,12 +11,13 @@
 // Main thread only.
 
 #include "VornTrevani/Exploration/ExplorationFilterCommands.h"
-#include "VornTrevani/ExplorationViews/ExplorationColumnPill.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelfPill.h"
 
 #include <VornCore/Foundation/Uuid.h>
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,29 +28,24 @@ class QVBoxLayout;
 
 namespace vorn {
 
-class ShelfDropZone;
+class ExplorationShelfDropZone;
 
-class ExplorationFilterPill final : public ExplorationColumnPill {
+class ExplorationFilterPill final : public ExplorationShelfPill {
     Q_OBJECT
 
 public:
-    ExplorationFilterPill(std::string column, int ruleCount, std::optional<Uuid> datasetFrameId, QWidget* parent = nullptr);
+    ExplorationFilterPill(std::string column, int ruleCount, const std::optional<CastableType>& type,
+        std::optional<Uuid> datasetFrameId, QWidget* parent = nullptr);
 
     [[nodiscard]] const std::string& column() const noexcept { return m_column; }
     // The summary after the name (hidden for one rule).
     [[nodiscard]] QLabel* summaryLabel() const noexcept { return m_summary; }
-    [[nodiscard]] QMenu* makeContextMenu(QWidget* parent) override;
+    [[nodiscard]] QMenu* makeContextMenu(QWidget* parent);
 
 signals:
     void configureRequested(const std::string& column, QWidget* anchor);
     void removeRequested(const std::string& column);
     void revealRequested(const std::string& column);
-
-protected:
-    void removeFromKeyboard() override;
-    // A click asks for the popover.
-    void clicked(QPoint globalPosition) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     std::string m_column;
@@ -62,10 +58,12 @@ class ExplorationFilterShelf final : public QWidget {
 public:
     explicit ExplorationFilterShelf(QWidget* parent = nullptr);
 
-    void setEntries(const std::vector<FilterShelfEntry>& entries, const std::optional<Uuid>& datasetFrameId);
+    // `typeOf` gives each pill its type badge (none without it).
+    void setEntries(const std::vector<FilterShelfEntry>& entries, const std::optional<Uuid>& datasetFrameId,
+        const std::function<std::optional<CastableType>(const std::string&)>& typeOf = {});
     [[nodiscard]] std::vector<ExplorationFilterPill*> pills() const;
     [[nodiscard]] ExplorationFilterPill* pill(const std::string& column) const;
-    [[nodiscard]] ShelfDropZone* dropZone() const noexcept { return m_dropZone; }
+    [[nodiscard]] ExplorationShelfDropZone* dropZone() const noexcept { return m_dropZone; }
 
 signals:
     void addRequested(const std::string& column);
@@ -75,7 +73,7 @@ signals:
 
 private:
     QVBoxLayout* m_pills = nullptr;
-    ShelfDropZone* m_dropZone = nullptr;
+    ExplorationShelfDropZone* m_dropZone = nullptr;
 };
 
 } // namespace vorn

@@ -55,8 +55,18 @@ public:
     bool showElementPanel(const std::string& type, const std::string& id);
     void clearPanels();
 
+    // While a query preview covers the chart, the header, the shelves and the
+    // panels are covered too ("Panel disabled while preview is active"):
+    // they edit the chart, and the preview is not yet the chart's data.
+    void setPreviewLocked(bool locked);
+    [[nodiscard]] bool isPreviewLocked() const;
+    [[nodiscard]] QWidget* previewLock() const noexcept { return m_previewLock; }
+
     [[nodiscard]] bool showsEmptyState() const;
     [[nodiscard]] QLabel* emptyStateLabel() const noexcept { return m_emptyLabel; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct HostedPanel {
@@ -72,6 +82,7 @@ private:
     void reveal(HostedPanel& hosted);
 
     QVBoxLayout* m_header = nullptr;
+    QWidget* m_previewLock = nullptr;
     QStackedLayout* m_body = nullptr;
     QWidget* m_panelArea = nullptr;
     QLabel* m_emptyLabel = nullptr;

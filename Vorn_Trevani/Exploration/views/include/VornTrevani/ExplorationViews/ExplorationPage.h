@@ -24,7 +24,6 @@
 #include <string>
 #include <vector>
 
-class QProgressBar;
 class QSplitter;
 
 namespace vorn::charts {
@@ -37,6 +36,7 @@ class DataChart;
 class Document;
 class CollapsibleSplitView;
 class ExplorationChartContainerView;
+class ExplorationChartLoadingIndicator;
 class ExplorationContentDivider;
 class ExplorationFilterPopover;
 class ExplorationQueryPanel;
@@ -84,7 +84,8 @@ public:
     [[nodiscard]] ExplorationChartWarningPill* warningPill() const noexcept { return m_warningPill; }
     // The readout of the chart's interactions, over the chart.
     [[nodiscard]] ExplorationInteractionGutterView* interactionGutter() const noexcept { return m_gutter; }
-    [[nodiscard]] QProgressBar* loadingIndicator() const noexcept { return m_loading; }
+    // The card that says the chart's rows are loading (after 0.6 s).
+    [[nodiscard]] ExplorationChartLoadingIndicator* loadingIndicator() const noexcept { return m_loading; }
     [[nodiscard]] ExplorationContentToolbar* toolbar() const noexcept { return m_toolbar; }
     // The bottom pane: the chart's query, the bar above it and the preview
     // laid over the chart.
@@ -117,12 +118,21 @@ public:
     [[nodiscard]] bool canPerform(EditCommand command) const override;
     void perform(EditCommand command) override;
 
+protected:
+    // The first time the tab shows, the window's inspector opens: it holds
+    // the shelves, where a new chart is built.
+    void showEvent(QShowEvent* event) override;
+
 private:
     // The element the chart's keys and the Edit menu act on: the selection,
     // unless it is the background or nothing.
     [[nodiscard]] std::optional<std::string> selectedElement() const;
     bool handleChartKey(const QKeyEvent& event);
+    // The shelves' intents reach the shelf editor; a reveal shows the column.
+    void wireShelves();
     void showShelves();
+    // Hides the chart while the preview or a notice covers it.
+    void showChartUnlessCovered();
     void showColumns();
     void bindActivatedColumn(const std::string& column);
     void wireStructure();
@@ -151,7 +161,7 @@ private:
     ExplorationContentToolbar* m_toolbar = nullptr;
     ExplorationChartContainerView* m_container = nullptr;
     charts::ChartView* m_chartView = nullptr;
-    QProgressBar* m_loading = nullptr;
+    ExplorationChartLoadingIndicator* m_loading = nullptr;
     ExplorationDataNoticeOverlay* m_notice = nullptr;
     ExplorationChartDropOverlay* m_dropOverlay = nullptr;
     ExplorationElementDropOverlay* m_elementOverlay = nullptr;
@@ -171,6 +181,7 @@ private:
     ExplorationContentController* m_controller = nullptr;
     ExplorationEncodingController* m_encodings = nullptr;
     QPointer<QWidget> m_channelPopover;
+    bool m_shownOnce = false;
 };
 
 } // namespace vorn

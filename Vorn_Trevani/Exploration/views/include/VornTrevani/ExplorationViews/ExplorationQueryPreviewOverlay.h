@@ -1,6 +1,8 @@
 #pragma once
 // A query's preview laid over the chart while it waits to be applied: the
 // result's first rows in a table, framed by an animated dashed border.
+// Floating-point results read to fifteen significant digits (a sum of
+// cents in cents, previewFloatText).
 //
 // Main thread only (the preview's batches are read here).
 
@@ -14,6 +16,7 @@ namespace vorn {
 
 class ArrowPreviewTableView;
 class DashedBorder;
+class PreviewFloatColumns;
 
 class ExplorationQueryPreviewOverlay final : public QWidget {
     Q_OBJECT
@@ -31,6 +34,7 @@ protected:
 private:
     ArrowPreviewTableView* m_table = nullptr;
     DashedBorder* m_border = nullptr;
+    PreviewFloatColumns* m_floats = nullptr;
     std::shared_ptr<const DynamicFrameContent> m_content;
 };
 

@@ -1,53 +1,112 @@
 #pragma once
-// What the shelves' pills share: a rounded pill in the selection colour
-// (darker while it has the focus) standing for one column, whose context
-// menu is its own, Delete or Backspace with the focus removes it, a click
-// acts on it, and a drag carries its column out as a row of the columns list
-// does. Subclasses say what those mean.
+// The coloured capsule that stands for one column on a shelf: the column's
+// type badge (its symbol in white on the type's tint, which is also the
+// pill's colour), its name, then the owner's accessories (a shelf's
+// aggregate, granularity or series layout popup; a filter's or attribute's
+// summary and remove button). Shared by the shelf slots, the attribute
+// pills and the filter pills.
 //
-// Main thread only.
+// It draws its state: half transparent with a dashed white outline while
+// the system placed the column (suggested, "Double-click to commit"), gray
+// and striped while the chart's source lacks it (missing: a click opens the
+// owner's menu, "Replace With"), darker while it has the focus, a white
+// ring while its menu is open, an accent border while a column drag hovers
+// its slot. It turns gestures into intents: a click, a double-click, Delete
+// or Backspace with the focus, a context menu and a drag (the owner gives
+// the payload and the menu).
+//
+// 30 points high. Main thread only; the owner rebuilds the pill when its
+// column or accessories change.
 
-#include <VornCore/Foundation/Uuid.h>
+#include <VornCore/Types/CastableType.h>
 
+#include <QColor>
 #include <QPoint>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
-#include <string>
 
+class QHBoxLayout;
 class QLabel;
 class QMenu;
+class QMimeData;
 
 namespace vorn {
 
-class ExplorationColumnPill : public QWidget {
+class ExplorationShelfPill : public QWidget {
+    Q_OBJECT
+
 public:
-    // A new menu each time, as the context menu shows it.
-    [[nodiscard]] virtual QMenu* makeContextMenu(QWidget* parent) = 0;
+    ExplorationShelfPill(const QString& columnName, const std::optional<CastableType>& type, QWidget* parent = nullptr);
+
+    // After the name, in display order (kept at their size).
+    void addAccessory(QWidget* accessory);
+
+    // Each setter redraws and sets the tooltip of its own flag when the
+    // value changes (the last change wins).
+    void setSuggested(bool suggested);
+    [[nodiscard]] bool isSuggested() const noexcept { return m_suggested; }
+    void setMissing(bool missing);
+    [[nodiscard]] bool isMissing() const noexcept { return m_missing; }
+    void setDragHighlighted(bool highlighted);
+    [[nodiscard]] bool isDragHighlighted() const noexcept { return m_dragHighlighted; }
+    // While the pill's context menu is open.
+    [[nodiscard]] bool isContextHighlighted() const noexcept { return m_contextHighlighted; }
+
+    // The type's tint, none without a type (the accent colour is used).
+    [[nodiscard]] const std::optional<QColor>& typeFillColor() const noexcept { return m_typeFill; }
+    // The colour the pill is painted in now.
+    [[nodiscard]] QColor fillColor() const;
+    [[nodiscard]] QLabel* titleLabel() const noexcept { return m_title; }
+    // None without a type.
+    [[nodiscard]] QWidget* typeIconBox() const noexcept { return m_iconBox; }
+
+    // What a drag of the pill carries (made when the drag starts); without
+    // one the pill cannot be dragged.
+    void setDragPayload(std::function<QMimeData*()> payload) { m_payload = std::move(payload); }
+    // The pill's context menu, made anew each time (parented to the given
+    // widget); none shows no menu.
+    void setContextMenuProvider(std::function<QMenu*(QWidget* parent)> provider) { m_menuProvider = std::move(provider); }
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+signals:
+    // A click released inside (a missing column's pill opens its menu instead,
+    // when it has one).
+    void clicked();
+    void doubleClicked();
+    // Delete or Backspace with the focus.
+    void deleteRequested();
 
 protected:
-    ExplorationColumnPill(std::string draggedColumn, std::optional<Uuid> datasetFrameId, QWidget* parent);
-
-    // The pill's name, white on its colour, shown as written.
-    [[nodiscard]] QLabel* makeTitleLabel(const QString& text, const char* objectName);
-    // The smaller line after the name (a channel, a rule count).
-    [[nodiscard]] QLabel* makeDetailLabel(const QString& text, const char* objectName);
-    // The pill's rounded shape filled in `fill` (darker with the focus).
-    void paintPill(QPainter& painter, QColor fill) const;
-
-    virtual void removeFromKeyboard() = 0;
-    virtual void clicked(QPoint globalPosition) = 0;
-
+    void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    std::string m_draggedColumn;
-    std::optional<Uuid> m_frameId;
+    // Pops the owner's menu up at the point; false when there is none.
+    bool popUpMenu(QPoint globalPosition);
+
+    QString m_columnName;
+    std::optional<QColor> m_typeFill;
+    QHBoxLayout* m_layout = nullptr;
+    QWidget* m_iconBox = nullptr;
+    QLabel* m_title = nullptr;
+    bool m_suggested = false;
+    bool m_missing = false;
+    bool m_dragHighlighted = false;
+    bool m_contextHighlighted = false;
     std::optional<QPoint> m_pressAt;
+    std::function<QMimeData*()> m_payload;
+    std::function<QMenu*(QWidget*)> m_menuProvider;
 };
 
 } // namespace vorn

@@ -1,22 +1,31 @@
 #pragma once
-// The exploration's shelves as the inspector pane shows them: one drop zone
-// per axis shelf (X: bottom, Y: left), each holding the pill of its bound
-// column. A column dropped on a zone, or chosen from its pill's menu, binds
-// it; the pill's clear button clears the shelf. The view only asks (intent
-// signals); the controller answers by calling setBindings.
+// The exploration's shelf-based chart builder, as the inspector pane shows
+// it: a scrolling column of the sections "X Axis", "Y Axis", "Filters",
+// "Grouping" and "Attributes". The axis slots hold the columns on the
+// bottom and left shelves (the top and right slots are kept in step but not
+// shown: the chart's drop strips bind them), each pill with its aggregate
+// popup; the Grouping slot holds the first grouping column, a date with its
+// granularity popup; a series column hangs in a row under the axis of the
+// category it splits, with its layout popup and a connector that shows it
+// nested there. The Filters section holds the filter pills, the Attributes
+// section the attribute pills; a column dropped on their zones goes to the
+// filter or the channel choice.
+//
+// The view only asks (intent signals); the page writes the exploration's
+// resolved state back after every change (updateShelves, updateFilters,
+// updateAttributes, in that order).
 //
 // Main thread only.
 
-#include "VornTrevani/Charts/ExplorationShelfKey.h"
 #include "VornTrevani/Exploration/ExplorationEncodingAttribute.h"
+#include "VornTrevani/Exploration/ExplorationFilterCommands.h"
+#include "VornTrevani/Exploration/ShelvesDisplay.h"
 
 #include <VornCore/Foundation/Uuid.h>
+#include <VornCore/Types/CastableType.h>
 
 #include <QStringList>
 #include <QWidget>
-
-class QLabel;
-class QVBoxLayout;
 
 #include <functional>
 #include <map>
@@ -25,11 +34,33 @@ class QVBoxLayout;
 #include <string>
 #include <vector>
 
+class QScrollArea;
+class QVBoxLayout;
+
 namespace vorn {
 
 class ExplorationAttributePill;
 class ExplorationFilterShelf;
-class ShelfDropZone;
+class ExplorationShelfDropZone;
+
+// The row that carries the series slot: indented under the axis slot, with
+// a small connector drawn to it.
+class SeriesNestingRow final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int indent = 22;
+
+    explicit SeriesNestingRow(ExplorationShelfDropZone* zone, QWidget* parent = nullptr);
+    void setShowsConnector(bool shows);
+    [[nodiscard]] bool showsConnector() const noexcept { return m_showsConnector; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_showsConnector = false;
+};
 
 class ExplorationShelvesView final : public QWidget {
     Q_OBJECT
@@ -37,88 +68,62 @@ class ExplorationShelvesView final : public QWidget {
 public:
     explicit ExplorationShelvesView(QWidget* parent = nullptr);
 
-    // What each shelf holds (a shelf left out is empty); the pills' texts
-    // show aggregates as the chart names them ("SUM(price)").
-    void setBindings(const std::map<ExplorationShelfKey, QString>& texts);
-    // The columns the source lost (their pills are drawn striped and offer
-    // "Replace With" one of `replacements`).
-    void setMissingColumns(const std::map<ExplorationShelfKey, std::string>& missing, const QStringList& replacements);
-    [[nodiscard]] ShelfDropZone* zone(ExplorationShelfKey shelf) const;
+    // What the slots ask: a column's type, the dataset frame (drag payloads),
+    // whether the Attributes slot takes a column (none: it may).
+    void setColumnTypeProvider(std::function<std::optional<CastableType>(const std::string&)> provider);
+    void setDatasetFrameId(const std::optional<Uuid>& frameId);
+    void setAttributeAcceptance(std::function<std::optional<bool>(const std::string&)> accepts);
+    // The source's columns, the "Replace With" choices; set before each update.
+    void setAvailableSourceColumns(QStringList columns);
 
-    // The Attributes section: one pill per encoding attribute (those whose
-    // column the source lacks drawn as missing, with `replacements` to
-    // choose from), then the zone new attributes are dropped on.
-    void setAttributes(const std::vector<ExplorationEncodingAttribute>& attributes, const std::set<std::string>& missing,
-        const QStringList& replacements, const std::optional<Uuid>& frameId);
-    [[nodiscard]] std::vector<ExplorationAttributePill*> attributePills() const;
-    [[nodiscard]] ShelfDropZone* attributeZone() const noexcept { return m_attributeZone; }
-    // The Filters section: the exploration's filter pills and their zone.
+    void updateShelves(const ShelvesDisplay& display);
+    void updateFilters(const std::vector<FilterShelfEntry>& entries);
+    // One pill per attribute (those whose column the source lacks drawn as
+    // missing), then the zone new attributes are dropped on.
+    void updateAttributes(const std::vector<ExplorationEncodingAttribute>& attributes, const std::set<std::string>& missing);
+
+    // bottom, top, left, right and group; none for another shelf.
+    [[nodiscard]] ExplorationShelfDropZone* zone(ExplorationShelfKey shelf) const;
+    [[nodiscard]] ExplorationShelfDropZone* seriesZone() const noexcept { return m_seriesZone; }
+    [[nodiscard]] SeriesNestingRow* seriesRow() const noexcept { return m_seriesRow; }
+    [[nodiscard]] ExplorationShelfDropZone* attributeZone() const noexcept { return m_attributeZone; }
     [[nodiscard]] ExplorationFilterShelf* filterShelf() const noexcept { return m_filterShelf; }
+    [[nodiscard]] std::vector<ExplorationAttributePill*> attributePills() const;
+    // The shelf a slot stands for; none for the series and attribute slots.
+    [[nodiscard]] std::optional<ExplorationShelfKey> shelfKey(const ExplorationShelfDropZone* zone) const;
 
 signals:
-    void bindRequested(vorn::ExplorationShelfKey shelf, const std::string& column);
-    void clearRequested(vorn::ExplorationShelfKey shelf);
+    // A column dropped on a shelf's slot, or none when its pill was removed.
+    void columnChangeRequested(vorn::ExplorationShelfKey shelf, const std::optional<std::string>& column);
+    void aggregateRequested(vorn::ExplorationShelfKey shelf, const std::optional<vorn::AggregationType>& aggregate);
+    void granularityRequested(vorn::DateGroupGranularity granularity, const std::string& column);
+    void seriesColumnRequested(const std::optional<std::string>& column);
+    void seriesLayoutRequested(vorn::chart::SeriesLayout layout);
+    void makePermanentRequested(vorn::ExplorationShelfKey shelf);
+    void revealColumnRequested(const std::string& column);
+    void replaceColumnRequested(const std::string& oldColumn, const std::string& newColumn);
     // A column dropped on the Attributes zone (the zone anchors the choice).
     void attributeDropped(const std::string& column, QWidget* zone);
     void removeAttributeRequested(const vorn::ExplorationEncodingAttribute& attribute);
-    void revealColumnRequested(const std::string& column);
-    void replaceColumnRequested(const std::string& oldColumn, const std::string& newColumn);
 
 private:
-    void addAttributesSection(QVBoxLayout* layout);
+    ExplorationShelfDropZone* makeZone(const QString& label, const QString& accessibleName);
+    QVBoxLayout* addSection(const QString& title, const std::vector<QWidget*>& content);
+    void wireShelfZone(ExplorationShelfDropZone* zone);
+    void placeSeriesRow(const ShelvesDisplay& display);
 
-    std::map<ExplorationShelfKey, ShelfDropZone*> m_zones;
-    QVBoxLayout* m_attributes = nullptr;
-    ShelfDropZone* m_attributeZone = nullptr;
+    QVBoxLayout* m_sections = nullptr;
+    std::map<ExplorationShelfKey, ExplorationShelfDropZone*> m_zones;
+    ExplorationShelfDropZone* m_seriesZone = nullptr;
+    SeriesNestingRow* m_seriesRow = nullptr;
+    QVBoxLayout* m_xAxisStack = nullptr;
+    QVBoxLayout* m_yAxisStack = nullptr;
     ExplorationFilterShelf* m_filterShelf = nullptr;
-};
-
-// One shelf: its title, then its pill or the "Drop a column here" prompt.
-class ShelfDropZone final : public QWidget {
-    Q_OBJECT
-
-public:
-    ShelfDropZone(const QString& title, QWidget* parent = nullptr);
-
-    void setPillText(const std::optional<QString>& text);
-    // The pill's column is gone from the source: striped, and its menu (a
-    // click or the context menu) offers the replacements.
-    void setMissingColumn(const std::optional<std::string>& column, const QStringList& replacements);
-    [[nodiscard]] bool isPillMissing() const noexcept { return m_missingColumn.has_value(); }
-    [[nodiscard]] std::optional<QString> pillText() const;
-    [[nodiscard]] bool isDropTargeted() const noexcept { return m_targeted; }
-    // Whether a dragged column may be dropped here (unset or no answer yet:
-    // it may).
-    void setAcceptance(std::function<std::optional<bool>(const std::string& column)> accepts)
-    {
-        m_accepts = std::move(accepts);
-    }
-
-signals:
-    void columnDropped(const std::string& column);
-    void clearRequested();
-    void replaceRequested(const std::string& oldColumn, const std::string& newColumn);
-
-protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void setTargeted(bool targeted);
-    void popUpReplaceMenu(QPoint globalPosition);
-
-    QLabel* m_prompt = nullptr;
-    QWidget* m_pill = nullptr;
-    QLabel* m_pillLabel = nullptr;
-    std::function<std::optional<bool>(const std::string&)> m_accepts;
-    std::optional<std::string> m_missingColumn;
-    QStringList m_replacements;
-    bool m_targeted = false;
+    QVBoxLayout* m_attributes = nullptr;
+    ExplorationShelfDropZone* m_attributeZone = nullptr;
+    std::function<std::optional<CastableType>(const std::string&)> m_typeOf;
+    std::optional<Uuid> m_frameId;
+    QStringList m_availableColumns;
 };
 
 } // namespace vorn

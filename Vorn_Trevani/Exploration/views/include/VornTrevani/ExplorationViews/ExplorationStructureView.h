@@ -7,7 +7,9 @@
 //
 // It keeps its selection across reloads (by id), remembers which axis rows
 // the user opened, and selects from code without reporting it. Keys: Return
-// renames, Delete and Backspace delete; the Edit menu's Copy, Paste, Delete
+// and F2 rename the selected row (as does a double-click on a renamable
+// row), Delete and Backspace delete; a reload that comes while a name is
+// typed waits for the editor to close, so the typed name is kept; the Edit menu's Copy, Paste, Delete
 // and Duplicate act on the selected row (EditCommandResponder).
 //
 // Main thread only.
@@ -79,7 +81,10 @@ signals:
     void reorderRequested(const std::vector<std::string>& frontFirst);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -91,6 +96,8 @@ private:
     ExplorationStructureModel* m_model = nullptr;
     bool m_isSyncingSelection = false;
     bool m_isRebuilding = false;
+    // The chart's items that came while a name was being typed.
+    std::optional<std::vector<chart::ChartItem>> m_pendingItems;
     bool m_isResetting = false;
     std::set<std::string> m_userExpandedIds;
     std::function<QMenu*(const std::string&)> m_menuProvider;

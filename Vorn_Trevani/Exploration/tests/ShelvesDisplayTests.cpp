@@ -1,0 +1,158 @@
+// What the shelves panel shows after a change: the axis slots with the
+// columns the chart draws (a measure by its source column), their
+// aggregations and suggestions, the grouping column with its granularity,
+// the columns the source lost, and where the series row hangs.
+
+#include "ExplorationMarkTestSupport.h"
+
+#include "VornTrevani/Exploration/ShelvesDisplay.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::chart;
+using vorn::test::field;
+
+namespace {
+
+std::optional<CastableType> typeOf(const std::string& name)
+{
+    if (name == "region" || name == "segment")
+        return CastableType(CastableTypeId::String);
+    if (name == "price")
+        return CastableType(CastableTypeId::Double);
+    if (name == "order_date")
+        return CastableType(CastableTypeId::Date);
+    return std::nullopt;
+}
+
+Chart chartOf(ChartItem mark)
+{
+    Chart chart;
+    chart.items.push_back(std::move(mark));
+    return chart;
+}
+
+Chart barChart(const char* x, const char* y)
+{
+    BarMark bar("bar", field(y));
+    bar.x = field(x);
+    return chartOf(bar);
+}
+
+// SUM(price) by region, the measure pinned by the user, grouped by the system.
+std::shared_ptr<DataChart> aggregatedChart()
+{
+    auto chart = DataChart::make(nullptr);
+    ShelfLayout layout;
+    layout.setBinding(std::string("region"), ItemOrigin::user, ExplorationShelfKey::bottom);
+    layout.setBinding(std::string("price"), ItemOrigin::user, ExplorationShelfKey::left);
+    layout.setPinnedAggregate(AggregationType::Sum, ExplorationShelfKey::left);
+    chart->setShelfLayout(layout);
+    ExplorationAggregateState state;
+    state.groupingColumns = {"region"};
+    state.shelfAggregates = {{"left", AggregationType::Sum}};
+    state.measureSourceColumns = {{"left", "price"}};
+    chart->setAggregateState(state);
+    return chart;
+}
+
+} // namespace
+
+TEST(ShelvesDisplay, AxisSlotsShowTheSourceColumnTheAggregationAndWhatTheSystemPlaced)
+{
+    const auto chart = aggregatedChart();
+    const ShelvesDisplay display = shelvesDisplay(*chart, barChart("region", "SUM(price)"), typeOf, {});
+    const ShelfSlotState& x = display.axes.at(ExplorationShelfKey::bottom);
+    EXPECT_EQ(x.column, std::optional<std::string>("region"));
+    EXPECT_FALSE(x.aggregate);
+    EXPECT_FALSE(x.isSuggested);
+    const ShelfSlotState& y = display.axes.at(ExplorationShelfKey::left);
+    EXPECT_EQ(y.column, std::optional<std::string>("price")) << "the measure shows its source column";
+    EXPECT_EQ(y.aggregate, AggregationType::Sum);
+    EXPECT_FALSE(y.isSuggested) << "the user pinned the aggregate";
+    EXPECT_FALSE(display.axes.at(ExplorationShelfKey::top).column);
+    EXPECT_FALSE(display.axes.at(ExplorationShelfKey::right).column);
+
+    // The grouping the system chose is suggested; region is text: no granularity.
+    EXPECT_EQ(display.group.column, std::optional<std::string>("region"));
+    EXPECT_TRUE(display.group.isSuggested);
+    EXPECT_FALSE(display.group.supportsGranularity);
+
+    // An aggregate the user did not pin is the system's suggestion.
+    ShelfLayout unpinned = chart->shelfLayout();
+    unpinned.pinnedAggregates.clear();
+    chart->setShelfLayout(unpinned);
+    EXPECT_TRUE(shelvesDisplay(*chart, barChart("region", "SUM(price)"), typeOf, {}).axes.at(ExplorationShelfKey::left).isSuggested);
+}
+
+TEST(ShelvesDisplay, ATemporalGroupOffersItsGranularity)
+{
+    auto chart = DataChart::make(nullptr);
+    ExplorationAggregateState state;
+    state.groupingColumns = {"order_date"};
+    state.groupingGranularities = {{"order_date", DateGroupGranularity::month}};
+    state.shelfAggregates = {{"left", AggregationType::Average}};
+    chart->setAggregateState(state);
+    const ShelvesDisplay display = shelvesDisplay(*chart, barChart("order_date", "AVG(price)"), typeOf, {});
+    EXPECT_TRUE(display.group.supportsGranularity);
+    EXPECT_EQ(display.group.granularity, DateGroupGranularity::month);
+    EXPECT_EQ(display.axes.at(ExplorationShelfKey::left).aggregate, AggregationType::Average);
+}
+
+TEST(ShelvesDisplay, TheSeriesHangsUnderTheAxisOfItsCategory)
+{
+    auto chart = aggregatedChart();
+    ShelfLayout layout = chart->shelfLayout();
+    layout.seriesColumn = "segment";
+    layout.seriesLayout = SeriesLayout::stacked;
+    chart->setShelfLayout(layout);
+
+    ShelvesDisplay display = shelvesDisplay(*chart, barChart("region", "SUM(price)"), typeOf, {});
+    EXPECT_EQ(display.seriesInsertionShelf, ExplorationShelfKey::bottom);
+    EXPECT_EQ(display.seriesColumn, std::optional<std::string>("segment"));
+    EXPECT_EQ(display.seriesLayout, SeriesLayout::stacked);
+    EXPECT_EQ(display.markKind, MarkKind::bar);
+
+    // Bars along x: the category is on the vertical axis.
+    auto horizontal = DataChart::make(nullptr);
+    horizontal->setShelfLayout(layout);
+    display = shelvesDisplay(*horizontal, barChart("price", "region"), typeOf, {});
+    EXPECT_EQ(display.seriesInsertionShelf, ExplorationShelfKey::left);
+
+    // Points are never split: no series row, whatever the layout holds.
+    display = shelvesDisplay(*chart, chartOf(PointMark("point", field("price"), field("region"))), typeOf, {});
+    EXPECT_FALSE(display.seriesInsertionShelf);
+    EXPECT_FALSE(display.seriesColumn);
+    // Two numbers: no axis says where the series hangs.
+    display = shelvesDisplay(*chart, barChart("price", "price"), typeOf, {});
+    EXPECT_FALSE(display.seriesInsertionShelf);
+    // No chart yet.
+    EXPECT_FALSE(shelvesDisplay(*chart, std::nullopt, typeOf, {}).seriesColumn);
+}
+
+TEST(ShelvesDisplay, ColumnsTheSourceLostAreMarkedWhereTheyShow)
+{
+    auto chart = aggregatedChart();
+    ShelfLayout layout = chart->shelfLayout();
+    layout.seriesColumn = "segment";
+    chart->setShelfLayout(layout);
+    const ShelvesDisplay display = shelvesDisplay(*chart, barChart("region", "SUM(price)"), typeOf, {"region", "segment"});
+    EXPECT_TRUE(display.axes.at(ExplorationShelfKey::bottom).isMissing);
+    EXPECT_FALSE(display.axes.at(ExplorationShelfKey::left).isMissing);
+    EXPECT_TRUE(display.group.isMissing);
+    EXPECT_TRUE(display.seriesMissing);
+}
+
+TEST(ShelvesDisplay, AColumnOnTheTopShelfFillsTheTopSlotOnly)
+{
+    auto chart = DataChart::make(nullptr);
+    ShelfLayout layout;
+    layout.setBinding(std::string("region"), ItemOrigin::user, ExplorationShelfKey::top);
+    chart->setShelfLayout(layout);
+    const ShelvesDisplay display = shelvesDisplay(*chart, barChart("region", "price"), typeOf, {});
+    EXPECT_FALSE(display.axes.at(ExplorationShelfKey::bottom).column);
+    EXPECT_EQ(display.axes.at(ExplorationShelfKey::top).column, std::optional<std::string>("region"));
+    EXPECT_EQ(display.axes.at(ExplorationShelfKey::left).column, std::optional<std::string>("price"));
+    EXPECT_TRUE(display.axes.at(ExplorationShelfKey::left).isSuggested) << "nothing bound there: the system placed it";
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The toolbar's axis commands of a chart tab: Swap Axes, Zoom to Fit, the
+// Sort menu of the category axis, and the wheel's paging of the categories.
+// Each command that changes the chart is one undo step under its name; the
+// paging is stored with the chart without one.
+//
+// Swap Axes is offered where the chart page can draw the swapped chart: a
+// bar chart only once the page draws horizontal bars (canSwapAxes).
+//
+// Main thread only. Made and owned by the tab's controller, which outlives it.
+
+#include "VornTrevani/Exploration/AxisSortMenu.h"
+
+#include <ChartSpec/Chart/Chart.h>
+
+#include <QObject>
+
+#include <optional>
+#include <string>
+
+namespace vorn {
+
+class ExplorationContentController;
+
+class ExplorationAxisCommands final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ExplorationAxisCommands(ExplorationContentController& content);
+
+    // The chart's roles exchanged: shelves, aggregates, axes and marks, as
+    // one undo step ("Swap Axes"). Nothing without a chart. (The toolbar
+    // offers it only where canSwapAxes says the page draws the result.)
+    void swapAxes();
+    // A live chart whose first mark the page draws either way round.
+    [[nodiscard]] bool canSwapAxes() const;
+    // Whether the chart page draws bars along x (a horizontal bar chart).
+    void setPageDrawsHorizontalBars(bool draws);
+    // Every fixed axis domain released to a nice one, as one undo step
+    // ("Zoom to Fit"); with none fixed the chart is drawn again. Nothing
+    // without a chart.
+    void zoomToFit();
+    // The sort menu of the live chart's category axis; none without a chart,
+    // a mark or a category axis (the toolbar then says there is nothing to
+    // sort).
+    [[nodiscard]] std::optional<SortMenuDescriptor> sortMenu() const;
+    // The axis sorted so (none: data order), one undo step ("Sort"); nothing
+    // when it already is.
+    void setAxisSort(const std::string& axisId, const std::optional<chart::AxisSort>& sort);
+    // Pages the category axis by `delta` points of scrolling (positive:
+    // later categories); stored with the chart, no undo step. False when the
+    // chart has no categories to page (the scroll is someone else's).
+    bool scrollCategoryWindow(double delta);
+
+signals:
+    // What the commands can do changed (a new chart, or what the page draws).
+    void availabilityChanged();
+
+private:
+    ExplorationContentController& m_content;
+    bool m_pageDrawsHorizontalBars = false;
+    // Scrolling short of a whole category step; reset by every pushed chart.
+    double m_scrollAccumulator = 0;
+};
+
+} // namespace vorn

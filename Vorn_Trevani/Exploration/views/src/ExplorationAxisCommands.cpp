@@ -1,0 +1,114 @@
+#include "VornTrevani/ExplorationViews/ExplorationAxisCommands.h"
+
+#include "VornTrevani/Exploration/AxisSwap.h"
+#include "VornTrevani/Exploration/CategoryScroll.h"
+#include "VornTrevani/Exploration/ExplorationMark.h"
+#include "VornTrevani/Exploration/SeriesColouring.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelfEditor.h"
+
+#include "VornCharts/ChartViewCore.h"
+
+namespace vorn {
+
+using namespace chart;
+
+ExplorationAxisCommands::ExplorationAxisCommands(ExplorationContentController& content)
+    : QObject(&content)
+    , m_content(content)
+{
+    connect(&m_content.chartCommit(), &ExplorationChartCommit::chartPushed, this, [this] {
+        m_scrollAccumulator = 0;
+        emit availabilityChanged();
+    });
+}
+
+bool ExplorationAxisCommands::canSwapAxes() const
+{
+    const auto& live = m_content.chartCommit().liveChart();
+    const auto mark = live ? firstMarkIndex(*live) : std::nullopt;
+    if (!mark)
+        return false;
+    // A bar chart is swapped only where the page draws bars along x.
+    return live->items[*mark].kind() != ChartItemKind::bar || m_pageDrawsHorizontalBars;
+}
+
+void ExplorationAxisCommands::setPageDrawsHorizontalBars(bool draws)
+{
+    if (m_pageDrawsHorizontalBars == draws)
+        return;
+    m_pageDrawsHorizontalBars = draws;
+    emit availabilityChanged();
+}
+
+void ExplorationAxisCommands::swapAxes()
+{
+    const auto& live = m_content.chartCommit().liveChart();
+    if (!live)
+        return;
+    ExplorationShelfEditor& shelves = m_content.shelves();
+    shelves.hydrateShelfLayoutIfNeeded();
+    DataChart& exploration = m_content.exploration();
+    const ShelfLayout previousLayout = exploration.shelfLayout();
+    const ExplorationAggregateState previousAggregate = exploration.aggregateState();
+    exploration.setShelfLayout(swappingShelfLayoutAxes(previousLayout));
+    exploration.setAggregateState(swappingAggregateAxes(previousAggregate));
+    // The series keeps its colours and legend on the swapped mark.
+    const Chart swapped = chartApplyingSeriesColumn(swappingChartAxes(*live), exploration.aggregateState(),
+        exploration.shelfLayout(), m_content.theme());
+    // The swapped states stand only with the swapped chart.
+    if (!m_content.chartCommit().commitLiveChartDirectly(swapped, tr("Swap Axes"))) {
+        exploration.setShelfLayout(previousLayout);
+        exploration.setAggregateState(previousAggregate);
+        emit shelves.shelvesChanged();
+    }
+}
+
+void ExplorationAxisCommands::zoomToFit()
+{
+    const auto& live = m_content.chartCommit().liveChart();
+    if (!live)
+        return;
+    if (const auto fitted = zoomingToFit(*live))
+        m_content.chartCommit().commitLiveChartDirectly(*fitted, tr("Zoom to Fit"));
+    else
+        m_content.loading().reloadLiveChart();
+}
+
+std::optional<SortMenuDescriptor> ExplorationAxisCommands::sortMenu() const
+{
+    const auto& live = m_content.chartCommit().liveChart();
+    return live ? sortMenuDescriptor(*live, m_content.exploration().aggregateState()) : std::nullopt;
+}
+
+void ExplorationAxisCommands::setAxisSort(const std::string& axisId, const std::optional<AxisSort>& sort)
+{
+    const auto& live = m_content.chartCommit().liveChart();
+    if (!live)
+        return;
+    if (const auto sorted = chartWithAxisSort(*live, axisId, sort))
+        m_content.chartCommit().commitLiveChartDirectly(*sorted, tr("Sort"));
+}
+
+bool ExplorationAxisCommands::scrollCategoryWindow(double delta)
+{
+    const auto& live = m_content.chartCommit().liveChart();
+    charts::ChartViewCore* view = m_content.chartView();
+    if (!live || !view)
+        return false;
+    // The page counts the categories of the rows it drew.
+    const auto& summary = view->dataSummary();
+    auto categoryCount = [&summary](const std::string& column) -> std::optional<int64_t> {
+        const auto* found = summary ? summary->column(column) : nullptr;
+        if (!found || found->kind != DataKind::categorical)
+            return std::nullopt;
+        return found->categoryCount;
+    };
+    const CategoryScroll scroll = scrollingCategoryWindow(*live, categoryCount, m_scrollAccumulator, delta);
+    if (scroll.chart && m_content.chartCommit().replaceLiveChartWithoutUndo(*scroll.chart))
+        m_content.showChart(*scroll.chart); // the page keeps the rows it has
+    return scroll.used;
+}
+
+} // namespace vorn

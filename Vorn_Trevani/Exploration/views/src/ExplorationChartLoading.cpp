@@ -1,0 +1,511 @@
+#include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
+
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/FrameController.h"
+#include "VornTrevani/Exploration/ChartQueryFlow.h"
+#include "VornTrevani/Exploration/ColumnReplacement.h"
+#include "VornTrevani/Exploration/DatasetRelink.h"
+#include "VornTrevani/Exploration/DynamicFrameContents.h"
+#include "VornTrevani/Exploration/ExplorationMark.h"
+#include "VornTrevani/Exploration/SeriesColouring.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
+
+#include "VornCharts/ChartViewCore.h"
+
+#include <VornCore/Errors/VornError.h>
+
+#include <QLoggingCategory>
+#include <QTimer>
+
+namespace vorn {
+
+using namespace chart;
+
+namespace {
+
+Q_LOGGING_CATEGORY(explorationLoadLog, "vorn.exploration")
+
+std::optional<DataKind> kindOfType(const CastableType& type)
+{
+    if (type.isDate())
+        return DataKind::temporal;
+    if (type.isNumeric())
+        return DataKind::numeric;
+    return DataKind::categorical;
+}
+
+std::string frameNameOr(const QPointer<Document>& document, const Uuid& id)
+{
+    const auto frame = document ? std::dynamic_pointer_cast<DataFrame>(document->item(id)) : nullptr;
+    return frame ? frame->name() : std::string();
+}
+
+} // namespace
+
+ExplorationChartLoading::ExplorationChartLoading(ExplorationContentController& content)
+    : QObject(&content)
+    , m_content(content)
+{
+    DataChart& exploration = m_content.exploration();
+    m_loader = new ChartDataLoader(nullptr, this);
+    connect(m_loader, &ChartDataLoader::willLoad, this, [this] { setLoading(true); });
+    connect(m_loader, &ChartDataLoader::didFinish, this, [this] {
+        setLoading(m_loader->isLoading());
+        if (m_reloadAfterEdit && !m_loader->isLoading()) {
+            m_reloadAfterEdit = false;
+            m_reloadQueued = false;
+            // After the edit's commit has drawn.
+            QTimer::singleShot(0, this, &ExplorationChartLoading::reloadLiveChart);
+        }
+    });
+    connect(m_loader, &ChartDataLoader::didLoad, this, &ExplorationChartLoading::dataDidLoad);
+    connect(m_loader, &ChartDataLoader::didPause, this,
+        [this](qint64 rows, const ChartDataRequest&) { setNotice(ExplorationDataNotice::pointLimit(rows)); });
+    connect(m_loader, &ChartDataLoader::didFail, this, [this](const ChartDataRequest& request, const QString& engineText) {
+        qCDebug(explorationLoadLog) << "chart data load failed";
+        setNotice(ExplorationDataNotice::loadFailure(
+            engineText.isEmpty() ? std::nullopt : std::optional<QString>(engineText)));
+        // After the notice: what the hook puts back brings its own.
+        if (request.onFailure)
+            request.onFailure(engineText);
+    });
+
+    observeSourceFrame();
+    // The item's frame changed under the controller (a relink undone or
+    // redone): the chart is loaded from the frame it reads now.
+    m_observedDataset = exploration.datasetFrameId();
+    connect(&exploration, &DataChart::chartChanged, this, [this] {
+        if (m_content.exploration().datasetFrameId() == m_observedDataset)
+            return;
+        m_observedDataset = m_content.exploration().datasetFrameId();
+        sourceFrameDidChange();
+    });
+    if (!exploration.unreadableStates().empty())
+        setNotice(ExplorationDataNotice::unreadableChart());
+
+    // A chart bound to a query reads its dynamic frame: it is drawn again
+    // when that frame's content arrives or is dropped, and when the binding
+    // changes (a query applied, removed, undone). The chart takes its new
+    // binding after the document's list changed, so that is read a turn
+    // later.
+    m_lastBinding = boundDynamicFrame();
+    Document* document = m_content.document();
+    if (!document)
+        return;
+    connect(&DynamicFrameContents::of(*document), &DynamicFrameContents::contentDidUpdate, this, [this](const Uuid& id) {
+        if (m_content.exploration().dynamicFrameId() == id) {
+            // This reload reads the binding as it is now: the turn after a
+            // change of the binding has nothing more to load (the content
+            // of a query just applied, or the drop of one just removed,
+            // is announced before that turn).
+            m_lastBinding = boundDynamicFrame();
+            emit sourceColumnsChanged();
+            reloadLiveChart();
+        }
+    });
+    const auto followBinding = [this] {
+        const std::optional<Uuid> binding = boundDynamicFrame();
+        if (binding == m_lastBinding)
+            return;
+        m_lastBinding = binding;
+        emit sourceColumnsChanged();
+        reloadLiveChart();
+    };
+    // Followed as soon as the chart takes its binding too: a query removed
+    // and put back within one turn (Remove, then Undo) would otherwise look
+    // unchanged a turn later, and the Columns list would keep the dataset's
+    // columns with nothing asking for the query's.
+    connect(&exploration, &DataChart::chartChanged, this, followBinding);
+    connect(document, &Document::dynamicFramesChanged, this,
+        [this, followBinding] { QTimer::singleShot(0, this, followBinding); });
+}
+
+ExplorationChartLoading::~ExplorationChartLoading()
+{
+    // The loader tells its pending edits false as it goes (which puts their
+    // shelves back on the item); the views hear nothing more.
+    blockSignals(true);
+    delete m_loader;
+    m_loader = nullptr;
+}
+
+void ExplorationChartLoading::observeSourceFrame()
+{
+    for (const QMetaObject::Connection& connection : std::exchange(m_frameConnections, {}))
+        QObject::disconnect(connection);
+    m_seenPreview = nullptr;
+    const auto frame = sourceFrame();
+    if (!frame || !frame->controller())
+        return;
+    m_frameConnections.push_back(connect(frame->controller(), &FrameController::stateChanged, &m_frameConnection,
+        [this, weak = std::weak_ptr<DataFrame>(frame)](FrameChanges changes) {
+            if (changes & FrameChange::schema)
+                emit sourceColumnsChanged();
+            // The frame's own rows changed (a step, a reloaded source); a
+            // filter or query preview the frame view lays over them is not
+            // the chart's data.
+            const auto shown = weak.lock();
+            const FrameStatePtr state = shown ? shown->state() : nullptr;
+            if (!state || state->previewType != PreviewType::DataFrame
+                || !(changes & (FrameChange::preview | FrameChange::shape | FrameChange::flow)))
+                return;
+            // Only a new preview is new rows (the same one announced again,
+            // with its loading flags, is not).
+            const void* preview = state->arrowPreview ? static_cast<const void*>(state->arrowPreview.get())
+                                                      : static_cast<const void*>(state->preview.get());
+            if (!preview || preview == m_seenPreview)
+                return;
+            const bool first = m_seenPreview == nullptr;
+            m_seenPreview = preview;
+            // The first preview seen is the one the chart was opened over.
+            if (!first)
+                sourceRowsDidChange();
+        }));
+    if (const FrameStatePtr state = frame->state(); state && state->previewType == PreviewType::DataFrame)
+        m_seenPreview = state->arrowPreview ? static_cast<const void*>(state->arrowPreview.get())
+                                            : static_cast<const void*>(state->preview.get());
+}
+
+void ExplorationChartLoading::sourceRowsDidChange()
+{
+    if (m_reloadQueued || boundDynamicFrame())
+        return;
+    m_reloadQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        // An edit's load in flight reads the frame as it is now; reloading
+        // over it would drop the edit. Its end loads the chart again.
+        if (m_loader->isLoadingEdit()) {
+            m_reloadAfterEdit = true;
+            return;
+        }
+        m_reloadQueued = false;
+        reloadLiveChart();
+    });
+}
+
+void ExplorationChartLoading::relinkDataset(const Uuid& frameId, Completion completion)
+{
+    Document* document = m_content.document();
+    const auto frame = document ? std::dynamic_pointer_cast<DataFrame>(document->item(frameId)) : nullptr;
+    if (!frame) {
+        if (completion)
+            completion(false);
+        return;
+    }
+    DataChart& exploration = m_content.exploration();
+    const std::optional<Uuid> previous = exploration.datasetFrameId();
+    ObservableUndoManager* undo = document->observableUndoManager();
+    // Noted first: the item's change is this controller's own, not one to
+    // follow.
+    m_observedDataset = frameId;
+    const DatasetRelink relink = relinkChartDataset(exploration, frameId, undo);
+
+    // The relink stands only with a chart its frame could be read for.
+    QPointer<ExplorationChartLoading> guard(this);
+    QPointer<Document> documentGuard(document);
+    auto failed = std::make_shared<bool>(false);
+    auto onFailure = [guard, exploration = m_content.explorationPointer(), documentGuard, previous, relink, frameId,
+                         failed](const QString& engineText) {
+        *failed = true;
+        if (!relink.changed || exploration->datasetFrameId() != frameId)
+            return; // the chart reads another frame since: that one stands
+        if (guard)
+            guard->m_observedDataset = previous;
+        revertChartDatasetRelink(*exploration, previous, relink,
+            documentGuard ? documentGuard->observableUndoManager() : nullptr);
+        if (!guard)
+            return;
+        const QString message = tr("The chart couldn’t be connected to “%1”: its data couldn’t be read.")
+                                    .arg(QString::fromStdString(frameNameOr(documentGuard, frameId)));
+        emit guard->editRefused(engineText.isEmpty() ? message : message + QStringLiteral("\n\n") + engineText);
+        // The frame it read before, with its notice, again.
+        guard->sourceFrameDidChange();
+    };
+    auto finish = [failed, completion = std::move(completion)](bool) {
+        if (completion)
+            completion(!*failed);
+    };
+    sourceFrameDidChange(std::move(finish), std::move(onFailure));
+}
+
+void ExplorationChartLoading::sourceFrameDidChange(Completion completion, std::function<void(const QString&)> onFailure)
+{
+    setNotice(std::nullopt);
+    // A load paused for the other frame is not this one's (its edit is told
+    // false); every point of the old frame is no promise for the new one.
+    m_loader->discardPausedRequest();
+    m_content.exploration().setPlotsAllPoints(false);
+    observeSourceFrame();
+    emit sourceColumnsChanged();
+    const auto& live = m_content.chartCommit().liveChart();
+    if (!live) {
+        if (m_content.exploration().datasetFrameId() && !sourceFrame())
+            setNotice(ExplorationDataNotice::missingDataset());
+        if (completion)
+            completion(true);
+        return;
+    }
+    loadChart(*live, m_content.exploration().aggregateState(), ChartDataRequest::Purpose::rehydrate, {},
+        std::move(completion), std::move(onFailure));
+}
+
+std::optional<Uuid> ExplorationChartLoading::boundDynamicFrame() const
+{
+    const auto& id = m_content.exploration().dynamicFrameId();
+    Document* document = m_content.document();
+    if (!id || !document)
+        return std::nullopt;
+    for (const DynamicFrameRecordPtr& frame : document->dynamicFrames())
+        if (frame->id() == *id)
+            return id;
+    return std::nullopt;
+}
+
+std::shared_ptr<DataFrame> ExplorationChartLoading::sourceFrame() const
+{
+    const auto id = m_content.exploration().datasetFrameId();
+    Document* document = m_content.document();
+    if (!id || !document)
+        return nullptr;
+    return std::dynamic_pointer_cast<DataFrame>(document->item(*id));
+}
+
+std::vector<SchemaItem> ExplorationChartLoading::sourceColumns() const
+{
+    if (const auto bound = boundDynamicFrame()) {
+        Document* document = m_content.document();
+        const DynamicFrameContent* content = document ? DynamicFrameContents::of(*document).content(*bound) : nullptr;
+        return content ? content->schema.columns : std::vector<SchemaItem>();
+    }
+    const auto frame = sourceFrame();
+    if (!frame || !frame->state() || !frame->state()->schema)
+        return {};
+    return frame->state()->schema->columns;
+}
+
+std::optional<DataKind> ExplorationChartLoading::kindOf(const std::string& column) const
+{
+    for (const SchemaItem& item : sourceColumns())
+        if (item.name == column)
+            return kindOfType(item.type);
+    return std::nullopt;
+}
+
+void ExplorationChartLoading::loadChart(const Chart& chart, const ExplorationAggregateState& aggregate,
+    ChartDataRequest::Purpose purpose, const QString& actionName, Completion completion,
+    std::function<void(const QString&)> onFailure)
+{
+    DataChart& exploration = m_content.exploration();
+    ExplorationChartCommit& commit = m_content.chartCommit();
+    // The aggregate state is the chart's: it goes on the item for the commit
+    // and comes back off it when the edit is not committed.
+    const ExplorationAggregateState previous = exploration.aggregateState();
+    if (purpose == ChartDataRequest::Purpose::commitEdit && !(previous == aggregate))
+        exploration.setAggregateState(aggregate);
+    auto finish = [exploration = m_content.explorationPointer(), aggregate, previous, purpose,
+                      completion = std::move(completion)](bool committed) {
+        if (!committed && purpose == ChartDataRequest::Purpose::commitEdit && exploration->aggregateState() == aggregate
+            && !(previous == aggregate))
+            exploration->setAggregateState(previous);
+        if (completion)
+            completion(committed);
+    };
+    // A load that cannot run says so on the chart; an edit is still
+    // committed without rows (so that it can be undone), a reload draws the
+    // chart as it is.
+    auto withoutRows = [&](std::optional<ExplorationDataNotice> notice) {
+        if (notice)
+            setNotice(std::move(notice));
+        if (purpose == ChartDataRequest::Purpose::commitEdit)
+            commit.commitLiveChartDirectly(chart, actionName, finish);
+        else {
+            m_content.showChart(chart);
+            finish(false);
+        }
+    };
+
+    Document* document = m_content.document();
+    DocumentCoreEngineManager* engines = document ? coreEngineManager(*document) : nullptr;
+    // A chart bound to a query reads the query's result once its columns
+    // are known; a failed computation says why there is nothing to draw.
+    FlowDataFramePtr sourceFlow;
+    if (const auto bound = boundDynamicFrame(); bound && engines && engines->engine()) {
+        DynamicFrameContents& contents = DynamicFrameContents::of(*document);
+        std::optional<QString> failure = contents.failure(*bound);
+        if (!failure && !contents.content(*bound)) {
+            contents.ensureContent(*bound);
+            if (!contents.failure(*bound)) {
+                finish(false);
+                return;
+            }
+            failure = contents.failure(*bound);
+        }
+        if (!failure) {
+            for (const DynamicFrameRecordPtr& record : document->dynamicFrames())
+                if (record->id() == *bound) {
+                    try {
+                        sourceFlow = dynamicFrameFlow(*record);
+                    } catch (const VornError& error) {
+                        failure = QString::fromStdString(error.message());
+                    }
+                }
+        }
+        if (failure) {
+            withoutRows(
+                ExplorationDataNotice::loadFailure(failure->isEmpty() ? std::nullopt : std::optional<QString>(*failure)));
+            return;
+        }
+    }
+    const auto frame = sourceFlow ? nullptr : sourceFrame();
+    if (!sourceFlow && frame)
+        sourceFlow = frame->flowDataFrame();
+    if (!sourceFlow || !engines || !engines->engine()) {
+        withoutRows(exploration.datasetFrameId() && !frame ? std::optional(ExplorationDataNotice::missingDataset())
+                                                           : std::nullopt);
+        return;
+    }
+
+    const ShelfColumns shelfColumns = firstMarkAxisColumns(chart);
+    const std::vector<RequestColumn> columns = aggregate.requestColumns(shelfColumns, chart.referencedFields());
+    std::vector<std::string> lookups;
+    for (const RequestColumn& column : columns)
+        lookups.push_back(column.lookup);
+    std::vector<std::string> available;
+    for (const SchemaItem& item : sourceColumns())
+        available.push_back(item.name);
+
+    // Columns the source lost: nothing is loaded, the notice names them. The
+    // first edit after which another set is missing is committed without
+    // rows (so it can be undone); one that leaves the same set is refused.
+    const std::set<std::string> missing = missingChartColumns(aggregate, shelfColumns, columns, available);
+    if (!missing.empty()) {
+        const bool sameSet = missing == m_missingColumns;
+        m_missingColumns = missing;
+        setNotice(ExplorationDataNotice::missingColumns(sortedColumnNames(missing)));
+        emit missingColumnsChanged();
+        ObservableUndoManager* undo = ObservableUndoManager::forScope(&exploration);
+        const bool restoring = undo && (undo->isUndoing() || undo->isRedoing());
+        if (purpose != ChartDataRequest::Purpose::commitEdit || sameSet || restoring)
+            finish(false);
+        else
+            commit.commitLiveChartDirectly(chart, actionName, finish);
+        return;
+    }
+    if (!m_missingColumns.empty()) {
+        m_missingColumns.clear();
+        emit missingColumnsChanged();
+    }
+    const ChartQueryFlow query = chartQueryFlow(sourceFlow,
+        available.empty() ? std::nullopt : std::optional<std::vector<std::string>>(available),
+        exploration.filterState(), aggregate, shelfColumns, lookups);
+    if (!query.flow) {
+        setNotice(ExplorationDataNotice::loadFailure());
+        if (onFailure)
+            onFailure({});
+        finish(false);
+        return;
+    }
+
+    ChartDataRequest request;
+    request.chart = chart;
+    request.purpose = purpose;
+    request.actionName = actionName.toStdString();
+    request.completion = std::make_shared<ChartEditCompletion>(std::move(finish));
+    request.onFailure = std::move(onFailure);
+    request.input.engine = engines->engine();
+    request.input.frame = std::make_shared<const AnalysisFrame>(*query.flow);
+    request.input.credentials = engines->externalCredentials();
+    request.input.columns = columns;
+    request.input.isAggregated = query.isAggregated;
+    request.input.plotsAllPoints = exploration.plotsAllPoints();
+    m_loader->load(std::move(request));
+}
+
+void ExplorationChartLoading::dataDidLoad(const ChartData& data, const ChartDataRequest& request)
+{
+    setNotice(std::nullopt);
+    charts::ChartViewCore* view = m_content.chartView();
+    if (!view) {
+        request.resolve(false);
+        return;
+    }
+    DataChart& exploration = m_content.exploration();
+    const ResolveChartQuery query = resolveChartQuery(request.chart, data.columns, exploration.aggregateState(),
+        exploration.shelfLayout(), std::nullopt);
+    const uint64_t generation = m_content.chartCommit().commitGeneration();
+    QPointer<ExplorationChartLoading> guard(this);
+    // The rows are copied once, into a block every later step shares: a
+    // million points are megabytes, and each copy on the main thread is a
+    // stall the user feels.
+    auto shared = std::make_shared<const ChartData>(data);
+    view->resolveChart(query, [guard, data = std::move(shared), request, generation, query](
+                                  std::optional<ResolveChartResult> result) {
+        if (!guard || !guard->m_content.chartView()) {
+            request.resolve(false);
+            return;
+        }
+        ExplorationContentController& content = guard->m_content;
+        // The page's answer, else the chart with the loaded columns as it
+        // is; the series colours its first mark with the legend that names
+        // them.
+        const Chart answered = result && result->chart ? *result->chart : query.chart;
+        const Chart resolved = chartApplyingSeriesColumn(answered, content.exploration().aggregateState(),
+            content.exploration().shelfLayout(), content.theme());
+        if (request.purpose != ChartDataRequest::Purpose::commitEdit) {
+            // A reload of what is committed: drawn unless a commit or an
+            // undo came in between.
+            if (content.chartCommit().commitGeneration() == generation)
+                content.showChart(resolved, *data);
+            request.resolve(false);
+            return;
+        }
+        const auto completion = request.completion;
+        content.commitWithRows(resolved, QString::fromStdString(request.actionName), data, [completion](bool committed) {
+            if (completion)
+                completion->resolve(committed);
+        });
+    });
+}
+
+void ExplorationChartLoading::reloadLiveChart()
+{
+    if (const auto& live = m_content.chartCommit().liveChart())
+        loadChart(*live, m_content.exploration().aggregateState(), ChartDataRequest::Purpose::rehydrate, {}, {});
+}
+
+void ExplorationChartLoading::loadAllPoints()
+{
+    auto paused = m_loader->takePausedRequest();
+    m_content.exploration().setPlotsAllPoints(true);
+    setNotice(std::nullopt);
+    if (!paused)
+        return;
+    paused->input.plotsAllPoints = true;
+    m_loader->load(std::move(*paused));
+}
+
+void ExplorationChartLoading::cancelLoad()
+{
+    m_loader->cancel();
+}
+
+void ExplorationChartLoading::setNotice(std::optional<ExplorationDataNotice> notice)
+{
+    if (m_notice == notice)
+        return;
+    m_notice = std::move(notice);
+    emit noticeChanged();
+}
+
+void ExplorationChartLoading::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    emit loadingChanged(loading);
+}
+
+} // namespace vorn
