@@ -179,6 +179,50 @@ TEST(EncodingAttachment, ABindingGoesIntoItsMarkInTheThemesColoursAndComesOutAga
         << "a mark that went leaves every item as it was";
 }
 
+// Each category keeps its colour however the rows come in later (BI mode off,
+// filtered, sorted): the ordinal scale names the categories it was dealt to.
+TEST(EncodingAttachment, AnOrdinalColourKeepsTheCategoriesItWasDealtTo)
+{
+    const std::vector<Color> colours {Color::srgb(1, 0, 0), Color::srgb(0, 0, 1)};
+    const std::vector<std::string> categories {"west", "east", "north"};
+    const std::vector<LiteralValue> dealt {LiteralValue::string("west"), LiteralValue::string("east"),
+        LiteralValue::string("north")};
+    const std::vector<LiteralValue> own {LiteralValue::string("south")};
+    const auto fill = [&](ColorScaleKind kind, std::optional<std::vector<LiteralValue>> domain) {
+        return ResolvedEncodingBinding {ResolvedEncodingBinding::Fill {
+            ColorBinding::field("region", ColorScaleSpec(kind, colours, std::move(domain)))}};
+    };
+    const auto domainOf = [](const ResolvedEncodingBinding& binding) {
+        const ColorBinding& colour = std::holds_alternative<ResolvedEncodingBinding::Fill>(binding.channel)
+            ? std::get<ResolvedEncodingBinding::Fill>(binding.channel).binding
+            : std::get<ResolvedEncodingBinding::Stroke>(binding.channel).binding;
+        return std::get<ColorBinding::Field>(colour.binding).scale.domain;
+    };
+    struct Case {
+        const char* name;
+        ResolvedEncodingBinding binding;
+        std::vector<std::string> categories;
+        std::optional<std::vector<LiteralValue>> domain;
+    };
+    const Case cases[] = {
+        {"fill", fill(ColorScaleKind::ordinal, std::nullopt), categories, dealt},
+        {"stroke",
+            {ResolvedEncodingBinding::Stroke {
+                ColorBinding::field("region", ColorScaleSpec(ColorScaleKind::ordinal, colours))}},
+            categories, dealt},
+        {"ownDomainKept", fill(ColorScaleKind::ordinal, own), categories, own},
+        {"continuousLeft", fill(ColorScaleKind::sequential, std::nullopt), categories, std::nullopt},
+        {"noCategories", fill(ColorScaleKind::ordinal, std::nullopt), {}, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(domainOf(bindingWithCategoryDomain(c.binding, c.categories)), c.domain) << c.name;
+
+    const ResolvedEncodingBinding constant {ResolvedEncodingBinding::Fill {ColorBinding::constant(colours[0])}};
+    EXPECT_EQ(bindingWithCategoryDomain(constant, categories), constant);
+    const ResolvedEncodingBinding size {ResolvedEncodingBinding::MarkerSize {NumberBinding::constant(4)}};
+    EXPECT_EQ(bindingWithCategoryDomain(size, categories), size);
+}
+
 TEST(EncodingAttachment, AttributesFollowItemAndChannelOrderWithDuplicates)
 {
     BarMark bar("bar", field("b"));
