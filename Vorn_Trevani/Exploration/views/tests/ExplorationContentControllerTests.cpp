@@ -2,8 +2,9 @@
 // page's queries answer nothing and the unaggregated fallbacks apply): a
 // column bound to an empty exploration starts its first chart, each binding
 // is one undo step, a raw frame above the point limit pauses with the
-// point-limit notice until "Load All Points", and an edit that commits
-// nothing puts its shelves back.
+// point-limit notice until "Load All Points", an edit that commits nothing
+// puts its shelves back, and an open chart loads again when its frame's
+// rows change.
 
 #include "PipelineTestSupport.h"
 
@@ -260,4 +261,30 @@ TEST_F(ExplorationControllerTest, AFailedLoadShowsTheEnginesTextAndCommitsNothin
     EXPECT_TRUE(controller->loading().notice()->message.contains(QStringLiteral("is broken"))) << controller->loading().notice()->message.toStdString();
     EXPECT_FALSE(controller->chartCommit().liveChart());
     EXPECT_FALSE(exploration->shelfLayout().binding(ExplorationShelfKey::bottom));
+}
+
+// An open chart follows its frame: new rows (the frame's query changed)
+// load the live chart again, without an edit or an undo step.
+TEST_F(ExplorationControllerTest, AnOpenChartLoadsAgainWhenItsFramesRowsChange)
+{
+    ASSERT_NO_FATAL_FAILURE(open("SELECT range AS n FROM range(10)"));
+    Edits edits;
+    controller->shelves().bindColumn(ExplorationShelfKey::bottom, "n", std::nullopt, edits.record());
+    ASSERT_TRUE(edits.waitFor(1));
+    ASSERT_EQ(edits.answers, std::vector<bool> {true});
+    ASSERT_TRUE(processEventsUntil([&] { return !controller->loading().isLoading(); }, timeoutMs));
+    const Chart drawn = *controller->chartCommit().liveChart();
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(exploration.get());
+    const QString lastStep = undo->undoActionName();
+
+    QSignalSpy loads(&controller->loading(), &ExplorationChartLoading::loadingChanged);
+    // The frame's query now gives more raw rows than the chart plots at once.
+    frame->replaceFlowDataFrame(FlowDataFrame::make(frame->flowDataFrame()->id(), "sales",
+        AnyFlowSource(UserProvidedQueryFlowSource("SELECT range AS n FROM range(1000001)", {}, {}))));
+    ASSERT_TRUE(processEventsUntil([&] { return controller->loading().notice().has_value(); }, timeoutMs))
+        << "the chart read the frame's new rows";
+    EXPECT_EQ(controller->loading().notice()->kind, ExplorationDataNotice::Kind::pointLimit);
+    EXPECT_GE(loads.count(), 1);
+    EXPECT_EQ(*controller->chartCommit().liveChart(), drawn) << "a reload is no edit of the chart";
+    EXPECT_EQ(undo->undoActionName(), lastStep) << "and no undo step";
 }
