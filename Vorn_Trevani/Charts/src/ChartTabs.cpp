@@ -19,11 +19,10 @@ DataChartPtr selectedExplorationChart(const Document& document)
     return std::dynamic_pointer_cast<DataChart>(document.item(tab->id()));
 }
 
-DataChartPtr openExploration(Document& document, const DataFrame& frame)
+DataChartPtr openExploration(Document& document, const DataFrame& frame, ChartReuse reuse)
 {
-    // A chart of the frame that was never configured is opened again; any
-    // other gets a new chart beside it.
-    DataChartPtr chart = pristineChart(document.items(), frame.id());
+    DataChartPtr chart = reuse == ChartReuse::pristineOnly ? pristineChart(document.items(), frame.id())
+                                                           : firstChartOfFrame(document.items(), frame.id());
     if (!chart) {
         DocumentItemsManager* items = document.itemsManager();
         if (!items)

@@ -12,6 +12,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <functional>
 
 namespace vorn {
 
@@ -154,12 +155,26 @@ bool DataChart::isPristine(const Uuid& frameId) const
         && m_filterState.entries.empty() && !hasOtherLinks(*m_record);
 }
 
-DataChartPtr pristineChart(const std::vector<DocumentItemPtr>& items, const Uuid& frameId)
+namespace {
+
+DataChartPtr firstChartWhere(const std::vector<DocumentItemPtr>& items, const std::function<bool(const DataChart&)>& fits)
 {
     for (const DocumentItemPtr& item : items)
-        if (auto chart = std::dynamic_pointer_cast<DataChart>(item); chart && chart->isPristine(frameId))
+        if (auto chart = std::dynamic_pointer_cast<DataChart>(item); chart && fits(*chart))
             return chart;
     return nullptr;
+}
+
+} // namespace
+
+DataChartPtr pristineChart(const std::vector<DocumentItemPtr>& items, const Uuid& frameId)
+{
+    return firstChartWhere(items, [&](const DataChart& chart) { return chart.isPristine(frameId); });
+}
+
+DataChartPtr firstChartOfFrame(const std::vector<DocumentItemPtr>& items, const Uuid& frameId)
+{
+    return firstChartWhere(items, [&](const DataChart& chart) { return chart.datasetFrameId() == frameId; });
 }
 
 void DataChart::setShelfLayout(ShelfLayout layout)

@@ -1,5 +1,6 @@
 // Which chart New Chart opens for a frame: one never configured is opened
-// again, any other frame's chart gets a new chart beside it; and the two
+// again, any other frame's chart gets a new chart beside it (the assistant
+// reuses the frame's chart whatever it holds); and the two
 // chart settings saved with it (theme, every point plotted).
 
 #include "DocumentTestSupport.h"
@@ -113,6 +114,22 @@ TEST(PristineChart, IsTheFirstUntouchedChartOfTheFrameInItemOrder)
     const auto linked = DataChart::fromJson(Json::parse(std::string(R"({"id":"33333333-3333-4333-8333-333333333333",)")
         + R"("name":"C","datasetFrameId":")" + frame.toString() + R"(","links":[{"type":"web","url":"x"}]})"));
     EXPECT_EQ(pristineChart({linked}, frame), nullptr);
+}
+
+// The assistant's chart opening goes on with the frame's chart, built or not
+// (asking twice for one dataset's chart edits one chart), and makes one only
+// for a frame without any.
+TEST(PristineChart, TheAssistantsOpeningReusesTheFramesChartWhateverItHolds)
+{
+    FrameDocument fixture;
+    const DataChartPtr first = openExploration(fixture.document, *fixture.sales, ChartReuse::anyOfFrame);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(fixture.charts().size(), 1u);
+    first->setChartSpecJSON("{\"items\":[]}");
+    EXPECT_EQ(openExploration(fixture.document, *fixture.sales, ChartReuse::anyOfFrame), first);
+    EXPECT_EQ(fixture.charts().size(), 1u);
+    EXPECT_NE(openExploration(fixture.document, *fixture.sales), first) << "New Chart still adds a second one";
+    EXPECT_EQ(firstChartOfFrame(fixture.document.items(), Uuid::random()), nullptr);
 }
 
 TEST(DataChartSettings, ThemeAndEveryPointPlottedSurviveSaveAndOpen)

@@ -241,7 +241,8 @@ IntelligenceChartCreation DocumentIntelligenceChartCreation::createChart(const C
             if (!columns.count(column))
                 throw IntelligenceChartTargetError::rejected(
                     "Dataset \"" + frame->name() + "\" has no column named \"" + column + "\".");
-        const DataChartPtr chart = openExploration(*document, *frame);
+        // The dataset's chart is reused whatever it holds (the tool's promise).
+        const DataChartPtr chart = openExploration(*document, *frame, ChartReuse::anyOfFrame);
         if (!chart)
             throw IntelligenceChartTargetError::unavailable();
         return {chart->id().toString(), chart->name(), frame->name()};

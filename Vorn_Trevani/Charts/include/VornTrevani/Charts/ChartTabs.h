@@ -14,10 +14,15 @@ class Document;
 // (kind Exploration); none otherwise, also when the document has no tabs.
 [[nodiscard]] DataChartPtr selectedExplorationChart(const Document& document);
 
-// Opens a chart of the frame in a tab and returns it: the frame's first chart
-// that was never configured (pristineChart), else a new one, named after the
-// frame followed by " Chart" (made unique among the items) and added with
-// undo. So a frame whose chart was built gets a second chart.
-DataChartPtr openExploration(Document& document, const DataFrame& frame);
+// Which existing chart of a frame is opened again: New Chart reuses only one
+// never configured (pristineChart), so a frame whose chart was built gets a
+// second chart; the assistant's chart opening goes on with the chart the
+// frame has (the first that reads it), whatever it holds.
+enum class ChartReuse { pristineOnly, anyOfFrame };
+
+// Opens a chart of the frame in a tab and returns it: the chart `reuse`
+// names, else a new one, named after the frame followed by " Chart" (made
+// unique among the items) and added with undo.
+DataChartPtr openExploration(Document& document, const DataFrame& frame, ChartReuse reuse = ChartReuse::pristineOnly);
 
 } // namespace vorn

@@ -204,6 +204,9 @@ struct LegacyCanvasChart {
 // The first chart of `items`, in their order, that was never configured for
 // the frame (DataChart::isPristine); none when every chart of the frame was.
 [[nodiscard]] DataChartPtr pristineChart(const std::vector<DocumentItemPtr>& items, const Uuid& frameId);
+// The first chart of `items`, in their order, that reads the frame; none
+// when no chart does.
+[[nodiscard]] DataChartPtr firstChartOfFrame(const std::vector<DocumentItemPtr>& items, const Uuid& frameId);
 
 // The chart list of a file that may hold legacy canvas chart entries: each
 // chart named by an entry becomes the merged chart of the first such entry;
