@@ -2,6 +2,9 @@
 
 #include "VornCore/Foundation/Json.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
+#include "VornTrevani/ControlsViews/ColumnDetailView.h"
+#include "VornTrevani/Dictionary/AdvisorySheets.h"
+#include "VornTrevani/Dictionary/FrameDictionaries.h"
 #include "VornTrevani/Distributions/ColumnsPasteboard.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
@@ -23,6 +26,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 #include <QTimer>
 
 #include <utility>
@@ -147,6 +151,29 @@ bool PreviewTableModelAdapter::copyCells(TableGrid& grid, const IndexSet& column
     data->setData(PasteboardTypes::columns(), *payload);
     QGuiApplication::clipboard()->setMimeData(data);
     return true;
+}
+
+QWidget* PreviewTableModelAdapter::quickLookView(TableGrid& grid, int64_t column)
+{
+    const std::optional<int64_t> shown = previewColumn(column);
+    const auto& names = m_model->columnNames();
+    if (column < 0 || !shown || *shown < 0 || *shown >= int64_t(names.size()))
+        return nullptr;
+    const std::string& name = names[size_t(*shown)];
+    const std::optional<CastableType> type = m_model->columnType(*shown);
+    ColumnDetails details {QString::fromStdString(name), type ? QString::fromStdString(type->stringTypeRepresentation()) : QString(),
+        std::nullopt};
+    if (const auto dictionary = readFrameDictionary(*m_frame))
+        if (const DescriptionEntry* entry = dictionary->entry(name); entry && entry->description)
+            details.description = QString::fromStdString(*entry->description);
+    QPointer<TableGrid> shownIn(&grid);
+    QPointer<DataFrame> frame(m_frame);
+    return new ColumnDetailView(details, [shownIn, frame] {
+        if (shownIn)
+            shownIn->columnHeaderView()->closeQuickLook();
+        if (Document* document = frame ? frame->document() : nullptr)
+            openFrameDictionary(*document, frame->id());
+    });
 }
 
 bool PreviewTableModelAdapter::canPaste(const TableGrid&) const

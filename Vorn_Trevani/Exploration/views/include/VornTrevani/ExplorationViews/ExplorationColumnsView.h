@@ -12,7 +12,7 @@
 // Main thread only.
 
 #include "VornTrevani/Controls/FilterState.h"
-#include "VornTrevani/ExplorationViews/ColumnDetailView.h"
+#include "VornTrevani/ControlsViews/ColumnDetailView.h"
 
 #include <ChartSpec/Messages/EncodingMessages.h>
 #include <VornCore/Foundation/Uuid.h>
