@@ -16,6 +16,7 @@
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/TableGrid/TableGridCopy.h"
+#include "VornTrevani/TableGrid/TableGridItemRoles.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
 #include "VornTrevani/TableGridViews/TableGridContentView.h"
 #include "VornTrevani/TableGridViews/TableGridHeaderCell.h"
@@ -137,18 +138,26 @@ std::optional<bool> PreviewTableModelAdapter::dropExternalColumns(TableGrid&, in
 bool PreviewTableModelAdapter::copyCells(TableGrid& grid, const IndexSet& columns, const IndexSet& rows)
 {
     Document* document = m_frame->document();
-    if (columns.isEmpty() || !rows.isEmpty() || !document)
-        return false;
-    const std::optional<QByteArray> payload = columnsPayload(*document, m_model->id(), previewColumnNames(columns));
-    if (!payload)
-        return false;
+    // Whole columns travel with their frame; a null cell is written "NULL"
+    // either way, so a copied value never reads as an empty text.
+    const bool wholeColumns = !columns.isEmpty() && rows.isEmpty() && document;
+    const std::optional<QByteArray> payload
+        = wholeColumns ? columnsPayload(*document, m_model->id(), previewColumnNames(columns)) : std::nullopt;
+    QAbstractItemModel* shown = grid.model();
     const TableGridCopy::Result copied = TableGridCopy::tabSeparatedText(columns, rows, grid.liveColumnCount(),
-        grid.liveRowCount(), [&grid](int64_t column, int64_t row) { return grid.textValue(column, row); });
+        grid.liveRowCount(), [&grid, shown](int64_t column, int64_t row) -> std::optional<QString> {
+            if (std::optional<QString> text = grid.textValue(column, row))
+                return text;
+            const bool isNull = shown && shown->index(int(row), int(column)).data(TableGridRole::isNull).toBool();
+            return isNull ? std::optional<QString>(QStringLiteral("NULL")) : std::nullopt;
+        });
     if (!copied.text)
         return false; // the grid refuses and says why
     auto* data = new QMimeData;
     data->setText(*copied.text);
-    data->setData(PasteboardTypes::columns(), *payload);
+    data->setData(QStringLiteral("text/tab-separated-values"), copied.text->toUtf8());
+    if (payload)
+        data->setData(PasteboardTypes::columns(), *payload);
     QGuiApplication::clipboard()->setMimeData(data);
     return true;
 }

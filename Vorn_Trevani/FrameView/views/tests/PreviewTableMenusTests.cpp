@@ -283,6 +283,19 @@ TEST_F(PreviewTableMenus, RowMenuCopiesTheRowsItActsOn)
     dismiss(menu);
 }
 
+TEST_F(PreviewTableMenus, ACopiedNullCellReadsNull)
+{
+    // Row 1's n is NULL: copied alone, and with its row.
+    grid().selectColumns(IndexSet {1});
+    grid().selectRows(IndexSet {1});
+    grid().performAction(TableGridAction::copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("NULL"));
+    grid().selectColumns({});
+    grid().selectRows(IndexSet {1});
+    grid().performAction(TableGridAction::copy);
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("y\tNULL\t"))) << QApplication::clipboard()->text().toStdString();
+}
+
 TEST_F(PreviewTableMenus, ColumnMenuOpensTheProfileAndTheSortSheet)
 {
     choose(controller()->menus().columnMenu(1).get(), QStringLiteral("Profile..."));
