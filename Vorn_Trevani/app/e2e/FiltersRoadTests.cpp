@@ -24,6 +24,7 @@
 #include "VornTrevani/FiltersViews/FilterPanelMainView.h"
 #include "VornTrevani/FiltersViews/NumberFilterView.h"
 #include "VornTrevani/FiltersViews/StringFilterView.h"
+#include "VornTrevani/FiltersViews/FilterByEqualTokenField.h"
 #include "VornTrevani/FiltersViews/TimeFilterView.h"
 #include "VornTrevani/FiltersViews/ValueCheckboxListView.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
@@ -305,16 +306,21 @@ TEST_F(FiltersRoad, EachColumnKindFiltersFromItsTitleAndClears)
     expectFiltered(countWhere([](int i) { return i % 24 == 10 || i % 24 == 11; }), "6-time-range", panel);
     clearAndClose(panel);
 
-    // --- The text column in "Text": one value typed, Return applies.
+    // --- The text column in "Text": one value typed in the token field,
+    // its values listed under it, Return applies.
     panel = openFilter(1);
     ASSERT_TRUE(panel);
     panel->chooseMode(textMode);
     auto* textView = dynamic_cast<StringFilterView*>(panel->currentFilterView());
     ASSERT_TRUE(textView);
-    click(textView->textField());
-    type(textView->textField(), QStringLiteral("name3"));
-    press(textView->textField(), Qt::Key_Return);
+    ASSERT_TRUE(textView->valuesList()->isVisible()) << "the values list stands under the field";
+    QLineEdit* equal = textView->equalField()->editor();
+    click(equal);
+    type(equal, QStringLiteral("name3"));
     EXPECT_EQ(textView->matchCountLabel()->text(), QStringLiteral("1 matching value"));
+    screenshot("7-text-mode-typed", panel);
+    press(equal, Qt::Key_Return);
+    EXPECT_EQ(textView->equalField()->tokens(), QStringList{QStringLiteral("name3")});
     expectFiltered(countWhere([](int i) { return i % 7 == 3; }), "7-text-mode", panel);
     clearAndClose(panel);
 
