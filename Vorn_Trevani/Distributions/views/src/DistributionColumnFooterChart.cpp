@@ -60,7 +60,7 @@ DistributionColumnFooterChart::DistributionColumnFooterChart(DistributionColumnC
 
     auto* row = new QHBoxLayout;
     row->setContentsMargins(padding, 0, padding, 0);
-    row->setSpacing(padding);
+    row->setSpacing(0);
     row->addWidget(m_options, 0, Qt::AlignVCenter);
     // Only text columns can have more values than their chart draws.
     if (chart.columnType() == CastableType::String()) {
@@ -76,13 +76,15 @@ DistributionColumnFooterChart::DistributionColumnFooterChart(DistributionColumnC
         m_warningText->setTextFormat(Qt::PlainText);
         m_warningImage->hide();
         m_warningText->hide();
+        row->addSpacing(padding);
         row->addWidget(m_warningImage, 0, Qt::AlignVCenter);
-        row->setSpacing(2);
-        row->addWidget(m_warningText, 1, Qt::AlignVCenter);
-    } else {
-        row->addStretch(1);
+        row->addSpacing(2);
+        row->addWidget(m_warningText, 0, Qt::AlignVCenter);
     }
+    // The buttons keep to the trailing edge whether or not the warning shows.
+    row->addStretch(1);
     row->addWidget(m_openIn, 0, Qt::AlignVCenter);
+    row->addSpacing(padding);
     row->addWidget(m_close, 0, Qt::AlignVCenter);
 
     auto* layout = new QVBoxLayout(this);

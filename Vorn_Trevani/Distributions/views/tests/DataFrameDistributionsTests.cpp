@@ -825,8 +825,8 @@ TEST_F(Distributions, EachColumnTypeGetsItsChartAndTheHistogramsMenuFilters)
 
 TEST_F(Distributions, ACompactChartExpandsInPlaceAndItsFooterCollapsesItAgain)
 {
-    const auto frame = queryFrame("SELECT i AS amount, 'value ' || (i % 40) AS label FROM range(200) t(i)");
-    const auto view = computedView(*frame, 2, {900, 520});
+    const auto frame = queryFrame("SELECT i AS amount, 'value ' || (i % 40) AS label, 'few ' || (i % 3) AS few FROM range(200) t(i)");
+    const auto view = computedView(*frame, 3, {1200, 520});
     ASSERT_TRUE(view);
     DistributionColumnItem& amount = *view->item("amount");
     DistributionColumnChart& chart = *amount.chart();
@@ -857,6 +857,16 @@ TEST_F(Distributions, ACompactChartExpandsInPlaceAndItsFooterCollapsesItAgain)
     EXPECT_EQ(label.chart()->footerBar()->warningText()->text(), QStringLiteral("Showing only first 30 values."));
     ASSERT_TRUE(expand(label));
     EXPECT_TRUE(label.chart()->footerBar()->warningText()->isVisible());
+
+    // With or without the warning, the close button keeps to the trailing edge.
+    DistributionColumnItem& few = *view->item("few");
+    ASSERT_TRUE(processEventsUntil([&] { return few.chart()->expandButton()->isVisible(); }, 30000));
+    for (DistributionColumnItem* card : {&amount, &label, &few}) {
+        ASSERT_TRUE(card->chart()->isExpanded() || expand(*card));
+        DistributionColumnFooterChart& footer = *card->chart()->footerBar();
+        const QRect close(footer.closeButton()->mapTo(&footer, QPoint(0, 0)), footer.closeButton()->size());
+        EXPECT_EQ(footer.width() - 1 - close.right(), 8) << card->column();
+    }
 }
 
 TEST_F(Distributions, OnlyCardsNearTheViewHoldAChart)
