@@ -69,6 +69,7 @@ ChartView::ChartView(QWidget* parent)
         m_unavailable->setAlignment(Qt::AlignCenter);
         m_unavailable->setTextFormat(Qt::PlainText);
         m_unavailable->setMargin(12);
+        m_unavailable->setToolTip(chartsUnavailableText());
         m_unavailable->setForegroundRole(QPalette::PlaceholderText);
         m_webView->hide();
         return;
@@ -189,8 +190,15 @@ void ChartView::resizeEvent(QResizeEvent* event)
     m_overlay->setGeometry(all);
     m_overlay->raise();
     m_textHost->raise();
-    if (m_unavailable)
+    if (m_unavailable) {
+        // A card's small chart has room for a few words only; the whole
+        // note is its tooltip and stands over the window's content.
+        const bool roomy = all.height() >= 120;
+        m_unavailable->setMargin(roomy ? 12 : 2);
+        m_unavailable->setText(roomy ? chartsUnavailableText() : tr("Charts can't be drawn as the root user."));
         m_unavailable->setGeometry(all);
+        m_unavailable->raise();
+    }
     m_core->setSize(event->size());
     m_core->layout();
     acquireWebViewIfNeeded();
