@@ -1,7 +1,8 @@
 // The filters' road through the whole application on a virtual X display
 // (run under xvfb-run with QT_QPA_PLATFORM=xcb): a generated CSV with an
-// integer, a text, a date, a time and a boolean column opens; each column's
-// filter button in its title opens its filter panel, where the user slides a
+// integer, a text, a date, a time and a boolean column opens; Ctrl+Shift+F
+// (Frame › Show Filters) puts a filter button in each title, which opens
+// the column's filter panel, where the user slides a
 // range, ticks a value, types a date, picks a time range, types a text
 // value, types a day of the month and unticks False and NULL; each Apply shows the
 // filtered rows with their count in the frame's footer, each Clear brings
@@ -244,6 +245,12 @@ TEST_F(FiltersRoad, EachColumnKindFiltersFromItsTitleAndClears)
         [&] { return frame->state()->shape && !frame->state()->isLoadingPreview && frame->state()->distributions->readers.size() == 5; },
         timeoutMs));
     screenshot("1-opened");
+
+    // --- The titles carry no filter buttons until Frame › Show Filters (Ctrl+Shift+F).
+    EXPECT_FALSE(frame->showFilters);
+    grid().setFocus();
+    press(&grid(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return frame->showFilters; }, 5000)) << "Ctrl+Shift+F shows the filters";
 
     // --- The integer column opens in Range: the lower end typed as 100, Return applies.
     FilterPanelMainView* panel = openFilter(0);

@@ -54,10 +54,12 @@ StringFilterView::StringFilterView(std::shared_ptr<DistributionReader> reader, s
         m_listModel->readerChanged();
         m_matchCountLabel->setText(matchCountText(typed, matchingValueCount(this->reader(), typed)));
     });
-    // A picked token: the list shows every value again, with it ticked.
+    // A picked token: the list shows every value again, with it ticked, and
+    // the count of the typed text goes with the text.
     connect(m_equal, &TokenLineEdit::tokensChanged, this, [this] {
         sharedReader()->filter(std::string());
         m_listModel->readerChanged();
+        m_matchCountLabel->clear();
     });
 
     if (m_selection.kind == ValueSelection::Kind::include && m_selection.values.size() == 1 && m_selection.values.front()) {

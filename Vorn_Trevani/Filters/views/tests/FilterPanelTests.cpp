@@ -185,6 +185,7 @@ TEST_F(FilterPanel, TheTextModeKeepsTheTypedValueAndItsListTicksValues)
     ASSERT_EQ(s_frame->filters().size(), 1u);
     EXPECT_EQ(s_frame->filters()[0], (FilterRule{"city", ComparisonOperator::IS_IN, {text("Rome")}}));
     EXPECT_EQ(view->equalField()->tokens(), QStringList{QStringLiteral("Rome")});
+    EXPECT_TRUE(view->matchCountLabel()->text().isEmpty()) << "no text typed, nothing counted";
     EXPECT_EQ(view->valuesModel()->rowCount(), allValues) << "the whole list again";
     EXPECT_EQ(view->valuesModel()->index(0).data(Qt::CheckStateRole).toInt(), int(Qt::PartiallyChecked));
 

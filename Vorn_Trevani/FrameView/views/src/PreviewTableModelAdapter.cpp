@@ -325,7 +325,9 @@ private:
 std::shared_ptr<TableGridHeaderAccessory> PreviewTableModelAdapter::headerAccessory(TableGrid& grid, int64_t gridColumn)
 {
     const std::optional<int64_t> column = previewColumn(gridColumn);
-    if (!m_features.contains(PreviewTableFeature::columnFilters) || !column)
+    // The titles carry their filter buttons while the frame shows its filters
+    // (Frame › Show Filters, the header's filter switch).
+    if (!m_features.contains(PreviewTableFeature::columnFilters) || !column || !m_frame->showFilters)
         return nullptr;
     return std::make_shared<FilterButtonAccessory>(this, *column, grid);
 }

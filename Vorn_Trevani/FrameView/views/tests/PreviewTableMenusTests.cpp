@@ -329,6 +329,15 @@ TEST_F(PreviewTableMenus, ColumnMenuRenameStartsTheTitleEditOnlyForItsOwnColumns
     EXPECT_EQ(grid().headerEditIndex(), 1);
 }
 
+TEST_F(PreviewTableMenus, TheTitlesCarryFilterButtonsOnlyWhileTheFrameShowsItsFilters)
+{
+    frame->showFilters = false;
+    EXPECT_FALSE(controller()->adapter().headerAccessory(grid(), 1));
+    frame->showFilters = true;
+    EXPECT_TRUE(controller()->adapter().headerAccessory(grid(), 1));
+    frame->showFilters = false;
+}
+
 TEST_F(PreviewTableMenus, FilterButtonAnswersWhichColumnsAreFiltered)
 {
     EXPECT_FALSE(controller()->adapter().isColumnFiltered(1));
