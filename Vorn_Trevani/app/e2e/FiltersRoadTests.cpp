@@ -314,7 +314,7 @@ TEST_F(FiltersRoad, EachColumnKindFiltersFromItsTitleAndClears)
     clearAndClose(panel);
 
     // --- The text column in "Text": one value typed in the token field,
-    // its values listed under it, Return applies.
+    // its values listed under it, Return makes it a token, Return applies.
     panel = openFilter(1);
     ASSERT_TRUE(panel);
     panel->chooseMode(textMode);
@@ -326,8 +326,11 @@ TEST_F(FiltersRoad, EachColumnKindFiltersFromItsTitleAndClears)
     type(equal, QStringLiteral("name3"));
     EXPECT_EQ(textView->matchCountLabel()->text(), QStringLiteral("1 matching value"));
     screenshot("7-text-mode-typed", panel);
+    // Return takes the completion offered as the token; Return again applies.
     press(equal, Qt::Key_Return);
-    EXPECT_EQ(textView->equalField()->tokens(), QStringList{QStringLiteral("name3")});
+    EXPECT_TRUE(processEventsUntil([&] { return textView->equalField()->tokens() == QStringList{QStringLiteral("name3")}; }, 5000));
+    EXPECT_TRUE(textView->matchCountLabel()->text().isEmpty());
+    press(equal, Qt::Key_Return);
     expectFiltered(countWhere([](int i) { return i % 7 == 3; }), "7-text-mode", panel);
     clearAndClose(panel);
 
