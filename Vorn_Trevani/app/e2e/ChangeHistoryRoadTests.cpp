@@ -41,6 +41,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QUrl>
@@ -193,7 +194,7 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
     // A timeline edit after the rename: keeping only two columns breaks
     // the sort on "amount" after it.
     clickNode(stepNode(unionFrame->flowDataFrame(), 0));
-    QPushButton* timeline = buttonTitled(page->actionBar(), "Timeline Edit");
+    QToolButton* timeline = page->actionBar()->timelineEditButton();
     ASSERT_TRUE(timeline && timeline->isEnabled());
     QTest::mouseClick(timeline, Qt::LeftButton);
     ASSERT_TRUE(page->editor().timelineEdit());
@@ -221,7 +222,7 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
     // stages, shows the step, and its bump lands the commit.
     using Phase = GraphCanvasView::PortalPhase;
     clickNode(stepNode(unionFrame->flowDataFrame(), 1));
-    QTest::mouseClick(buttonTitled(page->actionBar(), "Timeline Edit"), Qt::LeftButton);
+    QTest::mouseClick(page->actionBar()->timelineEditButton(), Qt::LeftButton);
     ASSERT_TRUE(page->editor().timelineEdit());
     ASSERT_TRUE(processEventsUntil([&] { return page->canvas()->portalPhase() == Phase::growingWidth; }, timeoutMs));
     shot("3b-portal-opening");
@@ -288,7 +289,7 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
     // Edit the rename in its detail view: the later sort on "region" breaks
     // and the fix rewrites it.
     clickNode(stepNode(unionFrame->flowDataFrame(), 0));
-    QPushButton* edit = buttonTitled(page->actionBar(), "Edit");
+    QToolButton* edit = page->actionBar()->editButton();
     ASSERT_TRUE(edit && edit->isEnabled());
     QTest::mouseClick(edit, Qt::LeftButton);
     auto* rename = qobject_cast<RenameColumnDetailView*>(page->bottomPanel()->detailView());
