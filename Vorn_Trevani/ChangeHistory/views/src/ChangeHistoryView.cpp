@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -291,7 +292,10 @@ void ChangeHistoryView::createFrame(const GraphNodePtr& node)
     dialog->setWindowTitle(tr("Create New Frame"));
     dialog->setLabelText(tr("Enter a name for the new frame:"));
     dialog->setTextValue(proposed);
-    dialog->setMinimumWidth(420);
+    // The dialog's layout fixes its size to what its children ask for: the
+    // field asks for the room.
+    if (auto* field = dialog->findChild<QLineEdit*>())
+        field->setMinimumWidth(400);
     connect(dialog, &QInputDialog::textValueSelected, this, [this, node](const QString& name) { makeFrameFrom(node, name); });
     dialog->open();
 }
