@@ -2,8 +2,8 @@
 // display (xvfb-run, QT_QPA_PLATFORM=xcb): two CSV frames open; from the
 // column menu of the table "Split..." splits a text column with its live
 // preview, "Sort" ▸ "Custom" sorts by two levels and "Group By..." groups;
-// the merge and impute sheets (opened from a distribution view, which is not
-// built yet) open from their requests. Every sheet closes with Escape, and
+// the merge and impute sheets open from their requests (the frame views'
+// road opens impute from a distribution card's value table). Every sheet closes with Escape, and
 // each change is taken back by one Ctrl+Z.
 //
 // Input goes through the window system; the screen under the window is
