@@ -29,6 +29,7 @@
 
 #include "PipelineTestSupport.h"
 #include "RoadFixture.h"
+#include "TableGridInput.h"
 
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryBars.h"
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryView.h"
@@ -184,12 +185,7 @@ protected:
                 return int64_t(i);
         return -1;
     }
-    QPoint headerPoint(int64_t column)
-    {
-        TableGridHeaderView* header = grid().columnHeaderView();
-        const QRectF rect = grid().rectOfColumn(column);
-        return header->mapFrom(&grid(), QPoint(int(rect.center().x()), int(TableGrid::columnHeaderHeight / 2)));
-    }
+    QPoint headerPoint(int64_t column) { return columnTitlePoint(grid(), column); }
 
     // The entry `title` of the menu bar's menu `menuTitle`, validated as the
     // menu validates it when it opens.
@@ -256,15 +252,7 @@ protected:
         ASSERT_TRUE(processEventsUntil([] { return !QApplication::activePopupWidget(); }, uiTimeoutMs));
     }
 
-    void chooseInColumnMenu(int64_t column, const QStringList& path)
-    {
-        QMenu* menu = nullptr;
-        for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
-            click(grid().columnHeaderView(), headerPoint(column), Qt::RightButton);
-            menu = openedPopup(uiTimeoutMs / 3);
-        }
-        ASSERT_NO_FATAL_FAILURE(choosePath(menu, path));
-    }
+    void chooseInColumnMenu(int64_t column, const QStringList& path) { vorn::test::chooseInColumnMenu(grid(), column, path); }
 
     template <class Dialog>
     Dialog* dialogOnScreen()
