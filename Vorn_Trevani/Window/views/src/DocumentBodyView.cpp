@@ -26,7 +26,7 @@ namespace vorn {
 namespace {
 
 // One line over the content, with a button that hides it for this window.
-QWidget* makeChartsUnavailableNote(const QString& dismissTitle, const QString& dismissName, QWidget* parent)
+QWidget* makeChartsUnavailableNote(const QString& noteName, const QString& dismissTitle, const QString& dismissName, QWidget* parent)
 {
     auto* note = new QFrame(parent);
     note->setObjectName(QStringLiteral("ChartsUnavailableNote"));
@@ -39,6 +39,7 @@ QWidget* makeChartsUnavailableNote(const QString& dismissTitle, const QString& d
     text->setWordWrap(true);
     text->setTextFormat(Qt::PlainText);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text->setAccessibleName(noteName);
     text->setForegroundRole(QPalette::ToolTipText);
     auto* dismiss = new QToolButton(note);
     dismiss->setObjectName(QStringLiteral("DismissChartsUnavailableNote"));
@@ -78,7 +79,7 @@ DocumentBodyView::DocumentBodyView(Document& document, DocumentWindowHost* host,
     // Said here once, not only in the place of each chart (a card's small
     // chart has no room for it).
     if (!charts::chartWebEngineCanRun()) {
-        m_chartsNote = makeChartsUnavailableNote(tr("Dismiss"), tr("Dismiss the note about charts"), this);
+        m_chartsNote = makeChartsUnavailableNote(tr("Why charts are blank"), tr("Dismiss"), tr("Dismiss the note about charts"), this);
         layout->addWidget(m_chartsNote);
     }
     layout->addWidget(m_content, 1);
