@@ -136,8 +136,10 @@ ProfileCasesDialog::ProfileCasesDialog(const std::vector<ProfileCaseRow>& rows, 
         m_table->setItem(r, 1, categoryItem(row.descriptor.category));
         m_table->setItem(r, 2, item(title(row.descriptor.dataScope)));
         m_table->setItem(r, 3, item(title(row.descriptor.intensity)));
-        QTableWidgetItem* status = item(statusText(row.status));
-        status->setForeground(statusColor(row.status));
+        // The cell's text is its icon button's: the item only carries the
+        // status for assistive tools, so the two never draw over each other.
+        QTableWidgetItem* status = item(QString());
+        status->setData(Qt::AccessibleTextRole, statusText(row.status));
         m_table->setItem(r, 4, status);
         // The status's icon tells it in a popover, with a failure's error.
         auto* icon = new QToolButton(m_table);

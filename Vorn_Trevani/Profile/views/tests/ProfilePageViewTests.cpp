@@ -270,11 +270,15 @@ TEST_F(ProfilePage, TheSheetsListTheCasesAndRunTheChosenOnesInOrder)
     auto* cases = openDialog<ProfileCasesDialog>(page.window());
     ASSERT_TRUE(cases);
     EXPECT_EQ(cases->table()->rowCount(), 20);
-    EXPECT_EQ(cases->table()->item(0, 4)->text(), QStringLiteral("Completed"));
-    EXPECT_EQ(cases->table()->item(9, 4)->text(), QStringLiteral("Not Included"));
-    // A status icon tells its status in a popover (narrow without details).
+    // A status shows once, as its icon button's text (no item text under it).
     auto* status = qobject_cast<QToolButton*>(cases->table()->cellWidget(0, 4));
-    ASSERT_TRUE(status);
+    auto* notIncluded = qobject_cast<QToolButton*>(cases->table()->cellWidget(9, 4));
+    ASSERT_TRUE(status && notIncluded);
+    EXPECT_EQ(status->text(), QStringLiteral("Completed"));
+    EXPECT_EQ(notIncluded->text(), QStringLiteral("Not Included"));
+    EXPECT_TRUE(cases->table()->item(0, 4)->text().isEmpty());
+    EXPECT_EQ(cases->table()->item(0, 4)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("Completed"));
+    // A status icon tells its status in a popover (narrow without details).
     QTest::mouseClick(status, Qt::LeftButton);
     ASSERT_TRUE(cases->statusPopover());
     EXPECT_TRUE(cases->statusPopover()->isVisible());
