@@ -337,7 +337,7 @@ TEST_F(FrameViewsRoad, EveryDoorOfTheFrameViewsOpens)
         texts.append(label->text());
     EXPECT_TRUE(texts.contains(QStringLiteral("amount"))) << texts.join(u'|').toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("DOUBLE"))) << texts.join(u'|').toStdString();
-    shot("3-quick-look");
+    shot("3-quick-look", header->quickLookPopover());
     header->closeQuickLook();
     ASSERT_NO_FATAL_FAILURE(activate());
 
@@ -398,8 +398,10 @@ TEST_F(FrameViewsRoad, EveryDoorOfTheFrameViewsOpens)
     SplitColumnSheet* splitSheet = dialogOnScreen<SplitColumnSheet>();
     ASSERT_TRUE(splitSheet) << "the split sheet of the selected card's column";
     shot("6-split-from-distributions", splitSheet);
+    // Escape may close and delete the sheet before the key press returns.
+    const QPointer<SplitColumnSheet> closingSplit(splitSheet);
     press(splitSheet, Qt::Key_Escape);
-    ASSERT_TRUE(processEventsUntil([&] { return !splitSheet->isVisible(); }, uiTimeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return !closingSplit || !closingSplit->isVisible(); }, uiTimeoutMs));
     ASSERT_NO_FATAL_FAILURE(activate());
 
     // The card's menu: Copy puts the column's name on the clipboard; Profile... opens the profile.
@@ -467,7 +469,9 @@ TEST_F(FrameViewsRoad, TheFaultsANewUserMetStayMended)
     static QtMessageHandler previous = nullptr;
     previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
         const QByteArray category(context.category ? context.category : "");
-        if (category.startsWith("com.vorntrevani")) {
+        // Qt's own complaints about a connection (a null sender or receiver)
+        // are the application's faults too.
+        if (category.startsWith("com.vorntrevani") || message.startsWith(QStringLiteral("QObject::"))) {
             const std::lock_guard lock(mutex);
             logged.push_back({type, category, message});
             return;
@@ -534,8 +538,10 @@ TEST_F(FrameViewsRoad, TheFaultsANewUserMetStayMended)
     ASSERT_TRUE(sort);
     EXPECT_EQ(sort->levelList()->count(), 2) << "the frame's two levels";
     shot("12-sort-reopened", sort);
+    // Escape may close and delete the sheet before the key press returns.
+    const QPointer<SortBySheet> closingSort(sort);
     press(sort, Qt::Key_Escape);
-    ASSERT_TRUE(processEventsUntil([&] { return !sort->isVisible(); }, uiTimeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return !closingSort || !closingSort->isVisible(); }, uiTimeoutMs));
     ASSERT_NO_FATAL_FAILURE(activate());
 
     // --- Create New Frame from the change history: its title and field whole.
@@ -584,6 +590,7 @@ TEST_F(FrameViewsRoad, TheFaultsANewUserMetStayMended)
     // --- The log: no other platform's name, nothing about accounts below a warning.
     const std::lock_guard lock(mutex);
     for (const LoggedLine& line : logged) {
+        EXPECT_FALSE(line.message.startsWith(QStringLiteral("QObject::"))) << line.message.toStdString();
         EXPECT_FALSE(line.category.contains("macos")) << line.category.toStdString() << ": " << line.message.toStdString();
         if (line.category.startsWith("com.vorntrevani.Accounts"))
             EXPECT_TRUE(line.type == QtWarningMsg || line.type == QtCriticalMsg || line.type == QtFatalMsg)
@@ -722,8 +729,9 @@ TEST_F(FrameViewsRoad, WhereChartsCannotBeDrawnTheWindowSaysWhy)
     shot("20-charts-note");
     auto* dismiss = note->findChild<QAbstractButton*>(QStringLiteral("DismissChartsUnavailableNote"));
     ASSERT_TRUE(dismiss);
+    const QPointer<QWidget> dismissed(note);
     click(dismiss);
-    EXPECT_TRUE(processEventsUntil([&] { return !note->isVisible(); }, uiTimeoutMs));
+    EXPECT_TRUE(processEventsUntil([&] { return !dismissed || !dismissed->isVisible(); }, uiTimeoutMs));
 }
 
 } // namespace
