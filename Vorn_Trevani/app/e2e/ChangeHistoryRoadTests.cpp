@@ -36,6 +36,7 @@
 #include <VornCore/Transforms/SortTransform.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -170,6 +171,9 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
     ASSERT_EQ(page->editor().graph().nodes().size(), 8u);
     drainEvents();
     shot("1-graph");
+    // Nothing selected yet: the panel says what to do.
+    EXPECT_TRUE(page->bottomPanel()->placeholder()->isVisible());
+    EXPECT_EQ(page->bottomPanel()->placeholder()->text(), QStringLiteral("Select a node to view data"));
 
     clickNode(nodeTitled("Union"));
     ASSERT_TRUE(page->bottomPanel()->previewFrame());
@@ -179,6 +183,16 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
         timeoutMs));
     QTest::qWait(1500);
     shot("2-selected-step");
+    // The strip's Next and Previous walk the frame's steps.
+    const auto previewSteps = [&] {
+        const auto& preview = page->bottomPanel()->previewFrame();
+        return preview && preview->state() ? int(preview->flowDataFrame()->transforms().size()) : -1;
+    };
+    QTest::mouseClick(page->actionBar()->nextButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return previewSteps() == 4; }, timeoutMs)) << "Next: the step after";
+    QTest::mouseClick(page->actionBar()->previousButton(), Qt::LeftButton);
+    QTest::mouseClick(page->actionBar()->previousButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return previewSteps() == 2; }, timeoutMs)) << "Previous twice: two steps back";
 
     // Show Changes on the rename: its column's title is marked.
     clickNode(stepNode(unionFrame->flowDataFrame(), 0));
