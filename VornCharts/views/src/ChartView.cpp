@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QLabel>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QWebEngineView>
@@ -56,11 +57,31 @@ ChartView::ChartView(QWidget* parent)
     });
     m_webView->installEventFilter(this);
     if (!chartWebEngineCanRun()) {
-        qInfo("[ChartView] the web engine cannot start as root without QTWEBENGINE_DISABLE_SANDBOX; charts stay empty");
+        // Said once in the log, and in every chart's place with what to do,
+        // so that no chart stays blank without a word.
+        static const bool logged = (qInfo("[ChartView] the web engine cannot start as root without "
+                                          "QTWEBENGINE_DISABLE_SANDBOX; charts are not drawn"),
+            true);
+        (void)logged;
+        m_unavailable = new QLabel(chartsUnavailableText(), this);
+        m_unavailable->setObjectName(QStringLiteral("ChartUnavailableNotice"));
+        m_unavailable->setWordWrap(true);
+        m_unavailable->setAlignment(Qt::AlignCenter);
+        m_unavailable->setTextFormat(Qt::PlainText);
+        m_unavailable->setMargin(12);
+        m_unavailable->setToolTip(chartsUnavailableText());
+        m_unavailable->setForegroundRole(QPalette::PlaceholderText);
+        m_webView->hide();
         return;
     }
     acquireWebViewIfNeeded();
     chartPagePool().prepare(chartPagePool().targetPrepared());
+}
+
+QString ChartView::chartsUnavailableText()
+{
+    return tr("Charts can't be drawn: their web engine does not start for the root user. Start the application as "
+              "another user, or set QTWEBENGINE_DISABLE_SANDBOX=1 before starting it.");
 }
 
 ChartView::~ChartView()
@@ -169,6 +190,15 @@ void ChartView::resizeEvent(QResizeEvent* event)
     m_overlay->setGeometry(all);
     m_overlay->raise();
     m_textHost->raise();
+    if (m_unavailable) {
+        // A card's small chart has room for a few words only; the whole
+        // note is its tooltip and stands over the window's content.
+        const bool roomy = all.height() >= 120;
+        m_unavailable->setMargin(roomy ? 12 : 2);
+        m_unavailable->setText(roomy ? chartsUnavailableText() : tr("Charts can't be drawn as the root user."));
+        m_unavailable->setGeometry(all);
+        m_unavailable->raise();
+    }
     m_core->setSize(event->size());
     m_core->layout();
     acquireWebViewIfNeeded();

@@ -1,5 +1,5 @@
 #pragma once
-// The accounts' logging category, "com.vorntrevani.macos.Accounts": the
+// The accounts' logging category, "com.vorntrevani.Accounts": the
 // listing runs' progress lines and the connections' outcomes (never a
 // secret).
 

@@ -527,7 +527,7 @@ std::optional<QString> AwsAccount::defaultOutputLocation(const QStringList& cand
 std::vector<MonitorTableResult> AwsAccount::listTables(const QVariantHash& values, const SecretReader& secrets,
     const cvorn::CCloudEndpoints& endpoints, ListingNotes& notes)
 {
-    qCInfo(lcAccounts) << "START AWS MONITOR";
+    qCDebug(lcAccounts) << "START AWS MONITOR";
     const std::optional<QString> accessKey = textOf(values, "accessKey");
     const std::optional<std::string> secretKey = secrets(QStringLiteral("secretAccessKey_"));
     if (!accessKey || !secretKey) {
@@ -558,7 +558,7 @@ std::vector<MonitorTableResult> AwsAccount::listTables(const QVariantHash& value
                     {QStringLiteral("catalog"), QStringLiteral("AwsDataCatalog")},
                     {QStringLiteral("database"), QString::fromStdString(table.database)}}});
     }
-    qCInfo(lcAccounts).noquote() << "END AWS MONITOR WITH" << rows.size() << "RESULTS";
+    qCDebug(lcAccounts).noquote() << "END AWS MONITOR WITH" << rows.size() << "RESULTS";
     return rows;
 }
 

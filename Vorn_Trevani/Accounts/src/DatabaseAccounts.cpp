@@ -223,7 +223,7 @@ std::vector<MonitorTableResult> PostgresAccount::listTables(
     notes.secrets.push_back(*password);
     if (!isValidPort(port))
         throw VornError(("The PostgreSQL port " + QString::number(port) + " is outside 0 to 65535.").toStdString());
-    qCInfo(lcAccounts).noquote() << "[PostgresMonitor] bootstrap database =" << database;
+    qCDebug(lcAccounts).noquote() << "[PostgresMonitor] bootstrap database =" << database;
     const std::string hostText = host->toStdString();
     const std::string modeText = sslMode.toStdString();
     // Each database is listed over a connection of its own, a few at once: a
@@ -253,7 +253,7 @@ std::vector<MonitorTableResult> PostgresAccount::listTables(
                                      << failureText(failure, notes.secrets);
         throw;
     }
-    qCInfo(lcAccounts).noquote() << "[PostgresMonitor] listPostgresDatabases returned" << databases.size() << "databases";
+    qCDebug(lcAccounts).noquote() << "[PostgresMonitor] listPostgresDatabases returned" << databases.size() << "databases";
     std::vector<MonitorTableResult> rows;
     size_t placeholders = 0;
     const auto placeholder = [&](const QString& listed) {
@@ -300,11 +300,11 @@ std::vector<MonitorTableResult> PostgresAccount::listTables(
             continue;
         }
         if (tables.empty()) {
-            qCInfo(lcAccounts).noquote() << "[PostgresMonitor] [" + listed + "] EMPTY — emitting placeholder";
+            qCDebug(lcAccounts).noquote() << "[PostgresMonitor] [" + listed + "] EMPTY — emitting placeholder";
             placeholder(listed);
             continue;
         }
-        qCInfo(lcAccounts).noquote() << "[PostgresMonitor] [" + listed + "] listPostgresTables returned" << tables.size()
+        qCDebug(lcAccounts).noquote() << "[PostgresMonitor] [" + listed + "] listPostgresTables returned" << tables.size()
                                      << "tables";
         // A server lists tens of thousands of tables: texts that repeat from
         // row to row (server, catalog, schema, kind) are made once and shared,
@@ -335,7 +335,7 @@ std::vector<MonitorTableResult> PostgresAccount::listTables(
                     {QStringLiteral("table"), name}, {QStringLiteral("tableType"), kinds(table.tableType)}}});
         }
     }
-    qCInfo(lcAccounts).noquote() << "[PostgresMonitor] DONE — total results=" << rows.size()
+    qCDebug(lcAccounts).noquote() << "[PostgresMonitor] DONE — total results=" << rows.size()
                                  << ", placeholders=" << placeholders << ", real tables=" << rows.size() - placeholders;
     return rows;
 }
@@ -403,7 +403,7 @@ void ClickHouseAccount::reconnect()
 std::vector<MonitorTableResult> ClickHouseAccount::listTables(
     const QVariantHash& values, const SecretReader& secrets, ListingNotes& notes)
 {
-    qCInfo(lcAccounts) << "START CLICKHOUSE MONITOR";
+    qCDebug(lcAccounts) << "START CLICKHOUSE MONITOR";
     const std::optional<QString> host = textOf(values, "host");
     const qint64 port = integerOf(values, "port");
     const bool useSsl = booleanOf(values, "use_ssl");
@@ -473,7 +473,7 @@ void MotherDuckAccount::connect(const QString& token, ConnectionCompletion compl
 std::vector<MonitorTableResult> MotherDuckAccount::listTables(
     const QVariantHash&, const SecretReader& secrets, ListingNotes& notes)
 {
-    qCInfo(lcAccounts) << "START MOTHERDUCK MONITOR";
+    qCDebug(lcAccounts) << "START MOTHERDUCK MONITOR";
     const std::string token = secrets(QStringLiteral("token_")).value_or(std::string());
     notes.secrets.push_back(token);
     std::vector<MonitorTableResult> rows;

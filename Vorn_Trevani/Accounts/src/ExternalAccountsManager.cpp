@@ -135,9 +135,9 @@ void ExternalAccountsManager::containerDidBecomeReady()
     if (m_context.ensureWritable(nullptr)) {
         size_t removed = 0;
         if (const QString problem = m_context.removeOrphanedSecrets(&removed); !problem.isEmpty())
-            qCInfo(lcAccounts).noquote() << "Secrets without an account stay for now:" << problem;
+            qCDebug(lcAccounts).noquote() << "Secrets without an account stay for now:" << problem;
         else if (removed > 0)
-            qCInfo(lcAccounts) << "Removed" << removed << "secrets left by removed accounts.";
+            qCDebug(lcAccounts) << "Removed" << removed << "secrets left by removed accounts.";
     }
     reconnectAccounts();
 }

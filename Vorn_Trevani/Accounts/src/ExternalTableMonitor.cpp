@@ -8,6 +8,8 @@
 #include "VornTrevani/Accounts/SharedKeychainStore.h"
 #include "VornTrevani/Platform/MainThread.h"
 
+#include <algorithm>
+
 namespace vorn {
 
 using namespace accounts;
@@ -123,7 +125,7 @@ void ExternalTableMonitor::startListing(ExternalAccount& account)
             std::lock_guard lock(m_runningMutex);
             run = m_latest.take(id);
         }
-        qCInfo(lcAccounts).noquote() << "[ExternalAccount.monitor] START account=" + run.name
+        qCDebug(lcAccounts).noquote() << "[ExternalAccount.monitor] START account=" + run.name
                 + " type=" + run.rawAccountType;
         std::optional<int> saved;
         QString problem;
@@ -140,14 +142,15 @@ void ExternalTableMonitor::startListing(ExternalAccount& account)
             };
             try {
                 const std::vector<MonitorTableResult> rows = listAccountTables(run, reader, notes);
-                qCInfo(lcAccounts).noquote() << "[ExternalAccount.monitor] account=" + run.name << "got" << rows.size()
+                qCDebug(lcAccounts).noquote() << "[ExternalAccount.monitor] account=" + run.name << "got" << rows.size()
                                              << "monitor rows back";
                 QString why;
                 std::unique_ptr<AccountsStore> store = m_openStore ? m_openStore(&why) : nullptr;
                 if (store && store->replaceTables(run.accountId, run.rawAccountType, rows, &why)) {
-                    qCInfo(lcAccounts).noquote() << "[ExternalAccount.monitor] account=" + run.name << "saved"
+                    qCDebug(lcAccounts).noquote() << "[ExternalAccount.monitor] account=" + run.name << "saved"
                                                  << rows.size() << "rows";
-                    saved = int(rows.size());
+                    // An empty database's placeholder row is no table.
+                    saved = int(std::count_if(rows.begin(), rows.end(), [](const MonitorTableResult& row) { return !row.table.isEmpty(); }));
                 } else {
                     problem = tr("The tables of this account could not be saved: %1").arg(why);
                 }

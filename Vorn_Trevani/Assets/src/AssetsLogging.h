@@ -1,5 +1,5 @@
 #pragma once
-// The logging category of the assets feature, "com.vorntrevani.macos.Assets".
+// The logging category of the assets feature, "com.vorntrevani.Assets".
 
 #include <QLoggingCategory>
 

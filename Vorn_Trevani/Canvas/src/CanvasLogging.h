@@ -1,5 +1,5 @@
 #pragma once
-// The logging category of the canvas feature, "com.vorntrevani.macos.Canvas".
+// The logging category of the canvas feature, "com.vorntrevani.Canvas".
 
 #include <QLoggingCategory>
 

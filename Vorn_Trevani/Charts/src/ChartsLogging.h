@@ -1,5 +1,5 @@
 #pragma once
-// The logging category of the charts feature, "com.vorntrevani.macos.Charts".
+// The logging category of the charts feature, "com.vorntrevani.Charts".
 
 #include <QLoggingCategory>
 

@@ -8,6 +8,7 @@
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <map>
@@ -17,12 +18,34 @@ namespace vorn {
 std::vector<AdvisoryValueRow> advisoryValueRows(const Advisory& advisory)
 {
     std::vector<AdvisoryValueRow> rows;
+    // Left-out lines are listed by their own rows, not as values.
+    if (advisory.type() == AdvisoryType::warningUnreadLines)
+        return rows;
     const size_t count = std::min(advisory.values().size(), advisory.counts().size());
     for (size_t i = 0; i < count; ++i) {
         const OptionalDatabaseValue& value = advisory.values()[i];
         rows.push_back({value ? QString::fromStdString(value->toString()) : QStringLiteral("NULL"), advisory.counts()[i]});
     }
     return rows;
+}
+
+std::vector<AdvisoryUnreadLine> advisoryUnreadLineRows(const Advisory& advisory)
+{
+    std::vector<AdvisoryUnreadLine> rows;
+    for (const UnreadLines& file : advisory.unreadLines()) {
+        const QString name = QFileInfo(QString::fromStdString(file.path)).fileName();
+        for (const int64_t line : file.firstLines)
+            rows.push_back({name, line});
+    }
+    return rows;
+}
+
+int64_t advisoryUnlistedLineCount(const Advisory& advisory)
+{
+    int64_t unlisted = 0;
+    for (const UnreadLines& file : advisory.unreadLines())
+        unlisted += std::max<int64_t>(0, file.count - int64_t(file.firstLines.size()));
+    return unlisted;
 }
 
 std::vector<AdvisoryErrorLine> advisoryErrorLines(const Advisory& advisory)

@@ -26,9 +26,12 @@ void DictionaryFramesModel::rebuild()
 {
     beginResetModel();
     m_frames.clear();
+    // The frames the outline shows: not those a join or union put away, nor
+    // the internal ones of the change history.
     if (m_document)
         for (const auto& frame : m_document->frames())
-            m_frames.push_back(frame->id());
+            if (!frame->isHidden() && !frame->isInternal)
+                m_frames.push_back(frame->id());
     endResetModel();
 }
 

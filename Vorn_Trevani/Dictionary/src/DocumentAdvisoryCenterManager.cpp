@@ -12,6 +12,7 @@
 
 #include <VornCore/Foundation/Json.h>
 #include <VornCore/Preview/AnalysisFrame.h>
+#include <VornCore/Preview/Schema.h>
 
 #include <algorithm>
 
@@ -203,6 +204,27 @@ void DocumentAdvisoryCenterManager::reportUnreadLines(const DataFrame& frame, co
     setAdvisories(std::move(list));
 }
 
+void DocumentAdvisoryCenterManager::dropAdvisoriesOfGoneColumns(const DataFrame& frame)
+{
+    // A new source or step may leave columns out: what was found in them
+    // goes with them (the new columns' findings come with their counts).
+    const std::shared_ptr<const Schema>& schema = frame.state()->schema;
+    if (!schema)
+        return;
+    const auto isGone = [&](const Advisory& advisory) {
+        return advisory.frameId() == frame.id() && !advisory.isError() && !advisory.columnName().empty()
+            && std::none_of(schema->columns.begin(), schema->columns.end(),
+                [&](const SchemaItem& column) { return column.name == advisory.columnName(); });
+    };
+    if (std::none_of(m_advisories.begin(), m_advisories.end(), isGone))
+        return;
+    std::vector<Advisory> list;
+    for (const Advisory& advisory : m_advisories)
+        if (!isGone(advisory))
+            list.push_back(advisory);
+    setAdvisories(std::move(list));
+}
+
 void DocumentAdvisoryCenterManager::setFrameName(const Uuid& frameId, const std::string& name)
 {
     for (Advisory& advisory : m_advisories)
@@ -265,6 +287,11 @@ void DocumentAdvisoryCenterManager::refreshDescriptionAdvisory(const DataFrame& 
     setAdvisories(std::move(list));
 }
 
+bool DocumentAdvisoryCenterManager::canResolve(const Advisory& advisory)
+{
+    return hasFix(advisory.type());
+}
+
 void DocumentAdvisoryCenterManager::resolveAdvisories(const std::vector<Advisory>& advisories)
 {
     Document* document = m_document.data();
@@ -302,8 +329,11 @@ void DocumentAdvisoryCenterManager::startObserving()
     m_observer = QObject::connect(document, &Document::frameStateChanged, this, [self, document](const Uuid& frameId, FrameChanges changes) {
         if (!self || !document || !(changes & (FrameChange::dictionary | FrameChangeSets::previewDidUpdate)))
             return;
-        if (const auto frame = std::dynamic_pointer_cast<DataFrame>(document->item(frameId)))
+        if (const auto frame = std::dynamic_pointer_cast<DataFrame>(document->item(frameId))) {
+            if (changes & FrameChange::schema)
+                self->dropAdvisoriesOfGoneColumns(*frame);
             self->refreshDescriptionAdvisory(*frame);
+        }
     });
 }
 

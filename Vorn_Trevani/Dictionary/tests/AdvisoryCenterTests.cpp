@@ -5,6 +5,8 @@
 #include "AdvisoryTestSupport.h"
 #include "DocumentTestSupport.h"
 
+#include "VornTrevani/Dictionary/AdvisorySheets.h"
+#include "VornTrevani/Dictionary/DictionaryFramesModel.h"
 #include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
 #include "VornTrevani/Dictionary/FrameDictionaries.h"
 #include "VornTrevani/Document/DataFrame.h"
@@ -13,6 +15,8 @@
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
+
+#include <QAbstractItemModelTester>
 
 #include <gtest/gtest.h>
 
@@ -246,3 +250,48 @@ TEST(AdvisoryCenter, AFixFollowsItsFrameThroughARenameAndIsRefusedOnceItsColumnI
     EXPECT_EQ(frame->flowDataFrame()->transforms().size(), 1u);
     EXPECT_FALSE(fixture.document.sheetsManager()->openRequest<SheetAlertItem>());
 }
+
+TEST(AdvisoryCenter, AColumnsAdvisoriesGoWithTheColumnAndLeftOutLinesOfferNoFix)
+{
+    ResolvingFixture fixture;
+    const auto frame = fixture.addFrame("orders", {"amount", "city"});
+    const Advisory amount = columnAdvisory(frame->id(), "orders", "amount", AdvisoryType::warningTrailingCharacters, {" a"}, {1});
+    const Advisory city = columnAdvisory(frame->id(), "orders", "city", AdvisoryType::warningPotentialNulls, {"n/a"}, {2});
+    const Advisory error(frame->id(), "orders", FlowSourceType::local, AdvisoryType::errorCompute, VornError("x"));
+    fixture.centre.setAdvisories({amount, city, error});
+
+    // A new source leaves "amount" out: its findings go, the others stay.
+    auto replaced = std::make_shared<Schema>();
+    replaced->columns.emplace_back("city", CastableType::String(), "VARCHAR");
+    editState(*frame, [&](FrameState& state) { state.schema = replaced; }, FrameChange::schema);
+    EXPECT_EQ(types(fixture.centre), (std::vector<AdvisoryType>{AdvisoryType::warningPotentialNulls, AdvisoryType::errorCompute,
+                                         AdvisoryType::optimizationMissingDescriptions}));
+
+    // Three left-out lines of one file are three rows, and have no fix.
+    const Advisory lines(frame->id(), "orders", FlowSourceType::local,
+        std::vector<UnreadLines>{{"/data/sales.csv", 5, {801, 1201, 1501}}});
+    EXPECT_EQ(advisoryUnreadLineRows(lines),
+        (std::vector<AdvisoryUnreadLine>{{"sales.csv", 801}, {"sales.csv", 1201}, {"sales.csv", 1501}}));
+    EXPECT_EQ(advisoryUnlistedLineCount(lines), 2);
+    EXPECT_TRUE(advisoryValueRows(lines).empty()) << "never a line paired with a count";
+    EXPECT_FALSE(DocumentAdvisoryCenterManager::canResolve(lines));
+    EXPECT_FALSE(advisoryFixTitle(lines));
+    EXPECT_TRUE(DocumentAdvisoryCenterManager::canResolve(city));
+}
+
+TEST(DataDictionaryList, ListsTheFramesTheOutlineShows)
+{
+    ResolvingFixture fixture;
+    const auto orders = fixture.addFrame("orders", {"amount"});
+    const auto customers = fixture.addFrame("customers", {"name"});
+    DictionaryFramesModel model(fixture.document);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(model.rowCount(), 2);
+    // A join or union keeps its inputs as hidden items: they leave the list, and come back with an undo.
+    fixture.document.itemsManager()->deleteItems({orders}, false);
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.index(0).data().toString(), QStringLiteral("customers"));
+    fixture.document.undoManager().undo();
+    EXPECT_EQ(model.rowCount(), 2);
+}
+

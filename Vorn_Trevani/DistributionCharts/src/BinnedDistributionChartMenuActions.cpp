@@ -44,7 +44,9 @@ std::vector<Entry> BinnedDistributionChartMenuActions::entries() const
 {
     const auto* selection = selectionOf(m_target);
     if (std::holds_alternative<DistributionChartNullsTarget>(m_target))
-        return {Entry::header(QCoreApplication::translate("vorn::DistributionChartMenu", "Chart")), nullsToggle()};
+        return {Entry::header(QCoreApplication::translate("vorn::DistributionChartMenu", "Null values")),
+            rangemenusteps::imputeEntry(m_dataFrame.get(), m_model && m_model->data() && m_model->data()->nullsCount > 0),
+            Entry::separator(), Entry::header(QCoreApplication::translate("vorn::DistributionChartMenu", "Chart")), nullsToggle()};
     if (selection) {
         if (const auto* guideline = std::get_if<DistributionChartGuidelineSelection>(selection))
             return {Entry::header(QString::fromUtf8(rawValue(guideline->type))), Entry::item(QCoreApplication::translate("vorn::DistributionChartMenu", "Hide"), Action::hideGuideline),
@@ -122,6 +124,10 @@ DistributionChartMenuOutcome BinnedDistributionChartMenuActions::trigger(Distrib
     case Action::exclude:
     case Action::convertToNull:
     case Action::mergeValues: return {applyToRange(action)};
+    case Action::imputeNulls:
+        if (!m_dataFrame || !m_model->data())
+            return {};
+        return {rangemenusteps::requestImpute(*m_dataFrame, m_model->data()->columnName, m_model->columnType())};
     case Action::hideGuideline:
         if (!guideline)
             return {};

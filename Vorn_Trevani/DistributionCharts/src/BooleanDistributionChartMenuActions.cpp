@@ -29,7 +29,8 @@ std::vector<Entry> BooleanDistributionChartMenuActions::entries() const
         hasNulls ? std::optional(Action::toggleNulls) : std::nullopt);
     if (m_target == Value::Null)
         return {Entry::header(QCoreApplication::translate("vorn::DistributionChartMenu", "Null values")), Entry::item(QCoreApplication::translate("vorn::DistributionChartMenu", "Keep Only"), Action::keepOnly),
-            Entry::item(QCoreApplication::translate("vorn::DistributionChartMenu", "Exclude"), Action::exclude), Entry::separator(), Entry::header(QCoreApplication::translate("vorn::DistributionChartMenu", "Chart")), toggle};
+            Entry::item(QCoreApplication::translate("vorn::DistributionChartMenu", "Exclude"), Action::exclude),
+            rangemenusteps::imputeEntry(m_dataFrame.get(), hasNulls), Entry::separator(), Entry::header(QCoreApplication::translate("vorn::DistributionChartMenu", "Chart")), toggle};
     return {Entry::header(m_target == Value::True ? QCoreApplication::translate("vorn::DistributionChartMenu", "True values") : QCoreApplication::translate("vorn::DistributionChartMenu", "False values")),
         Entry::item(QCoreApplication::translate("vorn::DistributionChartMenu", "Convert to NULL"), Action::convertToNull), Entry::item(QCoreApplication::translate("vorn::DistributionChartMenu", "Keep Only"), Action::keepOnly),
         Entry::item(QCoreApplication::translate("vorn::DistributionChartMenu", "Exclude"), Action::exclude), Entry::separator(), Entry::header(QCoreApplication::translate("vorn::DistributionChartMenu", "Chart")), toggle};
@@ -60,6 +61,8 @@ DistributionChartMenuOutcome BooleanDistributionChartMenuActions::trigger(Distri
     case Action::toggleNulls:
         m_model->setShowNulls(!m_model->showNulls());
         return {true};
+    case Action::imputeNulls:
+        return {rangemenusteps::requestImpute(*m_dataFrame, column, m_model->columnType())};
     default: return {};
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The steps a chart menu makes of a range of values of one column, shared
 // by the histogram and time histogram menus: keep only or exclude it as one
-// filter step, convert it to NULL, or ask for the Merge Values sheet. Each
-// answers false when it cannot run (the menu beeps).
+// filter step, convert it to NULL, or ask for the Merge Values sheet; and,
+// for every chart's null bar, the Impute Null Values sheet. Each answers
+// false when it cannot run (the menu beeps).
 
 #include <VornTrevani/ColumnOps/ColumnOperations.h>
 #include <VornTrevani/ColumnOps/TransformSheetRequests.h>
@@ -10,6 +11,11 @@
 #include <VornTrevani/Document/Document.h>
 #include <VornTrevani/Document/DocumentSheetsManager.h>
 
+#include <VornTrevani/DistributionCharts/DistributionChartMenuEntry.h>
+
+#include <QCoreApplication>
+
+#include <optional>
 #include <typeindex>
 
 namespace vorn::rangemenusteps {
@@ -52,6 +58,35 @@ inline bool requestMerge(DataFrame& frame, const std::string& column, const Cast
     item.columnName = column;
     item.columnType = type;
     item.valueRange = range;
+    document->sheetsManager()->request(std::move(item));
+    return true;
+}
+
+// The null bar's "Impute Null Values...": offered where the window shows
+// the sheet and the column has nulls.
+inline std::optional<DistributionChartMenuAction> imputeAction(const DataFrame* frame, bool hasNulls)
+{
+    Document* document = frame ? frame->document() : nullptr;
+    const bool canPresent = document && document->sheetsManager()
+        && document->sheetsManager()->canPresent(std::type_index(typeid(ImputeNullValuesItem)));
+    return canPresent && hasNulls ? std::optional(DistributionChartMenuAction::imputeNulls) : std::nullopt;
+}
+
+inline DistributionChartMenuEntry imputeEntry(const DataFrame* frame, bool hasNulls)
+{
+    return DistributionChartMenuEntry::item(
+        QCoreApplication::translate("vorn::DistributionChartMenu", "Impute Null Values..."), imputeAction(frame, hasNulls));
+}
+
+inline bool requestImpute(DataFrame& frame, const std::string& column, const CastableType& type)
+{
+    Document* document = frame.document();
+    if (!document || !document->sheetsManager())
+        return false;
+    ImputeNullValuesItem item;
+    item.dataFrameId = frame.id();
+    item.columnName = column;
+    item.columnType = type;
     document->sheetsManager()->request(std::move(item));
     return true;
 }

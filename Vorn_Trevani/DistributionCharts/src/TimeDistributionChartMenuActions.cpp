@@ -29,7 +29,9 @@ std::vector<Entry> TimeDistributionChartMenuActions::entries() const
         m_model->nullsCount() > 0 ? std::optional(Action::toggleNulls) : std::nullopt;
     // The two forms spell the toggle differently, as the other charts' menus do.
     if (std::holds_alternative<DistributionChartTimeNullsTarget>(m_target))
-        return {Entry::header(QCoreApplication::translate("vorn::DistributionChartMenu", "Chart")),
+        return {Entry::header(QCoreApplication::translate("vorn::DistributionChartMenu", "Null values")),
+            rangemenusteps::imputeEntry(m_dataFrame.get(), m_model->data() && m_model->nullsCount() > 0), Entry::separator(),
+            Entry::header(QCoreApplication::translate("vorn::DistributionChartMenu", "Chart")),
             Entry::item(m_model->showNulls() ? QCoreApplication::translate("vorn::DistributionChartMenu", "Hide Nulls Values") : QCoreApplication::translate("vorn::DistributionChartMenu", "Show Nulls Values"), toggle)};
     return {Entry::item(QCoreApplication::translate("vorn::DistributionChartMenu", "Merge..."), rangemenusteps::canMerge(m_dataFrame.get()) ? std::optional(Action::mergeValues) : std::nullopt),
         Entry::item(QCoreApplication::translate("vorn::DistributionChartMenu", "Convert to NULL"), Action::convertToNull), Entry::item(QCoreApplication::translate("vorn::DistributionChartMenu", "Keep Only"), Action::keepOnly),
@@ -58,6 +60,11 @@ DistributionChartMenuOutcome TimeDistributionChartMenuActions::trigger(Distribut
     if (action == Action::toggleNulls) {
         m_model->setShowNulls(!m_model->showNulls());
         return {true};
+    }
+    if (action == Action::imputeNulls) {
+        if (!m_dataFrame || !m_model->data())
+            return {};
+        return {rangemenusteps::requestImpute(*m_dataFrame, m_model->data()->name, m_model->columnType())};
     }
     const auto range = valueRange();
     if (!m_dataFrame || !range)

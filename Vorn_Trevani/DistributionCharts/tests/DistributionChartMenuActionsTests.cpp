@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace vorn {
 namespace {
 
@@ -157,7 +159,7 @@ TEST_F(ChartMenu, HistogramEntriesForEachTarget)
     const std::vector<std::pair<DistributionChartMenuTarget, std::vector<QString>>> cases = {
         {binTenToTwenty, {"Merge...", "Convert to NULL", "Keep Only", "Exclude", "—", "Hide Null Values"}},
         {DistributionChartRangeTarget {}, {"Merge...", "Convert to NULL", "Keep Only", "Exclude", "—", "Hide Null Values"}},
-        {DistributionChartNullsTarget {}, {"Chart", "Hide Null Values"}},
+        {DistributionChartNullsTarget {}, {"Null values", "Impute Null Values...", "—", "Chart", "Hide Null Values"}},
         {DistributionChartSelection(DistributionChartGuidelineSelection {DistributionChartGuidelineType::stddevLeft}),
             {"Std Dev L", "Hide", "Copy value", "—", "Chart", "Hide Null Values"}},
         {DistributionChartSelection(DistributionChartPercentileSelection {99.9, 42.5}),
@@ -265,7 +267,7 @@ TEST_F(ChartMenu, BooleanEntriesAndConversion)
     flags.update(std::make_shared<const DistributionChartData>(std::shared_ptr<const BooleanDistributionChartData>(counts)), {});
     BooleanDistributionChartMenuActions onNull(frame, flags, B::Null);
     EXPECT_EQ(titles(onNull.entries()),
-        (std::vector<QString> {"Null values", "Keep Only", "Exclude", "—", "Chart", "Hide Nulls Values"}));
+        (std::vector<QString> {"Null values", "Keep Only", "Exclude", "Impute Null Values...", "—", "Chart", "Hide Nulls Values"}));
     EXPECT_FALSE(onNull.trigger(Action::convertToNull).applied) << "NULL is not converted to NULL";
     BooleanDistributionChartMenuActions onFalse(frame, flags, B::False);
     EXPECT_EQ(titles(onFalse.entries()),
@@ -279,6 +281,42 @@ TEST_F(ChartMenu, BooleanEntriesAndConversion)
     EXPECT_TRUE(onFalse.trigger(Action::toggleNulls).applied);
     EXPECT_FALSE(flags.showNulls());
     EXPECT_EQ(titles(onFalse.entries()).back(), "Show Nulls Values");
+}
+
+TEST_F(ChartMenu, EveryNullBarOpensTheImputeSheetForItsColumn)
+{
+    auto counts = std::make_shared<BooleanDistributionChartData>();
+    counts->nullsCount = 2;
+    flags.update(std::make_shared<const DistributionChartData>(std::shared_ptr<const BooleanDistributionChartData>(counts)), {});
+    BinnedDistributionChartMenuActions histogram(frame, binned, DistributionChartNullsTarget {});
+    BooleanDistributionChartMenuActions truth(frame, flags, BooleanDistributionChartHoveredValueType::Null);
+    EXPECT_EQ(actionOf(histogram.entries(), "Impute Null Values..."), std::nullopt) << "no window shows the sheet";
+
+    document.sheetsManager()->setPresentableTypes({typeid(ImputeNullValuesItem)});
+    struct Case {
+        std::function<std::vector<Entry>()> entries;
+        std::function<DistributionChartMenuOutcome()> impute;
+        std::string column;
+        CastableType type;
+    };
+    const std::vector<Case> cases = {
+        {[&] { return histogram.entries(); }, [&] { return histogram.trigger(Action::imputeNulls); }, "amount", CastableType::Integer()},
+        {[&] { return truth.entries(); }, [&] { return truth.trigger(Action::imputeNulls); }, "paid", CastableType::Bool()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(actionOf(c.entries(), "Impute Null Values..."), Action::imputeNulls) << c.column;
+        ASSERT_TRUE(c.impute().applied) << c.column;
+        const auto request = document.sheetsManager()->openRequest<ImputeNullValuesItem>();
+        ASSERT_TRUE(request) << c.column;
+        EXPECT_EQ(request->dataFrameId, frame->id());
+        EXPECT_EQ(request->columnName, c.column);
+        EXPECT_EQ(request->columnType, c.type);
+        document.sheetsManager()->dismiss(request->id);
+    }
+    EXPECT_TRUE(steps().empty()) << "the sheet makes the step, not the menu";
+
+    binned.update(chartData(binnedColumn({{0, 0, 10, 4}}, 0)), {});
+    EXPECT_EQ(actionOf(histogram.entries(), "Impute Null Values..."), std::nullopt) << "no nulls to impute";
 }
 
 TEST_F(ChartMenu, WithoutItsDocumentTheFrameStillChangesWithoutUndo)
@@ -335,10 +373,11 @@ TEST_F(TimeChartMenu, WithoutDataOrRangeNothingChangesAndTheRangeStays)
         << "no document, no sheet";
 }
 
-TEST_F(TimeChartMenu, TheNullMenuOffersOnlyItsToggle)
+TEST_F(TimeChartMenu, TheNullMenuOffersTheImputeSheetAndTheToggle)
 {
     TimeDistributionChartMenuActions menu(frame, days, DistributionChartTimeNullsTarget {});
-    EXPECT_EQ(titles(menu.entries()), (std::vector<QString> {"Chart", "Hide Nulls Values"}));
+    EXPECT_EQ(titles(menu.entries()),
+        (std::vector<QString> {"Null values", "Impute Null Values...", "—", "Chart", "Hide Nulls Values"}));
     EXPECT_EQ(actionOf(menu.entries(), "Hide Nulls Values"), Action::toggleNulls);
     EXPECT_FALSE(menu.valueRange());
     days.update(std::make_shared<const DistributionChartData>(test::timeColumn({10}, {1})), {});

@@ -1,5 +1,5 @@
 #pragma once
-// The document model's logging category, "com.vorntrevani.macos.Document".
+// The document model's logging category, "com.vorntrevani.Document".
 
 #include <QLoggingCategory>
 

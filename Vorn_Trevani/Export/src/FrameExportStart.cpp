@@ -51,6 +51,9 @@ void presentFailure(QPointer<Document> document, const VornError& error, const s
     pruneTasks(document);
     if (!document)
         return;
+    // The crash-reporting client hears of every failed export (scrubbed of
+    // paths and secrets by the services), as well as the user.
+    document->services().capture(QStringLiteral("Export failed: ") + QString::fromStdString(error.errorDescription()));
     SheetErrorItem item;
     item.dataFrameId = frameId;
     // The error as it came: the sheet describes it (a described message

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <atomic>
 
 namespace vorn {
@@ -195,6 +197,13 @@ TEST_F(FrameExport, AFailureShowsTheErrorSheetWithRetryAndKeepsTheExistingFile)
     EXPECT_EQ(error->dataFrameId, frame->id());
     EXPECT_NE(error->error.message.find("the source broke"), std::string::npos) << error->error.message;
     ASSERT_TRUE(error->retry);
+    const auto& captured = fixture.environment.capturedMessages;
+    EXPECT_EQ(std::count_if(captured.begin(), captured.end(),
+                  [](const QString& message) {
+                      return message.startsWith(QStringLiteral("Export failed: ")) && message.contains(QStringLiteral("the source broke"));
+                  }),
+        1)
+        << "the failure goes to crash reporting too";
 
     QFile kept(path);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

@@ -77,6 +77,12 @@ bool FilterByValuesListModel::setData(const QModelIndex& index, const QVariant& 
     return true;
 }
 
+void FilterByValuesListModel::readerChanged()
+{
+    beginResetModel();
+    endResetModel();
+}
+
 void FilterByValuesListModel::selectionChanged()
 {
     if (rowCount() > 0)

@@ -8,30 +8,12 @@
 
 namespace vorn {
 
-namespace {
-
-ValueSelection selectionFromRule(const std::optional<FilterRule>& rule)
-{
-    if (!rule)
-        return {};
-    if (rule->comparisonOperator == ComparisonOperator::IS_NOT_IN)
-        return {ValueSelection::Kind::exclude, rule->values};
-    if (rule->comparisonOperator == ComparisonOperator::IS_IN) {
-        if (rule->values.empty())
-            return {ValueSelection::Kind::none, {}};
-        return {ValueSelection::Kind::include, rule->values};
-    }
-    return {};
-}
-
-} // namespace
-
 ValueCheckboxListModel::ValueCheckboxListModel(std::shared_ptr<DistributionReader> reader,
     const std::optional<FilterRule>& existingRule, bool isDateColumn, QObject* parent)
     : QAbstractListModel(parent)
     , m_reader(std::move(reader))
     , m_isDateColumn(isDateColumn)
-    , m_selection(selectionFromRule(existingRule))
+    , m_selection(valueSelectionOf(existingRule))
 {
 }
 
@@ -39,20 +21,7 @@ ValueCheckboxListModel::~ValueCheckboxListModel() = default;
 
 std::optional<FilterRule> ValueCheckboxListModel::currentRule() const
 {
-    using Kind = ValueSelection::Kind;
-    const std::string& column = m_reader->name();
-    const auto rule = [&](ComparisonOperator op, std::vector<OptionalDatabaseValue> values) {
-        return std::optional(FilterRule{column, op, std::move(values)});
-    };
-    switch (m_selection.kind) {
-    case Kind::include:
-        return rule(m_excluding ? ComparisonOperator::IS_NOT_IN : ComparisonOperator::IS_IN, m_selection.values);
-    case Kind::exclude:
-        return rule(m_excluding ? ComparisonOperator::IS_IN : ComparisonOperator::IS_NOT_IN, m_selection.values);
-    case Kind::all: return m_excluding ? rule(ComparisonOperator::IS_IN, {}) : std::nullopt;
-    case Kind::none: return m_excluding ? std::nullopt : rule(ComparisonOperator::IS_IN, {});
-    }
-    return std::nullopt;
+    return valueSelectionRule(m_reader->name(), m_selection, m_excluding);
 }
 
 void ValueCheckboxListModel::reset()

@@ -49,4 +49,33 @@ void ValueSelection::setTicked(const OptionalDatabaseValue& value, bool ticked, 
     }
 }
 
+ValueSelection valueSelectionOf(const std::optional<FilterRule>& rule)
+{
+    if (!rule)
+        return {};
+    if (rule->comparisonOperator == ComparisonOperator::IS_NOT_IN)
+        return {ValueSelection::Kind::exclude, rule->values};
+    if (rule->comparisonOperator == ComparisonOperator::IS_IN) {
+        if (rule->values.empty())
+            return {ValueSelection::Kind::none, {}};
+        return {ValueSelection::Kind::include, rule->values};
+    }
+    return {};
+}
+
+std::optional<FilterRule> valueSelectionRule(const std::string& column, const ValueSelection& selection, bool excluding)
+{
+    using Kind = ValueSelection::Kind;
+    const auto rule = [&](ComparisonOperator op, std::vector<OptionalDatabaseValue> values) {
+        return std::optional(FilterRule{column, op, std::move(values)});
+    };
+    switch (selection.kind) {
+    case Kind::include: return rule(excluding ? ComparisonOperator::IS_NOT_IN : ComparisonOperator::IS_IN, selection.values);
+    case Kind::exclude: return rule(excluding ? ComparisonOperator::IS_IN : ComparisonOperator::IS_NOT_IN, selection.values);
+    case Kind::all: return excluding ? rule(ComparisonOperator::IS_IN, {}) : std::nullopt;
+    case Kind::none: return excluding ? std::nullopt : rule(ComparisonOperator::IS_IN, {});
+    }
+    return std::nullopt;
+}
+
 } // namespace vorn

@@ -23,6 +23,13 @@ NumberFormat decimalFormat(const std::string& locale, int maximumFractionDigits)
     NumberFormat format(unum_open(UNUM_DECIMAL, nullptr, 0, name.c_str(), nullptr, &status));
     if (U_FAILURE(status))
         return nullptr;
+    // Counts are grouped in every locale: the POSIX one ("C", what a bare
+    // session or a service runs in) has no grouping, and a count would read
+    // "1000000" there beside "1,000,000" where another formatter groups.
+    if (unum_getAttribute(format.get(), UNUM_GROUPING_SIZE) <= 0) {
+        unum_setAttribute(format.get(), UNUM_GROUPING_USED, 1);
+        unum_setAttribute(format.get(), UNUM_GROUPING_SIZE, 3);
+    }
     unum_setAttribute(format.get(), UNUM_MIN_FRACTION_DIGITS, 0);
     unum_setAttribute(format.get(), UNUM_MAX_FRACTION_DIGITS, maximumFractionDigits);
     unum_setAttribute(format.get(), UNUM_ROUNDING_MODE, UNUM_ROUND_HALFEVEN);

@@ -1,5 +1,5 @@
 #pragma once
-// The import's logging category, "com.vorntrevani.macos.Import": the
+// The import's logging category, "com.vorntrevani.Import": the
 // PostgreSQL sheet's account of how it grouped its listing (debug lines),
 // failed reads of listings and workbooks.
 

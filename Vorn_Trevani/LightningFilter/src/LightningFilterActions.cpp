@@ -7,13 +7,24 @@
 #include <VornTrevani/Document/Document.h>
 #include <VornTrevani/DocumentActions/FrameRequests.h>
 #include <VornTrevani/Intelligence/IntelligenceProvider.h>
+#include <VornTrevani/Pipeline/DocumentActivityCenterManager.h>
 #include <VornTrevani/Pipeline/FrameQueryPreview.h>
+#include <VornTrevani/Platform/Logging.h>
 #include <VornTrevani/Platform/NotificationCenter.h>
 #include <VornTrevani/Platform/NotificationNames.h>
 
+#include <VornCore/Errors/VornError.h>
+
 #include <QCoreApplication>
+#include <QPointer>
 
 namespace vorn {
+
+namespace {
+
+VORN_LOGGING_CATEGORY(lcLightningFilter, "LightningFilter")
+
+} // namespace
 
 QString lightningFilterUnavailableReason(const IntelligenceProvider& provider)
 {
@@ -40,7 +51,35 @@ bool applyLightningFilterQuery(Document& document, DataFrame& frame, const std::
         return false;
     frame.sqlQuery = query;
     setEditorQuery(document, QString::fromStdString(query), frame);
-    runQueryPreview(frame, queryFlow(document, frame, query), {});
+    // The run is a task of its own in the activity centre, shown only when
+    // it lasts past the centre's delay; it cannot be cancelled.
+    const auto task = std::make_shared<ActivityTask>(
+        QCoreApplication::translate("LightningFilter", "Lightning Filter | %1").arg(QString::fromStdString(frame.name())).toStdString(),
+        1, false);
+    DocumentActivityCenterManager* centre = activityCenterManager(document);
+    const WorkItem::Ptr shown = centre ? centre->addTaskAfterDelay(task) : nullptr;
+    QPointer<Document> owner(&document);
+    const bool started = runQueryPreview(frame, queryFlow(document, frame, query),
+        [task, shown, owner](const std::optional<VornError>& error) {
+            if (shown)
+                shown->cancel();
+            if (error) {
+                qCCritical(lcLightningFilter).noquote()
+                    << "Lightning filter query execution failed:" << QString::fromStdString(error->errorDescription());
+                task->setHasFailed(true);
+            } else {
+                qCInfo(lcLightningFilter) << "Lightning filter applied successfully.";
+            }
+            task->complete();
+            if (DocumentActivityCenterManager* activities = owner ? activityCenterManager(*owner) : nullptr)
+                activities->pruneFinishedTasks();
+        });
+    if (!started) {
+        if (shown)
+            shown->cancel();
+        task->setHasFailed(true);
+        task->complete();
+    }
     NotificationCenter::shared().post(NotificationNames::applyLightningFilter(), &frame,
         {{NotificationKeys::query(), QString::fromStdString(query)}});
     return true;

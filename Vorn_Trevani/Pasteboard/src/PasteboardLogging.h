@@ -1,5 +1,5 @@
 #pragma once
-// The logging category of the pasteboard feature, "com.vorntrevani.macos.Pasteboard".
+// The logging category of the pasteboard feature, "com.vorntrevani.Pasteboard".
 
 #include <QLoggingCategory>
 

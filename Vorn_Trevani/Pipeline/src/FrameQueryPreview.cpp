@@ -100,6 +100,24 @@ std::vector<EditorDiagnostic> fetchQueryDiagnostics(const std::string& query, co
     }
 }
 
+QString queryRunFailureText(const Document& document, const std::string& message)
+{
+    QString text = QString::fromStdString(message);
+    for (const auto& frame : document.frames()) {
+        if (frame->isHidden() || frame->isInternal)
+            continue;
+        const QString name = QString::fromStdString(frame->name());
+        for (const QString& spelled : {name, QLatin1Char('"') + name + QLatin1Char('"')})
+            if (text.contains(QStringLiteral("with name %1 does not exist").arg(spelled), Qt::CaseInsensitive))
+                return text + QLatin1Char('\n')
+                    + QCoreApplication::translate("vorn::FrameQueryPreview",
+                        "\u201C%1\u201D is a frame of this project: type its name and choose it from the completions, so "
+                        "that the query reads the frame.")
+                          .arg(name);
+    }
+    return text;
+}
+
 bool runQueryPreview(DataFrame& frame, const FlowDataFramePtr& flow,
     std::function<void(const std::optional<VornError>&)> finished)
 {

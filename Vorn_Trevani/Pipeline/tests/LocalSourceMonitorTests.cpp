@@ -25,7 +25,7 @@ void writeInPlace(const QString& path, const QByteArray& content)
 }
 
 // The category of every line the pipeline writes.
-const QByteArray pipelineCategory = QByteArrayLiteral("com.vorntrevani.macos.Pipeline");
+const QByteArray pipelineCategory = QByteArrayLiteral("com.vorntrevani.Pipeline");
 
 // Waits past the debounce of the last event so that any further reload
 // would have been made.
@@ -57,7 +57,7 @@ TEST(LocalSourceMonitor, WritesNoLinesPerFrameUnlessItsDebugLinesAreAskedFor)
     const struct RulesGoBack {
         ~RulesGoBack() { QLoggingCategory::setFilterRules(QString()); }
     } rulesGoBack;
-    QLoggingCategory::setFilterRules(QStringLiteral("com.vorntrevani.macos.Pipeline.debug=true"));
+    QLoggingCategory::setFilterRules(QStringLiteral("com.vorntrevani.Pipeline.debug=true"));
     CapturedMessages asked(pipelineCategory);
     const auto other = fixture.addFileFrame(fixture.writeFile("more.csv", generatedCsv(3)), "more");
     ASSERT_TRUE(settleFrame(fixture, *other));

@@ -7,7 +7,7 @@
 #include <mutex>
 
 // Off unless asked for (QT_LOGGING_RULES): intervals are for profiling.
-Q_LOGGING_CATEGORY(lcPointsOfInterest, "com.vorntrevani.macos.PointsOfInterest", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcPointsOfInterest, "com.vorntrevani.PointsOfInterest", QtInfoMsg)
 
 namespace vorn {
 

@@ -1,6 +1,6 @@
 #pragma once
-// The platform layer's logging categories: "com.vorntrevani.macos.Platform",
-// and "com.vorntrevani.macos.Check" for failed soft assertions (VORN_CHECK).
+// The platform layer's logging categories: "com.vorntrevani.Platform",
+// and "com.vorntrevani.Check" for failed soft assertions (VORN_CHECK).
 
 #include <QLoggingCategory>
 

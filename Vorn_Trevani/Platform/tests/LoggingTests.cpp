@@ -34,7 +34,7 @@ TEST(SoftAssertion, AHoldingCheckSaysNothingAndAFailingOneLogsWhereAndRecovers)
 
 TEST(LoggingCategory, ComponentsLogUnderTheApplicationsSubsystem)
 {
-    EXPECT_STREQ(lcExample().categoryName(), "com.vorntrevani.macos.Example");
+    EXPECT_STREQ(lcExample().categoryName(), "com.vorntrevani.Example");
 }
 
 // Debug lines trace normal work: a Linux program keeps them to itself unless
@@ -52,7 +52,7 @@ TEST(LoggingCategory, DebugIsOffUntilARuleTurnsItOn)
         const struct RulesGoBack {
             ~RulesGoBack() { QLoggingCategory::setFilterRules(QString()); }
         } rulesGoBack;
-        QLoggingCategory::setFilterRules(QStringLiteral("com.vorntrevani.macos.Example.debug=true"));
+        QLoggingCategory::setFilterRules(QStringLiteral("com.vorntrevani.Example.debug=true"));
         EXPECT_TRUE(lcExample().isDebugEnabled());
     }
     EXPECT_FALSE(lcExample().isDebugEnabled());

@@ -1,5 +1,5 @@
 #pragma once
-// The search's logging category, "com.vorntrevani.macos.Search": index build
+// The search's logging category, "com.vorntrevani.Search": index build
 // and search times and sizes, at debug level (off unless the category is
 // enabled: they would print on every keystroke).
 

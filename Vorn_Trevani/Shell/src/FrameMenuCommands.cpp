@@ -47,6 +47,26 @@ bool toggleFrameView(Document& document)
     return true;
 }
 
+bool frameMenuHidesFilters(const Document& document)
+{
+    const auto targets = frameMenuTargets(document);
+    return std::all_of(targets.begin(), targets.end(), [](const auto& frame) { return frame->showFilters; });
+}
+
+bool toggleFrameFilters(Document& document)
+{
+    const auto targets = frameMenuTargets(document);
+    if (targets.empty())
+        return false;
+    // A frame without a controller (its document going) is skipped.
+    for (const auto& frame : targets)
+        if (const FrameControllerPtr controller = document.existingFrameController(frame->id())) {
+            frame->showFilters = !frame->showFilters;
+            controller->announce(FrameChange::showFilters);
+        }
+    return true;
+}
+
 EditorToggleState editorToggleState(const Document& document)
 {
     if (const DocumentTabBarItemPtr tab = selectedTab(document)) {

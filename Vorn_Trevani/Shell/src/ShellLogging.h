@@ -1,5 +1,5 @@
 #pragma once
-// The logging category of the application shell, "com.vorntrevani.macos.Shell".
+// The logging category of the application shell, "com.vorntrevani.Shell".
 
 #include <QLoggingCategory>
 

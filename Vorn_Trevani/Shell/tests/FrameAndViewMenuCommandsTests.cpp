@@ -96,6 +96,27 @@ TEST_F(MenuCommandsTest, TitlesAndCheckMarksFollowTheTargetFrames)
     EXPECT_FALSE(everyTargetHasRecordLimit(*document, 50000)) << "no check mark without a target";
 }
 
+TEST_F(MenuCommandsTest, ShowFiltersFlipsEachTargetFramesOwnFilters)
+{
+    // One of two selected frames shows its filters: the entry offers to
+    // show them, and choosing it flips each frame by itself.
+    selectOnCanvas({frames[0]->id(), frames[1]->id()});
+    frames[0]->showFilters = true;
+    EXPECT_FALSE(frameMenuHidesFilters(*document)) << "Show Filters while not every target shows them";
+    ASSERT_TRUE(toggleFrameFilters(*document));
+    EXPECT_FALSE(frames[0]->showFilters);
+    EXPECT_TRUE(frames[1]->showFilters);
+    EXPECT_FALSE(frames[2]->showFilters) << "not selected";
+
+    tabs().addTab(DocumentTabBarItem::frame(*frames[1]));
+    EXPECT_TRUE(frameMenuHidesFilters(*document)) << "the tab's frame shows them: Hide Filters";
+    ASSERT_TRUE(toggleFrameFilters(*document));
+    EXPECT_FALSE(frames[1]->showFilters);
+
+    tabs().addTab(DocumentTabBarItem::changeHistory(*frames[1]));
+    EXPECT_FALSE(toggleFrameFilters(*document)) << "no target frame: the menu beeps";
+}
+
 TEST_F(MenuCommandsTest, TheEditorToggleAsksTheEditorAreaOfTheTabOrOfEachSelectedFrame)
 {
     std::vector<QVariantMap> asked;

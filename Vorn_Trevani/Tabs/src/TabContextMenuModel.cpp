@@ -1,8 +1,10 @@
 #include "VornTrevani/Tabs/TabContextMenuModel.h"
 
+#include "VornTrevani/ColumnOps/ColumnOperations.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentCanvas.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Export/ExportSheetRequests.h"
 #include "VornTrevani/Platform/MainThread.h"
@@ -10,12 +12,16 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 #include <variant>
 
 namespace vorn {
 namespace {
+
+// How long "Open in Canvas" waits before it reveals the frame's card.
+constexpr int revealDelayMs = 500;
 
 struct TabMenuTexts {
     Q_DECLARE_TR_FUNCTIONS(vorn::TabContextMenu)
@@ -113,16 +119,19 @@ std::vector<TabMenuEntry> tabMenuEntries(const DocumentTabBarManager& manager, c
     entries.push_back(entry(TabMenuAction::showDictionary, TabMenuTexts::tr("Show Dictionary")));
     entries.push_back(entry(TabMenuAction::openInTab, TabMenuTexts::tr("Open in Tab"), false, true));
     entries.push_back(entry(TabMenuAction::openInCanvas, TabMenuTexts::tr("Open in Canvas")));
-    entries.push_back(entry(TabMenuAction::copy, TabMenuTexts::tr("Copy"), false, true));
+    const Document* document = documentOf(manager);
+    entries.push_back(entry(TabMenuAction::copy, TabMenuTexts::tr("Copy"),
+                            document && document->services().copyItems, true));
     entries.push_back(entry(TabMenuAction::rename, TabMenuTexts::tr("Rename")));
     entries.push_back(entry(TabMenuAction::duplicate, TabMenuTexts::tr("Duplicate"), item->itemType() == DocumentItemType::Frame));
     entries.push_back(entry(TabMenuAction::profile, TabMenuTexts::tr("Profile..."), manager.hasPage(DocumentItemType::Profile), true));
-    entries.push_back(entry(TabMenuAction::newChart, TabMenuTexts::tr("New Chart"), false));
+    entries.push_back(entry(TabMenuAction::newChart, TabMenuTexts::tr("New Chart"),
+                            document && document->services().openExploration));
     entries.push_back(entry(TabMenuAction::sortBy, TabMenuTexts::tr("Sort By..."), canRequest<SortByItem>(manager), true));
     entries.push_back(entry(TabMenuAction::groupBy, TabMenuTexts::tr("Group By..."), canRequest<GroupByItem>(manager)));
-    TabMenuEntry dropDuplicates = entry(TabMenuAction::dropDuplicates, TabMenuTexts::tr("Drop Duplicates"), false);
-    dropDuplicates.submenu = {entry(TabMenuAction::dropDuplicatesKeepOne, TabMenuTexts::tr("Keep One Occurence"), false),
-                              entry(TabMenuAction::dropDuplicatesDropAll, TabMenuTexts::tr("Drop All Occurences"), false)};
+    TabMenuEntry dropDuplicates = entry(TabMenuAction::dropDuplicates, TabMenuTexts::tr("Drop Duplicates"));
+    dropDuplicates.submenu = {entry(TabMenuAction::dropDuplicatesKeepOne, TabMenuTexts::tr("Keep One Occurence")),
+                              entry(TabMenuAction::dropDuplicatesDropAll, TabMenuTexts::tr("Drop All Occurences"))};
     entries.push_back(dropDuplicates);
     entries.push_back(entry(TabMenuAction::exportFrame, TabMenuTexts::tr("Export..."), canRequest<ExportItem>(manager), true));
     entries.push_back(entry(TabMenuAction::deleteFrame, TabMenuTexts::tr("Delete"), true, true));
@@ -182,9 +191,16 @@ void performTabMenuAction(DocumentTabBarManager& manager, const DocumentTabBarIt
             openLater(DocumentTabBarItem::dictionary(*frame));
         return;
     case TabMenuAction::openInCanvas:
-        postToMain(guard.data(), [guard] {
-            if (guard)
-                guard->setSelectedTab(nullptr);
+        postToMain(guard.data(), [guard, id] {
+            if (!guard)
+                return;
+            guard->setSelectedTab(nullptr);
+            // Once the canvas has had time to show: its card centred and selected.
+            QTimer::singleShot(revealDelayMs, guard.data(), [guard, id] {
+                if (Document* document = guard ? documentOf(*guard) : nullptr)
+                    if (DocumentCanvas* canvas = document->canvas())
+                        canvas->revealElement(id);
+            });
         });
         return;
     case TabMenuAction::rename:
@@ -234,13 +250,28 @@ void performTabMenuAction(DocumentTabBarManager& manager, const DocumentTabBarIt
         if (Document* document = documentOf(manager))
             duplicateFrame(manager, *document, id);
         return;
-    case TabMenuAction::openInTab:
     case TabMenuAction::copy:
+        if (Document* document = documentOf(manager); document && document->services().copyItems)
+            document->services().copyItems(*document, {id});
+        return;
     case TabMenuAction::newChart:
-    case TabMenuAction::dropDuplicates:
+        if (const auto frame = frameOfTab(manager, item)) {
+            Document* document = frame->document();
+            if (document && document->services().openExploration)
+                document->services().openExploration(*document, *frame);
+        }
+        return;
     case TabMenuAction::dropDuplicatesKeepOne:
     case TabMenuAction::dropDuplicatesDropAll:
-        // Shown disabled: their features come later.
+        // Whole rows: no columns named.
+        if (const auto frame = frameOfTab(manager, item); frame && frame->document())
+            dropDuplicates(*frame, {},
+                action == TabMenuAction::dropDuplicatesKeepOne ? DropDuplicatesKeepOption::ANY : DropDuplicatesKeepOption::NONE,
+                &frame->document()->undoManager());
+        return;
+    case TabMenuAction::openInTab:
+    case TabMenuAction::dropDuplicates:
+        // Always disabled, and a submenu.
         return;
     }
 }

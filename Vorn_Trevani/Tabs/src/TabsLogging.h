@@ -1,5 +1,5 @@
 #pragma once
-// The logging category of the tabs feature, "com.vorntrevani.macos.Tabs".
+// The logging category of the tabs feature, "com.vorntrevani.Tabs".
 
 #include <QLoggingCategory>
 

@@ -7,6 +7,8 @@
 #include "VornTrevani/Tabs/TabHistoryNavigation.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
+#include <VornCore/Transforms/DropDuplicatesTransform.h>
+
 #include <gtest/gtest.h>
 
 namespace vorn {
@@ -161,9 +163,9 @@ TEST_F(TabDocumentTest, MenuEntriesFollowTheTabsKindPositionAndTemporaryState)
               (QStringList{"Close Tab", "Close Other Tabs", "Close Tabs to the Right", "Close All",
                            "— Show in Finder", "— Show Change History", "Show Dictionary", "— Open in Tab (off)",
                            "Open in Canvas", "— Copy (off)", "Rename", "Duplicate", "— Profile...",
-                           "New Chart (off)", "— Sort By... (off)", "Group By... (off)", "Drop Duplicates (off)",
+                           "New Chart (off)", "— Sort By... (off)", "Group By... (off)", "Drop Duplicates",
                            "— Export... (off)", "— Delete"}))
-        << "no window shows the sort, group or export sheets";
+        << "no window shows the sort, group or export sheets; nothing copies items or opens charts";
     document->sheetsManager()->setPresentableTypes({typeid(SortByItem), typeid(GroupByItem), typeid(ExportItem)});
     const QStringList withSheets = titles(tabMenuEntries(tabs, first));
     for (const char* title : {"— Sort By...", "Group By...", "— Export..."})
@@ -282,6 +284,45 @@ TEST_F(TabDocumentTest, DeleteAsksOnlyWhenChartsAreBuiltOnTheFrame)
     EXPECT_EQ(environment.events, std::vector<QString>{QStringLiteral("Delete Frame")});
     document->observableUndoManager()->undo();
     EXPECT_NE(document->item(orders->id()), nullptr) << "the delete is undoable";
+}
+
+TEST(TabMenuCommands, CopyNewChartAndDropDuplicatesActOnTheTabsFrame)
+{
+    RecordingEnvironment environment;
+    DocumentFeatures features;
+    features.managers = {DocumentTabBarAdapter::managerType()};
+    Document document(environment.servicesWithCommands(), std::move(features));
+    DocumentTabBarManager& tabs = *tabBarManager(document);
+    const auto orders = addFrame(document, "orders");
+    const DocumentTabBarItemPtr tab = DocumentTabBarItem::frame(*orders);
+    tabs.openTab(tab, false);
+    const QStringList entries = titles(tabMenuEntries(tabs, tab));
+    for (const char* title : {"— Copy", "New Chart", "Drop Duplicates"})
+        EXPECT_TRUE(entries.contains(QString::fromUtf8(title))) << title << " is enabled";
+
+    performTabMenuAction(tabs, tab, TabMenuAction::copy, {});
+    EXPECT_EQ(environment.copiedItems, (std::vector<std::set<Uuid>>{{orders->id()}})) << "the tab's frame, alone";
+    performTabMenuAction(tabs, tab, TabMenuAction::newChart, {});
+    EXPECT_EQ(environment.exploredFrames, std::vector<Uuid>{orders->id()});
+
+    // Each of the two entries: one step over whole rows, undone by one undo.
+    for (const auto& [action, keep] : {std::pair(TabMenuAction::dropDuplicatesKeepOne, DropDuplicatesKeepOption::ANY),
+             std::pair(TabMenuAction::dropDuplicatesDropAll, DropDuplicatesKeepOption::NONE)}) {
+        performTabMenuAction(tabs, tab, action, {});
+        const auto& steps = orders->flowDataFrame()->transforms();
+        ASSERT_EQ(steps.size(), 1u);
+        const auto* drop = steps.back().as<DropDuplicatesTransform>();
+        ASSERT_TRUE(drop);
+        EXPECT_TRUE(drop->columns.empty()) << "whole rows";
+        EXPECT_EQ(drop->keep, keep);
+        document.observableUndoManager()->undo();
+        EXPECT_TRUE(orders->flowDataFrame()->transforms().empty());
+    }
+
+    // A dictionary tab's id names no frame: the entries find nothing to act on.
+    const DocumentTabBarItemPtr dictionary = DocumentTabBarItem::dictionary(*orders);
+    performTabMenuAction(tabs, dictionary, TabMenuAction::newChart, {});
+    EXPECT_EQ(environment.exploredFrames.size(), 1u);
 }
 
 TEST_F(TabDocumentTest, DuplicateCopiesTheTabsFrameAndOpensTheCopyInATab)

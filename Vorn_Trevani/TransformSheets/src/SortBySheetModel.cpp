@@ -6,6 +6,8 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/TransformSheets/SheetFrame.h"
 
+#include <VornCore/Transforms/SortTransform.h>
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -23,6 +25,14 @@ SortBySheetModel::SortBySheetModel(std::vector<std::string> columns, const std::
 {
     for (const std::string& column : initialColumns)
         m_levels.push_back(SortLevel {Uuid::random(), column, SortOrder::forward});
+}
+
+SortBySheetModel SortBySheetModel::withLevels(std::vector<std::string> columns, const std::vector<FrameSortDescriptor>& levels)
+{
+    SortBySheetModel model(std::move(columns), std::vector<std::string> {});
+    for (const FrameSortDescriptor& level : levels)
+        model.m_levels.push_back(SortLevel {Uuid::random(), level.column, level.order});
+    return model;
 }
 
 QString SortBySheetModel::levelLabel(size_t index)
@@ -79,6 +89,11 @@ std::optional<SortBySheetModel> loadSortBySheet(const Document& document, const 
     std::vector<std::string> names;
     for (const SchemaItem& column : schema->columns)
         names.push_back(column.name);
+    if (item.columns.empty())
+        if (const std::shared_ptr<DataFrame> frame = sheetFrame(document, item.frameId); frame && frame->flowDataFrame())
+            if (const auto& steps = frame->flowDataFrame()->transforms(); !steps.empty())
+                if (const auto* sort = steps.back().as<SortTransform>())
+                    return SortBySheetModel::withLevels(std::move(names), sort->descriptors);
     return SortBySheetModel(std::move(names), item.columns);
 }
 

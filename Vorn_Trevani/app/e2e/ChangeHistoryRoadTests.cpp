@@ -36,11 +36,13 @@
 #include <VornCore/Transforms/SortTransform.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QUrl>
@@ -169,6 +171,9 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
     ASSERT_EQ(page->editor().graph().nodes().size(), 8u);
     drainEvents();
     shot("1-graph");
+    // Nothing selected yet: the panel says what to do.
+    EXPECT_TRUE(page->bottomPanel()->placeholder()->isVisible());
+    EXPECT_EQ(page->bottomPanel()->placeholder()->text(), QStringLiteral("Select a node to view data"));
 
     clickNode(nodeTitled("Union"));
     ASSERT_TRUE(page->bottomPanel()->previewFrame());
@@ -178,6 +183,16 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
         timeoutMs));
     QTest::qWait(1500);
     shot("2-selected-step");
+    // The strip's Next and Previous walk the frame's steps.
+    const auto previewSteps = [&] {
+        const auto& preview = page->bottomPanel()->previewFrame();
+        return preview && preview->state() ? int(preview->flowDataFrame()->transforms().size()) : -1;
+    };
+    QTest::mouseClick(page->actionBar()->nextButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return previewSteps() == 4; }, timeoutMs)) << "Next: the step after";
+    QTest::mouseClick(page->actionBar()->previousButton(), Qt::LeftButton);
+    QTest::mouseClick(page->actionBar()->previousButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return previewSteps() == 2; }, timeoutMs)) << "Previous twice: two steps back";
 
     // Show Changes on the rename: its column's title is marked.
     clickNode(stepNode(unionFrame->flowDataFrame(), 0));
@@ -193,7 +208,7 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
     // A timeline edit after the rename: keeping only two columns breaks
     // the sort on "amount" after it.
     clickNode(stepNode(unionFrame->flowDataFrame(), 0));
-    QPushButton* timeline = buttonTitled(page->actionBar(), "Timeline Edit");
+    QToolButton* timeline = page->actionBar()->timelineEditButton();
     ASSERT_TRUE(timeline && timeline->isEnabled());
     QTest::mouseClick(timeline, Qt::LeftButton);
     ASSERT_TRUE(page->editor().timelineEdit());
@@ -221,7 +236,7 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
     // stages, shows the step, and its bump lands the commit.
     using Phase = GraphCanvasView::PortalPhase;
     clickNode(stepNode(unionFrame->flowDataFrame(), 1));
-    QTest::mouseClick(buttonTitled(page->actionBar(), "Timeline Edit"), Qt::LeftButton);
+    QTest::mouseClick(page->actionBar()->timelineEditButton(), Qt::LeftButton);
     ASSERT_TRUE(page->editor().timelineEdit());
     ASSERT_TRUE(processEventsUntil([&] { return page->canvas()->portalPhase() == Phase::growingWidth; }, timeoutMs));
     shot("3b-portal-opening");
@@ -288,7 +303,7 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
     // Edit the rename in its detail view: the later sort on "region" breaks
     // and the fix rewrites it.
     clickNode(stepNode(unionFrame->flowDataFrame(), 0));
-    QPushButton* edit = buttonTitled(page->actionBar(), "Edit");
+    QToolButton* edit = page->actionBar()->editButton();
     ASSERT_TRUE(edit && edit->isEnabled());
     QTest::mouseClick(edit, Qt::LeftButton);
     auto* rename = qobject_cast<RenameColumnDetailView*>(page->bottomPanel()->detailView());

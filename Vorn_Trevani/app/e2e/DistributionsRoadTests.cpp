@@ -3,7 +3,8 @@
 // schemes registered before the application as main() does: a CSV with a
 // number, a date, a boolean and a text column opens; the view picker shows
 // its distributions, one card per column with its chart drawn by the chart
-// page; the pointer over the histogram reads a bin out, a drag selects a
+// page; a click on the compact histogram expands it in place, the pointer
+// over it reads a bin out, a drag selects a
 // range and its menu's Keep Only is a step that Undo removes; the boolean
 // chart's menu opens on its bar; the value table's Exclude is a step; a
 // double-click on a card's name renames the column. Screens are saved to
@@ -130,6 +131,17 @@ protected:
         return web->focusProxy() ? web->focusProxy() : web;
     }
     void moveOver(QWidget* widget, QPoint point) { QTest::mouseMove(windowOf(widget), inWindow(widget, point)); }
+
+    // A click on a card's compact chart expands it in place, with its footer.
+    void expand(DistributionColumnChart& chart)
+    {
+        ASSERT_TRUE(processEventsUntil([&] { return chart.expandButton()->isVisible(); }, timeoutMs)) << "the compact chart";
+        click(chart.expandButton());
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return chart.isExpanded() && chart.height() == DistributionColumnChart::expandedHeight; }, 10000))
+            << "the chart grew";
+        QTest::qWait(800); // the page draws at its new size
+    }
 };
 
 TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
@@ -157,8 +169,10 @@ TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
     QTest::qWait(2500); // the pages draw
     screenshot("1-cards");
 
-    // --- The pointer over the histogram reads the bin out in the header.
+    // --- A click on the compact histogram expands it; the pointer over it reads the bin out.
     DistributionColumnChart& amount = *distributions->item("amount")->chart();
+    ASSERT_NO_FATAL_FAILURE(expand(amount));
+    screenshot("1b-expanded");
     QWidget* amountInput = chartInput(amount);
     const int middle = amountInput->height() / 2;
     for (int x = 40; x <= amountInput->width() / 3; x += 10) {
@@ -251,6 +265,7 @@ TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
 
     // --- The time histogram's options: its dates and time unit; Month buckets by month.
     Popover& timeOptions = *distributions->item("day")->optionsPopover();
+    ASSERT_NO_FATAL_FAILURE(expand(*distributions->item("day")->chart()));
     click(timeOptions.button());
     ASSERT_TRUE(processEventsUntil([&] { return timeOptions.isPopoverShown(); }, 10000)) << "the time histogram's options";
     auto* units = timeOptions.popoverContent()->findChild<QComboBox*>(QStringLiteral("DistributionOptionTimeUnit"));
@@ -285,6 +300,7 @@ TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
     }, timeoutMs));
     QTest::qWait(1500);
     DistributionColumnChart& paid = *distributions->item("paid")->chart();
+    ASSERT_NO_FATAL_FAILURE(expand(paid));
     QWidget* paidInput = chartInput(paid);
     for (int x = 10; x < paidInput->width() / 4; x += 5) {
         moveOver(paidInput, QPoint(x, paidInput->height() * 2 / 3));

@@ -1,7 +1,8 @@
 // The filters' road through the whole application on a virtual X display
 // (run under xvfb-run with QT_QPA_PLATFORM=xcb): a generated CSV with an
-// integer, a text, a date, a time and a boolean column opens; each column's
-// filter button in its title opens its filter panel, where the user slides a
+// integer, a text, a date, a time and a boolean column opens; Ctrl+Shift+F
+// (Frame › Show Filters) puts a filter button in each title, which opens
+// the column's filter panel, where the user slides a
 // range, ticks a value, types a date, picks a time range, types a text
 // value, types a day of the month and unticks False and NULL; each Apply shows the
 // filtered rows with their count in the frame's footer, each Clear brings
@@ -24,6 +25,7 @@
 #include "VornTrevani/FiltersViews/FilterPanelMainView.h"
 #include "VornTrevani/FiltersViews/NumberFilterView.h"
 #include "VornTrevani/FiltersViews/StringFilterView.h"
+#include "VornTrevani/FiltersViews/FilterByEqualTokenField.h"
 #include "VornTrevani/FiltersViews/TimeFilterView.h"
 #include "VornTrevani/FiltersViews/ValueCheckboxListView.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
@@ -244,6 +246,12 @@ TEST_F(FiltersRoad, EachColumnKindFiltersFromItsTitleAndClears)
         timeoutMs));
     screenshot("1-opened");
 
+    // --- The titles carry no filter buttons until Frame › Show Filters (Ctrl+Shift+F).
+    EXPECT_FALSE(frame->showFilters);
+    grid().setFocus();
+    press(&grid(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return frame->showFilters; }, 5000)) << "Ctrl+Shift+F shows the filters";
+
     // --- The integer column opens in Range: the lower end typed as 100, Return applies.
     FilterPanelMainView* panel = openFilter(0);
     ASSERT_TRUE(panel);
@@ -305,16 +313,24 @@ TEST_F(FiltersRoad, EachColumnKindFiltersFromItsTitleAndClears)
     expectFiltered(countWhere([](int i) { return i % 24 == 10 || i % 24 == 11; }), "6-time-range", panel);
     clearAndClose(panel);
 
-    // --- The text column in "Text": one value typed, Return applies.
+    // --- The text column in "Text": one value typed in the token field,
+    // its values listed under it, Return makes it a token, Return applies.
     panel = openFilter(1);
     ASSERT_TRUE(panel);
     panel->chooseMode(textMode);
     auto* textView = dynamic_cast<StringFilterView*>(panel->currentFilterView());
     ASSERT_TRUE(textView);
-    click(textView->textField());
-    type(textView->textField(), QStringLiteral("name3"));
-    press(textView->textField(), Qt::Key_Return);
+    ASSERT_TRUE(textView->valuesList()->isVisible()) << "the values list stands under the field";
+    QLineEdit* equal = textView->equalField()->editor();
+    click(equal);
+    type(equal, QStringLiteral("name3"));
     EXPECT_EQ(textView->matchCountLabel()->text(), QStringLiteral("1 matching value"));
+    screenshot("7-text-mode-typed", panel);
+    // Return takes the completion offered as the token; Return again applies.
+    press(equal, Qt::Key_Return);
+    EXPECT_TRUE(processEventsUntil([&] { return textView->equalField()->tokens() == QStringList{QStringLiteral("name3")}; }, 5000));
+    EXPECT_TRUE(textView->matchCountLabel()->text().isEmpty());
+    press(equal, Qt::Key_Return);
     expectFiltered(countWhere([](int i) { return i % 7 == 3; }), "7-text-mode", panel);
     clearAndClose(panel);
 

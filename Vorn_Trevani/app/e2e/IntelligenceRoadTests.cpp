@@ -402,7 +402,7 @@ TEST_F(IntelligenceRoad, ARefusedDownloadSaysWhyWholeAndLeavesThePillIdle)
 {
     setVariable("INTELLIGENCE_MODEL_SHA256", QString(64, QLatin1Char('0')));
     // The refusal is logged as a warning of the intelligence category.
-    const CapturedMessages logged(QByteArrayLiteral("com.vorntrevani.macos.Intelligence"));
+    const CapturedMessages logged(QByteArrayLiteral("com.vorntrevani.Intelligence"));
     ASSERT_NO_FATAL_FAILURE(launch());
     Document* project = application->appController().newDocument();
     ASSERT_TRUE(project);
@@ -450,7 +450,7 @@ TEST_F(SmallContextRoad, AGenerationTheModelCannotTakeSaysWhyOnTheDictionaryPage
     ASSERT_NO_FATAL_FAILURE(openDictionaryOfACsv());
     EXPECT_FALSE(page->generationProblem()->isVisible());
     // Each refused request is logged as a warning of the discovery category.
-    const CapturedMessages logged(QByteArrayLiteral("com.vorntrevani.macos.DictionaryDiscovery"));
+    const CapturedMessages logged(QByteArrayLiteral("com.vorntrevani.DictionaryDiscovery"));
     click(page->generateButton());
     ASSERT_NO_FATAL_FAILURE(consent("17-consent"));
     ASSERT_TRUE(processEventsUntil([&] { return page->generationProblem()->isVisible(); }, modelTimeoutMs))

@@ -23,6 +23,9 @@
 #include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
 #include "VornTrevani/ProfileViews/ProfileCorrelationView.h"
 #include "VornTrevani/ProfileViews/QQChartView.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 #include "VornCharts/Views/ChartView.h"
 #include "VornCharts/Views/ChartWebEngine.h"
@@ -30,6 +33,8 @@
 #include "VornTrevani/Shell/IncomingLinks.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -37,6 +42,7 @@
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -128,6 +134,11 @@ TEST_F(ProfileRoad, VisualizeProfileSummaryAlertsCardsAndTheSheets)
 
     ProfilePageView* page = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (page = visibleChild<ProfilePageView>(window)) != nullptr; }, timeoutMs));
+    // The header names the frame over "Profiling Report".
+    EXPECT_EQ(page->titleLabel()->text(), QString::fromStdString(frame->name()));
+    EXPECT_EQ(page->subtitleLabel()->text(), QStringLiteral("Profiling Report"));
+    EXPECT_TRUE(page->subtitleLabel()->isVisible());
+    EXPECT_TRUE(page->goToFrameButton()->isVisible());
     ProfileController& controller = *profileController(*document);
     ASSERT_TRUE(processEventsUntil([&] { return !controller.results(frame->id()).empty() && !controller.activeJob(frame->id()); }, timeoutMs));
     drainEvents();
@@ -170,6 +181,14 @@ TEST_F(ProfileRoad, VisualizeProfileSummaryAlertsCardsAndTheSheets)
     ASSERT_TRUE(alerts->isVisible());
     screenshot("1c-alerts");
     ASSERT_GT(alerts->topLevelItemCount(), 0);
+    // A search that matches no alert says so; cleared, the alerts are back.
+    click(page->alertSearchField());
+    type(page->alertSearchField(), QStringLiteral("zzqx"));
+    ASSERT_TRUE(processEventsUntil([&] { return page->noAlertsLabel()->isVisible(); }, timeoutMs));
+    EXPECT_EQ(page->noAlertsLabel()->text(), QStringLiteral("No alerts match the search"));
+    screenshot("1d-alerts-no-match");
+    page->alertSearchField()->clear();
+    ASSERT_TRUE(processEventsUntil([&] { return !page->noAlertsLabel()->isVisible(); }, timeoutMs));
     QTreeWidgetItem* dayAlert = nullptr;
     for (int i = 0; i < alerts->topLevelItemCount(); ++i)
         if (alerts->topLevelItem(i)->text(1) == QStringLiteral("city"))
@@ -206,6 +225,22 @@ TEST_F(ProfileRoad, VisualizeProfileSummaryAlertsCardsAndTheSheets)
     ASSERT_TRUE(processEventsUntil([&] { return (list = visibleTopLevel<ProfileCasesDialog>()) != nullptr; }, timeoutMs));
     EXPECT_EQ(list->table()->rowCount(), 20);
     screenshot("3-cases", list);
+    // A case's status icon tells its status in a popover.
+    auto* status = qobject_cast<QToolButton*>(list->table()->cellWidget(0, 4));
+    ASSERT_TRUE(status);
+    click(status);
+    ASSERT_TRUE(processEventsUntil([&] { return list->statusPopover() && list->statusPopover()->isVisible(); }, timeoutMs))
+        << "the status popover";
+    screenshot("3a-case-status", list);
+    press(list->statusPopover(), Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return !list->statusPopover() || !list->statusPopover()->isVisible(); }, timeoutMs));
+    // The search keeps the matching cases and says when none match.
+    click(list->searchField());
+    type(list->searchField(), QStringLiteral("zzqx"));
+    ASSERT_TRUE(processEventsUntil([&] { return list->noMatchesLabel()->isVisible(); }, timeoutMs));
+    screenshot("3b-cases-no-match", list);
+    list->searchField()->clear();
+    ASSERT_TRUE(processEventsUntil([&] { return !list->noMatchesLabel()->isVisible(); }, timeoutMs));
     list->accept();
 
     // --- Two chosen cases replace the profile.
@@ -217,6 +252,7 @@ TEST_F(ProfileRoad, VisualizeProfileSummaryAlertsCardsAndTheSheets)
     selection->setAllChecked(false);
     selection->table()->item(0, 0)->setCheckState(Qt::Checked);
     selection->table()->item(8, 0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(selection->countLabel()->text(), QStringLiteral("2 cases selected"));
     screenshot("4-choose", selection);
     selection->runButton()->click();
     ASSERT_TRUE(processEventsUntil([&] { return !controller.activeJob(frame->id()); }, timeoutMs));
@@ -227,6 +263,14 @@ TEST_F(ProfileRoad, VisualizeProfileSummaryAlertsCardsAndTheSheets)
     // No correlation case ran: the tile keeps its last heatmap, idle.
     EXPECT_EQ(page->correlations()->state(), ProfileCorrelationView::State::idle);
     screenshot("5-chosen-cases");
+
+    // --- Go to frame: the frame's own tab.
+    click(page->goToFrameButton());
+    ASSERT_TRUE(processEventsUntil([&] {
+        const DocumentTabBarItemPtr& selected = tabBarManager(*document)->selectedTab();
+        return selected && selected->itemType() == DocumentItemType::Frame && !page->isVisible();
+    }, timeoutMs)) << "the frame's tab";
+    screenshot("6-went-to-frame");
 }
 
 } // namespace

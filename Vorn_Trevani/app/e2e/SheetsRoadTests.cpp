@@ -2,8 +2,8 @@
 // display (xvfb-run, QT_QPA_PLATFORM=xcb): two CSV frames open; from the
 // column menu of the table "Split..." splits a text column with its live
 // preview, "Sort" ▸ "Custom" sorts by two levels and "Group By..." groups;
-// the merge and impute sheets (opened from a distribution view, which is not
-// built yet) open from their requests. Every sheet closes with Escape, and
+// the merge and impute sheets open from their requests (the frame views'
+// road opens impute from a distribution card's value table). Every sheet closes with Escape, and
 // each change is taken back by one Ctrl+Z.
 //
 // Input goes through the window system; the screen under the window is
@@ -11,6 +11,7 @@
 
 #include "PipelineTestSupport.h"
 #include "RoadScreenshots.h"
+#include "TableGridInput.h"
 #include "WindowSystemInput.h"
 
 #include "VornTrevani/App/ComposedApplication.h"
@@ -103,32 +104,8 @@ protected:
         saveScreenshot(*window, QStringLiteral("sheets-road"), stage);
     }
 
-    QPoint headerPoint(int64_t column)
-    {
-        TableGridHeaderView* header = grid().columnHeaderView();
-        const QRectF rect = grid().rectOfColumn(column);
-        return header->mapFrom(&grid(), QPoint(int(rect.center().x()), int(TableGrid::columnHeaderHeight / 2)));
-    }
-
-    void chooseInColumnMenu(int64_t column, const QStringList& path)
-    {
-        QMenu* menu = nullptr;
-        // The first click after a sheet closed may only give the window
-        // back its focus.
-        for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
-            click(grid().columnHeaderView(), headerPoint(column), Qt::RightButton);
-            menu = openedPopup(uiTimeoutMs / 3);
-        }
-        ASSERT_TRUE(menu) << "no column menu opened";
-        for (const QString& title : path) {
-            ASSERT_TRUE(chooseWithKeys(menu, title)) << title.toStdString();
-            if (title != path.back()) {
-                menu = openedPopup(uiTimeoutMs, menu);
-                ASSERT_TRUE(menu) << "no submenu for " << title.toStdString();
-            }
-        }
-        ASSERT_TRUE(processEventsUntil([] { return !QApplication::activePopupWidget(); }, uiTimeoutMs));
-    }
+    QPoint headerPoint(int64_t column) { return columnTitlePoint(grid(), column); }
+    void chooseInColumnMenu(int64_t column, const QStringList& path) { vorn::test::chooseInColumnMenu(grid(), column, path, uiTimeoutMs); }
 
     template <class Sheet>
     Sheet* sheetOnScreen()

@@ -1,6 +1,7 @@
 #include "VornTrevani/App/ApplicationStartup.h"
 
 #include "VornTrevani/Accounts/AccountsServices.h"
+#include "VornTrevani/Dictionary/DictionaryDefaultsStore.h"
 #include "VornTrevani/Intelligence/IntelligenceServices.h"
 #include "VornTrevani/Platform/Logging.h"
 
@@ -14,9 +15,11 @@ VORN_LOGGING_CATEGORY(lcStartup, "App")
 
 } // namespace
 
-ApplicationStartup::ApplicationStartup(AccountsServices& accounts, IntelligenceServices* intelligence)
+ApplicationStartup::ApplicationStartup(
+    AccountsServices& accounts, IntelligenceServices* intelligence, DictionaryDefaultsStore* dictionaryDefaults)
     : m_accounts(accounts)
     , m_intelligence(intelligence)
+    , m_dictionaryDefaults(dictionaryDefaults)
 {
 }
 
@@ -24,6 +27,7 @@ std::vector<ApplicationStartup::Step> ApplicationStartup::initialisationSteps() 
 {
     AccountsServices& accounts = m_accounts;
     IntelligenceServices* intelligence = m_intelligence;
+    DictionaryDefaultsStore* dictionaryDefaults = m_dictionaryDefaults;
     const QString assistant = QStringLiteral("the on-device model comes with the assistant");
     return {
         {QStringLiteral("PersistenceController.shared"), [&accounts] { accounts.openStore(); }, {}},
@@ -39,8 +43,10 @@ std::vector<ApplicationStartup::Step> ApplicationStartup::initialisationSteps() 
         // The accounts context keeps this process's unsaved changes over the store's values.
         {QStringLiteral("viewContext.mergePolicy"), {}, {}},
         {QStringLiteral("ExternalAccountsManager.shared"), [&accounts] { (void)accounts.createManager(); }, {}},
-        {QStringLiteral("DictionaryDefaultsStore.startObserving"), {},
-            QStringLiteral("dictionary defaults come with the data dictionary's settings")},
+        // From here on every frame's descriptions are remembered by content.
+        {QStringLiteral("DictionaryDefaultsStore.startObserving"),
+            dictionaryDefaults ? std::function<void()>([dictionaryDefaults] { dictionaryDefaults->startObserving(); }) : nullptr,
+            dictionaryDefaults ? QString() : QStringLiteral("the remembered descriptions come with their store")},
         // QuickOpening::start() at launch.
         {QStringLiteral("FileSystemMonitor.startMonitoring"), {}, {}},
         {QStringLiteral("ExternalTableMonitor.startMonitoring"), [&accounts] { accounts.startTableMonitor(); }, {}},

@@ -62,6 +62,8 @@
 #include "VornTrevani/ExportViews/DatabaseExportSheet.h"
 #include "VornTrevani/ExportViews/ExportSheet.h"
 #include "VornTrevani/ChartExport/ChartExportSheetRequests.h"
+#include "VornTrevani/Canvas/CanvasItemsPasteboard.h"
+#include "VornTrevani/Charts/ChartTabs.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/ChartExportViews/ChartExportSheet.h"
 #include "VornTrevani/Accounts/AccountsStore.h"
@@ -70,6 +72,7 @@
 #include "VornTrevani/WindowViews/DocumentWindowController.h"
 #include "VornTrevani/SheetsViews/SheetPresenter.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
+#include "VornTrevani/Dictionary/DictionaryDefaultsStore.h"
 #include "VornTrevani/DictionaryDiscovery/DocumentDescriptionModel.h"
 #include "VornTrevani/Intelligence/IntelligenceRouteClassifier.h"
 #include "VornTrevani/Intelligence/IntelligenceServices.h"
@@ -87,7 +90,9 @@
 #include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
+#include <QClipboard>
 #include <QFile>
+#include <QMimeData>
 
 #include <QApplication>
 
@@ -140,14 +145,23 @@ QStringList chooseFiles(QWidget* parent)
     return chooseFilesToOpen(parent);
 }
 
-DocumentServices makeDocumentServices(DialogAlertPresenter& alerts, FileManagerRevealer& revealer)
+DocumentServices makeDocumentServices(DialogAlertPresenter& alerts, FileManagerRevealer& revealer,
+    DictionaryDefaultsStore& dictionaryDefaults)
 {
     DocumentServices services;
+    // A frame made from a file or a source takes the descriptions written
+    // earlier for frames of the same content.
+    services.applyDictionaryDefaults = [&dictionaryDefaults](DataFrame& frame) { dictionaryDefaults.applyDefaults(frame); };
     services.alertPresenter = &alerts;
     services.captureMessage = [](const QString& message) { qCInfo(lcApp).noquote() << message; };
     services.beep = [] { QApplication::beep(); };
     services.revealFile = [&revealer](const QString& path) { revealer.selectFile(path); };
     services.makeFrameController = DataFrameController::maker();
+    services.openExploration = [](Document& document, const DataFrame& frame) { openExploration(document, frame); };
+    services.copyItems = [](const Document& document, const std::set<Uuid>& ids) {
+        if (std::unique_ptr<QMimeData> contents = canvasItemsMimeData(document, ids))
+            QGuiApplication::clipboard()->setMimeData(contents.release());
+    };
     return services;
 }
 
@@ -171,7 +185,7 @@ ChartAssetScheme chartAssets()
 
 AppControllerServices makeControllerServices(DocumentServices documentServices, RecentDocuments& recentDocuments,
     FileDialogSaveLocations& saveLocations, std::function<ExternalCredentials()> credentials,
-    IntelligenceServices& intelligence, std::shared_ptr<FirstScreenPrefetch> prefetch)
+    IntelligenceServices& intelligence, DictionaryDefaultsStore& dictionaryDefaults, std::shared_ptr<FirstScreenPrefetch> prefetch)
 {
     AppControllerServices services;
     services.documentServices = std::move(documentServices);
@@ -183,9 +197,11 @@ AppControllerServices makeControllerServices(DocumentServices documentServices, 
             return first ? first : std::make_shared<PreviewEngine>();
         };
     // Every document's dictionary pages write descriptions with the application's model.
-    services.documentFeatures = [credentials = std::move(credentials), engine = std::move(engine), &intelligence] {
+    services.documentFeatures = [credentials = std::move(credentials), engine = std::move(engine), &intelligence, &dictionaryDefaults] {
         DocumentFeatures features = applicationDocumentFeatures(chartAssets(), credentials, engine);
         features.managers.push_back(DocumentDescriptionModel::managerType(intelligence.provider(), &intelligence.models()));
+        // Each document tells the store of its dictionaries' changes.
+        features.managers.push_back(dictionaryDefaults.managerType());
         return features;
     };
     services.recentDocuments = &recentDocuments;
@@ -437,6 +453,8 @@ struct ComposedApplication::Parts {
     AccountsServices accounts;
     // The assistant's model: provider, local runner client, the model's download.
     IntelligenceServices intelligence;
+    // The descriptions remembered for frames of the same content, across projects.
+    DictionaryDefaultsStore dictionaryDefaults;
     ApplicationStartup startup;
     bool initialised;
     // The S3 folder follows the AWS accounts (started, told of changes, stopped).
@@ -636,12 +654,14 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance, 
     : prefetch(std::move(read))
     , accounts(accountsOptions(ownsInstance))
     , intelligence(intelligenceOptions(accounts))
-    , startup(accounts, &intelligence)
+    , dictionaryDefaults(DictionaryDefaultsStore::defaultPath(), [](const QString& problem) { qCInfo(lcApp).noquote() << problem; })
+    , startup(accounts, &intelligence, &dictionaryDefaults)
     , initialised((startup.initialise(), true))
     , fileProvider(s3FolderServices(accounts))
     , appController([this] {
         AppControllerServices services = makeControllerServices(
-            makeDocumentServices(alerts, revealer), recentDocuments, saveLocations, accounts.credentialsLoader(), intelligence, prefetch);
+            makeDocumentServices(alerts, revealer, dictionaryDefaults), recentDocuments, saveLocations, accounts.credentialsLoader(),
+            intelligence, dictionaryDefaults, prefetch);
         services.isUploadingFeedback = [this](const Document& document) {
             return isUploadingFeedback() && feedbackDocument.data() == &document;
         };

@@ -11,6 +11,7 @@
 #include "VornTrevani/Accounts/ExternalTableMonitor.h"
 #include "VornTrevani/Accounts/KeyringBackend.h"
 #include "VornTrevani/App/ApplicationStartup.h"
+#include "VornTrevani/Dictionary/DictionaryDefaultsStore.h"
 #include "VornTrevani/Intelligence/IntelligenceServices.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
 
@@ -123,6 +124,23 @@ TEST(ApplicationStartup, TheServicesComeUpInTheOrderOfTheStartUp)
     startup.terminate();
     EXPECT_EQ(startup.performed().mid(4), (QStringList{"ExternalTableMonitor stop", "AWSConnection::ShutdownAwsAPI"}));
     EXPECT_FALSE(accounts.monitor()->isMonitoringEnabled());
+}
+
+TEST(ApplicationStartup, TheRememberedDescriptionsAreObservedFromTheStartUp)
+{
+    QTemporaryDir folder;
+    AccountsServices accounts(options(folder, true));
+    DictionaryDefaultsStore defaults(folder.filePath(QStringLiteral("DictionaryDefaults.sqlite")));
+    ASSERT_TRUE(defaults.isAvailable());
+    ApplicationStartup startup(accounts, nullptr, &defaults);
+    for (const ApplicationStartup::Step& step : startup.initialisationSteps())
+        if (step.name == QStringLiteral("DictionaryDefaultsStore.startObserving"))
+            EXPECT_TRUE(step.pending.isEmpty()) << "the store is part of this build";
+    EXPECT_FALSE(defaults.isObserving());
+    startup.initialise();
+    EXPECT_TRUE(defaults.isObserving());
+    EXPECT_TRUE(startup.performed().contains(QStringLiteral("DictionaryDefaultsStore.startObserving")));
+    startup.terminate();
 }
 
 TEST(ApplicationStartup, AnInstanceThatDoesNotOwnTheLockOnlyReadsTheAccounts)

@@ -21,6 +21,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace vorn;
 using namespace vorn::test;
 using vorntest::ClickHouseTestServer;
@@ -117,7 +119,9 @@ TEST_F(DatabaseAccounts, APostgresAccountListsEveryDatabaseAndAFramePreviewsThro
     // An empty database, and one whose listing fails, each keep a placeholder.
     EXPECT_TRUE(ids.contains(QStringLiteral("postgres-placeholder-127.0.0.1-%1-empty_db").arg(pgPort())));
     EXPECT_TRUE(ids.contains(QStringLiteral("postgres-placeholder-127.0.0.1-%1-locked").arg(pgPort())));
-    EXPECT_EQ(account->externalAccount()->externalTables(), std::optional<int>(int(ids.size())));
+    // The placeholders keep their databases in the listing but are no tables.
+    const auto tables = std::count_if(ids.begin(), ids.end(), [](const QString& id) { return !id.startsWith(QStringLiteral("postgres-placeholder-")); });
+    EXPECT_EQ(account->externalAccount()->externalTables(), std::optional<int>(int(tables))) << ids.join(u' ').toStdString();
 
     // The engine finds the account's password through the loader.
     const ExternalCredentials credentials = ExternalCredentialsLoader(storePath, keychain, {}).load();

@@ -2,12 +2,23 @@
 
 #include <VornTrevani/ChangeHistory/ChangeHistoryTexts.h>
 
+#include <VornTrevani/ControlsViews/AccessoryBarButtons.h>
+#include <VornTrevani/ControlsViews/DecorativeViews.h>
+
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+
+// The bar's symbols live in this library's resource, registered
+// explicitly as nothing else refers to it (the node items do the same).
+static void registerChangeHistoryBarResources()
+{
+    Q_INIT_RESOURCE(changehistory);
+}
 
 namespace vorn {
 
@@ -35,47 +46,75 @@ QPushButton* button(const QString& text, QWidget* parent)
 ChangeHistoryActionBar::ChangeHistoryActionBar(QWidget* parent)
     : QWidget(parent)
 {
+    registerChangeHistoryBarResources();
     auto* layout = barLayout(this);
+    auto* strip = new QHBoxLayout;
+    strip->setSpacing(8);
+    // Each button's icon and its tooltip, which is also its name for
+    // assistive technology.
+    const auto iconButton = [this, strip](const char* symbol, const QString& toolTip, void (ChangeHistoryActionBar::*intent)()) {
+        auto* holder = new AccessoryBarIconButton(QString::fromLatin1(symbol), [this, intent] { emit(this->*intent)(); }, this);
+        holder->setFixedSize(20, 20);
+        holder->setButtonToolTip(toolTip);
+        holder->button()->setAccessibleName(toolTip);
+        strip->addWidget(holder);
+        return holder->button();
+    };
+    m_previous = iconButton("chevron.left", tr("Previous Change"), &ChangeHistoryActionBar::previousRequested);
+    m_next = iconButton("chevron.right", tr("Next Change"), &ChangeHistoryActionBar::nextRequested);
+    auto* separator = new VerticalDivider(this);
+    separator->setFixedSize(1, 16);
+    strip->addSpacing(-4);
+    strip->addWidget(separator);
+    strip->addSpacing(-4);
+    m_edit = iconButton("square.and.pencil", tr("Edit Change"), &ChangeHistoryActionBar::editRequested);
+    m_insert = iconButton("plus.rectangle.on.rectangle", tr("Timeline Edit"), &ChangeHistoryActionBar::timelineEditRequested);
+    m_delete = iconButton("trash", tr("Delete Change"), &ChangeHistoryActionBar::deleteRequested);
+    m_rollback = iconButton("arrow.counterclockwise", tr("Rollback to Change"), &ChangeHistoryActionBar::rollbackRequested);
+    m_create = iconButton("plus.square.on.square", tr("Create New Frame at Change"), &ChangeHistoryActionBar::createFrameRequested);
+    layout->addLayout(strip);
+
     m_summary = new QLabel(this);
-    m_delete = button(tr("Delete"), this);
-    m_rollback = button(tr("Rollback"), this);
-    m_create = button(tr("Create New Frame…"), this);
-    m_edit = button(tr("Edit"), this);
-    m_insert = button(tr("Timeline Edit"), this);
-    m_diff = button(tr("Show Changes"), this);
-    m_diff->setCheckable(true);
-    m_diff->setToolTip(tr("Mark what the selected step changed in the table"));
-    m_delete->setToolTip(tr("Delete this step"));
-    m_rollback->setToolTip(tr("Remove every change after this node"));
-    m_create->setToolTip(tr("Make a new frame from the frame as it stood here"));
-    m_edit->setToolTip(tr("Edit this step"));
-    m_insert->setToolTip(tr("Insert steps after this node"));
-    layout->addWidget(m_summary);
+    m_summary->setObjectName(QStringLiteral("ChangeHistorySummary"));
+    m_summary->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_summary->setForegroundRole(QPalette::PlaceholderText);
+    QFont small = m_summary->font();
+    small.setPointSizeF(small.pointSizeF() * 11.0 / 13.0);
+    m_summary->setFont(small);
+    m_summary->setMinimumWidth(0);
+    m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(m_summary, 1);
+
+    m_diff = new AccessoryBarToggleButton(QStringLiteral("arrow.left.arrow.right"), [this](bool active) { emit diffToggled(active); }, this);
+    m_diff->setFixedSize(20, 20);
+    m_diff->button()->setObjectName(QStringLiteral("ChangeHistoryDiffToggle"));
+    m_diff->button()->setToolTip(tr("Enable Change Overlay"));
+    m_diff->button()->setAccessibleName(tr("Change Overlay"));
+    m_diff->setGraphicsEffect(new QGraphicsOpacityEffect(m_diff));
     layout->addWidget(m_diff);
-    layout->addStretch(1);
-    for (QPushButton* action : {m_insert, m_edit, m_create, m_rollback, m_delete})
-        layout->addWidget(action);
-    connect(m_delete, &QPushButton::clicked, this, &ChangeHistoryActionBar::deleteRequested);
-    connect(m_rollback, &QPushButton::clicked, this, &ChangeHistoryActionBar::rollbackRequested);
-    connect(m_create, &QPushButton::clicked, this, &ChangeHistoryActionBar::createFrameRequested);
-    connect(m_edit, &QPushButton::clicked, this, &ChangeHistoryActionBar::editRequested);
-    connect(m_insert, &QPushButton::clicked, this, &ChangeHistoryActionBar::timelineEditRequested);
-    connect(m_diff, &QPushButton::toggled, this, &ChangeHistoryActionBar::diffToggled);
-    setNodeActions(false, false, false, false, false);
+    // Every button acts until the first selection says otherwise.
+    setDiffAvailable(true);
 }
 
 void ChangeHistoryActionBar::setSummary(int sources, int changes) { m_summary->setText(changeSummaryText(sources, changes)); }
 
-void ChangeHistoryActionBar::setNodeActions(bool canDelete, bool canRollback, bool canCreate, bool canEdit, bool canInsert)
+void ChangeHistoryActionBar::setButtonStates(bool hasNoChildren, bool canEdit)
 {
-    m_delete->setEnabled(canDelete);
-    m_rollback->setEnabled(canRollback);
-    m_create->setEnabled(canCreate);
+    m_rollback->setEnabled(!hasNoChildren);
+    m_insert->setEnabled(!hasNoChildren);
     m_edit->setEnabled(canEdit);
-    m_insert->setEnabled(canInsert);
 }
 
-void ChangeHistoryActionBar::setDiffAvailable(bool available) { m_diff->setEnabled(available); }
+void ChangeHistoryActionBar::setDiffAvailable(bool available)
+{
+    m_diffDimmed = !available;
+    static_cast<QGraphicsOpacityEffect*>(m_diff->graphicsEffect())->setOpacity(available ? 1.0 : 0.4);
+}
+
+QToolButton* ChangeHistoryActionBar::diffToggle() const noexcept
+{
+    return m_diff->button();
+}
 
 TimelineEditBar::TimelineEditBar(QWidget* parent)
     : QWidget(parent)

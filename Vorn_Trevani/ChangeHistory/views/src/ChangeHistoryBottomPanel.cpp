@@ -1,4 +1,5 @@
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryBottomPanel.h"
+#include "VornTrevani/ChangeHistoryViews/ChangeSummaryList.h"
 
 #include <VornTrevani/ChangeHistory/StepDiffLoader.h>
 #include <VornTrevani/Document/DataFrame.h>
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -33,15 +35,17 @@ ChangeHistoryBottomPanel::ChangeHistoryBottomPanel(Document* document, QWidget* 
     layout->setContentsMargins(0, 0, 0, 0);
     m_stack = new QStackedWidget(this);
     layout->addWidget(m_stack);
-    m_empty = new QLabel(tr("Select a node to see the frame as it stood there"), this);
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setForegroundRole(QPalette::PlaceholderText);
-    m_stack->addWidget(m_empty);
+    // Left the node's step editor (or the steps up to it), right the frame
+    // as it stood there.
     m_split = new QSplitter(Qt::Horizontal, this);
+    auto* right = new QWidget(m_split);
     m_previewHost = new QWidget(m_split);
     new QVBoxLayout(m_previewHost);
     m_previewHost->layout()->setContentsMargins(0, 0, 0, 0);
-    auto* right = new QWidget(m_split);
+    m_empty = new QLabel(tr("Select a node to view data"), m_previewHost);
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setForegroundRole(QPalette::PlaceholderText);
+    m_previewHost->layout()->addWidget(m_empty);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     m_editBar = new QWidget(right);
@@ -57,12 +61,16 @@ ChangeHistoryBottomPanel::ChangeHistoryBottomPanel(Document* document, QWidget* 
     m_detailHost = new QWidget(right);
     new QVBoxLayout(m_detailHost);
     m_detailHost->layout()->setContentsMargins(0, 0, 0, 0);
+    m_changeSummary = new ChangeSummaryList(right);
     rightLayout->addWidget(m_editBar);
     rightLayout->addWidget(m_detailHost, 1);
-    m_split->setStretchFactor(0, 3);
-    m_split->setStretchFactor(1, 2);
+    rightLayout->addWidget(m_changeSummary, 1);
+    m_detailHost->hide();
+    m_split->setStretchFactor(0, 1);
+    m_split->setStretchFactor(1, 3);
     m_split->setChildrenCollapsible(false);
-    right->setMinimumWidth(260);
+    right->setMinimumWidth(minimumSummaryWidth);
+    m_previewHost->setMinimumWidth(minimumDetailWidth);
     m_stack->addWidget(m_split);
     connect(cancel, &QPushButton::clicked, this, [this] {
         // Configuring again shows the stored settings: the edit is dropped.
@@ -182,6 +190,11 @@ void ChangeHistoryBottomPanel::showNode(const GraphNode& node, const FlowDataFra
         m_detail = ChangeHistoryDetailView::make(state->transforms()[*index].transformType(), m_detailHost);
     else
         m_detail = ChangeHistoryDetailView::makeForSource(state->source().flowSourceType(), m_detailHost);
+    m_empty->hide();
+    // A node without a step editor shows the steps up to it.
+    m_changeSummary->showSteps(state);
+    m_changeSummary->setVisible(!m_detail);
+    m_detailHost->setVisible(m_detail != nullptr);
     if (m_detail) {
         m_detailHost->layout()->addWidget(m_detail.get());
         // A step's settings show at once; the columns a rename or a custom
@@ -194,12 +207,21 @@ void ChangeHistoryBottomPanel::showNode(const GraphNode& node, const FlowDataFra
             configureDetail(true);
         }
     }
-    if (m_stack->currentWidget() != m_split) {
+    if (m_stack->currentWidget() != m_split)
         m_stack->setCurrentWidget(m_split);
-        // The rows take three fifths, the node's settings the rest.
-        m_split->setSizes({m_split->width() * 3 / 5, m_split->width() * 2 / 5});
-    }
     refreshDiffOverlay();
+}
+
+void ChangeHistoryBottomPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The first size the panel gets: the steps a quarter, the rows the rest;
+    // afterwards the divider stays where the user leaves it.
+    if (!m_placedDivider && width() > 0 && height() > 0) {
+        m_placedDivider = true;
+        const int summary = std::max(minimumSummaryWidth, width() / 4);
+        m_split->setSizes({summary, std::max(0, width() - summary)});
+    }
 }
 
 void ChangeHistoryBottomPanel::configureDetail(bool readsEngine)
@@ -279,7 +301,11 @@ void ChangeHistoryBottomPanel::clear()
     retirePreview(true);
     m_detail.reset();
     m_state.reset();
-    m_stack->setCurrentWidget(m_editingView ? m_editingView : m_empty);
+    m_detailHost->hide();
+    m_changeSummary->showSteps(nullptr);
+    m_changeSummary->show();
+    m_empty->show();
+    m_stack->setCurrentWidget(m_editingView ? m_editingView : static_cast<QWidget*>(m_split));
 }
 
 void ChangeHistoryBottomPanel::showTimelineEditFrame(const FlowDataFramePtr& editingFlow)
@@ -288,7 +314,7 @@ void ChangeHistoryBottomPanel::showTimelineEditFrame(const FlowDataFramePtr& edi
         return;
     dropFrame(m_editingFrame, m_editingView);
     if (!editingFlow) {
-        m_stack->setCurrentWidget(m_state ? static_cast<QWidget*>(m_split) : m_empty);
+        m_stack->setCurrentWidget(m_split);
         return;
     }
     m_editingFrame = makeInternalFrame(editingFlow);

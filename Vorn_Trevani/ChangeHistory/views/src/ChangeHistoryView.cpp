@@ -13,8 +13,10 @@
 #include <VornTrevani/Tabs/DocumentTabBarItem.h>
 #include <VornTrevani/Tabs/DocumentTabBarManager.h>
 
+#include <QApplication>
 #include <QDrag>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -100,9 +102,18 @@ ChangeHistoryView::ChangeHistoryView(std::shared_ptr<DataFrame> frame, QWidget* 
     connect(m_canvas, &GraphCanvasView::nodeDragRequested, this, &ChangeHistoryView::startNodeDrag);
     connect(m_canvas, &GraphCanvasView::fixImpactRequested, this, [this](const NodeImpact& impact) { m_editor->applyQuickFix({impact}); });
 
-    connect(m_actionBar, &ChangeHistoryActionBar::deleteRequested, this, [this] { m_editor->deleteNode(m_canvas->selectedNode()); });
+    // The node buttons act on the selected node, and do nothing without one.
+    connect(m_actionBar, &ChangeHistoryActionBar::deleteRequested, this, [this] {
+        if (const GraphNodePtr node = m_canvas->selectedNode())
+            m_editor->deleteNode(node);
+    });
     connect(m_actionBar, &ChangeHistoryActionBar::rollbackRequested, this, [this] { m_editor->rollback(m_canvas->selectedNode()); });
-    connect(m_actionBar, &ChangeHistoryActionBar::createFrameRequested, this, [this] { createFrame(m_canvas->selectedNode()); });
+    connect(m_actionBar, &ChangeHistoryActionBar::createFrameRequested, this, [this] {
+        if (const GraphNodePtr node = m_canvas->selectedNode())
+            createFrame(node);
+    });
+    connect(m_actionBar, &ChangeHistoryActionBar::previousRequested, this, [this] { selectAdjacentChange(-1); });
+    connect(m_actionBar, &ChangeHistoryActionBar::nextRequested, this, [this] { selectAdjacentChange(+1); });
     connect(m_actionBar, &ChangeHistoryActionBar::editRequested, this, [this] { m_bottom->beginEdit(); });
     connect(m_actionBar, &ChangeHistoryActionBar::diffToggled, this, [this](bool active) {
         m_editor->track(ChangeHistoryEvents::diffOverlayToggled, nullptr, {{"is_active", active}});
@@ -205,11 +216,31 @@ void ChangeHistoryView::refreshBars()
     const GraphNodePtr node = m_canvas->selectedNode();
     const bool resolves = node && m_editor->frameState(*node);
     const bool isStep = resolves && node->reference && !node->reference->isSource();
-    m_actionBar->setNodeActions(isStep, resolves && m_editor->canRollback(*node), resolves, isStep && m_bottom->canEdit(),
-        resolves && !node->children.empty());
+    // Rollback needs a later change to take back, as a timeline edit needs
+    // a place between two nodes; without a selection there is neither.
+    m_actionBar->setButtonStates(!resolves || !m_editor->canRollback(*node) || node->children.empty(),
+        isStep && m_bottom->canEdit());
     const FlowDataFramePtr state = resolves ? m_editor->frameState(*node) : nullptr;
     m_actionBar->setDiffAvailable(state && !state->transforms().empty());
     m_bars->setCurrentWidget(m_actionBar);
+}
+
+void ChangeHistoryView::selectAdjacentChange(int step)
+{
+    const GraphNodePtr selected = m_canvas->selectedNode();
+    GraphNodePtr target;
+    if (!selected) {
+        // Nothing selected yet: the frame as it stands now, its last change.
+        target = m_editor->lastNode();
+    } else if (step < 0) {
+        target = selected->parent.lock();
+    } else if (!selected->children.empty()) {
+        target = selected->children.front();
+    }
+    if (target)
+        selectNode(target, true);
+    else
+        QApplication::beep();
 }
 
 void ChangeHistoryView::refreshSelection()
@@ -253,10 +284,26 @@ void ChangeHistoryView::createFrame(const GraphNodePtr& node)
     Document* owner = document();
     if (!node || !owner || !owner->itemsManager())
         return;
-    bool accepted = false;
     const QString proposed = owner->itemsManager()->uniqueName(tr("Frame from %1").arg(QString::fromStdString(node->title)).toStdString()).c_str();
-    const QString name = QInputDialog::getText(this, tr("Create New Frame"), tr("Enter a name for the new frame:"), QLineEdit::Normal, proposed, &accepted);
-    if (!accepted)
+    // A sheet wide enough for its title and a long name.
+    auto* dialog = new QInputDialog(this);
+    dialog->setObjectName(QStringLiteral("CreateNewFrameDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(tr("Create New Frame"));
+    dialog->setLabelText(tr("Enter a name for the new frame:"));
+    dialog->setTextValue(proposed);
+    // The dialog's layout fixes its size to what its children ask for: the
+    // field asks for the room.
+    if (auto* field = dialog->findChild<QLineEdit*>())
+        field->setMinimumWidth(400);
+    connect(dialog, &QInputDialog::textValueSelected, this, [this, node](const QString& name) { makeFrameFrom(node, name); });
+    dialog->open();
+}
+
+void ChangeHistoryView::makeFrameFrom(const GraphNodePtr& node, const QString& name)
+{
+    Document* owner = document();
+    if (!node || !owner || !owner->itemsManager())
         return;
     FlowDataFramePtr flow = m_editor->flowForNewFrame(node, name.toStdString());
     if (!flow)

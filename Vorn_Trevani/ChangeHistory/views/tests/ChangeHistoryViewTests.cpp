@@ -6,6 +6,7 @@
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryBottomPanel.h"
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryNodeItem.h"
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryView.h"
+#include "VornTrevani/ChangeHistoryViews/ChangeSummaryList.h"
 #include "VornTrevani/ChangeHistoryViews/GraphCanvasView.h"
 #include "VornTrevani/ChangeHistoryViews/NodeImpactPopoverView.h"
 #include "VornTrevani/StepDetailsViews/RenameColumnDetailView.h"
@@ -27,6 +28,7 @@
 #include <VornCore/Transforms/RenameColumnTransform.h>
 #include <VornCore/Transforms/SortTransform.h>
 
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,9 +111,8 @@ TEST_F(ChangeHistoryPageTest, SelectingANodeShowsItsStateAndDeletingGoesThroughT
     EXPECT_EQ(page->bottomPanel()->previewFrame()->flowDataFrame()->transforms().size(), 3u);
     EXPECT_NE(page->bottomPanel()->previewFrame()->id(), frame->id());
 
-    auto* remove = page->actionBar()->findChild<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
-    ASSERT_TRUE(remove);
-    page->editor().deleteNode(last);
+    ASSERT_TRUE(page->actionBar()->deleteButton()->isEnabled());
+    QTest::mouseClick(page->actionBar()->deleteButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(frame->flowDataFrame()->transforms().size(), 2u);
     EXPECT_EQ(page->editor().graph().nodes().size(), 5u);
@@ -143,6 +144,54 @@ TEST_F(ChangeHistoryPageTest, AssistiveTechnologyReadsEachNodeOfTheGraphAndWhich
     EXPECT_TRUE(lastElement->state().selectable);
     const QPoint centre = lastElement->rect().center();
     EXPECT_EQ(graph->childAt(centre.x(), centre.y()), lastElement);
+}
+
+TEST_F(ChangeHistoryPageTest, TheBarsStripStepsThroughTheChangesAndEnablesAsTheNodeAllows)
+{
+    ChangeHistoryActionBar& bar = *page->actionBar();
+    const std::vector<std::pair<QToolButton*, const char*>> tips = {{bar.previousButton(), "Previous Change"},
+        {bar.nextButton(), "Next Change"}, {bar.editButton(), "Edit Change"}, {bar.timelineEditButton(), "Timeline Edit"},
+        {bar.deleteButton(), "Delete Change"}, {bar.rollbackButton(), "Rollback to Change"},
+        {bar.createFrameButton(), "Create New Frame at Change"}};
+    for (const auto& [button, tip] : tips) {
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(tip));
+        EXPECT_EQ(button->accessibleName(), QString::fromUtf8(tip));
+    }
+    EXPECT_EQ(bar.diffToggle()->toolTip(), QStringLiteral("Enable Change Overlay"));
+    EXPECT_EQ(bar.summaryLabel()->text(), QStringLiteral("2 Sources and 3 Changes"));
+
+    // Nothing selected: the panel says what to do, and Next starts at the frame's last change.
+    EXPECT_EQ(page->bottomPanel()->changeSummary()->heading()->text(), QStringLiteral("Changes"));
+    EXPECT_EQ(page->bottomPanel()->changeSummary()->model()->rowCount(), 0);
+    EXPECT_TRUE(page->bottomPanel()->placeholder()->isVisibleTo(page.get()));
+    EXPECT_EQ(page->bottomPanel()->placeholder()->text(), QStringLiteral("Select a node to view data"));
+    QTest::mouseClick(bar.nextButton(), Qt::LeftButton);
+    const GraphNodePtr last = page->editor().lastNode();
+    ASSERT_EQ(page->canvas()->selectedNode(), last);
+    EXPECT_FALSE(bar.rollbackButton()->isEnabled()) << "the last change has nothing after it to take back";
+    EXPECT_FALSE(bar.timelineEditButton()->isEnabled());
+    EXPECT_TRUE(bar.deleteButton()->isEnabled());
+    EXPECT_TRUE(bar.createFrameButton()->isEnabled());
+    EXPECT_FALSE(page->bottomPanel()->placeholder()->isVisibleTo(page.get()));
+
+    // Previous walks back along the inputs; the first change has the rest after it.
+    QTest::mouseClick(bar.previousButton(), Qt::LeftButton);
+    QTest::mouseClick(bar.previousButton(), Qt::LeftButton);
+    const GraphNodePtr rename = node(frame->flowDataFrame()->transforms()[0].title());
+    ASSERT_EQ(page->canvas()->selectedNode(), rename);
+    EXPECT_TRUE(bar.rollbackButton()->isEnabled());
+    EXPECT_TRUE(bar.timelineEditButton()->isEnabled());
+    EXPECT_TRUE(bar.editButton()->isEnabled()) << "a rename's step can be edited";
+    QTest::mouseClick(bar.nextButton(), Qt::LeftButton);
+    EXPECT_EQ(page->canvas()->selectedNode(), rename->children.front());
+    EXPECT_FALSE(bar.editButton()->isEnabled()) << "a sort's editor edits nothing";
+
+    QAbstractItemModelTester tester(page->bottomPanel()->changeSummary()->model(),
+        QAbstractItemModelTester::FailureReportingMode::Fatal);
+    page->bottomPanel()->changeSummary()->showSteps(frame->flowDataFrame());
+    EXPECT_EQ(page->bottomPanel()->changeSummary()->heading()->text(), QStringLiteral("Changes (3)"));
+    EXPECT_EQ(page->bottomPanel()->changeSummary()->model()->index(0).data().toString(),
+        QString::fromStdString(frame->flowDataFrame()->transforms()[0].title()));
 }
 
 TEST_F(ChangeHistoryPageTest, ATimelineEditShowsItsBarAndTheEditingFrame)
@@ -313,9 +362,10 @@ TEST_F(ChangeHistoryPageTest, ShowChangesMarksWhatTheSelectedStepDid)
 {
     const GraphNodePtr rename = node(frame->flowDataFrame()->transforms()[0].title());
     emit page->canvas()->nodeClicked(node("Union"));
-    EXPECT_FALSE(page->actionBar()->diffToggle()->isEnabled()) << "a source did nothing to compare";
+    EXPECT_TRUE(page->actionBar()->isDiffDimmed()) << "a source did nothing to compare";
+    EXPECT_TRUE(page->actionBar()->diffToggle()->isEnabled()) << "dimmed, not disabled";
     emit page->canvas()->nodeClicked(rename);
-    ASSERT_TRUE(page->actionBar()->diffToggle()->isEnabled());
+    ASSERT_FALSE(page->actionBar()->isDiffDimmed());
     QTest::mouseClick(page->actionBar()->diffToggle(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return page->bottomPanel()->shownDiff().has_value(); }, 30000));
     const TableDiff& diff = *page->bottomPanel()->shownDiff();

@@ -5,6 +5,7 @@
 #include "VornTrevani/Distributions/FrameCommands.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentCanvas.h"
 #include "VornTrevani/Export/ExportSheetRequests.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
@@ -13,8 +14,16 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 
 namespace vorn {
+
+namespace {
+
+// How long "Open in Canvas" waits before it reveals the frame's card.
+constexpr int revealDelayMs = 500;
+
+} // namespace
 
 FrameContextMenu::FrameContextMenu(Document& document, DataFrame& targetFrame, std::set<Uuid> selectedFrames,
     std::function<void()> rename, bool isCanvas, QWidget* parent)
@@ -55,10 +64,16 @@ FrameContextMenu::FrameContextMenu(Document& document, DataFrame& targetFrame, s
     connect(m_openInTab, &QAction::triggered, this,
         [open] { open([](const DataFrame& item) { return DocumentTabBarItem::frame(item); }); });
     m_openInCanvas = addAction(tr("Open in Canvas"));
-    connect(m_openInCanvas, &QAction::triggered, this, [guard] {
-        if (guard)
-            if (DocumentTabBarManager* tabs = tabBarManager(*guard))
-                tabs->setSelectedTab(nullptr);
+    connect(m_openInCanvas, &QAction::triggered, this, [guard, id = targetFrame.id()] {
+        if (!guard)
+            return;
+        if (DocumentTabBarManager* tabs = tabBarManager(*guard))
+            tabs->setSelectedTab(nullptr);
+        // Once the canvas has had time to show: the frame's card centred and selected.
+        QTimer::singleShot(revealDelayMs, guard.data(), [guard, id] {
+            if (DocumentCanvas* canvas = guard ? guard->canvas() : nullptr)
+                canvas->revealElement(id);
+        });
     });
     for (QAction* action : { m_changeHistory, m_dictionary, m_openInTab, m_openInCanvas })
         action->setEnabled(hasTabs);
@@ -67,9 +82,14 @@ FrameContextMenu::FrameContextMenu(Document& document, DataFrame& targetFrame, s
     if (isCanvas)
         m_openInCanvas->setEnabled(false);
     addSeparator();
-    // Disabled until the host says how it copies the frames (setCopy).
+    // The frames on the clipboard as the canvas copies them, unless the
+    // host copies them its own way (setCopy).
     m_copy = addAction(tr("Copy"));
-    m_copy->setEnabled(false);
+    m_copy->setEnabled(static_cast<bool>(document.services().copyItems));
+    connect(m_copy, &QAction::triggered, this, [guard, targets] {
+        if (guard && guard->services().copyItems)
+            guard->services().copyItems(*guard, targets);
+    });
     m_rename = addAction(tr("Rename"));
     connect(m_rename, &QAction::triggered, this, [rename] {
         if (rename)
@@ -96,8 +116,12 @@ FrameContextMenu::FrameContextMenu(Document& document, DataFrame& targetFrame, s
         });
     });
     addSeparator();
-    // The chart editor comes with its feature.
-    addAction(tr("New Chart"))->setEnabled(false);
+    m_newChart = addAction(tr("New Chart"));
+    m_newChart->setEnabled(static_cast<bool>(document.services().openExploration));
+    connect(m_newChart, &QAction::triggered, this, [guard, frame] {
+        if (guard && frame && guard->services().openExploration)
+            guard->services().openExploration(*guard, *frame);
+    });
     m_profile = addAction(tr("Profile..."));
     connect(m_profile, &QAction::triggered, this,
         [open] { open([](const DataFrame& item) { return DocumentTabBarItem::profile(item); }); });

@@ -122,8 +122,33 @@ TEST_F(FrameContextMenuTest, DuplicateCopiesTheTargetsAndLaterViewsStayOff)
             showsCopy = showsCopy || action->text() == "Copy";
             EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
         }
-    EXPECT_TRUE(showsCopy) << "shown disabled until the canvas takes a copied frame";
+    EXPECT_TRUE(showsCopy) << "shown disabled while the document cannot copy items";
     EXPECT_FALSE(menu->exportAction()->isEnabled()) << "no window registered the export sheet";
+}
+
+TEST(FrameContextMenuCommands, CopyAndNewChartGoThroughTheDocumentsServices)
+{
+    test::RecordingEnvironment environment;
+    Document document(environment.servicesWithCommands());
+    std::vector<DataFramePtr> frames;
+    for (const char* name : {"a", "b"})
+        frames.push_back(DataFrame::make(&document, test::flowFrame(name), QRectF(0, 0, 100, 100)));
+    document.itemsManager()->addItem({frames[0], frames[1]}, false);
+    FrameContextMenu menu(document, *frames[0], {frames[0]->id(), frames[1]->id()}, nullptr, true);
+    ASSERT_TRUE(menu.copyAction()->isEnabled());
+    ASSERT_TRUE(menu.newChartAction()->isEnabled());
+    menu.copyAction()->trigger();
+    EXPECT_EQ(environment.copiedItems, (std::vector<std::set<Uuid>>{{frames[0]->id(), frames[1]->id()}}))
+        << "the selection holding the target";
+    menu.newChartAction()->trigger();
+    EXPECT_EQ(environment.exploredFrames, std::vector<Uuid>{frames[0]->id()}) << "the target frame's chart";
+
+    // A host that copies its own way (the canvas) takes the place of the services.
+    std::set<Uuid> copiedByHost;
+    menu.setCopy([&](const std::set<Uuid>& ids) { copiedByHost = ids; });
+    menu.copyAction()->trigger();
+    EXPECT_EQ(copiedByHost.size(), 2u);
+    EXPECT_EQ(environment.copiedItems.size(), 1u);
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorn {
@@ -451,7 +452,10 @@ QMenu* AdvisoryCenterView::makeContextMenu(const QModelIndex& index)
     const QVariant category = index.data(AdvisoryListModel::CategoryRole);
     const bool error = category.isValid() && AdvisoryCategory(category.toInt()) == AdvisoryCategory::error;
     const bool optimization = category.isValid() && AdvisoryCategory(category.toInt()) == AdvisoryCategory::optimization;
-    if (group || (!error && !optimization))
+    // Offered only where a fix acts (a file's left-out lines have none).
+    const std::vector<Advisory> advisories = m_model->advisoriesOf(index);
+    const bool resolvable = std::any_of(advisories.begin(), advisories.end(), &DocumentAdvisoryCenterManager::canResolve);
+    if ((group || (!error && !optimization)) && resolvable)
         connect(menu->addAction(tr("Resolve")), &QAction::triggered, this, [this, row] { resolveRow(row); });
     if (!group)
         connect(menu->addAction(error ? tr("Go to Frame") : tr("Show")), &QAction::triggered, this,
@@ -475,8 +479,12 @@ bool AdvisoryCenterView::eventFilter(QObject* watched, QEvent* event)
             return false;
         const bool group = m_model->rowCount(current) > 0;
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (!group)
+            // Return resolves what has a fix, and shows the rest.
+            const std::vector<Advisory> advisories = m_model->advisoriesOf(current);
+            if (!group && std::any_of(advisories.begin(), advisories.end(), &DocumentAdvisoryCenterManager::canResolve))
                 resolveRow(current);
+            else if (!group)
+                showRow(current);
             return true;
         }
         if (key->key() == Qt::Key_Space) {

@@ -15,6 +15,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLocale>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -99,6 +100,22 @@ QDialog* makeAdvisorySheet(const AdvisorySheetItem& item, Document& document, QW
             table->setItem(i, 1, count);
         }
         layout->addWidget(table, 1);
+    } else if (const std::vector<AdvisoryUnreadLine> lines = advisoryUnreadLineRows(advisory); !lines.empty()) {
+        QTableWidget* table = makeTable(dialog, {QObject::tr("File"), QObject::tr("Line")}, int(lines.size()));
+        table->setObjectName(QStringLiteral("AdvisoryUnreadLines"));
+        for (int i = 0; i < int(lines.size()); ++i) {
+            table->setItem(i, 0, new QTableWidgetItem(lines[size_t(i)].file));
+            auto* number = new QTableWidgetItem(QLocale().toString(lines[size_t(i)].line));
+            number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table->setItem(i, 1, number);
+        }
+        layout->addWidget(table, 1);
+        if (const int64_t more = advisoryUnlistedLineCount(advisory); more > 0) {
+            auto* note = new QLabel(more == 1 ? QObject::tr("and 1 more line") : QObject::tr("and %1 more lines").arg(QLocale().toString(qlonglong(more))), dialog);
+            note->setObjectName(QStringLiteral("AdvisoryUnlistedLines"));
+            note->setForegroundRole(QPalette::PlaceholderText);
+            layout->addWidget(note);
+        }
     }
 
     auto* buttons = new QDialogButtonBox(dialog);

@@ -81,6 +81,8 @@ ColumnDistributionWindow::ColumnDistributionWindow(DataFrame& frame, std::string
     subtitle->setObjectName(QStringLiteral("ColumnDistributionSubtitle"));
     subtitle->setForegroundRole(QPalette::PlaceholderText);
     chart->setParent(body);
+    // The window's chart is always expanded; its options are the inspector's.
+    chart->setCollapsible(false);
     chart->setMinimumHeight(120);
     chart->setMaximumHeight(QWIDGETSIZE_MAX);
     chart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -3,6 +3,7 @@
 #include "SharedFrame.h"
 
 #include "VornTrevani/ColumnOps/ColumnOperations.h"
+#include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/Distributions/ColumnDrag.h"
 #include "VornTrevani/Distributions/DistributionGridKeys.h"
 #include "VornTrevani/Distributions/DistributionValueTableModel.h"
@@ -12,6 +13,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/DistributionColumnWidths.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 
@@ -365,6 +367,24 @@ std::vector<std::string> DataFrameDistributions::columnNames() const
         for (const SchemaItem& column : schema->columns)
             names.push_back(column.name);
     return names;
+}
+
+bool DataFrameDistributions::splitFirstSelectedColumn()
+{
+    Document* document = dataFrame().document();
+    const std::set<std::string> selected = selectedColumns();
+    if (!document || selected.empty())
+        return false;
+    for (const std::string& name : columnNames()) {
+        if (!selected.contains(name))
+            continue;
+        SplitColumnItem request;
+        request.frameId = dataFrame().id();
+        request.column = name;
+        document->sheetsManager()->request(std::move(request));
+        return true;
+    }
+    return false;
 }
 
 std::set<std::string> DataFrameDistributions::selectedColumns() const

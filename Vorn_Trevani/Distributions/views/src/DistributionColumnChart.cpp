@@ -1,6 +1,7 @@
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 
 #include "VornTrevani/DistributionsViews/BooleanDistributionChartHeader.h"
+#include "VornTrevani/DistributionsViews/DistributionColumnFooterChart.h"
 
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartMenuActions.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
@@ -27,10 +28,12 @@
 #include <VornCore/Frame/FlowDataFrame.h>
 #include <VornCore/Preview/PreviewEngine.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPalette>
 #include <QThreadPool>
 #include <QTimer>
@@ -84,6 +87,46 @@ bool isDark(const QWidget& widget)
     return widget.palette().color(QPalette::Window).lightness() < 128;
 }
 
+// Laid over the compact chart: the chart shows through at half strength
+// (full under the pointer) and a click expands it. The chart page draws on
+// its own surface, so the faintness is a wash of the card's colour over it.
+class CompactChartCover final : public QAbstractButton {
+public:
+    explicit CompactChartCover(QWidget* parent)
+        : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("DistributionChartExpandButton"));
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        setAttribute(Qt::WA_Hover);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (underMouse())
+            return;
+        QPainter painter(this);
+        QColor wash = palette().color(QPalette::Window);
+        wash.setAlphaF(0.5);
+        painter.fillRect(rect(), wash);
+        if (hasFocus()) {
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            painter.drawRect(rect().adjusted(1, 1, -1, -1));
+        }
+    }
+    void enterEvent(QEnterEvent* event) override
+    {
+        QAbstractButton::enterEvent(event);
+        update();
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        QAbstractButton::leaveEvent(event);
+        update();
+    }
+};
+
 } // namespace
 
 DistributionColumnChart::DistributionColumnChart(DataFramePtr frame, std::string column, CastableType type,
@@ -117,12 +160,74 @@ DistributionColumnChart::DistributionColumnChart(DataFramePtr frame, std::string
     auto* bodyLayout = new QVBoxLayout(m_body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->addWidget(m_status);
+    m_cover = new CompactChartCover(m_body);
+    m_cover->setAccessibleName(tr("Expand the chart of %1").arg(QString::fromStdString(m_column)));
+    m_cover->setToolTip(tr("Click to expand the chart"));
+    connect(m_cover, &QAbstractButton::clicked, this, [this] { setExpanded(true); });
+    m_footerBar = new DistributionColumnFooterChart(*this, [this] { setExpanded(false); }, this);
+    m_footerBar->setMinimumHeight(0);
+    connect(m_footerBar, &DistributionColumnFooterChart::openInWindowRequested, this,
+        &DistributionColumnChart::openInWindowRequested);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_primary);
     layout->addWidget(m_secondary);
     layout->addWidget(m_body, 1);
+    layout->addSpacing(2);
+    layout->addWidget(m_footerBar);
+    updateVisibility();
+}
+
+void DistributionColumnChart::setExpanded(bool expanded)
+{
+    if (!m_collapsible || expanded == m_expanded)
+        return;
+    // The card starts growing (or shrinking) first; the chart follows.
+    emit expandChanged(expanded);
+    QTimer::singleShot(0, this, [this, expanded] { applyExpanded(expanded); });
+}
+
+void DistributionColumnChart::applyExpanded(bool expanded)
+{
+    if (expanded == m_expanded)
+        return;
+    m_expanded = expanded;
+    updateVisibility();
+    layoutGeometry();
+    refresh();
+    if (Document* document = m_frame->document())
+        document->services().track(expanded ? QStringLiteral("Expand Distribution Chart") : QStringLiteral("Collapse Distribution Chart"),
+            {{QStringLiteral("chart_type"), QString::fromStdString(m_type.stringTypeRepresentation())}});
+}
+
+void DistributionColumnChart::setCollapsible(bool collapsible)
+{
+    m_collapsible = collapsible;
+    updateVisibility();
+    layoutGeometry();
+    refresh();
+}
+
+void DistributionColumnChart::updateVisibility()
+{
+    const bool expanded = isExpanded();
+    const bool hasData = m_data && m_model;
+    const bool readOut = expanded && m_model;
+    m_primary->setVisible(readOut && !m_booleanHeader);
+    m_secondary->setVisible(readOut && !m_booleanHeader);
+    if (m_booleanHeader)
+        m_booleanHeader->setVisible(readOut);
+    m_status->setVisible(!hasData || m_loading);
+    if (m_chartView)
+        m_chartView->setVisible(hasData && !m_loading);
+    // The compact chart takes clicks only to expand, and only once drawn.
+    m_cover->setVisible(!expanded && hasData && !m_loading);
+    m_cover->setGeometry(m_body->rect());
+    m_cover->raise();
+    m_footerBar->setVisible(m_collapsible);
+    m_footerBar->setFixedHeight(m_expanded ? DistributionColumnFooterChart::expandedHeight : 0);
+    m_footerBar->setButtonsEnabled(expanded && hasData && !m_loading);
 }
 
 DistributionColumnChart::~DistributionColumnChart()
@@ -205,9 +310,8 @@ void DistributionColumnChart::makeModel(DistributionColumnType kind)
         break;
     }
     }
-    m_primary->setVisible(!m_booleanHeader);
-    m_secondary->setVisible(!m_booleanHeader);
     observeModel();
+    updateVisibility();
     emit kindChanged();
 }
 
@@ -224,13 +328,12 @@ void DistributionColumnChart::setChartData(const DistributionChartDataPtr& data,
     if (data && data == m_data)
         return;
     m_data = data;
+    m_loading = !data && isLoading;
     if (!data) {
         if (m_model)
             m_model->clearData();
-        m_status->setText(isLoading ? tr("Computing chart…") : tr("No chart for this column"));
-        m_status->show();
-        if (m_chartView)
-            m_chartView->hide();
+        m_status->setText(isLoading ? tr("Computing chart…") : tr("Distribution chart not available"));
+        updateVisibility();
         return;
     }
     if (!m_kind || *m_kind != data->type())
@@ -247,9 +350,7 @@ void DistributionColumnChart::setChartData(const DistributionChartDataPtr& data,
     m_model->update(data, options);
     // The lines the user added stand at the new data's percentiles.
     computePercentileValues(true);
-    m_status->hide();
-    if (m_chartView)
-        m_chartView->show();
+    updateVisibility();
     refresh();
 }
 
@@ -274,7 +375,7 @@ void DistributionColumnChart::setAttached(bool attached)
     m_chartView->setObjectName(QStringLiteral("DistributionChartView"));
     m_chartView->setAccessibleName(accessibleName());
     m_body->layout()->addWidget(m_chartView);
-    m_chartView->setVisible(m_model != nullptr && m_status->isHidden());
+    updateVisibility();
     charts::ChartViewCore& core = m_chartView->core();
     connect(&core, &charts::ChartViewCore::didHoverPoint, this,
         [this](const chart::PointHoverEvent& event, const chart::PointHoverInteraction&) {
@@ -298,12 +399,12 @@ chart::EdgeInsets DistributionColumnChart::margin() const
         return {};
     switch (*m_kind) {
     case DistributionColumnType::Binned:
-        return binnedDistributionChartMargin(true);
+        return binnedDistributionChartMargin(isExpanded());
     case DistributionColumnType::Time:
-        return timeDistributionChartMargin(true);
+        return timeDistributionChartMargin(isExpanded());
     case DistributionColumnType::Boolean:
     case DistributionColumnType::String:
-        return booleanDistributionChartMargin(true);
+        return booleanDistributionChartMargin(isExpanded());
     }
     return {};
 }
@@ -328,6 +429,7 @@ void DistributionColumnChart::layoutGeometry()
 void DistributionColumnChart::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    m_cover->setGeometry(m_body->rect());
     layoutGeometry();
 }
 
@@ -351,6 +453,7 @@ void DistributionColumnChart::refresh()
     if (!m_model)
         return;
     const bool dark = isDark(*this);
+    const bool expanded = isExpanded();
     DistributionChartHeaderText header;
     if (m_binned) {
         // A percentile line shown, hidden or given its value draws again.
@@ -360,24 +463,25 @@ void DistributionColumnChart::refresh()
             connect(option.get(), &PercentilOption::valueChanged, this, &DistributionColumnChart::scheduleRefresh,
                 Qt::UniqueConnection);
         }
-        m_spec = binnedDistributionChartSpec(*m_binned, {.isExpanded = true, .isDarkAppearance = dark, .overlayExpression = overlayExpression()});
+        m_spec = binnedDistributionChartSpec(*m_binned, {.isExpanded = expanded, .isDarkAppearance = dark, .overlayExpression = overlayExpression()});
         if (m_binned->data())
             header = binnedChartHeaderText(*m_binned);
     } else if (m_time) {
-        m_spec = timeDistributionChartSpec(*m_time, true, dark).chart;
+        m_spec = timeDistributionChartSpec(*m_time, expanded, dark).chart;
         header = timeChartHeaderText(*m_time);
     } else if (m_boolean) {
-        BooleanDistributionChartSpec spec = booleanDistributionChartSpec(*m_boolean, true, dark);
+        BooleanDistributionChartSpec spec = booleanDistributionChartSpec(*m_boolean, expanded, dark);
         m_spec = std::move(spec.chart);
         m_categories = std::move(spec.categories);
     } else if (m_string) {
-        StringDistributionChartSpec spec = stringDistributionChartSpec(*m_string, true, dark);
+        StringDistributionChartSpec spec = stringDistributionChartSpec(*m_string, expanded, dark);
         m_spec = std::move(spec.chart);
         m_categories = std::move(spec.categories);
         header = stringChartHeaderText(*m_string);
     }
     m_primary->setText(header.primary);
     m_secondary->setText(header.secondary);
+    m_footerBar->updateWarning();
     // The page draws hover and range itself: a spec that did not change is
     // not sent again.
     if (m_chartView && m_shownSpec != m_spec) {
@@ -394,10 +498,10 @@ void DistributionColumnChart::pointerMoved(double x, std::optional<int64_t> row,
     else if (m_timePointer)
         m_timePointer->hover(x);
     else if (m_boolean) {
-        m_boolean->setHoveredValue(booleanChartHoveredValue(*m_boolean, true, row, pointX, m_categories.size()));
+        m_boolean->setHoveredValue(booleanChartHoveredValue(*m_boolean, isExpanded(), row, pointX, m_categories.size()));
         m_boolean->setHoveredPixelX(pointX);
     } else if (m_string) {
-        m_string->setHoveredValue(stringChartHoveredValue(*m_string, true, row, pointX, m_categories.size()));
+        m_string->setHoveredValue(stringChartHoveredValue(*m_string, isExpanded(), row, pointX, m_categories.size()));
         m_string->setHoveredPixelX(pointX);
     }
 }
@@ -602,6 +706,8 @@ QMenu* DistributionColumnChart::openMenu(double x, std::optional<QPoint> global)
         return nullptr;
     if (global)
         menu->popup(*global);
+    if (Document* document = m_frame->document())
+        document->services().track(QStringLiteral("Distribution Chart Menu Opened"));
     emit menuShown(menu);
     return menu;
 }

@@ -2,12 +2,14 @@
 
 #include "VornTrevani/Distributions/ColumnClipboardCommands.h"
 #include "VornTrevani/Distributions/ColumnDrag.h"
+#include "VornTrevani/Distributions/ColumnsPasteboard.h"
 #include "VornTrevani/Distributions/DistributionFocusRing.h"
 #include "VornTrevani/Distributions/DistributionGridKeys.h"
 #include "VornTrevani/Distributions/DistributionValueActions.h"
 #include "VornTrevani/Distributions/DistributionValueTableModel.h"
 #include "VornTrevani/DistributionsViews/DistributionChartOptionsView.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
+#include "VornTrevani/DistributionsViews/DistributionColumnFooterChart.h"
 #include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/ControlsViews/ScrollViews.h"
 #include "VornTrevani/ColumnOpsViews/ColumnContextMenu.h"
@@ -15,7 +17,12 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Pasteboard/PasteboardTypes.h"
 #include "VornTrevani/Platform/NotificationNames.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/FrameView/NumberDisplayFormatting.h"
 #include "VornTrevani/FrameView/TypedCellEditing.h"
 
 #include <QApplication>
@@ -31,6 +38,7 @@
 #include <QLocale>
 #include <QMimeData>
 #include <QMenu>
+#include <QPointer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSignalBlocker>
@@ -38,6 +46,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <set>
@@ -48,7 +57,6 @@ namespace vorn {
 namespace {
 
 // The height of a card's chart with its two header lines.
-constexpr int chartHeight = 170;
 // The zone at a card's right edge that drags its width.
 constexpr int resizeZoneWidth = 8;
 constexpr qreal cardRadius = 8;
@@ -166,16 +174,21 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     header->addWidget(m_typeLabel);
 
     m_chart = new DistributionColumnChart(m_frame, m_column, m_type, center, this);
-    m_chart->setFixedHeight(chartHeight);
+    m_chart->setFixedHeight(DistributionColumnChart::collapsedHeight);
     connect(m_chart, &DistributionColumnChart::menuShown, this, &DistributionColumnItem::menuShown);
-    m_options = new Popover(QStringLiteral("switch.2"), PopoverDetachOptions {tr("%1 chart options").arg(name)},
-        [this](bool detached) { return new DistributionChartOptionsView(*m_chart, detached); }, this);
-    m_options->setObjectName(QStringLiteral("DistributionChartOptionsPopover"));
-    m_options->button()->setObjectName(QStringLiteral("DistributionChartOptionsButton"));
-    m_options->button()->setAccessibleName(tr("Chart options of %1").arg(name));
-    m_options->button()->setToolTip(tr("Chart options"));
-    m_options->button()->setEnabled(false);
-    connect(m_chart, &DistributionColumnChart::kindChanged, this, [this] { m_options->button()->setEnabled(true); });
+    // The chart area grows to its expanded height (or back) in a quarter second.
+    connect(m_chart, &DistributionColumnChart::expandChanged, this, [this](bool expanded) {
+        if (m_chartAnimation)
+            m_chartAnimation->stop();
+        auto* animation = new QVariantAnimation(this);
+        m_chartAnimation = animation;
+        animation->setDuration(250);
+        animation->setStartValue(m_chart->height());
+        animation->setEndValue(expanded ? DistributionColumnChart::expandedHeight : DistributionColumnChart::collapsedHeight);
+        connect(animation, &QVariantAnimation::valueChanged, m_chart, [this](const QVariant& height) { m_chart->setFixedHeight(height.toInt()); });
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
+    });
+    connect(m_chart, &DistributionColumnChart::openInWindowRequested, this, [this] { emit openInWindowRequested(m_column); });
 
     m_valueModel = new DistributionValueTableModel(this);
     m_table = new QTableView(this);
@@ -229,18 +242,10 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     m_footer->setObjectName(QStringLiteral("DistributionColumnFooter"));
     m_footer->setForegroundRole(QPalette::PlaceholderText);
     m_footer->setContentsMargins(8, 2, 8, 4);
-    m_openInWindow = new QToolButton(this);
-    m_openInWindow->setObjectName(QStringLiteral("DistributionOpenInWindow"));
-    m_openInWindow->setText(tr("Open in Window"));
-    m_openInWindow->setAccessibleName(tr("Open %1 in its own window").arg(name));
-    m_openInWindow->setAutoRaise(true);
-    m_openInWindow->hide();
-    connect(m_openInWindow, &QToolButton::clicked, this, [this] { emit openInWindowRequested(m_column); });
+    m_chart->footerBar()->openInWindowButton()->parentWidget()->hide();
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(0, 0, 4, 0);
     footer->addWidget(m_footer, 1);
-    footer->addWidget(m_options);
-    footer->addWidget(m_openInWindow);
 
     auto* layout = new QVBoxLayout(this);
     // The right margin leaves the resizing edge to the card.
@@ -342,13 +347,14 @@ void DistributionColumnItem::update(const FrameState& state, bool counted)
 
 void DistributionColumnItem::setOpenInWindowAvailable(bool available)
 {
-    m_openInWindow->setVisible(available);
+    // The button's bar keeps its place; the button shows where a window can open.
+    m_chart->footerBar()->openInWindowButton()->parentWidget()->setVisible(available);
 }
 
 void DistributionColumnItem::showValuesOnly()
 {
     for (QWidget* part : {static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_typeLabel),
-             static_cast<QWidget*>(m_options), static_cast<QWidget*>(m_openInWindow), m_resizeHandle})
+             m_resizeHandle})
         part->hide();
     m_resizeHandle->setEnabled(false);
 }
@@ -360,17 +366,26 @@ void DistributionColumnItem::updateFooter()
         m_footer->setText(tr("Computing values…"));
         return;
     }
-    const QLocale locale;
     QString text = reader->maxCount() == 1 ? tr("1 distinct value")
-                                           : tr("%1 distinct values").arg(locale.toString(qlonglong(reader->maxCount())));
+                                           : tr("%1 distinct values").arg(formatGroupedInteger(int64_t(reader->maxCount())));
     if (reader->data() && reader->data()->isTruncated())
         text += tr(" or more");
     m_footer->setText(text);
 }
 
+QToolButton* DistributionColumnItem::openInWindowButton() const noexcept
+{
+    return m_chart->footerBar()->openInWindowButton();
+}
+
+Popover* DistributionColumnItem::optionsPopover() const noexcept
+{
+    return m_chart->footerBar()->optionsPopover();
+}
+
 QToolButton* DistributionColumnItem::optionsButton() const
 {
-    return m_options->button();
+    return optionsPopover()->button();
 }
 
 std::vector<OptionalDatabaseValue> DistributionColumnItem::selectedValues() const
@@ -399,6 +414,20 @@ QMenu* DistributionColumnItem::openValueMenu(std::optional<QPoint> global)
     connect(menu->addAction(tr("Exclude")), &QAction::triggered, this, [run] { run(&excludeValues); });
     // Only the NULL row selected: already NULL, the step is refused (a beep).
     connect(menu->addAction(tr("Convert to NULL")), &QAction::triggered, this, [run] { run(&convertValuesToNull); });
+    // The NULL row selected: its cells replaced by one typed value.
+    QAction* impute = menu->addAction(tr("Impute Null Values..."));
+    Document* owner = m_frame->document();
+    impute->setEnabled(owner && owner->sheetsManager()->canPresent<ImputeNullValuesItem>()
+        && std::any_of(values.begin(), values.end(), [](const OptionalDatabaseValue& value) { return !value; }));
+    connect(impute, &QAction::triggered, this, [this] {
+        if (Document* document = m_frame->document()) {
+            ImputeNullValuesItem item;
+            item.dataFrameId = m_frame->id();
+            item.columnName = m_column;
+            item.columnType = m_type;
+            document->sheetsManager()->request(std::move(item));
+        }
+    });
     menu->addSeparator();
     connect(menu->addAction(tr("Copy Values")), &QAction::triggered, this, [this, values] {
         QClipboard* clipboard = QApplication::clipboard();
@@ -435,6 +464,38 @@ QMenu* DistributionColumnItem::openColumnMenu(std::optional<QPoint> global)
         return nullptr;
     ColumnContextMenu::Services services;
     services.rename = [this] { beginRename(); };
+    QPointer<DataFrame> frame(m_frame.get());
+    // The columns as the table copies them (their payload), with their names as text.
+    services.copyColumns = [frame](const std::vector<std::string>& columns) {
+        Document* owner = frame ? frame->document() : nullptr;
+        const std::optional<QByteArray> payload = owner ? columnsPayload(*owner, frame->id(), columns) : std::nullopt;
+        if (!payload)
+            return;
+        QStringList names;
+        for (const std::string& column : columns)
+            names.append(QString::fromStdString(column));
+        auto* data = new QMimeData;
+        data->setText(names.join(QLatin1Char('\n')));
+        data->setData(PasteboardTypes::columns(), *payload);
+        QApplication::clipboard()->setMimeData(data);
+    };
+    // Pasted names (lines, or old⇥new pairs) rename the columns.
+    services.pasteColumns = [frame](const std::vector<std::string>& columns) {
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        Document* owner = frame ? frame->document() : nullptr;
+        if (data && owner)
+            pasteColumnNames(*frame, columns, {PasteboardItem::fromMimeData(*data)}, &owner->undoManager());
+    };
+    if (document->services().openExploration)
+        services.newChart = [frame] {
+            if (Document* owner = frame ? frame->document() : nullptr; owner && owner->services().openExploration)
+                owner->services().openExploration(*owner, *frame);
+        };
+    if (DocumentTabBarManager* tabs = tabBarManager(*document); tabs && tabs->hasPage(DocumentItemType::Profile))
+        services.profile = [frame] {
+            if (DocumentTabBarManager* bar = frame && frame->document() ? tabBarManager(*frame->document()) : nullptr)
+                bar->openTab(DocumentTabBarItem::profile(*frame), false);
+        };
     // The menu acts on the selected columns when they hold this one.
     std::vector<std::string> selected;
     if (const auto* columns = std::get_if<ColumnsSelection>(&document->selectionManager().selection);

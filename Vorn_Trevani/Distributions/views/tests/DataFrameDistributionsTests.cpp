@@ -19,6 +19,7 @@
 #include "VornTrevani/DistributionsViews/ColumnDistributionWindow.h"
 #include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
+#include "VornTrevani/DistributionsViews/DistributionColumnFooterChart.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
 #include "VornTrevani/DistributionsViews/PercentileDialog.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
@@ -115,6 +116,22 @@ QAction* actionNamed(QMenu& menu, const QString& text)
         if (action->text() == text)
             return action;
     return nullptr;
+}
+
+// A click on the card's compact chart expands it; answers once its footer acts.
+bool expand(DistributionColumnItem& item)
+{
+    DistributionColumnChart& chart = *item.chart();
+    if (!chart.expandButton()->isVisible())
+        return false;
+    QTest::mouseClick(chart.expandButton(), Qt::LeftButton);
+    const bool expanded = processEventsUntil([&] {
+        return chart.isExpanded() && chart.height() == DistributionColumnChart::expandedHeight
+            && chart.footerBar()->openInWindowButton()->isEnabled();
+    }, 5000);
+    EXPECT_TRUE(expanded) << "expanded " << chart.isExpanded() << " height " << chart.height() << " enabled "
+                          << chart.footerBar()->openInWindowButton()->isEnabled();
+    return expanded;
 }
 
 class Distributions : public ::testing::Test {
@@ -486,7 +503,7 @@ TEST_F(Distributions, ACountedCardDrawsWhileTheOtherColumnsAreStillCounted)
     EXPECT_TRUE(code.chart()->model());
     EXPECT_TRUE(code.chart()->statusLabel()->isHidden());
     EXPECT_EQ(code.footerLabel()->text(), "3 distinct values");
-    EXPECT_EQ(view->item("tags")->chart()->statusLabel()->text(), "No chart for this column") << "counted: it has none";
+    EXPECT_EQ(view->item("tags")->chart()->statusLabel()->text(), "Distribution chart not available") << "counted: it has none";
     const DistributionColumnItem& amount = *view->item("amount");
     EXPECT_FALSE(amount.valueModel()->reader());
     EXPECT_EQ(amount.footerLabel()->text(), "Computing values…");
@@ -669,7 +686,7 @@ TEST_F(Distributions, EachColumnTypeGetsItsChartAndTheHistogramsMenuFilters)
             EXPECT_FALSE(chart.spec().items.empty()) << c.column;
         }
     }
-    EXPECT_EQ(view->item("tags")->chart()->statusLabel()->text(), "No chart for this column");
+    EXPECT_EQ(view->item("tags")->chart()->statusLabel()->text(), "Distribution chart not available");
 
     // The pointer over the first bin reads it out; its menu keeps only it.
     DistributionColumnChart& amount = *view->item("amount")->chart();
@@ -686,8 +703,10 @@ TEST_F(Distributions, EachColumnTypeGetsItsChartAndTheHistogramsMenuFilters)
     view->reload();
     EXPECT_TRUE(model.rangeBounds()) << "the same data keeps the range";
     amount.rangeCleared();
+    fixture.environment.events.clear();
     QMenu* menu = amount.openMenu(x);
     ASSERT_TRUE(menu);
+    EXPECT_EQ(fixture.environment.events, std::vector<QString>{QStringLiteral("Distribution Chart Menu Opened")});
     QAction* keep = actionNamed(*menu, "Keep Only");
     ASSERT_TRUE(keep);
     keep->trigger();
@@ -700,6 +719,8 @@ TEST_F(Distributions, EachColumnTypeGetsItsChartAndTheHistogramsMenuFilters)
     // The options popover: a guide line ticked on shows in the spec; nulls
     // hide; the torn-off window shows and changes the same model.
     DistributionColumnItem& amountItem = *view->item("amount");
+    EXPECT_FALSE(amountItem.optionsButton()->isEnabled()) << "the compact chart's options wait for it to expand";
+    ASSERT_TRUE(expand(amountItem));
     ASSERT_TRUE(amountItem.optionsButton()->isEnabled());
     QTest::mouseClick(amountItem.optionsButton(), Qt::LeftButton);
     Popover& popover = *amountItem.optionsPopover();
@@ -802,6 +823,52 @@ TEST_F(Distributions, EachColumnTypeGetsItsChartAndTheHistogramsMenuFilters)
     paidItem.optionsPopover()->togglePopover();
 }
 
+TEST_F(Distributions, ACompactChartExpandsInPlaceAndItsFooterCollapsesItAgain)
+{
+    const auto frame = queryFrame("SELECT i AS amount, 'value ' || (i % 40) AS label, 'few ' || (i % 3) AS few FROM range(200) t(i)");
+    const auto view = computedView(*frame, 3, {1200, 520});
+    ASSERT_TRUE(view);
+    DistributionColumnItem& amount = *view->item("amount");
+    DistributionColumnChart& chart = *amount.chart();
+    ASSERT_TRUE(processEventsUntil([&] { return chart.expandButton()->isVisible(); }, 30000)) << "drawn once its data came";
+    EXPECT_FALSE(chart.isExpanded());
+    EXPECT_EQ(chart.height(), DistributionColumnChart::collapsedHeight);
+    EXPECT_FALSE(chart.primaryLabel()->isVisibleTo(&chart)) << "the compact chart reads nothing out";
+    EXPECT_FALSE(chart.footerBar()->closeButton()->isVisibleTo(&chart) && chart.footerBar()->height() > 0);
+
+    fixture.environment.events.clear();
+    ASSERT_TRUE(expand(amount));
+    EXPECT_TRUE(chart.footerBar()->closeButton()->isVisibleTo(&chart));
+    EXPECT_EQ(chart.footerBar()->height(), DistributionColumnFooterChart::expandedHeight);
+    EXPECT_FALSE(chart.expandButton()->isVisible()) << "the expanded chart takes the pointer itself";
+    EXPECT_EQ(fixture.environment.events, std::vector<QString>{QStringLiteral("Expand Distribution Chart")});
+    EXPECT_EQ(fixture.environment.eventProperties.back().value(QStringLiteral("chart_type")), QStringLiteral("BIGINT"));
+    EXPECT_FALSE(chart.footerBar()->warningText()) << "a number column has no value warning";
+
+    QTest::mouseClick(chart.footerBar()->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !chart.isExpanded() && chart.height() == DistributionColumnChart::collapsedHeight; }, 5000));
+    EXPECT_FALSE(amount.optionsButton()->isEnabled()) << "collapsed, the footer's buttons rest";
+    EXPECT_EQ(fixture.environment.events.back(), QStringLiteral("Collapse Distribution Chart"));
+
+    // A text column of 40 values draws its first 30 and says so.
+    DistributionColumnItem& label = *view->item("label");
+    ASSERT_TRUE(processEventsUntil([&] { return label.chart()->expandButton()->isVisible(); }, 30000));
+    ASSERT_TRUE(label.chart()->footerBar()->warningText());
+    EXPECT_EQ(label.chart()->footerBar()->warningText()->text(), QStringLiteral("Showing only first 30 values."));
+    ASSERT_TRUE(expand(label));
+    EXPECT_TRUE(label.chart()->footerBar()->warningText()->isVisible());
+
+    // With or without the warning, the close button keeps to the trailing edge.
+    DistributionColumnItem& few = *view->item("few");
+    ASSERT_TRUE(processEventsUntil([&] { return few.chart()->expandButton()->isVisible(); }, 30000));
+    for (DistributionColumnItem* card : {&amount, &label, &few}) {
+        ASSERT_TRUE(card->chart()->isExpanded() || expand(*card));
+        DistributionColumnFooterChart& footer = *card->chart()->footerBar();
+        const QRect close(footer.closeButton()->mapTo(&footer, QPoint(0, 0)), footer.closeButton()->size());
+        EXPECT_EQ(footer.width() - 1 - close.right(), 8) << card->column();
+    }
+}
+
 TEST_F(Distributions, OnlyCardsNearTheViewHoldAChart)
 {
     std::string query = "SELECT ";
@@ -833,14 +900,15 @@ TEST_F(Distributions, ACardOpensItsColumnInAWindowOnlyWhereTheApplicationMakesTh
     {
         const auto view = computedView(*frame, 2);
         ASSERT_TRUE(view);
-        EXPECT_FALSE(view->item("city")->openInWindowButton()->isVisible()) << "no door to nowhere";
+        EXPECT_FALSE(view->item("city")->openInWindowButton()->isVisibleTo(view.get())) << "no door to nowhere";
     }
     std::vector<std::string> opened;
     DataFrameDistributions::setColumnWindowOpener([&](DataFrame&, const std::string& column) { opened.push_back(column); });
     {
         const auto view = computedView(*frame, 2);
         ASSERT_TRUE(view);
-        ASSERT_TRUE(view->item("unit")->openInWindowButton()->isVisible());
+        ASSERT_TRUE(view->item("unit")->openInWindowButton()->isVisibleTo(view.get()));
+        ASSERT_TRUE(expand(*view->item("unit")));
         view->item("unit")->openInWindowButton()->click();
         EXPECT_EQ(opened, (std::vector<std::string>{"unit"}));
     }

@@ -22,6 +22,7 @@
 #include <QObject>
 
 #include <ostream>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,17 @@ public:
         services.beep = [this] { ++beeps; };
         return services;
     }
+    // The same, with the commands of features above the document that the
+    // menus offer (a frame's chart, the items' clipboard payload) recorded.
+    [[nodiscard]] DocumentServices servicesWithCommands()
+    {
+        DocumentServices services = this->services();
+        services.openExploration = [this](Document&, const DataFrame& frame) { exploredFrames.push_back(frame.id()); };
+        services.copyItems = [this](const Document&, const std::set<Uuid>& ids) { copiedItems.push_back(ids); };
+        return services;
+    }
+    std::vector<Uuid> exploredFrames;
+    std::vector<std::set<Uuid>> copiedItems;
 
 private:
     QObject m_observerContext; // the observers go with it

@@ -1,5 +1,6 @@
 #include "VornTrevani/ExplorationViews/ExplorationQueryPanel.h"
 
+#include "VornTrevani/FrameView/NumberDisplayFormatting.h"
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/Document/DataFrame.h"
@@ -281,7 +282,7 @@ void ExplorationQueryPanel::runFinished(uint64_t token, std::optional<DynamicFra
     if (!content) {
         m_editor->updateDiagnostics({{{0, 1}, editor::DiagnosticSeverity::error, error, std::nullopt}});
     } else {
-        m_status->setText(tr("%1 rows").arg(QLocale().toString(static_cast<qlonglong>(content->rowCount))));
+        m_status->setText(tr("%1 rows").arg(formatGroupedInteger(static_cast<int64_t>(content->rowCount))));
         m_pending = std::make_shared<const DynamicFrameContent>(std::move(*content));
         m_pendingFlow = finished ? finished->flow : nullptr;
         m_pendingText = finished ? finished->text : QString();

@@ -4,7 +4,7 @@
 
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/ControlsViews/FilterField.h"
-#include "VornTrevani/ExplorationViews/ColumnDetailView.h"
+#include "VornTrevani/ControlsViews/ColumnDetailView.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartDropOverlay.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartLoadingIndicator.h"
 #include "VornTrevani/ExplorationViews/ExplorationDataLoadingIconView.h"

@@ -1,13 +1,13 @@
 #include "VornTrevani/ExportViews/ExportOptionsView.h"
 
+#include "VornTrevani/FiltersViews/FilterValueTokenField.h"
+
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -133,28 +133,27 @@ QWidget* ExportOptionsView::makeParquetPage()
         {{tr("Snappy"), ParquetCompressionFormat::snappy}, {tr("ZSTD"), ParquetCompressionFormat::zstd},
             {tr("Gzip"), ParquetCompressionFormat::gzip}, {tr("None"), ParquetCompressionFormat::none}},
         options.compression);
-    // The partition columns, comma-separated, completed from the frame's columns.
-    auto* partitions = new QLineEdit(page);
-    partitions->setAccessibleName(tr("Partitioned By"));
-    partitions->setPlaceholderText(tr("Columns, comma-separated"));
+    // The partition columns as tokens, completed from the frame's columns.
     QStringList current;
     for (const std::string& key : options.partitionKeys)
         current.append(QString::fromStdString(key));
-    partitions->setText(current.join(QStringLiteral(", ")));
-    if (!m_columnNames.isEmpty()) {
-        auto* completer = new QCompleter(m_columnNames, partitions);
-        completer->setCaseSensitivity(Qt::CaseInsensitive);
-        partitions->setCompleter(completer);
-    }
+    std::vector<std::optional<QString>> suggestions(m_columnNames.begin(), m_columnNames.end());
+    auto* partitions = new FilterValueTokenField(current, {}, std::move(suggestions), page);
+    partitions->setObjectName(QStringLiteral("ExportPartitionKeys"));
+    partitions->editor()->setAccessibleName(tr("Partitioned By"));
+    partitions->setPlaceholderText(tr("Columns"));
     form->addRow(tr("Compression:"), compression);
     form->addRow(tr("Partitioned By:"), partitions);
     connect(compression, &QComboBox::currentIndexChanged, this,
         [this, compression] { m_choices.parquetOptions.compression = valueOf<ParquetCompressionFormat>(compression); });
-    connect(partitions, &QLineEdit::textChanged, this, [this](const QString& text) {
+    // The keys follow the tokens and the name being typed.
+    const auto readKeys = [this, partitions] {
         m_choices.parquetOptions.partitionKeys.clear();
-        for (const QString& name : splitColumns(text))
+        for (const QString& name : splitColumns(partitions->stringValue()))
             m_choices.parquetOptions.partitionKeys.push_back(name.toStdString());
-    });
+    };
+    connect(partitions, &TokenLineEdit::tokensChanged, this, readKeys);
+    connect(partitions, &TokenLineEdit::editTextChanged, this, readKeys);
     return page;
 }
 

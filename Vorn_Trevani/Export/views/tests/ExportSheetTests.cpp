@@ -9,6 +9,7 @@
 #include "VornTrevani/ExportViews/ExportFileDialog.h"
 #include "VornTrevani/ExportViews/ExportOptionsView.h"
 #include "VornTrevani/ExportViews/ExportSheet.h"
+#include "VornTrevani/FiltersViews/FilterValueTokenField.h"
 #include "VornTrevani/Platform/ActivityTask.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 
@@ -350,10 +351,13 @@ TEST(ExportOptions, EachFormatShowsItsControlsAndKeepsItsSettings)
     ExportOptionsView unknown(all, {}, std::nullopt, allFileFormats());
     EXPECT_FALSE(unknown.excelRowLimitWarning()->isHidden());
 
-    auto* partitions = view.findChild<QLineEdit*>();
+    auto* partitions = view.findChild<FilterValueTokenField*>(QStringLiteral("ExportPartitionKeys"));
     ASSERT_TRUE(partitions);
-    QTest::keyClicks(partitions, "name, id");
+    QTest::keyClicks(partitions->editor(), "name, id");
+    EXPECT_EQ(partitions->tokens(), QStringList{QStringLiteral("name")}) << "a comma makes a token";
     EXPECT_EQ(choices.parquetOptions.partitionKeys, (std::vector<std::string>{"name", "id"}));
+    QTest::keyClick(partitions->editor(), Qt::Key_Return);
+    EXPECT_EQ(partitions->tokens(), (QStringList{QStringLiteral("name"), QStringLiteral("id")}));
     chooseFormat(view, OutputFormat::csv);
     chooseFormat(view, OutputFormat::parquet);
     EXPECT_EQ(choices.parquetOptions.partitionKeys, (std::vector<std::string>{"name", "id"}));

@@ -13,6 +13,9 @@
 #include "VornTrevani/FiltersViews/FilterPanelMainView.h"
 #include "VornTrevani/FiltersViews/NumberFilterView.h"
 #include "VornTrevani/FiltersViews/StringFilterView.h"
+#include <QAbstractItemModelTester>
+#include <VornTrevani/Filters/FilterByValuesListModel.h>
+#include "VornTrevani/FiltersViews/FilterByEqualTokenField.h"
 #include "VornTrevani/FiltersViews/TimeFilterView.h"
 #include "VornTrevani/FiltersViews/ValueCheckboxListView.h"
 
@@ -144,7 +147,7 @@ TEST_F(FilterPanel, TheValueListTicksByClickAndReturnApplies)
     EXPECT_EQ(view->currentRule(), (FilterRule{"city", ComparisonOperator::IS_IN, {text("Rome")}}));
 }
 
-TEST_F(FilterPanel, TheTextModeKeepsTheTypedValueAndCountsTheValuesItKeeps)
+TEST_F(FilterPanel, TheTextModeKeepsTheTypedValueAndItsListTicksValues)
 {
     FilterPanelMainView panel(*s_frame, "city");
     panel.resize(320, 420);
@@ -152,34 +155,62 @@ TEST_F(FilterPanel, TheTextModeKeepsTheTypedValueAndCountsTheValuesItKeeps)
     panel.chooseMode(textMode);
     auto* view = dynamic_cast<StringFilterView*>(panel.currentFilterView());
     ASSERT_TRUE(view);
+    QLineEdit* field = view->equalField()->editor();
     EXPECT_TRUE(view->matchCountLabel()->text().isEmpty());
-    EXPECT_FALSE(panel.applyButton()->isEnabled()) << "an empty text yields no rule";
+    EXPECT_FALSE(panel.applyButton()->isEnabled()) << "every value ticked: no rule";
+    QAbstractItemModelTester tester(view->valuesModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const int allValues = view->valuesModel()->rowCount();
+    ASSERT_GT(allValues, 2) << "(Select all) and the values";
 
-    // The count follows Return or leaving the field, as the rule would match.
+    // Typing counts the values the text keeps and narrows the list to the completions.
+    const auto retype = [field](const char* typed) {
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, QString::fromUtf8(typed));
+    };
+    field->setFocus();
     const std::vector<std::pair<const char*, const char*>> counts{
         {"Rome", "1 matching value"}, {"rome", "0 matching values"}, {"Rom", "0 matching values"}, {"", ""}};
     for (const auto& [typed, label] : counts) {
-        view->textField()->setText(QString::fromUtf8(typed));
-        EXPECT_EQ(view->textField()->text().isEmpty(), !panel.applyButton()->isEnabled()) << typed;
-        emit view->textField()->editingFinished();
+        retype(typed);
         EXPECT_EQ(view->matchCountLabel()->text(), QString::fromUtf8(label)) << typed;
     }
+    retype("Rom");
+    EXPECT_LT(view->valuesModel()->rowCount(), allValues) << "the list shows what the field completes from";
 
-    view->textField()->setFocus();
-    QTest::keyClicks(view->textField(), "Rome ");
+    // Return makes the typed text the one value; the list ticks it alone.
+    retype("Rome");
     save(panel, "filter-panel-text.png");
-    QTest::keyClick(view->textField(), Qt::Key_Return);
+    QTest::keyClick(field, Qt::Key_Return);
     ASSERT_EQ(s_frame->filters().size(), 1u);
-    EXPECT_EQ(s_frame->filters()[0], (FilterRule{"city", ComparisonOperator::IS_IN, {text("Rome ")}})) << "not trimmed";
-    EXPECT_EQ(view->matchCountLabel()->text(), QStringLiteral("0 matching values"));
+    EXPECT_EQ(s_frame->filters()[0], (FilterRule{"city", ComparisonOperator::IS_IN, {text("Rome")}}));
+    EXPECT_EQ(view->equalField()->tokens(), QStringList{QStringLiteral("Rome")});
+    EXPECT_TRUE(view->matchCountLabel()->text().isEmpty()) << "no text typed, nothing counted";
+    EXPECT_EQ(view->valuesModel()->rowCount(), allValues) << "the whole list again";
+    EXPECT_EQ(view->valuesModel()->index(0).data(Qt::CheckStateRole).toInt(), int(Qt::PartiallyChecked));
+
+    // A box of the list adds its value: the token no longer names the selection.
+    int other = -1;
+    QString otherName;
+    for (int row = 1; row < view->valuesModel()->rowCount() && other < 0; ++row) {
+        const QModelIndex index = view->valuesModel()->index(row);
+        if (index.data().toString() != QStringLiteral("Rome") && index.data().toString() != QStringLiteral("NULL")) {
+            other = row;
+            otherName = index.data().toString();
+        }
+    }
+    ASSERT_GT(other, 0);
+    ASSERT_TRUE(view->valuesModel()->setData(view->valuesModel()->index(other), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(view->equalField()->tokens().isEmpty());
+    EXPECT_EQ(view->currentRule(), (FilterRule{"city", ComparisonOperator::IS_IN, {text("Rome"), text(otherName.toStdString().c_str())}}));
 
     FilterPanelMainView reopened(*s_frame, "city");
     EXPECT_EQ(reopened.currentModeTag(), textMode) << "the kind's memory";
     auto* again = dynamic_cast<StringFilterView*>(reopened.currentFilterView());
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->textField()->text(), QStringLiteral("Rome ")) << "pre-filled from the stored rule";
+    EXPECT_EQ(again->equalField()->tokens(), QStringList{QStringLiteral("Rome")}) << "pre-filled from the stored rule";
     reopened.clear();
-    EXPECT_TRUE(again->textField()->text().isEmpty());
+    EXPECT_TRUE(again->equalField()->tokens().isEmpty());
     EXPECT_TRUE(again->matchCountLabel()->text().isEmpty());
 }
 

@@ -133,9 +133,23 @@ DataFrameEditorBody::DataFrameEditorBody(DataFrame& frame, DataFrameEditorFooter
     m_editor->textView()->setAccessibleName(tr("Query"));
     m_editor->textView()->setPlaceholderText(tr("SELECT * FROM …"));
     m_editor->textView()->setPillTextViewDelegate(this);
+    // A failed run's whole message, under the text it is about (never over it).
+    m_runError = new QLabel(this);
+    m_runError->setObjectName(QStringLiteral("DataFrameQueryRunError"));
+    m_runError->setWordWrap(true);
+    m_runError->setTextFormat(Qt::PlainText);
+    m_runError->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_runError->setContentsMargins(8, 4, 8, 4);
+    m_runError->setAccessibleName(tr("Query error"));
+    QPalette errorColours = m_runError->palette();
+    errorColours.setColor(QPalette::WindowText, QColor(0xd7, 0x26, 0x38));
+    m_runError->setPalette(errorColours);
+    m_runError->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_editor);
+    layout->setSpacing(0);
+    layout->addWidget(m_editor, 1);
+    layout->addWidget(m_runError);
     setFocusProxy(m_editor);
 
     m_footer.onClear = [this] { clearQueryResults(); };
@@ -143,6 +157,11 @@ DataFrameEditorBody::DataFrameEditorBody(DataFrame& frame, DataFrameEditorFooter
     m_footer.onApply = [this] { requestApply(); };
 
     connect(m_editor, &editor::VornEditorView::contentChanged, this, [this](const QString& text) {
+        // The findings spoke of the text as it was: they go until the next check.
+        if (m_runError->isVisible() || !m_editor->textView()->diagnostics().empty()) {
+            showProblem(std::nullopt);
+            m_editor->updateDiagnostics({});
+        }
         dataFrame().sqlQuery = text.toStdString();
         updateFooter();
         updateValueCompletions(text);
@@ -257,9 +276,18 @@ void DataFrameEditorBody::validateQuery(std::function<void(bool)> then)
         self->m_gate.hasErrors = containsError(diagnostics);
         std::vector<editor::VornEditorDiagnostic> shown;
         shown.reserve(diagnostics.size());
-        for (const EditorDiagnostic& diagnostic : diagnostics)
-            shown.push_back(editorDiagnostic(diagnostic));
+        std::optional<QString> firstError;
+        for (const EditorDiagnostic& diagnostic : diagnostics) {
+            editor::VornEditorDiagnostic made = editorDiagnostic(diagnostic);
+            if (made.severity == editor::DiagnosticSeverity::error) {
+                made.message = queryRunFailureText(self->document(), diagnostic.message());
+                if (!firstError)
+                    firstError = made.message;
+            }
+            shown.push_back(std::move(made));
+        }
         self->m_editor->updateDiagnostics(std::move(shown));
+        self->showProblem(firstError);
         self->updateFooter();
         if (then)
             then(self->m_gate.hasErrors);
@@ -274,6 +302,12 @@ void DataFrameEditorBody::validateQuery(std::function<void(bool)> then)
         std::vector<EditorDiagnostic> diagnostics = fetchQueryDiagnostics(query, schemas);
         postToMain([deliver, diagnostics = std::move(diagnostics)] { deliver(diagnostics); });
     });
+}
+
+void DataFrameEditorBody::showProblem(const std::optional<QString>& message)
+{
+    m_runError->setText(message.value_or(QString()));
+    m_runError->setVisible(message.has_value());
 }
 
 void DataFrameEditorBody::requestRun()
@@ -311,9 +345,11 @@ void DataFrameEditorBody::runQuery()
             return;
         self->m_gate.isRunningQuery = false;
         if (error) {
-            self->m_editor->updateDiagnostics({{{0, 1}, editor::DiagnosticSeverity::error,
-                QString::fromStdString(error->message()), std::nullopt}});
+            const QString text = queryRunFailureText(self->document(), error->message());
+            self->m_editor->updateDiagnostics({{{0, 1}, editor::DiagnosticSeverity::error, text, std::nullopt}});
+            self->showProblem(text);
         } else {
+            self->showProblem(std::nullopt);
             self->m_gate.lastQueryUsed = query;
             self->m_lastFlowDataFrameUsed = flow;
         }

@@ -12,6 +12,8 @@
 
 #include <QHBoxLayout>
 #include <QKeySequence>
+#include "VornTrevani/FrameView/NumberDisplayFormatting.h"
+
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -21,7 +23,8 @@ namespace vorn {
 QString previewResultsTitle(const DataFrame& frame, const QLocale& locale)
 {
     const FrameStatePtr state = frame.state();
-    const auto number = [&](uint64_t value) { return locale.toString(static_cast<qulonglong>(value)); };
+    // Grouped as every count of the frame view is (the footer's, the row limits').
+    const auto number = [&](uint64_t value) { return formatGroupedInteger(value, locale.name().toStdString()); };
     switch (state->previewType) {
     case PreviewType::Filters:
         if (!state->shape)

@@ -2,6 +2,9 @@
 
 #include "VornCore/Foundation/Json.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
+#include "VornTrevani/ControlsViews/ColumnDetailView.h"
+#include "VornTrevani/Dictionary/AdvisorySheets.h"
+#include "VornTrevani/Dictionary/FrameDictionaries.h"
 #include "VornTrevani/Distributions/ColumnsPasteboard.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
@@ -13,6 +16,7 @@
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/TableGrid/TableGridCopy.h"
+#include "VornTrevani/TableGrid/TableGridItemRoles.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
 #include "VornTrevani/TableGridViews/TableGridContentView.h"
 #include "VornTrevani/TableGridViews/TableGridHeaderCell.h"
@@ -23,6 +27,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 #include <QTimer>
 
 #include <utility>
@@ -133,20 +138,51 @@ std::optional<bool> PreviewTableModelAdapter::dropExternalColumns(TableGrid&, in
 bool PreviewTableModelAdapter::copyCells(TableGrid& grid, const IndexSet& columns, const IndexSet& rows)
 {
     Document* document = m_frame->document();
-    if (columns.isEmpty() || !rows.isEmpty() || !document)
-        return false;
-    const std::optional<QByteArray> payload = columnsPayload(*document, m_model->id(), previewColumnNames(columns));
-    if (!payload)
-        return false;
+    // Whole columns travel with their frame; a null cell is written "NULL"
+    // either way, so a copied value never reads as an empty text.
+    const bool wholeColumns = !columns.isEmpty() && rows.isEmpty() && document;
+    const std::optional<QByteArray> payload
+        = wholeColumns ? columnsPayload(*document, m_model->id(), previewColumnNames(columns)) : std::nullopt;
+    QAbstractItemModel* shown = grid.model();
     const TableGridCopy::Result copied = TableGridCopy::tabSeparatedText(columns, rows, grid.liveColumnCount(),
-        grid.liveRowCount(), [&grid](int64_t column, int64_t row) { return grid.textValue(column, row); });
+        grid.liveRowCount(), [&grid, shown](int64_t column, int64_t row) -> std::optional<QString> {
+            if (std::optional<QString> text = grid.textValue(column, row))
+                return text;
+            const bool isNull = shown && shown->index(int(row), int(column)).data(TableGridRole::isNull).toBool();
+            return isNull ? std::optional<QString>(QStringLiteral("NULL")) : std::nullopt;
+        });
     if (!copied.text)
         return false; // the grid refuses and says why
     auto* data = new QMimeData;
     data->setText(*copied.text);
-    data->setData(PasteboardTypes::columns(), *payload);
+    data->setData(QStringLiteral("text/tab-separated-values"), copied.text->toUtf8());
+    if (payload)
+        data->setData(PasteboardTypes::columns(), *payload);
     QGuiApplication::clipboard()->setMimeData(data);
     return true;
+}
+
+QWidget* PreviewTableModelAdapter::quickLookView(TableGrid& grid, int64_t column)
+{
+    const std::optional<int64_t> shown = previewColumn(column);
+    const auto& names = m_model->columnNames();
+    if (column < 0 || !shown || *shown < 0 || *shown >= int64_t(names.size()))
+        return nullptr;
+    const std::string& name = names[size_t(*shown)];
+    const std::optional<CastableType> type = m_model->columnType(*shown);
+    ColumnDetails details {QString::fromStdString(name), type ? QString::fromStdString(type->stringTypeRepresentation()) : QString(),
+        std::nullopt};
+    if (const auto dictionary = readFrameDictionary(*m_frame))
+        if (const DescriptionEntry* entry = dictionary->entry(name); entry && entry->description)
+            details.description = QString::fromStdString(*entry->description);
+    QPointer<TableGrid> shownIn(&grid);
+    QPointer<DataFrame> frame(m_frame);
+    return new ColumnDetailView(details, [shownIn, frame] {
+        if (shownIn)
+            shownIn->columnHeaderView()->closeQuickLook();
+        if (Document* document = frame ? frame->document() : nullptr)
+            openFrameDictionary(*document, frame->id());
+    });
 }
 
 bool PreviewTableModelAdapter::canPaste(const TableGrid&) const
@@ -289,7 +325,9 @@ private:
 std::shared_ptr<TableGridHeaderAccessory> PreviewTableModelAdapter::headerAccessory(TableGrid& grid, int64_t gridColumn)
 {
     const std::optional<int64_t> column = previewColumn(gridColumn);
-    if (!m_features.contains(PreviewTableFeature::columnFilters) || !column)
+    // The titles carry their filter buttons while the frame shows its filters
+    // (Frame › Show Filters, the header's filter switch).
+    if (!m_features.contains(PreviewTableFeature::columnFilters) || !column || !m_frame->showFilters)
         return nullptr;
     return std::make_shared<FilterButtonAccessory>(this, *column, grid);
 }

@@ -283,6 +283,19 @@ TEST_F(PreviewTableMenus, RowMenuCopiesTheRowsItActsOn)
     dismiss(menu);
 }
 
+TEST_F(PreviewTableMenus, ACopiedNullCellReadsNull)
+{
+    // Row 1's n is NULL: copied alone, and with its row.
+    grid().selectColumns(IndexSet {1});
+    grid().selectRows(IndexSet {1});
+    grid().performAction(TableGridAction::copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("NULL"));
+    grid().selectColumns({});
+    grid().selectRows(IndexSet {1});
+    grid().performAction(TableGridAction::copy);
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("y\tNULL\t"))) << QApplication::clipboard()->text().toStdString();
+}
+
 TEST_F(PreviewTableMenus, ColumnMenuOpensTheProfileAndTheSortSheet)
 {
     choose(controller()->menus().columnMenu(1).get(), QStringLiteral("Profile..."));
@@ -314,6 +327,15 @@ TEST_F(PreviewTableMenus, ColumnMenuRenameStartsTheTitleEditOnlyForItsOwnColumns
     EXPECT_FALSE(grid().headerEditIndex()) << "the anchor is not among the columns the menu acts on";
     controller()->menus().columnMenu(1)->findAction(QStringLiteral("Rename"))->trigger();
     EXPECT_EQ(grid().headerEditIndex(), 1);
+}
+
+TEST_F(PreviewTableMenus, TheTitlesCarryFilterButtonsOnlyWhileTheFrameShowsItsFilters)
+{
+    frame->showFilters = false;
+    EXPECT_FALSE(controller()->adapter().headerAccessory(grid(), 1));
+    frame->showFilters = true;
+    EXPECT_TRUE(controller()->adapter().headerAccessory(grid(), 1));
+    frame->showFilters = false;
 }
 
 TEST_F(PreviewTableMenus, FilterButtonAnswersWhichColumnsAreFiltered)

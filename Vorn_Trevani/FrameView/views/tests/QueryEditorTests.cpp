@@ -194,6 +194,27 @@ TEST_F(QueryEditor, AFailingQueryIsMarkedOnTheFirstCharacterAndLeavesTheRowsAlon
     EXPECT_FALSE(body().canApplyQuery());
 }
 
+TEST_F(QueryEditor, AFramesPlainNameIsExplainedInFullUnderTheTextAndTheNextEditClearsIt)
+{
+    ASSERT_TRUE(settled);
+    // A frame is read through its pill: its plain name names no table.
+    type(QStringLiteral("SELECT * FROM more"));
+    QTest::mouseClick(footer().runButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return body().runErrorLabel()->isVisible(); }, 30000));
+    const QString message = body().runErrorLabel()->text();
+    EXPECT_TRUE(message.contains(QStringLiteral("more"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("is a frame of this project"))) << "says how to read the frame";
+    EXPECT_FALSE(message.endsWith(QStringLiteral("\u2026"))) << "the whole message";
+    EXPECT_GE(body().runErrorLabel()->geometry().top(), body().editor()->geometry().bottom()) << "under the text, not over it";
+    ASSERT_FALSE(body().textView()->diagnostics().empty());
+
+    // The next key: the message and the marks go until the text is checked again.
+    body().textView()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(body().textView(), QStringLiteral(" "));
+    EXPECT_FALSE(body().runErrorLabel()->isVisible());
+    EXPECT_TRUE(body().textView()->diagnostics().empty());
+}
+
 TEST_F(QueryEditor, AnInvalidQueryIsOnlyCheckedAndItsFindingShown)
 {
     ASSERT_TRUE(settled);

@@ -3,12 +3,14 @@
 
 #include "FiltersTestSupport.h"
 
+#include "VornTrevani/LightningFilter/LightningFilterActions.h"
 #include "VornTrevani/LightningFilterViews/LightningFilterController.h"
 #include "VornTrevani/LightningFilterViews/LightningFilterPanel.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornTrevani/Document/DocumentSelectionManager.h>
 #include <VornTrevani/Intelligence/IntelligenceClient.h>
+#include <VornTrevani/TestSupport/TestSupport.h>
 
 #include <QDir>
 #include <QLineEdit>
@@ -155,4 +157,26 @@ TEST_F(QuickFilter, ClosingThePanelDropsTheLateResult)
     backgroundPool().waitForDone(5000);
     drainEvents();
     EXPECT_TRUE(s_frame->sqlQuery.empty()) << "the answer of a closed panel is dropped";
+}
+
+TEST_F(QuickFilter, EachRunLogsHowItEnded)
+{
+    // A clause that passes the checks but fails while the rows are read logs
+    // why at error level; a good clause logs its success.
+    const std::string prefix = "SELECT * FROM frame_reference('" + s_frame->id().toString() + "') WHERE ";
+    const std::vector<std::pair<std::string, const char*>> runs{
+        {prefix + "CAST(\"city\" AS INTEGER) = 1", "Lightning filter query execution failed:"},
+        {prefix + "\"city\" = 'Rome'", "Lightning filter applied successfully."}};
+    for (const auto& [query, logged] : runs) {
+        CapturedMessages log("com.vorntrevani.LightningFilter");
+        ASSERT_TRUE(applyLightningFilterQuery(*s_fixture->document, *s_frame, query)) << query;
+        const auto said = [&log, text = QString::fromUtf8(logged)] {
+            for (const QString& message : log.messages())
+                if (message.contains(text))
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(processEventsUntil(said, 20000)) << query << " logged " << log.messages().join(u'|').toStdString();
+    }
+    s_frame->sqlQuery.clear();
 }

@@ -1,11 +1,15 @@
 #include "VornTrevani/ProfileViews/ProfileCaseSheets.h"
 
+#include "VornTrevani/ControlsViews/SymbolIcons.h"
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vorn {
@@ -63,6 +67,55 @@ QTableWidget* makeTable(QWidget* parent, const QStringList& headers, const QStri
     return table;
 }
 
+QString statusSymbol(ProfileCaseRow::Status status)
+{
+    switch (status) {
+    case ProfileCaseRow::Status::completed: return QStringLiteral("checkmark.circle.fill");
+    case ProfileCaseRow::Status::failed: return QStringLiteral("xmark.circle.fill");
+    case ProfileCaseRow::Status::cancelled: return QStringLiteral("xmark.octagon.fill");
+    case ProfileCaseRow::Status::pending: return QStringLiteral("circle");
+    case ProfileCaseRow::Status::notIncluded: break;
+    }
+    return QStringLiteral("minus");
+}
+
+// The search of both sheets: a row stays when the trimmed, lower-cased
+// query is in any of its texts. Hidden rows keep their place and ticks.
+QLineEdit* makeSearchField(QWidget* parent)
+{
+    auto* search = new QLineEdit(parent);
+    search->setObjectName(QStringLiteral("ProfileCaseSearch"));
+    search->setPlaceholderText(QDialog::tr("Filter cases"));
+    search->setAccessibleName(QDialog::tr("Filter cases"));
+    search->setClearButtonEnabled(true);
+    return search;
+}
+
+QLabel* makeNoMatchesLabel(QWidget* parent)
+{
+    auto* label = new QLabel(QDialog::tr("No cases match the filter"), parent);
+    label->setObjectName(QStringLiteral("ProfileCaseNoMatches"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    label->hide();
+    return label;
+}
+
+// Shows the rows whose texts hold the query; answers how many show.
+int filterRows(QTableWidget& table, const QString& text, const std::vector<QStringList>& texts)
+{
+    const QString query = text.trimmed().toLower();
+    int shown = 0;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        bool matches = query.isEmpty();
+        for (const QString& candidate : texts[static_cast<size_t>(row)])
+            matches = matches || candidate.toLower().contains(query);
+        table.setRowHidden(row, !matches);
+        shown += matches ? 1 : 0;
+    }
+    return shown;
+}
+
 } // namespace
 
 ProfileCasesDialog::ProfileCasesDialog(const std::vector<ProfileCaseRow>& rows, QWidget* parent)
@@ -83,9 +136,27 @@ ProfileCasesDialog::ProfileCasesDialog(const std::vector<ProfileCaseRow>& rows, 
         m_table->setItem(r, 1, categoryItem(row.descriptor.category));
         m_table->setItem(r, 2, item(title(row.descriptor.dataScope)));
         m_table->setItem(r, 3, item(title(row.descriptor.intensity)));
-        QTableWidgetItem* status = item(statusText(row.status));
-        status->setForeground(statusColor(row.status));
+        // The cell's text is its icon button's: the item only carries the
+        // status for assistive tools, so the two never draw over each other.
+        QTableWidgetItem* status = item(QString());
+        status->setData(Qt::AccessibleTextRole, statusText(row.status));
         m_table->setItem(r, 4, status);
+        // The status's icon tells it in a popover, with a failure's error.
+        auto* icon = new QToolButton(m_table);
+        icon->setObjectName(QStringLiteral("ProfileCaseStatusButton"));
+        icon->setAutoRaise(true);
+        icon->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        icon->setIcon(symbolIcon(statusSymbol(row.status), statusColor(row.status), QSize(16, 16)));
+        icon->setText(statusText(row.status));
+        icon->setAccessibleName(statusText(row.status));
+        connect(icon, &QToolButton::clicked, this, [this, icon, row] {
+            showStatusPopover(icon, statusText(row.status), row.status == ProfileCaseRow::Status::failed
+                    ? std::optional<QString>(row.detail.value_or(tr("The case failed without an error message.")))
+                    : row.detail);
+        });
+        m_table->setCellWidget(r, 4, icon);
+        m_texts.push_back({row.descriptor.name, title(row.descriptor.category), title(row.descriptor.dataScope),
+            row.descriptor.summary});
         const QString detail = row.detail ? *row.detail : row.descriptor.exclusionReason.value_or(row.descriptor.summary);
         QTableWidgetItem* details = item(detail);
         details->setToolTip(detail);
@@ -95,9 +166,54 @@ ProfileCasesDialog::ProfileCasesDialog(const std::vector<ProfileCaseRow>& rows, 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(tr("Done"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::accept);
+    m_search = makeSearchField(this);
+    m_noMatches = makeNoMatchesLabel(this);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_noMatches->setVisible(filterRows(*m_table, text, m_texts) == 0);
+    });
     auto* layout = new QVBoxLayout(this);
+    auto* heading = new QLabel(tr("Profile Cases"), this);
+    QFont bold = heading->font();
+    bold.setPointSizeF(bold.pointSizeF() * 1.35);
+    bold.setWeight(QFont::DemiBold);
+    heading->setFont(bold);
+    layout->addWidget(heading);
+    layout->addWidget(m_search);
     layout->addWidget(m_table, 1);
+    layout->addWidget(m_noMatches);
     layout->addWidget(buttons);
+}
+
+void ProfileCasesDialog::showStatusPopover(QWidget* anchor, const QString& status, const std::optional<QString>& detail)
+{
+    // One at a time: another icon's click closes the one shown.
+    if (m_popover)
+        m_popover->close();
+    auto* popover = new QFrame(this, Qt::Popup);
+    popover->setObjectName(QStringLiteral("ProfileCaseStatusPopover"));
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    popover->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(popover);
+    layout->setContentsMargins(12, 10, 12, 10);
+    layout->setSpacing(4);
+    auto* title = new QLabel(status, popover);
+    QFont bold = title->font();
+    bold.setWeight(QFont::DemiBold);
+    title->setFont(bold);
+    layout->addWidget(title);
+    if (detail) {
+        auto* text = new QLabel(*detail, popover);
+        text->setObjectName(QStringLiteral("ProfileCaseStatusDetail"));
+        text->setWordWrap(true);
+        text->setTextFormat(Qt::PlainText);
+        text->setForegroundRole(QPalette::PlaceholderText);
+        layout->addWidget(text);
+    }
+    popover->setFixedWidth(detail ? 260 : 180);
+    popover->adjustSize();
+    popover->move(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    popover->show();
+    m_popover = popover;
 }
 
 ProfileCaseSelectionDialog::ProfileCaseSelectionDialog(QWidget* parent)
@@ -123,9 +239,18 @@ ProfileCaseSelectionDialog::ProfileCaseSelectionDialog(QWidget* parent)
         m_table->setItem(r, 2, item(title(row.dataScope)));
         m_table->setItem(r, 3, item(title(row.intensity)));
         m_table->setItem(r, 4, item(row.summary));
+        m_texts.push_back({row.name, title(row.category), title(row.dataScope), row.summary, title(row.intensity)});
     }
     m_table->resizeColumnsToContents();
     connect(m_table, &QTableWidget::itemChanged, this, [this] { updateRunButton(); });
+    m_search = makeSearchField(this);
+    m_noMatches = makeNoMatchesLabel(this);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_noMatches->setVisible(filterRows(*m_table, text, m_texts) == 0);
+    });
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("ProfileCaseSelectionCount"));
+    m_count->setForegroundRole(QPalette::PlaceholderText);
 
     auto* selectAll = new QPushButton(tr("Select All"), this);
     auto* selectNone = new QPushButton(tr("Select None"), this);
@@ -139,12 +264,17 @@ ProfileCaseSelectionDialog::ProfileCaseSelectionDialog(QWidget* parent)
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(selectAll);
     bottom->addWidget(selectNone);
+    bottom->addSpacing(8);
+    bottom->addWidget(m_count);
     bottom->addStretch(1);
     bottom->addWidget(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("Choose the cases to run on this frame."), this));
+    layout->addWidget(m_search);
     layout->addWidget(m_table, 1);
+    layout->addWidget(m_noMatches);
     layout->addLayout(bottom);
+    updateRunButton();
 }
 
 std::vector<ProfileCaseType> ProfileCaseSelectionDialog::selectedTypes() const
@@ -164,7 +294,9 @@ void ProfileCaseSelectionDialog::setAllChecked(bool checked)
 
 void ProfileCaseSelectionDialog::updateRunButton()
 {
-    m_run->setEnabled(!selectedTypes().empty());
+    const size_t selected = selectedTypes().size();
+    m_run->setEnabled(selected > 0);
+    m_count->setText(selected == 1 ? tr("1 case selected") : tr("%1 cases selected").arg(selected));
 }
 
 } // namespace vorn

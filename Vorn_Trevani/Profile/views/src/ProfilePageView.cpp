@@ -1,6 +1,7 @@
 #include "VornTrevani/ProfileViews/ProfilePageView.h"
 
 #include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
+#include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/ProfileViews/ColumnTypeDonut.h"
 #include "VornTrevani/ProfileViews/ProfileCardGrid.h"
 #include "VornTrevani/ProfileViews/ProfileCaseSheets.h"
@@ -12,9 +13,13 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Profile/ProfileController.h"
 #include "VornTrevani/Profile/ProfileTabModel.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +30,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -32,7 +38,7 @@ namespace vorn {
 
 namespace {
 
-enum AlertColumn { BadgeColumn, NameColumn, DescriptionColumn };
+enum AlertColumn { BadgeColumn, NameColumn, DescriptionColumn, ActionColumn };
 constexpr int columnNameRole = Qt::UserRole + 1;
 // The pinned column header's height and the gap a jump leaves above a card.
 constexpr int columnsHeaderHeight = 72;
@@ -106,17 +112,25 @@ ProfilePageView::ProfilePageView(std::shared_ptr<DataFrame> frame, ProfileContro
     m_alerts->setObjectName(QStringLiteral("ProfileAlerts"));
     m_alerts->setAccessibleName(tr("Alerts"));
     m_alerts->setRootIsDecorated(false);
-    m_alerts->setColumnCount(3);
-    m_alerts->setHeaderLabels({tr("Alert"), tr("Column"), tr("Details")});
     m_alerts->setAlternatingRowColors(true);
     m_alerts->setToolTip(tr("Double-click or press Return to go to the column"));
     connect(m_alerts, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
         if (item)
             scrollToColumn(item->data(NameColumn, columnNameRole).toString().toStdString());
     });
+    m_alerts->setColumnCount(4);
+    m_alerts->setHeaderLabels({tr("Alert"), tr("Column"), tr("Details"), QString()});
+    m_alertSearch = new QLineEdit(m_alertsPane);
+    m_alertSearch->setObjectName(QStringLiteral("ProfileAlertSearch"));
+    m_alertSearch->setPlaceholderText(tr("Search alerts"));
+    m_alertSearch->setAccessibleName(tr("Search alerts"));
+    m_alertSearch->setClearButtonEnabled(true);
+    connect(m_alertSearch, &QLineEdit::textChanged, this, &ProfilePageView::filterAlerts);
     m_noAlerts = new QLabel(tr("No alerts"), m_alertsPane);
+    m_noAlerts->setObjectName(QStringLiteral("ProfileNoAlerts"));
     m_noAlerts->setAlignment(Qt::AlignCenter);
     m_noAlerts->setForegroundRole(QPalette::PlaceholderText);
+    alertsLayout->addWidget(m_alertSearch);
     alertsLayout->addWidget(m_alerts);
     alertsLayout->addWidget(m_noAlerts);
     m_alertsPane->hide();
@@ -255,9 +269,28 @@ void ProfilePageView::buildHeader()
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("ProfileTitle"));
     QFont titleFont = m_title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    titleFont.setWeight(QFont::DemiBold);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
+    titleFont.setWeight(QFont::Bold);
     m_title->setFont(titleFont);
+    m_title->setTextFormat(Qt::PlainText);
+    // A long name gives way to the buttons.
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_title->setMinimumWidth(40);
+    m_goToFrame = new QToolButton(this);
+    m_goToFrame->setObjectName(QStringLiteral("ProfileGoToFrame"));
+    m_goToFrame->setIcon(symbolIcon(QStringLiteral("arrow.right.circle"), palette().color(QPalette::PlaceholderText), QSize(18, 18)));
+    m_goToFrame->setAutoRaise(true);
+    m_goToFrame->setToolTip(tr("Go to frame"));
+    m_goToFrame->setAccessibleName(tr("Go to frame"));
+    connect(m_goToFrame, &QToolButton::clicked, this, [this] {
+        // The frame's own data tab, selected or shown.
+        if (Document* document = m_frame->document())
+            if (DocumentTabBarManager* tabs = tabBarManager(*document))
+                tabs->openTab(DocumentTabBarItem::frame(*m_frame), false);
+    });
+    m_subtitle = new QLabel(tr("Profiling Report"), this);
+    m_subtitle->setObjectName(QStringLiteral("ProfileSubtitle"));
+    m_subtitle->setForegroundRole(QPalette::PlaceholderText);
     m_status = new QLabel(this);
     m_status->setForegroundRole(QPalette::PlaceholderText);
     m_stale = new QLabel(tr("Stale"), this);
@@ -275,18 +308,24 @@ void ProfilePageView::buildHeader()
     connect(m_cases, &QPushButton::clicked, this, &ProfilePageView::showCasesSheet);
     connect(m_choose, &QPushButton::clicked, this, &ProfilePageView::showCaseSelectionSheet);
     auto* header = new QHBoxLayout;
-    header->setContentsMargins(16, 10, 16, 6);
-    header->addWidget(m_title);
+    header->setSpacing(8);
+    header->addWidget(m_title, 1);
+    header->addWidget(m_goToFrame);
     header->addWidget(m_stale);
-    header->addWidget(m_status, 1);
+    header->addWidget(m_status);
     header->addWidget(m_stop);
     header->addWidget(m_rerun);
     header->addWidget(m_cases);
     header->addWidget(m_choose);
+    auto* titles = new QVBoxLayout;
+    titles->setContentsMargins(24, 14, 24, 8);
+    titles->setSpacing(2);
+    titles->addLayout(header);
+    titles->addWidget(m_subtitle);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addLayout(header);
+    layout->addLayout(titles);
 }
 
 void ProfilePageView::hideEvent(QHideEvent* event)
@@ -318,7 +357,9 @@ void ProfilePageView::showEvent(QShowEvent* event)
 
 void ProfilePageView::updateHeader()
 {
-    m_title->setText(tr("Profile of \u201C%1\u201D").arg(QString::fromStdString(m_frame->flowDataFrame()->name())));
+    const QString name = QString::fromStdString(m_frame->flowDataFrame()->name());
+    m_title->setText(name);
+    m_title->setToolTip(name);
     m_stale->setVisible(m_model->isStale());
     const bool running = m_model->isProfileJobActive();
     m_stop->setVisible(running);
@@ -348,12 +389,45 @@ void ProfilePageView::updateAlerts()
         const auto column = columnData.find(alert.columnName);
         item->setText(DescriptionColumn, column != columnData.end() ? message(alert.type, column->second) : title(alert.type));
     }
+    for (int row = 0; row < m_alerts->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = m_alerts->topLevelItem(row);
+        // The row's own way to its column's card.
+        auto* go = new QToolButton(m_alerts);
+        go->setObjectName(QStringLiteral("ProfileAlertGoToColumn"));
+        go->setAutoRaise(true);
+        go->setIcon(symbolIcon(QStringLiteral("arrow.right.circle"), palette().color(QPalette::PlaceholderText), QSize(16, 16)));
+        go->setToolTip(tr("Go to column"));
+        go->setAccessibleName(tr("Go to column %1").arg(item->text(NameColumn)));
+        const std::string column = item->data(NameColumn, columnNameRole).toString().toStdString();
+        connect(go, &QToolButton::clicked, this, [this, column] { scrollToColumn(column); });
+        m_alerts->setItemWidget(item, ActionColumn, go);
+    }
     m_alerts->resizeColumnToContents(BadgeColumn);
     m_alerts->resizeColumnToContents(NameColumn);
+    m_alerts->header()->setStretchLastSection(false);
+    m_alerts->header()->setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
+    m_alerts->setColumnWidth(ActionColumn, 36);
     const size_t count = m_model->alerts().size();
-    m_alerts->setVisible(count > 0);
-    m_noAlerts->setVisible(count == 0);
     m_overviewMode->setTitle(count > 0 ? tr("Alerts (%1)").arg(count) : tr("Alerts"), 1);
+    filterAlerts();
+}
+
+void ProfilePageView::filterAlerts()
+{
+    // Matched in the column's name, the alert's title, then its message.
+    const QString search = m_alertSearch->text().toLower();
+    int shown = 0;
+    for (int row = 0; row < m_alerts->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = m_alerts->topLevelItem(row);
+        const bool matches = search.isEmpty() || item->text(NameColumn).toLower().contains(search)
+            || item->text(BadgeColumn).toLower().contains(search) || item->text(DescriptionColumn).toLower().contains(search);
+        item->setHidden(!matches);
+        shown += matches ? 1 : 0;
+    }
+    const int count = m_alerts->topLevelItemCount();
+    m_alerts->setVisible(shown > 0);
+    m_noAlerts->setVisible(shown == 0);
+    m_noAlerts->setText(count > 0 ? tr("No alerts match the search") : tr("No alerts"));
 }
 
 void ProfilePageView::updateCorrelations()

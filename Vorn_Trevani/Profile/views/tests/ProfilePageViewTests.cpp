@@ -21,6 +21,8 @@
 #include "VornTrevani/TestSupport/WidgetTest.h"
 
 #include <QDir>
+#include <QFrame>
+#include <QLineEdit>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QLabel>
@@ -31,6 +33,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -90,6 +93,9 @@ TEST_F(ProfilePage, ProfilesWhenShownAndJumpsFromAnAlertToItsCard)
 
     EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("ProfileRowCount"))->text(), QStringLiteral("300"));
     EXPECT_FALSE(page.staleChip()->isVisible());
+    EXPECT_EQ(page.titleLabel()->text(), QString::fromStdString(frame->name()));
+    EXPECT_EQ(page.subtitleLabel()->text(), QStringLiteral("Profiling Report"));
+    EXPECT_EQ(page.goToFrameButton()->toolTip(), QStringLiteral("Go to frame"));
     // A card per column, with its figures.
     for (const char* name : {"id", "score", "amount", "city", "active", "day"})
         ASSERT_TRUE(page.card(name)) << name;
@@ -111,6 +117,23 @@ TEST_F(ProfilePage, ProfilesWhenShownAndJumpsFromAnAlertToItsCard)
     QTest::mouseClick(page.overviewControl()->buttons()[1], Qt::LeftButton);
     QTreeWidget* alerts = page.alertList();
     EXPECT_TRUE(alerts->isVisible());
+    // The search keeps the alerts whose column, kind or message holds it.
+    page.alertSearchField()->setText(QStringLiteral("CITY"));
+    int shown = 0;
+    for (int i = 0; i < alerts->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = alerts->topLevelItem(i);
+        const bool holds = (row->text(0) + row->text(1) + row->text(2)).contains(QStringLiteral("city"), Qt::CaseInsensitive);
+        EXPECT_EQ(row->isHidden(), !holds) << row->text(1).toStdString();
+        shown += holds ? 1 : 0;
+    }
+    EXPECT_GT(shown, 0);
+    page.alertSearchField()->setText(QStringLiteral("no alert says this"));
+    EXPECT_FALSE(alerts->isVisible());
+    EXPECT_TRUE(page.noAlertsLabel()->isVisible());
+    EXPECT_EQ(page.noAlertsLabel()->text(), QStringLiteral("No alerts match the search"));
+    page.alertSearchField()->clear();
+    EXPECT_TRUE(alerts->isVisible());
+    EXPECT_TRUE(alerts->itemWidget(alerts->topLevelItem(0), 3)) << "each row has its way to the column";
     QTreeWidgetItem* jump = nullptr;
     for (int i = 0; i < alerts->topLevelItemCount(); ++i)
         if (alerts->topLevelItem(i)->text(1) == QStringLiteral("day") || alerts->topLevelItem(i)->text(1) == QStringLiteral("city"))
@@ -247,8 +270,29 @@ TEST_F(ProfilePage, TheSheetsListTheCasesAndRunTheChosenOnesInOrder)
     auto* cases = openDialog<ProfileCasesDialog>(page.window());
     ASSERT_TRUE(cases);
     EXPECT_EQ(cases->table()->rowCount(), 20);
-    EXPECT_EQ(cases->table()->item(0, 4)->text(), QStringLiteral("Completed"));
-    EXPECT_EQ(cases->table()->item(9, 4)->text(), QStringLiteral("Not Included"));
+    // A status shows once, as its icon button's text (no item text under it).
+    auto* status = qobject_cast<QToolButton*>(cases->table()->cellWidget(0, 4));
+    auto* notIncluded = qobject_cast<QToolButton*>(cases->table()->cellWidget(9, 4));
+    ASSERT_TRUE(status && notIncluded);
+    EXPECT_EQ(status->text(), QStringLiteral("Completed"));
+    EXPECT_EQ(notIncluded->text(), QStringLiteral("Not Included"));
+    EXPECT_TRUE(cases->table()->item(0, 4)->text().isEmpty());
+    EXPECT_EQ(cases->table()->item(0, 4)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("Completed"));
+    // A status icon tells its status in a popover (narrow without details).
+    QTest::mouseClick(status, Qt::LeftButton);
+    ASSERT_TRUE(cases->statusPopover());
+    EXPECT_TRUE(cases->statusPopover()->isVisible());
+    EXPECT_EQ(cases->statusPopover()->width(), 180);
+    cases->statusPopover()->close();
+    // The filter: every case of a category, then none.
+    cases->searchField()->setText(QStringLiteral("   "));
+    EXPECT_FALSE(cases->table()->isRowHidden(0)) << "spaces filter nothing";
+    cases->searchField()->setText(QStringLiteral("no case is called this"));
+    EXPECT_TRUE(cases->noMatchesLabel()->isVisible());
+    for (int row = 0; row < cases->table()->rowCount(); ++row)
+        EXPECT_TRUE(cases->table()->isRowHidden(row));
+    cases->searchField()->clear();
+    EXPECT_FALSE(cases->noMatchesLabel()->isVisible());
     save(*cases, "profile-cases-sheet.png");
     ASSERT_TRUE(clickButton(cases, QStringLiteral("Done")));
 
@@ -256,8 +300,10 @@ TEST_F(ProfilePage, TheSheetsListTheCasesAndRunTheChosenOnesInOrder)
     auto* selection = openDialog<ProfileCaseSelectionDialog>(page.window());
     ASSERT_TRUE(selection);
     EXPECT_EQ(selection->selectedTypes().size(), 16u);
+    EXPECT_EQ(selection->countLabel()->text(), QStringLiteral("16 cases selected"));
     selection->setAllChecked(false);
     EXPECT_FALSE(selection->runButton()->isEnabled());
+    EXPECT_EQ(selection->countLabel()->text(), QStringLiteral("0 cases selected"));
     selection->table()->item(15, 0)->setCheckState(Qt::Checked); // uniqueness
     selection->table()->item(0, 0)->setCheckState(Qt::Checked);  // missing cells
     save(*selection, "profile-selection-sheet.png");

@@ -4,6 +4,7 @@
 #include "VornTrevani/ControlsViews/StandardKeys.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
 #include "VornTrevani/DocumentActions/FrameCommands.h"
 #include "VornTrevani/FrameView/FooterText.h"
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
@@ -300,9 +301,11 @@ bool hasTargets(const Document& document)
     return !frameMenuTargets(document).empty();
 }
 
-// The preview table of a frame that has the keyboard in the window: the
-// responder of Insert Column.
-DataFrameTable* focusedFrameTable(QWidget* window)
+// The view of type T (a frame's preview table or its distributions) that
+// holds the keyboard in the window: the responder of Insert Column and
+// Split....
+template <class T>
+T* focusedFrameWidget(QWidget* window)
 {
     QWidget* focus = QApplication::focusWidget();
     if (!window || !focus || focus->window() != window)
@@ -311,9 +314,14 @@ DataFrameTable* focusedFrameTable(QWidget* window)
     if (!focus->isVisible())
         return nullptr;
     for (QWidget* widget = focus; widget && widget != window; widget = widget->parentWidget())
-        if (auto* table = qobject_cast<DataFrameTable*>(widget))
-            return table;
+        if (auto* view = qobject_cast<T*>(widget))
+            return view;
     return nullptr;
+}
+
+DataFrameTable* focusedFrameTable(QWidget* window)
+{
+    return focusedFrameWidget<DataFrameTable>(window);
 }
 
 // Frame > Record Limit: the preview sizes the footer's menu offers, the
@@ -480,6 +488,17 @@ const std::map<QString, EntryBuilder>& builtEntries()
                                                                                   : MenuBar::tr("Show Distributions"));
                 });
             }},
+        {QStringLiteral("Show Filters"),
+            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+                QAction* item = addProjectCommand(menu, MenuBar::tr("Show Filters"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+                    window, services, toggleFrameFilters, hasTargets);
+                item->setObjectName(QStringLiteral("FrameMenuToggleFiltersMenuButton"));
+                menu.addRefresh([item, window, services] {
+                    if (const Document* document = documentOf(window, services))
+                        item->setText(frameMenuHidesFilters(*document) ? MenuBar::tr("Hide Filters")
+                                                                       : MenuBar::tr("Show Filters"));
+                });
+            }},
         {QStringLiteral("Show SQL Editor"),
             [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
                 QAction* item = addProjectCommand(menu, MenuBar::tr("Show SQL Editor"), keys(Qt::CTRL | Qt::Key_E),
@@ -550,16 +569,21 @@ const std::map<QString, EntryBuilder>& builtEntries()
         {QStringLiteral("Split..."),
             [](ValidatedMenu& menu, QWidget* menuWindow, const MenuServices& services) {
                 QPointer<QWidget> window = menuWindow;
+                // The frame's table or its distributions, whichever has the keyboard.
                 menu.addCommand(MenuBar::tr("Split..."), keys(Qt::CTRL | Qt::Key_QuoteDbl),
                     [window, services] {
-                        DataFrameTable* table = focusedFrameTable(window);
-                        if ((!table || !table->splitFirstSelectedColumn()) && services.beep)
+                        bool opened = false;
+                        if (DataFrameTable* table = focusedFrameWidget<DataFrameTable>(window))
+                            opened = table->splitFirstSelectedColumn();
+                        else if (auto* distributions = focusedFrameWidget<DataFrameDistributions>(window))
+                            opened = distributions->splitFirstSelectedColumn();
+                        if (!opened && services.beep)
                             services.beep();
                     },
                     [window, services] {
                         const Document* document = documentOf(window, services);
-                        return focusedFrameTable(window) && document
-                            && document->sheetsManager()->canPresent<SplitColumnItem>();
+                        return (focusedFrameWidget<DataFrameTable>(window) || focusedFrameWidget<DataFrameDistributions>(window))
+                            && document && document->sheetsManager()->canPresent<SplitColumnItem>();
                     });
             }},
         {QStringLiteral("Sort..."),

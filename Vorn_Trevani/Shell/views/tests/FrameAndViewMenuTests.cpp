@@ -111,8 +111,18 @@ TEST_F(FrameMenuTest, TheViewAndEditorEntriesActAsTheHeaderAndFooterControls)
     press(Qt::Key_E, Qt::ControlModifier);
     EXPECT_TRUE(processEventsUntil([&] { return !frame->showEditor; })) << "Ctrl+E closes it again";
 
-    for (const char* later : {"Show Filters", "Sort...", "Union..."})
-        EXPECT_FALSE(frameItem(later)->isEnabled()) << later << " comes later";
+    // Show Filters flips the frame's filters as the header's switch does.
+    ASSERT_TRUE(frameItem("Show Filters")->isEnabled());
+    frameItem("Show Filters")->trigger();
+    EXPECT_TRUE(frame->showFilters);
+    EXPECT_NE(frameItem("Hide Filters"), nullptr) << "the entry now offers to hide them";
+    window->activateWindow();
+    table()->previewTableController()->tableGrid()->setFocus();
+    press(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(processEventsUntil([&] { return !frame->showFilters; })) << "Ctrl+Shift+F hides them again";
+
+    for (const char* absent : {"Sort...", "Union..."})
+        EXPECT_FALSE(frameItem(absent)->isEnabled()) << absent << " has no sheet in this window";
 
     ASSERT_TRUE(frameItem("Show Change History")->isEnabled());
     frameItem("Show Change History")->trigger();

@@ -55,7 +55,7 @@ private:
 
 EditorTabs::EditorTabs(Document& document, DocumentTabBarManager& manager, std::function<void(const Uuid&)> rename,
                        QWidget* parent)
-    : QScrollArea(parent)
+    : TrackableScrollArea(Qt::Horizontal, parent)
     , m_document(&document)
     , m_manager(&manager)
     , m_rename(std::move(rename))
@@ -76,8 +76,7 @@ EditorTabs::EditorTabs(Document& document, DocumentTabBarManager& manager, std::
 
     m_leadingShadow = new OverflowShadow(true, this);
     m_trailingShadow = new OverflowShadow(false, this);
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &EditorTabs::updateShadows);
-    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &EditorTabs::updateShadows);
+    connect(this, &TrackableScrollArea::offsetsChanged, this, &EditorTabs::updateShadows);
 
     connect(&manager, &DocumentTabBarManager::tabsChanged, this, &EditorTabs::tabsDidChange);
     connect(&manager, &DocumentTabBarManager::selectedTabChanged, this, &EditorTabs::scrollSelectedTabIntoView);
@@ -105,16 +104,6 @@ EditorTabView* EditorTabs::tabView(const Uuid& id) const
 {
     const auto it = m_views.find(id);
     return it == m_views.end() ? nullptr : it->second;
-}
-
-double EditorTabs::scrollOffset() const
-{
-    return -horizontalScrollBar()->value();
-}
-
-double EditorTabs::scrollTrailingOffset() const
-{
-    return m_row->width() - horizontalScrollBar()->value() - viewport()->width();
 }
 
 void EditorTabs::tabsDidChange()
@@ -243,7 +232,7 @@ void EditorTabs::updateShadows()
 
 void EditorTabs::resizeEvent(QResizeEvent* event)
 {
-    QScrollArea::resizeEvent(event);
+    TrackableScrollArea::resizeEvent(event);
     updateShadows();
     scrollSelectedTabIntoView();
 }

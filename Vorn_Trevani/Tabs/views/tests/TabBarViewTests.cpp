@@ -192,12 +192,12 @@ TEST_F(TabBarTest, OverflowShadowsShowAtTheEdgesBeyondWhichTabsAreHidden)
     tabs.setSelectedTab(opened.first());
     EditorTabs* strip = bar->tabStrip();
     ASSERT_GT(strip->viewport()->width(), 0);
-    ASSERT_TRUE(processEventsUntil([&] { return strip->scrollOffset() == 0; }))
-        << strip->scrollOffset() << " " << strip->viewport()->width();
+    ASSERT_TRUE(processEventsUntil([&] { return strip->contentOffset() == 0; }))
+        << strip->contentOffset() << " " << strip->viewport()->width();
     EXPECT_FALSE(strip->showsLeadingShadow());
     EXPECT_TRUE(strip->showsTrailingShadow());
     tabs.setSelectedTab(opened.last());
-    ASSERT_TRUE(processEventsUntil([&] { return strip->scrollOffset() < 0; }));
+    ASSERT_TRUE(processEventsUntil([&] { return strip->contentOffset() < 0; }));
     EXPECT_TRUE(strip->showsLeadingShadow());
     EXPECT_FALSE(strip->showsTrailingShadow()) << "the selected last tab is scrolled fully into view";
 }

@@ -32,7 +32,11 @@ SortBySheet::SortBySheet(Document& document, SortByItem item, QWidget* parent)
         showSheetUnavailable(*this, tr("Add levels to sort By"));
         return;
     }
-    resize(560, 360);
+    // As wide as the levels need, from 800 to 1500; 320 high.
+    setMinimumWidth(800);
+    setMaximumWidth(1500);
+    setFixedHeight(320);
+    resize(800, 320);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(sheetTitle(tr("Add levels to sort By"), this));
     m_list = new QListWidget(this);
@@ -40,7 +44,7 @@ SortBySheet::SortBySheet(Document& document, SortByItem item, QWidget* parent)
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setDragDropMode(QAbstractItemView::InternalMove);
     m_list->setDefaultDropAction(Qt::MoveAction);
-    m_list->setMinimumHeight(200);
+    m_list->setMinimumHeight(120);
     m_list->installEventFilter(this);
     layout->addWidget(m_list, 1);
     auto* levelButtons = new QHBoxLayout;

@@ -152,6 +152,19 @@ TEST_F(SheetTest, SortSheetAddsLevelsAndSorts)
     const auto* sort = frame->flowDataFrame()->transforms().back().as<SortTransform>();
     ASSERT_TRUE(sort);
     EXPECT_EQ(sort->descriptors, (std::vector<FrameSortDescriptor> {{"id", SortOrder::reverse}}));
+    EXPECT_GE(sheet.width(), 800);
+    EXPECT_LE(sheet.maximumWidth(), 1500);
+    EXPECT_EQ(sheet.height(), 320);
+
+    // Opened again without columns, the sheet shows the sort it will replace.
+    SortByItem again;
+    again.frameId = frame->id();
+    SortBySheet reopened(*pipeline.document, again);
+    ASSERT_EQ(reopened.levelList()->count(), 1);
+    reopened.addButton()->click();
+    reopened.sortButton()->click();
+    ASSERT_EQ(steps(), 1u) << "the sort is replaced, not stacked";
+    EXPECT_EQ(frame->flowDataFrame()->transforms().back().as<SortTransform>()->descriptors.size(), 2u);
 }
 
 void drop(GroupByList& list, QMimeData& data)

@@ -5,12 +5,14 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/FrameViewViews/DataFrameContainer.h"
+#include "VornTrevani/FrameViewViews/DataFrameHeaderView.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/TabsViews/EmptyTabPageView.h"
 #include "VornTrevani/Window/DocumentPages.h"
 #include "VornTrevani/Window/DocumentWindowHost.h"
+#include "VornTrevani/WindowViews/RenameFramePrompt.h"
 #include "VornTrevani/DictionaryViews/DictionaryPageView.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DocumentLayoutManager.h"
@@ -151,8 +153,16 @@ void DocumentBodyContentView::showView(const std::optional<Uuid>& tabId)
                 return;
             }
             QWidget* page = nullptr;
-            if (lookup.page && lookup.page->kind == DocumentPageKind::frame)
-                page = new DataFrameContainer(std::static_pointer_cast<DataFrame>(lookup.page->item), this);
+            if (lookup.page && lookup.page->kind == DocumentPageKind::frame) {
+                auto* container = new DataFrameContainer(std::static_pointer_cast<DataFrame>(lookup.page->item), this);
+                // A tab's header has no name to edit: its menu's Rename asks in the window's prompt.
+                if (auto* view = qobject_cast<DataFrameView*>(container->dataFrameView()); view && view->header())
+                    view->header()->renameAction = [guard = QPointer<Document>(m_document), id = *tabId] {
+                        if (guard)
+                            promptRenameFrame(*guard, id);
+                    };
+                page = container;
+            }
             else if (lookup.page && lookup.page->kind == DocumentPageKind::changeHistory)
                 page = new ChangeHistoryView(std::static_pointer_cast<DataFrame>(lookup.page->item), this);
             else if (lookup.page && lookup.page->kind == DocumentPageKind::dictionary)

@@ -11,9 +11,48 @@
 #include "VornTrevani/WindowViews/RenameFramePrompt.h"
 #include "VornTrevani/SheetsViews/SheetPresenter.h"
 
+#include <VornCharts/Views/ChartView.h>
+#include <VornCharts/Views/ChartWebEngine.h>
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
 #include <QVBoxLayout>
 
 namespace vorn {
+
+namespace {
+
+// One line over the content, with a button that hides it for this window.
+QWidget* makeChartsUnavailableNote(const QString& noteName, const QString& dismissTitle, const QString& dismissName, QWidget* parent)
+{
+    auto* note = new QFrame(parent);
+    note->setObjectName(QStringLiteral("ChartsUnavailableNote"));
+    note->setFrameShape(QFrame::StyledPanel);
+    note->setAutoFillBackground(true);
+    note->setBackgroundRole(QPalette::ToolTipBase);
+    auto* layout = new QHBoxLayout(note);
+    layout->setContentsMargins(10, 4, 4, 4);
+    auto* text = new QLabel(charts::ChartView::chartsUnavailableText(), note);
+    text->setWordWrap(true);
+    text->setTextFormat(Qt::PlainText);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text->setAccessibleName(noteName);
+    text->setForegroundRole(QPalette::ToolTipText);
+    auto* dismiss = new QToolButton(note);
+    dismiss->setObjectName(QStringLiteral("DismissChartsUnavailableNote"));
+    dismiss->setText(dismissTitle);
+    dismiss->setAccessibleName(dismissName);
+    dismiss->setAutoRaise(true);
+    QObject::connect(dismiss, &QToolButton::clicked, note, &QWidget::hide);
+    layout->addWidget(text, 1);
+    layout->addWidget(dismiss, 0, Qt::AlignTop);
+    return note;
+}
+
+} // namespace
 
 DocumentBodyView::DocumentBodyView(Document& document, DocumentWindowHost* host, QWidget* parent)
     : DocumentWidget(document, parent)
@@ -37,6 +76,12 @@ DocumentBodyView::DocumentBodyView(Document& document, DocumentWindowHost* host,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_tabBar);
+    // Said here once, not only in the place of each chart (a card's small
+    // chart has no room for it).
+    if (!charts::chartWebEngineCanRun()) {
+        m_chartsNote = makeChartsUnavailableNote(tr("Why charts are blank"), tr("Dismiss"), tr("Dismiss the note about charts"), this);
+        layout->addWidget(m_chartsNote);
+    }
     layout->addWidget(m_content, 1);
 }
 

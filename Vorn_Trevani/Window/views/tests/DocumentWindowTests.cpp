@@ -23,7 +23,9 @@
 #include "VornTrevani/SheetsViews/SheetPresenter.h"
 #include "VornTrevani/WindowViews/Toolbar.h"
 
+#include <QAbstractButton>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -34,6 +36,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace vorn {
 namespace {
@@ -99,6 +103,43 @@ TEST_F(DocumentWindowTest, TheWindowOpensAtMostAsLargeAsTheScreenAndShrinksToWha
     const QPoint placed = window->pos();
     controller->showWindow();
     EXPECT_EQ(window->pos(), placed) << "showing again does not move the window";
+}
+
+TEST_F(DocumentWindowTest, WhereChartsCannotBeDrawnTheWindowSaysWhyOnceUntilDismissed)
+{
+    // Only the root user without the sandbox switch has charts that cannot
+    // be drawn; every other user sees no note.
+    const QByteArray sandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const auto note = [](DocumentWindowController& window) {
+        return window.viewController()->bodyView()->chartsUnavailableNote();
+    };
+    DocumentWindowController plain(*document, &host);
+    const bool root = ::geteuid() == 0;
+    ASSERT_EQ(note(plain) != nullptr, root);
+    if (root) {
+        plain.showWindow();
+        QWidget* shown = note(plain);
+        EXPECT_TRUE(shown->isVisible());
+        auto* text = shown->findChild<QLabel*>();
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(text->text().contains(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX=1"))) << "what to do";
+        auto* dismiss = shown->findChild<QAbstractButton*>(QStringLiteral("DismissChartsUnavailableNote"));
+        ASSERT_TRUE(dismiss);
+        dismiss->click();
+        EXPECT_FALSE(shown->isVisible());
+    }
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    DocumentWindowController switched(*document, &host);
+    EXPECT_EQ(note(switched), nullptr) << "the switch lets charts be drawn";
+    if (sandbox.isNull())
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    else
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", sandbox);
+    if (!flags.isNull())
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
 TEST_F(DocumentWindowTest, TheTitleIsTheProjectsNameAndMarksUnsavedChanges)

@@ -21,6 +21,8 @@
 class QMenu;
 class QWebEngineView;
 
+class QLabel;
+
 namespace vorn::charts {
 
 class ChartSelectionOverlayView;
@@ -33,6 +35,12 @@ class ChartView final : public QWidget {
 public:
     explicit ChartView(QWidget* parent = nullptr);
     ~ChartView() override;
+
+    // What a chart shows in place of its drawing where the web engine cannot
+    // run (as root without QTWEBENGINE_DISABLE_SANDBOX): why, and what to do.
+    [[nodiscard]] static QString chartsUnavailableText();
+    // That notice, or none where charts are drawn.
+    [[nodiscard]] QLabel* unavailableNotice() const noexcept { return m_unavailable; }
 
     [[nodiscard]] ChartViewCore& core() { return *m_core; }
     [[nodiscard]] QWebEngineView* webView() const { return m_webView; }
@@ -90,6 +98,7 @@ private:
     std::function<void(QPointF)> m_onRightClick;
     std::function<QMenu*(QMenu*, const CachedSelection&)> m_menuBuilder;
     bool m_snapshotRunning = false;
+    QLabel* m_unavailable = nullptr;
 };
 
 } // namespace vorn::charts

@@ -4,8 +4,10 @@
 //
 // - AdvisorySheetItem: one advisory in detail: its values with the number of
 //   rows holding each (as many as both lists have, in the advisory's order;
-//   "NULL" for a null), or for an error its domain, code and details (by
-//   key); its fix ("Trim", "Convert", "Cast Column", …) resolves it.
+//   "NULL" for a null), a file's left-out lines one per row (file and line
+//   number, then how many more there are), or for an error its domain, code
+//   and details (by key); its fix ("Trim", "Convert", "Cast Column", …)
+//   resolves it, and an advisory without one offers none.
 // - MissingDescriptionsSheetItem: what the advisory's frame still lacks (the
 //   dataset description first, then each column with its type), and the way
 //   to its data dictionary (to edit; generating descriptions comes with the
@@ -49,6 +51,16 @@ struct AdvisoryValueRow {
     friend bool operator==(const AdvisoryValueRow&, const AdvisoryValueRow&) = default;
 };
 [[nodiscard]] std::vector<AdvisoryValueRow> advisoryValueRows(const Advisory& advisory);
+
+// One left-out line of a file: the file's name and the 1-based line.
+struct AdvisoryUnreadLine {
+    QString file;
+    qint64 line = 0;
+    friend bool operator==(const AdvisoryUnreadLine&, const AdvisoryUnreadLine&) = default;
+};
+[[nodiscard]] std::vector<AdvisoryUnreadLine> advisoryUnreadLineRows(const Advisory& advisory);
+// The left-out lines the advisory counts but does not list.
+[[nodiscard]] int64_t advisoryUnlistedLineCount(const Advisory& advisory);
 
 struct AdvisoryErrorLine {
     QString label;

@@ -72,8 +72,14 @@ public:
     // columns or a frame description without one, removes it otherwise;
     // assigns the list only when that changes it.
     void refreshDescriptionAdvisory(const DataFrame& frame);
+    // Drops the frame's column advisories whose column its schema no longer
+    // has (after a new source, a deleted or renamed column).
+    void dropAdvisoriesOfGoneColumns(const DataFrame& frame);
     // Applies each advisory's fix, in order (see above).
     void resolveAdvisories(const std::vector<Advisory>& advisories);
+    // Whether resolving does something: the advisory's kind has a fix (the
+    // left-out lines of a file and the errors have none).
+    [[nodiscard]] static bool canResolve(const Advisory& advisory);
     // Follows the frames' dictionary and preview changes; once, after bind.
     void startObserving();
 

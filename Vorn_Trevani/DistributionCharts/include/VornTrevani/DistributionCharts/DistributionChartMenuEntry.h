@@ -20,6 +20,7 @@ enum class DistributionChartMenuAction {
     hidePercentile,
     copyPercentileValue,
     toggleNulls,
+    imputeNulls, // the Impute Null Values sheet for the column
 };
 
 struct DistributionChartMenuEntry {

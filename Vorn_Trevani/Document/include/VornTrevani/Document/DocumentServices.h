@@ -2,7 +2,9 @@
 // The outside services a document calls but does not own: asking the user,
 // the crash-reporting client, analytics, the alert sound, the file manager,
 // the update check, the source-usage store, the remembered column
-// descriptions and the maker of frame controllers. The document's owner (the
+// descriptions, the maker of frame controllers, and two commands of features
+// above the document that menus of lower ones offer (a frame's chart, the
+// items' clipboard payload). The document's owner (the
 // document controller) passes them to every document it makes; tests pass
 // recorders. The document hands them to its managers and items, which reach
 // them through it (Document::services()).
@@ -24,8 +26,11 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <VornCore/Foundation/Uuid.h>
+
 #include <functional>
 #include <optional>
+#include <set>
 
 namespace vorn {
 
@@ -55,6 +60,13 @@ struct DocumentServices {
     std::function<void(DataFrame& frame)> applyDictionaryDefaults;
     // Makes the controller of a frame of the document (the frame pipeline's).
     std::function<FrameControllerPtr(DataFrame& frame, Document& document)> makeFrameController;
+    // Opens the frame's chart in a tab, making one when the frame has none
+    // (the charts' openExploration): "New Chart" of the frame, tab and
+    // column menus. Empty: those entries are disabled.
+    std::function<void(Document& document, const DataFrame& frame)> openExploration;
+    // Puts the items on the clipboard as the canvas copies them (their
+    // payload, and their names as text): "Copy" of the tab and frame menus.
+    std::function<void(const Document& document, const std::set<Uuid>& itemIds)> copyItems;
 
     // Sends the message, scrubbed (scrubbedForCrashReport), when there is a client.
     void capture(const QString& message) const;

@@ -43,6 +43,8 @@ public:
 
     // The host changed the selection: every box is read again.
     void selectionChanged();
+    // The reader's rows changed (its text filter): the list is read again.
+    void readerChanged();
 
 private:
     std::shared_ptr<DistributionReader> m_reader;

@@ -8,9 +8,12 @@
 //
 // A value.
 
+#include <VornCore/Filters/FilterRule.h>
 #include <VornCore/Values/AnyDatabaseValue.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace vorn {
@@ -27,5 +30,19 @@ struct ValueSelection {
 
     friend bool operator==(const ValueSelection&, const ValueSelection&) = default;
 };
+
+// A stored rule as a selection: IS_NOT_IN → exclude, IS_IN → include (none
+// when empty), anything else (or no rule) all.
+[[nodiscard]] ValueSelection valueSelectionOf(const std::optional<FilterRule>& rule);
+// The selection's rule on `column`; with `excluding` the selection is
+// turned inside out ("Exclude selected"):
+//
+//   selection   not excluding        excluding
+//   include     IS_IN list           IS_NOT_IN list
+//   exclude     IS_NOT_IN list       IS_IN list
+//   all         no rule              IS_IN [] (keeps no row)
+//   none        IS_IN []             no rule
+[[nodiscard]] std::optional<FilterRule> valueSelectionRule(
+    const std::string& column, const ValueSelection& selection, bool excluding = false);
 
 } // namespace vorn

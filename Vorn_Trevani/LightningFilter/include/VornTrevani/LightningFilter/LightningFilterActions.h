@@ -21,8 +21,10 @@ class IntelligenceProvider;
 
 // Makes a query the service produced the frame's SQL query: shown in the
 // frame's editor ("setEditorQuery") and run once as the frame's query
-// preview (newest run wins), then announced as "applyLightningFilter" (object
-// the frame, "query"). Only a query of the service's form whose clause
+// preview (newest run wins), as a task "Lightning Filter | <frame>" of the
+// document's activity centre (shown after the centre's delay, failed when
+// the run fails), then announced as "applyLightningFilter" (object the
+// frame, "query"). Only a query of the service's form whose clause
 // passes the service's checks runs; false (nothing changes) otherwise.
 bool applyLightningFilterQuery(Document& document, DataFrame& frame, const std::string& query);
 

@@ -16,6 +16,8 @@
 #include <VornCore/Language/EditorDiagnostics.h>
 #include <VornCore/Preview/Schema.h>
 
+#include <QString>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -58,6 +60,11 @@ struct QueryRunGate {
 // error over the first character with the engine's message.
 [[nodiscard]] std::vector<EditorDiagnostic> fetchQueryDiagnostics(const std::string& query,
     const std::map<std::string, Schema>& schemas);
+
+// What a failed run tells the user: the engine's whole message and, when it
+// names a missing table that is a frame of the document by its plain name
+// (a frame is read through its pill, not its name), how to refer to it.
+[[nodiscard]] QString queryRunFailureText(const Document& document, const std::string& message);
 
 // Starts the run of `flow` as the frame's query preview (latest wins):
 // `finished` hears on the main thread how the newest run ended. False when

@@ -2,20 +2,20 @@
 // Logging and soft assertions.
 //
 // Every feature logs in categories of its own under the application's
-// subsystem, "com.vorntrevani.macos.<Component>" (for example
-// "com.vorntrevani.macos.Document"), so one rule turns a component's messages
+// subsystem, "com.vorntrevani.<Component>" (for example
+// "com.vorntrevani.Document"), so one rule turns a component's messages
 // on or off. A feature declares its category in one of its .cpp files with
 // VORN_LOGGING_CATEGORY and in a private header with Q_DECLARE_LOGGING_CATEGORY.
 //
 // Debug messages are off unless asked for, as a Linux program's are: info,
 // warnings and worse are written by default, and a rule in QT_LOGGING_RULES
-// ("com.vorntrevani.macos.Pipeline.debug=true") turns a component's debug
+// ("com.vorntrevani.Pipeline.debug=true") turns a component's debug
 // lines on. Diagnostics that trace normal work belong at debug level.
 //
 // VORN_CHECK(condition) is the check for a broken invariant of our own code
 // in places where stopping would cost the user their work: it evaluates to
 // the condition, and when that is false it logs the condition with its file
-// and line as a warning in "com.vorntrevani.macos.Check" and lets the caller
+// and line as a warning in "com.vorntrevani.Check" and lets the caller
 // recover (typically by skipping the step):
 //
 //     if (!VORN_CHECK(index < m_rows.size()))
@@ -27,9 +27,9 @@
 
 #include <QLoggingCategory>
 
-// Defines the category `name` as "com.vorntrevani.macos." `component`, with
+// Defines the category `name` as "com.vorntrevani." `component`, with
 // debug messages off by default.
-#define VORN_LOGGING_CATEGORY(name, component) Q_LOGGING_CATEGORY(name, "com.vorntrevani.macos." component, QtInfoMsg)
+#define VORN_LOGGING_CATEGORY(name, component) Q_LOGGING_CATEGORY(name, "com.vorntrevani." component, QtInfoMsg)
 
 namespace vorn {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Named intervals around the application's expensive operations (frame
 // computations and their engine calls), written as trace events to the
-// category "com.vorntrevani.macos.PointsOfInterest" at debug level: enable
+// category "com.vorntrevani.PointsOfInterest" at debug level: enable
 // that category to follow them. A test or a profiling build may install a
 // recorder that receives every begin and end.
 //

@@ -36,6 +36,13 @@ class Document;
 // header's picker does (the analytics event included).
 bool toggleFrameView(Document& document);
 
+// "Hide Filters" while every target frame shows its filters (also with no
+// target), else "Show Filters".
+[[nodiscard]] bool frameMenuHidesFilters(const Document& document);
+// Flips each target frame's own filters, as the header's filter switch does
+// (two frames, one showing its filters: the one hides them, the other shows).
+bool toggleFrameFilters(Document& document);
+
 // "Show SQL Editor" or "Hide SQL Editor", and whether the item is enabled.
 struct EditorToggleState {
     bool enabled = false;

@@ -7,10 +7,16 @@
 // Open" for the temporary tab). Tabs of a frame or of its dictionary also get
 // the frame section, whose entries look the frame up by the tab's id (a
 // dictionary tab's id is derived from its frame's, so they find nothing
-// there and do nothing). Entries whose feature this build does not have yet
-// are shown disabled: "Open in Tab" (always), "Copy", "New Chart" and "Drop
-// Duplicates", and "Duplicate" on a dictionary's tab; so are "Sort By...", "Group By..." and
-// "Export..." while the document's window has no dialog for their sheets.
+// there and do nothing). "Open in Tab" is always disabled (the tab is open),
+// and so is "Duplicate" on a dictionary's tab; "Copy" and "New Chart" are
+// disabled while the document's services cannot copy items or open a chart,
+// and "Sort By...", "Group By..." and "Export..." while the document's window
+// has no dialog for their sheets.
+//
+// "Copy" puts the tab's frame on the clipboard as the canvas copies it;
+// "New Chart" opens the frame's chart (made when it has none); "Drop
+// Duplicates" drops duplicate whole rows (keeping one occurrence or none)
+// as one undoable step.
 //
 // "Export..." opens the export sheet for the tab's own frame (not the
 // selected tab's), unless another sheet is showing: then the alert sound.

@@ -1,7 +1,9 @@
 #pragma once
 // The sort-by sheet's state: the levels of a multi-level sort, each a column
 // and an order, first level first. The sheet starts with one ascending level
-// per requested column (repeats kept); "+" adds the frame's first column,
+// per requested column (repeats kept); asked with no column for a frame whose
+// last step is a sort, with that sort's levels (Sort replaces that step, so
+// the sheet shows what it will replace); "+" adds the frame's first column,
 // ascending; "-" removes the selected levels; rows can be dragged to a new
 // place. "Sort" hands the levels, in order, to addSort as one undoable step
 // (a trailing sort step is rewritten).
@@ -31,6 +33,8 @@ struct SortLevel {
 class SortBySheetModel {
 public:
     SortBySheetModel(std::vector<std::string> columns, const std::vector<std::string>& initialColumns);
+    // Starting with these levels (a frame's present sort).
+    [[nodiscard]] static SortBySheetModel withLevels(std::vector<std::string> columns, const std::vector<FrameSortDescriptor>& levels);
 
     [[nodiscard]] const std::vector<std::string>& columns() const noexcept { return m_columns; }
     [[nodiscard]] const std::vector<SortLevel>& levels() const noexcept { return m_levels; }

@@ -9,7 +9,8 @@
 // nor `pending` is done by its owner (the composition makes the document
 // controller itself).
 //
-// Main thread only; the accounts' and the intelligence services are not owned.
+// Main thread only; the accounts' and the intelligence services and the
+// remembered descriptions are not owned.
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@
 namespace vorn {
 
 class AccountsServices;
+class DictionaryDefaultsStore;
 class IntelligenceServices;
 
 class ApplicationStartup {
@@ -30,8 +32,10 @@ public:
         QString pending; // not empty: not part of this build yet
     };
 
-    // Without `intelligence` (tests of other services) its steps wait.
-    explicit ApplicationStartup(AccountsServices& accounts, IntelligenceServices* intelligence = nullptr);
+    // Without `intelligence` or `dictionaryDefaults` (tests of other
+    // services) their steps wait.
+    explicit ApplicationStartup(AccountsServices& accounts, IntelligenceServices* intelligence = nullptr,
+        DictionaryDefaultsStore* dictionaryDefaults = nullptr);
 
     // Before the main loop, in this order.
     [[nodiscard]] std::vector<Step> initialisationSteps() const;
@@ -50,6 +54,7 @@ private:
 
     AccountsServices& m_accounts;
     IntelligenceServices* m_intelligence;
+    DictionaryDefaultsStore* m_dictionaryDefaults;
     bool m_initialised = false;
     bool m_terminated = false;
     QStringList m_performed;

@@ -17,19 +17,40 @@ class QToolButton;
 
 namespace vorn {
 
+class AccessoryBarToggleButton;
+
+// The standard bar: a strip of icon buttons (Previous Change, Next Change;
+// Edit Change, Timeline Edit, Delete Change, Rollback to Change, Create New
+// Frame at Change), the counts of sources and changes, and the toggle of the
+// change overlay. Rollback and Timeline Edit need a node with children,
+// Edit a node whose step can be edited; the others stay enabled and do
+// nothing without a selected node. The toggle is dimmed, not disabled, while
+// the selected node's frame has no step to compare.
 class ChangeHistoryActionBar final : public QWidget {
     Q_OBJECT
 
 public:
     explicit ChangeHistoryActionBar(QWidget* parent = nullptr);
     void setSummary(int sources, int changes);
-    // For the selected node (none: every action off).
-    void setNodeActions(bool canDelete, bool canRollback, bool canCreate, bool canEdit, bool canInsert);
-    // The overlay toggle works on a node whose frame has a step.
+    // After each selection: whether the node has no children, and whether
+    // its step can be edited (true and false while nothing is selected).
+    void setButtonStates(bool hasNoChildren, bool canEdit);
+    // The overlay toggle shows at full strength for a node whose frame has a step.
     void setDiffAvailable(bool available);
-    [[nodiscard]] QPushButton* diffToggle() const noexcept { return m_diff; }
+    [[nodiscard]] bool isDiffDimmed() const noexcept { return m_diffDimmed; }
+    [[nodiscard]] QToolButton* diffToggle() const noexcept;
+    [[nodiscard]] QLabel* summaryLabel() const noexcept { return m_summary; }
+    [[nodiscard]] QToolButton* previousButton() const noexcept { return m_previous; }
+    [[nodiscard]] QToolButton* nextButton() const noexcept { return m_next; }
+    [[nodiscard]] QToolButton* editButton() const noexcept { return m_edit; }
+    [[nodiscard]] QToolButton* timelineEditButton() const noexcept { return m_insert; }
+    [[nodiscard]] QToolButton* deleteButton() const noexcept { return m_delete; }
+    [[nodiscard]] QToolButton* rollbackButton() const noexcept { return m_rollback; }
+    [[nodiscard]] QToolButton* createFrameButton() const noexcept { return m_create; }
 
 signals:
+    void previousRequested();
+    void nextRequested();
     void deleteRequested();
     void rollbackRequested();
     void createFrameRequested();
@@ -39,12 +60,15 @@ signals:
 
 private:
     QLabel* m_summary;
-    QPushButton* m_delete;
-    QPushButton* m_rollback;
-    QPushButton* m_create;
-    QPushButton* m_edit;
-    QPushButton* m_insert;
-    QPushButton* m_diff;
+    QToolButton* m_previous;
+    QToolButton* m_next;
+    QToolButton* m_edit;
+    QToolButton* m_insert;
+    QToolButton* m_delete;
+    QToolButton* m_rollback;
+    QToolButton* m_create;
+    AccessoryBarToggleButton* m_diff;
+    bool m_diffDimmed = false;
 };
 
 class TimelineEditBar final : public QWidget {

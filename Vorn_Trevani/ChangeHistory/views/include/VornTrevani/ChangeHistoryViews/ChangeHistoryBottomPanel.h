@@ -1,6 +1,8 @@
 #pragma once
-// The lower pane of the change-history page: the frame as it stood at the
-// selected node in a preview table beside that node's detail view, with the
+// The lower pane of the change-history page: the selected node's detail
+// view (or, for a node without one, the steps up to it under "Changes (n)")
+// beside the frame as it stood there in a preview table; with nothing
+// selected "Changes" over an empty list and "Select a node to view data". With the
 // rename step's Save and Cancel while it is edited, and on request the
 // change overlay (what the node's step did to the table: its columns marked,
 // the row count's change in the footer); during a timeline edit,
@@ -29,6 +31,7 @@ class QStackedWidget;
 namespace vorn {
 
 class ChangeHistoryDetailView;
+class ChangeSummaryList;
 class DataFrame;
 class Document;
 class StepDiffLoader;
@@ -57,12 +60,21 @@ public:
     [[nodiscard]] ChangeHistoryDetailView* detailView() const noexcept { return m_detail.get(); }
     [[nodiscard]] const std::shared_ptr<DataFrame>& previewFrame() const noexcept { return m_previewFrame; }
     [[nodiscard]] QWidget* previewView() const noexcept { return m_previewView; }
+    [[nodiscard]] ChangeSummaryList* changeSummary() const noexcept { return m_changeSummary; }
+    [[nodiscard]] QLabel* placeholder() const noexcept { return m_empty; }
+
+    // The least widths of the two panes.
+    static constexpr int minimumSummaryWidth = 200;
+    static constexpr int minimumDetailWidth = 300;
 
     // The change overlay on the preview, kept across selections while shown.
     void setDiffOverlayShown(bool shown);
     [[nodiscard]] bool isDiffOverlayShown() const noexcept { return m_diffShown; }
     // The diff the overlay shows, none while it shows nothing.
     [[nodiscard]] const std::optional<TableDiff>& shownDiff() const noexcept { return m_diff; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 signals:
     // Save of an edited step: the replacement the detail view handed back.
@@ -100,6 +112,8 @@ private:
     QWidget* m_detailHost;
     QWidget* m_editBar;
     QLabel* m_empty;
+    ChangeSummaryList* m_changeSummary;
+    bool m_placedDivider = false;
     std::shared_ptr<DataFrame> m_previewFrame;
     QWidget* m_previewView = nullptr;
     // Frames shown before, with their hidden views, until they are dropped.

@@ -59,6 +59,11 @@ private:
     void playCommitAnimation(std::function<void()> done) override;
 
     void refreshBars();
+    // Previous (−1: the node's input) or Next (+1: its first output) of the
+    // selected node; with none selected, the frame's last change.
+    // The new frame of the node's state, named as the Create New Frame sheet says.
+    void makeFrameFrom(const GraphNodePtr& node, const QString& name);
+    void selectAdjacentChange(int step);
     void refreshSelection();
     void showNodeMenu(const GraphNodePtr& node, const QPoint& at);
     void createFrame(const GraphNodePtr& node);

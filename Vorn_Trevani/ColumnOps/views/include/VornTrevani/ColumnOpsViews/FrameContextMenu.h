@@ -5,8 +5,11 @@
 // (sort by, group by, union, join, export), dropping duplicate rows, and
 // deleting. It acts on the target frame, or on the selected frames when the
 // target is among them (targetFrameIds); Union and Join need exactly two,
-// with the target as frame 1. Entries whose sheet or view this build lacks
-// (New Chart, Profile..., Copy and Resize outside the canvas; a sheet no window registered) are shown
+// with the target as frame 1. "Copy" puts the frames on the clipboard as
+// the canvas copies them and "New Chart" opens the frame's chart, both
+// through the document's services (disabled where it has none). Entries
+// whose sheet or view the host lacks (Profile... without a profile page,
+// Resize outside the canvas, a sheet no window registered) are shown
 // disabled.
 //
 // Main thread only. Document and frame must outlive the menu.
@@ -40,6 +43,7 @@ public:
     [[nodiscard]] QAction* showChangeHistoryAction() const noexcept { return m_changeHistory; }
     [[nodiscard]] QAction* showDictionaryAction() const noexcept { return m_dictionary; }
     [[nodiscard]] QAction* profileAction() const noexcept { return m_profile; }
+    [[nodiscard]] QAction* newChartAction() const noexcept { return m_newChart; }
     [[nodiscard]] QAction* openInTabAction() const noexcept { return m_openInTab; }
     [[nodiscard]] QAction* openInCanvasAction() const noexcept { return m_openInCanvas; }
     [[nodiscard]] QAction* renameAction() const noexcept { return m_rename; }
@@ -52,8 +56,8 @@ public:
     [[nodiscard]] QAction* dropAllOccurrencesAction() const noexcept { return m_dropAll; }
     [[nodiscard]] QAction* exportAction() const noexcept { return m_export; }
     [[nodiscard]] QAction* deleteAction() const noexcept { return m_delete; }
-    // How the host copies the target frames (the canvas puts them on the
-    // clipboard); "Copy" is enabled once given.
+    // How the host copies the target frames in place of the document's
+    // services; "Copy" is enabled once given.
     void setCopy(std::function<void(const std::set<Uuid>& frameIds)> copy);
     [[nodiscard]] QAction* copyAction() const noexcept { return m_copy; }
     // The canvas's "Resize" submenu for this frame, in place of the disabled
@@ -70,6 +74,7 @@ private:
     QAction* m_changeHistory = nullptr;
     QAction* m_dictionary = nullptr;
     QAction* m_profile = nullptr;
+    QAction* m_newChart = nullptr;
     QAction* m_openInTab = nullptr;
     QAction* m_openInCanvas = nullptr;
     QAction* m_copy = nullptr;

@@ -76,6 +76,11 @@ public:
     // The columns whose cards are in view, in strip order.
     [[nodiscard]] std::vector<std::string> visibleColumns() const;
 
+    // Column > Split... while the strip has the keyboard: the split sheet
+    // for the selected column that stands first in the schema. False
+    // (nothing opens) with no selected column or no schema yet.
+    bool splitFirstSelectedColumn();
+
     // Stores a card's width (clamped to 300…2000) in the settings and
     // resizes the card.
     void setColumnWidth(double width, const std::string& column);

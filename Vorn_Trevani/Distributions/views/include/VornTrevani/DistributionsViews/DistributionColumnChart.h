@@ -6,6 +6,15 @@
 // drag and right clicks go to the chart kind's pointer logic and menus;
 // the menus' choices become steps of the frame.
 //
+// The chart starts compact (30 points, drawn faint, brighter under the
+// pointer) and takes no pointer input but a click, which expands it in
+// place (180 points: the read-out lines, the interactive chart and its
+// footer bar with the options, the column's window and the collapse
+// button). The card animates its height on expandChanged. Expanding and
+// collapsing send "Expand Distribution Chart" / "Collapse Distribution
+// Chart" with the column type as "chart_type". A chart that is not
+// collapsible (a column's own window) is always expanded, without bar.
+//
 // A chart view is held only while the card is attached (in view or near
 // it): a detached chart gives its page back to the pool and keeps its
 // model, so hover, range and options survive scrolling.
@@ -29,6 +38,7 @@
 #include <memory>
 #include <optional>
 
+class QAbstractButton;
 class QLabel;
 class QMenu;
 class QStackedLayout;
@@ -44,6 +54,7 @@ class BinnedDistributionChartPointer;
 class BooleanDistributionChartHeader;
 class BooleanDistributionChartModel;
 class DistributionChartModel;
+class DistributionColumnFooterChart;
 class NotificationCenter;
 class StringDistributionChartModel;
 class TimeDistributionChartModel;
@@ -60,9 +71,22 @@ public:
         QWidget* parent = nullptr);
     ~DistributionColumnChart() override;
 
+    // The heights of the chart in a card, compact and expanded.
+    static constexpr int collapsedHeight = 30;
+    static constexpr int expandedHeight = 180;
+
     // New chart data of the column (none while it is computed or when the
     // column's type has no chart).
     void setChartData(const DistributionChartDataPtr& data, bool isLoading);
+    // Tells expandChanged at once, then changes on the next turn of the
+    // event loop (after the card has started its animation).
+    void setExpanded(bool expanded);
+    [[nodiscard]] bool isExpanded() const noexcept { return m_expanded || !m_collapsible; }
+    // False: always expanded, no footer bar and no collapse.
+    void setCollapsible(bool collapsible);
+    // What a click on the compact chart presses (shown while it has data).
+    [[nodiscard]] QAbstractButton* expandButton() const noexcept { return m_cover; }
+    [[nodiscard]] DistributionColumnFooterChart* footerBar() const noexcept { return m_footerBar; }
     void setAttached(bool attached);
     [[nodiscard]] bool isAttached() const noexcept { return m_attached; }
 
@@ -113,6 +137,8 @@ public:
 
 signals:
     void menuShown(QMenu* menu);
+    void expandChanged(bool expanded);
+    void openInWindowRequested();
     // A chart of another kind (or the first) was made for new data.
     void kindChanged();
     // The model posted changes (after the chart has drawn them): the
@@ -133,6 +159,10 @@ private:
     // one) from the engine, off the main thread.
     void computePercentileValues(bool all);
     void refresh();
+    void applyExpanded(bool expanded);
+    // What shows for the state: the status text, the chart, the compact
+    // chart's cover, the read-out, the footer bar and its buttons.
+    void updateVisibility();
     void layoutGeometry();
     [[nodiscard]] chart::EdgeInsets margin() const;
     QMenu* menuFor(std::vector<DistributionChartMenuEntry> entries,
@@ -157,12 +187,17 @@ private:
     std::optional<chart::Chart> m_shownSpec;
     bool m_refreshPending = false;
     bool m_attached = false;
+    bool m_expanded = false;
+    bool m_collapsible = true;
+    bool m_loading = false;
 
     QLabel* m_primary = nullptr;
     QLabel* m_secondary = nullptr;
     BooleanDistributionChartHeader* m_booleanHeader = nullptr;
     QLabel* m_status = nullptr;
     QWidget* m_body = nullptr;
+    QAbstractButton* m_cover = nullptr;
+    DistributionColumnFooterChart* m_footerBar = nullptr;
     charts::ChartView* m_chartView = nullptr;
 };
 

@@ -25,6 +25,7 @@
 #include <QColor>
 #include <QFrame>
 #include <QPoint>
+#include <QPointer>
 
 #include <functional>
 
@@ -33,6 +34,7 @@ class QItemSelection;
 class QLineEdit;
 class QMenu;
 class QTableView;
+class QVariantAnimation;
 class QToolButton;
 
 namespace vorn {
@@ -73,10 +75,11 @@ public:
     [[nodiscard]] DistributionValueTableModel* valueModel() const noexcept { return m_valueModel; }
     [[nodiscard]] QLabel* nameLabel() const noexcept { return m_name; }
     [[nodiscard]] QLabel* footerLabel() const noexcept { return m_footer; }
-    [[nodiscard]] QToolButton* openInWindowButton() const noexcept { return m_openInWindow; }
+    // In the chart's footer bar (acts while the chart is expanded).
+    [[nodiscard]] QToolButton* openInWindowButton() const noexcept;
     // The chart's options: a popover from the footer, torn off into a window
     // titled "<column> chart options".
-    [[nodiscard]] Popover* optionsPopover() const noexcept { return m_options; }
+    [[nodiscard]] Popover* optionsPopover() const noexcept;
     [[nodiscard]] QToolButton* optionsButton() const;
 
     // The value table's context menu for its selection (none without one);
@@ -174,8 +177,7 @@ private:
     QTableView* m_table = nullptr;
     DistributionValueTableModel* m_valueModel = nullptr;
     QLabel* m_footer = nullptr;
-    QToolButton* m_openInWindow = nullptr;
-    Popover* m_options = nullptr;
+    QPointer<QVariantAnimation> m_chartAnimation;
     std::optional<QPoint> m_dragFrom;
     // The values selected before the table emptied for a recompute.
     std::vector<OptionalDatabaseValue> m_pendingSelection;

@@ -17,7 +17,7 @@
 
 #include "VornTrevani/Charts/ExplorationShelfKey.h"
 #include "VornTrevani/Controls/FilterState.h"
-#include "VornTrevani/ExplorationViews/ColumnDetailView.h"
+#include "VornTrevani/ControlsViews/ColumnDetailView.h"
 
 #include <ChartSpec/Messages/EncodingMessages.h>
 #include <VornCore/Foundation/Uuid.h>

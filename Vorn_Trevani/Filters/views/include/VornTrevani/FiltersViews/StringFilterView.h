@@ -1,20 +1,29 @@
 #pragma once
-// The "Text" filter of a text column: one value typed in a field, the rule
-// IS_IN that text exactly as typed (no trimming, no case folding), and under
-// the field how many of the column's distinct values that rule keeps, so the
-// count never promises rows the filter drops. The count is refreshed when
-// the user presses Return or leaves the field (it walks every distinct
-// value); Apply follows every keystroke. A stored IS_IN rule pre-fills the
-// field with its first value.
+// The "Text" filter of a text column: a value typed in the filter-by-equal
+// token field, completed from the column's distinct values, and under it
+// the column's values as a checkbox list (the filter-by-values list), both
+// editing one selection: the token picked selects that value alone, the
+// boxes add or drop values (or all of them). The selection is the rule:
+// IS_IN the ticked values, IS_NOT_IN the unticked ones, nothing while every
+// value is ticked. While the user types, the list shows the values the
+// field completes from, and a line under the field says how many of the
+// column's values the typed text keeps (those equal to it). A stored IS_IN
+// or IS_NOT_IN rule opens as its selection; an IS_IN of one value shows
+// that value as the field's token.
 //
 // Main thread only.
 
 #include "VornTrevani/FiltersViews/BaseFilterView.h"
 
+#include <VornTrevani/Filters/ValueSelection.h>
+
 class QLabel;
-class QLineEdit;
+class QListView;
 
 namespace vorn {
+
+class FilterByEqualTokenField;
+class FilterByValuesListModel;
 
 class StringFilterView : public BaseFilterView {
     Q_OBJECT
@@ -27,14 +36,20 @@ public:
     void reset() override;
     [[nodiscard]] QWidget* preferredFirstResponder() const override;
 
-    [[nodiscard]] QLineEdit* textField() const noexcept { return m_textField; }
+    [[nodiscard]] FilterByEqualTokenField* equalField() const noexcept { return m_equal; }
     [[nodiscard]] QLabel* matchCountLabel() const noexcept { return m_matchCountLabel; }
+    [[nodiscard]] QListView* valuesList() const noexcept { return m_list; }
+    [[nodiscard]] FilterByValuesListModel* valuesModel() const noexcept { return m_listModel; }
+    [[nodiscard]] const ValueSelection& selection() const noexcept { return m_selection; }
 
 private:
-    void updateMatchCount();
+    void setSelection(const ValueSelection& selection);
 
-    QLineEdit* m_textField;
+    ValueSelection m_selection;
+    FilterByEqualTokenField* m_equal;
     QLabel* m_matchCountLabel;
+    FilterByValuesListModel* m_listModel;
+    QListView* m_list;
 };
 
 } // namespace vorn

@@ -91,6 +91,9 @@ public:
     DataFrameEditorBody(DataFrame& frame, DataFrameEditorFooter& footer, QWidget* parent = nullptr);
 
     [[nodiscard]] editor::VornEditorView* editor() const noexcept { return m_editor; }
+    // The whole message of the text's first error (a failed check or run)
+    // under the editor, never over the text; gone with the next edit.
+    [[nodiscard]] QLabel* runErrorLabel() const noexcept { return m_runError; }
     [[nodiscard]] editor::PillTextView* textView() const;
     [[nodiscard]] const QueryRunGate& gate() const noexcept { return m_gate; }
     [[nodiscard]] bool canRunQuery() const;
@@ -100,6 +103,8 @@ public:
     void requestRun();
     void requestApply();
     void requestClear();
+    // Shows the message under the editor (none: hides it).
+    void showProblem(const std::optional<QString>& message);
     // Checks the frame's query text; `then` hears whether the check found an
     // error, unless a newer check replaced this one.
     void validateQuery(std::function<void(bool hasErrors)> then = {});
@@ -132,6 +137,7 @@ private:
 
     DataFrameEditorFooter& m_footer;
     editor::VornEditorView* m_editor = nullptr;
+    QLabel* m_runError = nullptr;
     FrameControllerFollower* m_follower = nullptr;
     QueryRunGate m_gate;
     // The flow of the run whose rows are shown: what Apply installs.

@@ -75,6 +75,12 @@ public:
     // with the drop's place; this frame's own are refused.
     std::optional<bool> dropExternalColumns(TableGrid& grid, int64_t dropColumn, const QMimeData& payload) override;
 
+    // The quick look of a column (Show Details, Space): its name, the
+    // engine's name of its type and its description from the frame's data
+    // dictionary, with the way into the dictionary (which closes the quick
+    // look). None for the column being written.
+    QWidget* quickLookView(TableGrid& grid, int64_t column) override;
+
     // The filter button in each column title (with the column filters feature).
     std::shared_ptr<TableGridHeaderAccessory> headerAccessory(TableGrid& grid, int64_t column) override;
 

@@ -1,16 +1,26 @@
 #pragma once
 // The two sheets of a profile tab: the list of every catalogue case with
-// what happened to it in the frame's latest run (a snapshot), and the choice
-// of the default cases to run, every case ticked at first.
+// what happened to it in the frame's latest run (a snapshot; a row's status
+// icon tells the status, and a failure's error, in a popover), and the
+// choice of the default cases to run, every case ticked at first, with the
+// count of those ticked. Both filter their rows by a search (name,
+// category, scope, summary and, for the choice, cost) and say when none
+// match; ticks and Select All act on every row, shown or not.
 //
 // Main thread.
 
 #include "VornTrevani/Profile/ProfileTabModel.h"
 
 #include <QDialog>
+#include <QPointer>
+#include <QStringList>
 
+#include <optional>
 #include <vector>
 
+class QFrame;
+class QLabel;
+class QLineEdit;
 class QTableWidget;
 class QPushButton;
 
@@ -22,9 +32,19 @@ class ProfileCasesDialog final : public QDialog {
 public:
     explicit ProfileCasesDialog(const std::vector<ProfileCaseRow>& rows, QWidget* parent = nullptr);
     [[nodiscard]] QTableWidget* table() const noexcept { return m_table; }
+    [[nodiscard]] QLineEdit* searchField() const noexcept { return m_search; }
+    [[nodiscard]] QLabel* noMatchesLabel() const noexcept { return m_noMatches; }
+    // The status popover while one is shown.
+    [[nodiscard]] QFrame* statusPopover() const noexcept { return m_popover; }
 
 private:
+    void showStatusPopover(QWidget* anchor, const QString& status, const std::optional<QString>& detail);
+
     QTableWidget* m_table = nullptr;
+    QLineEdit* m_search = nullptr;
+    QLabel* m_noMatches = nullptr;
+    QPointer<QFrame> m_popover;
+    std::vector<QStringList> m_texts;
 };
 
 class ProfileCaseSelectionDialog final : public QDialog {
@@ -37,12 +57,19 @@ public:
     void setAllChecked(bool checked);
     [[nodiscard]] QTableWidget* table() const noexcept { return m_table; }
     [[nodiscard]] QPushButton* runButton() const noexcept { return m_run; }
+    [[nodiscard]] QLineEdit* searchField() const noexcept { return m_search; }
+    [[nodiscard]] QLabel* noMatchesLabel() const noexcept { return m_noMatches; }
+    [[nodiscard]] QLabel* countLabel() const noexcept { return m_count; }
 
 private:
     void updateRunButton();
 
     QTableWidget* m_table = nullptr;
     QPushButton* m_run = nullptr;
+    QLineEdit* m_search = nullptr;
+    QLabel* m_noMatches = nullptr;
+    QLabel* m_count = nullptr;
+    std::vector<QStringList> m_texts;
     std::vector<ProfileCaseType> m_types;
 };
 

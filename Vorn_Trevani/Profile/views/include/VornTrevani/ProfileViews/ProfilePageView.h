@@ -1,7 +1,9 @@
 #pragma once
 // A frame's profile tab. From the top: a header that stays in place (the
-// frame's name, the run's state, "Stale" once the frame changed after its
-// profile, Re-run, Stop, View Profile Cases…, Choose Cases…), then a
+// frame's name with "Go to frame", which shows the frame's own tab, the
+// run's state, "Stale" once the frame changed after its profile, Re-run,
+// Stop, View Profile Cases…, Choose Cases…, and under them "Profiling
+// Report"), then a
 // scrolling page: two tiles side by side — the overview (its summary of
 // column types, rows and the three frame statistics, or its alerts, a row
 // of which jumps to its column's card) and the correlations (heatmap or
@@ -31,6 +33,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QToolButton;
 class QTreeWidget;
 
 namespace vorn {
@@ -54,12 +57,19 @@ public:
 
     [[nodiscard]] ProfileTabModel& model() const noexcept { return *m_model; }
     [[nodiscard]] QTreeWidget* alertList() const noexcept { return m_alerts; }
+    // The alerts' search (the column's name, the alert, its message) and
+    // what shows when there are none or none match.
+    [[nodiscard]] QLineEdit* alertSearchField() const noexcept { return m_alertSearch; }
+    [[nodiscard]] QLabel* noAlertsLabel() const noexcept { return m_noAlerts; }
     // The overview tile's switch: 0 the summary, 1 the alerts.
     [[nodiscard]] ScopeSegmentedControl* overviewControl() const noexcept { return m_overviewMode; }
     [[nodiscard]] ProfileCorrelationView* correlations() const noexcept { return m_correlations; }
     [[nodiscard]] ProfileStatsTable* statisticsTable() const noexcept { return m_statisticsTable; }
     [[nodiscard]] QScrollArea* scrollArea() const noexcept { return m_scroll; }
     [[nodiscard]] QLabel* staleChip() const noexcept { return m_stale; }
+    [[nodiscard]] QLabel* titleLabel() const noexcept { return m_title; }
+    [[nodiscard]] QLabel* subtitleLabel() const noexcept { return m_subtitle; }
+    [[nodiscard]] QToolButton* goToFrameButton() const noexcept { return m_goToFrame; }
     [[nodiscard]] ProfileCardGrid* cardGrid() const noexcept { return m_cardGrid; }
     [[nodiscard]] QWidget* columnsHeader() const noexcept { return m_columnsHeader; }
     // The card of a column shown near the view (null when filtered out or
@@ -90,6 +100,7 @@ private:
     void updateHeader();
     void updateSummary();
     void updateAlerts();
+    void filterAlerts();
     void updateCorrelations();
     void updateCards();
     void updateAttachment();
@@ -102,6 +113,8 @@ private:
     bool m_wasShown = false;
 
     QLabel* m_title = nullptr;
+    QLabel* m_subtitle = nullptr;
+    QToolButton* m_goToFrame = nullptr;
     QLabel* m_status = nullptr;
     QLabel* m_stale = nullptr;
     QPushButton* m_rerun = nullptr;
@@ -117,6 +130,7 @@ private:
     ProfileStatsTable* m_statisticsTable = nullptr;
     QTreeWidget* m_alerts = nullptr;
     QLabel* m_noAlerts = nullptr;
+    QLineEdit* m_alertSearch = nullptr;
     ProfileCorrelationView* m_correlations = nullptr;
     // The pinned header follows this placeholder's place in the page.
     QWidget* m_columnsAnchor = nullptr;

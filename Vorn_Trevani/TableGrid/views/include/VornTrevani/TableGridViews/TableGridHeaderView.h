@@ -61,7 +61,10 @@ public:
     // Quick look of a column: toggled by the space bar, followed by the selection.
     void toggleQuickLook(int64_t column);
     void showQuickLook(int64_t column, bool animated);
+    // Closes the quick look (and forgets its column); nothing when none is open.
+    void closeQuickLook();
     [[nodiscard]] std::optional<int64_t> quickLookColumn() const noexcept { return m_quickLookColumn; }
+    [[nodiscard]] QFrame* quickLookPopover() const noexcept { return m_quickLookPopover; }
 
     // The in-place rename of a column title (the grid's header edit index).
     void beginRename(int64_t column);
@@ -107,7 +110,6 @@ private:
     void applyColumnWidth(int64_t column, double width, double previous);
     void restoreColumnWidths(const std::map<int64_t, double>& widths);
     void showDeletedColumnsPopover(const DeletedMarker& marker);
-    void closeQuickLook();
     void selectionDidChange();
     void endRenameLater(bool commit);
 

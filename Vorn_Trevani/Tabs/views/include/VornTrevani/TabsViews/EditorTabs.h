@@ -10,13 +10,13 @@
 //
 // Main thread only.
 
+#include "VornTrevani/ControlsViews/ScrollViews.h"
 #include "VornTrevani/Tabs/TabDragReorder.h"
 
 #include <VornCore/Foundation/Uuid.h>
 #include <VornCore/Frame/FlowDataFrame.h>
 
 #include <QPointer>
-#include <QScrollArea>
 
 #include <functional>
 #include <map>
@@ -27,7 +27,7 @@ class Document;
 class DocumentTabBarManager;
 class EditorTabView;
 
-class EditorTabs : public QScrollArea {
+class EditorTabs : public TrackableScrollArea {
     Q_OBJECT
 
 public:
@@ -45,12 +45,10 @@ public:
     [[nodiscard]] EditorTabView* tabView(const Uuid& id) const;
     [[nodiscard]] const TabDragReorder& reorder() const noexcept { return m_reorder; }
 
-    // How far the row is scrolled (≤ 0) and how far it reaches past the
-    // visible area's trailing edge (> 0 while tabs are hidden there).
-    [[nodiscard]] double scrollOffset() const;
-    [[nodiscard]] double scrollTrailingOffset() const;
-    [[nodiscard]] bool showsLeadingShadow() const { return scrollOffset() < 0; }
-    [[nodiscard]] bool showsTrailingShadow() const { return scrollTrailingOffset() > 0; }
+    // A shadow at each edge beyond which tabs are hidden (the row scrolled
+    // from its start, or reaching past the visible area's end).
+    [[nodiscard]] bool showsLeadingShadow() const { return contentOffset() < 0; }
+    [[nodiscard]] bool showsTrailingShadow() const { return contentTrailingOffset() > 0; }
 
     // Scrolls the least amount that shows the selected tab whole.
     void scrollSelectedTabIntoView();

@@ -1,4 +1,4 @@
-#include "VornTrevani/ExplorationViews/ColumnDetailView.h"
+#include "VornTrevani/ControlsViews/ColumnDetailView.h"
 
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 
