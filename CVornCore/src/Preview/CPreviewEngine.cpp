@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <random>
 #include <string_view>
+#include <thread>
 
 namespace cvorn {
 
@@ -306,7 +307,7 @@ ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> e
 }
 
 ResultChunksPtr Request::keepRows(DuckResult result, const std::shared_ptr<DuckConnection>& connection,
-    std::optional<uint64_t> expectedColumns, FailureContext context) const
+    std::optional<uint64_t> expectedColumns, FailureContext context, uint64_t rows) const
 {
     // The result's columns, not the prepared statement's: a statement whose
     // parameters DuckDB has not typed yet reports a single column.
@@ -319,7 +320,7 @@ ResultChunksPtr Request::keepRows(DuckResult result, const std::shared_ptr<DuckC
         for (uint64_t i = 0; i < result.columnCount(); ++i)
             types.push_back(result.columnLogicalType(i));
         DuckCellText texts = cellTexts(types, *connection);
-        return ResultChunks::keep(std::move(result), std::move(texts), keepAliveOf(connection));
+        return ResultChunks::keepFirst(std::move(result), rows, std::move(texts), keepAliveOf(connection));
     } catch (const EngineError& error) {
         throw failureOf(error, context);
     }
@@ -419,6 +420,24 @@ DuckResult runOn(const DuckConnection& connection, const QueryText& query)
     return pending.execute();
 }
 
+// How many rows the race's whole query may make and still win, when
+// `limit` are asked for of rows of `columns` columns. Where few rows pass
+// in each part of the file but more than the limit in all, the whole query
+// on every core is still the fastest way to the first of them (the LIMIT
+// reads on one thread until it has found them all): it keeps up to this
+// many and the first `limit` are taken. Past `threads` times the limit the
+// LIMIT is as fast, for it reads the file that much faster than the rows
+// pass. Its cells are bounded, so that a wide frame's whole query keeps no
+// more than the limit. Unknown columns (a user's query): the limit.
+int64_t wholeQueryRows(int64_t limit, std::optional<uint64_t> columns)
+{
+    constexpr int64_t keptCells = 6'000'000;
+    if (!columns || *columns == 0)
+        return limit;
+    const int64_t threads = std::max<int64_t>(1, int64_t(std::thread::hardware_concurrency()));
+    return std::clamp<int64_t>(keptCells / int64_t(*columns), limit, limit * threads);
+}
+
 // Where the two sides say they have ended.
 struct RaceFinish {
     std::mutex mutex;
@@ -441,26 +460,60 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
 {
     // Two plans of the same rows, run at once on one database: the LIMIT
     // (DuckDB reads it on one thread and stops at the last row wanted, the
-    // fastest plan when most rows pass) on a connection of its own, and the
-    // whole query on the remaining cores within a row budget of `limit` rows
-    // (the fastest plan when few rows pass: it ends with all of them, or
-    // fails as soon as there are more). The first to end with the rows wins
-    // and the other is interrupted. Both keep the rows in the query's order
-    // (DuckDB preserves it in a materialized result and under LIMIT), so
-    // either's rows are the same rows.
+    // fastest plan when most rows pass) and the whole query on every core
+    // within a row budget (the fastest plan when few rows pass: it ends with
+    // all of them, or fails as soon as there are more than it may keep; see
+    // wholeQueryRows). The first to end with the rows wins and the other is
+    // interrupted. Both keep the rows in the query's order (DuckDB preserves
+    // it in a materialized result and under LIMIT), so the first rows of
+    // either are the same rows. Each side has a connection of its own: the
+    // request's stays free for what it runs next, and a side that lost (or
+    // every side, on a cancel) is interrupted until it ends (stopOnItsOwn)
+    // while the rows go to the user.
+    //
+    // Over rows read in their order (a filter of a file's rows) the LIMIT
+    // starts at once, and beside it a probe: the query's rows counted, on
+    // every core, without its columns (DuckDB then reads only what the
+    // filters read). The rows per chunk of the probe's first chunks tell how
+    // many of the file's rows pass, long before the LIMIT's first rows
+    // (decoding the first pages of all the columns takes most of a LIMIT's
+    // time when most rows pass: 12 of 16 ms for ten million rows of
+    // Parquet). Where most pass, the LIMIT has the processor to itself (a
+    // whole query beside it, decoding every column of a row group on each
+    // core, made it twice as slow), and the probe goes on only to tell
+    // whether the query has fewer rows than asked for, for which the whole
+    // query then runs after all (the LIMIT would read to the file's end on
+    // one thread). Where few pass, the whole query starts, and where hardly
+    // any, the LIMIT stops, so that the whole query has every core: should
+    // it have more rows than it may keep after all, the LIMIT runs again
+    // alone.
+    //
+    // Otherwise (a filter after a sort or a join, a user's query) the whole
+    // query starts at once and the LIMIT once the whole query has made a
+    // sixteenth of the rows asked for: such a LIMIT first makes (and sorts)
+    // every row before it, work a selective filter's whole query would share
+    // its cores with to the end.
     checkCancelled();
     requirePreparableQuery(query.sql);
-    std::shared_ptr<DuckConnection> beside;
-    std::shared_ptr<DuckConnection> budgeting;
+    const bool probing = arrival == RowArrival::filteredInOrder;
+    std::shared_ptr<DuckConnection> limitConnection;
+    std::shared_ptr<DuckConnection> wholeConnection;
+    std::shared_ptr<DuckConnection> probeConnection;
     try {
-        beside = std::make_shared<DuckConnection>(m_database->database());
-        budgeting = std::make_shared<DuckConnection>(m_database->database());
+        limitConnection = std::make_shared<DuckConnection>(m_database->database());
+        wholeConnection = std::make_shared<DuckConnection>(m_database->database());
+        if (probing)
+            probeConnection = std::make_shared<DuckConnection>(m_database->database());
     } catch (const EngineError& error) {
         throw EngineFailure(errorcode::internalError, error.what());
     }
-    std::shared_ptr<RowBudgets::Budget> budget = RowBudgets::open(m_state.rowBudgets, limit);
-    const QueryText budgeted{budget->counting(query.sql), query.parameters, query.userText};
-    auto finish = std::make_shared<RaceFinish>();
+    const std::shared_ptr<RowBudgets::Budget> budget = RowBudgets::open(m_state.rowBudgets, limit);
+    const QueryText whole{budget->counting(query.sql), query.parameters, query.userText};
+    const std::shared_ptr<RowBudgets::Budget> probeBudget = RowBudgets::open(m_state.rowBudgets, limit);
+    const QueryText probe{"SELECT count(*) FROM ("
+            + probeBudget->counting("SELECT 1 AS vorn_row FROM (" + query.sql + "\n) AS vorn_rows") + "\n) AS vorn_probe",
+        query.parameters, query.userText};
+
     struct Attached {
         TaskRegistry::Task& task;
         const DuckConnection* connection;
@@ -468,60 +521,65 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
             : task(owner)
             , connection(attached)
         {
-            task.attachBeside(connection);
+            if (connection)
+                task.attachBeside(connection);
         }
-        ~Attached() { task.detachBeside(connection); }
+        ~Attached()
+        {
+            if (connection)
+                task.detachBeside(connection);
+        }
         Attached(const Attached&) = delete;
         Attached& operator=(const Attached&) = delete;
     };
-    const Attached besideAttached(*m_task, beside.get());
-    const Attached budgetingAttached(*m_task, budgeting.get());
+    const Attached limitAttached(*m_task, limitConnection.get());
+    const Attached wholeAttached(*m_task, wholeConnection.get());
+    const Attached probeAttached(*m_task, probeConnection.get());
 
-    using Side = DetachedWork::Launched<RaceSide>;
-    const Side budgetSide = m_state.detached.launch<RaceSide>(
-        [database = m_database, budgeting, budget, budgeted] {
-            return RaceSide{database, budgeting, runOn(*budgeting, budgeted)};
-        },
-        [finish] { finish->notify(); });
-
-    // A side that lost (or both, on a cancel) is interrupted until it ends
-    // (stopOnItsOwn) while the rows go to the user. Each side has a
-    // connection of its own: the request's stays free for what it runs next.
-    // When the LIMIT starts:
-    // - Over rows read in their order (a filter of a file's rows), at once.
-    //   Both sides first wait for DuckDB to decode the first pages of the
-    //   file's row groups, the most of a LIMIT's time when most rows pass
-    //   (12 of 16 ms for ten million rows of Parquet); started later, the
-    //   LIMIT waited that time twice. If the whole query, `limitGrace` after
-    //   its first rows, has made fewer than a sixteenth of the rows asked
-    //   for, the filter is a selective one: the LIMIT is stopped and the
-    //   whole query has every core to itself. (Counted from the first rows,
-    //   not the start: binding a long frame's query takes longer than that.
-    //   A filter that keeps no row at all leaves the LIMIT running, on one of
-    //   the cores, to the end.)
-    // - Otherwise (a filter after a sort or a join, a user's query), once the
-    //   whole query has made a sixteenth of the rows asked for: such a LIMIT
-    //   first makes (and sorts) every row before it, work a selective
-    //   filter's whole query would share its cores with to the end.
-    constexpr auto limitGrace = std::chrono::milliseconds(5);
-    std::optional<std::chrono::steady_clock::time_point> firstRowsAt;
-    std::optional<Side> limitSide;
-    bool limitStopped = false;
-    const auto startLimit = [&] {
-        limitSide.emplace(m_state.detached.launch<RaceSide>(
-            [database = m_database, beside, limited] { return RaceSide{database, beside, runOn(*beside, limited)}; },
+    // One side of the race: its query, its connection, its run once
+    // started, and whether it ended (or was stopped: its end is then no
+    // longer waited for).
+    using Launched = DetachedWork::Launched<RaceSide>;
+    auto finish = std::make_shared<RaceFinish>();
+    struct Side {
+        std::shared_ptr<DuckConnection> connection;
+        // The budget its rows are counted against, if any: such a side is
+        // stopped by taking its rows away (the query fails at its next chunk
+        // of rows, where an interrupt waits for the end of a task, which for
+        // a selective filter reads a row group or more).
+        std::shared_ptr<RowBudgets::Budget> counter;
+        std::optional<Launched> run;
+        bool ended = false;
+        bool stopped = false;
+        [[nodiscard]] bool running() const { return run && !ended; }
+    };
+    Side limitSide{limitConnection, nullptr};
+    Side wholeSide{wholeConnection, budget};
+    Side probeSide{probeConnection, probeBudget};
+    const auto start = [&](Side& side, const QueryText& text) {
+        side.run.emplace(m_state.detached.launch<RaceSide>(
+            [database = m_database, connection = side.connection, text, budget, probeBudget] {
+                return RaceSide{database, connection, runOn(*connection, text)};
+            },
             [finish] { finish->notify(); }));
     };
-    const auto stopLimit = [&] {
-        if (limitSide && !limitStopped && !limitSide->finished())
-            stopOnItsOwn(*limitSide, beside);
-        limitStopped = true;
+    const auto stop = [&](Side& side) {
+        if (side.running() && !side.run->finished()) {
+            if (side.counter)
+                (void)side.counter->resize(0);
+            stopOnItsOwn(*side.run, side.connection);
+        }
+        if (side.running())
+            side.ended = side.stopped = true;
     };
-    if (arrival == RowArrival::filteredInOrder)
-        startLimit();
+    const auto stopAll = [&] {
+        stop(limitSide);
+        stop(wholeSide);
+        stop(probeSide);
+    };
     const auto failureFrom = [this](const Side& side) -> EngineFailure {
         try {
-            (void)side.take();
+            (void)side.run->take();
         } catch (const EngineFailure& failure) {
             return failure;
         } catch (const EngineError& error) {
@@ -529,69 +587,102 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
         }
         return EngineFailure(errorcode::internalError, "The query ended without rows or an error.");
     };
-    const auto rowsOf = [](const Side& side) -> std::optional<RaceSide> {
-        try {
-            return side.take();
-        } catch (...) {
+    // The side's rows once it has ended, or nothing when it failed.
+    const auto ended = [](Side& side) -> std::optional<std::optional<RaceSide>> {
+        if (!side.running() || !side.run->finished())
             return std::nullopt;
+        side.ended = true;
+        try {
+            return std::optional<RaceSide>(side.run->take());
+        } catch (...) {
+            return std::optional<RaceSide>();
         }
     };
 
-    bool limitEnded = false;
-    bool budgetEnded = false;
+    if (probing) {
+        start(limitSide, limited);
+        start(probeSide, probe);
+    } else {
+        start(wholeSide, whole);
+    }
+    // DuckDB hands a function its rows in chunks of up to a vector of the
+    // file's, fewer where a filter before it drops rows.
+    constexpr int64_t vectorRows = 2048;
+    constexpr int64_t judgedAfterChunks = 4;
+    bool judged = false;
+    // The ends told so far: a side stopped still tells its end, which wakes
+    // the loop once, not at every turn after.
+    int endsSeen = 0;
     for (;;) {
         {
             std::unique_lock lock(finish->mutex);
-            finish->ended.wait_for(lock, std::chrono::milliseconds(1), [&] {
-                return finish->count > int(limitEnded) + int(budgetEnded);
-            });
+            finish->ended.wait_for(lock, std::chrono::milliseconds(1), [&] { return finish->count > endsSeen; });
+            endsSeen = finish->count;
         }
         if (m_task->isCancelled()) {
-            stopLimit();
-            if (!budgetSide.finished())
-                stopOnItsOwn(budgetSide, budgeting);
+            stopAll();
             throw previewerror::cancelled();
         }
-        if (!budgetEnded && budgetSide.finished()) {
-            budgetEnded = true;
-            // With rows it had fewer than the budget: all of the query's.
-            // Without, the LIMIT decides: the query has more rows, or fails
-            // past the rows the LIMIT reads, or fails for the LIMIT too.
-            if (std::optional<RaceSide> rows = rowsOf(budgetSide)) {
-                stopLimit();
-                return keepRows(std::move(rows->result), rows->connection, expectedColumns, FailureContext::data);
+        // The probe: how many rows pass.
+        if (probeSide.running()) {
+            const int64_t chunks = probeBudget->chunks();
+            if (const auto rows = ended(probeSide)) {
+                // Fewer rows than asked for in all (or none): the whole query
+                // has them soonest. A probe that failed for its budget, or
+                // for the query's own failure, leaves it to the LIMIT.
+                if (*rows && !wholeSide.run)
+                    start(wholeSide, whole);
+                judged = true;
+            } else if (!judged
+                && (chunks >= judgedAfterChunks
+                    || (chunks > 0 && probeBudget->counted() / chunks < vectorRows / 16))) {
+                judged = true;
+                const int64_t rowsPerChunk = probeBudget->counted() / chunks;
+                if (rowsPerChunk < vectorRows / 4) {
+                    stop(probeSide);
+                    (void)budget->resize(wholeQueryRows(limit, expectedColumns));
+                    start(wholeSide, whole);
+                    if (rowsPerChunk < vectorRows / 16)
+                        stop(limitSide);
+                }
+            }
+        }
+
+        // The whole query: all the rows, of which the first are taken.
+        if (auto rows = ended(wholeSide)) {
+            if (*rows) {
+                stopAll();
+                return keepRows(std::move((*rows)->result), (*rows)->connection, expectedColumns,
+                    FailureContext::data, uint64_t(limit));
             }
             // The LIMIT stopped for a selective filter had more to find: it
-            // runs again, here.
-            if (limitStopped && budget->exceeded())
+            // runs again, here. Otherwise the LIMIT decides: the query has
+            // more rows, or fails past the rows the LIMIT reads, or fails
+            // for the LIMIT too.
+            if (limitSide.stopped && budget->exceeded()) {
+                stopAll();
                 return fetch(limited, expectedColumns, FailureContext::data);
-            if (limitStopped)
-                throw failureFrom(budgetSide);
+            }
+            if (limitSide.stopped)
+                throw failureFrom(wholeSide);
         }
-        const int64_t remaining = budget->remaining();
-        const bool fewRowsYet = remaining > limit - limit / 16;
-        if (!limitSide && (budgetEnded || !fewRowsYet))
-            startLimit();
-        if (!firstRowsAt && remaining < limit)
-            firstRowsAt = std::chrono::steady_clock::now();
-        if (arrival == RowArrival::filteredInOrder && !limitEnded && !limitStopped && fewRowsYet && firstRowsAt
-            && std::chrono::steady_clock::now() - *firstRowsAt >= limitGrace) {
-            stopLimit();
-            limitEnded = true; // its end is no longer waited for
-        }
-        if (!limitEnded && limitSide && limitSide->finished()) {
-            limitEnded = true;
-            if (std::optional<RaceSide> rows = rowsOf(*limitSide)) {
-                if (!budgetEnded)
-                    stopOnItsOwn(budgetSide, budgeting);
-                return keepRows(std::move(rows->result), rows->connection, expectedColumns, FailureContext::data);
+        const int64_t wholeRows = budget->counted();
+        if (!limitSide.run && (!wholeSide.running() || wholeRows >= limit / 16))
+            start(limitSide, limited);
+
+        if (auto rows = ended(limitSide)) {
+            if (*rows) {
+                stopAll();
+                return keepRows(std::move((*rows)->result), (*rows)->connection, expectedColumns,
+                    FailureContext::data);
             }
         }
-        if (limitEnded && budgetEnded) {
-            // Neither has the rows: the failure that says why.
-            if (budget->exceeded())
-                throw failureFrom(*limitSide);
-            throw failureFrom(budgetSide);
+
+        // Neither has the rows, and neither will: the failure that says why.
+        if (limitSide.ended && !wholeSide.running() && !probeSide.running()) {
+            if (!limitSide.stopped && (!wholeSide.run || wholeSide.stopped || budget->exceeded()))
+                throw failureFrom(limitSide);
+            throw failureFrom(wholeSide.run ? wholeSide : limitSide);
         }
     }
 }

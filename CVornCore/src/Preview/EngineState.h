@@ -28,6 +28,7 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -294,9 +295,11 @@ private:
     // The session's time zone of `connection`, in which cell texts of time
     // zone types are written.
     [[nodiscard]] std::string timeZoneOf(const DuckConnection& connection) const;
-    // `result` as the request's rows, kept with `connection` (fetch()).
+    // The first `rows` rows of `result` (all by default) as the request's
+    // rows, kept with `connection` (fetch()).
     [[nodiscard]] ResultChunksPtr keepRows(DuckResult result, const std::shared_ptr<DuckConnection>& connection,
-        std::optional<uint64_t> expectedColumns, FailureContext context) const;
+        std::optional<uint64_t> expectedColumns, FailureContext context,
+        uint64_t rows = std::numeric_limits<uint64_t>::max()) const;
     // How the texts of cells of `types` are written for rows read on
     // `connection` (in its session's time zone where a type depends on it).
     [[nodiscard]] DuckCellText cellTexts(const std::vector<DuckLogicalType>& types,
