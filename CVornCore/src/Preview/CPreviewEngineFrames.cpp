@@ -308,10 +308,14 @@ auto readingRows(CPreviewEngine::State& state, const CFlowDataFrame& frame, cons
 // delimiter may be DuckDB's misreading of a file with a few bad lines: the
 // frame is read again with its layout detected (and repaired) first.
 // `keys` are the frame's content keys, or null to compute them.
+// With `detectFirst`, a new CSV file's layout is detected before the rows are
+// read (and kept for later requests), never by the reader as it reads them.
 ResultChunksPtr firstRowsOf(CPreviewEngine::State& state, const CFlowDataFrame& frame,
-    const CExternalCredentials& credentials, const std::vector<uint64_t>* keys, int64_t limit, int64_t offset = 0)
+    const CExternalCredentials& credentials, const std::vector<uint64_t>* keys, int64_t limit, int64_t offset = 0,
+    bool detectFirst = false)
 {
     FrameRunOptions options{rowsWantedFor(limit, offset)};
+    options.detectBeforeReading = detectFirst;
     const auto read = [&] {
         return readingRows(state, frame, credentials, keys, options, [&](const FrameRun& run) {
             ResultChunksPtr rows = run.rows(limit, offset);
@@ -485,6 +489,17 @@ COutcome<CArrowStreamResultHandle> CPreviewEngine::previewFrameAsArrow(const CFl
 {
     return guarded<CArrowStreamResultHandle>(
         [&] { return makeStreamResult(previewRows(*m_state, frame, limit, cachePreview, credentials)); });
+}
+
+COutcome<CFirstRows> CPreviewEngine::previewFrameFirstRows(const CFlowDataFrame& frame, int32_t limit,
+    const CExternalCredentials& credentials) const
+{
+    return guarded<CFirstRows>([&] {
+        const ResultChunksPtr rows = firstRowsOf(*m_state, frame, credentials, nullptr, limit, 0, true);
+        if (!rows->schema())
+            throw EngineFailure(errorcode::internalError, "The first rows came without their columns.");
+        return CFirstRows{makeStreamResult(rows), rows->schema()};
+    });
 }
 
 COutcome<CCountedPreview> CPreviewEngine::previewFrameCounted(const CFlowDataFrame& frame, int32_t limit,
