@@ -3,6 +3,7 @@
 #include "CVornCore/Arrow/ArrowIPCStreamWriter.h"
 #include "CVornCore/Duck/DuckCellText.h"
 #include "CVornCore/Duck/DuckTypeText.h"
+#include "CVornCore/Records/CLocalFlowSource.h"
 #include "CVornCore/Sql/FrameQueryCompiler.h"
 #include "CVornCore/Sql/ParameterValue.h"
 #include "CVornCore/Sql/SqlQuoting.h"
@@ -380,7 +381,7 @@ ResultChunksPtr Request::firstRows(const QueryText& query, const RowWindow& wind
     const std::shared_ptr<const RemoteTableSet> remote
         = m_database->remoteTables ? m_database->remoteTables->tablesOf(connectionIdOf(m_connection->handle())) : nullptr;
     if (window.limit <= earlyRowsLimit && !window.readsOwnTables && (!remote || remote->empty()))
-        return raceFirstRows(query, limited, window.limit, window.arrival, expectedColumns);
+        return raceFirstRows(query, limited, window.limit, window.arrival, window.readsColumns, expectedColumns);
     {
         const std::unique_ptr<RowBudgets::Budget> budget = RowBudgets::open(m_state.rowBudgets, window.limit);
         try {
@@ -406,18 +407,29 @@ struct RaceSide {
     DuckResult result;
 };
 
-// Runs `query` on `connection` on the calling thread, in one go where it
-// can (see textInOneGo).
-DuckResult runOn(const DuckConnection& connection, const QueryText& query)
+// How a side of the race runs its query.
+enum class Run {
+    // In one go where it can (see textInOneGo).
+    inOneGo,
+    // Prepared, its thread sleeping while DuckDB's threads run it
+    // (DuckPendingResult::executeSleeping): for a query on one thread whose
+    // time does not wait for a second bind.
+    sleeping,
+};
+
+// Runs `query` on `connection` on the calling thread.
+DuckResult runOn(const DuckConnection& connection, const QueryText& query, Run how = Run::inOneGo)
 {
-    if (const std::optional<std::string> oneGo = textInOneGo(query, connection))
-        return connection.query(*oneGo);
+    if (how == Run::inOneGo) {
+        if (const std::optional<std::string> oneGo = textInOneGo(query, connection))
+            return connection.query(*oneGo);
+    }
     const DuckPreparedStatement prepared(connection, query.sql);
     if (prepared.statementType() != DUCKDB_STATEMENT_TYPE_SELECT)
         throw EngineFailure(errorcode::queryFailed, "Only a SELECT statement can run here.");
     bindOrFail(prepared, query.parameters);
     const DuckPendingResult pending(prepared, false);
-    return pending.execute();
+    return how == Run::sleeping ? pending.executeSleeping() : pending.execute();
 }
 
 // How many rows the race's whole query may make and still win, when
@@ -429,13 +441,15 @@ DuckResult runOn(const DuckConnection& connection, const QueryText& query)
 // LIMIT is as fast, for it reads the file that much faster than the rows
 // pass. Its cells are bounded, so that a wide frame's whole query keeps no
 // more than the limit. Unknown columns (a user's query): the limit.
+// The threads DuckDB runs a query on (its default: one per core).
+int64_t hardwareThreads() { return std::max<int64_t>(1, int64_t(std::thread::hardware_concurrency())); }
+
 int64_t wholeQueryRows(int64_t limit, std::optional<uint64_t> columns)
 {
     constexpr int64_t keptCells = 6'000'000;
     if (!columns || *columns == 0)
         return limit;
-    const int64_t threads = std::max<int64_t>(1, int64_t(std::thread::hardware_concurrency()));
-    return std::clamp<int64_t>(keptCells / int64_t(*columns), limit, limit * threads);
+    return std::clamp<int64_t>(keptCells / int64_t(*columns), limit, limit * hardwareThreads());
 }
 
 // Where the two sides say they have ended.
@@ -456,7 +470,7 @@ struct RaceFinish {
 } // namespace
 
 ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& limited, int64_t limit,
-    RowArrival arrival, std::optional<uint64_t> expectedColumns) const
+    RowArrival arrival, bool readsColumns, std::optional<uint64_t> expectedColumns) const
 {
     // Two plans of the same rows, run at once on one database: the LIMIT
     // (DuckDB reads it on one thread and stops at the last row wanted, the
@@ -472,21 +486,27 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
     // while the rows go to the user.
     //
     // Over rows read in their order (a filter of a file's rows) the LIMIT
-    // starts at once, and beside it a probe: the query's rows counted, on
-    // every core, without its columns (DuckDB then reads only what the
-    // filters read). The rows per chunk of the probe's first chunks tell how
-    // many of the file's rows pass, long before the LIMIT's first rows
-    // (decoding the first pages of all the columns takes most of a LIMIT's
-    // time when most rows pass: 12 of 16 ms for ten million rows of
-    // Parquet). Where most pass, the LIMIT has the processor to itself (a
-    // whole query beside it, decoding every column of a row group on each
-    // core, made it twice as slow), and the probe goes on only to tell
-    // whether the query has fewer rows than asked for, for which the whole
-    // query then runs after all (the LIMIT would read to the file's end on
-    // one thread). Where few pass, the whole query starts, and where hardly
-    // any, the LIMIT stops, so that the whole query has every core: should
-    // it have more rows than it may keep after all, the LIMIT runs again
-    // alone.
+    // starts at once. Beside it, over Parquet files, a probe: the query's
+    // rows counted without its columns (DuckDB then reads only what the
+    // filters read); over other files (a CSV file is parsed whole whatever is
+    // read of it) the whole query itself. The rows per chunk of the first
+    // chunks counted tell how many of the file's rows pass, and with them
+    // the plan. Where most pass it is the LIMIT's: the probe goes on only to
+    // tell whether the query has fewer rows than asked for, for which the
+    // whole query then runs after all (the LIMIT would read to the file's end
+    // on one thread), and a whole query already running may keep only a few
+    // more rows, so that it ends soon (rows that pass only near the file's
+    // start) or fails. A whole query started beside the LIMIT decodes every
+    // column of a row group on each core before a row comes, and takes the
+    // processor from the LIMIT that is to win (1.8-2.0 times DuckDB's LIMIT
+    // at load 18-27); decoding the first pages of all the columns is the
+    // most of a LIMIT's time when most rows pass (12 of 16 ms for ten
+    // million rows of Parquet), so nothing either plan makes tells the
+    // filter apart before that, while the probe's chunks come first. Where
+    // few pass, the whole query starts (or goes on) with more rows to keep
+    // (wholeQueryRows), and where hardly any the LIMIT stops, leaving the
+    // whole query every core: should it have more rows than it may keep
+    // after all, the LIMIT runs again alone.
     //
     // Otherwise (a filter after a sort or a join, a user's query) the whole
     // query starts at once and the LIMIT once the whole query has made a
@@ -495,7 +515,8 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
     // its cores with to the end.
     checkCancelled();
     requirePreparableQuery(query.sql);
-    const bool probing = arrival == RowArrival::filteredInOrder;
+    const bool inOrder = arrival == RowArrival::filteredInOrder;
+    const bool probing = inOrder && readsColumns;
     std::shared_ptr<DuckConnection> limitConnection;
     std::shared_ptr<DuckConnection> wholeConnection;
     std::shared_ptr<DuckConnection> probeConnection;
@@ -509,9 +530,13 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
     }
     const std::shared_ptr<RowBudgets::Budget> budget = RowBudgets::open(m_state.rowBudgets, limit);
     const QueryText whole{budget->counting(query.sql), query.parameters, query.userText};
-    const std::shared_ptr<RowBudgets::Budget> probeBudget = RowBudgets::open(m_state.rowBudgets, limit);
+    // The probe reads from the file's start on one thread (a LIMIT of more
+    // than 10,000 rows), up to one row more than asked for.
+    const int64_t probeRows = std::max<int64_t>(limit + 1, 10001);
+    const std::shared_ptr<RowBudgets::Budget> probeBudget = RowBudgets::open(m_state.rowBudgets, probeRows);
     const QueryText probe{"SELECT count(*) FROM ("
-            + probeBudget->counting("SELECT 1 AS vorn_row FROM (" + query.sql + "\n) AS vorn_rows") + "\n) AS vorn_probe",
+            + probeBudget->counting("SELECT 1 AS vorn_row FROM (" + query.sql + "\n) AS vorn_rows " + limitClause(probeRows))
+            + "\n) AS vorn_probe",
         query.parameters, query.userText};
 
     struct Attached {
@@ -556,10 +581,10 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
     Side limitSide{limitConnection, nullptr};
     Side wholeSide{wholeConnection, budget};
     Side probeSide{probeConnection, probeBudget};
-    const auto start = [&](Side& side, const QueryText& text) {
+    const auto start = [&](Side& side, const QueryText& text, Run how = Run::inOneGo) {
         side.run.emplace(m_state.detached.launch<RaceSide>(
-            [database = m_database, connection = side.connection, text, budget, probeBudget] {
-                return RaceSide{database, connection, runOn(*connection, text)};
+            [database = m_database, connection = side.connection, text, how, budget, probeBudget] {
+                return RaceSide{database, connection, runOn(*connection, text, how)};
             },
             [finish] { finish->notify(); }));
     };
@@ -599,16 +624,22 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
         }
     };
 
-    if (probing) {
+    if (inOrder)
         start(limitSide, limited);
-        start(probeSide, probe);
-    } else {
+    if (probing)
+        start(probeSide, probe, Run::sleeping);
+    else
         start(wholeSide, whole);
-    }
+    // The budget whose chunks judge the filter, by their rows.
+    const RowBudgets::Budget* const judgedBy = probing ? probeBudget.get() : inOrder ? budget.get() : nullptr;
+
     // DuckDB hands a function its rows in chunks of up to a vector of the
     // file's, fewer where a filter before it drops rows.
     constexpr int64_t vectorRows = 2048;
     constexpr int64_t judgedAfterChunks = 4;
+    constexpr auto probeWait = std::chrono::milliseconds(40);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point started = Clock::now();
     bool judged = false;
     // The ends told so far: a side stopped still tells its end, which wakes
     // the loop once, not at every turn after.
@@ -623,28 +654,56 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
             stopAll();
             throw previewerror::cancelled();
         }
-        // The probe: how many rows pass.
-        if (probeSide.running()) {
-            const int64_t chunks = probeBudget->chunks();
-            if (const auto rows = ended(probeSide)) {
-                // Fewer rows than asked for in all (or none): the whole query
-                // has them soonest. A probe that failed for its budget, or
-                // for the query's own failure, leaves it to the LIMIT.
-                if (*rows && !wholeSide.run)
+        // The probe that read the whole file before it found more rows than
+        // asked for: the query has no more, and the whole query has them
+        // soonest. A probe that failed (the query's own failure) leaves it
+        // to the LIMIT.
+        if (auto rows = ended(probeSide)) {
+            if (*rows && (*rows)->result.int64(0, 0) < probeRows && !wholeSide.run) {
+                (void)budget->resize(wholeQueryRows(limit, expectedColumns));
+                start(wholeSide, whole);
+            }
+            judged = true;
+        }
+        // How many rows pass, judged once by the first chunks counted, or,
+        // over Parquet files, by their having come so late that few can pass
+        // (a LIMIT already running is never stopped on that alone).
+        const int64_t chunks = judgedBy ? judgedBy->chunks() : 0;
+        const bool rowsLate = probing && !judged && chunks < judgedAfterChunks && Clock::now() - started >= probeWait;
+        if (!judged && (rowsLate || (chunks > 0 && (chunks >= judgedAfterChunks || judgedBy->counted() / chunks < vectorRows / 16)))) {
+            judged = true;
+            const int64_t rowsPerChunk = chunks > 0 ? judgedBy->counted() / chunks : 0;
+            // Over Parquet files, the rows the query keeps in all, from the
+            // files' own: the LIMIT reads on one thread until it has found
+            // the limit, the whole query reads every row on as many threads
+            // as there are row groups (up to the cores) and makes every row
+            // that passes. Up to half (a quarter) the rows those threads read
+            // while the LIMIT finds one it is the faster plan (clearly).
+            // Otherwise by the rows per chunk alone.
+            bool fewInAll = rowsPerChunk < vectorRows / 4;
+            bool hardlyAny = rowsPerChunk < vectorRows / 16;
+            // (Most rows pass: the LIMIT's plan whatever the files hold.)
+            const std::optional<ParquetSize> files = probing && fewInAll ? parquetSize() : std::nullopt;
+            if (files) {
+                const int64_t kept = rowsPerChunk * files->rows / vectorRows;
+                const int64_t threads = std::clamp<int64_t>(files->rowGroups, 1, hardwareThreads());
+                fewInAll = 2 * kept <= threads * limit;
+                hardlyAny = 4 * kept <= threads * limit;
+            }
+            if (rowsLate && chunks < judgedAfterChunks) {
+                fewInAll = true;
+                hardlyAny = false;
+            }
+            if (!fewInAll) {
+                if (wholeSide.running())
+                    (void)budget->resize(std::min<int64_t>(limit, budget->counted() + limit / 16));
+            } else if (probing || hardlyAny) {
+                stop(probeSide);
+                const bool mayKeepMore = budget->resize(wholeQueryRows(limit, expectedColumns));
+                if (!wholeSide.run)
                     start(wholeSide, whole);
-                judged = true;
-            } else if (!judged
-                && (chunks >= judgedAfterChunks
-                    || (chunks > 0 && probeBudget->counted() / chunks < vectorRows / 16))) {
-                judged = true;
-                const int64_t rowsPerChunk = probeBudget->counted() / chunks;
-                if (rowsPerChunk < vectorRows / 4) {
-                    stop(probeSide);
-                    (void)budget->resize(wholeQueryRows(limit, expectedColumns));
-                    start(wholeSide, whole);
-                    if (rowsPerChunk < vectorRows / 16)
-                        stop(limitSide);
-                }
+                if (mayKeepMore && hardlyAny)
+                    stop(limitSide);
             }
         }
 
@@ -685,6 +744,34 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
             throw failureFrom(wholeSide.run ? wholeSide : limitSide);
         }
     }
+}
+
+std::optional<ParquetSize> Request::parquetSize() const
+{
+    ParquetSize all;
+    for (const std::string& file : m_files) {
+        const std::optional<uint64_t> version = CLocalFlowSource("", file).contentFingerprint();
+        if (!version)
+            return std::nullopt;
+        std::optional<ParquetSize> size = m_state.parquetSizes.find(file, *version);
+        if (!size) {
+            try {
+                const DuckResult result = m_connection->query(
+                    "SELECT num_rows, num_row_groups FROM parquet_file_metadata(" + quoteFilePath(file) + ")");
+                if (result.rowCount() != 1 || result.isNull(0, 0) || result.isNull(1, 0))
+                    return std::nullopt;
+                size = ParquetSize{result.int64(0, 0), result.int64(1, 0)};
+            } catch (const EngineError&) {
+                return std::nullopt;
+            } catch (const EngineFailure&) {
+                return std::nullopt;
+            }
+            m_state.parquetSizes.store(file, *version, *size);
+        }
+        all.rows += size->rows;
+        all.rowGroups += size->rowGroups;
+    }
+    return all;
 }
 
 std::string Request::timeZoneOf(const DuckConnection& connection) const
@@ -884,6 +971,7 @@ void CPreviewEngine::invalidateAllCaches() const
 {
     m_state->csvLayouts->clear();
     m_state->sourceColumns->clear();
+    m_state->parquetSizes.clear();
     m_state->copies.clear();
     m_state->dropCaches([](const std::string&, const std::vector<uint64_t>&, const std::vector<std::string>&) {
         return true;
@@ -910,6 +998,7 @@ void CPreviewEngine::invalidateLocalSource(const CLocalFlowSource& source) const
     const std::string& path = source.path();
     m_state->csvLayouts->forget(path);
     m_state->sourceColumns->forget(path);
+    m_state->parquetSizes.forget(path);
     m_state->copies.forget(path);
     m_state->dropCaches([&](const std::string&, const std::vector<uint64_t>&, const std::vector<std::string>& files) {
         return std::find(files.begin(), files.end(), path) != files.end();

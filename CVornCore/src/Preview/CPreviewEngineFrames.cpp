@@ -138,6 +138,29 @@ bool runsUserSql(const CFlowDataFrame& frame)
     return found;
 }
 
+// Whether the file is read as Parquet: its own extension, or a workbook or
+// Arrow file read through its Parquet copy.
+bool readsParquet(const CLocalFlowSource& local)
+{
+    const std::string extension = std::filesystem::path(local.path()).extension().string();
+    if (extension == ".parquet" || extension == ".PARQUET")
+        return true;
+    const std::optional<SourceCopyPlan> plan = sourceCopyPlan(local);
+    return plan && plan->kind == SourceCopy::Kind::parquet;
+}
+
+// Whether every source the frame reads is a file read as Parquet, whose
+// columns DuckDB reads apart: a query of some of them costs that much less.
+bool readsOnlyParquet(const CFlowDataFrame& frame)
+{
+    bool only = true;
+    walkFrameTree(frame, [&](const CFlowDataFrame& each) {
+        const auto* local = each.source().as<CLocalFlowSource>();
+        only = only && local && readsParquet(*local);
+    });
+    return only;
+}
+
 // Stores the rows of one segment of a long pipeline (only its columns with
 // `columnsOnly`) as a temporary table of `connection`, private to it (DuckDB
 // spills a large one to the database's private folder); adds the table's
@@ -258,7 +281,8 @@ QueryText FrameRun::wrapped(const std::string& select, const std::string& tail) 
 ResultChunksPtr FrameRun::rows(int64_t limit, int64_t offset) const
 {
     const std::optional<uint64_t> columns = compiled.columns.empty() ? std::nullopt : std::optional(columnCount());
-    return request.firstRows({compiled.sql, compiled.parameters, userText}, {limit, offset, frameRowArrival(frame), !segmentTables.empty()}, columns);
+    return request.firstRows({compiled.sql, compiled.parameters, userText},
+        {limit, offset, frameRowArrival(frame), !segmentTables.empty(), readsOnlyParquet(frame)}, columns);
 }
 
 CountedRows FrameRun::countedRows(int64_t limit) const
@@ -464,14 +488,7 @@ void writeCheckpoint(CPreviewEngine::State& state, const CFlowDataFrame& frame, 
 bool readsParquetDirectly(const CFlowDataFrame& frame)
 {
     const auto* local = frame.source().as<CLocalFlowSource>();
-    if (!local)
-        return false;
-    const std::string extension = std::filesystem::path(local->path()).extension().string();
-    if (extension == ".parquet" || extension == ".PARQUET")
-        return true;
-    // Workbooks and Arrow files are read through a Parquet copy already.
-    const std::optional<SourceCopyPlan> plan = sourceCopyPlan(*local);
-    return plan && plan->kind == SourceCopy::Kind::parquet;
+    return local && readsParquet(*local);
 }
 
 } // namespace
