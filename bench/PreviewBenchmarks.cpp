@@ -852,8 +852,10 @@ int main(int argc, char** argv)
         }
         if (explain || explainAnalyses)
             return 0;
-        if (!alone.empty())
+        if (!alone.empty()) {
+            registerAnalysisBenchmarks(benches.back()->data, *benches.back()->engine->engine, *benches.back()->duck, false);
             return runAlone(alone, aloneOurs, aloneRuns);
+        }
         setAloneRunner([rowsArgument](const std::string& name, bool ours) {
             // Only the case's own data set ("…/10M"), or all of them.
             std::string rows = rowsArgument;
