@@ -909,18 +909,9 @@ void Request::streamChunks(const QueryText& query, const std::function<void(cons
 std::shared_ptr<const CSchema> Request::schemaOf(const QueryText& query, std::optional<uint64_t> expectedColumns) const
 {
     const DuckPreparedStatement prepared = prepare(query, FailureContext::schema);
-    std::vector<CSchemaItem> items;
-    const uint64_t count = prepared.columnCount();
     if (expectedColumns)
-        requireColumnCount(count, *expectedColumns);
-    for (uint64_t i = 0; i < count; ++i) {
-        CSchemaItem item;
-        item.column = prepared.columnName(i);
-        item.original_type = prepared.columnLogicalType(i);
-        item.type = castableTypeOf(item.original_type.handle());
-        items.push_back(std::move(item));
-    }
-    return std::make_shared<const CSchema>(std::move(items));
+        requireColumnCount(prepared.columnCount(), *expectedColumns);
+    return schemaOfColumns(prepared);
 }
 
 int64_t Request::scalar(const QueryText& query, FailureContext context) const

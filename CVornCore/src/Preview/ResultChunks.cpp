@@ -15,19 +15,6 @@ namespace {
 // which lies in one or two chunks.
 constexpr size_t recentChunkCount = 4;
 
-std::shared_ptr<const CSchema> schemaOf(const DuckResult& result)
-{
-    std::vector<CSchemaItem> items;
-    for (uint64_t i = 0; i < result.columnCount(); ++i) {
-        CSchemaItem item;
-        item.column = result.columnName(i);
-        item.original_type = result.columnLogicalType(i);
-        item.type = castableTypeOf(item.original_type.handle());
-        items.push_back(std::move(item));
-    }
-    return std::make_shared<const CSchema>(std::move(items));
-}
-
 } // namespace
 
 void requireColumnCount(uint64_t found, uint64_t expected)
@@ -49,7 +36,7 @@ std::shared_ptr<const ResultChunks> ResultChunks::keep(DuckResult result, DuckCe
         chunks->m_types.push_back(result.columnLogicalType(i));
         chunks->m_castableTypes.push_back(castableTypeOf(chunks->m_types.back().handle()));
     }
-    chunks->m_schema = schemaOf(result);
+    chunks->m_schema = schemaOfColumns(result);
     chunks->m_arrowOptions = result.arrowOptions();
     chunks->m_rowCount = result.rowCount();
     chunks->m_chunkCount = result.chunkCount();
@@ -82,7 +69,7 @@ std::shared_ptr<const ResultChunks> ResultChunks::keepFirst(DuckResult result, u
     }
     std::shared_ptr<ResultChunks> first = fetched(std::move(names), std::move(types), result.arrowOptions(),
         std::move(chunks), std::move(texts), std::move(keepAlive));
-    first->m_schema = schemaOf(result);
+    first->m_schema = schemaOfColumns(result);
     return first;
 }
 

@@ -20,6 +20,7 @@
 #include "CVornCore/Duck/DuckCellText.h"
 #include "CVornCore/Duck/DuckDB.h"
 #include "CVornCore/Duck/DuckLogicalType.h"
+#include "CVornCore/Duck/DuckTypeText.h"
 #include "CVornCore/Preview/CSchema.h"
 #include "CVornCore/Records/CAnyDBValue.h"
 #include "CVornCore/Records/CCastableType.h"
@@ -133,6 +134,22 @@ private:
 };
 
 using ResultChunksPtr = std::shared_ptr<const ResultChunks>;
+
+// The columns of `source` (a prepared statement or a result: whatever names
+// its columns and gives their types) as a schema.
+template <class Columns>
+[[nodiscard]] std::shared_ptr<const CSchema> schemaOfColumns(const Columns& source)
+{
+    std::vector<CSchemaItem> items;
+    for (uint64_t i = 0; i < source.columnCount(); ++i) {
+        CSchemaItem item;
+        item.column = source.columnName(i);
+        item.original_type = source.columnLogicalType(i);
+        item.type = castableTypeOf(item.original_type.handle());
+        items.push_back(std::move(item));
+    }
+    return std::make_shared<const CSchema>(std::move(items));
+}
 
 // Throws EngineFailure (error.query.failed) when a query made `found` columns
 // where its caller expected `expected`: the compiler followed the frame's

@@ -100,6 +100,20 @@ protected:
                }, 60000);
     }
 
+    // The computation after the frame's checkpoint has ended too: from here
+    // on only the test changes the frame's loading flags.
+    bool computedToTheEnd(DataFrame& frame)
+    {
+        const auto controller = DataFrameController::existing(*document, frame.id());
+        const bool ended = controller && processEventsUntil([&] {
+            return !controller->isCheckpointing() && !frame.state()->isLoadingPreview
+                && !frame.state()->isLoadingDistributions;
+        }, 60000);
+        const bool idle = backgroundPool().waitForDone(30000);
+        drainEvents();
+        return ended && idle;
+    }
+
     static void screenshot(QWidget& widget, const QString& name)
     {
         drainEvents();
@@ -436,14 +450,7 @@ TEST_F(DataFrameTableTest, TheLoadingVeilFollowsOnlyThisFrame)
     auto other = addFrame(generatedCsv(3));
     DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures(), document->undoManager());
     ASSERT_TRUE(settledTable(*frame, table));
-    // The computation after the frame's checkpoint has ended too: from here
-    // on only the test changes the loading flag.
-    const auto controller = DataFrameController::existing(*document, frame->id());
-    ASSERT_TRUE(processEventsUntil([&] {
-        return !controller->isCheckpointing() && !frame->state()->isLoadingPreview && !frame->state()->isLoadingDistributions;
-    }, 60000));
-    ASSERT_TRUE(backgroundPool().waitForDone(30000));
-    drainEvents();
+    ASSERT_TRUE(computedToTheEnd(*frame));
     const auto loading = [](DataFrame& target, bool isLoading) {
         editState(target, [isLoading](FrameState& s) { s.isLoadingPreview = isLoading; }, FrameChange::loading);
     };
@@ -463,12 +470,7 @@ TEST_F(DataFrameTableTest, TheFirstScreenOfRowsIsDrawnCleanWhileTheFrameComputes
 {
     auto frame = addFrame(generatedCsv(60));
     auto table = shownTable(*frame);
-    const auto controller = DataFrameController::existing(*document, frame->id());
-    ASSERT_TRUE(processEventsUntil([&] {
-        return !controller->isCheckpointing() && !frame->state()->isLoadingPreview && !frame->state()->isLoadingDistributions;
-    }, 60000));
-    ASSERT_TRUE(backgroundPool().waitForDone(30000));
-    drainEvents();
+    ASSERT_TRUE(computedToTheEnd(*frame));
     const QImage rows = table->grab().toImage();
     const auto publish = [&](FrameChanges changes, const std::function<void(FrameState&)>& edit) {
         editState(*frame, edit, changes);
