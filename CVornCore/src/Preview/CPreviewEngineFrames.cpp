@@ -353,11 +353,22 @@ ResultChunksPtr firstRowsOf(CPreviewEngine::State& state, const CFlowDataFrame& 
     return read().second;
 }
 
+// How previewRows keeps what it reads.
+enum class PreviewKeeping {
+    none,
+    // In memory only: a first screen's rows, which a Parquet copy written
+    // before they are handed on would delay (the launch's prefetch serves
+    // them from memory, in the same engine).
+    memory,
+    memoryAndDisk,
+};
+
 // The rows of the frame's first `limit` rows, through the preview caches
-// when `cache` is set.
-ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& frame, int32_t limit, bool cache,
-    const CExternalCredentials& credentials)
+// `keeping` names. `detectFirst` as for firstRowsOf.
+ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& frame, int32_t limit,
+    PreviewKeeping keeping, const CExternalCredentials& credentials, bool detectFirst = false)
 {
+    const bool cache = keeping != PreviewKeeping::none;
     const std::vector<uint64_t> keys
         = cache ? pipelineKeys(frame, state.sessionSalt) : checkpointKeys(state, frame);
     const bool keyed = cache && !keys.empty();
@@ -366,7 +377,8 @@ ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& 
         if (ResultChunksPtr rows = state.cachedPreview(cacheKey))
             return rows;
     }
-    const bool onDisk = keyed && state.diskCaching && !state.prefetchCacheFolder.empty();
+    const bool onDisk = keyed && keeping == PreviewKeeping::memoryAndDisk && state.diskCaching
+        && !state.prefetchCacheFolder.empty();
     const std::string diskPath = onDisk
         ? (std::filesystem::path(state.prefetchCacheFolder) / (cacheKey + ".parquet")).string()
         : std::string();
@@ -377,7 +389,7 @@ ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& 
         const QueryText query{readParquetQuery(diskPath), {}, false};
         rows = read.fetch(query, std::nullopt, FailureContext::data);
     } else {
-        rows = firstRowsOf(state, frame, credentials, &keys, limit);
+        rows = firstRowsOf(state, frame, credentials, &keys, limit, 0, detectFirst);
         if (onDisk && state.parquet.write(*rows, diskPath)) {
             std::lock_guard lock(state.cacheMutex);
             state.writtenFiles.push_back({diskPath, frame.id(), keys, frameSourcePaths(frame)});
@@ -386,6 +398,11 @@ ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& 
     if (keyed)
         state.keepPreview({cacheKey, frame.id(), keys, frameSourcePaths(frame), rows});
     return rows;
+}
+
+PreviewKeeping keepingOf(bool cachePreview)
+{
+    return cachePreview ? PreviewKeeping::memoryAndDisk : PreviewKeeping::none;
 }
 
 // The frame's rows as CFrameWrite sees them.
@@ -505,14 +522,14 @@ COutcome<CArrowStreamResultHandle> CPreviewEngine::previewFrameAsArrow(const CFl
     const CExternalCredentials& credentials, bool cachePreview) const
 {
     return guarded<CArrowStreamResultHandle>(
-        [&] { return makeStreamResult(previewRows(*m_state, frame, limit, cachePreview, credentials)); });
+        [&] { return makeStreamResult(previewRows(*m_state, frame, limit, keepingOf(cachePreview), credentials)); });
 }
 
 COutcome<CFirstRows> CPreviewEngine::previewFrameFirstRows(const CFlowDataFrame& frame, int32_t limit,
     const CExternalCredentials& credentials) const
 {
     return guarded<CFirstRows>([&] {
-        const ResultChunksPtr rows = firstRowsOf(*m_state, frame, credentials, nullptr, limit, 0, true);
+        const ResultChunksPtr rows = previewRows(*m_state, frame, limit, PreviewKeeping::memory, credentials, true);
         if (!rows->schema())
             throw EngineFailure(errorcode::internalError, "The first rows came without their columns.");
         return CFirstRows{makeStreamResult(rows), rows->schema()};
@@ -534,7 +551,7 @@ COutcome<CArrowIPCResultHandle> CPreviewEngine::previewFrameAsArrowIPC(const CFl
     const CExternalCredentials& credentials, bool cachePreview) const
 {
     return guarded<CArrowIPCResultHandle>([&] {
-        return ipcResultOf(*previewRows(*m_state, frame, limit, cachePreview, credentials));
+        return ipcResultOf(*previewRows(*m_state, frame, limit, keepingOf(cachePreview), credentials));
     });
 }
 

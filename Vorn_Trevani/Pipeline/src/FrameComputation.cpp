@@ -155,7 +155,7 @@ void FrameComputation::runSchemaJob(const ComputeRunPtr& run)
         if (run->owner.hasController) {
             // A view's first screen, schema and rows, from one request (one
             // detection of a new file's layout); the rest of the rows follow.
-            const int32_t first = std::min(run->recordLimit, firstScreenRows);
+            const int32_t first = std::min(run->recordLimit, DataFrameController::firstScreenRows);
             FirstRowsPreview read = run->engine->getFirstRowsAsArrow(*run->firstScreenCall, run->credentials, first);
             schema = std::move(read.schema);
             run->firstRows = std::move(read.rows);

@@ -75,10 +75,6 @@ using ComputeRunPtr = std::shared_ptr<ComputeRun>;
 // The stages of a computation, as steps of the controller.
 class FrameComputation {
 public:
-    // The rows of a view's first screen, read with the schema in one
-    // request: more than a window shows, fewer than a preview holds.
-    static constexpr int32_t firstScreenRows = 1000;
-
     // Main thread: make the run and start the schema job. With a controller
     // the run is the controller's; without one it is the frame's own (on the
     // frame's processManager, results stored and never announced).

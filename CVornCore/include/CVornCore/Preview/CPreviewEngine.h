@@ -132,7 +132,8 @@ public:
     // columns (as getSchema gives them), from one run of its query: what a
     // first screen needs before it draws. The layout of a CSV file not seen
     // yet is detected first and kept, so every request after this one reads
-    // the file as known. Nothing is cached.
+    // the file as known. The rows are kept in memory, as a cached preview's
+    // (a prefetch of them serves the first screen), never on disk.
     [[nodiscard]] COutcome<CFirstRows> previewFrameFirstRows(const CFlowDataFrame& frame, int32_t limit,
         const CExternalCredentials& credentials) const;
     // At most `limit` rows as an Arrow stream, and how many rows the frame

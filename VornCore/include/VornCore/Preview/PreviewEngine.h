@@ -179,7 +179,7 @@ public:
     // At most `limit` of the frame's first rows and its schema (getSchema's),
     // from one run of its query: a first screen's one request (the engine's
     // previewFrameFirstRows; a new CSV file's layout is detected first and
-    // kept for the requests after).
+    // kept for the requests after; the rows are kept as a cached preview's).
     [[nodiscard]] FirstRowsPreview getFirstRowsAsArrow(const AnalysisFrame& frame,
         const ExternalCredentials& externalCredentials, int32_t limit) const;
     // At most `limit` rows and the count of all the frame's rows, from one
