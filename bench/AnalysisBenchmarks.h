@@ -14,9 +14,10 @@
 namespace vornbench {
 
 // Registers the paired comparisons (they read the engine and the database
-// for as long as the benchmarks run). Checks first that both sides agree,
-// and throws std::runtime_error when they do not.
-void registerAnalysisBenchmarks(const BenchData& data, const vorn::PreviewEngine& engine, const BareDuckDB& duck);
+// for as long as the benchmarks run). With `checkSides`, checks first that
+// both sides agree, and throws std::runtime_error when they do not.
+void registerAnalysisBenchmarks(const BenchData& data, const vorn::PreviewEngine& engine, const BareDuckDB& duck,
+    bool checkSides = true);
 
 // Prints, per profile case, the median of three runs of our side and of the
 // hand-written side (where the profile's time goes).

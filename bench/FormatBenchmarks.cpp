@@ -2,11 +2,12 @@
 //
 // Exports: ExportEngine writing the frame over the data set's Parquet file
 // (no steps) to Parquet and to CSV, against `COPY (SELECT * FROM
-// read_parquet(…)) TO …` with the same options on bare DuckDB. Goal: ours at
-// most 1.1 times DuckDB's time. Ours hands the file to the disk before it
-// moves it into place, which `COPY` does not; the "/Flushed" pairs give
-// DuckDB's side the same flush, so on a quiet machine, where both sides wait
-// for the disk rather than the processor, they compare like with like.
+// read_parquet(…)) TO …` with the same options on bare DuckDB. Ours hands
+// the file to the disk before it moves it into place (a crash never leaves
+// half a file where the user asked for one), which `COPY` does not: the goal
+// (at most 1.1 times DuckDB's time) is against the "/Flushed" pairs, whose
+// DuckDB side flushes the file too; the pairs against a bare COPY say what
+// the flush costs (no goal).
 //
 // Reads: the row count of a frame over a 100,000-row sheet and over the data
 // set as an Arrow file, the first time the file is seen (its Parquet copy is
@@ -154,11 +155,14 @@ void registerFormatBenchmarks(const BenchData& data, const std::string& workFold
 
     const std::string size = std::to_string(data.rowCount / 1'000'000) + "M rows";
     const int pairs = 5;
-    registerComparison({"Export/Parquet", "export " + size + " to Parquet",
+    // The goal is against a COPY and a flush, as ours does both; against a
+    // bare COPY the ratio is what the flush costs on top (no goal).
+    registerComparison({"Export/Parquet", "export " + size + " to Parquet, against a bare COPY (no goal)",
         oursExport(vorn::ParquetExportOptions{}, "sales.parquet"),
-        duckCopy("sales.parquet", "(FORMAT PARQUET, COMPRESSION 'SNAPPY')"), {}, pairs, 1.1, std::nullopt});
-    registerComparison({"Export/CSV", "export " + size + " to CSV", oursExport(vorn::CSVExportOptions{}, "sales.csv"),
-        duckCopy("sales.csv", "(FORMAT CSV, DELIMITER ',', HEADER TRUE)"), {}, pairs, 1.1, std::nullopt});
+        duckCopy("sales.parquet", "(FORMAT PARQUET, COMPRESSION 'SNAPPY')"), {}, pairs, std::nullopt, std::nullopt});
+    registerComparison({"Export/CSV", "export " + size + " to CSV, against a bare COPY (no goal)",
+        oursExport(vorn::CSVExportOptions{}, "sales.csv"),
+        duckCopy("sales.csv", "(FORMAT CSV, DELIMITER ',', HEADER TRUE)"), {}, pairs, std::nullopt, std::nullopt});
     registerComparison({"Export/Parquet/Flushed", "export " + size + " to Parquet, against COPY and a flush",
         oursExport(vorn::ParquetExportOptions{}, "sales.parquet"),
         duckCopy("sales.parquet", "(FORMAT PARQUET, COMPRESSION 'SNAPPY')", Flush::yes), {}, pairs, 1.1, std::nullopt});

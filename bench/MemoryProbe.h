@@ -13,4 +13,8 @@ namespace vornbench {
 // std::runtime_error when the program cannot start or reports a failure.
 [[nodiscard]] Sample measureInOwnProcess(const std::vector<std::string>& arguments);
 
+// What `program` started with `arguments` writes to its standard output.
+// Throws std::runtime_error when it cannot start or ends in failure.
+[[nodiscard]] std::string outputOf(const std::string& program, const std::vector<std::string>& arguments);
+
 } // namespace vornbench

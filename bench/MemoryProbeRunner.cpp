@@ -12,9 +12,9 @@ extern char** environ;
 
 namespace vornbench {
 
-Sample measureInOwnProcess(const std::vector<std::string>& arguments)
+std::string outputOf(const std::string& program, const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> all = {VORN_BENCH_MEMORY_PROGRAM};
+    std::vector<std::string> all = {program};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& argument : all)
@@ -23,7 +23,7 @@ Sample measureInOwnProcess(const std::vector<std::string>& arguments)
 
     int output[2];
     if (::pipe(output) != 0)
-        throw std::runtime_error("no pipe for vorn-bench-memory");
+        throw std::runtime_error("no pipe for " + program);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
@@ -38,13 +38,21 @@ Sample measureInOwnProcess(const std::vector<std::string>& arguments)
         text.append(buffer, size_t(read));
     ::close(output[0]);
     if (spawned != 0)
-        throw std::runtime_error("vorn-bench-memory cannot be started");
+        throw std::runtime_error(program + " cannot be started");
     int status = 0;
     ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(program + " failed: " + (arguments.empty() ? std::string() : arguments.front()) + " "
+            + text);
+    return text;
+}
+
+Sample measureInOwnProcess(const std::vector<std::string>& arguments)
+{
+    const std::string text = outputOf(VORN_BENCH_MEMORY_PROGRAM, arguments);
     Sample sample;
     double peak = 0;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0
-        || std::sscanf(text.c_str(), "ms=%lf peak_mb=%lf", &sample.milliseconds, &peak) != 2)
+    if (std::sscanf(text.c_str(), "ms=%lf peak_mb=%lf", &sample.milliseconds, &peak) != 2)
         throw std::runtime_error("vorn-bench-memory failed: " + arguments.front() + " " + text);
     sample.peakMegabytes = peak;
     return sample;

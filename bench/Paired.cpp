@@ -5,6 +5,9 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <stdexcept>
+
+#include <sys/resource.h>
 
 namespace vornbench {
 
@@ -16,7 +19,17 @@ struct Record {
     std::vector<Sample> theirs;
     // The machine's one-minute load as the pairs ended.
     std::string load;
+    // Each side's runs alone (Comparison::alone), and the load as they ended.
+    std::vector<double> oursAlone;
+    std::vector<double> theirsAlone;
+    std::string aloneLoad;
 };
+
+AloneRunner& aloneRunner()
+{
+    static AloneRunner runner;
+    return runner;
+}
 
 // In registration order; records stay where they are while benchmarks run.
 std::vector<std::unique_ptr<Record>>& records()
@@ -63,6 +76,19 @@ void run(benchmark::State& state, Record& record)
     if (!ratios.empty())
         state.counters["ratio"] = median(ratios);
     record.load = loadAverage();
+    if (record.comparison.alone && aloneRunner()) {
+        record.oursAlone = aloneRunner()(record.comparison.name, true);
+        record.theirsAlone = aloneRunner()(record.comparison.name, false);
+        record.aloneLoad = loadAverage();
+    }
+}
+
+double processorMilliseconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& time) { return double(time.tv_sec) * 1000.0 + double(time.tv_usec) / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 } // namespace
@@ -75,6 +101,31 @@ void registerComparison(Comparison comparison)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(record.comparison.pairs);
+}
+
+void setAloneRunner(AloneRunner runner) { aloneRunner() = std::move(runner); }
+
+int runAlone(const std::string& name, bool ours, int runs)
+{
+    for (const auto& record : records()) {
+        const Comparison& comparison = record->comparison;
+        if (comparison.name != name)
+            continue;
+        const std::function<Sample()>& side = ours ? comparison.ours : comparison.theirs;
+        if (!side)
+            throw std::runtime_error(name + " has no side to run alone");
+        (void)side();
+        std::string times;
+        const double processorBefore = processorMilliseconds();
+        for (int i = 0; i < runs; ++i)
+            times += (i ? "," : "") + std::to_string(side().milliseconds);
+        const double processor = (processorMilliseconds() - processorBefore) / std::max(runs, 1);
+        std::printf("ms=%s cpu_ms=%.3f\n", times.c_str(), processor);
+        std::fflush(stdout);
+        return 0;
+    }
+    std::fprintf(stderr, "no comparison named %s\n", name.c_str());
+    return 2;
 }
 
 void printComparisons(const std::string& note) { printComparisons("Ours against bare DuckDB", note); }
@@ -129,6 +180,16 @@ void printComparisons(const std::string& title, const std::string& note)
             if (comparison.memoryGoal)
                 std::printf("  goal <= %.2f: %s", *comparison.memoryGoal,
                     memoryRatio <= *comparison.memoryGoal ? "met" : "MISSED");
+            std::printf("\n");
+        }
+        if (!record->oursAlone.empty() && !record->theirsAlone.empty()) {
+            const double oursAlone = median(record->oursAlone);
+            const double theirsAlone = median(record->theirsAlone);
+            std::printf("  %-62s %9.1f ms vs %9.1f ms  ratio %.3f (medians of %zu runs each, %s)", "  alone",
+                oursAlone, theirsAlone, oursAlone / theirsAlone, record->oursAlone.size(), record->aloneLoad.c_str());
+            if (comparison.goal)
+                std::printf("  goal <= %.2f: alone %s", *comparison.goal,
+                    oursAlone / theirsAlone <= *comparison.goal ? "met" : "MISSED");
             std::printf("\n");
         }
     }

@@ -48,6 +48,9 @@ struct Comparison {
     int pairs = 7;
     std::optional<double> goal;       // the highest acceptable time ratio
     std::optional<double> memoryGoal; // the same for peak memory
+    // Each side is also timed alone, in a process of its own (setAloneRunner):
+    // a side that runs on every core slows the other one of its pair.
+    bool alone = false;
 };
 
 using Clock = std::chrono::steady_clock;
@@ -73,6 +76,17 @@ void registerComparison(Comparison comparison);
 // (the machine's load, say), after `title` ("Ours against bare DuckDB").
 void printComparisons(const std::string& note);
 void printComparisons(const std::string& title, const std::string& note);
+
+// Runs one side (ours or theirs) of the comparison `name` alone in a process
+// of its own and returns the time of each of its runs.
+using AloneRunner = std::function<std::vector<double>(const std::string& name, bool ours)>;
+void setAloneRunner(AloneRunner runner);
+
+// In such a process: side `ours` (or theirs) of the registered comparison
+// `name`, once unmeasured, then `runs` times; prints
+// "ms=<each run's time, comma-separated> cpu_ms=<the process's processor
+// time per measured run>". Returns the process's exit code.
+int runAlone(const std::string& name, bool ours, int runs);
 
 // The one-, five- and fifteen-minute load averages, as uptime shows them.
 [[nodiscard]] std::string loadAverage();

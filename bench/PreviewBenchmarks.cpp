@@ -37,6 +37,7 @@
 #include "CVornCore/Sql/SqlQuoting.h"
 #include "VornCore/Errors/VornError.h"
 #include "VornCore/Frame/FlowDataFrame.h"
+#include "VornCore/Preview/ArrowPreviewData.h"
 #include "VornCore/Preview/PreviewEngine.h"
 #include "VornCore/Transforms/ColumnCastTransform.h"
 #include "VornCore/Transforms/CustomColumnTransform.h"
@@ -52,6 +53,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -66,6 +68,10 @@ using namespace vornbench;
 namespace fs = std::filesystem;
 
 namespace {
+
+// False in a process that runs one side of one comparison alone: the two
+// sides were checked to agree by the run that started it.
+bool checkingSides = true;
 
 // The preview limit a frame starts with.
 constexpr int32_t defaultLimit = 50000;
@@ -202,6 +208,82 @@ std::string handWrittenLong(const std::string& reader, int count)
         + std::to_string(defaultLimit);
 }
 
+// `count` ordinary steps over the sales that keep the frame narrow: in
+// every ten, a new column first, then filters that keep every row and
+// renames of that column taking turns (a frame of about 100 columns at
+// 1,000 steps); and the one SELECT that does the same work.
+vorn::FlowDataFramePtr narrowLongFrame(const std::string& path, int count)
+{
+    using namespace vorn;
+    std::vector<AnyTransform> steps;
+    std::string name;
+    for (int step = 0; step < count; ++step) {
+        const int i = step / 10;
+        const int k = step % 10;
+        if (k == 0) {
+            name = "c" + std::to_string(i);
+            steps.emplace_back(CustomColumnTransform(
+                "\"price\" + " + std::to_string(i), name, CastableType::Double(), {"price"}, std::nullopt));
+        } else if (k % 2 == 1) {
+            steps.emplace_back(FilterTransform(
+                {FilterRule{"price", ComparisonOperator::GREATER_THAN, {AnyDatabaseValue(double(-1 - k))}}}));
+        } else {
+            const std::string renamed = name + "_" + std::to_string(k);
+            steps.emplace_back(RenameColumnTransform(name, renamed));
+            name = renamed;
+        }
+    }
+    return fileFrame(path, std::move(steps));
+}
+
+std::string handWrittenNarrowLong(const std::string& reader, int count)
+{
+    std::string columns;
+    for (int i = 0; i * 10 < count; ++i) {
+        const int last = std::min(count - 1 - i * 10, 9);
+        const int renamed = last % 2 == 0 ? last : last - 1;
+        std::string name = "c" + std::to_string(i);
+        for (int k = 2; k <= renamed; k += 2)
+            name += "_" + std::to_string(k);
+        columns += ", price + " + std::to_string(i) + " AS " + name;
+    }
+    const bool filtered = count > 1;
+    return "SELECT *" + columns + " FROM " + reader + (filtered ? " WHERE price > -2" : "") + " LIMIT "
+        + std::to_string(defaultLimit);
+}
+
+// Filters keeping one row in `every` of the sales, spread through the file
+// (the values are hashes of the row number).
+struct KeptFraction {
+    int every;
+    vorn::FilterRule category; // an empty column: none
+    double priceAbove;
+    std::string where;
+};
+
+std::vector<KeptFraction> keptFractions()
+{
+    using namespace vorn;
+    const FilterRule pets{"category", ComparisonOperator::EQUALS, {AnyDatabaseValue("Pets")}};
+    return {
+        {10000, pets, 998.8, "category = 'Pets' AND price > 998.8"},
+        {1000, pets, 988, "category = 'Pets' AND price > 988"},
+        {100, pets, 880, "category = 'Pets' AND price > 880"},
+        {10, FilterRule{}, 900, "price > 900"},
+        {2, FilterRule{}, 500, "price > 500"},
+    };
+}
+
+vorn::FlowDataFramePtr keptFractionFrame(const std::string& path, const KeptFraction& kept)
+{
+    using namespace vorn;
+    std::vector<FilterRule> rules;
+    if (!kept.category.column.empty())
+        rules.push_back(kept.category);
+    rules.push_back(FilterRule{"price", ComparisonOperator::GREATER_THAN, {AnyDatabaseValue(kept.priceAbove)}});
+    return fileFrame(path, {AnyTransform(FilterTransform(std::move(rules)))});
+}
+
 vorn::FlowDataFramePtr sortedFrame(const std::string& path)
 {
     using namespace vorn;
@@ -251,13 +333,53 @@ int64_t previewRows(const vorn::PreviewEngine& engine, const vorn::FlowDataFrame
     return engine.getPreview(*frame, vorn::ExternalCredentials(), limit)->nRows();
 }
 
+// DuckDB's side of a filter over a file, `sql`: its faster plan for the first
+// rows in order, its LIMIT (on one thread, stopping at the last row wanted)
+// or the whole SELECT (on every core, its first rows being the same),
+// whichever took less in the best of three runs of each at the first call.
+std::function<Sample()> fastestPlan(const BareDuckDB& duck, const std::string& sql)
+{
+    auto chosen = std::make_shared<std::string>();
+    return [&duck, sql, chosen] {
+        if (chosen->empty()) {
+            const std::string limited = sql + " LIMIT " + std::to_string(defaultLimit);
+            const auto best = [&duck](const std::string& plan) {
+                double fastest = std::numeric_limits<double>::max();
+                for (int i = 0; i < 3; ++i)
+                    fastest = std::min(fastest, timed([&] { (void)duck.run(plan); }).milliseconds);
+                return fastest;
+            };
+            const double whole = best(sql);
+            const double first = best(limited);
+            *chosen = whole < first ? sql : limited;
+            std::fprintf(stderr, "DuckDB's faster plan for %s: %s (%.1f against %.1f ms)\n", sql.c_str(),
+                whole < first ? "every row" : "the LIMIT", std::min(whole, first), std::max(whole, first));
+        }
+        return timed([&] { benchmark::DoNotOptimize(duck.run(*chosen)); });
+    };
+}
+
+// What the application asks for a frame's first screen (the frame
+// computation of a frame shown in a view), until its first row reads: the
+// schema and the first 1,000 rows, as Arrow, in one request.
+bool firstScreen(const vorn::PreviewEngine& engine, const vorn::FlowDataFramePtr& frame)
+{
+    const vorn::ExternalCredentials none;
+    vorn::FirstRowsPreview first = engine.getFirstRowsAsArrow(vorn::AnalysisFrame(*frame), none, firstRowsLimit);
+    vorn::ArrowPreviewData data(std::move(first.rows), defaultLimit);
+    return !first.schema.columns.empty() && data.stringValue(0, 0).has_value();
+}
+
 // Both sides must do the same work, or the ratio means nothing: the same
 // number of rows, and for the pipeline the same largest group.
 void checkSameRows(const vorn::PreviewEngine& engine, const BareDuckDB& duck, const vorn::FlowDataFramePtr& frame,
     int32_t limit, const std::string& sql, const std::string& what)
 {
+    if (!checkingSides)
+        return;
     const auto ours = engine.getPreview(*frame, vorn::ExternalCredentials(), limit);
-    const uint64_t theirs = duck.run(sql);
+    // A plan of every row has the same first rows, and more.
+    const uint64_t theirs = std::min<uint64_t>(duck.run(sql), uint64_t(limit));
     if (uint64_t(ours->nRows()) != theirs)
         throw std::runtime_error(what + ": the two sides disagree: " + std::to_string(ours->nRows()) + " rows against "
             + std::to_string(theirs));
@@ -266,6 +388,8 @@ void checkSameRows(const vorn::PreviewEngine& engine, const BareDuckDB& duck, co
 void checkSamePipeline(const vorn::PreviewEngine& engine, const BareDuckDB& duck, const vorn::FlowDataFramePtr& frame,
     const std::string& sql)
 {
+    if (!checkingSides)
+        return;
     checkSameRows(engine, duck, frame, defaultLimit, sql, "pipeline");
     const auto ours = engine.getPreview(*frame, vorn::ExternalCredentials(), defaultLimit);
     const std::string ourTop = ours->getStringAt(0, 0).second.value_or("") + "|" + ours->getStringAt(1, 0).second.value_or("");
@@ -327,47 +451,81 @@ void registerPreviewComparisons(DataSetBench& bench)
         return [&duck, sql] { return timed([&] { benchmark::DoNotOptimize(duck.run(sql)); }); };
     };
 
-    registerComparison({"Pipeline/Parquet/" + rows, "five-step pipeline, Parquet (" + size + ")",
-        ours(parquetPipeline, defaultLimit), theirs(handWrittenPipeline(parquet)), {}, quickPairs, 1.15, std::nullopt});
-    registerComparison({"Pipeline/CSV/" + rows, "five-step pipeline, CSV, layout known (" + size + ")",
-        ours(csvPipeline, defaultLimit), theirs(handWrittenPipeline(csv)), {}, slowPairs, 1.15, std::nullopt});
-    registerComparison({"SelectiveFilter/Parquet/" + rows,
-        "selective filter, limit 50,000, Parquet (" + size + ")", ours(parquetSelective, defaultLimit),
-        theirs(handWrittenSelective(parquet)), {}, quickPairs, 1.15, std::nullopt});
-    registerComparison({"SelectiveFilter/CSV/" + rows,
-        "selective filter, limit 50,000, CSV, layout known (" + size + ")", ours(csvSelective, defaultLimit),
-        theirs(handWrittenSelective(csv)), {}, slowPairs, 1.15, std::nullopt});
-    registerComparison({"BroadFilter/Parquet/" + rows,
-        "filter keeping most rows, limit 50,000, Parquet (" + size + ")", ours(parquetBroad, defaultLimit),
-        theirs(handWrittenBroad(parquet)), {}, quickPairs, 1.15, std::nullopt});
-    registerComparison({"JoinThenFilter/Parquet/" + rows,
-        "join with 8 rows, then a selective filter, Parquet (" + size + ")", ours(parquetJoined, defaultLimit),
-        theirs(handWrittenJoin(parquet, regions)), {}, quickPairs, 1.15, std::nullopt});
-    // Long frames on the smaller data sets only: the goal is about steps.
-    if (data.rowCount <= 2'000'000) {
-        for (const int count : {10, 50, 100, 1000}) {
-            const auto frame = longFrame(data.parquetPath, count);
-            checkSameRows(engine, duck, frame, defaultLimit, handWrittenLong(parquet, count), "long frame");
-            registerComparison({"LongFrame/" + std::to_string(count) + "/Parquet/" + rows,
-                "frame of " + std::to_string(count) + " steps, limit 50,000, Parquet (" + size + ")", ours(frame, defaultLimit),
-                theirs(handWrittenLong(parquet, count)), {}, count >= 1000 ? fastPairs : quickPairs, 1.5, std::nullopt});
+    // The short cases are also run alone, each side in a process of its own
+    // (Comparison::alone): a side that races two plans on every core slows
+    // the other side of its pair.
+    const auto comparison = [](std::string name, std::string label, std::function<Sample()> oursSide,
+                                std::function<Sample()> theirsSide, int pairs, double goal, bool alone) {
+        Comparison made{std::move(name), std::move(label), std::move(oursSide), std::move(theirsSide), {}, pairs, goal,
+            std::nullopt};
+        made.alone = alone;
+        registerComparison(std::move(made));
+    };
+    comparison("Pipeline/Parquet/" + rows, "five-step pipeline, Parquet (" + size + ")", ours(parquetPipeline, defaultLimit),
+        theirs(handWrittenPipeline(parquet)), quickPairs, 1.15, true);
+    comparison("Pipeline/CSV/" + rows, "five-step pipeline, CSV, layout known (" + size + ")",
+        ours(csvPipeline, defaultLimit), theirs(handWrittenPipeline(csv)), slowPairs, 1.15, false);
+    comparison("SelectiveFilter/Parquet/" + rows, "selective filter, limit 50,000, Parquet (" + size + ")",
+        ours(parquetSelective, defaultLimit), fastestPlan(duck, handWrittenSelective(parquet)), quickPairs, 1.15,
+        true);
+    comparison("SelectiveFilter/CSV/" + rows, "selective filter, limit 50,000, CSV, layout known (" + size + ")",
+        ours(csvSelective, defaultLimit), fastestPlan(duck, handWrittenSelective(csv)), slowPairs, 1.15, false);
+    comparison("BroadFilter/Parquet/" + rows, "filter keeping most rows, limit 50,000, Parquet (" + size + ")",
+        ours(parquetBroad, defaultLimit), theirs(handWrittenBroad(parquet)), quickPairs, 1.15, true);
+    // Filters keeping from one row in 10,000 to one in two, each against
+    // DuckDB's faster plan for the same first rows (fastestPlan).
+    for (const KeptFraction& kept : keptFractions()) {
+        const std::string every = std::to_string(kept.every);
+        const auto frame = keptFractionFrame(data.parquetPath, kept);
+        const std::string where = " WHERE " + kept.where;
+        const std::string sql = "SELECT * FROM " + parquet + where;
+        checkSameRows(engine, duck, frame, defaultLimit, sql, "filter keeping 1 in " + every);
+        comparison("KeptFraction/1in" + every + "/Parquet/" + rows,
+            "filter keeping 1 row in " + every + ", limit 50,000, Parquet (" + size + ")", ours(frame, defaultLimit),
+            fastestPlan(duck, sql), data.rowCount > 20'000'000 ? fastPairs : quickPairs, 1.15, true);
+        if (kept.every == 100) {
+            const auto csvFrame = keptFractionFrame(data.csvPath, kept);
+            const std::string csvSql = "SELECT * FROM " + csv + where;
+            checkSameRows(engine, duck, csvFrame, defaultLimit, csvSql, "filter keeping 1 in " + every);
+            comparison("KeptFraction/1in" + every + "/CSV/" + rows,
+                "filter keeping 1 row in " + every + ", limit 50,000, CSV, layout known (" + size + ")",
+                ours(csvFrame, defaultLimit), fastestPlan(duck, csvSql), slowPairs, 1.15, false);
         }
     }
-    registerComparison({"SortedFrame/Parquet/" + rows, "sorted frame's first 50,000 rows, Parquet (" + size + ")",
-        ours(parquetSorted, defaultLimit), theirs(handWrittenSorted(parquet)), {}, fastPairs, 1.15, std::nullopt});
-    registerComparison({"FirstRows/CSV/" + rows, "first 1,000 rows, CSV, layout known (" + size + ")",
-        ours(csvPlain, firstRowsLimit), theirs("SELECT * FROM " + csv + " LIMIT " + std::to_string(firstRowsLimit)),
-        {}, quickPairs, 1.15, std::nullopt});
+    comparison("JoinThenFilter/Parquet/" + rows, "join with 8 rows, then a selective filter, Parquet (" + size + ")",
+        ours(parquetJoined, defaultLimit), theirs(handWrittenJoin(parquet, regions)), quickPairs, 1.15, true);
+    // Long frames, wide (a new column every third step: 340 columns at
+    // 1,000 steps) and narrow (one every tenth: 107).
+    if (data.rowCount <= 20'000'000) {
+        for (const int count : {10, 50, 100, 1000}) {
+            const std::string steps = std::to_string(count);
+            const int pairs = count >= 1000 ? fastPairs : quickPairs;
+            const auto wide = longFrame(data.parquetPath, count);
+            checkSameRows(engine, duck, wide, defaultLimit, handWrittenLong(parquet, count), "long frame");
+            comparison("LongFrame/" + steps + "/Parquet/" + rows,
+                "frame of " + steps + " steps, wide, limit 50,000, Parquet (" + size + ")", ours(wide, defaultLimit),
+                theirs(handWrittenLong(parquet, count)), pairs, 1.5, true);
+            const auto narrow = narrowLongFrame(data.parquetPath, count);
+            checkSameRows(engine, duck, narrow, defaultLimit, handWrittenNarrowLong(parquet, count), "narrow long frame");
+            comparison("LongFrame/" + steps + "/Narrow/Parquet/" + rows,
+                "frame of " + steps + " steps, narrow, limit 50,000, Parquet (" + size + ")", ours(narrow, defaultLimit),
+                theirs(handWrittenNarrowLong(parquet, count)), pairs, 1.5, true);
+        }
+    }
+    comparison("SortedFrame/Parquet/" + rows, "sorted frame's first 50,000 rows, Parquet (" + size + ")",
+        ours(parquetSorted, defaultLimit), theirs(handWrittenSorted(parquet)), fastPairs, 1.15, false);
+    comparison("FirstRows/CSV/" + rows, "first 1,000 rows, CSV, layout known (" + size + ")", ours(csvPlain, firstRowsLimit),
+        theirs("SELECT * FROM " + csv + " LIMIT " + std::to_string(firstRowsLimit)), quickPairs, 1.15, true);
 
     // A first look: a new engine against a new database, each reading the
     // file for the first time (its layout included).
     const fs::path scratch = bench.scratch;
-    const auto firstLookOurs = [scratch](vorn::FlowDataFramePtr frame, int32_t limit) {
-        return [scratch, frame, limit] {
+    const auto firstLookOurs = [scratch](const std::function<void(const vorn::PreviewEngine&)>& work) {
+        return [scratch, work] {
             fs::remove_all(scratch / "first-look");
             Sample sample = timed([&] {
                 const Engine fresh(scratch / "first-look");
-                benchmark::DoNotOptimize(previewRows(*fresh.engine, frame, limit));
+                work(*fresh.engine);
             });
             fs::remove_all(scratch / "first-look");
             return sample;
@@ -382,13 +540,16 @@ void registerPreviewComparisons(DataSetBench& bench)
         };
     };
     const std::string detecting = csvReaderDetecting(data.csvPath);
-    registerComparison({"FirstLook/FirstRows/CSV/" + rows, "first 1,000 rows of a CSV not seen yet (" + size + ")",
-        firstLookOurs(csvPlain, firstRowsLimit),
-        firstLookTheirs("SELECT * FROM " + detecting + " LIMIT " + std::to_string(firstRowsLimit)), {}, fastPairs, 1.2,
-        std::nullopt});
-    registerComparison({"FirstLook/Pipeline/CSV/" + rows, "five-step pipeline, CSV not seen yet (" + size + ")",
-        firstLookOurs(csvPipeline, defaultLimit), firstLookTheirs(handWrittenPipeline(detecting)), {}, slowPairs, 1.15,
-        std::nullopt});
+    comparison("FirstLook/FirstScreen/CSV/" + rows,
+        "the application's first screen of a CSV not seen yet (" + size + ")", firstLookOurs([csvPlain](const vorn::PreviewEngine& fresh) {
+            benchmark::DoNotOptimize(firstScreen(fresh, csvPlain));
+        }),
+        firstLookTheirs("SELECT * FROM " + detecting + " LIMIT " + std::to_string(firstRowsLimit)), quickPairs, 1.1, true);
+    comparison("FirstLook/Pipeline/CSV/" + rows, "five-step pipeline, CSV not seen yet (" + size + ")",
+        firstLookOurs([csvPipeline](const vorn::PreviewEngine& fresh) {
+            benchmark::DoNotOptimize(previewRows(fresh, csvPipeline, defaultLimit));
+        }),
+        firstLookTheirs(handWrittenPipeline(detecting)), slowPairs, 1.15, false);
 
     // Every row, each side in a process of its own for its peak memory.
     const std::string csvPath = data.csvPath;
@@ -601,6 +762,12 @@ int main(int argc, char** argv)
     bool explain = false;
     bool explainAnalyses = false;
     std::vector<int64_t> rowCounts = {1'000'000, 10'000'000};
+    std::string rowsArgument = "--rows=1000000,10000000";
+    // --alone=<comparison> --side=ours|theirs [--runs=n]: one side of one
+    // comparison in this process (the runs the report gives as "alone").
+    std::string alone;
+    bool aloneOurs = true;
+    int aloneRuns = 15;
     std::vector<char*> args;
     try {
         for (int i = 0; i < argc; ++i) {
@@ -614,6 +781,19 @@ int main(int argc, char** argv)
             }
             if (std::strncmp(argv[i], "--rows=", 7) == 0) {
                 rowCounts = parseRowCounts(argv[i] + 7);
+                rowsArgument = argv[i];
+                continue;
+            }
+            if (std::strncmp(argv[i], "--alone=", 8) == 0) {
+                alone = argv[i] + 8;
+                continue;
+            }
+            if (std::strncmp(argv[i], "--side=", 7) == 0) {
+                aloneOurs = std::strcmp(argv[i] + 7, "theirs") != 0;
+                continue;
+            }
+            if (std::strncmp(argv[i], "--runs=", 7) == 0) {
+                aloneRuns = std::max(1, std::atoi(argv[i] + 7));
                 continue;
             }
             args.push_back(argv[i]);
@@ -622,11 +802,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vorn-bench: %s\n", error.what());
         return 2;
     }
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+    int argumentCount = int(args.size());
+    benchmark::Initialize(&argumentCount, args.data());
+    if (benchmark::ReportUnrecognizedArguments(argumentCount, args.data()))
         return 1;
 
+    checkingSides = alone.empty();
     try {
         const fs::path root = VORN_BENCH_DATA_DIR;
         std::vector<std::unique_ptr<DataSetBench>> benches;
@@ -671,6 +852,31 @@ int main(int argc, char** argv)
         }
         if (explain || explainAnalyses)
             return 0;
+        if (!alone.empty()) {
+            registerAnalysisBenchmarks(benches.back()->data, *benches.back()->engine->engine, *benches.back()->duck, false);
+            return runAlone(alone, aloneOurs, aloneRuns);
+        }
+        setAloneRunner([rowsArgument](const std::string& name, bool ours) {
+            // Only the case's own data set ("…/10M"), or all of them.
+            std::string rows = rowsArgument;
+            const size_t slash = name.rfind('/');
+            if (slash != std::string::npos && name.size() > slash + 2 && name.back() == 'M')
+                rows = "--rows=" + name.substr(slash + 1);
+            const std::string text = outputOf(fs::read_symlink("/proc/self/exe").string(),
+                {rows, "--alone=" + name, std::string("--side=") + (ours ? "ours" : "theirs"), "--runs=15"});
+            std::vector<double> times;
+            const size_t start = text.find("ms=");
+            if (start == std::string::npos)
+                throw std::runtime_error("no times from the run alone of " + name + ": " + text);
+            for (size_t at = start + 3; at < text.size() && text[at] != ' ' && text[at] != '\n';) {
+                size_t used = 0;
+                times.push_back(std::stod(text.substr(at), &used));
+                at += used;
+                if (at < text.size() && text[at] == ',')
+                    ++at;
+            }
+            return times;
+        });
 
         // The file formats on the largest data set.
         const BenchData& largest = benches.back()->data;

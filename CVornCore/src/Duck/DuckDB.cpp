@@ -398,6 +398,20 @@ DuckResult DuckPendingResult::execute() const
     return result;
 }
 
+DuckResult DuckPendingResult::executeSleeping() const
+{
+    if (!m_pending)
+        throw EngineError("the pending result was released");
+    for (;;) {
+        const duckdb_pending_state state = duckdb_pending_execute_task(m_pending.get());
+        if (state == DUCKDB_PENDING_RESULT_READY || state == DUCKDB_PENDING_ERROR)
+            break;
+        if (state == DUCKDB_PENDING_NO_TASKS_AVAILABLE)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    return execute();
+}
+
 void destroyDuckAppender(duckdb_appender* appender) noexcept { (void)duckdb_appender_destroy(appender); }
 
 DuckAppender::DuckAppender(const DuckConnection& connection, const std::string& table)

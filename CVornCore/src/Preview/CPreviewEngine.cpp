@@ -3,6 +3,7 @@
 #include "CVornCore/Arrow/ArrowIPCStreamWriter.h"
 #include "CVornCore/Duck/DuckCellText.h"
 #include "CVornCore/Duck/DuckTypeText.h"
+#include "CVornCore/Records/CLocalFlowSource.h"
 #include "CVornCore/Sql/FrameQueryCompiler.h"
 #include "CVornCore/Sql/ParameterValue.h"
 #include "CVornCore/Sql/SqlQuoting.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <random>
 #include <string_view>
+#include <thread>
 
 namespace cvorn {
 
@@ -306,7 +308,7 @@ ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> e
 }
 
 ResultChunksPtr Request::keepRows(DuckResult result, const std::shared_ptr<DuckConnection>& connection,
-    std::optional<uint64_t> expectedColumns, FailureContext context) const
+    std::optional<uint64_t> expectedColumns, FailureContext context, uint64_t rows) const
 {
     // The result's columns, not the prepared statement's: a statement whose
     // parameters DuckDB has not typed yet reports a single column.
@@ -319,7 +321,7 @@ ResultChunksPtr Request::keepRows(DuckResult result, const std::shared_ptr<DuckC
         for (uint64_t i = 0; i < result.columnCount(); ++i)
             types.push_back(result.columnLogicalType(i));
         DuckCellText texts = cellTexts(types, *connection);
-        return ResultChunks::keep(std::move(result), std::move(texts), keepAliveOf(connection));
+        return ResultChunks::keepFirst(std::move(result), rows, std::move(texts), keepAliveOf(connection));
     } catch (const EngineError& error) {
         throw failureOf(error, context);
     }
@@ -379,7 +381,7 @@ ResultChunksPtr Request::firstRows(const QueryText& query, const RowWindow& wind
     const std::shared_ptr<const RemoteTableSet> remote
         = m_database->remoteTables ? m_database->remoteTables->tablesOf(connectionIdOf(m_connection->handle())) : nullptr;
     if (window.limit <= earlyRowsLimit && !window.readsOwnTables && (!remote || remote->empty()))
-        return raceFirstRows(query, limited, window.limit, window.arrival, expectedColumns);
+        return raceFirstRows(query, limited, window.limit, window.arrival, window.readsColumns, expectedColumns);
     {
         const std::unique_ptr<RowBudgets::Budget> budget = RowBudgets::open(m_state.rowBudgets, window.limit);
         try {
@@ -405,18 +407,49 @@ struct RaceSide {
     DuckResult result;
 };
 
-// Runs `query` on `connection` on the calling thread, in one go where it
-// can (see textInOneGo).
-DuckResult runOn(const DuckConnection& connection, const QueryText& query)
+// How a side of the race runs its query.
+enum class Run {
+    // In one go where it can (see textInOneGo).
+    inOneGo,
+    // Prepared, its thread sleeping while DuckDB's threads run it
+    // (DuckPendingResult::executeSleeping): for a query on one thread whose
+    // time does not wait for a second bind.
+    sleeping,
+};
+
+// Runs `query` on `connection` on the calling thread.
+DuckResult runOn(const DuckConnection& connection, const QueryText& query, Run how = Run::inOneGo)
 {
-    if (const std::optional<std::string> oneGo = textInOneGo(query, connection))
-        return connection.query(*oneGo);
+    if (how == Run::inOneGo) {
+        if (const std::optional<std::string> oneGo = textInOneGo(query, connection))
+            return connection.query(*oneGo);
+    }
     const DuckPreparedStatement prepared(connection, query.sql);
     if (prepared.statementType() != DUCKDB_STATEMENT_TYPE_SELECT)
         throw EngineFailure(errorcode::queryFailed, "Only a SELECT statement can run here.");
     bindOrFail(prepared, query.parameters);
     const DuckPendingResult pending(prepared, false);
-    return pending.execute();
+    return how == Run::sleeping ? pending.executeSleeping() : pending.execute();
+}
+
+// How many rows the race's whole query may make and still win, when
+// `limit` are asked for of rows of `columns` columns. Where few rows pass
+// in each part of the file but more than the limit in all, the whole query
+// on every core is still the fastest way to the first of them (the LIMIT
+// reads on one thread until it has found them all): it keeps up to this
+// many and the first `limit` are taken. Past `threads` times the limit the
+// LIMIT is as fast, for it reads the file that much faster than the rows
+// pass. Its cells are bounded, so that a wide frame's whole query keeps no
+// more than the limit. Unknown columns (a user's query): the limit.
+// The threads DuckDB runs a query on (its default: one per core).
+int64_t hardwareThreads() { return std::max<int64_t>(1, int64_t(std::thread::hardware_concurrency())); }
+
+int64_t wholeQueryRows(int64_t limit, std::optional<uint64_t> columns)
+{
+    constexpr int64_t keptCells = 6'000'000;
+    if (!columns || *columns == 0)
+        return limit;
+    return std::clamp<int64_t>(keptCells / int64_t(*columns), limit, limit * hardwareThreads());
 }
 
 // Where the two sides say they have ended.
@@ -437,30 +470,75 @@ struct RaceFinish {
 } // namespace
 
 ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& limited, int64_t limit,
-    RowArrival arrival, std::optional<uint64_t> expectedColumns) const
+    RowArrival arrival, bool readsColumns, std::optional<uint64_t> expectedColumns) const
 {
     // Two plans of the same rows, run at once on one database: the LIMIT
     // (DuckDB reads it on one thread and stops at the last row wanted, the
-    // fastest plan when most rows pass) on a connection of its own, and the
-    // whole query on the remaining cores within a row budget of `limit` rows
-    // (the fastest plan when few rows pass: it ends with all of them, or
-    // fails as soon as there are more). The first to end with the rows wins
-    // and the other is interrupted. Both keep the rows in the query's order
-    // (DuckDB preserves it in a materialized result and under LIMIT), so
-    // either's rows are the same rows.
+    // fastest plan when most rows pass) and the whole query on every core
+    // within a row budget (the fastest plan when few rows pass: it ends with
+    // all of them, or fails as soon as there are more than it may keep; see
+    // wholeQueryRows). The first to end with the rows wins and the other is
+    // interrupted. Both keep the rows in the query's order (DuckDB preserves
+    // it in a materialized result and under LIMIT), so the first rows of
+    // either are the same rows. Each side has a connection of its own: the
+    // request's stays free for what it runs next, and a side that lost (or
+    // every side, on a cancel) is interrupted until it ends (stopOnItsOwn)
+    // while the rows go to the user.
+    //
+    // Over rows read in their order (a filter of a file's rows) the LIMIT
+    // starts at once. Beside it, over Parquet files, a probe: the query's
+    // rows counted without its columns (DuckDB then reads only what the
+    // filters read); over other files (a CSV file is parsed whole whatever is
+    // read of it) the whole query itself. The rows per chunk of the first
+    // chunks counted tell how many of the file's rows pass, and with them
+    // the plan. Where most pass it is the LIMIT's: the probe goes on only to
+    // tell whether the query has fewer rows than asked for, for which the
+    // whole query then runs after all (the LIMIT would read to the file's end
+    // on one thread), and a whole query already running may keep only a few
+    // more rows, so that it ends soon (rows that pass only near the file's
+    // start) or fails. A whole query started beside the LIMIT decodes every
+    // column of a row group on each core before a row comes, and takes the
+    // processor from the LIMIT that is to win (1.8-2.0 times DuckDB's LIMIT
+    // at load 18-27); decoding the first pages of all the columns is the
+    // most of a LIMIT's time when most rows pass (12 of 16 ms for ten
+    // million rows of Parquet), so nothing either plan makes tells the
+    // filter apart before that, while the probe's chunks come first. Where
+    // few pass, the whole query starts (or goes on) with more rows to keep
+    // (wholeQueryRows), and where hardly any the LIMIT stops, leaving the
+    // whole query every core: should it have more rows than it may keep
+    // after all, the LIMIT runs again alone.
+    //
+    // Otherwise (a filter after a sort or a join, a user's query) the whole
+    // query starts at once and the LIMIT once the whole query has made a
+    // sixteenth of the rows asked for: such a LIMIT first makes (and sorts)
+    // every row before it, work a selective filter's whole query would share
+    // its cores with to the end.
     checkCancelled();
     requirePreparableQuery(query.sql);
-    std::shared_ptr<DuckConnection> beside;
-    std::shared_ptr<DuckConnection> budgeting;
+    const bool inOrder = arrival == RowArrival::filteredInOrder;
+    const bool probing = inOrder && readsColumns;
+    std::shared_ptr<DuckConnection> limitConnection;
+    std::shared_ptr<DuckConnection> wholeConnection;
+    std::shared_ptr<DuckConnection> probeConnection;
     try {
-        beside = std::make_shared<DuckConnection>(m_database->database());
-        budgeting = std::make_shared<DuckConnection>(m_database->database());
+        limitConnection = std::make_shared<DuckConnection>(m_database->database());
+        wholeConnection = std::make_shared<DuckConnection>(m_database->database());
+        if (probing)
+            probeConnection = std::make_shared<DuckConnection>(m_database->database());
     } catch (const EngineError& error) {
         throw EngineFailure(errorcode::internalError, error.what());
     }
-    std::shared_ptr<RowBudgets::Budget> budget = RowBudgets::open(m_state.rowBudgets, limit);
-    const QueryText budgeted{budget->counting(query.sql), query.parameters, query.userText};
-    auto finish = std::make_shared<RaceFinish>();
+    const std::shared_ptr<RowBudgets::Budget> budget = RowBudgets::open(m_state.rowBudgets, limit);
+    const QueryText whole{budget->counting(query.sql), query.parameters, query.userText};
+    // The probe reads from the file's start on one thread (a LIMIT of more
+    // than 10,000 rows), up to one row more than asked for.
+    const int64_t probeRows = std::max<int64_t>(limit + 1, 10001);
+    const std::shared_ptr<RowBudgets::Budget> probeBudget = RowBudgets::open(m_state.rowBudgets, probeRows);
+    const QueryText probe{"SELECT count(*) FROM ("
+            + probeBudget->counting("SELECT 1 AS vorn_row FROM (" + query.sql + "\n) AS vorn_rows " + limitClause(probeRows))
+            + "\n) AS vorn_probe",
+        query.parameters, query.userText};
+
     struct Attached {
         TaskRegistry::Task& task;
         const DuckConnection* connection;
@@ -468,60 +546,65 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
             : task(owner)
             , connection(attached)
         {
-            task.attachBeside(connection);
+            if (connection)
+                task.attachBeside(connection);
         }
-        ~Attached() { task.detachBeside(connection); }
+        ~Attached()
+        {
+            if (connection)
+                task.detachBeside(connection);
+        }
         Attached(const Attached&) = delete;
         Attached& operator=(const Attached&) = delete;
     };
-    const Attached besideAttached(*m_task, beside.get());
-    const Attached budgetingAttached(*m_task, budgeting.get());
+    const Attached limitAttached(*m_task, limitConnection.get());
+    const Attached wholeAttached(*m_task, wholeConnection.get());
+    const Attached probeAttached(*m_task, probeConnection.get());
 
-    using Side = DetachedWork::Launched<RaceSide>;
-    const Side budgetSide = m_state.detached.launch<RaceSide>(
-        [database = m_database, budgeting, budget, budgeted] {
-            return RaceSide{database, budgeting, runOn(*budgeting, budgeted)};
-        },
-        [finish] { finish->notify(); });
-
-    // A side that lost (or both, on a cancel) is interrupted until it ends
-    // (stopOnItsOwn) while the rows go to the user. Each side has a
-    // connection of its own: the request's stays free for what it runs next.
-    // When the LIMIT starts:
-    // - Over rows read in their order (a filter of a file's rows), at once.
-    //   Both sides first wait for DuckDB to decode the first pages of the
-    //   file's row groups, the most of a LIMIT's time when most rows pass
-    //   (12 of 16 ms for ten million rows of Parquet); started later, the
-    //   LIMIT waited that time twice. If the whole query, `limitGrace` after
-    //   its first rows, has made fewer than a sixteenth of the rows asked
-    //   for, the filter is a selective one: the LIMIT is stopped and the
-    //   whole query has every core to itself. (Counted from the first rows,
-    //   not the start: binding a long frame's query takes longer than that.
-    //   A filter that keeps no row at all leaves the LIMIT running, on one of
-    //   the cores, to the end.)
-    // - Otherwise (a filter after a sort or a join, a user's query), once the
-    //   whole query has made a sixteenth of the rows asked for: such a LIMIT
-    //   first makes (and sorts) every row before it, work a selective
-    //   filter's whole query would share its cores with to the end.
-    constexpr auto limitGrace = std::chrono::milliseconds(5);
-    std::optional<std::chrono::steady_clock::time_point> firstRowsAt;
-    std::optional<Side> limitSide;
-    bool limitStopped = false;
-    const auto startLimit = [&] {
-        limitSide.emplace(m_state.detached.launch<RaceSide>(
-            [database = m_database, beside, limited] { return RaceSide{database, beside, runOn(*beside, limited)}; },
+    // One side of the race: its query, its connection, its run once
+    // started, and whether it ended (or was stopped: its end is then no
+    // longer waited for).
+    using Launched = DetachedWork::Launched<RaceSide>;
+    auto finish = std::make_shared<RaceFinish>();
+    struct Side {
+        std::shared_ptr<DuckConnection> connection;
+        // The budget its rows are counted against, if any: such a side is
+        // stopped by taking its rows away (the query fails at its next chunk
+        // of rows, where an interrupt waits for the end of a task, which for
+        // a selective filter reads a row group or more).
+        std::shared_ptr<RowBudgets::Budget> counter;
+        std::optional<Launched> run;
+        bool ended = false;
+        bool stopped = false;
+        [[nodiscard]] bool running() const { return run && !ended; }
+    };
+    Side limitSide{limitConnection, nullptr};
+    Side wholeSide{wholeConnection, budget};
+    Side probeSide{probeConnection, probeBudget};
+    const auto start = [&](Side& side, const QueryText& text, Run how = Run::inOneGo) {
+        side.run.emplace(m_state.detached.launch<RaceSide>(
+            [database = m_database, connection = side.connection, text, how, budget, probeBudget] {
+                return RaceSide{database, connection, runOn(*connection, text, how)};
+            },
             [finish] { finish->notify(); }));
     };
-    const auto stopLimit = [&] {
-        if (limitSide && !limitStopped && !limitSide->finished())
-            stopOnItsOwn(*limitSide, beside);
-        limitStopped = true;
+    const auto stop = [&](Side& side) {
+        if (side.running() && !side.run->finished()) {
+            if (side.counter)
+                (void)side.counter->resize(0);
+            stopOnItsOwn(*side.run, side.connection);
+        }
+        if (side.running())
+            side.ended = side.stopped = true;
     };
-    if (arrival == RowArrival::filteredInOrder)
-        startLimit();
+    const auto stopAll = [&] {
+        stop(limitSide);
+        stop(wholeSide);
+        stop(probeSide);
+    };
     const auto failureFrom = [this](const Side& side) -> EngineFailure {
         try {
-            (void)side.take();
+            (void)side.run->take();
         } catch (const EngineFailure& failure) {
             return failure;
         } catch (const EngineError& error) {
@@ -529,71 +612,166 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
         }
         return EngineFailure(errorcode::internalError, "The query ended without rows or an error.");
     };
-    const auto rowsOf = [](const Side& side) -> std::optional<RaceSide> {
-        try {
-            return side.take();
-        } catch (...) {
+    // The side's rows once it has ended, or nothing when it failed.
+    const auto ended = [](Side& side) -> std::optional<std::optional<RaceSide>> {
+        if (!side.running() || !side.run->finished())
             return std::nullopt;
+        side.ended = true;
+        try {
+            return std::optional<RaceSide>(side.run->take());
+        } catch (...) {
+            return std::optional<RaceSide>();
         }
     };
 
-    bool limitEnded = false;
-    bool budgetEnded = false;
+    if (inOrder)
+        start(limitSide, limited);
+    if (probing)
+        start(probeSide, probe, Run::sleeping);
+    else
+        start(wholeSide, whole);
+    // The budget whose chunks judge the filter, by their rows.
+    const RowBudgets::Budget* const judgedBy = probing ? probeBudget.get() : inOrder ? budget.get() : nullptr;
+
+    // DuckDB hands a function its rows in chunks of up to a vector of the
+    // file's, fewer where a filter before it drops rows.
+    constexpr int64_t vectorRows = 2048;
+    constexpr int64_t judgedAfterChunks = 4;
+    constexpr auto probeWait = std::chrono::milliseconds(40);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point started = Clock::now();
+    bool judged = false;
+    // The ends told so far: a side stopped still tells its end, which wakes
+    // the loop once, not at every turn after.
+    int endsSeen = 0;
     for (;;) {
         {
             std::unique_lock lock(finish->mutex);
-            finish->ended.wait_for(lock, std::chrono::milliseconds(1), [&] {
-                return finish->count > int(limitEnded) + int(budgetEnded);
-            });
+            finish->ended.wait_for(lock, std::chrono::milliseconds(1), [&] { return finish->count > endsSeen; });
+            endsSeen = finish->count;
         }
         if (m_task->isCancelled()) {
-            stopLimit();
-            if (!budgetSide.finished())
-                stopOnItsOwn(budgetSide, budgeting);
+            stopAll();
             throw previewerror::cancelled();
         }
-        if (!budgetEnded && budgetSide.finished()) {
-            budgetEnded = true;
-            // With rows it had fewer than the budget: all of the query's.
-            // Without, the LIMIT decides: the query has more rows, or fails
-            // past the rows the LIMIT reads, or fails for the LIMIT too.
-            if (std::optional<RaceSide> rows = rowsOf(budgetSide)) {
-                stopLimit();
-                return keepRows(std::move(rows->result), rows->connection, expectedColumns, FailureContext::data);
+        // The probe that read the whole file before it found more rows than
+        // asked for: the query has no more, and the whole query has them
+        // soonest. A probe that failed (the query's own failure) leaves it
+        // to the LIMIT.
+        if (auto rows = ended(probeSide)) {
+            if (*rows && (*rows)->result.int64(0, 0) < probeRows && !wholeSide.run) {
+                (void)budget->resize(wholeQueryRows(limit, expectedColumns));
+                start(wholeSide, whole);
+            }
+            judged = true;
+        }
+        // How many rows pass, judged once by the first chunks counted, or,
+        // over Parquet files, by their having come so late that few can pass
+        // (a LIMIT already running is never stopped on that alone).
+        const int64_t chunks = judgedBy ? judgedBy->chunks() : 0;
+        const bool rowsLate = probing && !judged && chunks < judgedAfterChunks && Clock::now() - started >= probeWait;
+        if (!judged && (rowsLate || (chunks > 0 && (chunks >= judgedAfterChunks || judgedBy->counted() / chunks < vectorRows / 16)))) {
+            judged = true;
+            const int64_t rowsPerChunk = chunks > 0 ? judgedBy->counted() / chunks : 0;
+            // Over Parquet files, the rows the query keeps in all, from the
+            // files' own: the LIMIT reads on one thread until it has found
+            // the limit, the whole query reads every row on as many threads
+            // as there are row groups (up to the cores) and makes every row
+            // that passes. Up to half (a quarter) the rows those threads read
+            // while the LIMIT finds one it is the faster plan (clearly).
+            // Otherwise by the rows per chunk alone.
+            bool fewInAll = rowsPerChunk < vectorRows / 4;
+            bool hardlyAny = rowsPerChunk < vectorRows / 16;
+            // (Most rows pass: the LIMIT's plan whatever the files hold.)
+            const std::optional<ParquetSize> files = probing && fewInAll ? parquetSize() : std::nullopt;
+            if (files) {
+                const int64_t kept = rowsPerChunk * files->rows / vectorRows;
+                const int64_t threads = std::clamp<int64_t>(files->rowGroups, 1, hardwareThreads());
+                fewInAll = 2 * kept <= threads * limit;
+                hardlyAny = 4 * kept <= threads * limit;
+            }
+            if (rowsLate && chunks < judgedAfterChunks) {
+                fewInAll = true;
+                hardlyAny = false;
+            }
+            if (!fewInAll) {
+                if (wholeSide.running())
+                    (void)budget->resize(std::min<int64_t>(limit, budget->counted() + limit / 16));
+            } else if (probing || hardlyAny) {
+                stop(probeSide);
+                const bool mayKeepMore = budget->resize(wholeQueryRows(limit, expectedColumns));
+                if (!wholeSide.run)
+                    start(wholeSide, whole);
+                if (mayKeepMore && hardlyAny)
+                    stop(limitSide);
+            }
+        }
+
+        // The whole query: all the rows, of which the first are taken.
+        if (auto rows = ended(wholeSide)) {
+            if (*rows) {
+                stopAll();
+                return keepRows(std::move((*rows)->result), (*rows)->connection, expectedColumns,
+                    FailureContext::data, uint64_t(limit));
             }
             // The LIMIT stopped for a selective filter had more to find: it
-            // runs again, here.
-            if (limitStopped && budget->exceeded())
+            // runs again, here. Otherwise the LIMIT decides: the query has
+            // more rows, or fails past the rows the LIMIT reads, or fails
+            // for the LIMIT too.
+            if (limitSide.stopped && budget->exceeded()) {
+                stopAll();
                 return fetch(limited, expectedColumns, FailureContext::data);
-            if (limitStopped)
-                throw failureFrom(budgetSide);
+            }
+            if (limitSide.stopped)
+                throw failureFrom(wholeSide);
         }
-        const int64_t remaining = budget->remaining();
-        const bool fewRowsYet = remaining > limit - limit / 16;
-        if (!limitSide && (budgetEnded || !fewRowsYet))
-            startLimit();
-        if (!firstRowsAt && remaining < limit)
-            firstRowsAt = std::chrono::steady_clock::now();
-        if (arrival == RowArrival::filteredInOrder && !limitEnded && !limitStopped && fewRowsYet && firstRowsAt
-            && std::chrono::steady_clock::now() - *firstRowsAt >= limitGrace) {
-            stopLimit();
-            limitEnded = true; // its end is no longer waited for
-        }
-        if (!limitEnded && limitSide && limitSide->finished()) {
-            limitEnded = true;
-            if (std::optional<RaceSide> rows = rowsOf(*limitSide)) {
-                if (!budgetEnded)
-                    stopOnItsOwn(budgetSide, budgeting);
-                return keepRows(std::move(rows->result), rows->connection, expectedColumns, FailureContext::data);
+        const int64_t wholeRows = budget->counted();
+        if (!limitSide.run && (!wholeSide.running() || wholeRows >= limit / 16))
+            start(limitSide, limited);
+
+        if (auto rows = ended(limitSide)) {
+            if (*rows) {
+                stopAll();
+                return keepRows(std::move((*rows)->result), (*rows)->connection, expectedColumns,
+                    FailureContext::data);
             }
         }
-        if (limitEnded && budgetEnded) {
-            // Neither has the rows: the failure that says why.
-            if (budget->exceeded())
-                throw failureFrom(*limitSide);
-            throw failureFrom(budgetSide);
+
+        // Neither has the rows, and neither will: the failure that says why.
+        if (limitSide.ended && !wholeSide.running() && !probeSide.running()) {
+            if (!limitSide.stopped && (!wholeSide.run || wholeSide.stopped || budget->exceeded()))
+                throw failureFrom(limitSide);
+            throw failureFrom(wholeSide.run ? wholeSide : limitSide);
         }
     }
+}
+
+std::optional<ParquetSize> Request::parquetSize() const
+{
+    ParquetSize all;
+    for (const std::string& file : m_files) {
+        const std::optional<uint64_t> version = CLocalFlowSource("", file).contentFingerprint();
+        if (!version)
+            return std::nullopt;
+        std::optional<ParquetSize> size = m_state.parquetSizes.find(file, *version);
+        if (!size) {
+            try {
+                const DuckResult result = m_connection->query(
+                    "SELECT num_rows, num_row_groups FROM parquet_file_metadata(" + quoteFilePath(file) + ")");
+                if (result.rowCount() != 1 || result.isNull(0, 0) || result.isNull(1, 0))
+                    return std::nullopt;
+                size = ParquetSize{result.int64(0, 0), result.int64(1, 0)};
+            } catch (const EngineError&) {
+                return std::nullopt;
+            } catch (const EngineFailure&) {
+                return std::nullopt;
+            }
+            m_state.parquetSizes.store(file, *version, *size);
+        }
+        all.rows += size->rows;
+        all.rowGroups += size->rowGroups;
+    }
+    return all;
 }
 
 std::string Request::timeZoneOf(const DuckConnection& connection) const
@@ -731,18 +909,9 @@ void Request::streamChunks(const QueryText& query, const std::function<void(cons
 std::shared_ptr<const CSchema> Request::schemaOf(const QueryText& query, std::optional<uint64_t> expectedColumns) const
 {
     const DuckPreparedStatement prepared = prepare(query, FailureContext::schema);
-    std::vector<CSchemaItem> items;
-    const uint64_t count = prepared.columnCount();
     if (expectedColumns)
-        requireColumnCount(count, *expectedColumns);
-    for (uint64_t i = 0; i < count; ++i) {
-        CSchemaItem item;
-        item.column = prepared.columnName(i);
-        item.original_type = prepared.columnLogicalType(i);
-        item.type = castableTypeOf(item.original_type.handle());
-        items.push_back(std::move(item));
-    }
-    return std::make_shared<const CSchema>(std::move(items));
+        requireColumnCount(prepared.columnCount(), *expectedColumns);
+    return schemaOfColumns(prepared);
 }
 
 int64_t Request::scalar(const QueryText& query, FailureContext context) const
@@ -793,6 +962,7 @@ void CPreviewEngine::invalidateAllCaches() const
 {
     m_state->csvLayouts->clear();
     m_state->sourceColumns->clear();
+    m_state->parquetSizes.clear();
     m_state->copies.clear();
     m_state->dropCaches([](const std::string&, const std::vector<uint64_t>&, const std::vector<std::string>&) {
         return true;
@@ -819,6 +989,7 @@ void CPreviewEngine::invalidateLocalSource(const CLocalFlowSource& source) const
     const std::string& path = source.path();
     m_state->csvLayouts->forget(path);
     m_state->sourceColumns->forget(path);
+    m_state->parquetSizes.forget(path);
     m_state->copies.forget(path);
     m_state->dropCaches([&](const std::string&, const std::vector<uint64_t>&, const std::vector<std::string>& files) {
         return std::find(files.begin(), files.end(), path) != files.end();

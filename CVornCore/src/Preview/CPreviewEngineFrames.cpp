@@ -138,6 +138,29 @@ bool runsUserSql(const CFlowDataFrame& frame)
     return found;
 }
 
+// Whether the file is read as Parquet: its own extension, or a workbook or
+// Arrow file read through its Parquet copy.
+bool readsParquet(const CLocalFlowSource& local)
+{
+    const std::string extension = std::filesystem::path(local.path()).extension().string();
+    if (extension == ".parquet" || extension == ".PARQUET")
+        return true;
+    const std::optional<SourceCopyPlan> plan = sourceCopyPlan(local);
+    return plan && plan->kind == SourceCopy::Kind::parquet;
+}
+
+// Whether every source the frame reads is a file read as Parquet, whose
+// columns DuckDB reads apart: a query of some of them costs that much less.
+bool readsOnlyParquet(const CFlowDataFrame& frame)
+{
+    bool only = true;
+    walkFrameTree(frame, [&](const CFlowDataFrame& each) {
+        const auto* local = each.source().as<CLocalFlowSource>();
+        only = only && local && readsParquet(*local);
+    });
+    return only;
+}
+
 // Stores the rows of one segment of a long pipeline (only its columns with
 // `columnsOnly`) as a temporary table of `connection`, private to it (DuckDB
 // spills a large one to the database's private folder); adds the table's
@@ -258,7 +281,8 @@ QueryText FrameRun::wrapped(const std::string& select, const std::string& tail) 
 ResultChunksPtr FrameRun::rows(int64_t limit, int64_t offset) const
 {
     const std::optional<uint64_t> columns = compiled.columns.empty() ? std::nullopt : std::optional(columnCount());
-    return request.firstRows({compiled.sql, compiled.parameters, userText}, {limit, offset, frameRowArrival(frame), !segmentTables.empty()}, columns);
+    return request.firstRows({compiled.sql, compiled.parameters, userText},
+        {limit, offset, frameRowArrival(frame), !segmentTables.empty(), readsOnlyParquet(frame)}, columns);
 }
 
 CountedRows FrameRun::countedRows(int64_t limit) const
@@ -308,10 +332,14 @@ auto readingRows(CPreviewEngine::State& state, const CFlowDataFrame& frame, cons
 // delimiter may be DuckDB's misreading of a file with a few bad lines: the
 // frame is read again with its layout detected (and repaired) first.
 // `keys` are the frame's content keys, or null to compute them.
+// With `detectFirst`, a new CSV file's layout is detected before the rows are
+// read (and kept for later requests), never by the reader as it reads them.
 ResultChunksPtr firstRowsOf(CPreviewEngine::State& state, const CFlowDataFrame& frame,
-    const CExternalCredentials& credentials, const std::vector<uint64_t>* keys, int64_t limit, int64_t offset = 0)
+    const CExternalCredentials& credentials, const std::vector<uint64_t>* keys, int64_t limit, int64_t offset = 0,
+    bool detectFirst = false)
 {
     FrameRunOptions options{rowsWantedFor(limit, offset)};
+    options.detectBeforeReading = detectFirst;
     const auto read = [&] {
         return readingRows(state, frame, credentials, keys, options, [&](const FrameRun& run) {
             ResultChunksPtr rows = run.rows(limit, offset);
@@ -325,11 +353,22 @@ ResultChunksPtr firstRowsOf(CPreviewEngine::State& state, const CFlowDataFrame& 
     return read().second;
 }
 
+// How previewRows keeps what it reads.
+enum class PreviewKeeping {
+    none,
+    // In memory only: a first screen's rows, which a Parquet copy written
+    // before they are handed on would delay (the launch's prefetch serves
+    // them from memory, in the same engine).
+    memory,
+    memoryAndDisk,
+};
+
 // The rows of the frame's first `limit` rows, through the preview caches
-// when `cache` is set.
-ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& frame, int32_t limit, bool cache,
-    const CExternalCredentials& credentials)
+// `keeping` names. `detectFirst` as for firstRowsOf.
+ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& frame, int32_t limit,
+    PreviewKeeping keeping, const CExternalCredentials& credentials, bool detectFirst = false)
 {
+    const bool cache = keeping != PreviewKeeping::none;
     const std::vector<uint64_t> keys
         = cache ? pipelineKeys(frame, state.sessionSalt) : checkpointKeys(state, frame);
     const bool keyed = cache && !keys.empty();
@@ -338,7 +377,8 @@ ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& 
         if (ResultChunksPtr rows = state.cachedPreview(cacheKey))
             return rows;
     }
-    const bool onDisk = keyed && state.diskCaching && !state.prefetchCacheFolder.empty();
+    const bool onDisk = keyed && keeping == PreviewKeeping::memoryAndDisk && state.diskCaching
+        && !state.prefetchCacheFolder.empty();
     const std::string diskPath = onDisk
         ? (std::filesystem::path(state.prefetchCacheFolder) / (cacheKey + ".parquet")).string()
         : std::string();
@@ -349,7 +389,7 @@ ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& 
         const QueryText query{readParquetQuery(diskPath), {}, false};
         rows = read.fetch(query, std::nullopt, FailureContext::data);
     } else {
-        rows = firstRowsOf(state, frame, credentials, &keys, limit);
+        rows = firstRowsOf(state, frame, credentials, &keys, limit, 0, detectFirst);
         if (onDisk && state.parquet.write(*rows, diskPath)) {
             std::lock_guard lock(state.cacheMutex);
             state.writtenFiles.push_back({diskPath, frame.id(), keys, frameSourcePaths(frame)});
@@ -358,6 +398,11 @@ ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& 
     if (keyed)
         state.keepPreview({cacheKey, frame.id(), keys, frameSourcePaths(frame), rows});
     return rows;
+}
+
+PreviewKeeping keepingOf(bool cachePreview)
+{
+    return cachePreview ? PreviewKeeping::memoryAndDisk : PreviewKeeping::none;
 }
 
 // The frame's rows as CFrameWrite sees them.
@@ -460,14 +505,7 @@ void writeCheckpoint(CPreviewEngine::State& state, const CFlowDataFrame& frame, 
 bool readsParquetDirectly(const CFlowDataFrame& frame)
 {
     const auto* local = frame.source().as<CLocalFlowSource>();
-    if (!local)
-        return false;
-    const std::string extension = std::filesystem::path(local->path()).extension().string();
-    if (extension == ".parquet" || extension == ".PARQUET")
-        return true;
-    // Workbooks and Arrow files are read through a Parquet copy already.
-    const std::optional<SourceCopyPlan> plan = sourceCopyPlan(*local);
-    return plan && plan->kind == SourceCopy::Kind::parquet;
+    return local && readsParquet(*local);
 }
 
 } // namespace
@@ -484,7 +522,18 @@ COutcome<CArrowStreamResultHandle> CPreviewEngine::previewFrameAsArrow(const CFl
     const CExternalCredentials& credentials, bool cachePreview) const
 {
     return guarded<CArrowStreamResultHandle>(
-        [&] { return makeStreamResult(previewRows(*m_state, frame, limit, cachePreview, credentials)); });
+        [&] { return makeStreamResult(previewRows(*m_state, frame, limit, keepingOf(cachePreview), credentials)); });
+}
+
+COutcome<CFirstRows> CPreviewEngine::previewFrameFirstRows(const CFlowDataFrame& frame, int32_t limit,
+    const CExternalCredentials& credentials) const
+{
+    return guarded<CFirstRows>([&] {
+        const ResultChunksPtr rows = previewRows(*m_state, frame, limit, PreviewKeeping::memory, credentials, true);
+        if (!rows->schema())
+            throw EngineFailure(errorcode::internalError, "The first rows came without their columns.");
+        return CFirstRows{makeStreamResult(rows), rows->schema()};
+    });
 }
 
 COutcome<CCountedPreview> CPreviewEngine::previewFrameCounted(const CFlowDataFrame& frame, int32_t limit,
@@ -502,7 +551,7 @@ COutcome<CArrowIPCResultHandle> CPreviewEngine::previewFrameAsArrowIPC(const CFl
     const CExternalCredentials& credentials, bool cachePreview) const
 {
     return guarded<CArrowIPCResultHandle>([&] {
-        return ipcResultOf(*previewRows(*m_state, frame, limit, cachePreview, credentials));
+        return ipcResultOf(*previewRows(*m_state, frame, limit, keepingOf(cachePreview), credentials));
     });
 }
 

@@ -28,6 +28,7 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -61,6 +62,12 @@ struct QueryText {
 // Which generic code a DuckDB failure gets when nothing more specific fits.
 enum class FailureContext { schema, data };
 
+// The rows and row groups of Parquet files.
+struct ParquetSize {
+    int64_t rows = 0;
+    int64_t rowGroups = 0;
+};
+
 // The rows a request reads of a query: `limit` rows (none below 1) from row
 // `offset` (0 below 0) of a query whose rows arrive as `arrival` says.
 struct RowWindow {
@@ -70,6 +77,9 @@ struct RowWindow {
     // The query reads tables of the request's own connection (a long
     // pipeline's stored segments), which no other connection sees.
     bool readsOwnTables = false;
+    // Every file the query reads is read as Parquet, by columns: counting
+    // its rows reads only the columns its filters read.
+    bool readsColumns = false;
 };
 
 // A database queries run on: in-memory, able to read exactly the listed
@@ -151,6 +161,8 @@ struct CPreviewEngine::State {
     // Shared with compiles that a cancelled request left running.
     std::shared_ptr<CsvLayoutCache> csvLayouts = std::make_shared<CsvLayoutCache>();
     std::shared_ptr<SourceColumnsCache> sourceColumns = std::make_shared<SourceColumnsCache>();
+    // The sizes of Parquet files the race of first rows read (Request::parquetSize).
+    FileVersionCache<ParquetSize> parquetSizes;
     // Parquet and UTF-8 copies of the files DuckDB cannot read, kept beside
     // the checkpoints.
     SourceCopies copies{checkpointsFolder};
@@ -291,12 +303,18 @@ private:
     // Starts `prepared` (streaming or not) and executes it, so that a cancel
     // from before the start still interrupts it.
     [[nodiscard]] DuckResult run(const DuckPreparedStatement& prepared, bool streaming, FailureContext context) const;
+    // The rows and row groups of the request's files, from their Parquet
+    // metadata (kept per version of each file); nothing when a file is no
+    // Parquet file.
+    [[nodiscard]] std::optional<ParquetSize> parquetSize() const;
     // The session's time zone of `connection`, in which cell texts of time
     // zone types are written.
     [[nodiscard]] std::string timeZoneOf(const DuckConnection& connection) const;
-    // `result` as the request's rows, kept with `connection` (fetch()).
+    // The first `rows` rows of `result` (all by default) as the request's
+    // rows, kept with `connection` (fetch()).
     [[nodiscard]] ResultChunksPtr keepRows(DuckResult result, const std::shared_ptr<DuckConnection>& connection,
-        std::optional<uint64_t> expectedColumns, FailureContext context) const;
+        std::optional<uint64_t> expectedColumns, FailureContext context,
+        uint64_t rows = std::numeric_limits<uint64_t>::max()) const;
     // How the texts of cells of `types` are written for rows read on
     // `connection` (in its session's time zone where a type depends on it).
     [[nodiscard]] DuckCellText cellTexts(const std::vector<DuckLogicalType>& types,
@@ -311,9 +329,10 @@ private:
     // firstRows() of a query whose rows may arrive late: `limited` (its
     // LIMIT) and the whole `query` within a row budget of `limit` rows, run
     // at once, the first to end with the rows winning. `arrival` says when
-    // the LIMIT starts (see RowArrival).
+    // the LIMIT starts (see RowArrival); `readsColumns` (RowWindow), whether
+    // a probe of the rows' count judges the filter first.
     [[nodiscard]] ResultChunksPtr raceFirstRows(const QueryText& query, const QueryText& limited, int64_t limit,
-        RowArrival arrival, std::optional<uint64_t> expectedColumns) const;
+        RowArrival arrival, bool readsColumns, std::optional<uint64_t> expectedColumns) const;
     // `work` on a thread of its own (DetachedWork), waited for until the
     // request is cancelled; it must own what it uses, or use only what the
     // engine's state holds (which ends its threads before it goes).

@@ -36,6 +36,7 @@ std::shared_ptr<const ResultChunks> ResultChunks::keep(DuckResult result, DuckCe
         chunks->m_types.push_back(result.columnLogicalType(i));
         chunks->m_castableTypes.push_back(castableTypeOf(chunks->m_types.back().handle()));
     }
+    chunks->m_schema = schemaOfColumns(result);
     chunks->m_arrowOptions = result.arrowOptions();
     chunks->m_rowCount = result.rowCount();
     chunks->m_chunkCount = result.chunkCount();
@@ -43,9 +44,46 @@ std::shared_ptr<const ResultChunks> ResultChunks::keep(DuckResult result, DuckCe
     return chunks;
 }
 
+std::shared_ptr<const ResultChunks> ResultChunks::keepFirst(DuckResult result, uint64_t rows, DuckCellText texts,
+    std::shared_ptr<const void> keepAlive)
+{
+    if (result.rowCount() <= rows)
+        return keep(std::move(result), std::move(texts), std::move(keepAlive));
+    std::vector<std::string> names;
+    std::vector<DuckLogicalType> types;
+    for (uint64_t i = 0; i < result.columnCount(); ++i) {
+        names.push_back(result.columnName(i));
+        types.push_back(result.columnLogicalType(i));
+    }
+    std::vector<DuckDataChunk> chunks;
+    uint64_t kept = 0;
+    for (uint64_t index = 0; kept < rows; ++index) {
+        DuckDataChunk chunk = result.chunk(index);
+        if (!chunk)
+            break;
+        const uint64_t size = duckdb_data_chunk_get_size(chunk.get());
+        if (size > rows - kept)
+            duckdb_data_chunk_set_size(chunk.get(), rows - kept);
+        kept += std::min(size, rows - kept);
+        chunks.push_back(std::move(chunk));
+    }
+    std::shared_ptr<ResultChunks> first = fetched(std::move(names), std::move(types), result.arrowOptions(),
+        std::move(chunks), std::move(texts), std::move(keepAlive));
+    first->m_schema = schemaOfColumns(result);
+    return first;
+}
+
 std::shared_ptr<const ResultChunks> ResultChunks::keepFetched(std::vector<std::string> names,
     std::vector<DuckLogicalType> types, DuckArrowOptions arrowOptions, std::vector<DuckDataChunk> chunks,
     DuckCellText texts, std::shared_ptr<const void> keepAlive)
+{
+    return fetched(std::move(names), std::move(types), std::move(arrowOptions), std::move(chunks), std::move(texts),
+        std::move(keepAlive));
+}
+
+std::shared_ptr<ResultChunks> ResultChunks::fetched(std::vector<std::string> names, std::vector<DuckLogicalType> types,
+    DuckArrowOptions arrowOptions, std::vector<DuckDataChunk> chunks, DuckCellText texts,
+    std::shared_ptr<const void> keepAlive)
 {
     std::shared_ptr<ResultChunks> kept(new ResultChunks());
     kept->m_streamed = true;

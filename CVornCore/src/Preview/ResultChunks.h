@@ -20,6 +20,8 @@
 #include "CVornCore/Duck/DuckCellText.h"
 #include "CVornCore/Duck/DuckDB.h"
 #include "CVornCore/Duck/DuckLogicalType.h"
+#include "CVornCore/Duck/DuckTypeText.h"
+#include "CVornCore/Preview/CSchema.h"
 #include "CVornCore/Records/CAnyDBValue.h"
 #include "CVornCore/Records/CCastableType.h"
 
@@ -43,6 +45,11 @@ public:
     // context, so both must outlive the rows.
     static std::shared_ptr<const ResultChunks> keep(DuckResult result, DuckCellText texts,
         std::shared_ptr<const void> keepAlive);
+    // The first `rows` rows of `result` (a finished materialized result), as
+    // keep() holds them: a result of more rows gives copies of its first
+    // chunks, the last cut to size, and goes. Throws EngineError.
+    static std::shared_ptr<const ResultChunks> keepFirst(DuckResult result, uint64_t rows, DuckCellText texts,
+        std::shared_ptr<const void> keepAlive);
     // Keeps `chunks`, fetched in order from a streaming result whose columns
     // are `names` and `types` and whose Arrow options are `arrowOptions`;
     // `texts` and `keepAlive` as for keep().
@@ -57,6 +64,10 @@ public:
     // Borrowed; valid as long as this object.
     [[nodiscard]] duckdb_logical_type type(uint64_t column) const noexcept { return m_types[column].handle(); }
     [[nodiscard]] const std::vector<CCastableType>& castableTypes() const noexcept { return m_castableTypes; }
+    // The columns as a schema, DuckDB's names and types (the schema of the
+    // query the rows came from): for rows kept from a materialized result
+    // (keep, keepFirst); null for streamed ones.
+    [[nodiscard]] const std::shared_ptr<const CSchema>& schema() const noexcept { return m_schema; }
 
     // DuckDB's text of a cell (its cast to VARCHAR); nothing for NULL or
     // for a position out of range.
@@ -81,6 +92,10 @@ public:
 
 private:
     ResultChunks() = default;
+    // keepFetched's rows, to be completed by the caller.
+    static std::shared_ptr<ResultChunks> fetched(std::vector<std::string> names, std::vector<DuckLogicalType> types,
+        DuckArrowOptions arrowOptions, std::vector<DuckDataChunk> chunks, DuckCellText texts,
+        std::shared_ptr<const void> keepAlive);
 
     // A chunk read for its cells, and the row inside it.
     struct Place {
@@ -106,6 +121,7 @@ private:
     std::vector<std::string> m_names;
     std::vector<DuckLogicalType> m_types;
     std::vector<CCastableType> m_castableTypes;
+    std::shared_ptr<const CSchema> m_schema;
     uint64_t m_rowCount = 0;
     uint64_t m_chunkCount = 0;
     DuckArrowOptions m_arrowOptions;
@@ -118,6 +134,22 @@ private:
 };
 
 using ResultChunksPtr = std::shared_ptr<const ResultChunks>;
+
+// The columns of `source` (a prepared statement or a result: whatever names
+// its columns and gives their types) as a schema.
+template <class Columns>
+[[nodiscard]] std::shared_ptr<const CSchema> schemaOfColumns(const Columns& source)
+{
+    std::vector<CSchemaItem> items;
+    for (uint64_t i = 0; i < source.columnCount(); ++i) {
+        CSchemaItem item;
+        item.column = source.columnName(i);
+        item.original_type = source.columnLogicalType(i);
+        item.type = castableTypeOf(item.original_type.handle());
+        items.push_back(std::move(item));
+    }
+    return std::make_shared<const CSchema>(std::move(items));
+}
 
 // Throws EngineFailure (error.query.failed) when a query made `found` columns
 // where its caller expected `expected`: the compiler followed the frame's

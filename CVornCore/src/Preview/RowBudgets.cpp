@@ -34,10 +34,22 @@ std::string RowBudgets::Budget::counting(const std::string& sql) const
 
 bool RowBudgets::Budget::exceeded() const noexcept { return m_entry->exceeded.load(); }
 
+bool RowBudgets::Budget::resize(int64_t rows) noexcept
+{
+    if (m_entry->exceeded.load())
+        return false;
+    const int64_t change = std::max<int64_t>(rows, 0) - m_entry->rows.load();
+    m_entry->rows += change;
+    m_entry->remaining += change;
+    // Exceeded meanwhile: the query fails all the same.
+    return !m_entry->exceeded.load();
+}
+
 std::unique_ptr<RowBudgets::Budget> RowBudgets::open(const std::shared_ptr<RowBudgets>& budgets, int64_t rows)
 {
     auto entry = std::make_shared<Budget::Entry>();
-    entry->remaining = std::max<int64_t>(rows, 0);
+    entry->rows = std::max<int64_t>(rows, 0);
+    entry->remaining = entry->rows.load();
     std::lock_guard lock(budgets->m_mutex);
     const uint64_t token = ++budgets->m_lastToken;
     budgets->m_entries.emplace(token, entry);
@@ -54,6 +66,7 @@ bool RowBudgets::take(uint64_t token, int64_t rows)
             return false;
         entry = found->second;
     }
+    ++entry->chunks;
     if (entry->remaining.fetch_sub(rows) - rows >= 0)
         return true;
     entry->exceeded = true;

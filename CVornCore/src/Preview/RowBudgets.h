@@ -48,11 +48,25 @@ public:
         [[nodiscard]] bool exceeded() const noexcept;
         // The rows the query may still make (below 0 once exceeded).
         [[nodiscard]] int64_t remaining() const noexcept { return m_entry->remaining.load(); }
+        // The rows counted so far (past the budget too, by whole chunks).
+        [[nodiscard]] int64_t counted() const noexcept { return m_entry->rows.load() - m_entry->remaining.load(); }
+        // The chunks of rows counted so far: DuckDB hands the function its
+        // rows in chunks of up to 2,048 (a vector of the file's), fewer where
+        // a filter before it drops rows, so the rows per chunk tell how many
+        // of the file's rows pass.
+        [[nodiscard]] int64_t chunks() const noexcept { return m_entry->chunks.load(); }
+        // Lets the query make `rows` in all instead (more or fewer), while it
+        // runs; false, changing nothing, once the budget was exceeded (the
+        // query fails). A query that made more already fails at its next
+        // chunk.
+        bool resize(int64_t rows) noexcept;
 
     private:
         friend class RowBudgets;
         struct Entry {
+            std::atomic<int64_t> rows{0};
             std::atomic<int64_t> remaining{0};
+            std::atomic<int64_t> chunks{0};
             std::atomic<bool> exceeded{false};
         };
         Budget(std::shared_ptr<RowBudgets> budgets, uint64_t token, std::shared_ptr<Entry> entry);
@@ -63,6 +77,7 @@ public:
 
     // Opens a budget of `rows` rows (at least 0).
     [[nodiscard]] static std::unique_ptr<Budget> open(const std::shared_ptr<RowBudgets>& budgets, int64_t rows);
+
 
     // Defines vorn_row_budget on the database of `connection`, counting
     // against `budgets` (kept alive by the function).

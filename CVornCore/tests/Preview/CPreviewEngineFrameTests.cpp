@@ -591,6 +591,100 @@ TEST_F(PreviewFrames, FirstRowsOfAFilterSparseAtFirstAndDenseLaterAreTheFramesFi
     EXPECT_EQ(firstColumnTexts(*outcome.getValue()), expected);
 }
 
+// A filter that keeps few rows in each part of the file but more than asked
+// for in all runs its whole query on every core and keeps more rows than the
+// preview shows: the preview is still the frame's first rows, in its order,
+// and no row past them (a limit at a chunk's end and one inside a chunk).
+TEST_F(PreviewFrames, ASparseFilterOfMoreRowsThanAskedForGivesTheFirstOnesInOrder)
+{
+    engine.SetDiskCaching(false);
+    const std::string generated
+        = "SELECT i AS n, 'row ' || i AS label, CASE WHEN i % 25 = 0 THEN 1 ELSE 0 END AS kept FROM range(2000000) t(i) ORDER BY i";
+    const CAnyTransform keptOnly(CFilterTransform({CFilterRule{"kept", 5, {CAnyDBValue(int64_t(1))}}}));
+    for (const std::string& path : {write("sparse.parquet", generated, "FORMAT parquet"), write("sparse.csv", generated, "HEADER")}) {
+        SCOPED_TRACE(path);
+        for (const int32_t limit : {50000, 30001}) {
+            SCOPED_TRACE(limit);
+            auto outcome = engine.previewFrame(frameOver(path, {keptOnly}), limit, credentials);
+            ASSERT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
+            const std::vector<std::string> ns = firstColumnTexts(*outcome.getValue());
+            ASSERT_EQ(ns.size(), size_t(limit));
+            for (size_t row = 0; row < ns.size(); ++row) {
+                if (ns[row] != std::to_string(25 * row)) {
+                    ADD_FAILURE() << "row " << row << " holds n = " << ns[row];
+                    break;
+                }
+            }
+        }
+        // The same rows as Arrow, read through every batch.
+        auto streamed = engine.previewFrameAsArrow(frameOver(path, {keptOnly}), 30001, credentials, false);
+        ASSERT_TRUE(streamed.isSuccess()) << GetOutcomeError(streamed).message;
+        ArrowArrayStream& stream = streamed.getValue().get()->stream;
+        int64_t rows = 0;
+        int64_t last = -1;
+        for (;;) {
+            ArrowArrayOwner batch;
+            ASSERT_EQ(stream.get_next(&stream, batch.resetAndGet()), 0);
+            if (!batch->release)
+                break;
+            if (batch->length > 0)
+                last = static_cast<const int64_t*>(batch->children[0]->buffers[1])[batch->offset + batch->length - 1];
+            rows += batch->length;
+        }
+        EXPECT_EQ(rows, 30001);
+        EXPECT_EQ(last, 25 * 30000);
+    }
+}
+
+// A first screen's one request: the first rows, and the frame's columns as a
+// schema request gives them. A CSV file not seen yet has its layout detected
+// and kept: a later request reads the file with it, as it reads a file whose
+// change it cannot tell (a header rewritten unnoticed keeps its old names).
+TEST_F(PreviewFrames, TheFirstRowsComeWithTheFramesColumnsAndKeepANewCsvsLayout)
+{
+    const std::string csv = writeCsv("first.csv", 20);
+    const std::string parquet = write("first.parquet", "SELECT i AS n, i * 0.5 AS half, 'row ' || i AS label FROM range(20) t(i)",
+        "FORMAT parquet");
+    const auto columnsOf = [](const CSchema& schema) {
+        std::vector<std::string> columns;
+        for (const CSchemaItem& item : schema.items())
+            columns.push_back(item.column + ":" + item.originalTypeName() + ":" + item.type.ToString());
+        return columns;
+    };
+    const CFlowDataFrame frames[] = {frameOver(csv), frameOver(parquet, {atLeast(4),
+        CAnyTransform(CCustomColumnTransform("twice", CCastableType(), "\"n\" * 2", {}, std::nullopt))})};
+    for (const CFlowDataFrame& frame : frames) {
+        SCOPED_TRACE(frame.source().as<CLocalFlowSource>()->path());
+        CPreviewEngine fresh(prefetch, checkpoints);
+        auto first = fresh.previewFrameFirstRows(frame, 3, credentials);
+        ASSERT_TRUE(first.isSuccess()) << GetOutcomeError(first).message;
+        ASSERT_TRUE(first.getValue().schema);
+        EXPECT_EQ(first.getValue().rows.get()->rowCount, 3);
+        auto schema = CPreviewEngine(prefetch, checkpoints).getSchema(frame, credentials);
+        ASSERT_TRUE(schema.isSuccess()) << GetOutcomeError(schema).message;
+        EXPECT_EQ(columnsOf(*first.getValue().schema), columnsOf(*schema.getValue()));
+    }
+
+    CPreviewEngine fresh(prefetch, checkpoints);
+    ASSERT_TRUE(fresh.previewFrameFirstRows(frameOver(csv), 3, credentials).isSuccess());
+    std::string text;
+    {
+        std::ifstream in(csv, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_EQ(text.rfind("n,label\n", 0), 0u);
+    const auto time = fs::last_write_time(csv);
+    text.replace(0, 7, "n,title");
+    std::ofstream(csv, std::ios::binary | std::ios::trunc) << text;
+    fs::last_write_time(csv, time);
+    auto later = fresh.getSchema(frameOver(csv), credentials);
+    ASSERT_TRUE(later.isSuccess()) << GetOutcomeError(later).message;
+    EXPECT_EQ(later.getValue()->items().back().column, "label") << "the layout was detected again";
+    auto another = CPreviewEngine(prefetch, checkpoints).getSchema(frameOver(csv), credentials);
+    ASSERT_TRUE(another.isSuccess());
+    EXPECT_EQ(another.getValue()->items().back().column, "title") << "the rewrite must show to a new engine";
+}
+
 // A frame of hundreds of computed columns is a long query holding a user's
 // text, run in one go: its first rows are the frame's first rows in order
 // whichever plan gives them, for a filter that keeps most rows (the LIMIT

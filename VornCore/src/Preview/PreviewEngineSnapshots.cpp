@@ -49,6 +49,16 @@ std::shared_ptr<ArrowStreamResult> PreviewEngine::getPreviewAsArrow(const Analys
         "The engine returned no Arrow stream");
 }
 
+FirstRowsPreview PreviewEngine::getFirstRowsAsArrow(const AnalysisFrame& frame,
+    const ExternalCredentials& externalCredentials, int32_t limit) const
+{
+    cvorn::CFirstRows first
+        = valueOf(engine.previewFrameFirstRows(frame.record, limit, externalCredentials.toCExternalCredentials()));
+    if (!first.schema)
+        throw VornError("Could not fetch schema");
+    return {Schema(*first.schema), detail::streamOf(std::move(first.rows), "The engine returned no Arrow stream")};
+}
+
 CountedArrowPreview PreviewEngine::getCountedPreviewAsArrow(const AnalysisFrame& frame,
     const ExternalCredentials& externalCredentials, int32_t limit) const
 {

@@ -1,5 +1,6 @@
-// The frame computation: schema first (on a worker), then the preview (on
-// from the schema's worker, while the main thread takes the schema), then
+// The frame computation: schema first (on a worker; for a view, with the
+// first screen of rows from the same request), then the preview (on from the
+// schema's worker, while the main thread takes the schema), then
 // shape (the one count of the frame's rows), value counts and charts in
 // parallel, each result applied on the main thread while its process is
 // current.
@@ -104,6 +105,7 @@ void FrameComputation::start(DataFrame& target, DataFrameController* controller,
     run->sharedCredentials = engines->sharedCredentials();
     try {
         run->frame = std::make_shared<const AnalysisFrame>(*frame->flowDataFrame());
+        run->firstScreenCall = run->frame->underCallId();
     } catch (...) {
         // A frame the engine cannot read fails like its schema would.
         const VornError error = currentErrorAsVornError();
@@ -116,10 +118,15 @@ void FrameComputation::start(DataFrame& target, DataFrameController* controller,
     publishFrameState(controller, *frame, FrameChange::loading, [](FrameState& state) { state.isLoadingPreview = true; });
 
     // A user's cancel of the newest computation stops its engine work; a
-    // superseded computation's cancel only drops its results.
+    // superseded computation's cancel only drops its results, and stops its
+    // first screen's request (its own: the newer computation makes another).
     std::weak_ptr<ComputeRun> weakRun = run;
     run->task->progress()->setCancellationHandler([weakRun] {
-        if (const auto cancelled = weakRun.lock(); cancelled && cancelled->isCurrent())
+        const auto cancelled = weakRun.lock();
+        if (!cancelled)
+            return;
+        cancelled->engine->cancelCall(*cancelled->firstScreenCall);
+        if (cancelled->isCurrent())
             cancelled->engine->cancelTasks(*cancelled->frame);
     });
 
@@ -145,7 +152,17 @@ void FrameComputation::runSchemaJob(const ComputeRunPtr& run)
     SignpostInterval interval(PointOfInterest::computeSchema);
     std::optional<Schema> schema;
     try {
-        schema = run->engine->getSchema(*run->frame, run->credentials);
+        if (run->owner.hasController) {
+            // A view's first screen, schema and rows, from one request (one
+            // detection of a new file's layout); the rest of the rows follow.
+            const int32_t first = std::min(run->recordLimit, DataFrameController::firstScreenRows);
+            FirstRowsPreview read = run->engine->getFirstRowsAsArrow(*run->firstScreenCall, run->credentials, first);
+            schema = std::move(read.schema);
+            run->firstRows = std::move(read.rows);
+            run->firstRowsAreThePreview = first >= run->recordLimit;
+        } else {
+            schema = run->engine->getSchema(*run->frame, run->credentials);
+        }
     } catch (...) {
         const VornError error = currentErrorAsVornError();
         run->task->schemaProgress()->setCompletedUnitCount(1);
@@ -185,6 +202,13 @@ void FrameComputation::runSchemaJob(const ComputeRunPtr& run)
     group->enter();
     group->enter();
     postToMain([run, group, handoff, schema = std::move(*schema)] { schemaDidArrive(run, schema, group, handoff); });
+    if (run->firstRows && !run->firstRowsAreThePreview) {
+        try {
+            showStreamedRows(run, run->firstRows, false);
+        } catch (...) {
+            // The preview stage reads the rows again and says what fails.
+        }
+    }
     computePreview(run, group, [handoff] {
         std::function<void()> stages;
         {
@@ -350,9 +374,16 @@ void FrameComputation::computePreview(const ComputeRunPtr& run, const WorkGroup:
 // for the count (once) after it.
 void FrameComputation::readStreamedPreview(const ComputeRunPtr& run)
 {
-    auto stream = run->engine->getPreviewAsArrow(*run->frame, run->credentials, run->recordLimit, true);
-    auto data = std::make_shared<ArrowPreviewData>(std::move(stream), run->recordLimit);
-    applyIfCurrent(run, [run, data](DataFrameController* controller, DataFrame&) {
+    showStreamedRows(run,
+        run->firstRowsAreThePreview ? run->firstRows
+                                    : run->engine->getPreviewAsArrow(*run->frame, run->credentials, run->recordLimit, true),
+        true);
+}
+
+void FrameComputation::showStreamedRows(const ComputeRunPtr& run, std::shared_ptr<ArrowStreamResult> rows, bool complete)
+{
+    auto data = std::make_shared<ArrowPreviewData>(std::move(rows), run->recordLimit);
+    applyIfCurrent(run, [run, data, complete](DataFrameController* controller, DataFrame&) {
         // A cancelled run's loading flag dropped already: its rows stay out.
         if (run->task->progress()->isCancelled())
             return;
@@ -362,7 +393,8 @@ void FrameComputation::readStreamedPreview(const ComputeRunPtr& run)
             state.preview = nullptr;
             state.previewType = PreviewType::DataFrame;
         });
-        controller->notifyConnectedCharts();
+        if (complete)
+            controller->notifyConnectedCharts();
     });
 }
 

@@ -41,6 +41,9 @@ struct ComputeRun {
     std::shared_ptr<SharedCredentials> sharedCredentials;
     // The frame as the engine reads it, taken on the main thread.
     std::shared_ptr<const AnalysisFrame> frame;
+    // The same under an id of its own, for the first screen's request: it
+    // is this run's alone, and stops when the run is superseded too.
+    std::shared_ptr<const AnalysisFrame> firstScreenCall;
     int32_t recordLimit = 0;
     bool isHidden = false;
     bool includeDistributions = true;
@@ -54,6 +57,11 @@ struct ComputeRun {
     std::atomic<bool> schemaJobStarted{false};
     // Written by the schema job before the stages start; read-only after.
     ExternalCredentials credentials;
+    // A controller's first screen: its rows, read by the schema job with the
+    // schema in one request, and whether they are all the preview holds (the
+    // preview stage then reads nothing more).
+    std::shared_ptr<ArrowStreamResult> firstRows;
+    bool firstRowsAreThePreview = false;
     // Set by any stage that failed (main thread).
     bool failed = false;
 
@@ -72,9 +80,10 @@ public:
     // frame's processManager, results stored and never announced).
     static void start(DataFrame& frame, DataFrameController* controller, bool includeDistributions);
 
-    // Worker: the schema; hands it to the main thread and goes on to the
-    // preview at once (the rows are what the user waits for: they never wait
-    // for the main thread's turn).
+    // Worker: the schema (for a controller, with the first screen of rows,
+    // shown at once); hands it to the main thread and goes on to the preview
+    // at once (the rows are what the user waits for: they never wait for the
+    // main thread's turn).
     static void runSchemaJob(const ComputeRunPtr& run);
     // Between the preview a schema job started and the main thread's part
     // of the schema (the stages after the preview): whichever ends second
@@ -104,6 +113,9 @@ public:
     static void computeUnreadLines(const ComputeRunPtr& run, const WorkGroup::Ptr& group);
     // The preview stage's engine work for each owner (throws).
     static void readStreamedPreview(const ComputeRunPtr& run);
+    // Worker: `rows` shown as the controller's preview once the main thread
+    // has them; the connected charts are told of the `complete` preview only.
+    static void showStreamedRows(const ComputeRunPtr& run, std::shared_ptr<ArrowStreamResult> rows, bool complete);
     static void readMaterializedPreview(const ComputeRunPtr& run);
     static void computeDistributions(const ComputeRunPtr& run, const WorkGroup::Ptr& group, const Schema& schema,
         const std::vector<std::string>& order);

@@ -1,6 +1,5 @@
 #include "VornTrevani/Profile/ProfileController.h"
 
-#include "ProfileCallFrame.h"
 #include "ProfileLogging.h"
 
 #include "VornTrevani/Document/DataFrame.h"
@@ -167,7 +166,7 @@ void ProfileController::schedule(const ProfileJobPtr& job, const ProfileCase& pr
         runner = std::make_shared<EngineCaseRunner>(engines->engine());
     }
     ProfileJob::PerCaseState& state = job->m_perCase.at(profileCase.type);
-    state.callFrame = profileCallFrame(snapshot);
+    state.callFrame = snapshot.underCallId();
     const std::shared_ptr<ProfileCaseSubtask> subtask = state.subtask;
     const std::shared_ptr<const AnalysisFrame> call = state.callFrame;
     const std::weak_ptr<int> alive = m_alive;

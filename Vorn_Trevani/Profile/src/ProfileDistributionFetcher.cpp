@@ -1,6 +1,5 @@
 #include "VornTrevani/Profile/ProfileDistributionFetcher.h"
 
-#include "ProfileCallFrame.h"
 #include "ProfileLogging.h"
 
 #include "VornTrevani/Document/DataFrame.h"
@@ -134,7 +133,7 @@ bool ProfileDistributionFetcher::request(const std::string& column, ProfileDistr
         return false;
     std::shared_ptr<const AnalysisFrame> call;
     try {
-        call = profileCallFrame(AnalysisFrame(*m_frame->flowDataFrame()));
+        call = AnalysisFrame(*m_frame->flowDataFrame()).underCallId();
     } catch (const std::exception& error) {
         qCInfo(lcProfile) << fetchName(kind) << ": the frame could not be handed to the engine";
         qCDebug(lcProfile) << fetchName(kind) << QString::fromStdString(column) << error.what();

@@ -1,6 +1,7 @@
 #include "VornTrevani/App/FirstScreenPrefetch.h"
 
 #include "VornTrevani/Document/OpenableFileTypes.h"
+#include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 #include "VornTrevani/Platform/Logging.h"
 #include "VornTrevani/Platform/MainThread.h"
@@ -118,7 +119,9 @@ FirstScreenPrefetch::FirstScreenPrefetch(const QList<QUrl>& urls, ReadEnded read
                     ended(path, ReadEnd::notStarted);
                     continue;
                 }
-                (void)engine->getSchema(*frame, {});
+                // What a view's first computation asks, in its order: the
+                // first screen (the layout detected), then the preview.
+                (void)engine->getFirstRowsAsArrow(*frame, {}, DataFrameController::firstScreenRows);
                 if (!goOn(frame)) {
                     ended(path, ReadEnd::cancelled);
                     continue;

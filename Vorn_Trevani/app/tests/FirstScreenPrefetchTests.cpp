@@ -6,6 +6,7 @@
 
 #include "VornTrevani/App/DocumentFeatures.h"
 #include "VornTrevani/App/FirstScreenPrefetch.h"
+#include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
@@ -94,11 +95,17 @@ TEST(FirstScreenPrefetch, TheFirstDocumentsEngineHoldsTheFilesLayoutAndFirstRows
     ASSERT_EQ(schema.columns.size(), 2U);
     EXPECT_TRUE(schema.columns[0].type.isWholeNumber()) << "the layout read ahead";
     EXPECT_EQ(previewRows(*engine, csv), 3) << "the first rows read ahead";
+    const auto firstScreenRows = [](const PreviewEngine& reader, const QString& path) {
+        FirstRowsPreview first = reader.getFirstRowsAsArrow(frameOf(path), {}, DataFrameController::firstScreenRows);
+        return first.rows ? first.rows->rowCount() : std::nullopt;
+    };
+    EXPECT_EQ(firstScreenRows(*engine, csv), 3) << "the first screen read ahead, as a view's computation asks for it";
 
     // What an engine that did not read ahead finds: the test tells the two apart.
     const PreviewEngine fresh;
     EXPECT_FALSE(fresh.getSchema(frameOf(csv), {}).columns[0].type.isWholeNumber());
     EXPECT_EQ(previewRows(fresh, csv), 2);
+    EXPECT_EQ(firstScreenRows(fresh, csv), 2);
 
     // The rows read ahead are the ones a new frame asks for.
     const auto frame = DataFrame::make(

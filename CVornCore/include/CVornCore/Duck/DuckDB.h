@@ -237,6 +237,11 @@ public:
     // EngineError with DuckDB's message (an interrupted query fails with
     // DUCKDB_ERROR_INTERRUPT).
     [[nodiscard]] DuckResult execute() const;
+    // The same, the calling thread sleeping while DuckDB's own threads have
+    // the query's tasks (execute() spins then, taking a core from them): for
+    // a query that runs on one thread, at the cost of up to a tenth of a
+    // millisecond after its last task.
+    [[nodiscard]] DuckResult executeSleeping() const;
 
 private:
     UniqueDuckHandle<duckdb_pending_result, duckdb_destroy_pending> m_pending;

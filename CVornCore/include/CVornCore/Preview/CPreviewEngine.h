@@ -87,6 +87,13 @@ struct CCountedPreview {
     int64_t totalRows = 0;
 };
 
+// A frame's first rows and its columns, from one run of its query
+// (previewFrameFirstRows).
+struct CFirstRows {
+    CArrowStreamResultHandle rows;
+    std::shared_ptr<const CSchema> schema;
+};
+
 class CPreviewEngine {
 public:
     // The two folders must exist (or be creatable by the caller); the
@@ -121,6 +128,14 @@ public:
     // The same rows as Arrow IPC stream bytes.
     [[nodiscard]] COutcome<CArrowIPCResultHandle> previewFrameAsArrowIPC(const CFlowDataFrame& frame, int32_t limit,
         const CExternalCredentials& credentials, bool cachePreview) const;
+    // At most `limit` of the frame's first rows as an Arrow stream, and its
+    // columns (as getSchema gives them), from one run of its query: what a
+    // first screen needs before it draws. The layout of a CSV file not seen
+    // yet is detected first and kept, so every request after this one reads
+    // the file as known. The rows are kept in memory, as a cached preview's
+    // (a prefetch of them serves the first screen), never on disk.
+    [[nodiscard]] COutcome<CFirstRows> previewFrameFirstRows(const CFlowDataFrame& frame, int32_t limit,
+        const CExternalCredentials& credentials) const;
     // At most `limit` rows as an Arrow stream, and how many rows the frame
     // has, from one run of its query: the rows past the first are counted as
     // they stream by, never kept. Nothing is cached.

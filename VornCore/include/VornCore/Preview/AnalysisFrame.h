@@ -9,6 +9,7 @@
 
 #include "CVornCore/Records/CFlowDataFrame.h"
 
+#include <memory>
 #include <string>
 
 namespace vorn {
@@ -21,6 +22,18 @@ struct AnalysisFrame {
         , name(frame.name())
         , sourceType(frame.source().flowSourceType())
     {
+    }
+
+    // The same frame under a task id of its own: cancelling it
+    // (PreviewEngine::cancelCall) stops that one engine call, never the
+    // frame's other work, which runs under the frame's id. The content (and
+    // so every cache the engine keys by it) is the frame's.
+    [[nodiscard]] std::shared_ptr<const AnalysisFrame> underCallId() const
+    {
+        auto call = std::make_shared<AnalysisFrame>(*this);
+        call->id = Uuid::random();
+        call->record = cvorn::CFlowDataFrame(call->id.toString(), record.name(), record.source(), record.transforms());
+        return call;
     }
 
     cvorn::CFlowDataFrame record;

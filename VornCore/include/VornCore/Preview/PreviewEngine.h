@@ -53,6 +53,12 @@ struct CountedArrowPreview {
     int64_t rowCount = 0;
 };
 
+// A frame's first rows and its columns, from one run of its query.
+struct FirstRowsPreview {
+    Schema schema;
+    std::shared_ptr<ArrowStreamResult> rows;
+};
+
 class PreviewEngine {
 public:
     // The engine over the user's cache folders (EngineCacheFolders::locate).
@@ -170,6 +176,12 @@ public:
         const ExternalCredentials& externalCredentials, int32_t limit, bool cachePreview) const;
     [[nodiscard]] std::shared_ptr<ArrowIPCResult> getPreviewAsArrowIPC(const AnalysisFrame& frame,
         const ExternalCredentials& externalCredentials, int32_t limit, bool cachePreview) const;
+    // At most `limit` of the frame's first rows and its schema (getSchema's),
+    // from one run of its query: a first screen's one request (the engine's
+    // previewFrameFirstRows; a new CSV file's layout is detected first and
+    // kept for the requests after; the rows are kept as a cached preview's).
+    [[nodiscard]] FirstRowsPreview getFirstRowsAsArrow(const AnalysisFrame& frame,
+        const ExternalCredentials& externalCredentials, int32_t limit) const;
     // At most `limit` rows and the count of all the frame's rows, from one
     // run of its query (the engine's previewFrameCounted).
     [[nodiscard]] CountedArrowPreview getCountedPreviewAsArrow(const AnalysisFrame& frame,

@@ -84,6 +84,7 @@ DataFrameTable::DataFrameTable(DataFrame& frame, ContainerType containerType, Pr
     m_dashedBorder = new DashedBorder(palette().color(QPalette::Highlight), true, 2, this);
     m_loadingOverlay = new LoadingOverlayView(this);
     m_loadingOverlay->hide();
+    m_computing = dataFrame().state()->isLoadingPreview;
     applySettings(dataFrame().settings);
     makeController();
 
@@ -122,11 +123,20 @@ void DataFrameTable::frameDidChange(FrameChanges changes)
             makeController();
     }
     if (changes & FrameChange::loading) {
+        // The veil lies over the rows of the computation before until this
+        // one's come, never over rows shown: the computation goes on (value
+        // counts, charts) long after them.
         const bool loading = dataFrame().state()->isLoadingPreview;
-        m_loadingOverlay->setVisible(loading);
-        if (loading)
+        if (loading && !m_computing) {
+            m_loadingOverlay->show();
             m_loadingOverlay->raise();
+        }
+        if (!loading)
+            m_loadingOverlay->hide();
+        m_computing = loading;
     }
+    if (changes & FrameChange::preview)
+        m_loadingOverlay->hide();
 }
 
 DataFrameTable::~DataFrameTable()

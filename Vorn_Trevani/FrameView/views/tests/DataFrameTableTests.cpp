@@ -100,6 +100,20 @@ protected:
                }, 60000);
     }
 
+    // The computation after the frame's checkpoint has ended too: from here
+    // on only the test changes the frame's loading flags.
+    bool computedToTheEnd(DataFrame& frame)
+    {
+        const auto controller = DataFrameController::existing(*document, frame.id());
+        const bool ended = controller && processEventsUntil([&] {
+            return !controller->isCheckpointing() && !frame.state()->isLoadingPreview
+                && !frame.state()->isLoadingDistributions;
+        }, 60000);
+        const bool idle = backgroundPool().waitForDone(30000);
+        drainEvents();
+        return ended && idle;
+    }
+
     static void screenshot(QWidget& widget, const QString& name)
     {
         drainEvents();
@@ -436,14 +450,7 @@ TEST_F(DataFrameTableTest, TheLoadingVeilFollowsOnlyThisFrame)
     auto other = addFrame(generatedCsv(3));
     DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures(), document->undoManager());
     ASSERT_TRUE(settledTable(*frame, table));
-    // The computation after the frame's checkpoint has ended too: from here
-    // on only the test changes the loading flag.
-    const auto controller = DataFrameController::existing(*document, frame->id());
-    ASSERT_TRUE(processEventsUntil([&] {
-        return !controller->isCheckpointing() && !frame->state()->isLoadingPreview && !frame->state()->isLoadingDistributions;
-    }, 60000));
-    ASSERT_TRUE(backgroundPool().waitForDone(30000));
-    drainEvents();
+    ASSERT_TRUE(computedToTheEnd(*frame));
     const auto loading = [](DataFrame& target, bool isLoading) {
         editState(target, [isLoading](FrameState& s) { s.isLoadingPreview = isLoading; }, FrameChange::loading);
     };
@@ -454,6 +461,38 @@ TEST_F(DataFrameTableTest, TheLoadingVeilFollowsOnlyThisFrame)
     loading(*frame, false);
     EXPECT_TRUE(table.loadingOverlay()->isHidden()) << "without the flag the preview is not loading";
     loading(*other, false);
+}
+
+// Nothing stays drawn over rows once they are shown: a computation's veil
+// lies over the rows of the one before until its own rows come, and goes with
+// them, though the frame computes on (its value counts and charts).
+TEST_F(DataFrameTableTest, TheFirstScreenOfRowsIsDrawnCleanWhileTheFrameComputesOn)
+{
+    auto frame = addFrame(generatedCsv(60));
+    auto table = shownTable(*frame);
+    ASSERT_TRUE(computedToTheEnd(*frame));
+    const QImage rows = table->grab().toImage();
+    const auto publish = [&](FrameChanges changes, const std::function<void(FrameState&)>& edit) {
+        editState(*frame, edit, changes);
+        drainEvents();
+        return table->grab().toImage();
+    };
+
+    EXPECT_NE(publish(FrameChange::loading, [](FrameState& s) { s.isLoadingPreview = true; }), rows)
+        << "a new computation veils the rows of the one before";
+    const QImage firstScreen = publish(FrameChange::preview, [](FrameState&) {});
+    screenshot(*table, QStringLiteral("first-screen-while-computing"));
+    EXPECT_EQ(firstScreen, rows) << "the veil stayed over the rows just shown";
+    EXPECT_EQ(publish(FrameChange::loading, [](FrameState& s) { s.isLoadingDistributions = true; }), rows)
+        << "the value counts starting drew over the rows";
+    EXPECT_EQ(publish(FrameChange::loading, [](FrameState& s) {
+        s.isLoadingPreview = false;
+        s.isLoadingDistributions = false;
+    }),
+        rows);
+    EXPECT_NE(publish(FrameChange::loading, [](FrameState& s) { s.isLoadingPreview = true; }), rows)
+        << "the next computation veils them again";
+    publish(FrameChange::loading, [](FrameState& s) { s.isLoadingPreview = false; });
 }
 
 TEST_F(DataFrameTableTest, TheDashedBorderShowsWhileAQueryPreviewStandsIn)

@@ -50,6 +50,11 @@ class DataFrameController final : public FrameController,
     Q_OBJECT
 
 public:
+    // The rows of a view's first screen, read with the schema in one request
+    // before the frame's preview: more than a window shows, fewer than a
+    // preview holds.
+    static constexpr int32_t firstScreenRows = 1000;
+
     // Use make(): jobs hold the controller weakly through shared_from_this.
     DataFrameController(DataFrame& frame, Document* document);
     ~DataFrameController() override;

@@ -164,6 +164,8 @@ private:
     TableGridFindBar* m_findBar = nullptr;
     DashedBorder* m_dashedBorder = nullptr;
     LoadingOverlayView* m_loadingOverlay = nullptr;
+    // A computation of the frame's preview runs (its loading flag is up).
+    bool m_computing = false;
     QPointer<editor::PillTextView> m_editorTextView;
     std::shared_ptr<const TableDiffAnnotation> m_pendingDiffAnnotation;
     std::optional<std::pair<QFont, double>> m_font;
