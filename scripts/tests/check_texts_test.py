@@ -55,6 +55,37 @@ QString message() { return QCoreApplication::translate("vorn::Alerts", "The file
 }
 """,
     "Vorn_Trevani/Panel/views/tests/PanelTests.cpp": 'void f() { label->setText(QStringLiteral("Any test text")); }\n',
+    # An alert helper called with translated texts; a model whose cells are
+    # values and symbol names; tables of raw names and of identifiers.
+    "Vorn_Trevani/Panel/src/PanelAlerts.cpp": """#include <QCoreApplication>
+namespace vorn {
+void warn(Document& document, const QString& title, const QString& message)
+{
+    NotificationCenter::shared().post(NotificationNames::showAlert(), &document,
+        {{NotificationKeys::title(), title}, {NotificationKeys::message(), message}});
+}
+void refuse(Document& document)
+{
+    warn(document, QCoreApplication::translate("vorn::PanelAlerts", "Cannot perform join"),
+        QCoreApplication::translate("vorn::PanelAlerts", "Joins from different sources is not supported yet."));
+}
+QVariant RowsModel::data(const QModelIndex& index, int role) const
+{
+    if (role == Qt::DecorationRole)
+        return QStringLiteral("folder.fill");
+    return QStringLiteral("NULL");
+}
+constexpr const char* kinds[] = {"Amazon Web Services", "Google"};
+const std::array<QString, 2> catalogs = {QStringLiteral("qtbase"), QStringLiteral("vorn-trevani")};
+} // namespace vorn
+""",
+    # A function of its own that shares an alert helper's name and arity,
+    # its label a log's, not a user's.
+    "Vorn_Trevani/Panel/src/PanelRuns.cpp": """namespace vorn {
+bool PanelRuns::warn(int level, const std::string& label, bool loud) { return log(level, label, loud); }
+void PanelRuns::run(const std::string& name) { warn(1, "Discovery for " + name, true); }
+} // namespace vorn
+""",
 }
 
 PANEL = "Vorn_Trevani/Panel/views/src/Panel.cpp"
@@ -71,6 +102,33 @@ PLANTED = [
      "an alert's button is not translated"),
     ("a text marked outside any class", "Vorn_Trevani/Panel/src/Alerts.cpp",
      'namespace vorn { const char* const errors = QT_TR_NOOP("Errors"); }', "lupdate"),
+    ("a text passed to an alert helper over two lines", "Vorn_Trevani/Panel/src/PanelAlerts.cpp",
+     'namespace vorn { void refuseUnion(Document& document) { warn(document,\n'
+     '    QCoreApplication::translate("vorn::PanelAlerts", "Cannot perform union"),\n'
+     '    QStringLiteral("Unions from different sources is not supported yet.")); } }',
+     "PanelAlerts.cpp:24: a text passed to the alert helper warn() is not translated"),
+    ("a text passed to a helper that hands it on to an alert helper", "Vorn_Trevani/Panel/src/PanelAlerts.cpp",
+     'namespace vorn { void refuseAll(Document& document, const QString& why) { warn(document, why, why); }\n'
+     'void f(Document& document) { refuseAll(document, QStringLiteral("Nothing to merge")); } }',
+     "a text passed to the alert helper refuseAll() is not translated"),
+    ("a text passed to a helper that fills an alert", "Vorn_Trevani/Panel/src/PanelAlerts.cpp",
+     'namespace vorn { int ask(const QString& message, const QStringList& buttons) { Alert alert;\n'
+     '    alert.message = message; alert.buttons = buttons; return run(alert); }\n'
+     'void g() { ask(QCoreApplication::translate("vorn::PanelAlerts", "Remove?"), {QStringLiteral("Remove")}); } }',
+     "a text passed to the alert helper ask() is not translated: {QStringLiteral(\"Remove\")}"),
+    ("a model's header text", "Vorn_Trevani/Panel/src/PanelAlerts.cpp",
+     'QVariant RowsModel::headerData(int section, Qt::Orientation, int) const\n'
+     '{\n    return section == 0 ? QStringLiteral("Column name") : QVariant(); }',
+     "a text an item model returns is not translated: \"Column name\""),
+    ("a model's cell text", "Vorn_Trevani/Panel/src/PanelAlerts.cpp",
+     'QVariant OtherModel::data(const QModelIndex&, int) const { return "Not computed yet"; }',
+     "a text an item model returns is not translated"),
+    ("a table of display texts", "Vorn_Trevani/Panel/src/PanelAlerts.cpp",
+     'const QString legends[] = {\n    QStringLiteral("Rows"),\n    QStringLiteral("Connect and access data")};',
+     "PanelAlerts.cpp:24: a text held in a table is not translated: \"Connect and access data\""),
+    ("a table of texts a function returns", "Vorn_Trevani/Panel/src/PanelAlerts.cpp",
+     'std::array<Item, 1> items() { return {{{1, QStringLiteral("Google")}}}; }',
+     "a text held in a table is not translated: \"Google\""),
 ]
 
 

@@ -1,18 +1,16 @@
 #include "VornCore/Sources/AthenaFlowSource.h"
 
 #include "VornCore/Foundation/Json.h"
-#include "LocationText.h"
 
 namespace vorn {
 
 AthenaFlowSource::AthenaFlowSource(
     const Uuid& id, int64_t accountId, std::string region, std::string catalog, std::string database, std::string table)
-    : m_id(id)
+    : FlowSourceKind(id, std::move(table))
     , m_accountId(accountId)
     , m_region(std::move(region))
     , m_catalog(std::move(catalog))
     , m_database(std::move(database))
-    , m_table(std::move(table))
 {
 }
 
@@ -23,25 +21,20 @@ AthenaFlowSource::AthenaFlowSource(
 {
 }
 
-std::string AthenaFlowSource::description() const
+std::vector<std::string_view> AthenaFlowSource::locationPath() const
 {
-    return "Athena > " + m_catalog + " > " + m_database + " > " + m_table;
-}
-
-RichText AthenaFlowSource::formattedUserFriendlyLocation() const
-{
-    return detail::breadcrumb({ "Athena", m_catalog, m_database, m_table });
+    return { "Athena", m_catalog, m_database, table() };
 }
 
 Json AthenaFlowSource::toJson() const
 {
     Json out = Json::object();
-    out["id"] = vorn::toJson(m_id);
+    out["id"] = vorn::toJson(id());
     out["accountId"] = m_accountId;
     out["region"] = m_region;
     out["catalog"] = m_catalog;
     out["database"] = m_database;
-    out["table"] = m_table;
+    out["table"] = table();
     return out;
 }
 
@@ -55,8 +48,8 @@ AthenaFlowSource AthenaFlowSource::fromJson(const Json& value)
 
 bool operator==(const AthenaFlowSource& a, const AthenaFlowSource& b)
 {
-    return a.m_id == b.m_id && a.m_accountId == b.m_accountId && a.m_region == b.m_region && a.m_catalog == b.m_catalog
-        && a.m_database == b.m_database && a.m_table == b.m_table;
+    return a.sameIdAndTable(b) && a.m_accountId == b.m_accountId && a.m_region == b.m_region && a.m_catalog == b.m_catalog
+        && a.m_database == b.m_database;
 }
 
 } // namespace vorn

@@ -1,15 +1,13 @@
 #include "VornCore/Sources/BigQueryFlowSource.h"
 
 #include "VornCore/Foundation/Json.h"
-#include "LocationText.h"
 
 namespace vorn {
 
 BigQueryFlowSource::BigQueryFlowSource(const Uuid& id, std::string projectId, std::string dataset, std::string table)
-    : m_id(id)
+    : FlowSourceKind(id, std::move(table))
     , m_projectId(std::move(projectId))
     , m_dataset(std::move(dataset))
-    , m_table(std::move(table))
 {
 }
 
@@ -18,23 +16,18 @@ BigQueryFlowSource::BigQueryFlowSource(std::string projectId, std::string datase
 {
 }
 
-std::string BigQueryFlowSource::description() const
+std::vector<std::string_view> BigQueryFlowSource::locationPath() const
 {
-    return "BigQuery > " + m_projectId + " > " + m_dataset + " > " + m_table;
-}
-
-RichText BigQueryFlowSource::formattedUserFriendlyLocation() const
-{
-    return detail::breadcrumb({ "BigQuery", m_projectId, m_dataset, m_table });
+    return { "BigQuery", m_projectId, m_dataset, table() };
 }
 
 Json BigQueryFlowSource::toJson() const
 {
     Json out = Json::object();
-    out["id"] = vorn::toJson(m_id);
+    out["id"] = vorn::toJson(id());
     out["projectId"] = m_projectId;
     out["dataset"] = m_dataset;
-    out["table"] = m_table;
+    out["table"] = table();
     return out;
 }
 
@@ -47,7 +40,7 @@ BigQueryFlowSource BigQueryFlowSource::fromJson(const Json& value)
 
 bool operator==(const BigQueryFlowSource& a, const BigQueryFlowSource& b)
 {
-    return a.m_id == b.m_id && a.m_projectId == b.m_projectId && a.m_dataset == b.m_dataset && a.m_table == b.m_table;
+    return a.sameIdAndTable(b) && a.m_projectId == b.m_projectId && a.m_dataset == b.m_dataset;
 }
 
 } // namespace vorn

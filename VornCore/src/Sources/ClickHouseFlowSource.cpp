@@ -1,37 +1,33 @@
 #include "VornCore/Sources/ClickHouseFlowSource.h"
 
 #include "VornCore/Foundation/Json.h"
-#include "LocationText.h"
 
 namespace vorn {
 
 ClickHouseFlowSource::ClickHouseFlowSource(
     const Uuid& id, std::string host, int64_t port, bool useSsl, std::string database, std::string table)
-    : m_id(id)
+    : FlowSourceKind(id, std::move(table))
     , m_host(std::move(host))
     , m_port(port)
     , m_useSsl(useSsl)
     , m_database(std::move(database))
-    , m_table(std::move(table))
 {
 }
 
-std::string ClickHouseFlowSource::description() const { return "ClickHouse > " + m_database + " > " + m_table; }
-
-RichText ClickHouseFlowSource::formattedUserFriendlyLocation() const
+std::vector<std::string_view> ClickHouseFlowSource::locationPath() const
 {
-    return detail::breadcrumb({ "ClickHouse", m_database, m_table });
+    return { "ClickHouse", m_database, table() };
 }
 
 Json ClickHouseFlowSource::toJson() const
 {
     Json out = Json::object();
-    out["id"] = vorn::toJson(m_id);
+    out["id"] = vorn::toJson(id());
     out["host"] = m_host;
     out["port"] = m_port;
     out["useSsl"] = m_useSsl;
     out["database"] = m_database;
-    out["table"] = m_table;
+    out["table"] = table();
     return out;
 }
 
@@ -45,8 +41,8 @@ ClickHouseFlowSource ClickHouseFlowSource::fromJson(const Json& value)
 
 bool operator==(const ClickHouseFlowSource& a, const ClickHouseFlowSource& b)
 {
-    return a.m_id == b.m_id && a.m_host == b.m_host && a.m_port == b.m_port && a.m_useSsl == b.m_useSsl
-        && a.m_database == b.m_database && a.m_table == b.m_table;
+    return a.sameIdAndTable(b) && a.m_host == b.m_host && a.m_port == b.m_port && a.m_useSsl == b.m_useSsl
+        && a.m_database == b.m_database;
 }
 
 } // namespace vorn

@@ -6,14 +6,11 @@
 namespace vorn {
 
 MotherDuckFlowSource::MotherDuckFlowSource(const Uuid& id, std::string database, std::string schema, std::string table)
-    : m_id(id)
+    : FlowSourceKind(id, std::move(table))
     , m_database(std::move(database))
     , m_schema(std::move(schema))
-    , m_table(std::move(table))
 {
 }
-
-std::string MotherDuckFlowSource::description() const { return "MotherDuck > " + m_database + " > " + m_table; }
 
 // Spaced unlike the other services: two spaces before the first separator,
 // none before the others.
@@ -26,17 +23,22 @@ RichText MotherDuckFlowSource::formattedUserFriendlyLocation() const
     detail::appendChevron(text);
     detail::appendPlain(text, " " + m_schema);
     detail::appendChevron(text);
-    detail::appendPlain(text, " " + m_table);
+    detail::appendPlain(text, " " + table());
     return text;
+}
+
+std::vector<std::string_view> MotherDuckFlowSource::locationPath() const
+{
+    return { "MotherDuck", m_database, table() };
 }
 
 Json MotherDuckFlowSource::toJson() const
 {
     Json out = Json::object();
-    out["id"] = vorn::toJson(m_id);
+    out["id"] = vorn::toJson(id());
     out["database"] = m_database;
     out["schema"] = m_schema;
-    out["table"] = m_table;
+    out["table"] = table();
     return out;
 }
 
@@ -49,7 +51,7 @@ MotherDuckFlowSource MotherDuckFlowSource::fromJson(const Json& value)
 
 bool operator==(const MotherDuckFlowSource& a, const MotherDuckFlowSource& b)
 {
-    return a.m_id == b.m_id && a.m_database == b.m_database && a.m_schema == b.m_schema && a.m_table == b.m_table;
+    return a.sameIdAndTable(b) && a.m_database == b.m_database && a.m_schema == b.m_schema;
 }
 
 } // namespace vorn

@@ -1,42 +1,35 @@
 #include "VornCore/Sources/PostgresFlowSource.h"
 
 #include "VornCore/Foundation/Json.h"
-#include "LocationText.h"
 
 namespace vorn {
 
 PostgresFlowSource::PostgresFlowSource(const Uuid& id, std::string host, int64_t port, std::string sslMode,
     std::string database, std::string schema, std::string table)
-    : m_id(id)
+    : FlowSourceKind(id, std::move(table))
     , m_host(std::move(host))
     , m_port(port)
     , m_sslMode(std::move(sslMode))
     , m_database(std::move(database))
     , m_schema(std::move(schema))
-    , m_table(std::move(table))
 {
 }
 
-std::string PostgresFlowSource::description() const
+std::vector<std::string_view> PostgresFlowSource::locationPath() const
 {
-    return "Postgres > " + m_database + " > " + m_schema + " > " + m_table;
-}
-
-RichText PostgresFlowSource::formattedUserFriendlyLocation() const
-{
-    return detail::breadcrumb({ "Postgres", m_database, m_schema, m_table });
+    return { "Postgres", m_database, m_schema, table() };
 }
 
 Json PostgresFlowSource::toJson() const
 {
     Json out = Json::object();
-    out["id"] = vorn::toJson(m_id);
+    out["id"] = vorn::toJson(id());
     out["host"] = m_host;
     out["port"] = m_port;
     out["sslMode"] = m_sslMode;
     out["database"] = m_database;
     out["schema"] = m_schema;
-    out["table"] = m_table;
+    out["table"] = table();
     return out;
 }
 
@@ -50,8 +43,8 @@ PostgresFlowSource PostgresFlowSource::fromJson(const Json& value)
 
 bool operator==(const PostgresFlowSource& a, const PostgresFlowSource& b)
 {
-    return a.m_id == b.m_id && a.m_host == b.m_host && a.m_port == b.m_port && a.m_sslMode == b.m_sslMode
-        && a.m_database == b.m_database && a.m_schema == b.m_schema && a.m_table == b.m_table;
+    return a.sameIdAndTable(b) && a.m_host == b.m_host && a.m_port == b.m_port && a.m_sslMode == b.m_sslMode
+        && a.m_database == b.m_database && a.m_schema == b.m_schema;
 }
 
 } // namespace vorn

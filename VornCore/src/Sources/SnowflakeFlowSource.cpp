@@ -1,38 +1,31 @@
 #include "VornCore/Sources/SnowflakeFlowSource.h"
 
 #include "VornCore/Foundation/Json.h"
-#include "LocationText.h"
 
 namespace vorn {
 
 SnowflakeFlowSource::SnowflakeFlowSource(
     const Uuid& id, std::string account, std::string database, std::string schema, std::string table)
-    : m_id(id)
+    : FlowSourceKind(id, std::move(table))
     , m_account(std::move(account))
     , m_database(std::move(database))
     , m_schema(std::move(schema))
-    , m_table(std::move(table))
 {
 }
 
-std::string SnowflakeFlowSource::description() const
+std::vector<std::string_view> SnowflakeFlowSource::locationPath() const
 {
-    return "Snowflake > " + m_database + " > " + m_schema + " > " + m_table;
-}
-
-RichText SnowflakeFlowSource::formattedUserFriendlyLocation() const
-{
-    return detail::breadcrumb({ "Snowflake", m_database, m_schema, m_table });
+    return { "Snowflake", m_database, m_schema, table() };
 }
 
 Json SnowflakeFlowSource::toJson() const
 {
     Json out = Json::object();
-    out["id"] = vorn::toJson(m_id);
+    out["id"] = vorn::toJson(id());
     out["account"] = m_account;
     out["database"] = m_database;
     out["schema"] = m_schema;
-    out["table"] = m_table;
+    out["table"] = table();
     return out;
 }
 
@@ -45,8 +38,7 @@ SnowflakeFlowSource SnowflakeFlowSource::fromJson(const Json& value)
 
 bool operator==(const SnowflakeFlowSource& a, const SnowflakeFlowSource& b)
 {
-    return a.m_id == b.m_id && a.m_account == b.m_account && a.m_database == b.m_database && a.m_schema == b.m_schema
-        && a.m_table == b.m_table;
+    return a.sameIdAndTable(b) && a.m_account == b.m_account && a.m_database == b.m_database && a.m_schema == b.m_schema;
 }
 
 } // namespace vorn

@@ -10,6 +10,7 @@
 
 #include <VornCore/Foundation/Json.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -334,13 +335,15 @@ std::optional<QString> readCredentialsFile(const QString& path, QString* message
 {
     if (!QFileInfo::exists(path)) {
         qCInfo(lcAccounts).noquote() << "File does not exist at path:" << path;
-        *message = QStringLiteral("File does not exist at path: ") + path;
+        *message = QCoreApplication::translate("vorn::GoogleAccount", "File does not exist at path: %1").arg(path);
         return std::nullopt;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *message = QStringLiteral("Failed to read file at path ") + path + QStringLiteral(": ") + file.errorString();
-        *reportable = *message;
+        // The report stays in English: it is read by the developers.
+        *reportable = QStringLiteral("Failed to read file at path ") + path + QStringLiteral(": ") + file.errorString();
+        *message = QCoreApplication::translate("vorn::GoogleAccount", "Failed to read file at path %1: %2")
+                       .arg(path, file.errorString());
         return std::nullopt;
     }
     // A key file is small; anything larger is not one.
@@ -379,7 +382,7 @@ void GoogleAccount::importDefaultCredentialsFile(const QString& path, QObject* r
         qCInfo(lcAccounts) << "Invalid credentials data.";
         setStatus(AccountStatus::disconnected);
         disconnect();
-        report(false, QStringLiteral("Invalid credentials data."));
+        report(false, tr("Invalid credentials data."));
         return;
     }
     google::postForm(network(), QUrl(QString::fromStdString(context()->environment().endpoints().googleOAuthToken)),
@@ -390,7 +393,7 @@ void GoogleAccount::importDefaultCredentialsFile(const QString& path, QObject* r
                 qCInfo(lcAccounts) << "Failed to fetch access token.";
                 setStatus(AccountStatus::disconnected);
                 disconnect();
-                report(false, QStringLiteral("Failed to fetch access token."));
+                report(false, tr("Failed to fetch access token."));
                 return;
             }
             validateAccessToken(token, [this, text, report](bool success, const QString& failureMessage) {
@@ -470,13 +473,13 @@ public:
         case Failure::none:
             return {};
         case Failure::invalid:
-            return QStringLiteral("Invalid service account credentials.");
+            return GoogleAccount::tr("Invalid service account credentials.");
         case Failure::serialisation:
-            return QStringLiteral("Failed to create JWT header or payload.");
+            return GoogleAccount::tr("Failed to create JWT header or payload.");
         case Failure::signing:
-            return QStringLiteral("Failed to sign the JWT.");
+            return GoogleAccount::tr("Failed to sign the JWT.");
         case Failure::token:
-            return QStringLiteral("Failed to fetch access token using service account.");
+            return GoogleAccount::tr("Failed to fetch access token using service account.");
         }
         return {};
     }
@@ -528,7 +531,7 @@ void GoogleAccount::validateAccessToken(const QString& token, std::function<void
             }
             if (answer.status != 200) {
                 setStatus(AccountStatus::disconnected);
-                done(false, QStringLiteral("Cannot parse HTTP Response. Check connection"));
+                done(false, tr("Cannot parse HTTP Response. Check connection"));
                 disconnect();
                 return;
             }
@@ -537,7 +540,7 @@ void GoogleAccount::validateAccessToken(const QString& token, std::function<void
                 if (AccountsContext* current = context())
                     current->report(QStringLiteral("The token information of a Google account is not JSON."));
                 setStatus(AccountStatus::disconnected);
-                done(false, QStringLiteral("Failed to decode token info: the answer is not JSON."));
+                done(false, tr("Failed to decode token info: the answer is not JSON."));
                 return;
             }
             if (json.is_object() && json.contains("email") && json["email"].is_string()) {

@@ -6,11 +6,17 @@
 
 #include <VornTrevani/FrameView/NumberDisplayFormatting.h>
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace vorn {
 
 namespace {
+
+struct HeaderTexts {
+    Q_DECLARE_TR_FUNCTIONS(vorn::DistributionChartHeaderTexts)
+};
 
 // Between the two ends of a range's primary line.
 const QString rangeGap = QString(9, QLatin1Char(' '));
@@ -40,14 +46,14 @@ QString binnedSelectionText(const BinnedDistributionChartModel& model, const Dis
         const double value = model.guidelineValue(guideline->type);
         QString name;
         switch (guideline->type) {
-        case G::mean: name = QStringLiteral("Mean"); break;
+        case G::mean: name = HeaderTexts::tr("Mean"); break;
         case G::stddevLeft:
-        case G::stddevRight: name = QStringLiteral("Std Dev"); break;
-        case G::median: name = QStringLiteral("Median"); break;
+        case G::stddevRight: name = HeaderTexts::tr("Std Dev"); break;
+        case G::median: name = HeaderTexts::tr("Median"); break;
         case G::q1: name = QStringLiteral("Q1"); break;
         case G::q3: name = QStringLiteral("Q3"); break;
-        case G::min: name = QStringLiteral("Min"); break;
-        case G::max: name = QStringLiteral("Max"); break;
+        case G::min: name = HeaderTexts::tr("Min"); break;
+        case G::max: name = HeaderTexts::tr("Max"); break;
         }
         return name + QStringLiteral(": ") + formatDecimal(value);
     }
@@ -56,7 +62,7 @@ QString binnedSelectionText(const BinnedDistributionChartModel& model, const Dis
             + formatAbbreviatedCount(percentile->value);
     if (model.columnType() == CastableType::Bool())
         return bin->point.id != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    return formatAbbreviatedCount(bin->point.start) + QStringLiteral(" to ") + formatAbbreviatedCount(bin->point.end);
+    return HeaderTexts::tr("%1 to %2").arg(formatAbbreviatedCount(bin->point.start), formatAbbreviatedCount(bin->point.end));
 }
 
 DistributionChartHeaderText binnedChartHeaderText(const BinnedDistributionChartModel& model)
@@ -66,7 +72,7 @@ DistributionChartHeaderText binnedChartHeaderText(const BinnedDistributionChartM
         return {};
     const int64_t total = data->sumFreq();
     if (model.isOverNulls())
-        return {QStringLiteral("Null Values"), distributionCountShareText(data->nullsCount, total), model.chartSize.width - 2.5};
+        return {HeaderTexts::tr("Null Values"), distributionCountShareText(data->nullsCount, total), model.chartSize.width - 2.5};
 
     if (const auto bounds = model.rangeBounds()) {
         DistributionChartHeaderText text;
@@ -108,7 +114,7 @@ DistributionChartHeaderText timeChartHeaderText(const TimeDistributionChartModel
         return {};
     const int64_t total = model.sumFreq();
     if (model.isOverNulls())
-        return {QStringLiteral("Null Values"), distributionCountShareText(model.nullsCount(), total), model.chartSize.width + 10};
+        return {HeaderTexts::tr("Null Values"), distributionCountShareText(model.nullsCount(), total), model.chartSize.width + 10};
 
     const auto valueDate = [&](int64_t index) -> std::optional<Date> {
         if (const auto cell = data->values ? (*data->values)[index] : std::nullopt)
@@ -173,7 +179,7 @@ DistributionChartHeaderText stringChartHeaderText(const StringDistributionChartM
     DistributionChartHeaderText text;
     text.centerX = model.hoveredPixelX();
     if (std::holds_alternative<StringDistributionChartHoveredNull>(*model.hoveredValue())) {
-        text.primary = QStringLiteral("Null values");
+        text.primary = HeaderTexts::tr("Null values");
         text.secondary = distributionCountShareText(data->nullsCount, total);
         return text;
     }
@@ -195,10 +201,10 @@ DistributionChartHeaderText booleanChartHeaderText(const BooleanDistributionChar
     const int64_t total = data->trueCount + data->falseCount + data->nullsCount;
     using V = BooleanDistributionChartHoveredValueType;
     switch (*model.hoveredValue()) {
-    case V::True: return {QStringLiteral("True"), distributionCountShareText(data->trueCount, total), model.hoveredPixelX()};
-    case V::False: return {QStringLiteral("False"), distributionCountShareText(data->falseCount, total), model.hoveredPixelX()};
+    case V::True: return {HeaderTexts::tr("True"), distributionCountShareText(data->trueCount, total), model.hoveredPixelX()};
+    case V::False: return {HeaderTexts::tr("False"), distributionCountShareText(data->falseCount, total), model.hoveredPixelX()};
     case V::Null:
-        return {QStringLiteral("Null Values"), distributionCountShareText(data->nullsCount, total), model.hoveredPixelX()};
+        return {HeaderTexts::tr("Null Values"), distributionCountShareText(data->nullsCount, total), model.hoveredPixelX()};
     }
     return {};
 }

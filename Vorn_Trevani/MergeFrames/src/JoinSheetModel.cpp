@@ -37,8 +37,7 @@ JoinSheetModel::LoadResult JoinSheetModel::load()
     if (!first || !second)
         return LoadResult::missingFrame;
     if (!m_insert && !sameSourceLocation(*first, *second)) {
-        postDocumentAlert(*m_document, QStringLiteral("Cannot perform join"),
-            QStringLiteral("Joins from different sources is not supported yet."));
+        postDocumentAlert(*m_document, tr("Cannot perform join"), tr("Joins from different sources is not supported yet."));
         return LoadResult::differentLocations;
     }
     const auto columns1 = m_insert ? schemaColumns(*first) : previewColumns(*first);

@@ -29,7 +29,7 @@ QString messageOf(const std::exception& error)
 {
     if (const auto* vorn = dynamic_cast<const VornError*>(&error))
         return QString::fromStdString(vorn->message());
-    return QStringLiteral("An unknown error occurred: ") + QString::fromUtf8(error.what());
+    return UnionSheetModel::tr("An unknown error occurred: %1").arg(QString::fromUtf8(error.what()));
 }
 
 } // namespace
@@ -78,8 +78,7 @@ UnionSheetModel::LoadResult UnionSheetModel::start()
     if (!first || !second)
         return LoadResult::missingFrame;
     if (!sameSourceLocation(*first, *second)) {
-        postDocumentAlert(*m_document, QStringLiteral("Cannot perform union"),
-            QStringLiteral("Unions from different sources is not supported yet."));
+        postDocumentAlert(*m_document, tr("Cannot perform union"), tr("Unions from different sources is not supported yet."));
         return LoadResult::differentLocations;
     }
     const auto columns1 = previewColumns(*first);

@@ -2,10 +2,10 @@
 
 #include "VornTrevani/Platform/SearchWords.h"
 
+#include "VornSupport/FuzzyRuns.h"
 #include "VornSupport/Graphemes.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace vorn {
 
@@ -18,11 +18,6 @@ bool isPlain(const QString& text)
         if (unit.unicode() >= 0x0300)
             return false;
     return true;
-}
-
-int64_t saturatedAdd(int64_t a, int64_t b)
-{
-    return a > std::numeric_limits<int64_t>::max() - b ? std::numeric_limits<int64_t>::max() : a + b;
 }
 
 // The query in its characters, with the UTF-16 offset where each begins:
@@ -148,38 +143,20 @@ std::vector<SearchMatchRange> writtenRanges(const QString& name, const std::vect
 FuzzySearchMatchResult FuzzySearchString::fuzzyMatch(const QString& query) const
 {
     const QueryCharacters q(normalizedQuery(query));
-    size_t consumed = 0;
-    int64_t weight = 0;
-    int64_t bonus = 0;
-    int64_t runStart = 0;
-    int64_t runLength = 0;
-    std::vector<FuzzyMatchedRange> ranges;
-    for (size_t position = 0; position < m_characters.size(); ++position) {
+    const FuzzyRunScore score = scoreFuzzyRuns(m_characters.size(), [&](size_t position, size_t consumed) {
         const FuzzySearchCharacter& character = m_characters[position];
-        size_t matched = q.matchAt(consumed, character.content);
-        if (matched == 0)
-            matched = q.matchAt(consumed, character.normalizedContent);
-        if (matched > 0) {
-            consumed += matched;
-            bonus = bonus > (std::numeric_limits<int64_t>::max() - 1) / 2 ? std::numeric_limits<int64_t>::max()
-                                                                          : 2 * bonus + 1;
-            weight = saturatedAdd(weight, bonus);
-            ++runLength;
-        } else {
-            if (runLength > 0)
-                ranges.push_back({runStart, runLength});
-            runStart = int64_t(position) + 1;
-            bonus = 0;
-            runLength = 0;
-        }
-    }
-    if (runLength > 0)
-        ranges.push_back({runStart, runLength});
+        const size_t matched = q.matchAt(consumed, character.content);
+        return matched > 0 ? matched : q.matchAt(consumed, character.normalizedContent);
+    });
     // Every character of the query was taken (a run counts one position per
     // character of the name, and each took at least one of the query's).
-    if (q.count() == 0 || consumed != q.count())
+    if (q.count() == 0 || score.consumed != q.count())
         return {};
-    return {weight, std::move(ranges)};
+    std::vector<FuzzyMatchedRange> ranges;
+    ranges.reserve(score.runs.size());
+    for (const FuzzyRun& run : score.runs)
+        ranges.push_back({run.location, run.length});
+    return {score.weight, std::move(ranges)};
 }
 
 } // namespace vorn

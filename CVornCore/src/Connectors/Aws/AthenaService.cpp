@@ -91,32 +91,21 @@ void AthenaService::testConnection()
     (void)getCallerIdentity(m_athena.client(), m_account.endpoints.sts, m_account.region);
 }
 
-const std::vector<AthenaService::Column>& AthenaService::described(const RemoteTableName& name)
+std::vector<TextColumn> AthenaService::describeColumns(const RemoteTableName& name)
 {
-    const auto key = std::make_tuple(name.database, name.schema, name.table);
-    if (const auto found = m_described.find(key); found != m_described.end())
-        return found->second;
     const auto columns = athenaTableColumns(m_athena, name, m_account.credentials.workgroup);
     if (!columns)
         throw remotefailure::tableNotFound(m_athena.failureServer(), userFacingName(name), "");
-    std::vector<Column> described;
+    std::vector<TextColumn> textColumns;
     for (const auto& [column, type] : *columns)
-        described.push_back({column, athenaColumnType(type)});
-    return m_described.emplace(key, std::move(described)).first->second;
-}
-
-std::vector<RemoteColumn> AthenaService::describeTable(const RemoteTableName& name)
-{
-    std::vector<RemoteColumn> columns;
-    for (const Column& column : described(name))
-        columns.push_back({column.name, column.type.duckType()});
-    return columns;
+        textColumns.push_back({column, athenaColumnType(type)});
+    return textColumns;
 }
 
 std::unique_ptr<RemoteRowReader> AthenaService::scanTable(const RemoteTableName& name,
     const std::vector<size_t>& columns, std::optional<uint64_t> rowLimit)
 {
-    TextScan scan = textScanOf(described(name), columns, [](const Column& column) { return quoteIdentifier(column.name); });
+    TextScan scan = textScanOf(described(name), columns, [](const TextColumn& column) { return quoteIdentifier(column.name); });
     std::string sql = "SELECT " + scan.select + " FROM " + athenaQualifiedName(name);
     if (rowLimit)
         sql += " LIMIT " + std::to_string(*rowLimit);

@@ -13,13 +13,10 @@
 
 #include "AthenaClient.h"
 
-#include "Remote/RemoteService.h"
-#include "Connectors/TextCells.h"
+#include "Connectors/TextTableService.h"
 
 #include "CVornCore/Records/CExternalCredentials.h"
 
-#include <map>
-#include <tuple>
 
 namespace cvorn {
 
@@ -41,13 +38,12 @@ struct AthenaAccount {
     }
 };
 
-class AthenaService : public RemoteService {
+// RemoteTableName: database = the data catalog, schema = the database.
+class AthenaService : public TextTableService<> {
 public:
     AthenaService(AthenaAccount account, Cancellation cancellation);
 
     void testConnection() override;
-    // RemoteTableName: database = the data catalog, schema = the database.
-    std::vector<RemoteColumn> describeTable(const RemoteTableName& name) override;
     std::unique_ptr<RemoteRowReader> scanTable(const RemoteTableName& name, const std::vector<size_t>& columns,
         std::optional<uint64_t> rowLimit) override;
     [[nodiscard]] DuckLogicalType writableType(duckdb_logical_type type) const override;
@@ -55,15 +51,10 @@ public:
         const std::vector<RemoteColumn>& columns) override;
 
 private:
-    struct Column {
-        std::string name;
-        TextColumnType type;
-    };
-    const std::vector<Column>& described(const RemoteTableName& name);
+    std::vector<TextColumn> describeColumns(const RemoteTableName& name) override;
 
     AthenaAccount m_account;
     AthenaClient m_athena;
-    std::map<std::tuple<std::string, std::string, std::string>, std::vector<Column>> m_described;
 };
 
 // "catalog"."database"."table", each quoted.

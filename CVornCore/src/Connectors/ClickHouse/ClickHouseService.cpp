@@ -199,21 +199,20 @@ void ClickHouseService::testConnection()
 
 const std::vector<ClickHouseService::Column>& ClickHouseService::described(const RemoteTableName& name)
 {
-    const auto key = std::make_pair(name.database, name.table);
-    if (const auto found = m_described.find(key); found != m_described.end())
-        return found->second;
-    ClickHouseQuery query(
-        m_server, "DESCRIBE TABLE " + chQualifiedName(name) + " FORMAT Native", m_cancellation, userFacingName(name));
-    std::vector<Column> columns;
-    while (const ChBlock* block = query.nextBlock()) {
-        if (block->columns.size() < 2 || block->columns[0].type.kind != ChType::Kind::string
-            || block->columns[1].type.kind != ChType::Kind::string)
-            throw remotefailure::protocolError(m_server.failureServer(), "DESCRIBE TABLE answered in an unknown shape");
-        for (uint64_t row = 0; row < block->rows; ++row)
-            columns.push_back({std::string(block->columns[0].data.strings[row]),
-                parseChType(block->columns[1].data.strings[row])});
-    }
-    return m_described.emplace(key, std::move(columns)).first->second;
+    return m_described.of(name, [&] {
+        ClickHouseQuery query(
+            m_server, "DESCRIBE TABLE " + chQualifiedName(name) + " FORMAT Native", m_cancellation, userFacingName(name));
+        std::vector<Column> columns;
+        while (const ChBlock* block = query.nextBlock()) {
+            if (block->columns.size() < 2 || block->columns[0].type.kind != ChType::Kind::string
+                || block->columns[1].type.kind != ChType::Kind::string)
+                throw remotefailure::protocolError(m_server.failureServer(), "DESCRIBE TABLE answered in an unknown shape");
+            for (uint64_t row = 0; row < block->rows; ++row)
+                columns.push_back({std::string(block->columns[0].data.strings[row]),
+                    parseChType(block->columns[1].data.strings[row])});
+        }
+        return columns;
+    });
 }
 
 std::vector<RemoteColumn> ClickHouseService::describeTable(const RemoteTableName& name)

@@ -18,9 +18,8 @@
 
 #include "ClickHouseQuery.h"
 
+#include "Connectors/DescribedTables.h"
 #include "Remote/RemoteService.h"
-
-#include <map>
 
 namespace cvorn {
 
@@ -45,7 +44,7 @@ private:
 
     ClickHouseServer m_server;
     Cancellation m_cancellation;
-    std::map<std::pair<std::string, std::string>, std::vector<Column>> m_described;
+    DescribedTables<std::vector<Column>> m_described;
 };
 
 // `database`.`table`, each quoted.

@@ -176,11 +176,8 @@ void BigQueryService::testConnection()
         {"bigquery", "v2", "projects", m_account.projectId, "datasets"}, {{"maxResults", "1"}});
 }
 
-const std::vector<BigQueryService::Column>& BigQueryService::described(const RemoteTableName& name)
+std::vector<BigQueryColumn> BigQueryService::describeColumns(const RemoteTableName& name)
 {
-    const auto key = std::make_tuple(name.database, name.schema, name.table);
-    if (const auto found = m_described.find(key); found != m_described.end())
-        return found->second;
     nlohmann::json table;
     try {
         table = client().call(service, m_account.endpoints.bigQuery,
@@ -191,28 +188,20 @@ const std::vector<BigQueryService::Column>& BigQueryService::described(const Rem
                 userFacingName(name), failure.detail("reason"));
         throw;
     }
-    std::vector<Column> columns;
+    std::vector<BigQueryColumn> columns;
     const nlohmann::json fields = table.value("schema", nlohmann::json::object()).value("fields", nlohmann::json::array());
     for (const nlohmann::json& field : fields) {
         const std::string type = jsonText(field, "type");
         const bool asJson = jsonText(field, "mode") == "REPEATED" || type == "RECORD" || type == "STRUCT";
         columns.push_back({jsonText(field, "name"), asJson ? TextColumnType{TextCellKind::text} : bigQueryColumnType(type), asJson});
     }
-    return m_described.emplace(key, std::move(columns)).first->second;
-}
-
-std::vector<RemoteColumn> BigQueryService::describeTable(const RemoteTableName& name)
-{
-    std::vector<RemoteColumn> columns;
-    for (const Column& column : described(name))
-        columns.push_back({column.name, column.type.duckType()});
     return columns;
 }
 
 std::unique_ptr<RemoteRowReader> BigQueryService::scanTable(const RemoteTableName& name,
     const std::vector<size_t>& columns, std::optional<uint64_t> rowLimit)
 {
-    TextScan scan = textScanOf(described(name), columns, [](const Column& column) {
+    TextScan scan = textScanOf(described(name), columns, [](const BigQueryColumn& column) {
         const std::string quoted = bigQueryQuote(column.name);
         return column.asJson ? "TO_JSON_STRING(" + quoted + ") AS " + quoted : quoted;
     });

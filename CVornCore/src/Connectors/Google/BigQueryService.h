@@ -13,13 +13,10 @@
 
 #include "GoogleClient.h"
 
-#include "Remote/RemoteService.h"
-#include "Connectors/TextCells.h"
+#include "Connectors/TextTableService.h"
 
-#include <map>
 #include <memory>
 #include <optional>
-#include <tuple>
 
 namespace cvorn {
 
@@ -31,13 +28,18 @@ struct BigQueryAccount {
     CCloudEndpoints endpoints;
 };
 
-class BigQueryService : public RemoteService {
+struct BigQueryColumn {
+    std::string name;
+    TextColumnType type;
+    bool asJson = false; // a record or repeated column, read as its JSON text
+};
+
+// RemoteTableName: database = the project, schema = the dataset.
+class BigQueryService : public TextTableService<BigQueryColumn> {
 public:
     BigQueryService(BigQueryAccount account, Cancellation cancellation);
 
     void testConnection() override;
-    // RemoteTableName: database = the project, schema = the dataset.
-    std::vector<RemoteColumn> describeTable(const RemoteTableName& name) override;
     std::unique_ptr<RemoteRowReader> scanTable(const RemoteTableName& name, const std::vector<size_t>& columns,
         std::optional<uint64_t> rowLimit) override;
     [[nodiscard]] DuckLogicalType writableType(duckdb_logical_type type) const override;
@@ -45,18 +47,12 @@ public:
         const std::vector<RemoteColumn>& columns) override;
 
 private:
-    struct Column {
-        std::string name;
-        TextColumnType type;
-        bool asJson = false; // a record or repeated column, read as its JSON text
-    };
     const GoogleClient& client();
-    const std::vector<Column>& described(const RemoteTableName& name);
+    std::vector<BigQueryColumn> describeColumns(const RemoteTableName& name) override;
 
     BigQueryAccount m_account;
     Cancellation m_cancellation;
     std::shared_ptr<GoogleClient> m_client;
-    std::map<std::tuple<std::string, std::string, std::string>, std::vector<Column>> m_described;
 };
 
 // A GoogleSQL identifier in back quotes (`my\`name`).

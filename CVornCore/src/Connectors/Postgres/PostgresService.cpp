@@ -214,16 +214,15 @@ std::string PostgresService::qualifiedName(const RemoteTableName& name)
 
 const PostgresService::Described& PostgresService::described(const RemoteTableName& name)
 {
-    const auto key = std::make_pair(name.schema, name.table);
-    if (const auto found = m_described.find(key); found != m_described.end())
-        return *found->second;
-    const PgResult result
-        = connection().exec("SELECT * FROM " + qualifiedName(name) + " LIMIT 0", {}, userFacingName(name));
-    auto described = std::make_shared<Described>();
-    for (int i = 0; i < result.columns(); ++i)
-        described->plans.push_back(
-            planPgColumn(PQfname(result.get(), i), PQftype(result.get(), i), PQfmod(result.get(), i)));
-    return *m_described.emplace(key, std::move(described)).first->second;
+    return *m_described.of(name, [&] {
+        const PgResult result
+            = connection().exec("SELECT * FROM " + qualifiedName(name) + " LIMIT 0", {}, userFacingName(name));
+        auto described = std::make_shared<Described>();
+        for (int i = 0; i < result.columns(); ++i)
+            described->plans.push_back(
+                planPgColumn(PQfname(result.get(), i), PQftype(result.get(), i), PQfmod(result.get(), i)));
+        return std::shared_ptr<const Described>(std::move(described));
+    });
 }
 
 std::vector<RemoteColumn> PostgresService::describeTable(const RemoteTableName& name)

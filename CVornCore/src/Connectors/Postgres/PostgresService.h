@@ -17,9 +17,9 @@
 
 #include "PgConnection.h"
 
+#include "Connectors/DescribedTables.h"
 #include "Remote/RemoteService.h"
 
-#include <map>
 #include <memory>
 
 namespace cvorn {
@@ -49,7 +49,7 @@ private:
     PostgresServer m_server;
     Cancellation m_cancellation;
     std::unique_ptr<PgConnection> m_connection;
-    std::map<std::pair<std::string, std::string>, std::shared_ptr<const Described>> m_described;
+    DescribedTables<std::shared_ptr<const Described>> m_described;
 };
 
 } // namespace cvorn

@@ -258,11 +258,8 @@ void SnowflakeService::testConnection()
     client().run("SELECT 1", [](const std::vector<std::string>&, const SnowflakeClient::Row&) { return false; });
 }
 
-const std::vector<SnowflakeService::Column>& SnowflakeService::described(const RemoteTableName& name)
+std::vector<TextColumn> SnowflakeService::describeColumns(const RemoteTableName& name)
 {
-    const auto key = std::make_tuple(name.database, name.schema, name.table);
-    if (const auto found = m_described.find(key); found != m_described.end())
-        return found->second;
     std::optional<SnowflakeClient::Statement> statement;
     try {
         statement.emplace(client(), "SELECT * FROM " + qualifiedName(name) + " LIMIT 0");
@@ -273,24 +270,16 @@ const std::vector<SnowflakeService::Column>& SnowflakeService::described(const R
                 name.database + "." + name.schema + "." + name.table, failure.detail("reason"));
         throw;
     }
-    std::vector<Column> columns;
+    std::vector<TextColumn> columns;
     for (const nlohmann::json& column : statement->rowType())
         columns.push_back({jsonText(column, "name"), snowflakeColumnType(column)});
-    return m_described.emplace(key, std::move(columns)).first->second;
-}
-
-std::vector<RemoteColumn> SnowflakeService::describeTable(const RemoteTableName& name)
-{
-    std::vector<RemoteColumn> columns;
-    for (const Column& column : described(name))
-        columns.push_back({column.name, column.type.duckType()});
     return columns;
 }
 
 std::unique_ptr<RemoteRowReader> SnowflakeService::scanTable(const RemoteTableName& name,
     const std::vector<size_t>& columns, std::optional<uint64_t> rowLimit)
 {
-    TextScan scan = textScanOf(described(name), columns, [](const Column& column) { return quoteIdentifier(column.name); });
+    TextScan scan = textScanOf(described(name), columns, [](const TextColumn& column) { return quoteIdentifier(column.name); });
     std::string sql = "SELECT " + scan.select + " FROM " + qualifiedName(name);
     if (rowLimit)
         sql += " LIMIT " + std::to_string(*rowLimit);

@@ -13,12 +13,9 @@
 
 #include "SnowflakeClient.h"
 
-#include "Remote/RemoteService.h"
-#include "Connectors/TextCells.h"
+#include "Connectors/TextTableService.h"
 
-#include <map>
 #include <memory>
-#include <tuple>
 
 namespace cvorn {
 
@@ -28,13 +25,12 @@ struct SnowflakeAccount {
     CCloudEndpoints endpoints;
 };
 
-class SnowflakeService : public RemoteService {
+// RemoteTableName: database, schema, table.
+class SnowflakeService : public TextTableService<> {
 public:
     SnowflakeService(SnowflakeAccount account, Cancellation cancellation);
 
     void testConnection() override;
-    // RemoteTableName: database, schema, table.
-    std::vector<RemoteColumn> describeTable(const RemoteTableName& name) override;
     std::unique_ptr<RemoteRowReader> scanTable(const RemoteTableName& name, const std::vector<size_t>& columns,
         std::optional<uint64_t> rowLimit) override;
     [[nodiscard]] DuckLogicalType writableType(duckdb_logical_type type) const override;
@@ -42,17 +38,12 @@ public:
         const std::vector<RemoteColumn>& columns) override;
 
 private:
-    struct Column {
-        std::string name;
-        TextColumnType type;
-    };
     const SnowflakeClient& client();
-    const std::vector<Column>& described(const RemoteTableName& name);
+    std::vector<TextColumn> describeColumns(const RemoteTableName& name) override;
 
     SnowflakeAccount m_account;
     Cancellation m_cancellation;
     std::shared_ptr<SnowflakeClient> m_client;
-    std::map<std::tuple<std::string, std::string, std::string>, std::vector<Column>> m_described;
 };
 
 } // namespace cvorn

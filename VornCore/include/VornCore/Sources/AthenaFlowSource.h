@@ -2,17 +2,16 @@
 // One table of Amazon Athena, named by account, region, catalog,
 // database and table.
 //
-// A value type holding names only: no credentials, no query, no rows. The
-// request's credentials are matched to it by its key fields.
+// A value type holding names only (RemoteTableFlowSource.h).
 
-#include "VornCore/Sources/FlowSource.h"
+#include "VornCore/Sources/RemoteTableFlowSource.h"
 
 #include <cstdint>
 #include <string>
 
 namespace vorn {
 
-class AthenaFlowSource final : public FlowSourceKind<AthenaFlowSource> {
+class AthenaFlowSource final : public FlowSourceKind<AthenaFlowSource, RemoteTableFlowSource> {
 public:
     AthenaFlowSource(const Uuid& id, int64_t accountId, std::string region, std::string catalog, std::string database,
         std::string table);
@@ -20,8 +19,6 @@ public:
     AthenaFlowSource(
         int64_t accountId, std::string region, std::string catalog, std::string database, std::string table);
 
-    [[nodiscard]] Uuid id() const override { return m_id; }
-    void setId(const Uuid& id) noexcept { m_id = id; }
     // The AWS account id
     [[nodiscard]] int64_t accountId() const noexcept { return m_accountId; }
     void setAccountId(int64_t accountId) noexcept { m_accountId = accountId; }
@@ -33,15 +30,9 @@ public:
     void setCatalog(std::string catalog) { m_catalog = std::move(catalog); }
     [[nodiscard]] const std::string& database() const noexcept { return m_database; }
     void setDatabase(std::string database) { m_database = std::move(database); }
-    [[nodiscard]] const std::string& table() const noexcept { return m_table; }
-    void setTable(std::string table) { m_table = std::move(table); }
 
     [[nodiscard]] FlowSourceType flowSourceType() const override { return FlowSourceType::athena; }
     [[nodiscard]] FlowSourceLocation flowSourceLocation() const override { return FlowSourceLocation::athena; }
-    // The table's name.
-    [[nodiscard]] std::string title() const override { return m_table; }
-    [[nodiscard]] std::string description() const override;
-    [[nodiscard]] RichText formattedUserFriendlyLocation() const override;
 
     // {"id", "accountId", "region", "catalog", "database", "table"}; reading requires every key.
     [[nodiscard]] Json toJson() const override;
@@ -51,12 +42,12 @@ public:
     friend bool operator==(const AthenaFlowSource& a, const AthenaFlowSource& b);
 
 private:
-    Uuid m_id;
+    [[nodiscard]] std::vector<std::string_view> locationPath() const override;
+
     int64_t m_accountId = 0;
     std::string m_region;
     std::string m_catalog;
     std::string m_database;
-    std::string m_table;
 };
 
 } // namespace vorn

@@ -4,7 +4,8 @@
 //
 // Each kind is a plain value type deriving from FlowSourceKind<Self>, which
 // supplies equality across the interface and cloning from the kind's own
-// operator== and copy constructor.
+// operator== and copy constructor; a kind with a base of its own (the
+// remote tables' RemoteTableFlowSource) names it as the second argument.
 
 #include "VornCore/Foundation/JsonFwd.h"
 #include "VornCore/Foundation/RichText.h"
@@ -84,9 +85,11 @@ public:
     [[nodiscard]] virtual std::vector<FlowDataFramePtr> memberFrames() const { return {}; }
 };
 
-template <class Self>
-class FlowSourceKind : public FlowSource {
+template <class Self, class Base = FlowSource>
+class FlowSourceKind : public Base {
 public:
+    using Base::Base;
+
     [[nodiscard]] bool isEqual(const FlowSource& other) const override
     {
         const auto* same = dynamic_cast<const Self*>(&other);

@@ -2,23 +2,20 @@
 // One table of a PostgreSQL server, named by host, port, SSL mode,
 // database, schema and table.
 //
-// A value type holding names only: no credentials, no query, no rows. The
-// request's credentials are matched to it by its key fields.
+// A value type holding names only (RemoteTableFlowSource.h).
 
-#include "VornCore/Sources/FlowSource.h"
+#include "VornCore/Sources/RemoteTableFlowSource.h"
 
 #include <cstdint>
 #include <string>
 
 namespace vorn {
 
-class PostgresFlowSource final : public FlowSourceKind<PostgresFlowSource> {
+class PostgresFlowSource final : public FlowSourceKind<PostgresFlowSource, RemoteTableFlowSource> {
 public:
     PostgresFlowSource(const Uuid& id, std::string host, int64_t port, std::string sslMode, std::string database,
         std::string schema, std::string table);
 
-    [[nodiscard]] Uuid id() const override { return m_id; }
-    void setId(const Uuid& id) noexcept { m_id = id; }
     [[nodiscard]] const std::string& host() const noexcept { return m_host; }
     void setHost(std::string host) { m_host = std::move(host); }
     [[nodiscard]] int64_t port() const noexcept { return m_port; }
@@ -30,15 +27,9 @@ public:
     void setDatabase(std::string database) { m_database = std::move(database); }
     [[nodiscard]] const std::string& schema() const noexcept { return m_schema; }
     void setSchema(std::string schema) { m_schema = std::move(schema); }
-    [[nodiscard]] const std::string& table() const noexcept { return m_table; }
-    void setTable(std::string table) { m_table = std::move(table); }
 
     [[nodiscard]] FlowSourceType flowSourceType() const override { return FlowSourceType::postgres; }
     [[nodiscard]] FlowSourceLocation flowSourceLocation() const override { return FlowSourceLocation::postgres; }
-    // The table's name.
-    [[nodiscard]] std::string title() const override { return m_table; }
-    [[nodiscard]] std::string description() const override;
-    [[nodiscard]] RichText formattedUserFriendlyLocation() const override;
 
     // {"id", "host", "port", "sslMode", "database", "schema", "table"}; reading requires every key.
     [[nodiscard]] Json toJson() const override;
@@ -48,13 +39,13 @@ public:
     friend bool operator==(const PostgresFlowSource& a, const PostgresFlowSource& b);
 
 private:
-    Uuid m_id;
+    [[nodiscard]] std::vector<std::string_view> locationPath() const override;
+
     std::string m_host;
     int64_t m_port = 0;
     std::string m_sslMode;
     std::string m_database;
     std::string m_schema;
-    std::string m_table;
 };
 
 } // namespace vorn

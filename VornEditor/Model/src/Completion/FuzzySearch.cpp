@@ -3,30 +3,18 @@
 #include "Support/Graphemes.h"
 #include "Support/StableMergeSort.h"
 
+#include "VornSupport/FuzzyRuns.h"
+
 #include <QStringList>
 
-#include <limits>
 
 namespace vorn::editor {
 
 namespace {
 
-constexpr int64_t kMaximumWeight = std::numeric_limits<int64_t>::max();
-
 bool isSeparator(const QString& character)
 {
     return character == u" " || character == u"_" || character == u"-";
-}
-
-int64_t saturatingAdd(int64_t a, int64_t b)
-{
-    return a > kMaximumWeight - b ? kMaximumWeight : a + b;
-}
-
-// The next weight of a run: 2 × run + 1, held at the maximum.
-int64_t nextRunWeight(int64_t run)
-{
-    return run > (kMaximumWeight - 1) / 2 ? kMaximumWeight : 2 * run + 1;
 }
 
 // ASCII without a carriage return (which joins a following line feed into
@@ -118,47 +106,23 @@ std::vector<TextRange> fuzzyCharacterRanges(const QString& text)
 FuzzySearchMatchResult FuzzySearchString::fuzzyMatch(const QString& query) const
 {
     const Graphemes q = graphemes(query.toLower());
-    size_t consumed = 0;
-    int64_t weight = 0;
-    int64_t runWeight = 0;
-    qsizetype runLength = 0;
-    qsizetype runStart = 0;
-    std::vector<TextRange> parts;
-
-    for (size_t k = 0; k < characters.size(); ++k) {
-        bool hit = false;
-        if (consumed < q.size()) {
-            // The character as written first, then its normalised form; each
-            // is one character, compared in its composed form.
-            for (const QString* form : {&characters[k].content, &characters[k].normalizedContent}) {
-                if (q[consumed] == form->normalized(QString::NormalizationForm_C)) {
-                    ++consumed;
-                    hit = true;
-                    break;
-                }
-            }
-        }
-        if (hit) {
-            runWeight = nextRunWeight(runWeight);
-            weight = saturatingAdd(weight, runWeight);
-            ++runLength;
-        } else {
-            if (runLength > 0)
-                parts.push_back({runStart, runLength});
-            runStart = qsizetype(k) + 1;
-            runLength = 0;
-            runWeight = 0;
-        }
-    }
-    if (runLength > 0)
-        parts.push_back({runStart, runLength});
-
-    qsizetype matched = 0;
-    for (const TextRange& part : parts)
-        matched += part.length;
-    if (matched != qsizetype(q.size()))
+    // The character as written first, then its normalised form; each is one
+    // character, compared in its composed form.
+    const FuzzyRunScore score = scoreFuzzyRuns(characters.size(), [&](size_t k, size_t consumed) -> size_t {
+        if (consumed >= q.size())
+            return 0;
+        for (const QString* form : {&characters[k].content, &characters[k].normalizedContent})
+            if (q[consumed] == form->normalized(QString::NormalizationForm_C))
+                return 1;
+        return 0;
+    });
+    if (score.consumed != q.size())
         return {};
-    return {weight, std::move(parts)};
+    std::vector<TextRange> parts;
+    parts.reserve(score.runs.size());
+    for (const FuzzyRun& run : score.runs)
+        parts.push_back({qsizetype(run.location), qsizetype(run.length)});
+    return {score.weight, std::move(parts)};
 }
 
 std::vector<ScoredCompletion> fuzzyFilter(const std::vector<CompletionItem>& items, const QString& query)

@@ -4,6 +4,8 @@
 #include "VornTrevani/AccountsViews/AccountDetailHeaderView.h"
 #include "VornTrevani/AccountsViews/AccountFormView.h"
 #include "VornTrevani/AccountsViews/AccountStatusLook.h"
+#include "VornTrevani/AccountsViews/ChoiceTableView.h"
+#include "VornTrevani/AccountsViews/MultiSelectEntitySheet.h"
 #include "VornTrevani/AccountsViews/StatusSpinner.h"
 #include "VornTrevani/Platform/AlertPresenter.h"
 
@@ -243,6 +245,71 @@ QWidget* AccountDocumentSheet::identityRow(const QString& primary, const QString
     connect(button, &QPushButton::clicked, this, [disconnect = std::move(disconnect)] { disconnect(); });
     layout->addWidget(button, 0, Qt::AlignVCenter);
     return row;
+}
+
+bool AccountDocumentSheet::confirmsDisconnect() const
+{
+    return ask(tr("Are you sure you want to disconnect this account?"),
+               tr("You will no longer be able to connect to tables from this account, and account preferences will be lost."),
+               {tr("Disconnect"), tr("Cancel")})
+        == 0;
+}
+
+QLayout* AccountDocumentSheet::searchableSection(const SearchableSection& section)
+{
+    auto* column = new QVBoxLayout;
+    column->setSpacing(8);
+    column->addWidget(sectionHeader(section.title, section.subtitle, section.spinning));
+    auto* row = new QHBoxLayout;
+    if (section.discovering) {
+        row->addWidget(new StatusSpinner(16));
+        row->addWidget(new QLabel(tr("Discovering...")));
+    } else {
+        auto* summary = new QLabel(section.summary);
+        summary->setObjectName(QLatin1String(section.summaryName));
+        useSecondaryText(*summary);
+        row->addWidget(summary);
+    }
+    row->addStretch(1);
+    auto* change = new QPushButton(tr("Change..."));
+    change->setObjectName(QLatin1String(section.changeName));
+    change->setAutoDefault(false);
+    change->setAccessibleName(section.changeAccessibleName);
+    connect(change, &QPushButton::clicked, this, [action = section.change] { action(); });
+    row->addWidget(change);
+    column->addLayout(row);
+    return column;
+}
+
+ChoiceTableView* AccountDocumentSheet::addSettingsTable(QVBoxLayout& column, const SettingsTable& settings)
+{
+    column.addWidget(sectionHeader(settings.title, settings.subtitle, settings.spinning));
+    pushTableData(true);
+    auto* table = new ChoiceTableView(*settings.model, settings.choicesRole, settings.columnWidths);
+    table->setObjectName(QLatin1String(settings.name));
+    table->setAccessibleName(settings.title);
+    table->setFixedHeight(180);
+    column.addWidget(table);
+    m_done->setDefault(true);
+    return table;
+}
+
+MultiSelectEntitySheet* AccountDocumentSheet::openSearchableSheet(const QString& title, const QString& subtitle,
+    std::vector<SelectableEntity> entities, const QStringList& current, bool allowsRefetch,
+    std::function<void(const QStringList&)> save)
+{
+    auto* sheet = new MultiSelectEntitySheet(
+        title, subtitle, std::move(entities), QSet<QString>(current.begin(), current.end()), allowsRefetch, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &MultiSelectEntitySheet::selectionSaved, this,
+        [save = std::move(save)](const std::vector<SelectableEntity>& chosen) {
+            QStringList ids;
+            for (const SelectableEntity& entity : chosen)
+                ids.append(entity.id);
+            save(ids);
+        });
+    sheet->open();
+    return sheet;
 }
 
 void AccountDocumentSheet::showEvent(QShowEvent* event)

@@ -8,13 +8,11 @@
 #include "VornTrevani/AccountsViews/AwsSignInSheet.h"
 #include "VornTrevani/AccountsViews/ChoiceTableView.h"
 #include "VornTrevani/AccountsViews/MultiSelectEntitySheet.h"
-#include "VornTrevani/AccountsViews/StatusSpinner.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vorn {
@@ -72,70 +70,50 @@ void AwsAccountDetailSheet::fillTable()
         m_athena->setContent(aws->athenaRegionSettings(), aws->availableWorkgroupsByRegion(), aws->availableS3LocationsByRegion());
 }
 
+namespace {
+
+// The yellow warning triangle beside a text that says something went wrong.
+QLabel* warningSymbol(qreal devicePixelRatio)
+{
+    auto* symbol = new QLabel;
+    symbol->setPixmap(symbolPixmap(
+        QStringLiteral("exclamationmark.triangle.fill"), QSize(16, 16), QColor(214, 160, 0), devicePixelRatio));
+    return symbol;
+}
+
+} // namespace
+
 void AwsAccountDetailSheet::buildBody(QVBoxLayout& column)
 {
     m_athenaTable = nullptr;
-    {
-        if (m_form.isConnected()) {
-            column.addWidget(identityRow(m_form.accountIdText(), m_form.resourceName(), [this] { disconnectAccount(); }));
-            column.addLayout(keysRow());
-
-            auto* regions = new QVBoxLayout;
-            regions->setSpacing(8);
-            regions->addWidget(sectionHeader(tr("Searchable regions"),
-                tr("Select all of the regions where you would like Vorn Trevani to search for data"), false));
-            auto* row = new QHBoxLayout;
-            if (m_form.isDiscoveringRegions()) {
-                row->addWidget(new StatusSpinner(16));
-                row->addWidget(new QLabel(tr("Discovering...")));
-            } else {
-                auto* summary = new QLabel(m_form.regionSummary());
-                summary->setObjectName(QStringLiteral("regionSummary"));
-                useSecondaryText(*summary);
-                row->addWidget(summary);
-            }
-            row->addStretch(1);
-            auto* change = new QPushButton(tr("Change..."));
-            change->setObjectName(QStringLiteral("changeRegions"));
-            change->setAutoDefault(false);
-            change->setAccessibleName(tr("Change searchable regions"));
-            connect(change, &QPushButton::clicked, this, &AwsAccountDetailSheet::changeSearchableRegions);
-            row->addWidget(change);
-            regions->addLayout(row);
-            column.addLayout(regions);
-
-            column.addWidget(sectionHeader(
-                tr("Athena Settings"), tr("Select the workgroup, and S3 output location for each search region"), false));
-            pushTableData(true);
-            auto* table = new ChoiceTableView(*m_athena, AthenaSettingsModel::choicesRole, {200, 150, 220});
-            table->setObjectName(QStringLiteral("athenaSettings"));
-            table->setAccessibleName(tr("Athena Settings"));
-            table->setFixedHeight(180);
-            m_athenaTable = table;
-            column.addWidget(table);
-            doneButton()->setDefault(true);
-            return;
-        }
-        if (m_form.showsSsoWarning()) {
-            auto* warning = new QHBoxLayout;
-            warning->setSpacing(6);
-            auto* symbol = new QLabel;
-            symbol->setPixmap(symbolPixmap(QStringLiteral("exclamationmark.triangle.fill"), QSize(16, 16),
-                QColor(214, 160, 0), devicePixelRatioF()));
-            warning->addWidget(symbol);
-            auto* text = new QLabel(tr("Your SSO credentials have likely expired."));
-            text->setObjectName(QStringLiteral("ssoWarning"));
-            warning->addWidget(text);
-            warning->addStretch(1);
-            column.addLayout(warning);
-        }
-        auto* keys = new QPushButton(tr("Connect using Access Keys"));
-        keys->setObjectName(QStringLiteral("connectWithAccessKeys"));
-        connect(keys, &QPushButton::clicked, this, &AwsAccountDetailSheet::connectWithAccessKeys);
-        addWaysToConnect(column, keys,
-            {{tr("Import from a local profile"), "importFromProfile", [this] { importFromProfile(); }},
-                {tr("Import credentials from CSV file"), "importFromCsv", [this] { importFromCsv(); }}});
+    if (m_form.isConnected()) {
+        column.addWidget(identityRow(m_form.accountIdText(), m_form.resourceName(), [this] { disconnectAccount(); }));
+        column.addLayout(keysRow());
+        column.addLayout(searchableSection({tr("Searchable regions"),
+            tr("Select all of the regions where you would like Vorn Trevani to search for data"), false,
+            m_form.regionSummary(), "regionSummary", m_form.isDiscoveringRegions(), "changeRegions",
+            tr("Change searchable regions"), [this] { changeSearchableRegions(); }}));
+        m_athenaTable = addSettingsTable(column, {tr("Athena Settings"),
+            tr("Select the workgroup, and S3 output location for each search region"), false, m_athena,
+            AthenaSettingsModel::choicesRole, {200, 150, 220}, "athenaSettings"});
+        return;
     }
+    if (m_form.showsSsoWarning()) {
+        auto* warning = new QHBoxLayout;
+        warning->setSpacing(6);
+        warning->addWidget(warningSymbol(devicePixelRatioF()));
+        auto* text = new QLabel(tr("Your SSO credentials have likely expired."));
+        text->setObjectName(QStringLiteral("ssoWarning"));
+        warning->addWidget(text);
+        warning->addStretch(1);
+        column.addLayout(warning);
+    }
+    auto* keys = new QPushButton(tr("Connect using Access Keys"));
+    keys->setObjectName(QStringLiteral("connectWithAccessKeys"));
+    connect(keys, &QPushButton::clicked, this, &AwsAccountDetailSheet::connectWithAccessKeys);
+    addWaysToConnect(column, keys,
+        {{tr("Import from a local profile"), "importFromProfile", [this] { importFromProfile(); }},
+            {tr("Import credentials from CSV file"), "importFromCsv", [this] { importFromCsv(); }}});
 }
 
 QHBoxLayout* AwsAccountDetailSheet::keysRow()
@@ -145,10 +123,7 @@ QHBoxLayout* AwsAccountDetailSheet::keysRow()
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
     if (m_form.areKeysRefused()) {
-        auto* symbol = new QLabel;
-        symbol->setPixmap(symbolPixmap(QStringLiteral("exclamationmark.triangle.fill"), QSize(16, 16), QColor(214, 160, 0),
-            devicePixelRatioF()));
-        row->addWidget(symbol);
+        row->addWidget(warningSymbol(devicePixelRatioF()));
         auto* refusal = new QLabel(tr("AWS refused this account's keys: %1").arg(m_form.keysRefusal()));
         refusal->setObjectName(QStringLiteral("keysRefusal"));
         refusal->setWordWrap(true);
@@ -212,28 +187,15 @@ void AwsAccountDetailSheet::changeSearchableRegions()
     AwsAccount* aws = m_form.awsAccount();
     if (!aws)
         return;
-    const QStringList current = aws->searchableRegions();
-    auto* sheet = new MultiSelectEntitySheet(tr("Searchable regions"),
+    m_regions = openSearchableSheet(tr("Searchable regions"),
         tr("Select all of the regions where you would like Vorn Trevani to search for data"), awsRegions(),
-        QSet<QString>(current.begin(), current.end()), true, this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sheet, &MultiSelectEntitySheet::selectionSaved, this, [this](const std::vector<SelectableEntity>& chosen) {
-        QStringList regions;
-        for (const SelectableEntity& region : chosen)
-            regions.append(region.id);
-        m_form.setSearchableRegions(regions);
-    });
-    connect(sheet, &MultiSelectEntitySheet::refetchRequested, &m_form, &AwsAccountDetailForm::discoverRegions);
-    m_regions = sheet;
-    sheet->open();
+        aws->searchableRegions(), true, [this](const QStringList& regions) { m_form.setSearchableRegions(regions); });
+    connect(m_regions, &MultiSelectEntitySheet::refetchRequested, &m_form, &AwsAccountDetailForm::discoverRegions);
 }
 
 void AwsAccountDetailSheet::disconnectAccount()
 {
-    if (ask(tr("Are you sure you want to disconnect this account?"),
-            tr("You will no longer be able to connect to tables from this account, and account preferences will be lost."),
-            {tr("Disconnect"), tr("Cancel")})
-        == 0)
+    if (confirmsDisconnect())
         m_form.disconnect();
 }
 

@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vorn {
@@ -75,74 +74,49 @@ void GoogleAccountDetailSheet::fillTable()
 void GoogleAccountDetailSheet::buildBody(QVBoxLayout& column)
 {
     m_bigQueryTable = nullptr;
-    {
-        if (m_form.isConnected()) {
-            column.addWidget(identityRow(m_form.identityName(), m_form.identityEmail(), [this] { disconnectAccount(); }));
-
-            auto* projects = new QVBoxLayout;
-            projects->setSpacing(8);
-            projects->addWidget(sectionHeader(tr("Searchable projects"),
-                tr("Select all of the projects where you would like Vorn Trevani to search for data"),
-                m_form.isFetchingProjects()));
-            auto* row = new QHBoxLayout;
-            auto* summary = new QLabel(m_form.projectSummary());
-            summary->setObjectName(QStringLiteral("projectSummary"));
-            useSecondaryText(*summary);
-            row->addWidget(summary);
-            row->addStretch(1);
-            auto* change = new QPushButton(tr("Change..."));
-            change->setObjectName(QStringLiteral("changeProjects"));
-            change->setAutoDefault(false);
-            change->setAccessibleName(tr("Change searchable projects"));
-            connect(change, &QPushButton::clicked, this, &GoogleAccountDetailSheet::changeSearchableProjects);
-            row->addWidget(change);
-            projects->addLayout(row);
-            column.addLayout(projects);
-
-            column.addWidget(sectionHeader(tr("BigQuery Settings"), tr("Select the output bucket for each searchable project"),
-                m_form.isUpdatingBuckets() || m_form.isFetchingProjects()));
-            pushTableData(true);
-            auto* table = new ChoiceTableView(*m_bigQuery, BigQuerySettingsModel::choicesRole, {240, 260});
-            table->setObjectName(QStringLiteral("bigQuerySettings"));
-            table->setAccessibleName(tr("BigQuery Settings"));
-            table->setFixedHeight(180);
-            m_bigQueryTable = table;
-            column.addWidget(table);
-            doneButton()->setDefault(true);
-            return;
-        }
-        if (m_form.isSigningIn()) {
-            // The browser is out: the user finishes there, or stops here.
-            auto* group = new QVBoxLayout;
-            group->setSpacing(10);
-            group->setAlignment(Qt::AlignHCenter);
-            column.addSpacing(24);
-            auto* waiting = new QHBoxLayout;
-            waiting->setSpacing(6);
-            waiting->addStretch(1);
-            waiting->addWidget(new StatusSpinner(16));
-            auto* text = new QLabel(tr("Finish signing in to Google in your browser."));
-            text->setObjectName(QStringLiteral("waitingForBrowser"));
-            waiting->addWidget(text);
-            waiting->addStretch(1);
-            group->addLayout(waiting);
-            auto* cancel = new QPushButton(tr("Cancel Sign-In"));
-            cancel->setObjectName(QStringLiteral("cancelSignIn"));
-            connect(cancel, &QPushButton::clicked, this, &GoogleAccountDetailSheet::cancelSignIn);
-            group->addWidget(cancel, 0, Qt::AlignHCenter);
-            column.addLayout(group);
-            doneButton()->setDefault(false);
-            cancel->setDefault(true);
-            return;
-        }
-        auto* signIn = new QPushButton(tr("Sign In with Google"));
-        signIn->setObjectName(QStringLiteral("signInWithGoogle"));
-        connect(signIn, &QPushButton::clicked, this, &GoogleAccountDetailSheet::signInWithGoogle);
-        addWaysToConnect(column, signIn,
-            {{tr("Import from a local profile"), "importFromLocalProfile", [this] { importFromLocalProfile(); }},
-                {tr("Import default credentials file"), "importDefaultCredentials", [this] { importDefaultCredentials(); }},
-                {tr("Import service credentials file"), "importServiceCredentials", [this] { importServiceCredentials(); }}});
+    if (m_form.isConnected()) {
+        column.addWidget(identityRow(m_form.identityName(), m_form.identityEmail(), [this] { disconnectAccount(); }));
+        column.addLayout(searchableSection({tr("Searchable projects"),
+            tr("Select all of the projects where you would like Vorn Trevani to search for data"),
+            m_form.isFetchingProjects(), m_form.projectSummary(), "projectSummary", false, "changeProjects",
+            tr("Change searchable projects"), [this] { changeSearchableProjects(); }}));
+        m_bigQueryTable = addSettingsTable(column, {tr("BigQuery Settings"),
+            tr("Select the output bucket for each searchable project"),
+            m_form.isUpdatingBuckets() || m_form.isFetchingProjects(), m_bigQuery, BigQuerySettingsModel::choicesRole,
+            {240, 260}, "bigQuerySettings"});
+        return;
     }
+    if (m_form.isSigningIn()) {
+        // The browser is out: the user finishes there, or stops here.
+        auto* group = new QVBoxLayout;
+        group->setSpacing(10);
+        group->setAlignment(Qt::AlignHCenter);
+        column.addSpacing(24);
+        auto* waiting = new QHBoxLayout;
+        waiting->setSpacing(6);
+        waiting->addStretch(1);
+        waiting->addWidget(new StatusSpinner(16));
+        auto* text = new QLabel(tr("Finish signing in to Google in your browser."));
+        text->setObjectName(QStringLiteral("waitingForBrowser"));
+        waiting->addWidget(text);
+        waiting->addStretch(1);
+        group->addLayout(waiting);
+        auto* cancel = new QPushButton(tr("Cancel Sign-In"));
+        cancel->setObjectName(QStringLiteral("cancelSignIn"));
+        connect(cancel, &QPushButton::clicked, this, &GoogleAccountDetailSheet::cancelSignIn);
+        group->addWidget(cancel, 0, Qt::AlignHCenter);
+        column.addLayout(group);
+        doneButton()->setDefault(false);
+        cancel->setDefault(true);
+        return;
+    }
+    auto* signIn = new QPushButton(tr("Sign In with Google"));
+    signIn->setObjectName(QStringLiteral("signInWithGoogle"));
+    connect(signIn, &QPushButton::clicked, this, &GoogleAccountDetailSheet::signInWithGoogle);
+    addWaysToConnect(column, signIn,
+        {{tr("Import from a local profile"), "importFromLocalProfile", [this] { importFromLocalProfile(); }},
+            {tr("Import default credentials file"), "importDefaultCredentials", [this] { importDefaultCredentials(); }},
+            {tr("Import service credentials file"), "importServiceCredentials", [this] { importServiceCredentials(); }}});
 }
 
 void GoogleAccountDetailSheet::signInWithGoogle()
@@ -182,27 +156,14 @@ void GoogleAccountDetailSheet::changeSearchableProjects()
     std::vector<SelectableEntity> entities;
     for (const GoogleProject& project : google->projects())
         entities.push_back({QString::fromStdString(project.projectId), QString::fromStdString(project.name)});
-    const QStringList current = google->searchableProjects();
-    auto* sheet = new MultiSelectEntitySheet(tr("Searchable projects"),
+    m_projects = openSearchableSheet(tr("Searchable projects"),
         tr("Select all of the projects where you would like Vorn Trevani to search for data"), std::move(entities),
-        QSet<QString>(current.begin(), current.end()), false, this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sheet, &MultiSelectEntitySheet::selectionSaved, this, [this](const std::vector<SelectableEntity>& chosen) {
-        QStringList ids;
-        for (const SelectableEntity& project : chosen)
-            ids.append(project.id);
-        m_form.setSearchableProjects(ids);
-    });
-    m_projects = sheet;
-    sheet->open();
+        google->searchableProjects(), false, [this](const QStringList& ids) { m_form.setSearchableProjects(ids); });
 }
 
 void GoogleAccountDetailSheet::disconnectAccount()
 {
-    if (ask(tr("Are you sure you want to disconnect this account?"),
-            tr("You will no longer be able to connect to tables from this account, and account preferences will be lost."),
-            {tr("Disconnect"), tr("Cancel")})
-        == 0)
+    if (confirmsDisconnect())
         m_form.disconnect();
 }
 

@@ -8,7 +8,9 @@
 //
 // The pieces the bodies are made of are here too: section headers (a
 // title, a wrapping subtitle, a spinner while their list is fetched), link
-// buttons, and the "Disconnect..." row.
+// buttons, the "Disconnect..." row and its question, the searchable section
+// (what is searched, "Change...") with the sheet that changes it, and the
+// settings table that ends a connected body.
 //
 // Main thread only. A window-modal dialog over the settings window; it owns
 // its form.
@@ -17,7 +19,12 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <vector>
+
+class QAbstractItemModel;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
@@ -27,6 +34,38 @@ namespace vorn {
 
 class AccountDetailForm;
 class AccountDetailHeaderView;
+class ChoiceTableView;
+class MultiSelectEntitySheet;
+struct SelectableEntity;
+
+// What a connected body searches (the regions of an AWS account, the
+// projects of a Google one): a section header, a summary of the choice, and
+// "Change..." (object name `changeName`) calling `change`.
+struct SearchableSection {
+    QString title;
+    QString subtitle;
+    bool spinning = false; // the header spins while the choices are fetched
+    QString summary;
+    const char* summaryName = "";
+    // The choices are being found: a spinner and "Discovering..." stand in
+    // for the summary.
+    bool discovering = false;
+    const char* changeName = "";
+    QString changeAccessibleName;
+    std::function<void()> change;
+};
+
+// The settings table of a connected body, each of its rows one searched
+// place: a section header over a ChoiceTableView of `model`.
+struct SettingsTable {
+    QString title;
+    QString subtitle;
+    bool spinning = false;
+    QAbstractItemModel* model = nullptr;
+    int choicesRole = 0;
+    QList<int> columnWidths;
+    const char* name = "";
+};
 
 class AccountDocumentSheet : public QDialog {
     Q_OBJECT
@@ -77,6 +116,18 @@ protected:
         const QList<std::tuple<QString, const char*, std::function<void()>>>& links);
     // The identity (a bold line, a secondary line) with "Disconnect..." at the trailing edge.
     [[nodiscard]] QWidget* identityRow(const QString& primary, const QString& secondary, std::function<void()> disconnect);
+    // Asks whether to disconnect the account (its preferences are lost); true
+    // when the user chose Disconnect.
+    [[nodiscard]] bool confirmsDisconnect() const;
+    [[nodiscard]] QLayout* searchableSection(const SearchableSection& section);
+    // The table is filled now, and it takes the rest of the body: Return
+    // means Done again.
+    [[nodiscard]] ChoiceTableView* addSettingsTable(QVBoxLayout& column, const SettingsTable& table);
+    // Opens the sheet that chooses what is searched among `entities`, `current`
+    // checked; `save` takes the ids saved. The sheet deletes itself on close.
+    MultiSelectEntitySheet* openSearchableSheet(const QString& title, const QString& subtitle,
+        std::vector<SelectableEntity> entities, const QStringList& current, bool allowsRefetch,
+        std::function<void(const QStringList&)> save);
 
     void showEvent(QShowEvent* event) override;
 
