@@ -150,9 +150,9 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
     // Frame > Show Change History.
     QAction* show = nullptr;
     for (QAction* menu : window->menuBar()->actions())
-        if (menu->text().remove('&') == "Frame" && menu->menu())
+        if (menuText(menu) == "Frame" && menu->menu())
             for (QAction* item : menu->menu()->actions())
-                if (item->text() == "Show Change History")
+                if (menuText(item) == "Show Change History")
                     show = item;
     ASSERT_TRUE(show);
     for (QAction* menu : window->menuBar()->actions())

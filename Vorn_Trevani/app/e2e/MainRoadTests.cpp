@@ -433,7 +433,7 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
     ASSERT_TRUE(bar);
     QAction* editMenu = nullptr;
     for (QAction* action : bar->actions())
-        if (action->text().remove(u'&') == QStringLiteral("Edit"))
+        if (menuText(action) == QStringLiteral("Edit"))
             editMenu = action;
     ASSERT_TRUE(editMenu);
     before = frame->state()->arrowPreview;
@@ -441,9 +441,9 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
     QMenu* edit = openedPopup(uiTimeoutMs);
     ASSERT_TRUE(edit) << "the Edit menu did not open";
     QAction* undo = edit->actions().value(0);
-    ASSERT_TRUE(undo && undo->isEnabled() && undo->text().startsWith(QStringLiteral("Undo")));
+    ASSERT_TRUE(undo && undo->isEnabled() && menuText(undo).startsWith(QStringLiteral("Undo")));
     for (const QAction* action : edit->actions()) {
-        if (action->text() == QStringLiteral("Copy")) {
+        if (menuText(action) == QStringLiteral("Copy")) {
             EXPECT_TRUE(action->isEnabled()) << "a cell of the focused grid is selected";
         }
     }

@@ -118,7 +118,7 @@ TEST_F(ProfileRoad, VisualizeProfileSummaryAlertsCardsAndTheSheets)
     QMenuBar* bar = window->menuBar();
     QAction* visualize = nullptr;
     for (QAction* action : bar->actions())
-        if (action->text() == QStringLiteral("Visualize"))
+        if (menuText(action) == QStringLiteral("Visualize"))
             visualize = action;
     ASSERT_TRUE(visualize && visualize->menu());
     bar->setActiveAction(visualize);

@@ -7,6 +7,9 @@
 //
 // Main thread of the composed application, on a virtual display.
 
+#include "VornTrevani/ControlsViews/MenuAccelerators.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QMenu>
@@ -85,6 +88,13 @@ inline QMenu* openedPopup(int timeoutMs, const QMenu* previous = nullptr)
     }
 }
 
+// A menu entry's or title's text as a person reads it: without the mark of
+// its accelerator letter.
+inline QString menuText(const QAction* entry)
+{
+    return withoutAcceleratorLetter(entry->text());
+}
+
 enum class TitleMatch { exact, prefix };
 
 // Walks the open menu with the arrow keys to the entry titled `title` (a
@@ -94,8 +104,9 @@ inline bool chooseWithKeys(QMenu* menu, const QString& title, TitleMatch match =
 {
     const QList<QAction*> actions = menu->actions();
     for (qsizetype step = 0; step <= actions.size(); ++step) {
+        const QString wanted = withoutAcceleratorLetter(title);
         if (QAction* active = menu->activeAction();
-            active && (match == TitleMatch::exact ? active->text() == title : active->text().startsWith(title))) {
+            active && (match == TitleMatch::exact ? menuText(active) == wanted : menuText(active).startsWith(wanted))) {
             if (!active->isEnabled())
                 return false;
             press(menu, active->menu() ? Qt::Key_Right : Qt::Key_Return);

@@ -1,6 +1,7 @@
 #include "MenuBar.h"
 
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
+#include "VornTrevani/ControlsViews/MenuAccelerators.h"
 #include "VornTrevani/ControlsViews/StandardKeys.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
@@ -124,7 +125,7 @@ void fillApplicationMenu(ValidatedMenu& menu, QWidget* window, const MenuService
 class EditMenu final : public ValidatedMenu {
 public:
     EditMenu(QWidget* window, const EditCommandDispatch& dispatch, QWidget* parent)
-        : ValidatedMenu(MenuBar::tr("Edit"), window, parent)
+        : ValidatedMenu(MenuBar::tr("&Edit"), window, parent)
     {
         const auto command = [&](ValidatedMenu& menu, const QString& title, const QList<QKeySequence>& keys, EditCommand which) {
             return menu.addCommand(title, keys, [&dispatch, window, which] { dispatch.perform(which, window); },
@@ -138,13 +139,14 @@ public:
                 QKeySequence(Qt::CTRL | Qt::Key_Y)),
             EditCommand::redo);
         addRefresh([undo, redo, &dispatch, window] {
-            undo->setText(dispatch.title(EditCommand::undo, window));
-            redo->setText(dispatch.title(EditCommand::redo, window));
+            // The action's name may hold a column's or a frame's name.
+            undo->setText(escapeAmpersands(dispatch.title(EditCommand::undo, window)));
+            redo->setText(escapeAmpersands(dispatch.title(EditCommand::redo, window)));
         });
         addSeparator();
-        command(*this, MenuBar::tr("Cut"), standardKeys(QKeySequence::Cut, QKeySequence(Qt::CTRL | Qt::Key_X)), EditCommand::cut);
-        command(*this, MenuBar::tr("Copy"), standardKeys(QKeySequence::Copy, QKeySequence(Qt::CTRL | Qt::Key_C)), EditCommand::copy);
-        command(*this, MenuBar::tr("Paste"), standardKeys(QKeySequence::Paste, QKeySequence(Qt::CTRL | Qt::Key_V)), EditCommand::paste);
+        command(*this, MenuBar::tr("Cu&t"), standardKeys(QKeySequence::Cut, QKeySequence(Qt::CTRL | Qt::Key_X)), EditCommand::cut);
+        command(*this, MenuBar::tr("&Copy"), standardKeys(QKeySequence::Copy, QKeySequence(Qt::CTRL | Qt::Key_C)), EditCommand::copy);
+        command(*this, MenuBar::tr("&Paste"), standardKeys(QKeySequence::Paste, QKeySequence(Qt::CTRL | Qt::Key_V)), EditCommand::paste);
         // No key: the desktop's Delete keys (Ctrl+D among them) belong to
         // the focused control, and Ctrl+D duplicates.
         command(*this, MenuBar::tr("Delete"), {}, EditCommand::delete_);
@@ -620,7 +622,7 @@ const std::vector<LaterMenu>& laterMenus()
 {
     const LaterEntry separator{nullptr, LaterEntry::separator};
     static const std::vector<LaterMenu> menus{
-        {QT_TRANSLATE_NOOP("vorn::MenuBar", "View"),
+        {QT_TRANSLATE_NOOP("vorn::MenuBar", "&View"),
             {{QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Previous Tab")}, {QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Next Tab")},
                 separator, {QT_TRANSLATE_NOOP("vorn::MenuBar", "Open in Tab")},
                 {QT_TRANSLATE_NOOP("vorn::MenuBar", "Open in Canvas")}, separator,
@@ -632,7 +634,7 @@ const std::vector<LaterMenu>& laterMenus()
                 {QT_TRANSLATE_NOOP("vorn::MenuBar", "Document Navigator")},
                 {QT_TRANSLATE_NOOP("vorn::MenuBar", "Advisory Center")},
                 {QT_TRANSLATE_NOOP("vorn::MenuBar", "Data Dictionary")}}},
-        {QT_TRANSLATE_NOOP("vorn::MenuBar", "Frame"),
+        {QT_TRANSLATE_NOOP("vorn::MenuBar", "F&rame"),
             {{QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Distributions")}, separator,
                 {QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Filters")}, {QT_TRANSLATE_NOOP("vorn::MenuBar", "Show SQL Editor")},
                 {QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Change History")},
@@ -644,8 +646,8 @@ const std::vector<LaterMenu>& laterMenus()
                 {QT_TRANSLATE_NOOP("vorn::MenuBar", "Join...")},
                 {QT_TRANSLATE_NOOP("vorn::MenuBar", "Drop Duplicates"), LaterEntry::submenu}, separator,
                 {QT_TRANSLATE_NOOP("vorn::MenuBar", "Record Limit"), LaterEntry::submenu}}},
-        {QT_TRANSLATE_NOOP("vorn::MenuBar", "Column"), {{QT_TRANSLATE_NOOP("vorn::MenuBar", "Split...")}}},
-        {QT_TRANSLATE_NOOP("vorn::MenuBar", "Visualize"),
+        {QT_TRANSLATE_NOOP("vorn::MenuBar", "&Column"), {{QT_TRANSLATE_NOOP("vorn::MenuBar", "Split...")}}},
+        {QT_TRANSLATE_NOOP("vorn::MenuBar", "V&isualize"),
             {{QT_TRANSLATE_NOOP("vorn::MenuBar", "New Chart")}, {QT_TRANSLATE_NOOP("vorn::MenuBar", "Profile...")}}},
     };
     return menus;
@@ -667,7 +669,7 @@ void addWindowList(ValidatedMenu& menu, QWidget* window, const MenuServices& ser
         separator->setVisible(!windows.isEmpty());
         for (QWidget* shown : windows) {
             const Document* document = documentOf(shown, services);
-            QAction* item = menu.addAction(document ? document->displayName() : shown->windowTitle());
+            QAction* item = menu.addAction(escapeAmpersands(document ? document->displayName() : shown->windowTitle()));
             item->setCheckable(true);
             item->setChecked(shown == window);
             QPointer<QWidget> target = shown;
@@ -707,7 +709,7 @@ void MenuBar::buildStandard(MenuManager& manager)
 {
     const MenuServices& services = manager.services();
     fillApplicationMenu(*addValidatedMenu(MenuManager::displayName()), m_window, services);
-    fillFileMenu(*addValidatedMenu(tr("File")), m_window, services);
+    fillFileMenu(*addValidatedMenu(tr("&File")), m_window, services);
     auto* edit = new EditMenu(m_window, manager.editDispatch(), this);
     addMenu(edit);
     m_menus.push_back(edit);
@@ -725,7 +727,7 @@ void MenuBar::buildStandard(MenuManager& manager)
         }
     }
 
-    ValidatedMenu* windowMenu = addValidatedMenu(tr("Window"));
+    ValidatedMenu* windowMenu = addValidatedMenu(tr("&Window"));
     QWidget* window = m_window;
     windowMenu->addCommand(tr("Minimize"), keys(Qt::CTRL | Qt::Key_M), [window] { window->showMinimized(); },
         [window] { return bool(window->windowFlags() & Qt::WindowMinimizeButtonHint); });
@@ -743,20 +745,22 @@ void MenuBar::buildStandard(MenuManager& manager)
     });
     addWindowList(*windowMenu, window, services);
 
-    ValidatedMenu* help = addValidatedMenu(tr("Help"));
+    ValidatedMenu* help = addValidatedMenu(tr("&Help"));
     help->addLaterCommand(tr("%1 Help").arg(MenuManager::displayName()))->setShortcuts(standardKeys(QKeySequence::HelpContents));
     help->addCommand(tr("Join our Slack Community"), {}, [services] { openSlackInvite(services); });
+    keepAcceleratorLetters(*this);
 }
 
 void MenuBar::buildOnboarding(MenuManager& manager)
 {
     fillApplicationMenu(*addValidatedMenu(MenuManager::displayName()), m_window, manager.services());
-    ValidatedMenu* file = addValidatedMenu(tr("File"));
+    ValidatedMenu* file = addValidatedMenu(tr("&File"));
     QWidget* window = m_window;
     file->addCommand(tr("Close"), standardKeys(QKeySequence::Close, QKeySequence(Qt::CTRL | Qt::Key_W)), [window] { window->close(); });
     auto* edit = new EditMenu(m_window, manager.editDispatch(), this);
     addMenu(edit);
     m_menus.push_back(edit);
+    keepAcceleratorLetters(*this);
 }
 
 void MenuBar::validate()
