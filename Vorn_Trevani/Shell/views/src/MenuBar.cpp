@@ -522,8 +522,8 @@ const std::map<QString, EntryBuilder>& builtEntries()
             }},
         {QStringLiteral("Rename Frame..."),
             [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                // Command-Control-R of the other platform.
-                addProjectCommand(menu, MenuBar::tr("Rename Frame..."), keys(Qt::CTRL | Qt::META | Qt::Key_R), window,
+                // Command-Control-R of the other platform; the Super key is the desktop's.
+                addProjectCommand(menu, MenuBar::tr("Rename Frame..."), keys(Qt::CTRL | Qt::ALT | Qt::Key_R), window,
                     services,
                     [](Document& document) {
                         const std::optional<Uuid> frame = frameToRename(document);

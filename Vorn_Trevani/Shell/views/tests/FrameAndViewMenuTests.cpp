@@ -134,7 +134,10 @@ TEST_F(FrameMenuTest, RecordLimitRenameAndInsertColumnWorkOnTheFrameOfTheTab)
     EXPECT_FALSE(frameItem("Show 50,000 rows")->isChecked());
     EXPECT_TRUE(waitForComputation(*frame)) << "the frame is computed again with its new limit";
 
-    frameItem("Rename Frame...")->trigger();
+    // Ctrl+Alt+R: the other platform's Command-Control-R, without the
+    // Super key the desktop keeps.
+    EXPECT_EQ(frameItem("Rename Frame...")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
+    press(Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
     QDialog* prompt = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (prompt = openDialog<QDialog>(window)) != nullptr; }))
         << "the window's rename prompt opened";
@@ -231,9 +234,10 @@ TEST_F(FrameMenuTest, TheViewMenuShowsAndHidesTheSidebarAndOpensItOnEachSection)
 }
 
 // The window a person works in, read by assistive technology and walked by
-// the keyboard: every control that takes the keyboard has a human name, and
-// no key is bound to two things (the menus, the window's own commands and
-// its panes' commands together).
+// the keyboard: every control that takes the keyboard has a human name, no
+// key is bound to two things (the menus, the window's own commands and its
+// panes' commands together) nor to one the desktop keeps, every menu title
+// and entry has a letter of its own, and Escape closes the pane a key opened.
 TEST_F(FrameMenuTest, TheWindowWithAFrameNamesEveryControlAndBindsNoKeyTwice)
 {
     openCsv();
@@ -242,6 +246,8 @@ TEST_F(FrameMenuTest, TheWindowWithAFrameNamesEveryControlAndBindsNoKeyTwice)
             emit menu->aboutToShow();
     EXPECT_EQ(controlsWithoutHumanNames({window}), QStringList());
     EXPECT_EQ(shortcutsBoundTwice(window), QStringList());
+    EXPECT_EQ(shortcutsTheDesktopKeeps(window), QStringList());
+    EXPECT_EQ(entriesWithoutTheirOwnLetter(*window->menuBar()), QStringList());
 
     // The keys that share a letter: Go to Column and Find Previous, Redo's two.
     QMenu& file = *menuOf(*window->menuBar(), QStringLiteral("File"));
