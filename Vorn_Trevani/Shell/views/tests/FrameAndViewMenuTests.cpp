@@ -334,6 +334,11 @@ TEST_F(FrameMenuTest, TheWindowWithAFrameNamesEveryControlAndBindsNoKeyTwice)
     drainEvents();
     EXPECT_EQ(controlsWithoutHumanNames({window}), QStringList()) << "with the find bar and the insert-column pane";
     EXPECT_EQ(shortcutsBoundTwice(window), QStringList());
+    EXPECT_EQ(shortcutsTheDesktopKeeps(window), QStringList());
+    press(Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_FALSE(frame->state()->customColumnIndex.has_value()) << "Escape in the pane's expression closes it";
+    press(Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(frame->state()->customColumnIndex.has_value());
     frameItem("Insert Column")->trigger();
     frameItem("Show Distributions")->trigger();
     ASSERT_EQ(frame->view, FrameView::distributions);
