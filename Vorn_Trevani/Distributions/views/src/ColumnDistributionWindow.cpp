@@ -6,7 +6,9 @@
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
 
+#include "VornTrevani/ControlsViews/ClosingKeys.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
+#include "VornTrevani/ControlsViews/WindowPlacement.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/FrameController.h"
@@ -134,11 +136,11 @@ ColumnDistributionWindow::ColumnDistributionWindow(DataFrame& frame, std::string
     layout->addWidget(m_splitter, 1);
     layout->addWidget(m_gone, 1);
 
-    // 1600 × 900 where the screen has the room, centred on it.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1600, 900);
-    resize(std::min(1600, room.width()), std::min(900, room.height()));
-    move(room.center() - rect().center());
+    // 1600 × 900 where the screen has the room, centred on it; title bar
+    // and frame inside its available area.
+    placeInsideAvailableArea(*this, QSize(1600, 900), parent);
+    // Escape and Ctrl+W close it, as they close the application's other windows.
+    closeOnEscapeAndCloseKey(*this);
     m_splitter->setSizes({width() - m_inspectorWidth, m_inspectorWidth});
     if (remembersLayouts())
         m_splitter->restoreState(QSettings().value(splitterSettingsKey()).toByteArray());

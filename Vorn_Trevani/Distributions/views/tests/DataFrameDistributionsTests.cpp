@@ -7,6 +7,7 @@
 #include "PipelineTestSupport.h"
 
 #include "VornTrevani/ControlsViews/Popover.h"
+#include "VornTrevani/ControlsViews/WindowPlacement.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
 #include "VornTrevani/DistributionCharts/BooleanDistributionChartModel.h"
@@ -22,6 +23,7 @@
 #include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
 #include "VornTrevani/DistributionsViews/PercentileDialog.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
@@ -877,6 +879,30 @@ TEST_F(Distributions, ACardOpensItsColumnInAWindowOnlyWhereTheApplicationMakesTh
     emit window.item()->renameField()->returnPressed();
     EXPECT_TRUE(processEventsUntil([&] { return window.goneLabel()->isVisible(); }, 30000))
         << "a renamed column leaves its window, which says so";
+}
+
+// The column's window opens with its frame inside the screen's available
+// area, and Escape (from its value table too) and Ctrl+W close it.
+TEST_F(Distributions, TheColumnWindowFitsTheScreenAndEscapeOrCtrlWClosesIt)
+{
+    const auto frame = tripsFrame();
+    ColumnDistributionWindow window(*frame, "city", CastableType::String());
+    const QRect area = window.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(window.geometry().marginsAdded(windowFrameMargins(window))))
+        << "the title bar and frame lie on the screen";
+    for (const bool escape : {true, false}) {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(processEventsUntil([&] { return window.item()->valueModel()->rowCount() == 4; }, 30000));
+        window.item()->findChild<QTableView*>()->setFocus();
+        if (escape) {
+            EXPECT_EQ(test::escapeLeavesOpen(&window), QString()) << "Escape in the value table closes the window";
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+            EXPECT_FALSE(window.isVisible()) << "Ctrl+W closes it";
+        }
+    }
 }
 
 } // namespace

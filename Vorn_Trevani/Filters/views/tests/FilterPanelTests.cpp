@@ -15,6 +15,7 @@
 #include "VornTrevani/FiltersViews/StringFilterView.h"
 #include "VornTrevani/FiltersViews/TimeFilterView.h"
 #include "VornTrevani/FiltersViews/ValueCheckboxListView.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include <VornTrevani/Filters/TypedFilterRules.h>
 #include <VornTrevani/Filters/ValueCheckboxListModel.h>
@@ -29,6 +30,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QSettings>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
@@ -344,6 +346,40 @@ TEST_F(FilterPanel, TheWindowOpensAtTheClickAndClosingTellsTheTable)
     controller.filterPanel()->close();
     EXPECT_EQ(closed, 2);
     EXPECT_EQ(controller.columnIndex(), std::nullopt);
+}
+
+// The panel belongs to the table that opened it: Escape closes it, and it
+// goes when the table is put away (another tab shows) or goes itself.
+TEST_F(FilterPanel, EscapeClosesThePanelAndItGoesWithItsTablesTab)
+{
+    QWidget window;
+    auto* tabs = new QStackedWidget(&window);
+    auto* table = new QLineEdit;
+    tabs->addWidget(table);
+    tabs->addWidget(new QWidget);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    FilterPanelController controller;
+    int closed = 0;
+    controller.onClose = [&] { ++closed; };
+
+    controller.show(*s_frame, 1, "city", QPoint(40, 50), table);
+    ASSERT_TRUE(controller.filterPanel());
+    EXPECT_EQ(test::escapeLeavesOpen(controller.filterPanel()), QString());
+    EXPECT_EQ(closed, 1);
+
+    controller.show(*s_frame, 1, "city", QPoint(40, 50), table);
+    tabs->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_FALSE(controller.filterPanel()) << "another tab shows: the panel went with its table";
+    EXPECT_EQ(closed, 2);
+
+    tabs->setCurrentIndex(0);
+    controller.show(*s_frame, 1, "city", QPoint(40, 50), table);
+    delete table;
+    QApplication::processEvents();
+    EXPECT_FALSE(controller.filterPanel()) << "the table went: so did its panel";
+    EXPECT_EQ(closed, 3);
 }
 
 TEST(FilterPanelPlacement, ThePanelStaysOnTheScreen)
