@@ -220,6 +220,76 @@ TEST_F(SheetTest, GroupByAreasTakeOnlyThisSheetsDrags)
     EXPECT_EQ(group->groupingAggregates, (std::vector<GroupByAggregateItem> {{"amount", AggregationType::Average}}));
 }
 
+// Every drag of the sheet has its key, and each list says which: Return
+// takes columns to Group By (Shift+Return to Aggregations) and an area's
+// entry to the other area, Delete removes, Alt+Up and Alt+Down reorder; the
+// sheet's default button never hears those Returns.
+TEST_F(SheetTest, GroupByTakesItsColumnsFromTheKeyboard)
+{
+    GroupByItem item;
+    item.frameId = frame->id();
+    GroupBySheet sheet(*pipeline.document, item);
+    ASSERT_TRUE(sheet.columnList());
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    GroupByList& columns = *sheet.columnList();
+    GroupByList& groupBy = *sheet.groupByList();
+    GroupByList& aggregations = *sheet.aggregationList();
+    for (GroupByList* list : {&columns, &groupBy, &aggregations})
+        EXPECT_TRUE(list->accessibleDescription().contains(QStringLiteral("Return"))) << list->accessibleName().toStdString();
+    const auto names = [&](const GroupByList& list) {
+        std::vector<std::string> out;
+        for (const GroupByTransferableItem& entry : list.entries())
+            out.push_back(&list == &aggregations ? entry.schemaItem.name + "/" + std::string(rawValue(entry.aggregationType))
+                                                 : entry.schemaItem.name);
+        return out;
+    };
+    const auto current = [&](GroupByList& list, const QString& name) {
+        for (int i = 0; i < list.count(); ++i)
+            if (list.item(i)->text() == name)
+                list.setCurrentRow(i);
+    };
+
+    columns.setFocus();
+    current(columns, QStringLiteral("region"));
+    QTest::keyClick(&columns, Qt::Key_Return);
+    current(columns, QStringLiteral("amount"));
+    QTest::keyClick(&columns, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(&columns, Qt::Key_Enter, Qt::ShiftModifier);
+    EXPECT_EQ(names(groupBy), std::vector<std::string>{"region"});
+    EXPECT_EQ(names(aggregations), (std::vector<std::string>{"amount/Average", "amount/Geometric Average"}));
+    EXPECT_TRUE(sheet.isVisible()) << "Return in a list is the list's, not the Group button's";
+    EXPECT_EQ(steps(), 0u);
+
+    aggregations.setFocus();
+    aggregations.setCurrentRow(1);
+    QTest::keyClick(&aggregations, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(names(aggregations), (std::vector<std::string>{"amount/Geometric Average", "amount/Average"}));
+    EXPECT_EQ(aggregations.currentRow(), 0) << "the keyboard stays on the moved entry";
+    aggregations.clearSelection();
+    QTest::keyClick(&aggregations, Qt::Key_Delete);
+    EXPECT_EQ(names(aggregations), std::vector<std::string>{"amount/Average"}) << "Delete removes the current entry";
+
+    groupBy.setFocus();
+    groupBy.setCurrentRow(0);
+    QTest::keyClick(&groupBy, Qt::Key_Return);
+    EXPECT_TRUE(names(groupBy).empty());
+    EXPECT_EQ(names(aggregations), (std::vector<std::string>{"amount/Average", "region/Count"}))
+        << "an entry moved to the other area, as a drag between them moves it";
+    EXPECT_FALSE(sheet.groupButton()->isEnabled());
+
+    columns.setFocus();
+    current(columns, QStringLiteral("qty"));
+    QTest::keyClick(&columns, Qt::Key_Return);
+    ASSERT_TRUE(sheet.groupButton()->isEnabled());
+    sheet.groupButton()->setFocus();
+    QTest::keyClick(sheet.groupButton(), Qt::Key_Space);
+    ASSERT_EQ(steps(), 1u);
+    const auto* group = frame->flowDataFrame()->transforms().back().as<GroupByTransform>();
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->groupingColumns, (std::vector<std::string>{"qty"}));
+}
+
 TEST_F(SheetTest, SplitSheetShowsItsSpinnerAndSplits)
 {
     SplitColumnItem item;
