@@ -107,6 +107,7 @@ protected:
     // when it is shown beside it.
     void screenshot(const char* stage, QWidget* extra = nullptr)
     {
+        EXPECT_EQ(strayWindows().join(QLatin1Char('\n')).toStdString(), "") << stage;
         const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS");
         if (folder.isEmpty())
             return;
