@@ -264,6 +264,14 @@ TEST_F(ChangeHistoryPageTest, AnImpactedNodeSaysWhyAndItsPopoverFixesIt)
     NodeImpactPopoverView* popover = page->canvas()->impactPopover();
     ASSERT_TRUE(popover);
     EXPECT_EQ(popover->title(), impactErrorCategoryText(ImpactErrorCategory::missingColumn));
+    // The title shows whole, however long: it wraps inside the popover.
+    const QLabel* title = nullptr;
+    for (const QLabel* label : popover->findChildren<QLabel*>())
+        if (label->text() == popover->title())
+            title = label;
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->wordWrap());
+    EXPECT_GE(title->height(), title->heightForWidth(title->width())) << "no line of the title is cut";
     EXPECT_EQ(popover->message(), "This Sort step requires the column below, but it will no longer exist after the deletion.");
     ASSERT_TRUE(popover->columnList());
     EXPECT_EQ(popover->columnList()->model()->rowCount(), 1);
