@@ -221,7 +221,11 @@ TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
         dialog = visibleTopLevel<PercentileDialog>();
         return dialog != nullptr;
     }, 10000)) << "the percentile dialog";
-    dialog->picker()->setCurrentIndex(dialog->picker()->findText(QStringLiteral("90")));
+    // Typed, as a person types a number into the picker.
+    click(dialog->picker());
+    press(dialog->picker(), Qt::Key_A, Qt::ControlModifier);
+    type(dialog->picker(), QStringLiteral("90"));
+    EXPECT_EQ(dialog->selectedPercentile(), 90);
     screenshot("5b-percentile-dialog", dialog);
     press(dialog->picker(), Qt::Key_Return);
     ASSERT_TRUE(processEventsUntil([&] {
