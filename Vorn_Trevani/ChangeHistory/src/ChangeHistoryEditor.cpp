@@ -91,6 +91,17 @@ int64_t PendingConflictResolution::workingIndex(int64_t analysisIndex) const
     return analysisIndex;
 }
 
+std::optional<int64_t> PendingConflictResolution::firstStepAfterChange() const
+{
+    if (insertion)
+        return insertion->afterIndex + insertion->count + 1;
+    if (editedTransformId)
+        for (size_t i = 0; i < workingTransforms.size(); ++i)
+            if (workingTransforms[i].id() == *editedTransformId)
+                return static_cast<int64_t>(i) + 1;
+    return std::nullopt;
+}
+
 NodeImpact PendingConflictResolution::inAnalysisNumbering(const NodeImpact& onWorkingSteps) const
 {
     const NodeIdentifier& node = onWorkingSteps.nodeIdentifier();
@@ -698,12 +709,25 @@ void ChangeHistoryEditor::applyQuickFix(const std::vector<NodeImpact>& impacts)
         if (impact.nodeIdentifier().frameId() == target)
             indices.insert(impact.nodeIdentifier().transformIndex());
     const auto& [oldName, newName] = *m_pending->columnMapping;
-    for (const int64_t index : indices) {
-        const int64_t working = m_pending->workingIndex(index);
-        if (working >= 0 && working < static_cast<int64_t>(m_pending->workingTransforms.size())) {
-            AnyTransform& step = m_pending->workingTransforms[static_cast<size_t>(working)];
-            step = renamingColumn(step, oldName, newName);
-        }
+    std::vector<AnyTransform>& steps = m_pending->workingTransforms;
+    std::set<int64_t> fixing;
+    for (const int64_t index : indices)
+        if (const int64_t working = m_pending->workingIndex(index); working >= 0 && working < static_cast<int64_t>(steps.size()))
+            fixing.insert(working);
+    if (fixing.empty())
+        return refreshConflictResolution();
+    // The rename is carried through the steps on the way to each fixed one
+    // too: a step that passes over a name it lacks (a keep or delete list)
+    // breaks nothing itself, yet drops the column a later step reads. The
+    // carrying stops where a step gives a column the old name again.
+    const int64_t first = std::min(m_pending->firstStepAfterChange().value_or(*fixing.begin()), *fixing.begin());
+    for (int64_t i = first; i <= *fixing.rbegin(); ++i) {
+        AnyTransform& step = steps[static_cast<size_t>(i)];
+        step = renamingColumn(step, oldName, newName);
+        const auto* rename = step.as<RenameColumnTransform>();
+        const auto* custom = step.as<CustomColumnTransform>();
+        if ((rename && rename->newName == oldName) || (custom && custom->name == oldName))
+            break;
     }
     refreshConflictResolution();
 }

@@ -348,6 +348,27 @@ TEST_F(ChangeHistoryEditorTest, TheFixOfARenameRewritesAnExpressionsBareReferenc
     EXPECT_EQ(host.flow->transforms()[2], sortBy("B"));
 }
 
+// A keep list between the rename and the step that breaks passes over the
+// name it lacks, dropping the column the later step reads: the fix carries
+// the rename through it too.
+TEST_F(ChangeHistoryEditorTest, TheFixCarriesTheRenameThroughTheStepsOnTheWay)
+{
+    const AnyTransform lengths(CustomColumnTransform("length(A)", "size", CastableType::BigInt(), {"A"}, std::nullopt));
+    auto frame = fileFrame("sales", {renameStep("name", "A"), AnyTransform(KeepColumnsTransform({"id", "A"})), lengths});
+    auto& page = open(frame);
+    page.saveEdit(node(1), renameStep("name", "B"));
+    settle();
+    ASSERT_TRUE(page.pendingConflict());
+    ASSERT_EQ(page.pendingConflict()->fixableImpacts().size(), 1u) << "the keep list itself breaks nothing";
+    page.applyQuickFix(page.pendingConflict()->fixableImpacts());
+    settle();
+    EXPECT_TRUE(page.pendingConflict()->remainingImpacts.empty());
+    page.commitConflictResolution();
+    settle();
+    EXPECT_EQ(host.flow->transforms()[1].as<KeepColumnsTransform>()->columns, (std::vector<std::string>{"id", "B"}));
+    EXPECT_EQ(host.flow->transforms()[2].as<CustomColumnTransform>()->expression, "length(\"B\")");
+}
+
 TEST_F(ChangeHistoryEditorTest, DeletingAStepALaterOneNeedsOpensADeletionThatCancelAndUndoClose)
 {
     auto& page = open(fileFrame("sales", {renameStep("name", "A"), sortBy("A")}));

@@ -104,6 +104,9 @@ struct PendingConflictResolution {
     // on `workingTransforms` (both the same but for an insertion).
     [[nodiscard]] int64_t workingIndex(int64_t analysisIndex) const;
     [[nodiscard]] NodeImpact inAnalysisNumbering(const NodeImpact& onWorkingSteps) const;
+    // The position in `workingTransforms` of the first step after the
+    // edited or inserted ones; none for other kinds.
+    [[nodiscard]] std::optional<int64_t> firstStepAfterChange() const;
 
     // What the conflict bar shows.
     GraphNodePtr changedNode;
