@@ -29,6 +29,17 @@ Widget* visibleTopLevel()
     return nullptr;
 }
 
+// The shown child of that type: closed sheets may linger a moment before
+// they are deleted.
+template <class Widget>
+Widget* visibleChild(QWidget* parent)
+{
+    for (Widget* child : parent->findChildren<Widget*>())
+        if (child->isVisible())
+            return child;
+    return nullptr;
+}
+
 inline QWindow* windowOf(QWidget* widget)
 {
     return widget->window()->windowHandle();
