@@ -90,15 +90,6 @@ int countWhere(const std::function<bool(int)>& keep)
     return count;
 }
 
-template <class Widget>
-Widget* visibleChild(QWidget* parent)
-{
-    for (Widget* child : parent->findChildren<Widget*>())
-        if (child->isVisible())
-            return child;
-    return nullptr;
-}
-
 class FiltersRoad : public ::testing::Test {
 protected:
     void SetUp() override

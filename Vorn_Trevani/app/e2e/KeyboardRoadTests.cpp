@@ -34,9 +34,7 @@
 #include <VornCore/Transforms/GroupByTransform.h>
 #include <VornCore/Transforms/SortTransform.h>
 
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
@@ -149,28 +147,10 @@ TEST_F(KeyboardRoad, ImportSortFilterGroupAndExportWithTheKeysAlone)
     welcome->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(welcome, timeoutMs));
 
-    // --- Import: Ctrl+O, the path typed into the dialog, Return. The dialog
-    // runs its own loop inside the key press: a timer types in it.
-    bool typed = false;
-    QTimer answer;
-    answer.setInterval(100);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        QWidget* field = QApplication::focusWidget();
-        if (!field || field->window() != dialog)
-            return;
-        if (!typed) {
-            typed = true;
-            type(field, csvPath);
-        }
-        press(field, Qt::Key_Return); // the first Return may only take a completion
-    });
-    answer.start();
+    // --- Import: Ctrl+O, the path typed into the dialog, Return.
+    const FileDialogAnswer answer(csvPath, timeoutMs);
     press(welcome, Qt::Key_O, Qt::ControlModifier);
-    ASSERT_TRUE(processEventsUntil([&] { return typed && !QApplication::activeModalWidget(); }, timeoutMs));
-    answer.stop();
+    ASSERT_TRUE(processEventsUntil([&] { return answer.typed() && !QApplication::activeModalWidget(); }, timeoutMs));
     ASSERT_TRUE(processEventsUntil(
         [&] { return (window = visibleTopLevel<QMainWindow>()) && visibleChild<TableGrid>(window); }, timeoutMs));
     document = application->appController().documents().front();

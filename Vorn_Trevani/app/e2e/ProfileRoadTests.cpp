@@ -49,16 +49,6 @@ using namespace vorn::test;
 
 constexpr int timeoutMs = 120000;
 
-// The shown one of a window's children.
-template <class Widget>
-Widget* visibleChild(QWidget* parent)
-{
-    for (Widget* child : parent->findChildren<Widget*>())
-        if (child->isVisible())
-            return child;
-    return nullptr;
-}
-
 QByteArray everyKindCsv(int rows)
 {
     QByteArray text = "id,score,amount,city,active,day\n";

@@ -389,16 +389,18 @@ int settingsWindow(Case& test)
     test.expect(settings->geometry.width() == 620,
         QStringLiteral("the settings window is %1 wide, not 620").arg(settings->geometry.width()));
     test.picture(QStringLiteral("settings"));
+    const auto settingsClosed = [] {
+        return waitFor(
+            [] {
+                for (const ScreenWindow& shown : screenWindows())
+                    if (shown.title.startsWith(QStringLiteral("Settings")))
+                        return false;
+                return true;
+            },
+            10000);
+    };
     test.expect(pressKeys(*settings, {QStringLiteral("ctrl+w")}), QStringLiteral("Ctrl+W not pressed"));
-    test.expect(waitFor(
-                    [] {
-                        for (const ScreenWindow& shown : screenWindows())
-                            if (shown.title.startsWith(QStringLiteral("Settings")))
-                                return false;
-                        return true;
-                    },
-                    10000),
-        QStringLiteral("Ctrl+W did not close the settings window"));
+    test.expect(settingsClosed(), QStringLiteral("Ctrl+W did not close the settings window"));
     test.expect(waitForWindow(QStringLiteral("Sales") + titleSuffix, 5000).has_value(),
         QStringLiteral("the project window went with the settings window"));
     test.expect(test.app().launchAgain({QStringLiteral("vorntrevani://settings/accounts")}),
@@ -409,15 +411,7 @@ int settingsWindow(Case& test)
     // Escape closes it too, as it closes the application's other windows.
     if (reopened) {
         test.expect(pressKeys(*reopened, {QStringLiteral("Escape")}), QStringLiteral("Escape not pressed"));
-        test.expect(waitFor(
-                        [] {
-                            for (const ScreenWindow& shown : screenWindows())
-                                if (shown.title.startsWith(QStringLiteral("Settings")))
-                                    return false;
-                            return true;
-                        },
-                        10000),
-            QStringLiteral("Escape did not close the settings window"));
+        test.expect(settingsClosed(), QStringLiteral("Escape did not close the settings window"));
     }
     return test.status();
 }
