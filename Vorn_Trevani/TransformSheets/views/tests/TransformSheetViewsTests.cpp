@@ -8,6 +8,7 @@
 #include "VornTrevani/ControlsViews/DatabaseValueInput.h"
 #include "VornTrevani/ExportViews/ExportDataFramePreview.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 #include "VornTrevani/TransformSheets/SplitColumnSheetModel.h"
 #include "VornTrevani/TransformSheetsViews/GroupByList.h"
 #include "VornTrevani/TransformSheetsViews/GroupBySheet.h"
@@ -72,12 +73,18 @@ struct SheetTest : ::testing::Test {
         EXPECT_TRUE(picture.save(QStringLiteral(VORN_SCREENSHOTS "/") + name + QStringLiteral(".png")));
     }
 
-    static void pressEscape(QDialog& sheet)
+    // The sheet walked as a person reads and keys it, then Escape from
+    // where the keyboard is closes it.
+    static void walkAndPressEscape(QDialog& sheet)
     {
         sheet.show();
-        QTest::keyClick(&sheet, Qt::Key_Escape);
-        EXPECT_FALSE(sheet.isVisible()) << sheet.objectName().toStdString();
-        EXPECT_EQ(sheet.result(), QDialog::Rejected);
+        QCoreApplication::processEvents();
+        const std::string name = sheet.objectName().toStdString();
+        EXPECT_EQ(test::controlsWithoutHumanNames({&sheet}), QStringList()) << name;
+        EXPECT_EQ(test::shortcutsBoundTwice(&sheet), QStringList()) << name;
+        EXPECT_EQ(test::shortcutsTheDesktopKeeps(&sheet), QStringList()) << name;
+        EXPECT_EQ(test::escapeLeavesOpen(&sheet), QString()) << name;
+        EXPECT_EQ(sheet.result(), QDialog::Rejected) << name;
     }
 
     test::PipelineDocument pipeline;
@@ -91,31 +98,29 @@ TEST_F(SheetTest, EverySheetClosesWithEscapeAlsoWithoutItsFrame)
         SortByItem sort;
         sort.frameId = id;
         SortBySheet sortSheet(document, sort);
-        pressEscape(sortSheet);
+        walkAndPressEscape(sortSheet);
         GroupByItem group;
         group.frameId = id;
         GroupBySheet groupSheet(document, group);
-        pressEscape(groupSheet);
+        walkAndPressEscape(groupSheet);
         SplitColumnItem split;
         split.frameId = id;
         split.column = "region";
         SplitColumnSheet splitSheet(document, split);
-        splitSheet.show();
         // Escape while the preview is still being computed.
-        QTest::keyClick(&splitSheet, Qt::Key_Escape);
-        EXPECT_FALSE(splitSheet.isVisible());
+        walkAndPressEscape(splitSheet);
         ImputeNullValuesItem impute;
         impute.dataFrameId = id;
         impute.columnName = "qty";
         impute.columnType = CastableType::Integer();
         ImputeNullValuesSheet imputeSheet(document, impute);
-        pressEscape(imputeSheet);
+        walkAndPressEscape(imputeSheet);
         MergeValuesItem merge;
         merge.frameId = id;
         merge.columnName = "region";
         merge.values = std::vector<OptionalDatabaseValue> {AnyDatabaseValue("north, east")};
         MergeValuesSheet mergeSheet(document, merge);
-        pressEscape(mergeSheet);
+        walkAndPressEscape(mergeSheet);
     }
     GroupByItem missing;
     missing.frameId = Uuid::random();
@@ -152,6 +157,46 @@ TEST_F(SheetTest, SortSheetAddsLevelsAndSorts)
     const auto* sort = frame->flowDataFrame()->transforms().back().as<SortTransform>();
     ASSERT_TRUE(sort);
     EXPECT_EQ(sort->descriptors, (std::vector<FrameSortDescriptor> {{"id", SortOrder::reverse}}));
+}
+
+TEST_F(SheetTest, SortSheetReordersItsLevelsFromTheKeyboard)
+{
+    SortByItem item;
+    item.frameId = frame->id();
+    item.columns = {"qty"};
+    SortBySheet sheet(*pipeline.document, item);
+    ASSERT_TRUE(sheet.levelList());
+    sheet.show();
+    sheet.addButton()->click();
+    QListWidget& levels = *sheet.levelList();
+    ASSERT_EQ(levels.count(), 2);
+    const auto columnOf = [&](int row) {
+        return levels.itemWidget(levels.item(row))->findChildren<QComboBox*>().at(0)->currentText().toStdString();
+    };
+    const std::string first = columnOf(0);
+    const std::string second = columnOf(1);
+    ASSERT_NE(first, second);
+    EXPECT_FALSE(levels.accessibleDescription().isEmpty());
+
+    levels.setCurrentRow(1);
+    QTest::keyClick(&levels, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(columnOf(0), second) << "Alt+Up moved the second level first";
+    EXPECT_EQ(columnOf(1), first);
+    EXPECT_EQ(levels.currentRow(), 0) << "the keyboard went with it";
+    QTest::keyClick(&levels, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(columnOf(0), second) << "the first level stays first";
+    QTest::keyClick(&levels, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(columnOf(1), second);
+    EXPECT_EQ(levels.currentRow(), 1);
+
+    QTest::keyClick(&levels, Qt::Key_Up, Qt::AltModifier);
+    sheet.sortButton()->click();
+    ASSERT_EQ(steps(), 1u);
+    const auto* sort = frame->flowDataFrame()->transforms().back().as<SortTransform>();
+    ASSERT_TRUE(sort);
+    ASSERT_EQ(sort->descriptors.size(), 2u);
+    EXPECT_EQ(sort->descriptors[0].column, second);
+    EXPECT_EQ(sort->descriptors[1].column, first);
 }
 
 void drop(GroupByList& list, QMimeData& data)
