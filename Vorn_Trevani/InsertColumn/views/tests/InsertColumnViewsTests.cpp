@@ -15,6 +15,7 @@
 #include "VornTrevani/InsertColumnViews/InsertColumnEditor.h"
 #include "VornTrevani/InsertColumnViews/InsertColumnFooter.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include <VornCore/Transforms/CustomColumnTransform.h>
 #include <VornEditor/Views/DiagnosticLineView.h>
@@ -213,6 +214,8 @@ TEST_F(InsertColumnViews, CtrlReturnMovesToTheNameAndEscapeThereEndsTheEdit)
 TEST_F(InsertColumnViews, EscapeInTheExpressionClosesTheCompletionsThenThePane)
 {
     ASSERT_TRUE(settled);
+    EXPECT_EQ(controlsWithoutHumanNames({&pane}), QStringList());
+    EXPECT_EQ(shortcutsBoundTwice(&pane), QStringList());
     QTest::keyClicks(&textView(), "i");
     QTest::keyClick(&textView(), Qt::Key_Space, Qt::ControlModifier);
     ASSERT_TRUE(editor->editor()->isCompletionPanelVisible());
