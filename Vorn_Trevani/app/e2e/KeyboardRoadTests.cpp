@@ -1,8 +1,9 @@
 // The road of a person who keeps the hands on the keyboard, through the
 // composed application on a virtual display (xvfb-run, QT_QPA_PLATFORM=xcb):
 // a CSV opened with Ctrl+O, a column chosen with the arrows and sorted
-// (Ctrl+Shift+R), filtered from its title's filter (Alt+Down, Space, Return,
-// Escape), grouped from Frame › Group By... (Alt+R and the entry's letter,
+// from its menu (Shift+F10 and the entries' letters), filtered from its
+// title's filter (Alt+Down, Space, Return, Escape; Tab to the results'
+// Apply), grouped from Frame › Group By... (Alt+R and the entry's letter,
 // the sheet's lists taken with Return and Shift+Return), exported
 // (Ctrl+Shift+E) — and on the way the windows and panes Escape closes: the
 // filter window, the insert-column pane, the settings window.
@@ -22,6 +23,7 @@
 #include "VornTrevani/FiltersViews/FilterPanelMainView.h"
 #include "VornTrevani/FiltersViews/ValueCheckboxListView.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
+#include "VornTrevani/FrameViewViews/PreviewResultsBar.h"
 #include "VornTrevani/ShellViews/SettingsWindow.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
@@ -214,6 +216,18 @@ TEST_F(KeyboardRoad, ImportSortFilterGroupAndExportWithTheKeysAlone)
     backInTheWindow();
     ASSERT_TRUE(settled());
     screenshot("4-filtered");
+    // The preview becomes a step from its bar's Apply, reached with Tab.
+    QPushButton* apply = visibleChild<PreviewResultsBar>(window)->applyButton();
+    ASSERT_TRUE(apply->isVisible());
+    ASSERT_TRUE(tabTo(apply)) << "Tab reaches the filter results' Apply";
+    key(Qt::Key_Space);
+    ASSERT_TRUE(processEventsUntil([&] { return lastStep<FilterTransform>() != nullptr; }, timeoutMs)) << "Apply made the step";
+    ASSERT_TRUE(settled());
+    // Back to the grid with Tab.
+    const auto inTheGrid = [&] { return keyboard() && (keyboard() == &grid() || grid().isAncestorOf(keyboard())); };
+    for (int step = 0; step < 40 && !inTheGrid(); ++step)
+        key(Qt::Key_Tab);
+    ASSERT_TRUE(inTheGrid()) << "Tab leads back to the grid";
 
     // --- Insert Column (Ctrl+I) opens its pane; Escape closes it.
     key(Qt::Key_I, Qt::ControlModifier);
