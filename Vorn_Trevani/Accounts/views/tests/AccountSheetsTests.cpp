@@ -86,7 +86,7 @@ TEST(AccountLogos, FillTheirBackdropOnlyForClickHouseAndMotherDuck)
         EXPECT_EQ(logoFillsBackdrop(type), type == AccountType::clickHouse || type == AccountType::motherDuck);
     AccountLogoView* icon = makeAccountTypeIcon(AccountType::postgres, 40);
     EXPECT_EQ(icon->size(), QSize(40, 40));
-    EXPECT_EQ(icon->accessibleName(), QStringLiteral("Postgres"));
+    EXPECT_EQ(icon->accessibleName(), QStringLiteral("Postgres logo"));
     const QImage picture = icon->grab().toImage();
     // White around the logo (a tenth of the size), the logo inside.
     EXPECT_EQ(picture.pixelColor(picture.width() / 2, 2), QColor(Qt::white));
