@@ -38,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace vorn {
 namespace {
 
@@ -87,6 +89,24 @@ struct SheetTest : ::testing::Test {
         EXPECT_EQ(sheet.result(), QDialog::Rejected) << name;
     }
 
+    // The sort sheet over "qty", shown, with a second level added ("+"
+    // adds the first column, "id"); none when it did not come up so.
+    std::unique_ptr<SortBySheet> sortSheetOfTwoLevels()
+    {
+        SortByItem item;
+        item.frameId = frame->id();
+        item.columns = {"qty"};
+        auto sheet = std::make_unique<SortBySheet>(*pipeline.document, item);
+        if (!sheet->levelList())
+            return nullptr;
+        sheet->show();
+        EXPECT_FALSE(sheet->removeButton()->isEnabled()) << "nothing selected";
+        sheet->addButton()->click();
+        if (sheet->levelList()->count() != 2)
+            return nullptr;
+        return sheet;
+    }
+
     test::PipelineDocument pipeline;
     std::shared_ptr<DataFrame> frame;
 };
@@ -134,15 +154,9 @@ TEST_F(SheetTest, EverySheetClosesWithEscapeAlsoWithoutItsFrame)
 
 TEST_F(SheetTest, SortSheetAddsLevelsAndSorts)
 {
-    SortByItem item;
-    item.frameId = frame->id();
-    item.columns = {"qty"};
-    SortBySheet sheet(*pipeline.document, item);
-    ASSERT_TRUE(sheet.levelList());
-    sheet.show();
-    EXPECT_FALSE(sheet.removeButton()->isEnabled()) << "nothing selected";
-    sheet.addButton()->click();
-    ASSERT_EQ(sheet.levelList()->count(), 2);
+    std::unique_ptr<SortBySheet> opened = sortSheetOfTwoLevels();
+    ASSERT_TRUE(opened);
+    SortBySheet& sheet = *opened;
     auto* order = sheet.levelList()->itemWidget(sheet.levelList()->item(1))->findChildren<QComboBox*>().at(1);
     order->setCurrentIndex(1);
     save(sheet, QStringLiteral("sort-by-sheet"));
@@ -161,15 +175,10 @@ TEST_F(SheetTest, SortSheetAddsLevelsAndSorts)
 
 TEST_F(SheetTest, SortSheetReordersItsLevelsFromTheKeyboard)
 {
-    SortByItem item;
-    item.frameId = frame->id();
-    item.columns = {"qty"};
-    SortBySheet sheet(*pipeline.document, item);
-    ASSERT_TRUE(sheet.levelList());
-    sheet.show();
-    sheet.addButton()->click();
+    std::unique_ptr<SortBySheet> opened = sortSheetOfTwoLevels();
+    ASSERT_TRUE(opened);
+    SortBySheet& sheet = *opened;
     QListWidget& levels = *sheet.levelList();
-    ASSERT_EQ(levels.count(), 2);
     const auto columnOf = [&](int row) {
         return levels.itemWidget(levels.item(row))->findChildren<QComboBox*>().at(0)->currentText().toStdString();
     };
