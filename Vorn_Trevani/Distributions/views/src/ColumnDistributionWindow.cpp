@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
+#include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -161,6 +162,16 @@ void ColumnDistributionWindow::hideEvent(QHideEvent* event)
     if (remembersLayouts())
         QSettings().setValue(splitterSettingsKey(), m_splitter->saveState());
     DataFrameWidget::hideEvent(event);
+}
+
+void ColumnDistributionWindow::showEvent(QShowEvent* event)
+{
+    DataFrameWidget::showEvent(event);
+    // The keyboard starts in the value table, where its keys (the arrows,
+    // search, Escape, which closes the window) act; the chart's page would
+    // take Escape for itself.
+    if (QTableView* table = m_item->valueTable(); table && table->isVisible())
+        table->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 QString ColumnDistributionWindow::splitterSettingsKey() const

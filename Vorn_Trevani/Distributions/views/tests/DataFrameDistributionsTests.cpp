@@ -881,8 +881,6 @@ TEST_F(Distributions, ACardOpensItsColumnInAWindowOnlyWhereTheApplicationMakesTh
         << "a renamed column leaves its window, which says so";
 }
 
-// The column's window opens with its frame inside the screen's available
-// area, and Escape (from its value table too) and Ctrl+W close it.
 // A percentile is typed or chosen from a list a dozen rows high, and the
 // list never outlives its dialog.
 TEST(PercentileDialogTest, APercentileIsTypedOrPickedAndTheListClosesWithTheDialog)
@@ -933,6 +931,8 @@ TEST(PercentileDialogTest, APercentileIsTypedOrPickedAndTheListClosesWithTheDial
     EXPECT_EQ(confirmed, std::vector<double>{90}) << "Return adds the typed percentile";
 }
 
+// The column's window opens with its frame inside the screen's available
+// area, and Escape (from its value table too) and Ctrl+W close it.
 TEST_F(Distributions, TheColumnWindowFitsTheScreenAndEscapeOrCtrlWClosesIt)
 {
     const auto frame = tripsFrame();
@@ -945,7 +945,7 @@ TEST_F(Distributions, TheColumnWindowFitsTheScreenAndEscapeOrCtrlWClosesIt)
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         ASSERT_TRUE(processEventsUntil([&] { return window.item()->valueModel()->rowCount() == 4; }, 30000));
-        window.item()->findChild<QTableView*>()->setFocus();
+        EXPECT_EQ(QApplication::focusWidget(), window.item()->valueTable()) << "the keyboard starts in the value table";
         if (escape) {
             EXPECT_EQ(test::escapeLeavesOpen(&window), QString()) << "Escape in the value table closes the window";
         } else {
