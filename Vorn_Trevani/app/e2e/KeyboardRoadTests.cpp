@@ -1,12 +1,13 @@
 // The road of a person who keeps the hands on the keyboard, through the
-// composed application on a virtual display (xvfb-run, QT_QPA_PLATFORM=xcb):
-// a CSV opened with Ctrl+O, a column chosen with the arrows and sorted
-// from its menu (Shift+F10 and the entries' letters), filtered from its
-// title's filter (Alt+Down, Space, Return, Escape; Tab to the results'
-// Apply), grouped from Frame › Group By... (Alt+R and the entry's letter,
-// the sheet's lists taken with Return and Shift+Return), exported
-// (Ctrl+Shift+E) — and on the way the windows and panes Escape closes: the
-// filter window, the insert-column pane, the settings window.
+// composed application on a virtual display (xvfb-run,
+// QT_QPA_PLATFORM=xcb): a CSV opened with Ctrl+O, a column chosen with the
+// arrows and sorted from its menu (Shift+F10 and the entries' letters),
+// filtered from its title's filter (Alt+Down, Space, Return, Escape;
+// Ctrl+Shift+Return applies the results), grouped from Frame › Group By...
+// (Alt+R and the entry's letter, the sheet's lists taken with Return and
+// Shift+Return), exported (Ctrl+Shift+E) — and on the way the windows and
+// panes Escape closes: the filter window, the insert-column pane, the
+// settings window.
 //
 // After the launch every gesture is a key press sent to the window that
 // has the keyboard, as the window system delivers it; the road reads the
@@ -216,18 +217,14 @@ TEST_F(KeyboardRoad, ImportSortFilterGroupAndExportWithTheKeysAlone)
     backInTheWindow();
     ASSERT_TRUE(settled());
     screenshot("4-filtered");
-    // The preview becomes a step from its bar's Apply, reached with Tab.
-    QPushButton* apply = visibleChild<PreviewResultsBar>(window)->applyButton();
-    ASSERT_TRUE(apply->isVisible());
-    ASSERT_TRUE(tabTo(apply)) << "Tab reaches the filter results' Apply";
-    key(Qt::Key_Space);
-    ASSERT_TRUE(processEventsUntil([&] { return lastStep<FilterTransform>() != nullptr; }, timeoutMs)) << "Apply made the step";
+    // The preview becomes a step with its Apply's key, from the rows (the
+    // grid keeps Tab to itself).
+    ASSERT_TRUE(visibleChild<PreviewResultsBar>(window)->applyButton()->isVisible());
+    key(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return lastStep<FilterTransform>() != nullptr; }, timeoutMs))
+        << "Ctrl+Shift+Return applied the filter results";
+    EXPECT_TRUE(frame->filters().empty());
     ASSERT_TRUE(settled());
-    // Back to the grid with Tab.
-    const auto inTheGrid = [&] { return keyboard() && (keyboard() == &grid() || grid().isAncestorOf(keyboard())); };
-    for (int step = 0; step < 40 && !inTheGrid(); ++step)
-        key(Qt::Key_Tab);
-    ASSERT_TRUE(inTheGrid()) << "Tab leads back to the grid";
 
     // --- Insert Column (Ctrl+I) opens its pane; Escape closes it.
     key(Qt::Key_I, Qt::ControlModifier);
