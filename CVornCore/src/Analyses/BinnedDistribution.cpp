@@ -92,7 +92,9 @@ bool isInteger(const CCastableType& type)
 
 // No count: Sturges' rule (at most 50 bins); integer columns get whole-number
 // widths starting at the minimum, so a bin never splits a value's rows
-// unevenly. A count: that many equal bins from the minimum to the maximum.
+// unevenly, and one bin per whole number where the range holds no more than
+// the most bins (a column of 20 values reads as 20 bars, each value's count
+// its bar). A count: that many equal bins from the minimum to the maximum.
 BinLayout layoutOf(const Statistics& statistics, const CCastableType& type, std::optional<int64_t> binCount)
 {
     BinLayout layout;
@@ -114,7 +116,7 @@ BinLayout layoutOf(const Statistics& statistics, const CCastableType& type, std:
         = std::min<int64_t>(maximumDefaultBins, int64_t(std::ceil(std::log2(double(statistics.finite)))) + 1);
     if (isInteger(type)) {
         const double span = range + 1;
-        layout.width = std::max(1.0, std::ceil(span / double(sturges)));
+        layout.width = span <= double(maximumDefaultBins) ? 1.0 : std::max(1.0, std::ceil(span / double(sturges)));
         layout.count = int64_t(std::ceil(span / layout.width));
     } else {
         layout.count = std::max<int64_t>(1, sturges);

@@ -74,10 +74,25 @@ TEST_F(Distributions, StatisticsAndEqualBinsOverEveryRow)
 
 TEST_F(Distributions, TheEnginesOwnBinsOfAnIntegerColumnHaveWholeEdges)
 {
-    // 1…10 once each: Sturges gives 5 bins, so bins of width 2 from 1.
-    const auto column = valueOrFail(
-        engine.getBinnedDistribution(rowsFrame("SELECT i::INTEGER AS n FROM range(1, 11) t(i)"), "n", credentials));
-    EXPECT_EQ(binsOf(*column), (std::vector<Bin>{{1, 3, 2}, {3, 5, 2}, {5, 7, 2}, {7, 9, 2}, {9, 11, 2}}));
+    // A range of few whole numbers: one bin per value, however many rows
+    // (0…19 over 1,000 rows; Sturges alone would give bins 2 wide).
+    const auto few = valueOrFail(engine.getBinnedDistribution(
+        rowsFrame("SELECT (i % 20)::INTEGER AS n FROM range(1000) t(i)"), "n", credentials));
+    std::vector<Bin> perValue;
+    for (int value = 0; value < 20; ++value)
+        perValue.push_back({double(value), double(value + 1), 50});
+    EXPECT_EQ(binsOf(*few), perValue);
+
+    // 1…200 once each: more whole numbers than bins; Sturges gives 9 bins,
+    // so bins of width 23 from 1, whole edges all.
+    const auto many = valueOrFail(
+        engine.getBinnedDistribution(rowsFrame("SELECT i::INTEGER AS n FROM range(1, 201) t(i)"), "n", credentials));
+    const std::vector<Bin> bins = binsOf(*many);
+    ASSERT_EQ(bins.size(), 9u);
+    for (const Bin& bin : bins) {
+        EXPECT_DOUBLE_EQ(bin.end - bin.start, 23);
+        EXPECT_DOUBLE_EQ(bin.start, std::floor(bin.start));
+    }
 }
 
 TEST_F(Distributions, SingleValueEmptyAndNonFiniteColumns)

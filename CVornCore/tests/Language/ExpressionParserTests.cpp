@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -107,6 +109,35 @@ TEST(ExpressionParser, ReferencedColumnsAreTheParseTreesColumnsInTextOrder)
     };
     for (const auto& [expression, columns] : cases)
         EXPECT_EQ(VornExpressionParser::ReferencedColumnsInColumnExpression(expression), columns) << expression;
+}
+
+// A renamed column's references are rewritten where the language reads
+// them, and nowhere else: not inside a literal, a lambda's parameter, a
+// subquery or another column's name.
+TEST(ExpressionParser, AColumnsReferencesAreRewrittenWhereTheLanguageReadsThem)
+{
+    const struct {
+        std::string expression;
+        std::string oldName;
+        std::string newName;
+        std::optional<std::string> rewritten;
+    } cases[] = {
+        {"revenue * 2", "revenue", "revenue_usd", "\"revenue_usd\" * 2"},
+        {"\"revenue\" + Revenue", "revenue", "sales", "\"sales\" + \"sales\""},
+        {"revenue_total + revenue", "revenue", "r", "revenue_total + \"r\""},
+        {"'revenue' || revenue -- revenue", "revenue", "r", "'revenue' || \"r\" -- revenue"},
+        {"list_transform(l, revenue -> revenue + 1)[1] + revenue", "revenue", "r",
+            "list_transform(l, revenue -> revenue + 1)[1] + \"r\""},
+        {"(SELECT max(revenue) FROM t) + revenue", "revenue", "r", "(SELECT max(revenue) FROM t) + \"r\""},
+        {"s.f + 1", "s", "point", "\"point\".f + 1"},
+        {"\"full name\" || ''", "full name", "say \"hi\"", "\"say \"\"hi\"\"\" || ''"},
+        {"\"größe\" * 2", "größe", "size", "\"size\" * 2"},
+        {"amount + 1", "revenue", "r", "amount + 1"},
+        {"revenue +", "revenue", "r", std::nullopt},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(VornExpressionParser::ReplacingColumnReference(row.expression, row.oldName, row.newName), row.rewritten)
+            << row.expression;
 }
 
 namespace {

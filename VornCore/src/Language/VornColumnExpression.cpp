@@ -64,6 +64,15 @@ std::vector<std::string> VornColumnExpression::referencedColumnsInColumnExpressi
     return columns;
 }
 
+std::optional<std::string> VornColumnExpression::replacingColumnReference(
+    const std::string& expression, const std::string& oldName, const std::string& newName)
+{
+    std::optional<std::string> rewritten = cvorn::VornExpressionParser::ReplacingColumnReference(expression, oldName, newName);
+    if (rewritten)
+        *rewritten = detail::validUtf8(*rewritten);
+    return rewritten;
+}
+
 ValueCompletionContext VornColumnExpression::analyzeValueContext(
     const std::string& expression, int64_t cursorPosition, const Schema& tableSchema)
 {

@@ -552,7 +552,7 @@ bool VornEditorView::eventFilter(QObject* watched, QEvent* event)
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
     if (handlePanelKey(key->key(), modifiers))
         return true;
-    if (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier && m_textView->selectedRanges().size() == 1) {
+    if (key->key() == Qt::Key_Space && modifiers == Qt::ControlModifier && m_textView->selectedRanges().size() == 1) {
         showCompletionsAtCursor();
         return true;
     }

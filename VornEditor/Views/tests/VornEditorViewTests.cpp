@@ -159,7 +159,9 @@ TEST(VornEditorView, UpDownReturnAndEscapeDriveThePanelWithoutLeavingTheText)
     host.press(Qt::Key_Escape);
     EXPECT_FALSE(host.panelVisible());
     host.press(Qt::Key_Escape);
-    EXPECT_TRUE(host.panelVisible()) << "Escape with the panel closed opens it for the word";
+    EXPECT_FALSE(host.panelVisible()) << "Escape with the panel closed goes on to the host";
+    host.press(Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_TRUE(host.panelVisible()) << "Ctrl+Space opens it for the word";
     const QString chosen = host.list().suggestions().front().insertionText();
     host.press(Qt::Key_Return);
     EXPECT_FALSE(host.panelVisible());

@@ -1,6 +1,7 @@
 #include "VornTrevani/ChangeHistory/ChangeHistoryEditor.h"
 
 #include "VornTrevani/ChangeHistory/ChangeHistoryAnalytics.h"
+#include "VornTrevani/ChangeHistory/ChangeHistoryTexts.h"
 #include "VornTrevani/ChangeHistory/FlowReferences.h"
 
 #include "VornTrevani/Document/Document.h"
@@ -9,6 +10,8 @@
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
+#include <VornCore/Language/VornColumnExpression.h>
+#include <VornCore/Transforms/CustomColumnTransform.h>
 #include <VornCore/Transforms/RenameColumnTransform.h>
 
 #include <QCoreApplication>
@@ -76,6 +79,37 @@ std::vector<NodeImpact> PendingConflictResolution::fixableImpacts() const
         if (impact.errorCategory() == ImpactErrorCategory::missingColumn)
             fixable.push_back(impact);
     return fixable;
+}
+
+int64_t PendingConflictResolution::workingIndex(int64_t analysisIndex) const
+{
+    // A later step keeps its old number in the analysis; in the working
+    // steps it stands after the inserted ones. (A fix mends later steps
+    // only: a number an inserted step shares is read as the later step's.)
+    if (insertion && analysisIndex > insertion->afterIndex)
+        return analysisIndex + insertion->count;
+    return analysisIndex;
+}
+
+std::optional<int64_t> PendingConflictResolution::firstStepAfterChange() const
+{
+    if (insertion)
+        return insertion->afterIndex + insertion->count + 1;
+    if (editedTransformId)
+        for (size_t i = 0; i < workingTransforms.size(); ++i)
+            if (workingTransforms[i].id() == *editedTransformId)
+                return static_cast<int64_t>(i) + 1;
+    return std::nullopt;
+}
+
+NodeImpact PendingConflictResolution::inAnalysisNumbering(const NodeImpact& onWorkingSteps) const
+{
+    const NodeIdentifier& node = onWorkingSteps.nodeIdentifier();
+    const int64_t index = node.transformIndex();
+    if (!insertion || node.frameId() != targetFrameId.toString() || index <= insertion->afterIndex + insertion->count)
+        return onWorkingSteps;
+    return NodeImpact(NodeIdentifier(node.frameId(), index - insertion->count), onWorkingSteps.errorCategory(),
+        onWorkingSteps.nodeType(), onWorkingSteps.debugMessage(), onWorkingSteps.affectedColumns());
 }
 
 QString PendingConflictResolution::sourceAction() const
@@ -675,10 +709,48 @@ void ChangeHistoryEditor::applyQuickFix(const std::vector<NodeImpact>& impacts)
         if (impact.nodeIdentifier().frameId() == target)
             indices.insert(impact.nodeIdentifier().transformIndex());
     const auto& [oldName, newName] = *m_pending->columnMapping;
-    for (size_t i = 0; i < m_pending->workingTransforms.size(); ++i)
-        if (indices.count(static_cast<int64_t>(i)))
-            m_pending->workingTransforms[i] = m_pending->workingTransforms[i].replacingColumnReferences(oldName, newName);
+    std::vector<AnyTransform>& steps = m_pending->workingTransforms;
+    std::set<int64_t> fixing;
+    for (const int64_t index : indices)
+        if (const int64_t working = m_pending->workingIndex(index); working >= 0 && working < static_cast<int64_t>(steps.size()))
+            fixing.insert(working);
+    if (fixing.empty())
+        return refreshConflictResolution();
+    // The rename is carried through the steps on the way to each fixed one
+    // too: a step that passes over a name it lacks (a keep or delete list)
+    // breaks nothing itself, yet drops the column a later step reads. The
+    // carrying stops where a step gives a column the old name again.
+    const int64_t first = std::min(m_pending->firstStepAfterChange().value_or(*fixing.begin()), *fixing.begin());
+    for (int64_t i = first; i <= *fixing.rbegin(); ++i) {
+        AnyTransform& step = steps[static_cast<size_t>(i)];
+        step = renamingColumn(step, oldName, newName);
+        const auto* rename = step.as<RenameColumnTransform>();
+        const auto* custom = step.as<CustomColumnTransform>();
+        if ((rename && rename->newName == oldName) || (custom && custom->name == oldName))
+            break;
+    }
     refreshConflictResolution();
+}
+
+AnyTransform ChangeHistoryEditor::renamingColumn(const AnyTransform& step, const std::string& oldName, const std::string& newName)
+{
+    AnyTransform renamed = step.replacingColumnReferences(oldName, newName);
+    // A step's own rewrite changes only the quoted references of an
+    // expression ("revenue"); the expression reads bare ones as well
+    // (revenue * 2), and a fix that left them would mend nothing: the
+    // language's own references are renamed.
+    const auto* custom = step.as<CustomColumnTransform>();
+    if (!custom)
+        return renamed;
+    const std::optional<std::string> expression
+        = VornColumnExpression::replacingColumnReference(custom->expression, oldName, newName);
+    if (!expression)
+        return renamed;
+    CustomColumnTransform rewritten = *renamed.as<CustomColumnTransform>();
+    rewritten.expression = *expression;
+    AnyTransform fixed(rewritten);
+    fixed.setId(step.id());
+    return fixed;
 }
 
 void ChangeHistoryEditor::refreshConflictResolution()
@@ -702,7 +774,7 @@ void ChangeHistoryEditor::refreshConflictResolution()
                 return;
             std::set<std::string> current;
             for (const NodeImpact& impact : answer.newImpacts)
-                current.insert(impactKey(impact));
+                current.insert(impactKey(self->m_pending->inAnalysisNumbering(impact)));
             auto& remaining = self->m_pending->remainingImpacts;
             const auto before = remaining.size();
             std::erase_if(remaining, [&](const NodeImpact& impact) { return !current.count(impactKey(impact)); });
@@ -919,8 +991,16 @@ void ChangeHistoryEditor::commitTimelineEdit()
                 pending.kind = PendingConflictResolution::Kind::insertion;
                 pending.targetFrameId = session.targetFrameId;
                 pending.workingTransforms = now->first->insertingTransforms(session.insertedTransforms, static_cast<long>(now->second))->transforms();
+                pending.insertion = PendingConflictResolution::Insertion{
+                    static_cast<int64_t>(now->second) - 1, static_cast<int64_t>(session.insertedTransforms.size())};
+                // An inserted rename leaves the later steps reading the old
+                // name: the fix carries them over to the new one.
+                for (const AnyTransform& step : session.insertedTransforms)
+                    if (const auto* rename = step.as<RenameColumnTransform>())
+                        pending.columnMapping = std::pair(rename->oldName, rename->newName);
                 pending.baselineImpacts = answer.baseline;
                 pending.changedNode = session.insertionNode;
+                pending.changedTitle = insertedStepsTitle(session.insertedTransforms);
                 pending.actionVerb = tr("Inserting");
                 pending.cancelTitle = tr("Back");
                 self->m_editingObserver.reset();

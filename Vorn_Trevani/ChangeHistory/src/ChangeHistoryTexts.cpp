@@ -1,6 +1,7 @@
 #include "VornTrevani/ChangeHistory/ChangeHistoryTexts.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 namespace vorn {
 
@@ -48,6 +49,14 @@ QString conflictBarTitle(const QString& verb, const QString& nodeTitle, int rema
 }
 
 QString fixAllTitle(int fixable) { return Texts::tr("Fix All (%1)").arg(fixable); }
+
+QString insertedStepsTitle(const std::vector<AnyTransform>& inserted)
+{
+    QStringList titles;
+    for (const AnyTransform& step : inserted)
+        titles << QString::fromStdString(step.title());
+    return titles.join(QStringLiteral(", "));
+}
 
 QString impactNodeTypeText(ImpactNodeType type)
 {

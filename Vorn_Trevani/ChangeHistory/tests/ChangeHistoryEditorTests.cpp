@@ -10,6 +10,8 @@
 #include <VornCore/Sources/JoinFlowSource.h>
 #include <VornCore/Sources/UnionFlowSource.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
+#include <VornCore/Transforms/CustomColumnTransform.h>
+#include <VornCore/Transforms/DeleteColumnsTransform.h>
 #include <VornCore/Transforms/KeepColumnsTransform.h>
 #include <VornCore/Transforms/RenameColumnTransform.h>
 #include <VornCore/Transforms/SortTransform.h>
@@ -195,6 +197,44 @@ TEST_F(ChangeHistoryEditorTest, InsertedStepsThatBreakALaterStepOpenAnInsertingC
     EXPECT_FALSE(page.undoManager().canUndo());
 }
 
+// A rename inserted after a Delete Column step leaves the later sort reading
+// the old name: the bar names the step inserted (not the one it follows),
+// the fix carries the sort over to the new name, and then Save can go on.
+TEST_F(ChangeHistoryEditorTest, AnInsertedRenameNamesItselfAndItsFixLetsTheInsertionBeSaved)
+{
+    auto frame = fileFrame("sales", {AnyTransform(DeleteColumnsTransform({"id"})), sortBy("name"), sortBy("amount")});
+    auto& page = open(frame);
+    ASSERT_TRUE(page.beginTimelineEdit(node(1)));
+    const AnyTransform rename = renameStep("name", "label");
+    page.timelineEdit()->editingFlow->addTransform(RenameColumnTransform("name", "label"));
+    ASSERT_TRUE(processEventsUntil([&] { return !page.timelineEdit()->insertedTransforms.empty(); }));
+    settle();
+    page.commitTimelineEdit();
+    settle();
+    ASSERT_TRUE(page.pendingConflict());
+    const PendingConflictResolution& pending = *page.pendingConflict();
+    EXPECT_EQ(pending.changedTitle, QString::fromStdString(rename.title())) << "the step inserted, not \"Delete Column\"";
+    EXPECT_NE(pending.changedTitle, QString::fromStdString(node(1)->title));
+    ASSERT_TRUE(pending.offersFix());
+    ASSERT_EQ(pending.fixableImpacts().size(), 1u);
+
+    page.applyQuickFix(pending.fixableImpacts());
+    settle();
+    ASSERT_TRUE(page.pendingConflict());
+    EXPECT_TRUE(page.pendingConflict()->remainingImpacts.empty()) << "fixed: Save may go on";
+    page.commitConflictResolution();
+    settle();
+    EXPECT_FALSE(page.pendingConflict());
+    EXPECT_FALSE(page.timelineEdit());
+    const auto& steps = host.flow->transforms();
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps[0].id(), frame->transforms()[0].id());
+    EXPECT_EQ(steps[1].as<RenameColumnTransform>()->newName, "label");
+    EXPECT_EQ(steps[2], sortBy("label"));
+    EXPECT_EQ(steps[2].id(), frame->transforms()[1].id()) << "the fixed step keeps its identity";
+    EXPECT_EQ(steps[3], sortBy("amount"));
+}
+
 TEST_F(ChangeHistoryEditorTest, DoneWithoutStepsClosesTheEditAndRegistersNothing)
 {
     auto& page = open(fileFrame("sales", {sortBy("name")}));
@@ -268,6 +308,65 @@ TEST_F(ChangeHistoryEditorTest, EditingARenameThatALaterStepReadsIsFixedByRewrit
     EXPECT_EQ(steps[1], sortBy("B"));
     EXPECT_EQ(steps[2], sortBy("B"));
     EXPECT_EQ(page.temporalState().mode, CanvasTemporalState::Mode::normal);
+}
+
+// An expression reads a column by its bare name as much as quoted: the fix
+// renames the language's own references, and with the last one mended the
+// edit can be saved.
+TEST_F(ChangeHistoryEditorTest, TheFixOfARenameRewritesAnExpressionsBareReferences)
+{
+    const AnyTransform lengths(CustomColumnTransform(
+        "length(A) * 2 + length(\"A\") + length('A')", "size", CastableType::BigInt(), {"A", "A"}, std::nullopt));
+    auto frame = fileFrame("sales", {renameStep("name", "A"), lengths, sortBy("A")});
+    auto& page = open(frame);
+    page.saveEdit(node(1), renameStep("name", "B"));
+    settle();
+    ASSERT_TRUE(page.pendingConflict());
+    ASSERT_EQ(page.pendingConflict()->fixableImpacts().size(), 2u) << "the expression and the sort lose their column";
+    EXPECT_TRUE(page.nodeMarks().at(node(2)->id()).offersFix);
+
+    // One at a time, as the node's popover fixes its own: the expression first.
+    std::vector<NodeImpact> expression;
+    for (const NodeImpact& impact : page.pendingConflict()->fixableImpacts())
+        if (impact.nodeIdentifier().transformIndex() == 1)
+            expression.push_back(impact);
+    ASSERT_EQ(expression.size(), 1u);
+    page.applyQuickFix(expression);
+    settle();
+    ASSERT_EQ(page.pendingConflict()->remainingImpacts.size(), 1u) << "the expression's impact is mended";
+    page.applyQuickFix(page.pendingConflict()->fixableImpacts());
+    settle();
+    EXPECT_TRUE(page.pendingConflict()->remainingImpacts.empty()) << "the last fix leaves nothing to stop Save";
+
+    page.commitConflictResolution();
+    settle();
+    const auto* rewritten = host.flow->transforms()[1].as<CustomColumnTransform>();
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(rewritten->expression, "length(\"B\") * 2 + length(\"B\") + length('A')") << "the literal 'A' is no reference";
+    EXPECT_EQ(rewritten->referencedColumns, (std::vector<std::string>{"B", "B"}));
+    EXPECT_EQ(host.flow->transforms()[1].id(), frame->transforms()[1].id());
+    EXPECT_EQ(host.flow->transforms()[2], sortBy("B"));
+}
+
+// A keep list between the rename and the step that breaks passes over the
+// name it lacks, dropping the column the later step reads: the fix carries
+// the rename through it too.
+TEST_F(ChangeHistoryEditorTest, TheFixCarriesTheRenameThroughTheStepsOnTheWay)
+{
+    const AnyTransform lengths(CustomColumnTransform("length(A)", "size", CastableType::BigInt(), {"A"}, std::nullopt));
+    auto frame = fileFrame("sales", {renameStep("name", "A"), AnyTransform(KeepColumnsTransform({"id", "A"})), lengths});
+    auto& page = open(frame);
+    page.saveEdit(node(1), renameStep("name", "B"));
+    settle();
+    ASSERT_TRUE(page.pendingConflict());
+    ASSERT_EQ(page.pendingConflict()->fixableImpacts().size(), 1u) << "the keep list itself breaks nothing";
+    page.applyQuickFix(page.pendingConflict()->fixableImpacts());
+    settle();
+    EXPECT_TRUE(page.pendingConflict()->remainingImpacts.empty());
+    page.commitConflictResolution();
+    settle();
+    EXPECT_EQ(host.flow->transforms()[1].as<KeepColumnsTransform>()->columns, (std::vector<std::string>{"id", "B"}));
+    EXPECT_EQ(host.flow->transforms()[2].as<CustomColumnTransform>()->expression, "length(\"B\")");
 }
 
 TEST_F(ChangeHistoryEditorTest, DeletingAStepALaterOneNeedsOpensADeletionThatCancelAndUndoClose)

@@ -1,5 +1,7 @@
 // The walks of the widget tests find what they look for: a control without
-// a human name, and a key bound twice in one window; and they leave alone
+// a human name, a key bound twice in one window or kept by the desktop, a
+// menu entry without a letter of its own, a window Escape leaves open; and
+// they leave alone
 // what is not a fault (a name read from a label, a key of a context menu or
 // of a widget's own context, the same key in two sibling panes).
 
@@ -105,4 +107,86 @@ TEST(WindowWalks, FindKeysBoundTwiceInOneWindow)
     clash->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     window.addAction(clash);
     EXPECT_EQ(shortcutsBoundTwice(&window).size(), 3);
+}
+
+TEST(WindowWalks, FindKeysTheDesktopKeepsForItself)
+{
+    const struct {
+        QKeySequence keys;
+        bool kept;
+    } cases[] = {
+        {QKeySequence(Qt::CTRL | Qt::META | Qt::Key_R), true},
+        {QKeySequence(Qt::META | Qt::Key_E), true},
+        {QKeySequence(Qt::ALT | Qt::Key_F4), true},
+        {QKeySequence(Qt::ALT | Qt::Key_Tab), true},
+        {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T), true},
+        {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left), true},
+        {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F2), true},
+        {QKeySequence(Qt::Key_Print), true},
+        {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), false},
+        {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), false},
+        {QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_F), false},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), false},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F10), false},
+        {QKeySequence(Qt::ALT | Qt::Key_F11), false},
+    };
+    for (const auto& [keys, kept] : cases)
+        EXPECT_EQ(isKeptByTheDesktop(keys), kept) << keys.toString().toStdString();
+
+    QMainWindow window;
+    QMenu* frame = window.menuBar()->addMenu(QStringLiteral("Frame"));
+    frame->addAction(QStringLiteral("Rename Frame..."))->setShortcut(QKeySequence(Qt::CTRL | Qt::META | Qt::Key_R));
+    frame->addAction(QStringLiteral("Sort..."))->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    EXPECT_EQ(shortcutsTheDesktopKeeps(&window), QStringList{QStringLiteral("Meta+Ctrl+R: Rename Frame...")});
+}
+
+TEST(WindowWalks, FindMenuEntriesWithoutALetterOfTheirOwn)
+{
+    QMenuBar bar;
+    QMenu* file = bar.addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&Open..."));
+    file->addAction(QStringLiteral("Save"));
+    file->addAction(QStringLiteral("Save &As..."));
+    file->addSeparator();
+    QMenu* recent = file->addMenu(QStringLiteral("Open &Recent"));
+    recent->addAction(QStringLiteral("R&&D &Plan"));
+    recent->addAction(QStringLiteral("&Plans"));
+    QMenu* frame = bar.addMenu(QStringLiteral("&Frame"));
+    frame->addAction(QStringLiteral("Hidden"))->setVisible(false);
+    // A menu fills in its texts as it is about to show.
+    QObject::connect(frame, &QMenu::aboutToShow, frame, [frame] {
+        if (frame->actions().size() == 1)
+            frame->addAction(QStringLiteral("&Group By..."));
+    });
+
+    QStringList found = entriesWithoutTheirOwnLetter(bar);
+    EXPECT_EQ(found,
+        (QStringList{QStringLiteral("File \u203A Save: no letter"),
+            QStringLiteral("File \u203A Open Recent \u203A Plans: the letter p of R&D Plan"),
+            QStringLiteral("Frame: the letter f of File")}))
+        << found.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(frame->actions().size(), 2) << "the walk opens each menu as a person does";
+}
+
+TEST(WindowWalks, EscapeClosesAToolWindowAndAPopupButNotAWindowThatIgnoresIt)
+{
+    QWidget owner;
+    owner.show();
+    auto* popup = new QWidget(&owner, Qt::Popup);
+    auto* field = new QLineEdit(popup);
+    popup->show();
+    field->setFocus();
+    EXPECT_EQ(escapeLeavesOpen(popup), QString()) << "a popup closes on Escape the field passes on";
+
+    auto* tool = new QWidget(&owner, Qt::Tool);
+    tool->setWindowTitle(QStringLiteral("Filter"));
+    tool->setObjectName(QStringLiteral("filterWindow"));
+    tool->show();
+    const QString left = escapeLeavesOpen(tool);
+    EXPECT_TRUE(left.contains(QStringLiteral("\"Filter\"")) && left.contains(QStringLiteral("filterWindow")))
+        << left.toStdString();
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), tool);
+    QObject::connect(close, &QShortcut::activated, tool, &QWidget::close);
+    EXPECT_EQ(escapeLeavesOpen(tool), QString());
+    EXPECT_FALSE(escapeLeavesOpen(tool).isEmpty()) << "a window not shown is no window Escape closed";
 }

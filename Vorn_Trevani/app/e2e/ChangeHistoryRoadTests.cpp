@@ -31,6 +31,7 @@
 #include "VornTrevani/TabsViews/EditorTabs.h"
 
 #include <VornCore/Sources/UnionFlowSource.h>
+#include <VornCore/Transforms/CustomColumnTransform.h>
 #include <VornCore/Transforms/KeepColumnsTransform.h>
 #include <VornCore/Transforms/RenameColumnTransform.h>
 #include <VornCore/Transforms/SortTransform.h>
@@ -39,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -135,15 +137,17 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
     ASSERT_TRUE(processEventsUntil([&] { return document->frames().size() == 2; }, timeoutMs));
     window->resize(1400, 900);
 
-    // The union of the two frames with five steps, as the union sheet and
-    // the column menus would leave it.
+    // The union of the two frames with six steps, as the union sheet, the
+    // column menus and the insert-column pane would leave it: the last reads
+    // the renamed column by its bare name in an expression.
     const auto north = document->frames()[0]->flowDataFrame();
     const auto south = document->frames()[1]->flowDataFrame();
     auto both = FlowDataFrame::make(Uuid::random(), "all regions",
         AnyFlowSource(UnionFlowSource(north, south,
             {UnionColumnMatch("id", "id", "id"), UnionColumnMatch("name", "name", "name"), UnionColumnMatch("amount", "amount", "amount")})),
         {AnyTransform(RenameColumnTransform("name", "region")), sortBy("region"), sortBy("amount"),
-            AnyTransform(KeepColumnsTransform({"id", "region", "amount"})), sortBy("id")});
+            AnyTransform(KeepColumnsTransform({"id", "region", "amount"})), sortBy("id"),
+            AnyTransform(CustomColumnTransform("upper(region)", "loud", CastableType::String(), {"region"}, std::nullopt))});
     auto unionFrame = DataFrame::make(document, both, QRectF(40, 400, 500, 300));
     document->itemsManager()->addItem({unionFrame}, false);
     tabBarManager(*document)->openTab(DocumentTabBarItem::frame(*unionFrame), false);
@@ -152,9 +156,9 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
     // Frame > Show Change History.
     QAction* show = nullptr;
     for (QAction* menu : window->menuBar()->actions())
-        if (menu->text().remove('&') == "Frame" && menu->menu())
+        if (menuText(menu) == "Frame" && menu->menu())
             for (QAction* item : menu->menu()->actions())
-                if (item->text() == "Show Change History")
+                if (menuText(item) == "Show Change History")
                     show = item;
     ASSERT_TRUE(show);
     for (QAction* menu : window->menuBar()->actions())
@@ -168,7 +172,7 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
                 page = shown;
         return page != nullptr;
     }, timeoutMs));
-    ASSERT_EQ(page->editor().graph().nodes().size(), 8u);
+    ASSERT_EQ(page->editor().graph().nodes().size(), 9u);
     drainEvents();
     shot("1-graph");
     // Nothing selected yet: the panel says what to do.
@@ -292,7 +296,7 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
     ASSERT_TRUE(processEventsUntil([&] { return page->canvas()->portal() && page->canvas()->portal()->isPlayingCommitAnimation(); }, timeoutMs));
     QTest::qWait(200);
     shot("3e-commit-bump");
-    ASSERT_TRUE(processEventsUntil([&] { return !page->editor().timelineEdit() && unionFrame->flowDataFrame()->transforms().size() == 6; }, timeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return !page->editor().timelineEdit() && unionFrame->flowDataFrame()->transforms().size() == 7; }, timeoutMs));
     ASSERT_TRUE(processEventsUntil([&] { return page->canvas()->portalPhase() == Phase::closed; }, timeoutMs));
     EXPECT_EQ(unionFrame->flowDataFrame()->transforms()[2], sortBy("id"));
     EXPECT_FALSE(page->canvas()->portal());
@@ -300,8 +304,8 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
     QTest::qWait(500);
     shot("3f-committed");
 
-    // Edit the rename in its detail view: the later sort on "region" breaks
-    // and the fix rewrites it.
+    // Edit the rename in its detail view: the later steps on "region" break
+    // (the expression among them) and the fixes rewrite them.
     clickNode(stepNode(unionFrame->flowDataFrame(), 0));
     QToolButton* edit = page->actionBar()->editButton();
     ASSERT_TRUE(edit && edit->isEnabled());
@@ -335,12 +339,15 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
         QTest::mouseClick(page->conflictBar()->fixAllButton(), Qt::LeftButton);
         settle();
     }
-    ASSERT_TRUE(page->conflictBar()->saveButton()->isEnabled());
+    ASSERT_TRUE(page->conflictBar()->saveButton()->isEnabled()) << "the last fix enables Save";
     shot("6-fixed");
     QTest::mouseClick(page->conflictBar()->saveButton(), Qt::LeftButton);
     settle();
     EXPECT_FALSE(page->editor().pendingConflict());
     EXPECT_EQ(unionFrame->flowDataFrame()->transforms()[1], sortBy("area"));
+    const auto* expression = unionFrame->flowDataFrame()->transforms().back().as<CustomColumnTransform>();
+    ASSERT_TRUE(expression);
+    EXPECT_EQ(expression->expression, "upper(\"area\")") << "the expression reads the column under its new name";
 
     // A node dropped on the tab strip opens "<name> (Copy)".
     EditorTabs* strip = window->findChild<EditorTabs*>();
@@ -355,8 +362,25 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
     QApplication::sendEvent(strip->viewport(), &drop);
     ASSERT_TRUE(processEventsUntil([&] { return document->frames().size() == 4; }, timeoutMs));
     EXPECT_EQ(document->frames().back()->flowDataFrame()->name(), "all regions (Copy)");
+    const Uuid copied = document->frames().back()->id();
     QTest::qWait(1500);
     shot("7-dropped-copy");
+
+    // Edit › Undo says what it undoes, and takes the copy and its tab away.
+    QMenu* editMenu = nullptr;
+    for (QAction* menu : window->menuBar()->actions())
+        if (menuText(menu) == "Edit")
+            editMenu = menu->menu();
+    ASSERT_TRUE(editMenu);
+    emit editMenu->aboutToShow();
+    QAction* undo = editMenu->actions().front();
+    EXPECT_EQ(menuText(undo), "Undo Add Frame");
+    ASSERT_TRUE(undo->isEnabled());
+    undo->trigger();
+    ASSERT_TRUE(processEventsUntil([&] { return document->frames().size() == 3; }, timeoutMs));
+    EXPECT_FALSE(tabBarManager(*document)->isOpen(copied)) << "the copy's tab closed";
+    QTest::qWait(800);
+    shot("8-copy-undone");
 }
 
 } // namespace

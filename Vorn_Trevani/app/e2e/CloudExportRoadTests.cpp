@@ -40,16 +40,6 @@ using vorntest::RemoteServers;
 // bus and the data folder), then the servers.
 [[maybe_unused]] const bool serversRegistered = (RemoteServers::shared(), true);
 
-// The shown one: closed sheets may linger a moment before they are deleted.
-template <class Widget>
-Widget* visibleChild(QWidget* parent)
-{
-    for (Widget* child : parent->findChildren<Widget*>())
-        if (child->isVisible())
-            return child;
-    return nullptr;
-}
-
 class CloudExportRoad : public AccountsRoadFixture {
 protected:
     CloudExportRoad()

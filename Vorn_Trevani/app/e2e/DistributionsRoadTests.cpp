@@ -108,6 +108,7 @@ protected:
     // when it is shown beside it.
     void screenshot(const char* stage, QWidget* extra = nullptr)
     {
+        EXPECT_EQ(strayWindows().join(QLatin1Char('\n')).toStdString(), "") << stage;
         const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS");
         if (folder.isEmpty())
             return;
@@ -234,7 +235,11 @@ TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
         dialog = visibleTopLevel<PercentileDialog>();
         return dialog != nullptr;
     }, 10000)) << "the percentile dialog";
-    dialog->picker()->setCurrentIndex(dialog->picker()->findText(QStringLiteral("90")));
+    // Typed, as a person types a number into the picker.
+    click(dialog->picker());
+    press(dialog->picker(), Qt::Key_A, Qt::ControlModifier);
+    type(dialog->picker(), QStringLiteral("90"));
+    EXPECT_EQ(dialog->selectedPercentile(), 90);
     screenshot("5b-percentile-dialog", dialog);
     press(dialog->picker(), Qt::Key_Return);
     ASSERT_TRUE(processEventsUntil([&] {
@@ -261,7 +266,12 @@ TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
     EXPECT_EQ(options.detachedWindow()->windowTitle(), QStringLiteral("amount chart options"));
     QTest::qWait(800);
     screenshot("5c-options-window", options.detachedWindow());
-    options.detachedWindow()->close();
+    // Escape closes the options window, as any tool window.
+    const QPointer<QWidget> optionsWindow = options.detachedWindow();
+    optionsWindow->activateWindow();
+    press(optionsWindow, Qt::Key_Escape);
+    EXPECT_TRUE(processEventsUntil([&] { return !optionsWindow || !optionsWindow->isVisible(); }, timeoutMs))
+        << "Escape closes the options window";
 
     // --- The time histogram's options: its dates and time unit; Month buckets by month.
     Popover& timeOptions = *distributions->item("day")->optionsPopover();
@@ -475,11 +485,16 @@ TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
     EXPECT_EQ(columnWindow->titleLabel()->text(), "day");
     QTest::qWait(2500);
     screenshot("10-column-window", columnWindow);
-    columnWindow->close();
+    // Ctrl+W closes the column's window, and Escape too.
+    columnWindow->activateWindow();
+    press(columnWindow, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(processEventsUntil([&] { return !columnWindow->isVisible(); }, timeoutMs)) << "Ctrl+W closes the window";
     click(days.openInWindowButton());
     EXPECT_TRUE(processEventsUntil([&] { return visibleTopLevel<ColumnDistributionWindow>() == columnWindow; }, timeoutMs))
         << "the same window comes forward again";
-    columnWindow->close();
+    columnWindow->activateWindow();
+    press(columnWindow, Qt::Key_Escape);
+    EXPECT_TRUE(processEventsUntil([&] { return !columnWindow->isVisible(); }, timeoutMs)) << "Escape closes the window";
 }
 
 } // namespace

@@ -65,16 +65,6 @@ using namespace vorn::test;
 
 constexpr int timeoutMs = 120000;
 
-// The shown one: closed sheets may linger a moment before they are deleted.
-template <class Widget>
-Widget* visibleChild(QWidget* parent)
-{
-    for (Widget* child : parent->findChildren<Widget*>())
-        if (child->isVisible())
-            return child;
-    return nullptr;
-}
-
 class ExportAndSearchRoad : public RoadFixture {
 protected:
     ExportAndSearchRoad()

@@ -16,6 +16,7 @@
 
 #include "VornTrevani/App/ComposedApplication.h"
 #include "VornTrevani/ControlsViews/RangeSliderControl.h"
+#include "VornTrevani/ControlsViews/TimeField.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Shell/IncomingLinks.h"
@@ -89,15 +90,6 @@ int countWhere(const std::function<bool(int)>& keep)
     for (int i = 1; i <= rows; ++i)
         count += keep(i) ? 1 : 0;
     return count;
-}
-
-template <class Widget>
-Widget* visibleChild(QWidget* parent)
-{
-    for (Widget* child : parent->findChildren<Widget*>())
-        if (child->isVisible())
-            return child;
-    return nullptr;
 }
 
 class FiltersRoad : public ::testing::Test {
@@ -307,8 +299,15 @@ TEST_F(FiltersRoad, EachColumnKindFiltersFromItsTitleAndClears)
     panel->chooseMode(30);
     auto* times = dynamic_cast<TimeFilterView*>(panel->currentFilterView());
     ASSERT_TRUE(times);
-    times->fromPicker()->setTime(QTime(10, 0, 0));
-    times->toPicker()->setTime(QTime(11, 59, 59));
+    // Typed as a person types a time: the whole field selected, then the time.
+    for (const auto& [field, typed, time] :
+        {std::tuple{times->fromPicker(), "10:00:00", QTime(10, 0, 0)}, std::tuple{times->toPicker(), "115959", QTime(11, 59, 59)}}) {
+        click(field);
+        press(field, Qt::Key_A, Qt::ControlModifier);
+        type(field, QString::fromLatin1(typed));
+        press(field, Qt::Key_Tab);
+        EXPECT_EQ(field->time(), time) << typed;
+    }
     click(panel->applyButton());
     expectFiltered(countWhere([](int i) { return i % 24 == 10 || i % 24 == 11; }), "6-time-range", panel);
     clearAndClose(panel);

@@ -39,9 +39,7 @@
 #include <VornCore/Frame/FlowDataFrame.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -249,40 +247,10 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
     ASSERT_TRUE(QTest::qWaitForWindowActive(welcome, uiTimeoutMs));
 
     // --- File > Open (Ctrl+O): the dialog takes the typed path and Return.
-    // The dialog runs its own loop inside the key press, so a timer answers
-    // it: it types the path once, then presses Return on each tick while the
-    // dialog stays open (the file name field offers a completion, and a
-    // Return that arrives while its list shows only takes the completion). A
-    // dialog still open after the timeout is cancelled: the test then fails
-    // instead of waiting for ever.
-    bool typed = false;
-    const QDeadlineTimer dialogDeadline(uiTimeoutMs);
-    QTimer answer;
-    answer.setInterval(100);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        if (dialogDeadline.hasExpired()) {
-            dialog->reject();
-            return;
-        }
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!name)
-            return;
-        if (!typed) {
-            typed = true;
-            name->setFocus();
-            QTest::keyClicks(name, csvPath);
-            screenshot("0-open-dialog");
-        }
-        press(name, Qt::Key_Return);
-    });
-    answer.start();
+    const FileDialogAnswer answer(csvPath, uiTimeoutMs, [this] { screenshot("0-open-dialog"); });
     press(welcome, Qt::Key_O, Qt::ControlModifier);
-    ASSERT_TRUE(processEventsUntil([&] { return typed && !QApplication::activeModalWidget(); }, uiTimeoutMs))
+    ASSERT_TRUE(processEventsUntil([&] { return answer.typed() && !QApplication::activeModalWidget(); }, uiTimeoutMs))
         << "the Open dialog did not show or did not take the path";
-    answer.stop();
 
     // --- The project window with the frame's view.
     ASSERT_TRUE(processEventsUntil(
@@ -433,7 +401,7 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
     ASSERT_TRUE(bar);
     QAction* editMenu = nullptr;
     for (QAction* action : bar->actions())
-        if (action->text().remove(u'&') == QStringLiteral("Edit"))
+        if (menuText(action) == QStringLiteral("Edit"))
             editMenu = action;
     ASSERT_TRUE(editMenu);
     before = frame->state()->arrowPreview;
@@ -441,9 +409,9 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
     QMenu* edit = openedPopup(uiTimeoutMs);
     ASSERT_TRUE(edit) << "the Edit menu did not open";
     QAction* undo = edit->actions().value(0);
-    ASSERT_TRUE(undo && undo->isEnabled() && undo->text().startsWith(QStringLiteral("Undo")));
+    ASSERT_TRUE(undo && undo->isEnabled() && menuText(undo).startsWith(QStringLiteral("Undo")));
     for (const QAction* action : edit->actions()) {
-        if (action->text() == QStringLiteral("Copy")) {
+        if (menuText(action) == QStringLiteral("Copy")) {
             EXPECT_TRUE(action->isEnabled()) << "a cell of the focused grid is selected";
         }
     }

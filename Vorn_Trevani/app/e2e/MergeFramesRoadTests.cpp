@@ -184,14 +184,14 @@ protected:
         QMenuBar* bar = window->menuBar();
         QAction* editMenu = nullptr;
         for (QAction* action : bar->actions())
-            if (action->text().remove(u'&') == QStringLiteral("Edit"))
+            if (menuText(action) == QStringLiteral("Edit"))
                 editMenu = action;
         ASSERT_TRUE(editMenu);
         click(bar, bar->actionGeometry(editMenu).center());
         QMenu* edit = openedPopup(uiTimeoutMs);
         ASSERT_TRUE(edit) << "the Edit menu did not open";
         QAction* first = edit->actions().value(0);
-        ASSERT_TRUE(first && first->text().startsWith(QStringLiteral("Undo"))) << first->text().toStdString();
+        ASSERT_TRUE(first && menuText(first).startsWith(QStringLiteral("Undo"))) << first->text().toStdString();
         ASSERT_TRUE(chooseWithKeys(edit, first->text())) << first->text().toStdString() << " is disabled";
         drainEvents();
     }

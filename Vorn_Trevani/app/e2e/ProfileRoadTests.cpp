@@ -55,16 +55,6 @@ using namespace vorn::test;
 
 constexpr int timeoutMs = 120000;
 
-// The shown one of a window's children.
-template <class Widget>
-Widget* visibleChild(QWidget* parent)
-{
-    for (Widget* child : parent->findChildren<Widget*>())
-        if (child->isVisible())
-            return child;
-    return nullptr;
-}
-
 QByteArray everyKindCsv(int rows)
 {
     QByteArray text = "id,score,amount,city,active,day\n";
@@ -124,7 +114,7 @@ TEST_F(ProfileRoad, VisualizeProfileSummaryAlertsCardsAndTheSheets)
     QMenuBar* bar = window->menuBar();
     QAction* visualize = nullptr;
     for (QAction* action : bar->actions())
-        if (action->text() == QStringLiteral("Visualize"))
+        if (menuText(action) == QStringLiteral("Visualize"))
             visualize = action;
     ASSERT_TRUE(visualize && visualize->menu());
     bar->setActiveAction(visualize);

@@ -193,9 +193,9 @@ TEST_F(SheetsRoad, EverySheetFromItsMenuClosesWithEscapeAndActsAsOneUndoableStep
     ASSERT_TRUE(processEventsUntil([&] { return grid().selectedColumnIndexes() == IndexSet {name}; }, uiTimeoutMs));
     QAction* columnSplit = nullptr;
     for (QAction* top : window->menuBar()->actions())
-        if (top->menu() && top->text() == QStringLiteral("Column"))
+        if (top->menu() && menuText(top) == QStringLiteral("Column"))
             for (QAction* item : top->menu()->actions())
-                if (item->text() == QStringLiteral("Split..."))
+                if (menuText(item) == QStringLiteral("Split..."))
                     columnSplit = item;
     ASSERT_TRUE(columnSplit);
     // The person opens the Column menu (which validates its entries) and

@@ -416,7 +416,7 @@ TEST_F(SidebarRoad, OutlineAdvisoryFixAndDictionaryKeptAcrossSaveAndReopen)
     QMenuBar* bar = window->menuBar();
     QAction* editMenu = nullptr;
     for (QAction* action : bar->actions())
-        if (action->text().remove(u'&') == QStringLiteral("Edit"))
+        if (menuText(action) == QStringLiteral("Edit"))
             editMenu = action;
     ASSERT_TRUE(editMenu);
     click(bar, bar->actionGeometry(editMenu).center());
@@ -424,7 +424,7 @@ TEST_F(SidebarRoad, OutlineAdvisoryFixAndDictionaryKeptAcrossSaveAndReopen)
     ASSERT_TRUE(edit) << "the Edit menu did not open";
     QAction* undo = edit->actions().value(0);
     ASSERT_TRUE(undo);
-    EXPECT_EQ(undo->text(), QStringLiteral("Undo Delete"));
+    EXPECT_EQ(menuText(undo), QStringLiteral("Undo Delete"));
     screenshot("9-edit-menu");
     ASSERT_TRUE(chooseWithKeys(edit, undo->text()));
     ASSERT_TRUE(processEventsUntil([&] { return tree() == arranged; }, uiTimeoutMs))
@@ -472,7 +472,7 @@ TEST_F(SidebarRoad, OutlineAdvisoryFixAndDictionaryKeptAcrossSaveAndReopen)
     ASSERT_TRUE(edit) << "the Edit menu did not open";
     undo = edit->actions().value(0);
     ASSERT_TRUE(undo && undo->isEnabled());
-    EXPECT_TRUE(undo->text().startsWith(QStringLiteral("Undo "))) << undo->text().toStdString();
+    EXPECT_TRUE(menuText(undo).startsWith(QStringLiteral("Undo "))) << undo->text().toStdString();
     screenshot("9c-edit-menu-after-drop");
     ASSERT_TRUE(chooseWithKeys(edit, undo->text()));
     ASSERT_TRUE(processEventsUntil([&] { return tree() == arranged; }, uiTimeoutMs))

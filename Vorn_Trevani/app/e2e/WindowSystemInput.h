@@ -7,13 +7,21 @@
 //
 // Main thread of the composed application, on a virtual display.
 
+#include "VornTrevani/ControlsViews/MenuAccelerators.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <functional>
 
 namespace vorn::test {
 
@@ -23,6 +31,17 @@ Widget* visibleTopLevel()
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (auto* found = qobject_cast<Widget*>(widget); found && found->isVisible())
             return found;
+    return nullptr;
+}
+
+// The shown child of that type: closed sheets may linger a moment before
+// they are deleted.
+template <class Widget>
+Widget* visibleChild(QWidget* parent)
+{
+    for (Widget* child : parent->findChildren<Widget*>())
+        if (child->isVisible())
+            return child;
     return nullptr;
 }
 
@@ -85,6 +104,71 @@ inline QMenu* openedPopup(int timeoutMs, const QMenu* previous = nullptr)
     }
 }
 
+// A menu entry's or title's text as a person reads it: without the mark of
+// its accelerator letter.
+inline QString menuText(const QAction* entry)
+{
+    return withoutAcceleratorLetter(entry->text());
+}
+
+// The file dialog a key is about to open, answered as a person answers it.
+// The dialog runs its own loop inside the key press, so a timer does the
+// typing: `path` into the dialog's file name field, then Return on each tick
+// while the dialog stays open (a Return that arrives while the field's
+// completion shows only takes the completion). `afterTyping` runs once,
+// just after the path is typed (a picture). A dialog still open after
+// `timeoutMs` is cancelled, so that a road fails instead of waiting. Once
+// the dialog it answered has closed, it answers no other.
+class FileDialogAnswer {
+public:
+    FileDialogAnswer(QString path, int timeoutMs, std::function<void()> afterTyping = {})
+        : m_path(std::move(path))
+        , m_deadline(timeoutMs)
+        , m_afterTyping(std::move(afterTyping))
+    {
+        m_timer.setInterval(100);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+        m_timer.start();
+    }
+
+    [[nodiscard]] bool typed() const noexcept { return m_typed; }
+
+private:
+    void answer()
+    {
+        if (m_typed && (!m_answered || !m_answered->isVisible())) {
+            m_timer.stop();
+            return;
+        }
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        if (m_deadline.hasExpired()) {
+            dialog->reject();
+            return;
+        }
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!field)
+            return;
+        if (!m_typed) {
+            m_typed = true;
+            m_answered = dialog;
+            field->setFocus();
+            QTest::keyClicks(field, m_path);
+            if (m_afterTyping)
+                m_afterTyping();
+        }
+        press(field, Qt::Key_Return);
+    }
+
+    QString m_path;
+    QDeadlineTimer m_deadline;
+    std::function<void()> m_afterTyping;
+    QPointer<QFileDialog> m_answered;
+    QTimer m_timer;
+    bool m_typed = false;
+};
+
 enum class TitleMatch { exact, prefix };
 
 // Walks the open menu with the arrow keys to the entry titled `title` (a
@@ -94,8 +178,9 @@ inline bool chooseWithKeys(QMenu* menu, const QString& title, TitleMatch match =
 {
     const QList<QAction*> actions = menu->actions();
     for (qsizetype step = 0; step <= actions.size(); ++step) {
+        const QString wanted = withoutAcceleratorLetter(title);
         if (QAction* active = menu->activeAction();
-            active && (match == TitleMatch::exact ? active->text() == title : active->text().startsWith(title))) {
+            active && (match == TitleMatch::exact ? menuText(active) == wanted : menuText(active).startsWith(wanted))) {
             if (!active->isEnabled())
                 return false;
             press(menu, active->menu() ? Qt::Key_Right : Qt::Key_Return);

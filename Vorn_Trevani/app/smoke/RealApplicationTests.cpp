@@ -26,7 +26,8 @@
 //                  (titled Settings, 620 points wide), Ctrl+W closes it and
 //                  the project window is still there; a later launch with
 //                  the link vorntrevani://settings/accounts (the S3
-//                  folder's "Sign In...") opens it again.
+//                  folder's "Sign In...") opens it again, and Escape
+//                  closes it.
 //
 // Usage: RealApplicationTests <vorn-trevani executable> <folder for the PNGs> <case>
 // Exit status 0 when the case holds; the reasons on standard error otherwise.
@@ -388,23 +389,30 @@ int settingsWindow(Case& test)
     test.expect(settings->geometry.width() == 620,
         QStringLiteral("the settings window is %1 wide, not 620").arg(settings->geometry.width()));
     test.picture(QStringLiteral("settings"));
+    const auto settingsClosed = [] {
+        return waitFor(
+            [] {
+                for (const ScreenWindow& shown : screenWindows())
+                    if (shown.title.startsWith(QStringLiteral("Settings")))
+                        return false;
+                return true;
+            },
+            10000);
+    };
     test.expect(pressKeys(*settings, {QStringLiteral("ctrl+w")}), QStringLiteral("Ctrl+W not pressed"));
-    test.expect(waitFor(
-                    [] {
-                        for (const ScreenWindow& shown : screenWindows())
-                            if (shown.title.startsWith(QStringLiteral("Settings")))
-                                return false;
-                        return true;
-                    },
-                    10000),
-        QStringLiteral("Ctrl+W did not close the settings window"));
+    test.expect(settingsClosed(), QStringLiteral("Ctrl+W did not close the settings window"));
     test.expect(waitForWindow(QStringLiteral("Sales") + titleSuffix, 5000).has_value(),
         QStringLiteral("the project window went with the settings window"));
     test.expect(test.app().launchAgain({QStringLiteral("vorntrevani://settings/accounts")}),
         QStringLiteral("the launch with the accounts' settings link did not hand it over and end"));
-    test.expect(waitForWindow(QStringLiteral("Settings") + titleSuffix, 20000).has_value(),
-        QStringLiteral("the link vorntrevani://settings/accounts opened no settings window"));
+    const std::optional<ScreenWindow> reopened = waitForWindow(QStringLiteral("Settings") + titleSuffix, 20000);
+    test.expect(reopened.has_value(), QStringLiteral("the link vorntrevani://settings/accounts opened no settings window"));
     test.picture(QStringLiteral("settings-accounts"));
+    // Escape closes it too, as it closes the application's other windows.
+    if (reopened) {
+        test.expect(pressKeys(*reopened, {QStringLiteral("Escape")}), QStringLiteral("Escape not pressed"));
+        test.expect(settingsClosed(), QStringLiteral("Escape did not close the settings window"));
+    }
     return test.status();
 }
 

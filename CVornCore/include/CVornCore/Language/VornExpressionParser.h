@@ -89,6 +89,16 @@ public:
     // subquery reads. Empty when the expression does not parse, or DuckDB
     // cannot be asked.
     [[nodiscard]] static std::vector<std::string> ReferencedColumnsInColumnExpression(std::string_view expression);
+
+    // The expression with every reference to the column `oldName` (as the
+    // references above find them; names compared without ASCII case, as
+    // DuckDB binds them) written as a reference to `newName`: a quoted
+    // identifier, its quotes doubled, so any name reads as that column.
+    // Lambda parameters, subqueries, string literals and comments are left
+    // alone. None when the expression does not parse (or DuckDB cannot be
+    // asked); the text unchanged when it reads no such column.
+    [[nodiscard]] static std::optional<std::string> ReplacingColumnReference(
+        std::string_view expression, std::string_view oldName, std::string_view newName);
 };
 
 } // namespace cvorn

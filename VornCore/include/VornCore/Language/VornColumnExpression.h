@@ -74,6 +74,12 @@ public:
     [[nodiscard]] static bool expressionContainsAggregates(const std::string& expression);
     // In the engine's order (text order), repeats kept.
     [[nodiscard]] static std::vector<std::string> referencedColumnsInColumnExpression(const std::string& expression);
+    // The expression with every reference to the column `oldName` (bare or
+    // quoted, as the language reads its columns) written as a quoted
+    // reference to `newName`; literals, lambda parameters and subqueries are
+    // left alone. None when the expression does not parse.
+    [[nodiscard]] static std::optional<std::string> replacingColumnReference(
+        const std::string& expression, const std::string& oldName, const std::string& newName);
     // `cursorPosition` in UTF-16 code units of `expression`.
     [[nodiscard]] static ValueCompletionContext analyzeValueContext(
         const std::string& expression, int64_t cursorPosition, const Schema& tableSchema);

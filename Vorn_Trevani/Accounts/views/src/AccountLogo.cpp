@@ -36,6 +36,14 @@ AccountLogoView::AccountLogoView(int size, qreal cornerRadius, qreal inset, QWid
 {
     setFixedSize(size, size);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    nameAfterType();
+}
+
+void AccountLogoView::nameAfterType()
+{
+    // The picture says which service it is to a screen reader too, in
+    // words ("ClickHouse logo") rather than the bare service name.
+    setAccessibleName(tr("%1 logo").arg(rawValue(m_type)));
 }
 
 void AccountLogoView::setAccountType(AccountType type)
@@ -43,8 +51,7 @@ void AccountLogoView::setAccountType(AccountType type)
     if (m_type == type)
         return;
     m_type = type;
-    // The picture says which service it is to a screen reader too.
-    setAccessibleName(rawValue(type));
+    nameAfterType();
     update();
 }
 
@@ -58,7 +65,6 @@ AccountLogoView* makeAccountTypeIcon(AccountType type, int size, QWidget* parent
 {
     auto* icon = new AccountLogoView(size, 3, size / 10.0, parent);
     icon->setAccountType(type);
-    icon->setAccessibleName(rawValue(type));
     return icon;
 }
 

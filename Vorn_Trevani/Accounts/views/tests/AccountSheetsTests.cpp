@@ -27,6 +27,7 @@
 #include "VornTrevani/AccountsViews/PostgresAccountSheet.h"
 #include "VornTrevani/AccountsViews/SetupGuideButton.h"
 #include "VornTrevani/AccountsViews/StatusSpinner.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
@@ -85,7 +86,7 @@ TEST(AccountLogos, FillTheirBackdropOnlyForClickHouseAndMotherDuck)
         EXPECT_EQ(logoFillsBackdrop(type), type == AccountType::clickHouse || type == AccountType::motherDuck);
     AccountLogoView* icon = makeAccountTypeIcon(AccountType::postgres, 40);
     EXPECT_EQ(icon->size(), QSize(40, 40));
-    EXPECT_EQ(icon->accessibleName(), QStringLiteral("Postgres"));
+    EXPECT_EQ(icon->accessibleName(), QStringLiteral("Postgres logo"));
     const QImage picture = icon->grab().toImage();
     // White around the logo (a tenth of the size), the logo inside.
     EXPECT_EQ(picture.pixelColor(picture.width() / 2, 2), QColor(Qt::white));
@@ -175,8 +176,10 @@ TEST_F(DatabaseSheets, CancelWritesNothing)
     QTest::mouseClick(sheet->sslCheckbox(), Qt::LeftButton, {}, QPoint(8, sheet->sslCheckbox()->height() / 2));
     EXPECT_TRUE(sheet->form().useSsl());
     keepPicture(*sheet, QStringLiteral("clickhouse-sheet"));
-    QTest::keyClick(sheet.get(), Qt::Key_Escape);
-    EXPECT_FALSE(sheet->isVisible());
+    // Read and keyed as a person does; Escape from where the keyboard is.
+    EXPECT_EQ(test::controlsWithoutHumanNames({sheet.get()}), QStringList());
+    EXPECT_EQ(test::shortcutsBoundTwice(sheet.get()), QStringList());
+    EXPECT_EQ(test::escapeLeavesOpen(sheet.get()), QString());
     EXPECT_EQ(account->name(), std::optional<QString>(QStringLiteral("Events")));
     EXPECT_FALSE(account->clickhouseAccount()->host());
     EXPECT_FALSE(context->hasChanges());

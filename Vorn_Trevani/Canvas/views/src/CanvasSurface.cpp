@@ -128,6 +128,12 @@ void CanvasSurface::changeEvent(QEvent* event)
         showDotGrid();
 }
 
+void CanvasSurface::showEvent(QShowEvent* event)
+{
+    QGraphicsView::showEvent(event);
+    scheduleLiveContent();
+}
+
 void CanvasSurface::resizeEvent(QResizeEvent* event)
 {
     QGraphicsView::resizeEvent(event);
@@ -262,7 +268,10 @@ void CanvasSurface::updateLiveContent()
     // part of one: the cards a pan or zoom brings near get theirs once it
     // rests, and only where a table can be read; the ones it leaves behind
     // keep theirs until then.
-    if (!m_contentFactory || isScrolling())
+    // A canvas put away behind a tab makes no frame views: embedded while
+    // it is hidden, a view can come up as a window of its own, over
+    // whatever the person looks at. They are made when it shows again.
+    if (!m_contentFactory || isScrolling() || !isVisible())
         return;
     std::vector<LiveContentCandidate> candidates;
     std::set<Uuid> live;

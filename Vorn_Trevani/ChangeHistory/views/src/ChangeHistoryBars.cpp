@@ -187,8 +187,10 @@ void ConflictResolutionBar::update(const PendingConflictResolution& pending, con
     const int remaining = static_cast<int>(pending.remainingImpacts.size());
     m_status->setText(remaining > 0 ? QStringLiteral("⚠") : QStringLiteral("✔"));
     m_status->setStyleSheet(remaining > 0 ? QStringLiteral("color: #d97706;") : QStringLiteral("color: #16a34a;"));
-    m_title->setText(conflictBarTitle(pending.actionVerb,
-        pending.changedNode ? QString::fromStdString(pending.changedNode->title) : QString(), remaining));
+    const QString changed = !pending.changedTitle.isEmpty()
+        ? pending.changedTitle
+        : (pending.changedNode ? QString::fromStdString(pending.changedNode->title) : QString());
+    m_title->setText(conflictBarTitle(pending.actionVerb, changed, remaining));
     m_cancel->setText(pending.cancelTitle);
     m_save->setEnabled(remaining == 0);
     m_fixable = pending.offersFix() ? pending.fixableImpacts() : std::vector<NodeImpact> {};

@@ -3,6 +3,7 @@
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryBars.h"
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryBottomPanel.h"
 #include <VornTrevani/ChangeHistory/ChangeHistoryAnalytics.h>
+#include <VornTrevani/ControlsViews/MenuAccelerators.h>
 #include <VornTrevani/ChangeHistory/ChangeHistoryNodeDrag.h>
 #include "VornTrevani/ChangeHistoryViews/GraphCanvasView.h"
 
@@ -269,14 +270,18 @@ void ChangeHistoryView::selectNode(const GraphNodePtr& node, bool scroll)
 void ChangeHistoryView::showNodeMenu(const GraphNodePtr& node, const QPoint& at)
 {
     selectNode(node, false);
-    QMenu menu(this);
+    // Popped up, not run in a loop of its own: the page goes on while it
+    // shows, and its entries carry letters for the keyboard.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool isStep = node->reference && !node->reference->isSource();
-    menu.addAction(tr("Delete"), this, [this, node] { m_editor->deleteNode(node); })->setEnabled(isStep);
-    menu.addAction(tr("Rollback"), this, [this, node] { m_editor->rollback(node); })->setEnabled(m_editor->canRollback(*node));
-    menu.addAction(tr("Create New Frame…"), this, [this, node] { createFrame(node); });
-    menu.addAction(tr("Edit"), this, [this] { m_bottom->beginEdit(); })->setEnabled(isStep && m_bottom->canEdit());
-    menu.addAction(tr("Edit Timeline"), this, [this, node] { m_editor->beginTimelineEdit(node); })->setEnabled(!node->children.empty());
-    menu.exec(at);
+    menu->addAction(tr("Delete"), this, [this, node] { m_editor->deleteNode(node); })->setEnabled(isStep);
+    menu->addAction(tr("Rollback"), this, [this, node] { m_editor->rollback(node); })->setEnabled(m_editor->canRollback(*node));
+    menu->addAction(tr("Create New Frame…"), this, [this, node] { createFrame(node); });
+    menu->addAction(tr("Edit"), this, [this] { m_bottom->beginEdit(); })->setEnabled(isStep && m_bottom->canEdit());
+    menu->addAction(tr("Edit Timeline"), this, [this, node] { m_editor->beginTimelineEdit(node); })->setEnabled(!node->children.empty());
+    keepAcceleratorLetters(*menu);
+    menu->popup(at);
 }
 
 void ChangeHistoryView::createFrame(const GraphNodePtr& node)

@@ -4,9 +4,12 @@
 #include "VornTrevani/ChangeHistoryViews/NodeImpactPopoverView.h"
 #include "VornTrevani/ChangeHistoryViews/TimelineEditPortalView.h"
 
+#include <VornTrevani/Canvas/CanvasZoomController.h>
 #include <VornTrevani/CanvasViews/DotGridBackground.h>
+#include <VornTrevani/CanvasViews/ZoomControls.h>
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -19,6 +22,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vorn {
 
@@ -56,6 +60,14 @@ GraphCanvasView::GraphCanvasView(ChangeHistoryEditor& editor, QWidget* parent)
     setDragMode(QGraphicsView::ScrollHandDrag);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     enableSceneAccessibility(*this, QAccessible::List, tr("Change history graph"));
+    setAccessibleDescription(tr("The arrow keys move between the nodes; the Menu key opens the selected node's menu."));
+    m_zoom = new CanvasZoomController(this);
+    m_zoomControls = new ZoomControls(*m_zoom, this);
+    connect(m_zoomControls, &ZoomControls::fitRequested, this, &GraphCanvasView::fitGraph);
+    connect(m_zoom, &CanvasZoomController::zoomLevelChanged, this, [this] {
+        const double scale = m_zoom->zoomLevel() / 100.0;
+        setTransform(QTransform::fromScale(scale, scale));
+    });
     rebuild();
 }
 
@@ -157,6 +169,13 @@ void GraphCanvasView::rebuild()
         startTimelineEditPortal();
     else if (!session && opening)
         closeTimelineEditPortal(closeDurationMs);
+    // A change that took away every node in view (a rollback, a deletion)
+    // leaves the graph where the person can see it.
+    const QRectF visible = mapToScene(viewport()->rect()).boundingRect();
+    const bool anyShown = std::any_of(m_items.begin(), m_items.end(),
+        [&](const auto& entry) { return visible.intersects(entry.second->sceneBoundingRect()); });
+    if (!m_items.empty() && !anyShown && viewport()->width() > 1)
+        centreGraph();
 }
 
 void GraphCanvasView::applyLayout(bool animated)
@@ -666,11 +685,129 @@ void GraphCanvasView::scrollToNode(const GraphNodePtr& node)
         centerOn(node->position + QPointF(node->size.width() / 2, node->size.height() / 2));
 }
 
-void GraphCanvasView::centreGraph()
+void GraphCanvasView::keepInView(const GraphNodePtr& node)
+{
+    if (ChangeHistoryNodeItem* item = node ? itemFor(node->id()) : nullptr)
+        ensureVisible(item->sceneBoundingRect(), 40, 40);
+}
+
+QRectF GraphCanvasView::graphBounds() const
 {
     QRectF bounds;
     for (const auto& [id, item] : m_items)
         bounds = bounds.united(item->sceneBoundingRect());
+    return bounds;
+}
+
+void GraphCanvasView::fitGraph()
+{
+    const QRectF bounds = graphBounds();
+    if (bounds.isEmpty() || viewport()->width() <= 1)
+        return;
+    constexpr double margin = 40;
+    const double fits = std::min(viewport()->width() / (bounds.width() + 2 * margin),
+        viewport()->height() / (bounds.height() + 2 * margin));
+    m_zoom->setZoomLevel(static_cast<int>(std::floor(std::min(1.0, fits) * 100)));
+    centerOn(bounds.center());
+}
+
+GraphNodePtr GraphCanvasView::neighbour(const GraphNodePtr& from, Qt::Key arrow) const
+{
+    const ChangeHistoryNodeItem* origin = from ? itemFor(from->id()) : nullptr;
+    if (!origin)
+        return nullptr;
+    const QPointF centre = origin->sceneBoundingRect().center();
+    const double columnWidth = origin->sceneBoundingRect().width();
+    // Along the edges first: a node's outputs to the right, its inputs to
+    // the left; within a column up and down. The nearest in that
+    // direction, the one most in line first.
+    std::vector<GraphNodePtr> candidates;
+    for (const GraphNodePtr& node : m_editor.graph().nodes()) {
+        if (node == from || !itemFor(node->id()))
+            continue;
+        const bool output = std::find(from->children.begin(), from->children.end(), node) != from->children.end();
+        const bool input = std::find(node->children.begin(), node->children.end(), from) != node->children.end();
+        const QPointF at = itemFor(node->id())->sceneBoundingRect().center();
+        const bool sameColumn = std::abs(at.x() - centre.x()) < columnWidth / 2;
+        if ((arrow == Qt::Key_Right && output) || (arrow == Qt::Key_Left && input)
+            || (arrow == Qt::Key_Up && sameColumn && at.y() < centre.y())
+            || (arrow == Qt::Key_Down && sameColumn && at.y() > centre.y()))
+            candidates.push_back(node);
+    }
+    if (candidates.empty() && (arrow == Qt::Key_Left || arrow == Qt::Key_Right)) {
+        // Nothing connected that way (a lone node): the nearest node on that side.
+        for (const GraphNodePtr& node : m_editor.graph().nodes())
+            if (node != from && itemFor(node->id())) {
+                const double dx = itemFor(node->id())->sceneBoundingRect().center().x() - centre.x();
+                if ((arrow == Qt::Key_Right && dx > columnWidth / 2) || (arrow == Qt::Key_Left && dx < -columnWidth / 2))
+                    candidates.push_back(node);
+            }
+    }
+    const auto distance = [&](const GraphNodePtr& node) {
+        const QPointF at = itemFor(node->id())->sceneBoundingRect().center();
+        const bool across = arrow == Qt::Key_Left || arrow == Qt::Key_Right;
+        const double along = across ? std::abs(at.x() - centre.x()) : std::abs(at.y() - centre.y());
+        const double aside = across ? std::abs(at.y() - centre.y()) : std::abs(at.x() - centre.x());
+        return std::pair(aside, along);
+    };
+    const auto nearest = std::min_element(candidates.begin(), candidates.end(),
+        [&](const GraphNodePtr& a, const GraphNodePtr& b) { return distance(a) < distance(b); });
+    return nearest == candidates.end() ? nullptr : *nearest;
+}
+
+void GraphCanvasView::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    if (arrow && modifiers == Qt::NoModifier) {
+        // The first press with nothing selected takes the first node.
+        const GraphNodePtr next = m_selected ? neighbour(m_selected, Qt::Key(key))
+            : (m_editor.graph().nodes().empty() ? nullptr : m_editor.graph().nodes().front());
+        if (next) {
+            emit nodeClicked(next);
+            keepInView(next);
+        }
+        event->accept();
+        return;
+    }
+    if (m_selected && ((key == Qt::Key_Menu && modifiers == Qt::NoModifier) || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier))) {
+        if (ChangeHistoryNodeItem* item = itemFor(m_selected->id())) {
+            keepInView(m_selected);
+            const QPoint under = mapFromScene(item->sceneBoundingRect().bottomLeft());
+            emit nodeMenuRequested(m_selected, viewport()->mapToGlobal(under));
+        }
+        event->accept();
+        return;
+    }
+    if (modifiers == Qt::ControlModifier && (key == Qt::Key_Plus || key == Qt::Key_Equal || key == Qt::Key_Minus)) {
+        key == Qt::Key_Minus ? m_zoom->zoomOut() : m_zoom->zoomIn();
+        event->accept();
+        return;
+    }
+    QGraphicsView::keyPressEvent(event);
+}
+
+void GraphCanvasView::resizeEvent(QResizeEvent* event)
+{
+    QGraphicsView::resizeEvent(event);
+    placeZoomControls();
+}
+
+void GraphCanvasView::placeZoomControls()
+{
+    if (!m_zoomControls)
+        return;
+    m_zoomControls->adjustSize();
+    // In the bottom-left corner of what shows, as on the canvas.
+    const QRect shown = viewport()->geometry();
+    m_zoomControls->move(shown.left() + 8, shown.bottom() - m_zoomControls->height() - 8);
+    m_zoomControls->raise();
+}
+
+void GraphCanvasView::centreGraph()
+{
+    const QRectF bounds = graphBounds();
     if (bounds.isEmpty())
         return;
     const QRectF visible = mapToScene(viewport()->rect()).boundingRect();
@@ -687,9 +824,8 @@ void GraphCanvasView::wheelEvent(QWheelEvent* event)
         // Alt turns a vertical wheel into a horizontal one on some systems.
         const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
         const double factor = delta > 0 ? 1.15 : 1 / 1.15;
-        const double scale = transform().m11() * factor;
-        if (scale > 0.2 && scale < 3)
-            this->scale(factor, factor);
+        // The controls' level follows (25 to 400 percent).
+        m_zoom->setZoomLevel(static_cast<int>(std::lround(m_zoom->zoomLevel() * factor)));
         event->accept();
         return;
     }

@@ -5,7 +5,6 @@
 #include <VornTrevani/ControlsViews/SymbolIcons.h>
 
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -64,10 +63,12 @@ NodeImpactPopoverView::NodeImpactPopoverView(NodeImpact impact, bool showsFixBut
     titleFont.setPointSizeF(12);
     titleFont.setWeight(QFont::DemiBold);
     m_title->setFont(titleFont);
-    const QString title = impactErrorCategoryText(m_impact.errorCategory());
-    m_title->setText(QFontMetrics(titleFont).elidedText(title, Qt::ElideRight, 300 - 22));
-    m_title->setToolTip(title);
-    header->addWidget(symbol);
+    // Whole, on as many lines as it takes: an elided title ("A required
+    // column is missing…") leaves out what the popover is about.
+    m_title->setText(impactErrorCategoryText(m_impact.errorCategory()));
+    m_title->setWordWrap(true);
+    m_title->setMaximumWidth(300 - 22);
+    header->addWidget(symbol, 0, Qt::AlignTop);
     header->addWidget(m_title, 1);
     layout->addLayout(header);
     layout->addWidget(new HorizontalDivider(this));
@@ -129,7 +130,7 @@ NodeImpactPopoverView::NodeImpactPopoverView(NodeImpact impact, bool showsFixBut
     }
 }
 
-QString NodeImpactPopoverView::title() const { return m_title->toolTip(); }
+QString NodeImpactPopoverView::title() const { return m_title->text(); }
 
 QString NodeImpactPopoverView::message() const { return m_message ? m_message->text() : QString(); }
 

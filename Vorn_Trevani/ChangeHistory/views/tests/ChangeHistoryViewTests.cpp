@@ -2,6 +2,8 @@
 // delete through the bar, run a timeline edit, resolve a conflict with its
 // fix, drag a node; and the drag accepted only from this process.
 
+#include "VornTrevani/Canvas/CanvasZoomController.h"
+#include "VornTrevani/CanvasViews/ZoomControls.h"
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryBars.h"
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryBottomPanel.h"
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryNodeItem.h"
@@ -10,6 +12,7 @@
 #include "VornTrevani/ChangeHistoryViews/GraphCanvasView.h"
 #include "VornTrevani/ChangeHistoryViews/NodeImpactPopoverView.h"
 #include "VornTrevani/StepDetailsViews/RenameColumnDetailView.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include <VornTrevani/ChangeHistory/ChangeHistoryNodeDrag.h>
 #include <VornTrevani/ChangeHistory/ChangeHistoryTexts.h>
@@ -35,6 +38,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -313,6 +317,14 @@ TEST_F(ChangeHistoryPageTest, AnImpactedNodeSaysWhyAndItsPopoverFixesIt)
     NodeImpactPopoverView* popover = page->canvas()->impactPopover();
     ASSERT_TRUE(popover);
     EXPECT_EQ(popover->title(), impactErrorCategoryText(ImpactErrorCategory::missingColumn));
+    // The title shows whole, however long: it wraps inside the popover.
+    const QLabel* title = nullptr;
+    for (const QLabel* label : popover->findChildren<QLabel*>())
+        if (label->text() == popover->title())
+            title = label;
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->wordWrap());
+    EXPECT_GE(title->height(), title->heightForWidth(title->width())) << "no line of the title is cut";
     EXPECT_EQ(popover->message(), "This Sort step requires the column below, but it will no longer exist after the deletion.");
     ASSERT_TRUE(popover->columnList());
     EXPECT_EQ(popover->columnList()->model()->rowCount(), 1);
@@ -356,6 +368,91 @@ TEST(NodeImpactPopover, SaysWhatBreaksByKind)
             EXPECT_EQ(view.columnList()->height(), NodeImpactPopoverView::columnRowHeight * std::min(c.listedRows, 5) + 2) << "five rows show";
         }
     }
+}
+
+// The graph from the keyboard: the arrows walk its nodes and keep the one
+// selected in view, the zoom controls zoom and Fit frames it all, the Menu
+// key opens the node's menu, and a rollback that leaves nothing in view
+// frames what remains.
+TEST_F(ChangeHistoryPageTest, TheKeyboardWalksTheGraphAndFitShowsItWhole)
+{
+    GraphCanvasView& canvas = *page->canvas();
+    canvas.setFocus();
+    ASSERT_TRUE(processEventsUntil([&] { return canvas.hasFocus(); }));
+    const auto shown = [&](const GraphNodePtr& node) {
+        const QRectF visible = canvas.mapToScene(canvas.viewport()->rect()).boundingRect();
+        return visible.contains(canvas.itemFor(node->id())->sceneBoundingRect());
+    };
+    canvas.zoom().setZoomLevel(200);
+    QTest::keyClick(&canvas, Qt::Key_Right);
+    ASSERT_TRUE(canvas.selectedNode()) << "the first arrow takes the first node";
+
+    const auto titled = [&](const std::string& start) {
+        for (const GraphNodePtr& each : page->editor().graph().nodes())
+            if (each->title.rfind(start, 0) == 0)
+                return each;
+        return GraphNodePtr();
+    };
+    const std::string rename = frame->flowDataFrame()->transforms()[0].title();
+    const std::string sort = frame->flowDataFrame()->transforms()[1].title();
+    emit canvas.nodeClicked(node("a"));
+    const std::vector<std::pair<Qt::Key, GraphNodePtr>> walk{
+        {Qt::Key_Down, node("b")},
+        {Qt::Key_Up, node("a")},
+        {Qt::Key_Right, titled("Union")},
+        {Qt::Key_Right, titled(rename)},
+        {Qt::Key_Right, page->editor().graph().nodes().at(4)},
+        {Qt::Key_Left, titled(rename)},
+        {Qt::Key_Left, titled("Union")},
+    };
+    for (const auto& [key, lands] : walk) {
+        ASSERT_TRUE(lands);
+        QTest::keyClick(&canvas, key);
+        ASSERT_TRUE(canvas.selectedNode());
+        EXPECT_EQ(canvas.selectedNode()->title, lands->title) << QKeySequence(key).toString().toStdString();
+        EXPECT_TRUE(shown(canvas.selectedNode())) << lands->title << ": the selection stays in view at 200%";
+        EXPECT_TRUE(page->bottomPanel()->previewFrame()) << "selected as a click selects";
+    }
+    EXPECT_EQ(page->editor().graph().nodes().at(4)->title, sort);
+    const GraphNodePtr last = page->editor().lastNode();
+    emit canvas.nodeClicked(last);
+    QTest::keyClick(&canvas, Qt::Key_Right);
+    EXPECT_EQ(canvas.selectedNode(), last) << "nothing after the last node";
+
+    QSignalSpy menus(&canvas, &GraphCanvasView::nodeMenuRequested);
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)},
+             std::pair{Qt::Key_Menu, Qt::KeyboardModifiers(Qt::NoModifier)}}) {
+        QTest::keyClick(&canvas, key, modifiers);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu) << "the node's menu shows";
+        EXPECT_EQ(entriesWithoutTheirOwnLetter(*menu), QStringList());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        drainEvents();
+    }
+    EXPECT_EQ(menus.count(), 2);
+
+    // The controls: named, zooming, and Fit showing every node.
+    ASSERT_TRUE(canvas.zoomControls() && canvas.zoomControls()->isVisible());
+    EXPECT_EQ(controlsWithoutHumanNames({canvas.zoomControls()}), QStringList());
+    canvas.zoomControls()->zoomOutButton()->click();
+    EXPECT_LT(canvas.zoom().zoomLevel(), 400);
+    EXPECT_DOUBLE_EQ(canvas.transform().m11(), canvas.zoom().zoomLevel() / 100.0);
+    canvas.zoom().setZoomLevel(400);
+    QTest::mouseClick(canvas.zoomControls()->fitButton(), Qt::LeftButton);
+    EXPECT_LE(canvas.zoom().zoomLevel(), 100);
+    for (const GraphNodePtr& each : page->editor().graph().nodes())
+        EXPECT_TRUE(shown(each)) << each->title << ": Fit shows the whole graph";
+
+    // Far off the graph, a rollback to the first step leaves the graph framed.
+    canvas.zoom().setZoomLevel(100);
+    canvas.centerOn(QPointF(-5000, -5000));
+    page->editor().rollback(node(frame->flowDataFrame()->transforms()[0].title()));
+    settle();
+    ASSERT_EQ(page->editor().graph().nodes().size(), 4u);
+    bool anyShown = false;
+    for (const GraphNodePtr& each : page->editor().graph().nodes())
+        anyShown = anyShown || shown(each);
+    EXPECT_TRUE(anyShown) << "what remains after the rollback is in view";
 }
 
 TEST_F(ChangeHistoryPageTest, ShowChangesMarksWhatTheSelectedStepDid)

@@ -4,6 +4,7 @@
 #include "VornTrevani/ColumnOpsViews/CastMenu.h"
 #include "VornTrevani/ColumnOpsViews/CleanSubmenu.h"
 #include "VornTrevani/ColumnOpsViews/SortSubmenu.h"
+#include "VornTrevani/ControlsViews/MenuAccelerators.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
@@ -28,7 +29,7 @@ bool canRequest(const DocumentSheetsManager* sheets)
 QAction* findMenuAction(const QMenu& menu, const QString& title)
 {
     for (QAction* action : menu.actions()) {
-        if (action->text() == title)
+        if (withoutAcceleratorLetter(action->text()) == title)
             return action;
         if (QMenu* submenu = action->menu())
             if (QAction* found = findMenuAction(*submenu, title))

@@ -1,6 +1,8 @@
 #include "VornTrevani/ControlsViews/Popover.h"
 
+#include "VornTrevani/ControlsViews/ClosingKeys.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
+#include "VornTrevani/ControlsViews/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -63,6 +65,7 @@ protected:
         const QPoint offset = moved;
         if (QWidget* window = m_owner->detach()) {
             window->move(window->pos() + offset);
+            keepInsideAvailableArea(*window);
             // The drag goes on moving the new window, where the platform can.
             if (QWindow* handle = window->windowHandle())
                 handle->startSystemMove();
@@ -160,10 +163,11 @@ void Popover::showPopover()
     const QScreen* screen = m_button->screen() ? m_button->screen() : QGuiApplication::primaryScreen();
     if (screen) {
         const QRect available = screen->availableGeometry();
-        // Below the button where the screen has no room above it.
+        // Below the button where the screen has no room above it, and
+        // never past the screen's edges.
         if (frame.top() < available.top())
             frame.moveTop(bottom.y() + anchorGap);
-        frame.moveLeft(std::clamp(frame.left(), available.left(), std::max(available.left(), available.right() - size.width())));
+        frame = fittedInside(frame, available);
     }
     m_popover->setGeometry(frame);
     m_popover->show();
@@ -186,8 +190,12 @@ QWidget* Popover::detach()
     if (content)
         layout->addWidget(content);
     window->resize(content ? content->sizeHint().expandedTo(content->minimumSizeHint()) : QSize(200, 100));
+    // Where the popover stood, its title bar and frame on the screen.
     if (shownAt)
         window->setGeometry(*shownAt);
+    keepInsideAvailableArea(*window);
+    // Escape closes it, as it closed the popover.
+    closeOnEscape(*window);
     if (m_detachedWindow)
         m_detachedWindow->close();
     m_detachedWindow = window;

@@ -1,9 +1,11 @@
 #include "VornTrevani/ControlsViews/Popover.h"
+#include "VornTrevani/ControlsViews/WindowPlacement.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -132,6 +134,47 @@ TEST(Popover, ADraggedPopoverBecomesATitledWindowWhereItStoodAndTheButtonBringsT
     EXPECT_FALSE(popover.detachedWindow());
     popover.togglePopover();
     EXPECT_TRUE(popover.isPopoverShown());
+}
+
+// Torn off where the popover ran past the screen's edge, the window opens
+// with its frame and title inside the screen's available area, and Escape
+// closes it as it closed the popover.
+TEST(Popover, ATornOffWindowOpensWithItsTitleOnTheScreenAndEscapeClosesIt)
+{
+    PopoverFixture fixture(PopoverDetachOptions{QStringLiteral("amount chart options")});
+    Popover& popover = *fixture.popover;
+    popover.togglePopover();
+    const QRect area = popover.screen()->availableGeometry();
+    QFrame* frame = popover.popoverWindow();
+    frame->setGeometry(QRect(QPoint(area.left() + 40, area.bottom() - frame->height() / 2), frame->size()));
+    QWidget* window = popover.detach();
+    ASSERT_TRUE(window);
+    const QRect framed = window->geometry().marginsAdded(windowFrameMargins(*window));
+    EXPECT_TRUE(area.contains(framed)) << "frame " << framed.top() << "–" << framed.bottom() << " on a screen to "
+                                       << area.bottom();
+    EXPECT_EQ(window->size(), frame->size()) << "moved, not shrunk, where it fits";
+
+    const QPointer<QWidget> torn(window);
+    QTest::keyClick(window, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(!torn || !torn->isVisible());
+}
+
+TEST(WindowPlacement, AFrameIsMovedInsideTheAreaAndShrunkOnlyWhereLarger)
+{
+    const QRect area(0, 30, 1000, 700);
+    const struct {
+        QRect frame;
+        QRect fitted;
+    } cases[] = {
+        {{100, 100, 300, 200}, {100, 100, 300, 200}},
+        {{100, 600, 300, 200}, {100, 530, 300, 200}},
+        {{-50, 0, 300, 200}, {0, 30, 300, 200}},
+        {{900, 100, 300, 200}, {700, 100, 300, 200}},
+        {{100, 100, 1200, 900}, {0, 30, 1000, 700}},
+    };
+    for (const auto& [frame, fitted] : cases)
+        EXPECT_EQ(fittedInside(frame, area), fitted) << frame.x() << "," << frame.y();
 }
 
 TEST(Popover, TheTornOffWindowGoesWithItsOwner)

@@ -6,7 +6,9 @@
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
 
+#include "VornTrevani/ControlsViews/ClosingKeys.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
+#include "VornTrevani/ControlsViews/WindowPlacement.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/FrameController.h"
@@ -22,6 +24,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
+#include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -136,11 +139,11 @@ ColumnDistributionWindow::ColumnDistributionWindow(DataFrame& frame, std::string
     layout->addWidget(m_splitter, 1);
     layout->addWidget(m_gone, 1);
 
-    // 1600 × 900 where the screen has the room, centred on it.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1600, 900);
-    resize(std::min(1600, room.width()), std::min(900, room.height()));
-    move(room.center() - rect().center());
+    // 1600 × 900 where the screen has the room, centred on it; title bar
+    // and frame inside its available area.
+    placeInsideAvailableArea(*this, QSize(1600, 900), parent);
+    // Escape and Ctrl+W close it, as they close the application's other windows.
+    closeOnEscapeAndCloseKey(*this);
     m_splitter->setSizes({width() - m_inspectorWidth, m_inspectorWidth});
     if (remembersLayouts())
         m_splitter->restoreState(QSettings().value(splitterSettingsKey()).toByteArray());
@@ -161,6 +164,16 @@ void ColumnDistributionWindow::hideEvent(QHideEvent* event)
     if (remembersLayouts())
         QSettings().setValue(splitterSettingsKey(), m_splitter->saveState());
     DataFrameWidget::hideEvent(event);
+}
+
+void ColumnDistributionWindow::showEvent(QShowEvent* event)
+{
+    DataFrameWidget::showEvent(event);
+    // The keyboard starts in the value table, where its keys (the arrows,
+    // search, Escape, which closes the window) act; the chart's page would
+    // take Escape for itself.
+    if (QTableView* table = m_item->valueTable(); table && table->isVisible())
+        table->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 QString ColumnDistributionWindow::splitterSettingsKey() const

@@ -828,6 +828,10 @@ bool DistributionColumnItem::handleTableKey(int key, Qt::KeyboardModifiers modif
         toggleSearch();
         return true;
     case DistributionTableKey::closeSearch:
+        // Alone in a window of its own, with no search to close, Escape goes
+        // on to the window, which it closes.
+        if (!m_stripNeighbour && !isSearchShown())
+            return false;
         hideSearch();
         return true;
     case DistributionTableKey::mergeValues:

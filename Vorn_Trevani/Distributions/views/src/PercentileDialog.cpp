@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,8 +24,16 @@ PercentileDialog::PercentileDialog(std::function<void(double)> onConfirm, QWidge
     title->setFont(headline);
     auto* hint = new QLabel(tr("Select a value from 1 to 99."), this);
     hint->setForegroundRole(QPalette::PlaceholderText);
+    // The list of all 99, and a number typed over it: an editable picker
+    // drops a list of a dozen rows below itself (a plain one, opened as a
+    // screen-high list centred on its choice, moved its rows under the
+    // pointer and took no typed number).
     m_picker = new QComboBox(this);
     m_picker->setAccessibleName(tr("Percentile"));
+    m_picker->setEditable(true);
+    m_picker->setInsertPolicy(QComboBox::NoInsert);
+    m_picker->setMaxVisibleItems(12);
+    m_picker->setValidator(new QIntValidator(1, 99, m_picker));
     for (int percentile = 1; percentile <= 99; ++percentile)
         m_picker->addItem(QString::number(percentile), percentile);
     m_picker->setCurrentIndex(98);
@@ -34,6 +43,8 @@ PercentileDialog::PercentileDialog(std::function<void(double)> onConfirm, QWidge
     buttons->addButton(QDialogButtonBox::Cancel);
     QPushButton* add = buttons->addButton(tr("Add"), QDialogButtonBox::AcceptRole);
     add->setDefault(true);
+    // Only a whole number from 1 to 99 can be added.
+    connect(m_picker, &QComboBox::editTextChanged, add, [this, add] { add->setEnabled(typedPercentile().has_value()); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         const double chosen = selectedPercentile();
@@ -50,9 +61,23 @@ PercentileDialog::PercentileDialog(std::function<void(double)> onConfirm, QWidge
     setFixedWidth(290);
 }
 
+std::optional<int> PercentileDialog::typedPercentile() const
+{
+    bool whole = false;
+    const int typed = m_picker->currentText().trimmed().toInt(&whole);
+    return whole && typed >= 1 && typed <= 99 ? std::optional(typed) : std::nullopt;
+}
+
 double PercentileDialog::selectedPercentile() const
 {
-    return m_picker->currentData().toDouble();
+    return typedPercentile().value_or(m_picker->currentData().toInt());
+}
+
+void PercentileDialog::done(int result)
+{
+    // The picker's list goes with the dialog, never outliving it.
+    m_picker->hidePopup();
+    QDialog::done(result);
 }
 
 } // namespace vorn

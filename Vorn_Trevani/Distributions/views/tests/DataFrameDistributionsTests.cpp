@@ -7,6 +7,7 @@
 #include "PipelineTestSupport.h"
 
 #include "VornTrevani/ControlsViews/Popover.h"
+#include "VornTrevani/ControlsViews/WindowPlacement.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
 #include "VornTrevani/DistributionCharts/BooleanDistributionChartModel.h"
@@ -23,6 +24,7 @@
 #include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
 #include "VornTrevani/DistributionsViews/PercentileDialog.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
@@ -945,6 +947,80 @@ TEST_F(Distributions, ACardOpensItsColumnInAWindowOnlyWhereTheApplicationMakesTh
     emit window.item()->renameField()->returnPressed();
     EXPECT_TRUE(processEventsUntil([&] { return window.goneLabel()->isVisible(); }, 30000))
         << "a renamed column leaves its window, which says so";
+}
+
+// A percentile is typed or chosen from a list a dozen rows high, and the
+// list never outlives its dialog.
+TEST(PercentileDialogTest, APercentileIsTypedOrPickedAndTheListClosesWithTheDialog)
+{
+    std::vector<double> confirmed;
+    QWidget owner;
+    owner.show();
+    auto* dialog = new PercentileDialog([&](double percentile) { confirmed.push_back(percentile); }, &owner);
+    const QPointer<PercentileDialog> guard(dialog);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    QComboBox* picker = dialog->picker();
+    EXPECT_EQ(dialog->selectedPercentile(), 99) << "99 at first";
+
+    picker->setFocus();
+    picker->lineEdit()->selectAll();
+    QTest::keyClicks(picker, "25");
+    EXPECT_EQ(dialog->selectedPercentile(), 25) << "typed";
+    picker->lineEdit()->selectAll();
+    QTest::keyClicks(picker, "0");
+    QPushButton* add = nullptr;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == u"Add")
+            add = button;
+    ASSERT_TRUE(add);
+    EXPECT_FALSE(add->isEnabled()) << "0 is no percentile";
+    picker->lineEdit()->selectAll();
+    QTest::keyClicks(picker, "125");
+    EXPECT_EQ(picker->currentText(), "12") << "no more than two digits";
+
+    picker->showPopup();
+    QWidget* list = picker->view()->window();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_LE(list->height(), 13 * picker->view()->sizeHintForRow(0) + 8) << "a dozen rows, not the whole screen";
+    dialog->reject();
+    QApplication::processEvents();
+    EXPECT_FALSE(list->isVisible()) << "the list went with its dialog";
+    EXPECT_TRUE(confirmed.empty());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(guard) << "closed, the dialog is gone";
+
+    auto* second = new PercentileDialog([&](double percentile) { confirmed.push_back(percentile); }, &owner);
+    second->show();
+    second->picker()->setFocus();
+    second->picker()->lineEdit()->selectAll();
+    QTest::keyClicks(second->picker(), "90");
+    QTest::keyClick(second->picker(), Qt::Key_Return);
+    EXPECT_EQ(confirmed, std::vector<double>{90}) << "Return adds the typed percentile";
+}
+
+// The column's window opens with its frame inside the screen's available
+// area, and Escape (from its value table too) and Ctrl+W close it.
+TEST_F(Distributions, TheColumnWindowFitsTheScreenAndEscapeOrCtrlWClosesIt)
+{
+    const auto frame = tripsFrame();
+    ColumnDistributionWindow window(*frame, "city", CastableType::String());
+    const QRect area = window.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(window.geometry().marginsAdded(windowFrameMargins(window))))
+        << "the title bar and frame lie on the screen";
+    for (const bool escape : {true, false}) {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(processEventsUntil([&] { return window.item()->valueModel()->rowCount() == 4; }, 30000));
+        EXPECT_EQ(QApplication::focusWidget(), window.item()->valueTable()) << "the keyboard starts in the value table";
+        if (escape) {
+            EXPECT_EQ(test::escapeLeavesOpen(&window), QString()) << "Escape in the value table closes the window";
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+            EXPECT_FALSE(window.isVisible()) << "Ctrl+W closes it";
+        }
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "VornTrevani/FiltersViews/FilterValueTokenField.h"
 #include "VornTrevani/Platform/ActivityTask.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include <VornCore/Sources/ClickHouseFlowSource.h>
 
@@ -100,6 +101,11 @@ TEST_F(ExportSheetTest, ALocalFrameIsOfferedFilesAndMotherDuckAndTheS3FolderNeed
     EXPECT_FALSE(sheet->fileDialog());
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(sheet->unavailableMessage(), "No external account is configured for this service");
+
+    // Read and keyed as a person does; Escape from the tiles closes it.
+    EXPECT_EQ(test::controlsWithoutHumanNames({sheet.data()}), QStringList());
+    EXPECT_EQ(test::shortcutsBoundTwice(sheet.data()), QStringList());
+    EXPECT_EQ(test::escapeLeavesOpen(sheet.data()), QString());
 }
 
 // The remote tiles follow the stored accounts as the import's picker does: a

@@ -8,6 +8,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QSet>
 #include <QHBoxLayout>
@@ -344,6 +345,19 @@ void FeedbackPopover::dropEvent(QDropEvent* event)
         return;
     attach(files);
     event->acceptProposedAction();
+}
+
+void FeedbackPopover::keyPressEvent(QKeyEvent* event)
+{
+    // An Escape no control of the form took (a list open in the category
+    // closes first) dismisses the popover as its close button does; the
+    // form keeps what was written.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        dismiss();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void FeedbackPopover::paintEvent(QPaintEvent* event)

@@ -9,6 +9,7 @@
 #include "VornTrevani/Platform/ScriptedAlertPresenter.h"
 #include "VornTrevani/TestSupport/FakeHttpServer.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include <QComboBox>
 #include <QSignalSpy>
@@ -222,6 +223,21 @@ TEST(FeedbackPopover, PrefilledFromAReportAndClosingStopsASubmission)
     EXPECT_FALSE(form.popover.isSending());
 }
 
+TEST(FeedbackPopover, EscapeInTheMessageDismissesItAndKeepsWhatWasWritten)
+{
+    Form form({});
+    QSignalSpy dismissed(&form.popover, &FeedbackPopover::dismissed);
+    EXPECT_EQ(test::controlsWithoutHumanNames({&form.popover}), QStringList());
+    EXPECT_EQ(test::shortcutsBoundTwice(&form.popover), QStringList());
+    auto* message = form.popover.findChild<QPlainTextEdit*>();
+    ASSERT_TRUE(message);
+    QTest::keyClicks(message, QStringLiteral("Charts flicker"));
+    QTest::keyClick(message, Qt::Key_Escape);
+    EXPECT_FALSE(form.popover.isVisible());
+    EXPECT_EQ(dismissed.count(), 1);
+    form.popover.showBelow(nullptr);
+    EXPECT_EQ(form.popover.entry().message, "Charts flicker");
+}
 
 // The user's runtime folder, where recordings are kept, private to a test.
 struct RuntimeFolder {

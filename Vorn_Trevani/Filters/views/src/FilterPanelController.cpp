@@ -1,5 +1,7 @@
 #include "VornTrevani/FiltersViews/FilterPanelController.h"
 
+#include "VornTrevani/ControlsViews/ClosingKeys.h"
+#include "VornTrevani/ControlsViews/WindowPlacement.h"
 #include "VornTrevani/FiltersViews/FilterPanelMainView.h"
 
 #include <QEvent>
@@ -43,7 +45,17 @@ void FilterPanelController::show(DataFrame& frame, int64_t columnIndex, const st
     if (screen)
         screenPoint = panelOrigin(screenPoint, window->size(), screen->availableGeometry());
     window->move(screenPoint);
+    keepInsideAvailableArea(*window);
     window->installEventFilter(this);
+    // Escape closes it; and it belongs to the table that opened it: when the
+    // table is put away (another tab, the distributions) or goes, so does
+    // the panel, instead of floating over what replaced it.
+    closeOnEscape(*window);
+    if (owner) {
+        m_owner = owner;
+        owner->installEventFilter(this);
+        connect(owner, &QObject::destroyed, window, &QWidget::close);
+    }
     connect(body, &FilterPanelMainView::contentSizeChanged, window, [window] {
         // Grow to the new content, never below the minimum; the top edge stays.
         const QSize wanted = window->sizeHint().expandedTo(window->minimumSize());
@@ -79,11 +91,16 @@ bool FilterPanelController::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window && (event->type() == QEvent::Close || event->type() == QEvent::Destroy))
         windowClosed();
+    else if (watched == m_owner && m_window && event->type() == QEvent::Hide)
+        close();
     return QObject::eventFilter(watched, event);
 }
 
 void FilterPanelController::windowClosed()
 {
+    if (m_owner)
+        m_owner->removeEventFilter(this);
+    m_owner = nullptr;
     if (!m_columnIndex && !m_columnName)
         return;
     m_columnIndex.reset();

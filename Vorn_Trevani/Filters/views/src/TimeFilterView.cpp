@@ -1,11 +1,12 @@
 #include "VornTrevani/FiltersViews/TimeFilterView.h"
 
+#include "VornTrevani/ControlsViews/TimeField.h"
+
 #include <VornTrevani/Filters/TypedFilterRules.h>
 
 #include <VornCore/Analyses/DistributionReader.h>
 
 #include <QLabel>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace vorn {
@@ -15,17 +16,16 @@ TimeFilterView::TimeFilterView(std::shared_ptr<DistributionReader> reader, std::
     : BaseFilterView(reader, existingRule, parent)
     , m_mode(mode)
     , m_now(now ? std::move(now) : [] { return QTime::currentTime(); })
-    , m_timePicker(new QTimeEdit(this))
-    , m_fromPicker(new QTimeEdit(this))
-    , m_toPicker(new QTimeEdit(this))
+    , m_timePicker(new TimeField(this))
+    , m_fromPicker(new TimeField(this))
+    , m_toPicker(new TimeField(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    for (QTimeEdit* picker : {m_timePicker, m_fromPicker, m_toPicker}) {
-        picker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    for (TimeField* picker : {m_timePicker, m_fromPicker, m_toPicker}) {
         picker->hide();
-        connect(picker, &QTimeEdit::timeChanged, this, &BaseFilterView::changed);
+        connect(picker, &TimeField::timeChanged, this, &BaseFilterView::changed);
     }
     m_timePicker->setAccessibleName(tr("Time"));
     m_fromPicker->setAccessibleName(tr("From"));

@@ -6,6 +6,7 @@
 
 #include "VornTrevani/ControlsViews/DatePickerField.h"
 #include "VornTrevani/ControlsViews/RangeSliderControl.h"
+#include "VornTrevani/ControlsViews/TimeField.h"
 #include "VornTrevani/FiltersViews/ArrayFilterView.h"
 #include "VornTrevani/FiltersViews/BoolFilterView.h"
 #include "VornTrevani/FiltersViews/DateFilterView.h"
@@ -18,6 +19,7 @@
 #include "VornTrevani/FiltersViews/FilterByEqualTokenField.h"
 #include "VornTrevani/FiltersViews/TimeFilterView.h"
 #include "VornTrevani/FiltersViews/ValueCheckboxListView.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include <VornTrevani/Filters/TypedFilterRules.h>
 #include <VornTrevani/Filters/ValueCheckboxListModel.h>
@@ -32,9 +34,9 @@
 #include <QListView>
 #include <QPushButton>
 #include <QSettings>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimeEdit>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -349,6 +351,59 @@ TEST_F(FilterPanel, TimeColumnsOfferValuesFirstAndTheirRangeComparesTimes)
     EXPECT_EQ(s_frame->filters()[0].values[0], OptionalDatabaseValue(AnyDatabaseValue(Time(int64_t(9) * 3600 * 1000000))));
 }
 
+// A time is typed as in any time field: the whole text replaced, digits
+// with or without their colons, one field edited in place; the Up and Down
+// keys step the field under the caret.
+TEST_F(FilterPanel, ATimeIsTypedAsInAnyTimeField)
+{
+    const struct {
+        const char* name;
+        bool selectAll;
+        const char* typed;
+        QTime time;
+    } cases[] = {
+        {"WholeTextReplaced", true, "17:00:00", QTime(17, 0, 0)},
+        {"DigitsWithoutColons", true, "093015", QTime(9, 30, 15)},
+        {"HoursAndMinutesOnly", true, "8:05", QTime(8, 5, 0)},
+        {"AnAfternoonHour", true, "5pm", QTime(17, 0, 0)},
+        {"NoTimeKeepsTheTime", true, "25:99", QTime(12, 0, 0)},
+        {"TheMinutesInPlace", false, "45", QTime(12, 45, 0)},
+    };
+    for (const auto& row : cases) {
+        TimeFilterView view(reader("clock"), std::nullopt, TimeFilterView::Mode::exact, [] { return QTime(12, 0, 0); });
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        TimeField* picker = view.timePicker();
+        picker->setFocus();
+        if (row.selectAll) {
+            QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
+        } else {
+            // The minutes selected, as a double click on them does.
+            QTest::keyClick(picker, Qt::Key_Home);
+            for (int step = 0; step < 3; ++step)
+                QTest::keyClick(picker, Qt::Key_Right);
+            for (int step = 0; step < 2; ++step)
+                QTest::keyClick(picker, Qt::Key_Right, Qt::ShiftModifier);
+        }
+        QTest::keyClicks(picker, QString::fromLatin1(row.typed));
+        QTest::keyClick(picker, Qt::Key_Return);
+        EXPECT_EQ(picker->time(), row.time) << row.name << ": " << picker->text().toStdString();
+        EXPECT_EQ(picker->text(), row.time.toString(QStringLiteral("HH:mm:ss"))) << row.name << ": shown as it holds it";
+        EXPECT_EQ(view.currentRule(), exactTimeRule("clock", row.time)) << row.name;
+    }
+
+    TimeFilterView stepped(reader("clock"), std::nullopt, TimeFilterView::Mode::exact, [] { return QTime(12, 0, 0); });
+    stepped.show();
+    TimeField* picker = stepped.timePicker();
+    picker->setFocus();
+    QTest::keyClick(picker, Qt::Key_Home);
+    QTest::keyClick(picker, Qt::Key_Down);
+    EXPECT_EQ(picker->time(), QTime(11, 0, 0)) << "Down on the hours";
+    QTest::keyClick(picker, Qt::Key_End);
+    QTest::keyClick(picker, Qt::Key_Up);
+    EXPECT_EQ(picker->time(), QTime(11, 0, 1)) << "Up on the seconds";
+}
+
 TEST_F(FilterPanel, AColumnWithoutCountsShowsOnlyTheSpinner)
 {
     s_frame->setFilters({FilterRule{"missing", ComparisonOperator::IS_IN, {}}});
@@ -375,6 +430,40 @@ TEST_F(FilterPanel, TheWindowOpensAtTheClickAndClosingTellsTheTable)
     controller.filterPanel()->close();
     EXPECT_EQ(closed, 2);
     EXPECT_EQ(controller.columnIndex(), std::nullopt);
+}
+
+// The panel belongs to the table that opened it: Escape closes it, and it
+// goes when the table is put away (another tab shows) or goes itself.
+TEST_F(FilterPanel, EscapeClosesThePanelAndItGoesWithItsTablesTab)
+{
+    QWidget window;
+    auto* tabs = new QStackedWidget(&window);
+    auto* table = new QLineEdit;
+    tabs->addWidget(table);
+    tabs->addWidget(new QWidget);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    FilterPanelController controller;
+    int closed = 0;
+    controller.onClose = [&] { ++closed; };
+
+    controller.show(*s_frame, 1, "city", QPoint(40, 50), table);
+    ASSERT_TRUE(controller.filterPanel());
+    EXPECT_EQ(test::escapeLeavesOpen(controller.filterPanel()), QString());
+    EXPECT_EQ(closed, 1);
+
+    controller.show(*s_frame, 1, "city", QPoint(40, 50), table);
+    tabs->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_FALSE(controller.filterPanel()) << "another tab shows: the panel went with its table";
+    EXPECT_EQ(closed, 2);
+
+    tabs->setCurrentIndex(0);
+    controller.show(*s_frame, 1, "city", QPoint(40, 50), table);
+    delete table;
+    QApplication::processEvents();
+    EXPECT_FALSE(controller.filterPanel()) << "the table went: so did its panel";
+    EXPECT_EQ(closed, 3);
 }
 
 TEST(FilterPanelPlacement, ThePanelStaysOnTheScreen)

@@ -15,6 +15,7 @@
 #include "VornTrevani/FrameView/InsertedColumnModel.h"
 #include "VornTrevani/FrameView/RecordedFrameError.h"
 #include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
+#include "VornTrevani/FrameViewViews/PreviewResultsBar.h"
 #include "VornTrevani/InsertColumn/CustomColumnEdit.h"
 #include "VornTrevani/InsertColumnViews/InsertColumnEditor.h"
 #include "VornTrevani/InsertColumnViews/InsertColumnFooter.h"
@@ -29,6 +30,7 @@
 
 #include <QDragEnterEvent>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -185,6 +187,19 @@ bool DataFrameTable::makeController()
     connect(&requests, &Relay::dropDuplicatesRequested, this, &DataFrameTable::previewTableDropDuplicates);
     connect(&requests, &Relay::refused, this, &DataFrameTable::previewTableBeep);
     m_split->replaceMainView(m_controller.get());
+    // The results bar's Apply and Clear by the keys their tooltips name,
+    // where the rows have the keyboard: the grid keeps Tab to itself, so the
+    // keyboard never reaches the bar. Nothing to apply or clear beeps.
+    const auto resultsKey = [this](QKeySequence keys, bool (*act)(DataFrame&)) {
+        auto* shortcut = new QShortcut(keys, m_controller.get());
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, act] {
+            if (!act(dataFrame()))
+                previewTableBeep();
+        });
+    };
+    resultsKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return), &applyPreviewResults);
+    resultsKey(QKeySequence(Qt::CTRL | Qt::Key_K), &clearPreviewResults);
     // The grid's Find (its key or the Edit menu) makes the bar, which then
     // answers the grid's find actions itself.
     connect(m_controller->tableGrid(), &TableGrid::textFinderActionRequested, this, [this](TableGridAction action) {

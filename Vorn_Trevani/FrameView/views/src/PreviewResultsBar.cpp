@@ -90,30 +90,55 @@ void PreviewResultsBar::refresh()
     m_apply->setVisible(!distributions);
 }
 
-void PreviewResultsBar::apply()
+namespace {
+
+bool offersApplyAndClear(const DataFrame& frame)
 {
-    switch (dataFrame().state()->previewType) {
+    return frame.state()->previewType != PreviewType::DataFrame && frame.view != FrameView::distributions;
+}
+
+} // namespace
+
+bool applyPreviewResults(DataFrame& frame)
+{
+    if (!offersApplyAndClear(frame))
+        return false;
+    switch (frame.state()->previewType) {
     case PreviewType::Filters: {
-        const std::vector<FilterRule> rules = dataFrame().filters();
-        applyFilterRules(dataFrame(), rules, &document().undoManager());
-        dataFrame().setFilters({});
+        const std::vector<FilterRule> rules = frame.filters();
+        applyFilterRules(frame, rules, frame.document() ? &frame.document()->undoManager() : nullptr);
+        frame.setFilters({});
         break;
     }
     case PreviewType::Query:
         // Named by its frame: only that frame's editor applies.
-        NotificationCenter::shared().post(NotificationNames::applyQueryPreview(), &dataFrame());
+        NotificationCenter::shared().post(NotificationNames::applyQueryPreview(), &frame);
         break;
     case PreviewType::DataFrame: break;
     }
+    return true;
+}
+
+bool clearPreviewResults(DataFrame& frame)
+{
+    if (!offersApplyAndClear(frame))
+        return false;
+    switch (frame.state()->previewType) {
+    case PreviewType::Filters: frame.setFilters({}); break;
+    case PreviewType::Query: NotificationCenter::shared().post(NotificationNames::clearQueryPreview(), &frame); break;
+    case PreviewType::DataFrame: break;
+    }
+    return true;
+}
+
+void PreviewResultsBar::apply()
+{
+    (void)applyPreviewResults(dataFrame());
 }
 
 void PreviewResultsBar::clear()
 {
-    switch (dataFrame().state()->previewType) {
-    case PreviewType::Filters: dataFrame().setFilters({}); break;
-    case PreviewType::Query: NotificationCenter::shared().post(NotificationNames::clearQueryPreview(), &dataFrame()); break;
-    case PreviewType::DataFrame: break;
-    }
+    (void)clearPreviewResults(dataFrame());
 }
 
 void PreviewResultsBar::viewResults()

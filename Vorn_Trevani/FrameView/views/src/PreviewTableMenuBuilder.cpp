@@ -1,5 +1,6 @@
 #include "VornTrevani/FrameViewViews/PreviewTableMenuBuilder.h"
 
+#include "VornTrevani/ControlsViews/MenuAccelerators.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/FrameViewViews/PreviewTableModelAdapter.h"
@@ -19,12 +20,20 @@ PreviewTableMenuBuilder::PreviewTableMenuBuilder(PreviewTableModelAdapter& adapt
     , m_grid(grid)
     , m_features(features)
 {
-    connect(&grid, &TableGrid::columnMenuRequested, this,
-        [this](qint64 column, const QPoint& at) { m_grid.showMenu(columnMenu(column), at, column, std::nullopt); });
+    // Each menu shows with its accelerator letters: a person who opened it
+    // from the keyboard chooses an entry with one key.
+    const auto lettered = [](auto menu) {
+        keepAcceleratorLetters(*menu);
+        return menu;
+    };
+    connect(&grid, &TableGrid::columnMenuRequested, this, [this, lettered](qint64 column, const QPoint& at) {
+        m_grid.showMenu(lettered(columnMenu(column)), at, column, std::nullopt);
+    });
     connect(&grid, &TableGrid::rowMenuRequested, this,
-        [this](qint64 row, const QPoint& at) { m_grid.showMenu(rowMenu(row), at, std::nullopt, row); });
-    connect(&grid, &TableGrid::cellMenuRequested, this,
-        [this](qint64 column, qint64 row, const QPoint& at) { m_grid.showMenu(cellMenu(column, row), at, column, row); });
+        [this, lettered](qint64 row, const QPoint& at) { m_grid.showMenu(lettered(rowMenu(row)), at, std::nullopt, row); });
+    connect(&grid, &TableGrid::cellMenuRequested, this, [this, lettered](qint64 column, qint64 row, const QPoint& at) {
+        m_grid.showMenu(lettered(cellMenu(column, row)), at, column, row);
+    });
 }
 
 std::unique_ptr<PreviewTableColumnMenu> PreviewTableMenuBuilder::columnMenu(int64_t column)

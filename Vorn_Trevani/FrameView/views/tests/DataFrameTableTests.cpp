@@ -23,6 +23,7 @@
 #include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Transforms/CustomColumnTransform.h>
+#include <VornCore/Transforms/FilterTransform.h>
 #include <VornEditor/Views/PillTextView.h>
 
 #include <QAccessible>
@@ -442,6 +443,40 @@ TEST_F(DataFrameTableTest, TheFindBarFindsAValueAndEscapeGivesTheKeyboardBackToT
     ASSERT_TRUE(table->performTextFinderAction(TableGridAction::showFindInterface));
     EXPECT_TRUE(processEventsUntil([&] { return bar.isBarVisible() && bar.searchField()->hasFocus(); }));
     EXPECT_EQ(table->findChildren<TableGridFindBar*>().size(), 1);
+}
+
+// The grid keeps Tab, so the results bar's Apply and Clear are reached by
+// the keys their tooltips name, from the rows.
+TEST_F(DataFrameTableTest, CtrlShiftReturnAppliesTheFilterResultsAndCtrlKClearsThem)
+{
+    auto frame = addFrame(generatedCsv(30));
+    auto table = shownTable(*frame);
+    table->activateWindow();
+    TableGrid& grid = *table->previewTableController()->tableGrid();
+    grid.setFocus();
+    const auto controller = DataFrameController::existing(*document, frame->id());
+    ASSERT_TRUE(controller);
+    controller->setShowFilters(true);
+    const auto previewFiltered = [&] {
+        frame->setFilters({FilterRule {"id", ComparisonOperator::LESS_THAN, {AnyDatabaseValue(int64_t(11))}}});
+        return processEventsUntil(
+            [&] { return frame->state()->previewType == PreviewType::Filters && !frame->state()->isLoadingPreview; }, 30000);
+    };
+
+    QTest::keyClick(&grid, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(beeps, 1) << "nothing to clear";
+
+    ASSERT_TRUE(previewFiltered());
+    QTest::keyClick(&grid, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(frame->filters().empty()) << "Ctrl+K cleared the filters";
+    EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
+
+    ASSERT_TRUE(previewFiltered());
+    QTest::keyClick(&grid, Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(frame->filters().empty());
+    ASSERT_EQ(frame->flowDataFrame()->transforms().size(), 1u) << "Ctrl+Shift+Return made the filter step";
+    EXPECT_TRUE(frame->flowDataFrame()->transforms()[0].as<FilterTransform>());
+    EXPECT_EQ(beeps, 1);
 }
 
 TEST_F(DataFrameTableTest, TheLoadingVeilFollowsOnlyThisFrame)

@@ -8,6 +8,7 @@
 
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/ColumnOpsViews/PreviewTableColumnMenu.h"
+#include "VornTrevani/ControlsViews/MenuAccelerators.h"
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
 #include "VornTrevani/FrameViewViews/PreviewTableController.h"
@@ -110,7 +111,7 @@ protected:
     {
         QStringList out;
         for (const QAction* action : menu->actions())
-            out.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+            out.append(action->isSeparator() ? QStringLiteral("-") : withoutAcceleratorLetter(action->text()));
         return out;
     }
     // The item's work runs within the key press; what it posts runs in the
@@ -118,7 +119,7 @@ protected:
     static void choose(QMenu* menu, const QString& title, bool drain = true)
     {
         for (QAction* action : menu->actions())
-            if (action->text() == title) {
+            if (withoutAcceleratorLetter(action->text()) == title) {
                 menu->setActiveAction(action);
                 QTest::keyClick(menu, Qt::Key_Return);
                 if (drain)

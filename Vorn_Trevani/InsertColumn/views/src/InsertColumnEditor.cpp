@@ -8,6 +8,7 @@
 #include "VornTrevani/EditorViews/EditorAppearance.h"
 #include "VornTrevani/EditorViews/EditorCompletions.h"
 #include "VornTrevani/EditorViews/FrameControllerFollower.h"
+#include "VornTrevani/InsertColumn/CustomColumnEdit.h"
 #include "VornTrevani/InsertColumnViews/InsertColumnFooter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
@@ -15,6 +16,7 @@
 #include <VornEditor/Views/PillTextView.h>
 #include <VornEditor/Views/VornEditorView.h>
 
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -56,6 +58,18 @@ InsertColumnEditor::InsertColumnEditor(DataFrame& frame, InsertColumnFooter& foo
         connect(tabs, &DocumentTabBarManager::selectedTabChanged, this, &InsertColumnEditor::syncEditorWithFrame);
     m_follower = new FrameControllerFollower(frame, [this](FrameChanges changes) { frameChanged(changes); }, this);
     updateColumnCompletions(VornEditorSchema(frame));
+}
+
+void InsertColumnEditor::keyPressEvent(QKeyEvent* event)
+{
+    // An Escape the editor did not want (no completion panel to close)
+    // closes the pane: the insert ends without a step.
+    if (event->matches(QKeySequence::Cancel)) {
+        endCustomColumn(dataFrame());
+        event->accept();
+        return;
+    }
+    DataFrameWidget::keyPressEvent(event);
 }
 
 editor::PillTextView* InsertColumnEditor::firstPillTextView() const

@@ -136,6 +136,17 @@ bool InsertColumnFooter::eventFilter(QObject* watched, QEvent* event)
     return DataFrameWidget::eventFilter(watched, event);
 }
 
+void InsertColumnFooter::keyPressEvent(QKeyEvent* event)
+{
+    // Escape on the footer's buttons or picker ends the edit too.
+    if (event->matches(QKeySequence::Cancel)) {
+        cancel();
+        event->accept();
+        return;
+    }
+    DataFrameWidget::keyPressEvent(event);
+}
+
 void InsertColumnFooter::applyAppearance()
 {
     // The footer's light or dark look follows the document's editor theme;

@@ -15,6 +15,7 @@
 #include "VornTrevani/InsertColumnViews/InsertColumnEditor.h"
 #include "VornTrevani/InsertColumnViews/InsertColumnFooter.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include <VornCore/Transforms/CustomColumnTransform.h>
 #include <VornEditor/Views/DiagnosticLineView.h>
@@ -203,10 +204,26 @@ TEST_F(InsertColumnViews, CtrlReturnMovesToTheNameAndEscapeThereEndsTheEdit)
     QTest::keyClicks(&textView(), "id");
     QTest::keyClick(&textView(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_TRUE(nameField().hasFocus());
-    QTest::keyClick(&textView(), Qt::Key_Escape);
-    EXPECT_TRUE(frame->state()->customColumnIndex) << "Escape in the editor opens completion, it ends nothing";
     QTest::keyClick(&nameField(), Qt::Key_Escape);
     EXPECT_FALSE(frame->state()->customColumnIndex);
+    EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
+}
+
+// Escape closes the topmost thing: the completion panel first, then the
+// pane, from the expression as from the name.
+TEST_F(InsertColumnViews, EscapeInTheExpressionClosesTheCompletionsThenThePane)
+{
+    ASSERT_TRUE(settled);
+    EXPECT_EQ(controlsWithoutHumanNames({&pane}), QStringList());
+    EXPECT_EQ(shortcutsBoundTwice(&pane), QStringList());
+    QTest::keyClicks(&textView(), "i");
+    QTest::keyClick(&textView(), Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(editor->editor()->isCompletionPanelVisible());
+    QTest::keyClick(&textView(), Qt::Key_Escape);
+    EXPECT_FALSE(editor->editor()->isCompletionPanelVisible());
+    EXPECT_TRUE(frame->state()->customColumnIndex) << "the first Escape closes only the completions";
+    QTest::keyClick(&textView(), Qt::Key_Escape);
+    EXPECT_FALSE(frame->state()->customColumnIndex) << "the second ends the insert";
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
 }
 

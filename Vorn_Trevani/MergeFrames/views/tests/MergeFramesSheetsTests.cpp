@@ -7,6 +7,7 @@
 #include "VornTrevani/MergeFramesViews/JoinTypePicker.h"
 #include "VornTrevani/MergeFramesViews/UnionSheet.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <QAbstractItemModelTester>
@@ -97,8 +98,10 @@ TEST_F(MergeFramesSheets, JoinSheetOpensWithAKeyAddsKeysAndPicksAKind)
     EXPECT_EQ(sheet.model().joinType(), FrameJoinType::leftAnti) << "the lens is its own region";
     save(sheet, "join-sheet.png");
 
-    QTest::keyClick(&sheet, Qt::Key_Escape);
-    EXPECT_FALSE(sheet.isVisible());
+    // Read and keyed as a person does; Escape from where the keyboard is.
+    EXPECT_EQ(test::controlsWithoutHumanNames({&sheet}), QStringList());
+    EXPECT_EQ(test::shortcutsBoundTwice(&sheet), QStringList());
+    EXPECT_EQ(test::escapeLeavesOpen(&sheet), QString());
     EXPECT_EQ(sheet.result(), QDialog::Rejected);
     processEventsFor(20);
     EXPECT_EQ(fixture.document->frames().size(), 2u) << "Escape changes nothing";
@@ -163,8 +166,9 @@ TEST_F(MergeFramesSheets, UnionSheetSpinsThenMapsAndStrikesUnmatchedRows)
     EXPECT_TRUE(sheet.cellButton(0, 0)->font().strikeOut());
     EXPECT_TRUE(sheet.mappingTable()->item(0, 2)->font().strikeOut());
     save(sheet, "union-sheet.png");
-    QTest::keyClick(&sheet, Qt::Key_Escape);
-    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(test::controlsWithoutHumanNames({&sheet}), QStringList());
+    EXPECT_EQ(test::shortcutsBoundTwice(&sheet), QStringList());
+    EXPECT_EQ(test::escapeLeavesOpen(&sheet), QString());
 }
 
 TEST_F(MergeFramesSheets, UnionSheetClosesWithEscapeWhileLoading)

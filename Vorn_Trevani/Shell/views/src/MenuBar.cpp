@@ -1,6 +1,7 @@
 #include "MenuBar.h"
 
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
+#include "VornTrevani/ControlsViews/MenuAccelerators.h"
 #include "VornTrevani/ControlsViews/StandardKeys.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
@@ -125,7 +126,7 @@ void fillApplicationMenu(ValidatedMenu& menu, QWidget* window, const MenuService
 class EditMenu final : public ValidatedMenu {
 public:
     EditMenu(QWidget* window, const EditCommandDispatch& dispatch, QWidget* parent)
-        : ValidatedMenu(MenuBar::tr("Edit"), window, parent)
+        : ValidatedMenu(MenuBar::tr("&Edit"), window, parent)
     {
         const auto command = [&](ValidatedMenu& menu, const QString& title, const QList<QKeySequence>& keys, EditCommand which) {
             return menu.addCommand(title, keys, [&dispatch, window, which] { dispatch.perform(which, window); },
@@ -139,13 +140,14 @@ public:
                 QKeySequence(Qt::CTRL | Qt::Key_Y)),
             EditCommand::redo);
         addRefresh([undo, redo, &dispatch, window] {
-            undo->setText(dispatch.title(EditCommand::undo, window));
-            redo->setText(dispatch.title(EditCommand::redo, window));
+            // The action's name may hold a column's or a frame's name.
+            undo->setText(escapeAmpersands(dispatch.title(EditCommand::undo, window)));
+            redo->setText(escapeAmpersands(dispatch.title(EditCommand::redo, window)));
         });
         addSeparator();
-        command(*this, MenuBar::tr("Cut"), standardKeys(QKeySequence::Cut, QKeySequence(Qt::CTRL | Qt::Key_X)), EditCommand::cut);
-        command(*this, MenuBar::tr("Copy"), standardKeys(QKeySequence::Copy, QKeySequence(Qt::CTRL | Qt::Key_C)), EditCommand::copy);
-        command(*this, MenuBar::tr("Paste"), standardKeys(QKeySequence::Paste, QKeySequence(Qt::CTRL | Qt::Key_V)), EditCommand::paste);
+        command(*this, MenuBar::tr("Cu&t"), standardKeys(QKeySequence::Cut, QKeySequence(Qt::CTRL | Qt::Key_X)), EditCommand::cut);
+        command(*this, MenuBar::tr("&Copy"), standardKeys(QKeySequence::Copy, QKeySequence(Qt::CTRL | Qt::Key_C)), EditCommand::copy);
+        command(*this, MenuBar::tr("&Paste"), standardKeys(QKeySequence::Paste, QKeySequence(Qt::CTRL | Qt::Key_V)), EditCommand::paste);
         // No key: the desktop's Delete keys (Ctrl+D among them) belong to
         // the focused control, and Ctrl+D duplicates.
         command(*this, MenuBar::tr("Delete"), {}, EditCommand::delete_);
@@ -539,8 +541,8 @@ const std::map<QString, EntryBuilder>& builtEntries()
             }},
         {QStringLiteral("Rename Frame..."),
             [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                // Command-Control-R of the other platform.
-                addProjectCommand(menu, MenuBar::tr("Rename Frame..."), keys(Qt::CTRL | Qt::META | Qt::Key_R), window,
+                // Command-Control-R of the other platform; the Super key is the desktop's.
+                addProjectCommand(menu, MenuBar::tr("Rename Frame..."), keys(Qt::CTRL | Qt::ALT | Qt::Key_R), window,
                     services,
                     [](Document& document) {
                         const std::optional<Uuid> frame = frameToRename(document);
@@ -644,7 +646,7 @@ const std::vector<LaterMenu>& laterMenus()
 {
     const LaterEntry separator{nullptr, LaterEntry::separator};
     static const std::vector<LaterMenu> menus{
-        {QT_TRANSLATE_NOOP("vorn::MenuBar", "View"),
+        {QT_TRANSLATE_NOOP("vorn::MenuBar", "&View"),
             {{QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Previous Tab")}, {QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Next Tab")},
                 separator, {QT_TRANSLATE_NOOP("vorn::MenuBar", "Open in Tab")},
                 {QT_TRANSLATE_NOOP("vorn::MenuBar", "Open in Canvas")}, separator,
@@ -656,7 +658,7 @@ const std::vector<LaterMenu>& laterMenus()
                 {QT_TRANSLATE_NOOP("vorn::MenuBar", "Document Navigator")},
                 {QT_TRANSLATE_NOOP("vorn::MenuBar", "Advisory Center")},
                 {QT_TRANSLATE_NOOP("vorn::MenuBar", "Data Dictionary")}}},
-        {QT_TRANSLATE_NOOP("vorn::MenuBar", "Frame"),
+        {QT_TRANSLATE_NOOP("vorn::MenuBar", "F&rame"),
             {{QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Distributions")}, separator,
                 {QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Filters")}, {QT_TRANSLATE_NOOP("vorn::MenuBar", "Show SQL Editor")},
                 {QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Change History")},
@@ -668,8 +670,8 @@ const std::vector<LaterMenu>& laterMenus()
                 {QT_TRANSLATE_NOOP("vorn::MenuBar", "Join...")},
                 {QT_TRANSLATE_NOOP("vorn::MenuBar", "Drop Duplicates"), LaterEntry::submenu}, separator,
                 {QT_TRANSLATE_NOOP("vorn::MenuBar", "Record Limit"), LaterEntry::submenu}}},
-        {QT_TRANSLATE_NOOP("vorn::MenuBar", "Column"), {{QT_TRANSLATE_NOOP("vorn::MenuBar", "Split...")}}},
-        {QT_TRANSLATE_NOOP("vorn::MenuBar", "Visualize"),
+        {QT_TRANSLATE_NOOP("vorn::MenuBar", "&Column"), {{QT_TRANSLATE_NOOP("vorn::MenuBar", "Split...")}}},
+        {QT_TRANSLATE_NOOP("vorn::MenuBar", "V&isualize"),
             {{QT_TRANSLATE_NOOP("vorn::MenuBar", "New Chart")}, {QT_TRANSLATE_NOOP("vorn::MenuBar", "Profile...")}}},
     };
     return menus;
@@ -691,7 +693,7 @@ void addWindowList(ValidatedMenu& menu, QWidget* window, const MenuServices& ser
         separator->setVisible(!windows.isEmpty());
         for (QWidget* shown : windows) {
             const Document* document = documentOf(shown, services);
-            QAction* item = menu.addAction(document ? document->displayName() : shown->windowTitle());
+            QAction* item = menu.addAction(escapeAmpersands(document ? document->displayName() : shown->windowTitle()));
             item->setCheckable(true);
             item->setChecked(shown == window);
             QPointer<QWidget> target = shown;
@@ -731,7 +733,7 @@ void MenuBar::buildStandard(MenuManager& manager)
 {
     const MenuServices& services = manager.services();
     fillApplicationMenu(*addValidatedMenu(MenuManager::displayName()), m_window, services);
-    fillFileMenu(*addValidatedMenu(tr("File")), m_window, services);
+    fillFileMenu(*addValidatedMenu(tr("&File")), m_window, services);
     auto* edit = new EditMenu(m_window, manager.editDispatch(), this);
     addMenu(edit);
     m_menus.push_back(edit);
@@ -749,7 +751,7 @@ void MenuBar::buildStandard(MenuManager& manager)
         }
     }
 
-    ValidatedMenu* windowMenu = addValidatedMenu(tr("Window"));
+    ValidatedMenu* windowMenu = addValidatedMenu(tr("&Window"));
     QWidget* window = m_window;
     windowMenu->addCommand(tr("Minimize"), keys(Qt::CTRL | Qt::Key_M), [window] { window->showMinimized(); },
         [window] { return bool(window->windowFlags() & Qt::WindowMinimizeButtonHint); });
@@ -767,20 +769,22 @@ void MenuBar::buildStandard(MenuManager& manager)
     });
     addWindowList(*windowMenu, window, services);
 
-    ValidatedMenu* help = addValidatedMenu(tr("Help"));
+    ValidatedMenu* help = addValidatedMenu(tr("&Help"));
     help->addLaterCommand(tr("%1 Help").arg(MenuManager::displayName()))->setShortcuts(standardKeys(QKeySequence::HelpContents));
     help->addCommand(tr("Join our Slack Community"), {}, [services] { openSlackInvite(services); });
+    keepAcceleratorLetters(*this);
 }
 
 void MenuBar::buildOnboarding(MenuManager& manager)
 {
     fillApplicationMenu(*addValidatedMenu(MenuManager::displayName()), m_window, manager.services());
-    ValidatedMenu* file = addValidatedMenu(tr("File"));
+    ValidatedMenu* file = addValidatedMenu(tr("&File"));
     QWidget* window = m_window;
     file->addCommand(tr("Close"), standardKeys(QKeySequence::Close, QKeySequence(Qt::CTRL | Qt::Key_W)), [window] { window->close(); });
     auto* edit = new EditMenu(m_window, manager.editDispatch(), this);
     addMenu(edit);
     m_menus.push_back(edit);
+    keepAcceleratorLetters(*this);
 }
 
 void MenuBar::validate()

@@ -4,6 +4,7 @@
 #include "VornTrevani/Accounts/ExternalAccountsModel.h"
 #include "VornTrevani/AccountsViews/ExternalAccountsController.h"
 #include "VornTrevani/AccountsViews/ExternalAccountsPane.h"
+#include "VornTrevani/ControlsViews/ClosingKeys.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/ShellViews/BringToFront.h"
 #include "VornTrevani/ShellViews/DialogAlertPresenter.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QLayout>
 #include <QScreen>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -105,9 +105,9 @@ SettingsWindow::SettingsWindow(Services services, QWidget* parent)
     column->addWidget(m_toolBar);
     column->addWidget(m_stack);
 
-    // Ctrl+W (the platform's Close) closes the window, as it closes others.
-    auto* close = new QShortcut(QKeySequence::Close, this);
-    connect(close, &QShortcut::activated, this, &QWidget::close);
+    // Ctrl+W (the platform's Close) and Escape close the window, as they
+    // close others.
+    closeOnEscapeAndCloseKey(*this);
 
     selectPane(Pane::general);
 }

@@ -9,6 +9,7 @@
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
 #include "VornTrevani/FrameViewViews/PreviewTableController.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
+#include "VornTrevani/TableGridViews/TableGridHeaderView.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
@@ -18,6 +19,7 @@
 #include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -144,7 +146,10 @@ TEST_F(FrameMenuTest, RecordLimitRenameAndInsertColumnWorkOnTheFrameOfTheTab)
     EXPECT_FALSE(frameItem("Show 50,000 rows")->isChecked());
     EXPECT_TRUE(waitForComputation(*frame)) << "the frame is computed again with its new limit";
 
-    frameItem("Rename Frame...")->trigger();
+    // Ctrl+Alt+R: the other platform's Command-Control-R, without the
+    // Super key the desktop keeps.
+    EXPECT_EQ(frameItem("Rename Frame...")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
+    press(Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
     QDialog* prompt = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (prompt = openDialog<QDialog>(window)) != nullptr; }))
         << "the window's rename prompt opened";
@@ -157,6 +162,71 @@ TEST_F(FrameMenuTest, RecordLimitRenameAndInsertColumnWorkOnTheFrameOfTheTab)
     EXPECT_TRUE(frame->state()->customColumnIndex.has_value()) << "a column is being inserted";
     frameItem("Insert Column")->trigger();
     EXPECT_FALSE(frame->state()->customColumnIndex.has_value()) << "the second time it stops";
+}
+
+// A person who keeps the hands on the keys: Alt and a title's letter open a
+// menu of the bar, an entry's letter chooses it; Shift+F10 and the Menu key
+// open the selected column's menu under its title, lettered too.
+TEST_F(FrameMenuTest, AltAndALetterOpenAMenuAndShiftF10TheSelectedColumnsMenu)
+{
+    openCsv();
+    const auto openedPopup = [] {
+        QMenu* shown = nullptr;
+        (void)processEventsUntil([&] { return (shown = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
+        return shown;
+    };
+    const auto closePopup = [](QMenu* menu) {
+        QTest::keyClick(menu, Qt::Key_Escape);
+        return processEventsUntil([] { return QApplication::activePopupWidget() == nullptr; });
+    };
+    const auto keyOf = [](const QAction* entry) { return Qt::Key(acceleratorLetter(entry->text()).toUpper().unicode()); };
+
+    press(Qt::Key_C, Qt::AltModifier);
+    QMenu* column = openedPopup();
+    EXPECT_EQ(column, menuOf(*window->menuBar(), QStringLiteral("Column"))) << "Alt+C opens the Column menu";
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(withoutAcceleratorLetter(column->actions().front()->text()), QStringLiteral("Split...")) << "its one entry";
+    ASSERT_TRUE(closePopup(column));
+
+    press(Qt::Key_R, Qt::AltModifier);
+    QMenu* frameMenuShown = openedPopup();
+    ASSERT_EQ(frameMenuShown, &frameMenu()) << "Alt+R opens the Frame menu";
+    QTest::keyClick(frameMenuShown, keyOf(item(frameMenu(), QStringLiteral("Rename Frame..."))));
+    QDialog* prompt = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (prompt = openDialog<QDialog>(window)) != nullptr; }))
+        << "the entry's letter chose Rename Frame...";
+    prompt->reject();
+    drainEvents();
+
+    TableGrid& grid = *table()->previewTableController()->tableGrid();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    grid.setFocus();
+    grid.selectColumns(IndexSet{1});
+    const QRect title = grid.rectOfColumn(1).toAlignedRect();
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)},
+             std::pair{Qt::Key_Menu, Qt::KeyboardModifiers(Qt::NoModifier)}}) {
+        press(key, modifiers);
+        QMenu* menu = openedPopup();
+        ASSERT_NE(menu, nullptr) << QKeySequence(key | modifiers).toString().toStdString();
+        EXPECT_EQ(withoutAcceleratorLetter(menu->title()), QStringLiteral("Column Menu"));
+        EXPECT_EQ(entriesWithoutTheirOwnLetter(*menu), QStringList());
+        const QPoint under = grid.mapToGlobal(QPoint(title.left(), int(TableGrid::columnHeaderHeight)));
+        EXPECT_LE(std::abs(menu->pos().x() - under.x()), 12) << "the menu opens at the column's title";
+        EXPECT_LE(std::abs(menu->pos().y() - under.y()), 12);
+        if (key == Qt::Key_Menu) {
+            QAction* rename = nullptr;
+            for (QAction* entry : menu->actions())
+                if (withoutAcceleratorLetter(entry->text()) == u"Rename")
+                    rename = entry;
+            ASSERT_NE(rename, nullptr);
+            QTest::keyClick(menu, keyOf(rename));
+            EXPECT_TRUE(processEventsUntil([&] { return grid.columnHeaderView()->renameField() && grid.columnHeaderView()->renameField()->isVisible(); }))
+                << "the letter of Rename renames the column in place";
+        } else {
+            ASSERT_TRUE(closePopup(menu));
+        }
+    }
 }
 
 TEST_F(FrameMenuTest, DropDuplicatesActsOnTheFrameOfTheTabAndUnionNeedsTwoFrames)
@@ -241,9 +311,10 @@ TEST_F(FrameMenuTest, TheViewMenuShowsAndHidesTheSidebarAndOpensItOnEachSection)
 }
 
 // The window a person works in, read by assistive technology and walked by
-// the keyboard: every control that takes the keyboard has a human name, and
-// no key is bound to two things (the menus, the window's own commands and
-// its panes' commands together).
+// the keyboard: every control that takes the keyboard has a human name, no
+// key is bound to two things (the menus, the window's own commands and its
+// panes' commands together) nor to one the desktop keeps, every menu title
+// and entry has a letter of its own, and Escape closes the pane a key opened.
 TEST_F(FrameMenuTest, TheWindowWithAFrameNamesEveryControlAndBindsNoKeyTwice)
 {
     openCsv();
@@ -252,6 +323,8 @@ TEST_F(FrameMenuTest, TheWindowWithAFrameNamesEveryControlAndBindsNoKeyTwice)
             emit menu->aboutToShow();
     EXPECT_EQ(controlsWithoutHumanNames({window}), QStringList());
     EXPECT_EQ(shortcutsBoundTwice(window), QStringList());
+    EXPECT_EQ(shortcutsTheDesktopKeeps(window), QStringList());
+    EXPECT_EQ(entriesWithoutTheirOwnLetter(*window->menuBar()), QStringList());
 
     // The keys that share a letter: Go to Column and Find Previous, Redo's two.
     QMenu& file = *menuOf(*window->menuBar(), QStringLiteral("File"));
@@ -271,6 +344,11 @@ TEST_F(FrameMenuTest, TheWindowWithAFrameNamesEveryControlAndBindsNoKeyTwice)
     drainEvents();
     EXPECT_EQ(controlsWithoutHumanNames({window}), QStringList()) << "with the find bar and the insert-column pane";
     EXPECT_EQ(shortcutsBoundTwice(window), QStringList());
+    EXPECT_EQ(shortcutsTheDesktopKeeps(window), QStringList());
+    press(Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_FALSE(frame->state()->customColumnIndex.has_value()) << "Escape in the pane's expression closes it";
+    press(Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(frame->state()->customColumnIndex.has_value());
     frameItem("Insert Column")->trigger();
     frameItem("Show Distributions")->trigger();
     ASSERT_EQ(frame->view, FrameView::distributions);

@@ -22,7 +22,7 @@ QStringList titles(const QList<QAction*>& actions)
 {
     QStringList out;
     for (QAction* action : actions)
-        out.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+        out.append(action->isSeparator() ? QStringLiteral("-") : withoutAcceleratorLetter(action->text()));
     return out;
 }
 
@@ -161,8 +161,8 @@ TEST_F(ShellViewsTest, TheWindowMenuListsTheProjectWindowsWithTheActiveOneChecke
         bool afterFront = false;
         for (QAction* action : menu.actions()) {
             if (afterFront && !action->isSeparator())
-                shown.append(action->text() + (action->isChecked() ? QStringLiteral(" \u2713") : QString()));
-            afterFront = afterFront || action->text() == QStringLiteral("Bring All to Front");
+                shown.append(withoutAcceleratorLetter(action->text()) + (action->isChecked() ? QStringLiteral(" \u2713") : QString()));
+            afterFront = afterFront || withoutAcceleratorLetter(action->text()) == QStringLiteral("Bring All to Front");
         }
         return shown;
     };
@@ -202,7 +202,7 @@ TEST_F(ShellViewsTest, UndoInTheEditMenuUndoesTheProjectsLastChangeAndShortcutsF
     openMenu(edit);
     QAction* undo = edit.actions().front();
     EXPECT_TRUE(undo->isEnabled());
-    EXPECT_EQ(undo->text(), QStringLiteral("Undo Add Frame"));
+    EXPECT_EQ(withoutAcceleratorLetter(undo->text()), QStringLiteral("Undo Add Frame"));
     undo->trigger();
     EXPECT_TRUE(document->frames().empty());
 
@@ -294,7 +294,7 @@ TEST_F(ShellViewsTest, CloseTabClosesTheSelectedTabThenTheWindowAndQuitGoesThrou
     QMenu& application = *bar->actions().front()->menu();
     application.actions().back()->trigger();
     EXPECT_EQ(quits, 1);
-    EXPECT_TRUE(application.actions().back()->text().startsWith("Quit "));
+    EXPECT_TRUE(withoutAcceleratorLetter(application.actions().back()->text()).startsWith("Quit "));
     QMenu& windowMenu = *menuOf(*bar, "Window");
     item(windowMenu, "Welcome to Vorn Trevani")->trigger();
     EXPECT_TRUE(welcomeController->isVisible());

@@ -5,6 +5,8 @@
 
 #include "ShellViewsTestSupport.h"
 
+#include "VornTrevani/TestSupport/WindowWalks.h"
+
 #include "VornTrevani/Accounts/AccountsContext.h"
 #include "VornTrevani/Accounts/AccountsStore.h"
 #include "VornTrevani/Accounts/ExternalAccount.h"
@@ -195,6 +197,8 @@ TEST_F(SettingsWindowTest, ItHasFourPanesAndTakesTheSizeOfTheOneShown)
     EXPECT_FALSE(settingsWindow.isVisible());
     settingsWindow.present();
     EXPECT_EQ(settingsWindow.pos(), moved);
+    // Escape closes it too, from whichever pane control has the keyboard.
+    EXPECT_EQ(escapeLeavesOpen(&settingsWindow), QString());
 }
 
 TEST_F(SettingsWindowTest, TheFormPanesWriteTheirSettingsAtOnce)

@@ -4,6 +4,7 @@
 
 #include "ShellTestSupport.h"
 
+#include "VornTrevani/ControlsViews/MenuAccelerators.h"
 #include "VornTrevani/Shell/FileMenuCommands.h"
 #include "VornTrevani/Shell/WindowManager.h"
 #include "VornTrevani/ShellViews/MenuManager.h"
@@ -33,11 +34,12 @@ inline void savePicture(QWidget& widget, const QString& name)
 }
 
 // The menu titled `title` of a bar, and the item titled `title` of a menu
-// or one of its submenus; none when there is none.
+// or one of its submenus, as a person reads them (without the accelerator
+// letter's mark); none when there is none.
 inline QMenu* menuOf(QMenuBar& bar, const QString& title)
 {
     for (QAction* action : bar.actions())
-        if (action->text() == title)
+        if (withoutAcceleratorLetter(action->text()) == title)
             return action->menu();
     return nullptr;
 }
@@ -45,7 +47,7 @@ inline QMenu* menuOf(QMenuBar& bar, const QString& title)
 inline QAction* item(QMenu& menu, const QString& title)
 {
     for (QAction* action : menu.actions()) {
-        if (action->text() == title)
+        if (withoutAcceleratorLetter(action->text()) == title)
             return action;
         if (action->menu())
             if (QAction* inner = item(*action->menu(), title))

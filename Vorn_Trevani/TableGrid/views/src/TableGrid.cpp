@@ -19,6 +19,7 @@
 #include <QAbstractItemModel>
 #include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -618,6 +619,20 @@ void TableGrid::resizeEvent(QResizeEvent* event)
 
 void TableGrid::keyPressEvent(QKeyEvent* event)
 {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    // The Menu key (when the platform sends it as a key) and Shift+F10 open
+    // the selection's context menu; Alt+Down its column's filter.
+    if ((event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+        || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        if (!requestMenuFromKeyboard())
+            event->ignore();
+        return;
+    }
+    if (event->key() == Qt::Key_Down && modifiers == Qt::AltModifier) {
+        if (!openSelectedColumnAccessory())
+            event->ignore();
+        return;
+    }
     if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && selectedRowIndexes().isEmpty()
         && selectedColumnIndexes().count() == 1) {
         toggleQuickLookFromKeyboard();
@@ -631,6 +646,16 @@ void TableGrid::keyPressEvent(QKeyEvent* event)
     m_keyModifiers = event->modifiers();
     performAction(*action);
     m_keyModifiers.reset();
+}
+
+void TableGrid::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The Menu key as the window system reports it; menus the mouse opens
+    // come from the header and content views.
+    if (event->reason() == QContextMenuEvent::Keyboard && requestMenuFromKeyboard())
+        event->accept();
+    else
+        event->ignore();
 }
 
 bool TableGrid::focusNextPrevChild(bool /*next*/)

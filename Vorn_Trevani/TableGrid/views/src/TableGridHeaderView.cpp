@@ -270,15 +270,7 @@ void TableGridHeaderView::handlePress(QMouseEvent* event, int clickCount)
             return;
         }
         beginColumnResize(*edge, point);
-    } else if (isColumnHeader() && item && m_grid.policy()
-        && [&] {
-               const TableGridHeaderCell cell = headerCell(*item);
-               const QRectF frame = cell.accessoryRect(headerRect(*item));
-               if (!cell.headerAccessory || !frame.contains(point))
-                   return false;
-               cell.headerAccessory->click(point - frame.topLeft(), QRectF(mapToGlobal(frame.topLeft()), frame.size()));
-               return true;
-           }()) {
+    } else if (isColumnHeader() && item && m_grid.policy() && clickAccessoryAt(*item, point)) {
         // The accessory took the click; the selection stays.
     } else if (!item && clickCount == 1) {
         // A click beside the titles clears the selection.
@@ -542,6 +534,24 @@ void TableGridHeaderView::restoreColumnWidths(const std::map<int64_t, double>& w
     m_grid.updateContentWidth();
     if (ObservableUndoManager* undo = m_grid.undoManager())
         undo->registerUndo(this, [this, columns] { autosizeColumns(columns); });
+}
+
+bool TableGridHeaderView::clickAccessoryAt(int64_t column, const QPointF& point)
+{
+    const TableGridHeaderCell cell = headerCell(column);
+    const QRectF frame = cell.accessoryRect(headerRect(column));
+    if (!cell.headerAccessory || !frame.contains(point))
+        return false;
+    cell.headerAccessory->click(point - frame.topLeft(), QRectF(mapToGlobal(frame.topLeft()), frame.size()));
+    return true;
+}
+
+bool TableGridHeaderView::clickAccessory(int64_t column)
+{
+    if (!isColumnHeader() || !m_grid.policy() || column < 0 || column >= m_grid.liveColumnCount())
+        return false;
+    m_grid.scrollToArea(m_grid.contentRectOfColumn(column), false);
+    return clickAccessoryAt(column, headerCell(column).accessoryRect(headerRect(column)).center());
 }
 
 // ----- menus -----

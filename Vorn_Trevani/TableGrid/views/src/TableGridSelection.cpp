@@ -464,6 +464,36 @@ void TableGrid::showMenu(std::unique_ptr<QMenu> menu, const QPoint& globalPositi
     shown->popup(globalPosition);
 }
 
+bool TableGrid::requestMenuFromKeyboard()
+{
+    const std::optional<int64_t> column = gridIndexes::first(selectedColumnIndexes());
+    const std::optional<int64_t> row = gridIndexes::first(selectedRowIndexes());
+    if (!column && !row)
+        return false;
+    scrollSelectionToVisible(HorizontalEdge::left, VerticalEdge::top);
+    // Just inside the leading edge of what the menu belongs to, below the
+    // title or on the row, where a right click there would open it.
+    constexpr double inset = 8;
+    if (column && !row) {
+        const QRectF title = rectOfColumn(*column);
+        emit columnMenuRequested(*column, mapToGlobal(QPointF(title.left() + inset, columnHeaderHeight).toPoint()));
+    } else if (row && !column) {
+        const QRectF number = rectOfRow(*row);
+        emit rowMenuRequested(*row, mapToGlobal(QPointF(number.left() + inset, number.bottom()).toPoint()));
+    } else {
+        const QRectF cell = frameOfCell(*column, *row);
+        emit cellMenuRequested(*column, *row, mapToGlobal(QPointF(cell.left() + inset, cell.bottom()).toPoint()));
+    }
+    return true;
+}
+
+bool TableGrid::openSelectedColumnAccessory()
+{
+    if (selectedColumnIndexes().count() != 1 || !selectedRowIndexes().isEmpty())
+        return false;
+    return m_columnHeaderView->clickAccessory(*gridIndexes::first(selectedColumnIndexes()));
+}
+
 void TableGrid::setHeaderEditIndex(std::optional<int64_t> column)
 {
     m_headerEditIndex = column;

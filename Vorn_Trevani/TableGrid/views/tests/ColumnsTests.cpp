@@ -288,6 +288,117 @@ TEST_F(HeaderMarks, ARightClickOnATitleSelectsItAndOutlinesItWhileTheMenuIsOpen)
     QApplication::processEvents();
 }
 
+// The Menu key and Shift+F10 ask for the menu of what is selected, as a
+// right click on it would, at its title, number or cell; Alt+Down clicks
+// the one selected column's title accessory (a frame's filter button).
+TEST_F(HeaderMarks, TheMenuKeyAndShiftF10AskForTheSelectionsMenuWhereItStands)
+{
+    struct Asked {
+        QString kind;
+        qint64 column = -1;
+        qint64 row = -1;
+        QPoint at;
+    };
+    std::vector<Asked> asked;
+    QObject::connect(grid.get(), &TableGrid::columnMenuRequested, grid.get(),
+        [&](qint64 column, const QPoint& at) { asked.push_back({QStringLiteral("column"), column, -1, at}); });
+    QObject::connect(grid.get(), &TableGrid::rowMenuRequested, grid.get(),
+        [&](qint64 row, const QPoint& at) { asked.push_back({QStringLiteral("row"), -1, row, at}); });
+    QObject::connect(grid.get(), &TableGrid::cellMenuRequested, grid.get(),
+        [&](qint64 column, qint64 row, const QPoint& at) { asked.push_back({QStringLiteral("cell"), column, row, at}); });
+
+    const struct {
+        IndexSet columns;
+        IndexSet rows;
+        const char* kind;
+        qint64 column;
+        qint64 row;
+    } cases[] = {
+        {IndexSet{4, 2}, {}, "column", 2, -1},
+        {{}, IndexSet{7, 3}, "row", -1, 3},
+        {IndexSet{1}, IndexSet{5}, "cell", 1, 5},
+    };
+    for (const auto& row : cases) {
+        grid->selectColumns(row.columns, false);
+        grid->selectRows(row.rows, false);
+        asked.clear();
+        QTest::keyClick(grid.get(), Qt::Key_F10, Qt::ShiftModifier);
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), grid->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(grid.get(), &menuKey);
+        ASSERT_EQ(asked.size(), 2u) << row.kind;
+        for (const Asked& request : asked) {
+            EXPECT_EQ(request.kind, QString::fromLatin1(row.kind));
+            EXPECT_EQ(request.column, row.column);
+            EXPECT_EQ(request.row, row.row);
+        }
+        // Where a right click on it would open it: under its title, on its row.
+        const QPoint at = grid->mapFromGlobal(asked.front().at);
+        if (row.column >= 0) {
+            const QRectF title = grid->rectOfColumn(row.column);
+            EXPECT_GE(at.x(), title.left()) << row.kind;
+            EXPECT_LT(at.x(), title.right()) << row.kind;
+        }
+        if (row.row >= 0)
+            EXPECT_NEAR(at.y(), grid->rectOfRow(row.row).bottom(), 1) << row.kind;
+        else
+            EXPECT_EQ(at.y(), int(TableGrid::columnHeaderHeight));
+    }
+
+    grid->selectColumns({}, false);
+    grid->selectRows({}, false);
+    asked.clear();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), grid->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(grid.get(), &menuKey);
+    EXPECT_TRUE(asked.empty()) << "nothing selected, no menu";
+    EXPECT_FALSE(menuKey.isAccepted());
+}
+
+namespace {
+
+class FilterButton final : public TableGridHeaderAccessory {
+public:
+    explicit FilterButton(std::vector<QRectF>& clicks)
+        : m_clicks(clicks)
+    {
+    }
+    QSizeF size() const override { return {14, 14}; }
+    void draw(QPainter&, const QRectF&, bool) const override { }
+    void click(const QPointF&, const QRectF& screenFrame) override { m_clicks.push_back(screenFrame); }
+
+private:
+    std::vector<QRectF>& m_clicks;
+};
+
+class TableWithFilters final : public GeneratedTable {
+public:
+    using GeneratedTable::GeneratedTable;
+    std::shared_ptr<TableGridHeaderAccessory> headerAccessory(TableGrid&, int64_t) override
+    {
+        return std::make_shared<FilterButton>(clicks);
+    }
+    std::vector<QRectF> clicks;
+};
+
+} // namespace
+
+TEST_F(HeaderMarks, AltDownClicksTheSelectedColumnsTitleAccessory)
+{
+    auto& filtered = *others.emplace_back(std::make_unique<TableWithFilters>(10, 30));
+    show(filtered);
+    auto& clicks = static_cast<TableWithFilters&>(filtered).clicks;
+    grid->selectColumns(IndexSet{25}, false);
+    QTest::keyClick(grid.get(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_EQ(clicks.size(), 1u);
+    const QRect title = grid->rectOfColumn(25).toAlignedRect();
+    EXPECT_TRUE(QRect(grid->mapToGlobal(title.topLeft()), title.size()).intersects(clicks.front().toAlignedRect()))
+        << "the column came into view and its own accessory was clicked";
+    EXPECT_TRUE(grid->visibleContentRect().intersects(grid->contentRectOfColumn(25)));
+
+    grid->selectColumns(IndexSet{1, 2}, false);
+    QTest::keyClick(grid.get(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(clicks.size(), 1u) << "two columns: no one accessory to open";
+}
+
 TEST_F(HeaderMarks, ARightClickBelowTheLastRowOpensNoMenuAndKeepsTheSelection)
 {
     table.rowCount = 3;

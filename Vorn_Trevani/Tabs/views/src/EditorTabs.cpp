@@ -286,7 +286,10 @@ bool EditorTabs::dropChangeHistoryNode(const FlowDataFramePtr& copy)
         rect = canvas->visibleContentRect();
     const std::shared_ptr<DataFrame> frame = DataFrame::make(m_document, copy, rect);
     m_document->frameController(*frame);
-    m_document->itemsManager()->insertItem({frame}, false);
+    // With its undo, which the Edit menu names: undoing removes the copy and
+    // closes its tab.
+    m_document->itemsManager()->addItem({frame}, false);
+    m_document->undoManager().setActionName(tr("Add Frame").toStdString());
     m_manager->openTab(DocumentTabBarItem::frame(*frame), false);
     return true;
 }

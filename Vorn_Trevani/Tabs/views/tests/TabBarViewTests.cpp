@@ -1,5 +1,8 @@
 #include "TabsTestSupport.h"
 
+#include "VornTrevani/ChangeHistory/ChangeHistoryNodeDrag.h"
+#include "VornTrevani/Document/DataFrame.h"
+
 #include "VornTrevani/TabsViews/EditorTabBarLeadingAccessories.h"
 #include "VornTrevani/TabsViews/EditorTabView.h"
 #include "VornTrevani/TabsViews/EditorTabs.h"
@@ -164,6 +167,30 @@ TEST_F(TabBarTest, SpringLoadingSelectsANonSelectedTabWithoutTouchingTheHistory)
     ASSERT_TRUE(processEventsUntil([&] { return isSameTab(tabs.selectedTab(), a); }, 3000));
     EXPECT_FALSE(spring->isAnimating()) << "the blink stops before the tab opens";
     EXPECT_EQ(tabs.history().size(), history);
+}
+
+// A change-history node dropped on the strip opens its frame's copy, and
+// Edit › Undo names the addition and takes the copy and its tab away.
+TEST_F(TabBarTest, ADroppedNodesCopyIsOneNamedUndoThatClosesItsTab)
+{
+    const auto orders = open("orders");
+    const std::shared_ptr<DataFrame> frame = document->frames().front();
+    const size_t frames = document->frames().size();
+    const auto data = ChangeHistoryNodeDrag::mimeData(Uuid::random(), *frame->flowDataFrame());
+    const FlowDataFramePtr copy = ChangeHistoryNodeDrag::droppedCopy(*data);
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(bar->tabStrip()->dropChangeHistoryNode(copy));
+    ASSERT_EQ(document->frames().size(), frames + 1);
+    EXPECT_EQ(document->frames().back()->flowDataFrame()->name(), "orders (Copy)");
+    ASSERT_TRUE(tabs.isOpen(document->frames().back()->id()));
+    const Uuid copied = document->frames().back()->id();
+
+    ASSERT_TRUE(document->undoManager().canUndo());
+    EXPECT_EQ(document->undoManager().undoActionName(), "Add Frame");
+    document->undoManager().undo();
+    EXPECT_EQ(document->frames().size(), frames) << "the copy went";
+    EXPECT_FALSE(tabs.isOpen(copied)) << "and its tab with it";
+    EXPECT_TRUE(tabs.isOpen(orders->id()));
 }
 
 TEST_F(TabBarTest, DraggingATabPastItsNeighbourReordersTheManagerAfterTheDragEnds)

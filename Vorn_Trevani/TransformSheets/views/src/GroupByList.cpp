@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace vorn {
 
 namespace {
@@ -183,21 +185,73 @@ void GroupByList::dropEvent(QDropEvent* event)
     });
 }
 
+std::vector<GroupByTransferableItem> GroupByList::chosenEntries() const
+{
+    QList<QListWidgetItem*> rows = selectedItems();
+    if (rows.isEmpty() && currentItem())
+        rows.append(currentItem());
+    std::vector<GroupByTransferableItem> chosen;
+    for (QListWidgetItem* row : rows) {
+        const size_t index = row->data(entryIndexRole).toULongLong();
+        if (index < m_entries.size())
+            chosen.push_back(m_entries[index]);
+    }
+    return chosen;
+}
+
 void GroupByList::keyPressEvent(QKeyEvent* event)
 {
+    // Every drag of the sheet has its key: Return takes the chosen rows
+    // where a drop would (columns: Group By, with Shift the aggregations;
+    // an area's entries: the other area), Delete removes them from their
+    // area and Alt+Up or Alt+Down moves one within it. Return never
+    // reaches the sheet's default button from here.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (modifiers == Qt::NoModifier || (!m_area && modifiers == Qt::ShiftModifier))) {
+        const GroupByArea target = m_area ? (*m_area == GroupByArea::groupBy ? GroupByArea::aggregations : GroupByArea::groupBy)
+                                          : (modifiers == Qt::ShiftModifier ? GroupByArea::aggregations : GroupByArea::groupBy);
+        const int row = currentRow();
+        if (const std::vector<GroupByTransferableItem> chosen = chosenEntries(); !chosen.empty())
+            m_sheet.transfer(m_source, target, chosen);
+        keepCurrentRow(row);
+        event->accept();
+        return;
+    }
     if (m_area && (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Backspace)) {
+        const int row = currentRow();
         std::set<std::string> ids;
-        for (QListWidgetItem* row : selectedItems()) {
-            const size_t index = row->data(entryIndexRole).toULongLong();
-            if (index < m_entries.size())
-                ids.insert(m_entries[index].id);
-        }
+        for (const GroupByTransferableItem& entry : chosenEntries())
+            ids.insert(entry.id);
         if (!ids.empty())
             m_sheet.deleteSelected(*m_area, ids);
+        keepCurrentRow(row);
+        event->accept();
+        return;
+    }
+    if (m_area && modifiers == Qt::AltModifier && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        if (QListWidgetItem* current = currentItem()) {
+            const size_t from = current->data(entryIndexRole).toULongLong();
+            const bool up = event->key() == Qt::Key_Up;
+            if ((up && from > 0) || (!up && from + 1 < m_entries.size())) {
+                const size_t to = up ? from - 1 : from + 1;
+                m_sheet.movedWithin(*m_area, from, to);
+                keepCurrentRow(int(to));
+            }
+        }
         event->accept();
         return;
     }
     QListWidget::keyPressEvent(event);
+}
+
+void GroupByList::keepCurrentRow(int row)
+{
+    // The rows were made again: the keyboard stays where it was (or on the
+    // last row), so the next key acts on the row the person sees.
+    if (count() == 0)
+        return;
+    setCurrentRow(std::clamp(row, 0, count() - 1));
 }
 
 void GroupByList::paintEvent(QPaintEvent* event)

@@ -39,6 +39,8 @@ GroupBySheet::GroupBySheet(Document& document, GroupByItem item, QWidget* parent
     left->addWidget(m_filter);
     m_columns = new GroupByList(*this, GroupBySourceType::Items, std::nullopt, this);
     m_columns->setAccessibleName(tr("Columns"));
+    m_columns->setAccessibleDescription(
+        tr("Drag columns to the areas, or press Return to add the selected columns to Group By and Shift+Return to add them to Aggregations."));
     m_columns->setMinimumWidth(240);
     left->addWidget(m_columns, 1);
     layout->addLayout(left);
@@ -53,7 +55,7 @@ GroupBySheet::GroupBySheet(Document& document, GroupByItem item, QWidget* parent
     right->setSpacing(12);
     right->addWidget(sheetTitle(tr("Configure Grouping and Aggregations"), this));
     right->addWidget(sheetSubtitle(tr("Drag columns to set groupping and aggregation methods"), this));
-    const auto addArea = [&](const QString& title, GroupBySourceType source, GroupByArea area) {
+    const auto addArea = [&](const QString& title, const QString& keys, GroupBySourceType source, GroupByArea area) {
         auto* label = new QLabel(title, this);
         QFont font = label->font();
         font.setBold(true);
@@ -61,13 +63,18 @@ GroupBySheet::GroupBySheet(Document& document, GroupByItem item, QWidget* parent
         right->addWidget(label);
         auto* list = new GroupByList(*this, source, area, this);
         list->setAccessibleName(title);
+        list->setAccessibleDescription(keys);
         list->setMinimumHeight(180);
         list->setEmptyText(tr("Drag columns here"));
         right->addWidget(list, 1);
         return list;
     };
-    m_groupBy = addArea(tr("Group By"), GroupBySourceType::SelectedColumns, GroupByArea::groupBy);
-    m_aggregations = addArea(tr("Aggregations"), GroupBySourceType::SelectedAggregations, GroupByArea::aggregations);
+    m_groupBy = addArea(tr("Group By"),
+        tr("Return moves the selected columns to Aggregations, Delete removes them, Alt+Up and Alt+Down move one."),
+        GroupBySourceType::SelectedColumns, GroupByArea::groupBy);
+    m_aggregations = addArea(tr("Aggregations"),
+        tr("Return moves the selected columns to Group By, Delete removes them, Alt+Up and Alt+Down move one."),
+        GroupBySourceType::SelectedAggregations, GroupByArea::aggregations);
     m_group = addSheetButtons(*right, *this, tr("Group"));
     layout->addLayout(right, 1);
 
@@ -121,6 +128,16 @@ void GroupBySheet::dropped(GroupByArea area, const std::vector<GroupByTransferab
     else
         m_model->dropOnAggregations(items);
     refresh();
+}
+
+void GroupBySheet::transfer(GroupBySourceType source, GroupByArea area, const std::vector<GroupByTransferableItem>& items)
+{
+    // The same rules as a drop: the move starts from its list and lands.
+    m_model->beginDrag(source);
+    if (m_model->acceptsDrop(area))
+        dropped(area, items);
+    else
+        m_model->endDrag();
 }
 
 void GroupBySheet::deleteSelected(GroupByArea area, const std::set<std::string>& ids)

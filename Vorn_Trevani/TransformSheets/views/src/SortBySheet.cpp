@@ -41,6 +41,8 @@ SortBySheet::SortBySheet(Document& document, SortByItem item, QWidget* parent)
     layout->addWidget(sheetTitle(tr("Add levels to sort By"), this));
     m_list = new QListWidget(this);
     m_list->setAccessibleName(tr("Sort levels"));
+    m_list->setAccessibleDescription(
+        tr("Drag a level to reorder it, or press Alt+Up and Alt+Down to move it; Delete removes the selected levels."));
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setDragDropMode(QAbstractItemView::InternalMove);
     m_list->setDefaultDropAction(Qt::MoveAction);
@@ -151,6 +153,17 @@ void SortBySheet::readMovedRows()
     rebuild();
 }
 
+void SortBySheet::moveCurrentLevel(int by)
+{
+    const int from = m_list->currentRow();
+    const int to = from + by;
+    if (from < 0 || to < 0 || to >= m_list->count())
+        return;
+    m_model->moveLevel(size_t(from), size_t(to));
+    rebuild();
+    m_list->setCurrentRow(to);
+}
+
 void SortBySheet::updateButtons()
 {
     m_remove->setEnabled(!m_list->selectedItems().isEmpty());
@@ -163,6 +176,13 @@ bool SortBySheet::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->matches(QKeySequence::Delete) || key->key() == Qt::Key_Backspace) {
             removeSelected();
+            return true;
+        }
+        // The drag's key: the current level moves one place, and the
+        // keyboard goes with it.
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (modifiers == Qt::AltModifier && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            moveCurrentLevel(key->key() == Qt::Key_Up ? -1 : 1);
             return true;
         }
     }

@@ -8,6 +8,7 @@
 #include "VornTrevani/ControlsViews/DatabaseValueInput.h"
 #include "VornTrevani/ExportViews/ExportDataFramePreview.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 #include "VornTrevani/TransformSheets/SplitColumnSheetModel.h"
 #include "VornTrevani/TransformSheetsViews/GroupByList.h"
 #include "VornTrevani/TransformSheetsViews/GroupBySheet.h"
@@ -36,6 +37,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace vorn {
 namespace {
@@ -72,12 +75,36 @@ struct SheetTest : ::testing::Test {
         EXPECT_TRUE(picture.save(QStringLiteral(VORN_SCREENSHOTS "/") + name + QStringLiteral(".png")));
     }
 
-    static void pressEscape(QDialog& sheet)
+    // The sheet walked as a person reads and keys it, then Escape from
+    // where the keyboard is closes it.
+    static void walkAndPressEscape(QDialog& sheet)
     {
         sheet.show();
-        QTest::keyClick(&sheet, Qt::Key_Escape);
-        EXPECT_FALSE(sheet.isVisible()) << sheet.objectName().toStdString();
-        EXPECT_EQ(sheet.result(), QDialog::Rejected);
+        QCoreApplication::processEvents();
+        const std::string name = sheet.objectName().toStdString();
+        EXPECT_EQ(test::controlsWithoutHumanNames({&sheet}), QStringList()) << name;
+        EXPECT_EQ(test::shortcutsBoundTwice(&sheet), QStringList()) << name;
+        EXPECT_EQ(test::shortcutsTheDesktopKeeps(&sheet), QStringList()) << name;
+        EXPECT_EQ(test::escapeLeavesOpen(&sheet), QString()) << name;
+        EXPECT_EQ(sheet.result(), QDialog::Rejected) << name;
+    }
+
+    // The sort sheet over "qty", shown, with a second level added ("+"
+    // adds the first column, "id"); none when it did not come up so.
+    std::unique_ptr<SortBySheet> sortSheetOfTwoLevels()
+    {
+        SortByItem item;
+        item.frameId = frame->id();
+        item.columns = {"qty"};
+        auto sheet = std::make_unique<SortBySheet>(*pipeline.document, item);
+        if (!sheet->levelList())
+            return nullptr;
+        sheet->show();
+        EXPECT_FALSE(sheet->removeButton()->isEnabled()) << "nothing selected";
+        sheet->addButton()->click();
+        if (sheet->levelList()->count() != 2)
+            return nullptr;
+        return sheet;
     }
 
     test::PipelineDocument pipeline;
@@ -91,31 +118,29 @@ TEST_F(SheetTest, EverySheetClosesWithEscapeAlsoWithoutItsFrame)
         SortByItem sort;
         sort.frameId = id;
         SortBySheet sortSheet(document, sort);
-        pressEscape(sortSheet);
+        walkAndPressEscape(sortSheet);
         GroupByItem group;
         group.frameId = id;
         GroupBySheet groupSheet(document, group);
-        pressEscape(groupSheet);
+        walkAndPressEscape(groupSheet);
         SplitColumnItem split;
         split.frameId = id;
         split.column = "region";
         SplitColumnSheet splitSheet(document, split);
-        splitSheet.show();
         // Escape while the preview is still being computed.
-        QTest::keyClick(&splitSheet, Qt::Key_Escape);
-        EXPECT_FALSE(splitSheet.isVisible());
+        walkAndPressEscape(splitSheet);
         ImputeNullValuesItem impute;
         impute.dataFrameId = id;
         impute.columnName = "qty";
         impute.columnType = CastableType::Integer();
         ImputeNullValuesSheet imputeSheet(document, impute);
-        pressEscape(imputeSheet);
+        walkAndPressEscape(imputeSheet);
         MergeValuesItem merge;
         merge.frameId = id;
         merge.columnName = "region";
         merge.values = std::vector<OptionalDatabaseValue> {AnyDatabaseValue("north, east")};
         MergeValuesSheet mergeSheet(document, merge);
-        pressEscape(mergeSheet);
+        walkAndPressEscape(mergeSheet);
     }
     GroupByItem missing;
     missing.frameId = Uuid::random();
@@ -129,15 +154,9 @@ TEST_F(SheetTest, EverySheetClosesWithEscapeAlsoWithoutItsFrame)
 
 TEST_F(SheetTest, SortSheetAddsLevelsAndSorts)
 {
-    SortByItem item;
-    item.frameId = frame->id();
-    item.columns = {"qty"};
-    SortBySheet sheet(*pipeline.document, item);
-    ASSERT_TRUE(sheet.levelList());
-    sheet.show();
-    EXPECT_FALSE(sheet.removeButton()->isEnabled()) << "nothing selected";
-    sheet.addButton()->click();
-    ASSERT_EQ(sheet.levelList()->count(), 2);
+    std::unique_ptr<SortBySheet> opened = sortSheetOfTwoLevels();
+    ASSERT_TRUE(opened);
+    SortBySheet& sheet = *opened;
     auto* order = sheet.levelList()->itemWidget(sheet.levelList()->item(1))->findChildren<QComboBox*>().at(1);
     order->setCurrentIndex(1);
     save(sheet, QStringLiteral("sort-by-sheet"));
@@ -165,6 +184,41 @@ TEST_F(SheetTest, SortSheetAddsLevelsAndSorts)
     reopened.sortButton()->click();
     ASSERT_EQ(steps(), 1u) << "the sort is replaced, not stacked";
     EXPECT_EQ(frame->flowDataFrame()->transforms().back().as<SortTransform>()->descriptors.size(), 2u);
+}
+
+TEST_F(SheetTest, SortSheetReordersItsLevelsFromTheKeyboard)
+{
+    std::unique_ptr<SortBySheet> opened = sortSheetOfTwoLevels();
+    ASSERT_TRUE(opened);
+    SortBySheet& sheet = *opened;
+    QListWidget& levels = *sheet.levelList();
+    const auto columnOf = [&](int row) {
+        return levels.itemWidget(levels.item(row))->findChildren<QComboBox*>().at(0)->currentText().toStdString();
+    };
+    const std::string first = columnOf(0);
+    const std::string second = columnOf(1);
+    ASSERT_NE(first, second);
+    EXPECT_FALSE(levels.accessibleDescription().isEmpty());
+
+    levels.setCurrentRow(1);
+    QTest::keyClick(&levels, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(columnOf(0), second) << "Alt+Up moved the second level first";
+    EXPECT_EQ(columnOf(1), first);
+    EXPECT_EQ(levels.currentRow(), 0) << "the keyboard went with it";
+    QTest::keyClick(&levels, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(columnOf(0), second) << "the first level stays first";
+    QTest::keyClick(&levels, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(columnOf(1), second);
+    EXPECT_EQ(levels.currentRow(), 1);
+
+    QTest::keyClick(&levels, Qt::Key_Up, Qt::AltModifier);
+    sheet.sortButton()->click();
+    ASSERT_EQ(steps(), 1u);
+    const auto* sort = frame->flowDataFrame()->transforms().back().as<SortTransform>();
+    ASSERT_TRUE(sort);
+    ASSERT_EQ(sort->descriptors.size(), 2u);
+    EXPECT_EQ(sort->descriptors[0].column, second);
+    EXPECT_EQ(sort->descriptors[1].column, first);
 }
 
 void drop(GroupByList& list, QMimeData& data)
@@ -231,6 +285,76 @@ TEST_F(SheetTest, GroupByAreasTakeOnlyThisSheetsDrags)
     ASSERT_TRUE(group);
     EXPECT_EQ(group->groupingColumns, (std::vector<std::string> {"region"}));
     EXPECT_EQ(group->groupingAggregates, (std::vector<GroupByAggregateItem> {{"amount", AggregationType::Average}}));
+}
+
+// Every drag of the sheet has its key, and each list says which: Return
+// takes columns to Group By (Shift+Return to Aggregations) and an area's
+// entry to the other area, Delete removes, Alt+Up and Alt+Down reorder; the
+// sheet's default button never hears those Returns.
+TEST_F(SheetTest, GroupByTakesItsColumnsFromTheKeyboard)
+{
+    GroupByItem item;
+    item.frameId = frame->id();
+    GroupBySheet sheet(*pipeline.document, item);
+    ASSERT_TRUE(sheet.columnList());
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    GroupByList& columns = *sheet.columnList();
+    GroupByList& groupBy = *sheet.groupByList();
+    GroupByList& aggregations = *sheet.aggregationList();
+    for (GroupByList* list : {&columns, &groupBy, &aggregations})
+        EXPECT_TRUE(list->accessibleDescription().contains(QStringLiteral("Return"))) << list->accessibleName().toStdString();
+    const auto names = [&](const GroupByList& list) {
+        std::vector<std::string> out;
+        for (const GroupByTransferableItem& entry : list.entries())
+            out.push_back(&list == &aggregations ? entry.schemaItem.name + "/" + std::string(rawValue(entry.aggregationType))
+                                                 : entry.schemaItem.name);
+        return out;
+    };
+    const auto current = [&](GroupByList& list, const QString& name) {
+        for (int i = 0; i < list.count(); ++i)
+            if (list.item(i)->text() == name)
+                list.setCurrentRow(i);
+    };
+
+    columns.setFocus();
+    current(columns, QStringLiteral("region"));
+    QTest::keyClick(&columns, Qt::Key_Return);
+    current(columns, QStringLiteral("amount"));
+    QTest::keyClick(&columns, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(&columns, Qt::Key_Enter, Qt::ShiftModifier);
+    EXPECT_EQ(names(groupBy), std::vector<std::string>{"region"});
+    EXPECT_EQ(names(aggregations), (std::vector<std::string>{"amount/Average", "amount/Geometric Average"}));
+    EXPECT_TRUE(sheet.isVisible()) << "Return in a list is the list's, not the Group button's";
+    EXPECT_EQ(steps(), 0u);
+
+    aggregations.setFocus();
+    aggregations.setCurrentRow(1);
+    QTest::keyClick(&aggregations, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(names(aggregations), (std::vector<std::string>{"amount/Geometric Average", "amount/Average"}));
+    EXPECT_EQ(aggregations.currentRow(), 0) << "the keyboard stays on the moved entry";
+    aggregations.clearSelection();
+    QTest::keyClick(&aggregations, Qt::Key_Delete);
+    EXPECT_EQ(names(aggregations), std::vector<std::string>{"amount/Average"}) << "Delete removes the current entry";
+
+    groupBy.setFocus();
+    groupBy.setCurrentRow(0);
+    QTest::keyClick(&groupBy, Qt::Key_Return);
+    EXPECT_TRUE(names(groupBy).empty());
+    EXPECT_EQ(names(aggregations), (std::vector<std::string>{"amount/Average", "region/Count"}))
+        << "an entry moved to the other area, as a drag between them moves it";
+    EXPECT_FALSE(sheet.groupButton()->isEnabled());
+
+    columns.setFocus();
+    current(columns, QStringLiteral("qty"));
+    QTest::keyClick(&columns, Qt::Key_Return);
+    ASSERT_TRUE(sheet.groupButton()->isEnabled());
+    sheet.groupButton()->setFocus();
+    QTest::keyClick(sheet.groupButton(), Qt::Key_Space);
+    ASSERT_EQ(steps(), 1u);
+    const auto* group = frame->flowDataFrame()->transforms().back().as<GroupByTransform>();
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->groupingColumns, (std::vector<std::string>{"qty"}));
 }
 
 TEST_F(SheetTest, SplitSheetShowsItsSpinnerAndSplits)

@@ -14,6 +14,10 @@
 // it makes itself (setText, re-rendering pills) are reported but start no
 // validation.
 //
+// Ctrl+Space asks for completions at the caret, as in the code editors of
+// this desktop; Escape closes the panel while it shows and otherwise goes
+// on to the host, whose pane, popover or sheet it closes.
+//
 // Main thread only.
 
 #include "VornEditor/Completion/AutocompletePanelVocabulary.h"
@@ -83,8 +87,8 @@ public:
     [[nodiscard]] qsizetype rawCursorPosition() const;
     [[nodiscard]] QString rawText() const;
 
-    // Opens completion at the caret as Escape does (a literal's values, or
-    // the word before the caret).
+    // Opens completion at the caret as Ctrl+Space does (a literal's values,
+    // or the word before the caret).
     void showCompletionsAtCursor();
     [[nodiscard]] bool isCompletionPanelVisible() const;
     // What the panel would list at the caret (the candidates before the

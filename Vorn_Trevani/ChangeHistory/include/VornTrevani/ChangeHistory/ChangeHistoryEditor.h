@@ -90,8 +90,29 @@ struct PendingConflictResolution {
     FlowDataFramePtr replacementSource;
     std::vector<NodeImpact> baselineImpacts;
 
+    // An insertion's place: the steps went after the target's step
+    // `afterIndex` (-1: after its source), `count` of them. The analysis
+    // numbers the later steps as they stood before the insertion (the
+    // inserted ones after `afterIndex`); `workingTransforms` holds them all.
+    struct Insertion {
+        int64_t afterIndex = -1;
+        int64_t count = 0;
+    };
+    std::optional<Insertion> insertion;
+    // The position in `workingTransforms` of a step of the target as the
+    // analysis numbers it, and the analysis's numbering of an impact found
+    // on `workingTransforms` (both the same but for an insertion).
+    [[nodiscard]] int64_t workingIndex(int64_t analysisIndex) const;
+    [[nodiscard]] NodeImpact inAnalysisNumbering(const NodeImpact& onWorkingSteps) const;
+    // The position in `workingTransforms` of the first step after the
+    // edited or inserted ones; none for other kinds.
+    [[nodiscard]] std::optional<int64_t> firstStepAfterChange() const;
+
     // What the conflict bar shows.
     GraphNodePtr changedNode;
+    // The step the bar names: the deleted or edited node's, or the steps
+    // an insertion adds.
+    QString changedTitle;
     QString actionVerb;  // "Deleting", "Editing", "Inserting", "Applying query"
     QString cancelTitle; // "Cancel" or "Back"
     std::vector<NodeImpact> remainingImpacts;
@@ -151,6 +172,11 @@ public:
     void commitConflictResolution();
     void cancelConflictResolution();
     void applyQuickFix(const std::vector<NodeImpact>& impacts);
+    // What a fix makes of a later step when the column `oldName` is now
+    // called `newName`: every reference the step makes, an expression's
+    // bare ones included.
+    [[nodiscard]] static AnyTransform renamingColumn(
+        const AnyTransform& step, const std::string& oldName, const std::string& newName);
     [[nodiscard]] FlowDataFramePtr resolvedFlow(const PendingConflictResolution& pending) const;
 
     // --- Timeline edit

@@ -3,6 +3,9 @@
 // place so the views and the tests agree.
 
 #include <VornCore/Analyses/NodeImpact.h>
+#include <VornCore/Transforms/AnyTransform.h>
+
+#include <vector>
 
 #include <QString>
 
@@ -20,6 +23,9 @@ namespace vorn {
 // `Deleting "Filter" affects 1 downstream node`, or "All issues resolved".
 [[nodiscard]] QString conflictBarTitle(const QString& verb, const QString& nodeTitle, int remaining);
 [[nodiscard]] QString fixAllTitle(int fixable);
+// What an insertion's conflict bar names: the inserted steps' titles, as
+// their nodes read ("Rename Column", "Rename Column, Sort").
+[[nodiscard]] QString insertedStepsTitle(const std::vector<AnyTransform>& inserted);
 // What the impacted node's popover and the affected list say.
 [[nodiscard]] QString impactNodeTypeText(ImpactNodeType type);
 [[nodiscard]] QString impactErrorCategoryText(ImpactErrorCategory category);

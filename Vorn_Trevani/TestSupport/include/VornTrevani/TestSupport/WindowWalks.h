@@ -1,8 +1,11 @@
 #pragma once
 // Walks over a window as assistive technology and the keyboard meet it:
-// every control a person can reach with the keyboard has a human name, and
-// no key is bound to two things in one window. Each walk answers what it
-// found wrong, one line each, so that a test can show the list.
+// every control a person can reach with the keyboard has a human name, no
+// key is bound to two things in one window nor to one the desktop keeps
+// for itself, every menu title and entry shows an accelerator letter of
+// its own, and Escape closes a sheet, popover, panel or tool window. Each
+// walk answers what it found wrong, one line each, so that a test can show
+// the list.
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -16,7 +19,10 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QShortcut>
+#include <QMenuBar>
+#include <QPointer>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 namespace vorn::test {
@@ -83,6 +89,29 @@ inline QStringList controlsWithoutHumanNames(const QList<QWidget*>& roots)
 
 namespace detail {
 
+// The index of the character a menu text's single '&' marks ("&&" is a
+// literal ampersand); -1 when it marks none.
+inline qsizetype letterMarkIndex(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&'))
+            continue;
+        if (text[i + 1] == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        return i + 1;
+    }
+    return -1;
+}
+
+inline QString withoutLetterMark(const QString& text)
+{
+    const qsizetype marked = letterMarkIndex(text);
+    QString plain = marked < 0 ? text : text.left(marked - 1) + text.mid(marked);
+    return plain.replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
 // Whether an action in a menu reaches the keyboard of `window`: a menu
 // passes on the widgets its own entry is shown in (a bar, a button); a
 // menu only popped up (a context menu) reaches no window.
@@ -138,26 +167,23 @@ inline void collectActions(QAction* action, QSet<QAction*>& seen)
             collectActions(inner, seen);
 }
 
-} // namespace detail
-
-// Every key sequence bound twice where one key press in `window` could
-// mean either: over the actions of its menu bar and menus, of the window,
-// of its child widgets (window and widget-with-children contexts), and its
+// The keys a press in `window` may trigger, by key sequence (portable
+// text): the actions of its menu bar and menus, of the window, of its
+// child widgets (window and widget-with-children contexts), and its
 // QShortcuts. A binding in a widget's own context only (Qt::WidgetShortcut)
 // is that widget's business and is left out.
-inline QStringList shortcutsBoundTwice(QWidget* window)
+inline QMap<QString, QList<KeyBinding>> windowKeyBindings(QWidget* window)
 {
     QSet<QAction*> actions;
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.prepend(window);
     for (QWidget* widget : widgets)
         for (QAction* action : widget->actions())
-            detail::collectActions(action, actions);
+            collectActions(action, actions);
 
-    QMap<QString, QList<detail::KeyBinding>> bindings;
+    QMap<QString, QList<KeyBinding>> bindings;
     const auto describe = [](const QAction* action) {
-        QString text = action->text();
-        text.remove(QLatin1Char('&'));
+        const QString text = withoutLetterMark(action->text());
         return text.isEmpty() ? action->objectName() : text;
     };
     for (QAction* action : std::as_const(actions)) {
@@ -166,10 +192,10 @@ inline QStringList shortcutsBoundTwice(QWidget* window)
             continue;
         QList<const QWidget*> scopes;
         if (context == Qt::WidgetWithChildrenShortcut) {
-            for (QWidget* scope : detail::actionScopes(action))
+            for (QWidget* scope : actionScopes(action))
                 if (scope->window() == window)
                     scopes.append(scope);
-        } else if (detail::actionReachesWindow(action, window)) {
+        } else if (actionReachesWindow(action, window)) {
             scopes.append(nullptr);
         }
         for (const QKeySequence& keys : action->shortcuts())
@@ -186,7 +212,16 @@ inline QStringList shortcutsBoundTwice(QWidget* window)
         for (const QKeySequence& keys : shortcut->keys())
             bindings[keys.toString(QKeySequence::PortableText)].append({what, shortcut, scope});
     }
+    return bindings;
+}
 
+} // namespace detail
+
+// Every key sequence bound twice where one key press in `window` could
+// mean either (see detail::windowKeyBindings for what is read).
+inline QStringList shortcutsBoundTwice(QWidget* window)
+{
+    const QMap<QString, QList<detail::KeyBinding>> bindings = detail::windowKeyBindings(window);
     QStringList found;
     for (auto key = bindings.cbegin(); key != bindings.cend(); ++key) {
         const QList<detail::KeyBinding>& all = key.value();
@@ -204,6 +239,120 @@ inline QStringList shortcutsBoundTwice(QWidget* window)
             found << QStringLiteral("%1: %2").arg(key.key(), clashing.join(QStringLiteral(", ")));
     }
     return found;
+}
+
+// Whether a Linux desktop takes `keys` for itself before an application
+// sees them: anything with the Super key, the window manager's Alt keys
+// (switching windows, the window menu, run, close, move, resize, maximise),
+// the session's Ctrl+Alt keys (terminal, lock, log out, workspaces, the
+// virtual consoles) and the screenshot key.
+inline bool isKeptByTheDesktop(const QKeySequence& keys)
+{
+    for (int i = 0; i < keys.count(); ++i) {
+        const QKeyCombination combination = keys[i];
+        const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers() & ~Qt::KeypadModifier;
+        const Qt::Key key = combination.key();
+        if ((modifiers & Qt::MetaModifier) || key == Qt::Key_Super_L || key == Qt::Key_Super_R || key == Qt::Key_Meta
+            || key == Qt::Key_Print)
+            return true;
+        const bool functionKey = key >= Qt::Key_F1 && key <= Qt::Key_F12;
+        const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+        const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+        if ((modifiers == Qt::AltModifier || modifiers == (Qt::AltModifier | Qt::ShiftModifier))
+            && (tab || key == Qt::Key_Escape || key == Qt::Key_QuoteLeft))
+            return true;
+        if (modifiers == Qt::AltModifier && ((key >= Qt::Key_F1 && key <= Qt::Key_F10) || key == Qt::Key_Space))
+            return true;
+        if (modifiers == (Qt::ControlModifier | Qt::AltModifier)
+            && (functionKey || arrow || tab || key == Qt::Key_T || key == Qt::Key_L || key == Qt::Key_D
+                || key == Qt::Key_Delete || key == Qt::Key_Backspace))
+            return true;
+        if (modifiers == (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier) && arrow)
+            return true;
+    }
+    return false;
+}
+
+// Every key bound in `window` that the desktop keeps for itself (above):
+// a person pressing it reaches the desktop, never the command.
+inline QStringList shortcutsTheDesktopKeeps(QWidget* window)
+{
+    const QMap<QString, QList<detail::KeyBinding>> bindings = detail::windowKeyBindings(window);
+    QStringList found;
+    for (auto key = bindings.cbegin(); key != bindings.cend(); ++key) {
+        if (!isKeptByTheDesktop(QKeySequence::fromString(key.key(), QKeySequence::PortableText)))
+            continue;
+        QStringList what;
+        for (const detail::KeyBinding& binding : key.value())
+            if (!what.contains(binding.what))
+                what << binding.what;
+        found << QStringLiteral("%1: %2").arg(key.key(), what.join(QStringLiteral(", ")));
+    }
+    return found;
+}
+
+// The entries among `entries` (the titles of a bar or the entries of one
+// menu, with their submenus' named under `path`) that show no accelerator
+// letter, or one another entry of the same menu shows too. Each menu is
+// told it is about to show first, as when a person opens it: that is when
+// menus fill in the texts that follow the state.
+inline QStringList entriesWithoutTheirOwnLetter(const QList<QAction*>& entries, const QString& path = {})
+{
+    QStringList found;
+    QMap<QChar, QString> taken;
+    for (QAction* entry : entries) {
+        if (entry->isSeparator() || !entry->isVisible() || entry->text().isEmpty())
+            continue;
+        const QString text = detail::withoutLetterMark(entry->text());
+        const QString where = path.isEmpty() ? text : path + QStringLiteral(" \u203A ") + text;
+        const qsizetype marked = detail::letterMarkIndex(entry->text());
+        if (marked < 0) {
+            found << QStringLiteral("%1: no letter").arg(where);
+        } else {
+            const QChar letter = entry->text()[marked].toLower();
+            if (taken.contains(letter))
+                found << QStringLiteral("%1: the letter %2 of %3").arg(where, QString(letter), taken.value(letter));
+            else
+                taken.insert(letter, text);
+        }
+        if (QMenu* submenu = entry->menu()) {
+            emit submenu->aboutToShow();
+            found += entriesWithoutTheirOwnLetter(submenu->actions(), where);
+        }
+    }
+    return found;
+}
+
+inline QStringList entriesWithoutTheirOwnLetter(QMenu& menu)
+{
+    emit menu.aboutToShow();
+    return entriesWithoutTheirOwnLetter(menu.actions());
+}
+
+inline QStringList entriesWithoutTheirOwnLetter(QMenuBar& bar)
+{
+    return entriesWithoutTheirOwnLetter(bar.actions());
+}
+
+// Presses Escape where the keyboard is in `window` (a sheet, a popover, a
+// panel or a tool window on screen), as a person would, and answers what
+// stayed open; empty when Escape closed it.
+inline QString escapeLeavesOpen(QWidget* window)
+{
+    if (!window || !window->isVisible())
+        return QStringLiteral("no window shown to press Escape in");
+    const QString what = QStringLiteral("%1 \"%2\" (object name \"%3\")")
+                             .arg(QString::fromLatin1(window->metaObject()->className()), window->windowTitle(),
+                                 window->objectName());
+    QWidget* focus = window->focusWidget();
+    QWidget* target = focus && focus->isVisible() ? focus : window;
+    const QPointer<QWidget> watched(window);
+    QTest::keyClick(target, Qt::Key_Escape);
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    if (watched && watched->isVisible())
+        return QStringLiteral("Escape left %1 open").arg(what);
+    return {};
 }
 
 } // namespace vorn::test

@@ -44,6 +44,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void nameAfterType();
+
     int m_size;
     qreal m_cornerRadius;
     qreal m_inset;

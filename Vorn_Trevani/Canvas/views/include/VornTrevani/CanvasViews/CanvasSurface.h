@@ -187,6 +187,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     // A new palette (the desktop's light or dark look) draws the dot grid again.
     void changeEvent(QEvent* event) override;

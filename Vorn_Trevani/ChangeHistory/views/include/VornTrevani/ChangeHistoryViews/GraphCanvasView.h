@@ -10,9 +10,15 @@
 // while it is open move the graph and widen the panel over 0.3 s. Every
 // completion handed to these runs exactly once: when its stage chain ends,
 // when a later call cuts it short, or when the canvas goes.
-// Ctrl- or Alt-wheel zooms. A click on an impacted node opens its impact
-// popover above it, with Fix where the page can mend the problem; the
-// popover closes with the marks that made it.
+// Ctrl- or Alt-wheel zooms, and so do the zoom controls in the corner
+// (minus, the level with its presets, plus, Fit: the whole graph framed, at
+// most at full size). The arrow keys move the selection to the next node
+// in that direction (Right to a node's outputs, Left to its inputs, Up and
+// Down within a column) and keep it in view; the Menu key or Shift+F10
+// opens the selected node's menu. A graph that a change leaves entirely
+// out of view (a rollback) is framed again. A click on an impacted node
+// opens its impact popover above it, with Fix where the page can mend the
+// problem; the popover closes with the marks that made it.
 //
 // Main thread only. Emits intents; the page acts on them.
 
@@ -33,8 +39,10 @@ class QGraphicsRectItem;
 
 namespace vorn {
 
+class CanvasZoomController;
 class ChangeHistoryNodeItem;
 class NodeImpactPopoverView;
+class ZoomControls;
 class TimelineEditPortalView;
 
 class GraphCanvasView final : public QGraphicsView {
@@ -93,8 +101,18 @@ public:
     [[nodiscard]] const GraphNodePtr& selectedNode() const noexcept { return m_selected; }
     [[nodiscard]] ChangeHistoryNodeItem* itemFor(const Uuid& nodeId) const;
     void scrollToNode(const GraphNodePtr& node);
+    // Scrolls as little as it takes to show the node whole.
+    void keepInView(const GraphNodePtr& node);
     // Frames the graph in the visible area (at most at full size).
     void centreGraph();
+    // Zooms out as far as it takes to show the whole graph (never past full
+    // size), then frames it.
+    void fitGraph();
+    // The zoom in percent (25 to 400), which the zoom controls show and set.
+    [[nodiscard]] CanvasZoomController& zoom() noexcept { return *m_zoom; }
+    [[nodiscard]] ZoomControls* zoomControls() const noexcept { return m_zoomControls; }
+    // The node an arrow key goes to from `from`; none where there is none.
+    [[nodiscard]] GraphNodePtr neighbour(const GraphNodePtr& from, Qt::Key arrow) const;
     // Opens the popover of an impacted node (closing any other); nothing for
     // a node without a problem.
     void showImpactPopover(ChangeHistoryNodeItem* item);
@@ -111,6 +129,8 @@ signals:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -139,7 +159,12 @@ private:
     void runAnimatedLayout(int durationMs);
     void flushRelayoutCompletions();
 
+    void placeZoomControls();
+    [[nodiscard]] QRectF graphBounds() const;
+
     ChangeHistoryEditor& m_editor;
+    CanvasZoomController* m_zoom = nullptr;
+    ZoomControls* m_zoomControls = nullptr;
     std::unordered_map<Uuid, ChangeHistoryNodeItem*> m_items;
     GraphNodePtr m_selected;
     std::vector<GraphNodePtr> m_portalNodes; // the inserted steps shown in the portal

@@ -5,7 +5,9 @@
 // most one is open per table: opening another column's closes the first.
 // While it is open `columnIndex` and `columnName` name its column; closing
 // it by any path clears them and calls `onClose` (the table redraws its
-// filter buttons).
+// filter buttons). Escape closes it, and so does the owner (the table) being
+// hidden or going: the panel belongs to its tab. Its frame opens inside the
+// screen's available area.
 //
 // Main thread only. The frame must outlive the controller's open panel; the
 // table closes it when it goes.
@@ -63,6 +65,7 @@ private:
     void windowClosed();
 
     QPointer<QWidget> m_window;
+    QPointer<QWidget> m_owner;
     QPointer<FilterPanelMainView> m_mainView;
     std::optional<int64_t> m_columnIndex;
     std::optional<std::string> m_columnName;

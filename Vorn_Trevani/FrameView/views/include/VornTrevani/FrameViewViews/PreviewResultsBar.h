@@ -26,6 +26,14 @@ class FrameControllerFollower;
 // empty for the frame's own rows.
 [[nodiscard]] QString previewResultsTitle(const DataFrame& frame, const QLocale& locale);
 
+// What the bar's Apply and Clear do to `frame`, also for the keys their
+// tooltips name (Ctrl+Shift+Return, Ctrl+K), which the frame's table takes:
+// a grid keeps Tab to itself, so the keyboard never reaches the buttons.
+// False, doing nothing, while the frame shows its own rows or its
+// distributions (where the bar offers neither).
+bool applyPreviewResults(DataFrame& frame);
+bool clearPreviewResults(DataFrame& frame);
+
 class PreviewResultsBar : public DataFrameWidget {
     Q_OBJECT
 

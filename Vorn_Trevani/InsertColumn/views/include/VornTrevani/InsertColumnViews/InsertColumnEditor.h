@@ -6,7 +6,8 @@
 // character, the frame's columns are offered as completions and, inside a
 // literal compared with a column, that column's values (with dates read from
 // what is typed for a date column). Ctrl+Return moves to the name field,
-// Ctrl+Shift+Return applies as the footer's Apply does. The colours follow
+// Ctrl+Shift+Return applies as the footer's Apply does; Escape the editor
+// passes on (no completion panel open) ends the insert as Cancel does. The colours follow
 // the document's editor theme and the appearance.
 //
 // The pane lives as long as its frame's table; one insert is told from the
@@ -52,6 +53,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void scheduleExpressionUpdate(const QString& text);

@@ -15,8 +15,12 @@
 //
 // Shortcuts follow this platform where the other one has its own keys:
 // Redo also answers Ctrl+Y, Show Previous and Next Tab take the standard keys
-// of the previous and next child (Ctrl+Shift+Tab, Ctrl+Tab), Rename Frame
-// Ctrl+Meta+R (the other platform's Command-Control-R).
+// of the previous and next child (Ctrl+Shift+Tab, Ctrl+Tab), and a key the
+// other platform writes with Command and Control takes Ctrl and Alt (Rename
+// Frame Ctrl+Alt+R, Show Sidebar Ctrl+Alt+S): the Super key belongs to the
+// desktop here. Every title and entry shows an accelerator letter (Alt+C
+// opens Column); the bar titles name theirs, the entries are given the
+// first free letter of their words.
 //
 // Main thread only. Owned by main(); the bars it makes belong to their windows.
 

@@ -240,6 +240,16 @@ public:
     // the grid deletes the menu when it closes.
     void showMenu(std::unique_ptr<QMenu> menu, const QPoint& globalPosition, std::optional<int64_t> column,
         std::optional<int64_t> row);
+    // The Menu key and Shift+F10: the menu of what is selected, as a right
+    // click on it asks for it — the first selected column's title menu
+    // (whole columns), the first selected row's number menu (whole rows),
+    // else the first selected cell's menu, each with the selection scrolled
+    // into view and the menu under its title, number or cell. Nothing is
+    // asked for without a selection (false).
+    bool requestMenuFromKeyboard();
+    // Alt+Down: the accessory of the one selected column's title (the
+    // filter button of a frame's column), as a click on it.
+    bool openSelectedColumnAccessory();
     [[nodiscard]] std::optional<int64_t> headerEditIndex() const noexcept { return m_headerEditIndex; }
     // Opens (or, with nothing, forgets) the in-place rename of a column title.
     void setHeaderEditIndex(std::optional<int64_t> column);
@@ -338,6 +348,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

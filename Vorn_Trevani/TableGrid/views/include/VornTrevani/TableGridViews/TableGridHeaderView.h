@@ -81,6 +81,10 @@ public:
     [[nodiscard]] std::vector<DeletedMarker> deletedColumnMarkers();
     [[nodiscard]] QFrame* deletedColumnsPopover() const noexcept { return m_deletedColumnsPopover; }
 
+    // Clicks the accessory of `column`'s title (scrolled into view first),
+    // as a press on it does; false when the title has none.
+    bool clickAccessory(int64_t column);
+
     // What a header click does (mouse handling calls these).
     void selectSingle(std::optional<int64_t> item);
     void addToSelection(std::optional<int64_t> item);
@@ -104,6 +108,7 @@ private:
     }
     [[nodiscard]] QRectF headerRect(int64_t item);
     [[nodiscard]] TableGridHeaderCell headerCell(int64_t item);
+    bool clickAccessoryAt(int64_t column, const QPointF& point);
     void handlePress(QMouseEvent* event, int clickCount);
     void dragSelect(const QPointF& point);
     void finishClickOrDrag();

@@ -3,8 +3,11 @@
 // or one of the two areas (drag source and drop target). Rows are dragged
 // with the sheet's payload; a drop is handed to the sheet on a later turn
 // of the event loop, once the drag has ended; a drag inside an area
-// reorders it. Aggregation rows carry a picker of their allowed
-// aggregations.
+// reorders it. Each drag has its key: Return takes the selected rows (or
+// the current one) where a drop would — a column to "Group By", with Shift
+// to "Aggregations", an area's entry to the other area —, Delete removes
+// an area's entries, Alt+Up and Alt+Down move one within its area.
+// Aggregation rows carry a picker of their allowed aggregations.
 //
 // Main thread only. Owned by its GroupBySheet.
 
@@ -42,6 +45,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The selected rows' entries, else the current row's.
+    [[nodiscard]] std::vector<GroupByTransferableItem> chosenEntries() const;
+    void keepCurrentRow(int row);
+
     GroupBySheet& m_sheet;
     GroupBySourceType m_source;
     std::optional<GroupByArea> m_area;

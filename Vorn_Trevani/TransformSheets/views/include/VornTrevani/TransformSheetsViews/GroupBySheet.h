@@ -3,7 +3,8 @@
 // and on the right the "Group By" and "Aggregations" areas that take the
 // columns dragged onto them (each aggregation with its own picker). Entries
 // are dragged between the areas, reordered inside one and deleted with
-// Delete. "Group" (both areas filled) makes the step; "Cancel" closes. The
+// Delete; every drag has its key (GroupByList), as each list's accessible
+// description says. "Group" (both areas filled) makes the step; "Cancel" closes. The
 // rules are GroupBySheetModel's; drags carry this sheet's own payload, so a
 // drag from elsewhere finds no target here.
 //
@@ -46,6 +47,9 @@ public:
     void dragStarted(GroupBySourceType source);
     void dragEnded();
     void dropped(GroupByArea area, const std::vector<GroupByTransferableItem>& items);
+    // The keyboard's drag and drop: `items` of the `source` list taken to
+    // `area` under the rules of a drop there.
+    void transfer(GroupBySourceType source, GroupByArea area, const std::vector<GroupByTransferableItem>& items);
     void deleteSelected(GroupByArea area, const std::set<std::string>& ids);
     void movedWithin(GroupByArea area, size_t from, size_t to);
     void setAggregation(const std::string& id, AggregationType aggregation);

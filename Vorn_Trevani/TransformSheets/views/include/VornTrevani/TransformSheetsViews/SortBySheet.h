@@ -1,7 +1,7 @@
 #pragma once
 // The sort-by sheet: the levels of a multi-level sort in a list (each row
-// "Sort by"/"Then by", a column and an order; rows are dragged to reorder,
-// Delete removes the selected ones), "+" and "-" under it, and "Cancel" and
+// "Sort by"/"Then by", a column and an order; rows are dragged, or moved
+// with Alt+Up and Alt+Down, to reorder, Delete removes the selected ones), "+" and "-" under it, and "Cancel" and
 // "Sort". Its state and action are SortBySheetModel's.
 //
 // Main thread only; the document must outlive the sheet.
@@ -41,6 +41,7 @@ private:
     void rebuild();
     void removeSelected();
     void readMovedRows();
+    void moveCurrentLevel(int by);
     void updateButtons();
 
     QPointer<Document> m_document;
