@@ -304,15 +304,27 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
 
   function interactionOf(type) { return (state.spec?.interactions || []).find((i) => i.type === type) || null; }
 
+  // The value under a pixel; on a category axis the category's place in
+  // category units (0 for the first category in the axis's order), the
+  // units a number on a category axis has everywhere on the page.
   function invert(info, pixel) {
-    if (!info || info.kind === 'band') return null;
+    if (!info) return null;
+    if (info.kind === 'band') return categoryAt(info, pixel);
     const v = info.scale.invert(pixel);
     return v instanceof Date ? v.getTime() : v;
   }
 
+  // Whether a drawn mark lies in a selection: a bar or cell when its shape
+  // meets it, a point or line vertex when it stands in it.
+  function touches(p, x0, x1, y0, y1) {
+    const r = p.rect;
+    if (r) return r.x <= x1 && r.x + r.width >= x0 && r.y <= y1 && r.y + r.height >= y0;
+    return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
+  }
+
   function countInside(x0, x1, y0, y1) {
     let n = 0;
-    for (const p of state.scene?.points || []) if (p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1) n += 1;
+    for (const p of state.scene?.points || []) if (touches(p, x0, x1, y0, y1)) n += 1;
     return n;
   }
 
@@ -467,7 +479,7 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     if (!selections.length && !(point && Number(point.dimOpacity ?? 0.3) < 1)) return;
     const kept = new Set();
     for (const p of state.scene.points) {
-      const inside = selections.some(({ event }) => p.x >= event.pixelMinX && p.x <= event.pixelMaxX && p.y >= event.pixelMinY && p.y <= event.pixelMaxY);
+      const inside = selections.some(({ event }) => touches(p, event.pixelMinX, event.pixelMaxX, event.pixelMinY, event.pixelMaxY));
       const chosen = point && p.markId === state.pointSelected.markId && p.row === state.pointSelected.row;
       if (inside || chosen) kept.add(`${p.markId}\u0000${p.row}`);
     }
