@@ -184,10 +184,34 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     QTest::qWait(1500);
     shoot("3a-sorted-high-to-low");
 
-    // --- The chart type menu: Line Chart. (Bars turn only once the page
-    // draws horizontal bars: Swap Axes waits for a line.)
+    // --- Swap Axes lays the bars across: region down the left, the sums
+    // along the bottom; Undo stands them up again.
     ObservableUndoManager* undo = ObservableUndoManager::forScope(&page->controller()->exploration());
-    ASSERT_FALSE(page->toolbar()->swapAxesAction()->isEnabled());
+    {
+        QWidget* swapBars = page->toolbar()->widgetForAction(page->toolbar()->swapAxesAction());
+        ASSERT_TRUE(swapBars);
+        ASSERT_TRUE(processEventsUntil([&] { return swapBars->isEnabled(); }, timeoutMs)) << "a bar chart swaps";
+        click(swapBars);
+        ASSERT_TRUE(processEventsUntil(
+            [&] {
+                return page->controller()->boundColumn(ExplorationShelfKey::left) == std::optional<std::string>("region")
+                    && !page->controller()->isLoading();
+            },
+            timeoutMs));
+        EXPECT_EQ(undo->undoActionName(), QStringLiteral("Swap Axes"));
+        const auto& live = page->controller()->chartCommit().liveChart();
+        const auto mark = live ? firstMarkIndex(*live) : std::nullopt;
+        ASSERT_TRUE(mark && live->items[*mark].kind() == chart::ChartItemKind::bar) << "still bars, lying across";
+        QTest::qWait(1500);
+        shoot("3b-bars-swapped");
+        undo->undo();
+        ASSERT_TRUE(processEventsUntil(
+            [&] {
+                return page->controller()->boundColumn(ExplorationShelfKey::bottom) == std::optional<std::string>("region")
+                    && !page->controller()->isLoading();
+            },
+            timeoutMs));
+    }
     // The menu runs its own loop: it is read and chosen from while it shows.
     bool chose = false;
     QTimer::singleShot(0, [&] {
@@ -222,7 +246,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
         timeoutMs));
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Swap Axes"));
     QTest::qWait(1500);
-    shoot("3b-swapped");
+    shoot("3e-line-swapped");
     undo->undo();
     ASSERT_TRUE(processEventsUntil(
         [&] {

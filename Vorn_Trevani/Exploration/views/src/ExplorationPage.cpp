@@ -761,10 +761,10 @@ void ExplorationPage::showShelves()
     if (m_shelves)
         m_shelves->setBindings(texts);
     m_toolbar->setBIModeEnabled(m_controller->isBIModeEnabled());
-    // The chart page draws bars upright only: a bar chart is not swapped.
+    // The chart page lays every mark out either way (bars lie across a
+    // category axis on y): a chart with a mark swaps.
     const auto& live = m_controller->chartCommit().liveChart();
-    const auto mark = live ? firstMarkIndex(*live) : std::nullopt;
-    m_toolbar->setSwapEnabled(mark && live->items[*mark].kind() != chart::ChartItemKind::bar);
+    m_toolbar->setSwapEnabled(live && firstMarkIndex(*live).has_value());
     m_toolbar->setChartCommandsEnabled(live.has_value());
     // Pills whose column the source lost are drawn as missing and offer the
     // source's columns in its place.
