@@ -237,6 +237,8 @@ void ChartViewCore::mount(const chart::Chart& chart, bool keepData, bool include
     chart::Chart sent = chart.withAnimation(animation);
     if (!includeData)
         sent.data = chart::DataTable::empty();
+    if (m_backgroundHidden)
+        sent.background.reset();
     const size_t rows = sent.data.rowCount();
     const bool timing = rows > 99999 || m_lastArrowByteCount >= 1048576;
 
@@ -667,6 +669,17 @@ void ChartViewCore::setEditing(bool editing)
         applyEditingMode();
     if (!m_isEditing && isInlineEditOpen())
         m_inlineText->commit();
+}
+
+void ChartViewCore::setBackgroundHidden(bool hidden)
+{
+    if (m_backgroundHidden == hidden)
+        return;
+    m_backgroundHidden = hidden;
+    // The chart on the page is drawn again, keeping its rows.
+    if (!m_pendingSpec && m_lastDispatchedSpec)
+        m_pendingSpec = m_lastDispatchedSpec;
+    tryDispatch();
 }
 
 void ChartViewCore::setPinGuidesOn(bool on)

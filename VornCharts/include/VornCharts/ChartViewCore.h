@@ -215,6 +215,10 @@ public:
     // ---- properties with effects
     [[nodiscard]] bool isEditing() const { return m_isEditing; }
     void setEditing(bool editing);
+    // Draws the charts without their background colour (an image exported
+    // with a transparent background); the chart itself keeps it.
+    [[nodiscard]] bool isBackgroundHidden() const { return m_backgroundHidden; }
+    void setBackgroundHidden(bool hidden);
     [[nodiscard]] bool pinGuidesOn() const { return m_pinGuidesOn; }
     void setPinGuidesOn(bool on);
     [[nodiscard]] bool selectionChromeSuppressed() const { return m_selectionChromeSuppressed; }
@@ -343,6 +347,7 @@ private:
     chart::EdgeInsets m_margin;
     std::optional<chart::Color> m_background;
     bool m_isEditing = false;
+    bool m_backgroundHidden = false;
     bool m_pinGuidesOn = false;
     bool m_selectionChromeSuppressed = false;
     std::optional<chart::SelectionChangedEvent> m_lastSelectionEvent;
