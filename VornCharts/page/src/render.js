@@ -240,7 +240,10 @@ function buildScale(spec, table, orientation, plot) {
     const shown = windowed(categories, axis?.visibleWindow);
     const band = scaleType === 'point' ? scalePoint().padding(0.5) : scaleBand().paddingInner(axis?.bandPadding ?? 0.1).paddingOuter(0.05);
     const firstIndex = axis?.visibleWindow ? Math.max(0, axis.visibleWindow.startIndex || 0) : 0;
-    return { scale: band.domain(shown).range(range), kind: 'band', axis, categoryCount: domain.length, firstIndex, categories };
+    // Categories read down a vertical axis as they read along a horizontal
+    // one: the first at the top.
+    const bands = orientation === 'x' ? range : [plot.y, plot.y + plot.height];
+    return { scale: band.domain(shown).range(bands), kind: 'band', axis, categoryCount: domain.length, firstIndex, categories };
   }
   let min = Infinity;
   let max = -Infinity;
@@ -1163,9 +1166,17 @@ function drawMarkLabel(g, mark, table, row, x, y) {
     opacity: opacity === 1 ? null : opacity, transform: angle ? `rotate(${angle} ${lx} ${ly})` : null });
 }
 
-// The nearest drawn point within `radius` (any mark), by Delaunay search.
+// The drawn point under or nearest the pointer: a bar or cell the pointer is
+// over is hit wherever on its shape (its point is the middle of its end,
+// often far from the pointer over a tall bar); otherwise the nearest point
+// within `radius` (any mark), by Delaunay search.
 export function nearestPoint(scene, px, py, radius = Infinity) {
   if (!scene || scene.points.length === 0) return null;
+  for (let i = scene.points.length - 1; i >= 0; i -= 1) {
+    const p = scene.points[i];
+    const r = p.rect;
+    if (r && px >= r.x && px <= r.x + r.width && py >= r.y && py <= r.y + r.height) return { ...p, distance: 0 };
+  }
   if (!scene.delaunay) scene.delaunay = Delaunay.from(scene.points, (p) => p.x, (p) => p.y);
   const i = scene.delaunay.find(px, py);
   const p = scene.points[i];
