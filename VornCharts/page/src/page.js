@@ -25,6 +25,19 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     return state.host;
   }
 
+  // A layer above the chart that takes no pointer: one per class, the one
+  // drawn before it removed.
+  function overlayLayer(h, className) {
+    for (const child of [...h.children]) if (child.classList?.contains(className)) child.remove();
+    const root = svg(h, 'svg', { width: h.clientWidth || state.scene?.width || 0, height: h.clientHeight || state.scene?.height || 0, class: className });
+    root.style.position = 'absolute';
+    root.style.left = '0';
+    root.style.top = '0';
+    root.style.pointerEvents = 'none';
+    root.style.overflow = 'visible';
+    return root;
+  }
+
   function postWarnings(warnings) {
     if (warnings?.length) post('log', { level: 'warning', warnings });
   }
@@ -578,12 +591,7 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     try { indicator = text === null ? null : JSON.parse(String(text)); } catch { indicator = null; }
     const finite = (p) => Array.isArray(p) && p.length === 2 && p.every((v) => typeof v === 'number' && Number.isFinite(v));
     if (!indicator || !finite(indicator.point)) return;
-    const root = svg(h, 'svg', { width: h.clientWidth || state.scene?.width || 0, height: h.clientHeight || state.scene?.height || 0, class: 'element-drop-indicator' });
-    root.style.position = 'absolute';
-    root.style.left = '0';
-    root.style.top = '0';
-    root.style.pointerEvents = 'none';
-    root.style.overflow = 'visible';
+    const root = overlayLayer(h, 'element-drop-indicator');
     for (const p of (Array.isArray(indicator.targets) ? indicator.targets : []).filter(finite).slice(0, 32)) {
       svg(root, 'circle', { cx: p[0], cy: p[1], r: 3, fill: 'rgba(0, 122, 255, 0.3)', class: 'drop-target' });
     }
@@ -853,11 +861,7 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     const entry = state.editing && state.selectedId ? state.scene?.items.get(state.selectedId) : null;
     const handles = entry ? handlesOf(entry) : [];
     if (!handles.length) return;
-    const root = svg(h, 'svg', { width: state.scene.width, height: state.scene.height, class: 'editing-handles' });
-    root.style.position = 'absolute';
-    root.style.left = '0';
-    root.style.top = '0';
-    root.style.pointerEvents = 'none';
+    const root = overlayLayer(h, 'editing-handles');
     for (const handle of handles) {
       svg(root, 'circle', { cx: handle.x, cy: handle.y, r: HANDLE_RADIUS, fill: 'white', stroke: accent, 'stroke-width': 1.5, class: `editing-handle ${handle.kind}` });
     }
@@ -881,12 +885,7 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     for (const child of [...h.children]) if (child.classList?.contains('selection-chrome')) child.remove();
     const shape = state.chromeShape;
     if (!shape) return;
-    const root = svg(h, 'svg', { width: h.clientWidth || state.scene?.width || 0, height: h.clientHeight || state.scene?.height || 0, class: 'selection-chrome' });
-    root.style.position = 'absolute';
-    root.style.left = '0';
-    root.style.top = '0';
-    root.style.pointerEvents = 'none';
-    root.style.overflow = 'visible';
+    const root = overlayLayer(h, 'selection-chrome');
     const cx = shape.x + shape.width / 2; const cy = shape.y + shape.height / 2;
     const g = svg(root, 'g', { transform: shape.rotation ? `rotate(${shape.rotation} ${cx} ${cy})` : null });
     svg(g, 'rect', { x: shape.x + 0.5, y: shape.y + 0.5, width: Math.max(0, shape.width - 1), height: Math.max(0, shape.height - 1), fill: 'none',

@@ -184,34 +184,32 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     QTest::qWait(1500);
     shoot("3a-sorted-high-to-low");
 
-    // --- Swap Axes lays the bars across: region down the left, the sums
-    // along the bottom; Undo stands them up again.
-    ObservableUndoManager* undo = ObservableUndoManager::forScope(&page->controller()->exploration());
-    {
-        QWidget* swapBars = page->toolbar()->widgetForAction(page->toolbar()->swapAxesAction());
-        ASSERT_TRUE(swapBars);
-        ASSERT_TRUE(processEventsUntil([&] { return swapBars->isEnabled(); }, timeoutMs)) << "a bar chart swaps";
-        click(swapBars);
-        ASSERT_TRUE(processEventsUntil(
-            [&] {
-                return page->controller()->boundColumn(ExplorationShelfKey::left) == std::optional<std::string>("region")
+    // --- Swap Axes from the chart's toolbar: region goes down the left, the
+    // marks stay of their kind (bars lie across); Undo puts it back.
+    const auto swapThenUndo = [&](chart::ChartItemKind kind, const char* shot) {
+        ObservableUndoManager* undo = ObservableUndoManager::forScope(&page->controller()->exploration());
+        QWidget* swap = page->toolbar()->widgetForAction(page->toolbar()->swapAxesAction());
+        ASSERT_TRUE(swap);
+        ASSERT_TRUE(processEventsUntil([&] { return swap->isEnabled(); }, timeoutMs)) << "the chart swaps";
+        click(swap);
+        const auto regionOn = [&](ExplorationShelfKey shelf) {
+            return [&, shelf] {
+                return page->controller()->boundColumn(shelf) == std::optional<std::string>("region")
                     && !page->controller()->isLoading();
-            },
-            timeoutMs));
+            };
+        };
+        ASSERT_TRUE(processEventsUntil(regionOn(ExplorationShelfKey::left), timeoutMs));
         EXPECT_EQ(undo->undoActionName(), QStringLiteral("Swap Axes"));
         const auto& live = page->controller()->chartCommit().liveChart();
         const auto mark = live ? firstMarkIndex(*live) : std::nullopt;
-        ASSERT_TRUE(mark && live->items[*mark].kind() == chart::ChartItemKind::bar) << "still bars, lying across";
+        EXPECT_TRUE(mark && live->items[*mark].kind() == kind) << "the same marks, swapped";
         QTest::qWait(1500);
-        shoot("3b-bars-swapped");
+        shoot(shot);
         undo->undo();
-        ASSERT_TRUE(processEventsUntil(
-            [&] {
-                return page->controller()->boundColumn(ExplorationShelfKey::bottom) == std::optional<std::string>("region")
-                    && !page->controller()->isLoading();
-            },
-            timeoutMs));
-    }
+        ASSERT_TRUE(processEventsUntil(regionOn(ExplorationShelfKey::bottom), timeoutMs));
+    };
+    ASSERT_NO_FATAL_FAILURE(swapThenUndo(chart::ChartItemKind::bar, "3b-bars-swapped"));
+
     // The menu runs its own loop: it is read and chosen from while it shows.
     bool chose = false;
     QTimer::singleShot(0, [&] {
@@ -232,28 +230,9 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     QTest::qWait(1500);
     shoot("3d-line");
 
-    // --- Swap Axes from the chart's toolbar turns the line; Undo turns it back.
-    undo = ObservableUndoManager::forScope(&page->controller()->exploration());
-    QWidget* swapButton = page->toolbar()->widgetForAction(page->toolbar()->swapAxesAction());
-    ASSERT_TRUE(swapButton);
-    ASSERT_TRUE(processEventsUntil([&] { return swapButton->isEnabled(); }, timeoutMs));
-    click(swapButton);
-    ASSERT_TRUE(processEventsUntil(
-        [&] {
-            return page->controller()->boundColumn(ExplorationShelfKey::left) == std::optional<std::string>("region")
-                && !page->controller()->isLoading();
-        },
-        timeoutMs));
-    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Swap Axes"));
-    QTest::qWait(1500);
-    shoot("3e-line-swapped");
-    undo->undo();
-    ASSERT_TRUE(processEventsUntil(
-        [&] {
-            return page->controller()->boundColumn(ExplorationShelfKey::bottom) == std::optional<std::string>("region")
-                && !page->controller()->isLoading();
-        },
-        timeoutMs));
+    // --- The line swapped and back.
+    ASSERT_NO_FATAL_FAILURE(swapThenUndo(chart::ChartItemKind::line, "3e-line-swapped"));
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(&page->controller()->exploration());
 
     // --- order_date dropped on the X shelf takes region's place.
     ShelfDropZone* xShelf = page->shelvesView()->zone(ExplorationShelfKey::bottom);
