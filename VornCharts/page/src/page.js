@@ -261,14 +261,15 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
 
   // After a draw, the selected item's frame as it now stands reaches the
   // application (an undo, a preview or an inspector edit moved or turned
-  // it), so its chrome never stays where the item was; a selected item that
-  // is gone ends the selection. The page's own drag reports its frames itself.
+  // it), so its chrome never stays where the item was. A selected item that
+  // is not drawn (hidden, or gone) is left to the application's selection.
+  // The page's own drag reports its frames itself.
   function followSelection() {
     if (!state.editing || state.selectedId === null || state.drag?.moved) return;
     const entry = state.scene?.items.get(state.selectedId);
     const part = state.selectedPart ? partOf(`${state.selectedId}::${state.selectedPart}`) : null;
     const box = state.selectedPart ? part?.box : entry?.box;
-    if (!box) { deselect(); return; }
+    if (!box) return;
     const rotation = state.selectedPart ? 0 : Number(entry.item.rotation) || 0;
     const key = selectionKey(box, rotation);
     if (key === state.reportedSelection) return;

@@ -351,8 +351,8 @@ test('the page draws the selection chrome it is sent and nothing it cannot read'
 
 // A draw that moves or turns the selected item (an undo, a preview, an
 // inspector edit) reports its new frame once, so the chrome follows it; a
-// draw that leaves it where it was reports nothing; a selected item that is
-// gone ends the selection.
+// draw that leaves it where it was reports nothing, nor one that no longer
+// draws it (the application's selection decides what follows).
 test('a redraw that moves the selected item reports where it stands now', () => {
   const { page, events } = mounted([rect, note]);
   page.api.selectItem('box');
@@ -368,6 +368,8 @@ test('a redraw that moves the selected item reports where it stands now', () => 
   assert.equal(moved[0].itemId, 'box');
   assert.deepEqual(moved[0].bounds, { x: 340, y: 120, width: 120, height: 80 });
   page.api.selectItem('note');
+  const reported = events('selectionBoundsChanged').length;
   page.api.mountKeepingData(JSON.stringify({ ...spec, items: [spec.items[0]] }));
-  assert.equal(events('selectionCleared').length, 1, 'the selected text is gone');
+  assert.equal(events('selectionBoundsChanged').length, reported, 'the selected text is gone: no frame for it');
+  assert.equal(events('selectionCleared').length, 0);
 });
