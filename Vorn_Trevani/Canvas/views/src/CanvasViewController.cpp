@@ -565,18 +565,21 @@ QRectF CanvasViewController::freeArea(const QRectF& area) const
     // A new card never lands on the others: where what is shown is taken,
     // it goes to the first free place beside the card nearest the middle of
     // the screen (as a new chart goes beside its frame), kept 20 points
-    // from every card.
+    // from every card; of cards as near, the first in the document's order.
+    if (!m_document)
+        return area;
     std::vector<QRectF> occupied;
-    const CanvasElementItem* nearest = nullptr;
-    double nearestDistance = 0;
+    for (const CanvasElementItem* element : m_view->elements())
+        occupied.push_back(element->frame());
     const QRectF grown = area.adjusted(-freePlacementClearance, -freePlacementClearance, freePlacementClearance,
         freePlacementClearance);
-    for (const CanvasElementItem* element : m_view->elements()) {
-        const QRectF frame = element->frame();
-        occupied.push_back(frame);
-        if (!frame.intersects(grown))
+    const CanvasElementItem* nearest = nullptr;
+    double nearestDistance = 0;
+    for (const DocumentItemPtr& item : m_document->items()) {
+        const CanvasElementItem* element = m_view->element(item->id());
+        if (!element || !element->frame().intersects(grown))
             continue;
-        const QPointF apart = frame.center() - area.center();
+        const QPointF apart = element->frame().center() - area.center();
         const double distance = apart.x() * apart.x() + apart.y() * apart.y();
         if (!nearest || distance < nearestDistance) {
             nearest = element;
