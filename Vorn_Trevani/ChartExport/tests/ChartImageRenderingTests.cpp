@@ -124,8 +124,8 @@ TEST(ChartImageRendering, WritesReplaceAFileOnlyWhenComplete)
 }
 
 // What stands at the destination: a link is written through to its file
-// (and stays a link), a FIFO or a device is refused and stays what it was,
-// a replaced file keeps its permissions.
+// (and stays a link), a FIFO, a device or a folder is refused and stays what
+// it was, a replaced file keeps its permissions.
 TEST(ChartImageRendering, WritesThroughLinksKeepPermissionsAndNeverReplaceASpecialFile)
 {
     QTemporaryDir folder;
@@ -161,6 +161,20 @@ TEST(ChartImageRendering, WritesThroughLinksKeepPermissionsAndNeverReplaceASpeci
         EXPECT_FALSE(S_ISREG(status.st_mode)) << path.toStdString() << " was replaced by a file";
     }
     EXPECT_TRUE(QFileInfo(toFifo).isSymLink());
+
+    // A folder, or a link to one, is refused and keeps what it holds.
+    const QString folderHere = folder.filePath(QStringLiteral("shots.png"));
+    ASSERT_TRUE(QDir().mkdir(folderHere));
+    ASSERT_TRUE(QFile(folderHere + QStringLiteral("/inside.txt")).open(QIODevice::WriteOnly));
+    const QString toFolder = folder.filePath(QStringLiteral("to-shots.png"));
+    ASSERT_TRUE(QFile::link(folderHere, toFolder));
+    for (const QString& path : {folderHere, toFolder}) {
+        const QString failure = writeChartImage(path, "image");
+        EXPECT_TRUE(failure.contains(QStringLiteral("it is a folder"))) << path.toStdString() << ": " << failure.toStdString();
+        EXPECT_TRUE(QFileInfo(folderHere).isDir());
+        EXPECT_EQ(QDir(folderHere).entryList(QDir::Files), QStringList {QStringLiteral("inside.txt")});
+    }
+    EXPECT_TRUE(QFileInfo(toFolder).isSymLink());
     const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : left)
         EXPECT_FALSE(name.startsWith(u'.')) << "left beside them: " << name.toStdString();
