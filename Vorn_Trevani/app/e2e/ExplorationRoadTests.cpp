@@ -638,6 +638,59 @@ TEST_F(ExplorationRoad, KeysSwitchInteractionsABrushedRangeReadsOutAndZooms)
     EXPECT_EQ(chart.interactionState().enabled, (std::set<I> {I::line, I::rangeSelection}));
     QTest::qWait(1500);
     shoot("24-zoom-undone");
+
+    // --- Value selection reads out the mark that is clicked. P puts it in
+    // the range's place (the line stays on); the line's hover, in that very
+    // chart, finds a mark under the real pointer, which then stands on it;
+    // with the readout cleared, a click where it stands reads out the mark's
+    // x and y, and nothing but the click can have shown them.
+    page->chartContainer()->setFocus();
+    press(window, Qt::Key_P);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return chart.interactionState().enabled == std::set<I> {I::line, I::valueSelection}; }, 10000))
+        << "P switches value selection on in the range's place";
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            const auto& shown = view->core().lastDispatchedSpec();
+            return shown && shown->interactions.size() == 2 && settled();
+        },
+        timeoutMs));
+    QTest::qWait(500);
+    std::optional<QPointF> mark;
+    const auto hovered = QObject::connect(&view->core(), &charts::ChartViewCore::didHoverPoint,
+        [&](const chart::PointHoverEvent& event, const chart::PointHoverInteraction&) {
+            mark = event.rowIndex && event.pointPixelX && event.pointPixelY
+                ? std::optional<QPointF>(QPointF(*event.pointPixelX, *event.pointPixelY))
+                : std::nullopt;
+        });
+    auto movePointer = [](QPoint to) {
+        return QProcess::startDetached(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(to.x() - 2), QString::number(to.y()), QStringLiteral("sleep"),
+                QStringLiteral("0.1"), QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())});
+    };
+    ASSERT_TRUE(movePointer(view->mapToGlobal(plot.center())));
+    ASSERT_TRUE(processEventsUntil([&] { return mark.has_value(); }, timeoutMs)) << "hovering finds a mark";
+    const QPoint onMark = view->mapToGlobal(mark->toPoint());
+    ASSERT_TRUE(movePointer(onMark));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return mark && (view->mapToGlobal(mark->toPoint()) - onMark).manhattanLength() <= 2; }, timeoutMs))
+        << "the pointer stands on the mark";
+    QTest::qWait(300);
+    QObject::disconnect(hovered);
+    gutter->clearReadout();
+    ASSERT_TRUE(gutter->pills().empty());
+    std::optional<int64_t> selected;
+    const auto selecting = QObject::connect(&view->core(), &charts::ChartViewCore::didSelectPoint,
+        [&](const chart::PointSelectEvent& event, const chart::PointSelectInteraction&) { selected = event.rowIndex; });
+    ASSERT_TRUE(QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(processEventsUntil([&] { return selected.has_value() && gutter->pills().size() == 2; }, timeoutMs))
+        << "the clicked mark is selected and its x and y are read out";
+    QObject::disconnect(selecting);
+    bool numbers = true;
+    for (const auto& pill : gutter->pills())
+        numbers = numbers && !pill.text.isEmpty() && pill.text.front().isDigit();
+    EXPECT_TRUE(numbers) << gutter->pills()[0].text.toStdString() << " / " << gutter->pills()[1].text.toStdString();
+    shoot("25-value-selected");
 }
 
 } // namespace
