@@ -78,6 +78,7 @@ ChartViewCore::ChartViewCore(ChartDataStore& dataStore, QObject* parent)
         std::fflush(stdout);
     })
 {
+    connect(this, &ChartViewCore::overlayChanged, this, &ChartViewCore::pushPageChrome);
 }
 
 ChartViewCore::~ChartViewCore()
@@ -237,6 +238,8 @@ void ChartViewCore::mount(const chart::Chart& chart, bool keepData, bool include
     chart::Chart sent = chart.withAnimation(animation);
     if (!includeData)
         sent.data = chart::DataTable::empty();
+    if (m_backgroundHidden)
+        sent.background.reset();
     const size_t rows = sent.data.rowCount();
     const bool timing = rows > 99999 || m_lastArrowByteCount >= 1048576;
 
@@ -294,6 +297,11 @@ void ChartViewCore::handleMountAnswer(const chart::Chart& chart, bool keepData, 
         m_lastDispatchedSize = m_size;
         if (m_isEditing)
             applyEditingMode();
+        // A page just handed over holds none of this view's chrome.
+        if (m_chromeOnPage) {
+            m_sentChromeShape.clear();
+            pushPageChrome();
+        }
     } else if (isText(value) && answer == QLatin1String("error: bridge not ready")) {
         m_bridgeReady = false;
         m_pendingSpec = chart;
@@ -667,6 +675,48 @@ void ChartViewCore::setEditing(bool editing)
         applyEditingMode();
     if (!m_isEditing && isInlineEditOpen())
         m_inlineText->commit();
+}
+
+void ChartViewCore::setSelectionChromeOnPage(bool onPage)
+{
+    m_chromeOnPage = onPage;
+    pushPageChrome();
+}
+
+QString ChartViewCore::pageChromeShape() const
+{
+    const auto& config = m_overlay.configuration();
+    if (!m_chromeOnPage || !config || isOverlayHidden())
+        return QStringLiteral("null");
+    const QRectF chrome = m_overlay.chromeRect();
+    QString handles;
+    for (const auto& [edge, point] : m_overlay.handlesToPaint())
+        handles += (handles.isEmpty() ? QString() : QStringLiteral(",")) + QLatin1Char('[') + javaScriptNumber(point.x())
+            + QLatin1Char(',') + javaScriptNumber(point.y()) + QLatin1Char(']');
+    return QStringLiteral("{\"x\":%1,\"y\":%2,\"width\":%3,\"height\":%4,\"rotation\":%5,\"muted\":%6,\"handles\":[%7]}")
+        .arg(javaScriptNumber(chrome.x()), javaScriptNumber(chrome.y()), javaScriptNumber(chrome.width()),
+            javaScriptNumber(chrome.height()), javaScriptNumber(config->rotation),
+            m_overlay.isMuted() ? QStringLiteral("true") : QStringLiteral("false"), handles);
+}
+
+void ChartViewCore::pushPageChrome()
+{
+    const QString shape = pageChromeShape();
+    if (shape == m_sentChromeShape || !m_pageReady)
+        return;
+    m_sentChromeShape = shape;
+    pageCall(guarded(QStringLiteral("setChromeShape(") + quotedForJavaScript(shape) + QLatin1Char(')')));
+}
+
+void ChartViewCore::setBackgroundHidden(bool hidden)
+{
+    if (m_backgroundHidden == hidden)
+        return;
+    m_backgroundHidden = hidden;
+    // The chart on the page is drawn again, keeping its rows.
+    if (!m_pendingSpec && m_lastDispatchedSpec)
+        m_pendingSpec = m_lastDispatchedSpec;
+    tryDispatch();
 }
 
 void ChartViewCore::setPinGuidesOn(bool on)

@@ -1,5 +1,9 @@
 #include "VornCharts/SelectionOverlayModel.h"
 
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QTransform>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -83,6 +87,71 @@ bool SelectionOverlayModel::takesMouseAt(const QPointF& point) const
         return false;
     const auto kind = hitZone(point).kind;
     return kind == SelectionHitZone::Kind::resize || kind == SelectionHitZone::Kind::rotate;
+}
+
+QRegion SelectionOverlayModel::mouseRegion() const
+{
+    if (!m_configuration || !m_configuration->interactive || m_muted)
+        return {};
+    const QRectF chrome = chromeRect();
+    // The zones are laid out on the unrotated chrome and turned with it; each
+    // piece is convex, so its turned outline is its region.
+    QTransform turn;
+    if (m_configuration->rotation != 0) {
+        const QPointF c = chrome.center();
+        turn.translate(c.x(), c.y());
+        turn.rotate(m_configuration->rotation);
+        turn.translate(-c.x(), -c.y());
+    }
+    const auto regionOf = [&turn](const QPainterPath& piece) {
+        return QRegion(turn.map(piece).toFillPolygon().toPolygon());
+    };
+    const auto rect = [&regionOf](const QRectF& r) {
+        QPainterPath path;
+        path.addRect(r);
+        return regionOf(path);
+    };
+    const QRegion inside = rect(chrome);
+    QRegion region;
+    const SelectionEdges& edges = m_configuration->resizeEdges;
+    const double t = hitTolerance;
+    if (!edges.empty()) {
+        using E = SelectionEdge;
+        const auto has = [&edges](E edge) { return edges.count(edge) > 0; };
+        // The corners' squares come before anything else.
+        const std::pair<E, E> corners[] = {{E::top, E::left}, {E::top, E::right}, {E::bottom, E::left}, {E::bottom, E::right}};
+        QRegion cornerSquares;
+        for (const auto& [vertical, horizontal] : corners) {
+            if (!has(vertical) || !has(horizontal))
+                continue;
+            const QPointF at(horizontal == E::left ? chrome.left() : chrome.right(), vertical == E::top ? chrome.top() : chrome.bottom());
+            cornerSquares += rect(QRectF(at - QPointF(t, t), QSizeF(2 * t, 2 * t)));
+        }
+        // Then the sides, within the tolerance of each allowed one.
+        QRegion sides;
+        if (has(E::left))
+            sides += rect(QRectF(chrome.left() - t, chrome.top() - t, 2 * t, chrome.height() + 2 * t));
+        if (has(E::right))
+            sides += rect(QRectF(chrome.right() - t, chrome.top() - t, 2 * t, chrome.height() + 2 * t));
+        if (has(E::top))
+            sides += rect(QRectF(chrome.left() - t, chrome.top() - t, chrome.width() + 2 * t, 2 * t));
+        if (has(E::bottom))
+            sides += rect(QRectF(chrome.left() - t, chrome.bottom() - t, chrome.width() + 2 * t, 2 * t));
+        // Inside a small item every point moves (the page's), but for its corners.
+        if (std::min(chrome.width(), chrome.height()) < 3 * t)
+            sides -= inside;
+        region = cornerSquares + sides;
+    }
+    if (m_configuration->rotatable) {
+        QRegion discs;
+        for (const QPointF& corner : {chrome.topLeft(), chrome.topRight(), chrome.bottomLeft(), chrome.bottomRight()}) {
+            QPainterPath disc;
+            disc.addEllipse(corner, 18, 18);
+            discs += regionOf(disc);
+        }
+        region += discs - inside;
+    }
+    return region;
 }
 
 HandlePositions SelectionOverlayModel::handlesToPaint() const

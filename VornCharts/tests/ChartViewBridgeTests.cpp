@@ -303,6 +303,44 @@ TEST_F(Bridge, SelectionsDriveTheNativeChromeWhileEditing)
     EXPECT_EQ(resized.size(), 1u) << "without a configuration the report reaches no one";
 }
 
+// Where the overlay is not seen above the page (X11), the page is sent the
+// chrome to draw: once per change, with the handles the overlay has, grey
+// while the page drags, and none once the selection goes or the chrome is
+// suppressed. Off, the page is sent nothing.
+TEST_F(Bridge, ThePageDrawsTheChromeWhereTheOverlayIsNotSeen)
+{
+    page.makeReady(core);
+    core.setEditing(true);
+    const auto chromeCalls = [&] {
+        QStringList sent;
+        for (const QString& script : page.scripts())
+            if (script.contains(QStringLiteral("setChromeShape(")))
+                sent.append(QString(script).replace(QStringLiteral("\\\""), QStringLiteral("\""))); // read as the page reads it
+        return sent;
+    };
+    const QString selection = QStringLiteral(
+        R"({"type":"selectionChanged","itemId":"r","itemType":"rect","zIndex":0,"bounds":{"x":10,"y":20,"width":100,"height":40},"capabilities":{"movable":true,"resizable":true,"resizeEdges":["right"]}})");
+    core.receiveScriptMessage(QStringLiteral("editingEvent"), selection);
+    EXPECT_TRUE(chromeCalls().isEmpty()) << "the overlay is seen: nothing for the page";
+
+    core.setSelectionChromeOnPage(true);
+    ASSERT_EQ(chromeCalls().size(), 1);
+    EXPECT_TRUE(chromeCalls().back().contains(
+        QStringLiteral(R"("x":10.0,"y":20.0,"width":100.0,"height":40.0,"rotation":0.0,"muted":false,"handles":[[110.0,40.0]])")))
+        << chromeCalls().back().toStdString();
+    core.receiveScriptMessage(QStringLiteral("editingEvent"), selection);
+    EXPECT_EQ(chromeCalls().size(), 1) << "the same chrome is not sent again";
+    core.receiveScriptMessage(QStringLiteral("editingEvent"),
+        QStringLiteral(R"({"type":"selectionBoundsChanged","itemId":"r","bounds":{"x":30,"y":20,"width":100,"height":40},"dragging":true})"));
+    ASSERT_EQ(chromeCalls().size(), 2);
+    EXPECT_TRUE(chromeCalls().back().contains(QStringLiteral(R"("x":30.0)")) && chromeCalls().back().contains(QStringLiteral(R"("muted":true)")));
+    core.setSelectionChromeSuppressed(true);
+    EXPECT_TRUE(chromeCalls().back().contains(QStringLiteral(R"(setChromeShape("null"))"))) << chromeCalls().back().toStdString();
+    core.setSelectionChromeSuppressed(false);
+    core.receiveScriptMessage(QStringLiteral("editingEvent"), QStringLiteral(R"({"type":"selectionCleared"})"));
+    EXPECT_TRUE(chromeCalls().back().contains(QStringLiteral(R"(setChromeShape("null"))")));
+}
+
 struct FakeInlineEditor : InlineTextSession {
     std::optional<InlineTextEditorConfig> config;
     std::function<void()> dismissed;

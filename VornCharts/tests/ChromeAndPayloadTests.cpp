@@ -170,6 +170,56 @@ TEST_F(Overlay, PagesFrameIsTakenExceptWhatTheDragControlsAndMutingStopsTheMouse
     EXPECT_FALSE(model.release()) << "no final report when not resizable";
 }
 
+// The overlay's mask is exactly where it takes the mouse: every pixel it
+// holds is a handle's or a rotation corner's, and every one it leaves goes to
+// the page (a pixel on a zone's very border may go either way). A small
+// text's middle is the page's, so dragging it moves it there.
+TEST_F(Overlay, TheMaskIsWhereTheOverlayTakesTheMouseAndNothingMore)
+{
+    struct Case {
+        const char* name;
+        QRectF bounds;
+        SelectionEdges edges;
+        bool rotatable;
+        double rotation;
+    };
+    const Case cases[] = {
+        {"a small text", {400, 200, 110, 16}, {}, true, 0},
+        {"a turned text", {400, 200, 110, 16}, {}, true, 30},
+        {"a rectangle", {100, 100, 200, 100}, allSides, false, 0},
+        {"a thin rectangle", {100, 100, 200, 12}, allSides, false, 0},
+        {"a turned picture", {100, 100, 160, 90}, allSides, true, 45},
+        {"a gradient bar", {100, 100, 120, 12}, {E::right, E::bottom}, false, 0},
+    };
+    for (const Case& c : cases) {
+        configure(c.bounds, c.edges, c.rotatable);
+        SelectionOverlayConfiguration config = *model.configuration();
+        config.rotation = c.rotation;
+        model.setConfiguration(config);
+        const QRegion mask = model.mouseRegion();
+        const QRect area = c.bounds.toAlignedRect().adjusted(-60, -60, 60, 60);
+        const auto takes = [&](int x, int y) { return model.takesMouseAt(QPointF(x + 0.5, y + 0.5)); };
+        const auto onBorder = [&](int x, int y) {
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    if (takes(x + dx, y + dy) != takes(x, y))
+                        return true;
+            return false;
+        };
+        int mismatches = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (mask.contains(QPoint(x, y)) != takes(x, y) && !onBorder(x, y))
+                    ++mismatches;
+        EXPECT_EQ(mismatches, 0) << c.name;
+        EXPECT_FALSE(mask.contains(c.bounds.center().toPoint())) << c.name << ": its middle is the page's";
+    }
+    configure({400, 200, 110, 16}, {}, true);
+    EXPECT_TRUE(model.mouseRegion().contains(QPoint(510 + 8, 200 - 8))) << "outside a corner it turns";
+    model.setMuted(true);
+    EXPECT_TRUE(model.mouseRegion().isEmpty()) << "muted, it takes nothing";
+}
+
 TEST(RangeMenu, CopiesTextJsonAndCsv)
 {
     chart::RangeEvent range {"r", chart::InteractionPhase::commit, 3.0, 7.25, 12, 0, 10, 0, 20};

@@ -6,6 +6,8 @@
 
 #include "CVornCore/Records/CUserProvidedQuerySource.h"
 #include "CVornCore/Export/CExportEngine.h"
+#include "CVornCore/Export/CFileReplacement.h"
+#include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Preview/CPreviewEngine.h"
 
 #include "Support/PreviewTestSupport.h"
@@ -250,6 +252,46 @@ INSTANTIATE_TEST_SUITE_P(Formats, ExportWriteFailure, ::testing::ValuesIn(writeF
     [](const auto& row) {
         return std::string(row.param.format->name) + (row.param.limit == Limit::fileSize ? "FileSizeLimit" : "FullDisk");
     });
+
+// A whole file written in memory first (a chart's image) lands the same
+// way: on a full disk it says so and names the file, and the file it was to
+// replace is still whole.
+TEST_F(ExportDestinations, AWholeFileOnAFullDiskSaysSoAndKeepsTheOldFile)
+{
+    const std::string disk = path("disk");
+    fs::create_directories(disk);
+    const std::string destination = disk + "/chart.png";
+    std::string what;
+    const int status = inChild(
+        [&] {
+            if (const std::string refused = mountTinyDisk(disk, "64k"); !refused.empty()) {
+                std::fprintf(stderr, "%s\n", refused.c_str());
+                return 10;
+            }
+            std::ofstream(destination) << "old image";
+            try {
+                replaceFileContents(destination, std::string(1 << 20, 'x'));
+                return 11;
+            } catch (const EngineFailure& failure) {
+                const std::string message = failure.what();
+                if (failure.code() != "error.file.write_failed" || message.find(destination) == std::string::npos
+                    || message.find("the disk is full") == std::string::npos) {
+                    std::fprintf(stderr, "%s: %s\n", failure.code().c_str(), message.c_str());
+                    return 12;
+                }
+            }
+            if (content(destination) != "old image")
+                return 13;
+            if (namesIn(disk) != std::vector<std::string> {"chart.png"})
+                return 14;
+            // A small one still fits.
+            replaceFileContents(destination, "new image");
+            return content(destination) == "new image" ? 0 : 15;
+        },
+        std::chrono::seconds(30), what);
+    ASSERT_EQ(status, 0) << what << " (10: no tmpfs, 11: succeeded, 12: wrong error, 13: the old file changed, "
+                         << "14: left files, 15: no small write afterwards)";
+}
 
 // --- What stands at the destination.
 

@@ -215,6 +215,20 @@ public:
     // ---- properties with effects
     [[nodiscard]] bool isEditing() const { return m_isEditing; }
     void setEditing(bool editing);
+    // Whether the page draws the selection's outline and handles as well, as
+    // the overlay shows them: where the platform composes the web view above
+    // every widget laid over it (X11), the overlay is not seen, though it
+    // still takes the mouse over its zones. The page is sent the chrome
+    // whenever it changes (setChromeShape), none while hidden.
+    void setSelectionChromeOnPage(bool onPage);
+    // The chrome's shape as the page is sent it: {"x","y","width","height",
+    // "rotation","muted","handles":[[x,y]…]}, or "null" without one.
+    [[nodiscard]] QString pageChromeShape() const;
+
+    // Draws the charts without their background colour (an image exported
+    // with a transparent background); the chart itself keeps it.
+    [[nodiscard]] bool isBackgroundHidden() const { return m_backgroundHidden; }
+    void setBackgroundHidden(bool hidden);
     [[nodiscard]] bool pinGuidesOn() const { return m_pinGuidesOn; }
     void setPinGuidesOn(bool on);
     [[nodiscard]] bool selectionChromeSuppressed() const { return m_selectionChromeSuppressed; }
@@ -343,6 +357,10 @@ private:
     chart::EdgeInsets m_margin;
     std::optional<chart::Color> m_background;
     bool m_isEditing = false;
+    bool m_backgroundHidden = false;
+    bool m_chromeOnPage = false;
+    QString m_sentChromeShape = QStringLiteral("null"); // a page starts with none
+    void pushPageChrome();
     bool m_pinGuidesOn = false;
     bool m_selectionChromeSuppressed = false;
     std::optional<chart::SelectionChangedEvent> m_lastSelectionEvent;

@@ -13,6 +13,7 @@
 
 #include "VornCharts/SelectionGeometry.h"
 
+#include <QRegion>
 #include <QSizeF>
 #include <QString>
 
@@ -72,6 +73,12 @@ public:
     [[nodiscard]] SelectionHitZone hitZone(const QPointF& point) const;
     // Whether the overlay takes the mouse at this point (else it passes through).
     [[nodiscard]] bool takesMouseAt(const QPointF& point) const;
+    // Where it takes the mouse, as the overlay's mask (whole pixels): the
+    // resize and rotation zones takesMouseAt answers, nothing more. A press
+    // anywhere else must reach the chart page under the overlay (a press the
+    // overlay ignores goes to its parent, never to the page): a small text's
+    // zones cover no part of it, so it is dragged on the page.
+    [[nodiscard]] QRegion mouseRegion() const;
     // Handle squares to paint (none while muted or without resize edges).
     [[nodiscard]] HandlePositions handlesToPaint() const;
 

@@ -25,6 +25,19 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     return state.host;
   }
 
+  // A layer above the chart that takes no pointer: one per class, the one
+  // drawn before it removed.
+  function overlayLayer(h, className) {
+    for (const child of [...h.children]) if (child.classList?.contains(className)) child.remove();
+    const root = svg(h, 'svg', { width: h.clientWidth || state.scene?.width || 0, height: h.clientHeight || state.scene?.height || 0, class: className });
+    root.style.position = 'absolute';
+    root.style.left = '0';
+    root.style.top = '0';
+    root.style.pointerEvents = 'none';
+    root.style.overflow = 'visible';
+    return root;
+  }
+
   function postWarnings(warnings) {
     if (warnings?.length) post('log', { level: 'warning', warnings });
   }
@@ -37,6 +50,8 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     state.scene = render(h, state.spec, state.table, { width: h.clientWidth || doc.defaultView?.innerWidth, height: h.clientHeight || doc.defaultView?.innerHeight, hidden });
     drawInteractions();
     drawHandles();
+    followSelection();
+    drawChrome();
     showGesture(state.drag?.entry ? state.drag : null);
     // The draw ends when the frame that shows it has been produced; its
     // warnings go right before its end, since the application pairs each
@@ -155,6 +170,7 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     setChromeSuppressed(value) { state.chromeSuppressed = value === true; },
     setEditingMode(value) { state.editing = value === true; if (!state.editing) deselect(true); state.hoverAt = null; drawInteractions(); },
     setNativeSelectionChrome(value) { state.nativeChrome = value === true; },
+    setChromeShape(text) { state.chromeShape = readChromeShape(text); drawChrome(); },
     setPinGuides() { },
     endInlineEdit(id) { if (state.editingTextId === String(id)) { state.editingTextId = null; draw(); } },
 
@@ -241,10 +257,32 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     return box ? { entry, name, box } : null;
   }
 
+  const selectionKey = (box, rotation) => `${box.x},${box.y},${box.width},${box.height},${rotation}`;
+
+  // After a draw, the selected item's frame as it now stands reaches the
+  // application (an undo, a preview or an inspector edit moved or turned
+  // it), so its chrome never stays where the item was. A selected item that
+  // is not drawn (hidden, or gone) is left to the application's selection.
+  // The page's own drag reports its frames itself.
+  function followSelection() {
+    if (!state.editing || state.selectedId === null || state.drag?.moved) return;
+    const entry = state.scene?.items.get(state.selectedId);
+    const part = state.selectedPart ? partOf(`${state.selectedId}::${state.selectedPart}`) : null;
+    const box = state.selectedPart ? part?.box : entry?.box;
+    if (!box) return;
+    const rotation = state.selectedPart ? 0 : Number(entry.item.rotation) || 0;
+    const key = selectionKey(box, rotation);
+    if (key === state.reportedSelection) return;
+    state.reportedSelection = key;
+    post('editingEvent', { type: 'selectionBoundsChanged', itemId: state.selectedPart ? `${state.selectedId}::${state.selectedPart}` : state.selectedId,
+      bounds: { x: box.x, y: box.y, width: box.width, height: box.height }, rotation });
+  }
+
   function selectPart({ entry, name, box }) {
     const { item } = entry;
     state.selectedId = item.id;
     state.selectedPart = name;
+    state.reportedSelection = selectionKey(box, 0);
     post('editingEvent', { type: 'selectionChanged', itemId: `${item.id}::${name}`, itemType: `${item.type}-part`, zIndex: item.zIndex || 0,
       bounds: { x: box.x, y: box.y, width: box.width, height: box.height },
       capabilities: { movable: false, resizable: true, rotatable: false } });
@@ -261,6 +299,7 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     state.selectedId = id;
     state.selectedPart = null;
     const { item, box } = entry;
+    state.reportedSelection = selectionKey(box, Number(item.rotation) || 0);
     const event = { type: 'selectionChanged', itemId: id, itemType: item.type, zIndex: item.zIndex || 0,
       bounds: { x: box.x, y: box.y, width: box.width, height: box.height },
       capabilities: { movable: movable(item), resizable: item.type === 'rect' || item.type === 'image', rotatable: item.type === 'text' || item.type === 'image' } };
@@ -304,15 +343,27 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
 
   function interactionOf(type) { return (state.spec?.interactions || []).find((i) => i.type === type) || null; }
 
+  // The value under a pixel; on a category axis the category's place in
+  // category units (0 for the first category in the axis's order), the
+  // units a number on a category axis has everywhere on the page.
   function invert(info, pixel) {
-    if (!info || info.kind === 'band') return null;
+    if (!info) return null;
+    if (info.kind === 'band') return categoryAt(info, pixel);
     const v = info.scale.invert(pixel);
     return v instanceof Date ? v.getTime() : v;
   }
 
+  // Whether a drawn mark lies in a selection: a bar or cell when its shape
+  // meets it, a point or line vertex when it stands in it.
+  function touches(p, x0, x1, y0, y1) {
+    const r = p.rect;
+    if (r) return r.x <= x1 && r.x + r.width >= x0 && r.y <= y1 && r.y + r.height >= y0;
+    return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
+  }
+
   function countInside(x0, x1, y0, y1) {
     let n = 0;
-    for (const p of state.scene?.points || []) if (p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1) n += 1;
+    for (const p of state.scene?.points || []) if (touches(p, x0, x1, y0, y1)) n += 1;
     return n;
   }
 
@@ -467,7 +518,7 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     if (!selections.length && !(point && Number(point.dimOpacity ?? 0.3) < 1)) return;
     const kept = new Set();
     for (const p of state.scene.points) {
-      const inside = selections.some(({ event }) => p.x >= event.pixelMinX && p.x <= event.pixelMaxX && p.y >= event.pixelMinY && p.y <= event.pixelMaxY);
+      const inside = selections.some(({ event }) => touches(p, event.pixelMinX, event.pixelMaxX, event.pixelMinY, event.pixelMaxY));
       const chosen = point && p.markId === state.pointSelected.markId && p.row === state.pointSelected.row;
       if (inside || chosen) kept.add(`${p.markId}\u0000${p.row}`);
     }
@@ -541,12 +592,7 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     try { indicator = text === null ? null : JSON.parse(String(text)); } catch { indicator = null; }
     const finite = (p) => Array.isArray(p) && p.length === 2 && p.every((v) => typeof v === 'number' && Number.isFinite(v));
     if (!indicator || !finite(indicator.point)) return;
-    const root = svg(h, 'svg', { width: h.clientWidth || state.scene?.width || 0, height: h.clientHeight || state.scene?.height || 0, class: 'element-drop-indicator' });
-    root.style.position = 'absolute';
-    root.style.left = '0';
-    root.style.top = '0';
-    root.style.pointerEvents = 'none';
-    root.style.overflow = 'visible';
+    const root = overlayLayer(h, 'element-drop-indicator');
     for (const p of (Array.isArray(indicator.targets) ? indicator.targets : []).filter(finite).slice(0, 32)) {
       svg(root, 'circle', { cx: p[0], cy: p[1], r: 3, fill: 'rgba(0, 122, 255, 0.3)', class: 'drop-target' });
     }
@@ -816,13 +862,38 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     const entry = state.editing && state.selectedId ? state.scene?.items.get(state.selectedId) : null;
     const handles = entry ? handlesOf(entry) : [];
     if (!handles.length) return;
-    const root = svg(h, 'svg', { width: state.scene.width, height: state.scene.height, class: 'editing-handles' });
-    root.style.position = 'absolute';
-    root.style.left = '0';
-    root.style.top = '0';
-    root.style.pointerEvents = 'none';
+    const root = overlayLayer(h, 'editing-handles');
     for (const handle of handles) {
       svg(root, 'circle', { cx: handle.x, cy: handle.y, r: HANDLE_RADIUS, fill: 'white', stroke: accent, 'stroke-width': 1.5, class: `editing-handle ${handle.kind}` });
+    }
+  }
+
+  // ---- the selection's outline and handles as the application's overlay
+  // shows them, where that overlay is not seen above the page: an outline
+  // turned by its rotation and 7-point squares at the handles, grey without
+  // handles while muted. Only finite numbers are drawn.
+  function readChromeShape(text) {
+    let shape = null;
+    try { shape = JSON.parse(text); } catch { return null; }
+    if (!shape || typeof shape !== 'object' || !finite(shape.x, shape.y, shape.width, shape.height, shape.rotation ?? 0)) return null;
+    const handles = Array.isArray(shape.handles) ? shape.handles.filter((h) => Array.isArray(h) && finite(h[0], h[1])) : [];
+    return { x: shape.x, y: shape.y, width: shape.width, height: shape.height, rotation: shape.rotation || 0, muted: shape.muted === true, handles };
+  }
+
+  function drawChrome() {
+    const h = host();
+    if (!h) return;
+    for (const child of [...h.children]) if (child.classList?.contains('selection-chrome')) child.remove();
+    const shape = state.chromeShape;
+    if (!shape) return;
+    const root = overlayLayer(h, 'selection-chrome');
+    const cx = shape.x + shape.width / 2; const cy = shape.y + shape.height / 2;
+    const g = svg(root, 'g', { transform: shape.rotation ? `rotate(${shape.rotation} ${cx} ${cy})` : null });
+    svg(g, 'rect', { x: shape.x + 0.5, y: shape.y + 0.5, width: Math.max(0, shape.width - 1), height: Math.max(0, shape.height - 1), fill: 'none',
+      stroke: shape.muted ? 'rgb(199, 199, 199)' : 'rgb(102, 144, 207)', 'stroke-width': 1, class: 'selection-outline' });
+    if (shape.muted) return;
+    for (const [x, y] of shape.handles) {
+      svg(g, 'rect', { x: x - 3.25, y: y - 3.25, width: 6.5, height: 6.5, fill: 'white', stroke: 'black', 'stroke-width': 0.5, class: 'selection-handle' });
     }
   }
 

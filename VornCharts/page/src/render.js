@@ -143,7 +143,16 @@ function windowed(categories, window) {
   return categories.slice(start, start + Math.max(0, window.count || 0));
 }
 
-function buildScale(spec, table, orientation, plot) {
+// How many ticks an axis asks for along `length` pixels: its fixed count, or
+// one per `maxDensityPx` (80 unless set), at least two.
+export function axisTickCount(axis, length) {
+  if (axis?.tickCount?.type === 'fixed') return axis.tickCount.count;
+  return Math.max(2, Math.floor(length / (axis?.tickCount?.maxDensityPx || 80)));
+}
+
+// What an orientation's scale is made of: the marks' bindings along it, the
+// kind of its first field and whether it lays categories out in bands.
+function scaleKind(spec, table, orientation) {
   const items = spec.items || [];
   const axis = axisFor(items, orientation);
   const marks = items.filter((i) => MARKS.has(i.type) && i.visible !== false);
@@ -152,11 +161,75 @@ function buildScale(spec, table, orientation, plot) {
     const keys = orientation === 'x' ? ['x', 'x0', 'x1'] : ['y', 'y0', 'y1'];
     for (const k of keys) if (m[k]) bindings.push(m[k]);
   }
-  const range = orientation === 'x' ? [plot.x, plot.x + plot.width] : [plot.y + plot.height, plot.y];
   const firstField = bindings.find((b) => b.type === 'field');
   const kind = firstField ? fieldKind(table, firstField) : (bindings.some((b) => typeof b.value === 'string') ? 'categorical' : 'numeric');
   const scaleType = axis?.scaleType || (kind === 'categorical' ? 'band' : kind === 'temporal' ? 'time' : 'linear');
-  if (scaleType === 'band' || scaleType === 'ordinal' || scaleType === 'point' || kind === 'categorical') {
+  const banded = scaleType === 'band' || scaleType === 'ordinal' || scaleType === 'point' || kind === 'categorical';
+  return { axis, marks, bindings, firstField, kind, scaleType, banded };
+}
+
+// Bars lie along the axis that holds their categories: a bar whose y is laid
+// out in bands while its x is not runs horizontally from its x0. An area
+// given an x0 (its baseline on x) is horizontal too.
+export function markOrientations(spec, table) {
+  const xBanded = scaleKind(spec, table, 'x').banded;
+  const yBanded = scaleKind(spec, table, 'y').banded;
+  return (mark) => {
+    if (mark.type === 'bar') return yBanded && !xBanded ? 'horizontal' : 'vertical';
+    if (mark.type === 'area') return mark.x0 !== null && mark.x0 !== undefined ? 'horizontal' : 'vertical';
+    return 'vertical';
+  };
+}
+
+// The series a mark splits its rows into: the field, its values in order
+// (the encoding's own order, else first appearance, a missing value named
+// "NULL" as the colour scale names it) and each row's place among them.
+export function seriesOf(mark, table) {
+  const series = mark.series?.[0];
+  const c = series ? column(table, series.field) : null;
+  if (!c) return null;
+  const name = (v) => (v === null || v === undefined ? 'NULL' : String(v));
+  const domain = Array.isArray(series.domain) ? series.domain.map(String) : [];
+  for (const v of c.values) if (!domain.includes(name(v))) domain.push(name(v));
+  const indexOf = new Map(domain.map((d, i) => [d, i]));
+  const layout = ['stacked', 'grouped', 'split'].includes(series.layout) ? series.layout : 'stacked';
+  const padding = Number(series.innerPadding);
+  return { field: series.field, domain, layout, innerPadding: Number.isFinite(padding) ? Math.min(0.9, Math.max(0, padding)) : 0.1,
+    index: (row) => indexOf.get(name(c.values[row])) ?? 0 };
+}
+
+// Where stacked series reach along their value axis: for each category the
+// baseline plus the sum of its positive values, and plus the sum of its
+// negative ones. Null when no mark of this orientation stacks.
+function stackedExtent(spec, table, orientation) {
+  const orientationOf = markOrientations(spec, table);
+  let min = Infinity;
+  let max = -Infinity;
+  for (const mark of spec.items || []) {
+    if ((mark.type !== 'bar' && mark.type !== 'area') || mark.visible === false || mark.series?.[0]?.layout !== 'stacked') continue;
+    const horizontal = orientationOf(mark) === 'horizontal';
+    if ((orientation === 'x') !== horizontal) continue;
+    const valueBinding = horizontal ? mark.x : mark.y;
+    const categoryBinding = horizontal ? mark.y : mark.x;
+    const base = Number(valueOf(horizontal ? mark.x0 : mark.y0, table, 0) ?? 0) || 0;
+    const sums = new Map();
+    for (let r = 0; r < rowCount(table); r += 1) {
+      const v = valueOf(valueBinding, table, r);
+      if (typeof v !== 'number' || !Number.isFinite(v)) continue;
+      const key = String(valueOf(categoryBinding, table, r));
+      const sum = sums.get(key) || { up: 0, down: 0 };
+      if (v >= 0) sum.up += v; else sum.down += v;
+      sums.set(key, sum);
+    }
+    for (const { up, down } of sums.values()) { min = Math.min(min, base + down); max = Math.max(max, base + up); }
+  }
+  return min <= max ? [min, max] : null;
+}
+
+function buildScale(spec, table, orientation, plot) {
+  const { axis, marks, bindings, firstField, kind, scaleType, banded } = scaleKind(spec, table, orientation);
+  const range = orientation === 'x' ? [plot.x, plot.x + plot.width] : [plot.y + plot.height, plot.y];
+  if (banded) {
     const domain = [];
     for (const b of bindings) {
       if (b.type === 'value' && typeof b.value === 'string' && !domain.includes(b.value)) domain.push(b.value);
@@ -167,7 +240,10 @@ function buildScale(spec, table, orientation, plot) {
     const shown = windowed(categories, axis?.visibleWindow);
     const band = scaleType === 'point' ? scalePoint().padding(0.5) : scaleBand().paddingInner(axis?.bandPadding ?? 0.1).paddingOuter(0.05);
     const firstIndex = axis?.visibleWindow ? Math.max(0, axis.visibleWindow.startIndex || 0) : 0;
-    return { scale: band.domain(shown).range(range), kind: 'band', axis, categoryCount: domain.length, firstIndex, categories };
+    // Categories read down a vertical axis as they read along a horizontal
+    // one: the first at the top.
+    const bands = orientation === 'x' ? range : [plot.y, plot.y + plot.height];
+    return { scale: band.domain(shown).range(bands), kind: 'band', axis, categoryCount: domain.length, firstIndex, categories };
   }
   let min = Infinity;
   let max = -Infinity;
@@ -175,11 +251,17 @@ function buildScale(spec, table, orientation, plot) {
     const values = b.type === 'field' ? valuesOfField(table, b.field) : [b.value];
     for (const v of values) if (typeof v === 'number' && Number.isFinite(v)) { if (v < min) min = v; if (v > max) max = v; }
   }
+  // Bars and areas stand on 0 along their values; stacks reach their sums.
+  const orientationOf = markOrientations(spec, table);
   for (const m of marks) {
-    if (m.type === 'bar' || m.type === 'area') { if (orientation === 'y') { min = Math.min(min, 0); max = Math.max(max, 0); } }
+    if (m.type === 'bar' || m.type === 'area') {
+      if ((orientation === 'x') === (orientationOf(m) === 'horizontal')) { min = Math.min(min, 0); max = Math.max(max, 0); }
+    }
     if (m.type === 'functionPlot' && orientation === 'x' && Array.isArray(m.domain)) { min = Math.min(min, m.domain[0]); max = Math.max(max, m.domain[1]); }
     if (m.type === 'functionPlot' && orientation === 'y') { for (const v of sampleFunction(m)) { min = Math.min(min, v[1]); max = Math.max(max, v[1]); } }
   }
+  const stacked = stackedExtent(spec, table, orientation);
+  if (stacked) { min = Math.min(min, stacked[0]); max = Math.max(max, stacked[1]); }
   if (!(min <= max)) { min = 0; max = 1; }
   if (min === max) { min -= 1; max += 1; }
   const fixed = axis?.domain?.type === 'fixed' ? [axis.domain.min, axis.domain.max] : null;
@@ -196,7 +278,9 @@ function buildScale(spec, table, orientation, plot) {
     const foot = log.range()[0];
     scale = Object.assign((v) => (v > 0 ? log(v) : foot), log);
   }
-  if (!fixed) scale = scale.nice();
+  // Rounded out with the axis's own tick count, so that the last tick stands
+  // at the domain's end and no mark rises above it.
+  if (!fixed) scale = scale.nice(axisTickCount(axis, orientation === 'x' ? plot.width : plot.height));
   return { scale, kind: timeLike ? 'time' : 'linear', axis };
 }
 
@@ -224,7 +308,9 @@ function colorFunction(binding, table, fallback) {
     const domain = (binding.scale?.domain || []).map(String);
     for (const v of c.values) if (v !== null && !domain.includes(String(v))) domain.push(String(v));
     const ordinal = scaleOrdinal().domain(domain).range(range.map((x) => css(x)));
-    return (row) => (c.values[row] === null ? fallback : ordinal(String(c.values[row])));
+    // A scale that names "NULL" among its values colours missing ones so.
+    const missing = domain.includes('NULL') ? ordinal('NULL') : fallback;
+    return (row) => (c.values[row] === null ? missing : ordinal(String(c.values[row])));
   }
   // A scale with a numeric domain of its own maps those values to the
   // range's colours in order (−1, 0, 1 to red, white, blue), whatever the
@@ -316,14 +402,44 @@ export function render(host, spec, table, options = {}) {
       if (Number.isFinite(inset) && inset > 0) margin[side] = Math.max(margin[side], (spec.margin?.[side] || 0) + inset);
     }
   }
-  const plot = { x: margin.left, y: margin.top, width: Math.max(1, width - margin.left - margin.right), height: Math.max(1, height - margin.top - margin.bottom) };
-  const scene = { width, height, plot, items: new Map(), points: [], marks: [], markLabels: [], warnings: [], hidden: options.hidden || new Set() };
+  const scene = { width, height, items: new Map(), points: [], marks: [], markLabels: [], warnings: [], hidden: options.hidden || new Set() };
   if (spec.background) host.style.background = css(spec.background);
   else host.style.background = 'transparent';
-  const x = buildScale(spec, table, 'x', plot);
-  const y = buildScale(spec, table, 'y', plot);
-  scene.x = x;
-  scene.y = y;
+  scene.orientationOf = markOrientations(spec, table);
+  const legendColumn = legendColumnWidth(host, spec, table);
+  // The plot inside the margins, less the legends' column on the right.
+  const layOut = () => {
+    const right = legendColumn > 0 ? Math.max(margin.right, Math.min(width / 2, legendColumn + 2 * LEGEND_GAP + rightAxisRoom)) : margin.right;
+    scene.plot = { x: margin.left, y: margin.top, width: Math.max(1, width - margin.left - right), height: Math.max(1, height - margin.top - margin.bottom) };
+    scene.x = buildScale(spec, table, 'x', scene.plot);
+    scene.y = buildScale(spec, table, 'y', scene.plot);
+  };
+  // The margins grow where an axis's labels and title would reach past the
+  // chart's edge (a long value's labels push a vertical title out); one
+  // more layout takes the scales' new ticks.
+  let rightAxisRoom = 0;
+  layOut();
+  for (let pass = 0; pass < 2; pass += 1) {
+    let grew = false;
+    for (const axis of spec.items || []) {
+      if (axis?.type !== 'axis' || axis.visible === false) continue;
+      let room = 0;
+      try { room = Math.ceil(axisRoom(scene, axis)); } catch { continue; }
+      const side = axis.axisEdge;
+      if (side === 'right' && legendColumn > 0) {
+        if (room > rightAxisRoom) { rightAxisRoom = room; grew = true; }
+      } else if (['top', 'bottom', 'left', 'right'].includes(side) && room > margin[side] && room < (side === 'left' || side === 'right' ? width : height) / 2) {
+        margin[side] = room;
+        grew = true;
+      }
+    }
+    if (!grew) break;
+    layOut();
+  }
+  const { plot } = scene;
+  // The legends' column: their anchors are those of the plot widened to the
+  // chart's right edge, less a gap.
+  if (legendColumn > 0) scene.legendArea = { x: plot.x, y: plot.y, width: Math.max(1, width - LEGEND_GAP - plot.x), height: plot.height };
   const items = (spec.items || []).map((item, order) => ({ item, order }))
     .sort((a, b) => (a.item.zIndex || 0) - (b.item.zIndex || 0) || a.order - b.order);
   for (const { item } of items) {
@@ -473,34 +589,64 @@ export function tickLabelsReach({ horizontal, tickLength, fontSize, style, longe
   return Math.max(tickLength, tickLength + cross + across);
 }
 
-function drawAxis(g, scene, axis) {
+// An axis as it is laid out along the plot: where its line stands, which
+// way its labels go, and each tick with its place and label text.
+function axisTicks(scene, axis) {
   const { plot } = scene;
   const horizontal = ['bottom', 'top', 'horizontalCenter'].includes(axis.axisEdge);
   const info = horizontal ? scene.x : scene.y;
-  const style = axis.style || {};
-  const stroke = css(style.axisColor, 'rgba(0,0,0,0.4)');
-  const text = css(style.textColor, 'rgba(0,0,0,0.6)');
   const edge = axis.axisEdge;
   const at = edge === 'bottom' ? plot.y + plot.height : edge === 'top' ? plot.y : edge === 'left' ? plot.x : edge === 'right' ? plot.x + plot.width
     : horizontal ? plot.y + plot.height / 2 : plot.x + plot.width / 2;
   const sign = edge === 'top' || edge === 'left' ? -1 : 1;
-  const count = axis.tickCount?.type === 'fixed' ? axis.tickCount.count : Math.max(2, Math.floor((horizontal ? plot.width : plot.height) / (axis.tickCount?.maxDensityPx || 80)));
+  const count = axisTickCount(axis, horizontal ? plot.width : plot.height);
   // A fixed count is the scale's hint (nice steps near it); listed values are
   // the ticks themselves, within the domain.
   const listed = axis.tickCount?.type === 'values' && Array.isArray(axis.tickCount.values) ? axis.tickCount.values.filter((v) => typeof v === 'number' && Number.isFinite(v)) : null;
   const inDomain = (v) => { const [a, b] = info.scale.domain().map(Number); return v >= Math.min(a, b) && v <= Math.max(a, b); };
-  const ticks = info.kind === 'band' ? info.scale.domain()
+  const raw = info.kind === 'band' ? info.scale.domain()
     : listed ? listed.filter(inDomain).map((v) => (info.kind === 'time' ? new Date(v) : v))
       : info.scale.ticks(count);
   const dateLike = info.kind === 'time';
   const fmt = axis.tickFormat && axis.tickFormat.type !== 'automatic' && !(dateLike && !isDateFormat(axis.tickFormat))
     ? formatter(axis.tickFormat) : dateLike ? info.scale.tickFormat(count) : info.kind === 'band' ? String : formatter({ type: 'automatic' });
+  const ticks = [];
+  for (const t of raw) {
+    const value = dateLike ? t.getTime() : t;
+    const p = position(info, value);
+    if (p === null) continue;
+    ticks.push({ value, p, label: String(dateLike && !axis.tickFormat?.type?.startsWith('date') ? fmt(t) : fmt(value)) });
+  }
+  const style = axis.style || {};
   const tickLength = style.tickLength ?? 6;
   const fontSize = style.tickFontSize || 11;
+  const longest = Math.max(0, ...ticks.map((t) => t.label.length));
+  const reach = tickLabelsReach({ horizontal, tickLength, fontSize, style, longest });
+  const titleSize = style.labelFontSize || 12;
+  // How far from its line the title's middle stands.
+  const titleDistance = horizontal ? Math.max(tickLength + fontSize, reach) + titleSize + 6 : Math.max(tickLength + 40, reach + titleSize);
+  return { horizontal, info, edge, at, sign, ticks, style, tickLength, fontSize, longest, reach, titleSize, titleDistance };
+}
+
+// How far beyond the plot's edge an axis on that edge reaches with its
+// labels and its title (the title's far side: a horizontal title's
+// baseline and descent, a vertical one's ascent); 0 for an axis that stands
+// inside the plot.
+export function axisRoom(scene, axis) {
+  if (!['top', 'bottom', 'left', 'right'].includes(axis.axisEdge)) return 0;
+  const { reach, titleDistance, titleSize, horizontal, style } = axisTicks(scene, axis);
+  const titled = axis.label && style.labelVisible !== false;
+  if (!titled) return reach + 1;
+  return titleDistance + (horizontal ? titleSize * 0.3 : titleSize * 0.9);
+}
+
+function drawAxis(g, scene, axis) {
+  const { plot } = scene;
+  const { horizontal, info, at, sign, ticks, style, tickLength, fontSize, reach, titleSize: size, titleDistance } = axisTicks(scene, axis);
+  const stroke = css(style.axisColor, 'rgba(0,0,0,0.4)');
+  const text = css(style.textColor, 'rgba(0,0,0,0.6)');
   if (axis.grid && info.kind !== 'band') {
-    for (const t of ticks) {
-      const p = position(info, dateLike ? t.getTime() : t);
-      if (p === null) continue;
+    for (const { p } of ticks) {
       svg(g, 'line', horizontal ? { x1: p, x2: p, y1: plot.y, y2: plot.y + plot.height } : { x1: plot.x, x2: plot.x + plot.width, y1: p, y2: p },
       ).setAttribute('stroke', css(axis.grid.color, 'rgba(0,0,0,0.08)'));
     }
@@ -509,37 +655,29 @@ function drawAxis(g, scene, axis) {
     svg(g, 'line', horizontal ? { x1: plot.x, x2: plot.x + plot.width, y1: at, y2: at, stroke, 'stroke-width': style.axisWidth ?? 1 }
       : { x1: at, x2: at, y1: plot.y, y2: plot.y + plot.height, stroke, 'stroke-width': style.axisWidth ?? 1 });
   }
-  let longest = 0;
-  for (const t of ticks) {
-    const value = dateLike ? t.getTime() : t;
-    const p = position(info, value);
-    if (p === null) continue;
+  for (const { p, label } of ticks) {
     if (style.ticksVisible !== false) {
       svg(g, 'line', horizontal ? { x1: p, x2: p, y1: at, y2: at + sign * tickLength, stroke } : { x1: at, x2: at + sign * tickLength, y1: p, y2: p, stroke });
     }
-    const label = String(dateLike && !axis.tickFormat?.type?.startsWith('date') ? fmt(t) : fmt(value));
-    longest = Math.max(longest, label.length);
     svgText(g, label, { ...tickLabelPlacement({ horizontal, sign, at, p, tickLength, fontSize, style, length: label.length }),
       fill: text, 'font-size': fontSize, 'font-family': style.tickFontFamily || DEFAULT_FONT });
   }
   // The title and the axis's box stand clear of its labels however far
   // their spacing and rotation take them.
-  const reach = tickLabelsReach({ horizontal, tickLength, fontSize, style, longest });
   // The title's box (an estimate of its extent) and node, for dragging it.
   let titleBox = null;
   let titleNode = null;
   if (axis.label && style.labelVisible !== false) {
-    const size = style.labelFontSize || 12;
     const labelFill = style.labelColor ? css(style.labelColor) : text;
     // The title turns by its own rotation, on top of the vertical axis's quarter turn.
     const turn = (base, x0, y0) => { const a = base + (Number(style.labelRotation) || 0); return a ? `rotate(${a} ${x0} ${y0})` : null; };
     if (horizontal) {
       const lx = plot.x + plot.width / 2 + (style.titleOffsetX || 0);
-      const ly = at + sign * (Math.max(tickLength + fontSize, reach) + size + 6) + (style.titleOffsetY || 0);
+      const ly = at + sign * titleDistance + (style.titleOffsetY || 0);
       titleNode = svgText(g, axis.label, { x: lx, y: ly, 'text-anchor': 'middle', fill: labelFill, 'font-size': size, transform: turn(0, lx, ly), 'font-family': style.labelFontFamily || DEFAULT_FONT });
       titleBox = { x: lx - (String(axis.label).length * size * 0.3), y: ly - size, width: String(axis.label).length * size * 0.6, height: size * 1.3 };
     } else {
-      const lx = at + sign * Math.max(tickLength + 40, reach + size) + (style.titleOffsetX || 0);
+      const lx = at + sign * titleDistance + (style.titleOffsetX || 0);
       const ly = plot.y + plot.height / 2 + (style.titleOffsetY || 0);
       titleNode = svgText(g, axis.label, { x: lx, y: ly, 'text-anchor': 'middle', fill: labelFill, 'font-size': size, transform: turn(-90, lx, ly), 'font-family': style.labelFontFamily || DEFAULT_FONT });
       titleBox = { x: lx - size, y: ly - (String(axis.label).length * size * 0.3), width: size * 1.3, height: String(axis.label).length * size * 0.6 };
@@ -593,7 +731,9 @@ const DEFAULT_GRADIENT_CORNERS = { topLeft: 2, topRight: 2, bottomRight: 2, bott
 // A continuous colour legend: the title, then a bar of the marks' colours
 // from min to max (left to right, or bottom to top when vertical) with the
 // two values at its ends. The bar is the legend's "gradient" part.
-function drawGradientLegend(g, defs, scene, legend, binding, c) {
+// A continuous legend's measures: its bar, the two values at its ends and
+// the box that holds them with the title.
+function gradientLegendLayout(g, legend, binding, c) {
   const style = legend.style || {};
   const size = (value, fallback) => { const n = Number(value); return Number.isFinite(n) && n > 0 ? n : fallback; };
   const length = size(style.gradientLength, 120);
@@ -614,9 +754,14 @@ function drawGradientLegend(g, defs, scene, legend, binding, c) {
   const barHeight = horizontal ? thickness : length;
   const contentWidth = horizontal ? Math.max(length, labels ? minWidth + maxWidth + gap : 0) : thickness + (labels ? gap + Math.max(minWidth, maxWidth) : 0);
   const contentHeight = horizontal ? thickness + (labels ? 4 + labelSize * 1.2 : 0) : length;
-  const w = pad * 2 + Math.max(contentWidth, titleWidth);
-  const h = pad * 2 + titleHeight + contentHeight;
-  const box = placeItem(legend.position, w, h, scene.plot);
+  return { style, length, thickness, horizontal, pad, gap, labelSize, titleSize, titleHeight, stops, labels, barWidth, barHeight,
+    width: pad * 2 + Math.max(contentWidth, titleWidth), height: pad * 2 + titleHeight + contentHeight };
+}
+
+function drawGradientLegend(g, defs, scene, legend, binding, c) {
+  const { style, length, thickness, horizontal, pad, gap, labelSize, titleSize, titleHeight, stops, labels, barWidth, barHeight,
+    width: w, height: h } = gradientLegendLayout(g, legend, binding, c);
+  const box = placeItem(legend.position, w, h, legendArea(scene, legend));
   if (style.backgroundColor || style.borderColor) {
     svg(g, 'rect', { x: box.x, y: box.y, width: w, height: h, rx: style.cornerRadius ?? 4, fill: css(style.backgroundColor),
       stroke: css(style.borderColor), 'stroke-width': style.borderWidth ?? 1 });
@@ -643,45 +788,106 @@ function drawGradientLegend(g, defs, scene, legend, binding, c) {
   Object.assign(scene.items.get(legend.id), { gradientBox: bar, gradientHorizontal: horizontal });
 }
 
-function drawLegend(g, defs, scene, spec, table, legend) {
+// The channel a legend explains: the mark's colour binding that reads a
+// field (its fill, else its stroke: a line's series colour its stroke),
+// else whichever it has.
+function legendBinding(mark) {
+  if (!mark) return null;
+  if (mark.fill?.type === 'field') return mark.fill;
+  if (mark.stroke?.type === 'field') return mark.stroke;
+  return mark.fill || mark.stroke || null;
+}
+
+// A category legend's entries and size: a swatch and a label per category
+// (its hidden values left out, at most maxEntries), as wide as its longest
+// label; null for a legend of a continuous binding, drawn as a bar.
+function categoryLegendLayout(g, spec, table, legend) {
   const style = legend.style || {};
   const mark = (spec.items || []).find((i) => i.id === legend.source?.markId);
-  const binding = mark?.fill || mark?.stroke;
+  const binding = legendBinding(mark);
   let entries = [];
   if (binding?.type === 'field') {
     const c = column(table, binding.field);
-    if (isContinuous(binding, c)) { drawGradientLegend(g, defs, scene, legend, binding, c); return; }
+    if (isContinuous(binding, c)) return null;
     const domain = (binding.scale?.domain || []).map(String);
     if (c) for (const v of c.values) if (v !== null && !domain.includes(String(v))) domain.push(String(v));
     const color = colorFunction(binding, table, 'gray');
     entries = domain.filter((d) => !(legend.hiddenValues || []).includes(d)).map((d) => {
-      const row = c ? c.values.findIndex((v) => String(v) === d) : -1;
+      const row = c ? c.values.findIndex((v) => (v === null ? 'NULL' : String(v)) === d) : -1;
       return { label: legend.labelOverrides?.[d] ?? d, color: row >= 0 ? color(row) : 'gray' };
     });
   } else if (mark) {
     entries = [{ label: mark.id, color: colorFunction(binding, table, 'gray')(0) }];
   }
-  entries = entries.slice(0, legend.maxEntries || 50);
+  if (legend.entryOrder === 'reversed') entries.reverse();
+  entries = entries.slice(0, legend.maxEntries > 0 ? legend.maxEntries : 50);
   const symbol = style.symbolSize || 12;
   const pad = style.padding ?? 8;
+  const spacing = style.symbolSpacing ?? 6;
   const line = Math.max(symbol, style.labelFontSize || 11) + (style.itemSpacing ?? 6);
-  const titleHeight = legend.title ? (style.titleFontSize || 12) + 6 : 0;
-  const w = 120;
-  const h = pad * 2 + titleHeight + entries.length * line;
-  const box = placeItem(legend.position, w, h, scene.plot);
+  const titleSize = style.titleFontSize || 12;
+  const titleHeight = legend.title ? titleSize + 6 : 0;
+  const labelWidth = measuredTextWidth(g, { family: style.labelFontFamily, size: style.labelFontSize || 11 }, entries.map((e) => String(e.label)));
+  const titleWidth = legend.title ? measuredTextWidth(g, { family: style.titleFontFamily, size: titleSize, weight: 600 }, [String(legend.title)]) : 0;
+  const width = Math.ceil(pad * 2 + Math.max(symbol + spacing + labelWidth, titleWidth));
+  const height = pad * 2 + titleHeight + entries.length * line;
+  return { entries, symbol, pad, spacing, line, titleSize, titleHeight, width, height };
+}
+
+function drawLegend(g, defs, scene, spec, table, legend) {
+  const style = legend.style || {};
+  const mark = (spec.items || []).find((i) => i.id === legend.source?.markId);
+  const binding = legendBinding(mark);
+  const layout = categoryLegendLayout(g, spec, table, legend);
+  if (!layout) { drawGradientLegend(g, defs, scene, legend, binding, column(table, binding.field)); return; }
+  const { entries, symbol, pad, spacing, line, titleSize, titleHeight, width: w, height: h } = layout;
+  const box = placeItem(legend.position, w, h, legendArea(scene, legend));
   if (style.backgroundColor || style.borderColor) {
     svg(g, 'rect', { x: box.x, y: box.y, width: w, height: h, rx: style.cornerRadius ?? 4, fill: css(style.backgroundColor),
       stroke: css(style.borderColor), 'stroke-width': style.borderWidth ?? 1 });
   }
-  if (legend.title) svgText(g, legend.title, { x: box.x + pad, y: box.y + pad + (style.titleFontSize || 12), fill: css(style.titleColor, 'black'), 'font-size': style.titleFontSize || 12, 'font-weight': 600, 'font-family': style.titleFontFamily || DEFAULT_FONT });
+  if (legend.title) svgText(g, legend.title, { x: box.x + pad, y: box.y + pad + titleSize, fill: css(style.titleColor, 'black'), 'font-size': titleSize, 'font-weight': 600, 'font-family': style.titleFontFamily || DEFAULT_FONT });
   const swatch = entries.length ? { x: box.x + pad, y: box.y + pad + titleHeight, width: symbol, height: symbol } : null;
   entries.forEach((e, i) => {
     const ey = box.y + pad + titleHeight + i * line;
-    svg(g, 'rect', { x: box.x + pad, y: ey, width: symbol, height: symbol, rx: 2, fill: e.color });
-    svgText(g, e.label, { x: box.x + pad + symbol + (style.symbolSpacing ?? 6), y: ey + symbol - 2, fill: css(style.labelColor, 'black'), 'font-size': style.labelFontSize || 11, 'font-family': style.labelFontFamily || DEFAULT_FONT });
+    svg(g, 'rect', { x: box.x + pad, y: ey, width: symbol, height: symbol, rx: 2, fill: e.color, class: 'legend-swatch' });
+    svgText(g, e.label, { x: box.x + pad + symbol + spacing, y: ey + symbol - 2, fill: css(style.labelColor, 'black'), 'font-size': style.labelFontSize || 11, 'font-family': style.labelFontFamily || DEFAULT_FONT, class: 'legend-label' });
   });
   remember(scene, legend, box);
   if (swatch) scene.items.get(legend.id).symbolBox = swatch;
+}
+
+// Legends anchored on the plot's right (top right, right, bottom right)
+// stand in a column of their own: the plot gives way by the widest of them
+// and a gap, and they keep their anchors on the plot as it was, so that no
+// legend covers the marks. Their width depends on their entries only, never
+// on where they are dragged: moving one changes nothing else.
+const RIGHT_ANCHORS = new Set(['topRight', 'right', 'bottomRight']);
+export const LEGEND_GAP = 16;
+
+function standsInLegendColumn(legend) {
+  return legend?.type === 'legend' && legend.visible !== false && legend.position?.type === 'relative' && RIGHT_ANCHORS.has(legend.position.anchor);
+}
+
+function legendColumnWidth(host, spec, table) {
+  const legends = (spec.items || []).filter(standsInLegendColumn);
+  if (!legends.length) return 0;
+  const probe = svg(host, 'svg', { width: 0, height: 0 });
+  let width = 0;
+  for (const legend of legends) {
+    try {
+      const layout = categoryLegendLayout(probe, spec, table, legend);
+      if (layout) { width = Math.max(width, layout.width); continue; }
+      const binding = legendBinding((spec.items || []).find((i) => i.id === legend.source?.markId));
+      width = Math.max(width, gradientLegendLayout(probe, legend, binding, column(table, binding.field)).width);
+    } catch { /* a legend that cannot be laid out keeps no room */ }
+  }
+  probe.remove();
+  return width > 0 ? width + LEGEND_GAP : 0;
+}
+
+function legendArea(scene, legend) {
+  return standsInLegendColumn(legend) && scene.legendArea ? scene.legendArea : scene.plot;
 }
 
 // A number on a category axis is a place in category units: n is the middle
@@ -834,30 +1040,57 @@ function drawMark(doc, host, g, defs, root, scene, table, mark) {
     if (ctx) ctx.scale(ratio, ratio);
   }
   if (mark.type === 'bar' || mark.type === 'cell') {
-    const series = mark.series?.[0];
-    const seriesCol = series ? column(table, series.field) : null;
-    const seriesDomain = seriesCol ? (series.domain || [...new Set(seriesCol.values.filter((v) => v !== null).map(String))]) : [];
-    const bw = bandwidth(scene.x);
-    const base = mark.type === 'bar' ? position(scene.y, valueOf(mark.y0, table, 0) ?? 0) ?? plot.y + plot.height : null;
+    // A bar spans its category's band (or its series' share of it) from the
+    // baseline to its value; a horizontal one does so across the y bands.
+    const horizontal = mark.type === 'bar' && scene.orientationOf(mark) === 'horizontal';
+    const category = horizontal ? scene.y : scene.x;
+    const along = horizontal ? scene.x : scene.y;
+    const at = horizontal ? ys : xs;
+    const to = horizontal ? xs : ys;
+    const series = mark.type === 'bar' ? seriesOf(mark, table) : null;
+    const bw = bandwidth(category);
+    const foot = horizontal ? plot.x : plot.y + plot.height;
+    const base = mark.type === 'bar' ? position(along, valueOf(horizontal ? mark.x0 : mark.y0, table, 0) ?? 0) ?? foot : null;
+    // Stacks grow away from the baseline, positive and negative values apart,
+    // in the series' order.
+    const rows = [...Array(n).keys()];
+    if (series?.layout === 'stacked') rows.sort((a, b) => series.index(a) - series.index(b) || a - b);
     const stack = new Map();
-    for (let r = 0; r < n; r += 1) {
+    for (const r of rows) {
       if (xs[r] === null || ys[r] === null) continue;
-      let x0 = xs[r] - bw / 2; let w = bw; let top = ys[r]; let bottom = base;
-      if (mark.type === 'cell') { const bh = bandwidth(scene.y); top = ys[r] - bh / 2; bottom = ys[r] + bh / 2; }
-      else if (series && series.layout === 'grouped' && seriesDomain.length > 1) {
-        const i = Math.max(0, seriesDomain.indexOf(String(seriesCol.values[r])));
-        w = bw / seriesDomain.length; x0 += i * w; w *= 1 - (series.innerPadding ?? 0);
-      } else if (series && series.layout === 'stacked') {
-        const prev = stack.get(xs[r]) ?? base;
-        const height = base - ys[r];
-        bottom = prev; top = prev - height; stack.set(xs[r], top);
+      let rect;
+      if (mark.type === 'cell') {
+        const bh = bandwidth(scene.y);
+        rect = { x: xs[r] - bw / 2, y: ys[r] - bh / 2, width: bw, height: bh };
+      } else {
+        let c0 = at[r] - bw / 2; let cw = bw; let v0 = base; let v1 = to[r];
+        if (series?.layout === 'grouped' && series.domain.length > 1) {
+          cw = bw / series.domain.length;
+          c0 += series.index(r) * cw;
+          const pad = cw * series.innerPadding;
+          c0 += pad / 2; cw -= pad;
+        } else if (series?.layout === 'stacked') {
+          const key = `${at[r]}\u0000${Math.sign(to[r] - base)}`;
+          v0 = stack.get(key) ?? base;
+          v1 = v0 + (to[r] - base);
+          stack.set(key, v1);
+        }
+        rect = horizontal ? { x: Math.min(v0, v1), y: c0, width: Math.abs(v1 - v0), height: cw }
+          : { x: c0, y: Math.min(v0, v1), width: cw, height: Math.abs(v1 - v0) };
+        // The point a bar is found by: the middle of its end away from the baseline.
+        points.push(horizontal ? [v1, c0 + cw / 2, r, rect] : [c0 + cw / 2, v1, r, rect]);
       }
-      const y0 = Math.min(top, bottom); const h = Math.abs(bottom - top);
-      if (!cornerBox || w * h > cornerBox.width * cornerBox.height) cornerBox = { x: x0, y: y0, width: w, height: h };
-      points.push([xs[r], top, r]);
+      if (mark.type === 'cell') points.push([xs[r], rect.y, r, rect]);
+      const { x: x0, y: y0, width: w, height: h } = rect;
+      if (!cornerBox || w * h > cornerBox.width * cornerBox.height) cornerBox = { ...rect };
       if (ctx) { ctx.globalAlpha = opacityOf(r); ctx.fillStyle = fillOf(r); ctx.fillRect(x0, y0, w, h); continue; }
       svg(g, 'path', { d: roundedRectPath(x0, y0, w, h, mark.cornerRadius), fill: fillOf(r), stroke: strokeOf(r), 'stroke-width': mark.strokeWidth || 0, opacity: opacityOf(r), 'data-row': r });
-      if (mark.label?.text) scene.markLabels.push({ markId: mark.id, node: drawMarkLabel(g, mark, table, r, x0 + w / 2, y0) });
+      if (mark.label?.text) {
+        const size = mark.label.font?.size || 11;
+        // Beyond a horizontal bar's end, level with its middle.
+        const spot = horizontal ? [x0 + w + (to[r] < base ? -1 : 1) * (size * 0.6 + 4), y0 + h / 2 + size / 3 + 4] : [x0 + w / 2, y0];
+        scene.markLabels.push({ markId: mark.id, node: drawMarkLabel(g, mark, table, r, spot[0], spot[1]) });
+      }
     }
   } else if (mark.type === 'point') {
     const sizeOf = numberFunction(mark.markerSize, table, 36);
@@ -869,32 +1102,51 @@ function drawMark(doc, host, g, defs, root, scene, table, mark) {
       svg(g, 'path', { d: shape.symbol(SYMBOLS[shapeOf(r)] || shape.symbolCircle, sizeOf(r))(), transform: `translate(${xs[r]},${ys[r]})`, fill: fillOf(r), stroke: strokeOf(r), opacity: opacityOf(r), 'data-row': r });
     }
   } else if (mark.type === 'line' || mark.type === 'area') {
-    const seriesField = mark.series?.[0]?.field;
-    const seriesCol = seriesField ? column(table, seriesField) : null;
-    const groups = new Map();
-    for (let r = 0; r < n; r += 1) {
-      const key = seriesCol ? String(seriesCol.values[r]) : '';
-      if (!groups.has(key)) groups.set(key, []);
-      groups.get(key).push(r);
-    }
-    const curve = CURVES[mark.curve] || shape.curveLinear;
-    const base = position(scene.y, valueOf(mark.y0, table, 0) ?? 0) ?? plot.y + plot.height;
+    // One path per series, in the series' order. A horizontal area runs down
+    // its y categories from its x0; stacked areas lie on the ones before.
+    const horizontal = mark.type === 'area' && scene.orientationOf(mark) === 'horizontal';
+    const series = seriesOf(mark, table);
+    const groups = new Map((series?.domain || ['']).map((d) => [d, []]));
+    for (let r = 0; r < n; r += 1) groups.get(series ? series.domain[series.index(r)] : '').push(r);
+    const at = horizontal ? ys : xs;
+    const to = horizontal ? xs : ys;
+    const curve = (horizontal ? { ...CURVES, monotone: shape.curveMonotoneY } : CURVES)[mark.curve] || shape.curveLinear;
+    const along = horizontal ? scene.x : scene.y;
+    const base = position(along, valueOf(horizontal ? mark.x0 : mark.y0, table, 0) ?? 0) ?? (horizontal ? plot.x : plot.y + plot.height);
+    const stacked = mark.type === 'area' && series?.layout === 'stacked';
+    const lower = new Array(n).fill(base);
+    const upper = [...to];
+    const stack = new Map();
     for (const rows of groups.values()) {
-      const sorted = mark.ordered ? rows : [...rows].sort((a, b) => (xs[a] ?? 0) - (xs[b] ?? 0));
-      for (const r of sorted) if (xs[r] !== null && ys[r] !== null) points.push([xs[r], ys[r], r]);
+      if (!rows.length) continue;
+      const sorted = mark.ordered ? rows : [...rows].sort((a, b) => (at[a] ?? 0) - (at[b] ?? 0));
       const defined = (r) => xs[r] !== null && ys[r] !== null;
+      if (stacked) {
+        for (const r of sorted) {
+          if (!defined(r)) continue;
+          lower[r] = stack.get(at[r]) ?? base;
+          upper[r] = lower[r] + (to[r] - base);
+          stack.set(at[r], upper[r]);
+        }
+      }
+      for (const r of sorted) if (defined(r)) points.push(horizontal ? [upper[r], ys[r], r] : [xs[r], upper[r], r]);
       const rowsForPath = mark.gaps ? sorted : sorted.filter(defined);
+      const first = sorted[0] ?? 0;
       if (mark.type === 'area') {
-        svg(g, 'path', { d: shape.area().defined(defined).x((r) => xs[r]).y0(base).y1((r) => ys[r]).curve(curve)(rowsForPath), fill: fillOf(sorted[0] ?? 0), opacity: opacityOf(sorted[0] ?? 0) * 0.85 });
+        const area = horizontal
+          ? shape.area().defined(defined).y((r) => ys[r]).x0((r) => lower[r]).x1((r) => upper[r])
+          : shape.area().defined(defined).x((r) => xs[r]).y0((r) => lower[r]).y1((r) => upper[r]);
+        svg(g, 'path', { d: area.curve(curve)(rowsForPath), fill: fillOf(first), opacity: opacityOf(first) * 0.85 });
       }
       if (mark.type === 'line' || (mark.strokeWidth || 0) > 0) {
-        svg(g, 'path', { d: shape.line().defined(defined).x((r) => xs[r]).y((r) => ys[r]).curve(curve)(rowsForPath), fill: 'none',
-          stroke: strokeOf(sorted[0] ?? 0), 'stroke-width': mark.strokeWidth ?? 1.5, 'stroke-dasharray': dash(mark.dashArray), opacity: opacityOf(sorted[0] ?? 0) });
+        const line = horizontal ? shape.line().defined(defined).x((r) => upper[r]).y((r) => ys[r]) : shape.line().defined(defined).x((r) => xs[r]).y((r) => upper[r]);
+        svg(g, 'path', { d: line.curve(curve)(rowsForPath), fill: 'none',
+          stroke: strokeOf(first), 'stroke-width': mark.strokeWidth ?? 1.5, 'stroke-dasharray': dash(mark.dashArray), opacity: opacityOf(first) });
       }
     }
   }
   scene.marks.push({ mark, points });
-  for (const p of points) scene.points.push({ x: p[0], y: p[1], row: p[2], markId: mark.id });
+  for (const p of points) scene.points.push(p[3] ? { x: p[0], y: p[1], row: p[2], markId: mark.id, rect: p[3] } : { x: p[0], y: p[1], row: p[2], markId: mark.id });
   remember(scene, mark, box);
   // The largest bar or cell carries the mark's corner handle.
   if (cornerBox) scene.items.get(mark.id).cornerBox = cornerBox;
@@ -914,9 +1166,17 @@ function drawMarkLabel(g, mark, table, row, x, y) {
     opacity: opacity === 1 ? null : opacity, transform: angle ? `rotate(${angle} ${lx} ${ly})` : null });
 }
 
-// The nearest drawn point within `radius` (any mark), by Delaunay search.
+// The drawn point under or nearest the pointer: a bar or cell the pointer is
+// over is hit wherever on its shape (its point is the middle of its end,
+// often far from the pointer over a tall bar); otherwise the nearest point
+// within `radius` (any mark), by Delaunay search.
 export function nearestPoint(scene, px, py, radius = Infinity) {
   if (!scene || scene.points.length === 0) return null;
+  for (let i = scene.points.length - 1; i >= 0; i -= 1) {
+    const p = scene.points[i];
+    const r = p.rect;
+    if (r && px >= r.x && px <= r.x + r.width && py >= r.y && py <= r.y + r.height) return { ...p, distance: 0 };
+  }
   if (!scene.delaunay) scene.delaunay = Delaunay.from(scene.points, (p) => p.x, (p) => p.y);
   const i = scene.delaunay.find(px, py);
   const p = scene.points[i];

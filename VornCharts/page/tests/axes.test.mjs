@@ -41,7 +41,8 @@ test('tick labels turn about their anchor and keep the spacing from the line', (
     ['bottom', {}, { x: '320', y: '376', 'text-anchor': 'middle', 'dominant-baseline': null, transform: null }],
     ['bottom', { tickTextAnchor: 'start' }, { x: '320', y: '376', 'text-anchor': 'start', 'dominant-baseline': null, transform: null }],
     ['bottom', { tickTextCrossOffset: 20 }, { x: '320', y: '396', 'text-anchor': 'middle', 'dominant-baseline': null, transform: null }],
-    ['top', { tickTextCrossOffset: 20 }, { x: '320', y: '-16', 'text-anchor': 'middle', 'dominant-baseline': null, transform: null }],
+    // Spaced out of the chart's top, the labels push the plot down: the line stands at 37.
+    ['top', { tickTextCrossOffset: 20 }, { x: '320', y: '1', 'text-anchor': 'middle', 'dominant-baseline': null, transform: null }],
     ['bottom', { tickRotation: -90, tickRotationMode: 'fixed', tickTextAnchor: 'end' },
       { x: '320', y: '369', 'text-anchor': 'end', 'dominant-baseline': 'central', transform: 'rotate(-90 320 369)' }],
     ['bottom', { tickRotation: -90, tickRotationMode: 'fixed', tickTextAnchor: 'end', tickTextCrossOffset: -4 },
@@ -50,8 +51,9 @@ test('tick labels turn about their anchor and keep the spacing from the line', (
     ['left', { tickTextAnchor: 'end', tickTextCrossOffset: 10 }, { x: '41', y: '190', 'text-anchor': 'end', 'dominant-baseline': null, transform: null }],
     ['left', { tickRotation: -45, tickRotationMode: 'fixed' },
       { x: '51', y: '190', 'text-anchor': 'end', 'dominant-baseline': 'central', transform: 'rotate(-45 51 190)' }],
+    // Turned, the right axis's labels reach past the 20-point margin: the plot gives 5 points, the line stands at 575.
     ['right', { tickRotation: -45, tickRotationMode: 'fixed', tickTextAnchor: 'start' },
-      { x: '589', y: '190', 'text-anchor': 'start', 'dominant-baseline': 'hanging', transform: 'rotate(-45 589 190)' }],
+      { x: '584', y: '190', 'text-anchor': 'start', 'dominant-baseline': 'hanging', transform: 'rotate(-45 584 190)' }],
     ['left', { tickRotation: 'auto', tickTextAnchor: 'middle' }, { x: '51', y: `${190 + 10 / 3}`, 'text-anchor': 'end', 'dominant-baseline': null, transform: null }],
   ];
   for (const [edge, style, expected] of cases) assert.deepEqual(firstLabel(edge, style), expected, `${edge} ${JSON.stringify(style)}`);
@@ -77,10 +79,12 @@ function title(edge, style, max = 100000) {
   const axis = { type: 'axis', id: 'a', zIndex: 0, visible: true, axisEdge: edge, scaleType: 'linear', tickFormat: { type: 'automatic' },
     label: 'Revenue', domain: { type: 'fixed', min: 0, max }, tickCount: { type: 'values', values: [max / 2] },
     style: { tickLength: 6, tickFontSize: 10, labelFontSize: 12, ...style } };
-  render(host, { margin: { top: 20, right: 20, bottom: 40, left: 60 }, items: [axis, points] }, tableFromSpec({ columns }), { width: 600, height: 400 });
+  const { plot } = render(host, { margin: { top: 20, right: 20, bottom: 40, left: 60 }, items: [axis, points] }, tableFromSpec({ columns }), { width: 600, height: 400 });
   const texts = [...host.querySelectorAll('svg[data-item="a"] text')];
   const node = texts.find((n) => n.textContent === 'Revenue');
-  return { x: Number(node.getAttribute('x')), y: Number(node.getAttribute('y')) };
+  // How far out from its axis's line the title stands.
+  const out = edge === 'bottom' ? Number(node.getAttribute('y')) - (plot.y + plot.height) : plot.x - Number(node.getAttribute('x'));
+  return { x: Number(node.getAttribute('x')), y: Number(node.getAttribute('y')), out };
 }
 
 test('the title stands clear of the labels however far spacing and rotation take them', () => {
@@ -88,14 +92,29 @@ test('the title stands clear of the labels however far spacing and rotation take
   // axis's labels wider than that room ("50,000") push its title out.
   assert.equal(title('bottom', {}).y, 360 + 6 + 10 + 12 + 6);
   assert.equal(title('left', {}, 100).x, 60 - 46);
-  assert.ok(60 - title('left', {}).x > 6 + 3 + 6 * 10 * 0.55);
+  assert.ok(title('left', {}).out > 6 + 3 + 6 * 10 * 0.55);
   // Spaced 20 further out, the bottom title moves out by as much.
-  assert.equal(title('bottom', { tickTextCrossOffset: 20 }).y, 360 + 6 + 10 + 20 + 12 + 6);
+  assert.equal(title('bottom', { tickTextCrossOffset: 20 }).out, 6 + 10 + 20 + 12 + 6);
   // Turned a quarter, the labels stand as long as their text: the title goes beyond.
   const turned = { tickRotation: 90, tickRotationMode: 'fixed' };
-  assert.ok(title('bottom', turned).y - 360 > tickLabelsReach({ horizontal: true, tickLength: 6, fontSize: 10, style: turned, longest: 3 }));
+  assert.ok(title('bottom', turned).out > tickLabelsReach({ horizontal: true, tickLength: 6, fontSize: 10, style: turned, longest: 3 }));
   const spaced = { tickTextCrossOffset: 40 };
-  assert.ok(60 - title('left', spaced).x >= tickLabelsReach({ horizontal: false, tickLength: 6, fontSize: 10, style: spaced, longest: 3 }) + 12);
+  assert.ok(title('left', spaced).out >= tickLabelsReach({ horizontal: false, tickLength: 6, fontSize: 10, style: spaced, longest: 3 }) + 12);
   // A spacing towards the line never brings the title over the ticks.
-  assert.ok(title('bottom', { tickTextCrossOffset: -30 }).y >= 360 + 6 + 12);
+  assert.ok(title('bottom', { tickTextCrossOffset: -30 }).out >= 6 + 12);
+});
+
+// Wherever the labels and the title reach, they stay inside the chart: the
+// margins grow (a title's text reaches about 0.9 of its size from its
+// middle line towards its top, 0.3 below its baseline).
+test('an axis title never reaches past the chart’s edge', () => {
+  const cases = [
+    ['left', {}, 1e6], ['left', { tickTextCrossOffset: 40 }, 100000], ['left', { tickRotation: 30, tickRotationMode: 'fixed' }, 1e9],
+    ['bottom', { tickTextCrossOffset: 20 }, 100], ['bottom', { tickRotation: 90, tickRotationMode: 'fixed' }, 1e9],
+  ];
+  for (const [edge, style, max] of cases) {
+    const { x, y } = title(edge, style, max);
+    if (edge === 'left') assert.ok(x - 12 * 0.9 >= 0, `${JSON.stringify(style)} ${max}: the title's top at ${x - 10.8}`);
+    else assert.ok(y + 12 * 0.3 <= 400, `${JSON.stringify(style)} ${max}: the title's foot at ${y + 3.6}`);
+  }
 });

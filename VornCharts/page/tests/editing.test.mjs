@@ -322,3 +322,54 @@ test('the gradient bar is a part of its legend, selected with its own frame', ()
   swatches.page.api.selectItem('key::gradient');
   assert.deepEqual(swatches.events('selectionChanged'), []);
 });
+
+// Where the application's overlay is not seen above the page, the page
+// draws the chrome it is sent: the outline (turned by its rotation), a
+// square per handle, only the grey outline while muted; it stays through a
+// redraw and goes with "null"; anything unreadable draws nothing.
+test('the page draws the selection chrome it is sent and nothing it cannot read', () => {
+  const { page, doc } = mounted([rect]);
+  const chrome = () => doc.querySelector('#chart-host > svg.selection-chrome');
+  const shape = { x: 300, y: 100, width: 120, height: 80, rotation: 0, muted: false, handles: [[300, 100], [420, 180]] };
+  page.api.setChromeShape(JSON.stringify(shape));
+  assert.ok(chrome(), 'drawn');
+  const outline = chrome().querySelector('.selection-outline');
+  assert.deepEqual(['x', 'y', 'width', 'height'].map((k) => Number(outline.getAttribute(k))), [300.5, 100.5, 119, 79]);
+  assert.equal(outline.getAttribute('stroke'), 'rgb(102, 144, 207)');
+  assert.equal(chrome().querySelectorAll('.selection-handle').length, 2);
+  page.redraw();
+  assert.equal(doc.querySelectorAll('#chart-host > svg.selection-chrome').length, 1, 'kept, once, through a redraw');
+  page.api.setChromeShape(JSON.stringify({ ...shape, rotation: 30, muted: true }));
+  assert.equal(chrome().querySelectorAll('.selection-handle').length, 0, 'muted: no handles');
+  assert.equal(chrome().querySelector('g').getAttribute('transform'), 'rotate(30 360 140)');
+  assert.equal(chrome().querySelector('.selection-outline').getAttribute('stroke'), 'rgb(199, 199, 199)');
+  for (const bad of ['null', '{', '{"x":"1"}', JSON.stringify({ ...shape, width: null }), '[1,2]']) {
+    page.api.setChromeShape(bad);
+    assert.equal(chrome(), null, bad);
+  }
+});
+
+// A draw that moves or turns the selected item (an undo, a preview, an
+// inspector edit) reports its new frame once, so the chrome follows it; a
+// draw that leaves it where it was reports nothing, nor one that no longer
+// draws it (the application's selection decides what follows).
+test('a redraw that moves the selected item reports where it stands now', () => {
+  const { page, events } = mounted([rect, note]);
+  page.api.selectItem('box');
+  const before = events('selectionBoundsChanged').length;
+  page.redraw();
+  assert.equal(events('selectionBoundsChanged').length, before, 'nothing moved, nothing said');
+  const spec = JSON.parse(JSON.stringify(page.state.spec));
+  spec.items[0].position = { type: 'absolute', x: 340, y: 120 };
+  spec.items[1].rotation = 15;
+  page.api.mountKeepingData(JSON.stringify(spec));
+  const moved = events('selectionBoundsChanged').slice(before);
+  assert.equal(moved.length, 1);
+  assert.equal(moved[0].itemId, 'box');
+  assert.deepEqual(moved[0].bounds, { x: 340, y: 120, width: 120, height: 80 });
+  page.api.selectItem('note');
+  const reported = events('selectionBoundsChanged').length;
+  page.api.mountKeepingData(JSON.stringify({ ...spec, items: [spec.items[0]] }));
+  assert.equal(events('selectionBoundsChanged').length, reported, 'the selected text is gone: no frame for it');
+  assert.equal(events('selectionCleared').length, 0);
+});

@@ -139,3 +139,56 @@ test('a dragged rectangle is outlined and a clicked point dims the others; a cli
   page.api.clearInteraction('value');
   assert.deepEqual(dimmedRows(), [], 'clearing the interaction restores the marks');
 });
+
+// Bars are found by their shapes: a box drawn over the middle of two bars
+// (below their tops) counts both; a range across categories gives its ends
+// as the categories' places (0 for the first), never empty bounds.
+test('a box over bars counts the bars it covers and a category range has ends', () => {
+  const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>');
+  const messages = [];
+  setSink((name, text) => messages.push([name, JSON.parse(text)]));
+  const page = createChartPage(dom.window.document, { themes: {}, requestBytes: () => {} });
+  const bars = { type: 'bar', id: 'bars', zIndex: 0, visible: true, x: { type: 'field', field: 'region' }, y: { type: 'field', field: 'sales' }, y0: { type: 'value', value: 0 } };
+  const data = { columns: [{ name: 'region', kind: 'categorical', values: ['north', 'south', 'east', 'west'] }, { name: 'sales', kind: 'numeric', values: [90, 80, 10, 85] }] };
+  const rect = { type: 'rectSelect', id: 'box', dragThresholdPx: 3, dimOpacity: 0.3 };
+  const range = { type: 'range', id: 'range', orientation: 'x', dragThresholdPx: 3, dimOpacity: 0.3 };
+  for (const [interaction, type] of [[rect, 'rectSelect'], [range, 'range']]) {
+    const spec = { version: 2, margin, data, items: [bars], interactions: [interaction] };
+    assert.equal(page.api.mount(JSON.stringify(spec)), 'ok');
+    const { x, y } = page.state.scene;
+    const middle = (name) => x.scale(name) + x.scale.bandwidth() / 2;
+    // From the middle of north to the middle of south, halfway up the bars.
+    const low = y.scale(30); const high = y.scale(20);
+    messages.length = 0;
+    page.onPointer('down', middle('north'), high, false);
+    page.onPointer('move', middle('south'), low, false);
+    page.onPointer('up', middle('south'), low, false);
+    const committed = messages.filter(([name, body]) => name === 'interactionEvent' && body.phase === 'commit').map(([, body]) => body);
+    assert.equal(committed.length, 1, type);
+    assert.equal(committed[0].type, type);
+    assert.equal(committed[0].count, 2, `${type}: north and south, whose tops lie outside the box`);
+    assert.deepEqual([committed[0].x0, committed[0].x1], [0, 1], `${type}: from the first category to the second`);
+  }
+});
+
+// Over a bar, the pointer reads that bar wherever it stands on it (its
+// point is the middle of its top, far above the pointer on a tall bar);
+// beside the bars the nearest point within the radius still counts.
+test('hovering a bar reads it wherever the pointer stands on it', () => {
+  const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>');
+  const messages = [];
+  setSink((name, text) => messages.push([name, JSON.parse(text)]));
+  const page = createChartPage(dom.window.document, { themes: {}, requestBytes: () => {} });
+  const bars = { type: 'bar', id: 'bars', zIndex: 0, visible: true, x: { type: 'field', field: 'region' }, y: { type: 'field', field: 'sales' }, y0: { type: 'value', value: 0 } };
+  const data = { columns: [{ name: 'region', kind: 'categorical', values: ['north', 'south'] }, { name: 'sales', kind: 'numeric', values: [90, 80] }] };
+  const hover = { type: 'pointHover', id: 'value', radiusPx: 24, mode: 'x', showIndicator: true };
+  assert.equal(page.api.mount(JSON.stringify({ version: 2, margin, data, items: [bars], interactions: [hover] })), 'ok');
+  const { x, y } = page.state.scene;
+  const south = x.scale('south') + x.scale.bandwidth() / 2;
+  messages.length = 0;
+  page.onPointer('move', south, y.scale(10), false);
+  const read = messages.filter(([name, e]) => name === 'interactionEvent' && e.type === 'pointHover').map(([, e]) => e);
+  assert.equal(read.length, 1);
+  assert.equal(read[0].rowIndex, 1, 'the south bar, low on it');
+  assert.equal(read[0].rowValues.find((v) => v.column === 'region').string, 'south');
+});

@@ -114,15 +114,9 @@ void ChartSelectionOverlayView::refresh()
 {
     setVisible(!m_core.isOverlayHidden() && m_core.overlay().configuration().has_value());
     // Only the handles take the mouse; the mask lets every other click reach
-    // the page below.
-    QRegion region;
-    const SelectionOverlayModel& model = m_core.overlay();
-    if (model.configuration() && model.configuration()->interactive && !model.isMuted()) {
-        const QRectF chrome = model.chromeRect();
-        const double reach = SelectionOverlayModel::hitTolerance + (model.configuration()->rotatable ? 18 : 0);
-        region = QRegion(chrome.adjusted(-reach, -reach, reach, reach).toAlignedRect())
-                     .subtracted(QRegion(chrome.adjusted(reach, reach, -reach, -reach).toAlignedRect()));
-    }
+    // the page below (one the overlay ignored would go to the chart view,
+    // never to the page: a drag inside a small text did nothing).
+    QRegion region = m_core.overlay().mouseRegion();
     if (region.isEmpty())
         region = QRegion(0, 0, 1, 1); // an empty mask would mean "no mask"
     setMask(region);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -48,6 +49,9 @@ ChartView::ChartView(QWidget* parent)
     m_inlineEditor = new InlineTextEditor(m_textHost);
     m_overlay = new ChartSelectionOverlayView(*m_core, this);
     m_core->setInlineTextSession(m_inlineEditor);
+    // Under X11 the web view is composed above the overlay: the page draws
+    // the chrome the overlay would show.
+    m_core->setSelectionChromeOnPage(QGuiApplication::platformName() == QLatin1String("xcb"));
     m_core->setLabelColor(palette().color(QPalette::WindowText));
     connect(m_core.get(), &ChartViewCore::reloadPageRequested, this, [this] {
         if (m_entry) {

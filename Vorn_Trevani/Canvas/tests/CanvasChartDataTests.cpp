@@ -6,10 +6,12 @@
 #include "PipelineTestSupport.h"
 
 #include "VornTrevani/Canvas/CanvasConnections.h"
+#include "VornTrevani/Canvas/ChartQueries.h"
 #include "VornTrevani/Canvas/DatasetFilters.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Exploration/CanvasChartData.h"
+#include "VornTrevani/Exploration/DynamicFrameContents.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
@@ -158,6 +160,35 @@ TEST_F(CanvasChartDataTest, RequestFramesEndInTheChartsFilterAndGroupBySteps)
     series.items.push_back(line);
     EXPECT_EQ(firstSeriesField(series), std::optional<std::string>("region"));
     EXPECT_FALSE(firstSeriesField(lineChart("x", "amount")));
+}
+
+// A chart bound to an applied query is filled from the query's result, as
+// its tab is: one chart, one data. The request comes once the result is
+// computed (asking starts it), reads the query and knows its columns, not
+// the dataset's.
+TEST_F(CanvasChartDataTest, AChartBoundToAQueryReadsTheQuerysResult)
+{
+    const auto frame = sales();
+    const auto chart = chartOn(frame);
+    const std::string query = "SELECT region, SUM(amount) AS total FROM frame_reference('"
+        + frame->flowDataFrame()->id().toString() + "') GROUP BY region";
+    const DynamicFrameRecordPtr record = applyChartQuery(*pipeline.document, *chart, query);
+    ASSERT_TRUE(record);
+    DynamicFrameContents& contents = DynamicFrameContents::of(*pipeline.document);
+    EXPECT_FALSE(resolveChartData(lineChart("region", "total"), *chart, engine())) << "none before the result is known";
+    ASSERT_TRUE(processEventsUntil([&] { return contents.content(record->id()) != nullptr; }, timeoutMs))
+        << "asking started the query's computation";
+    const auto request = resolveChartData(lineChart("region", "total"), *chart, engine());
+    ASSERT_TRUE(request);
+    const auto source = request->flow->source().toUserProvidedQueryFlowSource();
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->query(), query) << "the request reads the applied query";
+    EXPECT_FALSE(resolveChartData(lineChart("x", "amount"), *chart, engine())) << "the dataset's columns are not the query's";
+
+    removeChartQuery(*pipeline.document, *chart);
+    const auto dataset = resolveChartData(lineChart("x", "amount"), *chart, engine());
+    ASSERT_TRUE(dataset) << "back on its dataset";
+    EXPECT_NE(dataset->flow->source().toUserProvidedQueryFlowSource()->query(), query);
 }
 
 TEST_F(CanvasChartDataTest, SelectionsGiveFilterRulesOnQualifyingAxes)

@@ -1,6 +1,8 @@
 #include "VornTrevani/ChartExport/ChartImageRendering.h"
 
 #include "VornCore/Foundation/Json.h"
+#include "CVornCore/Export/CFileReplacement.h"
+#include "CVornCore/Sql/EngineFailure.h"
 #include "VornTrevani/ChartExport/ChartExportOptions.h"
 #include "VornTrevani/ChartExport/PngEncoding.h"
 
@@ -10,7 +12,8 @@
 #include <QDir>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -111,18 +114,38 @@ QString chartExportFileName(const QString& chartName, ChartExportFormat format)
     return base + u'.' + fileExtension(format);
 }
 
+std::optional<ChartExportFormat> formatNamedBy(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("png"))
+        return ChartExportFormat::png;
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+        return ChartExportFormat::jpeg;
+    if (suffix == QLatin1String("tif") || suffix == QLatin1String("tiff"))
+        return ChartExportFormat::tiff;
+    return std::nullopt;
+}
+
+QString fileNameFormatProblem(const QString& path, ChartExportFormat format)
+{
+    const auto named = formatNamedBy(path);
+    if (!named || *named == format)
+        return {};
+    return translated(QT_TRANSLATE_NOOP("vorn::ChartImageRendering",
+                          "\u201c%1\u201d names a %2 image, but the chosen format is %3. Choose a name ending in "
+                          "\u201c.%4\u201d, or choose %2 as the format."))
+        .arg(QFileInfo(path).fileName(), displayName(*named), displayName(format), fileExtension(format));
+}
+
 QString writeChartImage(const QString& path, const QByteArray& data)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
+    // The frame export's own landing: through links to their file, never
+    // onto a FIFO or a device, the replaced file's permissions kept.
+    try {
+        cvorn::replaceFileContents(QFile::encodeName(path).toStdString(), std::string_view(data.constData(), size_t(data.size())));
+    } catch (const cvorn::EngineFailure& failure) {
+        return QString::fromStdString(failure.error().message);
     }
-    if (!file.commit())
-        return file.errorString();
     return {};
 }
 

@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 namespace vorn {
 namespace {
 
@@ -117,6 +121,91 @@ TEST(ChartImageRendering, WritesReplaceAFileOnlyWhenComplete)
     EXPECT_TRUE(QDir(blocked + QStringLiteral("/inside")).exists());
     const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(left, QStringList {QStringLiteral("chart.png")}) << "no partial file is left beside it";
+}
+
+// What stands at the destination: a link is written through to its file
+// (and stays a link), a FIFO, a device or a folder is refused and stays what
+// it was, a replaced file keeps its permissions.
+TEST(ChartImageRendering, WritesThroughLinksKeepPermissionsAndNeverReplaceASpecialFile)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString target = folder.filePath(QStringLiteral("real.png"));
+    ASSERT_EQ(writeChartImage(target, "old"), QString());
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+    const QString link = folder.filePath(QStringLiteral("link.png"));
+    ASSERT_TRUE(QFile::link(target, link));
+    EXPECT_EQ(writeChartImage(link, "new"), QString());
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link stays a link";
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("new"));
+    struct ::stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u) << "the replaced file's permissions";
+
+    const QString fifo = folder.filePath(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString toFifo = folder.filePath(QStringLiteral("to-pipe.png"));
+    ASSERT_TRUE(QFile::link(fifo, toFifo));
+    std::vector<QString> special {fifo, toFifo};
+    // A device node (only root makes one): the one /dev/full is, made here.
+    const QString device = folder.filePath(QStringLiteral("full.png"));
+    if (::geteuid() == 0 && ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 7)) == 0)
+        special.push_back(device);
+    for (const QString& path : special) {
+        const QString failure = writeChartImage(path, "image");
+        EXPECT_TRUE(failure.contains(QStringLiteral("not a regular file"))) << path.toStdString() << ": " << failure.toStdString();
+        EXPECT_TRUE(failure.contains(path)) << "names the file: " << failure.toStdString();
+        ASSERT_EQ(::lstat(QFile::encodeName(path == toFifo ? fifo : path).constData(), &status), 0);
+        EXPECT_FALSE(S_ISREG(status.st_mode)) << path.toStdString() << " was replaced by a file";
+    }
+    EXPECT_TRUE(QFileInfo(toFifo).isSymLink());
+
+    // A folder, or a link to one, is refused and keeps what it holds.
+    const QString folderHere = folder.filePath(QStringLiteral("shots.png"));
+    ASSERT_TRUE(QDir().mkdir(folderHere));
+    ASSERT_TRUE(QFile(folderHere + QStringLiteral("/inside.txt")).open(QIODevice::WriteOnly));
+    const QString toFolder = folder.filePath(QStringLiteral("to-shots.png"));
+    ASSERT_TRUE(QFile::link(folderHere, toFolder));
+    for (const QString& path : {folderHere, toFolder}) {
+        const QString failure = writeChartImage(path, "image");
+        EXPECT_TRUE(failure.contains(QStringLiteral("it is a folder"))) << path.toStdString() << ": " << failure.toStdString();
+        EXPECT_TRUE(QFileInfo(folderHere).isDir());
+        EXPECT_EQ(QDir(folderHere).entryList(QDir::Files), QStringList {QStringLiteral("inside.txt")});
+    }
+    EXPECT_TRUE(QFileInfo(toFolder).isSymLink());
+    const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : left)
+        EXPECT_FALSE(name.startsWith(u'.')) << "left beside them: " << name.toStdString();
+}
+
+// A name whose extension says another image format is refused (JPEG bytes
+// in "chart.tiff" open as neither); names without one, or with the format's
+// own in any spelling, are fine.
+TEST(ChartImageRendering, RefusesAFileNameThatNamesAnotherFormat)
+{
+    struct Case {
+        const char* name;
+        ChartExportFormat format;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"chart.tiff", ChartExportFormat::jpeg, true}, {"chart.TIF", ChartExportFormat::png, true},
+        {"chart.jpg", ChartExportFormat::png, true}, {"chart.png", ChartExportFormat::tiff, true},
+        {"chart.jpg", ChartExportFormat::jpeg, false}, {"chart.JPEG", ChartExportFormat::jpeg, false},
+        {"chart.tif", ChartExportFormat::tiff, false}, {"chart.png", ChartExportFormat::png, false},
+        {"chart", ChartExportFormat::png, false}, {"chart.data", ChartExportFormat::jpeg, false},
+        {"png.folder/chart", ChartExportFormat::tiff, false},
+    };
+    for (const Case& c : cases) {
+        const QString path = QStringLiteral("/tmp/") + QString::fromLatin1(c.name);
+        const QString problem = fileNameFormatProblem(path, c.format);
+        EXPECT_EQ(!problem.isEmpty(), c.refused) << c.name << " as " << rawValue(c.format) << ": " << problem.toStdString();
+        if (c.refused)
+            EXPECT_TRUE(problem.contains(QFileInfo(path).fileName()) && problem.contains(u'.' + fileExtension(c.format)))
+                << problem.toStdString();
+    }
 }
 
 TEST(ChartImageRendering, DragFilesLiveInFoldersOfTheirOwnUnderOneTemporaryFolder)

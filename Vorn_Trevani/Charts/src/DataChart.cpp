@@ -295,6 +295,18 @@ void DataChart::readStates()
     m_interactionState = interactions.value_or(ExplorationInteractionState::empty());
 }
 
+std::vector<std::string> DataChart::linkTypes() const
+{
+    std::vector<std::string> types;
+    const Json record = toJson();
+    if (const auto links = record.find("links"); links != record.end() && links->is_array())
+        for (const Json& link : *links) {
+            const auto type = link.is_object() ? link.find("type") : link.end();
+            types.push_back(link.is_object() && type != link.end() && type->is_string() ? type->get<std::string>() : std::string());
+        }
+    return types;
+}
+
 void DataChart::setCanvasLink(std::optional<CanvasChartLink> link)
 {
     if (m_canvasLink == link)

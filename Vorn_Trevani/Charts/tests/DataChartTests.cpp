@@ -32,6 +32,19 @@ TEST(DataChart, KeepsEveryMemberItDoesNotInterpret)
     EXPECT_EQ(chart->toJson(), expected);
 }
 
+// The link section lists every link by its stored type, a later version's
+// too, in the order the chart writes them; removing the canvas link leaves
+// the others.
+TEST(DataChart, ListsTheTypesOfItsLinksInOrder)
+{
+    auto chart = DataChart::fromJson(Json::parse(R"({"id":"33333333-3333-4333-8333-333333333333","name":"C",
+        "links":[{"type":"portal","to":"x"},{"type":"canvas","id":"44444444-4444-4444-8444-444444444444","rect":[[1,2],[3,4]],"zOrder":2}]})"));
+    EXPECT_EQ(chart->linkTypes(), (std::vector<std::string> {"portal", "canvas"}));
+    chart->setCanvasLink(std::nullopt);
+    EXPECT_EQ(chart->linkTypes(), (std::vector<std::string> {"portal"}));
+    EXPECT_TRUE(DataChart::make(nullptr, "New")->linkTypes().empty());
+}
+
 TEST(DataChart, MovingOnTheCanvasUpdatesItsCanvasLinkOnly)
 {
     auto chart = DataChart::fromJson(Json::parse(R"({"id":"33333333-3333-4333-8333-333333333333","name":"C"})"));

@@ -5,6 +5,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Exploration/ChartQueryFlow.h"
 #include "VornTrevani/Exploration/ColumnReplacement.h"
+#include "VornTrevani/Exploration/DynamicFrameContents.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 
 #include <VornCore/Preview/AnalysisFrame.h>
@@ -44,11 +45,49 @@ std::vector<SchemaItem> chartDatasetSchema(const DataChart& exploration)
     return frame->state()->schema->columns;
 }
 
+std::optional<ChartDataSource> chartDataSource(const DataChart& exploration)
+{
+    Document* document = exploration.document();
+    if (!document)
+        return std::nullopt;
+    // A chart bound to an applied query reads the query's result, as its
+    // tab does: one chart, one data.
+    if (const auto& bound = exploration.dynamicFrameId()) {
+        for (const DynamicFrameRecordPtr& record : document->dynamicFrames()) {
+            if (record->id() != *bound)
+                continue;
+            DynamicFrameContents& contents = DynamicFrameContents::of(*document);
+            const DynamicFrameContent* content = contents.content(*bound);
+            if (!content) {
+                contents.ensureContent(*bound);
+                return std::nullopt;
+            }
+            ChartDataSource source;
+            try {
+                source.flow = dynamicFrameFlow(*record);
+            } catch (const std::exception&) {
+                return std::nullopt; // a frame the query reads is gone
+            }
+            for (const SchemaItem& item : content->schema.columns)
+                source.columns.push_back(item.name);
+            return source;
+        }
+    }
+    const auto frame = chartDatasetFrame(exploration);
+    if (!frame || !frame->flowDataFrame())
+        return std::nullopt;
+    ChartDataSource source;
+    source.flow = frame->flowDataFrame();
+    for (const SchemaItem& item : chartDatasetSchema(exploration))
+        source.columns.push_back(item.name);
+    return source;
+}
+
 std::optional<ChartDataRequest> resolveChartData(const chart::Chart& chart, const DataChart& exploration,
     const ChartDataEngineAccess& engine, bool plotsAllPoints)
 {
-    const auto frame = chartDatasetFrame(exploration);
-    if (!frame || !frame->flowDataFrame() || !engine.engine)
+    const auto source = chartDataSource(exploration);
+    if (!source || !engine.engine)
         return std::nullopt;
 
     const ShelfColumns shelfColumns = firstMarkAxisColumns(chart);
@@ -69,11 +108,9 @@ std::optional<ChartDataRequest> resolveChartData(const chart::Chart& chart, cons
     std::vector<std::string> lookups;
     for (const RequestColumn& column : columns)
         lookups.push_back(column.lookup);
-    std::vector<std::string> available;
-    for (const SchemaItem& item : chartDatasetSchema(exploration))
-        available.push_back(item.name);
+    const std::vector<std::string>& available = source->columns;
 
-    const ChartQueryFlow query = chartQueryFlow(frame->flowDataFrame(),
+    const ChartQueryFlow query = chartQueryFlow(source->flow,
         available.empty() ? std::nullopt : std::optional<std::vector<std::string>>(available),
         exploration.filterState(), aggregate, shelfColumns, lookups);
     if (!query.flow)

@@ -25,7 +25,7 @@ public:
     void addElements(const std::vector<DocumentItemPtr>&, bool) override {}
     void removeElements(const std::vector<Uuid>&) override {}
     void refreshConnections() override {}
-    void animateConnectionTransfer(const Uuid& id) override { events.push_back("animate " + id.toString()); }
+    void animateConnectionTransfer(const Uuid& id, TransferDirection) override { events.push_back("animate " + id.toString()); }
     void stopConnectionTransfer(const Uuid& id) override { events.push_back("stop " + id.toString()); }
 
     std::vector<std::string> events;

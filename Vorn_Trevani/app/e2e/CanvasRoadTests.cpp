@@ -318,7 +318,6 @@ TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
     const int fitted = zoom->zoomLevel();
     press(canvas(), Qt::Key_Minus, Qt::ControlModifier);
     ASSERT_TRUE(processEventsUntil([&] { return zoom->zoomLevel() < fitted; }, uiTimeoutMs)) << "Ctrl+- did not zoom out";
-    const int zoomed = zoom->zoomLevel();
     screenshot("2-zoomed-out");
 
     // --- The front card dragged 300 points down and right with the mouse, by
@@ -348,7 +347,15 @@ TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
     drainEvents();
     screenshot("3-dragged");
 
-    // --- Two frames tiled from their menus' Resize submenu.
+    // --- Two frames tiled from their menus' Resize submenu. Tiles fill what
+    // is visible: when the canvas is out as far as it goes (new frames go to
+    // free space, so the ten spread wide), the zoom's plus goes one step in
+    // first, so that a step out afterwards has room around them.
+    if (zoom->zoomLevel() == CanvasZoomController::minimumZoomLevel) {
+        click(canvas()->zoomControls()->zoomInButton());
+        ASSERT_TRUE(processEventsUntil([&] { return zoom->zoomLevel() > CanvasZoomController::minimumZoomLevel; }, uiTimeoutMs));
+    }
+    const int tiledAt = zoom->zoomLevel();
     const std::shared_ptr<DataFrame> left = dragged, right = frames[frames.size() / 2];
     ASSERT_NE(left, right);
     ASSERT_TRUE(uncoveredPointOf(*left));
@@ -383,7 +390,7 @@ TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
     // --- One step out (Ctrl+-) shows background around the tiles; its menu
     // offers New Source, which opens the source picker.
     press(canvas(), Qt::Key_Minus, Qt::ControlModifier);
-    ASSERT_TRUE(processEventsUntil([&] { return zoom->zoomLevel() < zoomed; }, uiTimeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return zoom->zoomLevel() < tiledAt; }, uiTimeoutMs));
     std::optional<QPointF> background;
     const QRectF wider = canvas()->visibleCanvasRect().adjusted(40, 40, -40, -40);
     for (double y = wider.top(); y < wider.bottom() && !background; y += 40)

@@ -5,7 +5,8 @@
 // turned by its rotation corner, the rectangle's corners rounded by their
 // handle, a legend's swatches enlarged by theirs and one line of a range
 // annotation dragged; each gesture is one undo step and Ctrl+Z takes them
-// back. The screens are saved to VORN_SCREENSHOTS.
+// back; the chart's title, a small text, is dragged by its middle. The
+// screens are saved to VORN_SCREENSHOTS.
 
 #include "ChartRoadMain.h"
 #include "PipelineTestSupport.h"
@@ -193,6 +194,28 @@ TEST_F(ExplorationEditingRoad, EditingMovesResizesAndRotatesItemsWithThePointerA
     EXPECT_NE(itemOf("road-text")->as<TextItem>()->rotation, 0);
     ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
     shoot("28-text-rotated");
+
+    // --- The chart's own title, a small text whose rotation corners lie close
+    // around it, dragged by its middle on the page: the chrome leaves that
+    // middle to the page.
+    {
+        core.selectItem(QStringLiteral("chart-title"));
+        ASSERT_TRUE(processEventsUntil([&] {
+            const auto& config = core.overlay().configuration();
+            return config && config->itemId == QStringLiteral("chart-title");
+        }, 10000)) << "the page drew the title";
+        const QRectF title = core.overlay().configuration()->bounds;
+        ASSERT_LT(title.height(), 3 * 18) << "a title lower than its rotation corners reach";
+        const auto before = itemOf("chart-title")->fields().position;
+        drag(title.center(), title.center() + QPointF(60, 50));
+        ASSERT_TRUE(processEventsUntil([&] { return undo->undoActionName() == QStringLiteral("Move Element"); }, 10000))
+            << "the drag ended in one move";
+        EXPECT_NE(itemOf("chart-title")->fields().position, before) << "the title moved";
+        ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
+        shoot("29-title-moved");
+        undo->undo();
+        ASSERT_TRUE(processEventsUntil([&] { return itemOf("chart-title")->fields().position == before; }, 10000));
+    }
 
     // --- The rectangle's corners rounded by the handle inside its top-left corner.
     const QRectF roundedBounds = selectAt("road-rect", QPointF(380 + 100, 120 + 60));

@@ -32,6 +32,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationFilterPopover.h"
 #include "VornTrevani/ExplorationViews/ExplorationFilterShelf.h"
 #include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
+#include "VornTrevani/ExplorationViews/ChartLinkSectionView.h"
 #include "VornTrevani/ExplorationViews/ExplorationPage.h"
 #include "VornTrevani/ExplorationViews/ExplorationQueryPanel.h"
 #include "VornTrevani/ExplorationViews/ExplorationQueryPreviewOverlay.h"
@@ -261,7 +262,7 @@ TEST_F(ExplorationQueryRoad, RunApplyRemoveAQueryFilterInATornOffPopoverAndAddTh
     tabBarManager(*document)->setSelectedTab(chartTab);
     ASSERT_TRUE(processEventsUntil([&] { return page->isVisible(); }, 20000));
     EXPECT_FALSE(page->addChartButton()->isVisible());
-    auto* show = page->chartLinkSection()->findChild<QPushButton*>(QStringLiteral("ExplorationShowInCanvasButton"));
+    QAbstractButton* show = page->chartLinkSection()->showButton(0);
     ASSERT_TRUE(show);
     ASSERT_TRUE(processEventsUntil([&] { return show->isVisible(); }, 10000));
     shoot("11-link-section");

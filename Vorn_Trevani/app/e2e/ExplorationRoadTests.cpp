@@ -187,10 +187,32 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     QTest::qWait(1500);
     shoot("3a-sorted-high-to-low");
 
-    // --- The chart type menu: Line Chart. (Bars turn only once the page
-    // draws horizontal bars: Swap Axes waits for a line.)
-    ObservableUndoManager* undo = ObservableUndoManager::forScope(&page->controller()->exploration());
-    ASSERT_FALSE(page->toolbar()->swapAxesAction()->isEnabled());
+    // --- Swap Axes from the chart's toolbar: region goes down the left, the
+    // marks stay of their kind (bars lie across); Undo puts it back.
+    const auto swapThenUndo = [&](chart::ChartItemKind kind, const char* shot) {
+        ObservableUndoManager* undo = ObservableUndoManager::forScope(&page->controller()->exploration());
+        QWidget* swap = page->toolbar()->widgetForAction(page->toolbar()->swapAxesAction());
+        ASSERT_TRUE(swap);
+        ASSERT_TRUE(processEventsUntil([&] { return swap->isEnabled(); }, timeoutMs)) << "the chart swaps";
+        click(swap);
+        const auto regionOn = [&](ExplorationShelfKey shelf) {
+            return [&, shelf] {
+                return page->controller()->shelves().boundColumn(shelf) == std::optional<std::string>("region")
+                    && !page->controller()->loading().isLoading();
+            };
+        };
+        ASSERT_TRUE(processEventsUntil(regionOn(ExplorationShelfKey::left), timeoutMs));
+        EXPECT_EQ(undo->undoActionName(), QStringLiteral("Swap Axes"));
+        const auto& live = page->controller()->chartCommit().liveChart();
+        const auto mark = live ? firstMarkIndex(*live) : std::nullopt;
+        EXPECT_TRUE(mark && live->items[*mark].kind() == kind) << "the same marks, swapped";
+        QTest::qWait(1500);
+        shoot(shot);
+        undo->undo();
+        ASSERT_TRUE(processEventsUntil(regionOn(ExplorationShelfKey::bottom), timeoutMs));
+    };
+    ASSERT_NO_FATAL_FAILURE(swapThenUndo(chart::ChartItemKind::bar, "3b-bars-swapped"));
+
     // The menu runs its own loop: it is read and chosen from while it shows.
     bool chose = false;
     QTimer::singleShot(0, [&] {
@@ -211,28 +233,9 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     QTest::qWait(1500);
     shoot("3d-line");
 
-    // --- Swap Axes from the chart's toolbar turns the line; Undo turns it back.
-    undo = ObservableUndoManager::forScope(&page->controller()->exploration());
-    QWidget* swapButton = page->toolbar()->widgetForAction(page->toolbar()->swapAxesAction());
-    ASSERT_TRUE(swapButton);
-    ASSERT_TRUE(processEventsUntil([&] { return swapButton->isEnabled(); }, timeoutMs));
-    click(swapButton);
-    ASSERT_TRUE(processEventsUntil(
-        [&] {
-            return page->controller()->shelves().boundColumn(ExplorationShelfKey::left) == std::optional<std::string>("region")
-                && !page->controller()->loading().isLoading();
-        },
-        timeoutMs));
-    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Swap Axes"));
-    QTest::qWait(1500);
-    shoot("3b-swapped");
-    undo->undo();
-    ASSERT_TRUE(processEventsUntil(
-        [&] {
-            return page->controller()->shelves().boundColumn(ExplorationShelfKey::bottom) == std::optional<std::string>("region")
-                && !page->controller()->loading().isLoading();
-        },
-        timeoutMs));
+    // --- The line swapped and back.
+    ASSERT_NO_FATAL_FAILURE(swapThenUndo(chart::ChartItemKind::line, "3e-line-swapped"));
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(&page->controller()->exploration());
 
     // --- order_date dropped on the X shelf takes region's place.
     ExplorationShelfDropZone* xShelf = page->shelvesView()->zone(ExplorationShelfKey::bottom);
@@ -639,6 +642,59 @@ TEST_F(ExplorationRoad, KeysSwitchInteractionsABrushedRangeReadsOutAndZooms)
     EXPECT_EQ(chart.interactionState().enabled, (std::set<I> {I::line, I::rangeSelection}));
     QTest::qWait(1500);
     shoot("24-zoom-undone");
+
+    // --- Value selection reads out the mark that is clicked. P puts it in
+    // the range's place (the line stays on); the line's hover, in that very
+    // chart, finds a mark under the real pointer, which then stands on it;
+    // with the readout cleared, a click where it stands reads out the mark's
+    // x and y, and nothing but the click can have shown them.
+    page->chartContainer()->setFocus();
+    press(window, Qt::Key_P);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return chart.interactionState().enabled == std::set<I> {I::line, I::valueSelection}; }, 10000))
+        << "P switches value selection on in the range's place";
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            const auto& shown = view->core().lastDispatchedSpec();
+            return shown && shown->interactions.size() == 2 && settled();
+        },
+        timeoutMs));
+    QTest::qWait(500);
+    std::optional<QPointF> mark;
+    const auto hovered = QObject::connect(&view->core(), &charts::ChartViewCore::didHoverPoint,
+        [&](const chart::PointHoverEvent& event, const chart::PointHoverInteraction&) {
+            mark = event.rowIndex && event.pointPixelX && event.pointPixelY
+                ? std::optional<QPointF>(QPointF(*event.pointPixelX, *event.pointPixelY))
+                : std::nullopt;
+        });
+    auto movePointer = [](QPoint to) {
+        return QProcess::startDetached(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(to.x() - 2), QString::number(to.y()), QStringLiteral("sleep"),
+                QStringLiteral("0.1"), QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())});
+    };
+    ASSERT_TRUE(movePointer(view->mapToGlobal(plot.center())));
+    ASSERT_TRUE(processEventsUntil([&] { return mark.has_value(); }, timeoutMs)) << "hovering finds a mark";
+    const QPoint onMark = view->mapToGlobal(mark->toPoint());
+    ASSERT_TRUE(movePointer(onMark));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return mark && (view->mapToGlobal(mark->toPoint()) - onMark).manhattanLength() <= 2; }, timeoutMs))
+        << "the pointer stands on the mark";
+    QTest::qWait(300);
+    QObject::disconnect(hovered);
+    gutter->clearReadout();
+    ASSERT_TRUE(gutter->pills().empty());
+    std::optional<int64_t> selected;
+    const auto selecting = QObject::connect(&view->core(), &charts::ChartViewCore::didSelectPoint,
+        [&](const chart::PointSelectEvent& event, const chart::PointSelectInteraction&) { selected = event.rowIndex; });
+    ASSERT_TRUE(QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(processEventsUntil([&] { return selected.has_value() && gutter->pills().size() == 2; }, timeoutMs))
+        << "the clicked mark is selected and its x and y are read out";
+    QObject::disconnect(selecting);
+    bool numbers = true;
+    for (const auto& pill : gutter->pills())
+        numbers = numbers && !pill.text.isEmpty() && pill.text.front().isDigit();
+    EXPECT_TRUE(numbers) << gutter->pills()[0].text.toStdString() << " / " << gutter->pills()[1].text.toStdString();
+    shoot("25-value-selected");
 }
 
 } // namespace

@@ -407,6 +407,9 @@ TEST_F(MarkPanelsRoad, ABarsGradientAndItsDataLabels)
     ASSERT_TRUE(panel) << "the bars' panel";
     auto* fill = panel->fillChannel()->constantEditor();
     scrollTo(fill->fillTypeSegment());
+    // The pick draws the chart and its selection again; the panel is clicked
+    // once that has settled, as the other steps are.
+    ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
     click(fill->fillTypeSegment()->segment(1));
     ASSERT_TRUE(processEventsUntil(
         [&] { return bar() && std::holds_alternative<chart::ColorBinding::Gradient>(bar()->fill.binding); }, 10000))

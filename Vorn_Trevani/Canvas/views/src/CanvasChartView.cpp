@@ -9,6 +9,7 @@
 #include "VornTrevani/Document/DocumentCanvas.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Exploration/CanvasChartData.h"
+#include "VornTrevani/Exploration/DynamicFrameContents.h"
 #include "VornTrevani/Exploration/ChartQueryFlow.h"
 #include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
@@ -283,6 +284,12 @@ void CanvasChartView::observeDocument()
             return;
         m_drawnContent = std::move(content);
         reloadChart();
+    });
+    // A chart that reads an applied query draws its result once it is
+    // computed, and again whenever it is computed anew.
+    connect(&DynamicFrameContents::of(*document), &DynamicFrameContents::contentDidUpdate, this, [this](const Uuid& id) {
+        if (m_chart->dynamicFrameId() == id)
+            reloadChart();
     });
 }
 
@@ -612,7 +619,7 @@ bool CanvasChartView::applyDatasetFilter(const std::vector<FilterRule>& rules, c
                 if (connection.dataChartId == m_chart->id()
                     && std::find(outcome.filteredFrames.begin(), outcome.filteredFrames.end(), connection.dataFrameId)
                         != outcome.filteredFrames.end())
-                    canvas->animateConnectionTransfer(connection.id);
+                    canvas->animateConnectionTransfer(connection.id, DocumentCanvas::TransferDirection::chartToFrame);
         }
     }
     if (!outcome.skippedFrameNames.empty()) {

@@ -3,9 +3,13 @@
 #include "VornTrevani/Canvas/ConnectionGeometry.h"
 
 #include <QApplication>
+#include <QEasingCurve>
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QPalette>
+#include <QTransform>
+
+#include <algorithm>
 
 namespace vorn {
 
@@ -31,12 +35,44 @@ QPainterPath chevronPath(CanvasEdge edge, QPointF tip)
     return path;
 }
 
+// How far a pop begun `elapsed` ago has grown, eased out.
+double popScale(const QElapsedTimer& pop)
+{
+    if (!pop.isValid())
+        return 1;
+    const double t = std::clamp(double(pop.elapsed()) / CanvasConnectionItem::popMs, 0.0, 1.0);
+    return QEasingCurve(QEasingCurve::OutCubic).valueForProgress(t);
+}
+
+// The chevron grown to `scale` about its tip (where it meets the card).
+QPainterPath scaledAboutTip(const QPainterPath& chevron, double scale)
+{
+    if (scale >= 1 || chevron.elementCount() < 2)
+        return chevron;
+    const QPointF tip = chevron.elementAt(1);
+    QTransform grow;
+    grow.translate(tip.x(), tip.y());
+    grow.scale(scale, scale);
+    grow.translate(-tip.x(), -tip.y());
+    return grow.map(chevron);
+}
+
 } // namespace
 
 CanvasConnectionItem::CanvasConnectionItem(const CanvasConnection& connection)
     : m_connection(connection)
 {
     setAcceptHoverEvents(false);
+    m_popTick.setInterval(16);
+    connect(&m_popTick, &QTimer::timeout, this, [this] {
+        // A pop that has grown is over.
+        for (QElapsedTimer* pop : {&m_sourcePop, &m_targetPop})
+            if (pop->isValid() && pop->elapsed() >= popMs)
+                pop->invalidate();
+        if (!m_sourcePop.isValid() && !m_targetPop.isValid())
+            m_popTick.stop();
+        update();
+    });
     m_transfer.setInterval(transferTickMs);
     connect(&m_transfer, &QTimer::timeout, this, [this] {
         m_transferPhase += transferStep;
@@ -55,7 +91,29 @@ void CanvasConnectionItem::setMode(CanvasConnection::Mode mode)
         return;
     prepareGeometryChange();
     m_connection.mode = mode;
+    // Turned read & write, the frame's chevron appears.
+    if (mode == CanvasConnection::Mode::readWrite) {
+        m_sourcePop.start();
+        m_popTick.start();
+    }
     update();
+}
+
+void CanvasConnectionItem::popArrows()
+{
+    m_targetPop.start();
+    if (m_connection.mode == CanvasConnection::Mode::readWrite)
+        m_sourcePop.start();
+    m_popTick.start();
+    update();
+}
+
+double CanvasConnectionItem::sourceChevronScale() const { return popScale(m_sourcePop); }
+double CanvasConnectionItem::targetChevronScale() const { return popScale(m_targetPop); }
+
+std::optional<CanvasConnectionItem::Transfer> CanvasConnectionItem::transferDirection() const
+{
+    return m_transfer.isActive() ? std::optional<Transfer>(m_transferDirection) : std::nullopt;
 }
 
 void CanvasConnectionItem::setEnds(const QRectF& frameCard, const QRectF& chartCard)
@@ -66,15 +124,20 @@ void CanvasConnectionItem::setEnds(const QRectF& frameCard, const QRectF& chartC
     m_curve.cubicTo(curve.control1, curve.control2, curve.end);
     m_sourceChevron = chevronPath(curve.sourceEdge, curve.start);
     m_targetChevron = chevronPath(curve.targetEdge, curve.end);
+    m_sourceEdge = curve.sourceEdge;
+    m_targetEdge = curve.targetEdge;
 }
 
-void CanvasConnectionItem::startTransfer()
+void CanvasConnectionItem::startTransfer(Transfer direction)
 {
-    // A transfer already running goes on (and runs its full length again).
+    // A transfer already running this way goes on (and runs its full length
+    // again); one running the other way starts over in this direction.
     m_transferPassesDone = 0;
-    if (!m_transfer.isActive()) {
+    if (!m_transfer.isActive() || m_transferDirection != direction) {
+        m_transferDirection = direction;
         m_transferPhase = 0;
         m_transfer.start();
+        update();
     }
 }
 
@@ -116,12 +179,14 @@ void CanvasConnectionItem::paint(QPainter* painter, const QStyleOptionGraphicsIt
     painter->drawPath(m_curve);
     pen.setStyle(Qt::SolidLine);
     painter->setPen(pen);
-    painter->drawPath(m_targetChevron);
+    painter->drawPath(scaledAboutTip(m_targetChevron, targetChevronScale()));
     if (readWrite)
-        painter->drawPath(m_sourceChevron);
+        painter->drawPath(scaledAboutTip(m_sourceChevron, sourceChevronScale()));
     if (m_transfer.isActive()) {
-        // An 8 % piece of the curve, twice as wide as it, travels along it.
-        const double start = m_transferPhase, end = std::min(1.0, m_transferPhase + 0.08);
+        // An 8 % piece of the curve, twice as wide as it, travels along it,
+        // from the chart's end back to the frame's for a filter written back.
+        const double along = m_transferDirection == Transfer::chartToFrame ? 1 - m_transferPhase - 0.08 : m_transferPhase;
+        const double start = std::max(0.0, along), end = std::min(1.0, along + 0.08);
         QPainterPath piece(m_curve.pointAtPercent(start));
         for (double t = start; t < end; t += 0.01)
             piece.lineTo(m_curve.pointAtPercent(std::min(t + 0.01, end)));

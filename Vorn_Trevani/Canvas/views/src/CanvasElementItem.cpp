@@ -117,6 +117,12 @@ bool CanvasElementItem::isContentPoint(QPointF scenePoint) const
     return body.contains(scenePoint);
 }
 
+QRectF CanvasElementItem::headerBand() const
+{
+    const double band = m_proxy ? m_dragBandHeight : titleBandHeight;
+    return QRectF(pos(), QSizeF(m_size.width(), std::min(m_size.height(), contentInset + band)));
+}
+
 void CanvasElementItem::setTitle(QString title)
 {
     m_title = std::move(title);

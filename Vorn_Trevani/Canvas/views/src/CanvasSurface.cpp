@@ -439,12 +439,15 @@ void CanvasSurface::reconcileConnections()
                 continue;
             stored.insert(connection.id);
             CanvasConnectionItem*& item = m_connections[connection.id];
-            if (!item) {
+            const bool made = !item;
+            if (made) {
                 item = new CanvasConnectionItem(connection);
                 item->setZValue(std::numeric_limits<double>::max() / 2);
                 scene()->addItem(item);
             }
             item->setMode(connection.mode);
+            if (made)
+                item->popArrows();
         }
     for (auto it = m_connections.begin(); it != m_connections.end();) {
         if (stored.count(it->first)) {
@@ -462,13 +465,32 @@ void CanvasSurface::frameConnections()
     const CanvasConnections* connections = m_document ? canvasConnections(*m_document) : nullptr;
     if (!connections)
         return;
+    // A handle stays shown on each edge a connection ends on.
+    m_connectedHandles.clear();
     for (const CanvasConnection& connection : connections->connections())
         if (CanvasConnectionItem* item = connectionItem(connection.id))
             if (const CanvasElementItem* frame = element(connection.dataFrameId))
-                if (const CanvasElementItem* chart = element(connection.dataChartId))
+                if (const CanvasElementItem* chart = element(connection.dataChartId)) {
                     item->setEnds(frame->frame(), chart->frame());
-    if (m_handlesOf)
-        showHandles(m_handlesOf);
+                    m_connectedHandles.emplace(frame->id(), item->sourceEdge());
+                    m_connectedHandles.emplace(chart->id(), item->targetEdge());
+                }
+    showHandles(m_handlesOf);
+}
+
+QPainterPath CanvasSurface::handleBars() const
+{
+    return m_handles->path();
+}
+
+std::optional<std::pair<Uuid, CanvasEdge>> CanvasSurface::connectedHandleAt(QPointF scenePoint) const
+{
+    if (elementAt(scenePoint))
+        return std::nullopt;
+    for (const auto& [id, edge] : m_connectedHandles)
+        if (const CanvasElementItem* card = element(id); card && connectionHandleAt(card->frame(), scenePoint) == edge)
+            return std::pair {id, edge};
+    return std::nullopt;
 }
 
 CanvasConnectionItem* CanvasSurface::connectionItem(const Uuid& connectionId) const
@@ -502,14 +524,17 @@ bool CanvasSurface::hasHandles(const CanvasElementItem& element) const
 
 void CanvasSurface::showHandles(std::optional<Uuid> elementId)
 {
+    QPainterPath bars;
+    for (const auto& [id, edge] : m_connectedHandles)
+        if (const CanvasElementItem* card = element(id))
+            bars.addRoundedRect(connectionHandleRect(card->frame(), edge), 3, 3);
     const CanvasElementItem* target = elementId ? element(*elementId) : nullptr;
     if (!target || !hasHandles(*target) || !m_document || !canvasConnections(*m_document)) {
         m_handlesOf.reset();
-        m_handles->setPath(QPainterPath());
+        m_handles->setPath(bars);
         return;
     }
     m_handlesOf = elementId;
-    QPainterPath bars;
     for (CanvasEdge edge : connectionHandleEdges)
         bars.addRoundedRect(connectionHandleRect(target->frame(), edge), 3, 3);
     m_handles->setPath(bars);
@@ -756,7 +781,13 @@ std::optional<ResizableEdge> CanvasSurface::resizeEdgeAt(const CanvasElementItem
     const double grip = resizeGrip / transform().m11();
     const QRectF frame = element.frame();
     const bool left = p.x() - frame.left() < grip, right = frame.right() - p.x() < grip;
-    const bool top = p.y() - frame.top() < grip, bottom = frame.bottom() - p.y() < grip;
+    // Along the header the drag that carries the card comes first: its top
+    // border there is only the card's margin (a zoomed-out card's header is
+    // a few pixels high, and the grip would take most of it), while the
+    // corners keep their whole grip.
+    const bool header = element.headerBand().contains(p) && !left && !right;
+    const bool top = p.y() - frame.top() < (header ? std::min(grip, CanvasElementItem::contentInset) : grip);
+    const bool bottom = frame.bottom() - p.y() < grip;
     if (top && left)
         return ResizableEdge::topLeading;
     if (top && right)
@@ -806,6 +837,15 @@ void CanvasSurface::mousePressEvent(QMouseEvent* event)
         withHandles && !elementAt(point) && connectionHandleAt(withHandles->frame(), point)) {
         scene()->setFocusItem(nullptr);
         m_pressedId = withHandles->id();
+        m_gesture = Gesture::connecting;
+        event->accept();
+        return;
+    }
+    // A handle shown on a connected edge is one to drag from as well.
+    if (const auto connected = connectedHandleAt(point)) {
+        scene()->setFocusItem(nullptr);
+        m_pressedId = connected->first;
+        m_handlesOf = connected->first;
         m_gesture = Gesture::connecting;
         event->accept();
         return;

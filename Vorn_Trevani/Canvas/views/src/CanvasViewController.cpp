@@ -10,6 +10,7 @@
 #include "VornTrevani/CanvasViews/EmptyCanvasMessage.h"
 #include "VornTrevani/CanvasViews/ResizeMenu.h"
 #include "VornTrevani/CanvasViews/ZoomControls.h"
+#include "VornTrevani/ChartPanels/ItemPlacement.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/ColumnOpsViews/FrameContextMenu.h"
 #include "VornTrevani/Distributions/ColumnsPasteboard.h"
@@ -556,7 +557,39 @@ QRectF CanvasViewController::visibleContentRect() const
     const double extent = CanvasSurface::surfaceExtent;
     area.moveLeft(std::clamp(area.left(), 0.0, std::max(0.0, extent - area.width())));
     area.moveTop(std::clamp(area.top(), 0.0, std::max(0.0, extent - area.height())));
-    return area;
+    return m_view ? freeArea(area) : area;
+}
+
+QRectF CanvasViewController::freeArea(const QRectF& area) const
+{
+    // A new card never lands on the others: where what is shown is taken,
+    // it goes to the first free place beside the card nearest the middle of
+    // the screen (as a new chart goes beside its frame), kept 20 points
+    // from every card; of cards as near, the first in the document's order.
+    if (!m_document)
+        return area;
+    std::vector<QRectF> occupied;
+    for (const CanvasElementItem* element : m_view->elements())
+        occupied.push_back(element->frame());
+    const QRectF grown = area.adjusted(-freePlacementClearance, -freePlacementClearance, freePlacementClearance,
+        freePlacementClearance);
+    const CanvasElementItem* nearest = nullptr;
+    double nearestDistance = 0;
+    for (const DocumentItemPtr& item : m_document->items()) {
+        const CanvasElementItem* element = m_view->element(item->id());
+        if (!element || !element->frame().intersects(grown))
+            continue;
+        const QPointF apart = element->frame().center() - area.center();
+        const double distance = apart.x() * apart.x() + apart.y() * apart.y();
+        if (!nearest || distance < nearestDistance) {
+            nearest = element;
+            nearestDistance = distance;
+        }
+    }
+    if (!nearest)
+        return area;
+    const double extent = CanvasSurface::surfaceExtent;
+    return findFreeFrame(occupied, area.size(), nearest->frame(), QSizeF(extent, extent));
 }
 
 std::optional<QRectF> CanvasViewController::elementRect(const Uuid& itemId) const
@@ -585,10 +618,11 @@ void CanvasViewController::refreshConnections()
         m_view->reconcileConnections();
 }
 
-void CanvasViewController::animateConnectionTransfer(const Uuid& connectionId)
+void CanvasViewController::animateConnectionTransfer(const Uuid& connectionId, TransferDirection direction)
 {
     if (CanvasConnectionItem* curve = m_view ? m_view->connectionItem(connectionId) : nullptr)
-        curve->startTransfer();
+        curve->startTransfer(direction == TransferDirection::chartToFrame ? CanvasConnectionItem::Transfer::chartToFrame
+                                                                          : CanvasConnectionItem::Transfer::frameToChart);
 }
 
 void CanvasViewController::stopConnectionTransfer(const Uuid& connectionId)

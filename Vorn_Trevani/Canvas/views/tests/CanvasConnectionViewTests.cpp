@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainterPath>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -153,6 +154,70 @@ TEST(CanvasConnectionView, CurvesFollowTheirCardsAndTheTransferAnimates)
     EXPECT_TRUE(f.view().connectionItems().empty());
     f.document.undoManager().undo();
     EXPECT_EQ(f.view().connectionItems().size(), 1u);
+}
+
+// A new curve's chevrons pop in from their tips; the frame's pops when the
+// curve turns read & write. A filter written back runs the other way, and
+// asking the other way starts over in it.
+TEST(CanvasConnectionView, ChevronsPopInAndTheTransferRunsTheWayTheDataGoes)
+{
+    Connecting f;
+    const auto made = f.connections().connectElements(f.frame->id(), f.chart->id());
+    ASSERT_TRUE(made);
+    CanvasConnectionItem* curve = f.view().connectionItem(made->id);
+    ASSERT_TRUE(curve);
+    EXPECT_LT(curve->targetChevronScale(), 1) << "the chart's chevron is still growing";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return curve->targetChevronScale() == 1; }, 3000)) << "and has grown";
+    EXPECT_EQ(curve->sourceChevronScale(), 1) << "a read curve shows no frame chevron to pop";
+    curve->setMode(CanvasConnection::Mode::readWrite);
+    EXPECT_LT(curve->sourceChevronScale(), 1) << "turned read & write, the frame's chevron pops";
+    EXPECT_EQ(curve->targetChevronScale(), 1);
+
+    using Direction = DocumentCanvas::TransferDirection;
+    f.controller->animateConnectionTransfer(made->id, Direction::chartToFrame);
+    EXPECT_EQ(curve->transferDirection(), std::optional(CanvasConnectionItem::Transfer::chartToFrame));
+    f.controller->animateConnectionTransfer(made->id, Direction::frameToChart);
+    EXPECT_EQ(curve->transferDirection(), std::optional(CanvasConnectionItem::Transfer::frameToChart));
+    f.controller->stopConnectionTransfer(made->id);
+    EXPECT_EQ(curve->transferDirection(), std::nullopt);
+}
+
+// The edges a connection ends on keep their handles shown with nothing
+// hovered, following the cards; a drag from one connects as from a hovered
+// card's handle.
+TEST(CanvasConnectionView, HandlesStayOnConnectedEdgesAndStartConnections)
+{
+    Connecting f;
+    f.send(QEvent::MouseMove, QPointF(100, 100), Qt::NoButton);
+    EXPECT_TRUE(f.view().handleBars().isEmpty()) << "nothing hovered, nothing connected";
+    const auto made = f.connections().connectElements(f.frame->id(), f.chart->id());
+    ASSERT_TRUE(made);
+    const std::set<std::pair<Uuid, CanvasEdge>> expected {{f.frame->id(), CanvasEdge::trailing}, {f.chart->id(), CanvasEdge::leading}};
+    EXPECT_EQ(f.view().connectedHandles(), expected);
+    const QPainterPath bars = f.view().handleBars();
+    EXPECT_TRUE(bars.contains(connectionHandleRect(f.frame->rect(), CanvasEdge::trailing).center()));
+    EXPECT_TRUE(bars.contains(connectionHandleRect(f.chart->rect(), CanvasEdge::leading).center()));
+    EXPECT_FALSE(bars.contains(connectionHandleRect(f.frame->rect(), CanvasEdge::top).center())) << "only connected edges";
+
+    // The chart moved below the frame: its handle goes to its top edge.
+    f.chart->setRect(QRectF(1000, 2200, 600, 400));
+    f.document.setItems(f.document.items());
+    QApplication::processEvents();
+    EXPECT_TRUE(f.view().connectedHandles().count({f.chart->id(), CanvasEdge::top}));
+    EXPECT_TRUE(f.view().connectedHandles().count({f.frame->id(), CanvasEdge::bottom}));
+
+    // From the frame's connected handle, not hovered, onto a second chart.
+    auto second = DataChart::make(&f.document, "Orders by day", f.frame->id());
+    second->setCanvasLink(CanvasChartLink{Uuid::random(), QRectF(2200, 1000, 500, 400), 4});
+    f.document.itemsManager()->addItem({second}, false);
+    QApplication::processEvents();
+    const QPointF handle = connectionHandleRect(f.view().element(f.frame->id())->frame(), CanvasEdge::bottom).center();
+    ASSERT_TRUE(f.view().element(second->id())) << "the second chart has its card";
+    EXPECT_TRUE(f.view().connectedHandles().count({f.frame->id(), CanvasEdge::bottom}));
+    f.send(QEvent::MouseButtonPress, handle, Qt::LeftButton);
+    f.send(QEvent::MouseMove, QPointF(2400, 1200), Qt::LeftButton);
+    f.send(QEvent::MouseButtonRelease, QPointF(2400, 1200), Qt::NoButton);
+    EXPECT_EQ(f.connections().connections().size(), 2u);
 }
 
 } // namespace

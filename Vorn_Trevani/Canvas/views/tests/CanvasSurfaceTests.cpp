@@ -946,3 +946,35 @@ TEST(CanvasSurface, AssistiveTechnologyReadsEachCardByItsNameAndSelection)
 
 } // namespace
 } // namespace vorn
+
+namespace vorn {
+namespace {
+
+// Zoomed out to a quarter, a card's header is a few pixels high: a press in
+// it below the card's margin carries the card (as a join or union drop needs)
+// rather than resizing its top; the margin above it and the corners still
+// resize.
+TEST(CanvasSurface, AtLowZoomTheHeaderCarriesTheCardBeforeItsTopBorder)
+{
+    struct Case {
+        const char* name;
+        QPointF grab;
+        QRectF expected;
+    };
+    const Case cases[] = {
+        {"header, 6 points down", {1300, 1006}, {1000, 900, 600, 500}},
+        {"header, 30 points down", {1300, 1030}, {1000, 900, 600, 500}},
+        {"the margin above it", {1300, 1002}, {1000, 900, 600, 600}},
+        {"the top-left corner", {1003, 1006}, {1000, 900, 600, 600}},
+    };
+    for (const Case& c : cases) {
+        Surface f;
+        f.zoom.setZoomLevel(25);
+        f.view->centerOn(1700, 1250);
+        f.drag(c.grab, c.grab + QPointF(0, -100));
+        EXPECT_EQ(f.left->rect(), c.expected) << c.name;
+    }
+}
+
+} // namespace
+} // namespace vorn

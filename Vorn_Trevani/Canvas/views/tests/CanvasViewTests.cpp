@@ -104,12 +104,19 @@ TEST(CanvasView, ElementsAreTheVisibleItemsAtTheirRectanglesAndNewItemsGoOnScree
     EXPECT_EQ(f.controller->elementRect(f.hidden->id()), std::nullopt) << "a hidden item has no element";
     EXPECT_EQ(f.controller->elementRect(Uuid::random()), std::nullopt);
     // The stored centre applies at the first layout; new items go where the
-    // person looks, in at least 1400 by 900.
+    // person looks, in at least 1400 by 900, but never onto a card: both
+    // stand there, so they go to the first free place beside the one nearest
+    // the middle (below orders: right of it, customers is in the way).
     const QRectF area = f.controller->visibleContentRect();
-    EXPECT_NEAR(area.center().x(), 4700, 2);
-    EXPECT_NEAR(area.center().y(), 4200, 2);
     EXPECT_GE(area.width(), 1400);
     EXPECT_GE(area.height(), 900);
+    for (const auto& card : {f.shown, f.beside})
+        EXPECT_FALSE(area.adjusted(-20, -20, 20, 20).intersects(card->rect())) << card->name();
+    EXPECT_EQ(area.topLeft(), QPointF(4000, 4000 + 400 + 40));
+    // Where the screen is free, they go where the person looks.
+    f.view().centerOn(7000, 7000);
+    EXPECT_NEAR(f.controller->visibleContentRect().center().x(), 7000, 2);
+    EXPECT_NEAR(f.controller->visibleContentRect().center().y(), 7000, 2);
     zoomController(f.document)->setZoomLevel(50);
     EXPECT_NEAR(f.controller->visibleContentRect().width(), f.view().viewport()->width() * 2, 2)
         << "at 50 % the screen holds twice its width";
@@ -260,11 +267,12 @@ TEST(CanvasView, CopyCutAndPasteCarryCanvasItemsThroughTheClipboard)
     EXPECT_NEAR(copy->rect().y(), 6100, 1);
     EXPECT_EQ(copy->rect().size(), QSizeF(600, 400));
     EXPECT_TRUE(f.controller->elementRect(copy->id())) << "the copy has its card";
-    // The Edit menu's Paste then goes to the top-left of what is visible.
+    // The Edit menu's Paste then goes to the top-left of where new items go.
+    const QPointF pasteAt = f.controller->visibleContentRect().topLeft();
     f.view().perform(EditCommand::paste);
     const DocumentItemPtr second = named("Copy of orders_1");
     ASSERT_TRUE(second);
-    EXPECT_EQ(second->rect().topLeft(), f.controller->visibleContentRect().topLeft());
+    EXPECT_EQ(second->rect().topLeft(), pasteAt);
 
     // A frame's own menu copies too.
     std::unique_ptr<QMenu> frameMenu(f.view().contextMenuAt(f.viewportPoint(QPointF(5100, 4200))));

@@ -48,6 +48,7 @@ ChartExportSheet::ChartExportSheet(Document& document, std::shared_ptr<DataChart
     m_options = new ChartExportOptionsPanel(initial, this);
     m_stage->setMinimumWidth(400);
     m_options->setFixedWidth(260);
+    m_stage->setTransparentBackground(m_options->options().transparencyChecked());
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setChildrenCollapsible(false);
@@ -90,6 +91,7 @@ void ChartExportSheet::settingsChanged(const ChartExportSettings& settings)
 {
     m_stage->setCanvasSize(QSizeF(settings.width, settings.height));
     m_stage->setDisplayUnit(settings.unit);
+    m_stage->setTransparentBackground(m_options->options().transparencyChecked());
     m_chart->updateChartExportSettings(settings);
     if (m_settings)
         saveLastChartExportSettings(*m_settings, settings.toJson());
@@ -141,6 +143,11 @@ void ChartExportSheet::exportTo(const QString& path)
         return;
     const ChartExportSettings settings = m_options->settings();
     const QSize pixels = settings.pixelSize();
+    // A name that says another format would hold bytes no program opens as it.
+    if (const QString problem = fileNameFormatProblem(path, settings.format); !problem.isEmpty()) {
+        showExportFailure(problem);
+        return;
+    }
     if (const QString problem = ChartExportOptions::exportProblem(pixels); !problem.isEmpty()) {
         showExportFailure(problem);
         return;

@@ -372,6 +372,11 @@ void ChartExportStage::showNotice()
     m_notice->raise();
 }
 
+void ChartExportStage::setTransparentBackground(bool transparent)
+{
+    m_chartView->core().setBackgroundHidden(transparent);
+}
+
 QColor ChartExportStage::paperBackgroundColor() const
 {
     return m_paper->palette().color(QPalette::Base);

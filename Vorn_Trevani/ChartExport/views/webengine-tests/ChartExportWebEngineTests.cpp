@@ -1,7 +1,9 @@
 // The export sheet with the real chart page in WebEngine (offscreen): the
-// stage draws the chart, Export writes PNG (clear where nothing is drawn),
-// JPEG and TIFF that read back at 2560 × 1440 whatever the stage's zoom, the
-// thumbnail follows, and a chart whose specification does not read says so.
+// stage draws the chart, Export writes PNG and TIFF (clear where nothing is
+// drawn when the background stays transparent, the chart's own background
+// left out) and JPEG that read back at 2560 × 1440 whatever the stage's
+// zoom, the thumbnail follows, a name of another format is refused, and a
+// chart whose specification does not read says so.
 
 #include "PipelineTestSupport.h"
 
@@ -37,18 +39,12 @@ namespace {
 
 using namespace vorn::test;
 
-std::string completeChartText(bool clearBackground)
+std::string completeChartText()
 {
     std::ifstream file(VORN_COMPLETE_CHART);
     std::stringstream text;
     text << file.rdbuf();
-    std::string spec = text.str();
-    if (clearBackground) {
-        const std::string opaque = R"("background":{"r":1,"g":1,"b":1,"a":1})";
-        if (const auto at = spec.find(opaque); at != std::string::npos)
-            spec.replace(at, opaque.size(), R"("background":{"r":1,"g":1,"b":1,"a":0})");
-    }
-    return spec;
+    return text.str();
 }
 
 struct ChartExportInWebEngine : ::testing::Test {
@@ -82,7 +78,9 @@ struct ChartExportInWebEngine : ::testing::Test {
 
 TEST_F(ChartExportInWebEngine, ExportsEachFormatAtItsPixelSizeWhateverTheStageShows)
 {
-    auto exploration = chart(completeChartText(true));
+    // The chart's own background is opaque white: a transparent export
+    // leaves it out.
+    auto exploration = chart(completeChartText());
     ChartExportSheet sheet(*pipeline.document, exploration, nullptr, settings.get());
     QSignalSpy rendered(sheet.stage(), &ChartExportStage::chartRendered);
     sheet.show();
@@ -111,6 +109,7 @@ TEST_F(ChartExportInWebEngine, ExportsEachFormatAtItsPixelSizeWhateverTheStageSh
         bool cornerClear;
     };
     for (const Case& c : {Case{ChartExportFormat::png, true, "chart.png", true}, Case{ChartExportFormat::jpeg, true, "chart.jpeg", false},
+             Case{ChartExportFormat::tiff, true, "clear.tiff", true}, Case{ChartExportFormat::png, false, "opaque.png", false},
              Case{ChartExportFormat::tiff, false, "chart.tiff", false}}) {
         choose(sheet, {1280, 720, ChartExportUnit::points, c.format, 2, c.transparent});
         const QString path = folder.filePath(QString::fromLatin1(c.file));
@@ -150,7 +149,7 @@ TEST_F(ChartExportInWebEngine, ExportsEachFormatAtItsPixelSizeWhateverTheStageSh
 
 TEST_F(ChartExportInWebEngine, AFailedWriteShowsTheAlertAndLeavesTheSheetOpen)
 {
-    auto exploration = chart(completeChartText(false));
+    auto exploration = chart(completeChartText());
     ChartExportSheet sheet(*pipeline.document, exploration, nullptr, settings.get());
     QSignalSpy rendered(sheet.stage(), &ChartExportStage::chartRendered);
     sheet.show();
@@ -160,6 +159,26 @@ TEST_F(ChartExportInWebEngine, AFailedWriteShowsTheAlertAndLeavesTheSheetOpen)
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.failureAlert() != nullptr; }, 30000));
     EXPECT_EQ(sheet.failureAlert()->text(), QStringLiteral("Export failed"));
     EXPECT_FALSE(sheet.failureAlert()->informativeText().isEmpty());
+    EXPECT_TRUE(sheet.isVisible());
+    sheet.failureAlert()->close();
+}
+
+// A name whose extension says another format is refused before anything
+// is written.
+TEST_F(ChartExportInWebEngine, ANameOfAnotherFormatIsRefusedWithItsReason)
+{
+    auto exploration = chart(completeChartText());
+    ChartExportSheet sheet(*pipeline.document, exploration, nullptr, settings.get());
+    QSignalSpy rendered(sheet.stage(), &ChartExportStage::chartRendered);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rendered.count() > 0; }, 60000));
+    choose(sheet, {400, 300, ChartExportUnit::points, ChartExportFormat::jpeg, 1, false});
+    const QString path = folder.filePath(QStringLiteral("chart.tiff"));
+    sheet.exportTo(path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.failureAlert() != nullptr; }, 30000));
+    EXPECT_TRUE(sheet.failureAlert()->informativeText().contains(QStringLiteral(".jpeg")))
+        << sheet.failureAlert()->informativeText().toStdString();
+    EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(sheet.isVisible());
     sheet.failureAlert()->close();
 }
@@ -176,7 +195,7 @@ TEST_F(ChartExportInWebEngine, AnUnreadableSpecificationSaysSoOnTheStage)
 
 TEST_F(ChartExportInWebEngine, ZoomsWithItsKeysWithinThePagesRangeAndFitsThePaper)
 {
-    auto exploration = chart(completeChartText(false));
+    auto exploration = chart(completeChartText());
     ChartExportSheet sheet(*pipeline.document, exploration, nullptr, settings.get());
     sheet.show();
     ChartExportStage& stage = *sheet.stage();

@@ -27,19 +27,9 @@ ExplorationAxisCommands::ExplorationAxisCommands(ExplorationContentController& c
 bool ExplorationAxisCommands::canSwapAxes() const
 {
     const auto& live = m_content.chartCommit().liveChart();
-    const auto mark = live ? firstMarkIndex(*live) : std::nullopt;
-    if (!mark)
-        return false;
-    // A bar chart is swapped only where the page draws bars along x.
-    return live->items[*mark].kind() != ChartItemKind::bar || m_pageDrawsHorizontalBars;
-}
-
-void ExplorationAxisCommands::setPageDrawsHorizontalBars(bool draws)
-{
-    if (m_pageDrawsHorizontalBars == draws)
-        return;
-    m_pageDrawsHorizontalBars = draws;
-    emit availabilityChanged();
+    // The page lays every mark out either way round (bars lie across a
+    // category axis on y), so a chart with a mark swaps.
+    return live && firstMarkIndex(*live).has_value();
 }
 
 void ExplorationAxisCommands::swapAxes()

@@ -112,12 +112,24 @@ void ExplorationInteractionGutterView::showReadout(const std::optional<QString>&
     invalidatePills();
     std::vector<Pill> pills;
     std::vector<QSizeF> sizes;
+    // The right strip is narrow: a range too wide for it breaks after its
+    // dash, one bound a line, rather than lose its upper bound.
+    const double widest = std::max(24.0, double(width()) - 16);
     for (const auto& [text, isPrimary] : {std::pair {primary, true}, std::pair {secondary, false}}) {
         if (!text)
             continue;
         const QFontMetricsF metrics(pillFont(isPrimary));
-        sizes.emplace_back(std::ceil(metrics.horizontalAdvance(*text)) + 2 * textPadding, std::ceil(metrics.height()));
-        pills.push_back({*text, isPrimary, {}});
+        QString shown = *text;
+        const QString dash = QStringLiteral(" \u2013 ");
+        if (m_edge == ExplorationGutterEdge::right && metrics.horizontalAdvance(shown) + 2 * textPadding > widest
+            && shown.contains(dash))
+            shown.replace(shown.indexOf(dash), dash.size(), QStringLiteral(" \u2013\n"));
+        const QStringList lines = shown.split(QLatin1Char('\n'));
+        double lineWidth = 0;
+        for (const QString& line : lines)
+            lineWidth = std::max(lineWidth, metrics.horizontalAdvance(line));
+        sizes.emplace_back(std::ceil(lineWidth) + 2 * textPadding, std::ceil(metrics.height()) * double(lines.size()));
+        pills.push_back({shown, isPrimary, {}});
     }
     // The position is the chart view's; the strip lies beside it.
     const QSizeF strip = size();
@@ -161,9 +173,16 @@ void ExplorationInteractionGutterView::paintEvent(QPaintEvent* event)
         painter.setFont(font);
         painter.setPen(textColor);
         const QRectF textRect = pill.rect.adjusted(textPadding, 0, -textPadding, 0);
-        // Plain text, cut at the tail when the pill was narrowed.
-        const QString shown = QFontMetricsF(font).elidedText(pill.text, Qt::ElideRight, textRect.width());
-        painter.drawText(textRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        // Plain text, a line at a time, each cut at the tail when the pill
+        // was narrowed.
+        const QFontMetricsF metrics(font);
+        const QStringList lines = pill.text.split(QLatin1Char('\n'));
+        const double lineHeight = lines.size() > 1 ? textRect.height() / double(lines.size()) : textRect.height();
+        for (int i = 0; i < lines.size(); ++i) {
+            const QString shown = metrics.elidedText(lines[i], Qt::ElideRight, textRect.width());
+            painter.drawText(QRectF(textRect.left(), textRect.top() + i * lineHeight, textRect.width(), lineHeight),
+                Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        }
     }
 }
 

@@ -470,21 +470,7 @@ void ExplorationPage::wireCanvasHeader(Document& document)
     m_addChartButton->setObjectName(QStringLiteral("ExplorationAddChartButton"));
     m_addChartButton->setDefault(true);
     layout->addWidget(m_addChartButton);
-    m_linkSection = new QWidget(header);
-    m_linkSection->setObjectName(QStringLiteral("ExplorationChartLinkSection"));
-    // One under another: the inspector is narrow.
-    auto* links = new QVBoxLayout(m_linkSection);
-    links->setContentsMargins(0, 0, 0, 0);
-    links->setSpacing(6);
-    auto* onCanvas = new QLabel(tr("On the canvas"), m_linkSection);
-    onCanvas->setForegroundRole(QPalette::PlaceholderText);
-    auto* show = new QPushButton(tr("Show in Canvas"), m_linkSection);
-    show->setObjectName(QStringLiteral("ExplorationShowInCanvasButton"));
-    auto* remove = new QPushButton(tr("Remove from Canvas"), m_linkSection);
-    remove->setObjectName(QStringLiteral("ExplorationRemoveFromCanvasButton"));
-    links->addWidget(onCanvas);
-    links->addWidget(show);
-    links->addWidget(remove);
+    m_linkSection = new ChartLinkSectionView(header);
     layout->addWidget(m_linkSection);
     m_inspector->headerLayout()->addWidget(header);
 
@@ -518,11 +504,11 @@ void ExplorationPage::wireCanvasHeader(Document& document)
         });
         sheet->open();
     });
-    connect(show, &QPushButton::clicked, this, [this, guard] {
+    connect(m_linkSection, &ChartLinkSectionView::showRequested, this, [this, guard] {
         if (guard)
             showOnCanvas(*guard);
     });
-    connect(remove, &QPushButton::clicked, this, [this, guard] {
+    connect(m_linkSection, &ChartLinkSectionView::removeRequested, this, [this, guard] {
         if (guard)
             removeChartFromCanvas(*guard, *m_exploration);
         updateLinkSection();
@@ -535,9 +521,11 @@ void ExplorationPage::updateLinkSection()
 {
     if (!m_addChartButton)
         return;
-    const bool placed = m_exploration->canvasLink().has_value();
-    m_addChartButton->setVisible(!placed);
-    m_linkSection->setVisible(placed);
+    // Exactly one of the two shows: the rows while the chart has any link.
+    std::vector<std::string> links = m_exploration->linkTypes();
+    m_addChartButton->setVisible(links.empty());
+    m_linkSection->setVisible(!links.empty());
+    m_linkSection->setLinks(std::move(links));
 }
 
 void ExplorationPage::showOnCanvas(Document& document)

@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -300,6 +301,31 @@ TEST(ExplorationInteractionGutter, PillsStandInTheStripAlongThePlot)
     EXPECT_EQ(stacked[1].top(), stacked[0].bottom() + 2);
     EXPECT_EQ(Gutter::layoutAlongRight({{40, 14}, {40, 13}}, 0, right, plotBeside)[0].top(), 30) << "never above the plot";
     EXPECT_EQ(Gutter::layoutAlongRight({{40, 14}}, 399, right, plotBeside)[0].bottom(), 390);
+}
+
+// A range too wide for the narrow right strip breaks after its dash: both
+// bounds stay whole, one a line; along the top it stays on one line.
+TEST(ExplorationInteractionGutter, ARangeTooWideForTheRightStripBreaksAfterItsDash)
+{
+    ExplorationInteractionGutterView gutter;
+    gutter.resize(96, 400);
+    gutter.setChartFrame(QRectF(-464, 0, 464, 400));
+    gutter.setEdge(ExplorationGutterEdge::right);
+    const QString range = QString::fromUtf8("91.7K – 123.4K");
+    gutter.showReadout(range, QStringLiteral("2 rows"), 200);
+    ASSERT_EQ(gutter.pills().size(), 2u);
+    EXPECT_EQ(gutter.pills()[0].text, QString::fromUtf8("91.7K –\n123.4K"));
+    const QFontMetricsF metrics(ExplorationInteractionGutterView::pillFont(true));
+    EXPECT_GE(gutter.pills()[0].rect.width(), std::ceil(metrics.horizontalAdvance(QStringLiteral("123.4K"))) + 8)
+        << "the wider bound fits whole";
+    EXPECT_GE(gutter.pills()[0].rect.height(), 2 * std::floor(metrics.height())) << "two lines";
+    EXPECT_EQ(gutter.pills()[1].text, QStringLiteral("2 rows"));
+    gutter.showReadout(QString::fromUtf8("1 – 9"), std::nullopt, 200);
+    EXPECT_EQ(gutter.pills()[0].text, QString::fromUtf8("1 – 9")) << "a range that fits stays on one line";
+    gutter.setEdge(ExplorationGutterEdge::top);
+    gutter.resize(600, 28);
+    gutter.showReadout(range, std::nullopt, 200);
+    EXPECT_EQ(gutter.pills()[0].text, range);
 }
 
 // The chart page is composed above any widget over it, so the container lays

@@ -35,9 +35,20 @@ enum class ChartImageExportError { snapshotFailed, encodingFailed };
 // ("Sales/Q1" as JPEG: "Sales-Q1.jpeg"). A name left empty is "Chart".
 [[nodiscard]] QString chartExportFileName(const QString& chartName, ChartExportFormat format);
 
-// Writes the bytes through a save file: the destination is replaced only
-// once everything is written, so a failed write leaves the old file whole.
-// Empty on success, else the reason.
+// The image format a file name's extension names ("png"; "jpg" or "jpeg";
+// "tif" or "tiff"; any case), none for any other name.
+[[nodiscard]] std::optional<ChartExportFormat> formatNamedBy(const QString& path);
+// Why an image of `format` may not be written under `path`: its extension
+// names another image format (JPEG bytes in "chart.tiff" would open as
+// neither); empty when the name fits or names no image format.
+[[nodiscard]] QString fileNameFormatProblem(const QString& path, ChartExportFormat format);
+
+// Writes the bytes as the frame export lands its files: through symbolic
+// links to the file they name, refusing a destination that is not a regular
+// file (a FIFO, a device, a folder), written in full beside it before it
+// replaces the old file, whose permissions it keeps; a failed write leaves
+// the old file whole. Empty on success, else the reason, naming the file
+// ("Writing "…" failed: the disk is full.").
 [[nodiscard]] QString writeChartImage(const QString& path, const QByteArray& data);
 
 // The file a drag offers: `fileName` in a folder of its own inside a

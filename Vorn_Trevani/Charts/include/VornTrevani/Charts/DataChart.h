@@ -133,6 +133,9 @@ public:
     // Stores the settings and marks the document edited; settings equal to
     // the stored ones change nothing.
     void updateChartExportSettings(const ChartExportSettings& settings);
+    // The "type" of every link the chart holds, in the order it writes them
+    // ("canvas"; a later version's type as stored; empty when it has none).
+    [[nodiscard]] std::vector<std::string> linkTypes() const;
     [[nodiscard]] const std::optional<CanvasChartLink>& canvasLink() const noexcept { return m_canvasLink; }
     // Replaces every canvas link (none removes them); other links keep their order.
     void setCanvasLink(std::optional<CanvasChartLink> link);

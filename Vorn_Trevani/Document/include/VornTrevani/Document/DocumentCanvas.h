@@ -38,10 +38,16 @@ public:
     virtual void revealElement(const Uuid& itemId) { (void)itemId; }
     // Redraws the connection views.
     virtual void refreshConnections() = 0;
-    // Starts the data-transfer animation of a connection's view (data flows
-    // from its frame to its chart) and ends it. A canvas that draws no
-    // connection views ignores both.
-    virtual void animateConnectionTransfer(const Uuid& connectionId) { (void)connectionId; }
+    // Which way data runs along a connection: a frame's new rows to its chart,
+    // or a chart's filter back into its frame.
+    enum class TransferDirection { frameToChart, chartToFrame };
+    // Starts the data-transfer animation of a connection's view and ends it.
+    // A canvas that draws no connection views ignores both.
+    virtual void animateConnectionTransfer(const Uuid& connectionId, TransferDirection direction = TransferDirection::frameToChart)
+    {
+        (void)connectionId;
+        (void)direction;
+    }
     virtual void stopConnectionTransfer(const Uuid& connectionId) { (void)connectionId; }
 };
 

@@ -41,10 +41,22 @@ struct ChartDataEngineAccess {
 // The dataset's cached schema; empty while it is not known.
 [[nodiscard]] std::vector<SchemaItem> chartDatasetSchema(const DataChart& exploration);
 
+// What the chart reads: the result of its applied query when it is bound to
+// one (its tab reads the same), else its dataset frame; with the columns
+// known of it (empty while the dataset's schema is not known). None while
+// the query's result is not computed yet (its computation is started, and
+// DynamicFrameContents::contentDidUpdate tells when it is there), without a
+// dataset frame, or without the document.
+struct ChartDataSource {
+    FlowDataFramePtr flow;
+    std::vector<std::string> columns;
+};
+[[nodiscard]] std::optional<ChartDataSource> chartDataSource(const DataChart& exploration);
+
 // The request that fills `chart` (the exploration's stored chart, already in
-// its aggregated form) with rows; none when it cannot be filled now: no
-// dataset frame or engine, the document gone, no column referenced by a
-// plain chart, or (unaggregated) a requested column the known schema lacks.
+// its aggregated form) with rows, from chartDataSource; none when it cannot
+// be filled now: no source or engine, no column referenced by a plain
+// chart, or (unaggregated) a requested column the known schema lacks.
 [[nodiscard]] std::optional<ChartDataRequest> resolveChartData(const chart::Chart& chart, const DataChart& exploration,
     const ChartDataEngineAccess& engine, bool plotsAllPoints = false);
 

@@ -72,6 +72,10 @@ public:
     // Whether a press at this canvas point belongs to the live content rather
     // than to the card (inside the content, below its drag band).
     [[nodiscard]] bool isContentPoint(QPointF scenePoint) const;
+    // The band along the card's top that carries it (the live content's
+    // drag band, else the title band), with the margin above it, in canvas
+    // coordinates: a press there moves the card.
+    [[nodiscard]] QRectF headerBand() const;
 
     // The rounding of a card's corners, in canvas points.
     static constexpr double cornerRadius = 8;

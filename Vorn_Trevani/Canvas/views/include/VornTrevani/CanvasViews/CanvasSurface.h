@@ -11,6 +11,7 @@
 // Main thread only. Follows the document's items and selection; holds the
 // document weakly.
 
+#include "VornTrevani/Canvas/CanvasEdge.h"
 #include "VornTrevani/Canvas/CanvasPlacement.h"
 #include "VornTrevani/Canvas/DragCollision.h"
 #include "VornTrevani/Canvas/ElementResizing.h"
@@ -20,6 +21,7 @@
 
 #include <QGraphicsView>
 #include <QImage>
+#include <QPainterPath>
 #include <QPointer>
 #include <QTimer>
 
@@ -162,6 +164,13 @@ public:
     // Whether the handles of that element are shown (it is hovered, or a
     // connection is being dragged from it).
     [[nodiscard]] std::optional<Uuid> elementWithHandles() const noexcept { return m_handlesOf; }
+    // The handles that stay shown whatever is hovered: on each edge a
+    // connection leaves or enters by (card id, edge). A drag from one starts
+    // a connection as from a hovered card's handle.
+    [[nodiscard]] const std::set<std::pair<Uuid, CanvasEdge>>& connectedHandles() const noexcept { return m_connectedHandles; }
+    // The drawn handle bars (canvas coordinates): the hovered card's four and
+    // the connected ones.
+    [[nodiscard]] QPainterPath handleBars() const;
 
 signals:
     // Dropping a dragged frame against another: open the Union or Join sheet.
@@ -215,6 +224,7 @@ private:
     void followConnections();
     void frameConnections();
     void showHandles(std::optional<Uuid> elementId);
+    [[nodiscard]] std::optional<std::pair<Uuid, CanvasEdge>> connectedHandleAt(QPointF scenePoint) const;
     [[nodiscard]] bool hasHandles(const CanvasElementItem& element) const;
     void finishConnecting(QPointF scenePoint);
     void resizeTargets(QPointF scenePoint, bool symmetric);
@@ -251,6 +261,7 @@ private:
     QGraphicsPathItem* m_handles = nullptr;
     QGraphicsPathItem* m_connectionPreview = nullptr;
     std::optional<Uuid> m_handlesOf;
+    std::set<std::pair<Uuid, CanvasEdge>> m_connectedHandles;
     Uuid m_pressedConnection;
 
     Gesture m_gesture = Gesture::none;

@@ -120,17 +120,23 @@ public:
 
     // DocumentCanvas
     void reloadCanvas() override;
+    // Where new items go: what is on screen, at least 1400 by 900, on the
+    // surface; when a card stands there, the first free place beside the
+    // card nearest the screen's middle (findFreeFrame), so that a new card
+    // never covers another.
     [[nodiscard]] QRectF visibleContentRect() const override;
     [[nodiscard]] std::optional<QRectF> elementRect(const Uuid& itemId) const override;
     void addElements(const std::vector<DocumentItemPtr>& items, bool autoFocus) override;
     void removeElements(const std::vector<Uuid>& ids) override;
     void refreshConnections() override;
     // The data-transfer animation of a connection's curve.
-    void animateConnectionTransfer(const Uuid& connectionId) override;
+    void animateConnectionTransfer(const Uuid& connectionId, TransferDirection direction = TransferDirection::frameToChart) override;
     void stopConnectionTransfer(const Uuid& connectionId) override;
 
 private:
     QPointer<Document> m_document;
+    [[nodiscard]] QRectF freeArea(const QRectF& area) const;
+    static constexpr double freePlacementClearance = 20;
     QPointer<CanvasView> m_view;
 };
 

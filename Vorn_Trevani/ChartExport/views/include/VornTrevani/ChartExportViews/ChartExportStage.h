@@ -64,6 +64,11 @@ public:
     void setMagnification(double magnification);
     void zoom(ZoomCommand command);
 
+    // While the export keeps its background transparent the chart is drawn
+    // without its own background colour, so that what it leaves clear stays
+    // clear in the picture.
+    void setTransparentBackground(bool transparent);
+
     // The colour exported images are filled with: the paper's.
     [[nodiscard]] QColor paperBackgroundColor() const;
     // The chart at the paper's size, at least `pixelWidth` pixels wide (the

@@ -4,8 +4,8 @@
 // Each command that changes the chart is one undo step under its name; the
 // paging is stored with the chart without one.
 //
-// Swap Axes is offered where the chart page can draw the swapped chart: a
-// bar chart only once the page draws horizontal bars (canSwapAxes).
+// Swap Axes is offered on every chart with a mark: the chart page draws
+// each mark either way round (bars lie across a category axis on y).
 //
 // Main thread only. Made and owned by the tab's controller, which outlives it.
 
@@ -29,13 +29,10 @@ public:
     explicit ExplorationAxisCommands(ExplorationContentController& content);
 
     // The chart's roles exchanged: shelves, aggregates, axes and marks, as
-    // one undo step ("Swap Axes"). Nothing without a chart. (The toolbar
-    // offers it only where canSwapAxes says the page draws the result.)
+    // one undo step ("Swap Axes"). Nothing without a chart.
     void swapAxes();
-    // A live chart whose first mark the page draws either way round.
+    // A live chart with a mark.
     [[nodiscard]] bool canSwapAxes() const;
-    // Whether the chart page draws bars along x (a horizontal bar chart).
-    void setPageDrawsHorizontalBars(bool draws);
     // Every fixed axis domain released to a nice one, as one undo step
     // ("Zoom to Fit"); with none fixed the chart is drawn again. Nothing
     // without a chart.
@@ -58,7 +55,6 @@ signals:
 
 private:
     ExplorationContentController& m_content;
-    bool m_pageDrawsHorizontalBars = false;
     // Scrolling short of a whole category step; reset by every pushed chart.
     double m_scrollAccumulator = 0;
 };

@@ -9,6 +9,7 @@
 // Main thread only. The document and the chart item outlive the page (the
 // window discards the page when the tab closes or the item goes).
 
+#include "VornTrevani/ExplorationViews/ChartLinkSectionView.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
 #include "VornTrevani/Platform/EditCommandResponder.h"
 
@@ -97,7 +98,7 @@ public:
     [[nodiscard]] ExplorationFilterPopover* filterPopover() const;
     // The inspector header's "Add Chart" (while the chart is not on the canvas).
     [[nodiscard]] QPushButton* addChartButton() const { return m_addChartButton.data(); }
-    [[nodiscard]] QWidget* chartLinkSection() const { return m_linkSection.data(); }
+    [[nodiscard]] ChartLinkSectionView* chartLinkSection() const { return m_linkSection.data(); }
     // For the inspector pane while this page shows; owned by the page. It
     // holds the shelves in the Columns scope.
     [[nodiscard]] ExplorationInspectorView* inspectorView() const;
@@ -173,7 +174,7 @@ private:
     ExplorationQueryPreviewOverlay* m_queryOverlay = nullptr;
     QPointer<ExplorationFilterPopover> m_filterPopover;
     QPointer<QPushButton> m_addChartButton;
-    QPointer<QWidget> m_linkSection;
+    QPointer<ChartLinkSectionView> m_linkSection;
     // Shown in the inspector pane, which may outlive or predecease the page.
     QPointer<ExplorationShelvesView> m_shelves;
     QPointer<ExplorationInspectorView> m_inspector;

@@ -1,0 +1,66 @@
+#include "CVornCore/Export/CFileReplacement.h"
+
+#include "ExportDestination.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace cvorn {
+
+namespace {
+
+// A name of its own beside the destination, hidden, for the bytes until they
+// are whole: created exclusively (so nothing that stands there is followed
+// or reused) with the default permissions, which the umask applies to.
+int createBeside(const ExportDestination& destination, std::string& name)
+{
+    static std::atomic<unsigned> counter {0};
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    for (int attempt = 0;; ++attempt) {
+        name = destination.folder() + "/.vorn-write-" + std::to_string(::getpid()) + "-" + std::to_string(stamp) + "-"
+            + std::to_string(counter++) + ".part";
+        const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (descriptor >= 0 || errno != EEXIST || attempt == 100)
+            return descriptor;
+    }
+}
+
+} // namespace
+
+void replaceFileContents(const std::string& path, std::string_view bytes)
+{
+    const ExportDestination destination(path, false);
+    std::string written;
+    const int descriptor = createBeside(destination, written);
+    if (descriptor < 0)
+        throw destination.writeFailure(errno);
+    int failure = 0;
+    for (size_t done = 0; done < bytes.size() && !failure;) {
+        const ssize_t wrote = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            failure = wrote < 0 ? errno : ENOSPC;
+        else
+            done += size_t(wrote);
+    }
+    if (::close(descriptor) != 0 && !failure && errno != EINTR)
+        failure = errno;
+    if (failure) {
+        ::unlink(written.c_str());
+        throw destination.writeFailure(failure);
+    }
+    try {
+        destination.takeOutput(written);
+    } catch (...) {
+        ::unlink(written.c_str());
+        throw;
+    }
+}
+
+} // namespace cvorn

@@ -1,0 +1,126 @@
+// Bars as the page lays them out: upright over categories on x, lying over
+// categories on y; a series stacked or grouped in its bands and coloured
+// by its scale, with the legend beside the plot rather than over it; and a
+// value axis whose last tick is at least the tallest bar.
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import { JSDOM } from 'jsdom';
+import { render, LEGEND_GAP } from '../src/render.js';
+import { tableFromSpec } from '../src/data.js';
+
+const red = { r: 1, g: 0, b: 0, a: 1 };
+const blue = { r: 0, g: 0, b: 1, a: 1 };
+const field = (name) => ({ type: 'field', field: name });
+const axis = (id, edge, extra) => ({ type: 'axis', id, zIndex: 0, visible: true, axisEdge: edge, tickFormat: { type: 'automatic' }, ...extra });
+const columns = [
+  { name: 'region', kind: 'categorical', values: ['north', 'north', 'south', 'south', 'east'] },
+  { name: 'kind', kind: 'categorical', values: ['a', 'b', 'a', 'b', 'b'] },
+  { name: 'sales', kind: 'numeric', values: [30, 20, 10, 45, 5] },
+];
+const seriesFill = { type: 'field', field: 'kind', scale: { kind: 'ordinal', range: [red, blue], domain: ['a', 'b'] } };
+
+// A vertical bar mark as the exploration writes it, or its swapped form
+// (values on x from x0, categories on y).
+function bars({ horizontal = false, layout = null, fill = null } = {}) {
+  const mark = horizontal
+    ? { type: 'bar', id: 'b', zIndex: 1, visible: true, x: field('sales'), y: field('region'), x0: { type: 'value', value: 0 }, y0: { type: 'value', value: 0 } }
+    : { type: 'bar', id: 'b', zIndex: 1, visible: true, x: field('region'), y: field('sales'), y0: { type: 'value', value: 0 } };
+  if (layout) mark.series = [{ field: 'kind', layout, domain: ['a', 'b'], innerPadding: 0.1 }];
+  if (fill) mark.fill = fill;
+  return mark;
+}
+
+function drawn(items, { width = 600, height = 400, margin = { top: 20, right: 20, bottom: 40, left: 60 } } = {}) {
+  const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>');
+  const host = dom.window.document.getElementById('chart-host');
+  const scene = render(host, { margin, items }, tableFromSpec({ columns }), { width, height });
+  const rects = scene.points.filter((p) => p.markId === 'b').map((p) => ({ row: p.row, ...p.rect }));
+  rects.sort((a, b) => a.row - b.row);
+  const fills = [...host.querySelectorAll('svg[data-item="b"] path[data-row]')].map((n) => [Number(n.getAttribute('data-row')), n.getAttribute('fill')]);
+  return { scene, host, rects, fills: new Map(fills) };
+}
+
+const near = (a, b, what) => assert.ok(Math.abs(a - b) < 1e-6, `${what}: ${a} is not ${b}`);
+
+test('a bar lies along the axis of its values: upright over x categories, across y ones', () => {
+  const upright = drawn([axis('x', 'bottom'), axis('y', 'left'), bars()]);
+  const lying = drawn([axis('x', 'left'), axis('y', 'bottom'), bars({ horizontal: true })]);
+  const { plot } = lying.scene;
+  assert.equal(lying.scene.y.kind, 'band', 'the categories are down the y axis');
+  for (const scene of [upright, lying]) assert.equal(scene.rects.length, 5, 'one bar per row');
+  for (const [i, r] of lying.rects.entries()) {
+    near(r.x, lying.scene.x.scale(0), `bar ${i} starts at 0 on x`);
+    near(r.x + r.width, lying.scene.x.scale(columns[2].values[i]), `bar ${i} ends at its value`);
+    assert.ok(r.height > 0 && r.height <= lying.scene.y.scale.bandwidth() + 1e-6, `bar ${i} is as thick as its band`);
+    assert.ok(r.y >= plot.y && r.y + r.height <= plot.y + plot.height, `bar ${i} lies inside the plot`);
+  }
+  for (const [i, r] of upright.rects.entries()) near(r.y + r.height, upright.scene.y.scale(0), `upright bar ${i} stands on 0`);
+  // Negative values reach the other way from the baseline.
+  const negative = drawn([axis('x', 'left'), axis('y', 'bottom'), { ...bars({ horizontal: true }), x: field('sales') }]);
+  assert.ok(negative.scene.x.scale.domain()[0] <= 0, 'the value axis holds 0');
+});
+
+test('a stacked series piles its values per category; a grouped one shares the band', () => {
+  for (const horizontal of [false, true]) {
+    const what = horizontal ? 'lying' : 'upright';
+    const stacked = drawn([bars({ horizontal, layout: 'stacked', fill: seriesFill })]);
+    const value = horizontal ? stacked.scene.x : stacked.scene.y;
+    const length = (r) => (horizontal ? r.width : r.height);
+    // north: a 30 then b 20 on top of it (in the series' order).
+    const [na, nb] = [stacked.rects[0], stacked.rects[1]];
+    near(length(na), Math.abs(value.scale(30) - value.scale(0)), `${what}: north a`);
+    near(length(nb), Math.abs(value.scale(20) - value.scale(0)), `${what}: north b`);
+    if (horizontal) near(nb.x, na.x + na.width, `${what}: b continues where a ends`);
+    else near(nb.y + nb.height, na.y, `${what}: b stands on a`);
+    assert.ok(value.scale.domain()[1] >= 55, `${what}: the axis reaches the tallest stack (south 10 + 45): ${value.scale.domain()}`);
+
+    const grouped = drawn([bars({ horizontal, layout: 'grouped', fill: seriesFill })]);
+    const [ga, gb] = [grouped.rects[0], grouped.rects[1]];
+    const across = (r) => (horizontal ? [r.y, r.height] : [r.x, r.width]);
+    const band = (horizontal ? grouped.scene.y : grouped.scene.x).scale.bandwidth();
+    assert.ok(across(gb)[0] >= across(ga)[0] + across(ga)[1], `${what}: b beside a, not over it`);
+    near(across(ga)[1], (band / 2) * 0.9, `${what}: each takes its share less the inner padding`);
+    near(horizontal ? ga.x : ga.y + ga.height, horizontal ? grouped.scene.x.scale(0) : grouped.scene.y.scale(0), `${what}: grouped bars stand on 0`);
+    // Coloured through the series' scale.
+    assert.equal(stacked.fills.get(0), 'rgba(255, 0, 0, 1)');
+    assert.equal(stacked.fills.get(1), 'rgba(0, 0, 255, 1)');
+  }
+});
+
+test('the series legend lists the series beside the plot and covers no bar', () => {
+  const legend = { type: 'legend', id: 'series-legend', zIndex: 110, visible: true, position: { type: 'relative', anchor: 'topRight', offsetX: -16, offsetY: 16 },
+    source: { markId: 'b', channel: 'color' }, title: null, style: {} };
+  for (const horizontal of [false, true]) {
+    const { scene, host } = drawn([axis('x', horizontal ? 'left' : 'bottom'), axis('y', horizontal ? 'bottom' : 'left'), bars({ horizontal, layout: 'stacked', fill: seriesFill }), legend]);
+    const labels = [...host.querySelectorAll('svg[data-item="series-legend"] .legend-label')].map((n) => n.textContent);
+    const swatches = [...host.querySelectorAll('svg[data-item="series-legend"] .legend-swatch')].map((n) => n.getAttribute('fill'));
+    assert.deepEqual(labels, ['a', 'b']);
+    assert.deepEqual(swatches, ['rgba(255, 0, 0, 1)', 'rgba(0, 0, 255, 1)']);
+    const box = scene.items.get('series-legend').box;
+    const { plot } = scene;
+    assert.ok(box.x >= plot.x + plot.width + LEGEND_GAP - 1e-6, `the legend (${box.x}) stands right of the plot (${plot.x + plot.width})`);
+    assert.ok(box.x + box.width <= 600, 'inside the chart');
+    for (const p of scene.points) assert.ok(p.rect.x + p.rect.width <= box.x, 'no bar reaches under the legend');
+  }
+  // A legend placed elsewhere keeps the plot whole.
+  const inside = { ...legend, position: { type: 'relative', anchor: 'topLeft', offsetX: 20, offsetY: 20 } };
+  const { scene } = drawn([bars({ layout: 'stacked', fill: seriesFill }), inside]);
+  assert.equal(scene.plot.width, 600 - 60 - 20);
+});
+
+test('the value axis ends on a tick at or above the tallest bar', () => {
+  for (const tallest of [91664.78, 81000, 61000, 1.3]) {
+    const tall = [{ name: 'region', kind: 'categorical', values: ['a', 'b', 'c'] }, { name: 'sales', kind: 'numeric', values: [tallest, tallest / 2, tallest / 7] }];
+    for (const height of [300, 400, 620, 735]) {
+      const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>');
+      const host = dom.window.document.getElementById('chart-host');
+      const spec = { margin: { top: 20, right: 20, bottom: 40, left: 70 }, items: [axis('x', 'bottom'), axis('y', 'left'), bars()] };
+      const scene = render(host, spec, tableFromSpec({ columns: tall }), { width: 600, height });
+      const ticks = [...host.querySelectorAll('svg[data-item="y"] text')].map((n) => Number(n.textContent.replace(/[^\d.]/g, '')));
+      const top = Math.max(...ticks.filter(Number.isFinite));
+      const what = `${tallest} in ${height} points`;
+      assert.ok(top >= tallest, `${what}: the last tick ${top} is below the tallest bar`);
+      near(scene.y.scale.domain()[1], top, `${what}: the domain ends on the last tick`);
+    }
+  }
+});
