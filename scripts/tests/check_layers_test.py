@@ -52,12 +52,16 @@ CLEAN_TREE = {
     "VornCore/include/VornCore/Sources/AnyFlowSource.h": "",
     "VornCore/src/Preview/PreviewEngine.cpp": '#include "VornCore/Frame/FlowDataFrame.h"\n#include "Support/Utf8.h"\n',
     "VornCore/src/Support/Utf8.h": "",
+    # The connectors' headers in the core, which links their library, and in
+    # a feature whose line names it.
+    "VornCore/src/Sources/Postgres.cpp": '#include "CVornCore/Connectors/PostgresConnection.h"\n',
+    "Vorn_Trevani/Assets/src/Remote.cpp": '#include "CVornCore/Connectors/WebRequest.h"\n',
 }
 LINKS = ("Platform:  | libs: VornCore | private:  | tests:  | test libs: \n"
          "Document: Platform | libs:  | private:  | tests:  | test libs: \n"
          "Tabs: Document | libs:  | private:  | tests: Charts | test libs: Qt6::Test\n"
          "Charts: Tabs | libs:  | private:  | tests:  | test libs: \n"
-         "Assets: Document | libs:  | private: Qt6::Gui | tests:  | test libs: Qt6::Gui\n"
+         "Assets: Document | libs:  | private: Qt6::Gui CVornConnectors | tests:  | test libs: Qt6::Gui\n"
          "TabsViews: Tabs | libs: Qt6::Widgets | private:  | tests:  | test libs: \n"
          "WindowViews: TabsViews | libs: Qt6::Widgets | private:  | tests:  | test libs: \n")
 
@@ -120,6 +124,11 @@ PLANTED = [
      '#include "VornCore/Frame/FlowDataFrame.h"\n', "VornCore/Sources includes VornCore/Frame, a higher folder"),
     ("a core folder including a higher one's private header", "VornCore/src/Support/Utf8.h",
      '#include "Preview/EngineOutcome.h"\n', "VornCore/Support includes VornCore/Preview, a higher folder"),
+    ("a connectors header in a feature that does not link them", "Vorn_Trevani/Document/src/Document.cpp",
+     '#include "CVornCore/Connectors/PostgresConnection.h"\n',
+     "Document includes a header of the remote connectors (CVornCore/Connectors/PostgresConnection.h) but does not link CVornConnectors"),
+    ("a connectors header in a module that does not link them", "VornSupport/src/Graphemes.cpp",
+     '#include "CVornCore/Connectors/WebRequest.h"\n', "VornSupport includes a header of the remote connectors"),
     ("an engine folder the order does not name", "CVornCore/src/Gadgets/Gadget.cpp", '#include "Support/Text.h"\n',
      "CVornCore/Gadgets is a folder the order of CVornCore does not name"),
 ]
@@ -165,6 +174,17 @@ class CheckLayers(unittest.TestCase):
                 lines = result.stdout.splitlines()
                 self.assertEqual(len(lines), 1, result.stdout)
                 self.assertIn(expected, lines[0])
+
+    def test_a_cycle_of_links_fails_even_where_each_include_is_linked(self):
+        # Document reaches Tabs through a link back up: each include is
+        # declared, and only the cycle is refused, named once with its path.
+        root, links = self.make_tree(("Vorn_Trevani/Document/src/Document.cpp", '#include "VornTrevani/Tabs/Tabs.h"\n'))
+        with open(links, "w", encoding="utf-8") as stream:
+            stream.write(LINKS.replace("Document: Platform |", "Document: Platform Charts |"))
+        result = run(root, links)
+        self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+        self.assertEqual(result.stdout.splitlines(),
+                         ["feature-links.txt: the declared links form a cycle: Charts -> Tabs -> Document -> Charts"])
 
     def test_missing_links_are_a_bad_invocation(self):
         root, _ = self.make_tree()
