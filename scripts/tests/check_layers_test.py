@@ -52,6 +52,9 @@ CLEAN_TREE = {
     "VornCore/include/VornCore/Sources/AnyFlowSource.h": "",
     "VornCore/src/Preview/PreviewEngine.cpp": '#include "VornCore/Frame/FlowDataFrame.h"\n#include "Support/Utf8.h"\n',
     "VornCore/src/Support/Utf8.h": "",
+    "chart-spec/include/ChartSpec/Items/MarkStyle.h": '#include "ChartSpec/Values/Color.h"\n',
+    "chart-spec/include/ChartSpec/Values/Color.h": "",
+    "chart-spec/src/Items/MarkStyle.cpp": '#include "ChartSpec/Items/MarkStyle.h"\n#include "Values/Color.h"\n',
     # The connectors' headers in the core, which links their library, and in
     # a feature whose line names it.
     "VornCore/src/Sources/Postgres.cpp": '#include "CVornCore/Connectors/PostgresConnection.h"\n',
@@ -129,6 +132,9 @@ PLANTED = [
      "Document includes a header of the remote connectors (CVornCore/Connectors/PostgresConnection.h) but does not link CVornConnectors"),
     ("a connectors header in a module that does not link them", "VornSupport/src/Graphemes.cpp",
      '#include "CVornCore/Connectors/WebRequest.h"\n', "VornSupport includes a header of the remote connectors"),
+    ("a chart specification folder including a higher one", "chart-spec/include/ChartSpec/Values/Color.h",
+     '#include "ChartSpec/Items/MarkStyle.h"\n',
+     "chart-spec/include/ChartSpec/Values/Color.h:1: chart-spec/Values includes chart-spec/Items, a higher folder"),
     ("an engine folder the order does not name", "CVornCore/src/Gadgets/Gadget.cpp", '#include "Support/Text.h"\n',
      "CVornCore/Gadgets is a folder the order of CVornCore does not name"),
 ]
