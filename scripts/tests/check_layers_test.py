@@ -59,6 +59,10 @@ CLEAN_TREE = {
     # a feature whose line names it.
     "VornCore/src/Sources/Postgres.cpp": '#include "CVornCore/Connectors/PostgresConnection.h"\n',
     "Vorn_Trevani/Assets/src/Remote.cpp": '#include "CVornCore/Connectors/WebRequest.h"\n',
+    # Feature READMEs name what the feature and its views link ("`Tabs`"
+    # covers TabsViews); a feature without a README is not asked for one.
+    "Vorn_Trevani/Tabs/README.md": "# Tabs\n\nDepends on: `Document` (the\nframes), Qt Widgets.\n\nTests link `Charts`.\n",
+    "Vorn_Trevani/Window/README.md": "# Window\n\nDepends on: `Tabs` (its strip; `Document`\nthrough it).\n",
 }
 LINKS = ("Platform:  | libs: VornCore | private:  | tests:  | test libs: \n"
          "Document: Platform | libs:  | private:  | tests:  | test libs: \n"
@@ -191,6 +195,28 @@ class CheckLayers(unittest.TestCase):
         self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
         self.assertEqual(result.stdout.splitlines(),
                          ["feature-links.txt: the declared links form a cycle: Charts -> Tabs -> Document -> Charts"])
+
+    def test_a_readme_disagreeing_with_the_links_fails(self):
+        cases = [
+            ("a linked feature left out", "Vorn_Trevani/Tabs/README.md", "# Tabs\n\nDepends on: Qt only.\n",
+             "Vorn_Trevani/Tabs/README.md:3: \"Depends on\" leaves out Document, which Tabs links"),
+            ("a feature named that is not linked", "Vorn_Trevani/Window/README.md",
+             "# Window\n\nDepends on: `Tabs`,\n`Charts`.\n",
+             "Vorn_Trevani/Window/README.md:3: \"Depends on\" names Charts, which Window does not link"),
+            ("only the paragraph counts", "Vorn_Trevani/Window/README.md",
+             "# Window\n\nDepends on: nothing.\n\n`Tabs` draws its strip.\n", "leaves out Tabs, which Window links"),
+            ("no paragraph", "Vorn_Trevani/Window/README.md", "# Window\n\nDraws `Tabs`.\n",
+             "Vorn_Trevani/Window/README.md: has no \"Depends on\" paragraph"),
+        ]
+        for what, path, text, expected in cases:
+            with self.subTest(what):
+                root, links = self.make_tree()
+                with open(os.path.join(root, path), "w", encoding="utf-8") as stream:
+                    stream.write(text)
+                result = run(root, links)
+                self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+                self.assertEqual(len(result.stdout.splitlines()), 1, result.stdout)
+                self.assertIn(expected, result.stdout)
 
     def test_missing_links_are_a_bad_invocation(self):
         root, _ = self.make_tree()
