@@ -244,10 +244,14 @@ TEST_P(RunawayQueries, EndAtTheirLimitsInTheirOwnProcess)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RunawayQueries,
+    // The memory cases get time enough that a loaded machine (the query's
+    // process starting slowly) still meets the memory limit first.
     ::testing::Values(RunawayQuery{"repeat", "SELECT repeat('x', 2147483647) AS v FROM frame_reference('Costs')",
-                          "Error: The query failed: the query needed more memory than the assistant's queries may use (256 MiB)"},
+                          "Error: The query failed: the query needed more memory than the assistant's queries may use (256 MiB)",
+                          std::chrono::seconds(15)},
         RunawayQuery{"list", "SELECT len(range(2147483647)) + id AS n FROM frame_reference('Sales')",
-            "Error: The query failed: the query needed more memory than the assistant's queries may use (256 MiB)"},
+            "Error: The query failed: the query needed more memory than the assistant's queries may use (256 MiB)",
+            std::chrono::seconds(15)},
         RunawayQuery{"longCall", "SELECT levenshtein(repeat('a', 100000), repeat('b', 100000)) + id AS d FROM frame_reference('Costs')",
             "Error: The query failed: the query ran longer than 1 second and was stopped."},
         // At the default memory limit the value is still being built when

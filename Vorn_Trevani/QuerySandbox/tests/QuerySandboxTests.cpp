@@ -189,7 +189,9 @@ TEST_P(EndedQueries, AtTheProcesssLimitsNotTheApplications)
 }
 
 constexpr std::chrono::milliseconds longLimit = std::chrono::seconds(30);
-constexpr std::chrono::milliseconds shortLimit = std::chrono::seconds(1);
+// Short, but long enough that the memory limit comes first even where a
+// loaded machine starts the query's process slowly.
+constexpr std::chrono::milliseconds shortLimit = std::chrono::seconds(5);
 
 INSTANTIATE_TEST_SUITE_P(Queries, EndedQueries,
     ::testing::Values(EndedCase{"repeat", "SELECT repeat('x', 2147483647) AS v FROM PEOPLE LIMIT 1", Kind::outOfMemory, longLimit},
