@@ -7,6 +7,7 @@
 
 #include "VornTrevani/Sidebar/ProjectOutline.h"
 
+#include <QAbstractItemModelTester>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -57,6 +58,9 @@ TEST(ProjectOutline, FollowsTheDocumentAndKeepsExpansionAndSelectionAcrossReload
     fixture.folder("F", {"x", "y"});
     fixture.folder("G");
     fixture.makeOutline();
+    // Every reload, rename, insertion, removal and move below is checked
+    // against the item model rules as it happens.
+    QAbstractItemModelTester tester(fixture.outline->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(fixture.tree(), "A F(x y) G()");
     EXPECT_TRUE(fixture.outline->model()->hasChildren(fixture.outline->model()->indexOf(fixture.node("G"))))
         << "an empty folder still opens";
@@ -435,6 +439,7 @@ TEST(ProjectOutline, TheModelCarriesNamesIconsAndDragsForItsView)
     fixture.folder("F", {"orders"});
     fixture.makeOutline();
     ProjectOutlineModel& model = *fixture.outline->model();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     const QModelIndex folder = model.index(0, 0);
     const QModelIndex frame = model.index(0, 0, folder);
     EXPECT_EQ(model.data(folder, ProjectOutlineModel::IconNameRole).toString(), "folder.fill");
