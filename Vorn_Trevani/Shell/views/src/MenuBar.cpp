@@ -179,77 +179,114 @@ private:
     ValidatedMenu* m_find = nullptr;
 };
 
-void fillFileMenu(ValidatedMenu& menu, QWidget* window, const MenuServices& services)
-{
-    FileMenuCommands& commands = *services.fileCommands;
-    AppController& controller = *services.appController;
-    const auto keyWindow = [window, services] {
-        return FileMenuCommands::KeyWindow{true, services.documentOfWindow ? services.documentOfWindow(window) : nullptr};
-    };
-    const auto when = [&commands, keyWindow](FileCommand command) {
-        return [&commands, keyWindow, command] { return commands.isEnabled(command, keyWindow()); };
-    };
-    const auto onDocument = [&controller](const std::function<void(Document&)>& action) {
-        return [&controller, action] {
-            if (Document* document = controller.currentDocument())
-                action(*document);
-        };
-    };
+// What the File menu's entries act through.
+struct FileMenuContext {
+    ValidatedMenu& menu;
+    QWidget* window;
+    const MenuServices& services;
+    FileMenuCommands& commands;
+    AppController& controller;
 
-    auto* newMenu = new ValidatedMenu(MenuBar::tr("New"), window, &menu);
+    [[nodiscard]] FileMenuCommands::KeyWindow keyWindow() const
+    {
+        return keyWindowOf(window, services);
+    }
+    static FileMenuCommands::KeyWindow keyWindowOf(QWidget* window, const MenuServices& services)
+    {
+        return FileMenuCommands::KeyWindow{true, services.documentOfWindow ? services.documentOfWindow(window) : nullptr};
+    }
+    // Enabled while the command is, for the bar's window.
+    [[nodiscard]] std::function<bool()> when(FileCommand command) const
+    {
+        return [&commands = commands, window = window, services = services, command] {
+            return commands.isEnabled(command, keyWindowOf(window, services));
+        };
+    }
+    // Acts on the current project, if any.
+    [[nodiscard]] std::function<void()> onDocument(std::function<void(AppController&, Document&)> action) const
+    {
+        return [&controller = controller, action = std::move(action)] {
+            if (Document* document = controller.currentDocument())
+                action(controller, *document);
+        };
+    }
+};
+
+void addNewAndOpenEntries(const FileMenuContext& file)
+{
+    ValidatedMenu& menu = file.menu;
+    FileMenuCommands& commands = file.commands;
+    auto* newMenu = new ValidatedMenu(MenuBar::tr("New"), file.window, &menu);
     menu.addMenu(newMenu);
     newMenu->addCommand(MenuBar::tr("New Project"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_N), [&commands] { commands.newProject(); },
-                when(FileCommand::newProject))
+                file.when(FileCommand::newProject))
         ->setObjectName(QStringLiteral("FileMenuNewProjectMenuButton"));
     newMenu->addCommand(MenuBar::tr("New Source"), standardKeys(QKeySequence::New, QKeySequence(Qt::CTRL | Qt::Key_N)), [&commands] { commands.newSource(); },
-                when(FileCommand::newSource))
+                file.when(FileCommand::newSource))
         ->setObjectName(QStringLiteral("FileMenuNewSourceMenuButton"));
     QObject::connect(&menu, &QMenu::aboutToShow, newMenu, &ValidatedMenu::validate);
 
-    menu.addCommand(MenuBar::tr("Open..."), standardKeys(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)), [window, services, &controller] {
-        if (!services.chooseFilesToOpen)
-            return;
-        for (const QString& path : services.chooseFilesToOpen(window))
-            controller.openDocument(path, true, [&controller](Document*, bool, std::optional<OpenFailure> failure) {
-                if (failure)
-                    controller.presentError(*failure);
-            });
-    });
+    menu.addCommand(MenuBar::tr("Open..."), standardKeys(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)),
+        [window = file.window, services = file.services, &controller = file.controller] {
+            if (!services.chooseFilesToOpen)
+                return;
+            for (const QString& path : services.chooseFilesToOpen(window))
+                controller.openDocument(path, true, [&controller](Document*, bool, std::optional<OpenFailure> failure) {
+                    if (failure)
+                        controller.presentError(*failure);
+                });
+        });
     menu.addCommand(MenuBar::tr("Open Quickly..."), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
-            [&commands] { commands.showOpenQuickly(); }, when(FileCommand::showOpenQuicklyPanel))
+            [&commands] { commands.showOpenQuickly(); }, file.when(FileCommand::showOpenQuicklyPanel))
         ->setObjectName(QStringLiteral("FileMenuOpenQuicklyMenuButton"));
-    menu.addSeparator();
-    menu.addCommand(MenuBar::tr("Close Tab"), standardKeys(QKeySequence::Close, QKeySequence(Qt::CTRL | Qt::Key_W)), [&commands, keyWindow, window, services] {
-        switch (commands.closeTab(keyWindow())) {
-        case FileMenuCommands::CloseTabOutcome::beep:
-            if (services.beep)
-                services.beep();
-            break;
-        case FileMenuCommands::CloseTabOutcome::closedTab: break;
-        case FileMenuCommands::CloseTabOutcome::closeWindow: window->close(); break;
-        }
-    });
+}
+
+void addCloseAndSaveEntries(const FileMenuContext& file)
+{
+    ValidatedMenu& menu = file.menu;
+    QWidget* window = file.window;
+    menu.addCommand(MenuBar::tr("Close Tab"), standardKeys(QKeySequence::Close, QKeySequence(Qt::CTRL | Qt::Key_W)),
+        [&commands = file.commands, window, services = file.services] {
+            switch (commands.closeTab(FileMenuContext::keyWindowOf(window, services))) {
+            case FileMenuCommands::CloseTabOutcome::beep:
+                if (services.beep)
+                    services.beep();
+                break;
+            case FileMenuCommands::CloseTabOutcome::closedTab: break;
+            case FileMenuCommands::CloseTabOutcome::closeWindow: window->close(); break;
+            }
+        });
     menu.addCommand(MenuBar::tr("Close Project"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_W), [window] { window->close(); },
-        when(FileCommand::closeProject));
+        file.when(FileCommand::closeProject));
     menu.addCommand(MenuBar::tr("Save"), standardKeys(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)),
-        onDocument([&controller](Document& d) { controller.saveDocument(d); }), when(FileCommand::saveDocument));
+        file.onDocument([](AppController& controller, Document& d) { controller.saveDocument(d); }),
+        file.when(FileCommand::saveDocument));
     menu.addCommand(MenuBar::tr("Save As..."), standardKeys(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
-        onDocument([&controller](Document& d) { controller.saveDocumentAs(d); }), when(FileCommand::saveDocumentAs));
-    menu.addCommand(MenuBar::tr("Rename..."), {}, onDocument([&controller](Document& d) { controller.renameDocument(d); }),
-        when(FileCommand::renameDocument));
-    menu.addCommand(MenuBar::tr("Move To..."), {}, onDocument([&controller](Document& d) { controller.moveDocument(d); }),
-        when(FileCommand::moveDocument));
-    menu.addCommand(MenuBar::tr("Revert To"), {}, onDocument([&controller](Document& d) { controller.revertDocumentToSaved(d); }),
-        when(FileCommand::revertDocumentToSaved));
-    menu.addSeparator();
+        file.onDocument([](AppController& controller, Document& d) { controller.saveDocumentAs(d); }),
+        file.when(FileCommand::saveDocumentAs));
+    menu.addCommand(MenuBar::tr("Rename..."), {},
+        file.onDocument([](AppController& controller, Document& d) { controller.renameDocument(d); }),
+        file.when(FileCommand::renameDocument));
+    menu.addCommand(MenuBar::tr("Move To..."), {},
+        file.onDocument([](AppController& controller, Document& d) { controller.moveDocument(d); }),
+        file.when(FileCommand::moveDocument));
+    menu.addCommand(MenuBar::tr("Revert To"), {},
+        file.onDocument([](AppController& controller, Document& d) { controller.revertDocumentToSaved(d); }),
+        file.when(FileCommand::revertDocumentToSaved));
+}
+
+void addFrameFindingEntries(const FileMenuContext& file)
+{
+    ValidatedMenu& menu = file.menu;
+    FileMenuCommands& commands = file.commands;
     menu.addCommand(MenuBar::tr("Go to Column..."), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_G), [&commands] { commands.goToColumn(); },
-            when(FileCommand::goToColumn))
+            file.when(FileCommand::goToColumn))
         ->setObjectName(QStringLiteral("FileMenuGoToColumnMenuButton"));
     menu.addCommand(MenuBar::tr("Jump to Row..."), keys(Qt::CTRL | Qt::Key_L), [&commands] { commands.jumpToRow(); },
-            when(FileCommand::jumpToRow))
+            file.when(FileCommand::jumpToRow))
         ->setObjectName(QStringLiteral("FileMenuJumpToRowMenuButton"));
     QAction* lightning = menu.addCommand(MenuBar::tr("Lightning Filter\u2026"), keys(Qt::ALT | Qt::SHIFT | Qt::Key_F),
-        [&commands] { commands.showLightningFilter(); }, when(FileCommand::showLightningFilter));
+        [&commands] { commands.showLightningFilter(); }, file.when(FileCommand::showLightningFilter));
     lightning->setObjectName(QStringLiteral("FileMenuLightningFilterMenuButton"));
     // A disabled item says why (no model set up, intelligence off).
     menu.setToolTipsVisible(true);
@@ -260,17 +297,34 @@ void fillFileMenu(ValidatedMenu& menu, QWidget* window, const MenuServices& serv
         lightning->setToolTip(reason.isEmpty() ? lightning->text() : reason);
         lightning->setStatusTip(reason);
     });
-    menu.addSeparator();
+}
+
+void addImportExportEntries(const FileMenuContext& file)
+{
+    ValidatedMenu& menu = file.menu;
+    FileMenuCommands& commands = file.commands;
     menu.addCommand(MenuBar::tr("Import File..."), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_I), [&commands] { commands.importFile(); },
-            when(FileCommand::importFile))
+            file.when(FileCommand::importFile))
         ->setObjectName(QStringLiteral("FileMenuImportFileMenuButton"));
     menu.addCommand(MenuBar::tr("Export..."), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
-            [&commands, services] {
+            [&commands, services = file.services] {
                 if (!commands.exportFile() && services.beep)
                     services.beep();
             },
-            when(FileCommand::exportFile))
+            file.when(FileCommand::exportFile))
         ->setObjectName(QStringLiteral("FileMenuExportFileMenuButton"));
+}
+
+void fillFileMenu(ValidatedMenu& menu, QWidget* window, const MenuServices& services)
+{
+    const FileMenuContext file{menu, window, services, *services.fileCommands, *services.appController};
+    addNewAndOpenEntries(file);
+    menu.addSeparator();
+    addCloseAndSaveEntries(file);
+    menu.addSeparator();
+    addFrameFindingEntries(file);
+    menu.addSeparator();
+    addImportExportEntries(file);
 }
 
 // The project shown in the bar's window; none in another window.
