@@ -19,6 +19,20 @@
 
 namespace vorn {
 
+namespace {
+
+// The problems of the resolved flow that the baseline did not have.
+ImpactChecker::Analysis problemsNotIn(std::vector<NodeImpact> baseline)
+{
+    return [baseline = std::move(baseline)](const std::vector<FlowDataFramePtr>& flows, const std::vector<SourceSchemas>& schemas) {
+        ImpactCheckAnswer answer;
+        answer.newImpacts = impactsNotInBaseline(NodeImpactAnalyzer::validatePipeline(*flows[0], schemas[0]), baseline);
+        return answer;
+    };
+}
+
+} // namespace
+
 ConflictResolver::ConflictResolver(ChangeHistoryEditor& editor)
     : m_editor(editor)
 {
@@ -143,11 +157,7 @@ void ConflictResolver::commit()
     const uint64_t revision = m_editor.m_revision;
     QPointer<ChangeHistoryEditor> self(&m_editor);
     m_editor.m_checker.check(m_editor.m_host.document(), {resolved},
-        [baseline](const std::vector<FlowDataFramePtr>& flows, const std::vector<SourceSchemas>& schemas) {
-            ImpactCheckAnswer answer;
-            answer.newImpacts = impactsNotInBaseline(NodeImpactAnalyzer::validatePipeline(*flows[0], schemas[0]), baseline);
-            return answer;
-        },
+        problemsNotIn(baseline),
         [self, resolved, revision](const ImpactCheckAnswer& answer) {
             if (!self || revision != self->m_revision || !self->m_conflicts->m_pending)
                 return;
@@ -272,11 +282,7 @@ void ConflictResolver::refresh()
     const uint64_t revision = m_editor.m_revision;
     QPointer<ChangeHistoryEditor> self(&m_editor);
     m_editor.m_checker.check(m_editor.m_host.document(), {resolved},
-        [baseline](const std::vector<FlowDataFramePtr>& flows, const std::vector<SourceSchemas>& schemas) {
-            ImpactCheckAnswer answer;
-            answer.newImpacts = impactsNotInBaseline(NodeImpactAnalyzer::validatePipeline(*flows[0], schemas[0]), baseline);
-            return answer;
-        },
+        problemsNotIn(baseline),
         [self, revision](const ImpactCheckAnswer& answer) {
             if (!self || revision != self->m_revision || !self->m_conflicts->m_pending || !answer.verified)
                 return;

@@ -21,6 +21,36 @@
 
 namespace vorn {
 
+namespace {
+
+// The problems the steps inserted at `index` of `target` add to the live
+// flow's own (the baseline).
+ImpactChecker::Analysis insertionAnalysis(const FlowDataFrame& target, size_t index, std::vector<AnyTransform> inserted)
+{
+    return [frameId = target.id().toString(), after = static_cast<int64_t>(index) - 1, inserted = std::move(inserted)](
+               const std::vector<FlowDataFramePtr>& snapshots, const std::vector<SourceSchemas>& schemas) {
+        ImpactCheckAnswer answer;
+        answer.baseline = NodeImpactAnalyzer::validatePipeline(*snapshots[0], schemas[0]);
+        answer.newImpacts = impactsNotInBaseline(
+            NodeImpactAnalyzer::analyzeInsertImpactRecursive(*snapshots[0], frameId, after, inserted, schemas[0]), answer.baseline);
+        return answer;
+    };
+}
+
+// The problems of the flow with the source replaced (the second snapshot)
+// that the live one (the first) did not have.
+ImpactChecker::Analysis replacementAnalysis()
+{
+    return [](const std::vector<FlowDataFramePtr>& snapshots, const std::vector<SourceSchemas>& schemas) {
+        ImpactCheckAnswer answer;
+        answer.baseline = NodeImpactAnalyzer::validatePipeline(*snapshots[0], schemas[0]);
+        answer.newImpacts = impactsNotInBaseline(NodeImpactAnalyzer::validatePipeline(*snapshots[1], schemas[1]), answer.baseline);
+        return answer;
+    };
+}
+
+} // namespace
+
 TimelineEditor::TimelineEditor(ChangeHistoryEditor& editor)
     : m_editor(editor)
 {
@@ -154,22 +184,9 @@ void TimelineEditor::analyze()
         if (index >= target->transforms().size())
             return clear(); // nothing stays on top of the query
         flows.push_back(flowReplacingFrame(live, target->id(), replacementCandidate(*m_session, *target, index)));
-        analysis = [](const std::vector<FlowDataFramePtr>& snapshots, const std::vector<SourceSchemas>& schemas) {
-            ImpactCheckAnswer answer;
-            answer.baseline = NodeImpactAnalyzer::validatePipeline(*snapshots[0], schemas[0]);
-            answer.newImpacts = impactsNotInBaseline(NodeImpactAnalyzer::validatePipeline(*snapshots[1], schemas[1]), answer.baseline);
-            return answer;
-        };
+        analysis = replacementAnalysis();
     } else {
-        analysis = [frameId = target->id().toString(), after = static_cast<int64_t>(index) - 1,
-                       inserted = m_session->insertedTransforms](
-                       const std::vector<FlowDataFramePtr>& snapshots, const std::vector<SourceSchemas>& schemas) {
-            ImpactCheckAnswer answer;
-            answer.baseline = NodeImpactAnalyzer::validatePipeline(*snapshots[0], schemas[0]);
-            answer.newImpacts = impactsNotInBaseline(
-                NodeImpactAnalyzer::analyzeInsertImpactRecursive(*snapshots[0], frameId, after, inserted, schemas[0]), answer.baseline);
-            return answer;
-        };
+        analysis = insertionAnalysis(*target, index, m_session->insertedTransforms);
     }
     const uint64_t revision = m_editor.m_revision;
     QPointer<ChangeHistoryEditor> self(&m_editor);
@@ -207,14 +224,7 @@ void TimelineEditor::commit()
     const uint64_t revision = m_editor.m_revision;
     QPointer<ChangeHistoryEditor> self(&m_editor);
     m_editor.m_checker.check(m_editor.m_host.document(), {m_editor.m_host.liveFlow()},
-        [frameId = target->id().toString(), after = static_cast<int64_t>(index) - 1, inserted = m_session->insertedTransforms](
-            const std::vector<FlowDataFramePtr>& snapshots, const std::vector<SourceSchemas>& schemas) {
-            ImpactCheckAnswer answer;
-            answer.baseline = NodeImpactAnalyzer::validatePipeline(*snapshots[0], schemas[0]);
-            answer.newImpacts = impactsNotInBaseline(
-                NodeImpactAnalyzer::analyzeInsertImpactRecursive(*snapshots[0], frameId, after, inserted, schemas[0]), answer.baseline);
-            return answer;
-        },
+        insertionAnalysis(*target, index, m_session->insertedTransforms),
         [self, revision](const ImpactCheckAnswer& answer) {
             if (!self || revision != self->m_revision || !self->m_timeline->m_session)
                 return;
@@ -377,12 +387,7 @@ void TimelineEditor::commitSourceReplacement()
     const FlowDataFramePtr replaced = flowReplacingFrame(live, target->id(), replacementCandidate(session, *target, index));
     const uint64_t revision = m_editor.m_revision;
     m_editor.m_checker.check(m_editor.m_host.document(), {live, replaced},
-        [](const std::vector<FlowDataFramePtr>& snapshots, const std::vector<SourceSchemas>& schemas) {
-            ImpactCheckAnswer answer;
-            answer.baseline = NodeImpactAnalyzer::validatePipeline(*snapshots[0], schemas[0]);
-            answer.newImpacts = impactsNotInBaseline(NodeImpactAnalyzer::validatePipeline(*snapshots[1], schemas[1]), answer.baseline);
-            return answer;
-        },
+        replacementAnalysis(),
         [self, revision, animate, index](const ImpactCheckAnswer& answer) {
             if (!self || revision != self->m_revision || !self->m_timeline->m_session)
                 return;
