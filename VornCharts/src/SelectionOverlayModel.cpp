@@ -213,101 +213,104 @@ void SelectionOverlayModel::press(const QPointF& point)
     }
 }
 
-std::optional<OverlayGestureReport> SelectionOverlayModel::drag(const QPointF& point, OverlayModifiers modifiers)
+namespace {
+
+// A rotation in [0, 360) degrees; Shift snaps it to 15-degree steps.
+double normalizedRotation(double degrees, bool snapped)
 {
-    if (!m_configuration)
-        return std::nullopt;
-    if (m_isRotating) {
-        double t = m_rotateOriginalDegrees + angleDegrees(point, chromeRect().center()) - m_rotateStartAngle;
-        if (modifiers.shift)
-            t = 15 * std::round(t / 15); // std::round: halves away from zero
-        double degrees = std::fmod(t, 360.0);
-        if (degrees < 0)
-            degrees += 360;
-        if (degrees >= 360)
-            degrees = 0;
-        m_hasRotated = true;
-        m_configuration->rotation = degrees;
-        return OverlayGestureReport {OverlayGestureReport::Kind::rotate, {}, degrees, false};
-    }
-    if (!m_activeEdge)
-        return std::nullopt;
+    if (snapped)
+        degrees = 15 * std::round(degrees / 15); // std::round: halves away from zero
+    double result = std::fmod(degrees, 360.0);
+    if (result < 0)
+        result += 360;
+    if (result >= 360)
+        result = 0;
+    return result;
+}
 
-    const QPointF u = unrotatedPoint(point);
-    const double dx = u.x() - m_dragStart.x(), dy = u.y() - m_dragStart.y();
-    if (!m_isDragging) {
-        if (dx * dx + dy * dy < dragThreshold * dragThreshold)
-            return std::nullopt;
-        m_isDragging = true;
-    }
-    const double pad = m_configuration->chromePadding;
-    const double x0 = m_dragOriginalRect.left(), x1 = m_dragOriginalRect.right();
-    const double y0 = m_dragOriginalRect.top(), y1 = m_dragOriginalRect.bottom();
-    const double wMin = m_configuration->minimumSize.width() + 2 * pad;
-    const double hMin = m_configuration->minimumSize.height() + 2 * pad;
-    const bool sym = modifiers.command;
-    const double X1 = sym ? x1 - dx : x1, X0 = sym ? x0 - dx : x0;
-    const double Y1 = sym ? y1 - dy : y1, Y0 = sym ? y0 - dy : y0;
-    const double L = std::min(x0 + dx, X1 - wMin), R = std::max(x1 + dx, X0 + wMin);
-    const double T = std::min(y0 + dy, Y1 - hMin), B = std::max(y1 + dy, Y0 + hMin);
+struct Sides {
+    double left, right, top, bottom;
+};
 
+// The sides of the rectangle pressed, the dragged edge moved by (dx, dy),
+// never narrower than `minimum`; symmetric (Command) moves the opposite
+// edge the other way.
+Sides draggedSides(const QRectF& original, SelectionEdge edge, QPointF delta, QSizeF minimum, bool symmetric)
+{
+    const double dx = delta.x(), dy = delta.y();
+    const double x0 = original.left(), x1 = original.right();
+    const double y0 = original.top(), y1 = original.bottom();
+    const double X1 = symmetric ? x1 - dx : x1, X0 = symmetric ? x0 - dx : x0;
+    const double Y1 = symmetric ? y1 - dy : y1, Y0 = symmetric ? y0 - dy : y0;
+    const double L = std::min(x0 + dx, X1 - minimum.width()), R = std::max(x1 + dx, X0 + minimum.width());
+    const double T = std::min(y0 + dy, Y1 - minimum.height()), B = std::max(y1 + dy, Y0 + minimum.height());
     using E = SelectionEdge;
-    const E edge = *m_activeEdge;
-    double left = x0, right = x1, top = y0, bottom = y1;
+    Sides sides{x0, x1, y0, y1};
     switch (edge) {
-    case E::left: left = L; right = X1; break;
-    case E::right: left = X0; right = R; break;
-    case E::top: top = T; bottom = Y1; break;
-    case E::bottom: top = Y0; bottom = B; break;
-    case E::topLeft: left = L; right = X1; top = T; bottom = Y1; break;
-    case E::topRight: left = X0; right = R; top = T; bottom = Y1; break;
-    case E::bottomLeft: left = L; right = X1; top = Y0; bottom = B; break;
-    case E::bottomRight: left = X0; right = R; top = Y0; bottom = B; break;
+    case E::left: sides.left = L; sides.right = X1; break;
+    case E::right: sides.left = X0; sides.right = R; break;
+    case E::top: sides.top = T; sides.bottom = Y1; break;
+    case E::bottom: sides.top = Y0; sides.bottom = B; break;
+    case E::topLeft: sides = {L, X1, T, Y1}; break;
+    case E::topRight: sides = {X0, R, T, Y1}; break;
+    case E::bottomLeft: sides = {L, X1, Y0, B}; break;
+    case E::bottomRight: sides = {X0, R, Y0, B}; break;
     }
+    return sides;
+}
 
-    // Keep-aspect needs a ratio: an item that had no width or no height at
-    // the press has none, and resizes as without Shift (finite bounds).
-    const double originalW = m_dragOriginalRect.width(), originalH = m_dragOriginalRect.height();
-    const double ratio = originalH > 0 ? originalW / originalH : 0;
-    if (modifiers.shift && isCorner(edge) && ratio > 0 && std::isfinite(ratio)) {
-        const double w = right - left, h = bottom - top;
-        const double hw = w / ratio;
-        const bool topCorner = edge == E::topLeft || edge == E::topRight;
-        const bool leftCorner = edge == E::topLeft || edge == E::bottomLeft;
-        if (h <= hw) {
-            if (sym) {
-                const double mid = (top + bottom) / 2;
-                top = mid - hw / 2;
-                bottom = mid + hw / 2;
-            } else if (topCorner) {
-                top = y1 - hw;
-            } else {
-                bottom = y0 + hw;
-            }
+// A corner dragged with Shift keeps the pressed rectangle's aspect: the
+// side that moved less follows the other. A rectangle that had no width or
+// no height at the press has no ratio, and resizes as without Shift.
+void keepAspect(Sides& sides, const QRectF& original, SelectionEdge edge, bool symmetric)
+{
+    const double ratio = original.height() > 0 ? original.width() / original.height() : 0;
+    if (!isCorner(edge) || ratio <= 0 || !std::isfinite(ratio))
+        return;
+    using E = SelectionEdge;
+    const double w = sides.right - sides.left, h = sides.bottom - sides.top;
+    const double hw = w / ratio;
+    const bool topCorner = edge == E::topLeft || edge == E::topRight;
+    const bool leftCorner = edge == E::topLeft || edge == E::bottomLeft;
+    if (h <= hw) {
+        if (symmetric) {
+            const double mid = (sides.top + sides.bottom) / 2;
+            sides.top = mid - hw / 2;
+            sides.bottom = mid + hw / 2;
+        } else if (topCorner) {
+            sides.top = original.bottom() - hw;
         } else {
-            const double wh = h * ratio;
-            if (sym) {
-                const double mid = (left + right) / 2;
-                left = mid - wh / 2;
-                right = mid + wh / 2;
-            } else if (leftCorner) {
-                left = x1 - wh;
-            } else {
-                right = x0 + wh;
-            }
+            sides.bottom = original.top() + hw;
+        }
+    } else {
+        const double wh = h * ratio;
+        if (symmetric) {
+            const double mid = (sides.left + sides.right) / 2;
+            sides.left = mid - wh / 2;
+            sides.right = mid + wh / 2;
+        } else if (leftCorner) {
+            sides.left = original.right() - wh;
+        } else {
+            sides.right = original.left() + wh;
         }
     }
-    if (right - left < wMin) {
-        const double mid = (left + right) / 2;
-        left = mid - wMin / 2;
-        right = mid + wMin / 2;
+}
+
+// The item's new bounds within the dragged chrome: at least `minimum` about
+// its middle, then inset by the chrome's padding (and at least a point).
+QRectF boundsWithin(Sides sides, QSizeF minimum, double pad)
+{
+    if (sides.right - sides.left < minimum.width()) {
+        const double mid = (sides.left + sides.right) / 2;
+        sides.left = mid - minimum.width() / 2;
+        sides.right = mid + minimum.width() / 2;
     }
-    if (bottom - top < hMin) {
-        const double mid = (top + bottom) / 2;
-        top = mid - hMin / 2;
-        bottom = mid + hMin / 2;
+    if (sides.bottom - sides.top < minimum.height()) {
+        const double mid = (sides.top + sides.bottom) / 2;
+        sides.top = mid - minimum.height() / 2;
+        sides.bottom = mid + minimum.height() / 2;
     }
-    QRectF rect(QPointF(left, top), QPointF(right, bottom));
+    QRectF rect(QPointF(sides.left, sides.top), QPointF(sides.right, sides.bottom));
     if (pad > 0) {
         rect = rect.adjusted(pad, pad, -pad, -pad);
         if (rect.width() < 1) {
@@ -321,11 +324,45 @@ std::optional<OverlayGestureReport> SelectionOverlayModel::drag(const QPointF& p
             rect.setHeight(1);
         }
     }
+    return rect;
+}
+
+} // namespace
+
+std::optional<OverlayGestureReport> SelectionOverlayModel::drag(const QPointF& point, OverlayModifiers modifiers)
+{
+    if (!m_configuration)
+        return std::nullopt;
+    if (m_isRotating) {
+        const double degrees = normalizedRotation(
+            m_rotateOriginalDegrees + angleDegrees(point, chromeRect().center()) - m_rotateStartAngle, modifiers.shift);
+        m_hasRotated = true;
+        m_configuration->rotation = degrees;
+        return OverlayGestureReport {OverlayGestureReport::Kind::rotate, {}, degrees, false};
+    }
+    if (!m_activeEdge)
+        return std::nullopt;
+
+    const QPointF delta = unrotatedPoint(point) - m_dragStart;
+    if (!m_isDragging) {
+        if (delta.x() * delta.x() + delta.y() * delta.y() < dragThreshold * dragThreshold)
+            return std::nullopt;
+        m_isDragging = true;
+    }
+    const double pad = m_configuration->chromePadding;
+    const QSizeF minimum = m_configuration->minimumSize + QSizeF(2 * pad, 2 * pad);
+    const bool symmetric = modifiers.command;
+    const SelectionEdge edge = *m_activeEdge;
+    Sides sides = draggedSides(m_dragOriginalRect, edge, delta, minimum, symmetric);
+    if (modifiers.shift)
+        keepAspect(sides, m_dragOriginalRect, edge, symmetric);
+    const QRectF rect = boundsWithin(sides, minimum, pad);
+    // A side's drag changes only its own dimension.
     QRectF& bounds = m_configuration->bounds;
-    if (edge == E::left || edge == E::right) {
+    if (edge == SelectionEdge::left || edge == SelectionEdge::right) {
         bounds.setX(rect.x());
         bounds.setWidth(rect.width());
-    } else if (edge == E::top || edge == E::bottom) {
+    } else if (edge == SelectionEdge::top || edge == SelectionEdge::bottom) {
         bounds.setY(rect.y());
         bounds.setHeight(rect.height());
     } else {

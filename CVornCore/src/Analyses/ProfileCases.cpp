@@ -62,13 +62,30 @@ struct ScalarCheck {
     std::vector<Output> outputs;
 };
 
-const std::map<ProfileCaseKind, ScalarCheck>& scalarChecks()
+// The checks of any column: its missing cells, a constant, unique values.
+void addColumnChecks(std::map<ProfileCaseKind, ScalarCheck>& checks)
 {
-    static const std::map<ProfileCaseKind, ScalarCheck> checks = {
+    checks.insert({
         {missingCells,
             {{{"nulls", "count(*) - count({c})"}},
                 {{"null_count", "BIGINT", "{nulls}"}, {"total_rows", "BIGINT", "{total}"},
                     {"null_percentage", "DOUBLE", "{pct:nulls}"}}}},
+        {constantDetection,
+            {{{"distinct", "count(DISTINCT {c})"}, {"any", "min({c})"}},
+                {{"n_distinct", "BIGINT", "{distinct}"}, {"is_constant", "BOOLEAN", "{distinct} = 1"},
+                    {"constant_value", "VARCHAR", "CASE WHEN {distinct} = 1 THEN {any}::VARCHAR END"}}}},
+        {uniquenessAnalysis,
+            {{{"distinct", "count(DISTINCT {c})"}, {"present", "count({c})"}},
+                {{"n_distinct", "BIGINT", "{distinct}"}, {"total_rows", "BIGINT", "{total}"},
+                    {"is_unique", "BOOLEAN", "{present} > 0 AND {distinct} = {present}"},
+                    {"duplicate_count", "BIGINT", "{present} - {distinct}"}}}},
+    });
+}
+
+// The checks of a numeric column.
+void addNumericChecks(std::map<ProfileCaseKind, ScalarCheck>& checks)
+{
+    checks.insert({
         // Over the column as it is: a cast of every row would cost more
         // than the aggregate; the outputs cast the few results.
         {numericDescriptiveStats,
@@ -94,6 +111,27 @@ const std::map<ProfileCaseKind, ScalarCheck>& scalarChecks()
             {{{"negatives", "count(*) FILTER (WHERE {c} < 0)"}},
                 {{"negative_count", "BIGINT", "{negatives}"}, {"total_rows", "BIGINT", "{total}"},
                     {"negative_percentage", "DOUBLE", "{pct:negatives}"}}}},
+        {numericInfinite,
+            {{{"plus", "count(*) FILTER (WHERE {x} = 'infinity'::DOUBLE)"},
+                 {"minus", "count(*) FILTER (WHERE {x} = '-infinity'::DOUBLE)"},
+                 {"nan", "count(*) FILTER (WHERE isnan({x}))"}},
+                {{"positive_infinite_count", "BIGINT", "{plus}"}, {"negative_infinite_count", "BIGINT", "{minus}"},
+                    {"nan_count", "BIGINT", "{nan}"}, {"total_rows", "BIGINT", "{total}"}}}},
+        {numericMonotonicity,
+            // Over the steps between consecutive rows ({x} is the step here).
+            {{{"up", "bool_and({x} >= 0)"}, {"down", "bool_and({x} <= 0)"}, {"strictlyUp", "bool_and({x} > 0)"},
+                 {"strictlyDown", "bool_and({x} < 0)"}},
+                {{"is_increasing", "BOOLEAN", "coalesce({up}, false)"},
+                    {"is_decreasing", "BOOLEAN", "coalesce({down}, false)"},
+                    {"is_strictly_increasing", "BOOLEAN", "coalesce({strictlyUp}, false)"},
+                    {"is_strictly_decreasing", "BOOLEAN", "coalesce({strictlyDown}, false)"}}}},
+    });
+}
+
+// The checks of a text or a boolean column.
+void addCategoricalChecks(std::map<ProfileCaseKind, ScalarCheck>& checks)
+{
+    checks.insert({
         {categoricalCardinality,
             {{{"distinct", "count(DISTINCT {c})"}, {"present", "count({c})"}},
                 {{"n_distinct", "BIGINT", "{distinct}"}, {"total_rows", "BIGINT", "{total}"},
@@ -113,25 +151,17 @@ const std::map<ProfileCaseKind, ScalarCheck>& scalarChecks()
                     {"true_percentage", "DOUBLE", "{pct:trues}"}, {"false_percentage", "DOUBLE", "{pct:falses}"},
                     {"imbalance_score", "DOUBLE",
                         "CASE WHEN {trues} + {falses} = 0 THEN 0.0 ELSE abs({trues} - {falses}) / ({trues} + {falses}) END"}}}},
+    });
+}
+
+// The checks of a date or time column.
+void addDateTimeChecks(std::map<ProfileCaseKind, ScalarCheck>& checks)
+{
+    checks.insert({
         {dateTimeRange,
             {{{"min", "min({c})"}, {"max", "max({c})"}},
                 {{"min_value", "VARCHAR", "{min}"}, {"max_value", "VARCHAR", "{max}"},
                     {"range_days", "DOUBLE", "(epoch({max}) - epoch({min})) / 86400.0"}}}},
-        {constantDetection,
-            {{{"distinct", "count(DISTINCT {c})"}, {"any", "min({c})"}},
-                {{"n_distinct", "BIGINT", "{distinct}"}, {"is_constant", "BOOLEAN", "{distinct} = 1"},
-                    {"constant_value", "VARCHAR", "CASE WHEN {distinct} = 1 THEN {any}::VARCHAR END"}}}},
-        {uniquenessAnalysis,
-            {{{"distinct", "count(DISTINCT {c})"}, {"present", "count({c})"}},
-                {{"n_distinct", "BIGINT", "{distinct}"}, {"total_rows", "BIGINT", "{total}"},
-                    {"is_unique", "BOOLEAN", "{present} > 0 AND {distinct} = {present}"},
-                    {"duplicate_count", "BIGINT", "{present} - {distinct}"}}}},
-        {numericInfinite,
-            {{{"plus", "count(*) FILTER (WHERE {x} = 'infinity'::DOUBLE)"},
-                 {"minus", "count(*) FILTER (WHERE {x} = '-infinity'::DOUBLE)"},
-                 {"nan", "count(*) FILTER (WHERE isnan({x}))"}},
-                {{"positive_infinite_count", "BIGINT", "{plus}"}, {"negative_infinite_count", "BIGINT", "{minus}"},
-                    {"nan_count", "BIGINT", "{nan}"}, {"total_rows", "BIGINT", "{total}"}}}},
         {dateTimeDuplicates,
             {{{"duplicates", "count({c}) - count(DISTINCT {c})"}},
                 {{"duplicate_count", "BIGINT", "{duplicates}"}, {"total_rows", "BIGINT", "{total}"},
@@ -141,15 +171,19 @@ const std::map<ProfileCaseKind, ScalarCheck>& scalarChecks()
                 {{"latest_value", "VARCHAR", "{max}"}, {"earliest_value", "VARCHAR", "{min}"},
                     {"days_since_latest", "DOUBLE", "(epoch(current_timestamp) - epoch({max})) / 86400.0"},
                     {"days_since_earliest", "DOUBLE", "(epoch(current_timestamp) - epoch({min})) / 86400.0"}}}},
-        {numericMonotonicity,
-            // Over the steps between consecutive rows ({x} is the step here).
-            {{{"up", "bool_and({x} >= 0)"}, {"down", "bool_and({x} <= 0)"}, {"strictlyUp", "bool_and({x} > 0)"},
-                 {"strictlyDown", "bool_and({x} < 0)"}},
-                {{"is_increasing", "BOOLEAN", "coalesce({up}, false)"},
-                    {"is_decreasing", "BOOLEAN", "coalesce({down}, false)"},
-                    {"is_strictly_increasing", "BOOLEAN", "coalesce({strictlyUp}, false)"},
-                    {"is_strictly_decreasing", "BOOLEAN", "coalesce({strictlyDown}, false)"}}}},
-    };
+    });
+}
+
+const std::map<ProfileCaseKind, ScalarCheck>& scalarChecks()
+{
+    static const std::map<ProfileCaseKind, ScalarCheck> checks = [] {
+        std::map<ProfileCaseKind, ScalarCheck> all;
+        addColumnChecks(all);
+        addNumericChecks(all);
+        addCategoricalChecks(all);
+        addDateTimeChecks(all);
+        return all;
+    }();
     return checks;
 }
 

@@ -175,52 +175,56 @@ DuckLogicalType TextColumnType::duckType() const
     return cvorn::duckType(DUCKDB_TYPE_VARCHAR);
 }
 
-void writeTextCell(ColumnWriter& writer, idx_t row, const TextColumnType& type, std::string_view text)
+namespace {
+
+void writeBooleanCell(ColumnWriter& writer, idx_t row, std::string_view text)
 {
-    switch (type.kind) {
-    case TextCellKind::text:
-        writer.setText(row, text);
-        return;
-    case TextCellKind::boolean:
-        if (ascii::equalIgnoringCase(text, "true") || text == "1")
-            writer.set(row, true);
-        else if (ascii::equalIgnoringCase(text, "false") || text == "0")
-            writer.set(row, false);
-        else
-            refuse(text, "true or false");
-        return;
-    case TextCellKind::integer: {
-        const auto value = parseNumber<int64_t>(text, "a whole number");
-        const auto fits = [&](int64_t low, int64_t high) {
-            if (value < low || value > high)
-                refuse(text, "a whole number of " + std::to_string(type.bits) + " bits");
-        };
-        switch (type.bits) {
-        case 8: fits(INT8_MIN, INT8_MAX); writer.set(row, int8_t(value)); return;
-        case 16: fits(INT16_MIN, INT16_MAX); writer.set(row, int16_t(value)); return;
-        case 32: fits(INT32_MIN, INT32_MAX); writer.set(row, int32_t(value)); return;
-        default: writer.set(row, value); return;
-        }
+    if (ascii::equalIgnoringCase(text, "true") || text == "1")
+        writer.set(row, true);
+    else if (ascii::equalIgnoringCase(text, "false") || text == "0")
+        writer.set(row, false);
+    else
+        refuse(text, "true or false");
+}
+
+// A whole number, refused where it does not fit the column's width.
+void writeIntegerCell(ColumnWriter& writer, idx_t row, int bits, std::string_view text)
+{
+    const auto value = parseNumber<int64_t>(text, "a whole number");
+    const auto fits = [&](int64_t low, int64_t high) {
+        if (value < low || value > high)
+            refuse(text, "a whole number of " + std::to_string(bits) + " bits");
+    };
+    switch (bits) {
+    case 8: fits(INT8_MIN, INT8_MAX); writer.set(row, int8_t(value)); return;
+    case 16: fits(INT16_MIN, INT16_MAX); writer.set(row, int16_t(value)); return;
+    case 32: fits(INT32_MIN, INT32_MAX); writer.set(row, int32_t(value)); return;
+    default: writer.set(row, value); return;
     }
-    case TextCellKind::real: {
-        double value = 0;
-        if (ascii::equalIgnoringCase(text, "nan"))
-            value = std::numeric_limits<double>::quiet_NaN();
-        else if (ascii::equalIgnoringCase(text, "infinity") || ascii::equalIgnoringCase(text, "inf"))
-            value = std::numeric_limits<double>::infinity();
-        else if (ascii::equalIgnoringCase(text, "-infinity") || ascii::equalIgnoringCase(text, "-inf"))
-            value = -std::numeric_limits<double>::infinity();
-        else
-            value = parseNumber<double>(text, "a number");
-        if (type.bits == 32)
-            writer.set(row, float(value));
-        else
-            writer.set(row, value);
-        return;
-    }
-    case TextCellKind::decimal:
-        writer.setDecimal(row, type.width, unscaledDecimal(text, type.scale));
-        return;
+}
+
+// A number, or NaN and the infinities by name.
+void writeRealCell(ColumnWriter& writer, idx_t row, int bits, std::string_view text)
+{
+    double value = 0;
+    if (ascii::equalIgnoringCase(text, "nan"))
+        value = std::numeric_limits<double>::quiet_NaN();
+    else if (ascii::equalIgnoringCase(text, "infinity") || ascii::equalIgnoringCase(text, "inf"))
+        value = std::numeric_limits<double>::infinity();
+    else if (ascii::equalIgnoringCase(text, "-infinity") || ascii::equalIgnoringCase(text, "-inf"))
+        value = -std::numeric_limits<double>::infinity();
+    else
+        value = parseNumber<double>(text, "a number");
+    if (bits == 32)
+        writer.set(row, float(value));
+    else
+        writer.set(row, value);
+}
+
+// Dates, times of day and instants, in each of the forms a service writes them.
+void writeTemporalCell(ColumnWriter& writer, idx_t row, TextCellKind kind, std::string_view text)
+{
+    switch (kind) {
     case TextCellKind::date: {
         const std::optional<int64_t> micros = text.size() == 10 ? parseIsoDateTime(text) : std::nullopt;
         if (!micros)
@@ -238,9 +242,6 @@ void writeTextCell(ColumnWriter& writer, idx_t row, const TextColumnType& type, 
         writer.set(row, *micros);
         return;
     }
-    case TextCellKind::timeSeconds:
-        writer.set(row, secondsToMicros(text));
-        return;
     case TextCellKind::timestamp: {
         const std::optional<int64_t> micros = parseIsoDateTime(text);
         if (!micros)
@@ -248,6 +249,7 @@ void writeTextCell(ColumnWriter& writer, idx_t row, const TextColumnType& type, 
         writer.set(row, *micros);
         return;
     }
+    case TextCellKind::timeSeconds:
     case TextCellKind::epochSeconds:
     case TextCellKind::epochSecondsTz:
         writer.set(row, secondsToMicros(text));
@@ -261,6 +263,42 @@ void writeTextCell(ColumnWriter& writer, idx_t row, const TextColumnType& type, 
         writer.set(row, secondsToMicros(text.substr(0, space)));
         return;
     }
+    default:
+        return; // not a temporal kind: writeTextCell writes it
+    }
+}
+
+} // namespace
+
+void writeTextCell(ColumnWriter& writer, idx_t row, const TextColumnType& type, std::string_view text)
+{
+    switch (type.kind) {
+    case TextCellKind::text:
+        writer.setText(row, text);
+        return;
+    case TextCellKind::boolean:
+        writeBooleanCell(writer, row, text);
+        return;
+    case TextCellKind::integer:
+        writeIntegerCell(writer, row, type.bits, text);
+        return;
+    case TextCellKind::real:
+        writeRealCell(writer, row, type.bits, text);
+        return;
+    case TextCellKind::decimal:
+        writer.setDecimal(row, type.width, unscaledDecimal(text, type.scale));
+        return;
+    case TextCellKind::date:
+    case TextCellKind::dayCount:
+    case TextCellKind::time:
+    case TextCellKind::timeSeconds:
+    case TextCellKind::timestamp:
+    case TextCellKind::epochSeconds:
+    case TextCellKind::epochSecondsTz:
+    case TextCellKind::epochMicrosTz:
+    case TextCellKind::epochSecondsOffset:
+        writeTemporalCell(writer, row, type.kind, text);
+        return;
     case TextCellKind::hexBytes:
         writer.setBytes(row, hexDecoded(text));
         return;

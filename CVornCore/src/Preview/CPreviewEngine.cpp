@@ -469,6 +469,318 @@ struct RaceFinish {
 
 } // namespace
 
+// The race of raceFirstRows: its three sides, the budgets their rows are
+// counted against, and the judgement of the filter that chooses between
+// them. One race on the request's thread; a side it stops ends on its own.
+struct Request::FirstRowsRace {
+    // One side of the race: its connection, its run once started, and
+    // whether it ended (or was stopped: its end is then no longer waited
+    // for).
+    struct Side {
+        std::shared_ptr<DuckConnection> connection;
+        // The budget its rows are counted against, if any: such a side is
+        // stopped by taking its rows away (the query fails at its next chunk
+        // of rows, where an interrupt waits for the end of a task, which for
+        // a selective filter reads a row group or more).
+        std::shared_ptr<RowBudgets::Budget> counter;
+        std::optional<DetachedWork::Launched<RaceSide>> run;
+        bool ended = false;
+        bool stopped = false;
+        [[nodiscard]] bool running() const { return run && !ended; }
+    };
+    // A side's connection attached beside the request's task (a cancel
+    // interrupts it) for as long as the race runs.
+    struct Attached {
+        TaskRegistry::Task& task;
+        const DuckConnection* connection;
+        Attached(TaskRegistry::Task& owner, const DuckConnection* attached)
+            : task(owner)
+            , connection(attached)
+        {
+            if (connection)
+                task.attachBeside(connection);
+        }
+        ~Attached()
+        {
+            if (connection)
+                task.detachBeside(connection);
+        }
+        Attached(const Attached&) = delete;
+        Attached& operator=(const Attached&) = delete;
+    };
+
+    // DuckDB hands a function its rows in chunks of up to a vector of the
+    // file's, fewer where a filter before it drops rows.
+    static constexpr int64_t vectorRows = 2048;
+    static constexpr int64_t judgedAfterChunks = 4;
+    static constexpr auto probeWait = std::chrono::milliseconds(40);
+    using Clock = std::chrono::steady_clock;
+
+    const Request& request;
+    const QueryText& limited;
+    const int64_t limit;
+    const std::optional<uint64_t> expectedColumns;
+    const bool inOrder;
+    const bool probing;
+    // Declared before what attaches them and the sides that run on them.
+    const std::shared_ptr<DuckConnection> limitConnection;
+    const std::shared_ptr<DuckConnection> wholeConnection;
+    const std::shared_ptr<DuckConnection> probeConnection;
+    const std::shared_ptr<RowBudgets::Budget> budget;
+    const QueryText whole;
+    // The probe reads from the file's start on one thread (a LIMIT of more
+    // than 10,000 rows), up to one row more than asked for.
+    const int64_t probeRows;
+    const std::shared_ptr<RowBudgets::Budget> probeBudget;
+    const QueryText probe;
+    const Attached limitAttached;
+    const Attached wholeAttached;
+    const Attached probeAttached;
+    const std::shared_ptr<RaceFinish> finish = std::make_shared<RaceFinish>();
+    Side limitSide;
+    Side wholeSide;
+    Side probeSide;
+    // The budget whose chunks judge the filter, by their rows.
+    const RowBudgets::Budget* const judgedBy;
+    Clock::time_point started;
+    bool judged = false;
+    // The ends told so far: a side stopped still tells its end, which wakes
+    // the loop once, not at every turn after.
+    int endsSeen = 0;
+
+    FirstRowsRace(const Request& owner, const QueryText& query, const QueryText& limitedQuery, int64_t rows,
+        RowArrival arrival, bool readsColumns, std::optional<uint64_t> columns)
+        : request(owner)
+        , limited(limitedQuery)
+        , limit(rows)
+        , expectedColumns(columns)
+        , inOrder(arrival == RowArrival::filteredInOrder)
+        , probing(inOrder && readsColumns)
+        , limitConnection(newConnection())
+        , wholeConnection(newConnection())
+        , probeConnection(probing ? newConnection() : nullptr)
+        , budget(RowBudgets::open(owner.m_state.rowBudgets, rows))
+        , whole{budget->counting(query.sql), query.parameters, query.userText}
+        , probeRows(std::max<int64_t>(rows + 1, 10001))
+        , probeBudget(RowBudgets::open(owner.m_state.rowBudgets, probeRows))
+        , probe{"SELECT count(*) FROM ("
+                  + probeBudget->counting(
+                      "SELECT 1 AS vorn_row FROM (" + query.sql + "\n) AS vorn_rows " + limitClause(probeRows))
+                  + "\n) AS vorn_probe",
+              query.parameters, query.userText}
+        , limitAttached(*owner.m_task, limitConnection.get())
+        , wholeAttached(*owner.m_task, wholeConnection.get())
+        , probeAttached(*owner.m_task, probeConnection.get())
+        , limitSide{limitConnection, nullptr}
+        , wholeSide{wholeConnection, budget}
+        , probeSide{probeConnection, probeBudget}
+        , judgedBy(probing ? probeBudget.get() : inOrder ? budget.get() : nullptr)
+    {
+    }
+
+    [[nodiscard]] std::shared_ptr<DuckConnection> newConnection() const
+    {
+        try {
+            return std::make_shared<DuckConnection>(request.m_database->database());
+        } catch (const EngineError& error) {
+            throw EngineFailure(errorcode::internalError, error.what());
+        }
+    }
+
+    void start(Side& side, const QueryText& text, Run how = Run::inOneGo)
+    {
+        side.run.emplace(request.m_state.detached.launch<RaceSide>(
+            [database = request.m_database, connection = side.connection, text, how, budget = budget,
+                probeBudget = probeBudget] { return RaceSide{database, connection, runOn(*connection, text, how)}; },
+            [finish = finish] { finish->notify(); }));
+    }
+
+    void stop(Side& side)
+    {
+        if (side.running() && !side.run->finished()) {
+            if (side.counter)
+                (void)side.counter->resize(0);
+            request.stopOnItsOwn(*side.run, side.connection);
+        }
+        if (side.running())
+            side.ended = side.stopped = true;
+    }
+
+    void stopAll()
+    {
+        stop(limitSide);
+        stop(wholeSide);
+        stop(probeSide);
+    }
+
+    [[nodiscard]] EngineFailure failureFrom(const Side& side) const
+    {
+        try {
+            (void)side.run->take();
+        } catch (const EngineFailure& failure) {
+            return failure;
+        } catch (const EngineError& error) {
+            return request.failureOf(error, FailureContext::data);
+        }
+        return EngineFailure(errorcode::internalError, "The query ended without rows or an error.");
+    }
+
+    // The side's rows once it has ended, or nothing when it failed.
+    static std::optional<std::optional<RaceSide>> ended(Side& side)
+    {
+        if (!side.running() || !side.run->finished())
+            return std::nullopt;
+        side.ended = true;
+        try {
+            return std::optional<RaceSide>(side.run->take());
+        } catch (...) {
+            return std::optional<RaceSide>();
+        }
+    }
+
+    ResultChunksPtr run()
+    {
+        if (inOrder)
+            start(limitSide, limited);
+        if (probing)
+            start(probeSide, probe, Run::sleeping);
+        else
+            start(wholeSide, whole);
+        started = Clock::now();
+        for (;;) {
+            waitForAnEnd();
+            if (request.m_task->isCancelled()) {
+                stopAll();
+                throw previewerror::cancelled();
+            }
+            takeProbe();
+            judgeWhenDue();
+            if (std::optional<ResultChunksPtr> rows = takeWhole())
+                return std::move(*rows);
+            const int64_t wholeRows = budget->counted();
+            if (!limitSide.run && (!wholeSide.running() || wholeRows >= limit / 16))
+                start(limitSide, limited);
+            if (std::optional<ResultChunksPtr> rows = takeLimit())
+                return std::move(*rows);
+            failWhenNoneWill();
+        }
+    }
+
+    void waitForAnEnd()
+    {
+        std::unique_lock lock(finish->mutex);
+        finish->ended.wait_for(lock, std::chrono::milliseconds(1), [&] { return finish->count > endsSeen; });
+        endsSeen = finish->count;
+    }
+
+    // The probe that read the whole file before it found more rows than
+    // asked for: the query has no more, and the whole query has them
+    // soonest. A probe that failed (the query's own failure) leaves it to
+    // the LIMIT.
+    void takeProbe()
+    {
+        if (auto rows = ended(probeSide)) {
+            if (*rows && (*rows)->result.int64(0, 0) < probeRows && !wholeSide.run) {
+                (void)budget->resize(wholeQueryRows(limit, expectedColumns));
+                start(wholeSide, whole);
+            }
+            judged = true;
+        }
+    }
+
+    // How many rows pass, judged once by the first chunks counted, or, over
+    // Parquet files, by their having come so late that few can pass (a
+    // LIMIT already running is never stopped on that alone).
+    void judgeWhenDue()
+    {
+        const int64_t chunks = judgedBy ? judgedBy->chunks() : 0;
+        const bool rowsLate = probing && !judged && chunks < judgedAfterChunks && Clock::now() - started >= probeWait;
+        if (!judged && (rowsLate || (chunks > 0 && (chunks >= judgedAfterChunks || judgedBy->counted() / chunks < vectorRows / 16)))) {
+            judged = true;
+            choosePlan(chunks, rowsLate);
+        }
+    }
+
+    void choosePlan(int64_t chunks, bool rowsLate)
+    {
+        const int64_t rowsPerChunk = chunks > 0 ? judgedBy->counted() / chunks : 0;
+        // Over Parquet files, the rows the query keeps in all, from the
+        // files' own: the LIMIT reads on one thread until it has found the
+        // limit, the whole query reads every row on as many threads as there
+        // are row groups (up to the cores) and makes every row that passes.
+        // Up to half (a quarter) the rows those threads read while the LIMIT
+        // finds one it is the faster plan (clearly). Otherwise by the rows
+        // per chunk alone.
+        bool fewInAll = rowsPerChunk < vectorRows / 4;
+        bool hardlyAny = rowsPerChunk < vectorRows / 16;
+        // (Most rows pass: the LIMIT's plan whatever the files hold.)
+        const std::optional<ParquetSize> files = probing && fewInAll ? request.parquetSize() : std::nullopt;
+        if (files) {
+            const int64_t kept = rowsPerChunk * files->rows / vectorRows;
+            const int64_t threads = std::clamp<int64_t>(files->rowGroups, 1, hardwareThreads());
+            fewInAll = 2 * kept <= threads * limit;
+            hardlyAny = 4 * kept <= threads * limit;
+        }
+        if (rowsLate && chunks < judgedAfterChunks) {
+            fewInAll = true;
+            hardlyAny = false;
+        }
+        if (!fewInAll) {
+            if (wholeSide.running())
+                (void)budget->resize(std::min<int64_t>(limit, budget->counted() + limit / 16));
+        } else if (probing || hardlyAny) {
+            stop(probeSide);
+            const bool mayKeepMore = budget->resize(wholeQueryRows(limit, expectedColumns));
+            if (!wholeSide.run)
+                start(wholeSide, whole);
+            if (mayKeepMore && hardlyAny)
+                stop(limitSide);
+        }
+    }
+
+    // The whole query: all the rows, of which the first are taken.
+    std::optional<ResultChunksPtr> takeWhole()
+    {
+        auto rows = ended(wholeSide);
+        if (!rows)
+            return std::nullopt;
+        if (*rows) {
+            stopAll();
+            return request.keepRows(std::move((*rows)->result), (*rows)->connection, expectedColumns,
+                FailureContext::data, uint64_t(limit));
+        }
+        // The LIMIT stopped for a selective filter had more to find: it runs
+        // again, here. Otherwise the LIMIT decides: the query has more rows,
+        // or fails past the rows the LIMIT reads, or fails for the LIMIT too.
+        if (limitSide.stopped && budget->exceeded()) {
+            stopAll();
+            return request.fetch(limited, expectedColumns, FailureContext::data);
+        }
+        if (limitSide.stopped)
+            throw failureFrom(wholeSide);
+        return std::nullopt;
+    }
+
+    std::optional<ResultChunksPtr> takeLimit()
+    {
+        auto rows = ended(limitSide);
+        if (!rows || !*rows)
+            return std::nullopt;
+        stopAll();
+        return request.keepRows(std::move((*rows)->result), (*rows)->connection, expectedColumns, FailureContext::data);
+    }
+
+    // Neither has the rows, and neither will: the failure that says why.
+    void failWhenNoneWill() const
+    {
+        if (limitSide.ended && !wholeSide.running() && !probeSide.running()) {
+            if (!limitSide.stopped && (!wholeSide.run || wholeSide.stopped || budget->exceeded()))
+                throw failureFrom(limitSide);
+            throw failureFrom(wholeSide.run ? wholeSide : limitSide);
+        }
+    }
+};
+
 ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& limited, int64_t limit,
     RowArrival arrival, bool readsColumns, std::optional<uint64_t> expectedColumns) const
 {
@@ -515,235 +827,8 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
     // its cores with to the end.
     checkCancelled();
     requirePreparableQuery(query.sql);
-    const bool inOrder = arrival == RowArrival::filteredInOrder;
-    const bool probing = inOrder && readsColumns;
-    std::shared_ptr<DuckConnection> limitConnection;
-    std::shared_ptr<DuckConnection> wholeConnection;
-    std::shared_ptr<DuckConnection> probeConnection;
-    try {
-        limitConnection = std::make_shared<DuckConnection>(m_database->database());
-        wholeConnection = std::make_shared<DuckConnection>(m_database->database());
-        if (probing)
-            probeConnection = std::make_shared<DuckConnection>(m_database->database());
-    } catch (const EngineError& error) {
-        throw EngineFailure(errorcode::internalError, error.what());
-    }
-    const std::shared_ptr<RowBudgets::Budget> budget = RowBudgets::open(m_state.rowBudgets, limit);
-    const QueryText whole{budget->counting(query.sql), query.parameters, query.userText};
-    // The probe reads from the file's start on one thread (a LIMIT of more
-    // than 10,000 rows), up to one row more than asked for.
-    const int64_t probeRows = std::max<int64_t>(limit + 1, 10001);
-    const std::shared_ptr<RowBudgets::Budget> probeBudget = RowBudgets::open(m_state.rowBudgets, probeRows);
-    const QueryText probe{"SELECT count(*) FROM ("
-            + probeBudget->counting("SELECT 1 AS vorn_row FROM (" + query.sql + "\n) AS vorn_rows " + limitClause(probeRows))
-            + "\n) AS vorn_probe",
-        query.parameters, query.userText};
-
-    struct Attached {
-        TaskRegistry::Task& task;
-        const DuckConnection* connection;
-        Attached(TaskRegistry::Task& owner, const DuckConnection* attached)
-            : task(owner)
-            , connection(attached)
-        {
-            if (connection)
-                task.attachBeside(connection);
-        }
-        ~Attached()
-        {
-            if (connection)
-                task.detachBeside(connection);
-        }
-        Attached(const Attached&) = delete;
-        Attached& operator=(const Attached&) = delete;
-    };
-    const Attached limitAttached(*m_task, limitConnection.get());
-    const Attached wholeAttached(*m_task, wholeConnection.get());
-    const Attached probeAttached(*m_task, probeConnection.get());
-
-    // One side of the race: its query, its connection, its run once
-    // started, and whether it ended (or was stopped: its end is then no
-    // longer waited for).
-    using Launched = DetachedWork::Launched<RaceSide>;
-    auto finish = std::make_shared<RaceFinish>();
-    struct Side {
-        std::shared_ptr<DuckConnection> connection;
-        // The budget its rows are counted against, if any: such a side is
-        // stopped by taking its rows away (the query fails at its next chunk
-        // of rows, where an interrupt waits for the end of a task, which for
-        // a selective filter reads a row group or more).
-        std::shared_ptr<RowBudgets::Budget> counter;
-        std::optional<Launched> run;
-        bool ended = false;
-        bool stopped = false;
-        [[nodiscard]] bool running() const { return run && !ended; }
-    };
-    Side limitSide{limitConnection, nullptr};
-    Side wholeSide{wholeConnection, budget};
-    Side probeSide{probeConnection, probeBudget};
-    const auto start = [&](Side& side, const QueryText& text, Run how = Run::inOneGo) {
-        side.run.emplace(m_state.detached.launch<RaceSide>(
-            [database = m_database, connection = side.connection, text, how, budget, probeBudget] {
-                return RaceSide{database, connection, runOn(*connection, text, how)};
-            },
-            [finish] { finish->notify(); }));
-    };
-    const auto stop = [&](Side& side) {
-        if (side.running() && !side.run->finished()) {
-            if (side.counter)
-                (void)side.counter->resize(0);
-            stopOnItsOwn(*side.run, side.connection);
-        }
-        if (side.running())
-            side.ended = side.stopped = true;
-    };
-    const auto stopAll = [&] {
-        stop(limitSide);
-        stop(wholeSide);
-        stop(probeSide);
-    };
-    const auto failureFrom = [this](const Side& side) -> EngineFailure {
-        try {
-            (void)side.run->take();
-        } catch (const EngineFailure& failure) {
-            return failure;
-        } catch (const EngineError& error) {
-            return failureOf(error, FailureContext::data);
-        }
-        return EngineFailure(errorcode::internalError, "The query ended without rows or an error.");
-    };
-    // The side's rows once it has ended, or nothing when it failed.
-    const auto ended = [](Side& side) -> std::optional<std::optional<RaceSide>> {
-        if (!side.running() || !side.run->finished())
-            return std::nullopt;
-        side.ended = true;
-        try {
-            return std::optional<RaceSide>(side.run->take());
-        } catch (...) {
-            return std::optional<RaceSide>();
-        }
-    };
-
-    if (inOrder)
-        start(limitSide, limited);
-    if (probing)
-        start(probeSide, probe, Run::sleeping);
-    else
-        start(wholeSide, whole);
-    // The budget whose chunks judge the filter, by their rows.
-    const RowBudgets::Budget* const judgedBy = probing ? probeBudget.get() : inOrder ? budget.get() : nullptr;
-
-    // DuckDB hands a function its rows in chunks of up to a vector of the
-    // file's, fewer where a filter before it drops rows.
-    constexpr int64_t vectorRows = 2048;
-    constexpr int64_t judgedAfterChunks = 4;
-    constexpr auto probeWait = std::chrono::milliseconds(40);
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point started = Clock::now();
-    bool judged = false;
-    // The ends told so far: a side stopped still tells its end, which wakes
-    // the loop once, not at every turn after.
-    int endsSeen = 0;
-    for (;;) {
-        {
-            std::unique_lock lock(finish->mutex);
-            finish->ended.wait_for(lock, std::chrono::milliseconds(1), [&] { return finish->count > endsSeen; });
-            endsSeen = finish->count;
-        }
-        if (m_task->isCancelled()) {
-            stopAll();
-            throw previewerror::cancelled();
-        }
-        // The probe that read the whole file before it found more rows than
-        // asked for: the query has no more, and the whole query has them
-        // soonest. A probe that failed (the query's own failure) leaves it
-        // to the LIMIT.
-        if (auto rows = ended(probeSide)) {
-            if (*rows && (*rows)->result.int64(0, 0) < probeRows && !wholeSide.run) {
-                (void)budget->resize(wholeQueryRows(limit, expectedColumns));
-                start(wholeSide, whole);
-            }
-            judged = true;
-        }
-        // How many rows pass, judged once by the first chunks counted, or,
-        // over Parquet files, by their having come so late that few can pass
-        // (a LIMIT already running is never stopped on that alone).
-        const int64_t chunks = judgedBy ? judgedBy->chunks() : 0;
-        const bool rowsLate = probing && !judged && chunks < judgedAfterChunks && Clock::now() - started >= probeWait;
-        if (!judged && (rowsLate || (chunks > 0 && (chunks >= judgedAfterChunks || judgedBy->counted() / chunks < vectorRows / 16)))) {
-            judged = true;
-            const int64_t rowsPerChunk = chunks > 0 ? judgedBy->counted() / chunks : 0;
-            // Over Parquet files, the rows the query keeps in all, from the
-            // files' own: the LIMIT reads on one thread until it has found
-            // the limit, the whole query reads every row on as many threads
-            // as there are row groups (up to the cores) and makes every row
-            // that passes. Up to half (a quarter) the rows those threads read
-            // while the LIMIT finds one it is the faster plan (clearly).
-            // Otherwise by the rows per chunk alone.
-            bool fewInAll = rowsPerChunk < vectorRows / 4;
-            bool hardlyAny = rowsPerChunk < vectorRows / 16;
-            // (Most rows pass: the LIMIT's plan whatever the files hold.)
-            const std::optional<ParquetSize> files = probing && fewInAll ? parquetSize() : std::nullopt;
-            if (files) {
-                const int64_t kept = rowsPerChunk * files->rows / vectorRows;
-                const int64_t threads = std::clamp<int64_t>(files->rowGroups, 1, hardwareThreads());
-                fewInAll = 2 * kept <= threads * limit;
-                hardlyAny = 4 * kept <= threads * limit;
-            }
-            if (rowsLate && chunks < judgedAfterChunks) {
-                fewInAll = true;
-                hardlyAny = false;
-            }
-            if (!fewInAll) {
-                if (wholeSide.running())
-                    (void)budget->resize(std::min<int64_t>(limit, budget->counted() + limit / 16));
-            } else if (probing || hardlyAny) {
-                stop(probeSide);
-                const bool mayKeepMore = budget->resize(wholeQueryRows(limit, expectedColumns));
-                if (!wholeSide.run)
-                    start(wholeSide, whole);
-                if (mayKeepMore && hardlyAny)
-                    stop(limitSide);
-            }
-        }
-
-        // The whole query: all the rows, of which the first are taken.
-        if (auto rows = ended(wholeSide)) {
-            if (*rows) {
-                stopAll();
-                return keepRows(std::move((*rows)->result), (*rows)->connection, expectedColumns,
-                    FailureContext::data, uint64_t(limit));
-            }
-            // The LIMIT stopped for a selective filter had more to find: it
-            // runs again, here. Otherwise the LIMIT decides: the query has
-            // more rows, or fails past the rows the LIMIT reads, or fails
-            // for the LIMIT too.
-            if (limitSide.stopped && budget->exceeded()) {
-                stopAll();
-                return fetch(limited, expectedColumns, FailureContext::data);
-            }
-            if (limitSide.stopped)
-                throw failureFrom(wholeSide);
-        }
-        const int64_t wholeRows = budget->counted();
-        if (!limitSide.run && (!wholeSide.running() || wholeRows >= limit / 16))
-            start(limitSide, limited);
-
-        if (auto rows = ended(limitSide)) {
-            if (*rows) {
-                stopAll();
-                return keepRows(std::move((*rows)->result), (*rows)->connection, expectedColumns,
-                    FailureContext::data);
-            }
-        }
-
-        // Neither has the rows, and neither will: the failure that says why.
-        if (limitSide.ended && !wholeSide.running() && !probeSide.running()) {
-            if (!limitSide.stopped && (!wholeSide.run || wholeSide.stopped || budget->exceeded()))
-                throw failureFrom(limitSide);
-            throw failureFrom(wholeSide.run ? wholeSide : limitSide);
-        }
-    }
+    FirstRowsRace race(*this, query, limited, limit, arrival, readsColumns, expectedColumns);
+    return race.run();
 }
 
 std::optional<ParquetSize> Request::parquetSize() const

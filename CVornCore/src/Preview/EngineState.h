@@ -333,6 +333,8 @@ private:
     // a probe of the rows' count judges the filter first.
     [[nodiscard]] ResultChunksPtr raceFirstRows(const QueryText& query, const QueryText& limited, int64_t limit,
         RowArrival arrival, bool readsColumns, std::optional<uint64_t> expectedColumns) const;
+    // The sides of that race and the judgement between them.
+    struct FirstRowsRace;
     // `work` on a thread of its own (DetachedWork), waited for until the
     // request is cancelled; it must own what it uses, or use only what the
     // engine's state holds (which ends its threads before it goes).

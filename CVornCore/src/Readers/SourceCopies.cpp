@@ -127,6 +127,39 @@ CopyColumns writeParquet(RowSource& rows, const PrivateFolder& work, const std::
     return columns;
 }
 
+// What names a copy: the file's fingerprint, or for a UTF-8 copy the
+// file's and its encoding's only (the other CSV options do not change it).
+std::optional<uint64_t> copyKey(const CLocalFlowSource& source, SourceCopy::Kind kind)
+{
+    if (kind != SourceCopy::Kind::utf8Csv)
+        return source.contentFingerprint();
+    CCSVSourceOption only;
+    only.encoding = std::get<CCSVSourceOption>(*source.sourceOption()).encoding;
+    return CLocalFlowSource(source.id(), source.path(), only).contentFingerprint();
+}
+
+// A workbook's or an Arrow file's rows written as Parquet at `written`.
+CopyColumns writeParquetCopy(const CLocalFlowSource& source, SourceCopyPlan::Reader reader, const PrivateFolder& scratch,
+    const std::string& written, const CopyCancellation& cancellation)
+{
+    std::unique_ptr<RowSource> rows;
+    try {
+        if (reader == SourceCopyPlan::Reader::excel) {
+            // A workbook opened without options reads its first sheet, with a header row.
+            const auto* option = source.sourceOption() ? std::get_if<CExcelSourceOption>(&*source.sourceOption()) : nullptr;
+            CExcelSourceOption defaults;
+            defaults.header = true;
+            rows = openXlsxRowSource(source.path(), option ? *option : defaults);
+        } else {
+            rows = openArrowRowSource(source.path());
+        }
+        return writeParquet(*rows, scratch, written, cancellation);
+    } catch (const EngineFailure& failure) {
+        // The reader's failure names what is wrong; the file it is of.
+        throw failure.withDetails({{"path", source.path()}});
+    }
+}
+
 } // namespace
 
 SourceCopies::SourceCopies(std::string folder)
@@ -193,18 +226,7 @@ SourceCopy SourceCopies::copyOf(const CLocalFlowSource& source, const SourceCopy
     const SourceCopy::Kind kind = plan.kind;
     if (kind == SourceCopy::Kind::link)
         return linkTo(source);
-    // A UTF-8 copy depends on the file and its encoding only, not on the
-    // other CSV options.
-    std::optional<uint64_t> key;
-    std::string encoding;
-    if (kind == SourceCopy::Kind::utf8Csv) {
-        encoding = std::get<CCSVSourceOption>(*source.sourceOption()).encoding;
-        CCSVSourceOption only;
-        only.encoding = encoding;
-        key = CLocalFlowSource(source.id(), source.path(), only).contentFingerprint();
-    } else {
-        key = source.contentFingerprint();
-    }
+    const std::optional<uint64_t> key = copyKey(source, kind);
     if (!key)
         throw EngineFailure(errorcode::fileUnreadable, "The file \"" + source.path() + "\" cannot be examined",
             {{"path", source.path()}});
@@ -250,28 +272,12 @@ SourceCopy SourceCopies::copyOf(const CLocalFlowSource& source, const SourceCopy
     SourceCopy copy{kind, target, {}};
     if (kind == SourceCopy::Kind::utf8Csv) {
         const std::string output = scratch.path() + "/copy.csv";
+        const std::string& encoding = std::get<CCSVSourceOption>(*source.sourceOption()).encoding;
         transcodeToUtf8(source.path(), encoding, output, [&] { return isCancelled(cancellation); });
         std::filesystem::rename(output, target);
     } else {
-        std::unique_ptr<RowSource> rows;
         const std::string written = scratch.path() + "/copy.parquet";
-        CopyColumns columns;
-        try {
-            if (plan.reader == SourceCopyPlan::Reader::excel) {
-                // A workbook opened without options reads its first sheet, with a header row.
-                const auto* option
-                    = source.sourceOption() ? std::get_if<CExcelSourceOption>(&*source.sourceOption()) : nullptr;
-                CExcelSourceOption defaults;
-                defaults.header = true;
-                rows = openXlsxRowSource(source.path(), option ? *option : defaults);
-            } else {
-                rows = openArrowRowSource(source.path());
-            }
-            columns = writeParquet(*rows, scratch, written, cancellation);
-        } catch (const EngineFailure& failure) {
-            // The reader's failure names what is wrong; the file it is of.
-            throw failure.withDetails({{"path", source.path()}});
-        }
+        const CopyColumns columns = writeParquetCopy(source, plan.reader, scratch, written, cancellation);
         if (!columns.read.empty())
             copy = SourceCopy{kind, typedTarget, columns.read};
         std::filesystem::rename(written, copy.path);

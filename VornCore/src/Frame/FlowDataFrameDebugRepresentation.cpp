@@ -13,6 +13,7 @@
 #include "VornCore/Sources/UnionFlowSource.h"
 #include "VornCore/Sources/UserProvidedQueryFlowSource.h"
 
+#include <functional>
 #include <iostream>
 #include <string_view>
 
@@ -49,6 +50,86 @@ std::vector<std::string> splitAtNewlines(std::string_view text)
     return pieces;
 }
 
+// Writes one line of the dump.
+using DumpLine = std::function<void(const std::string&)>;
+// Dumps a frame the source reads, that many levels in.
+using DumpNested = std::function<void(const FlowDataFrame&, int level)>;
+
+// A union's or a join's two frames, each dumped below its name.
+void dumpFramePair(const FlowDataFramePtr& left, const FlowDataFramePtr& right, const std::string& p, int level,
+    const DumpLine& line, const DumpNested& nested)
+{
+    line(p + "    Left Source: " + (left ? left->name() : std::string()));
+    line(p + "    Left Frame Details:");
+    if (left)
+        nested(*left, level + 3);
+    line(p + "    Right Source: " + (right ? right->name() : std::string()));
+    line(p + "    Right Frame Details:");
+    if (right)
+        nested(*right, level + 3);
+}
+
+// A user's query: its lines, the frames it reads (each dumped) and where
+// it names them.
+void dumpUserQuery(const UserProvidedQueryFlowSource& query, const std::string& p, int level, const DumpLine& line,
+    const DumpNested& nested)
+{
+    line(p + "  User Query Source: Custom SQL");
+    line(p + "    Query:");
+    for (const auto& piece : splitAtNewlines(query.query()))
+        line(p + "      " + piece);
+    if (query.referencedFrames().empty()) {
+        line(p + "    Referenced Frames: None");
+        return;
+    }
+    line(p + "    Referenced Frames (" + std::to_string(query.referencedFrames().size()) + "):");
+    for (size_t i = 0; i < query.referencedFrames().size(); ++i) {
+        const auto& frame = query.referencedFrames()[i];
+        if (!frame)
+            continue;
+        line(p + "      [" + std::to_string(i) + "] " + frame->name() + " (ID: " + frame->id().toString() + ")");
+        line(p + "          Frame Details:");
+        nested(*frame, level + 5);
+    }
+    line(p + "    Referenced Frame Locations (" + std::to_string(query.frameReferenceLocations().size()) + "):");
+    for (size_t j = 0; j < query.frameReferenceLocations().size(); ++j) {
+        const auto& location = query.frameReferenceLocations()[j];
+        line(p + "      [" + std::to_string(j) + "] " + location.frameId() + " (in-Query Index: " + std::to_string(location.index()) + ")");
+    }
+}
+
+// What each kind of source says of itself.
+void dumpSourceDetails(const AnyFlowSource& src, const std::string& p, int level, const DumpLine& line,
+    const DumpNested& nested)
+{
+    if (const auto* athena = src.as<AthenaFlowSource>()) {
+        line(p + "  Athena Source: " + athena->table());
+    } else if (const auto* bigQuery = src.as<BigQueryFlowSource>()) {
+        line(p + "  BigQuery Source: " + bigQuery->table());
+    } else if (const auto* clickhouse = src.as<ClickHouseFlowSource>()) {
+        line(p + " ClickHouse Source: " + clickhouse->table());
+    } else if (const auto* motherduck = src.as<MotherDuckFlowSource>()) {
+        line(p + " MotherDuck Source: " + motherduck->table());
+    } else if (const auto* postgres = src.as<PostgresFlowSource>()) {
+        line(p + " Postgres Source: " + postgres->table());
+    } else if (const auto* snowflake = src.as<SnowflakeFlowSource>()) {
+        line(p + "  Snowflake Source: " + snowflake->table());
+        line(p + "    Account: " + snowflake->account());
+        line(p + "    Database: " + snowflake->database() + " > " + snowflake->schema() + " > " + snowflake->table());
+    } else if (const auto* local = src.as<LocalFlowSource>()) {
+        line(p + "  ID: " + local->id().toString());
+        line(p + "  Local File URL: " + local->url().toString());
+    } else if (const auto* unionSource = src.as<UnionFlowSource>()) {
+        line(p + "  Union Source:");
+        dumpFramePair(unionSource->frame1(), unionSource->frame2(), p, level, line, nested);
+    } else if (const auto* join = src.as<JoinFlowSource>()) {
+        line(p + "  Join Source:");
+        dumpFramePair(join->frame1(), join->frame2(), p, level, line, nested);
+    } else if (const auto* query = src.as<UserProvidedQueryFlowSource>()) {
+        dumpUserQuery(*query, p, level, line, nested);
+    }
+}
+
 } // namespace
 
 void FlowDataFrame::printDebugRepresentation() const { printDebugRepresentation(std::cout); }
@@ -62,7 +143,7 @@ void FlowDataFrame::printDebugRepresentation(std::ostream& out) const
 void FlowDataFrame::printDebugRepresentation(std::ostream& out, int level, std::set<const FlowDataFrame*>& path) const
 {
     const std::string p(size_t(level) * 2, ' ');
-    auto line = [&out](const std::string& text) { out << text << '\n'; };
+    const DumpLine line = [&out](const std::string& text) { out << text << '\n'; };
 
     if (level == 0)
         line("=== FlowDataFrame Debug Representation ===");
@@ -90,65 +171,8 @@ void FlowDataFrame::printDebugRepresentation(std::ostream& out, int level, std::
         }
     }
     line(p + "Source Details:");
-
-    auto pairBlock = [&](const FlowDataFramePtr& left, const FlowDataFramePtr& right) {
-        line(p + "    Left Source: " + (left ? left->name() : std::string()));
-        line(p + "    Left Frame Details:");
-        if (left)
-            left->printDebugRepresentation(out, level + 3, path);
-        line(p + "    Right Source: " + (right ? right->name() : std::string()));
-        line(p + "    Right Frame Details:");
-        if (right)
-            right->printDebugRepresentation(out, level + 3, path);
-    };
-
-    if (const auto* athena = src.as<AthenaFlowSource>()) {
-        line(p + "  Athena Source: " + athena->table());
-    } else if (const auto* bigQuery = src.as<BigQueryFlowSource>()) {
-        line(p + "  BigQuery Source: " + bigQuery->table());
-    } else if (const auto* clickhouse = src.as<ClickHouseFlowSource>()) {
-        line(p + " ClickHouse Source: " + clickhouse->table());
-    } else if (const auto* motherduck = src.as<MotherDuckFlowSource>()) {
-        line(p + " MotherDuck Source: " + motherduck->table());
-    } else if (const auto* postgres = src.as<PostgresFlowSource>()) {
-        line(p + " Postgres Source: " + postgres->table());
-    } else if (const auto* snowflake = src.as<SnowflakeFlowSource>()) {
-        line(p + "  Snowflake Source: " + snowflake->table());
-        line(p + "    Account: " + snowflake->account());
-        line(p + "    Database: " + snowflake->database() + " > " + snowflake->schema() + " > " + snowflake->table());
-    } else if (const auto* local = src.as<LocalFlowSource>()) {
-        line(p + "  ID: " + local->id().toString());
-        line(p + "  Local File URL: " + local->url().toString());
-    } else if (const auto* unionSource = src.as<UnionFlowSource>()) {
-        line(p + "  Union Source:");
-        pairBlock(unionSource->frame1(), unionSource->frame2());
-    } else if (const auto* join = src.as<JoinFlowSource>()) {
-        line(p + "  Join Source:");
-        pairBlock(join->frame1(), join->frame2());
-    } else if (const auto* query = src.as<UserProvidedQueryFlowSource>()) {
-        line(p + "  User Query Source: Custom SQL");
-        line(p + "    Query:");
-        for (const auto& piece : splitAtNewlines(query->query()))
-            line(p + "      " + piece);
-        if (query->referencedFrames().empty()) {
-            line(p + "    Referenced Frames: None");
-        } else {
-            line(p + "    Referenced Frames (" + std::to_string(query->referencedFrames().size()) + "):");
-            for (size_t i = 0; i < query->referencedFrames().size(); ++i) {
-                const auto& frame = query->referencedFrames()[i];
-                if (!frame)
-                    continue;
-                line(p + "      [" + std::to_string(i) + "] " + frame->name() + " (ID: " + frame->id().toString() + ")");
-                line(p + "          Frame Details:");
-                frame->printDebugRepresentation(out, level + 5, path);
-            }
-            line(p + "    Referenced Frame Locations (" + std::to_string(query->frameReferenceLocations().size()) + "):");
-            for (size_t j = 0; j < query->frameReferenceLocations().size(); ++j) {
-                const auto& location = query->frameReferenceLocations()[j];
-                line(p + "      [" + std::to_string(j) + "] " + location.frameId() + " (in-Query Index: " + std::to_string(location.index()) + ")");
-            }
-        }
-    }
+    dumpSourceDetails(src, p, level, line,
+        [&out, &path](const FlowDataFrame& frame, int nestedLevel) { frame.printDebugRepresentation(out, nestedLevel, path); });
 
     path.erase(this);
     if (level == 0)

@@ -52,6 +52,76 @@ QWidget* divider(bool dark, QWidget* parent)
     return line;
 }
 
+// A kind's badge at the header's trailing end: aggregates and expanding
+// functions have one, in their name's colour.
+QLabel* kindBadge(const QuickHelpInfo& info, const VornEditorTheme& theme, bool dark, QWidget* parent)
+{
+    const bool aggregate = info.kind == QuickHelpInfo::Kind::aggregateFunction;
+    const QColor style = toQColor(aggregate ? theme.aggregateFunctionNameStyle.color : theme.expandFunctionNameStyle.color);
+    QColor background = style;
+    background.setAlphaF(dark ? 0.18f : 0.14f);
+    QColor border = style;
+    border.setAlphaF(dark ? 0.6f : 0.45f);
+    QLabel* badge = label(aggregate ? QuickHelpPopoverView::tr("Aggregate") : QuickHelpPopoverView::tr("Expand"),
+        systemFont(10, QFont::DemiBold), style, parent);
+    badge->setObjectName(QStringLiteral("QuickHelpKindBadge"));
+    badge->setTextInteractionFlags(Qt::NoTextInteraction);
+    badge->setContentsMargins(6, 2, 6, 2);
+    badge->setStyleSheet(QStringLiteral("QLabel { background: rgba(%1,%2,%3,%4); border: 1px solid rgba(%5,%6,%7,%8); border-radius: 4px; }")
+                             .arg(background.red()).arg(background.green()).arg(background.blue()).arg(background.alphaF())
+                             .arg(border.red()).arg(border.green()).arg(border.blue()).arg(border.alphaF()));
+    return badge;
+}
+
+// The header: the symbol's name, then its kind's badge if it has one.
+QWidget* header(const QuickHelpInfo& info, const VornEditorTheme& theme, bool dark, const QColor& text, QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    QLabel* name = label(info.symbolName, systemFont(17, QFont::Bold), text, parent);
+    name->setObjectName(QStringLiteral("QuickHelpName"));
+    row->addWidget(name);
+    if (info.kind == QuickHelpInfo::Kind::aggregateFunction || info.kind == QuickHelpInfo::Kind::expandFunction) {
+        row->addStretch(1);
+        row->addWidget(kindBadge(info, theme, dark, parent));
+    }
+    auto* box = new QWidget(parent);
+    box->setLayout(row);
+    row->setContentsMargins(0, 0, 0, 0);
+    box->setFixedWidth(QuickHelpPopoverView::contentWidth);
+    return box;
+}
+
+// The signature in a selectable block of its own.
+QLabel* signatureBlock(const QString& html, bool dark, QWidget* parent)
+{
+    auto* block = new QLabel(parent);
+    block->setObjectName(QStringLiteral("QuickHelpSignature"));
+    block->setTextFormat(Qt::RichText);
+    block->setText(html);
+    block->setWordWrap(true);
+    block->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    block->setContentsMargins(10, 8, 10, 8);
+    block->setFixedWidth(QuickHelpPopoverView::contentWidth);
+    const QColor background = dark ? QColor(30, 32, 40) : Qt::white;
+    block->setStyleSheet(QStringLiteral("QLabel#QuickHelpSignature { background: %1; border-radius: 4px; }").arg(background.name()));
+    return block;
+}
+
+// A parameter's name in bold fixed type over its description.
+QLayout* parameterRow(const QuickHelpInfo::Parameter& parameter, const QColor& text, QWidget* parent)
+{
+    auto* row = new QVBoxLayout;
+    row->setSpacing(2);
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPointSize(13);
+    mono.setBold(true);
+    row->addWidget(label(parameter.name, mono, text, parent));
+    row->addWidget(wrapping(parameter.description.isEmpty() ? QuickHelpPopoverView::tr("No description.") : parameter.description,
+        systemFont(13), text, parent));
+    return row;
+}
+
 } // namespace
 
 QuickHelpPopoverView::QuickHelpPopoverView(QuickHelpInfo info, VornEditorTheme theme, QWidget* parent)
@@ -80,52 +150,11 @@ void QuickHelpPopoverView::buildContent()
     m_stack->setContentsMargins(16, 16, 16, 16);
     m_stack->setSpacing(10);
     m_stack->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-    // Header: the name, then for aggregates and expanding functions a badge
-    // at the trailing end.
-    auto* header = new QHBoxLayout;
-    header->setSpacing(8);
-    QLabel* name = label(m_info.symbolName, systemFont(17, QFont::Bold), text, this);
-    name->setObjectName(QStringLiteral("QuickHelpName"));
-    header->addWidget(name);
-    if (m_info.kind == QuickHelpInfo::Kind::aggregateFunction || m_info.kind == QuickHelpInfo::Kind::expandFunction) {
-        const bool aggregate = m_info.kind == QuickHelpInfo::Kind::aggregateFunction;
-        const QColor style = toQColor(aggregate ? m_theme.aggregateFunctionNameStyle.color : m_theme.expandFunctionNameStyle.color);
-        QColor background = style;
-        background.setAlphaF(dark ? 0.18f : 0.14f);
-        QColor border = style;
-        border.setAlphaF(dark ? 0.6f : 0.45f);
-        QLabel* badge = label(aggregate ? tr("Aggregate") : tr("Expand"), systemFont(10, QFont::DemiBold), style, this);
-        badge->setObjectName(QStringLiteral("QuickHelpKindBadge"));
-        badge->setTextInteractionFlags(Qt::NoTextInteraction);
-        badge->setContentsMargins(6, 2, 6, 2);
-        badge->setStyleSheet(QStringLiteral("QLabel { background: rgba(%1,%2,%3,%4); border: 1px solid rgba(%5,%6,%7,%8); border-radius: 4px; }")
-                                 .arg(background.red()).arg(background.green()).arg(background.blue()).arg(background.alphaF())
-                                 .arg(border.red()).arg(border.green()).arg(border.blue()).arg(border.alphaF()));
-        header->addStretch(1);
-        header->addWidget(badge);
-    }
-    auto* headerBox = new QWidget(this);
-    headerBox->setLayout(header);
-    header->setContentsMargins(0, 0, 0, 0);
-    headerBox->setFixedWidth(contentWidth);
-    m_stack->addWidget(headerBox);
-
+    m_stack->addWidget(header(m_info, m_theme, dark, text, this));
     if (m_info.summary)
         m_stack->addWidget(wrapping(*m_info.summary, systemFont(13), text, this));
-    if (m_info.signature) {
-        auto* block = new QLabel(this);
-        block->setObjectName(QStringLiteral("QuickHelpSignature"));
-        block->setTextFormat(Qt::RichText);
-        block->setText(toHtml(*m_info.signature));
-        block->setWordWrap(true);
-        block->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        block->setContentsMargins(10, 8, 10, 8);
-        block->setFixedWidth(contentWidth);
-        const QColor background = dark ? QColor(30, 32, 40) : Qt::white;
-        block->setStyleSheet(QStringLiteral("QLabel#QuickHelpSignature { background: %1; border-radius: 4px; }").arg(background.name()));
-        m_stack->addWidget(block);
-    }
+    if (m_info.signature)
+        m_stack->addWidget(signatureBlock(toHtml(*m_info.signature), dark, this));
     const auto section = [&](const QString& title) {
         m_stack->addWidget(divider(dark, this));
         QLabel* heading = label(title, systemFont(14, QFont::Bold), text, this);
@@ -136,17 +165,8 @@ void QuickHelpPopoverView::buildContent()
         [](const QuickHelpInfo::Parameter& parameter) { return !parameter.description.isEmpty(); });
     if (describedParameter) {
         section(tr("Parameters"));
-        for (const QuickHelpInfo::Parameter& parameter : m_info.parameters) {
-            auto* row = new QVBoxLayout;
-            row->setSpacing(2);
-            QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-            mono.setPointSize(13);
-            mono.setBold(true);
-            row->addWidget(label(parameter.name, mono, text, this));
-            row->addWidget(wrapping(parameter.description.isEmpty() ? tr("No description.") : parameter.description,
-                systemFont(13), text, this));
-            m_stack->addLayout(row);
-        }
+        for (const QuickHelpInfo::Parameter& parameter : m_info.parameters)
+            m_stack->addLayout(parameterRow(parameter, text, this));
     }
     if (m_info.returnDescription) {
         section(tr("Return Value"));

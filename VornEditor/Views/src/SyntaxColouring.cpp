@@ -116,11 +116,22 @@ void SyntaxColouring::recolourAll()
 
 void SyntaxColouring::charactersChanged(int position, int removed, int added)
 {
-    const QString& text = m_view.pillTextStorage().text();
     const qsizetype delta = qsizetype(added) - removed;
     const qsizetype oldEnd = qsizetype(position) + removed;
     const qsizetype newEnd = qsizetype(position) + added;
+    const qsizetype restart = restartBefore(position);
+    const Reading reading = readChange(restart, oldEnd, newEnd, delta);
+    spliceReading(reading, restart, oldEnd, delta);
 
+    const qsizetype textSize = m_view.pillTextStorage().text().size();
+    const QTextDocument* document = m_view.document();
+    const int first = document->findBlock(int(std::min(restart, qsizetype(position)))).blockNumber();
+    const QTextBlock lastBlock = document->findBlock(int(std::min(std::max(reading.resync, newEnd), textSize)));
+    m_view.refreshBlockFormats(std::max(0, first), lastBlock.isValid() ? lastBlock.blockNumber() : document->blockCount() - 1);
+}
+
+qsizetype SyntaxColouring::restartBefore(qsizetype position) const
+{
     // Restart at the end of the last token that ends before the change (its
     // reading does not depend on what follows), or earlier at a quote or
     // «/*» of the stretch that opened nothing (its reading depends on all
@@ -139,25 +150,24 @@ void SyntaxColouring::charactersChanged(int position, int removed, int added)
     const auto firstOpener = std::lower_bound(m_openers.begin(), m_openers.end(), stretch);
     if (firstOpener != m_openers.end() && *firstOpener < position)
         restart = std::min(restart, *firstOpener);
+    return restart;
+}
 
-    // The old reading after the change (from `firstOld` on), read where its
-    // text now stands (shifted by `delta`): what the new reading may agree
-    // with. Nothing is copied until the new reading is known.
-    const size_t firstReplaced = size_t(tokenAtOrAfter(m_tokens, restart) - m_tokens.begin());
-    const size_t firstOld = size_t(tokenAtOrAfter(m_tokens, oldEnd) - m_tokens.begin());
-    const size_t firstReplacedOpener = size_t(std::lower_bound(m_openers.begin(), m_openers.end(), restart) - m_openers.begin());
-    const size_t firstOldOpener = size_t(std::lower_bound(m_openers.begin(), m_openers.end(), oldEnd) - m_openers.begin());
+SyntaxColouring::Reading SyntaxColouring::readChange(
+    qsizetype restart, qsizetype oldEnd, qsizetype newEnd, qsizetype delta) const
+{
+    // The old reading after the change (from the first old token on), read
+    // where its text now stands (shifted by `delta`): what the new reading
+    // may agree with. Nothing is copied until the new reading is known.
+    const QString& text = m_view.pillTextStorage().text();
     const auto shifted = [&](size_t index) {
         const Token& old = m_tokens[index];
         return Token{old.type, {old.range.location + delta, old.range.length}};
     };
-
     // Read on until a token beyond the change equals the old one at its
     // place, or a stretch beyond it begins: from there the old reading holds.
-    std::vector<Token> fresh;
-    std::vector<qsizetype> freshOpeners;
-    qsizetype resync = text.size();
-    size_t next = firstOld;
+    Reading reading{{}, {}, text.size()};
+    size_t next = size_t(tokenAtOrAfter(m_tokens, oldEnd) - m_tokens.begin());
     qsizetype start = restart;
     for (;;) {
         const qsizetype end = stretchEnd(start);
@@ -168,48 +178,51 @@ void SyntaxColouring::charactersChanged(int position, int removed, int added)
                 while (next < m_tokens.size() && m_tokens[next].range.location + delta < token.range.location)
                     ++next;
                 if (next < m_tokens.size() && shifted(next) == token) {
-                    noteOpeners(gap, token.range.location, freshOpeners);
-                    resync = token.range.location;
+                    noteOpeners(gap, token.range.location, reading.openers);
+                    reading.resync = token.range.location;
                     agreed = true;
                     return false;
                 }
             }
-            noteOpeners(gap, token.range.location, freshOpeners);
-            fresh.push_back(token);
+            noteOpeners(gap, token.range.location, reading.openers);
+            reading.tokens.push_back(token);
             gap = token.range.end();
             return true;
         });
         if (agreed)
             break;
-        noteOpeners(gap, end, freshOpeners);
+        noteOpeners(gap, end, reading.openers);
         if (end >= text.size())
             break;
         start = end + 1; // past the pill
         if (end >= newEnd) {
-            resync = start; // an unchanged pill: the next stretch reads as before
+            reading.resync = start; // an unchanged pill: the next stretch reads as before
             break;
         }
     }
+    return reading;
+}
 
-    // Splice: the old tokens before the restart, the new reading, then the
-    // old ones from the resync on, moved by delta.
+void SyntaxColouring::spliceReading(const Reading& reading, qsizetype restart, qsizetype oldEnd, qsizetype delta)
+{
+    // The old tokens before the restart, the new reading, then the old ones
+    // from the resync on, moved by delta.
+    const size_t firstReplaced = size_t(tokenAtOrAfter(m_tokens, restart) - m_tokens.begin());
+    const size_t firstOld = size_t(tokenAtOrAfter(m_tokens, oldEnd) - m_tokens.begin());
+    const size_t firstReplacedOpener = size_t(std::lower_bound(m_openers.begin(), m_openers.end(), restart) - m_openers.begin());
+    const size_t firstOldOpener = size_t(std::lower_bound(m_openers.begin(), m_openers.end(), oldEnd) - m_openers.begin());
     size_t kept = firstOld;
-    while (kept < m_tokens.size() && m_tokens[kept].range.location + delta < resync)
+    while (kept < m_tokens.size() && m_tokens[kept].range.location + delta < reading.resync)
         ++kept;
     for (size_t i = kept; i < m_tokens.size(); ++i)
         m_tokens[i].range.location += delta;
-    splice(m_tokens, firstReplaced, kept, fresh);
+    splice(m_tokens, firstReplaced, kept, reading.tokens);
     size_t keptOpener = firstOldOpener;
-    while (keptOpener < m_openers.size() && m_openers[keptOpener] + delta < resync)
+    while (keptOpener < m_openers.size() && m_openers[keptOpener] + delta < reading.resync)
         ++keptOpener;
     for (size_t i = keptOpener; i < m_openers.size(); ++i)
         m_openers[i] += delta;
-    splice(m_openers, firstReplacedOpener, keptOpener, freshOpeners);
-
-    const QTextDocument* document = m_view.document();
-    const int first = document->findBlock(int(std::min(restart, qsizetype(position)))).blockNumber();
-    const QTextBlock lastBlock = document->findBlock(int(std::min(std::max(resync, newEnd), text.size())));
-    m_view.refreshBlockFormats(std::max(0, first), lastBlock.isValid() ? lastBlock.blockNumber() : document->blockCount() - 1);
+    splice(m_openers, firstReplacedOpener, keptOpener, reading.openers);
 }
 
 QTextCharFormat SyntaxColouring::formatOf(TokenType type) const

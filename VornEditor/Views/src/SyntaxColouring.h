@@ -39,6 +39,23 @@ private:
     [[nodiscard]] QTextCharFormat formatOf(TokenType type) const;
     void noteOpeners(qsizetype from, qsizetype to, std::vector<qsizetype>& into) const;
 
+    // A change's new reading: its tokens and openers, and where the old
+    // reading holds again (`resync`, in the new text).
+    struct Reading {
+        std::vector<Token> tokens;
+        std::vector<qsizetype> openers;
+        qsizetype resync = 0;
+    };
+    // Where reading starts again after a change at `position`.
+    [[nodiscard]] qsizetype restartBefore(qsizetype position) const;
+    // Reads from `restart` until a token past the change (the old text
+    // ended at `oldEnd`, the new ends at `newEnd`) agrees with the old one
+    // moved by `delta`.
+    [[nodiscard]] Reading readChange(qsizetype restart, qsizetype oldEnd, qsizetype newEnd, qsizetype delta) const;
+    // Puts the new reading in place of the old one between the restart and
+    // the resync, moving what follows by `delta`.
+    void spliceReading(const Reading& reading, qsizetype restart, qsizetype oldEnd, qsizetype delta);
+
     PillTextView& m_view;
     std::shared_ptr<const LanguageTokenizer> m_tokenizer;
     VornEditorTheme m_theme;

@@ -548,6 +548,168 @@ bool AccountsStore::write(const std::vector<RowChange>& changes, QString* proble
     return transaction.commit(problem);
 }
 
+namespace {
+
+// A new row encoded as the stored ones are, to compare them whole.
+class ListingEncoder {
+public:
+    explicit ListingEncoder(const QString& rawAccountType) { flatjson::appendUtf8(m_kind, rawAccountType); }
+
+    void operator()(std::string& encoded, const MonitorTableResult& row) const
+    {
+        encoded.clear();
+        encoded.reserve(size_t(row.id.size() + row.table.size()) + 40 * size_t(row.data.size()) + m_kind.size() + 32);
+        appendCell(encoded, [&] { flatjson::appendUtf8(encoded, row.id); });
+        appendCell(encoded, [&] { encoded += m_kind; });
+        appendCell(encoded, [&] { flatjson::appendUtf8(encoded, row.table); });
+        appendCell(encoded, [&] { flatjson::appendUtf8(encoded, row.data); });
+    }
+
+private:
+    std::string m_kind;
+};
+
+// An account's stored rows, compared with the listing as they are read:
+// while they agree, only their numbers are kept (a refresh that found what
+// is stored writes nothing and keeps no copy of either).
+struct StoredListing {
+    std::vector<qint64> numbers;
+    std::deque<std::string> differing; // the stored rows from the first that differs
+
+    [[nodiscard]] bool agreesWith(const std::vector<MonitorTableResult>& rows) const
+    {
+        return differing.empty() && numbers.size() == rows.size();
+    }
+    // The stored rows by number, those that agree read from the listing.
+    [[nodiscard]] std::vector<listingchanges::StoredRow> rows(const std::vector<std::string>& listing) const
+    {
+        std::vector<listingchanges::StoredRow> stored;
+        stored.reserve(numbers.size());
+        const size_t agreeing = numbers.size() - differing.size();
+        for (size_t i = 0; i < numbers.size(); ++i)
+            stored.push_back({numbers[i], i < agreeing ? std::string_view(listing[i]) : differing[i - agreeing]});
+        return stored;
+    }
+};
+
+std::optional<StoredListing> readStoredListing(sqlite3* database, const QByteArray& account,
+    const std::vector<MonitorTableResult>& rows, const ListingEncoder& encode)
+{
+    StoredListing stored;
+    Statement select = accountRows(database, QStringLiteral("rowNumber, id, rawAccountType, \"table\", rawData"), account);
+    if (!select.isValid())
+        return std::nullopt;
+    std::string encoded;
+    int result = SQLITE_ROW;
+    while ((result = select.step()) == SQLITE_ROW) {
+        const size_t at = stored.numbers.size();
+        stored.numbers.push_back(select.integer(0));
+        if (stored.differing.empty() && at < rows.size()) {
+            encode(encoded, rows[at]);
+            if (sameCells(select, 1, encoded))
+                continue;
+        }
+        std::string& row = stored.differing.emplace_back();
+        for (int column = 1; column <= 4; ++column)
+            appendStoredCell(row, select, column);
+    }
+    if (result != SQLITE_DONE)
+        return std::nullopt;
+    return stored;
+}
+
+// The deletions, updates and insertions that turn the stored rows into the
+// listing, numbered among the other accounts' rows.
+std::optional<listingchanges::Plan> planListingChanges(sqlite3* database, const QByteArray& account,
+    const std::vector<listingchanges::StoredRow>& stored, const std::vector<std::string>& listing)
+{
+    const std::optional<qint64> highest = highestRowNumber(database);
+    if (!highest)
+        return std::nullopt;
+    Statement othersIn(database, QStringLiteral("SELECT 1 FROM ExternalTableResult WHERE rowNumber > ?1 "
+                                                "AND rowNumber < ?2 AND account <> ?3 LIMIT 1"));
+    if (!othersIn.isValid())
+        return std::nullopt;
+    bool unreadable = false;
+    listingchanges::Plan plan = listingchanges::plan(stored, listing, *highest, [&](qint64 low, qint64 high) {
+        othersIn.reset();
+        othersIn.bindInteger(1, low);
+        othersIn.bindInteger(2, high);
+        bindCell(othersIn, 3, account);
+        const int found = othersIn.step();
+        unreadable = unreadable || (found != SQLITE_ROW && found != SQLITE_DONE);
+        return found != SQLITE_DONE;
+    });
+    if (unreadable)
+        return std::nullopt;
+    return plan;
+}
+
+// A plan that rewrites: the account's rows all go, and the listing is
+// inserted anew at numbers spread above every other row.
+bool planRewrite(sqlite3* database, const QByteArray& account, size_t listed, listingchanges::Plan& plan, QString* problem)
+{
+    const auto failed = [&] {
+        if (problem)
+            *problem = sqlite::errorOf(database);
+        return false;
+    };
+    Statement removeAll(database, QStringLiteral("DELETE FROM ExternalTableResult WHERE account = ?1"));
+    if (!removeAll.isValid())
+        return failed();
+    bindCell(removeAll, 1, account);
+    if (removeAll.step() != SQLITE_DONE)
+        return failed();
+    const std::optional<qint64> after = highestRowNumber(database);
+    if (!after)
+        return failed();
+    const auto spread = listingchanges::rewriteNumbers(*after, listed);
+    if (!spread) {
+        if (problem)
+            *problem = QStringLiteral("The cache of listed tables has no row numbers left.");
+        return false;
+    }
+    for (size_t i = 0; i < listed; ++i)
+        plan.inserts.push_back({spread->first + qint64(i) * spread->second, i});
+    return true;
+}
+
+// Row by row: deletions first, so that every number written is free.
+bool writeListingChanges(sqlite3* database, const QByteArray& account, const listingchanges::Plan& plan,
+    const std::vector<std::string>& listing)
+{
+    Statement remove(database, QStringLiteral("DELETE FROM ExternalTableResult WHERE rowNumber = ?1"));
+    Statement update(database, QStringLiteral("UPDATE ExternalTableResult SET id = ?2, rawAccountType = ?3, "
+                                              "\"table\" = ?4, rawData = ?5 WHERE rowNumber = ?1"));
+    Statement insert(database, QStringLiteral("INSERT INTO ExternalTableResult (rowNumber, id, rawAccountType, "
+                                              "\"table\", rawData, account) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
+    if (!remove.isValid() || !update.isValid() || !insert.isValid())
+        return false;
+    for (const qint64 number : plan.deletes) {
+        remove.reset();
+        remove.bindInteger(1, number);
+        if (remove.step() != SQLITE_DONE)
+            return false;
+    }
+    const auto writeRow = [&](Statement& statement, qint64 number, const std::string& row, bool withAccount) {
+        statement.reset();
+        statement.bindInteger(1, number);
+        bindCells(statement, 2, row);
+        if (withAccount)
+            bindCell(statement, 6, account);
+        return statement.step() == SQLITE_DONE;
+    };
+    for (const auto& [number, index] : plan.updates)
+        if (!writeRow(update, number, listing[index], false))
+            return false;
+    for (const auto& [number, index] : plan.inserts)
+        if (!writeRow(insert, number, listing[index], true))
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool AccountsStore::replaceTables(const QString& accountId, const QString& rawAccountType,
     const std::vector<MonitorTableResult>& rows, QString* problem)
 {
@@ -562,124 +724,23 @@ bool AccountsStore::replaceTables(const QString& accountId, const QString& rawAc
     if (!transaction.isOpen())
         return false;
     const QByteArray account = accountId.toUtf8();
-
-    // A new row encoded as the stored ones are, to compare them whole.
-    std::string kind;
-    flatjson::appendUtf8(kind, rawAccountType);
-    const auto encode = [&kind](std::string& encoded, const MonitorTableResult& row) {
-        encoded.clear();
-        encoded.reserve(size_t(row.id.size() + row.table.size()) + 40 * size_t(row.data.size()) + kind.size() + 32);
-        appendCell(encoded, [&] { flatjson::appendUtf8(encoded, row.id); });
-        appendCell(encoded, [&] { encoded += kind; });
-        appendCell(encoded, [&] { flatjson::appendUtf8(encoded, row.table); });
-        appendCell(encoded, [&] { flatjson::appendUtf8(encoded, row.data); });
-    };
-
-    // The stored rows, compared with the listing as they are read: while they
-    // agree, only their numbers are kept (a refresh that found what is
-    // stored writes nothing and keeps no copy of either).
-    std::vector<qint64> numbers;
-    std::deque<std::string> differing; // the stored rows from the first that differs
-    {
-        Statement select = accountRows(m_database, QStringLiteral("rowNumber, id, rawAccountType, \"table\", rawData"), account);
-        if (!select.isValid())
-            return failed();
-        std::string encoded;
-        int result = SQLITE_ROW;
-        while ((result = select.step()) == SQLITE_ROW) {
-            const size_t at = numbers.size();
-            numbers.push_back(select.integer(0));
-            if (differing.empty() && at < rows.size()) {
-                encode(encoded, rows[at]);
-                if (sameCells(select, 1, encoded))
-                    continue;
-            }
-            std::string& stored = differing.emplace_back();
-            for (int column = 1; column <= 4; ++column)
-                appendStoredCell(stored, select, column);
-        }
-        if (result != SQLITE_DONE)
-            return failed();
-    }
+    const ListingEncoder encode(rawAccountType);
+    const std::optional<StoredListing> stored = readStoredListing(m_database, account, rows, encode);
+    if (!stored)
+        return failed();
     // A refresh that found what is stored writes nothing.
-    if (differing.empty() && numbers.size() == rows.size())
+    if (stored->agreesWith(rows))
         return transaction.commit(problem);
     std::vector<std::string> listing(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
         encode(listing[i], rows[i]);
-    std::vector<listingchanges::StoredRow> stored;
-    stored.reserve(numbers.size());
-    const size_t agreeing = numbers.size() - differing.size();
-    for (size_t i = 0; i < numbers.size(); ++i)
-        stored.push_back({numbers[i], i < agreeing ? std::string_view(listing[i]) : differing[i - agreeing]});
-
-    const std::optional<qint64> highest = highestRowNumber(m_database);
-    if (!highest)
+    std::optional<listingchanges::Plan> plan = planListingChanges(m_database, account, stored->rows(listing), listing);
+    if (!plan)
         return failed();
-    Statement othersIn(m_database, QStringLiteral("SELECT 1 FROM ExternalTableResult WHERE rowNumber > ?1 "
-                                                  "AND rowNumber < ?2 AND account <> ?3 LIMIT 1"));
-    if (!othersIn.isValid())
+    if (plan->rewrite && !planRewrite(m_database, account, listing.size(), *plan, problem))
+        return false;
+    if (!writeListingChanges(m_database, account, *plan, listing))
         return failed();
-    bool unreadable = false;
-    listingchanges::Plan plan = listingchanges::plan(stored, listing, *highest, [&](qint64 low, qint64 high) {
-        othersIn.reset();
-        othersIn.bindInteger(1, low);
-        othersIn.bindInteger(2, high);
-        bindCell(othersIn, 3, account);
-        const int found = othersIn.step();
-        unreadable = unreadable || (found != SQLITE_ROW && found != SQLITE_DONE);
-        return found != SQLITE_DONE;
-    });
-    if (unreadable)
-        return failed();
-
-    Statement remove(m_database, QStringLiteral("DELETE FROM ExternalTableResult WHERE rowNumber = ?1"));
-    Statement update(m_database, QStringLiteral("UPDATE ExternalTableResult SET id = ?2, rawAccountType = ?3, "
-                                                "\"table\" = ?4, rawData = ?5 WHERE rowNumber = ?1"));
-    Statement insert(m_database, QStringLiteral("INSERT INTO ExternalTableResult (rowNumber, id, rawAccountType, "
-                                                "\"table\", rawData, account) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
-    if (!remove.isValid() || !update.isValid() || !insert.isValid())
-        return failed();
-    if (plan.rewrite) {
-        Statement removeAll(m_database, QStringLiteral("DELETE FROM ExternalTableResult WHERE account = ?1"));
-        if (!removeAll.isValid())
-            return failed();
-        bindCell(removeAll, 1, account);
-        if (removeAll.step() != SQLITE_DONE)
-            return failed();
-        const std::optional<qint64> after = highestRowNumber(m_database);
-        if (!after)
-            return failed();
-        const auto spread = listingchanges::rewriteNumbers(*after, listing.size());
-        if (!spread) {
-            if (problem)
-                *problem = QStringLiteral("The cache of listed tables has no row numbers left.");
-            return false;
-        }
-        for (size_t i = 0; i < listing.size(); ++i)
-            plan.inserts.push_back({spread->first + qint64(i) * spread->second, i});
-    }
-    // Row by row: deletions first, so that every number written is free.
-    for (const qint64 number : plan.deletes) {
-        remove.reset();
-        remove.bindInteger(1, number);
-        if (remove.step() != SQLITE_DONE)
-            return failed();
-    }
-    const auto writeRow = [&](Statement& statement, qint64 number, const std::string& row, bool withAccount) {
-        statement.reset();
-        statement.bindInteger(1, number);
-        bindCells(statement, 2, row);
-        if (withAccount)
-            bindCell(statement, 6, account);
-        return statement.step() == SQLITE_DONE;
-    };
-    for (const auto& [number, index] : plan.updates)
-        if (!writeRow(update, number, listing[index], false))
-            return failed();
-    for (const auto& [number, index] : plan.inserts)
-        if (!writeRow(insert, number, listing[index], true))
-            return failed();
     return transaction.commit(problem);
 }
 

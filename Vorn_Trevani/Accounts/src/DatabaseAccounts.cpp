@@ -204,6 +204,109 @@ void PostgresAccount::reconnect()
         });
 }
 
+namespace {
+
+// One database's tables, or why they could not be listed.
+struct PostgresListing {
+    std::vector<PostgresTableResult> tables;
+    std::exception_ptr failure;
+};
+
+// Where a server is reached and as whom.
+struct PostgresLogin {
+    std::string host;
+    uint16_t port = 0;
+    std::string user;
+    std::string password;
+    std::string sslMode;
+
+    [[nodiscard]] PostgresListing list(const std::string& database) const
+    {
+        PostgresListing listing;
+        try {
+            listing.tables = listPostgresTables(host, port, user, password, sslMode, database);
+        } catch (...) {
+            listing.failure = std::current_exception();
+        }
+        return listing;
+    }
+};
+
+// Every database's tables, in the order of `databases`. Each database is
+// listed over a connection of its own, a few at once: a server of several
+// databases is listed in about the time of its largest. The bootstrap
+// database's listing was started early, while the databases were listed.
+std::vector<PostgresListing> listEveryDatabase(const PostgresLogin& login, const std::vector<std::string>& databases,
+    const std::string& bootstrap, std::future<PostgresListing> early)
+{
+    std::vector<PostgresListing> listings(databases.size());
+    std::vector<size_t> others;
+    for (size_t at = 0; at < databases.size(); ++at)
+        if (databases[at] != bootstrap)
+            others.push_back(at);
+    std::atomic<size_t> next = 0;
+    const auto listSome = [&] {
+        for (size_t each = next++; each < others.size(); each = next++)
+            listings[others[each]] = login.list(databases[others[each]]);
+    };
+    std::vector<std::jthread> helpers;
+    for (size_t helper = 1; helper < std::min<size_t>(others.size(), 3); ++helper)
+        helpers.emplace_back(listSome);
+    listSome();
+    helpers.clear();
+    PostgresListing bootstrapListing = early.get();
+    for (size_t at = 0; at < databases.size(); ++at)
+        if (databases[at] == bootstrap)
+            listings[at] = std::move(bootstrapListing);
+    return listings;
+}
+
+// The row that stands for a database without tables (or whose tables could
+// not be listed), so that the database still shows.
+MonitorTableResult postgresPlaceholder(const QString& host, qint64 port, const QString& sslMode, const QString& listed)
+{
+    return {QStringLiteral("postgres-placeholder-%1-%2-%3").arg(host).arg(port).arg(listed), QString(),
+        {{QStringLiteral("host"), host}, {QStringLiteral("port"), QString::number(port)},
+            {QStringLiteral("sslMode"), sslMode}, {QStringLiteral("database"), listed},
+            {QStringLiteral("catalog"), listed}, {QStringLiteral("schema"), QString()},
+            {QStringLiteral("table"), QString()}, {QStringLiteral("tableType"), QString()}}};
+}
+
+// A server lists tens of thousands of tables: texts that repeat from row to
+// row (server, catalog, schema, kind) are made once and shared, and each
+// identifier is its schema's shared prefix and the name.
+void appendPostgresTables(std::vector<MonitorTableResult>& rows, const std::vector<PostgresTableResult>& tables,
+    const QString& sslMode, const QString& listed)
+{
+    Interned hosts;
+    Interned ports;
+    Interned catalogs;
+    Interned schemas;
+    Interned kinds;
+    std::array<const QString*, 4> prefixOf{};
+    QString prefix;
+    rows.reserve(rows.size() + tables.size());
+    for (const PostgresTableResult& table : tables) {
+        const QString& tableHost = hosts(table.host);
+        const QString& tablePort = ports(std::to_string(table.port));
+        const QString& catalog = catalogs(table.catalog);
+        const QString& schema = schemas(table.schemaName);
+        if (const std::array<const QString*, 4> parts{&tableHost, &tablePort, &catalog, &schema}; parts != prefixOf) {
+            // The identifier's parts as PostgresTableResult::id joins them.
+            prefix = tableHost + u'-' + tablePort + u'-' + catalog + u'-' + schema + u'-';
+            prefixOf = parts;
+        }
+        const QString name = QString::fromUtf8(table.table.data(), qsizetype(table.table.size()));
+        rows.push_back({prefix + name, name,
+            {{QStringLiteral("host"), tableHost}, {QStringLiteral("port"), tablePort},
+                {QStringLiteral("sslMode"), sslMode}, {QStringLiteral("database"), listed},
+                {QStringLiteral("catalog"), catalog}, {QStringLiteral("schema"), schema},
+                {QStringLiteral("table"), name}, {QStringLiteral("tableType"), kinds(table.tableType)}}});
+    }
+}
+
+} // namespace
+
 std::vector<MonitorTableResult> PostgresAccount::listTables(
     const QVariantHash& values, const SecretReader& secrets, ListingNotes& notes)
 {
@@ -224,67 +327,24 @@ std::vector<MonitorTableResult> PostgresAccount::listTables(
     if (!isValidPort(port))
         throw VornError(("The PostgreSQL port " + QString::number(port) + " is outside 0 to 65535.").toStdString());
     qCDebug(lcAccounts).noquote() << "[PostgresMonitor] bootstrap database =" << database;
-    const std::string hostText = host->toStdString();
-    const std::string modeText = sslMode.toStdString();
-    // Each database is listed over a connection of its own, a few at once: a
-    // server of several databases is listed in about the time of its largest.
-    struct Listing {
-        std::vector<PostgresTableResult> tables;
-        std::exception_ptr failure;
-    };
-    const auto listOne = [&](const std::string& name) {
-        Listing listing;
-        try {
-            listing.tables = listPostgresTables(hostText, uint16_t(port), *user, *password, modeText, name);
-        } catch (...) {
-            listing.failure = std::current_exception();
-        }
-        return listing;
-    };
+    const PostgresLogin login{host->toStdString(), uint16_t(port), *user, *password, sslMode.toStdString()};
     // The bootstrap database is nearly always one of those listed: its tables
     // are listed while the databases are (and left unused when it is not).
     const std::string bootstrap = database.toStdString();
-    std::future<Listing> early = std::async(std::launch::async, listOne, bootstrap);
+    std::future<PostgresListing> early
+        = std::async(std::launch::async, [&login, bootstrap] { return login.list(bootstrap); });
     std::vector<std::string> databases;
     try {
-        databases = listPostgresDatabases(hostText, uint16_t(port), *user, *password, modeText, bootstrap);
+        databases = listPostgresDatabases(login.host, login.port, login.user, login.password, login.sslMode, bootstrap);
     } catch (const std::exception& failure) {
         qCInfo(lcAccounts).noquote() << "[PostgresMonitor] listPostgresDatabases THREW:"
                                      << failureText(failure, notes.secrets);
         throw;
     }
     qCDebug(lcAccounts).noquote() << "[PostgresMonitor] listPostgresDatabases returned" << databases.size() << "databases";
+    const std::vector<PostgresListing> listings = listEveryDatabase(login, databases, bootstrap, std::move(early));
     std::vector<MonitorTableResult> rows;
     size_t placeholders = 0;
-    const auto placeholder = [&](const QString& listed) {
-        ++placeholders;
-        rows.push_back({QStringLiteral("postgres-placeholder-%1-%2-%3").arg(*host).arg(port).arg(listed), QString(),
-            {{QStringLiteral("host"), *host}, {QStringLiteral("port"), QString::number(port)},
-                {QStringLiteral("sslMode"), sslMode}, {QStringLiteral("database"), listed},
-                {QStringLiteral("catalog"), listed}, {QStringLiteral("schema"), QString()},
-                {QStringLiteral("table"), QString()}, {QStringLiteral("tableType"), QString()}}});
-    };
-    std::vector<Listing> listings(databases.size());
-    {
-        std::vector<size_t> others;
-        for (size_t at = 0; at < databases.size(); ++at)
-            if (databases[at] != bootstrap)
-                others.push_back(at);
-        std::atomic<size_t> next = 0;
-        const auto listSome = [&] {
-            for (size_t each = next++; each < others.size(); each = next++)
-                listings[others[each]] = listOne(databases[others[each]]);
-        };
-        std::vector<std::jthread> helpers;
-        for (size_t helper = 1; helper < std::min<size_t>(others.size(), 3); ++helper)
-            helpers.emplace_back(listSome);
-        listSome();
-        helpers.clear();
-        Listing bootstrapListing = early.get();
-        for (size_t at = 0; at < databases.size(); ++at)
-            if (databases[at] == bootstrap)
-                listings[at] = std::move(bootstrapListing);
-    }
     for (size_t at = 0; at < databases.size(); ++at) {
         const QString listed = QString::fromStdString(databases[at]);
         const std::vector<PostgresTableResult>& tables = listings[at].tables;
@@ -296,44 +356,19 @@ std::vector<MonitorTableResult> PostgresAccount::listTables(
             qCInfo(lcAccounts).noquote() << "[PostgresMonitor] [" + listed + "] listPostgresTables THREW:" << text
                                          << "— emitting placeholder";
             notes.skippedFailures.append(text);
-            placeholder(listed);
+            rows.push_back(postgresPlaceholder(*host, port, sslMode, listed));
+            ++placeholders;
             continue;
         }
         if (tables.empty()) {
             qCDebug(lcAccounts).noquote() << "[PostgresMonitor] [" + listed + "] EMPTY — emitting placeholder";
-            placeholder(listed);
+            rows.push_back(postgresPlaceholder(*host, port, sslMode, listed));
+            ++placeholders;
             continue;
         }
         qCDebug(lcAccounts).noquote() << "[PostgresMonitor] [" + listed + "] listPostgresTables returned" << tables.size()
                                      << "tables";
-        // A server lists tens of thousands of tables: texts that repeat from
-        // row to row (server, catalog, schema, kind) are made once and shared,
-        // and each identifier is its schema's shared prefix and the name.
-        Interned hosts;
-        Interned ports;
-        Interned catalogs;
-        Interned schemas;
-        Interned kinds;
-        std::array<const QString*, 4> prefixOf{};
-        QString prefix;
-        rows.reserve(rows.size() + tables.size());
-        for (const PostgresTableResult& table : tables) {
-            const QString& tableHost = hosts(table.host);
-            const QString& tablePort = ports(std::to_string(table.port));
-            const QString& catalog = catalogs(table.catalog);
-            const QString& schema = schemas(table.schemaName);
-            if (const std::array<const QString*, 4> parts{&tableHost, &tablePort, &catalog, &schema}; parts != prefixOf) {
-                // The identifier's parts as PostgresTableResult::id joins them.
-                prefix = tableHost + u'-' + tablePort + u'-' + catalog + u'-' + schema + u'-';
-                prefixOf = parts;
-            }
-            const QString name = QString::fromUtf8(table.table.data(), qsizetype(table.table.size()));
-            rows.push_back({prefix + name, name,
-                {{QStringLiteral("host"), tableHost}, {QStringLiteral("port"), tablePort},
-                    {QStringLiteral("sslMode"), sslMode}, {QStringLiteral("database"), listed},
-                    {QStringLiteral("catalog"), catalog}, {QStringLiteral("schema"), schema},
-                    {QStringLiteral("table"), name}, {QStringLiteral("tableType"), kinds(table.tableType)}}});
-        }
+        appendPostgresTables(rows, tables, sslMode, listed);
     }
     qCDebug(lcAccounts).noquote() << "[PostgresMonitor] DONE — total results=" << rows.size()
                                  << ", placeholders=" << placeholders << ", real tables=" << rows.size() - placeholders;

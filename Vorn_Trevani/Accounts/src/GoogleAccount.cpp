@@ -697,100 +697,118 @@ void GoogleAccount::fetchProfile()
     AccountsContext* owner = context();
     if (!owner)
         return;
-    const AccountsEnvironment& environment = owner->environment();
     const auto nonEmpty = [this](const char* attribute) -> std::optional<QString> {
         std::optional<QString> secret = secureValue(QLatin1String(attribute));
         return secret && !secret->isEmpty() ? secret : std::nullopt;
     };
-    const auto fetchUserInfo = [this](const QString& token) {
-        AccountsContext* current = context();
-        if (!current)
-            return;
-        google::getWithBearer(network(), current->environment().google.userInfoUrl, token, this,
-            [this](const google::HttpAnswer& answer) {
-                if (answer.transportFailed) {
-                    qCInfo(lcAccounts).noquote() << "Error fetching user profile:" << answer.transportError;
-                    return;
-                }
-                const Json json = Json::parse(answer.body.toStdString(), nullptr, false);
-                if (!json.is_object())
-                    return;
-                setValue(QStringLiteral("email"), textMember(json, "email").isEmpty() ? QVariant() : textMember(json, "email"));
-                setValue(QStringLiteral("emailVerified"), booleanMember(json, "email_verified") || booleanMember(json, "verified_email"));
-                setValue(QStringLiteral("name"), QStringLiteral("Credentials file profile"));
-                const QUrl picture(textMember(json, "picture"), QUrl::StrictMode);
-                setValue(QStringLiteral("picture"), picture.isValid() && !picture.isEmpty() ? QVariant(picture.toString()) : QVariant());
-                if (AccountsContext* saving = context())
-                    saving->saveAccountsStore();
-            });
-    };
-    if (const std::optional<QString> idToken = nonEmpty("idToken_")) {
-        google::postForm(network(), environment.google.tokenInfoUrl, google::formBody({{QStringLiteral("id_token"), *idToken}}),
-            this, [this](const google::HttpAnswer& answer) {
-                if (answer.transportFailed || answer.status != 200)
-                    return;
-                const Json json = Json::parse(answer.body.toStdString(), nullptr, false);
-                if (json.is_discarded()) {
-                    if (AccountsContext* current = context())
-                        current->report(QStringLiteral("The identity of a Google account is not JSON."));
-                    return;
-                }
-                if (!json.is_object())
-                    return;
-                const auto claim = [&json](const char* name) {
-                    const QString text = textMember(json, name);
-                    return text.isEmpty() && !json.contains(name) ? QVariant() : QVariant(text);
-                };
-                setValue(QStringLiteral("email"), claim("email"));
-                setValue(QStringLiteral("emailVerified"), booleanMember(json, "email_verified"));
-                setValue(QStringLiteral("name"), claim("name"));
-                const QUrl picture(textMember(json, "picture"), QUrl::StrictMode);
-                setValue(QStringLiteral("picture"), picture.isValid() && !picture.isEmpty() ? QVariant(picture.toString()) : QVariant());
-                setValue(QStringLiteral("locale"), claim("locale"));
-                setValue(QStringLiteral("givenName"), claim("given_name"));
-                setValue(QStringLiteral("familyName"), claim("family_name"));
-                setValue(QStringLiteral("issued"), integerMember(json, "iat").value_or(0));
-                setValue(QStringLiteral("expiration"), integerMember(json, "exp").value_or(0));
-                if (AccountsContext* current = context())
-                    current->saveAccountsStore();
-                scheduleRefresh();
-            });
-        return;
-    }
-    if (const std::optional<QString> text = nonEmpty("defaultCredentials_")) {
-        const std::optional<AuthorizedUser> user = authorizedUserOf(*text);
-        if (!user)
-            return;
-        google::postForm(network(), QUrl(QString::fromStdString(environment.endpoints().googleOAuthToken)),
-            refreshForm(user->clientId, user->clientSecret, user->refreshToken), this,
-            [fetchUserInfo](const google::HttpAnswer& answer) {
-                if (answer.transportFailed) {
-                    qCInfo(lcAccounts).noquote() << "Error fetching access token:" << answer.transportError;
-                    return;
-                }
-                const QString token = textMember(Json::parse(answer.body.toStdString(), nullptr, false), "access_token");
-                if (token.isEmpty()) {
-                    qCInfo(lcAccounts) << "Failed to parse token response.";
-                    return;
-                }
-                fetchUserInfo(token);
-            });
-        return;
-    }
-    if (const std::optional<QString> text = nonEmpty("serviceCredentials_")) {
-        const Json json = Json::parse(text->toStdString(), nullptr, false);
-        if (!json.is_object()) {
-            owner->report(QStringLiteral("A service account key file is not a JSON object."));
-            return;
-        }
-        setValue(QStringLiteral("name"), QStringLiteral("Service Account"));
-        const QString email = textMember(json, "client_email");
-        setValue(QStringLiteral("email"), email.isEmpty() ? QVariant() : QVariant(email));
-        owner->saveAccountsStore();
-        return;
-    }
-    if (const std::optional<QString> token = nonEmpty("accessToken_"))
+    if (const std::optional<QString> idToken = nonEmpty("idToken_"))
+        fetchIdentity(*idToken);
+    else if (const std::optional<QString> text = nonEmpty("defaultCredentials_"))
+        fetchDefaultCredentialsProfile(*text);
+    else if (const std::optional<QString> key = nonEmpty("serviceCredentials_"))
+        readServiceAccountProfile(*key);
+    else if (const std::optional<QString> token = nonEmpty("accessToken_"))
         fetchUserInfo(*token);
+}
+
+void GoogleAccount::fetchIdentity(const QString& idToken)
+{
+    AccountsContext* owner = context();
+    google::postForm(network(), owner->environment().google.tokenInfoUrl,
+        google::formBody({{QStringLiteral("id_token"), idToken}}), this, [this](const google::HttpAnswer& answer) {
+            if (answer.transportFailed || answer.status != 200)
+                return;
+            const Json json = Json::parse(answer.body.toStdString(), nullptr, false);
+            if (json.is_discarded()) {
+                if (AccountsContext* current = context())
+                    current->report(QStringLiteral("The identity of a Google account is not JSON."));
+                return;
+            }
+            if (!json.is_object())
+                return;
+            applyIdentityClaims(json);
+            if (AccountsContext* current = context())
+                current->saveAccountsStore();
+            scheduleRefresh();
+        });
+}
+
+void GoogleAccount::applyIdentityClaims(const Json& json)
+{
+    const auto claim = [&json](const char* name) {
+        const QString text = textMember(json, name);
+        return text.isEmpty() && !json.contains(name) ? QVariant() : QVariant(text);
+    };
+    setValue(QStringLiteral("email"), claim("email"));
+    setValue(QStringLiteral("emailVerified"), booleanMember(json, "email_verified"));
+    setValue(QStringLiteral("name"), claim("name"));
+    const QUrl picture(textMember(json, "picture"), QUrl::StrictMode);
+    setValue(QStringLiteral("picture"), picture.isValid() && !picture.isEmpty() ? QVariant(picture.toString()) : QVariant());
+    setValue(QStringLiteral("locale"), claim("locale"));
+    setValue(QStringLiteral("givenName"), claim("given_name"));
+    setValue(QStringLiteral("familyName"), claim("family_name"));
+    setValue(QStringLiteral("issued"), integerMember(json, "iat").value_or(0));
+    setValue(QStringLiteral("expiration"), integerMember(json, "exp").value_or(0));
+}
+
+void GoogleAccount::fetchDefaultCredentialsProfile(const QString& credentials)
+{
+    const std::optional<AuthorizedUser> user = authorizedUserOf(credentials);
+    if (!user)
+        return;
+    AccountsContext* owner = context();
+    google::postForm(network(), QUrl(QString::fromStdString(owner->environment().endpoints().googleOAuthToken)),
+        refreshForm(user->clientId, user->clientSecret, user->refreshToken), this,
+        [this](const google::HttpAnswer& answer) {
+            if (answer.transportFailed) {
+                qCInfo(lcAccounts).noquote() << "Error fetching access token:" << answer.transportError;
+                return;
+            }
+            const QString token = textMember(Json::parse(answer.body.toStdString(), nullptr, false), "access_token");
+            if (token.isEmpty()) {
+                qCInfo(lcAccounts) << "Failed to parse token response.";
+                return;
+            }
+            fetchUserInfo(token);
+        });
+}
+
+void GoogleAccount::readServiceAccountProfile(const QString& key)
+{
+    AccountsContext* owner = context();
+    const Json json = Json::parse(key.toStdString(), nullptr, false);
+    if (!json.is_object()) {
+        owner->report(QStringLiteral("A service account key file is not a JSON object."));
+        return;
+    }
+    setValue(QStringLiteral("name"), QStringLiteral("Service Account"));
+    const QString email = textMember(json, "client_email");
+    setValue(QStringLiteral("email"), email.isEmpty() ? QVariant() : QVariant(email));
+    owner->saveAccountsStore();
+}
+
+void GoogleAccount::fetchUserInfo(const QString& token)
+{
+    AccountsContext* current = context();
+    if (!current)
+        return;
+    google::getWithBearer(network(), current->environment().google.userInfoUrl, token, this,
+        [this](const google::HttpAnswer& answer) {
+            if (answer.transportFailed) {
+                qCInfo(lcAccounts).noquote() << "Error fetching user profile:" << answer.transportError;
+                return;
+            }
+            const Json json = Json::parse(answer.body.toStdString(), nullptr, false);
+            if (!json.is_object())
+                return;
+            setValue(QStringLiteral("email"), textMember(json, "email").isEmpty() ? QVariant() : textMember(json, "email"));
+            setValue(QStringLiteral("emailVerified"), booleanMember(json, "email_verified") || booleanMember(json, "verified_email"));
+            setValue(QStringLiteral("name"), QStringLiteral("Credentials file profile"));
+            const QUrl picture(textMember(json, "picture"), QUrl::StrictMode);
+            setValue(QStringLiteral("picture"), picture.isValid() && !picture.isEmpty() ? QVariant(picture.toString()) : QVariant());
+            if (AccountsContext* saving = context())
+                saving->saveAccountsStore();
+        });
 }
 
 // Projects and buckets ----------------------------------------------------------

@@ -1,5 +1,9 @@
 #include "VornTrevani/ChangeHistory/ChangeHistoryEditor.h"
 
+#include "ConflictResolver.h"
+#include "TimelineEditor.h"
+#include "TransformTypeName.h"
+
 #include "VornTrevani/ChangeHistory/ChangeHistoryAnalytics.h"
 #include "VornTrevani/ChangeHistory/ChangeHistoryTexts.h"
 #include "VornTrevani/ChangeHistory/FlowReferences.h"
@@ -37,12 +41,6 @@ std::vector<AnyTransform> without(const std::vector<AnyTransform>& steps, size_t
 FlowDataFramePtr withSteps(const FlowDataFrame& frame, std::vector<AnyTransform> steps)
 {
     return FlowDataFrame::make(frame.id(), frame.name(), frame.source(), std::move(steps));
-}
-
-QString rawName(TransformType type)
-{
-    const std::string_view name = rawValue(type);
-    return QString::fromUtf8(name.data(), qsizetype(name.size()));
 }
 
 // The ids of `node` and of every node a path of edges leads from to it.
@@ -129,6 +127,8 @@ ChangeHistoryEditor::ChangeHistoryEditor(ChangeHistoryHost& host, QObject* paren
     , m_observableUndo(ObservableUndoManager::forScope(this))
     , m_undo(m_observableUndo->core())
     , m_graph(std::make_unique<NodeGraph>())
+    , m_conflicts(std::make_unique<ConflictResolver>(*this))
+    , m_timeline(std::make_unique<TimelineEditor>(*this))
 {
     m_undo.setLevelsOfUndo(100);
     // The page's changes are the document's: each marks it edited.
@@ -175,10 +175,10 @@ void ChangeHistoryEditor::rebuildGraph()
             if (candidate->reference == node->reference)
                 return void(node = candidate);
     };
-    if (m_session)
-        remap(m_session->insertionNode);
-    if (m_pending)
-        remap(m_pending->changedNode);
+    if (auto& session = m_timeline->session())
+        remap(session->insertionNode);
+    if (auto& pending = m_conflicts->pending())
+        remap(pending->changedNode);
     remap(m_temporalState.insertionNode);
     remap(m_temporalState.changedNode);
     if (m_temporalState.mode == CanvasTemporalState::Mode::downstreamConflictResolution) {
@@ -200,20 +200,16 @@ void ChangeHistoryEditor::flowChanged()
     ++m_revision;
     const FlowDataFramePtr live = m_host.liveFlow();
     const bool own = live && live == m_ownFlow;
-    if (!own && !m_pending && m_conflictToken) {
-        // The redo that would reopen a closed deletion conflict was made for
-        // the frame as it was.
-        m_undo.removeAllActions(m_conflictToken.get());
-        m_conflictToken.reset();
-    }
-    if (!own && (m_session || m_pending)) {
+    if (!own && !m_conflicts->pending())
+        m_conflicts->forgetClosedDeletion();
+    if (!own && (m_timeline->session() || m_conflicts->pending())) {
         // Someone else changed the frame (a column menu, the assistant,
         // another tab): what the session was built on no longer holds.
         m_checker.cancel();
-        if (m_pending)
-            endConflict();
-        if (m_session)
-            endTimelineEdit();
+        if (m_conflicts->pending())
+            m_conflicts->end();
+        if (m_timeline->session())
+            m_timeline->end();
         setTemporalState({});
         emit notice(tr("History changed — edit session cancelled"));
     }
@@ -227,19 +223,21 @@ std::unordered_map<Uuid, NodeMark> ChangeHistoryEditor::nodeMarks() const
         return {};
     auto marks = vorn::nodeMarks(*m_graph, *flow, m_temporalState);
     // An impacted node offers a fix only where the change renamed a column.
-    const bool fixes = m_pending && m_pending->offersFix();
+    const std::optional<PendingConflictResolution>& pending = m_conflicts->pending();
+    const std::optional<TimelineEditSession>& session = m_timeline->session();
+    const bool fixes = pending && pending->offersFix();
     for (auto& [id, mark] : marks)
         mark.offersFix = mark.offersFix && fixes;
-    if (m_temporalState.mode == CanvasTemporalState::Mode::timelineEdit && m_session) {
+    if (m_temporalState.mode == CanvasTemporalState::Mode::timelineEdit && session) {
         // The problems the inserted steps would cause show on their nodes;
         // the nodes stay inert, during a conflict raised by the edit too.
-        const auto& impacts = m_pending ? m_pending->remainingImpacts : m_session->currentImpacts;
+        const auto& impacts = pending ? pending->remainingImpacts : session->currentImpacts;
         for (const auto& [id, impact] : impactsByNode(*m_graph, *flow, impacts)) {
             NodeMark& mark = marks[id];
             mark.impactState = NodeImpactState::impacted;
             mark.impact = impact;
             mark.alpha = 1.0;
-            mark.offersFix = m_pending && m_pending->offersFix();
+            mark.offersFix = fixes;
         }
     }
     return marks;
@@ -354,7 +352,7 @@ void ChangeHistoryEditor::deleteNode(const GraphNodePtr& node)
             pending.changedNode = node;
             pending.actionVerb = tr("Deleting");
             pending.cancelTitle = tr("Cancel");
-            self->enterConflict(std::move(pending), answer.newImpacts);
+            self->m_conflicts->enter(std::move(pending), answer.newImpacts);
         });
 }
 
@@ -476,7 +474,7 @@ void ChangeHistoryEditor::saveEdit(const GraphNodePtr& node, const AnyTransform&
             pending.changedNode = node;
             pending.actionVerb = tr("Editing");
             pending.cancelTitle = tr("Cancel");
-            self->enterConflict(std::move(pending), answer.newImpacts);
+            self->m_conflicts->enter(std::move(pending), answer.newImpacts);
         });
 }
 
@@ -497,239 +495,34 @@ void ChangeHistoryEditor::applyTransformEdit(const AnyTransform& replacement, co
     // previous flow and sends nothing, so the edit is not reported twice.
     if (applyFlow(flowReplacingFrame(live, frameId, withSteps(*holding, std::move(edited))), live, tr("Edit Transform")))
         track(ChangeHistoryEvents::nodeEdited, nullptr,
-            {{"transform_type", rawName(step.transformType())}, {"transform_index", index}, {"had_impacts", false}}, false);
+            {{"transform_type", transformTypeName(step.transformType())}, {"transform_index", index}, {"had_impacts", false}}, false);
 }
 
-// --- Conflict resolution -----------------------------------------------------
+// --- Conflict resolution (ConflictResolver) ----------------------------------
 
-void ChangeHistoryEditor::enterConflict(PendingConflictResolution pending, const std::vector<NodeImpact>& impacts)
+const std::optional<PendingConflictResolution>& ChangeHistoryEditor::pendingConflict() const noexcept
 {
-    FlowDataFramePtr live = m_host.liveFlow();
-    pending.remainingImpacts = impacts;
-    const bool timeline = pending.kind == PendingConflictResolution::Kind::insertion
-        || pending.kind == PendingConflictResolution::Kind::sourceReplacement;
-    if (!timeline) {
-        CanvasTemporalState state;
-        state.mode = CanvasTemporalState::Mode::downstreamConflictResolution;
-        state.changedNode = pending.changedNode;
-        state.impacts = impacts;
-        state.isEdit = pending.kind == PendingConflictResolution::Kind::edit;
-        if (live)
-            for (const auto& [id, impact] : impactsByNode(*m_graph, *live, impacts))
-                state.impactedIds.insert(id);
-        m_temporalState = std::move(state);
-    }
-    const bool deletion = pending.kind == PendingConflictResolution::Kind::deletion;
-    track(ChangeHistoryEvents::conflictResolutionEntered, pending.changedNode.get(),
-        {{"source_action", pending.sourceAction()}, {"impact_count", qlonglong(impacts.size())}});
-    m_pending = std::move(pending);
-    if (deletion) {
-        // Undo of entering a deletion's resolution closes it and offers the
-        // redo that reopens it; the entries go when the resolution ends, so
-        // none outlives it.
-        m_conflictToken = std::make_shared<int>(0);
-        registerConflictEntryUndo(*m_pending, m_temporalState);
-    }
-    emit marksChanged();
-    emit conflictChanged();
-}
-
-void ChangeHistoryEditor::registerConflictEntryUndo(const PendingConflictResolution& pending, const CanvasTemporalState& state)
-{
-    QPointer<ChangeHistoryEditor> self(this);
-    // The closures keep the token alive, so its address names their entries
-    // for as long as they exist.
-    const std::shared_ptr<int> token = m_conflictToken;
-    m_undo.registerUndo(token.get(), [self, token, pending, state] {
-        if (!self || !self->m_pending)
-            return;
-        self->m_checker.cancel();
-        self->m_pending.reset();
-        self->setTemporalState({});
-        emit self->conflictChanged();
-        self->m_undo.registerUndo(token.get(), [self, token, pending, state] {
-            if (self)
-                self->reenterDeletionConflict(pending, state);
-        });
-        self->m_undo.setActionName(tr("Delete Transform").toStdString());
-    });
-    m_undo.setActionName(tr("Delete Transform").toStdString());
-}
-
-void ChangeHistoryEditor::reenterDeletionConflict(const PendingConflictResolution& pending, const CanvasTemporalState& state)
-{
-    if (m_pending || m_session)
-        return;
-    if (!resolvedFlow(pending)) {
-        diagnostic("Redo aborted: target frame no longer exists in the live flow");
-        return;
-    }
-    m_pending = pending;
-    m_temporalState = state;
-    registerConflictEntryUndo(pending, state);
-    // The graph may have been rebuilt since: the marks find their nodes again.
-    rebuildGraph();
-    emit marksChanged();
-    emit conflictChanged();
-}
-
-void ChangeHistoryEditor::endConflict()
-{
-    if (m_conflictToken) {
-        if (!m_undo.isUndoing())
-            m_undo.removeAllActions(m_conflictToken.get());
-        m_conflictToken.reset();
-    }
-    m_pending.reset();
-    emit conflictChanged();
-}
-
-FlowDataFramePtr ChangeHistoryEditor::resolvedFlow(const PendingConflictResolution& pending) const
-{
-    const FlowDataFramePtr live = m_host.liveFlow();
-    FlowDataFramePtr target = live ? live->findFrame(pending.targetFrameId) : nullptr;
-    if (!target)
-        return nullptr;
-    const AnyFlowSource& source = pending.replacementSource ? pending.replacementSource->source() : target->source();
-    return flowReplacingFrame(
-        live, target->id(), FlowDataFrame::make(target->id(), target->name(), source, pending.workingTransforms));
+    return m_conflicts->pending();
 }
 
 void ChangeHistoryEditor::commitConflictResolution()
 {
-    if (!m_pending)
-        return;
-    const FlowDataFramePtr resolved = resolvedFlow(*m_pending);
-    if (!resolved) {
-        diagnostic("Commit aborted: target frame no longer exists in the live flow");
-        endConflict();
-        if (m_session)
-            endTimelineEdit();
-        setTemporalState({});
-        emit notice(tr("History changed — edit session cancelled"));
-        return rebuildGraph();
-    }
-    const std::vector<NodeImpact> baseline = m_pending->baselineImpacts;
-    const uint64_t revision = m_revision;
-    QPointer<ChangeHistoryEditor> self(this);
-    m_checker.check(m_host.document(), {resolved},
-        [baseline](const std::vector<FlowDataFramePtr>& flows, const std::vector<SourceSchemas>& schemas) {
-            ImpactCheckAnswer answer;
-            answer.newImpacts = impactsNotInBaseline(NodeImpactAnalyzer::validatePipeline(*flows[0], schemas[0]), baseline);
-            return answer;
-        },
-        [self, resolved, revision](const ImpactCheckAnswer& answer) {
-            if (!self || revision != self->m_revision || !self->m_pending)
-                return;
-            if (answer.verified && !answer.newImpacts.empty()) {
-                diagnostic("Commit blocked: " + std::to_string(answer.newImpacts.size()) + " unresolved impacts remain");
-                emit self->notice(tr("Commit cancelled — unresolved impacts remain"));
-                return;
-            }
-            const FlowDataFramePtr live = self->m_host.liveFlow();
-            const PendingConflictResolution pending = *self->m_pending;
-            const std::optional<TimelineEditSession> session = self->m_session;
-            self->endConflict();
-            if (self->m_session)
-                self->endTimelineEdit();
-            self->setTemporalState({});
-            if (!self->applyFlow(resolved, live, tr("Resolve Conflicts")))
-                return;
-            self->trackCommittedResolution(pending, session, live);
-            if (self && self->lastNode())
-                emit self->selectionRequested(self->lastNode());
-        });
-}
-
-void ChangeHistoryEditor::trackCommittedResolution(
-    const PendingConflictResolution& pending, const std::optional<TimelineEditSession>& session, const FlowDataFramePtr& before) const
-{
-    const std::optional<TransformType> replacementType
-        = pending.replacement ? std::optional(pending.replacement->transformType()) : std::nullopt;
-    track(ChangeHistoryEvents::conflictResolutionCommitted, nullptr,
-        conflictResolutionProperties(pending.kind == PendingConflictResolution::Kind::deletion, pending.editedTransformId.has_value(), replacementType));
-    switch (pending.kind) {
-    case PendingConflictResolution::Kind::deletion:
-        track(ChangeHistoryEvents::nodeDeleted, nullptr, {{"had_impacts", true}});
-        break;
-    case PendingConflictResolution::Kind::edit: {
-        QVariantMap own {{"had_impacts", true}};
-        if (replacementType)
-            own.insert("transform_type", rawName(*replacementType));
-        track(ChangeHistoryEvents::nodeEdited, nullptr, own);
-        break;
-    }
-    case PendingConflictResolution::Kind::insertion:
-    case PendingConflictResolution::Kind::sourceReplacement:
-        if (const Document* document = m_host.document(); document && session && session->insertionNode) {
-            // The node's step is read in the flow the commit replaced.
-            document->services().track(QString::fromUtf8(ChangeHistoryEvents::timelineEditCommitted),
-                changeHistoryEventProperties(m_graph.get(), session->insertionNode.get(), before.get(),
-                    timelineCommitProperties(*session, true)));
-        }
-        break;
-    }
+    m_conflicts->commit();
 }
 
 void ChangeHistoryEditor::cancelConflictResolution()
 {
-    m_checker.cancel();
-    if (m_pending) {
-        const std::optional<TransformType> replacementType
-            = m_pending->replacement ? std::optional(m_pending->replacement->transformType()) : std::nullopt;
-        track(ChangeHistoryEvents::conflictResolutionCancelled, nullptr,
-            conflictResolutionProperties(m_pending->kind == PendingConflictResolution::Kind::deletion,
-                m_pending->editedTransformId.has_value(), replacementType));
-    }
-    if (!m_pending) {
-        // An undo of a resolution that already ended: nothing is open.
-        if (!m_session)
-            setTemporalState({});
-        return;
-    }
-    endConflict();
-    if (m_session) {
-        // Back into the open timeline edit, as it was.
-        m_session->replacementSource.reset();
-        showTimelineMode();
-        syncInsertedTransforms();
-        return;
-    }
-    setTemporalState({});
+    m_conflicts->cancel();
 }
 
 void ChangeHistoryEditor::applyQuickFix(const std::vector<NodeImpact>& impacts)
 {
-    if (!m_pending || !m_pending->columnMapping)
-        return;
-    track(ChangeHistoryEvents::quickFixApplied, nullptr, {{"fixed_impact_count", qlonglong(impacts.size())}});
-    const std::string target = m_pending->targetFrameId.toString();
-    std::set<int64_t> indices;
-    for (const NodeImpact& impact : impacts)
-        if (impact.nodeIdentifier().frameId() == target)
-            indices.insert(impact.nodeIdentifier().transformIndex());
-    const auto& [oldName, newName] = *m_pending->columnMapping;
-    std::vector<AnyTransform>& steps = m_pending->workingTransforms;
-    std::set<int64_t> fixing;
-    for (const int64_t index : indices)
-        if (const int64_t working = m_pending->workingIndex(index); working >= 0 && working < static_cast<int64_t>(steps.size()))
-            fixing.insert(working);
-    if (fixing.empty())
-        return refreshConflictResolution();
-    // The rename is carried through the steps on the way to each fixed one
-    // too: a step that passes over a name it lacks (a keep or delete list)
-    // breaks nothing itself, yet drops the column a later step reads. The
-    // carrying stops where a step gives a column the old name again.
-    const int64_t first = std::min(m_pending->firstStepAfterChange().value_or(*fixing.begin()), *fixing.begin());
-    for (int64_t i = first; i <= *fixing.rbegin(); ++i) {
-        AnyTransform& step = steps[static_cast<size_t>(i)];
-        step = renamingColumn(step, oldName, newName);
-        const auto* rename = step.as<RenameColumnTransform>();
-        const auto* custom = step.as<CustomColumnTransform>();
-        if ((rename && rename->newName == oldName) || (custom && custom->name == oldName))
-            break;
-    }
-    refreshConflictResolution();
+    m_conflicts->applyQuickFix(impacts);
+}
+
+FlowDataFramePtr ChangeHistoryEditor::resolvedFlow(const PendingConflictResolution& pending) const
+{
+    return m_conflicts->resolvedFlow(pending);
 }
 
 AnyTransform ChangeHistoryEditor::renamingColumn(const AnyTransform& step, const std::string& oldName, const std::string& newName)
@@ -753,426 +546,46 @@ AnyTransform ChangeHistoryEditor::renamingColumn(const AnyTransform& step, const
     return fixed;
 }
 
-void ChangeHistoryEditor::refreshConflictResolution()
-{
-    if (!m_pending)
-        return;
-    const FlowDataFramePtr resolved = resolvedFlow(*m_pending);
-    if (!resolved)
-        return;
-    const std::vector<NodeImpact> baseline = m_pending->baselineImpacts;
-    const uint64_t revision = m_revision;
-    QPointer<ChangeHistoryEditor> self(this);
-    m_checker.check(m_host.document(), {resolved},
-        [baseline](const std::vector<FlowDataFramePtr>& flows, const std::vector<SourceSchemas>& schemas) {
-            ImpactCheckAnswer answer;
-            answer.newImpacts = impactsNotInBaseline(NodeImpactAnalyzer::validatePipeline(*flows[0], schemas[0]), baseline);
-            return answer;
-        },
-        [self, revision](const ImpactCheckAnswer& answer) {
-            if (!self || revision != self->m_revision || !self->m_pending || !answer.verified)
-                return;
-            std::set<std::string> current;
-            for (const NodeImpact& impact : answer.newImpacts)
-                current.insert(impactKey(self->m_pending->inAnalysisNumbering(impact)));
-            auto& remaining = self->m_pending->remainingImpacts;
-            const auto before = remaining.size();
-            std::erase_if(remaining, [&](const NodeImpact& impact) { return !current.count(impactKey(impact)); });
-            if (remaining.size() == before)
-                return;
-            // The fixed nodes lose their marks; the state stays until Save.
-            auto& state = self->m_temporalState;
-            if (state.mode == CanvasTemporalState::Mode::downstreamConflictResolution) {
-                state.impacts = remaining;
-                state.impactedIds.clear();
-                if (FlowDataFramePtr live = self->m_host.liveFlow())
-                    for (const auto& [id, impact] : impactsByNode(*self->m_graph, *live, remaining))
-                        state.impactedIds.insert(id);
-            }
-            emit self->marksChanged();
-            emit self->conflictChanged();
-        });
-}
+// --- Timeline edit (TimelineEditor) ------------------------------------------
 
-// --- Timeline edit -------------------------------------------------------------
-
-std::optional<std::pair<FlowDataFramePtr, size_t>> ChangeHistoryEditor::resolveAnchor(const TimelineEditSession& session) const
+const std::optional<TimelineEditSession>& ChangeHistoryEditor::timelineEdit() const noexcept
 {
-    const FlowDataFramePtr live = m_host.liveFlow();
-    FlowDataFramePtr frame = live ? live->findFrame(session.targetFrameId) : nullptr;
-    if (!frame)
-        return std::nullopt;
-    if (!session.anchor.afterTransformId)
-        return std::pair(frame, size_t {0});
-    const auto& steps = frame->transforms();
-    const auto found = std::find_if(steps.begin(), steps.end(), [&](const AnyTransform& step) { return step.id() == *session.anchor.afterTransformId; });
-    if (found == steps.end())
-        return std::nullopt;
-    return std::pair(frame, static_cast<size_t>(found - steps.begin()) + 1);
+    return m_timeline->session();
 }
 
 bool ChangeHistoryEditor::beginTimelineEdit(const GraphNodePtr& node)
 {
-    // One edit at a time, and none while a conflict is being resolved.
-    if (!node || !node->reference || m_session || m_pending)
-        return false;
-    const auto at = resolve(*node);
-    if (!at) {
-        staleNode("Timeline edit aborted: node no longer exists in the live flow — rebuilding canvas");
-        return false;
-    }
-    TimelineEditSession session;
-    session.targetFrameId = at->frame->id();
-    if (at->index) {
-        session.anchor.afterTransformId = at->frame->transforms()[*at->index].id();
-        session.seededPrefixCount = *at->index + 1;
-    }
-    const auto& steps = at->frame->transforms();
-    session.editingFlow = FlowDataFrame::make(Uuid::random(), at->frame->name(), at->frame->source(),
-        std::vector<AnyTransform>(steps.begin(), steps.begin() + static_cast<long>(session.seededPrefixCount)));
-    session.insertionNode = node;
-    track(ChangeHistoryEvents::timelineEditStarted, node.get(), {{"insertion_index", qlonglong(session.seededPrefixCount)}});
-    m_session = std::move(session);
-    showTimelineMode();
-    emit timelineEditChanged();
-    return true;
-}
-
-void ChangeHistoryEditor::showTimelineMode()
-{
-    if (!m_session)
-        return;
-    QPointer<ChangeHistoryEditor> self(this);
-    bool first = true;
-    // Every step the user adds in the editing frame is a step to insert;
-    // the value current when subscribing is not news.
-    m_editingObserver = m_session->editingFlow->subscribeTransforms([self, first](const std::vector<AnyTransform>&) mutable {
-        if (std::exchange(first, false))
-            return;
-        postToMain(self.data(), [self] {
-            if (self)
-                self->syncInsertedTransforms();
-        });
-    });
-    CanvasTemporalState state;
-    state.mode = CanvasTemporalState::Mode::timelineEdit;
-    state.insertionNode = m_session->insertionNode;
-    setTemporalState(std::move(state));
-}
-
-void ChangeHistoryEditor::setEditingFlow(const FlowDataFramePtr& flow)
-{
-    if (!m_session || !flow || flow == m_session->editingFlow)
-        return;
-    m_undo.removeAllActions(m_session->editingFlow.get());
-    m_session->editingFlow = flow;
-    if (!m_pending && !m_session->replacementSource)
-        showTimelineMode();
-    syncInsertedTransforms();
-}
-
-void ChangeHistoryEditor::syncInsertedTransforms()
-{
-    if (!m_session || m_session->replacementSource)
-        return;
-    const auto& steps = m_session->editingFlow->transforms();
-    m_session->insertedTransforms.assign(
-        steps.begin() + static_cast<long>(std::min(m_session->seededPrefixCount, steps.size())), steps.end());
-    emit timelineEditChanged();
-    analyzeTimelineEdit();
-}
-
-FlowDataFramePtr ChangeHistoryEditor::replacementCandidate(const TimelineEditSession& session, const FlowDataFrame& target, size_t index) const
-{
-    const auto& steps = target.transforms();
-    return FlowDataFrame::make(target.id(), target.name(), session.replacementSource->source(),
-        std::vector<AnyTransform>(steps.begin() + static_cast<long>(std::min(index, steps.size())), steps.end()));
-}
-
-void ChangeHistoryEditor::analyzeTimelineEdit()
-{
-    if (!m_session)
-        return;
-    const auto clear = [this] {
-        m_checker.cancel();
-        m_session->currentImpacts.clear();
-        emit timelineEditChanged();
-        emit marksChanged();
-    };
-    const auto anchor = resolveAnchor(*m_session);
-    const bool replacing = m_session->replacementSource != nullptr;
-    if (!replacing && m_session->insertedTransforms.empty())
-        return clear();
-    if (!anchor) {
-        diagnostic("Timeline edit analysis skipped: insertion anchor no longer resolves");
-        return clear();
-    }
-    const auto& [target, index] = *anchor;
-    const FlowDataFramePtr live = m_host.liveFlow();
-    std::vector<FlowDataFramePtr> flows {live};
-    ImpactChecker::Analysis analysis;
-    if (replacing) {
-        if (index >= target->transforms().size())
-            return clear(); // nothing stays on top of the query
-        flows.push_back(flowReplacingFrame(live, target->id(), replacementCandidate(*m_session, *target, index)));
-        analysis = [](const std::vector<FlowDataFramePtr>& snapshots, const std::vector<SourceSchemas>& schemas) {
-            ImpactCheckAnswer answer;
-            answer.baseline = NodeImpactAnalyzer::validatePipeline(*snapshots[0], schemas[0]);
-            answer.newImpacts = impactsNotInBaseline(NodeImpactAnalyzer::validatePipeline(*snapshots[1], schemas[1]), answer.baseline);
-            return answer;
-        };
-    } else {
-        analysis = [frameId = target->id().toString(), after = static_cast<int64_t>(index) - 1,
-                       inserted = m_session->insertedTransforms](
-                       const std::vector<FlowDataFramePtr>& snapshots, const std::vector<SourceSchemas>& schemas) {
-            ImpactCheckAnswer answer;
-            answer.baseline = NodeImpactAnalyzer::validatePipeline(*snapshots[0], schemas[0]);
-            answer.newImpacts = impactsNotInBaseline(
-                NodeImpactAnalyzer::analyzeInsertImpactRecursive(*snapshots[0], frameId, after, inserted, schemas[0]), answer.baseline);
-            return answer;
-        };
-    }
-    const uint64_t revision = m_revision;
-    QPointer<ChangeHistoryEditor> self(this);
-    m_checker.check(m_host.document(), flows, std::move(analysis), [self, revision](const ImpactCheckAnswer& answer) {
-        if (!self || revision != self->m_revision || !self->m_session)
-            return;
-        self->m_session->currentImpacts = answer.newImpacts;
-        emit self->timelineEditChanged();
-        emit self->marksChanged();
-    });
+    return m_timeline->begin(node);
 }
 
 void ChangeHistoryEditor::commitTimelineEdit()
 {
-    if (!m_session || m_pending)
-        return;
-    if (m_session->replacementSource)
-        return commitSourceReplacement();
-    const auto anchor = resolveAnchor(*m_session);
-    if (!anchor) {
-        diagnostic("Timeline edit cancelled: insertion anchor no longer resolves");
-        return cancelTimelineEdit();
-    }
-    if (m_session->insertedTransforms.empty()) {
-        // Nothing to insert: the edit closes, leaving no undo entry and
-        // reporting no commit.
-        const GraphNodePtr insertion = m_session->insertionNode;
-        endTimelineEdit();
-        for (const GraphNodePtr& candidate : m_graph->nodes())
-            if (insertion && candidate->reference == insertion->reference)
-                emit selectionRequested(candidate);
-        return;
-    }
-    const auto& [target, index] = *anchor;
-    const uint64_t revision = m_revision;
-    QPointer<ChangeHistoryEditor> self(this);
-    m_checker.check(m_host.document(), {m_host.liveFlow()},
-        [frameId = target->id().toString(), after = static_cast<int64_t>(index) - 1, inserted = m_session->insertedTransforms](
-            const std::vector<FlowDataFramePtr>& snapshots, const std::vector<SourceSchemas>& schemas) {
-            ImpactCheckAnswer answer;
-            answer.baseline = NodeImpactAnalyzer::validatePipeline(*snapshots[0], schemas[0]);
-            answer.newImpacts = impactsNotInBaseline(
-                NodeImpactAnalyzer::analyzeInsertImpactRecursive(*snapshots[0], frameId, after, inserted, schemas[0]), answer.baseline);
-            return answer;
-        },
-        [self, revision](const ImpactCheckAnswer& answer) {
-            if (!self || revision != self->m_revision || !self->m_session)
-                return;
-            const TimelineEditSession session = *self->m_session;
-            if (!answer.verified) {
-                if (!self->m_host.confirmUnverifiedImpacts() || !self)
-                    return;
-            } else if (!answer.newImpacts.empty()) {
-                const auto now = self->resolveAnchor(session);
-                if (!now)
-                    return;
-                PendingConflictResolution pending;
-                pending.kind = PendingConflictResolution::Kind::insertion;
-                pending.targetFrameId = session.targetFrameId;
-                pending.workingTransforms = now->first->insertingTransforms(session.insertedTransforms, static_cast<long>(now->second))->transforms();
-                pending.insertion = PendingConflictResolution::Insertion{
-                    static_cast<int64_t>(now->second) - 1, static_cast<int64_t>(session.insertedTransforms.size())};
-                // An inserted rename leaves the later steps reading the old
-                // name: the fix carries them over to the new one.
-                for (const AnyTransform& step : session.insertedTransforms)
-                    if (const auto* rename = step.as<RenameColumnTransform>())
-                        pending.columnMapping = std::pair(rename->oldName, rename->newName);
-                pending.baselineImpacts = answer.baseline;
-                pending.changedNode = session.insertionNode;
-                pending.changedTitle = insertedStepsTitle(session.insertedTransforms);
-                pending.actionVerb = tr("Inserting");
-                pending.cancelTitle = tr("Back");
-                self->m_editingObserver.reset();
-                return self->enterConflict(std::move(pending), answer.newImpacts);
-            }
-            self->m_host.playCommitAnimation([self, session] {
-                if (self)
-                    self->insertTimelineTransforms(session);
-            });
-        });
-}
-
-void ChangeHistoryEditor::insertTimelineTransforms(const TimelineEditSession& session)
-{
-    commitTimelineEdit(session, "Timeline edit cancelled: insertion anchor vanished during commit animation",
-        tr("Insert Transforms"), [&](const FlowDataFrame& target, size_t index) {
-            return target.insertingTransforms(session.insertedTransforms, static_cast<long>(index));
-        },
-        timelineCommitProperties(session, false));
-}
-
-QVariantMap ChangeHistoryEditor::timelineCommitProperties(const TimelineEditSession& session, bool hadImpacts) const
-{
-    if (session.replacementSource)
-        return {{"inserted_count", qlonglong(1)}, {"source_replacement", true}, {"had_impacts", hadImpacts}};
-    QStringList types;
-    for (const AnyTransform& step : session.insertedTransforms)
-        types << rawName(step.transformType());
-    QVariantMap properties {{"inserted_count", qlonglong(session.insertedTransforms.size())}, {"inserted_transform_types", types},
-        {"had_impacts", hadImpacts}};
-    if (hadImpacts)
-        properties.insert("source_replacement", false);
-    return properties;
-}
-
-void ChangeHistoryEditor::commitTimelineEdit(const TimelineEditSession& session, const char* vanishedDiagnostic,
-    const QString& actionName, const std::function<FlowDataFramePtr(const FlowDataFrame& target, size_t index)>& edited,
-    const QVariantMap& committedProperties)
-{
-    const auto anchor = resolveAnchor(session);
-    if (!anchor) {
-        diagnostic(vanishedDiagnostic);
-        endTimelineEdit();
-        return rebuildGraph();
-    }
-    const FlowDataFramePtr live = m_host.liveFlow();
-    const FlowDataFramePtr target = edited(*anchor->first, anchor->second);
-    const QVariantMap properties = changeHistoryEventProperties(m_graph.get(), session.insertionNode.get(), live.get(), committedProperties);
-    endTimelineEdit();
-    if (!applyFlow(flowReplacingFrame(live, session.targetFrameId, target), live, actionName))
-        return;
-    if (const Document* document = m_host.document())
-        document->services().track(QString::fromUtf8(ChangeHistoryEvents::timelineEditCommitted), properties);
-    if (lastNode())
-        emit selectionRequested(lastNode());
+    m_timeline->commit();
 }
 
 void ChangeHistoryEditor::cancelTimelineEdit()
 {
-    if (!m_session)
-        return;
-    const GraphNodePtr insertion = m_session->insertionNode;
-    track(ChangeHistoryEvents::timelineEditCancelled, insertion.get(),
-        {{"inserted_count", qlonglong(m_session->replacementSource ? 1 : m_session->insertedTransforms.size())}});
-    endTimelineEdit();
-    // The insertion node's graph may have been rebuilt meanwhile: select the
-    // node that stands for the same thing now.
-    for (const GraphNodePtr& node : m_graph->nodes())
-        if (insertion && node->reference == insertion->reference)
-            return emit selectionRequested(node);
-}
-
-void ChangeHistoryEditor::endTimelineEdit()
-{
-    if (!m_session)
-        return;
-    // Edits made in the editing frame are undone on this page's stack; they
-    // go with the edit, so none outlives its frame.
-    m_undo.removeAllActions(m_session->editingFlow.get());
-    m_editingObserver.reset();
-    m_checker.cancel();
-    m_session.reset();
-    setTemporalState({});
-    emit timelineEditChanged();
+    m_timeline->cancel();
 }
 
 bool ChangeHistoryEditor::applyTimelineEditQuery(const FlowDataFramePtr& queryFrame)
 {
-    if (!m_session || !queryFrame || m_pending)
-        return false;
-    m_editingObserver.reset();
-    m_session->insertedTransforms.clear();
-    // The applied query keeps its own identity: a copy with a fresh id, so
-    // no two frames of the document share one; so does the frame it reads
-    // as the edited frame's former self.
-    const FlowDataFramePtr query = queryReadingItselfUnderNewId(queryFrame, m_session->targetFrameId);
-    m_session->replacementSource = FlowDataFrame::make(Uuid::random(), query->name(), query->source());
-    emit timelineEditChanged();
-    analyzeTimelineEdit();
-    return true;
+    return m_timeline->applyQuery(queryFrame);
 }
 
 std::map<Uuid, FlowDataFramePtr> ChangeHistoryEditor::frameResolutionOverrides() const
 {
-    if (!m_session)
-        return {};
-    return {{m_session->targetFrameId, m_session->editingFlow}};
+    return m_timeline->frameResolutionOverrides();
 }
 
-void ChangeHistoryEditor::commitSourceReplacement()
+void ChangeHistoryEditor::setEditingFlow(const FlowDataFramePtr& flow)
 {
-    const auto anchor = resolveAnchor(*m_session);
-    if (!anchor) {
-        diagnostic("Source replacement cancelled: insertion anchor no longer resolves");
-        return cancelTimelineEdit();
-    }
-    const auto& [target, index] = *anchor;
-    const TimelineEditSession session = *m_session;
-    QPointer<ChangeHistoryEditor> self(this);
-    const auto animate = [self, session] {
-        self->m_host.playCommitAnimation([self, session] {
-            if (self)
-                self->replaceTimelineSource(session);
-        });
-    };
-    if (index >= target->transforms().size())
-        return animate(); // no later step to break
-    const FlowDataFramePtr live = m_host.liveFlow();
-    const FlowDataFramePtr replaced = flowReplacingFrame(live, target->id(), replacementCandidate(session, *target, index));
-    const uint64_t revision = m_revision;
-    m_checker.check(m_host.document(), {live, replaced},
-        [](const std::vector<FlowDataFramePtr>& snapshots, const std::vector<SourceSchemas>& schemas) {
-            ImpactCheckAnswer answer;
-            answer.baseline = NodeImpactAnalyzer::validatePipeline(*snapshots[0], schemas[0]);
-            answer.newImpacts = impactsNotInBaseline(NodeImpactAnalyzer::validatePipeline(*snapshots[1], schemas[1]), answer.baseline);
-            return answer;
-        },
-        [self, revision, animate, index](const ImpactCheckAnswer& answer) {
-            if (!self || revision != self->m_revision || !self->m_session)
-                return;
-            if (!answer.verified) {
-                if (self->m_host.confirmUnverifiedImpacts() && self)
-                    animate();
-                return;
-            }
-            if (answer.newImpacts.empty())
-                return animate();
-            const TimelineEditSession& open = *self->m_session;
-            const auto now = self->resolveAnchor(open);
-            if (!now)
-                return;
-            const auto& steps = now->first->transforms();
-            PendingConflictResolution pending;
-            pending.kind = PendingConflictResolution::Kind::sourceReplacement;
-            pending.targetFrameId = open.targetFrameId;
-            pending.workingTransforms.assign(steps.begin() + static_cast<long>(std::min(index, steps.size())), steps.end());
-            pending.replacementSource = open.replacementSource;
-            pending.baselineImpacts = answer.baseline;
-            pending.changedNode = open.insertionNode;
-            pending.actionVerb = tr("Applying query");
-            pending.cancelTitle = tr("Back");
-            self->enterConflict(std::move(pending), answer.newImpacts);
-        });
+    m_timeline->setEditingFlow(flow);
 }
 
-void ChangeHistoryEditor::replaceTimelineSource(const TimelineEditSession& session)
+bool ChangeHistoryEditor::hasUnsavedEdits() const
 {
-    commitTimelineEdit(session, "Source replacement cancelled: insertion anchor vanished during commit animation",
-        tr("Apply Query"), [&](const FlowDataFrame& target, size_t index) {
-            return replacementCandidate(session, target, index);
-        },
-        timelineCommitProperties(session, false));
+    return m_timeline->session() || m_conflicts->pending();
 }
 
 } // namespace vorn

@@ -175,49 +175,49 @@ void appendChunk(QByteArray& out, const char* type, const char* data, qsizetype 
     appendBigEndian(out, uint32_t(crc));
 }
 
-} // namespace
-
-std::optional<QByteArray> encodePng(const QImage& source)
+// The image as the encoder reads it: 8-bit RGB or RGBA rows; false when
+// it cannot be converted.
+bool takeImage(Encoding& encoding, const QImage& source)
 {
-    if (source.isNull())
-        return std::nullopt;
-    auto encoding = std::make_shared<Encoding>();
     const QImage::Format format = source.format();
     if (format == QImage::Format_RGB32) {
-        encoding->image = source;
-        encoding->channels = 3;
+        encoding.image = source;
+        encoding.channels = 3;
     } else if (format == QImage::Format_ARGB32 || format == QImage::Format_ARGB32_Premultiplied) {
-        encoding->image = source;
-        encoding->channels = 4;
+        encoding.image = source;
+        encoding.channels = 4;
     } else {
-        encoding->image = source.convertToFormat(source.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-        encoding->channels = source.hasAlphaChannel() ? 4 : 3;
-        if (encoding->image.isNull())
-            return std::nullopt;
+        encoding.image = source.convertToFormat(source.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        encoding.channels = source.hasAlphaChannel() ? 4 : 3;
     }
+    return !encoding.image.isNull();
+}
+
+// Every strip deflated, on the calling thread and a few of the pool's.
+void deflateStrips(const std::shared_ptr<Encoding>& encoding)
+{
     const int height = encoding->image.height();
-    const int width = encoding->image.width();
     const int stripCount = std::clamp(height / leastStripRows, 1, mostStrips);
     encoding->strips.resize(size_t(stripCount));
     for (int index = 0; index < stripCount; ++index) {
         encoding->strips[size_t(index)].firstRow = int(int64_t(height) * index / stripCount);
         encoding->strips[size_t(index)].endRow = int(int64_t(height) * (index + 1) / stripCount);
     }
-
     const int helpers = std::min({stripCount, QThread::idealThreadCount(), mostThreads}) - 1;
     for (int i = 0; i < helpers; ++i)
         backgroundPool().start([encoding] { work(*encoding); });
     work(*encoding);
-    {
-        std::unique_lock lock(encoding->mutex);
-        encoding->finished.wait(lock, [&] { return encoding->done == stripCount; });
-    }
+    std::unique_lock lock(encoding->mutex);
+    encoding->finished.wait(lock, [&] { return encoding->done == stripCount; });
+}
 
-    // The zlib stream: its header (deflate, 32K window, fastest), the
-    // strips, and the Adler-32 of everything it holds.
+// The zlib stream: its header (deflate, 32K window, fastest), the strips,
+// and the Adler-32 of everything it holds; none when a strip failed.
+std::optional<QByteArray> zlibStream(const Encoding& encoding)
+{
     QByteArray stream;
     qsizetype deflatedSize = 0;
-    for (const Strip& strip : encoding->strips) {
+    for (const Strip& strip : encoding.strips) {
         if (!strip.ok)
             return std::nullopt;
         deflatedSize += qsizetype(strip.deflated.size());
@@ -226,41 +226,64 @@ std::optional<QByteArray> encodePng(const QImage& source)
     stream.append(char(0x78));
     stream.append(char(0x01));
     uLong adler = 1;
-    for (const Strip& strip : encoding->strips) {
+    for (const Strip& strip : encoding.strips) {
         stream.append(reinterpret_cast<const char*>(strip.deflated.data()), qsizetype(strip.deflated.size()));
         adler = adler32_combine(adler, strip.adler, z_off_t(strip.length));
     }
     appendBigEndian(stream, uint32_t(adler));
+    return stream;
+}
 
-    QByteArray out;
-    out.reserve(stream.size() + 128);
-    out.append("\x89PNG\r\n\x1a\n", 8);
+// The chunks before the pixels: the header, the colour space (sRGB, with
+// the gamma readers without colour management take instead) and the
+// resolution, where the image has them.
+void appendImageChunks(QByteArray& out, const Encoding& encoding)
+{
+    const QImage& image = encoding.image;
     QByteArray header;
-    appendBigEndian(header, uint32_t(width));
-    appendBigEndian(header, uint32_t(height));
-    header.append(char(8));                                  // bits per channel
-    header.append(char(encoding->channels == 3 ? 2 : 6));    // RGB or RGBA
-    header.append(char(0));                                  // deflate
-    header.append(char(0));                                  // adaptive filtering
-    header.append(char(0));                                  // not interlaced
+    appendBigEndian(header, uint32_t(image.width()));
+    appendBigEndian(header, uint32_t(image.height()));
+    header.append(char(8));                               // bits per channel
+    header.append(char(encoding.channels == 3 ? 2 : 6));  // RGB or RGBA
+    header.append(char(0));                               // deflate
+    header.append(char(0));                               // adaptive filtering
+    header.append(char(0));                               // not interlaced
     appendChunk(out, "IHDR", header.constData(), header.size());
-    if (encoding->image.colorSpace() == QColorSpace(QColorSpace::SRgb)) {
+    if (image.colorSpace() == QColorSpace(QColorSpace::SRgb)) {
         const char intent = 0; // perceptual
         appendChunk(out, "sRGB", &intent, 1);
-        // The gamma readers without colour management take instead.
         QByteArray gamma;
         appendBigEndian(gamma, 45455);
         appendChunk(out, "gAMA", gamma.constData(), gamma.size());
     }
-    if (encoding->image.dotsPerMeterX() > 0 && encoding->image.dotsPerMeterY() > 0) {
+    if (image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0) {
         QByteArray resolution;
-        appendBigEndian(resolution, uint32_t(encoding->image.dotsPerMeterX()));
-        appendBigEndian(resolution, uint32_t(encoding->image.dotsPerMeterY()));
+        appendBigEndian(resolution, uint32_t(image.dotsPerMeterX()));
+        appendBigEndian(resolution, uint32_t(image.dotsPerMeterY()));
         resolution.append(char(1)); // per metre
         appendChunk(out, "pHYs", resolution.constData(), resolution.size());
     }
-    for (qsizetype offset = 0; offset < stream.size(); offset += mostChunkBytes)
-        appendChunk(out, "IDAT", stream.constData() + offset, std::min(mostChunkBytes, stream.size() - offset));
+}
+
+} // namespace
+
+std::optional<QByteArray> encodePng(const QImage& source)
+{
+    if (source.isNull())
+        return std::nullopt;
+    auto encoding = std::make_shared<Encoding>();
+    if (!takeImage(*encoding, source))
+        return std::nullopt;
+    deflateStrips(encoding);
+    const std::optional<QByteArray> stream = zlibStream(*encoding);
+    if (!stream)
+        return std::nullopt;
+    QByteArray out;
+    out.reserve(stream->size() + 128);
+    out.append("\x89PNG\r\n\x1a\n", 8);
+    appendImageChunks(out, *encoding);
+    for (qsizetype offset = 0; offset < stream->size(); offset += mostChunkBytes)
+        appendChunk(out, "IDAT", stream->constData() + offset, std::min(mostChunkBytes, stream->size() - offset));
     appendChunk(out, "IEND", nullptr, 0);
     return out;
 }

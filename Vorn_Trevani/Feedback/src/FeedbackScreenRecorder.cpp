@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <thread>
 
 namespace vorn {
@@ -122,60 +123,53 @@ bool FeedbackScreenRecorder::canRecord(ScreenCaptureSource::Kind kind)
     return true;
 }
 
-void FeedbackScreenRecorder::start(const ScreenCaptureSource& source, qint64 roomBytes)
-{
-    if (m_pipeline)
-        abandon({}, {});
-    m_isRecording = false;
-    m_stopping = false;
-    m_roomBytes = roomBytes;
-    m_outputPath.clear(); // a finished recording may be on the form: never touched again
-    m_outputSize = fitRecordingSize(source.pixels, maxOutputDimension);
+namespace {
 
-    const auto fail = [this](const QString& reason, const QString& detail) {
-        qCInfo(lcFeedback) << "FeedbackScreenRecorder: Failed to set up the capture —" << detail;
-        tearDown();
-        removeFeedbackRecording(m_outputPath);
-        emit cancelled(reason);
-    };
-    if (!canRecord(source.kind))
-        return fail(tr("Screen recording is not available on this system."), QStringLiteral("missing GStreamer elements"));
-    if (roomBytes <= closingMargin)
-        return fail(tr("The attachments leave no room for a recording."), QStringLiteral("no room"));
-    const std::optional<QString> path = newFeedbackRecordingPath();
-    if (!path)
-        return fail(tr("The recording's folder can't be made private."), QStringLiteral("no private folder"));
-    m_outputPath = *path;
+// The recording's elements, from the capture to the file, in the order
+// they are linked.
+struct RecordingElements {
+    GstElement* capture;
+    GstElement* sourceCaps;
+    GstElement* rate;
+    GstElement* convert;
+    GstElement* scale;
+    GstElement* outputCaps;
+    GstElement* queue;
+    GstElement* encoder;
+    GstElement* muxer;
+    GstElement* sink;
+
+    static RecordingElements make(ScreenCaptureSource::Kind kind)
     {
-        // Made here, only the user's, before the muxer writes into it.
-        const int fd = ::open(QFile::encodeName(m_outputPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return fail(tr("The recording's file can't be made."), QStringLiteral("open failed"));
-        ::close(fd);
+        const auto make = [](const char* factory) { return gst_element_factory_make(factory, nullptr); };
+        return {make(kind == ScreenCaptureSource::Kind::x11 ? "ximagesrc" : "pipewiresrc"), make("capsfilter"),
+            make("videorate"), make("videoconvert"), make("videoscale"), make("capsfilter"), make("queue"),
+            make("vp8enc"), make("webmmux"), make("filesink")};
     }
-
-    auto pipeline = std::make_unique<Pipeline>();
-    pipeline->pipeline = gst_pipeline_new("feedback-recording");
-    const auto make = [&](const char* factory) { return gst_element_factory_make(factory, nullptr); };
-    GstElement* capture = make(source.kind == ScreenCaptureSource::Kind::x11 ? "ximagesrc" : "pipewiresrc");
-    GstElement* sourceCaps = make("capsfilter");
-    GstElement* rate = make("videorate");
-    GstElement* convert = make("videoconvert");
-    GstElement* scale = make("videoscale");
-    GstElement* outputCaps = make("capsfilter");
-    GstElement* queue = make("queue");
-    GstElement* encoder = make("vp8enc");
-    GstElement* muxer = make("webmmux");
-    GstElement* sink = make("filesink");
-    GstElement* const elements[] = {capture, sourceCaps, rate, convert, scale, outputCaps, queue, encoder, muxer, sink};
-    if (std::any_of(std::begin(elements), std::end(elements), [](GstElement* element) { return element == nullptr; })) {
-        for (GstElement* element : elements)
+    [[nodiscard]] std::array<GstElement*, 10> all() const
+    {
+        return {capture, sourceCaps, rate, convert, scale, outputCaps, queue, encoder, muxer, sink};
+    }
+    [[nodiscard]] bool allMade() const
+    {
+        const auto elements = all();
+        return std::none_of(elements.begin(), elements.end(), [](GstElement* element) { return element == nullptr; });
+    }
+    void unrefMade() const
+    {
+        for (GstElement* element : all())
             if (element)
                 gst_object_unref(element);
-        m_pipeline = std::move(pipeline);
-        return fail(tr("Screen recording is not available on this system."), QStringLiteral("an element could not be made"));
     }
+    [[nodiscard]] bool link() const
+    {
+        return gst_element_link_many(
+            capture, sourceCaps, rate, convert, scale, outputCaps, queue, encoder, muxer, sink, nullptr);
+    }
+};
 
+void configureCapture(GstElement* capture, const ScreenCaptureSource& source)
+{
     if (source.kind == ScreenCaptureSource::Kind::x11) {
         if (!source.display.isEmpty())
             g_object_set(capture, "display-name", source.display.toUtf8().constData(), nullptr);
@@ -187,38 +181,108 @@ void FeedbackScreenRecorder::start(const ScreenCaptureSource& source, qint64 roo
         const int fd = ::fcntl(source.pipeWireFd, F_DUPFD_CLOEXEC, 0);
         g_object_set(capture, "fd", fd, "path", QByteArray::number(source.pipeWireNode).constData(), "do-timestamp", TRUE, nullptr);
     }
-    // At most 30 frames a second: X11 captures only as often as asked; a
-    // PipeWire stream's extra frames are dropped.
-    GstCaps* rateCaps = gst_caps_from_string(source.kind == ScreenCaptureSource::Kind::x11 ? "video/x-raw,framerate=30/1" : "video/x-raw");
-    g_object_set(sourceCaps, "caps", rateCaps, nullptr);
+}
+
+// Frames at most 30 a second, scaled to `size`, encoded as they come (a
+// frame the encoder is still busy for is dropped) into the file at `path`.
+void configureEncoding(const RecordingElements& elements, ScreenCaptureSource::Kind kind, QSize size, const QString& path)
+{
+    // X11 captures only as often as asked; a PipeWire stream's extra frames are dropped.
+    GstCaps* rateCaps = gst_caps_from_string(kind == ScreenCaptureSource::Kind::x11 ? "video/x-raw,framerate=30/1" : "video/x-raw");
+    g_object_set(elements.sourceCaps, "caps", rateCaps, nullptr);
     gst_caps_unref(rateCaps);
-    g_object_set(rate, "drop-only", TRUE, "max-rate", 30, nullptr);
-    GstCaps* sized = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "I420", "width", G_TYPE_INT, m_outputSize.width(),
-        "height", G_TYPE_INT, m_outputSize.height(), "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr);
-    g_object_set(outputCaps, "caps", sized, nullptr);
+    g_object_set(elements.rate, "drop-only", TRUE, "max-rate", 30, nullptr);
+    GstCaps* sized = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "I420", "width", G_TYPE_INT, size.width(),
+        "height", G_TYPE_INT, size.height(), "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr);
+    g_object_set(elements.outputCaps, "caps", sized, nullptr);
     gst_caps_unref(sized);
-    // A frame the encoder is still busy for is dropped, not kept.
-    g_object_set(queue, "leaky", 2, "max-size-buffers", 2u, "max-size-bytes", 0u, "max-size-time", guint64(0), nullptr);
-    g_object_set(encoder, "deadline", gint64(1), "cpu-used", 8, "keyframe-max-dist", 60, nullptr);
-    g_object_set(sink, "location", QFile::encodeName(m_outputPath).constData(), nullptr);
+    g_object_set(elements.queue, "leaky", 2, "max-size-buffers", 2u, "max-size-bytes", 0u, "max-size-time", guint64(0), nullptr);
+    g_object_set(elements.encoder, "deadline", gint64(1), "cpu-used", 8, "keyframe-max-dist", 60, nullptr);
+    g_object_set(elements.sink, "location", QFile::encodeName(path).constData(), nullptr);
+}
 
-    for (GstElement* element : elements)
-        gst_bin_add(GST_BIN(pipeline->pipeline), element);
-    const bool linked = gst_element_link_many(capture, sourceCaps, rate, convert, scale, outputCaps, queue, encoder, muxer, sink, nullptr);
-    m_pipeline = std::move(pipeline);
-    if (!linked)
-        return fail(tr("Screen recording is not available on this system."), QStringLiteral("the pipeline could not be linked"));
-
-    // Frames that reach the encoder: a recording without one holds nothing.
+// Frames that reach the encoder: a recording without one holds nothing.
+void countEncodedFrames(GstElement* encoder, std::atomic<quint64>* frames)
+{
     GstPad* encoderInput = gst_element_get_static_pad(encoder, "sink");
     gst_pad_add_probe(encoderInput, GST_PAD_PROBE_TYPE_BUFFER,
-        [](GstPad*, GstPadProbeInfo*, gpointer frames) -> GstPadProbeReturn {
-            static_cast<std::atomic<quint64>*>(frames)->fetch_add(1, std::memory_order_relaxed);
+        [](GstPad*, GstPadProbeInfo*, gpointer counted) -> GstPadProbeReturn {
+            static_cast<std::atomic<quint64>*>(counted)->fetch_add(1, std::memory_order_relaxed);
             return GST_PAD_PROBE_OK;
         },
-        &m_pipeline->frames, nullptr);
+        frames, nullptr);
     gst_object_unref(encoderInput);
+}
 
+} // namespace
+
+void FeedbackScreenRecorder::start(const ScreenCaptureSource& source, qint64 roomBytes)
+{
+    if (m_pipeline)
+        abandon({}, {});
+    m_isRecording = false;
+    m_stopping = false;
+    m_roomBytes = roomBytes;
+    m_outputPath.clear(); // a finished recording may be on the form: never touched again
+    m_outputSize = fitRecordingSize(source.pixels, maxOutputDimension);
+
+    std::optional<SetupFailure> failure = prepareOutputFile(source.kind, roomBytes);
+    if (!failure)
+        failure = buildPipeline(source);
+    if (failure) {
+        qCInfo(lcFeedback) << "FeedbackScreenRecorder: Failed to set up the capture —" << failure->detail;
+        tearDown();
+        removeFeedbackRecording(m_outputPath);
+        emit cancelled(failure->reason);
+        return;
+    }
+    relayBusMessages();
+    startPlaying();
+}
+
+std::optional<FeedbackScreenRecorder::SetupFailure> FeedbackScreenRecorder::prepareOutputFile(
+    ScreenCaptureSource::Kind kind, qint64 roomBytes)
+{
+    if (!canRecord(kind))
+        return SetupFailure{tr("Screen recording is not available on this system."), QStringLiteral("missing GStreamer elements")};
+    if (roomBytes <= closingMargin)
+        return SetupFailure{tr("The attachments leave no room for a recording."), QStringLiteral("no room")};
+    const std::optional<QString> path = newFeedbackRecordingPath();
+    if (!path)
+        return SetupFailure{tr("The recording's folder can't be made private."), QStringLiteral("no private folder")};
+    m_outputPath = *path;
+    // Made here, only the user's, before the muxer writes into it.
+    const int fd = ::open(QFile::encodeName(m_outputPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return SetupFailure{tr("The recording's file can't be made."), QStringLiteral("open failed")};
+    ::close(fd);
+    return std::nullopt;
+}
+
+std::optional<FeedbackScreenRecorder::SetupFailure> FeedbackScreenRecorder::buildPipeline(const ScreenCaptureSource& source)
+{
+    auto pipeline = std::make_unique<Pipeline>();
+    pipeline->pipeline = gst_pipeline_new("feedback-recording");
+    const RecordingElements elements = RecordingElements::make(source.kind);
+    if (!elements.allMade()) {
+        elements.unrefMade();
+        m_pipeline = std::move(pipeline);
+        return SetupFailure{tr("Screen recording is not available on this system."), QStringLiteral("an element could not be made")};
+    }
+    configureCapture(elements.capture, source);
+    configureEncoding(elements, source.kind, m_outputSize, m_outputPath);
+    for (GstElement* element : elements.all())
+        gst_bin_add(GST_BIN(pipeline->pipeline), element);
+    const bool linked = elements.link();
+    m_pipeline = std::move(pipeline);
+    if (!linked)
+        return SetupFailure{tr("Screen recording is not available on this system."), QStringLiteral("the pipeline could not be linked")};
+    countEncodedFrames(elements.encoder, &m_pipeline->frames);
+    return std::nullopt;
+}
+
+void FeedbackScreenRecorder::relayBusMessages()
+{
     // The bus speaks on the streaming threads; what matters is handed to
     // the main thread, where this object may have gone meanwhile.
     struct Relay {
@@ -230,32 +294,8 @@ void FeedbackScreenRecorder::start(const ScreenCaptureSource& source, qint64 roo
     gst_bus_set_sync_handler(bus,
         [](GstBus*, GstMessage* message, gpointer data) -> GstBusSyncReply {
             const auto* relay = static_cast<const Relay*>(data);
-            std::optional<BusEvent> event;
             QString detail;
-            switch (GST_MESSAGE_TYPE(message)) {
-            case GST_MESSAGE_EOS:
-                event = BusEvent::endOfStream;
-                break;
-            case GST_MESSAGE_ERROR: {
-                GError* error = nullptr;
-                gst_message_parse_error(message, &error, nullptr);
-                detail = errorText(error);
-                g_clear_error(&error);
-                event = BusEvent::error;
-                break;
-            }
-            case GST_MESSAGE_STATE_CHANGED:
-                if (GST_MESSAGE_SRC(message) == GST_OBJECT(relay->pipeline)) {
-                    GstState state = GST_STATE_NULL;
-                    gst_message_parse_state_changed(message, nullptr, &state, nullptr);
-                    if (state == GST_STATE_PLAYING)
-                        event = BusEvent::playing;
-                }
-                break;
-            default:
-                break;
-            }
-            if (event) {
+            if (const std::optional<BusEvent> event = busEventOf(message, relay->pipeline, detail)) {
                 QMetaObject::invokeMethod(QCoreApplication::instance(),
                     [recorder = relay->recorder, alive = relay->alive, event = *event, detail] {
                         if (alive->load())
@@ -268,7 +308,36 @@ void FeedbackScreenRecorder::start(const ScreenCaptureSource& source, qint64 roo
         },
         new Relay{this, m_alive, m_pipeline->pipeline}, [](gpointer data) { delete static_cast<Relay*>(data); });
     gst_object_unref(bus);
+}
 
+std::optional<FeedbackScreenRecorder::BusEvent> FeedbackScreenRecorder::busEventOf(
+    GstMessage* message, GstElement* pipeline, QString& detail)
+{
+    switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_EOS:
+        return BusEvent::endOfStream;
+    case GST_MESSAGE_ERROR: {
+        GError* error = nullptr;
+        gst_message_parse_error(message, &error, nullptr);
+        detail = errorText(error);
+        g_clear_error(&error);
+        return BusEvent::error;
+    }
+    case GST_MESSAGE_STATE_CHANGED:
+        if (GST_MESSAGE_SRC(message) == GST_OBJECT(pipeline)) {
+            GstState state = GST_STATE_NULL;
+            gst_message_parse_state_changed(message, nullptr, &state, nullptr);
+            if (state == GST_STATE_PLAYING)
+                return BusEvent::playing;
+        }
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+void FeedbackScreenRecorder::startPlaying()
+{
     // A capture may take its time to open (PipeWire waits up to half a
     // minute for a remote that never answers): it starts off the main thread.
     std::thread([pipeline = GST_ELEMENT(gst_object_ref(m_pipeline->pipeline)), recorder = this, alive = m_alive] {

@@ -621,6 +621,91 @@ IntelligenceTable DocumentIntelligenceDataStore::runQuery(const std::string& sql
     return table;
 }
 
+namespace {
+
+// The engine's check of a new column's expression over the frame's schema:
+// its first errors, if any.
+void checkColumnExpression(const std::string& expression, const std::string& frameId,
+    const std::map<std::string, Schema>& schemaMap)
+{
+    std::vector<std::string> errors;
+    try {
+        for (const EditorDiagnostic& diagnostic : VornEditorDiagnostics::fetchDiagnostics(
+                 "SELECT " + expression + " FROM frame_reference('" + frameId + "')", schemaMap))
+            if (diagnostic.severity() == DiagnosticSeverity::error && errors.size() < 5)
+                errors.push_back(diagnostic.message());
+    } catch (const std::exception& error) {
+        errors.emplace_back(error.what());
+    }
+    if (!errors.empty())
+        throw IntelligenceDataStoreError::invalidQuery(errors);
+}
+
+// The type a model's word names (none: text).
+CastableTypeId castableTypeNamed(const std::optional<std::string>& type)
+{
+    static const std::map<std::string, CastableTypeId> words = {{"integer", CastableTypeId::Integer},
+        {"int", CastableTypeId::Integer}, {"bigint", CastableTypeId::BigInt}, {"float", CastableTypeId::Float},
+        {"double", CastableTypeId::Double}, {"number", CastableTypeId::Double}, {"string", CastableTypeId::String},
+        {"text", CastableTypeId::String}, {"", CastableTypeId::String}, {"bool", CastableTypeId::Bool},
+        {"boolean", CastableTypeId::Bool}, {"date", CastableTypeId::Date}, {"timestamp", CastableTypeId::Timestamp}};
+    const auto word = words.find(QString::fromStdString(type.value_or("")).toLower().toStdString());
+    if (word == words.end())
+        throw IntelligenceDataStoreError::invalidColumnType(*type);
+    return word->second;
+}
+
+// The frame's columns an expression names, quoted or as a whole word.
+std::vector<std::string> columnsReferenced(const std::string& expression, const std::vector<std::string>& columns)
+{
+    std::vector<std::string> referenced;
+    const QString text = QString::fromStdString(expression);
+    for (const std::string& column : columns) {
+        if (expression.find("\"" + column + "\"") != std::string::npos) {
+            referenced.push_back(column);
+            continue;
+        }
+        const QRegularExpression pattern("\\b" + QRegularExpression::escape(QString::fromStdString(column)) + "\\b",
+            QRegularExpression::CaseInsensitiveOption);
+        if (pattern.isValid() && pattern.match(text).hasMatch())
+            referenced.push_back(column);
+    }
+    return referenced;
+}
+
+// Where a new column goes: after a named column, at an index (0: in front),
+// or at the end.
+struct ColumnPlace {
+    std::optional<std::string> follow;
+    bool front = false;
+};
+
+ColumnPlace newColumnPlace(const std::optional<std::string>& afterColumn, std::optional<int64_t> atIndex,
+    const std::vector<std::string>& columns)
+{
+    ColumnPlace place;
+    if (afterColumn) {
+        std::vector<std::string> found;
+        for (const std::string& column : columns)
+            if (equalIgnoringCase(column, *afterColumn))
+                found.push_back(column);
+        if (found.size() != 1)
+            throw IntelligenceDataStoreError::columnNotFound(*afterColumn, columns);
+        place.follow = found.front();
+    } else if (atIndex) {
+        if (*atIndex < 0 || *atIndex > static_cast<int64_t>(columns.size()))
+            throw IntelligenceDataStoreError::invalidTransformArguments(
+                "atIndex must be between 0 and " + std::to_string(columns.size()) + ".");
+        if (*atIndex == 0)
+            place.front = true;
+        else
+            place.follow = columns[static_cast<size_t>(*atIndex - 1)];
+    }
+    return place;
+}
+
+} // namespace
+
 std::string DocumentIntelligenceDataStore::addCustomColumn(const std::string& dataset, const std::string& name,
     const std::string& expression, const std::optional<std::string>& type, const std::optional<std::string>& afterColumn,
     std::optional<int64_t> atIndex)
@@ -646,19 +731,8 @@ std::string DocumentIntelligenceDataStore::addCustomColumn(const std::string& da
     if (const auto problems = LightningFilterService::clauseProblems(expression); !problems.empty())
         throw IntelligenceDataStoreError::invalidTransformArguments(
             "The expression is not one expression over the dataset's columns: " + problems.front());
-    if (!checked.schemaMap.empty()) {
-        std::vector<std::string> errors;
-        try {
-            for (const EditorDiagnostic& diagnostic : VornEditorDiagnostics::fetchDiagnostics(
-                     "SELECT " + expression + " FROM frame_reference('" + checked.id + "')", checked.schemaMap))
-                if (diagnostic.severity() == DiagnosticSeverity::error && errors.size() < 5)
-                    errors.push_back(diagnostic.message());
-        } catch (const std::exception& error) {
-            errors.emplace_back(error.what());
-        }
-        if (!errors.empty())
-            throw IntelligenceDataStoreError::invalidQuery(errors);
-    }
+    if (!checked.schemaMap.empty())
+        checkColumnExpression(expression, checked.id, checked.schemaMap);
 
     return onMainThread([&] {
         const auto frame = resolveDataset(dataset);
@@ -671,53 +745,14 @@ std::string DocumentIntelligenceDataStore::addCustomColumn(const std::string& da
         for (const std::string& column : columns)
             if (equalIgnoringCase(column, trimmedName))
                 throw IntelligenceDataStoreError::duplicateColumn(trimmedName);
-
-        static const std::map<std::string, CastableTypeId> words = {{"integer", CastableTypeId::Integer},
-            {"int", CastableTypeId::Integer}, {"bigint", CastableTypeId::BigInt}, {"float", CastableTypeId::Float},
-            {"double", CastableTypeId::Double}, {"number", CastableTypeId::Double}, {"string", CastableTypeId::String},
-            {"text", CastableTypeId::String}, {"", CastableTypeId::String}, {"bool", CastableTypeId::Bool},
-            {"boolean", CastableTypeId::Bool}, {"date", CastableTypeId::Date}, {"timestamp", CastableTypeId::Timestamp}};
-        const auto word = words.find(QString::fromStdString(type.value_or("")).toLower().toStdString());
-        if (word == words.end())
-            throw IntelligenceDataStoreError::invalidColumnType(*type);
-
-        std::vector<std::string> referenced;
-        const QString lowerExpression = QString::fromStdString(expression);
-        for (const std::string& column : columns) {
-            if (expression.find("\"" + column + "\"") != std::string::npos) {
-                referenced.push_back(column);
-                continue;
-            }
-            const QRegularExpression pattern("\\b" + QRegularExpression::escape(QString::fromStdString(column)) + "\\b",
-                QRegularExpression::CaseInsensitiveOption);
-            if (pattern.isValid() && pattern.match(lowerExpression).hasMatch())
-                referenced.push_back(column);
-        }
-
-        std::optional<std::string> follow;
-        bool front = false;
-        if (afterColumn) {
-            std::vector<std::string> found;
-            for (const std::string& column : columns)
-                if (equalIgnoringCase(column, *afterColumn))
-                    found.push_back(column);
-            if (found.size() != 1)
-                throw IntelligenceDataStoreError::columnNotFound(*afterColumn, columns);
-            follow = found.front();
-        } else if (atIndex) {
-            if (*atIndex < 0 || *atIndex > static_cast<int64_t>(columns.size()))
-                throw IntelligenceDataStoreError::invalidTransformArguments(
-                    "atIndex must be between 0 and " + std::to_string(columns.size()) + ".");
-            if (*atIndex == 0)
-                front = true;
-            else
-                follow = columns[static_cast<size_t>(*atIndex - 1)];
-        }
+        const CastableTypeId typeId = castableTypeNamed(type);
+        const std::vector<std::string> referenced = columnsReferenced(expression, columns);
+        const ColumnPlace place = newColumnPlace(afterColumn, atIndex, columns);
 
         std::vector<AnyTransform> steps;
-        steps.emplace_back(CustomColumnTransform(expression, trimmedName, CastableType(word->second), referenced,
-            front ? std::nullopt : follow));
-        if (front)
+        steps.emplace_back(CustomColumnTransform(expression, trimmedName, CastableType(typeId), referenced,
+            place.front ? std::nullopt : place.follow));
+        if (place.front)
             steps.emplace_back(ReorderColumnsTransform({trimmedName}));
         addTransforms(*frame, std::move(steps), &document->undoManager());
         return "Added column \"" + trimmedName + "\" to " + datasetName(*frame)

@@ -260,155 +260,219 @@ double DatasetSearch::score(const std::vector<Evidence>& evidence)
     return weights.front() + 0.5 * std::accumulate(weights.begin() + 1, weights.end(), 0.0);
 }
 
+namespace {
+
+// The query as the search compares it: as typed, lowered, and by its shape.
+struct SearchQuery {
+    std::string text;
+    QString loweredText;
+    std::string shape;
+    bool valueLike = false;
+};
+
+// The query's sentence vector, and what is similar enough to it.
+struct QueryVector {
+    std::weak_ptr<DatasetSearchEmbedding> embedding;
+    std::vector<double> unit; // empty: no semantic search
+
+    [[nodiscard]] bool isSemantic() const { return !unit.empty(); }
+    [[nodiscard]] std::optional<double> similarityTo(const std::string& text) const
+    {
+        const auto model = embedding.lock();
+        if (!model)
+            return std::nullopt;
+        const auto vector = model->vector(text);
+        if (!vector || vector->empty())
+            return std::nullopt;
+        const auto value = DatasetSearch::similarity(DatasetSearch::unitVector(*vector), unit);
+        if (!value || *value < semanticThreshold)
+            return std::nullopt;
+        return value;
+    }
+    void prepare(const std::vector<std::string>& texts) const
+    {
+        if (const auto model = embedding.lock())
+            model->prepare(texts);
+    }
+};
+
+// A value-like query asks for no vector: it is found among the values.
+QueryVector queryVectorOf(const SearchQuery& query, std::weak_ptr<DatasetSearchEmbedding> embedding)
+{
+    QueryVector result{std::move(embedding), {}};
+    if (query.valueLike)
+        return result;
+    if (const auto model = result.embedding.lock()) {
+        model->prepare({query.text});
+        if (auto vector = model->vector(query.text))
+            result.unit = DatasetSearch::unitVector(std::move(*vector));
+    }
+    return result;
+}
+
+// The sampled values equal to the query (exactly or but for case), starting
+// with it or containing it, and the share shaped like a value-like query.
+void addValueEvidence(Draft& draft, const SearchQuery& query)
+{
+    using Evidence = DatasetSearch::Evidence;
+    using Kind = DatasetSearch::ValueMatchKind;
+    int64_t exact = 0, caseInsensitive = 0, prefix = 0, contained = 0, sameShape = 0;
+    for (const DatasetSearch::SampleValue& sample : draft.samples) {
+        const QString lowerText = lowered(sample.text);
+        if (sample.text == query.text) {
+            exact += sample.count;
+            draft.values.push_back({sample.text, sample.count, Kind::exact});
+        } else if (lowerText == query.loweredText) {
+            caseInsensitive += sample.count;
+            draft.values.push_back({sample.text, sample.count, Kind::caseInsensitive});
+        } else if (lowerText.startsWith(query.loweredText)) {
+            prefix += sample.count;
+            draft.values.push_back({sample.text, sample.count, Kind::prefix});
+        } else if (lowerText.contains(query.loweredText)) {
+            contained += sample.count;
+            draft.values.push_back({sample.text, sample.count, Kind::contained});
+        }
+        if (query.valueLike && DatasetSearch::shape(sample.text) == query.shape)
+            ++sameShape;
+    }
+    if (draft.samples.empty())
+        return;
+    if (exact >= 1)
+        draft.evidence.push_back({Evidence::ExactValue{exact}});
+    if (caseInsensitive >= 1)
+        draft.evidence.push_back({Evidence::CaseInsensitiveValue{caseInsensitive}});
+    if (prefix >= 1)
+        draft.evidence.push_back({Evidence::PrefixValue{prefix}});
+    if (contained >= 1)
+        draft.evidence.push_back({Evidence::ContainedValue{contained}});
+    const double fraction = static_cast<double>(sameShape) / static_cast<double>(draft.samples.size());
+    if (query.valueLike && fraction >= 0.5)
+        draft.evidence.push_back({Evidence::ValueShape{fraction}});
+}
+
+void addNameEvidence(Draft& draft, const SearchQuery& query)
+{
+    using Evidence = DatasetSearch::Evidence;
+    const DatasetSearch::Column& column = draft.column;
+    if (const auto name = DatasetSearch::textSimilarity(query.text, column.name))
+        draft.evidence.push_back({Evidence::ColumnName{*name}});
+    if (column.description && !column.description->empty())
+        if (const auto description = DatasetSearch::textSimilarity(query.text, *column.description))
+            draft.evidence.push_back({Evidence::ColumnDescription{*description}});
+}
+
+// The columns as a whole, their vectors asked for together.
+void addSemanticColumnEvidence(std::vector<Draft>& drafts, const QueryVector& query)
+{
+    std::vector<std::string> texts;
+    texts.reserve(drafts.size());
+    for (const Draft& draft : drafts)
+        texts.push_back(DatasetSearch::embeddingText(draft.column, draft.samples));
+    query.prepare(texts);
+    for (size_t d = 0; d < drafts.size(); ++d)
+        if (const auto similar = query.similarityTo(texts[d]))
+            drafts[d].evidence.push_back({DatasetSearch::Evidence::SemanticColumn{*similar}});
+}
+
+// The first samples of a draft that no value evidence names yet.
+std::vector<const DatasetSearch::SampleValue*> unnotedSamples(const Draft& draft)
+{
+    std::set<std::string> noted;
+    for (const DatasetSearch::ValueMatch& match : draft.values)
+        noted.insert(match.text);
+    std::vector<const DatasetSearch::SampleValue*> result;
+    for (size_t s = 0; s < std::min(draft.samples.size(), semanticValueSamples); ++s)
+        if (!noted.count(draft.samples[s].text))
+            result.push_back(&draft.samples[s]);
+    return result;
+}
+
+// Only the most promising columns are worth embedding their values for.
+void addSemanticValueEvidence(std::vector<Draft>& drafts, const QueryVector& query)
+{
+    stableSortDescending(drafts, [](const Draft& draft) { return DatasetSearch::score(draft.evidence); });
+    const size_t promising = std::min(drafts.size(), semanticValueDrafts);
+    std::vector<std::string> valueTexts;
+    for (size_t d = 0; d < promising; ++d)
+        for (const DatasetSearch::SampleValue* sample : unnotedSamples(drafts[d]))
+            valueTexts.push_back(sample->text);
+    query.prepare(valueTexts);
+    for (size_t d = 0; d < promising && query.embedding.lock(); ++d) {
+        Draft& draft = drafts[d];
+        int64_t similarCount = 0;
+        double best = 0;
+        for (const DatasetSearch::SampleValue* sample : unnotedSamples(draft)) {
+            if (const auto similar = query.similarityTo(sample->text)) {
+                best = similarCount == 0 ? *similar : std::max(best, *similar);
+                ++similarCount;
+                draft.values.push_back({sample->text, sample->count, DatasetSearch::ValueMatchKind::semantic});
+            }
+        }
+        if (similarCount > 0)
+            draft.evidence.push_back({DatasetSearch::Evidence::SemanticValues{best, similarCount}});
+    }
+}
+
+template <class T>
+void keepFirst(std::vector<T>& items, int64_t count)
+{
+    if (items.size() > static_cast<size_t>(std::max<int64_t>(0, count)))
+        items.resize(static_cast<size_t>(std::max<int64_t>(0, count)));
+}
+
+// The drafts that score enough, best first, each with its strongest
+// evidence and most frequent values first.
+std::vector<DatasetSearch::Match> rankedMatches(std::vector<Draft>& drafts, const DatasetSearch::Request& request)
+{
+    std::vector<DatasetSearch::Match> matches;
+    for (Draft& draft : drafts) {
+        const double draftScore = DatasetSearch::score(draft.evidence);
+        if (draftScore < minimumScore)
+            continue;
+        stableSortDescending(draft.evidence, [](const DatasetSearch::Evidence& evidence) { return evidence.weight(); });
+        stableSortDescending(draft.values, [](const DatasetSearch::ValueMatch& value) { return value.count; });
+        keepFirst(draft.values, request.maximumValuesPerMatch);
+        matches.push_back({std::move(draft.column), draftScore, std::move(draft.evidence), std::move(draft.values)});
+    }
+    stableSortDescending(matches, [](const DatasetSearch::Match& match) { return match.score; });
+    keepFirst(matches, request.maximumMatches);
+    return matches;
+}
+
+} // namespace
+
 DatasetSearch::Result DatasetSearch::run() const
 {
     const QString trimmed = QString::fromStdString(m_request.query).trimmed();
     const auto source = m_dataSource.lock();
     if (trimmed.isEmpty() || !source)
         return {};
-    const std::string q = trimmed.toStdString();
-    const QString lq = trimmed.toLower();
+    SearchQuery query{trimmed.toStdString(), trimmed.toLower(), {}, false};
+    query.shape = shape(query.text);
+    query.valueLike = looksLikeValue(query.text);
+    const QueryVector queryVector = queryVectorOf(query, m_embedding);
 
     const auto columns = source->columns();
-    const std::string queryShape = shape(q);
-    const bool valueLike = looksLikeValue(q);
-
-    std::vector<double> queryVector;
-    if (!valueLike)
-        if (const auto embedding = m_embedding.lock()) {
-            embedding->prepare({q});
-            if (auto vector = embedding->vector(q))
-                queryVector = unitVector(std::move(*vector));
-        }
-    const bool semantic = !queryVector.empty();
-    const auto similarEnough = [&](const std::string& text) -> std::optional<double> {
-        const auto embedding = m_embedding.lock();
-        if (!embedding)
-            return std::nullopt;
-        const auto vector = embedding->vector(text);
-        if (!vector || vector->empty())
-            return std::nullopt;
-        const auto value = similarity(unitVector(*vector), queryVector);
-        if (!value || *value < semanticThreshold)
-            return std::nullopt;
-        return value;
-    };
-
     std::vector<Draft> drafts;
     for (const Column& column : columns) {
         Draft draft{column, {}, {}, {}};
         if (m_request.scope != Scope::columns)
             draft.samples = source->samples(column.name, m_request.sampleLimit);
-
-        int64_t exact = 0, caseInsensitive = 0, prefix = 0, contained = 0, sameShape = 0;
-        for (const SampleValue& sample : draft.samples) {
-            const QString lowerText = lowered(sample.text);
-            if (sample.text == q) {
-                exact += sample.count;
-                draft.values.push_back({sample.text, sample.count, ValueMatchKind::exact});
-            } else if (lowerText == lq) {
-                caseInsensitive += sample.count;
-                draft.values.push_back({sample.text, sample.count, ValueMatchKind::caseInsensitive});
-            } else if (lowerText.startsWith(lq)) {
-                prefix += sample.count;
-                draft.values.push_back({sample.text, sample.count, ValueMatchKind::prefix});
-            } else if (lowerText.contains(lq)) {
-                contained += sample.count;
-                draft.values.push_back({sample.text, sample.count, ValueMatchKind::contained});
-            }
-            if (valueLike && shape(sample.text) == queryShape)
-                ++sameShape;
-        }
-        if (!draft.samples.empty()) {
-            if (exact >= 1)
-                draft.evidence.push_back({Evidence::ExactValue{exact}});
-            if (caseInsensitive >= 1)
-                draft.evidence.push_back({Evidence::CaseInsensitiveValue{caseInsensitive}});
-            if (prefix >= 1)
-                draft.evidence.push_back({Evidence::PrefixValue{prefix}});
-            if (contained >= 1)
-                draft.evidence.push_back({Evidence::ContainedValue{contained}});
-            const double fraction = static_cast<double>(sameShape) / static_cast<double>(draft.samples.size());
-            if (valueLike && fraction >= 0.5)
-                draft.evidence.push_back({Evidence::ValueShape{fraction}});
-        }
-
-        if (m_request.scope != Scope::values) {
-            if (const auto name = textSimilarity(q, column.name))
-                draft.evidence.push_back({Evidence::ColumnName{*name}});
-            if (column.description && !column.description->empty())
-                if (const auto description = textSimilarity(q, *column.description))
-                    draft.evidence.push_back({Evidence::ColumnDescription{*description}});
-        }
+        addValueEvidence(draft, query);
+        if (m_request.scope != Scope::values)
+            addNameEvidence(draft, query);
         drafts.push_back(std::move(draft));
     }
-
-    // The columns as a whole, their vectors asked for together.
-    if (semantic && m_request.scope != Scope::values) {
-        std::vector<std::string> texts;
-        texts.reserve(drafts.size());
-        for (const Draft& draft : drafts)
-            texts.push_back(embeddingText(draft.column, draft.samples));
-        if (const auto embedding = m_embedding.lock())
-            embedding->prepare(texts);
-        for (size_t d = 0; d < drafts.size(); ++d)
-            if (const auto similar = similarEnough(texts[d]))
-                drafts[d].evidence.push_back({Evidence::SemanticColumn{*similar}});
-    }
+    if (queryVector.isSemantic() && m_request.scope != Scope::values)
+        addSemanticColumnEvidence(drafts, queryVector);
     drafts.erase(std::remove_if(drafts.begin(), drafts.end(), [](const Draft& draft) { return draft.evidence.empty(); }),
         drafts.end());
-
-    // Only the most promising columns are worth embedding their values for.
-    if (semantic && m_request.scope != Scope::columns) {
-        stableSortDescending(drafts, [](const Draft& draft) { return score(draft.evidence); });
-        std::vector<std::string> valueTexts;
-        for (size_t d = 0; d < std::min(drafts.size(), semanticValueDrafts); ++d) {
-            std::set<std::string> noted;
-            for (const ValueMatch& match : drafts[d].values)
-                noted.insert(match.text);
-            for (size_t s = 0; s < std::min(drafts[d].samples.size(), semanticValueSamples); ++s)
-                if (!noted.count(drafts[d].samples[s].text))
-                    valueTexts.push_back(drafts[d].samples[s].text);
-        }
-        if (const auto embedding = m_embedding.lock())
-            embedding->prepare(valueTexts);
-        for (size_t d = 0; d < std::min(drafts.size(), semanticValueDrafts) && m_embedding.lock(); ++d) {
-            Draft& draft = drafts[d];
-            std::set<std::string> noted;
-            for (const ValueMatch& match : draft.values)
-                noted.insert(match.text);
-            int64_t similarCount = 0;
-            double best = 0;
-            for (size_t s = 0; s < std::min(draft.samples.size(), semanticValueSamples); ++s) {
-                const SampleValue& sample = draft.samples[s];
-                if (noted.count(sample.text))
-                    continue;
-                if (const auto similar = similarEnough(sample.text)) {
-                    best = similarCount == 0 ? *similar : std::max(best, *similar);
-                    ++similarCount;
-                    draft.values.push_back({sample.text, sample.count, ValueMatchKind::semantic});
-                }
-            }
-            if (similarCount > 0)
-                draft.evidence.push_back({Evidence::SemanticValues{best, similarCount}});
-        }
-    }
+    if (queryVector.isSemantic() && m_request.scope != Scope::columns)
+        addSemanticValueEvidence(drafts, queryVector);
 
     Result result;
     result.searchedColumnCount = static_cast<int64_t>(columns.size());
-    for (Draft& draft : drafts) {
-        const double draftScore = score(draft.evidence);
-        if (draftScore < minimumScore)
-            continue;
-        stableSortDescending(draft.evidence, [](const Evidence& evidence) { return evidence.weight(); });
-        stableSortDescending(draft.values, [](const ValueMatch& value) { return value.count; });
-        if (draft.values.size() > static_cast<size_t>(std::max<int64_t>(0, m_request.maximumValuesPerMatch)))
-            draft.values.resize(static_cast<size_t>(std::max<int64_t>(0, m_request.maximumValuesPerMatch)));
-        result.matches.push_back({std::move(draft.column), draftScore, std::move(draft.evidence), std::move(draft.values)});
-    }
-    stableSortDescending(result.matches, [](const Match& match) { return match.score; });
-    if (result.matches.size() > static_cast<size_t>(std::max<int64_t>(0, m_request.maximumMatches)))
-        result.matches.resize(static_cast<size_t>(std::max<int64_t>(0, m_request.maximumMatches)));
+    result.matches = rankedMatches(drafts, m_request);
     return result;
 }
 

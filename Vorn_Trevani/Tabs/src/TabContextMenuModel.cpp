@@ -138,70 +138,150 @@ std::vector<TabMenuEntry> tabMenuEntries(const DocumentTabBarManager& manager, c
     return entries;
 }
 
-void performTabMenuAction(DocumentTabBarManager& manager, const DocumentTabBarItemPtr& item, TabMenuAction action,
-                          const std::function<void(const Uuid&)>& rename)
+namespace {
+
+void closeTabsRightOf(DocumentTabBarManager& manager, const Uuid& id)
 {
-    if (!item)
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < manager.tabs().size(); ++i) {
+        if (manager.tabs().at(i)->id() == id) {
+            index = i;
+            break;
+        }
+    }
+    if (index < 0)
         return;
+    closeAll(manager, [&](qsizetype i, const DocumentTabBarItemPtr&) { return i > index; });
+}
+
+// The entries that act on the tabs themselves; false for another action.
+bool performTabAction(DocumentTabBarManager& manager, const DocumentTabBarItemPtr& item, TabMenuAction action)
+{
     const Uuid id = item->id();
-    QPointer<DocumentTabBarManager> guard(&manager);
-    // Tabs opened from the menu open after it has closed.
-    const auto openLater = [guard](DocumentTabBarItemPtr tab) {
-        postToMain(guard.data(), [guard, tab] {
-            if (guard && tab)
-                guard->openTab(tab, false);
-        });
-    };
     switch (action) {
     case TabMenuAction::closeTab:
         manager.closeTab(item, false);
-        return;
+        return true;
     case TabMenuAction::closeOtherTabs:
         closeAll(manager, [&](qsizetype, const DocumentTabBarItemPtr& tab) { return tab->id() != id; });
-        return;
-    case TabMenuAction::closeTabsToTheRight: {
-        qsizetype index = -1;
-        for (qsizetype i = 0; i < manager.tabs().size(); ++i) {
-            if (manager.tabs().at(i)->id() == id) {
-                index = i;
-                break;
-            }
-        }
-        if (index < 0)
-            return;
-        closeAll(manager, [&](qsizetype i, const DocumentTabBarItemPtr&) { return i > index; });
-        return;
-    }
+        return true;
+    case TabMenuAction::closeTabsToTheRight:
+        closeTabsRightOf(manager, id);
+        return true;
     case TabMenuAction::closeAll:
         closeAll(manager, [](qsizetype, const DocumentTabBarItemPtr&) { return true; });
-        return;
+        return true;
     case TabMenuAction::keepOpen:
         manager.setTemporaryTab(nullptr);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Tabs opened from the menu open after it has closed.
+void openLater(DocumentTabBarManager& manager, DocumentTabBarItemPtr tab)
+{
+    QPointer<DocumentTabBarManager> guard(&manager);
+    postToMain(guard.data(), [guard, tab] {
+        if (guard && tab)
+            guard->openTab(tab, false);
+    });
+}
+
+// Once the menu has closed the canvas shows, and once it has had time to
+// show, the item's card is centred and selected.
+void revealInCanvas(DocumentTabBarManager& manager, const Uuid& id)
+{
+    QPointer<DocumentTabBarManager> guard(&manager);
+    postToMain(guard.data(), [guard, id] {
+        if (!guard)
+            return;
+        guard->setSelectedTab(nullptr);
+        QTimer::singleShot(revealDelayMs, guard.data(), [guard, id] {
+            if (Document* document = guard ? documentOf(*guard) : nullptr)
+                if (DocumentCanvas* canvas = document->canvas())
+                    canvas->revealElement(id);
+        });
+    });
+}
+
+// Sort By... or Group By... over the frame's selected columns.
+void requestColumnsSheet(DocumentTabBarManager& manager, const Uuid& id, TabMenuAction action)
+{
+    Document* document = documentOf(manager);
+    if (!document)
         return;
+    std::vector<std::string> columns = selectedColumns(*document, id);
+    if (action == TabMenuAction::sortBy) {
+        SortByItem request;
+        request.frameId = id;
+        request.columns = std::move(columns);
+        document->sheetsManager()->request(std::move(request));
+    } else {
+        GroupByItem request;
+        request.frameId = id;
+        request.columns = std::move(columns);
+        document->sheetsManager()->request(std::move(request));
+    }
+}
+
+// The export sheet, or a beep while another sheet shows.
+void requestExport(DocumentTabBarManager& manager, const Uuid& id)
+{
+    Document* document = documentOf(manager);
+    if (!document)
+        return;
+    if (document->sheetsManager()->isPresentingSheet()) {
+        if (document->services().beep)
+            document->services().beep();
+        return;
+    }
+    document->sheetsManager()->request(ExportItem(id));
+}
+
+void openChart(const DocumentTabBarManager& manager, const DocumentTabBarItemPtr& item)
+{
+    if (const auto frame = frameOfTab(manager, item)) {
+        Document* document = frame->document();
+        if (document && document->services().openExploration)
+            document->services().openExploration(*document, *frame);
+    }
+}
+
+// Whole rows: no columns named.
+void dropDuplicateRows(const DocumentTabBarManager& manager, const DocumentTabBarItemPtr& item, TabMenuAction action)
+{
+    if (const auto frame = frameOfTab(manager, item); frame && frame->document())
+        dropDuplicates(*frame, {},
+            action == TabMenuAction::dropDuplicatesKeepOne ? DropDuplicatesKeepOption::ANY : DropDuplicatesKeepOption::NONE,
+            &frame->document()->undoManager());
+}
+
+} // namespace
+
+void performTabMenuAction(DocumentTabBarManager& manager, const DocumentTabBarItemPtr& item, TabMenuAction action,
+                          const std::function<void(const Uuid&)>& rename)
+{
+    if (!item || performTabAction(manager, item, action))
+        return;
+    const Uuid id = item->id();
+    Document* document = documentOf(manager);
+    switch (action) {
     case TabMenuAction::showInFinder:
-        if (Document* document = documentOf(manager))
+        if (document)
             document->itemsManager()->showInFinder({id});
         return;
     case TabMenuAction::showChangeHistory:
         if (const auto frame = frameOfTab(manager, item))
-            openLater(DocumentTabBarItem::changeHistory(*frame));
+            openLater(manager, DocumentTabBarItem::changeHistory(*frame));
         return;
     case TabMenuAction::showDictionary:
         if (const auto frame = frameOfTab(manager, item))
-            openLater(DocumentTabBarItem::dictionary(*frame));
+            openLater(manager, DocumentTabBarItem::dictionary(*frame));
         return;
     case TabMenuAction::openInCanvas:
-        postToMain(guard.data(), [guard, id] {
-            if (!guard)
-                return;
-            guard->setSelectedTab(nullptr);
-            // Once the canvas has had time to show: its card centred and selected.
-            QTimer::singleShot(revealDelayMs, guard.data(), [guard, id] {
-                if (Document* document = guard ? documentOf(*guard) : nullptr)
-                    if (DocumentCanvas* canvas = document->canvas())
-                        canvas->revealElement(id);
-            });
-        });
+        revealInCanvas(manager, id);
         return;
     case TabMenuAction::rename:
         if (rename)
@@ -212,63 +292,37 @@ void performTabMenuAction(DocumentTabBarManager& manager, const DocumentTabBarIt
             manager.openTab(DocumentTabBarItem::profile(*frame), false);
         return;
     case TabMenuAction::sortBy:
-    case TabMenuAction::groupBy: {
-        Document* document = documentOf(manager);
-        if (!document)
-            return;
-        std::vector<std::string> columns = selectedColumns(*document, id);
-        if (action == TabMenuAction::sortBy) {
-            SortByItem request;
-            request.frameId = id;
-            request.columns = std::move(columns);
-            document->sheetsManager()->request(std::move(request));
-        } else {
-            GroupByItem request;
-            request.frameId = id;
-            request.columns = std::move(columns);
-            document->sheetsManager()->request(std::move(request));
-        }
+    case TabMenuAction::groupBy:
+        requestColumnsSheet(manager, id, action);
         return;
-    }
-    case TabMenuAction::exportFrame: {
-        Document* document = documentOf(manager);
-        if (!document)
-            return;
-        if (document->sheetsManager()->isPresentingSheet()) {
-            if (document->services().beep)
-                document->services().beep();
-            return;
-        }
-        document->sheetsManager()->request(ExportItem(id));
+    case TabMenuAction::exportFrame:
+        requestExport(manager, id);
         return;
-    }
     case TabMenuAction::deleteFrame:
-        if (Document* document = documentOf(manager))
+        if (document)
             document->deleteFrames({id});
         return;
     case TabMenuAction::duplicate:
-        if (Document* document = documentOf(manager))
+        if (document)
             duplicateFrame(manager, *document, id);
         return;
     case TabMenuAction::copy:
-        if (Document* document = documentOf(manager); document && document->services().copyItems)
+        if (document && document->services().copyItems)
             document->services().copyItems(*document, {id});
         return;
     case TabMenuAction::newChart:
-        if (const auto frame = frameOfTab(manager, item)) {
-            Document* document = frame->document();
-            if (document && document->services().openExploration)
-                document->services().openExploration(*document, *frame);
-        }
+        openChart(manager, item);
         return;
     case TabMenuAction::dropDuplicatesKeepOne:
     case TabMenuAction::dropDuplicatesDropAll:
-        // Whole rows: no columns named.
-        if (const auto frame = frameOfTab(manager, item); frame && frame->document())
-            dropDuplicates(*frame, {},
-                action == TabMenuAction::dropDuplicatesKeepOne ? DropDuplicatesKeepOption::ANY : DropDuplicatesKeepOption::NONE,
-                &frame->document()->undoManager());
+        dropDuplicateRows(manager, item, action);
         return;
+    case TabMenuAction::closeTab:
+    case TabMenuAction::closeOtherTabs:
+    case TabMenuAction::closeTabsToTheRight:
+    case TabMenuAction::closeAll:
+    case TabMenuAction::keepOpen:
+        // The tab's own entries, above.
     case TabMenuAction::openInTab:
     case TabMenuAction::dropDuplicates:
         // Always disabled, and a submenu.

@@ -1,44 +1,32 @@
 #include "VornTrevani/CanvasViews/CanvasSurface.h"
-#include "VornTrevani/CanvasViews/ChartPictureContent.h"
 
-#include "VornTrevani/Canvas/CanvasConnections.h"
+#include "CanvasConnectionLayer.h"
+#include "CanvasSelectionDragTool.h"
+#include "LiveContentScheduler.h"
+
 #include "VornTrevani/Canvas/CanvasSelectionRules.h"
-#include "VornTrevani/Canvas/ConnectionGeometry.h"
-#include "VornTrevani/Canvas/ConnectionHandles.h"
 #include "VornTrevani/Canvas/CanvasZoomController.h"
-#include "VornTrevani/Canvas/EdgeScrolling.h"
 #include "VornTrevani/Canvas/ElementGeometry.h"
-#include "VornTrevani/Canvas/LiveContentPlan.h"
-#include "VornTrevani/CanvasViews/CanvasChartView.h"
-#include "VornCharts/Views/ChartView.h"
-#include "VornTrevani/CanvasViews/CanvasConnectionItem.h"
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
 #include "VornTrevani/CanvasViews/DotGridBackground.h"
-#include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 
-#include <QApplication>
-#include <QGraphicsPathItem>
-#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QScrollBar>
-#include <QPainter>
-#include <QPalette>
-#include <QPixmap>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <utility>
-#include <variant>
 
 namespace vorn {
+
+using Gesture = CanvasSelectionDragTool::Gesture;
 
 CanvasSurface::CanvasSurface(Document& document, CanvasZoomController* zoom, QWidget* parent)
     : QGraphicsView(parent)
@@ -55,48 +43,29 @@ CanvasSurface::CanvasSurface(Document& document, CanvasZoomController* zoom, QWi
     setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
     showDotGrid();
     setCacheMode(QGraphicsView::CacheBackground);
-    m_band = scene->addRect(QRectF());
-    QColor fill = palette().color(QPalette::Highlight);
-    fill.setAlphaF(0.15);
-    m_band->setBrush(fill);
-    m_band->setPen(QPen(palette().color(QPalette::Highlight), 0));
-    m_band->setZValue(std::numeric_limits<double>::max());
-    m_band->hide();
-    // Curves and handles above every card (cards stack by z-order values
-    // that only grow), the band above them.
-    constexpr double chromeZ = std::numeric_limits<double>::max() / 2;
-    m_handles = scene->addPath(QPainterPath(), Qt::NoPen, palette().color(QPalette::Mid));
-    m_handles->setZValue(chromeZ + 1);
-    m_connectionPreview = scene->addPath(QPainterPath(),
-        QPen(palette().color(QPalette::Highlight), 2, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin));
-    m_connectionPreview->setZValue(chromeZ + 1);
-    m_liveContentTimer.setSingleShot(true);
-    m_liveContentTimer.setInterval(0);
-    connect(&m_liveContentTimer, &QTimer::timeout, this, &CanvasSurface::updateLiveContent);
-    m_zoomSettle.setSingleShot(true);
-    m_zoomSettle.setInterval(zoomSettleMs);
-    connect(&m_zoomSettle, &QTimer::timeout, this, &CanvasSurface::zoomSettled);
-    m_scrollRest.setSingleShot(true);
-    m_scrollRest.setInterval(scrollRestMs);
-    connect(&m_scrollRest, &QTimer::timeout, this, &CanvasSurface::scheduleLiveContent);
+    m_connections = std::make_unique<CanvasConnectionLayer>(*this, document);
+    m_pointer = std::make_unique<CanvasSelectionDragTool>(*this, *m_connections, document);
+    m_liveContent = std::make_unique<LiveContentScheduler>(*this, *m_pointer, document);
+    connect(m_pointer.get(), &CanvasSelectionDragTool::dragCollisionChanged, this,
+        &CanvasSurface::dragCollisionChanged);
+    connect(m_pointer.get(), &CanvasSelectionDragTool::combineRequested, this, &CanvasSurface::combineRequested);
+    connect(m_pointer.get(), &CanvasSelectionDragTool::cardsCarried, m_liveContent.get(),
+        &LiveContentScheduler::retireLiveChart);
+    connect(m_pointer.get(), &CanvasSelectionDragTool::connectingEnded, this, &CanvasSurface::showHover);
+    // The gesture over, the chart in use may go live again.
+    connect(m_pointer.get(), &CanvasSelectionDragTool::gestureEnded, m_liveContent.get(), [this] {
+        QTimer::singleShot(0, m_liveContent.get(), &LiveContentScheduler::updateLiveChart);
+    });
     connect(&document, &Document::itemsChanged, this, &CanvasSurface::reconcile);
     connect(&document, &Document::selectionManagerChanged, this, &CanvasSurface::showSelection);
     connect(&document, &Document::hoveredElementChanged, this, &CanvasSurface::showHover);
-    connect(&document, &Document::managersReplaced, this, &CanvasSurface::followConnections);
-    // New rows of a chart's dataset, or its failure, draw its picture again.
-    // A new step alone does not: its rows (or its error) come with the
-    // computation it starts, and drawing on both drew every chart twice.
-    connect(&document, &Document::frameStateChanged, this, [this](const Uuid& frameId, FrameChanges changes) {
-        if (!(changes & (FrameChange::preview | FrameChange::schema | FrameChange::error)) || !m_document)
-            return;
-        for (const auto& [id, picture] : m_pictures)
-            if (picture.dataset == frameId)
-                markPictureStale(id);
-    });
-    followConnections();
+    m_connections->follow();
     reconcile();
     setZoomController(zoom);
 }
+
+// Out of line: the members' classes are complete here.
+CanvasSurface::~CanvasSurface() = default;
 
 void CanvasSurface::setZoomController(CanvasZoomController* zoom)
 {
@@ -131,7 +100,7 @@ void CanvasSurface::changeEvent(QEvent* event)
 void CanvasSurface::showEvent(QShowEvent* event)
 {
     QGraphicsView::showEvent(event);
-    scheduleLiveContent();
+    m_liveContent->schedule();
 }
 
 void CanvasSurface::resizeEvent(QResizeEvent* event)
@@ -147,153 +116,15 @@ void CanvasSurface::jumpTo(QPointF center)
 {
     centerOn(center);
     // Not a pan: what it shows goes live at once.
-    m_scrollRest.stop();
-    scheduleLiveContent();
+    m_liveContent->jumped();
 }
 
 void CanvasSurface::scrollContentsBy(int dx, int dy)
 {
     QGraphicsView::scrollContentsBy(dx, dy);
     storeCenter();
-    if (m_laidOut)
-        m_scrollRest.start();
-    scheduleLiveContent(); // places the live chart too
-}
-
-void CanvasSurface::setElementContentFactory(ElementContentFactory factory)
-{
-    m_contentFactory = std::move(factory);
-    for (const auto& [id, element] : m_elements)
-        element->clearContent();
-    scheduleLiveContent();
-}
-
-void CanvasSurface::setChartPictureMaker(ChartPictureMaker maker)
-{
-    m_pictureMaker = std::move(maker);
-    for (auto& [id, picture] : m_pictures)
-        picture.drawnGeneration = 0;
-    scheduleLiveContent();
-}
-
-void CanvasSurface::scheduleLiveContent()
-{
-    positionLiveChart();
-    if ((m_contentFactory || m_pictureMaker) && !m_liveContentTimer.isActive())
-        m_liveContentTimer.start();
-}
-
-void CanvasSurface::followCharts()
-{
-    // The old context goes, and its connections with it.
-    m_chartConnections = std::make_unique<QObject>();
-    if (!m_document)
-        return;
-    for (auto it = m_pictures.begin(); it != m_pictures.end();)
-        it = element(it->first) ? std::next(it) : m_pictures.erase(it);
-    for (const auto& [id, element] : m_elements) {
-        const auto chart = std::dynamic_pointer_cast<DataChart>(m_document->item(id));
-        if (!chart)
-            continue;
-        ChartPicture& picture = m_pictures[id];
-        if (picture.content.empty())
-            picture.content = chartPictureContent(*chart);
-        picture.dataset = chart->datasetFrameId();
-        std::weak_ptr<DataChart> weak = chart;
-        connect(chart.get(), &DataChart::chartChanged, m_chartConnections.get(), [this, weak, chartId = id] {
-            const auto changed = weak.lock();
-            const auto it = m_pictures.find(chartId);
-            if (!changed || it == m_pictures.end())
-                return;
-            std::string content = chartPictureContent(*changed);
-            if (content == it->second.content)
-                return;
-            it->second.content = std::move(content);
-            it->second.dataset = changed->datasetFrameId();
-            markPictureStale(chartId);
-        });
-    }
-}
-
-void CanvasSurface::markPictureStale(const Uuid& chartId)
-{
-    const auto it = m_pictures.find(chartId);
-    if (it == m_pictures.end())
-        return;
-    ++it->second.generation;
-    scheduleLiveContent();
-}
-
-void CanvasSurface::updatePictures()
-{
-    // A card being resized waits for its final size.
-    if (!m_pictureMaker || m_gesture == Gesture::resizing)
-        return;
-    const QRectF visible = visibleCanvasRect();
-    for (auto& [id, picture] : m_pictures) {
-        CanvasElementItem* card = element(id);
-        if (!card || picture.pendingRequest)
-            continue;
-        const QSizeF size = card->pictureSize();
-        // Near the screen as a live frame is: within half of what is visible.
-        const bool near = liveArea(visible, 0.5).intersects(card->frame());
-        if (!near || size.isEmpty() || (picture.drawnGeneration == picture.generation && picture.drawnSize == size))
-            continue;
-        const uint64_t request = picture.pendingRequest = ++m_lastPictureRequest;
-        const uint64_t generation = picture.generation;
-        QPointer<CanvasSurface> self(this);
-        m_pictureMaker(id, size, [self, chartId = id, request, generation, size](QImage image) {
-            if (!self)
-                return;
-            const auto it = self->m_pictures.find(chartId);
-            if (it == self->m_pictures.end() || it->second.pendingRequest != request)
-                return;
-            it->second.pendingRequest = 0;
-            it->second.drawnGeneration = generation;
-            it->second.drawnSize = size;
-            if (CanvasElementItem* drawn = self->element(chartId); drawn && !image.isNull())
-                drawn->setPicture(std::move(image));
-            // A change meanwhile, or another size, draws again.
-            self->scheduleLiveContent();
-        });
-    }
-}
-
-void CanvasSurface::updateLiveContent()
-{
-    if (!m_laidOut)
-        return;
-    updatePictures();
-    // Making a frame's view costs a frame or more, and letting one go a good
-    // part of one: the cards a pan or zoom brings near get theirs once it
-    // rests, and only where a table can be read; the ones it leaves behind
-    // keep theirs until then.
-    // A canvas put away behind a tab makes no frame views: embedded while
-    // it is hidden, a view can come up as a window of its own, over
-    // whatever the person looks at. They are made when it shows again.
-    if (!m_contentFactory || isScrolling() || !isVisible())
-        return;
-    std::vector<LiveContentCandidate> candidates;
-    std::set<Uuid> live;
-    for (const auto& [id, element] : m_elements) {
-        // Only frames: a web view misbehaves inside a proxy.
-        if (!element->isFrame())
-            continue;
-        candidates.push_back({id, element->frame()});
-        if (element->content())
-            live.insert(id);
-    }
-    const LiveContentPlan plan = planLiveContent(candidates, live, visibleCanvasRect(), liveContentPerTurn);
-    for (const Uuid& id : plan.toDrop)
-        element(id)->clearContent();
-    if (isZooming() || !isReadable())
-        return;
-    for (const Uuid& id : plan.toMake) {
-        const ElementContent content = m_contentFactory(id);
-        element(id)->setContent(content.widget, content.dragBandHeight);
-    }
-    if (plan.morePending)
-        scheduleLiveContent();
+    if (m_liveContent) // none yet while the constructor sets the scene
+        m_liveContent->scrolled();
 }
 
 void CanvasSurface::revealElement(const Uuid& id)
@@ -303,8 +134,8 @@ void CanvasSurface::revealElement(const Uuid& id)
         return;
     jumpTo(target->frame().center());
     target->setZValue(m_document->nextZOrder());
-    select({id});
-    commitGeometry();
+    m_pointer->select({id});
+    m_pointer->commitGeometry();
 }
 
 void CanvasSurface::applyZoom()
@@ -312,11 +143,11 @@ void CanvasSurface::applyZoom()
     const double scale = (m_zoom ? m_zoom->zoomLevel() : 100) / 100.0;
     if (transform().m11() != scale) {
         // The live chart was drawn for the old scale: it leaves its picture.
-        retireLiveChart();
-        zoomChanged();
+        m_liveContent->retireLiveChart();
+        m_liveContent->zoomChanged();
         setMagnification(scale);
     }
-    scheduleLiveContent();
+    m_liveContent->schedule();
 }
 
 void CanvasSurface::setMagnification(double scale)
@@ -333,22 +164,6 @@ void CanvasSurface::showDotGrid()
         m_dotGridPalette = palette().cacheKey();
         setBackgroundBrush(dotGridBackground(palette(), scale));
     }
-}
-
-void CanvasSurface::zoomChanged()
-{
-    if (!m_zoomSettle.isActive())
-        for (const auto& [id, element] : m_elements)
-            element->setContentCached(true);
-    m_zoomSettle.start();
-}
-
-void CanvasSurface::zoomSettled()
-{
-    const bool readable = isReadable();
-    for (const auto& [id, element] : m_elements)
-        element->setContentCached(!readable);
-    scheduleLiveContent();
 }
 
 bool CanvasSurface::isReadable() const
@@ -401,9 +216,10 @@ void CanvasSurface::reconcile()
         m_elements[item->id()] = element;
     }
     if (!plan.toCreate.empty() || !plan.toRemove.empty())
-        followCharts();
+        m_liveContent->followCharts();
     // A gesture in progress keeps what the person is dragging.
-    if (m_gesture == Gesture::moving || m_gesture == Gesture::resizing)
+    if (const auto gesture = m_pointer->gesture();
+        gesture == Gesture::moving || gesture == Gesture::resizing)
         return;
     for (const auto& [id, element] : m_elements) {
         if (const DocumentItemPtr item = document->item(id)) {
@@ -415,141 +231,7 @@ void CanvasSurface::reconcile()
     showSelection();
     showHover();
     reconcileConnections();
-    scheduleLiveContent();
-}
-
-void CanvasSurface::followConnections()
-{
-    if (m_connectionsSource)
-        disconnect(m_connectionsSource, nullptr, this, nullptr);
-    CanvasConnections* connections = m_document ? canvasConnections(*m_document) : nullptr;
-    m_connectionsSource = connections;
-    if (connections)
-        connect(connections, &CanvasConnections::connectionsChanged, this, &CanvasSurface::reconcileConnections);
-    reconcileConnections();
-}
-
-void CanvasSurface::reconcileConnections()
-{
-    const CanvasConnections* connections = m_document ? canvasConnections(*m_document) : nullptr;
-    std::set<Uuid> stored;
-    if (connections)
-        for (const CanvasConnection& connection : connections->connections()) {
-            if (!element(connection.dataFrameId) || !element(connection.dataChartId) || stored.count(connection.id))
-                continue;
-            stored.insert(connection.id);
-            CanvasConnectionItem*& item = m_connections[connection.id];
-            const bool made = !item;
-            if (made) {
-                item = new CanvasConnectionItem(connection);
-                item->setZValue(std::numeric_limits<double>::max() / 2);
-                scene()->addItem(item);
-            }
-            item->setMode(connection.mode);
-            if (made)
-                item->popArrows();
-        }
-    for (auto it = m_connections.begin(); it != m_connections.end();) {
-        if (stored.count(it->first)) {
-            ++it;
-        } else {
-            delete it->second;
-            it = m_connections.erase(it);
-        }
-    }
-    frameConnections();
-}
-
-void CanvasSurface::frameConnections()
-{
-    const CanvasConnections* connections = m_document ? canvasConnections(*m_document) : nullptr;
-    if (!connections)
-        return;
-    // A handle stays shown on each edge a connection ends on.
-    m_connectedHandles.clear();
-    for (const CanvasConnection& connection : connections->connections())
-        if (CanvasConnectionItem* item = connectionItem(connection.id))
-            if (const CanvasElementItem* frame = element(connection.dataFrameId))
-                if (const CanvasElementItem* chart = element(connection.dataChartId)) {
-                    item->setEnds(frame->frame(), chart->frame());
-                    m_connectedHandles.emplace(frame->id(), item->sourceEdge());
-                    m_connectedHandles.emplace(chart->id(), item->targetEdge());
-                }
-    showHandles(m_handlesOf);
-}
-
-QPainterPath CanvasSurface::handleBars() const
-{
-    return m_handles->path();
-}
-
-std::optional<std::pair<Uuid, CanvasEdge>> CanvasSurface::connectedHandleAt(QPointF scenePoint) const
-{
-    if (elementAt(scenePoint))
-        return std::nullopt;
-    for (const auto& [id, edge] : m_connectedHandles)
-        if (const CanvasElementItem* card = element(id); card && connectionHandleAt(card->frame(), scenePoint) == edge)
-            return std::pair {id, edge};
-    return std::nullopt;
-}
-
-CanvasConnectionItem* CanvasSurface::connectionItem(const Uuid& connectionId) const
-{
-    const auto it = m_connections.find(connectionId);
-    return it == m_connections.end() ? nullptr : it->second;
-}
-
-std::vector<CanvasConnectionItem*> CanvasSurface::connectionItems() const
-{
-    std::vector<CanvasConnectionItem*> items;
-    for (const auto& [id, item] : m_connections)
-        items.push_back(item);
-    return items;
-}
-
-CanvasConnectionItem* CanvasSurface::connectionAt(QPointF scenePoint) const
-{
-    for (QGraphicsItem* item : scene()->items(scenePoint))
-        if (auto* connection = dynamic_cast<CanvasConnectionItem*>(item))
-            return connection;
-    return nullptr;
-}
-
-bool CanvasSurface::hasHandles(const CanvasElementItem& element) const
-{
-    // Connections join frames and charts; only those offer handles.
-    const DocumentItemPtr item = m_document ? m_document->item(element.id()) : nullptr;
-    return item && (item->type() == DocumentItemType::Frame || item->type() == DocumentItemType::Exploration);
-}
-
-void CanvasSurface::showHandles(std::optional<Uuid> elementId)
-{
-    QPainterPath bars;
-    for (const auto& [id, edge] : m_connectedHandles)
-        if (const CanvasElementItem* card = element(id))
-            bars.addRoundedRect(connectionHandleRect(card->frame(), edge), 3, 3);
-    const CanvasElementItem* target = elementId ? element(*elementId) : nullptr;
-    if (!target || !hasHandles(*target) || !m_document || !canvasConnections(*m_document)) {
-        m_handlesOf.reset();
-        m_handles->setPath(bars);
-        return;
-    }
-    m_handlesOf = elementId;
-    for (CanvasEdge edge : connectionHandleEdges)
-        bars.addRoundedRect(connectionHandleRect(target->frame(), edge), 3, 3);
-    m_handles->setPath(bars);
-}
-
-void CanvasSurface::finishConnecting(QPointF scenePoint)
-{
-    m_connectionPreview->setPath(QPainterPath());
-    CanvasConnections* connections = m_document ? canvasConnections(*m_document) : nullptr;
-    const CanvasElementItem* target = elementAt(scenePoint);
-    if (!connections || !target || target->id() == m_pressedId)
-        return;
-    // A frame and a chart not yet connected; anything else is refused.
-    if (!connections->connectElements(m_pressedId, target->id()))
-        QApplication::beep();
+    m_liveContent->schedule();
 }
 
 void CanvasSurface::placeElement(const Uuid& id, CopyMode mode)
@@ -559,8 +241,8 @@ void CanvasSurface::placeElement(const Uuid& id, CopyMode mode)
         return;
     target->setFrame(copyRect(visibleCanvasRect(), mode));
     target->setZValue(m_document->nextZOrder());
-    select({id});
-    commitGeometry();
+    m_pointer->select({id});
+    m_pointer->commitGeometry();
 }
 
 void CanvasSurface::zoomToFit()
@@ -570,7 +252,7 @@ void CanvasSurface::zoomToFit()
         united = united.united(element->frame());
     if (united.isEmpty())
         return;
-    zoomChanged();
+    m_liveContent->zoomChanged();
     fitInView(united.adjusted(-20, -20, 20, 20), Qt::KeepAspectRatio);
     // Whole percents within the canvas's range, as the level is stored.
     const int level = std::clamp(int(transform().m11() * 100), CanvasZoomController::minimumZoomLevel,
@@ -579,39 +261,27 @@ void CanvasSurface::zoomToFit()
         m_zoom->setZoomLevel(level);
     setMagnification(level / 100.0);
     centerOn(united.center());
-    scheduleLiveContent();
-}
-
-void CanvasSurface::setSelectionTool(SelectionTool tool)
-{
-    if (m_tool == tool)
-        return;
-    m_tool = tool;
-    viewport()->setCursor(tool == SelectionTool::drag ? Qt::OpenHandCursor : Qt::ArrowCursor);
+    m_liveContent->schedule();
 }
 
 void CanvasSurface::keyPressEvent(QKeyEvent* event)
 {
+    const bool idle = m_pointer->gesture() == Gesture::none;
     // A live frame view with the keyboard (its editor, a cell) takes Space.
-    if (event->key() == Qt::Key_Space && m_gesture == Gesture::none && !scene()->focusItem()) {
+    if (event->key() == Qt::Key_Space && idle && !scene()->focusItem()) {
         if (!event->isAutoRepeat())
-            setSelectionTool(SelectionTool::drag);
+            m_pointer->setSelectionTool(SelectionTool::drag);
         event->accept();
         return;
     }
-    if (scene()->focusItem() || m_gesture != Gesture::none) {
+    if (scene()->focusItem() || !idle) {
         QGraphicsView::keyPressEvent(event);
         return;
     }
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
     const int key = event->key();
     if (ctrl && (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)) {
-        const double scale = transform().m11();
-        const int step = int(std::lround(keyScrollStep * scale));
-        if (key == Qt::Key_Left || key == Qt::Key_Right)
-            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + (key == Qt::Key_Left ? -step : step));
-        else
-            verticalScrollBar()->setValue(verticalScrollBar()->value() + (key == Qt::Key_Up ? -step : step));
+        scrollByKey(key);
         event->accept();
         return;
     }
@@ -620,12 +290,22 @@ void CanvasSurface::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && selectedIds().size() == 1) {
-        requestRename(*selectedIds().begin());
+    if (const std::set<Uuid> selected = m_pointer->selectedIds();
+        (key == Qt::Key_Return || key == Qt::Key_Enter) && selected.size() == 1) {
+        requestRename(*selected.begin());
         event->accept();
         return;
     }
     QGraphicsView::keyPressEvent(event);
+}
+
+void CanvasSurface::scrollByKey(int key)
+{
+    const int step = int(std::lround(keyScrollStep * transform().m11()));
+    if (key == Qt::Key_Left || key == Qt::Key_Right)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + (key == Qt::Key_Left ? -step : step));
+    else
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + (key == Qt::Key_Up ? -step : step));
 }
 
 void CanvasSurface::selectNeighbour(bool forward, Qt::KeyboardModifiers modifiers)
@@ -637,14 +317,15 @@ void CanvasSurface::selectNeighbour(bool forward, Qt::KeyboardModifiers modifier
     for (const DocumentItemPtr& item : document->items())
         if (!item->isHidden() && element(item->id()))
             visible.push_back(item->id());
-    const auto next = neighbourSelection(visible, selectedIds(), forward, modifiers.testFlag(Qt::ShiftModifier));
+    const auto next
+        = neighbourSelection(visible, m_pointer->selectedIds(), forward, modifiers.testFlag(Qt::ShiftModifier));
     if (!next)
         return;
     if (modifiers.testFlag(Qt::AltModifier))
         revealElement(next->target);
-    select(next->selection);
+    m_pointer->select(next->selection);
     element(next->target)->setZValue(document->nextZOrder());
-    commitGeometry();
+    m_pointer->commitGeometry();
 }
 
 void CanvasSurface::requestRename(const Uuid& id)
@@ -656,9 +337,9 @@ void CanvasSurface::requestRename(const Uuid& id)
 
 void CanvasSurface::keyReleaseEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Space && (m_tool == SelectionTool::drag || !scene()->focusItem())) {
+    if (event->key() == Qt::Key_Space && (m_pointer->selectionTool() == SelectionTool::drag || !scene()->focusItem())) {
         if (!event->isAutoRepeat())
-            setSelectionTool(SelectionTool::select);
+            m_pointer->setSelectionTool(SelectionTool::select);
         event->accept();
         return;
     }
@@ -716,45 +397,12 @@ void CanvasSurface::magnifyAbout(QPointF anchor, double magnification)
     verticalScrollBar()->setValue(verticalScrollBar()->value() + drift.y());
 }
 
-std::set<Uuid> CanvasSurface::selectedIds() const
-{
-    const Document* document = m_document.data();
-    if (!document || !std::holds_alternative<CanvasItemsSelection>(document->selectionManager().selection))
-        return {};
-    return document->selectionManager().selectedItemIds();
-}
-
-void CanvasSurface::select(const std::set<Uuid>& ids)
-{
-    if (Document* document = m_document.data(); document && ids != selectedIds())
-        document->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.select(ids); });
-}
-
 void CanvasSurface::showSelection()
 {
-    const std::set<Uuid> selected = selectedIds();
+    const std::set<Uuid> selected = m_pointer->selectedIds();
     for (const auto& [id, element] : m_elements)
         element->setShownSelected(selected.count(id) > 0);
-    updateLiveChart();
-}
-
-void CanvasSurface::updateHover(QPointF scenePoint)
-{
-    Document* document = m_document.data();
-    if (!document)
-        return;
-    const std::optional<Uuid>& hovered = document->hoveredElement();
-    // Reaching for a handle just outside the card keeps the card hovered.
-    if (m_handlesOf && hovered == m_handlesOf)
-        if (const CanvasElementItem* shown = element(*m_handlesOf);
-            shown && connectionHandleAt(shown->frame(), scenePoint) && !elementAt(scenePoint))
-            return;
-    if (const CanvasElementItem* under = elementAt(scenePoint)) {
-        if (hovered != under->id())
-            document->setHoveredElement(under->id());
-    } else if (hovered && element(*hovered)) {
-        document->setHoveredElement(std::nullopt);
-    }
+    m_liveContent->updateLiveChart();
 }
 
 void CanvasSurface::showHover()
@@ -762,9 +410,9 @@ void CanvasSurface::showHover()
     const std::optional<Uuid> hovered = m_document ? m_document->hoveredElement() : std::nullopt;
     for (const auto& [id, element] : m_elements)
         element->setShownHovered(hovered == id);
-    if (m_gesture != Gesture::connecting)
-        showHandles(hovered);
-    updateLiveChart();
+    if (m_pointer->gesture() != Gesture::connecting)
+        m_connections->showHandles(hovered);
+    m_liveContent->updateLiveChart();
 }
 
 CanvasElementItem* CanvasSurface::elementAt(QPointF scenePoint) const
@@ -776,237 +424,12 @@ CanvasElementItem* CanvasSurface::elementAt(QPointF scenePoint) const
     return nullptr;
 }
 
-std::optional<ResizableEdge> CanvasSurface::resizeEdgeAt(const CanvasElementItem& element, QPointF p) const
-{
-    const double grip = resizeGrip / transform().m11();
-    const QRectF frame = element.frame();
-    const bool left = p.x() - frame.left() < grip, right = frame.right() - p.x() < grip;
-    // Along the header the drag that carries the card comes first: its top
-    // border there is only the card's margin (a zoomed-out card's header is
-    // a few pixels high, and the grip would take most of it), while the
-    // corners keep their whole grip.
-    const bool header = element.headerBand().contains(p) && !left && !right;
-    const bool top = p.y() - frame.top() < (header ? std::min(grip, CanvasElementItem::contentInset) : grip);
-    const bool bottom = frame.bottom() - p.y() < grip;
-    if (top && left)
-        return ResizableEdge::topLeading;
-    if (top && right)
-        return ResizableEdge::topTrailing;
-    if (bottom && left)
-        return ResizableEdge::bottomLeading;
-    if (bottom && right)
-        return ResizableEdge::bottomTrailing;
-    if (left)
-        return ResizableEdge::leading;
-    if (right)
-        return ResizableEdge::trailing;
-    if (top)
-        return ResizableEdge::top;
-    if (bottom)
-        return ResizableEdge::bottom;
-    return std::nullopt;
-}
-
-bool CanvasSurface::raiseIfCovered(CanvasElementItem& element)
-{
-    const bool covered = std::any_of(m_elements.begin(), m_elements.end(),
-        [&](const auto& entry) { return entry.second != &element && entry.second->zValue() >= element.zValue(); });
-    if (covered && m_document)
-        element.setZValue(m_document->nextZOrder());
-    return covered;
-}
-
-void CanvasSurface::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton || !m_document) {
-        QGraphicsView::mousePressEvent(event);
-        return;
-    }
-    if (m_tool == SelectionTool::drag) {
-        m_panning = true;
-        m_panFrom = event->position().toPoint();
-        viewport()->setCursor(Qt::ClosedHandCursor);
-        event->accept();
-        return;
-    }
-    const QPointF point = mapToScene(event->position().toPoint());
-    const bool extending = event->modifiers().testFlag(Qt::ShiftModifier);
-    m_pressPoint = m_lastPoint = point;
-    m_collision.reset();
-    if (const CanvasElementItem* withHandles = m_handlesOf ? this->element(*m_handlesOf) : nullptr;
-        withHandles && !elementAt(point) && connectionHandleAt(withHandles->frame(), point)) {
-        scene()->setFocusItem(nullptr);
-        m_pressedId = withHandles->id();
-        m_gesture = Gesture::connecting;
-        event->accept();
-        return;
-    }
-    // A handle shown on a connected edge is one to drag from as well.
-    if (const auto connected = connectedHandleAt(point)) {
-        scene()->setFocusItem(nullptr);
-        m_pressedId = connected->first;
-        m_handlesOf = connected->first;
-        m_gesture = Gesture::connecting;
-        event->accept();
-        return;
-    }
-    if (const CanvasConnectionItem* curve = connectionAt(point)) {
-        m_pressedConnection = curve->connectionId();
-        m_gesture = Gesture::clickingConnection;
-        event->accept();
-        return;
-    }
-    CanvasElementItem* element = elementAt(point);
-    if (!element) {
-        scene()->setFocusItem(nullptr);
-        m_gesture = Gesture::band;
-        m_selectedAtBandStart = selectedIds();
-        if (!extending)
-            select({});
-        event->accept();
-        return;
-    }
-    m_pressedId = element->id();
-    if (element->isContentPoint(point) && !resizeEdgeAt(*element, point)) {
-        // A press in a live frame view works that view (cells, scrolling,
-        // its editor); the element is still selected and brought forward.
-        if (const auto next = selectionAfterClick(selectedIds(), element->id(), extending))
-            select(*next);
-        if (raiseIfCovered(*element))
-            commitGeometry();
-        m_gesture = Gesture::none;
-        QGraphicsView::mousePressEvent(event);
-        return;
-    }
-    // Anything else on the canvas takes the keyboard back from a live view.
-    scene()->setFocusItem(nullptr);
-    // The element touched last is in front, and stays so once saved.
-    raiseIfCovered(*element);
-    m_resizeEdge = resizeEdgeAt(*element, point);
-    if (m_resizeEdge) {
-        const std::set<Uuid> selected = selectedIds();
-        m_resizeStarts.clear();
-        if (selected.count(element->id())) {
-            for (const Uuid& id : selected)
-                if (const CanvasElementItem* target = this->element(id))
-                    m_resizeStarts[id] = target->frame();
-        } else {
-            m_resizeStarts[element->id()] = element->frame();
-        }
-        m_gesture = Gesture::resizing;
-    } else {
-        if (const auto next = selectionAfterClick(selectedIds(), element->id(), extending))
-            select(*next);
-        m_gesture = Gesture::pressed;
-    }
-    event->accept();
-}
-
-void CanvasSurface::moveSelection(QPointF delta)
-{
-    retireLiveChart();
-    const std::set<Uuid> selected = selectedIds();
-    std::vector<CollisionCandidate> candidates;
-    for (const auto& [id, element] : m_elements) {
-        if (selected.count(id))
-            element->setPos(element->pos() + delta);
-        else
-            candidates.push_back({id, element->frame(), element->isFrame()});
-    }
-    frameConnections();
-    std::optional<DragCollision> collision;
-    if (const CanvasElementItem* dragged = element(m_pressedId))
-        collision = findDragCollision({dragged->id(), dragged->frame(), dragged->isFrame()}, candidates);
-    if (collision != m_collision) {
-        m_collision = collision;
-        emit dragCollisionChanged();
-    }
-}
-
-void CanvasSurface::resizeTargets(QPointF point, bool symmetric)
-{
-    retireLiveChart();
-    for (const auto& [id, start] : m_resizeStarts)
-        if (CanvasElementItem* target = element(id))
-            if (const auto frame = resizedFrame(start, *m_resizeEdge, symmetric, point - m_pressPoint))
-                target->setFrame(*frame);
-    frameConnections();
-}
-
-void CanvasSurface::mouseMoveEvent(QMouseEvent* event)
-{
-    if (m_panning) {
-        const QPoint now = event->position().toPoint();
-        const QPoint moved = now - std::exchange(m_panFrom, now);
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - moved.x());
-        verticalScrollBar()->setValue(verticalScrollBar()->value() - moved.y());
-        event->accept();
-        return;
-    }
-    if (m_gesture == Gesture::none || !(event->buttons() & Qt::LeftButton)) {
-        if (event->buttons() == Qt::NoButton)
-            updateHover(mapToScene(event->position().toPoint()));
-        QGraphicsView::mouseMoveEvent(event);
-        return;
-    }
-    const QPointF point = mapToScene(event->position().toPoint());
-    switch (m_gesture) {
-    case Gesture::pressed:
-        m_gesture = Gesture::moving;
-        [[fallthrough]];
-    case Gesture::moving: {
-        moveSelection(point - m_lastPoint);
-        // Near the edge of what is visible the canvas scrolls on, carrying
-        // the selection so that it stays under the pointer.
-        const QRectF visible = visibleCanvasRect();
-        const QPointF origin = edgeScrolledOrigin(point, visible, sceneRect().size());
-        if (const QPointF scrolled = origin - visible.topLeft(); !scrolled.isNull()) {
-            const double scale = transform().m11();
-            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + int(std::lround(scrolled.x() * scale)));
-            verticalScrollBar()->setValue(verticalScrollBar()->value() + int(std::lround(scrolled.y() * scale)));
-            const QPointF moved = visibleCanvasRect().topLeft() - visible.topLeft();
-            moveSelection(moved);
-            m_lastPoint = point + moved;
-            event->accept();
-            return;
-        }
-        break;
-    }
-    case Gesture::resizing:
-        resizeTargets(point, event->modifiers().testFlag(Qt::ControlModifier));
-        break;
-    case Gesture::band: {
-        m_band->setRect(QRectF(m_pressPoint, point).normalized());
-        m_band->show();
-        std::vector<SelectableElement> selectable;
-        for (const auto& [id, element] : m_elements)
-            selectable.push_back({id, element->frame()});
-        select(selectionInBand(
-            selectable, m_pressPoint, point, event->modifiers().testFlag(Qt::ShiftModifier), m_selectedAtBandStart));
-        break;
-    }
-    case Gesture::connecting:
-        if (const CanvasElementItem* source = element(m_pressedId)) {
-            const ConnectionCurve curve = connectionCurve(source->frame(), QRectF(point, QSizeF(0, 0)));
-            QPainterPath path(curve.start);
-            path.cubicTo(curve.control1, curve.control2, point);
-            m_connectionPreview->setPath(path);
-        }
-        updateHover(point);
-        break;
-    case Gesture::clickingConnection:
-    case Gesture::none: break;
-    }
-    m_lastPoint = point;
-    event->accept();
-}
-
 void CanvasSurface::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QPointF point = mapToScene(event->position().toPoint());
-    CanvasElementItem* target = event->button() == Qt::LeftButton && m_tool == SelectionTool::select
-        ? elementAt(point) : nullptr;
-    if (!target || target->isContentPoint(point) || resizeEdgeAt(*target, point)) {
+    const bool selecting = m_pointer->selectionTool() == SelectionTool::select;
+    CanvasElementItem* target = event->button() == Qt::LeftButton && selecting ? elementAt(point) : nullptr;
+    if (!target || target->isContentPoint(point) || m_pointer->resizeEdgeAt(*target, point)) {
         QGraphicsView::mouseDoubleClickEvent(event);
         return;
     }
@@ -1014,169 +437,108 @@ void CanvasSurface::mouseDoubleClickEvent(QMouseEvent* event)
     event->accept();
 }
 
-void CanvasSurface::commitGeometry()
+// --- The pointer: gestures, selection and hover
+
+void CanvasSurface::mousePressEvent(QMouseEvent* event)
 {
-    Document* document = m_document.data();
-    if (!document)
-        return;
-    std::vector<ElementGeometry> geometry;
-    for (const auto& [id, element] : m_elements)
-        geometry.push_back({id, element->frame(), element->zValue()});
-    applyElementGeometry(*document, geometry);
+    if (!m_pointer->press(event))
+        QGraphicsView::mousePressEvent(event);
+}
+
+void CanvasSurface::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pointer->move(event))
+        QGraphicsView::mouseMoveEvent(event);
 }
 
 void CanvasSurface::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_panning && event->button() == Qt::LeftButton) {
-        m_panning = false;
-        viewport()->setCursor(m_tool == SelectionTool::drag ? Qt::OpenHandCursor : Qt::ArrowCursor);
-        event->accept();
-        return;
-    }
-    if (event->button() != Qt::LeftButton || m_gesture == Gesture::none) {
+    if (!m_pointer->release(event))
         QGraphicsView::mouseReleaseEvent(event);
-        return;
-    }
-    const Gesture finished = std::exchange(m_gesture, Gesture::none);
-    if (finished == Gesture::connecting) {
-        finishConnecting(mapToScene(event->position().toPoint()));
-        showHover();
-        event->accept();
-        return;
-    }
-    // The gesture over, the chart in use may go live again.
-    QTimer::singleShot(0, this, &CanvasSurface::updateLiveChart);
-    if (finished == Gesture::clickingConnection) {
-        // A click on a curve switches it between read and read & write.
-        const CanvasConnectionItem* curve = connectionAt(mapToScene(event->position().toPoint()));
-        if (CanvasConnections* connections = m_document ? canvasConnections(*m_document) : nullptr;
-            connections && curve && curve->connectionId() == m_pressedConnection)
-            connections->toggleConnectionMode(m_pressedConnection);
-        event->accept();
-        return;
-    }
-    m_band->hide();
-    if (finished == Gesture::band && m_band->rect().isNull() && m_document)
-        m_document->updateSelectionManager([](DocumentSelectionManager& manager) { manager.selection = UnsetSelection{}; });
-    m_band->setRect(QRectF());
-    if (finished == Gesture::pressed || finished == Gesture::moving || finished == Gesture::resizing)
-        commitGeometry();
-    if (const std::optional<DragCollision> collision = std::exchange(m_collision, std::nullopt)) {
-        emit dragCollisionChanged();
-        if (const auto combination = combinationFor(*collision))
-            emit combineRequested(*combination);
-    }
-    m_resizeStarts.clear();
-    event->accept();
 }
 
-} // namespace vorn
+SelectionTool CanvasSurface::selectionTool() const noexcept
+{
+    return m_pointer->selectionTool();
+}
 
-namespace vorn {
+void CanvasSurface::setSelectionTool(SelectionTool tool)
+{
+    m_pointer->setSelectionTool(tool);
+}
+
+const std::optional<DragCollision>& CanvasSurface::dragCollision() const noexcept
+{
+    return m_pointer->dragCollision();
+}
+
+// --- Connections
+
+void CanvasSurface::reconcileConnections()
+{
+    m_connections->reconcile();
+}
+
+CanvasConnectionItem* CanvasSurface::connectionItem(const Uuid& connectionId) const
+{
+    return m_connections->item(connectionId);
+}
+
+std::vector<CanvasConnectionItem*> CanvasSurface::connectionItems() const
+{
+    return m_connections->items();
+}
+
+CanvasConnectionItem* CanvasSurface::connectionAt(QPointF scenePoint) const
+{
+    return m_connections->itemAt(scenePoint);
+}
+
+std::optional<Uuid> CanvasSurface::elementWithHandles() const noexcept
+{
+    return m_connections->elementWithHandles();
+}
+
+const std::set<std::pair<Uuid, CanvasEdge>>& CanvasSurface::connectedHandles() const noexcept
+{
+    return m_connections->connectedHandles();
+}
+
+QPainterPath CanvasSurface::handleBars() const
+{
+    return m_connections->handleBars();
+}
+
+// --- Live content
+
+void CanvasSurface::setElementContentFactory(ElementContentFactory factory)
+{
+    m_liveContent->setElementContentFactory(std::move(factory));
+}
+
+void CanvasSurface::setChartPictureMaker(ChartPictureMaker maker)
+{
+    m_liveContent->setChartPictureMaker(std::move(maker));
+}
 
 void CanvasSurface::setLiveChartsEnabled(bool enabled)
 {
-    m_liveChartsEnabled = enabled;
-    if (!enabled)
-        retireLiveChart();
-    updateLiveChart();
+    m_liveContent->setLiveChartsEnabled(enabled);
 }
 
 CanvasChartView* CanvasSurface::liveChart() const
 {
-    return m_liveChart.data();
+    return m_liveContent->liveChart();
 }
 
-void CanvasSurface::updateLiveChart()
+bool CanvasSurface::isZooming() const
 {
-    Document* document = m_document.data();
-    std::optional<Uuid> target;
-    // Only between gestures: a card being carried, resized or connected, or a
-    // band being drawn, is the canvas's.
-    const bool idle = m_gesture == Gesture::none || m_gesture == Gesture::pressed;
-    if (m_liveChartsEnabled && document && idle) {
-        const auto isChartCard = [&](const Uuid& id) {
-            const CanvasElementItem* card = element(id);
-            return card && !card->isFrame() && std::dynamic_pointer_cast<DataChart>(document->item(id));
-        };
-        if (const auto hovered = document->hoveredElement(); hovered && isChartCard(*hovered))
-            target = hovered;
-        if (!target) {
-            const std::set<Uuid> selected = selectedIds();
-            if (selected.size() == 1 && isChartCard(*selected.begin()))
-                target = *selected.begin();
-        }
-        // A chart whose card is out of sight is not worth a live view.
-        if (target && !visibleCanvasRect().intersects(element(*target)->frame()))
-            target.reset();
-    }
-    // A view that is editing the chart's name stays until the edit ends.
-    if (m_liveChart && m_liveChart->isAncestorOf(QApplication::focusWidget()) && !target)
-        return;
-    if (m_liveChart && (!target || m_liveChart->chart()->id() != *target))
-        retireLiveChart();
-    if (!target || m_liveChart)
-        return;
-    auto chart = std::dynamic_pointer_cast<DataChart>(document->item(*target));
-    m_liveChart = new CanvasChartView(*document, chart, viewport());
-    const QPointer<CanvasSurface> self(this);
-    const Uuid chartId = *target;
-    connect(m_liveChart, &CanvasChartView::headerPressed, this, [self, chartId](Qt::KeyboardModifiers) {
-        if (self && self->selectedIds() != std::set<Uuid> {chartId})
-            self->select({chartId});
-    });
-    positionLiveChart();
-    m_liveChart->show();
+    return m_liveContent->isZooming();
 }
 
-void CanvasSurface::positionLiveChart()
+bool CanvasSurface::isScrolling() const
 {
-    if (!m_liveChart)
-        return;
-    CanvasElementItem* card = element(m_liveChart->chart()->id());
-    if (!card) {
-        retireLiveChart();
-        return;
-    }
-    const double inset = CanvasElementItem::contentInset;
-    const QRectF area = card->frame().adjusted(inset, inset, -inset, -inset);
-    if (!visibleCanvasRect().intersects(area)) {
-        retireLiveChart();
-        return;
-    }
-    m_liveChart->setMagnification(transform().m11());
-    m_liveChart->setGeometry(mapFromScene(area).boundingRect());
-}
-
-void CanvasSurface::retireLiveChart()
-{
-    CanvasChartView* view = std::exchange(m_liveChart, nullptr).data();
-    if (!view)
-        return;
-    const Uuid chartId = view->chart()->id();
-    CanvasElementItem* card = element(chartId);
-    // Out of sight while its picture is taken (the web view is composed over
-    // the widgets above it, so only its place can hide it), then gone.
-    view->move(-view->width() - 64, 0);
-    view->setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (!card || !view->hasDrawnData()) {
-        view->deleteLater();
-        return;
-    }
-    // The page draws at a whole multiple of its size (a fractional zoom never
-    // settles to the ratio asked): twice, or once for a view already large.
-    const int shown = view->chartView()->width();
-    const double width = shown * (shown * 2 <= 4096 ? 2 : 1);
-    const QPointer<CanvasSurface> self(this);
-    const QPointer<CanvasChartView> guard(view);
-    view->takeSnapshot(width, [self, guard, chartId](QImage picture) {
-        if (self && !picture.isNull()) {
-            if (CanvasElementItem* drawn = self->element(chartId))
-                drawn->setPicture(std::move(picture));
-        }
-        if (guard)
-            guard->deleteLater();
-    });
+    return m_liveContent->isScrolling();
 }
 
 } // namespace vorn

@@ -126,6 +126,298 @@ void DistributionChartOptionsView::rebuildIfNeeded()
         update();
 }
 
+namespace {
+
+// Builds the options' sections into the body; every control it makes
+// leaves an updater that refreshes it from the model.
+struct OptionsBuilder {
+    QWidget* body;
+    QVBoxLayout* column;
+    QObject* context; // the view: the context of the controls' connections
+    std::vector<std::function<void()>>& updaters;
+
+    // A grid section: rows of label cell, stretch, value or control cell.
+    [[nodiscard]] QVBoxLayout* section(const QString& title) const
+    {
+        auto* box = new QWidget(body);
+        auto* layout = new QVBoxLayout(box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(4);
+        layout->addWidget(sectionTitle(title, box));
+        column->addWidget(box);
+        return layout;
+    }
+    [[nodiscard]] QLabel* plainLabel(const QString& text) const { return new QLabel(text, body); }
+    // A statistic row; `hover` tells the model, `value` reads the row's value
+    // (nothing shows a dash), `copyText` the unformatted value.
+    void statisticRow(QVBoxLayout* into, QWidget* label, std::function<void(bool)> hover,
+        std::function<QString()> valueText, std::function<QString()> copyText) const;
+};
+
+// The value cell of a statistic row: its copy button and the value.
+std::shared_ptr<ValueCell> valueCell(QWidget* row)
+{
+    auto cell = std::make_shared<ValueCell>();
+    cell->copy = new QToolButton(row);
+    cell->copy->setObjectName(QStringLiteral("DistributionOptionCopy"));
+    cell->copy->setAutoRaise(true);
+    cell->copy->setIconSize(QSize(12, 12));
+    cell->copy->setAccessibleName(DistributionChartOptionsView::tr("Copy value"));
+    QSizePolicy keep = cell->copy->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    cell->copy->setSizePolicy(keep);
+    cell->text = new QLabel(row);
+    cell->text->setObjectName(QStringLiteral("DistributionOptionValue"));
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    cell->text->setFont(mono);
+    cell->text->setForegroundRole(QPalette::PlaceholderText);
+    return cell;
+}
+
+void OptionsBuilder::statisticRow(QVBoxLayout* into, QWidget* label, std::function<void(bool)> hover,
+    std::function<QString()> valueText, std::function<QString()> copyText) const
+{
+    auto* row = new OptionRow(std::move(hover), into->parentWidget());
+    row->setObjectName(QStringLiteral("DistributionOptionRow"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    label->setParent(row);
+    layout->addWidget(label);
+    layout->addStretch(1);
+    const std::shared_ptr<ValueCell> cell = valueCell(row);
+    layout->addWidget(cell->copy);
+    layout->addWidget(cell->text);
+    into->addWidget(row);
+    row->hovered = [cell](bool hovered) {
+        cell->hovered = hovered;
+        showCopyButton(*cell);
+    };
+    QObject::connect(cell->copy, &QToolButton::clicked, row, [cell, row] {
+        if (cell->copyText.isEmpty())
+            return;
+        QClipboard* clipboard = QApplication::clipboard();
+        clipboard->clear();
+        clipboard->setText(cell->copyText);
+        cell->copied = true;
+        showCopyButton(*cell);
+        QTimer::singleShot(copiedCheckMs, row, [cell] {
+            cell->copied = false;
+            showCopyButton(*cell);
+        });
+    });
+    const auto refresh = [cell, valueText = std::move(valueText), copyText = std::move(copyText)] {
+        const QString text = valueText();
+        cell->text->setText(text.isEmpty() ? QStringLiteral("-") : text);
+        cell->copyText = text.isEmpty() ? QString() : copyText();
+        showCopyButton(*cell);
+    };
+    refresh();
+    updaters.push_back(refresh);
+}
+
+void addShowNullsRow(const OptionsBuilder& build, QVBoxLayout* info, DistributionColumnChart& chart,
+    DistributionChartModel* model)
+{
+    auto* row = new QWidget(build.body);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(DistributionChartOptionsView::tr("Show nulls"), row));
+    layout->addStretch(1);
+    auto* nulls = new QCheckBox(row);
+    nulls->setObjectName(QStringLiteral("DistributionOptionShowNulls"));
+    nulls->setAccessibleName(DistributionChartOptionsView::tr("Show nulls"));
+    layout->addWidget(nulls);
+    info->addWidget(row);
+    QObject::connect(nulls, &QCheckBox::toggled, build.context, [&chart](bool shown) {
+        if (chart.model())
+            chart.model()->setShowNulls(shown);
+    });
+    build.updaters.push_back([nulls, model] {
+        const QSignalBlocker blocker(nulls);
+        nulls->setChecked(model->showNulls());
+    });
+}
+
+// A histogram's row: hovering it previews its line, its value is the row's.
+struct BinnedRowReading {
+    BinnedDistributionChartModel* binned;
+
+    [[nodiscard]] std::optional<double> valueOf(const DistributionOptionItem& item) const
+    {
+        for (const DistributionChartOptionRow& row : binnedChartOptionRows(*binned))
+            if (row.item == item)
+                return row.value;
+        return std::nullopt;
+    }
+    [[nodiscard]] std::function<void(bool)> hover(DistributionOptionItem item) const
+    {
+        return [binned = binned, item](bool hovered) {
+            if (hovered)
+                binned->setHoveredOption(item);
+            else
+                binned->setHoveredOption(std::nullopt);
+        };
+    }
+    [[nodiscard]] std::function<QString()> text(DistributionOptionItem item) const
+    {
+        return [reading = *this, item] {
+            const std::optional<double> value = reading.valueOf(item);
+            return value ? formatDecimal(*value) : QString();
+        };
+    }
+    [[nodiscard]] std::function<QString()> copy(DistributionOptionItem item) const
+    {
+        return [reading = *this, item] {
+            const std::optional<double> value = reading.valueOf(item);
+            return value ? shortestDoubleText(*value) : QString();
+        };
+    }
+};
+
+// A histogram's statistics in Info and its guidelines, each a checkbox
+// ticked while the line is drawn; returns the Guidelines section.
+QVBoxLayout* addBinnedRows(const OptionsBuilder& build, QVBoxLayout* info, BinnedDistributionChartModel* binned)
+{
+    const BinnedRowReading reading{binned};
+    QVBoxLayout* guidelines = nullptr;
+    for (const DistributionChartOptionRow& row : binnedChartOptionRows(*binned)) {
+        if (row.section == DistributionChartOptionRow::Section::info) {
+            build.statisticRow(info, build.plainLabel(row.label), reading.hover(row.item), reading.text(row.item),
+                reading.copy(row.item));
+            continue;
+        }
+        if (!guidelines)
+            guidelines = build.section(DistributionChartOptionsView::tr("Guidelines"));
+        const auto type = std::get<DistributionChartGuidelineType>(row.item);
+        auto* box = new QCheckBox(row.label, build.body);
+        box->setObjectName(QStringLiteral("DistributionOptionGuideline"));
+        QObject::connect(box, &QCheckBox::toggled, build.context,
+            [binned, type](bool shown) { binned->setGuidelineShown(type, shown); });
+        build.updaters.push_back([box, binned, type] {
+            const QSignalBlocker blocker(box);
+            box->setChecked(binned->isGuidelineShown(type));
+        });
+        build.statisticRow(guidelines, box, reading.hover(row.item), reading.text(row.item), reading.copy(row.item));
+    }
+    if (!guidelines)
+        guidelines = build.section(DistributionChartOptionsView::tr("Guidelines"));
+    return guidelines;
+}
+
+// The user's percentile lines, each ticked while drawn, with its value.
+void addPercentileRows(const OptionsBuilder& build, QVBoxLayout* guidelines, BinnedDistributionChartModel* binned)
+{
+    const BinnedRowReading reading{binned};
+    for (const PercentilOptionPtr& option : binned->percentiles()) {
+        const DistributionOptionItem item = DistributionOptionPercentile {option->index()};
+        auto* box = new QCheckBox(option->label(), build.body);
+        box->setObjectName(QStringLiteral("DistributionOptionPercentile"));
+        const std::weak_ptr<PercentilOption> weak = option;
+        QObject::connect(box, &QCheckBox::toggled, build.context, [weak](bool shown) {
+            if (const PercentilOptionPtr held = weak.lock())
+                held->setShowInChart(shown);
+        });
+        build.updaters.push_back([box, weak] {
+            if (const PercentilOptionPtr held = weak.lock()) {
+                const QSignalBlocker blocker(box);
+                box->setChecked(held->showInChart());
+            }
+        });
+        build.statisticRow(guidelines, box, reading.hover(item),
+            [weak] {
+                const PercentilOptionPtr held = weak.lock();
+                return held && held->value() ? formatDecimal(*held->value()) : QString();
+            },
+            [weak] {
+                const PercentilOptionPtr held = weak.lock();
+                return held && held->value() ? shortestDoubleText(*held->value()) : QString();
+            });
+    }
+}
+
+void addPercentileButton(const OptionsBuilder& build, QVBoxLayout* guidelines, BinnedDistributionChartModel* binned,
+    DistributionChartOptionsView* view)
+{
+    auto* add = new QPushButton(DistributionChartOptionsView::tr("Add Percentile…"), build.body);
+    add->setObjectName(QStringLiteral("DistributionOptionAddPercentile"));
+    add->setEnabled(binned->data() != nullptr);
+    build.updaters.push_back([add, binned] { add->setEnabled(binned->data() != nullptr); });
+    const QPointer<DistributionChartOptionsView> self(view);
+    QObject::connect(add, &QPushButton::clicked, build.context, [self] {
+        if (self)
+            self->openPercentileDialog();
+    });
+    guidelines->addWidget(add, 0, Qt::AlignLeft);
+}
+
+// A time histogram's statistics in Info, and its Time Unit.
+void addTimeRows(const OptionsBuilder& build, QVBoxLayout* info, TimeDistributionChartModel* time,
+    DistributionColumnChart& chart)
+{
+    const auto rowOf = [time](DistributionOptionTimeItem item) -> std::optional<TimeChartOptionRow> {
+        for (TimeChartOptionRow& row : timeChartOptionRows(*time))
+            if (row.item == item)
+                return std::move(row);
+        return std::nullopt;
+    };
+    for (const TimeChartOptionRow& row : timeChartOptionRows(*time)) {
+        const DistributionOptionTimeItem item = row.item;
+        build.statisticRow(info, build.plainLabel(row.label),
+            [time, item](bool hovered) {
+                if (hovered)
+                    time->setHoveredOption(item);
+                else
+                    time->setHoveredOption(std::nullopt);
+            },
+            [rowOf, item] {
+                const auto found = rowOf(item);
+                return found && found->copyText ? found->text : QString();
+            },
+            [rowOf, item] {
+                const auto found = rowOf(item);
+                return found && found->copyText ? *found->copyText : QString();
+            });
+    }
+    QVBoxLayout* unitSection = build.section(DistributionChartOptionsView::tr("Time Unit"));
+    auto* units = new QComboBox(build.body);
+    units->setObjectName(QStringLiteral("DistributionOptionTimeUnit"));
+    units->setAccessibleName(DistributionChartOptionsView::tr("Time Unit"));
+    for (const TimeBucketGranularity unit : timeChartGranularities(chart.columnType()))
+        units->addItem(timeChartGranularityLabel(unit), static_cast<int>(unit));
+    unitSection->addWidget(units);
+    build.updaters.push_back([units, time] {
+        const QSignalBlocker blocker(units);
+        units->setCurrentIndex(units->findData(static_cast<int>(time->granularity())));
+    });
+    QObject::connect(units, &QComboBox::activated, build.context, [&chart, units](int index) {
+        chart.chooseTimeUnit(static_cast<TimeBucketGranularity>(units->itemData(index).toInt()));
+    });
+}
+
+// The Nulls of a true/false or value-count chart.
+void addNullsRow(const OptionsBuilder& build, QVBoxLayout* info, BooleanDistributionChartModel* boolean,
+    StringDistributionChartModel* string)
+{
+    const auto nullsCount = [boolean, string]() -> std::optional<int64_t> {
+        if (boolean && boolean->data())
+            return boolean->data()->nullsCount;
+        if (string && string->data())
+            return string->data()->nullsCount;
+        return std::nullopt;
+    };
+    build.statisticRow(info, build.plainLabel(DistributionChartOptionsView::tr("Nulls")),
+        [boolean, string](bool hovered) {
+            if (boolean)
+                boolean->setHoveredOption(hovered ? std::optional(DistributionChartBooleanMenuTarget::nulls) : std::nullopt);
+            if (string)
+                string->setHoveredOption(hovered ? std::optional(DistributionChartStringMenuTarget::nulls) : std::nullopt);
+        },
+        [nullsCount] { return formatDecimal(static_cast<double>(nullsCount().value_or(0))); },
+        [nullsCount] { return shortestDoubleText(static_cast<double>(nullsCount().value_or(0))); });
+}
+
+} // namespace
+
 void DistributionChartOptionsView::rebuild()
 {
     m_structure = structureKey();
@@ -156,239 +448,20 @@ void DistributionChartOptionsView::rebuild()
         column->addWidget(none);
         return;
     }
-    auto* binned = dynamic_cast<BinnedDistributionChartModel*>(model);
-    auto* time = dynamic_cast<TimeDistributionChartModel*>(model);
-    auto* boolean = dynamic_cast<BooleanDistributionChartModel*>(model);
-    auto* string = dynamic_cast<StringDistributionChartModel*>(model);
-    QPointer<DistributionChartOptionsView> self(this);
-
-    // A grid section: rows of label cell, stretch, value or control cell.
-    const auto section = [&](const QString& title) {
-        auto* box = new QWidget(body);
-        auto* layout = new QVBoxLayout(box);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(4);
-        layout->addWidget(sectionTitle(title, box));
-        column->addWidget(box);
-        return layout;
-    };
-    // A statistic row; `hover` tells the model, `value` reads the row's value
-    // (nothing shows a dash), `copyText` the unformatted value.
-    const auto statisticRow = [&](QVBoxLayout* into, QWidget* label, std::function<void(bool)> hover,
-                                  std::function<QString()> valueText, std::function<QString()> copyText) {
-        auto* row = new OptionRow(std::move(hover), into->parentWidget());
-        row->setObjectName(QStringLiteral("DistributionOptionRow"));
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        label->setParent(row);
-        layout->addWidget(label);
-        layout->addStretch(1);
-        auto cell = std::make_shared<ValueCell>();
-        cell->copy = new QToolButton(row);
-        cell->copy->setObjectName(QStringLiteral("DistributionOptionCopy"));
-        cell->copy->setAutoRaise(true);
-        cell->copy->setIconSize(QSize(12, 12));
-        cell->copy->setAccessibleName(tr("Copy value"));
-        QSizePolicy keep = cell->copy->sizePolicy();
-        keep.setRetainSizeWhenHidden(true);
-        cell->copy->setSizePolicy(keep);
-        cell->text = new QLabel(row);
-        cell->text->setObjectName(QStringLiteral("DistributionOptionValue"));
-        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        cell->text->setFont(mono);
-        cell->text->setForegroundRole(QPalette::PlaceholderText);
-        layout->addWidget(cell->copy);
-        layout->addWidget(cell->text);
-        into->addWidget(row);
-        row->hovered = [cell](bool hovered) {
-            cell->hovered = hovered;
-            showCopyButton(*cell);
-        };
-        connect(cell->copy, &QToolButton::clicked, row, [cell, row] {
-            if (cell->copyText.isEmpty())
-                return;
-            QClipboard* clipboard = QApplication::clipboard();
-            clipboard->clear();
-            clipboard->setText(cell->copyText);
-            cell->copied = true;
-            showCopyButton(*cell);
-            QTimer::singleShot(copiedCheckMs, row, [cell] {
-                cell->copied = false;
-                showCopyButton(*cell);
-            });
-        });
-        const auto refresh = [cell, valueText = std::move(valueText), copyText = std::move(copyText)] {
-            const QString text = valueText();
-            cell->text->setText(text.isEmpty() ? QStringLiteral("-") : text);
-            cell->copyText = text.isEmpty() ? QString() : copyText();
-            showCopyButton(*cell);
-        };
-        refresh();
-        m_updaters.push_back(refresh);
-    };
-    const auto plainLabel = [&](const QString& text) { return new QLabel(text, body); };
-
-    QVBoxLayout* info = section(tr("Info"));
-    {
-        auto* row = new QWidget(body);
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new QLabel(tr("Show nulls"), row));
-        layout->addStretch(1);
-        auto* nulls = new QCheckBox(row);
-        nulls->setObjectName(QStringLiteral("DistributionOptionShowNulls"));
-        nulls->setAccessibleName(tr("Show nulls"));
-        layout->addWidget(nulls);
-        info->addWidget(row);
-        connect(nulls, &QCheckBox::toggled, this, [self](bool shown) {
-            if (self && self->m_chart.model())
-                self->m_chart.model()->setShowNulls(shown);
-        });
-        m_updaters.push_back([nulls, model] {
-            const QSignalBlocker blocker(nulls);
-            nulls->setChecked(model->showNulls());
-        });
-    }
-
-    if (binned) {
-        const auto valueOf = [binned](const DistributionOptionItem& item) -> std::optional<double> {
-            for (const DistributionChartOptionRow& row : binnedChartOptionRows(*binned))
-                if (row.item == item)
-                    return row.value;
-            return std::nullopt;
-        };
-        const auto hoverOf = [binned](DistributionOptionItem item) {
-            return [binned, item](bool hovered) {
-                if (hovered)
-                    binned->setHoveredOption(item);
-                else
-                    binned->setHoveredOption(std::nullopt);
-            };
-        };
-        const auto textOf = [valueOf](DistributionOptionItem item) {
-            return [valueOf, item] {
-                const std::optional<double> value = valueOf(item);
-                return value ? formatDecimal(*value) : QString();
-            };
-        };
-        const auto copyOf = [valueOf](DistributionOptionItem item) {
-            return [valueOf, item] {
-                const std::optional<double> value = valueOf(item);
-                return value ? shortestDoubleText(*value) : QString();
-            };
-        };
-        QVBoxLayout* guidelines = nullptr;
-        for (const DistributionChartOptionRow& row : binnedChartOptionRows(*binned)) {
-            if (row.section == DistributionChartOptionRow::Section::info) {
-                statisticRow(info, plainLabel(row.label), hoverOf(row.item), textOf(row.item), copyOf(row.item));
-                continue;
-            }
-            if (!guidelines)
-                guidelines = section(tr("Guidelines"));
-            const auto type = std::get<DistributionChartGuidelineType>(row.item);
-            auto* box = new QCheckBox(row.label, body);
-            box->setObjectName(QStringLiteral("DistributionOptionGuideline"));
-            connect(box, &QCheckBox::toggled, this, [binned, type](bool shown) { binned->setGuidelineShown(type, shown); });
-            m_updaters.push_back([box, binned, type] {
-                const QSignalBlocker blocker(box);
-                box->setChecked(binned->isGuidelineShown(type));
-            });
-            statisticRow(guidelines, box, hoverOf(row.item), textOf(row.item), copyOf(row.item));
-        }
-        if (!guidelines)
-            guidelines = section(tr("Guidelines"));
-        for (const PercentilOptionPtr& option : binned->percentiles()) {
-            const DistributionOptionItem item = DistributionOptionPercentile {option->index()};
-            auto* box = new QCheckBox(option->label(), body);
-            box->setObjectName(QStringLiteral("DistributionOptionPercentile"));
-            const std::weak_ptr<PercentilOption> weak = option;
-            connect(box, &QCheckBox::toggled, this, [weak](bool shown) {
-                if (const PercentilOptionPtr held = weak.lock())
-                    held->setShowInChart(shown);
-            });
-            m_updaters.push_back([box, weak] {
-                if (const PercentilOptionPtr held = weak.lock()) {
-                    const QSignalBlocker blocker(box);
-                    box->setChecked(held->showInChart());
-                }
-            });
-            statisticRow(guidelines, box, hoverOf(item),
-                [weak] {
-                    const PercentilOptionPtr held = weak.lock();
-                    return held && held->value() ? formatDecimal(*held->value()) : QString();
-                },
-                [weak] {
-                    const PercentilOptionPtr held = weak.lock();
-                    return held && held->value() ? shortestDoubleText(*held->value()) : QString();
-                });
-        }
-        auto* add = new QPushButton(tr("Add Percentile…"), body);
-        add->setObjectName(QStringLiteral("DistributionOptionAddPercentile"));
-        add->setEnabled(binned->data() != nullptr);
-        m_updaters.push_back([add, binned] { add->setEnabled(binned->data() != nullptr); });
-        connect(add, &QPushButton::clicked, this, [self] {
-            if (self)
-                self->openPercentileDialog();
-        });
-        guidelines->addWidget(add, 0, Qt::AlignLeft);
-    } else if (time) {
-        const auto rowOf = [time](DistributionOptionTimeItem item) -> std::optional<TimeChartOptionRow> {
-            for (TimeChartOptionRow& row : timeChartOptionRows(*time))
-                if (row.item == item)
-                    return std::move(row);
-            return std::nullopt;
-        };
-        for (const TimeChartOptionRow& row : timeChartOptionRows(*time)) {
-            const DistributionOptionTimeItem item = row.item;
-            statisticRow(info, plainLabel(row.label),
-                [time, item](bool hovered) {
-                    if (hovered)
-                        time->setHoveredOption(item);
-                    else
-                        time->setHoveredOption(std::nullopt);
-                },
-                [rowOf, item] {
-                    const auto found = rowOf(item);
-                    return found && found->copyText ? found->text : QString();
-                },
-                [rowOf, item] {
-                    const auto found = rowOf(item);
-                    return found && found->copyText ? *found->copyText : QString();
-                });
-        }
-        QVBoxLayout* unitSection = section(tr("Time Unit"));
-        auto* units = new QComboBox(body);
-        units->setObjectName(QStringLiteral("DistributionOptionTimeUnit"));
-        units->setAccessibleName(tr("Time Unit"));
-        const CastableType type = m_chart.columnType();
-        for (const TimeBucketGranularity unit : timeChartGranularities(type))
-            units->addItem(timeChartGranularityLabel(unit), static_cast<int>(unit));
-        unitSection->addWidget(units);
-        m_updaters.push_back([units, time] {
-            const QSignalBlocker blocker(units);
-            units->setCurrentIndex(units->findData(static_cast<int>(time->granularity())));
-        });
-        connect(units, &QComboBox::activated, this, [self, units](int index) {
-            if (self)
-                self->m_chart.chooseTimeUnit(static_cast<TimeBucketGranularity>(units->itemData(index).toInt()));
-        });
-    } else if (boolean || string) {
-        const auto nullsCount = [boolean, string]() -> std::optional<int64_t> {
-            if (boolean && boolean->data())
-                return boolean->data()->nullsCount;
-            if (string && string->data())
-                return string->data()->nullsCount;
-            return std::nullopt;
-        };
-        statisticRow(info, plainLabel(tr("Nulls")),
-            [boolean, string](bool hovered) {
-                if (boolean)
-                    boolean->setHoveredOption(hovered ? std::optional(DistributionChartBooleanMenuTarget::nulls) : std::nullopt);
-                if (string)
-                    string->setHoveredOption(hovered ? std::optional(DistributionChartStringMenuTarget::nulls) : std::nullopt);
-            },
-            [nullsCount] { return formatDecimal(static_cast<double>(nullsCount().value_or(0))); },
-            [nullsCount] { return shortestDoubleText(static_cast<double>(nullsCount().value_or(0))); });
+    const OptionsBuilder build{body, column, this, m_updaters};
+    QVBoxLayout* info = build.section(tr("Info"));
+    addShowNullsRow(build, info, m_chart, model);
+    if (auto* binned = dynamic_cast<BinnedDistributionChartModel*>(model)) {
+        QVBoxLayout* guidelines = addBinnedRows(build, info, binned);
+        addPercentileRows(build, guidelines, binned);
+        addPercentileButton(build, guidelines, binned, this);
+    } else if (auto* time = dynamic_cast<TimeDistributionChartModel*>(model)) {
+        addTimeRows(build, info, time, m_chart);
+    } else {
+        auto* boolean = dynamic_cast<BooleanDistributionChartModel*>(model);
+        auto* string = dynamic_cast<StringDistributionChartModel*>(model);
+        if (boolean || string)
+            addNullsRow(build, info, boolean, string);
     }
     update();
     adjustSize();

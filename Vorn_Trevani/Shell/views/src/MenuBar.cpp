@@ -179,77 +179,114 @@ private:
     ValidatedMenu* m_find = nullptr;
 };
 
-void fillFileMenu(ValidatedMenu& menu, QWidget* window, const MenuServices& services)
-{
-    FileMenuCommands& commands = *services.fileCommands;
-    AppController& controller = *services.appController;
-    const auto keyWindow = [window, services] {
-        return FileMenuCommands::KeyWindow{true, services.documentOfWindow ? services.documentOfWindow(window) : nullptr};
-    };
-    const auto when = [&commands, keyWindow](FileCommand command) {
-        return [&commands, keyWindow, command] { return commands.isEnabled(command, keyWindow()); };
-    };
-    const auto onDocument = [&controller](const std::function<void(Document&)>& action) {
-        return [&controller, action] {
-            if (Document* document = controller.currentDocument())
-                action(*document);
-        };
-    };
+// What the File menu's entries act through.
+struct FileMenuContext {
+    ValidatedMenu& menu;
+    QWidget* window;
+    const MenuServices& services;
+    FileMenuCommands& commands;
+    AppController& controller;
 
-    auto* newMenu = new ValidatedMenu(MenuBar::tr("New"), window, &menu);
+    [[nodiscard]] FileMenuCommands::KeyWindow keyWindow() const
+    {
+        return keyWindowOf(window, services);
+    }
+    static FileMenuCommands::KeyWindow keyWindowOf(QWidget* window, const MenuServices& services)
+    {
+        return FileMenuCommands::KeyWindow{true, services.documentOfWindow ? services.documentOfWindow(window) : nullptr};
+    }
+    // Enabled while the command is, for the bar's window.
+    [[nodiscard]] std::function<bool()> when(FileCommand command) const
+    {
+        return [&commands = commands, window = window, services = services, command] {
+            return commands.isEnabled(command, keyWindowOf(window, services));
+        };
+    }
+    // Acts on the current project, if any.
+    [[nodiscard]] std::function<void()> onDocument(std::function<void(AppController&, Document&)> action) const
+    {
+        return [&controller = controller, action = std::move(action)] {
+            if (Document* document = controller.currentDocument())
+                action(controller, *document);
+        };
+    }
+};
+
+void addNewAndOpenEntries(const FileMenuContext& file)
+{
+    ValidatedMenu& menu = file.menu;
+    FileMenuCommands& commands = file.commands;
+    auto* newMenu = new ValidatedMenu(MenuBar::tr("New"), file.window, &menu);
     menu.addMenu(newMenu);
     newMenu->addCommand(MenuBar::tr("New Project"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_N), [&commands] { commands.newProject(); },
-                when(FileCommand::newProject))
+                file.when(FileCommand::newProject))
         ->setObjectName(QStringLiteral("FileMenuNewProjectMenuButton"));
     newMenu->addCommand(MenuBar::tr("New Source"), standardKeys(QKeySequence::New, QKeySequence(Qt::CTRL | Qt::Key_N)), [&commands] { commands.newSource(); },
-                when(FileCommand::newSource))
+                file.when(FileCommand::newSource))
         ->setObjectName(QStringLiteral("FileMenuNewSourceMenuButton"));
     QObject::connect(&menu, &QMenu::aboutToShow, newMenu, &ValidatedMenu::validate);
 
-    menu.addCommand(MenuBar::tr("Open..."), standardKeys(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)), [window, services, &controller] {
-        if (!services.chooseFilesToOpen)
-            return;
-        for (const QString& path : services.chooseFilesToOpen(window))
-            controller.openDocument(path, true, [&controller](Document*, bool, std::optional<OpenFailure> failure) {
-                if (failure)
-                    controller.presentError(*failure);
-            });
-    });
+    menu.addCommand(MenuBar::tr("Open..."), standardKeys(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)),
+        [window = file.window, services = file.services, &controller = file.controller] {
+            if (!services.chooseFilesToOpen)
+                return;
+            for (const QString& path : services.chooseFilesToOpen(window))
+                controller.openDocument(path, true, [&controller](Document*, bool, std::optional<OpenFailure> failure) {
+                    if (failure)
+                        controller.presentError(*failure);
+                });
+        });
     menu.addCommand(MenuBar::tr("Open Quickly..."), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
-            [&commands] { commands.showOpenQuickly(); }, when(FileCommand::showOpenQuicklyPanel))
+            [&commands] { commands.showOpenQuickly(); }, file.when(FileCommand::showOpenQuicklyPanel))
         ->setObjectName(QStringLiteral("FileMenuOpenQuicklyMenuButton"));
-    menu.addSeparator();
-    menu.addCommand(MenuBar::tr("Close Tab"), standardKeys(QKeySequence::Close, QKeySequence(Qt::CTRL | Qt::Key_W)), [&commands, keyWindow, window, services] {
-        switch (commands.closeTab(keyWindow())) {
-        case FileMenuCommands::CloseTabOutcome::beep:
-            if (services.beep)
-                services.beep();
-            break;
-        case FileMenuCommands::CloseTabOutcome::closedTab: break;
-        case FileMenuCommands::CloseTabOutcome::closeWindow: window->close(); break;
-        }
-    });
+}
+
+void addCloseAndSaveEntries(const FileMenuContext& file)
+{
+    ValidatedMenu& menu = file.menu;
+    QWidget* window = file.window;
+    menu.addCommand(MenuBar::tr("Close Tab"), standardKeys(QKeySequence::Close, QKeySequence(Qt::CTRL | Qt::Key_W)),
+        [&commands = file.commands, window, services = file.services] {
+            switch (commands.closeTab(FileMenuContext::keyWindowOf(window, services))) {
+            case FileMenuCommands::CloseTabOutcome::beep:
+                if (services.beep)
+                    services.beep();
+                break;
+            case FileMenuCommands::CloseTabOutcome::closedTab: break;
+            case FileMenuCommands::CloseTabOutcome::closeWindow: window->close(); break;
+            }
+        });
     menu.addCommand(MenuBar::tr("Close Project"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_W), [window] { window->close(); },
-        when(FileCommand::closeProject));
+        file.when(FileCommand::closeProject));
     menu.addCommand(MenuBar::tr("Save"), standardKeys(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)),
-        onDocument([&controller](Document& d) { controller.saveDocument(d); }), when(FileCommand::saveDocument));
+        file.onDocument([](AppController& controller, Document& d) { controller.saveDocument(d); }),
+        file.when(FileCommand::saveDocument));
     menu.addCommand(MenuBar::tr("Save As..."), standardKeys(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
-        onDocument([&controller](Document& d) { controller.saveDocumentAs(d); }), when(FileCommand::saveDocumentAs));
-    menu.addCommand(MenuBar::tr("Rename..."), {}, onDocument([&controller](Document& d) { controller.renameDocument(d); }),
-        when(FileCommand::renameDocument));
-    menu.addCommand(MenuBar::tr("Move To..."), {}, onDocument([&controller](Document& d) { controller.moveDocument(d); }),
-        when(FileCommand::moveDocument));
-    menu.addCommand(MenuBar::tr("Revert To"), {}, onDocument([&controller](Document& d) { controller.revertDocumentToSaved(d); }),
-        when(FileCommand::revertDocumentToSaved));
-    menu.addSeparator();
+        file.onDocument([](AppController& controller, Document& d) { controller.saveDocumentAs(d); }),
+        file.when(FileCommand::saveDocumentAs));
+    menu.addCommand(MenuBar::tr("Rename..."), {},
+        file.onDocument([](AppController& controller, Document& d) { controller.renameDocument(d); }),
+        file.when(FileCommand::renameDocument));
+    menu.addCommand(MenuBar::tr("Move To..."), {},
+        file.onDocument([](AppController& controller, Document& d) { controller.moveDocument(d); }),
+        file.when(FileCommand::moveDocument));
+    menu.addCommand(MenuBar::tr("Revert To"), {},
+        file.onDocument([](AppController& controller, Document& d) { controller.revertDocumentToSaved(d); }),
+        file.when(FileCommand::revertDocumentToSaved));
+}
+
+void addFrameFindingEntries(const FileMenuContext& file)
+{
+    ValidatedMenu& menu = file.menu;
+    FileMenuCommands& commands = file.commands;
     menu.addCommand(MenuBar::tr("Go to Column..."), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_G), [&commands] { commands.goToColumn(); },
-            when(FileCommand::goToColumn))
+            file.when(FileCommand::goToColumn))
         ->setObjectName(QStringLiteral("FileMenuGoToColumnMenuButton"));
     menu.addCommand(MenuBar::tr("Jump to Row..."), keys(Qt::CTRL | Qt::Key_L), [&commands] { commands.jumpToRow(); },
-            when(FileCommand::jumpToRow))
+            file.when(FileCommand::jumpToRow))
         ->setObjectName(QStringLiteral("FileMenuJumpToRowMenuButton"));
     QAction* lightning = menu.addCommand(MenuBar::tr("Lightning Filter\u2026"), keys(Qt::ALT | Qt::SHIFT | Qt::Key_F),
-        [&commands] { commands.showLightningFilter(); }, when(FileCommand::showLightningFilter));
+        [&commands] { commands.showLightningFilter(); }, file.when(FileCommand::showLightningFilter));
     lightning->setObjectName(QStringLiteral("FileMenuLightningFilterMenuButton"));
     // A disabled item says why (no model set up, intelligence off).
     menu.setToolTipsVisible(true);
@@ -260,17 +297,34 @@ void fillFileMenu(ValidatedMenu& menu, QWidget* window, const MenuServices& serv
         lightning->setToolTip(reason.isEmpty() ? lightning->text() : reason);
         lightning->setStatusTip(reason);
     });
-    menu.addSeparator();
+}
+
+void addImportExportEntries(const FileMenuContext& file)
+{
+    ValidatedMenu& menu = file.menu;
+    FileMenuCommands& commands = file.commands;
     menu.addCommand(MenuBar::tr("Import File..."), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_I), [&commands] { commands.importFile(); },
-            when(FileCommand::importFile))
+            file.when(FileCommand::importFile))
         ->setObjectName(QStringLiteral("FileMenuImportFileMenuButton"));
     menu.addCommand(MenuBar::tr("Export..."), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
-            [&commands, services] {
+            [&commands, services = file.services] {
                 if (!commands.exportFile() && services.beep)
                     services.beep();
             },
-            when(FileCommand::exportFile))
+            file.when(FileCommand::exportFile))
         ->setObjectName(QStringLiteral("FileMenuExportFileMenuButton"));
+}
+
+void fillFileMenu(ValidatedMenu& menu, QWidget* window, const MenuServices& services)
+{
+    const FileMenuContext file{menu, window, services, *services.fileCommands, *services.appController};
+    addNewAndOpenEntries(file);
+    menu.addSeparator();
+    addCloseAndSaveEntries(file);
+    menu.addSeparator();
+    addFrameFindingEntries(file);
+    menu.addSeparator();
+    addImportExportEntries(file);
 }
 
 // The project shown in the bar's window; none in another window.
@@ -380,252 +434,289 @@ std::function<void(ValidatedMenu&, QWidget*, const MenuServices&)> sidebarSectio
 // the others are shown disabled (below). Keyed by the entries' source
 // texts, as the table below names them.
 using EntryBuilder = std::function<void(ValidatedMenu& menu, QWidget* window, const MenuServices& services)>;
+using EntryBuilders = std::map<QString, EntryBuilder>;
 
-const std::map<QString, EntryBuilder>& builtEntries()
+bool alwaysEnabled(const Document&)
 {
-    static const std::map<QString, EntryBuilder> entries{
+    return true;
+}
+
+// An entry that is only a project command: its title, keys, action and
+// when it is enabled, and the object name the walks find it by (if any).
+EntryBuilder projectCommand(const char* title, QList<QKeySequence> shortcut, std::function<bool(Document&)> act,
+    std::function<bool(const Document&)> enabled, const char* objectName = nullptr)
+{
+    return [=](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+        QAction* item = addProjectCommand(menu, MenuBar::tr(title), shortcut, window, services, act, enabled);
+        if (objectName)
+            item->setObjectName(QString::fromLatin1(objectName));
+    };
+}
+
+// The same, retitled by `retitle` before the menu shows (a Show/Hide pair)
+// for the project of the bar's window, or none; an empty title keeps the
+// one shown.
+EntryBuilder toggleCommand(const char* title, QList<QKeySequence> shortcut, std::function<bool(Document&)> act,
+    std::function<bool(const Document&)> enabled, std::function<QString(const Document*)> retitle,
+    const char* objectName = nullptr)
+{
+    return [=](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+        QAction* item = addProjectCommand(menu, MenuBar::tr(title), shortcut, window, services, act, enabled);
+        if (objectName)
+            item->setObjectName(QString::fromLatin1(objectName));
+        menu.addRefresh([item, window, services, retitle] {
+            if (const QString text = retitle(documentOf(window, services)); !text.isEmpty())
+                item->setText(text);
+        });
+    };
+}
+
+// View > Zoom: Actual Size, whose shortcut works while the submenu is shut.
+void addZoomMenu(ValidatedMenu& menu, QWidget* window, const MenuServices& services)
+{
+    auto* zoom = new ValidatedMenu(MenuBar::tr("Zoom"), window, &menu);
+    menu.addMenu(zoom);
+    menu.addRefresh([zoom] { zoom->validate(); });
+    addProjectCommand(*zoom, MenuBar::tr("Actual Size"), keys(Qt::CTRL | Qt::Key_0), window, services,
+        zoomCanvasToActualSize, canZoomCanvas)
+        ->setObjectName(QStringLiteral("ViewMenuZoomActualSizeMenuButton"));
+}
+
+// View > Show Intelligence: the panel works on a project, so without one
+// the entry is disabled.
+void addIntelligenceToggle(ValidatedMenu& menu, QWidget* window, const MenuServices& services)
+{
+    menu.addCommand(MenuBar::tr("Show Intelligence"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_K),
+            [services] {
+                if (services.toggleIntelligence)
+                    services.toggleIntelligence();
+            },
+            [window, services] { return services.toggleIntelligence && documentOf(window, services); })
+        ->setObjectName(QStringLiteral("ViewMenuShowIntelligenceMenuButton"));
+}
+
+void addStopIntelligenceTask(ValidatedMenu& menu, QWidget*, const MenuServices& services)
+{
+    menu.addCommand(MenuBar::tr("Stop Intelligence Task"), keys(Qt::CTRL | Qt::Key_Period),
+            [services] {
+                if (services.stopIntelligenceTask)
+                    services.stopIntelligenceTask();
+            },
+            [services] {
+                return services.stopIntelligenceTask && services.intelligenceRunIsActive
+                    && services.intelligenceRunIsActive();
+            })
+        ->setObjectName(QStringLiteral("ViewMenuStopIntelligenceTaskMenuButton"));
+}
+
+// The View menu: tabs, the canvas's zoom, the sidebar and the assistant.
+void addViewEntries(EntryBuilders& entries)
+{
+    entries.insert({
         {QStringLiteral("Show Previous Tab"),
             [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                addProjectCommand(menu, MenuBar::tr("Show Previous Tab"), {}, window, services, showPreviousTab,
-                    [](const Document&) { return true; })
+                addProjectCommand(menu, MenuBar::tr("Show Previous Tab"), {}, window, services, showPreviousTab, alwaysEnabled)
                     ->setShortcuts(QKeySequence::PreviousChild);
             }},
         {QStringLiteral("Show Next Tab"),
             [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                addProjectCommand(menu, MenuBar::tr("Show Next Tab"), {}, window, services, showNextTab,
-                    [](const Document&) { return true; })
+                addProjectCommand(menu, MenuBar::tr("Show Next Tab"), {}, window, services, showNextTab, alwaysEnabled)
                     ->setShortcuts(QKeySequence::NextChild);
             }},
         {QStringLiteral("Open in Tab"),
-            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                addProjectCommand(menu, MenuBar::tr("Open in Tab"), keys(Qt::CTRL | Qt::Key_T), window, services,
-                    openInTab, canOpenInTab);
-            }},
+            projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Open in Tab"), keys(Qt::CTRL | Qt::Key_T), openInTab,
+                canOpenInTab)},
         {QStringLiteral("Profile..."),
-            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                addProjectCommand(menu, MenuBar::tr("Profile..."), {}, window, services,
-                    [](Document& document) {
-                        profileFrame(document);
-                        return true;
-                    },
-                    [](const Document& document) {
-                        return isToolbarItemEnabled(QString::fromLatin1(ToolbarItemIdentifier::profileFrame), document);
-                    });
-            }},
+            projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Profile..."), {},
+                [](Document& document) {
+                    profileFrame(document);
+                    return true;
+                },
+                [](const Document& document) {
+                    return isToolbarItemEnabled(QString::fromLatin1(ToolbarItemIdentifier::profileFrame), document);
+                })},
         {QStringLiteral("Open in Canvas"),
-            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                addProjectCommand(menu, MenuBar::tr("Open in Canvas"), keys(Qt::CTRL | Qt::Key_B), window, services,
-                    openInCanvas, canOpenInCanvas);
-            }},
+            projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Open in Canvas"), keys(Qt::CTRL | Qt::Key_B),
+                openInCanvas, canOpenInCanvas)},
         {QStringLiteral("Zoom In"),
-            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                addProjectCommand(menu, MenuBar::tr("Zoom In"),
-                    standardKeys(QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus)), window, services,
-                    zoomCanvasIn, canZoomCanvas)
-                    ->setObjectName(QStringLiteral("ViewMenuZoomInMenuButton"));
-            }},
+            projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Zoom In"),
+                standardKeys(QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus)), zoomCanvasIn,
+                canZoomCanvas, "ViewMenuZoomInMenuButton")},
         {QStringLiteral("Zoom Out"),
-            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                addProjectCommand(menu, MenuBar::tr("Zoom Out"),
-                    standardKeys(QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)), window, services,
-                    zoomCanvasOut, canZoomCanvas)
-                    ->setObjectName(QStringLiteral("ViewMenuZoomOutMenuButton"));
-            }},
-        {QStringLiteral("Zoom"),
-            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                auto* zoom = new ValidatedMenu(MenuBar::tr("Zoom"), window, &menu);
-                menu.addMenu(zoom);
-                // Its item's shortcut works while the submenu is shut.
-                menu.addRefresh([zoom] { zoom->validate(); });
-                addProjectCommand(*zoom, MenuBar::tr("Actual Size"), keys(Qt::CTRL | Qt::Key_0), window, services,
-                    zoomCanvasToActualSize, canZoomCanvas)
-                    ->setObjectName(QStringLiteral("ViewMenuZoomActualSizeMenuButton"));
-            }},
+            projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Zoom Out"),
+                standardKeys(QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)), zoomCanvasOut,
+                canZoomCanvas, "ViewMenuZoomOutMenuButton")},
+        {QStringLiteral("Zoom"), addZoomMenu},
+        // Control-Command-S of the other platform.
         {QStringLiteral("Show Sidebar"),
-            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                // Control-Command-S of the other platform.
-                QAction* item = addProjectCommand(menu, MenuBar::tr("Show Sidebar"), keys(Qt::CTRL | Qt::ALT | Qt::Key_S),
-                    window, services, toggleSidebarPane, [](const Document&) { return true; });
-                item->setObjectName(QStringLiteral("ViewMenuToggleSidebarMenuButton"));
-                menu.addRefresh([item, window, services] {
-                    const Document* document = documentOf(window, services);
-                    item->setText(document && isSidebarShown(*document) ? MenuBar::tr("Hide Sidebar")
-                                                                        : MenuBar::tr("Show Sidebar"));
-                });
-            }},
-        {QStringLiteral("Show Intelligence"),
-            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                // The panel works on a project: without one the entry is disabled.
-                menu.addCommand(MenuBar::tr("Show Intelligence"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_K),
-                        [services] {
-                            if (services.toggleIntelligence)
-                                services.toggleIntelligence();
-                        },
-                        [window, services] { return services.toggleIntelligence && documentOf(window, services); })
-                    ->setObjectName(QStringLiteral("ViewMenuShowIntelligenceMenuButton"));
-            }},
-        {QStringLiteral("Stop Intelligence Task"),
-            [](ValidatedMenu& menu, QWidget*, const MenuServices& services) {
-                menu.addCommand(MenuBar::tr("Stop Intelligence Task"), keys(Qt::CTRL | Qt::Key_Period),
-                        [services] {
-                            if (services.stopIntelligenceTask)
-                                services.stopIntelligenceTask();
-                        },
-                        [services] {
-                            return services.stopIntelligenceTask && services.intelligenceRunIsActive
-                                && services.intelligenceRunIsActive();
-                        })
-                    ->setObjectName(QStringLiteral("ViewMenuStopIntelligenceTaskMenuButton"));
-            }},
+            toggleCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Sidebar"), keys(Qt::CTRL | Qt::ALT | Qt::Key_S),
+                toggleSidebarPane, alwaysEnabled,
+                [](const Document* document) {
+                    return document && isSidebarShown(*document) ? MenuBar::tr("Hide Sidebar")
+                                                                 : MenuBar::tr("Show Sidebar");
+                },
+                "ViewMenuToggleSidebarMenuButton")},
+        {QStringLiteral("Show Intelligence"), addIntelligenceToggle},
+        {QStringLiteral("Stop Intelligence Task"), addStopIntelligenceTask},
         {QStringLiteral("Document Navigator"), sidebarSectionEntry(SidebarSectionType::document)},
         {QStringLiteral("Advisory Center"), sidebarSectionEntry(SidebarSectionType::advisory)},
         {QStringLiteral("Data Dictionary"), sidebarSectionEntry(SidebarSectionType::dictionary)},
+    });
+}
+
+// Frame > Insert Column: the responder is the frame table with the keyboard.
+void addInsertColumn(ValidatedMenu& menu, QWidget* menuWindow, const MenuServices& services)
+{
+    QPointer<QWidget> window = menuWindow;
+    menu.addCommand(MenuBar::tr("Insert Column"), keys(Qt::CTRL | Qt::Key_I),
+        [window, services] {
+            if (DataFrameTable* table = focusedFrameTable(window))
+                table->toggleInsertColumn();
+            else if (services.beep)
+                services.beep();
+        },
+        [window] { return focusedFrameTable(window) != nullptr; });
+}
+
+// Frame > Split...: the frame's table or its distributions, whichever has
+// the keyboard.
+void addSplitColumn(ValidatedMenu& menu, QWidget* menuWindow, const MenuServices& services)
+{
+    QPointer<QWidget> window = menuWindow;
+    menu.addCommand(MenuBar::tr("Split..."), keys(Qt::CTRL | Qt::Key_QuoteDbl),
+        [window, services] {
+            bool opened = false;
+            if (DataFrameTable* table = focusedFrameWidget<DataFrameTable>(window))
+                opened = table->splitFirstSelectedColumn();
+            else if (auto* distributions = focusedFrameWidget<DataFrameDistributions>(window))
+                opened = distributions->splitFirstSelectedColumn();
+            if (!opened && services.beep)
+                services.beep();
+        },
+        [window, services] {
+            const Document* document = documentOf(window, services);
+            return (focusedFrameWidget<DataFrameTable>(window) || focusedFrameWidget<DataFrameDistributions>(window))
+                && document && document->sheetsManager()->canPresent<SplitColumnItem>();
+        });
+}
+
+// Frame > Drop Duplicates: keep one occurrence, or drop them all.
+void addDropDuplicatesMenu(ValidatedMenu& menu, QWidget* window, const MenuServices& services)
+{
+    auto* duplicates = new ValidatedMenu(MenuBar::tr("Drop Duplicates"), window, &menu);
+    menu.addMenu(duplicates);
+    menu.addRefresh([duplicates, window, services] {
+        const Document* document = documentOf(window, services);
+        duplicates->menuAction()->setEnabled(document && hasTargets(*document));
+    });
+    addProjectCommand(*duplicates, MenuBar::tr("Keep One Occurrence"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_D), window,
+        services, [](Document& d) { return dropTargetDuplicates(d, DropDuplicatesKeepOption::ANY); }, hasTargets);
+    addProjectCommand(*duplicates, MenuBar::tr("Drop All Occurrences"), {}, window, services,
+        [](Document& d) { return dropTargetDuplicates(d, DropDuplicatesKeepOption::NONE); }, hasTargets);
+}
+
+bool hasFrameToRename(const Document& document)
+{
+    return frameToRename(document).has_value();
+}
+
+// The Frame menu's panes: distributions, filters, the SQL editor, the
+// chart, the change history and the dictionary.
+void addFramePaneEntries(EntryBuilders& entries)
+{
+    entries.insert({
         {QStringLiteral("Show Distributions"),
-            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                QAction* item = addProjectCommand(menu, MenuBar::tr("Show Distributions"),
-                    keys(Qt::CTRL | Qt::SHIFT | Qt::Key_1), window, services, toggleFrameView, hasTargets);
-                menu.addRefresh([item, window, services] {
-                    const Document* document = documentOf(window, services);
-                    item->setText(document && frameMenuShowsDataPreview(*document) ? MenuBar::tr("Show Data Preview")
-                                                                                  : MenuBar::tr("Show Distributions"));
-                });
-            }},
+            toggleCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Distributions"),
+                keys(Qt::CTRL | Qt::SHIFT | Qt::Key_1), toggleFrameView, hasTargets,
+                [](const Document* document) {
+                    return document && frameMenuShowsDataPreview(*document) ? MenuBar::tr("Show Data Preview")
+                                                                            : MenuBar::tr("Show Distributions");
+                })},
         {QStringLiteral("Show Filters"),
-            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                QAction* item = addProjectCommand(menu, MenuBar::tr("Show Filters"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
-                    window, services, toggleFrameFilters, hasTargets);
-                item->setObjectName(QStringLiteral("FrameMenuToggleFiltersMenuButton"));
-                menu.addRefresh([item, window, services] {
-                    if (const Document* document = documentOf(window, services))
-                        item->setText(frameMenuHidesFilters(*document) ? MenuBar::tr("Hide Filters")
-                                                                       : MenuBar::tr("Show Filters"));
-                });
-            }},
+            toggleCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Filters"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+                toggleFrameFilters, hasTargets,
+                [](const Document* document) {
+                    if (!document)
+                        return QString();
+                    return frameMenuHidesFilters(*document) ? MenuBar::tr("Hide Filters") : MenuBar::tr("Show Filters");
+                },
+                "FrameMenuToggleFiltersMenuButton")},
+        // An editor that cannot be toggled keeps the title shown.
         {QStringLiteral("Show SQL Editor"),
-            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                QAction* item = addProjectCommand(menu, MenuBar::tr("Show SQL Editor"), keys(Qt::CTRL | Qt::Key_E),
-                    window, services, toggleFrameEditor,
-                    [](const Document& document) { return editorToggleState(document).enabled; });
-                menu.addRefresh([item, window, services] {
-                    const Document* document = documentOf(window, services);
-                    if (document && editorToggleState(*document).enabled)
-                        item->setText(editorToggleState(*document).hides ? MenuBar::tr("Hide SQL Editor")
-                                                                         : MenuBar::tr("Show SQL Editor"));
-                });
-            }},
+            toggleCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Show SQL Editor"), keys(Qt::CTRL | Qt::Key_E),
+                toggleFrameEditor, [](const Document& document) { return editorToggleState(document).enabled; },
+                [](const Document* document) {
+                    const auto state = document ? std::optional(editorToggleState(*document)) : std::nullopt;
+                    if (!state || !state->enabled)
+                        return QString();
+                    return state->hides ? MenuBar::tr("Hide SQL Editor") : MenuBar::tr("Show SQL Editor");
+                })},
+        // Opens the chart of the selected frame (made when it has none).
         {QStringLiteral("New Chart"),
-            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                // Opens the chart of the selected frame (made when it has none).
-                addProjectCommand(menu, MenuBar::tr("New Chart"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_B), window,
-                    services,
-                    [](Document& document) {
-                        if (!isToolbarItemEnabled(QLatin1String(ToolbarItemIdentifier::exploreFrame), document))
-                            return false;
-                        exploreFrame(document);
-                        return true;
-                    },
-                    [](const Document& document) {
-                        return isToolbarItemEnabled(QLatin1String(ToolbarItemIdentifier::exploreFrame), document);
-                    })
-                    ->setObjectName(QStringLiteral("VisualizeMenuNewChartMenuButton"));
-            }},
+            projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "New Chart"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_B),
+                [](Document& document) {
+                    if (!isToolbarItemEnabled(QLatin1String(ToolbarItemIdentifier::exploreFrame), document))
+                        return false;
+                    exploreFrame(document);
+                    return true;
+                },
+                [](const Document& document) {
+                    return isToolbarItemEnabled(QLatin1String(ToolbarItemIdentifier::exploreFrame), document);
+                },
+                "VisualizeMenuNewChartMenuButton")},
         {QStringLiteral("Show Change History"),
-            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                addProjectCommand(menu, MenuBar::tr("Show Change History"), {}, window, services, showFrameChangeHistory,
-                    [](const Document& document) { return frameToRename(document).has_value(); });
-            }},
+            projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Change History"), {}, showFrameChangeHistory,
+                hasFrameToRename)},
         {QStringLiteral("Show Dictionary"),
-            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                addProjectCommand(menu, MenuBar::tr("Show Dictionary"), {}, window, services, showFrameDictionary,
-                    [](const Document& document) { return frameToRename(document).has_value(); });
-            }},
+            projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Dictionary"), {}, showFrameDictionary,
+                hasFrameToRename)},
+    });
+}
+
+// The Frame menu's operations on the target frames.
+void addFrameOperationEntries(EntryBuilders& entries)
+{
+    entries.insert({
+        // Command-Control-R of the other platform; the Super key is the desktop's.
         {QStringLiteral("Rename Frame..."),
-            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                // Command-Control-R of the other platform; the Super key is the desktop's.
-                addProjectCommand(menu, MenuBar::tr("Rename Frame..."), keys(Qt::CTRL | Qt::ALT | Qt::Key_R), window,
-                    services,
-                    [](Document& document) {
-                        const std::optional<Uuid> frame = frameToRename(document);
-                        return frame && promptRenameFrame(document, *frame);
-                    },
-                    [](const Document& document) { return frameToRename(document).has_value(); });
-            }},
+            projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Rename Frame..."), keys(Qt::CTRL | Qt::ALT | Qt::Key_R),
+                [](Document& document) {
+                    const std::optional<Uuid> frame = frameToRename(document);
+                    return frame && promptRenameFrame(document, *frame);
+                },
+                hasFrameToRename)},
         {QStringLiteral("Create Checkpoint"),
-            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                addProjectCommand(menu, MenuBar::tr("Create Checkpoint"), {}, window, services, createCheckpointForSelection,
-                    canCreateCheckpoint)
-                    ->setObjectName(QStringLiteral("FrameMenuCreateCheckpointMenuButton"));
-            }},
-        {QStringLiteral("Insert Column"),
-            [](ValidatedMenu& menu, QWidget* menuWindow, const MenuServices& services) {
-                QPointer<QWidget> window = menuWindow;
-                menu.addCommand(MenuBar::tr("Insert Column"), keys(Qt::CTRL | Qt::Key_I),
-                    [window, services] {
-                        if (DataFrameTable* table = focusedFrameTable(window))
-                            table->toggleInsertColumn();
-                        else if (services.beep)
-                            services.beep();
-                    },
-                    [window] { return focusedFrameTable(window) != nullptr; });
-            }},
-        {QStringLiteral("Split..."),
-            [](ValidatedMenu& menu, QWidget* menuWindow, const MenuServices& services) {
-                QPointer<QWidget> window = menuWindow;
-                // The frame's table or its distributions, whichever has the keyboard.
-                menu.addCommand(MenuBar::tr("Split..."), keys(Qt::CTRL | Qt::Key_QuoteDbl),
-                    [window, services] {
-                        bool opened = false;
-                        if (DataFrameTable* table = focusedFrameWidget<DataFrameTable>(window))
-                            opened = table->splitFirstSelectedColumn();
-                        else if (auto* distributions = focusedFrameWidget<DataFrameDistributions>(window))
-                            opened = distributions->splitFirstSelectedColumn();
-                        if (!opened && services.beep)
-                            services.beep();
-                    },
-                    [window, services] {
-                        const Document* document = documentOf(window, services);
-                        return (focusedFrameWidget<DataFrameTable>(window) || focusedFrameWidget<DataFrameDistributions>(window))
-                            && document && document->sheetsManager()->canPresent<SplitColumnItem>();
-                    });
-            }},
+            projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Create Checkpoint"), {}, createCheckpointForSelection,
+                canCreateCheckpoint, "FrameMenuCreateCheckpointMenuButton")},
+        {QStringLiteral("Insert Column"), addInsertColumn},
+        {QStringLiteral("Split..."), addSplitColumn},
         {QStringLiteral("Sort..."),
-            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                addProjectCommand(menu, MenuBar::tr("Sort..."), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_R), window, services,
-                    openSortBy, [](const Document& d) { return canOpenFrameSheet(d, typeid(SortByItem)); });
-            }},
+            projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Sort..."), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
+                openSortBy, [](const Document& d) { return canOpenFrameSheet(d, typeid(SortByItem)); })},
+        // No key: Ctrl+G finds the next match.
         {QStringLiteral("Group By..."),
-            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                addProjectCommand(menu, MenuBar::tr("Group By..."), {}, window, services, // Ctrl+G finds the next match
-                    openGroupBy, [](const Document& d) { return canOpenFrameSheet(d, typeid(GroupByItem)); });
-            }},
+            projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Group By..."), {}, openGroupBy,
+                [](const Document& d) { return canOpenFrameSheet(d, typeid(GroupByItem)); })},
         {QStringLiteral("Union..."),
-            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                addProjectCommand(menu, MenuBar::tr("Union..."), keys(Qt::CTRL | Qt::Key_U), window, services, openUnion,
-                    [](const Document& d) { return canOpenMergeSheet(d, typeid(UnionItem)); })
-                    ->setObjectName(QStringLiteral("FrameMenuUnionMenuButton"));
-            }},
+            projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Union..."), keys(Qt::CTRL | Qt::Key_U), openUnion,
+                [](const Document& d) { return canOpenMergeSheet(d, typeid(UnionItem)); }, "FrameMenuUnionMenuButton")},
         {QStringLiteral("Join..."),
-            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                addProjectCommand(menu, MenuBar::tr("Join..."), keys(Qt::CTRL | Qt::Key_J), window, services, openJoin,
-                    [](const Document& d) { return canOpenMergeSheet(d, typeid(JoinItem)); })
-                    ->setObjectName(QStringLiteral("FrameMenuJoinMenuButton"));
-            }},
-        {QStringLiteral("Drop Duplicates"),
-            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                auto* duplicates = new ValidatedMenu(MenuBar::tr("Drop Duplicates"), window, &menu);
-                menu.addMenu(duplicates);
-                menu.addRefresh([duplicates, window, services] {
-                    const Document* document = documentOf(window, services);
-                    duplicates->menuAction()->setEnabled(document && hasTargets(*document));
-                });
-                addProjectCommand(*duplicates, MenuBar::tr("Keep One Occurrence"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_D),
-                    window, services,
-                    [](Document& d) { return dropTargetDuplicates(d, DropDuplicatesKeepOption::ANY); }, hasTargets);
-                addProjectCommand(*duplicates, MenuBar::tr("Drop All Occurrences"), {}, window, services,
-                    [](Document& d) { return dropTargetDuplicates(d, DropDuplicatesKeepOption::NONE); }, hasTargets);
-            }},
+            projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Join..."), keys(Qt::CTRL | Qt::Key_J), openJoin,
+                [](const Document& d) { return canOpenMergeSheet(d, typeid(JoinItem)); }, "FrameMenuJoinMenuButton")},
+        {QStringLiteral("Drop Duplicates"), addDropDuplicatesMenu},
         {QStringLiteral("Record Limit"), addRecordLimitMenu},
-    };
+    });
+}
+
+const EntryBuilders& builtEntries()
+{
+    static const EntryBuilders entries = [] {
+        EntryBuilders all;
+        addViewEntries(all);
+        addFramePaneEntries(all);
+        addFrameOperationEntries(all);
+        return all;
+    }();
     return entries;
 }
 

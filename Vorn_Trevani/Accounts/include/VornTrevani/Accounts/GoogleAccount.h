@@ -25,6 +25,7 @@
 
 #include <VornCore/Catalogs/GoogleCatalog.h>
 #include <VornCore/Credentials/GoogleCredentials.h>
+#include <VornCore/Foundation/JsonFwd.h>
 
 #include <QList>
 #include <QMap>
@@ -135,6 +136,15 @@ private:
     std::optional<QString> beginFileImport(const QString& path, const std::function<void(bool, const QString&)>& report);
     void updateBucketSelection(const QStringList& projects);
     void scheduleRefresh();
+    // The profile from each kind of credential fetchProfile may find: a
+    // sign-in's identity token (its claims), default credentials (the user
+    // info of the access token they give), a service account's key (its
+    // address), an access token (its user info).
+    void fetchIdentity(const QString& idToken);
+    void applyIdentityClaims(const Json& claims);
+    void fetchDefaultCredentialsProfile(const QString& credentials);
+    void readServiceAccountProfile(const QString& key);
+    void fetchUserInfo(const QString& token);
 
     AccountStatus m_status = AccountStatus::disconnected;
     bool m_updatingBuckets = false;

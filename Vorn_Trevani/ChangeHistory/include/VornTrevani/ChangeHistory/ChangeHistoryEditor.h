@@ -39,8 +39,10 @@
 
 namespace vorn {
 
+class ConflictResolver;
 class Document;
 class ObservableUndoManager;
+class TimelineEditor;
 
 // Where the page's frame lives: the live flow, how the page writes it, the
 // document whose engine checks changes, and the questions only a window
@@ -168,7 +170,7 @@ public:
     void applyTransformEdit(const AnyTransform& replacement, const Uuid& frameId, const Uuid& transformId);
 
     // --- Conflict resolution
-    [[nodiscard]] const std::optional<PendingConflictResolution>& pendingConflict() const noexcept { return m_pending; }
+    [[nodiscard]] const std::optional<PendingConflictResolution>& pendingConflict() const noexcept;
     void commitConflictResolution();
     void cancelConflictResolution();
     void applyQuickFix(const std::vector<NodeImpact>& impacts);
@@ -180,7 +182,7 @@ public:
     [[nodiscard]] FlowDataFramePtr resolvedFlow(const PendingConflictResolution& pending) const;
 
     // --- Timeline edit
-    [[nodiscard]] const std::optional<TimelineEditSession>& timelineEdit() const noexcept { return m_session; }
+    [[nodiscard]] const std::optional<TimelineEditSession>& timelineEdit() const noexcept;
     // False when an edit is already open or the node does not resolve.
     bool beginTimelineEdit(const GraphNodePtr& node);
     void commitTimelineEdit();
@@ -200,7 +202,7 @@ public:
     void setEditingFlow(const FlowDataFramePtr& flow);
 
     // An open timeline edit or conflict resolution is work not yet saved.
-    [[nodiscard]] bool hasUnsavedEdits() const override { return m_session || m_pending; }
+    [[nodiscard]] bool hasUnsavedEdits() const override;
 
     static void diagnostic(const std::string& line);
 
@@ -219,6 +221,11 @@ signals:
     void selectionRequested(const std::shared_ptr<vorn::GraphNode>& node);
 
 private:
+    // The conflict resolution and the timeline edit are sessions of their
+    // own, run by these (in this folder's src/) on the editor's state.
+    friend class ConflictResolver;
+    friend class TimelineEditor;
+
     struct Resolved {
         FlowDataFramePtr frame;
         std::optional<size_t> index;
@@ -227,31 +234,7 @@ private:
     void staleNode(const char* line);
     bool applyFlow(const FlowDataFramePtr& flow, const FlowDataFramePtr& replacing, const QString& actionName);
     void performDelete(const GraphNodePtr& node, const Resolved& at);
-    void reenterDeletionConflict(const PendingConflictResolution& pending, const CanvasTemporalState& state);
-    void registerConflictEntryUndo(const PendingConflictResolution& pending, const CanvasTemporalState& state);
-    void enterConflict(PendingConflictResolution pending, const std::vector<NodeImpact>& impacts);
-    void endConflict();
-    void refreshConflictResolution();
     void setTemporalState(CanvasTemporalState state);
-
-    std::optional<std::pair<FlowDataFramePtr, size_t>> resolveAnchor(const TimelineEditSession& session) const;
-    void syncInsertedTransforms();
-    void analyzeTimelineEdit();
-    void insertTimelineTransforms(const TimelineEditSession& session);
-    void replaceTimelineSource(const TimelineEditSession& session);
-    // Ends the edit with `edited` (the anchored frame changed at the
-    // anchor's step) as one change named `actionName`, or, when the anchor
-    // has gone meanwhile, without a change.
-    void commitTimelineEdit(const TimelineEditSession& session, const char* vanishedDiagnostic, const QString& actionName,
-        const std::function<FlowDataFramePtr(const FlowDataFrame& target, size_t index)>& edited,
-        const QVariantMap& committedProperties);
-    [[nodiscard]] QVariantMap timelineCommitProperties(const TimelineEditSession& session, bool hadImpacts) const;
-    void trackCommittedResolution(const PendingConflictResolution& pending, const std::optional<TimelineEditSession>& session,
-        const FlowDataFramePtr& before) const;
-    void commitSourceReplacement();
-    void endTimelineEdit();
-    void showTimelineMode();
-    FlowDataFramePtr replacementCandidate(const TimelineEditSession& session, const FlowDataFrame& target, size_t index) const;
 
     ChangeHistoryHost& m_host;
     // The page's own undo manager, which the window's Edit menu works on
@@ -264,16 +247,11 @@ private:
     LayoutResult m_layout;
     CanvasTemporalState m_temporalState;
     ImpactChecker m_checker;
-    std::optional<PendingConflictResolution> m_pending;
-    std::optional<TimelineEditSession> m_session;
-    Connection m_editingObserver;
+    std::unique_ptr<ConflictResolver> m_conflicts;
+    std::unique_ptr<TimelineEditor> m_timeline;
     // The flow the page wrote last: a change to exactly it is the page's own.
     FlowDataFramePtr m_ownFlow;
     uint64_t m_revision = 0;
-    // Identifies the undo entry of the open deletion conflict, removed when
-    // it ends; after an undo closed it, the redo that reopens it, removed by
-    // any change to the frame.
-    std::shared_ptr<int> m_conflictToken;
 };
 
 } // namespace vorn

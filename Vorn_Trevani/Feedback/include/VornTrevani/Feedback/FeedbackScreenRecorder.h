@@ -22,6 +22,11 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
+
+// GStreamer's own, kept out of the header.
+typedef struct _GstElement GstElement;
+typedef struct _GstMessage GstMessage;
 
 namespace vorn {
 
@@ -77,6 +82,21 @@ signals:
 private:
     struct Pipeline;
     enum class BusEvent { playing, endOfStream, error };
+    // Why a recording could not be set up: the text the person reads and
+    // the log's detail.
+    struct SetupFailure {
+        QString reason;
+        QString detail;
+    };
+    // The checks before a recording, then its file, made empty and private.
+    std::optional<SetupFailure> prepareOutputFile(ScreenCaptureSource::Kind kind, qint64 roomBytes);
+    // The pipeline from the capture to the file, linked (kept in
+    // m_pipeline, to be torn down, as soon as it is made).
+    std::optional<SetupFailure> buildPipeline(const ScreenCaptureSource& source);
+    void relayBusMessages();
+    // The bus message's event for the recording, if any (an error's text in `detail`).
+    static std::optional<BusEvent> busEventOf(GstMessage* message, GstElement* pipeline, QString& detail);
+    void startPlaying();
     void busEvent(BusEvent event, const QString& detail);
     void watchSize();
     void complete();

@@ -8,13 +8,17 @@
 // one change of the item list and marks the document edited; dropping one
 // frame against another asks for the sheet that combines them.
 //
+// The surface keeps the cards, the zoom and the keyboard; it hands the
+// pointer's gestures to its selection and drag tool, the curves and handles
+// to its connection layer, and what the cards show live to its live-content
+// scheduler (each in this folder's src/).
+//
 // Main thread only. Follows the document's items and selection; holds the
 // document weakly.
 
 #include "VornTrevani/Canvas/CanvasEdge.h"
 #include "VornTrevani/Canvas/CanvasPlacement.h"
 #include "VornTrevani/Canvas/DragCollision.h"
-#include "VornTrevani/Canvas/ElementResizing.h"
 #include "VornTrevani/Canvas/SelectionTool.h"
 
 #include <VornCore/Foundation/Uuid.h>
@@ -23,27 +27,26 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPointer>
-#include <QTimer>
 
 #include <functional>
 
 #include <map>
 #include <memory>
-#include <string>
 #include <set>
 #include <optional>
+#include <utility>
 #include <vector>
-
-class QGraphicsPathItem;
-class QGraphicsRectItem;
 
 namespace vorn {
 
 class CanvasChartView;
 class CanvasConnectionItem;
+class CanvasConnectionLayer;
 class CanvasElementItem;
+class CanvasSelectionDragTool;
 class CanvasZoomController;
 class Document;
+class LiveContentScheduler;
 
 // What a card near the screen shows live: a widget the card takes over, and
 // how much of its top still moves the card (a frame view's header).
@@ -78,6 +81,7 @@ public:
     static constexpr double resizeGrip = 8;
 
     explicit CanvasSurface(Document& document, CanvasZoomController* zoom = nullptr, QWidget* parent = nullptr);
+    ~CanvasSurface() override;
 
     // The zoom state the surface follows and writes its centre into; a read
     // project brings a new one. Its level and centre apply at once (or at the
@@ -95,10 +99,10 @@ public:
     [[nodiscard]] std::vector<CanvasElementItem*> elements() const;
     // While Space is held the drag tool pans the canvas (open hand) and
     // drags on elements move nothing.
-    [[nodiscard]] SelectionTool selectionTool() const noexcept { return m_tool; }
+    [[nodiscard]] SelectionTool selectionTool() const noexcept;
     void setSelectionTool(SelectionTool tool);
     // The collision of the drag in progress, if any (the footer hint reads it).
-    [[nodiscard]] const std::optional<DragCollision>& dragCollision() const noexcept { return m_collision; }
+    [[nodiscard]] const std::optional<DragCollision>& dragCollision() const noexcept;
     // The part of the canvas on screen, in canvas coordinates.
     [[nodiscard]] QRectF visibleCanvasRect() const;
     // Makes and drops element cards to match the document's visible items and
@@ -135,12 +139,12 @@ public:
     // frames' live content draws cached pictures (CanvasElementItem) and no
     // new live content is made: a zoom's frames only scale pictures. A zoom
     // that settles below the readable level keeps the pictures.
-    [[nodiscard]] bool isZooming() const { return m_zoomSettle.isActive(); }
+    [[nodiscard]] bool isZooming() const;
     static constexpr int zoomSettleMs = 150;
     // Between a scroll and `scrollRestMs` without another, no live content
     // is made or dropped: making a frame's view costs a frame or more, so a
     // pan stays smooth and the cards it brought near go live once it rests.
-    [[nodiscard]] bool isScrolling() const { return m_scrollRest.isActive(); }
+    [[nodiscard]] bool isScrolling() const;
     static constexpr int scrollRestMs = 120;
 
     // Asks the card's live header to edit the item's name ("RenameCanvasElement",
@@ -163,11 +167,11 @@ public:
     void reconcileConnections();
     // Whether the handles of that element are shown (it is hovered, or a
     // connection is being dragged from it).
-    [[nodiscard]] std::optional<Uuid> elementWithHandles() const noexcept { return m_handlesOf; }
+    [[nodiscard]] std::optional<Uuid> elementWithHandles() const noexcept;
     // The handles that stay shown whatever is hovered: on each edge a
     // connection leaves or enters by (card id, edge). A drag from one starts
     // a connection as from a hovered card's handle.
-    [[nodiscard]] const std::set<std::pair<Uuid, CanvasEdge>>& connectedHandles() const noexcept { return m_connectedHandles; }
+    [[nodiscard]] const std::set<std::pair<Uuid, CanvasEdge>>& connectedHandles() const noexcept;
     // The drawn handle bars (canvas coordinates): the hovered card's four and
     // the connected ones.
     [[nodiscard]] QPainterPath handleBars() const;
@@ -202,8 +206,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    enum class Gesture { none, pressed, moving, resizing, band, connecting, clickingConnection };
-
     // Sets the magnification (within the zoom range), keeping the canvas
     // point at `anchor` (viewport pixels) where it is on screen.
     void magnifyAbout(QPointF anchor, double magnification);
@@ -211,40 +213,11 @@ private:
     // finer than the level's whole percents, while the level still says it.
     [[nodiscard]] double gestureMagnification() const;
 
-    [[nodiscard]] std::optional<ResizableEdge> resizeEdgeAt(const CanvasElementItem& element, QPointF scenePoint) const;
-    [[nodiscard]] std::set<Uuid> selectedIds() const;
-    void select(const std::set<Uuid>& ids);
     void showSelection();
-    // The card under the pointer becomes the document's hovered element; off
-    // every card the hover clears (a stale id, whose card is gone, stays
-    // until the pointer enters another).
-    void updateHover(QPointF scenePoint);
     void showHover();
-    void moveSelection(QPointF delta);
-    void followConnections();
-    void frameConnections();
-    void showHandles(std::optional<Uuid> elementId);
-    [[nodiscard]] std::optional<std::pair<Uuid, CanvasEdge>> connectedHandleAt(QPointF scenePoint) const;
-    [[nodiscard]] bool hasHandles(const CanvasElementItem& element) const;
-    void finishConnecting(QPointF scenePoint);
-    void resizeTargets(QPointF scenePoint, bool symmetric);
-    void commitGeometry();
-    // Brings a card in front of any that covers it; true when it moved up.
-    bool raiseIfCovered(CanvasElementItem& element);
     void applyZoom();
+    void scrollByKey(int key);
     void selectNeighbour(bool forward, Qt::KeyboardModifiers modifiers);
-    void scheduleLiveContent();
-    void updateLiveContent();
-    void updatePictures();
-    // The chart's picture no longer shows it (the chart or its rows changed).
-    void markPictureStale(const Uuid& chartId);
-    void followCharts();
-    void updateLiveChart();
-    void positionLiveChart();
-    void retireLiveChart();
-    // A change of scale happened: the zoom begins or goes on.
-    void zoomChanged();
-    void zoomSettled();
     // Centres the view on a canvas point as a jump rather than a pan.
     void jumpTo(QPointF center);
     // Every change of scale goes through here, so the dot grid follows it.
@@ -255,50 +228,16 @@ private:
     QPointer<Document> m_document;
     QPointer<CanvasZoomController> m_zoom;
     std::map<Uuid, CanvasElementItem*> m_elements;
-    QGraphicsRectItem* m_band = nullptr;
-    std::map<Uuid, CanvasConnectionItem*> m_connections;
-    QPointer<QObject> m_connectionsSource; // the CanvasConnections followed
-    QGraphicsPathItem* m_handles = nullptr;
-    QGraphicsPathItem* m_connectionPreview = nullptr;
-    std::optional<Uuid> m_handlesOf;
-    std::set<std::pair<Uuid, CanvasEdge>> m_connectedHandles;
-    Uuid m_pressedConnection;
-
-    Gesture m_gesture = Gesture::none;
-    Uuid m_pressedId;
-    QPointF m_pressPoint;
-    QPointF m_lastPoint;
-    std::optional<ResizableEdge> m_resizeEdge;
-    std::map<Uuid, QRectF> m_resizeStarts; // by id, so a card made mid-resize changes nothing
-    std::set<Uuid> m_selectedAtBandStart;
-    std::optional<DragCollision> m_collision;
-    SelectionTool m_tool = SelectionTool::select;
-    QPoint m_panFrom; // viewport pixels, while panning
-    bool m_panning = false;
+    // Made in this order, each using the ones before it.
+    std::unique_ptr<CanvasConnectionLayer> m_connections;
+    std::unique_ptr<CanvasSelectionDragTool> m_pointer;
+    std::unique_ptr<LiveContentScheduler> m_liveContent;
     // False until the surface first has a size: the stored centre is applied
     // then, and no centre is written before.
     bool m_laidOut = false;
-    ElementContentFactory m_contentFactory;
     std::optional<double> m_gestureMagnification;
-    QTimer m_liveContentTimer; // single shot: one plan per turn
-    QTimer m_zoomSettle;       // single shot: runs while a zoom goes on
-    QTimer m_scrollRest;       // single shot: runs while a pan goes on
     int m_dotGridSpacing = 0;
     qint64 m_dotGridPalette = 0;
-    ChartPictureMaker m_pictureMaker;
-    struct ChartPicture {
-        std::string content;     // what the chart's picture shows (its record without name and place)
-        std::optional<Uuid> dataset; // the frame whose rows it draws
-        uint64_t generation = 1; // one more for every change of the chart or its rows
-        uint64_t drawnGeneration = 0;
-        QSizeF drawnSize;
-        uint64_t pendingRequest = 0; // the request in flight, 0 when none
-    };
-    std::map<Uuid, ChartPicture> m_pictures;
-    uint64_t m_lastPictureRequest = 0;
-    std::unique_ptr<QObject> m_chartConnections; // context of the charts' change signals
-    bool m_liveChartsEnabled = false;
-    QPointer<CanvasChartView> m_liveChart;
 };
 
 } // namespace vorn
