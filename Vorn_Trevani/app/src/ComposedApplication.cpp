@@ -71,6 +71,12 @@
 #include "VornTrevani/WindowViews/DocumentViewController.h"
 #include "VornTrevani/WindowViews/DocumentWindowController.h"
 #include "VornTrevani/SheetsViews/SheetPresenter.h"
+#include "VornTrevani/PagesViews/DocumentPageRegistry.h"
+#include "VornTrevani/ChangeHistoryViews/ChangeHistoryPageRegistration.h"
+#include "VornTrevani/DictionaryViews/DictionaryPageRegistration.h"
+#include "VornTrevani/ExplorationViews/ExplorationPageRegistration.h"
+#include "VornTrevani/ProfileViews/ProfilePageRegistration.h"
+#include "VornTrevani/WindowViews/FramePageRegistration.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
 #include "VornTrevani/Dictionary/DictionaryDefaultsStore.h"
 #include "VornTrevani/DictionaryDiscovery/DocumentDescriptionModel.h"
@@ -745,6 +751,13 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance, 
           [this] { return assistant && assistant->canStopRun(); }})
     , links({&appController, signIn.get(), &revealer, {}, {}, [this] { settings().showExternalAccounts(); }})
 {
+    // The tab pages, each from the feature that owns it, before any window.
+    DocumentPageRegistry& pages = DocumentPageRegistry::application();
+    registerFramePage(pages);
+    registerChangeHistoryPage(pages);
+    registerProfilePage(pages);
+    registerDictionaryPage(pages);
+    registerExplorationPage(pages);
     analytics.setSharingEnabled(QSettings().value(QLatin1String(shareUsageDataSettingsKey), true).toBool());
     // The assistant's column search compares meanings with the local
     // runner's embedding model when one is loaded (it holds the client weakly).
