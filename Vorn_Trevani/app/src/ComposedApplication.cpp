@@ -29,7 +29,6 @@
 #include "VornTrevani/SignInViews/OnboardingWindow.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/DocumentActions/FrameRequests.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/Platform/BuildEnvironment.h"
 #include "VornTrevani/Platform/Logging.h"
@@ -51,16 +50,12 @@
 #include "VornTrevani/ShellViews/ShellWindows.h"
 #include "VornTrevani/Search/SentenceEmbedding.h"
 #include "VornTrevani/Search/SourceSearchService.h"
-#include "VornTrevani/SearchViews/GoToColumnPanel.h"
-#include "VornTrevani/SearchViews/JumpToRowPanel.h"
+#include "VornTrevani/SearchViews/SearchPanels.h"
 #include "VornTrevani/ImportViews/ImportSheets.h"
 #include "VornTrevani/TransformSheetsViews/TransformSheetRegistration.h"
 #include "VornTrevani/MergeFramesViews/MergeFramesSheets.h"
-#include "VornTrevani/DocumentActions/ItemTabs.h"
 #include "VornTrevani/Export/FrameExportStart.h"
-#include "VornTrevani/ExportViews/CloudExportServices.h"
-#include "VornTrevani/ExportViews/DatabaseExportSheet.h"
-#include "VornTrevani/ExportViews/ExportSheet.h"
+#include "VornTrevani/ExportViews/ExportSheetRegistration.h"
 #include "VornTrevani/ChartExport/ChartExportSheetRequests.h"
 #include "VornTrevani/Canvas/CanvasItemsPasteboard.h"
 #include "VornTrevani/Charts/ChartTabs.h"
@@ -92,8 +87,7 @@
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 
 #include "VornCharts/Views/ChartView.h"
-#include "VornTrevani/DistributionsViews/ColumnDistributionWindow.h"
-#include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
+#include "VornTrevani/ShellViews/ColumnDistributionWindows.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 #include <QClipboard>
@@ -304,30 +298,8 @@ FileMenuTargets fileMenuTargets(QuickOpening& quickOpening, IntelligenceProvider
     targets.showChartExportSheet = [](Document& document, DataChart& chart) {
         document.sheetsManager()->request(ChartExportItem(chart.id()));
     };
-    // The chosen column's frame comes into its tab, whose table then scrolls
-    // to the column (the request waits a turn for the tab to show).
-    targets.showGoToColumn = [](Document& document, std::vector<FrameColumn> columns) {
-        auto* panel = new GoToColumnPanel(std::move(columns), SearchPanelConfiguration {}, QApplication::activeWindow());
-        panel->onColumnSelected = [document = QPointer<Document>(&document)](const FrameColumn& column) {
-            if (!document)
-                return;
-            if (DocumentItemPtr item = document->item(column.frameId))
-                openItemsInTabs(*document, {item}, false);
-            QTimer::singleShot(0, [frameId = column.frameId, name = QString::fromStdString(column.column.name)] {
-                postGoToColumn(frameId, name);
-            });
-        };
-        QObject::connect(panel, &AbstractSearchPanel::panelDidHide, panel, &QObject::deleteLater);
-        panel->showPanel();
-    };
-    // A new panel each time, over the window the user works in; the number
-    // goes to the frame of the current tab, whose table brings the row into view.
-    targets.showJumpToRow = [](Document&, DataFrame& frame) {
-        auto* panel = new JumpToRowPanel(SearchPanelConfiguration {}, QApplication::activeWindow());
-        panel->onLineProvided = [frameId = frame.id()](int64_t row) { postJumpToRow(frameId, row); };
-        QObject::connect(panel, &AbstractSearchPanel::panelDidHide, panel, &QObject::deleteLater);
-        panel->showPanel();
-    };
+    targets.showGoToColumn = showGoToColumnPanel;
+    targets.showJumpToRow = showJumpToRowPanel;
     return targets;
 }
 
@@ -343,37 +315,6 @@ QList<DisplayInfo> currentDisplays()
     }
     return displays;
 }
-
-// A column's distribution window as the window registry shows and closes it.
-class ColumnDistributionManagedWindow final : public ManagedWindow {
-public:
-    ColumnDistributionManagedWindow(DataFrame& frame, const SchemaItem& column)
-        : m_window(new ColumnDistributionWindow(frame, column.name, column.type))
-    {
-        // Closed with its frame (the frame's views go with it).
-        QObject::connect(&frame, &QObject::destroyed, m_window, &QObject::deleteLater);
-    }
-    ~ColumnDistributionManagedWindow() override { delete m_window; }
-    void showWindow(bool activate) override
-    {
-        if (!m_window)
-            return;
-        m_window->show();
-        if (activate) {
-            m_window->raise();
-            m_window->activateWindow();
-        }
-    }
-    void close() override
-    {
-        if (m_window)
-            m_window->close();
-    }
-    [[nodiscard]] bool isVisible() const override { return m_window && m_window->isVisible(); }
-
-private:
-    QPointer<ColumnDistributionWindow> m_window;
-};
 
 // The pages the first charts of the session are drawn in, made while the user
 // looks at the first window, one after the other (the pool's size is the
@@ -532,6 +473,8 @@ struct ComposedApplication::Parts {
     bool confirmQuitDuringUpload();
     // What the import's sheets reach of the application.
     ImportServices importServices();
+    // Every feature's sheets, with the window's sheet presenter.
+    void registerWindowSheets(DocumentWindowController& window);
 };
 
 namespace {
@@ -705,35 +648,7 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance, 
                   delegate.showLaunchWindow();
           },
           [this](DocumentWindowController& window) {
-              // The export sheets: the destinations (with this window's
-              // file-export settings) and the database destinations over the
-              // accounts' cached listings.
-              SheetPresenter* sheets = window.viewController()->bodyView()->sheetPresenter();
-              sheets->registerSheet<ExportItem>(exportSheetFactory(
-                  ExportSheetServices{importServices().s3Folder, sourcePickerEnvironment(importServices()).fetchAccounts}));
-              sheets->registerSheet<ChartExportItem>(chartExportSheetFactory());
-              sheets->registerSheet<ExportToDatabaseItem>(
-                  databaseExportSheetFactory([path = accounts.storePath()](const QString& rawType) {
-                      return cachedTablesOfKind(path, rawType);
-                  }));
-              CloudExportServices cloud;
-              cloud.readTables = [path = accounts.storePath()](const QString& rawType) {
-                  return cachedTablesOfKind(path, rawType);
-              };
-              cloud.s3Folder = importServices().s3Folder;
-              sheets->registerSheet<ExportToCloudItem>(cloudExportSheetFactory(std::move(cloud)));
-              // The import's sheets: the source picker, files, workbooks,
-              // remote tables and discovery.
-              ImportServices imports = importServices();
-              imports.showFeedback = [this, window = QPointer<DocumentWindowController>(&window)](
-                                         const QString& message, const QStringList& attachments) {
-                  return window && showFeedbackForm(*window, message, attachments);
-              };
-              registerImportSheets(*sheets, imports);
-              // The transform sheets: sort by, group by, split, impute, merge.
-              registerTransformSheets(*sheets);
-              // Two frames made one: join, union, columns brought in.
-              registerMergeFramesSheets(*sheets);
+              registerWindowSheets(window);
               connectFeedbackItem(window);
               connectAssistantItem(window);
           }})
@@ -808,20 +723,8 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance, 
             Qt::QueuedConnection);
     });
 
-    // A column opens in a window of its own from its distribution card; the
-    // registry keeps one window per column and brings it forward again.
-    windowManager.setColumnWindowMaker([](Document&, DataFrame& frame, const SchemaItem& column) {
-        return std::make_unique<ColumnDistributionManagedWindow>(frame, column);
-    });
-    DataFrameDistributions::setColumnWindowOpener([this](DataFrame& frame, const std::string& column) {
-        Document* document = frame.document();
-        const FrameStatePtr state = frame.state();
-        if (!document || !state->schema)
-            return;
-        for (const SchemaItem& item : state->schema->columns)
-            if (item.name == column)
-                windowManager.showColumnDistributionWindow(*document, frame, item);
-    });
+    // A column opens in a window of its own from its distribution card.
+    registerColumnDistributionWindows(windowManager);
 
     shellWindows.setMenuManager(&menus);
     appController.setWindows(&shellWindows);
@@ -871,6 +774,28 @@ ImportServices ComposedApplication::Parts::importServices()
         return QFileDialog::getExistingDirectory(parent, title, QDir::homePath(), QFileDialog::DontUseNativeDialog);
     };
     return services;
+}
+
+void ComposedApplication::Parts::registerWindowSheets(DocumentWindowController& window)
+{
+    SheetPresenter& sheets = *window.viewController()->bodyView()->sheetPresenter();
+    ImportServices imports = importServices();
+    // The destinations (with this window's file-export settings), and the
+    // database and cloud destinations over the accounts' cached listings.
+    registerExportSheets(sheets, {{imports.s3Folder, sourcePickerEnvironment(imports).fetchAccounts},
+        [path = accounts.storePath()](const QString& rawType) { return cachedTablesOfKind(path, rawType); }});
+    registerChartExportSheet(sheets);
+    // The source picker, files, workbooks, remote tables and discovery; a
+    // failed import may be reported from this window's feedback form.
+    imports.showFeedback = [this, window = QPointer<DocumentWindowController>(&window)](
+                               const QString& message, const QStringList& attachments) {
+        return window && showFeedbackForm(*window, message, attachments);
+    };
+    registerImportSheets(sheets, imports);
+    // Sort by, group by, split, impute, merge.
+    registerTransformSheets(sheets);
+    // Two frames made one: join, union, columns brought in.
+    registerMergeFramesSheets(sheets);
 }
 
 void ComposedApplication::Parts::connectSignIn()
