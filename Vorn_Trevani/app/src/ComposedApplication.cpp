@@ -1,10 +1,7 @@
 #include "VornTrevani/Profile/ProfileOverlayFits.h"
 #include "VornTrevani/App/ComposedApplication.h"
 
-#include "VornTrevani/Accounts/AccountsContext.h"
 #include "VornTrevani/Accounts/AccountsServices.h"
-#include "VornTrevani/Accounts/ExternalAccount.h"
-#include "VornTrevani/Accounts/ExternalAccountsManager.h"
 #include "VornTrevani/Accounts/ExternalTableMonitor.h"
 #include "VornTrevani/App/ApplicationStartup.h"
 #include "VornTrevani/App/DocumentFeatures.h"
@@ -475,6 +472,10 @@ struct ComposedApplication::Parts {
     ImportServices importServices();
     // Every feature's sheets, with the window's sheet presenter.
     void registerWindowSheets(DocumentWindowController& window);
+    // What the document controller is made with (made before the members after it).
+    AppControllerServices controllerServices();
+    // The session's end and a quit by another road than quit().
+    void connectSession(QApplication& application);
 };
 
 namespace {
@@ -607,27 +608,7 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance, 
     , startup(accounts, &intelligence, &dictionaryDefaults)
     , initialised((startup.initialise(), true))
     , fileProvider(s3FolderServices(accounts))
-    , appController([this] {
-        AppControllerServices services = makeControllerServices(
-            makeDocumentServices(alerts, revealer, dictionaryDefaults), recentDocuments, saveLocations, accounts.credentialsLoader(),
-            intelligence, dictionaryDefaults, prefetch);
-        services.isUploadingFeedback = [this](const Document& document) {
-            return isUploadingFeedback() && feedbackDocument.data() == &document;
-        };
-        services.willMakeDocumentForDataFiles = [this](const QStringList& paths) {
-            if (prefetch)
-                prefetch->offerEngineTo(paths);
-        };
-        services.whenDataFileReady = [this](const QStringList& paths, std::function<void()> add) {
-            addWhenRead(paths, std::move(add));
-        };
-        // A project just read records one use of each of its frames' sources.
-        services.documentServices.sourceUsageIdentityKey = [](const AnyFlowSource& source) { return usageIdentityKey(source); };
-        services.documentServices.recordSourceUse = [this](const QStringList& keys, double weight) {
-            quickOpening.recordSourceUse(keys, weight);
-        };
-        return services;
-    }())
+    , appController(controllerServices())
     , quickOpening({&appController, accounts.storePath(), ownsInstance, {}})
     , analytics(AnalyticsConfiguration::fromEnvironment(BuildEnvironment()),
           analyticsSuperProperties(AnalyticsSurface::app,
@@ -682,32 +663,12 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance, 
     // process that keeps running does this).
     if (ownsInstance)
         emptyFeedbackRecordingFolder();
-    // The S3 folder follows the accounts: once they are ready, after every
-    // save, and when an AWS account goes. Only the process that writes the
+    // The S3 folder follows the accounts; only the process that writes the
     // accounts keeps it.
-    if (ownsInstance) {
-        QObject::connect(&accounts, &AccountsServices::containerReady, &fileProvider, &FileProviderManager::refresh);
-        if (AccountsContext* context = accounts.context())
-            QObject::connect(context, &AccountsContext::didSave, &fileProvider, [this] { fileProvider.refresh(); });
-        if (ExternalAccountsManager* manager = accounts.manager())
-            QObject::connect(manager, &ExternalAccountsManager::awsAccountsChanged, &fileProvider, &FileProviderManager::refresh);
-    }
-
-    // Open Quickly's tables follow the cached listings: after each listing
-    // run the search learns every account's count, none for an account whose
-    // listing is still under way (the panel's spinner); once none is, it
-    // rebuilds its index of the cached tables from the store.
-    if (ExternalTableMonitor* monitor = accounts.monitor())
-        QObject::connect(monitor, &ExternalTableMonitor::listingFinished, &quickOpening, [this, monitor] {
-            AccountsContext* context = accounts.context();
-            if (!context)
-                return;
-            const bool runsLeft = !monitor->isIdle();
-            std::vector<std::optional<int>> counts;
-            for (const ExternalAccount* account : context->accounts())
-                counts.push_back(runsLeft ? account->externalTables() : account->externalTables().value_or(0));
-            quickOpening.search().listingsChanged(counts);
-        });
+    if (ownsInstance)
+        fileProvider.followAccounts(accounts);
+    // Open Quickly's tables follow the cached listings.
+    quickOpening.followListings(accounts);
 
     // A table an export created shows up in the pickers: with table
     // monitoring on, a successful export refreshes every account's listing
@@ -731,26 +692,7 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance, 
     welcomeWindow->window()->installMenuBar(menus.makeStandardMenuBar(welcomeWindow->window()));
     QObject::connect(welcomeWindow, &WelcomeWindowController::windowClosed, &shellWindows, &ShellWindows::otherWindowClosed);
 
-    // The session ends (logout): the user is asked as when quitting, where
-    // the session allows it; otherwise projects with a file keep their changes.
-    QObject::connect(&application, &QGuiApplication::commitDataRequest, &appController, [this](QSessionManager& session) {
-        const bool mayAsk = session.allowsInteraction();
-        const bool ends = delegate.applicationShouldEndSession(mayAsk);
-        if (mayAsk)
-            session.release();
-        if (!ends)
-            session.cancel();
-    });
-    // Quitting by another road than quit() (the session's end): nothing can
-    // be asked any more, but no project with a file loses its changes.
-    QObject::connect(&application, &QCoreApplication::aboutToQuit, &appController, [this] {
-        if (!quitting) {
-            quitting = true;
-            appController.saveEditedDocumentsInPlace();
-            delegate.applicationWillTerminate();
-        }
-        startup.terminate();
-    });
+    connectSession(application);
 }
 
 ImportServices ComposedApplication::Parts::importServices()
@@ -774,6 +716,53 @@ ImportServices ComposedApplication::Parts::importServices()
         return QFileDialog::getExistingDirectory(parent, title, QDir::homePath(), QFileDialog::DontUseNativeDialog);
     };
     return services;
+}
+
+AppControllerServices ComposedApplication::Parts::controllerServices()
+{
+    AppControllerServices services = makeControllerServices(
+        makeDocumentServices(alerts, revealer, dictionaryDefaults), recentDocuments, saveLocations, accounts.credentialsLoader(),
+        intelligence, dictionaryDefaults, prefetch);
+    services.isUploadingFeedback = [this](const Document& document) {
+        return isUploadingFeedback() && feedbackDocument.data() == &document;
+    };
+    services.willMakeDocumentForDataFiles = [this](const QStringList& paths) {
+        if (prefetch)
+            prefetch->offerEngineTo(paths);
+    };
+    services.whenDataFileReady = [this](const QStringList& paths, std::function<void()> add) {
+        addWhenRead(paths, std::move(add));
+    };
+    // A project just read records one use of each of its frames' sources.
+    services.documentServices.sourceUsageIdentityKey = [](const AnyFlowSource& source) { return usageIdentityKey(source); };
+    services.documentServices.recordSourceUse = [this](const QStringList& keys, double weight) {
+        quickOpening.recordSourceUse(keys, weight);
+    };
+    return services;
+}
+
+void ComposedApplication::Parts::connectSession(QApplication& application)
+{
+    // The session ends (logout): the user is asked as when quitting, where
+    // the session allows it; otherwise projects with a file keep their changes.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &appController, [this](QSessionManager& session) {
+        const bool mayAsk = session.allowsInteraction();
+        const bool ends = delegate.applicationShouldEndSession(mayAsk);
+        if (mayAsk)
+            session.release();
+        if (!ends)
+            session.cancel();
+    });
+    // Quitting by another road than quit() (the session's end): nothing can
+    // be asked any more, but no project with a file loses its changes.
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &appController, [this] {
+        if (!quitting) {
+            quitting = true;
+            appController.saveEditedDocumentsInPlace();
+            delegate.applicationWillTerminate();
+        }
+        startup.terminate();
+    });
 }
 
 void ComposedApplication::Parts::registerWindowSheets(DocumentWindowController& window)
