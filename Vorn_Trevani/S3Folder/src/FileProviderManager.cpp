@@ -1,6 +1,8 @@
 #include "VornTrevani/S3Folder/FileProviderManager.h"
 
 #include "VornTrevani/Accounts/AccountsContext.h"
+#include "VornTrevani/Accounts/AccountsServices.h"
+#include "VornTrevani/Accounts/ExternalAccountsManager.h"
 #include "VornTrevani/Accounts/AwsAccount.h"
 #include "VornTrevani/Accounts/ExternalAccount.h"
 #include "VornTrevani/Platform/Logging.h"
@@ -80,6 +82,15 @@ FileProviderManager::~FileProviderManager()
     m_agent.end(3000);
     if (!m_linkedTo.isEmpty())
         removeHomeSymlink(m_linkedTo);
+}
+
+void FileProviderManager::followAccounts(AccountsServices& accounts)
+{
+    connect(&accounts, &AccountsServices::containerReady, this, &FileProviderManager::refresh);
+    if (AccountsContext* context = accounts.context())
+        connect(context, &AccountsContext::didSave, this, &FileProviderManager::refresh);
+    if (ExternalAccountsManager* manager = accounts.manager())
+        connect(manager, &ExternalAccountsManager::awsAccountsChanged, this, &FileProviderManager::refresh);
 }
 
 int FileProviderManager::usableAwsAccounts(const AccountsContext& context)

@@ -2,14 +2,27 @@
 
 #include "VornTrevani/Charts/ChartTabs.h"
 #include "VornTrevani/Dictionary/DictionaryPage.h"
+#include "VornTrevani/Document/DerivedUuid.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
-#include "VornTrevani/Window/DocumentPages.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
 namespace vorn {
+
+namespace {
+
+// The open dictionary page of the frame a dictionary tab shows, if any.
+DictionaryPage* openDictionaryPage(const Document& document, const Uuid& tabId)
+{
+    for (const DocumentItemPtr& item : document.items())
+        if (derivedUuid(item->id(), derivedUuidKeys::dictionary) == tabId)
+            return DictionaryPage::openPage(item->id());
+    return nullptr;
+}
+
+} // namespace
 
 ObservableUndoManager* undoManagerForCurrentContent(const Document& document)
 {
@@ -17,9 +30,8 @@ ObservableUndoManager* undoManagerForCurrentContent(const Document& document)
         return ObservableUndoManager::forScope(chart.get());
     if (const DocumentTabBarManager* tabs = tabBarManager(document))
         if (const DocumentTabBarItemPtr& tab = tabs->selectedTab(); tab && tab->itemType() == DocumentItemType::Dictionary)
-            if (const DocumentPageLookup lookup = lookUpDocumentPage(document, tab->id()); lookup.page && lookup.page->item)
-                if (DictionaryPage* page = DictionaryPage::openPage(lookup.page->item->id()))
-                    return page->undoManager();
+            if (DictionaryPage* page = openDictionaryPage(document, tab->id()))
+                return page->undoManager();
     if (ChangeHistoryPage* page = document.changeHistoryPage())
         return ObservableUndoManager::forScope(page);
     return document.observableUndoManager();

@@ -5,7 +5,6 @@
 #include "VornTrevani/Document/ChangeHistoryPage.h"
 #include "VornTrevani/Document/DerivedUuid.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
-#include "VornTrevani/Window/DocumentPages.h"
 #include "VornTrevani/Pipeline/FramePipeline.h"
 #include "VornTrevani/Window/ErrorSheetModel.h"
 #include "VornTrevani/Window/RenameFrame.h"
@@ -102,38 +101,6 @@ protected:
     RecordingEnvironment environment;
     std::unique_ptr<Document> document = tabbedDocument(environment, {DataChart::itemKind()});
 };
-
-TEST_F(DocumentPagesTest, TabIdsFindTheFramePagesTheChartAndNothingElse)
-{
-    const auto frame = addFrame(*document, "orders");
-    const auto chart = DataChart::make(document.get(), "orders Chart", frame->id());
-    document->itemsManager()->insertItem({chart}, false);
-
-    struct Case {
-        const char* what;
-        Uuid tabId;
-        std::optional<DocumentPageKind> page;
-        bool matches;
-    };
-    const Case cases[] = {
-        {"the frame", frame->id(), DocumentPageKind::frame, true},
-        {"its change history", derivedUuid(frame->id(), "ChangeHistory"), DocumentPageKind::changeHistory, true},
-        {"its profile", derivedUuid(frame->id(), "Profile"), DocumentPageKind::profile, true},
-        {"its dictionary", derivedUuid(frame->id(), "Dictionary"), DocumentPageKind::dictionary, true},
-        {"the chart", chart->id(), DocumentPageKind::exploration, true},
-        {"a derived id of the chart (no frame)", derivedUuid(chart->id(), "Profile"), std::nullopt, true},
-        {"an unknown id", Uuid::random(), std::nullopt, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const DocumentPageLookup lookup = lookUpDocumentPage(*document, c.tabId);
-        EXPECT_EQ(lookup.matchedItem != nullptr, c.matches);
-        ASSERT_EQ(lookup.page.has_value(), c.page.has_value());
-        if (c.page) {
-            EXPECT_EQ(lookup.page->kind, *c.page);
-        }
-    }
-}
 
 class FakeChangeHistoryPage : public ChangeHistoryPage {
 public:

@@ -1,10 +1,7 @@
 #include "VornTrevani/Profile/ProfileOverlayFits.h"
 #include "VornTrevani/App/ComposedApplication.h"
 
-#include "VornTrevani/Accounts/AccountsContext.h"
 #include "VornTrevani/Accounts/AccountsServices.h"
-#include "VornTrevani/Accounts/ExternalAccount.h"
-#include "VornTrevani/Accounts/ExternalAccountsManager.h"
 #include "VornTrevani/Accounts/ExternalTableMonitor.h"
 #include "VornTrevani/App/ApplicationStartup.h"
 #include "VornTrevani/App/DocumentFeatures.h"
@@ -29,7 +26,6 @@
 #include "VornTrevani/SignInViews/OnboardingWindow.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/DocumentActions/FrameRequests.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/Platform/BuildEnvironment.h"
 #include "VornTrevani/Platform/Logging.h"
@@ -51,16 +47,12 @@
 #include "VornTrevani/ShellViews/ShellWindows.h"
 #include "VornTrevani/Search/SentenceEmbedding.h"
 #include "VornTrevani/Search/SourceSearchService.h"
-#include "VornTrevani/SearchViews/GoToColumnPanel.h"
-#include "VornTrevani/SearchViews/JumpToRowPanel.h"
+#include "VornTrevani/SearchViews/SearchPanels.h"
 #include "VornTrevani/ImportViews/ImportSheets.h"
 #include "VornTrevani/TransformSheetsViews/TransformSheetRegistration.h"
 #include "VornTrevani/MergeFramesViews/MergeFramesSheets.h"
-#include "VornTrevani/DocumentActions/ItemTabs.h"
 #include "VornTrevani/Export/FrameExportStart.h"
-#include "VornTrevani/ExportViews/CloudExportServices.h"
-#include "VornTrevani/ExportViews/DatabaseExportSheet.h"
-#include "VornTrevani/ExportViews/ExportSheet.h"
+#include "VornTrevani/ExportViews/ExportSheetRegistration.h"
 #include "VornTrevani/ChartExport/ChartExportSheetRequests.h"
 #include "VornTrevani/Canvas/CanvasItemsPasteboard.h"
 #include "VornTrevani/Charts/ChartTabs.h"
@@ -71,6 +63,12 @@
 #include "VornTrevani/WindowViews/DocumentViewController.h"
 #include "VornTrevani/WindowViews/DocumentWindowController.h"
 #include "VornTrevani/SheetsViews/SheetPresenter.h"
+#include "VornTrevani/PagesViews/DocumentPageRegistry.h"
+#include "VornTrevani/ChangeHistoryViews/ChangeHistoryPageRegistration.h"
+#include "VornTrevani/DictionaryViews/DictionaryPageRegistration.h"
+#include "VornTrevani/ExplorationViews/ExplorationPageRegistration.h"
+#include "VornTrevani/ProfileViews/ProfilePageRegistration.h"
+#include "VornTrevani/WindowViews/FramePageRegistration.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
 #include "VornTrevani/Dictionary/DictionaryDefaultsStore.h"
 #include "VornTrevani/DictionaryDiscovery/DocumentDescriptionModel.h"
@@ -86,8 +84,7 @@
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 
 #include "VornCharts/Views/ChartView.h"
-#include "VornTrevani/DistributionsViews/ColumnDistributionWindow.h"
-#include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
+#include "VornTrevani/ShellViews/ColumnDistributionWindows.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 #include <QClipboard>
@@ -298,30 +295,8 @@ FileMenuTargets fileMenuTargets(QuickOpening& quickOpening, IntelligenceProvider
     targets.showChartExportSheet = [](Document& document, DataChart& chart) {
         document.sheetsManager()->request(ChartExportItem(chart.id()));
     };
-    // The chosen column's frame comes into its tab, whose table then scrolls
-    // to the column (the request waits a turn for the tab to show).
-    targets.showGoToColumn = [](Document& document, std::vector<FrameColumn> columns) {
-        auto* panel = new GoToColumnPanel(std::move(columns), SearchPanelConfiguration {}, QApplication::activeWindow());
-        panel->onColumnSelected = [document = QPointer<Document>(&document)](const FrameColumn& column) {
-            if (!document)
-                return;
-            if (DocumentItemPtr item = document->item(column.frameId))
-                openItemsInTabs(*document, {item}, false);
-            QTimer::singleShot(0, [frameId = column.frameId, name = QString::fromStdString(column.column.name)] {
-                postGoToColumn(frameId, name);
-            });
-        };
-        QObject::connect(panel, &AbstractSearchPanel::panelDidHide, panel, &QObject::deleteLater);
-        panel->showPanel();
-    };
-    // A new panel each time, over the window the user works in; the number
-    // goes to the frame of the current tab, whose table brings the row into view.
-    targets.showJumpToRow = [](Document&, DataFrame& frame) {
-        auto* panel = new JumpToRowPanel(SearchPanelConfiguration {}, QApplication::activeWindow());
-        panel->onLineProvided = [frameId = frame.id()](int64_t row) { postJumpToRow(frameId, row); };
-        QObject::connect(panel, &AbstractSearchPanel::panelDidHide, panel, &QObject::deleteLater);
-        panel->showPanel();
-    };
+    targets.showGoToColumn = showGoToColumnPanel;
+    targets.showJumpToRow = showJumpToRowPanel;
     return targets;
 }
 
@@ -337,37 +312,6 @@ QList<DisplayInfo> currentDisplays()
     }
     return displays;
 }
-
-// A column's distribution window as the window registry shows and closes it.
-class ColumnDistributionManagedWindow final : public ManagedWindow {
-public:
-    ColumnDistributionManagedWindow(DataFrame& frame, const SchemaItem& column)
-        : m_window(new ColumnDistributionWindow(frame, column.name, column.type))
-    {
-        // Closed with its frame (the frame's views go with it).
-        QObject::connect(&frame, &QObject::destroyed, m_window, &QObject::deleteLater);
-    }
-    ~ColumnDistributionManagedWindow() override { delete m_window; }
-    void showWindow(bool activate) override
-    {
-        if (!m_window)
-            return;
-        m_window->show();
-        if (activate) {
-            m_window->raise();
-            m_window->activateWindow();
-        }
-    }
-    void close() override
-    {
-        if (m_window)
-            m_window->close();
-    }
-    [[nodiscard]] bool isVisible() const override { return m_window && m_window->isVisible(); }
-
-private:
-    QPointer<ColumnDistributionWindow> m_window;
-};
 
 // The pages the first charts of the session are drawn in, made while the user
 // looks at the first window, one after the other (the pool's size is the
@@ -526,6 +470,12 @@ struct ComposedApplication::Parts {
     bool confirmQuitDuringUpload();
     // What the import's sheets reach of the application.
     ImportServices importServices();
+    // Every feature's sheets, with the window's sheet presenter.
+    void registerWindowSheets(DocumentWindowController& window);
+    // What the document controller is made with (made before the members after it).
+    AppControllerServices controllerServices();
+    // The session's end and a quit by another road than quit().
+    void connectSession(QApplication& application);
 };
 
 namespace {
@@ -658,27 +608,7 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance, 
     , startup(accounts, &intelligence, &dictionaryDefaults)
     , initialised((startup.initialise(), true))
     , fileProvider(s3FolderServices(accounts))
-    , appController([this] {
-        AppControllerServices services = makeControllerServices(
-            makeDocumentServices(alerts, revealer, dictionaryDefaults), recentDocuments, saveLocations, accounts.credentialsLoader(),
-            intelligence, dictionaryDefaults, prefetch);
-        services.isUploadingFeedback = [this](const Document& document) {
-            return isUploadingFeedback() && feedbackDocument.data() == &document;
-        };
-        services.willMakeDocumentForDataFiles = [this](const QStringList& paths) {
-            if (prefetch)
-                prefetch->offerEngineTo(paths);
-        };
-        services.whenDataFileReady = [this](const QStringList& paths, std::function<void()> add) {
-            addWhenRead(paths, std::move(add));
-        };
-        // A project just read records one use of each of its frames' sources.
-        services.documentServices.sourceUsageIdentityKey = [](const AnyFlowSource& source) { return usageIdentityKey(source); };
-        services.documentServices.recordSourceUse = [this](const QStringList& keys, double weight) {
-            quickOpening.recordSourceUse(keys, weight);
-        };
-        return services;
-    }())
+    , appController(controllerServices())
     , quickOpening({&appController, accounts.storePath(), ownsInstance, {}})
     , analytics(AnalyticsConfiguration::fromEnvironment(BuildEnvironment()),
           analyticsSuperProperties(AnalyticsSurface::app,
@@ -699,35 +629,7 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance, 
                   delegate.showLaunchWindow();
           },
           [this](DocumentWindowController& window) {
-              // The export sheets: the destinations (with this window's
-              // file-export settings) and the database destinations over the
-              // accounts' cached listings.
-              SheetPresenter* sheets = window.viewController()->bodyView()->sheetPresenter();
-              sheets->registerSheet<ExportItem>(exportSheetFactory(
-                  ExportSheetServices{importServices().s3Folder, sourcePickerEnvironment(importServices()).fetchAccounts}));
-              sheets->registerSheet<ChartExportItem>(chartExportSheetFactory());
-              sheets->registerSheet<ExportToDatabaseItem>(
-                  databaseExportSheetFactory([path = accounts.storePath()](const QString& rawType) {
-                      return cachedTablesOfKind(path, rawType);
-                  }));
-              CloudExportServices cloud;
-              cloud.readTables = [path = accounts.storePath()](const QString& rawType) {
-                  return cachedTablesOfKind(path, rawType);
-              };
-              cloud.s3Folder = importServices().s3Folder;
-              sheets->registerSheet<ExportToCloudItem>(cloudExportSheetFactory(std::move(cloud)));
-              // The import's sheets: the source picker, files, workbooks,
-              // remote tables and discovery.
-              ImportServices imports = importServices();
-              imports.showFeedback = [this, window = QPointer<DocumentWindowController>(&window)](
-                                         const QString& message, const QStringList& attachments) {
-                  return window && showFeedbackForm(*window, message, attachments);
-              };
-              registerImportSheets(*sheets, imports);
-              // The transform sheets: sort by, group by, split, impute, merge.
-              registerTransformSheets(*sheets);
-              // Two frames made one: join, union, columns brought in.
-              registerMergeFramesSheets(*sheets);
+              registerWindowSheets(window);
               connectFeedbackItem(window);
               connectAssistantItem(window);
           }})
@@ -745,6 +647,13 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance, 
           [this] { return assistant && assistant->canStopRun(); }})
     , links({&appController, signIn.get(), &revealer, {}, {}, [this] { settings().showExternalAccounts(); }})
 {
+    // The tab pages, each from the feature that owns it, before any window.
+    DocumentPageRegistry& pages = DocumentPageRegistry::application();
+    registerFramePage(pages);
+    registerChangeHistoryPage(pages);
+    registerProfilePage(pages);
+    registerDictionaryPage(pages);
+    registerExplorationPage(pages);
     analytics.setSharingEnabled(QSettings().value(QLatin1String(shareUsageDataSettingsKey), true).toBool());
     // The assistant's column search compares meanings with the local
     // runner's embedding model when one is loaded (it holds the client weakly).
@@ -754,32 +663,12 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance, 
     // process that keeps running does this).
     if (ownsInstance)
         emptyFeedbackRecordingFolder();
-    // The S3 folder follows the accounts: once they are ready, after every
-    // save, and when an AWS account goes. Only the process that writes the
+    // The S3 folder follows the accounts; only the process that writes the
     // accounts keeps it.
-    if (ownsInstance) {
-        QObject::connect(&accounts, &AccountsServices::containerReady, &fileProvider, &FileProviderManager::refresh);
-        if (AccountsContext* context = accounts.context())
-            QObject::connect(context, &AccountsContext::didSave, &fileProvider, [this] { fileProvider.refresh(); });
-        if (ExternalAccountsManager* manager = accounts.manager())
-            QObject::connect(manager, &ExternalAccountsManager::awsAccountsChanged, &fileProvider, &FileProviderManager::refresh);
-    }
-
-    // Open Quickly's tables follow the cached listings: after each listing
-    // run the search learns every account's count, none for an account whose
-    // listing is still under way (the panel's spinner); once none is, it
-    // rebuilds its index of the cached tables from the store.
-    if (ExternalTableMonitor* monitor = accounts.monitor())
-        QObject::connect(monitor, &ExternalTableMonitor::listingFinished, &quickOpening, [this, monitor] {
-            AccountsContext* context = accounts.context();
-            if (!context)
-                return;
-            const bool runsLeft = !monitor->isIdle();
-            std::vector<std::optional<int>> counts;
-            for (const ExternalAccount* account : context->accounts())
-                counts.push_back(runsLeft ? account->externalTables() : account->externalTables().value_or(0));
-            quickOpening.search().listingsChanged(counts);
-        });
+    if (ownsInstance)
+        fileProvider.followAccounts(accounts);
+    // Open Quickly's tables follow the cached listings.
+    quickOpening.followListings(accounts);
 
     // A table an export created shows up in the pickers: with table
     // monitoring on, a successful export refreshes every account's listing
@@ -795,46 +684,15 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance, 
             Qt::QueuedConnection);
     });
 
-    // A column opens in a window of its own from its distribution card; the
-    // registry keeps one window per column and brings it forward again.
-    windowManager.setColumnWindowMaker([](Document&, DataFrame& frame, const SchemaItem& column) {
-        return std::make_unique<ColumnDistributionManagedWindow>(frame, column);
-    });
-    DataFrameDistributions::setColumnWindowOpener([this](DataFrame& frame, const std::string& column) {
-        Document* document = frame.document();
-        const FrameStatePtr state = frame.state();
-        if (!document || !state->schema)
-            return;
-        for (const SchemaItem& item : state->schema->columns)
-            if (item.name == column)
-                windowManager.showColumnDistributionWindow(*document, frame, item);
-    });
+    // A column opens in a window of its own from its distribution card.
+    registerColumnDistributionWindows(windowManager);
 
     shellWindows.setMenuManager(&menus);
     appController.setWindows(&shellWindows);
     welcomeWindow->window()->installMenuBar(menus.makeStandardMenuBar(welcomeWindow->window()));
     QObject::connect(welcomeWindow, &WelcomeWindowController::windowClosed, &shellWindows, &ShellWindows::otherWindowClosed);
 
-    // The session ends (logout): the user is asked as when quitting, where
-    // the session allows it; otherwise projects with a file keep their changes.
-    QObject::connect(&application, &QGuiApplication::commitDataRequest, &appController, [this](QSessionManager& session) {
-        const bool mayAsk = session.allowsInteraction();
-        const bool ends = delegate.applicationShouldEndSession(mayAsk);
-        if (mayAsk)
-            session.release();
-        if (!ends)
-            session.cancel();
-    });
-    // Quitting by another road than quit() (the session's end): nothing can
-    // be asked any more, but no project with a file loses its changes.
-    QObject::connect(&application, &QCoreApplication::aboutToQuit, &appController, [this] {
-        if (!quitting) {
-            quitting = true;
-            appController.saveEditedDocumentsInPlace();
-            delegate.applicationWillTerminate();
-        }
-        startup.terminate();
-    });
+    connectSession(application);
 }
 
 ImportServices ComposedApplication::Parts::importServices()
@@ -858,6 +716,75 @@ ImportServices ComposedApplication::Parts::importServices()
         return QFileDialog::getExistingDirectory(parent, title, QDir::homePath(), QFileDialog::DontUseNativeDialog);
     };
     return services;
+}
+
+AppControllerServices ComposedApplication::Parts::controllerServices()
+{
+    AppControllerServices services = makeControllerServices(
+        makeDocumentServices(alerts, revealer, dictionaryDefaults), recentDocuments, saveLocations, accounts.credentialsLoader(),
+        intelligence, dictionaryDefaults, prefetch);
+    services.isUploadingFeedback = [this](const Document& document) {
+        return isUploadingFeedback() && feedbackDocument.data() == &document;
+    };
+    services.willMakeDocumentForDataFiles = [this](const QStringList& paths) {
+        if (prefetch)
+            prefetch->offerEngineTo(paths);
+    };
+    services.whenDataFileReady = [this](const QStringList& paths, std::function<void()> add) {
+        addWhenRead(paths, std::move(add));
+    };
+    // A project just read records one use of each of its frames' sources.
+    services.documentServices.sourceUsageIdentityKey = [](const AnyFlowSource& source) { return usageIdentityKey(source); };
+    services.documentServices.recordSourceUse = [this](const QStringList& keys, double weight) {
+        quickOpening.recordSourceUse(keys, weight);
+    };
+    return services;
+}
+
+void ComposedApplication::Parts::connectSession(QApplication& application)
+{
+    // The session ends (logout): the user is asked as when quitting, where
+    // the session allows it; otherwise projects with a file keep their changes.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &appController, [this](QSessionManager& session) {
+        const bool mayAsk = session.allowsInteraction();
+        const bool ends = delegate.applicationShouldEndSession(mayAsk);
+        if (mayAsk)
+            session.release();
+        if (!ends)
+            session.cancel();
+    });
+    // Quitting by another road than quit() (the session's end): nothing can
+    // be asked any more, but no project with a file loses its changes.
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &appController, [this] {
+        if (!quitting) {
+            quitting = true;
+            appController.saveEditedDocumentsInPlace();
+            delegate.applicationWillTerminate();
+        }
+        startup.terminate();
+    });
+}
+
+void ComposedApplication::Parts::registerWindowSheets(DocumentWindowController& window)
+{
+    SheetPresenter& sheets = *window.viewController()->bodyView()->sheetPresenter();
+    ImportServices imports = importServices();
+    // The destinations (with this window's file-export settings), and the
+    // database and cloud destinations over the accounts' cached listings.
+    registerExportSheets(sheets, {{imports.s3Folder, sourcePickerEnvironment(imports).fetchAccounts},
+        [path = accounts.storePath()](const QString& rawType) { return cachedTablesOfKind(path, rawType); }});
+    registerChartExportSheet(sheets);
+    // The source picker, files, workbooks, remote tables and discovery; a
+    // failed import may be reported from this window's feedback form.
+    imports.showFeedback = [this, window = QPointer<DocumentWindowController>(&window)](
+                               const QString& message, const QStringList& attachments) {
+        return window && showFeedbackForm(*window, message, attachments);
+    };
+    registerImportSheets(sheets, imports);
+    // Sort by, group by, split, impute, merge.
+    registerTransformSheets(sheets);
+    // Two frames made one: join, union, columns brought in.
+    registerMergeFramesSheets(sheets);
 }
 
 void ComposedApplication::Parts::connectSignIn()

@@ -1,6 +1,10 @@
 #include "VornTrevani/App/QuickOpening.h"
 
+#include "VornTrevani/Accounts/AccountsContext.h"
+#include "VornTrevani/Accounts/AccountsServices.h"
 #include "VornTrevani/Accounts/AccountsStore.h"
+#include "VornTrevani/Accounts/ExternalAccount.h"
+#include "VornTrevani/Accounts/ExternalTableMonitor.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
@@ -140,6 +144,23 @@ QuickOpening::~QuickOpening()
     if (m_monitor)
         m_monitor->stop();
     m_usage->waitForIdle();
+}
+
+void QuickOpening::followListings(AccountsServices& accounts)
+{
+    ExternalTableMonitor* monitor = accounts.monitor();
+    if (!monitor)
+        return;
+    connect(monitor, &ExternalTableMonitor::listingFinished, this, [this, &accounts, monitor] {
+        AccountsContext* context = accounts.context();
+        if (!context)
+            return;
+        const bool runsLeft = !monitor->isIdle();
+        std::vector<std::optional<int>> counts;
+        for (const ExternalAccount* account : context->accounts())
+            counts.push_back(runsLeft ? account->externalTables() : account->externalTables().value_or(0));
+        m_search->listingsChanged(counts);
+    });
 }
 
 void QuickOpening::start()

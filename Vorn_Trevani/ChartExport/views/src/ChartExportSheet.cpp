@@ -8,6 +8,7 @@
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Platform/LastChartExportSettings.h"
+#include "VornTrevani/SheetsViews/SheetPresenter.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -204,6 +205,11 @@ std::function<QDialog*(const ChartExportItem&, Document&, QWidget*)> chartExport
             return nullptr;
         return new ChartExportSheet(document, chart, window);
     };
+}
+
+void registerChartExportSheet(SheetPresenter& presenter)
+{
+    presenter.registerSheet<ChartExportItem>(chartExportSheetFactory());
 }
 
 } // namespace vorn

@@ -5,12 +5,14 @@
 #include "ShellTestSupport.h"
 
 #include "VornTrevani/ControlsViews/MenuAccelerators.h"
+#include "VornTrevani/PagesViews/DocumentPageRegistry.h"
 #include "VornTrevani/Shell/FileMenuCommands.h"
 #include "VornTrevani/Shell/WindowManager.h"
 #include "VornTrevani/ShellViews/MenuManager.h"
 #include "VornTrevani/ShellViews/ShellWindows.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
+#include "VornTrevani/WindowViews/FramePageRegistration.h"
 
 #include <QAction>
 #include <QDir>
@@ -63,6 +65,8 @@ protected:
     explicit ShellViewsTest(bool computesFrames = false)
         : ShellTest(computesFrames)
     {
+        // A frame's tab shows its table, as in the application.
+        registerFramePage(DocumentPageRegistry::application());
         WindowManager::Windows registered;
         auto welcome = std::make_unique<WelcomeWindowController>(WelcomeWindowController::Services{
             controller.get(), nullptr, [this](QWidget*) { return filesToOpen; },

@@ -1,28 +1,16 @@
 #include "VornTrevani/WindowViews/DocumentBodyContentView.h"
 
 #include "VornTrevani/CanvasViews/CanvasViewController.h"
-#include "VornTrevani/ChangeHistoryViews/ChangeHistoryView.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/FrameViewViews/DataFrameContainer.h"
-#include "VornTrevani/FrameViewViews/DataFrameHeaderView.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
+#include "VornTrevani/ExplorationViews/ChartPictureRenderer.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
+#include "VornTrevani/InspectorViews/Inspector.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/TabsViews/EmptyTabPageView.h"
-#include "VornTrevani/Window/DocumentPages.h"
 #include "VornTrevani/Window/DocumentWindowHost.h"
-#include "VornTrevani/WindowViews/RenameFramePrompt.h"
-#include "VornTrevani/DictionaryViews/DictionaryPageView.h"
-#include "VornTrevani/Charts/DataChart.h"
-#include "VornTrevani/Document/DocumentLayoutManager.h"
-#include "VornTrevani/ExplorationViews/ChartPictureRenderer.h"
-#include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
-#include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
-#include "VornTrevani/ExplorationViews/ExplorationPage.h"
-#include "VornTrevani/InspectorViews/Inspector.h"
-#include "VornTrevani/Profile/ProfileController.h"
-#include "VornTrevani/ProfileViews/ProfilePageView.h"
 
 #include <QPointer>
 #include <QStackedLayout>
@@ -126,12 +114,12 @@ void DocumentBodyContentView::show(QWidget* view)
     if (m_stack->indexOf(view) < 0)
         m_stack->addWidget(view);
     m_stack->setCurrentWidget(view);
-    // A chart's page puts its inspector (the shelves or the selected
-    // element's panel) in the inspector pane while it shows.
+    // A page may put a view of its own in the inspector pane while it shows
+    // (a chart's shelves or its selected element's panel).
     DocumentLayoutManager* layout = m_document ? m_document->layoutManager() : nullptr;
     if (auto* inspector = layout ? qobject_cast<DocumentInspectorViewController*>(layout->inspectorContainer.data()) : nullptr) {
-        auto* exploration = qobject_cast<ExplorationPage*>(view);
-        QWidget* pane = exploration ? static_cast<QWidget*>(exploration->inspectorView()) : nullptr;
+        const DocumentPageRegistry::Hooks* hooks = hooksOf(view);
+        QWidget* pane = hooks && hooks->inspectorPane ? hooks->inspectorPane(view) : nullptr;
         if (inspector->overrideViewController() != pane)
             inspector->setOverrideViewController(pane);
     }
@@ -146,34 +134,16 @@ void DocumentBodyContentView::showView(const std::optional<Uuid>& tabId)
 {
     DocumentTabBarManager* tabs = manager();
     if (tabId && m_document) {
-        const DocumentPageLookup lookup = lookUpDocumentPage(*m_document, *tabId);
+        const DocumentPageRegistry::Lookup lookup = DocumentPageRegistry::application().lookUp(*m_document, *tabId);
         if (lookup.matchedItem) {
             if (QWidget* cached = cachedView(*tabId)) {
                 show(cached);
                 return;
             }
-            QWidget* page = nullptr;
-            if (lookup.page && lookup.page->kind == DocumentPageKind::frame) {
-                auto* container = new DataFrameContainer(std::static_pointer_cast<DataFrame>(lookup.page->item), this);
-                // A tab's header has no name to edit: its menu's Rename asks in the window's prompt.
-                if (auto* view = qobject_cast<DataFrameView*>(container->dataFrameView()); view && view->header())
-                    view->header()->renameAction = [guard = QPointer<Document>(m_document), id = *tabId] {
-                        if (guard)
-                            promptRenameFrame(*guard, id);
-                    };
-                page = container;
-            }
-            else if (lookup.page && lookup.page->kind == DocumentPageKind::changeHistory)
-                page = new ChangeHistoryView(std::static_pointer_cast<DataFrame>(lookup.page->item), this);
-            else if (lookup.page && lookup.page->kind == DocumentPageKind::dictionary)
-                page = new DictionaryPageView(*std::static_pointer_cast<DataFrame>(lookup.page->item), this);
-            else if (lookup.page && lookup.page->kind == DocumentPageKind::profile && profileController(*m_document))
-                page = new ProfilePageView(std::static_pointer_cast<DataFrame>(lookup.page->item),
-                    *profileController(*m_document), this);
-            else if (lookup.page && lookup.page->kind == DocumentPageKind::exploration)
-                page = new ExplorationPage(*m_document, std::static_pointer_cast<DataChart>(lookup.page->item), this);
+            QWidget* page = lookup.page ? lookup.page->make(lookup.matchedItem, *m_document, this) : nullptr;
             if (page) {
                 m_cachedViews[*tabId] = page;
+                m_pageOfView[page] = lookup.page;
                 show(page);
                 return;
             }
@@ -195,16 +165,19 @@ void DocumentBodyContentView::showView(const std::optional<Uuid>& tabId)
 void DocumentBodyContentView::focusContent()
 {
     QWidget* view = visibleView();
-    if (auto* frame = qobject_cast<DataFrameContainer*>(view)) {
-        frame->dataFrameView()->setFocus();
-        return;
-    }
-    if (auto* exploration = qobject_cast<ExplorationPage*>(view)) {
-        exploration->chartContainer()->setFocus();
+    if (const DocumentPageRegistry::Hooks* hooks = hooksOf(view); hooks && hooks->focusWidget) {
+        if (QWidget* target = hooks->focusWidget(view))
+            target->setFocus();
         return;
     }
     if (view == m_canvas->canvasView() || !view)
         m_canvas->canvasView()->setFocus();
+}
+
+const DocumentPageRegistry::Hooks* DocumentBodyContentView::hooksOf(QWidget* view) const
+{
+    const auto it = m_pageOfView.find(view);
+    return it == m_pageOfView.end() || !it->second ? nullptr : &it->second->hooks;
 }
 
 void DocumentBodyContentView::selectedTabDidChange()
@@ -229,6 +202,7 @@ void DocumentBodyContentView::tabsDidChange()
     for (const Uuid& id : closed) {
         QWidget* view = m_cachedViews[id];
         m_cachedViews.erase(id);
+        m_pageOfView.erase(view);
         m_stack->removeWidget(view);
         view->deleteLater();
     }
@@ -245,6 +219,7 @@ void DocumentBodyContentView::removeCachedViews(const std::vector<Uuid>& ids)
             continue;
         current = current || (m_currentViewId && *m_currentViewId == id);
         m_stack->removeWidget(it->second);
+        m_pageOfView.erase(it->second);
         it->second->deleteLater();
         m_cachedViews.erase(it);
     }

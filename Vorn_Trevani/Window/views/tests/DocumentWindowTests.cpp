@@ -2,9 +2,12 @@
 
 #include "VornTrevani/CanvasViews/CanvasViewController.h"
 #include "VornTrevani/Document/DerivedUuid.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/Editor/VornEditorSchema.h"
 #include "VornTrevani/FrameViewViews/DataFrameContainer.h"
 #include "VornTrevani/Import/ImportSheetRequests.h"
+#include "VornTrevani/InspectorViews/Inspector.h"
+#include "VornTrevani/PagesViews/DocumentPageRegistry.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/TabsViews/EditorTabView.h"
 #include "VornTrevani/TabsViews/EditorTabs.h"
@@ -263,6 +266,53 @@ TEST_F(DocumentWindowTest, PagesAreBuiltOnceKeptWhileTheirTabIsOpenAndDiscardedW
     ASSERT_TRUE(processEventsUntil([&] { return content().cachedView(orders->id()) == nullptr; }));
     tabs().openTab(DocumentTabBarItem::frame(*orders), false);
     ASSERT_TRUE(processEventsUntil([&] { return content().cachedView(orders->id()) != nullptr; }));
+}
+
+// A page the window has never heard of: one registration, and its tab
+// shows it, gives the keyboard to the widget it names and puts its own view
+// in the inspector pane while it shows (the pane's own inspector again
+// once the page no longer shows).
+TEST_F(DocumentWindowTest, APageRegisteredByItsFeatureShowsForItsTabWithItsFocusAndInspector)
+{
+    static constexpr std::string_view key = "WindowTestPage";
+    // The pane's view goes into the inspector pane: the page remembers it.
+    auto pane = std::make_shared<QPointer<QLabel>>();
+    DocumentPageRegistry::Hooks hooks;
+    hooks.focusWidget = [](QWidget* page) { return page->findChild<QLineEdit*>(); };
+    hooks.inspectorPane = [pane](QWidget*) -> QWidget* { return pane->data(); };
+    DocumentPageRegistry::application().registerPage<DataFrame>(DocumentItemType::Profile, key,
+        [pane](const std::shared_ptr<DataFrame>& frame, Document&, QWidget* parent) {
+            auto* page = new QWidget(parent);
+            page->setObjectName(QString::fromStdString(frame->name()));
+            new QLineEdit(page);
+            *pane = new QLabel(QStringLiteral("the page's inspector"), page);
+            return page;
+        },
+        std::move(hooks));
+
+    controller->showWindow();
+    QApplication::setActiveWindow(controller->window());
+    ASSERT_TRUE(processEventsUntil([&] { return controller->window()->isActiveWindow(); }));
+    const auto orders = addFrame(*document, "orders");
+    const Uuid pageId = derivedUuid(orders->id(), key);
+    tabs().openTab(std::make_shared<DocumentTabBarItem>(pageId, QStringLiteral("orders"), DocumentItemType::Profile,
+                                                        FlowSourceLocation::local),
+                   false);
+    ASSERT_TRUE(processEventsUntil([&] { return content().cachedView(pageId) != nullptr; }));
+    QWidget* page = content().cachedView(pageId);
+    EXPECT_EQ(content().visibleView(), page);
+    EXPECT_EQ(page->objectName(), QStringLiteral("orders")) << "built for the tab's frame";
+
+    auto* inspector = qobject_cast<DocumentInspectorViewController*>(document->layoutManager()->inspectorContainer.data());
+    ASSERT_NE(inspector, nullptr);
+    ASSERT_NE(pane->data(), nullptr);
+    EXPECT_EQ(inspector->overrideViewController(), pane->data());
+    content().focusContent();
+    EXPECT_TRUE(processEventsUntil([&] { return page->findChild<QLineEdit*>()->hasFocus(); }));
+
+    tabs().setSelectedTab(nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return content().visibleView() != page; }));
+    EXPECT_EQ(inspector->overrideViewController(), nullptr);
 }
 
 TEST_F(DocumentWindowTest, AnItemAddedBackGetsANewPageShownAtOnce)

@@ -44,6 +44,7 @@
 namespace vorn {
 
 class AccountsContext;
+class AccountsServices;
 
 namespace s3folder {
 class DesktopNotifications;
@@ -90,6 +91,9 @@ public:
     [[nodiscard]] static int usableAwsAccounts(const AccountsContext& context);
 
     void refresh();
+    // Refreshes whenever the accounts change: once they are ready, after
+    // every save, and when an AWS account goes (they must outlive this).
+    void followAccounts(AccountsServices& accounts);
     // Starts the file system and the agent; mounted() or mountFailed() follows.
     void mountS3Domain();
     void notifyExtensionAccountsChanged();

@@ -20,6 +20,7 @@
 
 namespace vorn {
 
+class AccountsServices;
 class AppController;
 class Document;
 class LocalFileMonitor;
@@ -47,6 +48,11 @@ public:
     // thread; from now on the usage store's clock is checked each time the
     // application becomes active.
     void start();
+    // The cached tables follow the accounts' listings: after each listing
+    // run the search learns every account's count, none for an account whose
+    // listing is still under way (the panel's spinner); once none is, it
+    // rebuilds its index of the cached tables from the store.
+    void followListings(AccountsServices& accounts);
     // One use of each source of a project just read (the document's hook).
     void recordSourceUse(const QStringList& keys, double weight);
     // A new panel over the window the user works in, for `document` (may be null).

@@ -30,6 +30,8 @@ class QSettings;
 
 namespace vorn {
 
+class SheetPresenter;
+
 class ChartExportOptionsPanel;
 class ChartExportStage;
 class DataChart;
@@ -82,5 +84,8 @@ private:
 // request's chart, or none when the document has no such chart with a
 // specification.
 [[nodiscard]] std::function<QDialog*(const ChartExportItem&, Document&, QWidget*)> chartExportSheetFactory();
+
+// Registers that factory with a document window's sheet presenter.
+void registerChartExportSheet(SheetPresenter& presenter);
 
 } // namespace vorn

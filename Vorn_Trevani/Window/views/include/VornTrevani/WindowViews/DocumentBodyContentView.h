@@ -1,9 +1,9 @@
 #pragma once
 // The content area of a document window: exactly one of the canvas (always
 // there), the empty tab page (made on first need) and the page of the
-// selected tab. Pages are built on first use (DocumentPages decides which)
-// and kept, hidden, while their tab is open, so switching tabs keeps each
-// page's state; closing a tab discards its page, and an item added back (an
+// selected tab. Pages are built on first use, by the factory their feature
+// registered with the application's DocumentPageRegistry, and kept, hidden,
+// while their tab is open, so switching tabs keeps each page's state; closing a tab discards its page, and an item added back (an
 // undone delete) gets a new page. A tab whose item has no page shows the
 // canvas and is deselected.
 //
@@ -11,6 +11,8 @@
 // later turn of the main loop; follows the document's item changes.
 //
 // Main thread only.
+
+#include "VornTrevani/PagesViews/DocumentPageRegistry.h"
 
 #include <VornCore/Foundation/Uuid.h>
 
@@ -62,6 +64,8 @@ private:
     void showCanvas();
     void show(QWidget* view);
     [[nodiscard]] DocumentTabBarManager* manager() const;
+    // The hooks of the page `view` was built as; none for the canvas and the empty tab page.
+    [[nodiscard]] const DocumentPageRegistry::Hooks* hooksOf(QWidget* view) const;
 
     QPointer<Document> m_document;
     DocumentWindowHost* m_host = nullptr;
@@ -69,6 +73,7 @@ private:
     CanvasViewController* m_canvas = nullptr;
     EmptyTabPageView* m_emptyTabPage = nullptr;
     std::map<Uuid, QWidget*> m_cachedViews;
+    std::map<QWidget*, DocumentPageRegistry::PagePtr> m_pageOfView;
     std::optional<Uuid> m_currentViewId;
     QObject m_managerConnections;
 };

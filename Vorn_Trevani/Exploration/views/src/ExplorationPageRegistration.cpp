@@ -1,0 +1,31 @@
+#include "VornTrevani/ExplorationViews/ExplorationPageRegistration.h"
+
+#include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
+#include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
+#include "VornTrevani/ExplorationViews/ExplorationPage.h"
+#include "VornTrevani/PagesViews/DocumentPageRegistry.h"
+
+#include <utility>
+
+namespace vorn {
+
+void registerExplorationPage(DocumentPageRegistry& pages)
+{
+    DocumentPageRegistry::Hooks hooks;
+    hooks.focusWidget = [](QWidget* page) -> QWidget* {
+        auto* exploration = qobject_cast<ExplorationPage*>(page);
+        return exploration ? exploration->chartContainer() : nullptr;
+    };
+    hooks.inspectorPane = [](QWidget* page) -> QWidget* {
+        auto* exploration = qobject_cast<ExplorationPage*>(page);
+        return exploration ? exploration->inspectorView() : nullptr;
+    };
+    pages.registerPage<DataChart>(DocumentItemType::Exploration, {},
+        [](const std::shared_ptr<DataChart>& chart, Document& document, QWidget* parent) {
+            return new ExplorationPage(document, chart, parent);
+        },
+        std::move(hooks));
+}
+
+} // namespace vorn

@@ -1,0 +1,53 @@
+#include "VornTrevani/PagesViews/DocumentPageRegistry.h"
+
+#include "VornTrevani/Document/DerivedUuid.h"
+#include "VornTrevani/Document/Document.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace vorn {
+
+DocumentPageRegistry& DocumentPageRegistry::application()
+{
+    static DocumentPageRegistry registry;
+    return registry;
+}
+
+void DocumentPageRegistry::add(Page page)
+{
+    auto same = std::find_if(m_pages.begin(), m_pages.end(),
+        [&](const PagePtr& known) { return known->tabType == page.tabType && known->key == page.key; });
+    auto added = std::make_shared<const Page>(std::move(page));
+    if (same != m_pages.end())
+        *same = std::move(added);
+    else
+        m_pages.push_back(std::move(added));
+}
+
+DocumentPageRegistry::Lookup DocumentPageRegistry::lookUp(const Document& document, const Uuid& tabId) const
+{
+    for (const DocumentItemPtr& item : document.items()) {
+        const Uuid id = item->id();
+        if (id == tabId) {
+            Lookup lookup{item, nullptr};
+            for (const PagePtr& page : m_pages)
+                if (page->key.empty() && page->tabType == item->type() && page->accepts(item)) {
+                    lookup.page = page;
+                    break;
+                }
+            return lookup;
+        }
+        for (const PagePtr& page : m_pages) {
+            if (page->key.empty() || derivedUuid(id, page->key) != tabId)
+                continue;
+            Lookup lookup{item, nullptr};
+            if (page->accepts(item))
+                lookup.page = page;
+            return lookup;
+        }
+    }
+    return {};
+}
+
+} // namespace vorn

@@ -1,0 +1,20 @@
+#include "VornTrevani/ProfileViews/ProfilePageRegistration.h"
+
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/DerivedUuid.h"
+#include "VornTrevani/PagesViews/DocumentPageRegistry.h"
+#include "VornTrevani/Profile/ProfileController.h"
+#include "VornTrevani/ProfileViews/ProfilePageView.h"
+
+namespace vorn {
+
+void registerProfilePage(DocumentPageRegistry& pages)
+{
+    pages.registerPage<DataFrame>(DocumentItemType::Profile, derivedUuidKeys::profile,
+        [](const std::shared_ptr<DataFrame>& frame, Document& document, QWidget* parent) -> QWidget* {
+            ProfileController* controller = profileController(document);
+            return controller ? new ProfilePageView(frame, *controller, parent) : nullptr;
+        });
+}
+
+} // namespace vorn
