@@ -425,7 +425,10 @@ void CanvasSurface::followConnections()
     CanvasConnections* connections = m_document ? canvasConnections(*m_document) : nullptr;
     m_connectionsSource = connections;
     if (connections)
-        connect(connections, &CanvasConnections::connectionsChanged, this, &CanvasSurface::reconcileConnections);
+        connect(connections, &CanvasConnections::changed, this, [this](CanvasConnectionChanges changes) {
+            if (changes & CanvasConnectionChange::list)
+                reconcileConnections();
+        });
     reconcileConnections();
 }
 
