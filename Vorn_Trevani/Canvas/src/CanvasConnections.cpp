@@ -6,7 +6,6 @@
 #include "VornTrevani/Document/DocumentIntegrity.h"
 #include "VornTrevani/Document/ProjectReading.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
-#include "VornTrevani/Platform/PropertyAssignment.h"
 
 #include <algorithm>
 #include <utility>
@@ -30,13 +29,14 @@ DocumentManagerType CanvasConnections::managerType()
 
 void CanvasConnections::setConnections(std::vector<CanvasConnection> connections)
 {
-    assignAndNotifyAlways(this, m_connections, std::move(connections), &CanvasConnections::connectionsChanged);
+    m_connections = std::move(connections);
+    emit changed(CanvasConnectionChange::list, Uuid());
 }
 
 void CanvasConnections::addConnection(const CanvasConnection& connection)
 {
     m_connections.push_back(connection);
-    emit connectionsChanged();
+    emit changed(CanvasConnectionChange::list, connection.id);
     postChange(connection);
 }
 
@@ -111,7 +111,7 @@ void CanvasConnections::removeConnection(const Uuid& connectionId)
         return;
     const CanvasConnection removed = *it;
     m_connections.erase(it);
-    emit connectionsChanged();
+    emit changed(CanvasConnectionChange::list, removed.id);
     postChange(removed);
     markEdited();
 }
@@ -123,7 +123,7 @@ void CanvasConnections::toggleConnectionMode(const Uuid& connectionId)
         return;
     it->mode = it->mode == CanvasConnection::Mode::read ? CanvasConnection::Mode::readWrite : CanvasConnection::Mode::read;
     const CanvasConnection toggled = *it;
-    emit connectionsChanged();
+    emit changed(CanvasConnectionChange::list, toggled.id);
     postChange(toggled);
     markEdited();
 }
@@ -143,8 +143,7 @@ void CanvasConnections::signalConnectionDataUpdate(const CanvasConnection& conne
     }
     if (animated && canvas)
         canvas->animateConnectionTransfer(connection.id);
-    NotificationCenter::shared().post(NotificationNames::canvasConnectionDidUpdateData(), document,
-        QVariantMap{{NotificationKeys::connection(), QString::fromStdString(connection.id.toString())}});
+    emit changed(CanvasConnectionChange::data, connection.id);
 }
 
 void CanvasConnections::stopTransferAnimations(const Uuid& frameId)
@@ -159,7 +158,7 @@ void CanvasConnections::stopTransferAnimations(const Uuid& frameId)
 
 void CanvasConnections::signalFrameDataUpdate(const Uuid& frameId, const std::set<Uuid>& unanimatedCharts)
 {
-    // A copy: a chart reloading on the notification may change the list.
+    // A copy: a chart reloading on the announcement may change the list.
     const std::vector<CanvasConnection> connections = m_connections;
     for (const CanvasConnection& connection : connections)
         if (connection.dataFrameId == frameId)
@@ -174,7 +173,7 @@ void CanvasConnections::removeConnections(const Uuid& elementId)
             const CanvasConnection gone = *it;
             it = m_connections.erase(it);
             removed = true;
-            emit connectionsChanged();
+            emit changed(CanvasConnectionChange::list, gone.id);
             postChange(gone);
         } else {
             ++it;

@@ -1,5 +1,4 @@
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
-#include "VornTrevani/DistributionCharts/DistributionChartNotifications.h"
 
 #include <VornTrevani/FrameView/NumberDisplayFormatting.h>
 
@@ -9,10 +8,8 @@
 
 namespace vorn {
 
-namespace N = NotificationNames;
-
-BinnedDistributionChartModel::BinnedDistributionChartModel(CastableType columnType, NotificationCenter& center, QObject* parent)
-    : DistributionChartModel(center, parent)
+BinnedDistributionChartModel::BinnedDistributionChartModel(CastableType columnType, QObject* parent)
+    : DistributionChartModel(parent)
     , m_columnType(std::move(columnType))
 {
 }
@@ -21,25 +18,25 @@ void BinnedDistributionChartModel::setData(std::shared_ptr<const BinnedDistribut
 {
     emit objectWillChange();
     m_data = std::move(data);
-    post(N::binnedChartDataDidChange());
+    announce(DistributionChartChange::data);
 }
 
 void BinnedDistributionChartModel::setHoveredValue(std::optional<DistributionChartSelection> value)
 {
     m_hoveredValue = std::move(value);
-    post(N::binnedChartHoveredValueDidChange());
+    announce(DistributionChartChange::hoveredValue);
 }
 
 void BinnedDistributionChartModel::setRangeStartValue(std::optional<DistributionChartSelection> value)
 {
     m_rangeStart = std::move(value);
-    post(N::binnedChartRangeDidChange());
+    announce(DistributionChartChange::range);
 }
 
 void BinnedDistributionChartModel::setRangeEndValue(std::optional<DistributionChartSelection> value)
 {
     m_rangeEnd = std::move(value);
-    post(N::binnedChartRangeDidChange());
+    announce(DistributionChartChange::range);
 }
 
 void BinnedDistributionChartModel::clearRange()
@@ -48,24 +45,30 @@ void BinnedDistributionChartModel::clearRange()
     setRangeEndValue(std::nullopt);
 }
 
+void BinnedDistributionChartModel::setIsSticky(bool isSticky)
+{
+    m_isSticky = isSticky;
+    announce(DistributionChartChange::sticky);
+}
+
 void BinnedDistributionChartModel::setShowNulls(bool showNulls)
 {
     emit objectWillChange();
     m_showNulls = showNulls;
-    post(N::binnedChartShowNullsDidChange());
+    announce(DistributionChartChange::showNulls);
 }
 
 void BinnedDistributionChartModel::setIsOverNulls(bool isOverNulls)
 {
     m_isOverNulls = isOverNulls;
-    post(N::binnedChartIsOverNullsDidChange());
+    announce(DistributionChartChange::isOverNulls);
 }
 
 void BinnedDistributionChartModel::setGuidelines(std::map<DistributionChartGuidelineType, bool> guidelines)
 {
     emit objectWillChange();
     m_guidelines = std::move(guidelines);
-    post(N::binnedChartGuidelinesDidChange());
+    announce(DistributionChartChange::guidelines);
 }
 
 bool BinnedDistributionChartModel::isGuidelineShown(DistributionChartGuidelineType type) const
@@ -85,14 +88,14 @@ void BinnedDistributionChartModel::setHoveredOption(std::optional<DistributionOp
 {
     emit objectWillChange();
     m_hoveredOption = std::move(item);
-    post(N::binnedChartHoveredOptionDidChange());
+    announce(DistributionChartChange::hoveredOption);
 }
 
 void BinnedDistributionChartModel::setPercentiles(std::vector<PercentilOptionPtr> percentiles)
 {
     emit objectWillChange();
     m_percentiles = std::move(percentiles);
-    post(N::binnedChartPercentilesDidChange());
+    announce(DistributionChartChange::percentiles);
 }
 
 PercentilOptionPtr BinnedDistributionChartModel::percentile(double index) const
@@ -107,13 +110,13 @@ void BinnedDistributionChartModel::setMenuTarget(std::optional<DistributionChart
 {
     emit objectWillChange();
     m_menuTarget = std::move(target);
-    post(N::binnedChartMenuTargetDidChange());
+    announce(DistributionChartChange::menuTarget);
 }
 
 void BinnedDistributionChartModel::setOverlayCurves(std::vector<DistributionOverlayCurve> curves)
 {
     m_overlayCurves = std::move(curves);
-    post(N::binnedChartOverlayCurvesDidChange());
+    announce(DistributionChartChange::overlayCurves);
 }
 
 void BinnedDistributionChartModel::setDomainOverrides(std::optional<ClosedRange<double>> x, std::optional<ClosedRange<int64_t>> y)
@@ -122,7 +125,7 @@ void BinnedDistributionChartModel::setDomainOverrides(std::optional<ClosedRange<
         return;
     m_domainXOverride = x;
     m_domainYOverride = y;
-    post(N::binnedChartDomainOverridesDidChange());
+    announce(DistributionChartChange::domainOverrides);
 }
 
 void BinnedDistributionChartModel::clearData() { setData(nullptr); }
@@ -169,7 +172,7 @@ std::optional<ClosedRange<double>> BinnedDistributionChartModel::nullsBarDomain(
 {
     if (!m_data || m_data->nullsCount <= 0 || !m_showNulls)
         return std::nullopt;
-    const double width = chartSize.width - 5 - 5;
+    const double width = chartSize().width - 5 - 5;
     if (width <= 0)
         return std::nullopt;
     const auto [lo, hi] = domainX();
@@ -209,7 +212,7 @@ std::optional<double> BinnedDistributionChartModel::countValue(std::optional<dou
     if (!y)
         return std::nullopt;
     const auto [lo, hi] = domainY();
-    return double(lo) + (1 - (*y - chartOrigin.y) / chartSize.height) * double(hi - lo);
+    return double(lo) + (1 - (*y - chartOrigin().y) / chartSize().height) * double(hi - lo);
 }
 
 std::optional<DistributionChartRangeBounds> BinnedDistributionChartModel::rangeBounds() const

@@ -18,7 +18,7 @@ BinnedDistributionChartPointer::BinnedDistributionChartPointer(BinnedDistributio
 double BinnedDistributionChartPointer::value(double x) const
 {
     const auto [lower, upper] = m_model->domainX();
-    return lower + (x - m_model->chartOrigin.x) / m_model->chartSize.width * (upper - lower);
+    return lower + (x - m_model->chartOrigin().x) / m_model->chartSize().width * (upper - lower);
 }
 
 std::optional<DistributionChartSelection> BinnedDistributionChartPointer::markerSelection(double x) const
@@ -31,7 +31,7 @@ std::optional<DistributionChartSelection> BinnedDistributionChartPointer::marker
     const ClosedRange<double> domain = m_model->domainX();
     const double lower = domain.lowerBound;
     const double upper = domain.upperBound;
-    const auto pixel = [&](double v) { return m_model->chartOrigin.x + (v - lower) / (upper - lower) * m_model->chartSize.width; };
+    const auto pixel = [&](double v) { return m_model->chartOrigin().x + (v - lower) / (upper - lower) * m_model->chartSize().width; };
     std::optional<DistributionChartSelection> best;
     double bestDistance = 0;
     const auto consider = [&](double v, DistributionChartSelection candidate) {
@@ -55,8 +55,8 @@ bool BinnedDistributionChartPointer::isOverNullBar(double x) const
     const auto& data = m_model ? m_model->data() : nullptr;
     if (!data || data->nullsCount <= 0 || !m_model->showNulls())
         return false;
-    const double offset = x - m_model->chartOrigin.x;
-    return m_model->chartSize.width - 5 < offset && offset <= m_model->chartSize.width;
+    const double offset = x - m_model->chartOrigin().x;
+    return m_model->chartSize().width - 5 < offset && offset <= m_model->chartSize().width;
 }
 
 std::optional<BinnedDistributionPoint> BinnedDistributionChartPointer::bin(double x) const

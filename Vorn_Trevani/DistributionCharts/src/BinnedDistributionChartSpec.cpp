@@ -146,7 +146,7 @@ Chart binnedDistributionChartSpec(const BinnedDistributionChartModel& model, con
     const auto nullsBar = model.nullsBarDomain();
     if (expanded && hovered)
         if (const auto* info = std::get_if<DistributionChartInfo>(&*hovered)) {
-            const double y = model.countValue(model.chartSize.height - 12).value_or(0);
+            const double y = model.countValue(model.chartSize().height - 12).value_or(0);
             std::optional<std::pair<double, double>> xs;
             double lineY = y;
             switch (*info) {

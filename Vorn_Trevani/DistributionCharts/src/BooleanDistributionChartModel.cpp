@@ -1,9 +1,6 @@
 #include "VornTrevani/DistributionCharts/BooleanDistributionChartModel.h"
-#include "VornTrevani/DistributionCharts/DistributionChartNotifications.h"
 
 namespace vorn {
-
-namespace N = NotificationNames;
 
 std::string_view rawValue(BooleanDistributionChartHoveredValueType value)
 {
@@ -24,8 +21,8 @@ std::optional<BooleanDistributionChartHoveredValueType> booleanHoveredValueFromR
     return std::nullopt;
 }
 
-BooleanDistributionChartModel::BooleanDistributionChartModel(QString columnName, NotificationCenter& center, QObject* parent)
-    : DistributionChartModel(center, parent)
+BooleanDistributionChartModel::BooleanDistributionChartModel(QString columnName, QObject* parent)
+    : DistributionChartModel(parent)
     , m_columnName(std::move(columnName))
 {
 }
@@ -34,39 +31,39 @@ void BooleanDistributionChartModel::setData(std::shared_ptr<const BooleanDistrib
 {
     emit objectWillChange();
     m_data = std::move(data);
-    post(N::booleanChartDataDidChange());
+    announce(DistributionChartChange::data);
 }
 
 void BooleanDistributionChartModel::setHoveredValue(std::optional<BooleanDistributionChartHoveredValueType> value)
 {
     m_hoveredValue = value;
-    post(N::booleanChartHoveredValueDidChange());
+    announce(DistributionChartChange::hoveredValue);
 }
 
 void BooleanDistributionChartModel::setHoveredPixelX(std::optional<double> x)
 {
     m_hoveredPixelX = x;
-    post(N::booleanChartHoveredPixelXDidChange());
+    announce(DistributionChartChange::hoveredPixelX);
 }
 
 void BooleanDistributionChartModel::setMenuTarget(std::optional<BooleanDistributionChartHoveredValueType> target)
 {
     m_menuTarget = target;
-    post(N::booleanChartMenuTargetDidChange());
+    announce(DistributionChartChange::menuTarget);
 }
 
 void BooleanDistributionChartModel::setShowNulls(bool showNulls)
 {
     emit objectWillChange();
     m_showNulls = showNulls;
-    post(N::booleanChartShowNullsDidChange());
+    announce(DistributionChartChange::showNulls);
 }
 
 void BooleanDistributionChartModel::setHoveredOption(std::optional<DistributionOptionBooleanItem> item)
 {
     emit objectWillChange();
     m_hoveredOption = item;
-    post(N::booleanChartHoveredOptionDidChange());
+    announce(DistributionChartChange::hoveredOption);
 }
 
 void BooleanDistributionChartModel::clearData() { setData(nullptr); }

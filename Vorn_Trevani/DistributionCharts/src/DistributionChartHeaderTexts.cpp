@@ -24,7 +24,7 @@ const QString rangeGap = QString(9, QLatin1Char(' '));
 double screenX(const BinnedDistributionChartModel& model, double value)
 {
     const auto [lo, hi] = model.domainX();
-    return model.chartOrigin.x + model.chartSize.width * ((value - lo) / (hi - lo));
+    return model.chartOrigin().x + model.chartSize().width * ((value - lo) / (hi - lo));
 }
 
 } // namespace
@@ -72,7 +72,7 @@ DistributionChartHeaderText binnedChartHeaderText(const BinnedDistributionChartM
         return {};
     const int64_t total = data->sumFreq();
     if (model.isOverNulls())
-        return {HeaderTexts::tr("Null Values"), distributionCountShareText(data->nullsCount, total), model.chartSize.width - 2.5};
+        return {HeaderTexts::tr("Null Values"), distributionCountShareText(data->nullsCount, total), model.chartSize().width - 2.5};
 
     if (const auto bounds = model.rangeBounds()) {
         DistributionChartHeaderText text;
@@ -114,7 +114,7 @@ DistributionChartHeaderText timeChartHeaderText(const TimeDistributionChartModel
         return {};
     const int64_t total = model.sumFreq();
     if (model.isOverNulls())
-        return {HeaderTexts::tr("Null Values"), distributionCountShareText(model.nullsCount(), total), model.chartSize.width + 10};
+        return {HeaderTexts::tr("Null Values"), distributionCountShareText(model.nullsCount(), total), model.chartSize().width + 10};
 
     const auto valueDate = [&](int64_t index) -> std::optional<Date> {
         if (const auto cell = data->values ? (*data->values)[index] : std::nullopt)

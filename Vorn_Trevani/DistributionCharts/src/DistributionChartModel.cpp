@@ -1,18 +1,32 @@
 #include "VornTrevani/DistributionCharts/DistributionChartModel.h"
 
-#include <VornTrevani/Platform/NotificationCenter.h>
-
 namespace vorn {
 
-DistributionChartModel::DistributionChartModel(NotificationCenter& center, QObject* parent)
+DistributionChartModel::DistributionChartModel(QObject* parent)
     : QObject(parent)
-    , m_center(center)
 {
 }
 
-void DistributionChartModel::post(const NotificationName& name)
+void DistributionChartModel::setChartOrigin(ChartPoint origin)
 {
-    m_center.post(name, this);
+    if (origin == m_chartOrigin)
+        return;
+    m_chartOrigin = origin;
+    announce(DistributionChartChange::geometry);
+}
+
+void DistributionChartModel::setChartSize(ChartSize size)
+{
+    if (size == m_chartSize)
+        return;
+    m_chartSize = size;
+    announce(DistributionChartChange::geometry);
+}
+
+void DistributionChartModel::announce(DistributionChartChanges changes)
+{
+    if (changes)
+        emit changed(changes);
 }
 
 } // namespace vorn

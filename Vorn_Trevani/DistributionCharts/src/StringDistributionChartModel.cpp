@@ -1,12 +1,9 @@
 #include "VornTrevani/DistributionCharts/StringDistributionChartModel.h"
-#include "VornTrevani/DistributionCharts/DistributionChartNotifications.h"
 
 namespace vorn {
 
-namespace N = NotificationNames;
-
-StringDistributionChartModel::StringDistributionChartModel(QString columnName, NotificationCenter& center, QObject* parent)
-    : DistributionChartModel(center, parent)
+StringDistributionChartModel::StringDistributionChartModel(QString columnName, QObject* parent)
+    : DistributionChartModel(parent)
     , m_columnName(std::move(columnName))
 {
 }
@@ -15,38 +12,40 @@ void StringDistributionChartModel::setData(std::shared_ptr<const StringDistribut
 {
     emit objectWillChange();
     m_data = std::move(data);
-    post(N::stringChartDataDidChange());
+    announce(DistributionChartChange::data);
 }
 
 void StringDistributionChartModel::setHoveredValue(std::optional<StringDistributionChartHoveredValueType> value)
 {
     m_hoveredValue = std::move(value);
-    post(N::stringChartHoveredValueDidChange());
+    announce(DistributionChartChange::hoveredValue);
 }
 
 void StringDistributionChartModel::setHoveredPixelX(std::optional<double> x)
 {
     m_hoveredPixelX = x;
-    post(N::stringChartHoveredPixelXDidChange());
+    announce(DistributionChartChange::hoveredPixelX);
 }
 
 void StringDistributionChartModel::setMenuTarget(std::optional<StringDistributionChartHoveredValueType> target)
 {
     emit objectWillChange();
     m_menuTarget = std::move(target);
+    announce(DistributionChartChange::menuTarget);
 }
 
 void StringDistributionChartModel::setShowNulls(bool showNulls)
 {
     emit objectWillChange();
     m_showNulls = showNulls;
-    post(N::stringChartShowNullsDidChange());
+    announce(DistributionChartChange::showNulls);
 }
 
 void StringDistributionChartModel::setHoveredOption(std::optional<DistributionOptionStringItem> item)
 {
     emit objectWillChange();
     m_hoveredOption = item;
+    announce(DistributionChartChange::hoveredOption);
 }
 
 void StringDistributionChartModel::clearData() { setData(nullptr); }

@@ -1,5 +1,4 @@
 #include "VornTrevani/DistributionCharts/TimeDistributionChartModel.h"
-#include "VornTrevani/DistributionCharts/DistributionChartNotifications.h"
 
 #include <QDateTime>
 
@@ -8,8 +7,6 @@
 #include <limits>
 
 namespace vorn {
-
-namespace N = NotificationNames;
 
 std::string_view rawValue(DistributionChartTimeInfo info)
 {
@@ -61,9 +58,9 @@ std::optional<Date> dateCell(const std::optional<MaterializedCell>& cell)
 
 } // namespace
 
-TimeDistributionChartModel::TimeDistributionChartModel(CastableType columnType, NotificationCenter& center, Clock clock,
+TimeDistributionChartModel::TimeDistributionChartModel(CastableType columnType, Clock clock,
     QObject* parent)
-    : DistributionChartModel(center, parent)
+    : DistributionChartModel(parent)
     , m_columnType(std::move(columnType))
     , m_clock(std::move(clock))
 {
@@ -82,58 +79,64 @@ void TimeDistributionChartModel::setData(std::shared_ptr<const TimeValueCountsCo
 {
     emit objectWillChange();
     m_data = std::move(data);
-    post(N::timeChartDataDidChange());
+    announce(DistributionChartChange::data);
 }
 
 void TimeDistributionChartModel::setGranularity(TimeBucketGranularity granularity)
 {
     emit objectWillChange();
     m_granularity = granularity;
-    post(N::timeChartGranularityDidChange());
+    announce(DistributionChartChange::granularity);
+}
+
+void TimeDistributionChartModel::setIsSticky(bool isSticky)
+{
+    m_isSticky = isSticky;
+    announce(DistributionChartChange::sticky);
 }
 
 void TimeDistributionChartModel::setShowNulls(bool showNulls)
 {
     emit objectWillChange();
     m_showNulls = showNulls;
-    post(N::timeChartShowNullsDidChange());
+    announce(DistributionChartChange::showNulls);
 }
 
 void TimeDistributionChartModel::setHoveredValue(std::optional<DistributionChartTimeSelection> value)
 {
     m_hoveredValue = value;
-    post(N::timeChartHoveredValueDidChange());
+    announce(DistributionChartChange::hoveredValue);
 }
 
 void TimeDistributionChartModel::setRangeStartValue(std::optional<DistributionChartTimeSelection> value)
 {
     m_rangeStart = value;
-    post(N::timeChartRangeDidChange());
+    announce(DistributionChartChange::range);
 }
 
 void TimeDistributionChartModel::setRangeEndValue(std::optional<DistributionChartTimeSelection> value)
 {
     m_rangeEnd = value;
-    post(N::timeChartRangeDidChange());
+    announce(DistributionChartChange::range);
 }
 
 void TimeDistributionChartModel::setIsOverNulls(bool isOverNulls)
 {
     m_isOverNulls = isOverNulls;
-    post(N::timeChartIsOverNullsDidChange());
+    announce(DistributionChartChange::isOverNulls);
 }
 
 void TimeDistributionChartModel::setMenuTarget(std::optional<DistributionChartTimeMenuTarget> target)
 {
     m_menuTarget = target;
-    post(N::timeChartMenuTargetDidChange());
+    announce(DistributionChartChange::menuTarget);
 }
 
 void TimeDistributionChartModel::setHoveredOption(std::optional<DistributionOptionTimeItem> item)
 {
     emit objectWillChange();
     m_hoveredOption = item;
-    post(N::timeChartHoveredOptionDidChange());
+    announce(DistributionChartChange::hoveredOption);
 }
 
 void TimeDistributionChartModel::clearData() { setData(nullptr); }
@@ -222,7 +225,7 @@ std::optional<double> TimeDistributionChartModel::xPosition(std::optional<Date> 
     if (!date || !(low < high))
         return std::nullopt;
     const double span = high.timeIntervalSinceReferenceDate - low.timeIntervalSinceReferenceDate;
-    return chartOrigin.x + (date->timeIntervalSinceReferenceDate - low.timeIntervalSinceReferenceDate) / span * chartSize.width;
+    return chartOrigin().x + (date->timeIntervalSinceReferenceDate - low.timeIntervalSinceReferenceDate) / span * chartSize().width;
 }
 
 std::optional<Date> TimeDistributionChartModel::date(std::optional<double> x) const
@@ -231,7 +234,7 @@ std::optional<Date> TimeDistributionChartModel::date(std::optional<double> x) co
     if (!x || !(low < high))
         return std::nullopt;
     const double span = high.timeIntervalSinceReferenceDate - low.timeIntervalSinceReferenceDate;
-    return Date {low.timeIntervalSinceReferenceDate + span * ((*x - chartOrigin.x) / chartSize.width)};
+    return Date {low.timeIntervalSinceReferenceDate + span * ((*x - chartOrigin().x) / chartSize().width)};
 }
 
 std::optional<std::pair<Date, Date>> TimeDistributionChartModel::nullsBarDomain() const
@@ -240,7 +243,7 @@ std::optional<std::pair<Date, Date>> TimeDistributionChartModel::nullsBarDomain(
     if (m_nullsCount <= 0 || !m_showNulls || !m_hasDates)
         return std::nullopt;
     const auto [low, high] = plotDomain();
-    const double unit = (high.timeIntervalSinceReferenceDate - low.timeIntervalSinceReferenceDate) / chartSize.width * 5;
+    const double unit = (high.timeIntervalSinceReferenceDate - low.timeIntervalSinceReferenceDate) / chartSize().width * 5;
     // After the last bar: the latest bucket's start, or a lone bucket's end.
     const double end = isSingleBucket() ? nextTimeBucketStart(m_minValue, m_granularity).timeIntervalSinceReferenceDate
                                         : m_maxValue.timeIntervalSinceReferenceDate;

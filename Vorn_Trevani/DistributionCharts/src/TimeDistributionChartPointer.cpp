@@ -37,8 +37,8 @@ bool TimeDistributionChartPointer::isOverNullBar(double x) const
 {
     if (!m_model || m_model->nullsCount() <= 0 || !m_model->showNulls())
         return false;
-    const double offset = x - m_model->chartOrigin.x;
-    return offset <= m_model->chartSize.width && offset > m_model->chartSize.width - 5;
+    const double offset = x - m_model->chartOrigin().x;
+    return offset <= m_model->chartSize().width && offset > m_model->chartSize().width - 5;
 }
 
 void TimeDistributionChartPointer::hover(double x)

@@ -1,7 +1,6 @@
 #include "ChartModelTestSupport.h"
 
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
-#include "VornTrevani/DistributionCharts/DistributionChartNotifications.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +10,8 @@
 namespace vorn {
 namespace {
 
-namespace N = NotificationNames;
+using C = DistributionChartChange;
+
 using test::binnedColumn;
 using test::chartData;
 
@@ -19,20 +19,19 @@ const std::vector<BinnedDistributionPoint> twoBins = {{0, 0, 10, 4}, {1, 10, 20,
 
 class BinnedModel : public ::testing::Test {
 protected:
-    NotificationCenter center;
-    BinnedDistributionChartModel model {CastableType::Double(), center};
+    BinnedDistributionChartModel model {CastableType::Double()};
 };
 
 TEST_F(BinnedModel, StartsWithTheMeanLineNullsShownAndNoSelection)
 {
     EXPECT_EQ(model.guidelines(), (std::map<DistributionChartGuidelineType, bool> {{DistributionChartGuidelineType::mean, true}}));
     EXPECT_TRUE(model.showNulls());
-    EXPECT_TRUE(model.isSticky);
+    EXPECT_TRUE(model.isSticky());
     EXPECT_FALSE(model.hoveredValue() || model.rangeStartValue() || model.rangeEndValue() || model.menuTarget());
     EXPECT_TRUE(model.percentiles().empty());
     EXPECT_TRUE(model.overlayCurves().empty());
-    EXPECT_EQ(model.chartSize.width, 1);
-    EXPECT_EQ(model.chartSize.height, 1);
+    EXPECT_EQ(model.chartSize().width, 1);
+    EXPECT_EQ(model.chartSize().height, 1);
     EXPECT_FALSE(model.isGuidelineShown(DistributionChartGuidelineType::median));
 }
 
@@ -49,7 +48,7 @@ TEST_F(BinnedModel, WithoutDataEveryDerivedValueIsDefined)
 
 TEST_F(BinnedModel, UpdateTakesOnlyHistogramDataAndAnnouncesEitherWay)
 {
-    test::NotificationLog log(center, &model, {N::binnedChartDataDidChange()});
+    test::ChangeLog log(model, C::data);
     int willChange = 0;
     QObject::connect(&model, &DistributionChartModel::objectWillChange, [&] { ++willChange; });
 
@@ -67,21 +66,38 @@ TEST_F(BinnedModel, UpdateTakesOnlyHistogramDataAndAnnouncesEitherWay)
 
 TEST_F(BinnedModel, PostsOnEveryAssignmentAndOnlyFromItself)
 {
-    BinnedDistributionChartModel other(CastableType::Double(), center);
-    test::NotificationLog log(center, &model, {N::binnedChartHoveredValueDidChange(), N::binnedChartRangeDidChange()});
+    BinnedDistributionChartModel other(CastableType::Double());
+    test::ChangeLog log(model, C::hoveredValue | C::range);
     const DistributionChartSelection mean = DistributionChartGuidelineSelection {DistributionChartGuidelineType::mean};
     model.setHoveredValue(mean);
     model.setHoveredValue(mean);
     other.setHoveredValue(mean);
     model.clearRange();
     EXPECT_EQ(log.posted,
-        (QStringList {"BinnedDistributionChartModel.hoveredValueDidChange", "BinnedDistributionChartModel.hoveredValueDidChange",
-            "BinnedDistributionChartModel.rangeDidChange", "BinnedDistributionChartModel.rangeDidChange"}));
+        (QStringList {"hoveredValue", "hoveredValue",
+            "range", "range"}));
+}
+
+TEST_F(BinnedModel, GeometryAnnouncesOnlyAChangeAndStickinessEveryAssignment)
+{
+    test::ChangeLog log(model, ~DistributionChartChanges());
+    model.setChartOrigin({0, 0});
+    model.setChartSize({1, 1});
+    EXPECT_TRUE(log.posted.empty()) << "the layout wrote what was there";
+    model.setChartOrigin({10, 0});
+    model.setChartSize({200, 50});
+    model.setChartSize({200, 50});
+    model.setIsSticky(false);
+    model.setIsSticky(false);
+    EXPECT_EQ(log.posted, (QStringList {"geometry", "geometry", "sticky", "sticky"}));
+    EXPECT_EQ(model.chartOrigin().x, 10);
+    EXPECT_EQ(model.chartSize().width, 200);
+    EXPECT_FALSE(model.isSticky());
 }
 
 TEST_F(BinnedModel, DomainOverridesPostOnlyWhenTheyChange)
 {
-    test::NotificationLog log(center, &model, {N::binnedChartDomainOverridesDidChange()});
+    test::ChangeLog log(model, C::domainOverrides);
     model.setDomainOverrides(std::nullopt, std::nullopt);
     EXPECT_TRUE(log.posted.empty());
     model.setDomainOverrides(std::nullopt, ClosedRange<int64_t> {0, 50});
@@ -160,11 +176,11 @@ TEST_F(BinnedModel, CountAxisCoversTheShownNullBar)
 TEST_F(BinnedModel, NullBarSitsFivePointsRightOfTheDomain)
 {
     model.update(chartData(binnedColumn({{0, 0, 50, 1}, {1, 50, 100, 1}}, 3)), {});
-    model.chartSize = {110, 50};
+    model.setChartSize({110, 50});
     EXPECT_EQ(model.nullsBarDomain(), (ClosedRange<double> {105, 110}));
-    model.chartSize = {10, 50};
+    model.setChartSize({10, 50});
     EXPECT_FALSE(model.nullsBarDomain());
-    model.chartSize = {110, 50};
+    model.setChartSize({110, 50});
     model.setShowNulls(false);
     EXPECT_FALSE(model.nullsBarDomain());
 }
@@ -172,8 +188,8 @@ TEST_F(BinnedModel, NullBarSitsFivePointsRightOfTheDomain)
 TEST_F(BinnedModel, CountValueMapsTheTopEdgeToTheAxisTop)
 {
     model.update(chartData(binnedColumn(twoBins)), {});
-    model.chartOrigin = {0, 10};
-    model.chartSize = {100, 40};
+    model.setChartOrigin({0, 10});
+    model.setChartSize({100, 40});
     EXPECT_EQ(model.countValue(std::nullopt), std::nullopt);
     EXPECT_DOUBLE_EQ(*model.countValue(10), 7);
     EXPECT_DOUBLE_EQ(*model.countValue(50), 0);

@@ -18,8 +18,7 @@ std::vector<std::pair<QString, std::optional<double>>> shown(const std::vector<D
 
 TEST(HistogramOptionRows, WithoutDataOnlyNullsAndTheMeanBandsReadZero)
 {
-    NotificationCenter center;
-    BinnedDistributionChartModel model(CastableType::Double(), center);
+    BinnedDistributionChartModel model(CastableType::Double());
     const std::optional<double> dash;
     EXPECT_EQ(shown(binnedChartOptionRows(model)),
         (std::vector<std::pair<QString, std::optional<double>>> {{"Std Dev", dash}, {"IQR", dash}, {"Nulls", 0.0},
@@ -29,8 +28,7 @@ TEST(HistogramOptionRows, WithoutDataOnlyNullsAndTheMeanBandsReadZero)
 
 TEST(HistogramOptionRows, ShowTheColumnsStatisticsUnderTheirItems)
 {
-    NotificationCenter center;
-    BinnedDistributionChartModel model(CastableType::Double(), center);
+    BinnedDistributionChartModel model(CastableType::Double());
     model.update(test::chartData(test::binnedColumn({{0, 0, 10, 1}}, 5, 0, 20)), {});
     const auto rows = binnedChartOptionRows(model);
     EXPECT_EQ(shown(rows),

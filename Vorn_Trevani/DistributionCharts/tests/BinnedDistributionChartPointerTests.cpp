@@ -1,14 +1,14 @@
 #include "ChartModelTestSupport.h"
 
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartPointer.h"
-#include "VornTrevani/DistributionCharts/DistributionChartNotifications.h"
 
 #include <gtest/gtest.h>
 
 namespace vorn {
 namespace {
 
-namespace N = NotificationNames;
+using C = DistributionChartChange;
+
 using G = DistributionChartGuidelineType;
 
 // Bins 0–10 and 10–20 over a 100-point plot: 5 points per unit. Mean 8 is
@@ -18,10 +18,9 @@ protected:
     HistogramPointer()
     {
         model.update(test::chartData(test::binnedColumn({{0, 0, 10, 4}, {1, 10, 20, 6}}, 2)), {});
-        model.chartSize = {100, 50};
+        model.setChartSize({100, 50});
     }
-    NotificationCenter center;
-    BinnedDistributionChartModel model {CastableType::Double(), center};
+    BinnedDistributionChartModel model {CastableType::Double()};
     BinnedDistributionChartPointer pointer {model};
 };
 
@@ -69,11 +68,11 @@ TEST_F(HistogramPointer, PercentileLinesCountOnlyWhenShownAndKnown)
 
 TEST_F(HistogramPointer, HoveringOneBinAnnouncesItOnce)
 {
-    test::NotificationLog log(center, &model, {N::binnedChartHoveredValueDidChange(), N::binnedChartIsOverNullsDidChange()});
+    test::ChangeLog log(model, C::hoveredValue | C::isOverNulls);
     pointer.hover(70);
     pointer.hover(72);
-    EXPECT_EQ(log.posted.count("BinnedDistributionChartModel.hoveredValueDidChange"), 1);
-    EXPECT_EQ(log.posted.count("BinnedDistributionChartModel.isOverNullsDidChange"), 2);
+    EXPECT_EQ(log.posted.count("hoveredValue"), 1);
+    EXPECT_EQ(log.posted.count("isOverNulls"), 2);
     EXPECT_EQ(model.hoveredValue(), DistributionChartSelection(DistributionChartBinSelection {{1, 10, 20, 6}, 15}));
     pointer.hover(98);
     EXPECT_TRUE(model.isOverNulls());

@@ -24,7 +24,7 @@ protected:
     {
         // A gap between 10 and 20, and three nulls.
         model.update(chartData(binnedColumn({{0, 0, 10, 4}, {1, 20, 30, 6}}, 3, 0, 30)), {});
-        model.chartSize = {110, 60};
+        model.setChartSize({110, 60});
     }
     [[nodiscard]] Chart spec(bool expanded) const { return binnedDistributionChartSpec(model, {expanded, false, {}}); }
     static std::vector<std::string> ids(const Chart& chart)
@@ -43,8 +43,7 @@ protected:
         return nullptr;
     }
 
-    NotificationCenter center;
-    BinnedDistributionChartModel model {CastableType::Double(), center};
+    BinnedDistributionChartModel model {CastableType::Double()};
 };
 
 TEST_F(HistogramSpec, WithoutBinsTheChartIsEmptyButKeepsItsMargin)

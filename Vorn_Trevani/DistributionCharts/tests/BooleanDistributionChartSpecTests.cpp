@@ -29,8 +29,7 @@ protected:
         const auto* field = std::get_if<ColorBinding::Field>(&fill.binding);
         return field ? field->scale.range : std::vector<Color> {};
     }
-    NotificationCenter center;
-    BooleanDistributionChartModel model {"paid", center};
+    BooleanDistributionChartModel model {"paid"};
 };
 
 const Color trueBlue = Color::srgb(0, 122 / 255.0, 1, 1);

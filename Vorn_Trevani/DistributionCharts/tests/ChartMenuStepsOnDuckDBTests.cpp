@@ -60,7 +60,6 @@ struct EngineCase {
 TEST(ChartMenuSteps, OnDuckDBKeepTheRowsAHandWrittenQueryKeeps)
 {
     PipelineDocument fixture;
-    NotificationCenter center;
     using Action = DistributionChartMenuAction;
     using B = BooleanDistributionChartHoveredValueType;
     const DistributionChartMenuTarget binTenToTwenty =
@@ -103,12 +102,12 @@ TEST(ChartMenuSteps, OnDuckDBKeepTheRowsAHandWrittenQueryKeeps)
     };
     for (const EngineCase& c : cases) {
         const auto frame = fixture.addQueryFrame(std::string(ordersQuery) + " ORDER BY id", "orders");
-        BinnedDistributionChartModel amounts(CastableType::Integer(), center);
+        BinnedDistributionChartModel amounts(CastableType::Integer());
         amounts.update(std::make_shared<const DistributionChartData>(std::make_shared<const BinnedDistributionColumn>(0,
                            "amount", 5, 25, 15, 7, 1, 10, 15, 20, std::vector<BinnedDistributionPoint> {{0, 0, 10, 1}, {1, 10, 20, 2}, {2, 20, 30, 2}})),
             {});
-        BooleanDistributionChartModel paid("paid", center);
-        TimeDistributionChartModel day(CastableType::Date(), center);
+        BooleanDistributionChartModel paid("paid");
+        TimeDistributionChartModel day(CastableType::Date());
         std::vector<std::optional<double>> bucketDays;
         for (int d = 1; d <= 5; ++d)
             bucketDays.push_back((Date::fromSecondsSince1970(1704067200.0 + (d - 1) * 86400.0).timeIntervalSinceReferenceDate) / 86400);

@@ -1,8 +1,8 @@
 #pragma once
-// What the chart model tests share: a centre whose notifications from one
-// model are recorded by name, and small chart data.
+// What the chart model tests share: a log of one model's changes by name,
+// and small chart data.
 
-#include <VornTrevani/Platform/NotificationCenter.h>
+#include <VornTrevani/DistributionCharts/DistributionChartModel.h>
 
 #include <VornCore/Analyses/DistributionChartData.h>
 #include <VornCore/Preview/MaterializedColumn.h>
@@ -14,20 +14,40 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace vorn::test {
 
-// Records the names of the given notifications posted with `sender` as object.
-class NotificationLog {
+// Records, in order, each change `model` emits that touches `watched`, by
+// the names of its flags ("hoveredValue", "range|data").
+class ChangeLog {
 public:
-    NotificationLog(NotificationCenter& center, const QObject* sender, std::initializer_list<NotificationName> names)
+    ChangeLog(const DistributionChartModel& model, DistributionChartChanges watched)
     {
-        for (const NotificationName& name : names)
-            center.addObserver(name, &m_context, [this](const Notification& n) { posted << n.name.text(); }, sender);
+        QObject::connect(&model, &DistributionChartModel::changed, &m_context, [this, watched](DistributionChartChanges changes) {
+            if (changes & watched)
+                posted << names(changes);
+        });
     }
     QStringList posted;
 
 private:
+    static QString names(DistributionChartChanges changes)
+    {
+        using C = DistributionChartChange;
+        static const std::pair<C, const char*> flags[] = {{C::data, "data"}, {C::granularity, "granularity"},
+            {C::hoveredValue, "hoveredValue"}, {C::hoveredPixelX, "hoveredPixelX"}, {C::range, "range"},
+            {C::showNulls, "showNulls"}, {C::isOverNulls, "isOverNulls"}, {C::guidelines, "guidelines"},
+            {C::hoveredOption, "hoveredOption"}, {C::percentiles, "percentiles"}, {C::menuTarget, "menuTarget"},
+            {C::overlayCurves, "overlayCurves"}, {C::domainOverrides, "domainOverrides"}, {C::geometry, "geometry"},
+            {C::sticky, "sticky"}};
+        QStringList named;
+        for (const auto& [flag, name] : flags)
+            if (changes.testFlag(flag))
+                named << QString::fromLatin1(name);
+        return named.join(QLatin1Char('|'));
+    }
+
     QObject m_context;
 };
 

@@ -48,10 +48,9 @@ void expectGolden(const std::string& name, const chart::Chart& chart)
 
 TEST(ChartSpecGolden, Histogram)
 {
-    NotificationCenter center;
-    BinnedDistributionChartModel model(CastableType::Double(), center);
+    BinnedDistributionChartModel model(CastableType::Double());
     model.update(test::chartData(test::binnedColumn({{0, 0, 10, 4}, {1, 20, 30, 6}}, 3, 0, 30)), {});
-    model.chartSize = {110, 60};
+    model.setChartSize({110, 60});
     model.setGuidelineShown(DistributionChartGuidelineType::median, true);
     model.setHoveredOption(DistributionChartInfo::stddev);
     expectGolden("histogram", binnedDistributionChartSpec(model, {true, false, {}}));
@@ -59,18 +58,16 @@ TEST(ChartSpecGolden, Histogram)
 
 TEST(ChartSpecGolden, TimeHistogram)
 {
-    NotificationCenter center;
-    TimeDistributionChartModel model(CastableType::Date(), center, [] { return Date {0}; });
+    TimeDistributionChartModel model(CastableType::Date(), [] { return Date {0}; });
     model.update(std::make_shared<const DistributionChartData>(test::timeColumn({10, 20, std::nullopt}, {2, 5, 1})), {});
-    model.chartSize = {100, 40};
+    model.setChartSize({100, 40});
     model.setHoveredOption(DistributionChartTimeInfo::min);
     expectGolden("time-histogram", timeDistributionChartSpec(model, true, false).chart);
 }
 
 TEST(ChartSpecGolden, ValueCounts)
 {
-    NotificationCenter center;
-    StringDistributionChartModel model("city", center);
+    StringDistributionChartModel model("city");
     auto data = std::make_shared<StringDistributionChartData>();
     data->values = {{"Oslo", 5}, {"Rome", 2}};
     data->nullsCount = 1;
@@ -80,8 +77,7 @@ TEST(ChartSpecGolden, ValueCounts)
 
 TEST(ChartSpecGolden, Boolean)
 {
-    NotificationCenter center;
-    BooleanDistributionChartModel model("paid", center);
+    BooleanDistributionChartModel model("paid");
     auto data = std::make_shared<BooleanDistributionChartData>();
     data->trueCount = 7;
     data->falseCount = 2;

@@ -24,7 +24,6 @@ protected:
         UErrorCode status = U_ZERO_ERROR;
         icu::Locale::setDefault(icu::Locale("en_US"), status);
     }
-    NotificationCenter center;
 };
 
 TEST(CountShareText, AbbreviatesTheCountAndRoundsTheShare)
@@ -40,14 +39,14 @@ class BinnedHeader : public UnitedStatesNumbers {
 protected:
     BinnedHeader()
     {
-        model.chartSize = {200, 50};
-        model.chartOrigin = {10, 0};
+        model.setChartSize({200, 50});
+        model.setChartOrigin({10, 0});
     }
     void loadTwoBins(int64_t nulls = 0)
     {
         model.update(chartData(binnedColumn({{0, 0, 10, 150}, {1, 10, 20, 50}}, nulls)), {});
     }
-    BinnedDistributionChartModel model {CastableType::Double(), center};
+    BinnedDistributionChartModel model {CastableType::Double()};
 };
 
 TEST_F(BinnedHeader, WithoutDataShowsNothingWhateverIsHovered)
@@ -134,7 +133,7 @@ TEST_F(BinnedHeader, ARangeWhoseHighIndexIsNotAboveItsLowCountsTheLowBin)
 
 TEST_F(BinnedHeader, BooleanHistogramsNameTheirBins)
 {
-    BinnedDistributionChartModel flags(CastableType::Bool(), center);
+    BinnedDistributionChartModel flags(CastableType::Bool());
     flags.update(chartData(binnedColumn({{0, 0, 1, 3}, {1, 1, 2, 4}})), {});
     flags.setHoveredValue(DistributionChartBinSelection {{0, 0, 1, 3}, 0.5});
     EXPECT_EQ(binnedChartHeaderText(flags).primary, "FALSE");
@@ -148,14 +147,14 @@ protected:
     {
         model.update(std::make_shared<const DistributionChartData>(test::timeColumn({10, 20, 30, std::nullopt}, {2, 3, 5, 10})),
             {TimeBucketGranularity::month});
-        model.chartSize = {100, 40};
+        model.setChartSize({100, 40});
     }
     static QString label(TimeBucketGranularity granularity, const Date& date)
     {
         return QStringLiteral("%1@%2").arg(QString::fromUtf8(rawValue(granularity))).arg(date.timeIntervalSinceReferenceDate / 86400);
     }
     DistributionChartHeaderText text() const { return timeChartHeaderText(model, &TimeHeader::label); }
-    TimeDistributionChartModel model {CastableType::Date(), center, [] { return Date {0}; }};
+    TimeDistributionChartModel model {CastableType::Date(), [] { return Date {0}; }};
 };
 
 TEST_F(TimeHeader, RangeDraggedLeftwardReadsEarlierFirstAndCountsBothEnds)
@@ -199,7 +198,7 @@ protected:
         data->nullsCount = 60;
         model.update(std::make_shared<const DistributionChartData>(std::shared_ptr<const StringDistributionChartData>(data)), {});
     }
-    StringDistributionChartModel model {"city", center};
+    StringDistributionChartModel model {"city"};
 };
 
 TEST_F(StringHeader, ShortensValuesFromSixteenCharacters)
@@ -233,7 +232,7 @@ class BooleanHeader : public UnitedStatesNumbers, public ::testing::WithParamInt
 TEST_P(BooleanHeader, NamesTheBarWithItsShareOfAllRows)
 {
     const BooleanHeaderCase& c = GetParam();
-    BooleanDistributionChartModel model("paid", center);
+    BooleanDistributionChartModel model("paid");
     auto data = std::make_shared<BooleanDistributionChartData>();
     data->trueCount = c.trueCount;
     data->falseCount = c.falseCount;

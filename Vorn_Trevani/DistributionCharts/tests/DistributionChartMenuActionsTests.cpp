@@ -3,7 +3,6 @@
 
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartMenuActions.h"
 #include "VornTrevani/DistributionCharts/BooleanDistributionChartMenuActions.h"
-#include "VornTrevani/DistributionCharts/DistributionChartNotifications.h"
 #include "VornTrevani/DistributionCharts/TimeDistributionChartMenuActions.h"
 
 #include <VornTrevani/ColumnOps/TransformSheetRequests.h>
@@ -21,7 +20,8 @@
 namespace vorn {
 namespace {
 
-namespace N = NotificationNames;
+using C = DistributionChartChange;
+
 using Action = DistributionChartMenuAction;
 using Entry = DistributionChartMenuEntry;
 using test::binnedColumn;
@@ -64,9 +64,8 @@ protected:
     test::RecordingEnvironment environment;
     Document document;
     DataFramePtr frame;
-    NotificationCenter center;
-    BinnedDistributionChartModel binned {CastableType::Integer(), center};
-    BooleanDistributionChartModel flags {"paid", center};
+    BinnedDistributionChartModel binned {CastableType::Integer()};
+    BooleanDistributionChartModel flags {"paid"};
 };
 
 const DistributionChartMenuTarget binTenToTwenty =
@@ -83,7 +82,7 @@ class HistogramFilter : public ChartMenu, public ::testing::WithParamInterface<F
 TEST_P(HistogramFilter, KeepsOrExcludesTheBinsEdgesAsDoublesInOneUndo)
 {
     binned.setRangeStartValue(DistributionChartSelection(DistributionChartBinSelection {{0, 0, 10, 4}, 5}));
-    test::NotificationLog log(center, &binned, {N::binnedChartRangeDidChange()});
+    test::ChangeLog log(binned, C::range);
     BinnedDistributionChartMenuActions menu(frame, binned, binTenToTwenty);
     EXPECT_TRUE(menu.trigger(GetParam().action).applied);
 
@@ -110,7 +109,7 @@ TEST_F(ChartMenu, ConvertingARangeToNullSendsItsBoundsAndClearsIt)
 {
     binned.setRangeStartValue(DistributionChartSelection(DistributionChartBinSelection {{1, 10, 20, 7}, 15}));
     binned.setRangeEndValue(DistributionChartSelection(DistributionChartBinSelection {{0, 0, 10, 4}, 5}));
-    test::NotificationLog log(center, &binned, {N::binnedChartRangeDidChange()});
+    test::ChangeLog log(binned, C::range);
     BinnedDistributionChartMenuActions menu(frame, binned, DistributionChartRangeTarget {});
     EXPECT_EQ(menu.targetValueRange(), std::pair(0.0, 20.0));
     EXPECT_TRUE(menu.trigger(Action::convertToNull).applied);
@@ -214,12 +213,12 @@ TEST_F(ChartMenu, GuidelineAndPercentileLines)
 TEST_F(ChartMenu, ClosingAMenuClearsItsTargetAndSaysSo)
 {
     binned.setMenuTarget(DistributionChartNullsTarget {});
-    test::NotificationLog log(center, &binned, {N::binnedChartMenuTargetDidChange()});
+    test::ChangeLog log(binned, C::menuTarget);
     BinnedDistributionChartMenuActions(frame, binned, DistributionChartNullsTarget {}).menuDidClose();
     EXPECT_FALSE(binned.menuTarget());
     EXPECT_EQ(log.posted.size(), 1);
 
-    test::NotificationLog flagLog(center, &flags, {N::booleanChartMenuTargetDidChange()});
+    test::ChangeLog flagLog(flags, C::menuTarget);
     BooleanDistributionChartMenuActions(frame, flags, BooleanDistributionChartHoveredValueType::Null).menuDidClose();
     EXPECT_EQ(flagLog.posted.size(), 1);
 }
@@ -335,14 +334,14 @@ protected:
     {
         days.update(std::make_shared<const DistributionChartData>(test::timeColumn({10, 20, 30, std::nullopt}, {1, 2, 3, 4})), {});
     }
-    TimeDistributionChartModel days {CastableType::Date(), center, [] { return Date {0}; }};
+    TimeDistributionChartModel days {CastableType::Date(), [] { return Date {0}; }};
 };
 
 TEST_F(TimeChartMenu, KeepsOnlyTheRangesDatesEarlierFirstAndClearsIt)
 {
     days.setRangeStartValue(DistributionChartTimeSelection {2});
     days.setRangeEndValue(DistributionChartTimeSelection {0});
-    test::NotificationLog log(center, &days, {N::timeChartRangeDidChange()});
+    test::ChangeLog log(days, C::range);
     TimeDistributionChartMenuActions menu(frame, days, DistributionChartTimeRangeTarget {});
     EXPECT_EQ(titles(menu.entries()),
         (std::vector<QString> {"Merge...", "Convert to NULL", "Keep Only", "Exclude", "—", "Hide Null Values"}));

@@ -2,7 +2,6 @@
 #include "DocumentTestSupport.h"
 
 #include "VornTrevani/DistributionCharts/BooleanDistributionChartModel.h"
-#include "VornTrevani/DistributionCharts/DistributionChartNotifications.h"
 #include "VornTrevani/DistributionCharts/StringDistributionChartModel.h"
 #include "VornTrevani/DistributionCharts/TimeDistributionChartModel.h"
 #include "VornTrevani/DistributionCharts/TimeDistributionChartOptions.h"
@@ -13,7 +12,8 @@
 namespace vorn {
 namespace {
 
-namespace N = NotificationNames;
+using C = DistributionChartChange;
+
 using test::timeColumn;
 
 const Date clockTime {1000};
@@ -25,16 +25,15 @@ protected:
         return std::make_shared<const DistributionChartData>(timeColumn(std::move(days), std::move(counts)));
     }
 
-    NotificationCenter center;
-    TimeDistributionChartModel model {CastableType::Date(), center, [] { return clockTime; }};
+    TimeDistributionChartModel model {CastableType::Date(), [] { return clockTime; }};
 };
 
 TEST_F(TimeModel, UpdateSetsTheGranularityBeforeTheData)
 {
-    test::NotificationLog log(center, &model, {N::timeChartGranularityDidChange(), N::timeChartDataDidChange()});
+    test::ChangeLog log(model, C::granularity | C::data);
     model.update(timeData({1, 2}, {3, 5}), {TimeBucketGranularity::month});
     EXPECT_EQ(model.granularity(), TimeBucketGranularity::month);
-    EXPECT_EQ(log.posted, (QStringList {"TimeDistributionChartModel.granularityDidChange", "TimeDistributionChartModel.dataDidChange"}));
+    EXPECT_EQ(log.posted, (QStringList {"granularity", "data"}));
     model.update(timeData({1, 2}, {3, 5}), {});
     EXPECT_EQ(model.granularity(), TimeBucketGranularity::day);
 }
@@ -42,12 +41,12 @@ TEST_F(TimeModel, UpdateSetsTheGranularityBeforeTheData)
 TEST_F(TimeModel, UpdateWithoutTimeDataKeepsGranularityAndDerivedFields)
 {
     model.update(timeData({1, 2}, {3, 5}), {TimeBucketGranularity::year});
-    test::NotificationLog log(center, &model, {N::timeChartGranularityDidChange(), N::timeChartDataDidChange()});
+    test::ChangeLog log(model, C::granularity | C::data);
     model.update(nullptr, {});
     EXPECT_FALSE(model.data());
     EXPECT_EQ(model.granularity(), TimeBucketGranularity::year);
     EXPECT_EQ(model.maxCount(), 5);
-    EXPECT_EQ(log.posted, (QStringList {"TimeDistributionChartModel.dataDidChange"}));
+    EXPECT_EQ(log.posted, (QStringList {"data"}));
 }
 
 struct TimeDerivedCase {
@@ -81,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimeDerived,
 TEST_F(TimeModel, MapsDatesAndPositionsAcrossThePlot)
 {
     model.update(timeData({10, 20, std::nullopt}, {1, 1, 4}), {});
-    model.chartOrigin = {5, 0};
-    model.chartSize = {100, 40};
+    model.setChartOrigin({5, 0});
+    model.setChartSize({100, 40});
     EXPECT_EQ(model.minValue(), Date {10 * 86400.0});
     EXPECT_EQ(model.maxValue(), Date {20 * 86400.0});
     EXPECT_DOUBLE_EQ(*model.xPosition(Date {15 * 86400.0}), 55);
@@ -124,10 +123,9 @@ TEST(TimeInfo, ReadsOnlyItsRawValues)
 
 TEST(BooleanModel, TakesOnlyBooleanDataAndAnnouncesEitherWay)
 {
-    NotificationCenter center;
-    BooleanDistributionChartModel model("paid", center);
+    BooleanDistributionChartModel model("paid");
     EXPECT_EQ(model.columnType(), CastableType::Bool());
-    test::NotificationLog log(center, &model, {N::booleanChartDataDidChange()});
+    test::ChangeLog log(model, C::data);
     model.update(std::make_shared<const DistributionChartData>(std::make_shared<const StringDistributionChartData>()), {});
     EXPECT_FALSE(model.data());
     auto counts = std::make_shared<BooleanDistributionChartData>();
@@ -145,28 +143,25 @@ TEST(BooleanModel, HoveredValuesReadOnlyLowerCaseRawValues)
     EXPECT_FALSE(booleanHoveredValueFromRawValue("NULL"));
 }
 
-TEST(StringModel, MenuTargetAnnouncesWithoutANotification)
+TEST(StringModel, MenuTargetAnnouncesBeforeAndHoverOnlyAfter)
 {
-    NotificationCenter center;
-    StringDistributionChartModel model("city", center);
+    StringDistributionChartModel model("city");
     EXPECT_EQ(model.columnType(), CastableType::String());
-    test::NotificationLog log(center, &model, {N::stringChartHoveredValueDidChange(), N::stringChartDataDidChange()});
+    test::ChangeLog log(model, C::hoveredValue | C::menuTarget | C::data);
     int willChange = 0;
     QObject::connect(&model, &DistributionChartModel::objectWillChange, [&] { ++willChange; });
     model.setMenuTarget(StringDistributionChartHoveredNull {});
     EXPECT_EQ(willChange, 1);
-    EXPECT_TRUE(log.posted.empty());
     model.setHoveredValue(StringDistributionChartHoveredValue {0, {"Oslo", 3}});
     EXPECT_EQ(willChange, 1);
-    EXPECT_EQ(log.posted, (QStringList {"StringDistributionChartModel.hoveredValueDidChange"}));
+    EXPECT_EQ(log.posted, (QStringList {"menuTarget", "hoveredValue"}));
 }
 
 TEST(ChartModelProtocol, ShowNullsAnnouncesAndPostsThroughTheBase)
 {
-    NotificationCenter center;
-    StringDistributionChartModel model("city", center);
+    StringDistributionChartModel model("city");
     DistributionChartModel& base = model;
-    test::NotificationLog log(center, &model, {N::stringChartShowNullsDidChange()});
+    test::ChangeLog log(model, C::showNulls);
     base.setShowNulls(false);
     base.setShowNulls(false);
     EXPECT_FALSE(base.showNulls());
@@ -197,8 +192,7 @@ TEST(TimeChartOptions, OfferHourOnlyWhereTheColumnHasATimeOfDay)
 
 TEST(TimeChartOptions, InfoRowsShowTheRangeAndNullsAndAUnitIsKeptOnlyWithData)
 {
-    NotificationCenter center;
-    TimeDistributionChartModel model {CastableType::Date(), center, [] { return Date {0}; }};
+    TimeDistributionChartModel model {CastableType::Date(), [] { return Date {0}; }};
     auto frame = DataFrame::make(nullptr, test::flowFrame("orders"));
 
     for (const TimeChartOptionRow& row : timeChartOptionRows(model)) {

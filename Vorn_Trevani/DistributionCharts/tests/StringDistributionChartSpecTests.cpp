@@ -21,8 +21,7 @@ protected:
         data->nullsCount = nulls;
         model.update(std::make_shared<const DistributionChartData>(std::shared_ptr<const StringDistributionChartData>(data)), {});
     }
-    NotificationCenter center;
-    StringDistributionChartModel model {"city", center};
+    StringDistributionChartModel model {"city"};
 };
 
 TEST_F(ValueCountSpec, OneBarPerValueAndTheShownNulls)

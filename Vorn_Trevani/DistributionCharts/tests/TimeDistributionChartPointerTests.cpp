@@ -1,6 +1,5 @@
 #include "ChartModelTestSupport.h"
 
-#include "VornTrevani/DistributionCharts/DistributionChartNotifications.h"
 #include "VornTrevani/DistributionCharts/TimeDistributionChartPointer.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +7,8 @@
 namespace vorn {
 namespace {
 
-namespace N = NotificationNames;
+using C = DistributionChartChange;
+
 
 // Days 10, 20 and 30 and a null bucket over a 100-point plot: day 10 at 0,
 // day 20 at 50, day 30 at 100; the null strip is (95, 100].
@@ -17,10 +17,9 @@ protected:
     TimePointer()
     {
         model.update(std::make_shared<const DistributionChartData>(test::timeColumn({10, 20, 30, std::nullopt}, {1, 2, 3, 4})), {});
-        model.chartSize = {100, 40};
+        model.setChartSize({100, 40});
     }
-    NotificationCenter center;
-    TimeDistributionChartModel model {CastableType::Date(), center, [] { return Date {0}; }};
+    TimeDistributionChartModel model {CastableType::Date(), [] { return Date {0}; }};
     TimeDistributionChartPointer pointer {model};
 };
 
@@ -36,12 +35,12 @@ TEST_F(TimePointer, TheNearestBucketTiesKeepingTheFirst)
 
 TEST_F(TimePointer, HoverAnnouncesANewBucketOnceAndTheNullStripAlways)
 {
-    test::NotificationLog log(center, &model, {N::timeChartHoveredValueDidChange(), N::timeChartIsOverNullsDidChange()});
+    test::ChangeLog log(model, C::hoveredValue | C::isOverNulls);
     pointer.hover(48);
     pointer.hover(52);
     EXPECT_EQ(model.hoveredValue(), DistributionChartTimeSelection {1});
-    EXPECT_EQ(log.posted.count("TimeDistributionChartModel.hoveredValueDidChange"), 1);
-    EXPECT_EQ(log.posted.count("TimeDistributionChartModel.isOverNullsDidChange"), 2);
+    EXPECT_EQ(log.posted.count("hoveredValue"), 1);
+    EXPECT_EQ(log.posted.count("isOverNulls"), 2);
     pointer.hover(97);
     EXPECT_TRUE(model.isOverNulls());
     EXPECT_FALSE(model.hoveredValue());

@@ -21,7 +21,7 @@ protected:
     void load(std::vector<std::optional<double>> days, std::vector<std::optional<int64_t>> counts)
     {
         model.update(std::make_shared<const DistributionChartData>(test::timeColumn(std::move(days), std::move(counts))), {});
-        model.chartSize = {100, 40};
+        model.setChartSize({100, 40});
     }
     static std::vector<std::string> ids(const Chart& chart)
     {
@@ -30,8 +30,7 @@ protected:
             out.push_back(item.id());
         return out;
     }
-    NotificationCenter center;
-    TimeDistributionChartModel model {CastableType::Date(), center, [] { return Date {0}; }};
+    TimeDistributionChartModel model {CastableType::Date(), [] { return Date {0}; }};
 };
 
 TEST_F(TimeSpec, SkipsBucketsWithoutADateOrCountButKeepsTheirPositions)
@@ -82,8 +81,8 @@ TEST_P(TimeBuckets, DrawTheirBarsOverASpanTheAxisCanShow)
     }
     if (c.firstBarAt) {
         ASSERT_TRUE(model.xPosition(Date {*c.days.front() * day}));
-        EXPECT_NEAR(*model.xPosition(Date {*c.days.front() * day}), model.chartSize.width * *c.firstBarAt, 1e-9);
-        ASSERT_TRUE(model.date(std::optional<double>(model.chartSize.width / 2)));
+        EXPECT_NEAR(*model.xPosition(Date {*c.days.front() * day}), model.chartSize().width * *c.firstBarAt, 1e-9);
+        ASSERT_TRUE(model.date(std::optional<double>(model.chartSize().width / 2)));
     }
     if (c.days.front() == std::nullopt) {
         EXPECT_FALSE(model.nullsBarDomain()) << "no dates, no axis for the null bar";

@@ -5,7 +5,6 @@
 #include "PipelineTestSupport.h"
 
 #include "VornTrevani/Canvas/CanvasConnections.h"
-#include "VornTrevani/Canvas/CanvasNotifications.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DocumentCanvas.h"
 
@@ -15,6 +14,11 @@ using namespace vorn;
 using namespace vorn::test;
 
 namespace {
+
+QString text(const Uuid& id)
+{
+    return QString::fromStdString(id.toString());
+}
 
 // A loaded canvas that records what the connection views are asked.
 class RecordingCanvas final : public DocumentCanvas {
@@ -43,11 +47,15 @@ class ConnectedCharts : public testing::Test {
 protected:
     void SetUp() override
     {
-        fixture.environment.observe(NotificationNames::canvasConnectionDidUpdateData());
+        QObject::connect(canvasConnections(*fixture.document), &CanvasConnections::changed, &context,
+            [this](CanvasConnectionChanges changes, const Uuid& id) {
+                if (changes & CanvasConnectionChange::data)
+                    told.push_back(text(id));
+            });
         fixture.document->setCanvas(&canvas);
         frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(25)));
         ASSERT_TRUE(settleFrame(fixture, *frame));
-        fixture.environment.notifications.clear();
+        told.clear();
     }
     void TearDown() override { fixture.document->setCanvas(nullptr); }
 
@@ -62,13 +70,8 @@ protected:
         canvasConnections(*fixture.document)->addConnection(connection);
         return connection;
     }
-    std::vector<QString> toldConnections() const
-    {
-        std::vector<QString> ids;
-        for (const auto& posted : fixture.environment.posted(NotificationNames::canvasConnectionDidUpdateData()))
-            ids.push_back(posted.userInfo.value(NotificationKeys::connection()).toString());
-        return ids;
-    }
+    // The connections whose charts were told of new data, in order.
+    std::vector<QString> toldConnections() const { return told; }
     void recompute()
     {
         fixture.controller(*frame)->computeFrame(false);
@@ -78,12 +81,9 @@ protected:
     PipelineDocument fixture{true, canvasPipelineFeatures()};
     RecordingCanvas canvas;
     std::shared_ptr<DataFrame> frame;
+    std::vector<QString> told;
+    QObject context;
 };
-
-QString text(const Uuid& id)
-{
-    return QString::fromStdString(id.toString());
-}
 
 } // namespace
 
@@ -125,7 +125,7 @@ TEST_F(ConnectedCharts, AFailedComputationStopsTheTransferAndTellsNoChart)
     frame->flowDataFrame()->setSource(
         AnyFlowSource(LocalFlowSource(FileUrl(fixture.folder.filePath("gone.csv").toStdString()))));
     ASSERT_TRUE(waitForComputation(*frame));
-    fixture.environment.notifications.clear();
+    told.clear();
     canvas.events.clear();
 
     recompute();

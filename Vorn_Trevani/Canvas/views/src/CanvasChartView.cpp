@@ -2,7 +2,6 @@
 #include "VornTrevani/CanvasViews/ChartPictureContent.h"
 
 #include "VornTrevani/Canvas/CanvasConnections.h"
-#include "VornTrevani/Canvas/CanvasNotifications.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/ControlsViews/EditableLabel.h"
 #include "VornTrevani/Document/Document.h"
@@ -246,19 +245,10 @@ void CanvasChartView::observeDocument()
 {
     Document* document = m_document.data();
     NotificationCenter& center = NotificationCenter::shared();
-    // Only this document's: another open copy of the project posts the same
-    // ids, and its charts are not these.
-    center.addObserver(NotificationNames::canvasConnectionDidUpdateData(), this,
-        [this](const Notification& notification) {
-            const auto id = notification.value<QString>(NotificationKeys::connection());
-            const CanvasConnections* connections = m_document ? canvasConnections(*m_document) : nullptr;
-            const auto connectionId = id ? Uuid::fromString(id->toStdString()) : std::nullopt;
-            const CanvasConnection* connection =
-                connectionId && connections ? connections->connection(*connectionId) : nullptr;
-            if (connection && connection->dataChartId == m_chart->id())
-                reloadChart();
-        },
-        document);
+    // Only this document's connections: another open copy of the project
+    // holds the same ids, and its charts are not these.
+    connect(document, &Document::managersReplaced, this, &CanvasChartView::followConnections);
+    followConnections();
     center.addObserver(NotificationNames::renameCanvasElement(), this,
         [this](const Notification& notification) {
             const auto id = notification.value<QString>(QStringLiteral("id"));
@@ -289,6 +279,23 @@ void CanvasChartView::observeDocument()
     // computed, and again whenever it is computed anew.
     connect(&DynamicFrameContents::of(*document), &DynamicFrameContents::contentDidUpdate, this, [this](const Uuid& id) {
         if (m_chart->dynamicFrameId() == id)
+            reloadChart();
+    });
+}
+
+void CanvasChartView::followConnections()
+{
+    if (m_connectionsSource)
+        disconnect(m_connectionsSource, nullptr, this, nullptr);
+    CanvasConnections* connections = m_document ? canvasConnections(*m_document) : nullptr;
+    m_connectionsSource = connections;
+    if (!connections)
+        return;
+    connect(connections, &CanvasConnections::changed, this, [this](CanvasConnectionChanges changes, const Uuid& id) {
+        if (!(changes & CanvasConnectionChange::data) || !m_connectionsSource)
+            return;
+        const CanvasConnection* connection = m_connectionsSource->connection(id);
+        if (connection && connection->dataChartId == m_chart->id())
             reloadChart();
     });
 }

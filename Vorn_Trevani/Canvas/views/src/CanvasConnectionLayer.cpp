@@ -53,7 +53,10 @@ void CanvasConnectionLayer::follow()
     CanvasConnections* followed = connections();
     m_followed = followed;
     if (followed)
-        connect(followed, &CanvasConnections::connectionsChanged, this, &CanvasConnectionLayer::reconcile);
+        connect(followed, &CanvasConnections::changed, this, [this](CanvasConnectionChanges changes) {
+            if (changes & CanvasConnectionChange::list)
+                reconcile();
+        });
     reconcile();
 }
 

@@ -2,8 +2,6 @@
 
 #include "VornTrevani/DistributionCharts/BooleanDistributionChartModel.h"
 #include "VornTrevani/DistributionCharts/DistributionChartHeaderTexts.h"
-#include "VornTrevani/DistributionCharts/DistributionChartNotifications.h"
-#include "VornTrevani/Platform/NotificationCenter.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -28,26 +26,20 @@ QLabel* headerLabel(QWidget* parent, int pointSize, QFont::Weight weight, const 
 
 } // namespace
 
-BooleanDistributionChartHeader::BooleanDistributionChartHeader(const BooleanDistributionChartModel& model,
-    NotificationCenter& center, QWidget* parent)
+BooleanDistributionChartHeader::BooleanDistributionChartHeader(const BooleanDistributionChartModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
-    , m_center(center)
 {
     setObjectName(QStringLiteral("BooleanDistributionChartHeader"));
     m_primary = headerLabel(this, 12, QFont::DemiBold, "DistributionChartPrimary");
     m_secondary = headerLabel(this, 10, QFont::Medium, "DistributionChartSecondary");
     setMinimumHeight(m_primary->fontMetrics().height() + m_secondary->fontMetrics().height());
-    namespace N = NotificationNames;
-    for (const NotificationName& name :
-        {N::booleanChartHoveredValueDidChange(), N::booleanChartDataDidChange(), N::booleanChartHoveredPixelXDidChange()})
-        m_center.addObserver(name, this, [this](const Notification&) { refresh(); }, &m_model);
+    connect(&m_model, &DistributionChartModel::changed, this, [this](DistributionChartChanges changes) {
+        using C = DistributionChartChange;
+        if (changes & (C::hoveredValue | C::data | C::hoveredPixelX))
+            refresh();
+    });
     refresh();
-}
-
-BooleanDistributionChartHeader::~BooleanDistributionChartHeader()
-{
-    m_center.removeObservers(this);
 }
 
 void BooleanDistributionChartHeader::refresh()

@@ -12,7 +12,6 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/FrameController.h"
-#include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/PersistedLayout.h"
 
 #include <VornCore/Preview/Schema.h>
@@ -69,7 +68,7 @@ ColumnDistributionWindow::ColumnDistributionWindow(DataFrame& frame, std::string
     m_toggleInspector->setToolTip(tr("Toggle Inspector"));
     connect(m_toggleInspector, &QAction::triggered, this, &ColumnDistributionWindow::toggleInspector);
 
-    m_item = new DistributionColumnItem(sharedFrame(frame), m_column, type, NotificationCenter::shared());
+    m_item = new DistributionColumnItem(sharedFrame(frame), m_column, type);
     m_item->showValuesOnly();
     DistributionColumnChart* chart = m_item->chart();
 

@@ -15,7 +15,6 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Document/FrameController.h"
-#include "VornTrevani/Platform/NotificationCenter.h"
 
 #include <VornCore/Preview/Schema.h>
 
@@ -79,7 +78,6 @@ void DataFrameDistributions::setColumnWindowOpener(ColumnWindowOpener opener)
 
 DataFrameDistributions::DataFrameDistributions(DataFrame& frame, QWidget* parent)
     : DataFrameWidget(frame, parent)
-    , m_center(NotificationCenter::shared())
 {
     setObjectName(QStringLiteral("DataFrameDistributions"));
     setAccessibleName(tr("Distributions"));
@@ -209,7 +207,7 @@ void DataFrameDistributions::rebuildItems(const std::vector<std::pair<std::strin
             card = found->second;
             old.erase(found);
         } else {
-            card = new DistributionColumnItem(frame, name, type, m_center, m_strip);
+            card = new DistributionColumnItem(frame, name, type, m_strip);
             const std::string column = name;
             connect(card, &DistributionColumnItem::clicked, this,
                 [this, column](Qt::KeyboardModifiers modifiers) { cardClicked(column, modifiers); });

@@ -10,7 +10,6 @@
 #include "VornTrevani/DistributionCharts/BooleanDistributionChartMenuActions.h"
 #include "VornTrevani/DistributionCharts/BooleanDistributionChartSpec.h"
 #include "VornTrevani/DistributionCharts/DistributionChartHeaderTexts.h"
-#include "VornTrevani/DistributionCharts/DistributionChartNotifications.h"
 #include "VornTrevani/DistributionCharts/StringDistributionChartSpec.h"
 #include "VornTrevani/DistributionCharts/TimeDistributionChartMenuActions.h"
 #include "VornTrevani/DistributionCharts/TimeDistributionChartOptions.h"
@@ -20,7 +19,6 @@
 #include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Platform/MainThread.h"
-#include "VornTrevani/Platform/NotificationCenter.h"
 
 #include "VornCharts/Views/ChartView.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
@@ -41,32 +39,7 @@
 
 namespace vorn {
 
-namespace N = NotificationNames;
-
 namespace {
-
-// Every change a model posts: any of them may change the spec or the header.
-std::vector<NotificationName> notificationsOf(DistributionColumnType kind)
-{
-    switch (kind) {
-    case DistributionColumnType::Binned:
-        return {N::binnedChartDataDidChange(), N::binnedChartHoveredValueDidChange(), N::binnedChartRangeDidChange(),
-            N::binnedChartShowNullsDidChange(), N::binnedChartIsOverNullsDidChange(), N::binnedChartGuidelinesDidChange(),
-            N::binnedChartHoveredOptionDidChange(), N::binnedChartPercentilesDidChange(), N::binnedChartMenuTargetDidChange(),
-            N::binnedChartOverlayCurvesDidChange(), N::binnedChartDomainOverridesDidChange()};
-    case DistributionColumnType::Time:
-        return {N::timeChartDataDidChange(), N::timeChartGranularityDidChange(), N::timeChartShowNullsDidChange(),
-            N::timeChartHoveredValueDidChange(), N::timeChartRangeDidChange(), N::timeChartIsOverNullsDidChange(),
-            N::timeChartMenuTargetDidChange(), N::timeChartHoveredOptionDidChange()};
-    case DistributionColumnType::Boolean:
-        return {N::booleanChartDataDidChange(), N::booleanChartHoveredValueDidChange(), N::booleanChartHoveredPixelXDidChange(),
-            N::booleanChartMenuTargetDidChange(), N::booleanChartShowNullsDidChange(), N::booleanChartHoveredOptionDidChange()};
-    case DistributionColumnType::String:
-        return {N::stringChartDataDidChange(), N::stringChartHoveredValueDidChange(), N::stringChartHoveredPixelXDidChange(),
-            N::stringChartShowNullsDidChange()};
-    }
-    return {};
-}
 
 DistributionColumnChart::ChartViewMaker& chartViewMaker()
 {
@@ -129,13 +102,11 @@ protected:
 
 } // namespace
 
-DistributionColumnChart::DistributionColumnChart(DataFramePtr frame, std::string column, CastableType type,
-    NotificationCenter& center, QWidget* parent)
+DistributionColumnChart::DistributionColumnChart(DataFramePtr frame, std::string column, CastableType type, QWidget* parent)
     : QWidget(parent)
     , m_frame(std::move(frame))
     , m_column(std::move(column))
     , m_type(std::move(type))
-    , m_center(center)
 {
     setObjectName(QStringLiteral("DistributionColumnChart"));
     setAccessibleName(tr("Distribution chart of %1").arg(QString::fromStdString(m_column)));
@@ -232,7 +203,6 @@ void DistributionColumnChart::updateVisibility()
 
 DistributionColumnChart::~DistributionColumnChart()
 {
-    m_center.removeObservers(this);
     setAttached(false);
 }
 
@@ -268,8 +238,8 @@ QLabel* DistributionColumnChart::secondaryLabel() const noexcept
 
 void DistributionColumnChart::makeModel(DistributionColumnType kind)
 {
-    m_center.removeObservers(this);
-    // The read-out goes before the model it reads.
+    // The read-out goes before the model it reads (the old model's
+    // connections go with it).
     delete std::exchange(m_booleanHeader, nullptr);
     m_binnedPointer.reset();
     m_timePointer.reset();
@@ -282,29 +252,29 @@ void DistributionColumnChart::makeModel(DistributionColumnType kind)
     const QString name = QString::fromStdString(m_column);
     switch (kind) {
     case DistributionColumnType::Binned: {
-        auto model = std::make_unique<BinnedDistributionChartModel>(m_type, m_center);
+        auto model = std::make_unique<BinnedDistributionChartModel>(m_type);
         m_binned = model.get();
         m_binnedPointer = std::make_unique<BinnedDistributionChartPointer>(*model);
         m_model = std::move(model);
         break;
     }
     case DistributionColumnType::Time: {
-        auto model = std::make_unique<TimeDistributionChartModel>(m_type, m_center);
+        auto model = std::make_unique<TimeDistributionChartModel>(m_type);
         m_time = model.get();
         m_timePointer = std::make_unique<TimeDistributionChartPointer>(*model);
         m_model = std::move(model);
         break;
     }
     case DistributionColumnType::Boolean: {
-        auto model = std::make_unique<BooleanDistributionChartModel>(name, m_center);
+        auto model = std::make_unique<BooleanDistributionChartModel>(name);
         m_boolean = model.get();
         m_model = std::move(model);
-        m_booleanHeader = new BooleanDistributionChartHeader(*m_boolean, m_center, this);
+        m_booleanHeader = new BooleanDistributionChartHeader(*m_boolean, this);
         static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_booleanHeader);
         break;
     }
     case DistributionColumnType::String: {
-        auto model = std::make_unique<StringDistributionChartModel>(name, m_center);
+        auto model = std::make_unique<StringDistributionChartModel>(name);
         m_string = model.get();
         m_model = std::move(model);
         break;
@@ -317,8 +287,12 @@ void DistributionColumnChart::makeModel(DistributionColumnType kind)
 
 void DistributionColumnChart::observeModel()
 {
-    for (const NotificationName& name : notificationsOf(*m_kind))
-        m_center.addObserver(name, this, [this](const Notification&) { scheduleRefresh(); }, m_model.get());
+    // Any change may change the spec or the header; the plot's geometry is
+    // the chart's own layout and draws nothing new.
+    connect(m_model.get(), &DistributionChartModel::changed, this, [this](DistributionChartChanges changes) {
+        if (changes & ~DistributionChartChanges(DistributionChartChange::geometry))
+            scheduleRefresh();
+    });
 }
 
 void DistributionColumnChart::setChartData(const DistributionChartDataPtr& data, bool isLoading)
@@ -418,11 +392,11 @@ void DistributionColumnChart::layoutGeometry()
     const ChartSize size {std::max(1.0, m_body->width() - insets.left - insets.right),
         std::max(1.0, m_body->height() - insets.top - insets.bottom)};
     if (m_binned) {
-        m_binned->chartOrigin = origin;
-        m_binned->chartSize = size;
+        m_binned->setChartOrigin(origin);
+        m_binned->setChartSize(size);
     } else if (m_time) {
-        m_time->chartOrigin = origin;
-        m_time->chartSize = size;
+        m_time->setChartOrigin(origin);
+        m_time->setChartSize(size);
     }
 }
 

@@ -119,8 +119,7 @@ QPainterPath focusRingPath(const QRectF& header)
 
 } // namespace
 
-DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string column, CastableType type,
-    NotificationCenter& center, QWidget* parent)
+DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string column, CastableType type, QWidget* parent)
     : QFrame(parent)
     , m_frame(std::move(frame))
     , m_column(std::move(column))
@@ -173,7 +172,7 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     header->addWidget(m_renameField, 1);
     header->addWidget(m_typeLabel);
 
-    m_chart = new DistributionColumnChart(m_frame, m_column, m_type, center, this);
+    m_chart = new DistributionColumnChart(m_frame, m_column, m_type, this);
     m_chart->setFixedHeight(DistributionColumnChart::collapsedHeight);
     connect(m_chart, &DistributionColumnChart::menuShown, this, &DistributionColumnItem::menuShown);
     // The chart area grows to its expanded height (or back) in a quarter second.

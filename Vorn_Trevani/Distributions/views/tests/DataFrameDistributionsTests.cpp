@@ -693,13 +693,13 @@ TEST_F(Distributions, EachColumnTypeGetsItsChartAndTheHistogramsMenuFilters)
     // The pointer over the first bin reads it out; its menu keeps only it.
     DistributionColumnChart& amount = *view->item("amount")->chart();
     auto& model = static_cast<BinnedDistributionChartModel&>(*amount.model());
-    const double x = model.chartOrigin.x + 2;
+    const double x = model.chartOrigin().x + 2;
     amount.pointerMoved(x, std::nullopt, std::nullopt);
     processEventsUntil([&] { return !amount.primaryLabel()->text().isEmpty(); }, 2000);
     EXPECT_FALSE(amount.primaryLabel()->text().isEmpty());
     EXPECT_TRUE(amount.secondaryLabel()->text().contains("%")) << amount.secondaryLabel()->text().toStdString();
     // A range stays while other columns' charts arrive, and goes with new data.
-    amount.rangeDragged(model.chartOrigin.x + 1, model.chartOrigin.x + model.chartSize.width / 2);
+    amount.rangeDragged(model.chartOrigin().x + 1, model.chartOrigin().x + model.chartSize().width / 2);
     amount.rangeCommitted();
     ASSERT_TRUE(model.rangeBounds());
     view->reload();

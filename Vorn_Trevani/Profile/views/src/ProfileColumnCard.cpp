@@ -4,7 +4,6 @@
 #include "VornTrevani/Profile/ProfileCardChart.h"
 #include "VornTrevani/Profile/ProfileCardText.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
-#include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
 #include "VornTrevani/Profile/ProfileOverlayFits.h"
@@ -145,7 +144,7 @@ void ProfileColumnCard::configure(const ProfileColumnData& column, bool isFetchi
         m_chartData = profileCardChartData(column);
     const bool charted = m_chartData || isFetching;
     if (!m_chart && m_frame && charted) {
-        m_chart = new DistributionColumnChart(m_frame, column.name, column.type, NotificationCenter::shared(), this);
+        m_chart = new DistributionColumnChart(m_frame, column.name, column.type, this);
         m_chart->setMinimumHeight(chartHeight);
         m_chart->setMaximumHeight(chartHeight);
         m_chartSlot->addWidget(m_chart);

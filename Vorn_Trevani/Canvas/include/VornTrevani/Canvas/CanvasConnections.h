@@ -8,17 +8,24 @@
 // (ItemReferences). The integrity audit reports connections whose frame or
 // chart is no item.
 //
-// Notifications go to the application's shared centre, with the document as
-// their object. Main thread only. One of the document's managers, bound to it
-// (held weakly).
+// What changed is announced by one signal, changed(): the views of the
+// document's canvas (its connection lines, its charts) connect to their own
+// document's connections, so none hears another document's. The
+// application-wide "canvasConnectionDidChange" also goes to the shared
+// centre, with the document as object. Main thread only. One of the
+// document's managers, bound to it (held weakly).
 
 #include "VornTrevani/Canvas/CanvasConnection.h"
 #include "VornTrevani/Document/DocumentManager.h"
 #include "VornTrevani/Document/FrameConnectionSignals.h"
 #include "VornTrevani/Document/ItemReferences.h"
 
+#include <QFlags>
+#include <QMetaType>
 #include <QObject>
 #include <QPointer>
+
+#include <cstdint>
 
 #include <memory>
 #include <optional>
@@ -27,6 +34,20 @@
 namespace vorn {
 
 class Document;
+
+// What one emission of CanvasConnections::changed touched.
+enum class CanvasConnectionChange : uint32_t {
+    list = 1u << 0, // connections added, removed, toggled or the list replaced
+    data = 1u << 1, // new data flowed over a connection to a chart placed on the canvas
+};
+Q_DECLARE_FLAGS(CanvasConnectionChanges, CanvasConnectionChange)
+
+} // namespace vorn
+
+// At global scope, as Qt's own (see FrameChanges).
+Q_DECLARE_OPERATORS_FOR_FLAGS(vorn::CanvasConnectionChanges)
+
+namespace vorn {
 
 class CanvasConnections : public QObject, public DocumentManager, public ItemReferences, public FrameConnectionSignals {
     Q_OBJECT
@@ -39,7 +60,7 @@ public:
     static DocumentManagerType managerType();
 
     [[nodiscard]] const std::vector<CanvasConnection>& connections() const noexcept { return m_connections; }
-    // Replaces the list (connectionsChanged follows, also for an equal list).
+    // Replaces the list (list follows, also for an equal list).
     void setConnections(std::vector<CanvasConnection> connections);
     // Appends the connection and posts "canvasConnectionDidChange".
     void addConnection(const CanvasConnection& connection);
@@ -65,8 +86,8 @@ public:
 
     // New data flowed over the connection. When its chart is placed on the
     // canvas: the connection's view animates the transfer (when `animated`)
-    // and "canvasConnectionDidUpdateData" is posted for the chart to reload;
-    // otherwise the view's animation ends and nothing is posted.
+    // and data is announced for the chart to reload; otherwise the view's
+    // animation ends and nothing is announced.
     void signalConnectionDataUpdate(const CanvasConnection& connection, bool animated);
 
     // FrameConnectionSignals
@@ -84,7 +105,10 @@ public:
     void dropReferencesTo(const Uuid& itemId) override { removeConnections(itemId); }
 
 signals:
-    void connectionsChanged();
+    // After every change, with what changed and the connection it concerns
+    // (the nil id when the whole list was replaced). A list change follows
+    // each connection added or removed and each mode toggled.
+    void changed(vorn::CanvasConnectionChanges changes, const vorn::Uuid& connectionId);
 
 private:
     void postChange(const CanvasConnection& connection);
@@ -103,3 +127,5 @@ private:
 void auditConnections(IntegrityAudit& audit, const std::vector<CanvasConnection>& connections);
 
 } // namespace vorn
+
+Q_DECLARE_METATYPE(vorn::CanvasConnectionChanges)

@@ -1,6 +1,6 @@
 #pragma once
-// The notifications of the canvas's connections, declared by the canvas that
-// owns them next to the application's shared names (same namespaces, so
+// The application-wide notification of the canvas's connections, declared by
+// the canvas that owns it next to the application's shared names (same namespaces, so
 // posters and observers spell every name the same way).
 //
 // Posted on the application's notification centre, object the document.
@@ -16,9 +16,6 @@ namespace NotificationNames {
 // Payload: connection (the connection's id as UUID text). A connection was
 // added, removed or had its mode toggled.
 VORN_NOTIFICATION_NAME(canvasConnectionDidChange, "canvasConnectionDidChange")
-// Payload: connection. New data flowed over the connection to a chart placed
-// on the canvas; that chart reloads its data.
-VORN_NOTIFICATION_NAME(canvasConnectionDidUpdateData, "canvasConnectionDidUpdateData")
 
 } // namespace NotificationNames
 

@@ -5,9 +5,8 @@
 // values the body, header and menu derive from them (axis domains, bin
 // lookup, the range's bounds).
 //
-// Every setter posts its notification on every assignment; callers that must
-// avoid redundant work compare first. chartOrigin and chartSize are plain
-// values the body writes during layout. Main thread only.
+// Every setter emits changed() on every assignment (DistributionChartModel);
+// callers that must avoid redundant work compare first. Main thread only.
 
 #include "VornTrevani/DistributionCharts/ChartGeometry.h"
 #include "VornTrevani/DistributionCharts/DistributionChartModel.h"
@@ -35,15 +34,14 @@ class BinnedDistributionChartModel final : public DistributionChartModel {
     Q_OBJECT
 
 public:
-    BinnedDistributionChartModel(CastableType columnType, NotificationCenter& center, QObject* parent = nullptr);
+    BinnedDistributionChartModel(CastableType columnType, QObject* parent = nullptr);
 
     [[nodiscard]] const CastableType& columnType() const noexcept { return m_columnType; }
     [[nodiscard]] const std::shared_ptr<const BinnedDistributionColumn>& data() const noexcept { return m_data; }
     void setData(std::shared_ptr<const BinnedDistributionColumn> data);
 
-    bool isSticky = true;
-    ChartPoint chartOrigin;
-    ChartSize chartSize;
+    [[nodiscard]] bool isSticky() const noexcept { return m_isSticky; }
+    void setIsSticky(bool isSticky);
 
     [[nodiscard]] const std::optional<DistributionChartSelection>& hoveredValue() const noexcept { return m_hoveredValue; }
     void setHoveredValue(std::optional<DistributionChartSelection> value);
@@ -76,8 +74,8 @@ public:
 
     [[nodiscard]] const std::optional<ClosedRange<double>>& domainXOverride() const noexcept { return m_domainXOverride; }
     [[nodiscard]] const std::optional<ClosedRange<int64_t>>& domainYOverride() const noexcept { return m_domainYOverride; }
-    // Stores both and posts domainOverridesDidChange, unless both equal the
-    // current ones.
+    // Stores both and emits domainOverrides, unless both equal the current
+    // ones.
     void setDomainOverrides(std::optional<ClosedRange<double>> x, std::optional<ClosedRange<int64_t>> y);
 
     void clearData() override;
@@ -102,7 +100,7 @@ public:
     [[nodiscard]] std::optional<double> countValue(std::optional<double> y) const;
     // The selected range with its ends in order, or none.
     [[nodiscard]] std::optional<DistributionChartRangeBounds> rangeBounds() const;
-    // Clears both ends (posting rangeDidChange twice).
+    // Clears both ends (emitting range twice).
     void clearRange();
 
 private:
@@ -111,6 +109,7 @@ private:
     std::optional<DistributionChartSelection> m_hoveredValue;
     std::optional<DistributionChartSelection> m_rangeStart;
     std::optional<DistributionChartSelection> m_rangeEnd;
+    bool m_isSticky = true;
     bool m_showNulls = true;
     bool m_isOverNulls = false;
     std::map<DistributionChartGuidelineType, bool> m_guidelines {{DistributionChartGuidelineType::mean, true}};

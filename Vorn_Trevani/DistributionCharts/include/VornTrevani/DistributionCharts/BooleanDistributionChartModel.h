@@ -26,14 +26,11 @@ class BooleanDistributionChartModel final : public DistributionChartModel {
     Q_OBJECT
 
 public:
-    BooleanDistributionChartModel(QString columnName, NotificationCenter& center, QObject* parent = nullptr);
+    BooleanDistributionChartModel(QString columnName, QObject* parent = nullptr);
 
     [[nodiscard]] CastableType columnType() const { return CastableType::Bool(); }
     [[nodiscard]] const QString& columnName() const noexcept { return m_columnName; }
     [[nodiscard]] const std::shared_ptr<const BooleanDistributionChartData>& data() const noexcept { return m_data; }
-
-    ChartPoint chartOrigin;
-    ChartSize chartSize;
 
     [[nodiscard]] const std::optional<BooleanDistributionChartHoveredValueType>& hoveredValue() const noexcept
     {

@@ -7,10 +7,12 @@ namespace vorn {
 struct ChartPoint {
     double x = 0;
     double y = 0;
+    friend bool operator==(const ChartPoint&, const ChartPoint&) = default;
 };
 struct ChartSize {
     double width = 1;
     double height = 1;
+    friend bool operator==(const ChartSize&, const ChartSize&) = default;
 };
 template <class T>
 struct ClosedRange {

@@ -30,14 +30,11 @@ class StringDistributionChartModel final : public DistributionChartModel {
     Q_OBJECT
 
 public:
-    StringDistributionChartModel(QString columnName, NotificationCenter& center, QObject* parent = nullptr);
+    StringDistributionChartModel(QString columnName, QObject* parent = nullptr);
 
     [[nodiscard]] CastableType columnType() const { return CastableType::String(); }
     [[nodiscard]] const QString& columnName() const noexcept { return m_columnName; }
     [[nodiscard]] const std::shared_ptr<const StringDistributionChartData>& data() const noexcept { return m_data; }
-
-    ChartPoint chartOrigin;
-    ChartSize chartSize;
 
     [[nodiscard]] const std::optional<StringDistributionChartHoveredValueType>& hoveredValue() const noexcept
     {
@@ -46,7 +43,7 @@ public:
     void setHoveredValue(std::optional<StringDistributionChartHoveredValueType> value);
     [[nodiscard]] const std::optional<double>& hoveredPixelX() const noexcept { return m_hoveredPixelX; }
     void setHoveredPixelX(std::optional<double> x);
-    // Announced through objectWillChange only (no notification).
+    // Announces objectWillChange first.
     [[nodiscard]] const std::optional<StringDistributionChartHoveredValueType>& menuTarget() const noexcept
     {
         return m_menuTarget;
@@ -54,7 +51,7 @@ public:
     void setMenuTarget(std::optional<StringDistributionChartHoveredValueType> target);
     [[nodiscard]] bool showNulls() const override { return m_showNulls; }
     void setShowNulls(bool showNulls) override;
-    // Announced through objectWillChange only (no notification).
+    // Announces objectWillChange first.
     [[nodiscard]] const std::optional<DistributionOptionStringItem>& hoveredOption() const noexcept { return m_hoveredOption; }
     void setHoveredOption(std::optional<DistributionOptionStringItem> item);
 

@@ -52,7 +52,7 @@ public:
 
     // `clock` answers "now" (the dates of a column without dates); the
     // system clock when none is given.
-    TimeDistributionChartModel(CastableType columnType, NotificationCenter& center, Clock clock = {},
+    TimeDistributionChartModel(CastableType columnType, Clock clock = {},
         QObject* parent = nullptr);
 
     [[nodiscard]] const CastableType& columnType() const noexcept { return m_columnType; }
@@ -60,9 +60,8 @@ public:
     [[nodiscard]] TimeBucketGranularity granularity() const noexcept { return m_granularity; }
     void setGranularity(TimeBucketGranularity granularity);
 
-    ChartPoint chartOrigin;
-    ChartSize chartSize;
-    bool isSticky = true;
+    [[nodiscard]] bool isSticky() const noexcept { return m_isSticky; }
+    void setIsSticky(bool isSticky);
 
     [[nodiscard]] bool showNulls() const override { return m_showNulls; }
     void setShowNulls(bool showNulls) override;
@@ -117,6 +116,7 @@ private:
     std::shared_ptr<const TimeValueCountsColumn> m_data;
     bool m_hasDates = false;
     TimeBucketGranularity m_granularity = TimeBucketGranularity::day;
+    bool m_isSticky = true;
     bool m_showNulls = true;
     std::optional<DistributionChartTimeSelection> m_hoveredValue;
     std::optional<DistributionChartTimeSelection> m_rangeStart;

@@ -40,6 +40,7 @@ class ChartView;
 struct CachedSelection;
 } // namespace charts
 
+class CanvasConnections;
 class DataChart;
 class Document;
 class EditableLabel;
@@ -110,6 +111,9 @@ protected:
 
 private:
     void observeDocument();
+    // Follows the document's connections (again after a read replaced them):
+    // new data over a connection to this chart reloads it.
+    void followConnections();
     void showSelection();
     void applyChart(const chart::Chart& chart, std::optional<chart::ChartAnimation> animation,
         std::optional<ChartData> data = std::nullopt);
@@ -124,6 +128,7 @@ private:
     [[nodiscard]] chart::Chart withInteractions(chart::Chart chart) const;
 
     QPointer<Document> m_document;
+    QPointer<CanvasConnections> m_connectionsSource;
     std::shared_ptr<DataChart> m_chart;
     QWidget* m_header = nullptr;
     EditableLabel* m_title = nullptr;

@@ -17,15 +17,12 @@ class QLabel;
 namespace vorn {
 
 class BooleanDistributionChartModel;
-class NotificationCenter;
 
 class BooleanDistributionChartHeader : public QWidget {
     Q_OBJECT
 
 public:
-    BooleanDistributionChartHeader(const BooleanDistributionChartModel& model, NotificationCenter& center,
-        QWidget* parent = nullptr);
-    ~BooleanDistributionChartHeader() override;
+    BooleanDistributionChartHeader(const BooleanDistributionChartModel& model, QWidget* parent = nullptr);
 
     // Reads both lines from the model again.
     virtual void refresh();
@@ -40,7 +37,6 @@ private:
     void place();
 
     const BooleanDistributionChartModel& m_model;
-    NotificationCenter& m_center;
     QLabel* m_primary = nullptr;
     QLabel* m_secondary = nullptr;
     // Where the lines centre; without a position they stay where they were.

@@ -43,7 +43,6 @@ class QScrollArea;
 namespace vorn {
 
 class DistributionColumnItem;
-class NotificationCenter;
 struct FrameState;
 
 class DataFrameDistributions : public DataFrameWidget {
@@ -135,7 +134,6 @@ private:
     void updateCards(const FrameState& state);
     [[nodiscard]] std::optional<size_t> indexOf(const std::string& column) const;
 
-    NotificationCenter& m_center;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_strip = nullptr;
     QHBoxLayout* m_stripLayout = nullptr;

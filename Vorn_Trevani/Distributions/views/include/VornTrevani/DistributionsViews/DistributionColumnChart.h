@@ -55,7 +55,6 @@ class BooleanDistributionChartHeader;
 class BooleanDistributionChartModel;
 class DistributionChartModel;
 class DistributionColumnFooterChart;
-class NotificationCenter;
 class StringDistributionChartModel;
 class TimeDistributionChartModel;
 class TimeDistributionChartPointer;
@@ -67,8 +66,7 @@ class DistributionColumnChart final : public QWidget {
     Q_OBJECT
 
 public:
-    DistributionColumnChart(DataFramePtr frame, std::string column, CastableType type, NotificationCenter& center,
-        QWidget* parent = nullptr);
+    DistributionColumnChart(DataFramePtr frame, std::string column, CastableType type, QWidget* parent = nullptr);
     ~DistributionColumnChart() override;
 
     // The heights of the chart in a card, compact and expanded.
@@ -171,7 +169,6 @@ private:
     DataFramePtr m_frame;
     std::string m_column;
     CastableType m_type;
-    NotificationCenter& m_center;
     std::optional<DistributionColumnType> m_kind;
     DistributionChartDataPtr m_data;
     std::unique_ptr<DistributionChartModel> m_model;

@@ -41,15 +41,13 @@ namespace vorn {
 
 class DistributionColumnChart;
 class DistributionValueTableModel;
-class NotificationCenter;
 class Popover;
 
 class DistributionColumnItem final : public QFrame, public AccessibleItem {
     Q_OBJECT
 
 public:
-    DistributionColumnItem(DataFramePtr frame, std::string column, CastableType type, NotificationCenter& center,
-        QWidget* parent = nullptr);
+    DistributionColumnItem(DataFramePtr frame, std::string column, CastableType type, QWidget* parent = nullptr);
     ~DistributionColumnItem() override;
 
     [[nodiscard]] const std::string& column() const noexcept { return m_column; }
