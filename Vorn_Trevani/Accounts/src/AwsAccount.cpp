@@ -349,11 +349,27 @@ void AwsAccount::reconnect()
                 owner->handleConnectionResult(false);
                 return;
             }
-            connect(accessKey, secrets.value(QStringLiteral("secretAccessKey_")), secrets.value(QStringLiteral("sessionToken_")),
-                [this](const QString& problem) {
+            const QString secretKey = secrets.value(QStringLiteral("secretAccessKey_"));
+            const QString sessionToken = secrets.value(QStringLiteral("sessionToken_"));
+            // Stored keys that fail now are kept: refused ones show as refused
+            // and can be replaced in place; an AWS out of reach (no network at
+            // start-up) says nothing of them. Only the sign-in sheet's connect
+            // drops keys it cannot use.
+            checkKeys(accessKey, secretKey, sessionToken,
+                [this, accessKey, secretKey, sessionToken](const AwsCredentialsCheck& check) {
+                    QString problem;
+                    if (check.accepted) {
+                        problem = storeAcceptedKeys(*check.accepted, accessKey, secretKey, sessionToken);
+                        if (problem.isEmpty())
+                            setKeysRefusal({});
+                    } else {
+                        problem = check.problem.empty() ? tr("Credentials are invalid.") : QString::fromStdString(check.problem);
+                        if (check.refused)
+                            setKeysRefusal(problem);
+                    }
                     if (ExternalAccount* tested = externalAccount())
                         tested->setStatusMessage(problem);
-                    refreshAthenaOptions(problem.isEmpty(), [this](bool connected) {
+                    refreshAthenaOptions(check.accepted && problem.isEmpty(), [this](bool connected) {
                         if (ExternalAccount* refreshed = externalAccount())
                             refreshed->handleConnectionResult(connected);
                     });

@@ -51,6 +51,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -377,6 +378,29 @@ TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
     }, timeoutMs)) << "the pasted value replaced " << first.toStdString();
     QTest::qWait(1000);
     screenshot("9b-pasted");
+
+    // --- A web page's copy nested past the clipboard's bounds: the paste
+    // says the table is too large to paste and changes nothing.
+    QByteArray nested = "<table><tr><td>";
+    for (int level = 0; level < 1000; ++level)
+        nested += "<span>";
+    nested += "deep</td></tr></table>";
+    auto* html = new QMimeData;
+    html->setHtml(QString::fromUtf8(nested));
+    QApplication::clipboard()->setMimeData(html);
+    click(kindTable->viewport(), kindTable->visualRect(kindTable->model()->index(0, 0)).center());
+    click(kindTable->viewport(), kindTable->visualRect(kindTable->model()->index(0, 0)).center(), Qt::RightButton);
+    QMenu* htmlMenu = openedPopup(10000);
+    ASSERT_TRUE(htmlMenu) << "the value table's menu";
+    alertAnswers.append(QStringLiteral("OK"));
+    ASSERT_TRUE(chooseWithKeys(htmlMenu, QStringLiteral("Paste Values")));
+    ASSERT_TRUE(processEventsUntil([&] { return seenAlerts.contains(QStringLiteral("The copied table is too large to paste.")); },
+        timeoutMs)) << seenAlerts.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(processEventsUntil([&] { return alertAnswers.isEmpty(); }, timeoutMs)) << "the alert was answered";
+    QTest::qWait(500);
+    EXPECT_EQ(steps(), 2u) << "nothing was pasted";
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
 
     // --- A right click on a card's name opens the column's menu.
     DistributionColumnItem& named = *distributions->item("kind");

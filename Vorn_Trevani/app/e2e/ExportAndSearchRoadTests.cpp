@@ -37,6 +37,7 @@
 #include "VornTrevani/Shell/IncomingLinks.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -57,6 +58,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace vorn {
 namespace {
@@ -233,6 +236,57 @@ TEST_F(ExportAndSearchRoad, ExportEveryFormatThenFindAndOpenWithTheKeys)
         const QPointer<ExportSheet> guard = sheet;
         press(sheet->destinationList(), Qt::Key_Escape);
         ASSERT_TRUE(processEventsUntil([&] { return !guard || !guard->isVisible(); }, timeoutMs));
+    }
+
+    // --- An export that fails (its destination a FIFO, no regular file): the
+    // error sheet says what went wrong once, and the FIFO stays as it was.
+    {
+        const QString pipe = home.filePath(QStringLiteral("orders-pipe.csv"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+        ExportSheet* sheet = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openExportSheet(sheet));
+        press(sheet->destinationList(), Qt::Key_Return);
+        ExportFileDialog* dialog = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (dialog = sheet->fileDialog()) && dialog->isVisible(); }, timeoutMs));
+        QComboBox* formats = dialog->optionsView()->formatPicker();
+        formats->setCurrentIndex(formats->findData(int(OutputFormat::csv)));
+        QPointer<QLineEdit> field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(field);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, pipe);
+        // The dialog asks before it replaces what is there (the alert watch
+        // answers); the error sheet is then read and cancelled here.
+        alertAnswers = {QStringLiteral("&Yes")};
+        const QPointer<ExportSheet> guard = sheet;
+        ASSERT_TRUE(processEventsUntil(
+            [&] {
+                if (guard && guard->fileDialog() && guard->fileDialog()->isVisible() && field)
+                    press(field, Qt::Key_Return); // the dialog's question is answered within
+                return alertAnswers.isEmpty() && !(guard && guard->fileDialog() && guard->fileDialog()->isVisible());
+            },
+            timeoutMs)) << "alerts seen: " << seenAlerts.join(QStringLiteral(" | ")).toStdString();
+        alertWatch.stop();
+        QPointer<QMessageBox> errorSheet;
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return (errorSheet = window->findChild<QMessageBox*>(QStringLiteral("ErrorSheet"))) && errorSheet->isVisible(); },
+            timeoutMs)) << "no error sheet";
+        screenshot("2d-export-failed", errorSheet);
+        const QString said = errorSheet->text() + QLatin1Char('\n') + errorSheet->informativeText();
+        EXPECT_EQ(said.count(QStringLiteral("The file can't be written.")), 1) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("not a regular file"))) << said.toStdString();
+        QAbstractButton* cancel = nullptr;
+        for (QAbstractButton* button : errorSheet->buttons())
+            if (button->text() == QStringLiteral("Cancel"))
+                cancel = button;
+        ASSERT_TRUE(cancel) << "the error sheet has no Cancel";
+        click(cancel);
+        alertWatch.start(150);
+        ASSERT_TRUE(processEventsUntil([&] { return !document->sheetsManager()->openRequest<SheetErrorItem>(); }, timeoutMs));
+        QFileInfo kept(pipe);
+        EXPECT_FALSE(kept.isFile()) << "the FIFO was replaced by a regular file";
+        EXPECT_TRUE(kept.exists());
+        QFile::remove(pipe);
     }
 
     // --- Open Quickly finds the exported Parquet file and opens it as a frame.

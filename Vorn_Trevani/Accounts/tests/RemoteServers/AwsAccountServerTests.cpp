@@ -2,7 +2,7 @@
 // signature checked): keys validated and stored, regions discovered and
 // given default Athena settings from the listed buckets and workgroups, the
 // Athena tables cached, refused keys disconnecting the account, and the
-// account reconnected at start-up.
+// account reconnected at start-up (stored keys that fail then are kept).
 
 #include "AccountsTestSupport.h"
 #include "VornCore/Foundation/Json.h"
@@ -154,6 +154,52 @@ TEST_F(AwsService, AConnectedAccountIsValidatedAgainAtStartUp)
     EXPECT_EQ(context->account(id)->awsAccount()->availableWorkgroupsByRegion().value(QStringLiteral("eu-west-1")),
         (QStringList{"primary", "analysts"}));
     EXPECT_THAT(s_server->requestsLog(), Not(HasSubstr(AwsFakeServer::secretKey)));
+}
+
+
+// Keys that stop working, or an AWS out of reach, at start-up: the account
+// keeps its keys, regions and settings; refused keys show as refused, to be
+// replaced in place, and an AWS out of reach leaves the account connected.
+TEST_F(AwsService, StoredKeysThatFailAtStartUpAreKeptWithTheirSettings)
+{
+    struct Case {
+        const char* name;
+        bool refuseTheSecret;
+        bool serviceOutOfReach;
+        AccountStatus status;
+    };
+    for (const Case& failure : {Case{"keys refused", true, false, AccountStatus::refused},
+             Case{"AWS out of reach", false, true, AccountStatus::connected}}) {
+        SCOPED_TRACE(failure.name);
+        AwsAccount* aws = make();
+        ASSERT_EQ(connect(aws, QLatin1String(AwsFakeServer::secretKey)), QString());
+        aws->setValue(QStringLiteral("rawSearchableRegions"), QStringList{"eu-west-1"});
+        aws->setAthenaRegionSettings({{"eu-west-1", "eu-west-1", "primary", "b"}});
+        if (failure.refuseTheSecret)
+            ASSERT_TRUE(aws->setSecureValue(QStringLiteral("Wrong/Secret+Key-00aa11"), QStringLiteral("secretAccessKey_")).succeeded());
+        ASSERT_TRUE(context->save());
+        const QString id = aws->externalAccountId();
+        const cvorn::CCloudEndpoints reachable = endpoints;
+        if (failure.serviceOutOfReach)
+            endpoints = {"http://127.0.0.1:9", "http://127.0.0.1:9", "http://127.0.0.1:9", {}, {}, {}, {}, {}};
+
+        relaunch();
+        manager->containerDidBecomeReady();
+        AwsAccount* again = context->account(id)->awsAccount();
+        EXPECT_TRUE(processEventsUntil([&] { return !again->isConnecting(); }, 30000));
+        waitForBackgroundWork();
+        EXPECT_EQ(again->accessKey(), std::optional<QString>(QLatin1String(AwsFakeServer::accessKeyId)));
+        EXPECT_NE(again->accountId(), 0);
+        EXPECT_EQ(again->athenaRegionSettings().size(), 1);
+        EXPECT_EQ(again->searchableRegions(), QStringList{"eu-west-1"});
+        EXPECT_EQ(again->status(), failure.status);
+        EXPECT_EQ(again->keysRefusal().isEmpty(), !failure.refuseTheSecret);
+        EXPECT_FALSE(context->account(id)->statusMessage().isEmpty());
+
+        endpoints = reachable;
+        (void)manager->removeAccount(id);
+        waitForBackgroundWork();
+    }
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 // request of the account's Athena tables receives (awsCredentialsMap).
 //
 // Connecting validates the keys off the main thread and stores them on the
-// main thread; refused keys disconnect the account as a whole. Changing the
+// main thread; keys refused as they are connected disconnect the account as
+// a whole (stored keys refused at start-up stay, shown as refused). Changing the
 // searchable regions gives every new region a default setting, chosen from
 // the workgroups and likely output buckets listed for it (in parallel, one
 // request per region and stage, off the main thread); the workgroups listed
@@ -111,7 +112,9 @@ public:
     // At start-up: with an access key, a secret access key and a session
     // token (possibly empty) stored, validates them again, refreshes the
     // regions' options and hands the outcome to the account; otherwise
-    // removes the cached tables.
+    // removes the cached tables. Keys that fail are kept with the regions
+    // and settings: refused ones set keysRefusal(), and an AWS that cannot
+    // be reached changes nothing but the status message.
     void reconnect();
     // Clears the access key and the secret access key, the account number,
     // identity, regions and settings (the session token stays, so the sheet
