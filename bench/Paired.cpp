@@ -45,6 +45,68 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// One comparison's lines of the report.
+void printRecord(std::FILE* out, const Record& record)
+{
+    const Comparison& comparison = record.comparison;
+    if (record.ours.empty()) {
+        std::fprintf(out, "  %-62s not measured\n", comparison.label.c_str());
+        return;
+    }
+    std::vector<double> ours;
+    std::vector<double> theirs;
+    std::vector<double> ratios;
+    std::vector<double> memoryRatios;
+    std::vector<double> ourMemory;
+    std::vector<double> theirMemory;
+    for (size_t i = 0; i < record.ours.size(); ++i) {
+        const Sample& a = record.ours[i];
+        const Sample& b = record.theirs[i];
+        ours.push_back(a.milliseconds);
+        theirs.push_back(b.milliseconds);
+        ratios.push_back(a.milliseconds / b.milliseconds);
+        if (a.peakMegabytes && b.peakMegabytes) {
+            ourMemory.push_back(*a.peakMegabytes);
+            theirMemory.push_back(*b.peakMegabytes);
+            memoryRatios.push_back(*a.peakMegabytes / *b.peakMegabytes);
+        }
+    }
+    const double ratio = median(ratios);
+    // The per-pair ratio is fair under load that falls on both sides of
+    // a pair; the medians' ratio cannot be flattered by a few pairs whose
+    // other side was slowed. Both are printed, and each meets the goal
+    // or not on its own.
+    const double ratioOfMedians = median(ours) / median(theirs);
+    std::fprintf(out, "  %-62s %9.1f ms vs %9.1f ms  ratio %.3f [%.2f .. %.2f] of medians %.3f (%zu pairs, %s)",
+        comparison.label.c_str(), median(ours), median(theirs), ratio,
+        *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
+        ratioOfMedians, ratios.size(), record.load.c_str());
+    if (comparison.goal)
+        std::fprintf(out, "  goal <= %.2f: paired %s, medians %s", *comparison.goal,
+            ratio <= *comparison.goal ? "met" : "MISSED", ratioOfMedians <= *comparison.goal ? "met" : "MISSED");
+    std::fprintf(out, "\n");
+    if (!memoryRatios.empty()) {
+        const double memoryRatio = median(memoryRatios);
+        std::fprintf(out, "  %-62s %9.0f MB vs %9.0f MB  ratio %.3f [%.2f .. %.2f]", "  peak memory", median(ourMemory),
+            median(theirMemory), memoryRatio, *std::min_element(memoryRatios.begin(), memoryRatios.end()),
+            *std::max_element(memoryRatios.begin(), memoryRatios.end()));
+        if (comparison.memoryGoal)
+            std::fprintf(out, "  goal <= %.2f: %s", *comparison.memoryGoal,
+                memoryRatio <= *comparison.memoryGoal ? "met" : "MISSED");
+        std::fprintf(out, "\n");
+    }
+    if (!record.oursAlone.empty() && !record.theirsAlone.empty()) {
+        const double oursAlone = median(record.oursAlone);
+        const double theirsAlone = median(record.theirsAlone);
+        std::fprintf(out, "  %-62s %9.1f ms vs %9.1f ms  ratio %.3f (medians of %zu runs each, %s)", "  alone",
+            oursAlone, theirsAlone, oursAlone / theirsAlone, record.oursAlone.size(), record.aloneLoad.c_str());
+        if (comparison.goal)
+            std::fprintf(out, "  goal <= %.2f: alone %s", *comparison.goal,
+                oursAlone / theirsAlone <= *comparison.goal ? "met" : "MISSED");
+        std::fprintf(out, "\n");
+    }
+}
+
 void run(benchmark::State& state, Record& record)
 {
     record.ours.clear();
@@ -81,6 +143,9 @@ void run(benchmark::State& state, Record& record)
         record.theirsAlone = aloneRunner()(record.comparison.name, false);
         record.aloneLoad = loadAverage();
     }
+    // At once too, so that a run stopped early still says what it measured.
+    printRecord(stderr, record);
+    std::fflush(stderr);
 }
 
 double processorMilliseconds()
@@ -134,65 +199,8 @@ void printComparisons(const std::string& title, const std::string& note)
 {
     std::printf("\n%s, paired (%s)\n", title.c_str(), note.c_str());
     std::printf("ratio = median of the per-pair ratios [lowest .. highest]; of medians = the two medians' ratio\n\n");
-    for (const auto& record : records()) {
-        const Comparison& comparison = record->comparison;
-        if (record->ours.empty()) {
-            std::printf("  %-62s not measured\n", comparison.label.c_str());
-            continue;
-        }
-        std::vector<double> ours;
-        std::vector<double> theirs;
-        std::vector<double> ratios;
-        std::vector<double> memoryRatios;
-        std::vector<double> ourMemory;
-        std::vector<double> theirMemory;
-        for (size_t i = 0; i < record->ours.size(); ++i) {
-            const Sample& a = record->ours[i];
-            const Sample& b = record->theirs[i];
-            ours.push_back(a.milliseconds);
-            theirs.push_back(b.milliseconds);
-            ratios.push_back(a.milliseconds / b.milliseconds);
-            if (a.peakMegabytes && b.peakMegabytes) {
-                ourMemory.push_back(*a.peakMegabytes);
-                theirMemory.push_back(*b.peakMegabytes);
-                memoryRatios.push_back(*a.peakMegabytes / *b.peakMegabytes);
-            }
-        }
-        const double ratio = median(ratios);
-        // The per-pair ratio is fair under load that falls on both sides of
-        // a pair; the medians' ratio cannot be flattered by a few pairs whose
-        // other side was slowed. Both are printed, and each meets the goal
-        // or not on its own.
-        const double ratioOfMedians = median(ours) / median(theirs);
-        std::printf("  %-62s %9.1f ms vs %9.1f ms  ratio %.3f [%.2f .. %.2f] of medians %.3f (%zu pairs, %s)",
-            comparison.label.c_str(), median(ours), median(theirs), ratio,
-            *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
-            ratioOfMedians, ratios.size(), record->load.c_str());
-        if (comparison.goal)
-            std::printf("  goal <= %.2f: paired %s, medians %s", *comparison.goal,
-                ratio <= *comparison.goal ? "met" : "MISSED", ratioOfMedians <= *comparison.goal ? "met" : "MISSED");
-        std::printf("\n");
-        if (!memoryRatios.empty()) {
-            const double memoryRatio = median(memoryRatios);
-            std::printf("  %-62s %9.0f MB vs %9.0f MB  ratio %.3f [%.2f .. %.2f]", "  peak memory", median(ourMemory),
-                median(theirMemory), memoryRatio, *std::min_element(memoryRatios.begin(), memoryRatios.end()),
-                *std::max_element(memoryRatios.begin(), memoryRatios.end()));
-            if (comparison.memoryGoal)
-                std::printf("  goal <= %.2f: %s", *comparison.memoryGoal,
-                    memoryRatio <= *comparison.memoryGoal ? "met" : "MISSED");
-            std::printf("\n");
-        }
-        if (!record->oursAlone.empty() && !record->theirsAlone.empty()) {
-            const double oursAlone = median(record->oursAlone);
-            const double theirsAlone = median(record->theirsAlone);
-            std::printf("  %-62s %9.1f ms vs %9.1f ms  ratio %.3f (medians of %zu runs each, %s)", "  alone",
-                oursAlone, theirsAlone, oursAlone / theirsAlone, record->oursAlone.size(), record->aloneLoad.c_str());
-            if (comparison.goal)
-                std::printf("  goal <= %.2f: alone %s", *comparison.goal,
-                    oursAlone / theirsAlone <= *comparison.goal ? "met" : "MISSED");
-            std::printf("\n");
-        }
-    }
+    for (const auto& record : records())
+        printRecord(stdout, *record);
     std::fflush(stdout);
 }
 
