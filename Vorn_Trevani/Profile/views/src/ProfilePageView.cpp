@@ -295,7 +295,7 @@ void ProfilePageView::buildHeader()
     m_status->setForegroundRole(QPalette::PlaceholderText);
     m_stale = new QLabel(tr("Stale"), this);
     m_stale->setObjectName(QStringLiteral("ProfileStale"));
-    m_stale->setToolTip(tr("The frame changed after this profile was made. Re-run it to update."));
+    m_stale->setToolTip(tr("Profile results are out of date \u2014 re-run to refresh."));
     m_stale->setStyleSheet(QStringLiteral(
         "QLabel { color: rgb(200,110,0); background: rgba(255,149,0,38); border: 1px solid rgba(255,149,0,128);"
         " border-radius: 4px; padding: 1px 6px; font-size: 10px; font-weight: 600; }"));
@@ -303,6 +303,8 @@ void ProfilePageView::buildHeader()
     m_stop = new QPushButton(tr("Stop"), this);
     m_cases = new QPushButton(tr("View Profile Cases\u2026"), this);
     m_choose = new QPushButton(tr("Choose Cases\u2026"), this);
+    m_rerun->setToolTip(tr("Re-run profile"));
+    m_cases->setToolTip(tr("View all profile cases and their execution status"));
     connect(m_rerun, &QPushButton::clicked, this, [this] { m_model->runDefaultCases(); });
     connect(m_stop, &QPushButton::clicked, this, [this] { m_model->cancelRun(); });
     connect(m_cases, &QPushButton::clicked, this, &ProfilePageView::showCasesSheet);

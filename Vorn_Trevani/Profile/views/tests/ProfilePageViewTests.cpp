@@ -96,6 +96,7 @@ TEST_F(ProfilePage, ProfilesWhenShownAndJumpsFromAnAlertToItsCard)
     EXPECT_EQ(page.titleLabel()->text(), QString::fromStdString(frame->name()));
     EXPECT_EQ(page.subtitleLabel()->text(), QStringLiteral("Profiling Report"));
     EXPECT_EQ(page.goToFrameButton()->toolTip(), QStringLiteral("Go to frame"));
+    EXPECT_EQ(page.staleChip()->toolTip(), QStringLiteral("Profile results are out of date \u2014 re-run to refresh."));
     // A card per column, with its figures.
     for (const char* name : {"id", "score", "amount", "city", "active", "day"})
         ASSERT_TRUE(page.card(name)) << name;
