@@ -330,7 +330,7 @@ TEST_F(ProfilePage, AboveTheRowLimitItAsksFirst)
     ASSERT_TRUE(processEventsUntil([&] { return (alert = openDialog<QMessageBox>(page.window())) != nullptr; }));
     EXPECT_FALSE(controller.activeJob(frame->id()));
     EXPECT_EQ(alert->text(), QStringLiteral("Profile Large Dataset?"));
-    EXPECT_TRUE(alert->informativeText().contains(QLocale().toString(25'000'001ull)));
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("25,000,001"))) << alert->informativeText().toStdString();
     save(*alert, "profile-confirmation.png");
     ASSERT_TRUE(clickButton(alert, QStringLiteral("Cancel")));
     drainEvents();
