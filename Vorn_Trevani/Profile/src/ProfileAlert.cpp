@@ -3,7 +3,7 @@
 #include "VornTrevani/Profile/ProfileStatistic.h"
 #include "VornTrevani/Profile/ProfileText.h"
 
-#include <QLocale>
+#include <VornTrevani/FrameView/NumberDisplayFormatting.h>
 
 #include <algorithm>
 
@@ -86,7 +86,7 @@ QString message(ProfileAlertType type, const ProfileColumnData& column)
     case ProfileAlertType::constant: return profileText("profile.alert.desc.constant", "The column holds a single value");
     case ProfileAlertType::highCardinality:
         return profileText("profile.alert.desc.highCardinality %lld", "%1 distinct values")
-            .arg(QLocale().toString(static_cast<qlonglong>(column.distinctCount.value_or(0))));
+            .arg(formatGroupedInteger(column.distinctCount.value_or(0)));
     case ProfileAlertType::unique: return profileText("profile.alert.desc.unique", "Every value is different");
     case ProfileAlertType::zeros: {
         std::optional<double> share;
@@ -99,7 +99,7 @@ QString message(ProfileAlertType type, const ProfileColumnData& column)
     case ProfileAlertType::missing: break;
     }
     return profileText("profile.alert.desc.missing %lld", "%1 missing values")
-        .arg(QLocale().toString(static_cast<qlonglong>(column.missingCount.value_or(0))));
+        .arg(formatGroupedInteger(column.missingCount.value_or(0)));
 }
 
 std::string ProfileAlert::id() const

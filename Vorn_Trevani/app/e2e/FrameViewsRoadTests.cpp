@@ -3,8 +3,8 @@
 // it — a key, a menu of the menu bar, a tab's or a card's menu, a click:
 //
 //   doors   Ctrl+Shift+F shows and hides the titles' filter buttons and the
-//           Frame menu names what it will do; Space shows a column's quick
-//           look; the tab's menu copies the frame, drops its duplicates and
+//           Frame menu names what it will do; Space and the column menu's
+//           Show Details show a column's quick look; the tab's menu copies the frame, drops its duplicates and
 //           opens its chart; in the distributions a click expands a compact
 //           chart and its footer collapses it, Column › Split... serves the
 //           selected card, the card's menu copies its column and opens the
@@ -12,7 +12,8 @@
 //           Values..., whose Return is one step;
 //   faults  counts read grouped in the footer and the record limits; a
 //           query naming a frame by its plain name shows its whole error
-//           under the text and loses it at the next key; Sort... opens at its
+//           under the text and loses it at the next key, and chosen from
+//           the completions the name becomes its pill; Sort... opens at its
 //           own size and, reopened, shows the frame's sort; Create New Frame
 //           shows its title and field whole; the Canvas tab leaves the next
 //           tab's label alone; the application's own log names no other
@@ -73,6 +74,8 @@
 #include "VornTrevani/ControlsViews/DatabaseValueInput.h"
 
 #include "VornCharts/Views/ChartWebEngine.h"
+#include "VornEditor/Views/AutocompletePanel.h"
+#include "VornEditor/Views/PillTextStorage.h"
 #include "VornEditor/Views/PillTextView.h"
 #include "VornEditor/Views/VornEditorView.h"
 
@@ -341,6 +344,16 @@ TEST_F(FrameViewsRoad, EveryDoorOfTheFrameViewsOpens)
     shot("3-quick-look", header->quickLookPopover());
     header->closeQuickLook();
     ASSERT_NO_FATAL_FAILURE(activate());
+    // The column menu's Show Details opens the same quick look.
+    ASSERT_NO_FATAL_FAILURE(chooseInColumnMenu(columnIndex("city"), {QStringLiteral("Show Details")}));
+    ASSERT_TRUE(processEventsUntil([&] { return header->quickLookPopover() && header->quickLookPopover()->isVisible(); }, uiTimeoutMs))
+        << "Show Details shows the quick look";
+    texts.clear();
+    for (QLabel* label : header->quickLookPopover()->findChildren<QLabel*>())
+        texts.append(label->text());
+    EXPECT_TRUE(texts.contains(QStringLiteral("city"))) << texts.join(u'|').toStdString();
+    header->closeQuickLook();
+    ASSERT_NO_FATAL_FAILURE(activate());
 
     // --- The tab's menu: Copy puts the frame on the clipboard.
     const QString frameName = QString::fromStdString(frame->name());
@@ -389,6 +402,7 @@ TEST_F(FrameViewsRoad, EveryDoorOfTheFrameViewsOpens)
     }
 
     // Column › Split... serves the card that has the keyboard.
+    ASSERT_NO_FATAL_FAILURE(activate());
     DistributionColumnItem& cityCard = *distributions->item("city");
     click(cityCard.nameLabel());
     ASSERT_TRUE(processEventsUntil([&] { return cityCard.isSelected(); }, uiTimeoutMs));
@@ -515,6 +529,36 @@ TEST_F(FrameViewsRoad, TheFaultsANewUserMetStayMended)
     shot("11-query-error");
     type(body->textView(), QStringLiteral(" "));
     ASSERT_TRUE(processEventsUntil([&] { return !error->isVisible(); }, uiTimeoutMs)) << "the next key clears it";
+    press(body->textView(), Qt::Key_A, Qt::ControlModifier);
+    press(body->textView(), Qt::Key_Backspace);
+
+    // Chosen from the completions, the frame's name becomes its pill.
+    const QString frameName = QString::fromStdString(frame->name());
+    type(body->textView(), QStringLiteral("SELECT * FROM ") + frameName.left(3));
+    editor::AutocompletePanelView* offered = body->editor()->autocompletePanel()->autocompleteView();
+    const auto selectedTitle = [&] {
+        const int row = offered->selectedRow();
+        return row >= 0 && size_t(row) < offered->suggestions().size() ? offered->suggestions()[size_t(row)].title : QString();
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return body->editor()->autocompletePanel()->isVisible(); }, uiTimeoutMs))
+        << "the completions show";
+    for (size_t step = 0; step < offered->suggestions().size() && selectedTitle() != frameName; ++step)
+        press(body->textView(), Qt::Key_Down);
+    ASSERT_EQ(selectedTitle(), frameName) << "the frame is offered";
+    press(body->textView(), Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] { return body->textView()->pillTextStorage().hasPills(); }, uiTimeoutMs))
+        << "the chosen frame is a pill";
+    EXPECT_FALSE(body->textView()->toPlainText().contains(frameName)) << "its name is in the pill, not the text";
+    shot("11-frame-pill");
+    // Read through its pill, the frame answers the query.
+    press(body->textView(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->previewType == PreviewType::Query && frame->state()->shape; }, timeoutMs))
+        << error->text().toStdString();
+    EXPECT_EQ(frame->state()->shape->nRows, uint64_t(rows));
+    EXPECT_FALSE(error->isVisible()) << error->text().toStdString();
+    press(body->textView(), Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->previewType == PreviewType::DataFrame; }, timeoutMs))
+        << "Ctrl+K clears the query's preview";
     press(body->textView(), Qt::Key_A, Qt::ControlModifier);
     press(body->textView(), Qt::Key_Backspace);
     click(footer->editorSwitch()->button());

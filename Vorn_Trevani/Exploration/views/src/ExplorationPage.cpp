@@ -7,6 +7,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/Exploration/ChartElementEdits.h"
+#include "VornTrevani/FrameView/NumberDisplayFormatting.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/Platform/NotificationNames.h"
@@ -360,7 +361,7 @@ void ExplorationPage::wireQueryPane(Document& document)
             if (m_inspector)
                 m_inspector->setPreviewLocked(true);
             m_divider->showPreviewResults(tr("Query results: %1 rows, %2 columns")
-                                              .arg(QLocale().toString(static_cast<qlonglong>(content->rowCount)))
+                                              .arg(formatGroupedInteger(static_cast<int64_t>(content->rowCount)))
                                               .arg(content->columnCount()));
         });
     connect(m_queryPanel, &ExplorationQueryPanel::previewCleared, this, [this] {

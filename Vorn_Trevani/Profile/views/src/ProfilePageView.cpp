@@ -11,6 +11,7 @@
 
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/FrameView/NumberDisplayFormatting.h"
 #include "VornTrevani/Profile/ProfileController.h"
 #include "VornTrevani/Profile/ProfileTabModel.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
@@ -295,7 +296,7 @@ void ProfilePageView::buildHeader()
     m_status->setForegroundRole(QPalette::PlaceholderText);
     m_stale = new QLabel(tr("Stale"), this);
     m_stale->setObjectName(QStringLiteral("ProfileStale"));
-    m_stale->setToolTip(tr("The frame changed after this profile was made. Re-run it to update."));
+    m_stale->setToolTip(tr("Profile results are out of date \u2014 re-run to refresh."));
     m_stale->setStyleSheet(QStringLiteral(
         "QLabel { color: rgb(200,110,0); background: rgba(255,149,0,38); border: 1px solid rgba(255,149,0,128);"
         " border-radius: 4px; padding: 1px 6px; font-size: 10px; font-weight: 600; }"));
@@ -303,6 +304,8 @@ void ProfilePageView::buildHeader()
     m_stop = new QPushButton(tr("Stop"), this);
     m_cases = new QPushButton(tr("View Profile Cases\u2026"), this);
     m_choose = new QPushButton(tr("Choose Cases\u2026"), this);
+    m_rerun->setToolTip(tr("Re-run profile"));
+    m_cases->setToolTip(tr("View all profile cases and their execution status"));
     connect(m_rerun, &QPushButton::clicked, this, [this] { m_model->runDefaultCases(); });
     connect(m_stop, &QPushButton::clicked, this, [this] { m_model->cancelRun(); });
     connect(m_cases, &QPushButton::clicked, this, &ProfilePageView::showCasesSheet);
@@ -372,7 +375,7 @@ void ProfilePageView::updateSummary()
     const FrameStatePtr& state = m_frame->state();
     m_types->setDistribution(state && state->schema ? ColumnTypeDistribution::of(*state->schema) : ColumnTypeDistribution{});
     const auto rows = m_model->rowCount();
-    m_rows->setText(rows ? QLocale().toString(static_cast<qulonglong>(*rows)) : QStringLiteral("\u2014"));
+    m_rows->setText(rows ? formatGroupedInteger(*rows) : QStringLiteral("\u2014"));
     m_statisticsTable->update(m_model->statistics());
 }
 
@@ -586,7 +589,7 @@ void ProfilePageView::confirmLargeProfile(std::optional<uint64_t> rowCount)
     box->setInformativeText(rowCount
             ? tr("This dataset contains %1 rows. Profiling may take a significant amount of time and use "
                  "considerable resources. Do you want to continue?")
-                  .arg(QLocale().toString(static_cast<qulonglong>(*rowCount)))
+                  .arg(formatGroupedInteger(*rowCount))
             : tr("The size of this dataset is not known. Profiling may take a significant amount of time and "
                  "use considerable resources, and a remote source may bill the queries. Do you want to continue?"));
     box->setObjectName(QStringLiteral("ProfileLargeDatasetAlert"));

@@ -96,6 +96,7 @@ TEST_F(ProfilePage, ProfilesWhenShownAndJumpsFromAnAlertToItsCard)
     EXPECT_EQ(page.titleLabel()->text(), QString::fromStdString(frame->name()));
     EXPECT_EQ(page.subtitleLabel()->text(), QStringLiteral("Profiling Report"));
     EXPECT_EQ(page.goToFrameButton()->toolTip(), QStringLiteral("Go to frame"));
+    EXPECT_EQ(page.staleChip()->toolTip(), QStringLiteral("Profile results are out of date \u2014 re-run to refresh."));
     // A card per column, with its figures.
     for (const char* name : {"id", "score", "amount", "city", "active", "day"})
         ASSERT_TRUE(page.card(name)) << name;
@@ -329,7 +330,7 @@ TEST_F(ProfilePage, AboveTheRowLimitItAsksFirst)
     ASSERT_TRUE(processEventsUntil([&] { return (alert = openDialog<QMessageBox>(page.window())) != nullptr; }));
     EXPECT_FALSE(controller.activeJob(frame->id()));
     EXPECT_EQ(alert->text(), QStringLiteral("Profile Large Dataset?"));
-    EXPECT_TRUE(alert->informativeText().contains(QLocale().toString(25'000'001ull)));
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("25,000,001"))) << alert->informativeText().toStdString();
     save(*alert, "profile-confirmation.png");
     ASSERT_TRUE(clickButton(alert, QStringLiteral("Cancel")));
     drainEvents();
