@@ -3,6 +3,7 @@
 // read from typed text, and the panel's size.
 
 #include "EditorTestHost.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include "VornEditor/Completion/CompletionEntities.h"
 #include "VornEditor/Views/AutocompletePanelDetailView.h"
@@ -151,6 +152,9 @@ TEST(VornEditorView, UpDownReturnAndEscapeDriveThePanelWithoutLeavingTheText)
     host.type(QStringLiteral("s"));
     ASSERT_TRUE(host.panelVisible());
     EXPECT_TRUE(host.view().hasFocus()) << "the panel never takes the focus";
+    // No key of the editor is bound twice or kept by the desktop.
+    EXPECT_EQ(vorn::test::shortcutsBoundTwice(host.view().window()), QStringList());
+    EXPECT_EQ(vorn::test::shortcutsTheDesktopKeeps(host.view().window()), QStringList());
     EXPECT_EQ(host.list().selectedRow(), 0);
     host.press(Qt::Key_Up);
     EXPECT_EQ(host.list().selectedRow(), 0) << "up on the first row stays";

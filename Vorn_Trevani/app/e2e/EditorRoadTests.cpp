@@ -202,7 +202,7 @@ TEST_F(EditorRoad, AComputedColumnAndAQueryWrittenRunAppliedAndUndone)
     }, timeoutMs));
     QAction* help = nullptr;
     for (QAction* action : menu->actions())
-        if (action->text() == QStringLiteral("Show Quick Help"))
+        if (menuText(action) == QStringLiteral("Show Quick Help"))
             help = action;
     ASSERT_TRUE(help) << "the menu offers quick help on a function";
     screenshot("6-context-menu");

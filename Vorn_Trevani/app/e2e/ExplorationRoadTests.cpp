@@ -23,6 +23,7 @@
 #include "PipelineTestSupport.h"
 #include "ChartRoadFixture.h"
 
+#include "VornTrevani/ControlsViews/MenuAccelerators.h"
 #include "VornTrevani/App/ComposedApplication.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DataFrame.h"
@@ -484,7 +485,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     ASSERT_TRUE(datasets) << "the project's frames under the button";
     ASSERT_EQ(datasets->actions().size(), 1);
     const QString frameName = QString::fromStdString(frame->name());
-    EXPECT_EQ(datasets->actions().front()->text(), frameName);
+    EXPECT_EQ(withoutAcceleratorLetter(datasets->actions().front()->text()), frameName);
     shoot("15-dataset-menu");
     ASSERT_TRUE(chooseWithKeys(datasets, frameName));
     ASSERT_TRUE(processEventsUntil(
@@ -622,7 +623,7 @@ TEST_F(ExplorationRoad, KeysSwitchInteractionsABrushedRangeReadsOutAndZooms)
     QMenu* menu = openedPopup(10000);
     ASSERT_TRUE(menu) << "the selection's menu";
     ASSERT_FALSE(menu->actions().isEmpty());
-    EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Zoom to Selection"));
+    EXPECT_EQ(withoutAcceleratorLetter(menu->actions().front()->text()), QStringLiteral("Zoom to Selection"));
     shoot("22-selection-menu");
     ASSERT_TRUE(chooseWithKeys(menu, QStringLiteral("Zoom to Selection")));
     ObservableUndoManager* undo = ObservableUndoManager::forScope(&chart);

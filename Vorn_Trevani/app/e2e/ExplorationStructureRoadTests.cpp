@@ -11,6 +11,7 @@
 #include "PipelineTestSupport.h"
 #include "ChartRoadFixture.h"
 
+#include "VornTrevani/ControlsViews/MenuAccelerators.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
 #include "VornTrevani/Document/DataFrame.h"
@@ -198,7 +199,7 @@ TEST_F(ExplorationStructureRoad, RenameHideReorderAndDeleteInTheOutline)
     bool sawMenu = false;
     QTimer::singleShot(0, [&] {
         if (QMenu* menu = openedPopup(10000)) {
-            sawMenu = !menu->actions().isEmpty() && menu->actions().front()->text() == QStringLiteral("Rename");
+            sawMenu = !menu->actions().isEmpty() && withoutAcceleratorLetter(menu->actions().front()->text()) == QStringLiteral("Rename");
             screenshot(window, "10-element-menu-on-the-chart");
             menu->close();
         }

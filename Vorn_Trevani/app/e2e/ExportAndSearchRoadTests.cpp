@@ -402,9 +402,9 @@ TEST_F(ExportAndSearchRoad, ExportEveryFormatThenFindAndOpenWithTheKeys)
     QStringList listed;
     QString ticked;
     for (const QAction* action : siblings->actions()) {
-        listed << action->text();
+        listed << menuText(action);
         if (action->isChecked())
-            ticked = action->text();
+            ticked = menuText(action);
     }
     EXPECT_EQ(ticked, QStringLiteral("orders.csv")) << "the file itself is ticked among its siblings";
     EXPECT_TRUE(listed.contains(QStringLiteral("orders-export.parquet"))) << listed.join(u',').toStdString();
@@ -420,7 +420,7 @@ TEST_F(ExportAndSearchRoad, ExportEveryFormatThenFindAndOpenWithTheKeys)
         levels = bar->findChild<QMenu*>(QStringLiteral("JumpBarLevels"));
         return levels && levels->isVisible();
     }, timeoutMs));
-    EXPECT_EQ(levels->actions().front()->text(), QStringLiteral("orders.csv")) << "the deepest level first";
+    EXPECT_EQ(menuText(levels->actions().front()), QStringLiteral("orders.csv")) << "the deepest level first";
     EXPECT_FALSE(levels->actions().back()->isEnabled()) << "this computer, shown but not chosen";
     screenshot("10-jump-bar-levels", levels);
     press(levels, Qt::Key_Escape);

@@ -2,7 +2,7 @@
 // composed application on a virtual display (xvfb-run,
 // QT_QPA_PLATFORM=xcb): a CSV opened with Ctrl+O, a column chosen with the
 // arrows and sorted from its menu (Shift+F10 and the entries' letters),
-// filtered from its title's filter (Alt+Down, Space, Return, Escape;
+// filtered from its title's filter (Ctrl+Shift+F, Alt+Down, Space, Return, Escape;
 // Ctrl+Shift+Return applies the results), grouped from Frame › Group By...
 // (Alt+R and the entry's letter, the sheet's lists taken with Return and
 // Shift+Return), exported (Ctrl+Shift+E) — and on the way the windows and
@@ -180,10 +180,13 @@ TEST_F(KeyboardRoad, ImportSortFilterGroupAndExportWithTheKeysAlone)
     backInTheWindow();
     ASSERT_TRUE(settled());
 
-    // --- Filter: Alt+Down opens the selected column's filter; Space on
+    // --- Filter: Frame › Show Filters (Ctrl+Shift+F) gives the titles their
+    // filter buttons; Alt+Down opens the selected column's filter; Space on
     // "(Select all)" unticks every value, Down and Space tick the first,
     // Return applies, Escape closes the window.
     ASSERT_EQ(grid().selectedColumnIndexes(), IndexSet{1});
+    key(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return frame->showFilters; }, timeoutMs)) << "Ctrl+Shift+F shows the filters";
     key(Qt::Key_Down, Qt::AltModifier);
     FilterPanelMainView* filter = nullptr;
     ASSERT_TRUE(processEventsUntil(

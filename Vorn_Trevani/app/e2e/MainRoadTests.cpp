@@ -465,11 +465,11 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
     QMenu* limits = openedPopup(uiTimeoutMs);
     ASSERT_TRUE(limits) << "the row-limit menu did not open";
     ASSERT_FALSE(limits->actions().isEmpty());
-    EXPECT_EQ(limits->actions().front()->text(), "Record Limit");
+    EXPECT_EQ(menuText(limits->actions().front()), "Record Limit");
     QStringList checked;
     for (const QAction* action : limits->actions())
         if (action->isChecked())
-            checked.append(action->text());
+            checked.append(menuText(action));
     EXPECT_EQ(checked, QStringList {"Show 50,000 rows"});
     screenshot("12-row-limit-menu");
     before = frame->state()->arrowPreview;

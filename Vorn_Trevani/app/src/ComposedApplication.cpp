@@ -16,6 +16,7 @@
 #include "VornTrevani/Feedback/FeedbackAPIClient.h"
 #include "VornTrevani/Feedback/FeedbackSubmissionController.h"
 #include "VornTrevani/Feedback/FeedbackRecordingFolder.h"
+#include "VornTrevani/ControlsViews/MenuAccelerators.h"
 #include "VornTrevani/FeedbackViews/FeedbackPopover.h"
 #include "VornTrevani/FeedbackViews/FeedbackScreenRecording.h"
 #include "VornTrevani/SignIn/AuthController.h"
@@ -1164,6 +1165,8 @@ ComposedApplication::ComposedApplication(
 {
     // The last window closing is decided by ShellWindows (welcome window back, or quit).
     QApplication::setQuitOnLastWindowClosed(false);
+    // Every menu shows an accelerator letter per entry, context menus included.
+    keepAcceleratorLettersInEveryMenu(application);
 }
 
 ComposedApplication::~ComposedApplication() = default;

@@ -22,6 +22,8 @@
 #include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/ControlsViews/MenuAccelerators.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -188,6 +190,23 @@ TEST(CanvasView, AFramesMenuSelectsItAndItsResizeSubmenuPlacesIt)
     EXPECT_TRUE(visible.adjusted(-1, -1, 1, 1).contains(f.shown->rect())) << "fills what is on screen";
     EXPECT_GT(f.shown->rect().width(), 600);
     EXPECT_TRUE(f.document.isEdited());
+}
+
+// The canvas read and keyed as a person meets it: human names, no key bound
+// twice or kept by the desktop; its menus, lettered as every menu of the
+// application is before it shows, give each entry a letter of its own.
+TEST(CanvasView, IsWalkedAndItsMenusHaveALetterPerEntry)
+{
+    Canvas f;
+    EXPECT_EQ(controlsWithoutHumanNames({&f.view()}), QStringList());
+    EXPECT_EQ(shortcutsBoundTwice(&f.view()), QStringList());
+    EXPECT_EQ(shortcutsTheDesktopKeeps(&f.view()), QStringList());
+    for (const QPointF at : {QPointF(6000, 6000), QPointF(4300, 4200)}) {
+        std::unique_ptr<QMenu> menu(f.view().contextMenuAt(f.viewportPoint(at)));
+        ASSERT_TRUE(menu);
+        keepAcceleratorLetters(*menu);
+        EXPECT_EQ(entriesWithoutTheirOwnLetter(*menu), QStringList()) << menu->title().toStdString();
+    }
 }
 
 // Rename edits the name in the card's live header: it waits for the live

@@ -84,6 +84,9 @@ ChartExportOptionsPanel::ChartExportOptionsPanel(ChartExportSettings settings, Q
     layout->addWidget(separatorLine(this));
 
     auto* scroll = new QScrollArea(this);
+    // Tab stops at the settings themselves; the area scrolls to the one
+    // that takes the keyboard.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);

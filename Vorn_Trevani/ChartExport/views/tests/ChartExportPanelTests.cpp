@@ -10,6 +10,7 @@
 
 #include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
 #include "VornTrevani/ChartInspectorViews/SegmentedControl.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
@@ -140,6 +141,27 @@ TEST(ChartExportPresetPicker, OpensOnceAndAppliesTheChosenPreset)
     panel.presetButton()->setEnabled(false);
     QTest::mouseClick(panel.presetButton(), Qt::LeftButton);
     EXPECT_FALSE(panel.presetPopup()) << "a disabled button opens nothing";
+}
+
+// The panel read and keyed as a person meets it: human names, no key bound
+// twice or kept by the desktop; the preset picker closes on Escape from its
+// lists without choosing.
+TEST(ChartExportOptionsPanel, IsWalkedAndThePresetPickerClosesOnEscape)
+{
+    ChartExportOptionsPanel panel(ChartExportSettings {});
+    panel.show();
+    EXPECT_EQ(test::controlsWithoutHumanNames({&panel}), QStringList());
+    EXPECT_EQ(test::shortcutsBoundTwice(&panel), QStringList());
+    EXPECT_EQ(test::shortcutsTheDesktopKeeps(&panel), QStringList());
+
+    panel.presetButton()->setFocus();
+    QTest::keyClick(panel.presetButton(), Qt::Key_Space);
+    ChartExportPresetPopup* popup = panel.presetPopup();
+    ASSERT_TRUE(popup) << "Space on the preset button opens the picker";
+    EXPECT_EQ(test::controlsWithoutHumanNames({popup}), QStringList());
+    popup->presetList()->setFocus();
+    EXPECT_EQ(test::escapeLeavesOpen(popup), QString());
+    EXPECT_EQ(panel.presetButton()->presetName(), QStringLiteral("PowerPoint")) << "Escape chooses nothing";
 }
 
 TEST(ChartExportThumbnailView, FitsItsImageAndDragsTheExportAtItsSize)

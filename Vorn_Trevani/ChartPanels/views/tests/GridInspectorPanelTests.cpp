@@ -8,6 +8,7 @@
 
 #include "VornTrevani/ChartInspectorViews/CollapsibleSectionView.h"
 #include "VornTrevani/ChartInspectorViews/ColorInputView.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 
 namespace vorn::panels {
 namespace {
@@ -36,6 +37,17 @@ protected:
     }
     std::string shownId;
 };
+
+// The panel read and keyed as a person meets it, showing an axis's grid:
+// human names on what takes the keyboard, no key bound twice or kept by the
+// desktop.
+TEST_F(GridPanel, IsWalkedShowingAGrid)
+{
+    show("grid-left");
+    EXPECT_EQ(vorn::test::controlsWithoutHumanNames({&window}), QStringList());
+    EXPECT_EQ(vorn::test::shortcutsBoundTwice(&window), QStringList());
+    EXPECT_EQ(vorn::test::shortcutsTheDesktopKeeps(&window), QStringList());
+}
 
 TEST_F(GridPanel, AnAxisWithoutAGridShowsTheDefaultAndItsFirstEditGivesItOne)
 {

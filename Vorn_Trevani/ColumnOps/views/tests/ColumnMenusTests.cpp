@@ -6,6 +6,8 @@
 #include "VornTrevani/ColumnOpsViews/ColumnContextMenu.h"
 #include "VornTrevani/ColumnOpsViews/PreviewTableColumnMenu.h"
 #include "VornTrevani/ColumnOpsViews/SortSubmenu.h"
+#include "VornTrevani/ControlsViews/MenuAccelerators.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
@@ -288,6 +290,22 @@ TEST_F(FrameMenusTest, ColumnContextMenuOffersWhatItsHostAndWindowCanDo)
     ColumnContextMenu number(document, *frame, 3, "x", {}, {}, &document.undoManager());
     EXPECT_FALSE(findMenuAction(number, "Split...")->isEnabled()) << "not a text column";
     EXPECT_EQ(findMenuAction(number, "Sort")->objectName(), "ColumnContextMenuSortSubmenu");
+}
+
+// Every menu of a column, as the grid and the cards letter it before it
+// shows, has a letter of its own for each entry of each submenu (Cast To's
+// types among them): the keyboard chooses any of them.
+TEST_F(FrameMenusTest, EveryColumnMenuGivesEachEntryALetterOfItsOwn)
+{
+    WindowSheets sheets;
+    PreviewTableColumnMenu preview(0, IndexSet {0, 3}, {CastableType::String(), CastableType::Integer()}, allFeatures, &sheets.manager);
+    preview.useFrameSubmenus(document, *frame, "x", {"a b", "x"}, &document.undoManager());
+    ColumnContextMenu card(document, *frame, 0, "a b", {}, {}, &document.undoManager());
+    CastToSubmenu cast(*frame, {"a b", "x"}, &document.undoManager());
+    for (QMenu* menu : std::initializer_list<QMenu*> {&preview, &card, &cast}) {
+        keepAcceleratorLetters(*menu);
+        EXPECT_EQ(test::entriesWithoutTheirOwnLetter(*menu), QStringList()) << menu->title().toStdString();
+    }
 }
 
 TEST_F(FrameMenusTest, PreviewMenuTakesTheFramesCleanAndSortSubmenus)

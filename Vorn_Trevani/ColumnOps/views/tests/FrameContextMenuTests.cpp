@@ -2,6 +2,8 @@
 
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/ColumnOpsViews/FrameContextMenu.h"
+#include "VornTrevani/ControlsViews/MenuAccelerators.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
@@ -69,6 +71,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, FrameContextMenuSelection,
         SelectionCase{"TwoWithTheTarget", 1, {0, 1}, true, false},
         SelectionCase{"ThreeSelected", 0, {0, 1, 2}, false, false}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// Lettered as every menu of the application is before it shows: each entry
+// of the frame's menu and its submenus has a letter of its own.
+TEST_F(FrameContextMenuTest, EachEntryHasALetterOfItsOwn)
+{
+    const auto menu = menuOn(0, {id(0), id(1)});
+    keepAcceleratorLetters(*menu);
+    EXPECT_EQ(test::entriesWithoutTheirOwnLetter(*menu), QStringList());
+}
 
 TEST_F(FrameContextMenuTest, UnionAndJoinMakeTheTargetFrameOne)
 {

@@ -1,6 +1,8 @@
 #include "VornTrevani/ControlsViews/MenuAccelerators.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -43,6 +45,29 @@ QList<qsizetype> candidateIndexes(const QString& text)
 }
 
 const char* const hookedProperty = "vornAcceleratorLettersKept";
+
+// Watches every object of the application for a menu being prepared for
+// the screen (polished, before its first aboutToShow) or shown.
+class EveryMenuLetters final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Polish && type != QEvent::Show)
+            return false;
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu)
+            return false;
+        if (type == QEvent::Polish)
+            keepAcceleratorLetters(*menu);
+        else // an owner that wrote its entries after the menu was polished
+            giveAcceleratorLetters(menu->actions());
+        return false;
+    }
+};
 
 } // namespace
 
@@ -148,6 +173,14 @@ void keepAcceleratorLetters(QMenu& menu)
     };
     QObject::connect(&menu, &QMenu::aboutToShow, &menu, give);
     give();
+}
+
+void keepAcceleratorLettersInEveryMenu(QCoreApplication& application)
+{
+    if (application.property(hookedProperty).toBool())
+        return;
+    application.setProperty(hookedProperty, true);
+    application.installEventFilter(new EveryMenuLetters(&application));
 }
 
 void keepAcceleratorLetters(QMenuBar& bar)

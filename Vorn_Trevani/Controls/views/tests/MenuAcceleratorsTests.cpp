@@ -4,8 +4,10 @@
 #include "VornTrevani/ControlsViews/MenuAccelerators.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -90,4 +92,40 @@ TEST(AcceleratorLetters, AMenuKeepsItsLettersAsItsTextsChange)
     EXPECT_EQ(find->title(), QStringLiteral("&Find"));
     emit find->aboutToShow();
     EXPECT_EQ(find->actions().front()->text(), QStringLiteral("&Find Next"));
+}
+
+// A context menu made anywhere, with the application-wide hook installed,
+// shows a letter of its own on each entry from the first showing, and keeps
+// them when its owner rewrites an entry before a later one.
+TEST(AcceleratorLetters, EveryMenuTheApplicationShowsIsLettered)
+{
+    keepAcceleratorLettersInEveryMenu(*qApp);
+    keepAcceleratorLettersInEveryMenu(*qApp); // once is enough; twice changes nothing
+    QWidget owner;
+    owner.show();
+    QMenu menu(&owner);
+    menu.addAction(QStringLiteral("Rename"));
+    QAction* remove = menu.addAction(QStringLiteral("Remove"));
+    menu.addAction(QStringLiteral("R&&D Report"));
+    QString nextRemove = QStringLiteral("Delete");
+    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&] { remove->setText(nextRemove); });
+    const auto shown = [&] {
+        QStringList read;
+        QSet<QChar> letters;
+        for (const QAction* entry : menu.actions()) {
+            read << withoutAcceleratorLetter(entry->text());
+            const QChar letter = acceleratorLetter(entry->text());
+            EXPECT_FALSE(letter.isNull() || letters.contains(letter)) << entry->text().toStdString();
+            letters.insert(letter);
+        }
+        return read;
+    };
+    menu.popup(owner.mapToGlobal(QPoint(10, 10)));
+    EXPECT_EQ(shown(), (QStringList {"Rename", "Delete", "R&D Report"})) << "lettered after the owner wrote it";
+    EXPECT_EQ(acceleratorLetter(menu.actions()[2]->text()), QLatin1Char('d')) << "the literal ampersand is no mark";
+    menu.hide();
+    nextRemove = QStringLiteral("Remove");
+    menu.popup(owner.mapToGlobal(QPoint(10, 10)));
+    EXPECT_EQ(shown(), (QStringList {"Rename", "Remove", "R&D Report"}));
+    menu.hide();
 }

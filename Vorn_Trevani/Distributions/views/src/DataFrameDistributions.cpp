@@ -491,6 +491,22 @@ void DataFrameDistributions::leaveGrid()
         m_scroll->clearFocus();
 }
 
+bool DataFrameDistributions::openSelectedColumnMenu()
+{
+    const std::set<std::string> selected = selectedColumns();
+    for (const std::string& name : columnNames()) {
+        if (!selected.contains(name))
+            continue;
+        DistributionColumnItem* card = item(name);
+        if (!card)
+            return false;
+        m_scroll->ensureWidgetVisible(card, 0, 0);
+        const QLabel* title = card->nameLabel();
+        return card->openColumnMenu(title->mapToGlobal(QPoint(0, title->height()))) != nullptr;
+    }
+    return false;
+}
+
 bool DataFrameDistributions::handleKey(int key, Qt::KeyboardModifiers modifiers)
 {
     const std::optional<DistributionGridKey> action = distributionGridKey(key, modifiers);
@@ -592,6 +608,11 @@ bool DataFrameDistributions::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_scroll) {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
+            const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+            if (((key->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+                    || (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier))
+                && openSelectedColumnMenu())
+                return true;
             if (handleKey(key->key(), key->modifiers()))
                 return true;
         } else if (event->type() == QEvent::FocusIn) {

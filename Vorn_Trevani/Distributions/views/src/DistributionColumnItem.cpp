@@ -586,6 +586,16 @@ bool DistributionColumnItem::eventFilter(QObject* watched, QEvent* event)
     }
     if ((watched == m_table || watched == m_search) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // Shift+F10 opens the selected values' menu as the Menu key does,
+        // at the keyboard's row.
+        if (watched == m_table && key->key() == Qt::Key_F10
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+            const QRect row = m_table->visualRect(m_table->currentIndex());
+            const QPoint at = row.isValid() ? row.bottomLeft() : QPoint(0, 0);
+            if (!openValueMenu(m_table->viewport()->mapToGlobal(at)))
+                QApplication::beep();
+            return true;
+        }
         if (handleTableKey(key->key(), key->modifiers(), watched == m_search))
             return true;
     }

@@ -9,6 +9,7 @@
 #include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/ControlsViews/WindowPlacement.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
+#include "VornTrevani/ColumnOpsViews/ColumnContextMenu.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
 #include "VornTrevani/DistributionCharts/BooleanDistributionChartModel.h"
 #include "VornTrevani/DistributionsViews/BooleanDistributionChartHeader.h"
@@ -430,6 +431,53 @@ TEST_F(Distributions, CopiedValuesPasteBackAsOneReplaceStepAndTheHeaderOpensTheC
     ASSERT_TRUE(rename);
     rename->trigger();
     EXPECT_TRUE(view->item("city")->renameField()->isVisible()) << "Rename starts the card's own rename";
+}
+
+// From the keyboard: with a column selected in the strip, the Menu key and
+// Shift+F10 open that column's menu under its title (as a right click on
+// its header does); in a value table Shift+F10 opens the values' menu, as
+// the Menu key does. With nothing selected the keys open nothing.
+TEST_F(Distributions, TheMenuKeyAndShiftF10OpenTheSelectedColumnsAndValuesMenus)
+{
+    const auto frame = tripsFrame();
+    const auto view = computedView(*frame, 2);
+    ASSERT_TRUE(view);
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    const auto openedMenu = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+    const auto closeMenu = [&] {
+        if (QMenu* menu = openedMenu())
+            menu->close();
+        processEventsFor(10);
+    };
+
+    // The strip's keyboard (the view hands its focus on to it).
+    QWidget* strip = view->focusProxy();
+    ASSERT_TRUE(strip);
+    strip->setFocus();
+    QTest::keyClick(strip, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_FALSE(openedMenu()) << "no column selected: no menu";
+
+    fixture.document->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.selectColumns(frame->id(), {"unit"}); });
+    for (const auto& [key, modifiers] : {std::pair {Qt::Key_F10, Qt::ShiftModifier}, std::pair {Qt::Key_Menu, Qt::NoModifier}}) {
+        strip->setFocus();
+        QTest::keyClick(strip, key, modifiers);
+        QMenu* menu = openedMenu();
+        ASSERT_TRUE(menu) << "the column's menu opens";
+        EXPECT_TRUE(dynamic_cast<ColumnContextMenu*>(menu));
+        EXPECT_TRUE(view->item("unit")->showsFocusRing()) << "for the selected column";
+        const QPoint title = view->item("unit")->nameLabel()->mapToGlobal(QPoint(0, 0));
+        EXPECT_LT(std::abs(menu->pos().x() - title.x()), 40) << "under its title";
+        closeMenu();
+    }
+
+    DistributionColumnItem& city = *view->item("city");
+    city.valueTable()->setFocus();
+    city.valueTable()->selectRow(0);
+    QTest::keyClick(city.valueTable(), Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(openedMenu()) << "the values' menu opens";
+    EXPECT_EQ(openedMenu()->objectName(), QStringLiteral("DistributionValueMenu"));
+    closeMenu();
 }
 
 TEST_F(Distributions, AColumnMenuRingsTheHeadersOfTheColumnsItActsOnWhileItIsOpen)

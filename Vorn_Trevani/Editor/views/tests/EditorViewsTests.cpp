@@ -5,6 +5,8 @@
 
 #include "DocumentTestSupport.h"
 
+#include "VornTrevani/ControlsViews/MenuAccelerators.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
@@ -58,6 +60,12 @@ TEST_F(EditorThemePickerTest, TheMenuMarksTheCurrentThemeAndAChoiceIsEveryDocume
     EXPECT_EQ(later->layoutManager()->editorTheme(), EditorTheme::dark) << "a document opened afterwards starts dark";
     picker.chooseTheme(7);
     EXPECT_EQ(document->layoutManager()->editorTheme(), EditorTheme::dark) << "outside 0 … 2: ignored";
+
+    // Read as a person meets it; its menu, lettered as every menu is before
+    // it shows, has a letter per entry.
+    EXPECT_EQ(test::controlsWithoutHumanNames({&picker}), QStringList());
+    keepAcceleratorLetters(*picker.menu());
+    EXPECT_EQ(test::entriesWithoutTheirOwnLetter(*picker.menu()), QStringList());
 }
 
 TEST(EditorAppearance, AChoiceResolvesAgainstTheAppearance)

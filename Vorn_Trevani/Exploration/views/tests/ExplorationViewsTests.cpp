@@ -10,6 +10,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationDataLoadingIconView.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartWarningPill.h"
 #include "VornTrevani/ControlsViews/Popover.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
@@ -468,6 +469,15 @@ TEST(ExplorationColumns, SpaceOpensTheCurrentColumnsDetailsAndTheirLinkAsksForTh
     view.listView()->setCurrentIndex(view.model()->index(0, 0));
     QTest::keyClick(view.listView(), Qt::Key_Space);
     EXPECT_EQ(asked, (std::vector<std::string> {"price", "region"})) << "a new row, a new popover";
+
+    // The popover read as a person meets it; Escape closes it, the list
+    // keeping the keyboard's row.
+    ASSERT_TRUE(view.detailPopover()->isPopoverShown());
+    QWidget* shown = view.detailPopover()->popoverContent()->window();
+    EXPECT_EQ(test::controlsWithoutHumanNames({shown}), QStringList());
+    EXPECT_EQ(test::escapeLeavesOpen(shown), QString());
+    EXPECT_FALSE(view.detailPopover()->isPopoverShown());
+    EXPECT_EQ(view.listView()->currentIndex().row(), 0);
 }
 
 TEST(ColumnDetailView, WithoutADescriptionTheLinkAddsOneAndOpensTheDictionaryLikeTheButton)

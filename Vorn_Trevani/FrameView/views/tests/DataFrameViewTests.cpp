@@ -36,6 +36,7 @@
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include "VornEditor/Views/PillTextView.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
@@ -471,6 +472,27 @@ TEST_F(FrameViewTest, TheHeaderMenuOffersRenameAndNotOpenInCanvas)
     ASSERT_TRUE(frameMenu->profileAction()->isEnabled());
     frameMenu->profileAction()->trigger();
     EXPECT_EQ(tabBarManager(*fixture.document)->selectedTab()->id(), DocumentTabBarItem::profile(*frame)->id());
+}
+
+// The view of a computed frame read and keyed as a person meets it, in a tab
+// and on the canvas, table and distributions: human names on what takes the
+// keyboard, no key bound twice or kept by the desktop.
+TEST_F(FrameViewTest, TheViewIsWalkedInEachContainerAndBody)
+{
+    ASSERT_TRUE(settle());
+    for (const ContainerType container : {ContainerType::Tab, ContainerType::Canvas}) {
+        auto view = makeView(container);
+        for (const FrameView body : {FrameView::preview, FrameView::distributions}) {
+            fixture.controller(*frame)->setView(body);
+            drainEvents();
+            const std::string where = std::string(container == ContainerType::Tab ? "tab" : "canvas")
+                + (body == FrameView::preview ? ", table" : ", distributions");
+            EXPECT_EQ(controlsWithoutHumanNames({view.get()}), QStringList()) << where;
+            EXPECT_EQ(shortcutsBoundTwice(view.get()), QStringList()) << where;
+            EXPECT_EQ(shortcutsTheDesktopKeeps(view.get()), QStringList()) << where;
+        }
+        fixture.controller(*frame)->setView(FrameView::preview);
+    }
 }
 
 struct DropCase {

@@ -11,6 +11,7 @@
 #include "VornTrevani/IntelligencePanelViews/IntelligenceSummaryItemView.h"
 #include "VornTrevani/IntelligencePanelViews/ToolStepCards.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -215,6 +216,10 @@ TEST(AssistantPanel, EscapeDismissesAndCtrlPeriodStopsOnlyARunningTask)
     QTest::keyClicks(prompt->promptTextView(), QStringLiteral("a"));
     EXPECT_FALSE(prompt->isShowingStoppedNote());
     EXPECT_LT(prompt->expandedHeight(), withNote) << "the note's room goes with it";
+    // Read and keyed as a person meets it; Escape from the prompt closes it.
+    EXPECT_EQ(test::controlsWithoutHumanNames({&panel}), QStringList());
+    EXPECT_EQ(test::shortcutsBoundTwice(&panel), QStringList());
+    EXPECT_EQ(test::shortcutsTheDesktopKeeps(&panel), QStringList());
     QSignalSpy closed(&panel, &IntelligencePanel::closed);
     QTest::keyClick(view->frontPromptCard()->promptTextView(), Qt::Key_Escape);
     EXPECT_EQ(closed.count(), 1);

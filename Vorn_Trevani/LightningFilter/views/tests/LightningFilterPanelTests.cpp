@@ -11,6 +11,7 @@
 #include <VornTrevani/Document/DocumentSelectionManager.h>
 #include <VornTrevani/Intelligence/IntelligenceClient.h>
 #include <VornTrevani/TestSupport/TestSupport.h>
+#include <VornTrevani/TestSupport/WindowWalks.h>
 
 #include <QDir>
 #include <QLineEdit>
@@ -86,6 +87,10 @@ TEST(LightningFilterPanel, ReturnHandsOverTheTrimmedSentenceOnlyWhenIdle)
     panel.onDismiss = [&] { ++dismissed; };
     panel.showPanel();
     EXPECT_EQ(panel.searchField()->placeholderText(), QStringLiteral("Filter with AI\u2026"));
+    // Read and keyed as a person meets it.
+    EXPECT_EQ(controlsWithoutHumanNames({&panel}), QStringList());
+    EXPECT_EQ(shortcutsBoundTwice(&panel), QStringList());
+    EXPECT_EQ(shortcutsTheDesktopKeeps(&panel), QStringList());
 
     QTest::keyClicks(panel.searchField(), "   ");
     QTest::keyClick(panel.searchField(), Qt::Key_Return);

@@ -8,6 +8,7 @@
 #include "VornTrevani/PipelineViews/ThinCircularProgressView.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include <QDir>
 #include <QLabel>
@@ -80,6 +81,15 @@ TEST(StatusBar, AClickAnywhereOnThePillOpensTheList)
     EXPECT_TRUE(bar.detailPopup()->isVisible());
     EXPECT_TRUE(bar.detailPopup()->findChild<ActivityCenterDetailView*>());
     bar.toggleDetail();
+    EXPECT_TRUE(processEventsUntil([&] { return !bar.detailPopup(); }));
+
+    // Read and keyed as a person meets them; Escape closes the list.
+    EXPECT_EQ(controlsWithoutHumanNames({&bar}), QStringList());
+    bar.toggleDetail();
+    ASSERT_TRUE(bar.detailPopup());
+    EXPECT_EQ(controlsWithoutHumanNames({bar.detailPopup()}), QStringList());
+    EXPECT_EQ(shortcutsBoundTwice(bar.detailPopup()), QStringList());
+    EXPECT_EQ(escapeLeavesOpen(bar.detailPopup()), QString());
     EXPECT_TRUE(processEventsUntil([&] { return !bar.detailPopup(); }));
     task->complete();
     centre.pruneFinishedTasks();

@@ -19,6 +19,7 @@
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include <QDir>
 #include <QFrame>
@@ -69,6 +70,21 @@ protected:
         auto frame = fixture.addFileFrame(fixture.writeFile("kinds.csv", everyKindCsv(300)), "kinds");
         EXPECT_TRUE(settleFrame(fixture, *frame));
         return frame;
+    }
+    // The frame's page, shown, once its first profile has finished.
+    std::unique_ptr<ProfilePageView> profiledPage(const std::shared_ptr<DataFrame>& frame)
+    {
+        auto page = std::make_unique<ProfilePageView>(frame, controller);
+        page->resize(1000, 700);
+        page->show();
+        EXPECT_TRUE(processEventsUntil(
+            [&] { return !controller.results(frame->id()).empty() && !controller.activeJob(frame->id()); }, 60000));
+        return page;
+    }
+    static ProfileCasesDialog* casesSheet(ProfilePageView& page)
+    {
+        page.showCasesSheet();
+        return openDialog<ProfileCasesDialog>(page.window());
     }
     static void save(QWidget& widget, const char* name)
     {
@@ -262,13 +278,9 @@ TEST_F(ProfilePage, TheCardGridMakesCardsOnlyNearTheViewAndGivesAColumnItsCardBa
 TEST_F(ProfilePage, TheSheetsListTheCasesAndRunTheChosenOnesInOrder)
 {
     const auto frame = settledFrame();
-    ProfilePageView page(frame, controller);
-    page.resize(1000, 700);
-    page.show();
-    ASSERT_TRUE(processEventsUntil([&] { return !controller.results(frame->id()).empty() && !controller.activeJob(frame->id()); }, 60000));
-
-    page.showCasesSheet();
-    auto* cases = openDialog<ProfileCasesDialog>(page.window());
+    const auto shown = profiledPage(frame);
+    ProfilePageView& page = *shown;
+    auto* cases = casesSheet(page);
     ASSERT_TRUE(cases);
     EXPECT_EQ(cases->table()->rowCount(), 20);
     // A status shows once, as its icon button's text (no item text under it).
@@ -317,6 +329,40 @@ TEST_F(ProfilePage, TheSheetsListTheCasesAndRunTheChosenOnesInOrder)
     EXPECT_EQ(job->cases()[0].type, ProfileCaseType::missingCells);
     EXPECT_EQ(job->cases()[1].type, ProfileCaseType::uniquenessAnalysis);
     ASSERT_TRUE(processEventsUntil([&] { return !controller.activeJob(frame->id()); }, 60000));
+}
+
+// Both sheets and the status popover read and keyed as a person meets them:
+// human names, no key bound twice or kept by the desktop, and Escape from
+// where the keyboard is closes each, the selection sheet running nothing.
+TEST_F(ProfilePage, TheSheetsAreWalkedAndEscapeClosesThem)
+{
+    const auto frame = settledFrame();
+    const auto shown = profiledPage(frame);
+    ProfilePageView& page = *shown;
+    auto* cases = casesSheet(page);
+    ASSERT_TRUE(cases);
+    EXPECT_EQ(controlsWithoutHumanNames({cases}), QStringList());
+    EXPECT_EQ(shortcutsBoundTwice(cases), QStringList());
+    EXPECT_EQ(shortcutsTheDesktopKeeps(cases), QStringList());
+    auto* status = qobject_cast<QToolButton*>(cases->table()->cellWidget(0, 4));
+    ASSERT_TRUE(status);
+    status->setFocus();
+    QTest::keyClick(status, Qt::Key_Space);
+    ASSERT_TRUE(cases->statusPopover()) << "Space on a status opens its popover";
+    EXPECT_EQ(escapeLeavesOpen(cases->statusPopover()), QString());
+    EXPECT_TRUE(cases->isVisible()) << "Escape in the popover closes the popover only";
+    EXPECT_EQ(escapeLeavesOpen(cases), QString());
+
+    page.showCaseSelectionSheet();
+    auto* selection = openDialog<ProfileCaseSelectionDialog>(page.window());
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(controlsWithoutHumanNames({selection}), QStringList());
+    EXPECT_EQ(shortcutsBoundTwice(selection), QStringList());
+    EXPECT_EQ(shortcutsTheDesktopKeeps(selection), QStringList());
+    QSignalSpy started(&controller, &ProfileController::jobDidStart);
+    EXPECT_EQ(escapeLeavesOpen(selection), QString());
+    processEventsFor(20);
+    EXPECT_EQ(started.count(), 0) << "Escape runs no profile";
 }
 
 TEST_F(ProfilePage, AboveTheRowLimitItAsksFirst)

@@ -9,6 +9,7 @@
 #include "VornTrevani/Export/ExportSheetRequests.h"
 #include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 #include "VornTrevani/SheetsViews/SheetPresenter.h"
 
 #include <QDialog>
@@ -123,6 +124,21 @@ TEST_F(SheetPresenterTest, EachRequestReachesTheDialogRegisteredForItsTypeWithIt
         EXPECT_FALSE(sheets().isOpen(c.request->id)) << "closing the sheet ends its request";
         EXPECT_EQ(presenter->presentedSheet(), nullptr);
     }
+}
+
+// Escape on a presented sheet, from where the keyboard is, closes it and
+// ends its request, as its Cancel does; the next waiting request shows.
+TEST_F(SheetPresenterTest, EscapeClosesThePresentedSheetAndEndsItsRequest)
+{
+    makePresenter();
+    const auto first = std::make_shared<const SplitColumnItem>();
+    const auto second = std::make_shared<const SourceImportItem>();
+    sheets().request(first);
+    sheets().request(second);
+    ASSERT_TRUE(presents(*first));
+    EXPECT_EQ(test::escapeLeavesOpen(presenter->presentedSheet()), QString());
+    EXPECT_FALSE(sheets().isOpen(first->id));
+    EXPECT_TRUE(presents(*second)) << "the next request shows once the first is gone";
 }
 
 TEST_F(SheetPresenterTest, ARequestWithoutARegisteredDialogFailsSoftlyAndShowsNothing)

@@ -15,6 +15,7 @@
 #include "VornTrevani/SignInViews/SignInHeader.h"
 #include "VornTrevani/TestSupport/FakeHttpServer.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include <QJsonDocument>
 #include <QLabel>
@@ -199,6 +200,10 @@ TEST(AccountWindow, OffersTheStoredActionAndKeepsItsTopEdgeWhenItGrows)
     window.showWindow(true);
     EXPECT_FALSE(window.loginView()->nameField()->isVisibleTo(&window));
     EXPECT_EQ(window.size(), QSize(380, 460));
+    // Read and keyed as a person meets it.
+    EXPECT_EQ(vorn::test::controlsWithoutHumanNames({&window}), QStringList());
+    EXPECT_EQ(vorn::test::shortcutsBoundTwice(&window), QStringList());
+    EXPECT_EQ(vorn::test::shortcutsTheDesktopKeeps(&window), QStringList());
 
     window.move(200, 100);
     const QRect before = window.geometry();
@@ -224,6 +229,9 @@ TEST(OnboardingWindow, ReturnContinuesAndOnlyTheUsersCloseAsksToQuit)
     EXPECT_EQ(window.size(), QSize(380, 450));
     EXPECT_EQ(window.continueButton()->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(window.continueButton()->objectName(), "OnboardingMainSignInButton");
+    EXPECT_EQ(vorn::test::controlsWithoutHumanNames({&window}), QStringList());
+    EXPECT_EQ(vorn::test::shortcutsBoundTwice(&window), QStringList());
+    EXPECT_EQ(vorn::test::shortcutsTheDesktopKeeps(&window), QStringList());
     QSignalSpy continued(&window, &OnboardingWindow::continueRequested);
     QTest::keyClick(&window, Qt::Key_Return);
     EXPECT_EQ(continued.count(), 1);

@@ -638,6 +638,12 @@ void TableGrid::keyPressEvent(QKeyEvent* event)
         toggleQuickLookFromKeyboard();
         return;
     }
+    // The quick look is a popover the grid keeps the keyboard under: Escape
+    // closes it, as it closes any popover.
+    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier && m_columnHeaderView->quickLookColumn()) {
+        m_columnHeaderView->closeQuickLook();
+        return;
+    }
     const std::optional<TableGridAction> action = tableGridAction(event->key(), event->modifiers());
     if (!action) {
         event->ignore();

@@ -3,6 +3,7 @@
 #include "GridFixture.h"
 
 #include "VornTrevani/TableGridViews/TableGridFindBar.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include <VornCore/Transforms/ReplaceValuesTransform.h>
 
@@ -101,6 +102,22 @@ TEST_F(FindBar, HidingAnimatesClosedAndGivesTheFocusBack)
     ASSERT_TRUE(dismissed.wait(2000));
     EXPECT_EQ(dismissed.count(), 1);
     // The bar here is a window of its own: the grid is its window's focus again.
+    EXPECT_EQ(grid->window()->focusWidget(), grid.get());
+}
+
+// The bar read and keyed as a person meets it; Escape in its field puts it
+// away and gives the grid the keyboard back.
+TEST_F(FindBar, IsWalkedAndEscapeInItsFieldPutsItAway)
+{
+    TableGridFindBar bar(*grid);
+    key(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(bar.isBarVisible());
+    EXPECT_EQ(controlsWithoutHumanNames({&bar}), QStringList());
+    EXPECT_EQ(shortcutsBoundTwice(grid->window()), QStringList());
+    EXPECT_EQ(shortcutsTheDesktopKeeps(grid->window()), QStringList());
+    QSignalSpy dismissed(&bar, &TableGridFindBar::dismissed);
+    QTest::keyClick(bar.searchField(), Qt::Key_Escape);
+    ASSERT_TRUE(dismissed.wait(2000));
     EXPECT_EQ(grid->window()->focusWidget(), grid.get());
 }
 

@@ -250,6 +250,23 @@ TEST_F(Selection, SpaceTogglesTheQuickLookOfOneWholeColumnAndItFollowsTheSelecti
     EXPECT_EQ(columnHeader().quickLookColumn(), std::nullopt);
 }
 
+// The quick look closes on Escape like any popover; with none open, Escape
+// goes on to whoever holds the grid.
+TEST_F(Selection, EscapeClosesTheQuickLookAndOtherwiseGoesOn)
+{
+    grid->selectColumns(IndexSet{2});
+    key(Qt::Key_Space);
+    ASSERT_EQ(columnHeader().quickLookColumn(), 2);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid.get(), &escape);
+    EXPECT_TRUE(escape.isAccepted());
+    EXPECT_EQ(columnHeader().quickLookColumn(), std::nullopt);
+    EXPECT_EQ(grid->selectedColumnIndexes(), IndexSet{2}) << "the selection stays";
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid.get(), &again);
+    EXPECT_FALSE(again.isAccepted()) << "nothing to close: the host's Escape";
+}
+
 TEST_F(Selection, AMenuOverNoCellIsNotAsked)
 {
     GeneratedTable small(2, 2);

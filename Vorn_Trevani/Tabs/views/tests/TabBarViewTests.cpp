@@ -9,6 +9,7 @@
 #include "VornTrevani/TabsViews/SpringLoading.h"
 #include "VornTrevani/TabsViews/TabBarContainer.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include <QTest>
 
@@ -60,6 +61,19 @@ TEST_F(TabBarTest, TheStripShowsTheManagersTabsInOrderOverlappingByOnePoint)
     EXPECT_EQ(views[0]->height(), 28);
     tabs.renameTabs(a->id(), QStringLiteral("sales"));
     EXPECT_EQ(view(a)->item()->name(), QStringLiteral("sales"));
+}
+
+// The strip read and keyed as a person meets it, with tabs open: human
+// names on what takes the keyboard, no key bound twice or kept by the
+// desktop.
+TEST_F(TabBarTest, TheStripIsWalkedWithTabsOpen)
+{
+    open("orders");
+    open("customers", true);
+    test::processEventsFor(10);
+    EXPECT_EQ(test::controlsWithoutHumanNames({bar.get()}), QStringList());
+    EXPECT_EQ(test::shortcutsBoundTwice(bar.get()), QStringList());
+    EXPECT_EQ(test::shortcutsTheDesktopKeeps(bar.get()), QStringList());
 }
 
 TEST_F(TabBarTest, ClickingATabSelectsItRecordsHistoryAndClickingTheSelectedOneDoesNothing)

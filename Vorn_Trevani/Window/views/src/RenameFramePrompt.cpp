@@ -37,6 +37,8 @@ QDialog* promptRenameFrame(Document& document, const Uuid& itemId)
     auto* field = new QLineEdit(QString::fromStdString(item->name()), prompt);
     field->setObjectName(QStringLiteral("RenameFrameField"));
     field->setPlaceholderText(QCoreApplication::translate(renamePromptText::context, renamePromptText::placeholder));
+    // Read by assistive technology as what it holds, as the placeholder says.
+    field->setAccessibleName(QCoreApplication::translate(renamePromptText::context, renamePromptText::placeholder));
     field->setFixedSize(260, 24);
     auto* buttons = new QDialogButtonBox(prompt);
     QPushButton* rename = buttons->addButton(QCoreApplication::translate(renamePromptText::context, renamePromptText::renameButton), QDialogButtonBox::AcceptRole);

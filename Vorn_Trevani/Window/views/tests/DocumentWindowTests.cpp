@@ -14,6 +14,7 @@
 #include "VornTrevani/TabsViews/EmptyTabPageView.h"
 #include "VornTrevani/TabsViews/TabBarContainer.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 #include "VornTrevani/Window/DocumentWindowHost.h"
 #include "VornTrevani/Window/ToolbarItems.h"
 #include "VornTrevani/Window/WindowPlacement.h"
@@ -455,6 +456,42 @@ TEST_F(DocumentWindowTest, TheRenamePromptRenamesFromItsFieldAndCancelChangesNot
     Document windowless(environment.services());
     const auto lone = addFrame(windowless, "lone");
     EXPECT_EQ(promptRenameFrame(windowless, lone->id()), nullptr) << "a document without a window shows nothing";
+}
+
+// The window's own sheets, read and keyed as a person meets them: human
+// names, no key bound twice or kept by the desktop, and Escape from where
+// the keyboard is closes each as its Cancel does.
+TEST_F(DocumentWindowTest, TheRenamePromptAndAnAlertAreWalkedAndEscapeClosesThem)
+{
+    controller->showWindow();
+    const auto orders = addFrame(*document, "orders");
+    QDialog* prompt = promptRenameFrame(*document, orders->id());
+    ASSERT_NE(prompt, nullptr);
+    settle();
+    EXPECT_EQ(test::controlsWithoutHumanNames({prompt}), QStringList());
+    EXPECT_EQ(test::shortcutsBoundTwice(prompt), QStringList());
+    EXPECT_EQ(test::shortcutsTheDesktopKeeps(prompt), QStringList());
+    prompt->findChild<QLineEdit*>(QStringLiteral("RenameFrameField"))->setText(QStringLiteral("sales"));
+    EXPECT_EQ(test::escapeLeavesOpen(prompt), QString());
+    EXPECT_EQ(orders->name(), "orders") << "Escape renames nothing";
+
+    // An alert with a Cancel (an export's failure); the filter and
+    // expression alerts have none and wait for Retry or Clear.
+    int retried = 0;
+    SheetErrorItem item;
+    item.dataFrameId = orders->id();
+    item.error.message = "Disk full";
+    item.source = ErrorSource::exportToFile;
+    item.retry = [&retried] { ++retried; };
+    document->sheetsManager()->request(item);
+    QMessageBox* alert = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (alert = test::openDialog<QMessageBox>(controller->window())); }));
+    EXPECT_EQ(test::controlsWithoutHumanNames({alert}), QStringList());
+    EXPECT_EQ(test::shortcutsBoundTwice(alert), QStringList());
+    EXPECT_EQ(test::escapeLeavesOpen(alert), QString());
+    EXPECT_TRUE(processEventsUntil([&] { return !document->sheetsManager()->openRequest<SheetErrorItem>(); }))
+        << "Escape clears the alert's request, as Cancel does";
+    EXPECT_EQ(retried, 0) << "Escape retries nothing";
 }
 
 TEST_F(DocumentWindowTest, AnErrorRequestOpensItsAlertAndAButtonClearsIt)

@@ -17,12 +17,18 @@
 // to show: keepAcceleratorLetters connects to aboutToShow after whatever
 // the menu's owner connected there, so it sees the texts of this showing.
 //
+// Menus made anywhere else (context menus, a button's menu) get theirs
+// through keepAcceleratorLettersInEveryMenu, installed once on the
+// application: each menu is looked after as above from the moment Qt
+// first prepares it for the screen, and lettered again as it shows.
+//
 // Main thread only.
 
 #include <QList>
 #include <QString>
 
 class QAction;
+class QCoreApplication;
 class QMenu;
 class QMenuBar;
 
@@ -46,5 +52,8 @@ void giveAcceleratorLetters(const QList<QAction*>& entries);
 void keepAcceleratorLetters(QMenu& menu);
 // The bar's titles now, and every menu it holds as above.
 void keepAcceleratorLetters(QMenuBar& bar);
+// Every menu the application shows from now on, as keepAcceleratorLetters
+// does for one; what is installed lives as long as `application`.
+void keepAcceleratorLettersInEveryMenu(QCoreApplication& application);
 
 } // namespace vorn

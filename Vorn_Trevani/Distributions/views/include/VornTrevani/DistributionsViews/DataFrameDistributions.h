@@ -100,6 +100,9 @@ private:
     void syncSelection();
     void cardClicked(const std::string& column, Qt::KeyboardModifiers modifiers);
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
+    // The first selected column's menu under its card's title, as a right
+    // click there opens it; false with no column selected.
+    bool openSelectedColumnMenu();
     bool moveToNeighbour(const std::string& column, int step);
     void leaveGrid();
     void focusStrip();
