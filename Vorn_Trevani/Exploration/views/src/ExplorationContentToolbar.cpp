@@ -49,6 +49,23 @@ ExplorationContentToolbar::ExplorationContentToolbar(QWidget* parent)
     setFloatable(false);
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
+    addChartTypeButton();
+    addSeparator();
+    addAxisCommands();
+    addSeparator();
+    addBIModeToggle();
+    addSeparator();
+    addInteractionToggles();
+    addElementGroup();
+    showEditingGroup(false);
+
+    setChartType(ExplorationChartType::automatic);
+    setSwapEnabled(false);
+    setChartCommandsEnabled(false);
+}
+
+void ExplorationContentToolbar::addChartTypeButton()
+{
     auto* menu = new QMenu(this);
     m_types = new QActionGroup(this);
     for (const ExplorationChartType type : chartTypes) {
@@ -66,8 +83,10 @@ ExplorationContentToolbar::ExplorationContentToolbar(QWidget* parent)
     m_typeButton->setPopupMode(QToolButton::InstantPopup);
     m_typeButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     addWidget(m_typeButton);
-    addSeparator();
+}
 
+void ExplorationContentToolbar::addAxisCommands()
+{
     m_swap = addAction(toolbarIcon(QStringLiteral("arrow.left.arrow.right"), palette()),
         tr("Swap Axes"));
     m_swap->setObjectName(QStringLiteral("ExplorationSwapAxes"));
@@ -88,15 +107,19 @@ ExplorationContentToolbar::ExplorationContentToolbar(QWidget* parent)
     m_zoom->setObjectName(QStringLiteral("ExplorationZoomToFit"));
     m_zoom->setToolTip(tr("Fit the axes to the data"));
     connect(m_zoom, &QAction::triggered, this, &ExplorationContentToolbar::zoomToFitRequested);
-    addSeparator();
+}
 
+void ExplorationContentToolbar::addBIModeToggle()
+{
     m_biMode = addAction(tr("BI Mode"));
     m_biMode->setObjectName(QStringLiteral("ExplorationBIMode"));
     m_biMode->setCheckable(true);
     m_biMode->setToolTip(tr("Aggregate automatically: group text and dates, sum numbers beside them"));
     connect(m_biMode, &QAction::triggered, this, &ExplorationContentToolbar::biModeToggled);
-    addSeparator();
+}
 
+void ExplorationContentToolbar::addInteractionToggles()
+{
     // The interactions, each with the key that also switches it (named in
     // full in the tool tip; the bar keeps short titles so it fits beside
     // the inspector).
@@ -148,8 +171,10 @@ ExplorationContentToolbar::ExplorationContentToolbar(QWidget* parent)
     for (const auto& [orientation, action] : m_orientations)
         m_interactionGroup.append(action);
     m_interactionGroup.append(actions().at(actions().indexOf(m_orientations.begin()->second) - 1)); // their separator
+}
 
-    // The element group, shown while editing.
+void ExplorationContentToolbar::addElementGroup()
+{
     m_addText = addAction(toolbarIcon(QStringLiteral("text.character"), palette()), tr("Text"));
     m_addText->setObjectName(QStringLiteral("ExplorationAddText"));
     m_addText->setCheckable(true);
@@ -189,11 +214,6 @@ ExplorationContentToolbar::ExplorationContentToolbar(QWidget* parent)
     m_addImage->setObjectName(QStringLiteral("ExplorationAddImage"));
     m_addImage->setToolTip(tr("Add Image"));
     connect(m_addImage, &QAction::triggered, this, [this] { emit elementRequested(ExplorationElementKind::image); });
-    showEditingGroup(false);
-
-    setChartType(ExplorationChartType::automatic);
-    setSwapEnabled(false);
-    setChartCommandsEnabled(false);
 }
 
 void ExplorationContentToolbar::setChartCommandsEnabled(bool enabled)

@@ -86,6 +86,30 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
     , m_exploration(std::move(exploration))
     , m_document(&document)
 {
+    buildLayout(document);
+    makeController(document);
+    wireLoading();
+    wireShelves();
+    wireEncodings(document);
+    wireColumns(document);
+    wireToolbar();
+    wireInteractions();
+    wireDrawWarnings();
+    wireQueryPane(document);
+    wireFilters();
+    wireCanvasHeader(document);
+    wireStructure();
+    wireElementInsertion();
+    showColumns();
+    showShelves();
+    reloadStructure();
+    m_notice->showNotice(m_controller->loading().notice());
+    showChartUnlessCovered();
+    m_controller->loading().reloadLiveChart();
+}
+
+void ExplorationPage::buildLayout(Document& document)
+{
     setObjectName(QStringLiteral("ExplorationPage"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -150,7 +174,10 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
     m_shelves = new ExplorationShelvesView;
     m_inspector = new ExplorationInspectorView;
     m_inspector->setOverrideWidget(m_shelves); // the sidebar starts in Columns
+}
 
+void ExplorationPage::makeController(Document& document)
+{
     m_controller = new ExplorationContentController(document, m_exploration, m_chartView->core(), this);
     auto* panelDelegate = new ExplorationPanelDelegate(*m_controller, m_chartView->core(),
         [this](const QString& column) {
@@ -166,9 +193,12 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
         });
     });
     m_inspector->setPanelDelegate(panelDelegate);
-    ExplorationShelfEditor& shelfEditor = m_controller->shelves();
+}
+
+void ExplorationPage::wireLoading()
+{
     ExplorationChartLoading& loading = m_controller->loading();
-    connect(&shelfEditor, &ExplorationShelfEditor::shelvesChanged, this, &ExplorationPage::showShelves);
+    connect(&m_controller->shelves(), &ExplorationShelfEditor::shelvesChanged, this, &ExplorationPage::showShelves);
     connect(&loading, &ExplorationChartLoading::missingColumnsChanged, this, &ExplorationPage::showShelves);
     connect(&loading, &ExplorationChartLoading::sourceColumnsChanged, this, [this] {
         showColumns();
@@ -191,10 +221,10 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
         &ExplorationChartLoading::loadAllPoints);
     connect(m_notice, &ExplorationDataNoticeOverlay::datasetChoiceRequested, this,
         [this](QPushButton* button) { presentDatasetMenu(button); });
-    wireShelves();
-    connect(m_dropOverlay, &ExplorationChartDropOverlay::bindRequested, &shelfEditor,
-        [this](ExplorationShelfKey shelf, const std::string& column) { m_controller->shelves().bindColumn(shelf, column); });
+}
 
+void ExplorationPage::wireEncodings(Document& document)
+{
     // Encodings: a column dropped on a mark or on the Attributes zone, or
     // attached from a row's menu; the attribute pills take them off again.
     m_encodings = new ExplorationEncodingController(document, m_exploration, m_chartView->core(), *m_controller, this);
@@ -218,6 +248,11 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
         [encodings = QPointer<ExplorationEncodingController>(m_encodings)](const std::string& column) {
             return encodings ? encodings->attributeAcceptance(column) : std::nullopt;
         });
+}
+
+void ExplorationPage::wireColumns(Document& document)
+{
+    ExplorationShelfEditor& shelfEditor = m_controller->shelves();
     connect(m_columns, &ExplorationColumnsView::attachRequested, m_encodings,
         &ExplorationEncodingController::attachColumn);
     connect(m_columns, &ExplorationColumnsView::addToShelfRequested, &shelfEditor,
@@ -246,6 +281,11 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
             openFrameDictionary(*documentGuard, *id);
     });
     connect(m_columns, &ExplorationColumnsView::columnActivated, this, &ExplorationPage::bindActivatedColumn);
+}
+
+void ExplorationPage::wireToolbar()
+{
+    ExplorationShelfEditor& shelfEditor = m_controller->shelves();
     ExplorationAxisCommands& axes = m_controller->axes();
     connect(m_toolbar, &ExplorationContentToolbar::chartTypeChosen, &shelfEditor, &ExplorationShelfEditor::setChartType);
     connect(m_toolbar, &ExplorationContentToolbar::swapAxesRequested, &axes, &ExplorationAxisCommands::swapAxes);
@@ -257,7 +297,10 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
     connect(m_toolbar, &ExplorationContentToolbar::sortChosen, &axes, &ExplorationAxisCommands::setAxisSort);
     connect(m_toolbar, &ExplorationContentToolbar::biModeToggled, &shelfEditor, &ExplorationShelfEditor::setBIModeEnabled);
     connect(&shelfEditor, &ExplorationShelfEditor::chartTypeChanged, m_toolbar, &ExplorationContentToolbar::setChartType);
+}
 
+void ExplorationPage::wireInteractions()
+{
     // The pointer interactions: the toolbar's toggles and the chart's keys
     // switch them; a committed selection's menu offers the zoom.
     connect(m_toolbar, &ExplorationContentToolbar::interactionToggled, m_controller,
@@ -284,7 +327,10 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
         const qreal along = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
         return m_controller->axes().scrollCategoryWindow(-along);
     });
+}
 
+void ExplorationPage::wireDrawWarnings()
+{
     // A draw without warnings clears the pill.
     auto* drawWarnings = new charts::ChartDrawWarnings(m_chartView->core(), this);
     connect(drawWarnings, &charts::ChartDrawWarnings::drawCompleted, this,
@@ -296,18 +342,6 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
             m_warningPill->setWarnings(warnings);
             m_container->placeCornerViews();
         });
-
-    wireQueryPane(document);
-    wireFilters();
-    wireCanvasHeader(document);
-    wireStructure();
-    wireElementInsertion();
-    showColumns();
-    showShelves();
-    reloadStructure();
-    m_notice->showNotice(m_controller->loading().notice());
-    showChartUnlessCovered();
-    m_controller->loading().reloadLiveChart();
 }
 
 void ExplorationPage::showChartUnlessCovered()
@@ -790,6 +824,9 @@ void ExplorationPage::wireShelves()
         m_sidebar->setSelectedScope(ExplorationSidebarScope::columns);
         m_columns->revealColumn(column);
     });
+    // A column dropped on one of the chart's strips binds that shelf.
+    connect(m_dropOverlay, &ExplorationChartDropOverlay::bindRequested, &editor,
+        [this](ExplorationShelfKey shelf, const std::string& column) { m_controller->shelves().bindColumn(shelf, column); });
 }
 
 void ExplorationPage::showShelves()

@@ -82,6 +82,16 @@ signals:
     void orientationChosen(vorn::ExplorationInteractionOrientation orientation);
 
 private:
+    // The constructor's groups, left to right (separated by the constructor):
+    // the chart type's menu button; Swap Axes, Sort and Zoom to Fit; BI
+    // Mode; the interaction toggles and their orientation (one group the
+    // editing mode hides, its separators included); the element tools.
+    void addChartTypeButton();
+    void addAxisCommands();
+    void addBIModeToggle();
+    void addInteractionToggles();
+    void addElementGroup();
+
     QToolButton* m_typeButton = nullptr;
     QActionGroup* m_types = nullptr;
     QAction* m_swap = nullptr;

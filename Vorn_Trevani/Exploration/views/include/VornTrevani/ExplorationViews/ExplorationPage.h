@@ -129,6 +129,24 @@ private:
     // unless it is the background or nothing.
     [[nodiscard]] std::optional<std::string> selectedElement() const;
     bool handleChartKey(const QKeyEvent& event);
+    // The constructor's builders, run in this order: the widgets (sidebar,
+    // toolbar, chart container and its layers, the bottom pane, the
+    // inspector's shelves), the controller with the inspector's panel
+    // delegate, then each group of intents wired to its role.
+    void buildLayout(Document& document);
+    void makeController(Document& document);
+    // Rows, notices and the loading card; refused edits are told.
+    void wireLoading();
+    // Columns dropped on marks or attributes, and the assistant's access.
+    void wireEncodings(Document& document);
+    // The Columns list's row menu, drags, details and dictionary.
+    void wireColumns(Document& document);
+    // Chart type, Swap Axes, Zoom to Fit, Sort and BI Mode.
+    void wireToolbar();
+    // The pointer interactions, the selection's menu and category paging.
+    void wireInteractions();
+    // The draw warnings on the pill and the outline.
+    void wireDrawWarnings();
     // The shelves' intents reach the shelf editor; a reveal shows the column.
     void wireShelves();
     void showShelves();
