@@ -31,6 +31,7 @@
 #include "RoadFixture.h"
 #include "TableGridInput.h"
 
+#include "VornTrevani/ControlsViews/MenuAccelerators.h"
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryBars.h"
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryView.h"
 #include "VornTrevani/ChangeHistoryViews/GraphCanvasView.h"
@@ -312,13 +313,13 @@ TEST_F(FrameViewsRoad, EveryDoorOfTheFrameViewsOpens)
     // --- Ctrl+Shift+F: the titles carry their filter buttons; the Frame menu says Hide Filters.
     QAction* filters = menuEntry(QStringLiteral("Frame"), QStringLiteral("FrameMenuToggleFiltersMenuButton"));
     ASSERT_TRUE(filters && filters->isEnabled());
-    EXPECT_EQ(filters->text(), QStringLiteral("Show Filters"));
+    EXPECT_EQ(withoutAcceleratorLetter(filters->text()), QStringLiteral("Show Filters"));
     EXPECT_FALSE(grid().policy()->headerAccessory(grid(), 0)) << "no filter buttons yet";
     grid().setFocus();
     press(&grid(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(processEventsUntil([&] { return frame->showFilters; }, uiTimeoutMs));
     EXPECT_TRUE(grid().policy()->headerAccessory(grid(), 0)) << "each title has its filter button";
-    EXPECT_EQ(menuEntry(QStringLiteral("Frame"), QStringLiteral("FrameMenuToggleFiltersMenuButton"))->text(),
+    EXPECT_EQ(withoutAcceleratorLetter(menuEntry(QStringLiteral("Frame"), QStringLiteral("FrameMenuToggleFiltersMenuButton"))->text()),
         QStringLiteral("Hide Filters"));
     shot("2-filters-shown");
     press(&grid(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
