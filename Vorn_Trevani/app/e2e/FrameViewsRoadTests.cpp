@@ -32,6 +32,7 @@
 #include "RoadFixture.h"
 #include "TableGridInput.h"
 
+#include "VornTrevani/ControlsViews/MenuAccelerators.h"
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryBars.h"
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryView.h"
 #include "VornTrevani/ChangeHistoryViews/GraphCanvasView.h"
