@@ -1,5 +1,8 @@
 #include "CVornCore/Duck/DuckDB.h"
 
+#include <chrono>
+#include <thread>
+
 namespace cvorn {
 
 namespace {
