@@ -6,6 +6,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 
 namespace vorn {
 
@@ -68,7 +69,7 @@ std::optional<Uuid> DictionaryFramesModel::frameId(int row) const
 std::optional<int> DictionaryFramesModel::rowOfSelectedTab() const
 {
     const DocumentTabBarManager* tabs = m_document ? tabBarManager(*m_document) : nullptr;
-    if (!tabs || !tabs->selectedTab() || tabs->selectedTab()->itemType() != DocumentItemType::Dictionary)
+    if (!tabs || !tabs->selectedTab() || tabs->selectedTab()->itemType() != framePageKinds::dictionary)
         return std::nullopt;
     for (size_t row = 0; row < m_frames.size(); ++row)
         if (derivedUuid(m_frames[row], derivedUuidKeys::dictionary) == tabs->selectedTab()->id())

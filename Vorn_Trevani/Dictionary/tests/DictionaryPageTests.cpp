@@ -19,6 +19,7 @@
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
@@ -115,7 +116,7 @@ TEST(DictionaryFramesModel, ListsTheFramesAndOpensTheirDictionaries)
     model.openDictionary(1);
     DocumentTabBarManager* tabs = tabBarManager(fixture.document);
     ASSERT_TRUE(tabs->selectedTab());
-    EXPECT_EQ(tabs->selectedTab()->itemType(), DocumentItemType::Dictionary);
+    EXPECT_EQ(tabs->selectedTab()->itemType(), framePageKinds::dictionary);
     EXPECT_EQ(model.rowOfSelectedTab(), 1);
 
     fixture.document.itemsManager()->deleteItems({orders}, true);

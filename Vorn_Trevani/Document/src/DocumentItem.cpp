@@ -65,21 +65,15 @@ AnyDocumentItem::AnyDocumentItem(DocumentItemPtr item)
 
 QString AnyDocumentItem::iconName() const
 {
-    switch (type) {
-    case DocumentItemType::Frame:
-    case DocumentItemType::ChangeHistory:
-    case DocumentItemType::Profile:
-    case DocumentItemType::Dictionary: {
+    const std::optional<TabKind> kind = findTabKind(type);
+    if (kind && kind->family == DocumentItemFamily::frame) {
         FlowSourceLocation location = FlowSourceLocation::local;
         if (const auto* frame = dynamic_cast<const DataFrame*>(base.get()))
             location = frame->flowDataFrame()->source().flowSourceLocation();
         return frameIconSymbol(location);
     }
-    case DocumentItemType::Folder: return QStringLiteral("folder.fill");
-    case DocumentItemType::Chart:
-    case DocumentItemType::Exploration:
-    case DocumentItemType::CanvasChart: break;
-    }
+    if (kind && kind->family == DocumentItemFamily::folder)
+        return QStringLiteral("folder.fill");
     return QStringLiteral("chart.xyaxis.line");
 }
 

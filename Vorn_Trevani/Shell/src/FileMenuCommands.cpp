@@ -10,6 +10,7 @@
 #include "VornTrevani/Shell/WindowManager.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 
 #include <algorithm>
 
@@ -126,7 +127,7 @@ std::vector<FrameColumn> FileMenuCommands::goToColumnChoices(const Document& doc
         const auto offered = [&](const std::shared_ptr<DataFrame>& frame) {
             if (tab->itemType() == DocumentItemType::Frame)
                 return frame->id() == tab->id();
-            if (tab->itemType() == DocumentItemType::Profile)
+            if (tab->itemType() == framePageKinds::profile)
                 return derivedUuid(frame->id(), derivedUuidKeys::profile) == tab->id();
             return true;
         };

@@ -10,6 +10,7 @@
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 
 #include <algorithm>
 #include <limits>
@@ -110,7 +111,7 @@ bool showFrameChangeHistory(Document& document)
 {
     const auto targets = frameMenuTargets(document);
     DocumentTabBarManager* tabs = tabBarManager(document);
-    if (targets.size() != 1 || !tabs || !tabs->hasPage(DocumentItemType::ChangeHistory))
+    if (targets.size() != 1 || !tabs || !tabs->hasPage(framePageKinds::changeHistory))
         return false;
     tabs->openTab(DocumentTabBarItem::changeHistory(*targets.front()), false);
     return true;

@@ -11,6 +11,7 @@
 #include "VornTrevani/Shell/ViewMenuCommands.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 
 using namespace vorn;
 using namespace vorn::test;
@@ -61,11 +62,11 @@ TEST_F(MenuCommandsTest, TheFrameMenuActsOnTheTabsFrameElseOnTheCanvasSelection)
     EXPECT_EQ(frameToRename(*document), frames[1]->id());
     ASSERT_TRUE(showFrameDictionary(*document)) << "Show Dictionary opens the tab's frame's dictionary";
     ASSERT_TRUE(tabs().selectedTab());
-    EXPECT_EQ(tabs().selectedTab()->itemType(), DocumentItemType::Dictionary);
+    EXPECT_EQ(tabs().selectedTab()->itemType(), framePageKinds::dictionary);
     EXPECT_FALSE(showFrameDictionary(*document)) << "the dictionary tab shows no frame to act on";
     tabs().addTab(DocumentTabBarItem::frame(*frames[1]));
     ASSERT_TRUE(showFrameChangeHistory(*document)) << "Show Change History opens the tab's frame's history";
-    EXPECT_EQ(tabs().selectedTab()->itemType(), DocumentItemType::ChangeHistory);
+    EXPECT_EQ(tabs().selectedTab()->itemType(), framePageKinds::changeHistory);
 
     tabs().addTab(DocumentTabBarItem::changeHistory(*frames[1]));
     EXPECT_TRUE(targetNames().empty()) << "a tab of another kind: nothing";

@@ -8,16 +8,10 @@ namespace {
 
 QString kindName(DocumentItemType type)
 {
-    switch (type) {
-    case DocumentItemType::Folder: return ProjectOutlineModel::tr("folder");
-    case DocumentItemType::Chart:
-    case DocumentItemType::Exploration:
-    case DocumentItemType::CanvasChart: return ProjectOutlineModel::tr("chart");
-    case DocumentItemType::Frame:
-    case DocumentItemType::ChangeHistory:
-    case DocumentItemType::Profile:
-    case DocumentItemType::Dictionary: break;
-    }
+    if (type == DocumentItemType::Folder)
+        return ProjectOutlineModel::tr("folder");
+    if (isChartKind(type))
+        return ProjectOutlineModel::tr("chart");
     return ProjectOutlineModel::tr("frame");
 }
 
@@ -149,7 +143,7 @@ QVariant ProjectOutlineModel::data(const QModelIndex& index, int role) const
     case ItemIdRole:
         return QString::fromStdString(node->id().toString());
     case ItemTypeRole:
-        return int(node->item.type);
+        return QString::fromUtf8(node->item.type.name().data(), qsizetype(node->item.type.name().size()));
     default:
         return {};
     }

@@ -27,12 +27,6 @@ SidebarMenuEntry entry(SidebarMenuAction action, QString title, bool enabled = t
     return {action, std::move(title), enabled, separatorBefore, {}};
 }
 
-bool isFrameKind(DocumentItemType type)
-{
-    return type == DocumentItemType::Frame || type == DocumentItemType::ChangeHistory || type == DocumentItemType::Profile
-        || type == DocumentItemType::Dictionary;
-}
-
 } // namespace
 
 SidebarNavigationMenu::SidebarNavigationMenu(Document& document, ProjectOutline& outline, QObject* parent)

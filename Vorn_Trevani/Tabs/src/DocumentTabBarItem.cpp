@@ -3,6 +3,7 @@
 #include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/DerivedUuid.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>
@@ -31,7 +32,7 @@ DocumentTabBarItemPtr DocumentTabBarItem::changeHistory(const Uuid& frameId, con
 {
     return std::make_shared<DocumentTabBarItem>(derivedUuid(frameId, derivedUuidKeys::changeHistory),
                                                 QCoreApplication::translate("vorn::DocumentTabBarItem", "Change History for \u201C%1\u201D").arg(frameName),
-                                                DocumentItemType::ChangeHistory, location);
+                                                framePageKinds::changeHistory, location);
 }
 
 DocumentTabBarItemPtr DocumentTabBarItem::profile(const Uuid& frameId, const QString& frameName,
@@ -39,7 +40,7 @@ DocumentTabBarItemPtr DocumentTabBarItem::profile(const Uuid& frameId, const QSt
 {
     return std::make_shared<DocumentTabBarItem>(derivedUuid(frameId, derivedUuidKeys::profile),
                                                 QCoreApplication::translate("vorn::DocumentTabBarItem", "Profile for \u201C%1\u201D").arg(frameName),
-                                                DocumentItemType::Profile, location);
+                                                framePageKinds::profile, location);
 }
 
 DocumentTabBarItemPtr DocumentTabBarItem::dictionary(const Uuid& frameId, const QString& frameName,
@@ -47,7 +48,7 @@ DocumentTabBarItemPtr DocumentTabBarItem::dictionary(const Uuid& frameId, const 
 {
     return std::make_shared<DocumentTabBarItem>(derivedUuid(frameId, derivedUuidKeys::dictionary),
                                                 QCoreApplication::translate("vorn::DocumentTabBarItem", "Dictionary for %1").arg(frameName),
-                                                DocumentItemType::Dictionary, location);
+                                                framePageKinds::dictionary, location);
 }
 
 DocumentTabBarItemPtr DocumentTabBarItem::exploration(const Uuid& chartId, const QString& chartName)
@@ -59,17 +60,15 @@ DocumentTabBarItemPtr DocumentTabBarItem::exploration(const Uuid& chartId, const
 DocumentTabBarItemPtr DocumentTabBarItem::forItem(DocumentItemType type, const Uuid& id, const QString& name,
                                                   FlowSourceLocation location)
 {
-    switch (type) {
-    case DocumentItemType::Frame:
+    if (type == DocumentItemType::Frame)
         return frame(id, name, location);
-    case DocumentItemType::Exploration:
+    if (type == DocumentItemType::Exploration)
         return exploration(id, name);
-    case DocumentItemType::Folder:
+    if (type == DocumentItemType::Folder) {
         qCritical("Folders cannot be opened in a tab.");
         return nullptr;
-    default:
-        return std::make_shared<DocumentTabBarItem>(id, name, type, location);
     }
+    return std::make_shared<DocumentTabBarItem>(id, name, type, location);
 }
 
 namespace {
@@ -115,23 +114,10 @@ DocumentTabBarItemPtr DocumentTabBarItem::forItem(const DocumentItem& item)
 
 std::optional<QString> DocumentTabBarItem::iconSymbolName() const
 {
-    switch (m_itemType) {
-    case DocumentItemType::Frame:
+    const std::optional<TabKind> kind = findTabKind(m_itemType);
+    if (!kind || kind->iconSymbol.empty())
         return std::nullopt;
-    case DocumentItemType::ChangeHistory:
-        return QStringLiteral("clock");
-    case DocumentItemType::Profile:
-        return QStringLiteral("chart.bar.doc.horizontal");
-    case DocumentItemType::Dictionary:
-        return QStringLiteral("book.closed");
-    case DocumentItemType::Folder:
-        return QStringLiteral("folder.fill");
-    case DocumentItemType::Chart:
-    case DocumentItemType::Exploration:
-    case DocumentItemType::CanvasChart:
-        return QStringLiteral("chart.xyaxis.line");
-    }
-    return std::nullopt;
+    return QString::fromUtf8(kind->iconSymbol.data(), qsizetype(kind->iconSymbol.size()));
 }
 
 Json DocumentTabBarItem::toJson() const
@@ -149,7 +135,7 @@ DocumentTabBarItemPtr DocumentTabBarItem::fromJson(const Json& value)
     json::requireObject(value, "a tab item");
     const Uuid id = uuidFromJson(json::member(value, "id"), "\"id\" of a tab item");
     const std::string name = json::string(value, "name");
-    const DocumentItemType itemType = documentItemTypeFromJson(json::member(value, "itemType"));
+    const DocumentItemType itemType = tabKindFromJson(json::member(value, "itemType"));
     const FlowSourceLocation location = flowSourceLocationFromJson(json::member(value, "sourceLocation"));
     return std::make_shared<DocumentTabBarItem>(id, QString::fromStdString(name), itemType, location);
 }

@@ -9,6 +9,7 @@
 #include "VornTrevani/Export/ExportSheetRequests.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -109,13 +110,13 @@ std::vector<TabMenuEntry> tabMenuEntries(const DocumentTabBarManager& manager, c
     if (isTemporary)
         entries.push_back(entry(TabMenuAction::keepOpen, TabMenuTexts::tr("Keep Open")));
 
-    if (item->itemType() != DocumentItemType::Frame && item->itemType() != DocumentItemType::Dictionary)
+    if (item->itemType() != DocumentItemType::Frame && item->itemType() != framePageKinds::dictionary)
         return entries;
 
     entries.push_back(entry(TabMenuAction::showInFinder, TabMenuTexts::tr("Show in Finder"),
                             item->sourceLocation() == FlowSourceLocation::local, true));
     entries.push_back(entry(TabMenuAction::showChangeHistory, TabMenuTexts::tr("Show Change History"),
-                                manager.hasPage(DocumentItemType::ChangeHistory), true));
+                                manager.hasPage(framePageKinds::changeHistory), true));
     entries.push_back(entry(TabMenuAction::showDictionary, TabMenuTexts::tr("Show Dictionary")));
     entries.push_back(entry(TabMenuAction::openInTab, TabMenuTexts::tr("Open in Tab"), false, true));
     entries.push_back(entry(TabMenuAction::openInCanvas, TabMenuTexts::tr("Open in Canvas")));
@@ -124,7 +125,7 @@ std::vector<TabMenuEntry> tabMenuEntries(const DocumentTabBarManager& manager, c
                             document && document->services().copyItems, true));
     entries.push_back(entry(TabMenuAction::rename, TabMenuTexts::tr("Rename")));
     entries.push_back(entry(TabMenuAction::duplicate, TabMenuTexts::tr("Duplicate"), item->itemType() == DocumentItemType::Frame));
-    entries.push_back(entry(TabMenuAction::profile, TabMenuTexts::tr("Profile..."), manager.hasPage(DocumentItemType::Profile), true));
+    entries.push_back(entry(TabMenuAction::profile, TabMenuTexts::tr("Profile..."), manager.hasPage(framePageKinds::profile), true));
     entries.push_back(entry(TabMenuAction::newChart, TabMenuTexts::tr("New Chart"),
                             document && document->services().openExploration));
     entries.push_back(entry(TabMenuAction::sortBy, TabMenuTexts::tr("Sort By..."), canRequest<SortByItem>(manager), true));

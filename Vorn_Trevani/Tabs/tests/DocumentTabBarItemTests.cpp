@@ -2,6 +2,7 @@
 
 #include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -69,13 +70,12 @@ TEST(DocumentTabBarItem, KindsAndLocationsFollowTheFactory)
     EXPECT_EQ(frame->iconSymbolName(), std::nullopt) << "a frame tab shows its source's image, not a symbol";
 
     const auto profile = DocumentTabBarItem::profile(frameId, "Sales", FlowSourceLocation::snowflake);
-    EXPECT_EQ(profile->itemType(), DocumentItemType::Profile);
+    EXPECT_EQ(profile->itemType(), framePageKinds::profile);
     EXPECT_EQ(profile->sourceLocation(), FlowSourceLocation::snowflake);
-    EXPECT_EQ(profile->iconSymbolName(), QString("chart.bar.doc.horizontal"));
-    EXPECT_EQ(DocumentTabBarItem::changeHistory(frameId, "S", FlowSourceLocation::local)->iconSymbolName(),
-              QString("clock"));
-    EXPECT_EQ(DocumentTabBarItem::dictionary(frameId, "S", FlowSourceLocation::local)->iconSymbolName(),
-              QString("book.closed"));
+    EXPECT_EQ(DocumentTabBarItem::changeHistory(frameId, "S", FlowSourceLocation::local)->itemType(),
+              framePageKinds::changeHistory);
+    EXPECT_EQ(DocumentTabBarItem::dictionary(frameId, "S", FlowSourceLocation::local)->itemType(),
+              framePageKinds::dictionary);
 
     const Uuid chartId = Uuid::random();
     const auto chart = DocumentTabBarItem::forItem(DocumentItemType::Exploration, chartId, "Revenue",
@@ -90,6 +90,24 @@ TEST(DocumentTabBarItem, KindsAndLocationsFollowTheFactory)
                                                      FlowSourceLocation::bigQuery);
     EXPECT_EQ(viaItem->itemType(), DocumentItemType::Frame);
     EXPECT_EQ(viaItem->sourceLocation(), FlowSourceLocation::bigQuery);
+}
+
+// A tab's symbol is the one its kind was registered with; a kind this
+// program holds no page for (read from a file) has none, and keeps its name.
+TEST(DocumentTabBarItem, ATabShowsTheSymbolItsKindRegisteredAndAnUnknownKindNone)
+{
+    const DocumentItemType sketch("Sketchbook");
+    const auto before = DocumentTabBarItem::forItem(sketch, frameId, "Sales", FlowSourceLocation::local);
+    EXPECT_EQ(before->iconSymbolName(), std::nullopt);
+    ASSERT_TRUE(registerTabKind({sketch, DocumentItemFamily::frame, "scribble"}));
+    EXPECT_EQ(before->iconSymbolName(), QString("scribble"));
+
+    const Json stored = Json::parse(R"({"id":"6F9619FF-8B86-4011-B42D-00C04FC964FF","name":"Easel for Sales",)"
+                                    R"("itemType":{"Easel":{}},"sourceLocation":"local"})");
+    const auto read = DocumentTabBarItem::fromJson(stored);
+    EXPECT_EQ(read->itemType().name(), "Easel");
+    EXPECT_EQ(read->iconSymbolName(), std::nullopt);
+    EXPECT_EQ(read->toJson().dump(), stored.dump()) << "a tab of an unknown kind saves as it was read";
 }
 
 TEST(DocumentTabBarItem, FolderMakesNoTabAndIsReported)
@@ -129,7 +147,7 @@ TEST(DocumentTabBarItem, StoredFormRoundTripsInKeyOrder)
     const auto read = DocumentTabBarItem::fromJson(stored);
     EXPECT_EQ(read->id(), item->id());
     EXPECT_EQ(read->name(), item->name());
-    EXPECT_EQ(read->itemType(), DocumentItemType::Dictionary);
+    EXPECT_EQ(read->itemType(), framePageKinds::dictionary);
     EXPECT_EQ(read->sourceLocation(), FlowSourceLocation::clickhouse);
 
     Json reordered = Json::parse(R"({"sourceLocation":"local","extra":1,"itemType":{"Frame":{}},"name":"N","id":")"

@@ -7,6 +7,7 @@
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/Platform/ScriptedAlertPresenter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 
 #include <QDebug>
 #include <QSettings>
@@ -213,8 +214,8 @@ TEST_F(TabBarTest, AddingATabSelectsAndAnnouncesIt)
 TEST_F(TabBarTest, AKindOfTabWithoutAPageIsNeverOpened)
 {
     openTabs({"A"}, "A");
-    manager.setTypesWithoutPage({DocumentItemType::Profile});
-    EXPECT_FALSE(manager.hasPage(DocumentItemType::Profile));
+    manager.setTypesWithoutPage({framePageKinds::profile});
+    EXPECT_FALSE(manager.hasPage(framePageKinds::profile));
     EXPECT_TRUE(manager.hasPage(DocumentItemType::Frame));
     const auto profile = DocumentTabBarItem::profile(item("A")->id(), "A", FlowSourceLocation::local);
     manager.openTab(profile, false);

@@ -2,6 +2,7 @@
 
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/Export/ExportSheetRequests.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 #include "VornTrevani/Tabs/TabContextMenuModel.h"
 #include "VornTrevani/Tabs/TabDragReorder.h"
 #include "VornTrevani/Tabs/TabHistoryNavigation.h"
@@ -263,7 +264,7 @@ TEST_F(TabDocumentTest, DeferredEntriesOpenPagesAfterTheMenuHasClosed)
     performTabMenuAction(tabs, tab, TabMenuAction::showChangeHistory, {});
     EXPECT_EQ(tabs.tabs().size(), 1) << "on a later turn";
     ASSERT_TRUE(test::processEventsUntil([&] { return tabs.tabs().size() == 2; }));
-    EXPECT_EQ(tabs.selectedTab()->itemType(), DocumentItemType::ChangeHistory);
+    EXPECT_EQ(tabs.selectedTab()->itemType(), framePageKinds::changeHistory);
 
     performTabMenuAction(tabs, tab, TabMenuAction::openInCanvas, {});
     ASSERT_TRUE(test::processEventsUntil([&] { return !tabs.selectedTab(); }));

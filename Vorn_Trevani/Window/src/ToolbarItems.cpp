@@ -5,6 +5,7 @@
 #include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 
 #include <QCoreApplication>
 
@@ -134,7 +135,7 @@ bool isToolbarItemEnabled(const QString& identifier, const Document& document)
         // The tab each opens must have a page in this window.
         const DocumentTabBarManager* tabs = tabBarManager(document);
         const DocumentItemType page
-            = identifier == QLatin1String(Id::exploreFrame) ? DocumentItemType::Exploration : DocumentItemType::Profile;
+            = identifier == QLatin1String(Id::exploreFrame) ? DocumentItemType::Exploration : framePageKinds::profile;
         return selectedDataFrames(document).size() == 1 && tabs && tabs->hasPage(page);
     }
     if (identifier == QLatin1String(Id::addSource))

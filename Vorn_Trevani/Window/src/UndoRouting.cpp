@@ -8,6 +8,7 @@
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 
 namespace vorn {
 
@@ -29,7 +30,7 @@ ObservableUndoManager* undoManagerForCurrentContent(const Document& document)
     if (const DataChartPtr chart = selectedExplorationChart(document))
         return ObservableUndoManager::forScope(chart.get());
     if (const DocumentTabBarManager* tabs = tabBarManager(document))
-        if (const DocumentTabBarItemPtr& tab = tabs->selectedTab(); tab && tab->itemType() == DocumentItemType::Dictionary)
+        if (const DocumentTabBarItemPtr& tab = tabs->selectedTab(); tab && tab->itemType() == framePageKinds::dictionary)
             if (DictionaryPage* page = openDictionaryPage(document, tab->id()))
                 return page->undoManager();
     if (ChangeHistoryPage* page = document.changeHistoryPage())

@@ -7,6 +7,7 @@
 #include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Import/ImportSheetRequests.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 #include "VornTrevani/Window/ToolbarActions.h"
 #include "VornTrevani/Window/ToolbarItems.h"
 #include "VornTrevani/Window/WindowPlacement.h"
@@ -218,7 +219,7 @@ TEST_F(ToolbarActionsTest, ProfileOpensTheFirstSelectedFramesProfileTab)
     profileFrame(*document);
     ASSERT_TRUE(tabs().selectedTab());
     EXPECT_EQ(tabs().selectedTab()->id(), derivedUuid(orders->id(), "Profile")) << "first in item order";
-    EXPECT_EQ(tabs().selectedTab()->itemType(), DocumentItemType::Profile);
+    EXPECT_EQ(tabs().selectedTab()->itemType(), framePageKinds::profile);
 }
 
 TEST_F(ToolbarActionsTest, FrameButtonsWithoutASelectedFrameOnlyBeep)

@@ -66,6 +66,7 @@
 #include "VornTrevani/TableGridViews/TableGrid.h"
 #include "VornTrevani/TableGridViews/TableGridHeaderView.h"
 #include "VornTrevani/TableGridViews/TableGridPolicy.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 #include "VornTrevani/TabsViews/EditorTabBarLeadingAccessories.h"
 #include "VornTrevani/TabsViews/EditorTabView.h"
 #include "VornTrevani/TransformSheetsViews/ImputeNullValuesSheet.h"
@@ -439,7 +440,7 @@ TEST_F(FrameViewsRoad, EveryDoorOfTheFrameViewsOpens)
     ASSERT_NO_FATAL_FAILURE(cardMenu(cityCard, {QStringLiteral("Profile...")}));
     ASSERT_TRUE(processEventsUntil([&] {
         const DocumentTabBarItemPtr& selected = tabBarManager(*document)->selectedTab();
-        return selected && selected->itemType() == DocumentItemType::Profile;
+        return selected && selected->itemType() == framePageKinds::profile;
     }, timeoutMs)) << "the profile's tab";
     shot("8-profile");
     click(tabNamed(frameName));

@@ -11,6 +11,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 
 #include <VornCore/Foundation/Json.h>
 #include <VornCore/Sources/PostgresFlowSource.h>
@@ -275,7 +276,7 @@ TEST(DocumentTabBarItem, FactoriesReadTheDocumentsItems)
     EXPECT_EQ(profile->id(), DocumentTabBarItem::profile(sales->id(), "x", FlowSourceLocation::local)->id());
     EXPECT_EQ(profile->name(), QString::fromUtf8("Profile for \u201CSales\u201D"));
     EXPECT_EQ(profile->sourceLocation(), FlowSourceLocation::postgres);
-    EXPECT_EQ(DocumentTabBarItem::changeHistory(*sales)->itemType(), DocumentItemType::ChangeHistory);
+    EXPECT_EQ(DocumentTabBarItem::changeHistory(*sales)->itemType(), framePageKinds::changeHistory);
     EXPECT_EQ(DocumentTabBarItem::dictionary(*sales)->name(), "Dictionary for Sales");
 
     auto chart = DataChart::make(&document, "Revenue");

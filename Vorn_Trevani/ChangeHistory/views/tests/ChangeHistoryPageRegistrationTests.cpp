@@ -1,6 +1,8 @@
-// The change history's tab page as its own registration: the tab of a
-// frame's change history (the id derived with "ChangeHistory", as projects
-// store it) is built as the frame's ChangeHistoryView, and no other tab id is.
+// The change history's tab page as its own registration: the one call makes
+// its kind of tab (stored as "ChangeHistory", a page of a frame, the clock
+// symbol), and the tab of a frame's change history (the id derived with
+// "ChangeHistory", as projects store it) is built as the frame's
+// ChangeHistoryView, and no other tab id is.
 
 #include "PipelineTestSupport.h"
 
@@ -9,6 +11,8 @@
 #include "VornTrevani/Document/DerivedUuid.h"
 #include "VornTrevani/PagesViews/DocumentPageRegistry.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 
 #include <QWidget>
 
@@ -31,7 +35,11 @@ TEST(ChangeHistoryPageRegistration, TheFramesChangeHistoryTabIsBuiltAsItsChangeH
 
     const DocumentPageRegistry::Lookup lookup = pages.lookUp(*fixture.document, derivedUuid(frame->id(), "ChangeHistory"));
     ASSERT_NE(lookup.page, nullptr);
-    EXPECT_EQ(lookup.page->tabType, DocumentItemType::ChangeHistory);
+    EXPECT_EQ(lookup.page->tabType, framePageKinds::changeHistory);
+    const std::optional<TabKind> kind = findTabKind(framePageKinds::changeHistory);
+    ASSERT_TRUE(kind);
+    EXPECT_EQ(kind->family, DocumentItemFamily::frame);
+    EXPECT_EQ(DocumentTabBarItem::changeHistory(*frame)->iconSymbolName(), QStringLiteral("clock"));
     EXPECT_EQ(lookup.matchedItem, frame);
     QWidget window;
     QWidget* page = lookup.page->make(lookup.matchedItem, *fixture.document, &window);

@@ -11,6 +11,7 @@
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -77,7 +78,7 @@ FrameContextMenu::FrameContextMenu(Document& document, DataFrame& targetFrame, s
     });
     for (QAction* action : { m_changeHistory, m_dictionary, m_openInTab, m_openInCanvas })
         action->setEnabled(hasTabs);
-    if (hasTabs && !tabBarManager(document)->hasPage(DocumentItemType::ChangeHistory))
+    if (hasTabs && !tabBarManager(document)->hasPage(framePageKinds::changeHistory))
         m_changeHistory->setEnabled(false);
     if (isCanvas)
         m_openInCanvas->setEnabled(false);
@@ -125,7 +126,7 @@ FrameContextMenu::FrameContextMenu(Document& document, DataFrame& targetFrame, s
     m_profile = addAction(tr("Profile..."));
     connect(m_profile, &QAction::triggered, this,
         [open] { open([](const DataFrame& item) { return DocumentTabBarItem::profile(item); }); });
-    m_profile->setEnabled(hasTabs && tabBarManager(document)->hasPage(DocumentItemType::Profile));
+    m_profile->setEnabled(hasTabs && tabBarManager(document)->hasPage(framePageKinds::profile));
     addSeparator();
     addSheetEntries(document);
     addSeparator();

@@ -8,6 +8,7 @@
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 
 namespace vorn {
 
@@ -74,7 +75,7 @@ PreviewTableColumnMenu::PreviewTableColumnMenu(int64_t anchor, IndexSet target, 
     addSeparator();
     const Document* document = sheets ? sheets->document() : nullptr;
     const DocumentTabBarManager* tabs = document ? tabBarManager(*document) : nullptr;
-    addItem(*this, tr("Profile..."), tabs && tabs->hasPage(DocumentItemType::Profile),
+    addItem(*this, tr("Profile..."), tabs && tabs->hasPage(framePageKinds::profile),
         &PreviewTableColumnMenu::handleProfile);
     addSeparator();
 

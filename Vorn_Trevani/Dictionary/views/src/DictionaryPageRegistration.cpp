@@ -4,12 +4,15 @@
 #include "VornTrevani/Document/DerivedUuid.h"
 #include "VornTrevani/DictionaryViews/DictionaryPageView.h"
 #include "VornTrevani/PagesViews/DocumentPageRegistry.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 
 namespace vorn {
 
 void registerDictionaryPage(DocumentPageRegistry& pages)
 {
-    pages.registerPage<DataFrame>(DocumentItemType::Dictionary, derivedUuidKeys::dictionary,
+    // A page of a frame, its tab drawn with the symbol named here.
+    pages.registerPage<DataFrame>({framePageKinds::dictionary, DocumentItemFamily::frame, "book.closed"},
+        derivedUuidKeys::dictionary,
         [](const std::shared_ptr<DataFrame>& frame, Document&, QWidget* parent) { return new DictionaryPageView(*frame, parent); });
 }
 

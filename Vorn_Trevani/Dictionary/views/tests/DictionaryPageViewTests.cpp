@@ -6,11 +6,14 @@
 #include "DictionaryPageTestSupport.h"
 
 #include "VornTrevani/Dictionary/DictionaryPage.h"
+#include "VornTrevani/DictionaryViews/DictionaryPageRegistration.h"
 #include "VornTrevani/DictionaryViews/DictionaryPageView.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/FrameController.h"
+#include "VornTrevani/PagesViews/DocumentPageRegistry.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
@@ -124,6 +127,16 @@ TEST(DictionaryPageView, AnEmptyDescriptionShowsThePlaceholderAndOneClickEditsIt
     const QRect cell = table->visualRect(table->model()->index(1, 2));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_TRUE(table->findChild<QLineEdit*>()) << "one click starts editing";
+}
+
+// The dictionary's page registers its kind of tab with it: a frame's
+// dictionary tab shows the dictionary's symbol.
+TEST(DictionaryPageRegistration, AFramesDictionaryTabShowsTheDictionarySymbol)
+{
+    DocumentPageRegistry pages;
+    registerDictionaryPage(pages);
+    EXPECT_EQ(DocumentTabBarItem::dictionary(Uuid::random(), "Sales", FlowSourceLocation::local)->iconSymbolName(),
+              QStringLiteral("book.closed"));
 }
 
 } // namespace

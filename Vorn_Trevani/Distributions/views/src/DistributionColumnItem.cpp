@@ -24,6 +24,7 @@
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/FrameView/NumberDisplayFormatting.h"
 #include "VornTrevani/FrameView/TypedCellEditing.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -490,7 +491,7 @@ QMenu* DistributionColumnItem::openColumnMenu(std::optional<QPoint> global)
             if (Document* owner = frame ? frame->document() : nullptr; owner && owner->services().openExploration)
                 owner->services().openExploration(*owner, *frame);
         };
-    if (DocumentTabBarManager* tabs = tabBarManager(*document); tabs && tabs->hasPage(DocumentItemType::Profile))
+    if (DocumentTabBarManager* tabs = tabBarManager(*document); tabs && tabs->hasPage(framePageKinds::profile))
         services.profile = [frame] {
             if (DocumentTabBarManager* bar = frame && frame->document() ? tabBarManager(*frame->document()) : nullptr)
                 bar->openTab(DocumentTabBarItem::profile(*frame), false);

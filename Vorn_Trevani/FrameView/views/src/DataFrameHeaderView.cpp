@@ -21,6 +21,7 @@
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 
 #include <VornCore/Frame/FlowDataFrame.h>
 
@@ -235,7 +236,7 @@ void DataFrameHeaderView::buildToolLine()
         button->setFixedSize(20, 20);
         button->setEnabled(canOpen);
     }
-    if (canOpen && !tabBarManager(document())->hasPage(DocumentItemType::ChangeHistory))
+    if (canOpen && !tabBarManager(document())->hasPage(framePageKinds::changeHistory))
         m_openChangeHistoryButton->setEnabled(false);
 
     m_viewPicker = new DataFrameHeaderViewPicker(dataFrame(), 4, m_headerLine2);

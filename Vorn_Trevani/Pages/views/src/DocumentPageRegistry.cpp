@@ -3,7 +3,10 @@
 #include "VornTrevani/Document/DerivedUuid.h"
 #include "VornTrevani/Document/Document.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace vorn {
@@ -12,6 +15,14 @@ DocumentPageRegistry& DocumentPageRegistry::application()
 {
     static DocumentPageRegistry registry;
     return registry;
+}
+
+bool DocumentPageRegistry::registerKind(const TabKind& kind)
+{
+    if (registerTabKind(kind))
+        return true;
+    qCritical("The tab kind \"%s\" is registered already as another kind.", std::string(kind.type.name()).c_str());
+    return false;
 }
 
 void DocumentPageRegistry::add(Page page)

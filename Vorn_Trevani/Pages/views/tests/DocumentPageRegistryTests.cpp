@@ -4,10 +4,15 @@
 // a later registration of the same page replaces the earlier one in place.
 
 #include "TabsTestSupport.h"
+#include "VornTrevani/TestSupport/TestSupport.h"
 
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DerivedUuid.h"
 #include "VornTrevani/PagesViews/DocumentPageRegistry.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 
 #include <QLabel>
 
@@ -63,8 +68,8 @@ protected:
 TEST_F(DocumentPageRegistryTest, TabIdsFindThePagesTheirFeaturesRegisteredAndNothingElse)
 {
     DocumentPageRegistry pages;
-    pages.registerPage<DataFrame>(DocumentItemType::ChangeHistory, derivedUuidKeys::changeHistory, labelled<DataFrame>("history"));
-    pages.registerPage<DataFrame>(DocumentItemType::Dictionary, derivedUuidKeys::dictionary, labelled<DataFrame>("dictionary"));
+    pages.registerPage<DataFrame>(framePageKinds::changeHistory, derivedUuidKeys::changeHistory, labelled<DataFrame>("history"));
+    pages.registerPage<DataFrame>(framePageKinds::dictionary, derivedUuidKeys::dictionary, labelled<DataFrame>("dictionary"));
     pages.registerPage<DataFrame>(DocumentItemType::Frame, {}, labelled<DataFrame>("frame"));
     pages.registerPage<DataChart>(DocumentItemType::Exploration, {}, labelled<DataChart>("chart"));
 
@@ -105,18 +110,51 @@ TEST_F(DocumentPageRegistryTest, ALaterRegistrationReplacesTheEarlierOneAndAPage
 {
     DocumentPageRegistry pages;
     EXPECT_TRUE(pages.empty());
-    pages.registerPage<DataFrame>(DocumentItemType::Profile, derivedUuidKeys::profile, labelled<DataFrame>("first"));
-    pages.registerPage<DataFrame>(DocumentItemType::Profile, derivedUuidKeys::profile, labelled<DataFrame>("second"));
+    pages.registerPage<DataFrame>(framePageKinds::profile, derivedUuidKeys::profile, labelled<DataFrame>("first"));
+    pages.registerPage<DataFrame>(framePageKinds::profile, derivedUuidKeys::profile, labelled<DataFrame>("second"));
     const Uuid profileId = derivedUuid(frame->id(), "Profile");
     EXPECT_EQ(built(pages, profileId), QStringLiteral("second"));
 
     // A factory that has no page for the item after all (a document without
     // what the page needs): the item still matched, so the window shows the
     // canvas for it.
-    pages.registerPage<DataFrame>(DocumentItemType::Profile, derivedUuidKeys::profile,
+    pages.registerPage<DataFrame>(framePageKinds::profile, derivedUuidKeys::profile,
         [](const std::shared_ptr<DataFrame>&, Document&, QWidget*) -> QWidget* { return nullptr; });
     EXPECT_EQ(pages.lookUp(*document, profileId).matchedItem, frame);
     EXPECT_EQ(built(pages, profileId), QString());
+}
+
+// A new kind of tab page is its one registration: its tab is stored, read
+// back, drawn with its symbol and built as its page, with nothing added to
+// the document or the tab bar. A kind whose name another kind holds gets no
+// page.
+TEST_F(DocumentPageRegistryTest, ANewKindOfTabPageIsOneRegistration)
+{
+    const DocumentItemType notes("Notes");
+    DocumentPageRegistry pages;
+    pages.registerPage<DataFrame>({notes, DocumentItemFamily::frame, "note.text"}, "Notes", labelled<DataFrame>("notes"));
+
+    const Uuid notesId = derivedUuid(frame->id(), "Notes");
+    tabBarManager(*document)->openTab(DocumentTabBarItem::forItem(notes, notesId, "Notes for orders",
+                                          FlowSourceLocation::local), false);
+    const QByteArray saved = document->projectData();
+    ASSERT_TRUE(saved.contains(R"("itemType":{"Notes":{}})"));
+
+    std::unique_ptr<Document> reopened = tabbedDocument(environment, {DataChart::itemKind()});
+    reopened->readProject(saved);
+    EXPECT_EQ(reopened->projectData(), saved);
+    const DocumentTabBarItemPtr tab = tabBarManager(*reopened)->openTabWithId(notesId);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->itemType(), notes);
+    EXPECT_EQ(tab->iconSymbolName(), QStringLiteral("note.text"));
+    EXPECT_TRUE(isFrameKind(tab->itemType()));
+    EXPECT_EQ(built(pages, notesId), QStringLiteral("notes"));
+
+    test::CapturedMessages messages;
+    DocumentPageRegistry others;
+    others.registerPage<DataFrame>({notes, DocumentItemFamily::chart, "note.text"}, "Jottings", labelled<DataFrame>("other"));
+    EXPECT_TRUE(others.empty());
+    EXPECT_TRUE(messages.messages().join('\n').contains(QStringLiteral("\"Notes\" is registered already")));
 }
 
 } // namespace

@@ -5,12 +5,15 @@
 #include "VornTrevani/PagesViews/DocumentPageRegistry.h"
 #include "VornTrevani/Profile/ProfileController.h"
 #include "VornTrevani/ProfileViews/ProfilePageView.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 
 namespace vorn {
 
 void registerProfilePage(DocumentPageRegistry& pages)
 {
-    pages.registerPage<DataFrame>(DocumentItemType::Profile, derivedUuidKeys::profile,
+    // A page of a frame, its tab drawn with the symbol named here.
+    pages.registerPage<DataFrame>({framePageKinds::profile, DocumentItemFamily::frame, "chart.bar.doc.horizontal"},
+        derivedUuidKeys::profile,
         [](const std::shared_ptr<DataFrame>& frame, Document& document, QWidget* parent) -> QWidget* {
             ProfileController* controller = profileController(document);
             return controller ? new ProfilePageView(frame, *controller, parent) : nullptr;

@@ -5,6 +5,7 @@
 
 #include "PipelineTestSupport.h"
 
+#include "VornTrevani/PagesViews/DocumentPageRegistry.h"
 #include "VornTrevani/Profile/ProfileController.h"
 #include "VornTrevani/Profile/ProfileTabModel.h"
 #include "VornTrevani/ProfileViews/ProfileCardGrid.h"
@@ -12,7 +13,9 @@
 #include "VornTrevani/ProfileViews/ProfileColumnCard.h"
 #include "VornTrevani/ProfileViews/ProfileCorrelationView.h"
 #include "VornTrevani/ProfileViews/ProfileStatsTable.h"
+#include "VornTrevani/ProfileViews/ProfilePageRegistration.h"
 #include "VornTrevani/ProfileViews/ProfilePageView.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/ProfileViews/QQChartView.h"
 #include "VornTrevani/ProfileViews/ColumnTypeDonut.h"
 #include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
@@ -444,4 +447,14 @@ TEST_F(ProfilePage, TheCorrelationTileRunsThenShowsItsResultOrSaysItHasNone)
     // The chart keeps the heatmap it had.
     ASSERT_TRUE(tile.heatmapSpec());
     EXPECT_EQ(tile.heatmapSpec()->data.rowCount(), 4u);
+}
+
+// The profile's page registers its kind of tab with it: a frame's profile tab
+// shows the profile's symbol.
+TEST(ProfilePageRegistration, AFramesProfileTabShowsTheProfileSymbol)
+{
+    DocumentPageRegistry pages;
+    registerProfilePage(pages);
+    EXPECT_EQ(DocumentTabBarItem::profile(Uuid::random(), "Sales", FlowSourceLocation::local)->iconSymbolName(),
+              QStringLiteral("chart.bar.doc.horizontal"));
 }

@@ -7,6 +7,7 @@
 
 #include "VornTrevani/SearchViews/OpenQuicklyPanel.h"
 #include "VornTrevani/SearchViews/QuickOpenViewItem.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
 
 #include <QDir>
@@ -174,8 +175,8 @@ TEST(QuickOpenViewItem, AProjectItemSaysFrameOrChart)
     EXPECT_EQ(item(DocumentItemType::Exploration).detail, QStringList({"Chart"}));
     EXPECT_EQ(item(DocumentItemType::Exploration).icon, QuickOpenViewItem::Icon::chartBadge);
     EXPECT_EQ(item(DocumentItemType::CanvasChart).detail, QStringList({"Chart"}));
-    EXPECT_EQ(item(DocumentItemType::Profile).detail, QStringList({"Frame"}));
-    EXPECT_EQ(item(DocumentItemType::Profile).icon, QuickOpenViewItem::Icon::chartBadge);
+    EXPECT_EQ(item(framePageKinds::profile).detail, QStringList({"Frame"}));
+    EXPECT_EQ(item(framePageKinds::profile).icon, QuickOpenViewItem::Icon::chartBadge);
     EXPECT_FALSE(item(DocumentItemType::Frame).rightText);
 }
 

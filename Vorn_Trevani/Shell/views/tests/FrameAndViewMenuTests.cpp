@@ -13,6 +13,7 @@
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 #include "VornTrevani/WindowViews/DocumentWindowController.h"
@@ -130,7 +131,7 @@ TEST_F(FrameMenuTest, TheViewAndEditorEntriesActAsTheHeaderAndFooterControls)
     frameItem("Show Change History")->trigger();
     ASSERT_TRUE(processEventsUntil([&] {
         const DocumentTabBarItemPtr& tab = tabBarManager(*frame->document())->selectedTab();
-        return tab && tab->itemType() == DocumentItemType::ChangeHistory;
+        return tab && tab->itemType() == framePageKinds::changeHistory;
     })) << "the frame's change history opened in its tab";
 }
 

@@ -9,6 +9,7 @@
 #include "VornTrevani/InspectorViews/Inspector.h"
 #include "VornTrevani/PagesViews/DocumentPageRegistry.h"
 #include "VornTrevani/Platform/NotificationNames.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 #include "VornTrevani/TabsViews/EditorTabView.h"
 #include "VornTrevani/TabsViews/EditorTabs.h"
 #include "VornTrevani/TabsViews/EmptyTabPageView.h"
@@ -281,7 +282,7 @@ TEST_F(DocumentWindowTest, APageRegisteredByItsFeatureShowsForItsTabWithItsFocus
     DocumentPageRegistry::Hooks hooks;
     hooks.focusWidget = [](QWidget* page) { return page->findChild<QLineEdit*>(); };
     hooks.inspectorPane = [pane](QWidget*) -> QWidget* { return pane->data(); };
-    DocumentPageRegistry::application().registerPage<DataFrame>(DocumentItemType::Profile, key,
+    DocumentPageRegistry::application().registerPage<DataFrame>(framePageKinds::profile, key,
         [pane](const std::shared_ptr<DataFrame>& frame, Document&, QWidget* parent) {
             auto* page = new QWidget(parent);
             page->setObjectName(QString::fromStdString(frame->name()));
@@ -296,7 +297,7 @@ TEST_F(DocumentWindowTest, APageRegisteredByItsFeatureShowsForItsTabWithItsFocus
     ASSERT_TRUE(processEventsUntil([&] { return controller->window()->isActiveWindow(); }));
     const auto orders = addFrame(*document, "orders");
     const Uuid pageId = derivedUuid(orders->id(), key);
-    tabs().openTab(std::make_shared<DocumentTabBarItem>(pageId, QStringLiteral("orders"), DocumentItemType::Profile,
+    tabs().openTab(std::make_shared<DocumentTabBarItem>(pageId, QStringLiteral("orders"), framePageKinds::profile,
                                                         FlowSourceLocation::local),
                    false);
     ASSERT_TRUE(processEventsUntil([&] { return content().cachedView(pageId) != nullptr; }));

@@ -34,7 +34,7 @@ public:
     enum Role {
         IconNameRole = Qt::UserRole + 1, // the item's symbol (AnyDocumentItem::iconName)
         ItemIdRole,                      // the item's id, upper-case text
-        ItemTypeRole,                    // DocumentItemType as an int
+        ItemTypeRole,                    // the DocumentItemType's stored name
     };
 
     struct Handlers {

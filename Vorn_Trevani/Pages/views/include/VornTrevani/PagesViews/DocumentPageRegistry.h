@@ -17,6 +17,10 @@
 // from an id that names nothing, since the window shows the canvas for the
 // first and deselects the tab.
 //
+// A page of a new kind of tab registers the kind with it (registerPage with
+// a TabKind): that one call is all a new tab page needs outside its
+// own folder.
+//
 // The application registers every page once, at start-up, with
 // application(); a later registration for the same tab type and key
 // replaces the earlier one (windows made afterwards build the new page).
@@ -75,6 +79,19 @@ public:
     // The registry the application's windows build their pages from.
     [[nodiscard]] static DocumentPageRegistry& application();
 
+    // A page for a new kind of tab: registers the kind (its stored name, what
+    // it shows, its icon) with the page, so tabs of that kind are read from
+    // project files and drawn from here on. A kind whose name is taken by a
+    // different kind registers no page.
+    template <std::derived_from<DocumentItem> Item>
+    void registerPage(const TabKind& tabKind, std::string_view key, Factory<Item> factory, Hooks hooks = {})
+    {
+        if (!registerKind(tabKind))
+            return;
+        registerPage<Item>(tabKind.type, key, std::move(factory), std::move(hooks));
+    }
+
+    // A page for a kind registered already (the document's own kinds).
     template <std::derived_from<DocumentItem> Item>
     void registerPage(DocumentItemType tabType, std::string_view key, Factory<Item> factory, Hooks hooks = {})
     {
@@ -93,6 +110,7 @@ public:
     [[nodiscard]] bool empty() const noexcept { return m_pages.empty(); }
 
 private:
+    static bool registerKind(const TabKind& kind);
     void add(Page page);
 
     std::vector<PagePtr> m_pages; // in the order of their first registration
