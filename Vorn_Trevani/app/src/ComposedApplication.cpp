@@ -13,12 +13,9 @@
 #include "VornTrevani/Analytics/AnalyticsClient.h"
 #include "VornTrevani/Analytics/AnalyticsSuperProperties.h"
 #include "VornTrevani/Analytics/SystemInformationReport.h"
-#include "VornTrevani/Feedback/FeedbackAPIClient.h"
-#include "VornTrevani/Feedback/FeedbackSubmissionController.h"
 #include "VornTrevani/Feedback/FeedbackRecordingFolder.h"
 #include "VornTrevani/ControlsViews/MenuAccelerators.h"
-#include "VornTrevani/FeedbackViews/FeedbackPopover.h"
-#include "VornTrevani/FeedbackViews/FeedbackScreenRecording.h"
+#include "VornTrevani/FeedbackViews/FeedbackToolbarItems.h"
 #include "VornTrevani/SignIn/AuthController.h"
 #include "VornTrevani/SignIn/CallableFunctions.h"
 #include "VornTrevani/WindowViews/Toolbar.h"
@@ -415,13 +412,7 @@ struct ComposedApplication::Parts {
     // None when this build has no sign-in endpoints.
     std::unique_ptr<SignInFlow> signIn;
     // Feedback goes to the backend as the signed-in user; none without a sign-in.
-    std::unique_ptr<FeedbackAPIClient> feedbackClient;
-    std::unique_ptr<FeedbackSubmissionController> feedbackSubmission;
-    std::unique_ptr<FeedbackPopover> feedbackPopover;
-    QPointer<Document> feedbackDocument; // whose window opened the form
-    QPointer<Toolbar> feedbackToolbar;   // the item the form was last opened from
-    // A screen recording for the form; its item shows it while it runs.
-    std::unique_ptr<FeedbackScreenRecording> feedbackRecording;
+    FeedbackToolbarItems feedback;
     WelcomeWindowController* welcomeWindow = nullptr; // owned by the window manager
     WindowManager windowManager;
     AppDelegate delegate;
@@ -457,18 +448,6 @@ struct ComposedApplication::Parts {
     // the projects close and onboarding takes over.
     void signOut();
     void connectSignIn();
-    // The toolbar's feedback item of a new document window.
-    void connectFeedbackItem(DocumentWindowController& window);
-    // The form, its submission and its screen recording, made for the first window.
-    void makeFeedbackForm();
-    void showFeedbackPopover(Toolbar& toolbar);
-    [[nodiscard]] bool isUploadingFeedback() const { return feedbackPopover && feedbackPopover->isSending(); }
-    // The feedback form below `window`'s toolbar item, filled in as a bug
-    // report; false without the feedback service, while the form sends or
-    // while it holds a draft.
-    bool showFeedbackForm(DocumentWindowController& window, const QString& message, const QStringList& attachments);
-    // The quit's question about a running upload; false: stay.
-    bool confirmQuitDuringUpload();
     // What the import's sheets reach of the application.
     ImportServices importServices();
     // Every feature's sheets, with the window's sheet presenter.
@@ -599,6 +578,16 @@ WindowManager::Windows makeRegisteredWindows(AppController& appController, FileM
     return registered;
 }
 
+// The feedback form sends to the backend as the signed-in user; a build
+// without sign-in has no feedback service.
+std::optional<FeedbackToolbarItems::Service> feedbackService(SignInFlow* signIn)
+{
+    if (!signIn)
+        return std::nullopt;
+    return FeedbackToolbarItems::Service{CallableFunctions::baseUrlFromEnvironment(BuildEnvironment()).value_or(QUrl()),
+        &signIn->network(), [signIn] { return signIn->auth().idToken(); }, slackInviteURL(BuildEnvironment()), openURL};
+}
+
 } // namespace
 
 ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance, std::shared_ptr<FirstScreenPrefetch> read)
@@ -615,6 +604,7 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance, 
           analyticsSuperProperties(AnalyticsSurface::app,
               {QCoreApplication::applicationVersion(), {}, QGuiApplication::desktopFileName()}))
     , signIn(SignInFlow::make(BuildEnvironment(), accounts.sharedKeyring()))
+    , feedback(feedbackService(signIn.get()), alerts)
     , windowManager(makeRegisteredWindows(appController, revealer, welcomeWindow, signIn.get()),
           signIn ? std::function<bool()>([this] { return signIn->isSignedIn(); }) : std::function<bool()>(),
           [this](const QString& screen) { analytics.trackScreen(screen); })
@@ -631,7 +621,7 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance, 
           },
           [this](DocumentWindowController& window) {
               registerWindowSheets(window);
-              connectFeedbackItem(window);
+              feedback.connectItem(window.toolbar(), window.document());
               connectAssistantItem(window);
           }})
     , fileCommands(appController, windowManager, fileMenuTargets(quickOpening, intelligence.provider()))
@@ -724,9 +714,7 @@ AppControllerServices ComposedApplication::Parts::controllerServices()
     AppControllerServices services = makeControllerServices(
         makeDocumentServices(alerts, revealer, dictionaryDefaults), recentDocuments, saveLocations, accounts.credentialsLoader(),
         intelligence, dictionaryDefaults, prefetch);
-    services.isUploadingFeedback = [this](const Document& document) {
-        return isUploadingFeedback() && feedbackDocument.data() == &document;
-    };
+    services.isUploadingFeedback = [this](const Document& document) { return feedback.isUploadingFrom(document); };
     services.willMakeDocumentForDataFiles = [this](const QStringList& paths) {
         if (prefetch)
             prefetch->offerEngineTo(paths);
@@ -779,7 +767,7 @@ void ComposedApplication::Parts::registerWindowSheets(DocumentWindowController& 
     // failed import may be reported from this window's feedback form.
     imports.showFeedback = [this, window = QPointer<DocumentWindowController>(&window)](
                                const QString& message, const QStringList& attachments) {
-        return window && showFeedbackForm(*window, message, attachments);
+        return window && feedback.showForm(window->toolbar(), window->document(), message, attachments);
     };
     registerImportSheets(sheets, imports);
     // Sort by, group by, split, impute, merge.
@@ -934,140 +922,6 @@ void ComposedApplication::Parts::connectAssistantItem(DocumentWindowController& 
     indicator->startFrom(*sessionIndicator);
 }
 
-void ComposedApplication::Parts::connectFeedbackItem(DocumentWindowController& window)
-{
-    Toolbar* toolbar = window.toolbar();
-    if (!toolbar)
-        return;
-    if (!signIn) {
-        toolbar->setFeedbackAction({}, QCoreApplication::translate("vorn::ComposedApplication",
-            "Feedback needs the maker's service, which this build is not set up for."));
-        return;
-    }
-    if (!feedbackSubmission)
-        makeFeedbackForm();
-    Document* document = &window.document();
-    toolbar->setFeedbackAction([this, document = QPointer<Document>(document), toolbar = QPointer<Toolbar>(toolbar)](QWidget*) {
-        // A click while recording ends the recording; while the user still
-        // chooses what to record, it does nothing.
-        if (feedbackRecording->state() == FeedbackScreenRecording::State::recording)
-            return feedbackRecording->stop();
-        if (feedbackRecording->state() != FeedbackScreenRecording::State::idle || !toolbar)
-            return;
-        // One form at a time: an upload keeps it where it was opened.
-        if (!feedbackPopover->isSending())
-            feedbackDocument = document;
-        showFeedbackPopover(*toolbar);
-    }, {});
-    // A project that closes while its upload runs has asked first (CloseState): the upload ends with it.
-    QObject::connect(document, &QObject::destroyed, feedbackPopover.get(), [this, document] {
-        if (feedbackDocument == nullptr || feedbackDocument.data() == document) {
-            if (feedbackPopover->isSending())
-                feedbackPopover->dismiss();
-        }
-    });
-}
-
-void ComposedApplication::Parts::makeFeedbackForm()
-{
-    const std::optional<QUrl> backend = CallableFunctions::baseUrlFromEnvironment(BuildEnvironment());
-    feedbackClient = std::make_unique<FeedbackAPIClient>(backend.value_or(QUrl()), signIn->network());
-    feedbackSubmission = std::make_unique<FeedbackSubmissionController>(
-        *feedbackClient, [this] { return signIn->auth().idToken(); });
-    feedbackPopover = std::make_unique<FeedbackPopover>(*feedbackSubmission, [](QWidget* parent) {
-        return QFileDialog::getOpenFileNames(parent, QCoreApplication::translate("vorn::ComposedApplication", "Attach Files"),
-            QDir::homePath(), QString(), nullptr, QFileDialog::DontUseNativeDialog);
-    }, &alerts);
-    feedbackPopover->setCommunityLink(slackInviteURL(BuildEnvironment()), openURL);
-    // The item of the window the form was opened from shows the upload's progress.
-    QObject::connect(feedbackSubmission.get(), &FeedbackSubmissionController::phaseChanged, feedbackPopover.get(),
-        [this](FeedbackSubmissionController::Phase phase) {
-            if (!feedbackToolbar)
-                return;
-            using Phase = FeedbackSubmissionController::Phase;
-            if (phase == Phase::sending || phase == Phase::uploading)
-                feedbackToolbar->setFeedbackProgress(phase == Phase::sending ? 0.0 : feedbackSubmission->fractionCompleted());
-            else
-                feedbackToolbar->setFeedbackProgress(std::nullopt);
-        });
-    feedbackRecording = std::make_unique<FeedbackScreenRecording>(QDBusConnection::sessionBus(), chooseCaptureSource);
-    QObject::connect(feedbackRecording.get(), &FeedbackScreenRecording::availabilityChanged, feedbackPopover.get(),
-        &FeedbackPopover::setRecordingAvailable);
-    QObject::connect(feedbackPopover.get(), &FeedbackPopover::recordRequested, feedbackRecording.get(), [this] {
-        if (!feedbackToolbar)
-            return;
-        feedbackPopover->hide();
-        feedbackRecording->begin(feedbackToolbar->window(), feedbackPopover->roomForAttachments());
-    });
-    // The item is the red record symbol from the choice until the file is done.
-    QObject::connect(feedbackRecording.get(), &FeedbackScreenRecording::stateChanged, feedbackPopover.get(),
-        [this](FeedbackScreenRecording::State state) {
-            if (feedbackToolbar)
-                feedbackToolbar->setFeedbackRecording(state != FeedbackScreenRecording::State::idle);
-        });
-    QObject::connect(feedbackRecording.get(), &FeedbackScreenRecording::recorded, feedbackPopover.get(), [this](const QString& path) {
-        // Too large for the form: the form said so, and the file goes.
-        if (!feedbackPopover->addScreenRecording(path))
-            removeFeedbackRecording(path);
-        if (feedbackToolbar)
-            showFeedbackPopover(*feedbackToolbar);
-    });
-    QObject::connect(feedbackRecording.get(), &FeedbackScreenRecording::ended, feedbackPopover.get(), [this](const QString& reason) {
-        if (!reason.isEmpty()) {
-            Alert alert;
-            alert.style = Alert::Style::warning;
-            alert.message = QCoreApplication::translate("vorn::ComposedApplication", "The screen recording failed.");
-            alert.informativeText = reason;
-            alert.buttons = {Alert::okTitle()};
-            alerts.runModal(alert);
-        }
-        if (feedbackToolbar)
-            showFeedbackPopover(*feedbackToolbar);
-    });
-    feedbackRecording->probe();
-}
-
-void ComposedApplication::Parts::showFeedbackPopover(Toolbar& toolbar)
-{
-    feedbackToolbar = &toolbar;
-    feedbackPopover->showBelow(toolbar.feedbackButton());
-}
-
-bool ComposedApplication::Parts::showFeedbackForm(
-    DocumentWindowController& window, const QString& message, const QStringList& attachments)
-{
-    Toolbar* toolbar = window.toolbar();
-    QWidget* anchor = toolbar ? toolbar->feedbackButton() : nullptr;
-    if (!feedbackPopover || !anchor || feedbackPopover->isSending())
-        return false;
-    // A draft of the user's own stays as it is: the report is saved instead.
-    const FeedbackEntry draft = feedbackPopover->entry();
-    if (!draft.message.trimmed().isEmpty() || !draft.attachments.isEmpty())
-        return false;
-    if (feedbackRecording && feedbackRecording->state() != FeedbackScreenRecording::State::idle)
-        return false;
-    feedbackDocument = &window.document();
-    feedbackPopover->prefill(FeedbackCategory::bug, message, attachments);
-    showFeedbackPopover(*toolbar);
-    return true;
-}
-
-bool ComposedApplication::Parts::confirmQuitDuringUpload()
-{
-    if (!isUploadingFeedback())
-        return true;
-    Alert alert;
-    alert.style = Alert::Style::warning;
-    alert.message = QCoreApplication::translate("vorn::ComposedApplication", "Feedback is being uploaded.");
-    alert.informativeText = QCoreApplication::translate("vorn::ComposedApplication", "Quitting now will cancel the feedback upload.");
-    alert.buttons = {QCoreApplication::translate("vorn::ComposedApplication", "Quit Anyway"),
-        QCoreApplication::translate("vorn::ComposedApplication", "Keep Uploading")};
-    if (alerts.runModal(alert) != 0)
-        return false;
-    feedbackPopover->dismiss();
-    return true;
-}
-
 void ComposedApplication::Parts::signOut()
 {
     if (!signIn || !signIn->isSignedIn())
@@ -1080,8 +934,7 @@ void ComposedApplication::Parts::signOut()
     windowManager.showWindow(AppWindowKind::onboarding, true);
     signIn->auth().signOut();
     analytics.reset();
-    if (feedbackPopover)
-        feedbackPopover->dismiss();
+    feedback.dismiss();
     appController.closeAllDocuments();
     if (settingsWindow)
         settingsWindow->close();
@@ -1148,7 +1001,7 @@ SettingsWindow& ComposedApplication::Parts::settings()
 
 void ComposedApplication::Parts::quit()
 {
-    if (quitting || !confirmQuitDuringUpload() || !delegate.applicationShouldTerminate())
+    if (quitting || !feedback.confirmQuitDuringUpload() || !delegate.applicationShouldTerminate())
         return;
     quitting = true;
     // A run behind the panel stops and lets go of its frames.
