@@ -1,6 +1,6 @@
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
 
-#include <VornTrevani/FrameView/NumberDisplayFormatting.h>
+#include <VornTrevani/Controls/NumberDisplayFormatting.h>
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "VornTrevani/DistributionCharts/StringDistributionChartModel.h"
 #include "VornTrevani/DistributionCharts/TimeDistributionChartModel.h"
 
-#include <VornTrevani/FrameView/NumberDisplayFormatting.h>
+#include <VornTrevani/Controls/NumberDisplayFormatting.h>
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #include "VornTrevani/Exploration/ExplorationInteractionReadout.h"
 
 #include "VornTrevani/Exploration/ExplorationMark.h"
-#include "VornTrevani/FrameView/NumberDisplayFormatting.h"
+#include "VornTrevani/Controls/NumberDisplayFormatting.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "VornTrevani/FrameView/FooterText.h"
 
-#include "VornTrevani/FrameView/NumberDisplayFormatting.h"
+#include "VornTrevani/Controls/NumberDisplayFormatting.h"
 
 #include <QCoreApplication>
 

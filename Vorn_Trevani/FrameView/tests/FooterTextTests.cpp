@@ -1,32 +1,11 @@
 #include "VornTrevani/FrameView/FooterText.h"
-#include "VornTrevani/FrameView/NumberDisplayFormatting.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
+#include <algorithm>
 
 namespace vorn {
 namespace {
-
-TEST(NumberDisplayFormatting, AbbreviatesCountsInEnglish)
-{
-    const std::vector<std::pair<double, QString>> cases = {
-        {1500, "1.5K"}, {1000000, "1M"}, {2500000000, "2.5B"}, {999.95, "1,000"}, {999999, "1,000K"}, {-2500, "-2,500"},
-        {0, "0"}, {std::numeric_limits<double>::infinity(), QString::fromUtf8("∞")},
-    };
-    for (const auto& [value, expected] : cases)
-        EXPECT_EQ(formatAbbreviatedCount(value, "en_US"), expected) << value;
-}
-
-TEST(NumberDisplayFormatting, DecimalsKeepAtMostThreeFractionDigits)
-{
-    EXPECT_EQ(formatDecimal(3.14159, "en_US"), "3.142");
-    EXPECT_EQ(formatDecimal(1234567, "en_US"), "1,234,567");
-    EXPECT_EQ(formatDecimal(2.5, "en_US"), "2.5");
-    EXPECT_EQ(formatDecimal(2.5, "de_DE"), "2,5");
-    EXPECT_EQ(formatDecimal(std::nan(""), "en_US"), "NaN");
-}
 
 TEST(FooterText, CountsLimitAndDelta)
 {

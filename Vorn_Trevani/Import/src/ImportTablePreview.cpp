@@ -1,5 +1,6 @@
 #include "VornTrevani/Import/ImportTablePreview.h"
 
+#include "VornTrevani/Controls/NumberDisplayFormatting.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Platform/MainThread.h"
@@ -29,9 +30,9 @@ QString importPreviewFooterText(const TablePreview& preview)
 {
     if (!preview.preview || !preview.shape)
         return PreviewTexts::tr("Sheet is empty, or no data could be read...");
-    const QLocale locale;
+    const std::string locale = QLocale().name().toStdString();
     return PreviewTexts::tr("%1 rows, %2 columns")
-        .arg(locale.toString(qulonglong(preview.shape->nRows)), locale.toString(qulonglong(preview.shape->nColumns)));
+        .arg(formatGroupedInteger(preview.shape->nRows, locale), formatGroupedInteger(preview.shape->nColumns, locale));
 }
 
 std::optional<QString> importPreviewOverlayText(const TablePreview& preview, bool isLoading)

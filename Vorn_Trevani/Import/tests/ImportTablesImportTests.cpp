@@ -196,6 +196,14 @@ TEST_F(ImportTablesImport, ThePreviewOfASheetIsReadOffTheMainThreadNewestFirst)
     EXPECT_EQ(many.preview->nRows(), 1000);
     EXPECT_EQ(importPreviewRowsShown(many), 1000);
     EXPECT_EQ(importPreviewFooterText(many), QStringLiteral("1,501 rows, 2 columns"));
+    // The counts group as the frame's footer groups them, in the POSIX
+    // locale (which has no grouping of its own) too.
+    for (const auto& [locale, footer] : {std::pair{QLocale::c(), "1,501 rows, 2 columns"},
+             std::pair{QLocale(QLocale::German, QLocale::Germany), "1.501 rows, 2 columns"}}) {
+        QLocale::setDefault(locale);
+        EXPECT_EQ(importPreviewFooterText(many), QString::fromUtf8(footer)) << locale.name().toStdString();
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_FALSE(importPreviewOverlayText(many, false));
 
     TableToImport header = tables[2];

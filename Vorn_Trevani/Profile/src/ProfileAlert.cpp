@@ -3,7 +3,7 @@
 #include "VornTrevani/Profile/ProfileStatistic.h"
 #include "VornTrevani/Profile/ProfileText.h"
 
-#include <VornTrevani/FrameView/NumberDisplayFormatting.h>
+#include <VornTrevani/Controls/NumberDisplayFormatting.h>
 
 #include <algorithm>
 

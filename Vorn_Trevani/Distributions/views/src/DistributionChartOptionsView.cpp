@@ -7,7 +7,7 @@
 #include "VornTrevani/DistributionCharts/TimeDistributionChartOptions.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/DistributionsViews/PercentileDialog.h"
-#include "VornTrevani/FrameView/NumberDisplayFormatting.h"
+#include "VornTrevani/Controls/NumberDisplayFormatting.h"
 
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 

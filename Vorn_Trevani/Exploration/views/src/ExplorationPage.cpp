@@ -7,7 +7,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/Exploration/ChartElementEdits.h"
-#include "VornTrevani/FrameView/NumberDisplayFormatting.h"
+#include "VornTrevani/Controls/NumberDisplayFormatting.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/Platform/NotificationNames.h"

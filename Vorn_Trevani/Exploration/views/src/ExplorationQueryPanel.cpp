@@ -1,6 +1,6 @@
 #include "VornTrevani/ExplorationViews/ExplorationQueryPanel.h"
 
-#include "VornTrevani/FrameView/NumberDisplayFormatting.h"
+#include "VornTrevani/Controls/NumberDisplayFormatting.h"
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/Document/DataFrame.h"

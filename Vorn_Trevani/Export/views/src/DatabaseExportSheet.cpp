@@ -1,5 +1,6 @@
 #include "VornTrevani/ExportViews/DatabaseExportSheet.h"
 
+#include "VornTrevani/Controls/NumberDisplayFormatting.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Export/FrameExportStart.h"
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -112,7 +114,8 @@ DatabaseExportSheet::DatabaseExportSheet(const ExportToDatabaseItem& request, Do
             layout->addWidget(m_preview, 1);
         }
         if (m_frame->state() && m_frame->state()->shape) {
-            auto* rows = new QLabel(tr("Exporting %1 rows").arg(m_frame->state()->shape->nRows), this);
+            auto* rows = new QLabel(tr("Exporting %1 rows")
+                .arg(formatGroupedInteger(m_frame->state()->shape->nRows, QLocale().name().toStdString())), this);
             rows->setForegroundRole(QPalette::PlaceholderText);
             layout->addWidget(rows);
         }

@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QDir>
 #include <QLineEdit>
+#include <QLocale>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -138,6 +139,28 @@ TEST_F(DatabaseExportSheetTest, ShowsTheComputedFramesRecordPreview)
         rowsLine = rowsLine || label->text() == "Exporting 25 rows";
     EXPECT_TRUE(rowsLine);
     EXPECT_TRUE(sheet.grab().save(QStringLiteral(VORN_SCREENSHOTS "/export-to-clickhouse-record-preview.png")));
+}
+
+TEST_F(DatabaseExportSheetTest, TheRowCountIsGroupedAsTheFramesFooterGroupsIt)
+{
+    test::PipelineDocument computing;
+    const auto frame = computing.addQueryFrame("SELECT range AS id FROM range(1234)", "rows");
+    ASSERT_TRUE(test::settleFrame(computing, *frame));
+    // The POSIX locale has no grouping of its own; the count still reads as
+    // the footer writes it.
+    for (const auto& [locale, line] : {std::pair{QLocale::c(), "Exporting 1,234 rows"},
+             std::pair{QLocale(QLocale::German, QLocale::Germany), "Exporting 1.234 rows"},
+             // last, as the other tests expect it
+             std::pair{QLocale(QLocale::English, QLocale::UnitedStates), "Exporting 1,234 rows"}}) {
+        QLocale::setDefault(locale);
+        DatabaseExportSheet sheet(ExportToDatabaseItem(DatabaseDestination::postgres, frame->id()), *computing.document,
+            reader(), &window);
+        QStringList rowsLines;
+        for (const QLabel* label : sheet.findChildren<QLabel*>())
+            if (label->text().startsWith("Exporting"))
+                rowsLines << label->text();
+        EXPECT_EQ(rowsLines, QStringList{QString::fromUtf8(line)}) << locale.name().toStdString();
+    }
 }
 
 TEST_F(DatabaseExportSheetTest, ClickHouseListsTheServersDatabasesAndTheExportSheetLeadsThere)

@@ -2,9 +2,11 @@
 
 #include "VornTrevani/FiltersViews/TokenLineEdit.h"
 
+#include <VornTrevani/ControlsViews/SymbolIcons.h>
+
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QMenu>
+#include <QPainter>
 #include <QToolButton>
 
 namespace vorn {
@@ -15,12 +17,11 @@ FilterTokenFieldView::FilterTokenFieldView(QWidget* parent)
     , m_filterButton(new QToolButton(this))
     , m_filterMenu(new QMenu(this))
 {
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Button);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
     m_filterButton->setAutoRaise(true);
-    m_filterButton->setIcon(QIcon::fromTheme(QStringLiteral("view-filter")));
-    if (m_filterButton->icon().isNull())
-        m_filterButton->setText(QStringLiteral("\u2261"));
+    const QString symbol = QStringLiteral("line.3.horizontal.decrease.circle");
+    m_filterButton->setIcon(symbolIcon(symbol, palette().color(QPalette::PlaceholderText), QSize(16, 16)));
+    m_filterButton->setProperty("symbolName", symbol);
     m_filterButton->setAccessibleName(tr("Filter"));
     m_filterButton->setToolTip(tr("Filter"));
     m_filterButton->setFixedSize(20, 20);
@@ -142,7 +143,19 @@ std::optional<TextSearchOptionModifier> FilterTokenFieldView::modifierOf(const Q
 void FilterTokenFieldView::updateFocusAppearance(bool focused)
 {
     m_focused = focused;
-    setBackgroundRole(focused ? QPalette::Base : QPalette::Button);
+    update();
+}
+
+void FilterTokenFieldView::paintEvent(QPaintEvent*)
+{
+    // A rounded box, lighter while the field has the focus.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen border(palette().color(QPalette::Mid));
+    border.setWidthF(0.5);
+    painter.setPen(border);
+    painter.setBrush(palette().color(m_focused ? QPalette::Base : QPalette::Button));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 6, 6);
 }
 
 } // namespace vorn

@@ -11,6 +11,8 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -53,6 +55,18 @@ TEST(FilterTokenField, TypeFiltersRecentTextsAndTheirMenuSection)
     view.onFilterSelected = [&](const QString& text) { changed.push_back("selected " + text); };
     EXPECT_EQ(menuTexts(*view.filterMenu()), typeItems) << "no recent section yet";
     EXPECT_FALSE(view.filterMenu()->actions()[0]->isEnabled());
+    EXPECT_EQ(view.filterButton()->property("symbolName").toString(), "line.3.horizontal.decrease.circle");
+    EXPECT_FALSE(view.filterButton()->icon().isNull());
+    EXPECT_FALSE(view.isFocusedAppearance());
+    const QImage unfocused = view.grab().toImage();
+    view.activateWindow();
+    view.tokenField()->editor()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.isFocusedAppearance(); }));
+    EXPECT_NE(view.grab().toImage(), unfocused) << "the box lightens while the field has the focus";
+#ifdef VORN_SCREENSHOTS
+    QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
+    EXPECT_TRUE(view.grab().save(QStringLiteral(VORN_SCREENSHOTS "/filter-token-field.png")));
+#endif
 
     actionTitled(*view.filterMenu(), "Decimal")->trigger();
     EXPECT_EQ(view.tokenField()->stringValue(), QStringLiteral("TYPE Decimal"));

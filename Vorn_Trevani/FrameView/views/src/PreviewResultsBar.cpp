@@ -12,7 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QKeySequence>
-#include "VornTrevani/FrameView/NumberDisplayFormatting.h"
+#include "VornTrevani/Controls/NumberDisplayFormatting.h"
 
 #include <QLabel>
 #include <QLocale>

@@ -11,7 +11,7 @@
 
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/FrameView/NumberDisplayFormatting.h"
+#include "VornTrevani/Controls/NumberDisplayFormatting.h"
 #include "VornTrevani/Profile/ProfileController.h"
 #include "VornTrevani/Profile/ProfileTabModel.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"

@@ -38,8 +38,9 @@ struct TablePreview {
 
 inline constexpr int importPreviewRowLimit = 1000;
 
-// "12,345 rows, 8 columns" (counts grouped in the user's locale, the words
-// plural for every count), or "Sheet is empty, or no data could be read..."
+// "12,345 rows, 8 columns" (counts grouped in the user's locale as the
+// frame's footer groups them, the POSIX locale too; the words plural for
+// every count), or "Sheet is empty, or no data could be read..."
 // without a preview.
 [[nodiscard]] QString importPreviewFooterText(const TablePreview& preview);
 // What the overlay over the rows says, if anything: "Loading..." while

@@ -47,6 +47,9 @@ public:
     // Told the text a menu item entered.
     std::function<void(const QString&)> onFilterSelected;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void buildFilterMenu();
     void rebuildRecentFiltersSection();

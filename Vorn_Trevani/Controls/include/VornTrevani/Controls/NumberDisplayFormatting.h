@@ -1,9 +1,12 @@
 #pragma once
 // Short display texts of numbers in the user's locale (grouping and decimal
 // separators follow it): counts, bounds and values in chart headers, the
-// footer and option popovers. `locale` is an ICU locale name; empty means the
-// process's default locale. Non-finite numbers read "NaN", "∞" and "-∞".
-// Safe on any thread.
+// frame and import footers, the export sheets and option popovers, so a
+// count reads one way wherever it is shown. Counts are grouped in every
+// locale, the POSIX one too. `locale` is an ICU locale name; empty means the
+// process's default locale (ICU's, which ignores the application's chosen
+// QLocale: views pass `QLocale().name()`). Non-finite numbers read "NaN",
+// "∞" and "-∞". Safe on any thread.
 
 #include <QString>
 

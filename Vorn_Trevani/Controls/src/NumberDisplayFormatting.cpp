@@ -1,4 +1,4 @@
-#include "VornTrevani/FrameView/NumberDisplayFormatting.h"
+#include "VornTrevani/Controls/NumberDisplayFormatting.h"
 
 #include <unicode/locid.h>
 #include <unicode/unum.h>
