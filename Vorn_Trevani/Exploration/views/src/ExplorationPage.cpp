@@ -276,10 +276,11 @@ void ExplorationPage::wireColumns(Document& document)
                 details.description = QString::fromStdString(*entry->description);
         return details;
     });
-    connect(m_columns, &ExplorationColumnsView::openDictionaryRequested, this, [documentGuard, this](const std::string&) {
-        if (const auto id = m_exploration->datasetFrameId(); documentGuard && id)
-            openFrameDictionary(*documentGuard, *id);
-    });
+    connect(m_columns, &ExplorationColumnsView::openDictionaryRequested, this,
+        [documentGuard, this](const std::string& column) {
+            if (const auto id = m_exploration->datasetFrameId(); documentGuard && id)
+                openFrameDictionary(*documentGuard, *id, column);
+        });
     connect(m_columns, &ExplorationColumnsView::columnActivated, this, &ExplorationPage::bindActivatedColumn);
 }
 
