@@ -1,4 +1,5 @@
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Charts/AppearanceTheme.h"
 
 #include "VornCore/Foundation/Json.h"
 #include "ChartsLogging.h"
@@ -48,6 +49,30 @@ DataChart::DataChart(Document* document, std::string name, std::optional<Uuid> d
     // A setting of another type is no theme id.
     if (lastApplied.typeId() == QMetaType::QString && !lastApplied.toString().isEmpty())
         m_themeId = lastApplied.toString().toStdString();
+    else
+        m_themeId = appearanceDefaultThemeId();
+}
+
+namespace {
+
+std::function<std::string()>& appearanceThemeProvider()
+{
+    static std::function<std::string()> provider;
+    return provider;
+}
+
+} // namespace
+
+std::string appearanceDefaultThemeId()
+{
+    const std::function<std::string()>& provider = appearanceThemeProvider();
+    std::string id = provider ? provider() : std::string();
+    return id.empty() ? std::string("default") : id;
+}
+
+void setAppearanceThemeProvider(std::function<std::string()> provider)
+{
+    appearanceThemeProvider() = std::move(provider);
 }
 
 DataChart::DataChart(const Uuid& id, Json record)

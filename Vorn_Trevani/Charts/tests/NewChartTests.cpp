@@ -6,6 +6,7 @@
 #include "DocumentTestSupport.h"
 
 #include "VornTrevani/Charts/ChartTabs.h"
+#include "VornTrevani/Charts/AppearanceTheme.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
@@ -167,5 +168,27 @@ TEST(DataChartSettings, ANewChartTakesTheLastAppliedTheme)
     settings.setValue(QString::fromLatin1(DataChart::lastAppliedThemeKey), 7);
     EXPECT_EQ(DataChart::make(nullptr)->themeId(), "default") << "a setting that is no text names no theme";
     settings.remove(QString::fromLatin1(DataChart::lastAppliedThemeKey));
+    EXPECT_EQ(DataChart::make(nullptr)->themeId(), "default");
+}
+
+// Without a theme ever applied, a new chart follows the appearance the
+// application reports; a theme once applied still wins, and a chart read
+// from a file keeps its own.
+TEST(DataChartSettings, WithoutAnAppliedThemeANewChartFollowsTheAppearance)
+{
+    QSettings settings;
+    settings.remove(QString::fromLatin1(DataChart::lastAppliedThemeKey));
+    std::string appearance = "dark";
+    setAppearanceThemeProvider([&] { return appearance; });
+    EXPECT_EQ(DataChart::make(nullptr)->themeId(), "dark");
+    appearance.clear();
+    EXPECT_EQ(DataChart::make(nullptr)->themeId(), "default") << "an empty answer names no theme";
+    appearance = "dark";
+    settings.setValue(QString::fromLatin1(DataChart::lastAppliedThemeKey), QStringLiteral("minimal"));
+    EXPECT_EQ(DataChart::make(nullptr)->themeId(), "minimal");
+    settings.remove(QString::fromLatin1(DataChart::lastAppliedThemeKey));
+    const auto read = DataChart::fromJson(Json::parse(R"({"id":"33333333-3333-4333-8333-333333333333","name":"C"})"));
+    EXPECT_EQ(read->themeId(), "default") << "a stored chart without a theme is not restyled";
+    setAppearanceThemeProvider({});
     EXPECT_EQ(DataChart::make(nullptr)->themeId(), "default");
 }

@@ -4,7 +4,7 @@
 
 namespace vorn {
 
-ColumnTypeSymbol columnTypeSymbol(CastableTypeId id)
+ColumnTypeSymbol explorationColumnTypeSymbol(CastableTypeId id)
 {
     switch (id) {
     case CastableTypeId::Float:

@@ -1,5 +1,6 @@
 #include "VornTrevani/Dictionary/AdvisorySheets.h"
 
+#include "VornTrevani/Dictionary/DictionaryPage.h"
 #include "VornTrevani/Dictionary/FrameDictionaries.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
@@ -102,13 +103,19 @@ std::vector<MissingDescriptionRow> missingDescriptionRows(const Document& docume
     return rows;
 }
 
-void openFrameDictionary(Document& document, const Uuid& frameId)
+void openFrameDictionary(Document& document, const Uuid& frameId, const std::string& column)
 {
     const auto frame = std::dynamic_pointer_cast<DataFrame>(document.item(frameId));
     if (!frame)
         return;
+    // Asked before the tab opens: a page built as it opens finds it waiting.
+    const bool built = DictionaryPage::openPage(frameId) != nullptr;
+    if (!built)
+        DictionaryPage::revealColumn(frameId, column);
     if (DocumentTabBarManager* tabs = tabBarManager(document))
         tabs->openTab(DocumentTabBarItem::dictionary(*frame), false);
+    if (built)
+        DictionaryPage::revealColumn(frameId, column);
 }
 
 } // namespace vorn

@@ -6,6 +6,7 @@
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace vorn {
@@ -26,6 +27,13 @@ std::vector<DictionaryPage*>& openPages()
     return pages;
 }
 
+// The columns asked for in tabs whose page was not built yet, by frame.
+std::map<Uuid, std::string>& columnsToReveal()
+{
+    static std::map<Uuid, std::string> columns;
+    return columns;
+}
+
 } // namespace
 
 DictionaryPage* DictionaryPage::openPage(const Uuid& frameId)
@@ -36,6 +44,22 @@ DictionaryPage* DictionaryPage::openPage(const Uuid& frameId)
     return nullptr;
 }
 
+void DictionaryPage::revealColumn(const Uuid& frameId, const std::string& column)
+{
+    columnsToReveal().erase(frameId);
+    if (column.empty())
+        return;
+    if (DictionaryPage* page = openPage(frameId))
+        emit page->columnRevealRequested(column);
+    else
+        columnsToReveal()[frameId] = column;
+}
+
+std::optional<std::string> DictionaryPage::takeColumnToReveal()
+{
+    return std::exchange(m_columnToReveal, std::nullopt);
+}
+
 DictionaryPage::DictionaryPage(DataFrame& frame, QObject* parent)
     : QObject(parent)
     , m_frame(&frame)
@@ -43,6 +67,10 @@ DictionaryPage::DictionaryPage(DataFrame& frame, QObject* parent)
     , m_undo(new ObservableUndoManager(this))
 {
     openPages().push_back(this);
+    if (const auto waiting = columnsToReveal().find(m_frameId); waiting != columnsToReveal().end()) {
+        m_columnToReveal = std::move(waiting->second);
+        columnsToReveal().erase(waiting);
+    }
     m_undo->core().setLevelsOfUndo(undoLevels);
     if (FrameController* controller = frame.controller())
         connect(controller, &FrameController::stateChanged, this, [this](FrameChanges changes) {

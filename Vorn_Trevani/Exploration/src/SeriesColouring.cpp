@@ -226,4 +226,22 @@ Chart chartApplyingAxisTitles(const std::optional<std::string>& xTitle, bool kee
     return out;
 }
 
+Chart chartWithAxisTitlesOf(const Chart& stored, const Chart& shown)
+{
+    const AxisItem* horizontal = nullptr;
+    const AxisItem* vertical = nullptr;
+    for (const ChartItem& item : stored.items) {
+        const auto* axis = item.as<AxisItem>();
+        if (!axis)
+            continue;
+        const AxisItem*& side = axis->axisEdge == AxisEdge::top || axis->axisEdge == AxisEdge::bottom ? horizontal : vertical;
+        if (!side)
+            side = axis;
+    }
+    const Chart titled = chartApplyingAxisTitles(horizontal ? horizontal->label : std::nullopt, !horizontal,
+        vertical ? vertical->label : std::nullopt, !vertical, shown);
+    // A chart whose titles already agree is drawn as it came, animation and all.
+    return titled.items == shown.items ? shown : titled;
+}
+
 } // namespace vorn

@@ -306,3 +306,27 @@ TEST(AxisTitles, EachSideIsTitledUnlessKept)
     EXPECT_EQ(as<AxisItem>(cleared.items[1]).label, std::optional<std::string>("X"));
     EXPECT_FALSE(as<AxisItem>(cleared.items[2]).label) << "no title removes it";
 }
+
+// A chart drawn on the canvas after the page resolved it for its rows shows
+// the titles its tab shows: each side of the stored chart gives its title,
+// a removed one stays removed, and a side without a stored axis is left as
+// the resolved chart has it.
+TEST(AxisTitles, ACanvasChartKeepsTheTitlesItsStoredChartGives)
+{
+    AxisItem bottom("b", AxisEdge::bottom, ScaleType::band);
+    AxisItem left("l", AxisEdge::left, ScaleType::linear);
+    bottom.label = "region";
+    const Chart stored = chartOf({bottom, left});
+    AxisItem resolvedBottom = bottom;
+    AxisItem resolvedLeft = left;
+    resolvedBottom.label = "region_1";
+    resolvedLeft.label = "SUM(price)";
+    const Chart retitled = chartWithAxisTitlesOf(stored, chartOf({resolvedBottom, resolvedLeft}));
+    EXPECT_EQ(as<AxisItem>(retitled.items[0]).label, std::optional<std::string>("region"));
+    EXPECT_FALSE(as<AxisItem>(retitled.items[1]).label) << "the title the user removed stays removed";
+
+    const Chart bottomOnly = chartOf({bottom});
+    const Chart keptLeft = chartWithAxisTitlesOf(bottomOnly, chartOf({resolvedBottom, resolvedLeft}));
+    EXPECT_EQ(as<AxisItem>(keptLeft.items[1]).label, std::optional<std::string>("SUM(price)"));
+    EXPECT_EQ(chartWithAxisTitlesOf(stored, stored), stored) << "agreeing titles leave the chart as it came";
+}

@@ -3,7 +3,7 @@
 // the columns a series takes; and the type badges every column shows.
 
 #include "VornTrevani/Controls/SystemColors.h"
-#include "VornTrevani/Exploration/ColumnTypeSymbol.h"
+#include "VornTrevani/Controls/ColumnTypeSymbol.h"
 #include "VornTrevani/Exploration/PreviewNumberText.h"
 #include "VornTrevani/Exploration/ShelfZoneChoices.h"
 

@@ -14,6 +14,10 @@
 // relink. Screens are saved to VORN_SCREENSHOTS for
 // a person to look at.
 //
+// The third road, with the desktop dark: the new chart's theme is dark; a
+// column's details link opens the dictionary at that column; Go to Column's
+// rows carry the Columns list's type badges.
+//
 // The second road: on a chart of two numbers, L and R (keys on the chart)
 // switch on the tracking line and range selection, a range brushed with the
 // real pointer reads out above the plot, and its menu's Zoom to Selection
@@ -23,7 +27,12 @@
 #include "PipelineTestSupport.h"
 #include "ChartRoadFixture.h"
 
+#include "VornTrevani/ControlsViews/ColumnDetailView.h"
 #include "VornTrevani/ControlsViews/MenuAccelerators.h"
+#include "VornTrevani/DictionaryViews/DictionaryPageView.h"
+#include "VornTrevani/SearchViews/GoToColumnCollectionViewItem.h"
+#include "VornTrevani/SearchViews/GoToColumnPanel.h"
+#include "VornTrevani/TableGridViews/TableGrid.h"
 #include "VornTrevani/App/ComposedApplication.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DataFrame.h"
@@ -56,7 +65,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QItemSelectionModel>
 #include <QListView>
+#include <QTableView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolButton>
@@ -696,6 +707,86 @@ TEST_F(ExplorationRoad, KeysSwitchInteractionsABrushedRangeReadsOutAndZooms)
         numbers = numbers && !pill.text.isEmpty() && pill.text.front().isDigit();
     EXPECT_TRUE(numbers) << gutter->pills()[0].text.toStdString() << " / " << gutter->pills()[1].text.toStdString();
     shoot("25-value-selected");
+}
+
+// The third road, in the dark: a chart made while the desktop is dark takes
+// the dark theme; a column's details link opens the frame's dictionary at
+// that column, selected; and Go to Column lists the columns with the badges
+// the chart's Columns list shows.
+TEST_F(ExplorationRoad, ADarkChartTheDictionaryAtAColumnAndGoToColumnsBadges)
+{
+    ASSERT_NO_FATAL_FAILURE(openCsv(QStringLiteral("sales.csv"), salesCsv()));
+    const QPalette light = QApplication::palette();
+    QPalette dark(QColor(60, 60, 60), QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    QApplication::setPalette(dark);
+
+    // --- New Chart in the dark: the chart's theme is "dark".
+    ASSERT_NO_FATAL_FAILURE(newChart(4));
+    EXPECT_EQ(page->controller()->exploration().themeId(), "dark");
+    activateColumn(QStringLiteral("region"));
+    ASSERT_TRUE(drawn({{ExplorationShelfKey::bottom, "region"}}));
+    activateColumn(QStringLiteral("price"));
+    ASSERT_TRUE(drawn({{ExplorationShelfKey::bottom, "region"}, {ExplorationShelfKey::left, "price"}}));
+    shoot("30-dark-chart");
+
+    // --- price's details, then their book button: the dictionary tab with
+    // price's row selected.
+    QListView* list = page->columnsView()->listView();
+    const QModelIndex price = page->columnsView()->model()->index(1, 0);
+    ASSERT_EQ(price.data().toString(), QStringLiteral("price"));
+    click(list->viewport(), list->visualRect(price).center());
+    press(list, Qt::Key_Space);
+    ASSERT_TRUE(processEventsUntil([&] { return page->columnsView()->detailPopover()->isPopoverShown(); }, 10000));
+    auto* details = page->columnsView()->detailPopover()->popoverWindow()->findChild<ColumnDetailView*>();
+    ASSERT_TRUE(details);
+    click(details->dictionaryButton());
+    DictionaryPageView* dictionary = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            for (DictionaryPageView* shown : window->findChildren<DictionaryPageView*>())
+                if (shown->isVisible())
+                    dictionary = shown;
+            return dictionary && dictionary->columnTable()->currentIndex().row() == 1
+                && dictionary->columnTable()->selectionModel()->isRowSelected(1, {});
+        },
+        timeoutMs))
+        << "the dictionary tab with price's row selected";
+    EXPECT_FALSE(page->columnsView()->detailPopover()->isPopoverShown());
+    shoot("31-dictionary-at-price");
+
+    // --- The frame's tab, and Go to Column: each row with its type's badge.
+    click(dictionary->goToFrameButton());
+    TableGrid* grid = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (grid = visibleChild<TableGrid>(window)) != nullptr; }, timeoutMs));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
+    press(grid, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    GoToColumnPanel* columns = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (columns = visibleTopLevel<GoToColumnPanel>()) && columns->searchField()->hasFocus(); }, timeoutMs));
+    type(columns->searchField(), QStringLiteral("r"));
+    ASSERT_TRUE(processEventsUntil([&] { return columns->resultsModel().rowCount() >= 3; }, timeoutMs));
+    processEventsFor(300);
+    const QImage rows = columns->resultsList()->viewport()->grab().toImage();
+    const qreal ratio = rows.devicePixelRatio();
+    const GoToColumnCollectionViewItem::Configuration look;
+    for (int row = 0; row < columns->resultsModel().rowCount(); ++row) {
+        const auto* result = columns->resultsModel().resultAt(row);
+        const auto* column = result ? dynamic_cast<const ColumnSearchItemAdapter*>(result->item.get()) : nullptr;
+        ASSERT_TRUE(column);
+        SCOPED_TRACE(column->identifier().toStdString());
+        const QRect rect = columns->resultsList()->visualRect(columns->resultsModel().index(row));
+        const chart::Color tint = explorationColumnTypeSymbol(column->column().column.type.id).tint;
+        const QColor shown = rows.pixelColor(QPoint((rect.left() + look.padding.left() + 3) * ratio, rect.center().y() * ratio));
+        EXPECT_NEAR(shown.redF(), tint.red, 0.03);
+        EXPECT_NEAR(shown.greenF(), tint.green, 0.03);
+        EXPECT_NEAR(shown.blueF(), tint.blue, 0.03);
+    }
+    shoot("32-go-to-column-badges", columns);
+    press(columns->searchField(), Qt::Key_Escape);
+    QApplication::setPalette(light);
 }
 
 } // namespace

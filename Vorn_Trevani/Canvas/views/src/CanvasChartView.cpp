@@ -10,6 +10,7 @@
 #include "VornTrevani/Exploration/CanvasChartData.h"
 #include "VornTrevani/Exploration/DynamicFrameContents.h"
 #include "VornTrevani/Exploration/ChartQueryFlow.h"
+#include "VornTrevani/Exploration/SeriesColouring.h"
 #include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Platform/AlertPresenter.h"
@@ -431,7 +432,8 @@ void CanvasChartView::dataDidLoad(const ChartData& data, const ChartDataRequest&
     m_chartView->core().resolveChart(query, [self, query, data](std::optional<chart::ResolveChartResult> result) {
         if (!self)
             return;
-        chart::Chart resolved = result && result->chart ? *result->chart : query.chart;
+        // The card's axes read as the tab's do: titled as the stored chart.
+        chart::Chart resolved = chartWithAxisTitlesOf(query.chart, result && result->chart ? *result->chart : query.chart);
         if (self->m_pendingZoom) {
             resolved = chartApplyingAxisDomains(std::move(resolved), self->m_pendingZoom->first, self->m_pendingZoom->second);
             self->m_pendingZoom.reset();

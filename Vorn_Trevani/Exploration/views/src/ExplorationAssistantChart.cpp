@@ -436,12 +436,40 @@ void ExplorationAssistantChart::performChange(const Change& change, const QStrin
     const auto& live = m_controller.chartCommit().liveChart();
     if (!live && change.kind != Change::Kind::bindAxis)
         return done(Refusal::unavailable());
+    const Committed committed = answerOnCommit(done);
+    switch (change.kind) {
+    case Change::Kind::bindAxis:
+    case Change::Kind::clearAxis: return changeAxis(change, actionName, committed, done);
+    case Change::Kind::setChartType: {
+        const auto type = chartTypeNamed(change.name);
+        if (!type)
+            return done(Refusal::rejected("Unknown chart type " + quoted(change.name) + "."));
+        m_controller.shelves().changeChartType(*type, actionName, committed);
+        return;
+    }
+    case Change::Kind::setSeries:
+    case Change::Kind::clearSeries:
+    case Change::Kind::setSeriesLayout: return changeSeries(change, actionName, committed, done);
+    case Change::Kind::setAggregate:
+    case Change::Kind::setGrouping:
+    case Change::Kind::setGranularity: return changeAggregation(change, actionName, committed, done);
+    case Change::Kind::clearVisual:
+    case Change::Kind::bindVisual: return changeVisual(change, *live, actionName, committed, done);
+    case Change::Kind::setColorPalette:
+    case Change::Kind::setCategoryColor: return changeColors(change, *live, actionName, committed, done);
+    case Change::Kind::setFilter:
+    case Change::Kind::clearFilter: return changeFilter(change, *live, filterRule, committed, done);
+    }
+}
+
+ExplorationAssistantChart::Committed ExplorationAssistantChart::answerOnCommit(ChangeDone done)
+{
     const int64_t before = m_revisions.revision;
     QPointer<ExplorationAssistantChart> self(this);
     // The exploration's own edits answer whether a chart was committed; a
     // commit answers right after its push, so the latest push is this
     // change's (a user's edit pushed while its rows loaded stays the user's).
-    auto committed = [self, before, done](bool ok) {
+    return [self, before, done](bool ok) {
         if (ok) {
             if (self && self->m_latestPush.revision > before)
                 self->m_revisions.claimAsAgentEdit(self->m_latestPush.revision, self->m_latestPush.oldestUsableBefore);
@@ -451,66 +479,74 @@ void ExplorationAssistantChart::performChange(const Change& change, const QStrin
             return done(Refusal::stale(before, self->m_revisions.revision));
         done(Refusal::rejected(couldNotApply));
     };
-    DataChart& item = m_controller.exploration();
-    auto unknownShelf = [&](const std::string& shelf) { return Refusal::rejected("Unknown axis shelf " + quoted(shelf) + "."); };
-    auto noColumn = [](const std::string& column) {
-        return Refusal::rejected("The dataset has no column named " + quoted(column) + ".");
-    };
+}
 
-    switch (change.kind) {
-    case Change::Kind::bindAxis:
-    case Change::Kind::clearAxis: {
-        const auto shelf = axisShelf(change.shelf);
-        if (!shelf)
-            return done(unknownShelf(change.shelf));
-        const std::optional<std::string> bound = m_controller.shelves().boundColumn(*shelf);
-        if (change.kind == Change::Kind::bindAxis) {
-            const std::string column = change.column.value_or("");
-            if (!sourceHasColumn(column))
-                return done(noColumn(column));
-            if (bound == column)
-                return done(Refusal::rejected(change.shelf + " is already bound to " + quoted(column) + "."));
-            m_controller.shelves().bindColumn(*shelf, column, actionName, committed);
-        } else {
-            if (!bound)
-                return done(Refusal::rejected(change.shelf + " is already clear."));
-            m_controller.shelves().bindColumn(*shelf, std::nullopt, actionName, committed);
-        }
-        return;
-    }
-    case Change::Kind::setChartType: {
-        const auto type = chartTypeNamed(change.name);
-        if (!type)
-            return done(Refusal::rejected("Unknown chart type " + quoted(change.name) + "."));
-        m_controller.shelves().changeChartType(*type, actionName, committed);
-        return;
-    }
-    case Change::Kind::setSeries: {
+namespace {
+
+Refusal unknownShelf(const std::string& shelf)
+{
+    return Refusal::rejected("Unknown axis shelf " + quoted(shelf) + ".");
+}
+
+Refusal noColumn(const std::string& column)
+{
+    return Refusal::rejected("The dataset has no column named " + quoted(column) + ".");
+}
+
+} // namespace
+
+void ExplorationAssistantChart::changeAxis(const Change& change, const QString& actionName, const Committed& committed,
+    const ChangeDone& done)
+{
+    const auto shelf = axisShelf(change.shelf);
+    if (!shelf)
+        return done(unknownShelf(change.shelf));
+    const std::optional<std::string> bound = m_controller.shelves().boundColumn(*shelf);
+    if (change.kind == Change::Kind::bindAxis) {
         const std::string column = change.column.value_or("");
         if (!sourceHasColumn(column))
             return done(noColumn(column));
-        if (item.shelfLayout().seriesColumn == column)
+        if (bound == column)
+            return done(Refusal::rejected(change.shelf + " is already bound to " + quoted(column) + "."));
+        m_controller.shelves().bindColumn(*shelf, column, actionName, committed);
+    } else {
+        if (!bound)
+            return done(Refusal::rejected(change.shelf + " is already clear."));
+        m_controller.shelves().bindColumn(*shelf, std::nullopt, actionName, committed);
+    }
+}
+
+void ExplorationAssistantChart::changeSeries(const Change& change, const QString& actionName, const Committed& committed,
+    const ChangeDone& done)
+{
+    const ShelfLayout& layout = m_controller.exploration().shelfLayout();
+    if (change.kind == Change::Kind::setSeries) {
+        const std::string column = change.column.value_or("");
+        if (!sourceHasColumn(column))
+            return done(noColumn(column));
+        if (layout.seriesColumn == column)
             return done(Refusal::rejected("Series is already bound to " + quoted(column) + "."));
-        m_controller.shelves().shelfEdits().setSeriesColumn(column, actionName, committed);
-        return;
+        return m_controller.shelves().shelfEdits().setSeriesColumn(column, actionName, committed);
     }
-    case Change::Kind::clearSeries:
-        if (!item.shelfLayout().seriesColumn)
+    if (change.kind == Change::Kind::clearSeries) {
+        if (!layout.seriesColumn)
             return done(Refusal::rejected("The chart has no active series to clear."));
-        m_controller.shelves().shelfEdits().setSeriesColumn(std::nullopt, actionName, committed);
-        return;
-    case Change::Kind::setSeriesLayout: {
-        if (!item.shelfLayout().seriesColumn)
-            return done(Refusal::rejected("Set a series column before changing its layout."));
-        const auto layout = seriesLayoutNamed(change.name);
-        if (!layout)
-            return done(Refusal::rejected("Unknown series layout " + quoted(change.name) + "."));
-        if (item.shelfLayout().seriesLayout == *layout)
-            return done(Refusal::rejected(couldNotApply));
-        m_controller.shelves().shelfEdits().setSeriesLayout(*layout, actionName, committed);
-        return;
+        return m_controller.shelves().shelfEdits().setSeriesColumn(std::nullopt, actionName, committed);
     }
-    case Change::Kind::setAggregate: {
+    if (!layout.seriesColumn)
+        return done(Refusal::rejected("Set a series column before changing its layout."));
+    const auto seriesLayout = seriesLayoutNamed(change.name);
+    if (!seriesLayout)
+        return done(Refusal::rejected("Unknown series layout " + quoted(change.name) + "."));
+    if (layout.seriesLayout == *seriesLayout)
+        return done(Refusal::rejected(couldNotApply));
+    m_controller.shelves().shelfEdits().setSeriesLayout(*seriesLayout, actionName, committed);
+}
+
+void ExplorationAssistantChart::changeAggregation(const Change& change, const QString& actionName,
+    const Committed& committed, const ChangeDone& done)
+{
+    if (change.kind == Change::Kind::setAggregate) {
         const auto shelf = axisShelf(change.shelf);
         if (!shelf)
             return done(unknownShelf(change.shelf));
@@ -520,33 +556,36 @@ void ExplorationAssistantChart::performChange(const Change& change, const QStrin
             if (!aggregation)
                 return done(Refusal::rejected("Unknown aggregate " + quoted(*change.aggregation) + "."));
         }
-        m_controller.shelves().shelfEdits().setShelfAggregate(*shelf, aggregation, actionName, committed);
-        return;
+        return m_controller.shelves().shelfEdits().setShelfAggregate(*shelf, aggregation, actionName, committed);
     }
-    case Change::Kind::setGrouping:
+    if (change.kind == Change::Kind::setGrouping) {
         if (change.column && !sourceHasColumn(*change.column))
             return done(noColumn(*change.column));
-        m_controller.shelves().shelfEdits().addGroupColumn(change.column, actionName, committed);
-        return;
-    case Change::Kind::setGranularity: {
-        const std::string column = change.column.value_or("");
-        const auto& explicitColumns = item.shelfLayout().explicitGroupColumns;
-        const auto& grouping = item.aggregateState().groupingColumns;
-        if (std::find(explicitColumns.begin(), explicitColumns.end(), column) == explicitColumns.end()
-            && std::find(grouping.begin(), grouping.end(), column) == grouping.end())
-            return done(Refusal::rejected(
-                quoted(column) + " is not a grouping column; set the grouping before its granularity."));
-        const auto granularity = granularityNamed(change.granularity);
-        if (!granularity)
-            return done(Refusal::rejected("Unknown granularity " + quoted(change.granularity) + "."));
-        m_controller.shelves().shelfEdits().setGranularity(column, *granularity, actionName, committed);
-        return;
+        return m_controller.shelves().shelfEdits().addGroupColumn(change.column, actionName, committed);
     }
-    case Change::Kind::clearVisual: {
+    const DataChart& item = m_controller.exploration();
+    const std::string column = change.column.value_or("");
+    const auto& explicitColumns = item.shelfLayout().explicitGroupColumns;
+    const auto& grouping = item.aggregateState().groupingColumns;
+    if (std::find(explicitColumns.begin(), explicitColumns.end(), column) == explicitColumns.end()
+        && std::find(grouping.begin(), grouping.end(), column) == grouping.end())
+        return done(Refusal::rejected(
+            quoted(column) + " is not a grouping column; set the grouping before its granularity."));
+    const auto granularity = granularityNamed(change.granularity);
+    if (!granularity)
+        return done(Refusal::rejected("Unknown granularity " + quoted(change.granularity) + "."));
+    m_controller.shelves().shelfEdits().setGranularity(column, *granularity, actionName, committed);
+}
+
+void ExplorationAssistantChart::changeVisual(const Change& change, const chart::Chart& live, const QString& actionName,
+    const Committed& committed, const ChangeDone& done)
+{
+    const DataChart& item = m_controller.exploration();
+    if (change.kind == Change::Kind::clearVisual) {
         if (!isVisualChannel(change.channel))
             return done(Refusal::rejected("Unknown visual channel " + quoted(change.channel) + "."));
         const chart::EncodingChannel channel = channelNamed(change.channel);
-        const auto attributes = encodingAttributes(*live, item.aggregateState());
+        const auto attributes = encodingAttributes(live, item.aggregateState());
         const bool bound = std::any_of(attributes.begin(), attributes.end(),
             [&](const ExplorationEncodingAttribute& a) { return a.markId == change.markId && a.channel == channel; });
         if (!bound)
@@ -554,77 +593,104 @@ void ExplorationAssistantChart::performChange(const Change& change, const QStrin
                 + " column encoding to clear."));
         // Removed at once, as the attribute pill's Remove does.
         return committed(m_controller.commitChartKeepingRows(
-            chartClearingEncoding(*live, change.markId, channel, chart::ChartThemeRegistry::theme("")), actionName));
+            chartClearingEncoding(live, change.markId, channel, chart::ChartThemeRegistry::theme("")), actionName));
     }
-    case Change::Kind::bindVisual:
-        if (!sourceHasColumn(change.column.value_or("")))
-            return done(noColumn(change.column.value_or("")));
-        if (!isVisualChannel(change.channel))
-            return done(Refusal::rejected("Unknown visual channel " + quoted(change.channel) + "."));
-        if (change.channel == "color" && item.shelfLayout().seriesColumn)
-            return done(Refusal::rejected("Clear the active series before replacing its color encoding."));
-        if (!m_encodings)
-            return done(Refusal::rejected("Binding a column to a mark's " + change.channel
-                + " is not available here; ask the user to drop the column on the mark."));
-        // The page says whether the column can drive that channel of the
-        // mark; an unknown mark or an unsupported binding commits nothing.
-        m_encodings->encodeColumn(*change.column, channelNamed(change.channel), change.markId, actionName, committed);
-        return;
-    case Change::Kind::setColorPalette:
-    case Change::Kind::setCategoryColor: {
-        chart::Chart edited = *live;
-        chart::ChartItem* mark = nullptr;
-        for (auto& candidate : edited.items)
-            if (candidate.id() == change.markId) {
-                mark = &candidate;
-                break;
-            }
-        chart::ColorBinding* binding = mark ? markColor(*mark) : nullptr;
-        auto* field = binding ? std::get_if<chart::ColorBinding::Field>(&binding->binding) : nullptr;
-        if (!field)
-            return done(Refusal::rejected("Mark " + quoted(change.markId)
-                + " has no column-driven color to recolor. Bind a column to its color channel first."));
-        auto notHex = [](const std::string& text) {
-            return Refusal::rejected(quoted(text) + " is not a hex color (#RGB, #RRGGBB, or #RRGGBBAA).");
-        };
-        ColorSlots palette = colorSlots(field->scale);
-        if (change.kind == Change::Kind::setColorPalette) {
-            std::vector<chart::Color> colors;
-            for (const std::string& text : change.colors) {
-                const auto color = hexColor(text);
-                if (!color)
-                    return done(notHex(text));
-                colors.push_back(*color);
-            }
-            // The colours go to the palette in the order the inspector lists
-            // them: by label, as the file manager sorts names.
-            std::vector<size_t> order(palette.labels.size());
-            std::iota(order.begin(), order.end(), size_t(0));
-            QCollator collator;
-            collator.setNumericMode(true);
-            collator.setCaseSensitivity(Qt::CaseInsensitive);
-            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-                return collator.compare(QString::fromStdString(palette.labels[a]), QString::fromStdString(palette.labels[b])) < 0;
-            });
-            for (size_t i = 0; i < colors.size() && i < order.size(); ++i)
-                palette.colors[order[i]] = colors[i];
-        } else {
-            const auto color = hexColor(change.color);
-            if (!color)
-                return done(notHex(change.color));
-            const auto found = std::find(palette.labels.begin(), palette.labels.end(), change.category);
-            if (found == palette.labels.end()) {
-                std::string labels;
-                for (const std::string& label : palette.labels)
-                    labels += (labels.empty() ? "" : ", ") + label;
-                return done(Refusal::rejected("No color slot named " + quoted(change.category) + ". Available: " + labels + "."));
-            }
-            palette.colors[size_t(found - palette.labels.begin())] = *color;
+    if (!sourceHasColumn(change.column.value_or("")))
+        return done(noColumn(change.column.value_or("")));
+    if (!isVisualChannel(change.channel))
+        return done(Refusal::rejected("Unknown visual channel " + quoted(change.channel) + "."));
+    if (change.channel == "color" && item.shelfLayout().seriesColumn)
+        return done(Refusal::rejected("Clear the active series before replacing its color encoding."));
+    if (!m_encodings)
+        return done(Refusal::rejected("Binding a column to a mark's " + change.channel
+            + " is not available here; ask the user to drop the column on the mark."));
+    // The page says whether the column can drive that channel of the
+    // mark; an unknown mark or an unsupported binding commits nothing.
+    m_encodings->encodeColumn(*change.column, channelNamed(change.channel), change.markId, actionName, committed);
+}
+
+namespace {
+
+Refusal notHex(const std::string& text)
+{
+    return Refusal::rejected(quoted(text) + " is not a hex color (#RGB, #RRGGBB, or #RRGGBBAA).");
+}
+
+// The palette's colours replaced by `texts` in the order the inspector
+// lists its slots: by label, as the file manager sorts names.
+std::optional<Refusal> recolorPalette(ColorSlots& palette, const std::vector<std::string>& texts)
+{
+    std::vector<chart::Color> colors;
+    for (const std::string& text : texts) {
+        const auto color = hexColor(text);
+        if (!color)
+            return notHex(text);
+        colors.push_back(*color);
+    }
+    std::vector<size_t> order(palette.labels.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return collator.compare(QString::fromStdString(palette.labels[a]), QString::fromStdString(palette.labels[b])) < 0;
+    });
+    for (size_t i = 0; i < colors.size() && i < order.size(); ++i)
+        palette.colors[order[i]] = colors[i];
+    return std::nullopt;
+}
+
+// One category's slot given the colour `text`.
+std::optional<Refusal> recolorCategory(ColorSlots& palette, const std::string& category, const std::string& text)
+{
+    const auto color = hexColor(text);
+    if (!color)
+        return notHex(text);
+    const auto found = std::find(palette.labels.begin(), palette.labels.end(), category);
+    if (found == palette.labels.end()) {
+        std::string labels;
+        for (const std::string& label : palette.labels)
+            labels += (labels.empty() ? "" : ", ") + label;
+        return Refusal::rejected("No color slot named " + quoted(category) + ". Available: " + labels + ".");
+    }
+    palette.colors[size_t(found - palette.labels.begin())] = *color;
+    return std::nullopt;
+}
+
+} // namespace
+
+void ExplorationAssistantChart::changeColors(const Change& change, const chart::Chart& live, const QString& actionName,
+    const Committed& committed, const ChangeDone& done)
+{
+    chart::Chart edited = live;
+    chart::ChartItem* mark = nullptr;
+    for (auto& candidate : edited.items)
+        if (candidate.id() == change.markId) {
+            mark = &candidate;
+            break;
         }
-        field->scale = chart::ColorScaleSpec::unchecked(field->scale.kind, rangeOf(palette.colors), field->scale.domain);
-        return committed(m_controller.commitChartKeepingRows(edited, actionName));
-    }
-    case Change::Kind::setFilter: {
+    chart::ColorBinding* binding = mark ? markColor(*mark) : nullptr;
+    auto* field = binding ? std::get_if<chart::ColorBinding::Field>(&binding->binding) : nullptr;
+    if (!field)
+        return done(Refusal::rejected("Mark " + quoted(change.markId)
+            + " has no column-driven color to recolor. Bind a column to its color channel first."));
+    ColorSlots palette = colorSlots(field->scale);
+    const std::optional<Refusal> refused = change.kind == Change::Kind::setColorPalette
+        ? recolorPalette(palette, change.colors)
+        : recolorCategory(palette, change.category, change.color);
+    if (refused)
+        return done(*refused);
+    field->scale = chart::ColorScaleSpec::unchecked(field->scale.kind, rangeOf(palette.colors), field->scale.domain);
+    committed(m_controller.commitChartKeepingRows(edited, actionName));
+}
+
+// Named as the Filter shelf names its edits, whatever the assistant's reason.
+void ExplorationAssistantChart::changeFilter(const Change& change, const chart::Chart& live,
+    const FilterRuleMaker& filterRule, const Committed& committed, const ChangeDone& done)
+{
+    DataChart& item = m_controller.exploration();
+    ExplorationFilterState filters = item.filterState();
+    if (change.kind == Change::Kind::setFilter) {
         const auto frame = m_controller.loading().sourceFrame();
         const auto state = frame ? frame->state() : nullptr;
         if (!state || !state->schema)
@@ -632,7 +698,6 @@ void ExplorationAssistantChart::performChange(const Change& change, const QStrin
         const std::optional<FilterRule> rule = filterRule ? filterRule(change, *state->schema) : std::nullopt;
         if (!rule)
             return done(Refusal::rejected({}));
-        ExplorationFilterState filters = item.filterState();
         bool replaced = false;
         for (auto& entry : filters.entries)
             if (entry.column == rule->column) {
@@ -642,35 +707,26 @@ void ExplorationAssistantChart::performChange(const Change& change, const QStrin
             }
         if (!replaced)
             filters.entries.push_back({rule->column, {*rule}});
-        item.setFilterState(filters);
-        m_controller.shelves().resolveChart(*live, tr("Update Filter"), committed);
-        return;
-    }
-    case Change::Kind::clearFilter: {
-        ExplorationFilterState filters = item.filterState();
-        if (filters.entries.empty())
-            return done(Refusal::rejected("The chart has no filters to clear."));
-        if (!change.column) {
-            filters.entries.clear();
-        } else {
-            const QString wanted = QString::fromStdString(*change.column);
-            const auto found = std::find_if(filters.entries.begin(), filters.entries.end(), [&](const auto& entry) {
-                return QString::fromStdString(entry.column).compare(wanted, Qt::CaseInsensitive) == 0;
-            });
-            if (found == filters.entries.end()) {
-                std::string columns;
-                for (const auto& entry : filters.entries)
-                    columns += (columns.empty() ? "" : ", ") + entry.column;
-                return done(Refusal::rejected(quoted(*change.column) + " has no chart filter. Filtered columns: " + columns + "."));
-            }
-            const std::string column = found->column;
-            std::erase_if(filters.entries, [&](const auto& entry) { return entry.column == column; });
+    } else if (filters.entries.empty()) {
+        return done(Refusal::rejected("The chart has no filters to clear."));
+    } else if (!change.column) {
+        filters.entries.clear();
+    } else {
+        const QString wanted = QString::fromStdString(*change.column);
+        const auto found = std::find_if(filters.entries.begin(), filters.entries.end(), [&](const auto& entry) {
+            return QString::fromStdString(entry.column).compare(wanted, Qt::CaseInsensitive) == 0;
+        });
+        if (found == filters.entries.end()) {
+            std::string columns;
+            for (const auto& entry : filters.entries)
+                columns += (columns.empty() ? "" : ", ") + entry.column;
+            return done(Refusal::rejected(quoted(*change.column) + " has no chart filter. Filtered columns: " + columns + "."));
         }
-        item.setFilterState(filters);
-        m_controller.shelves().resolveChart(*live, tr("Update Filter"), committed);
-        return;
+        const std::string column = found->column;
+        std::erase_if(filters.entries, [&](const auto& entry) { return entry.column == column; });
     }
-    }
+    item.setFilterState(filters);
+    m_controller.shelves().resolveChart(live, tr("Update Filter"), committed);
 }
 
 void ExplorationAssistantChart::applyIntelligenceChartEncodingChange(const Change& change, int64_t expectedRevision,
@@ -743,6 +799,81 @@ void ExplorationAssistantChart::bindIntelligenceChartAxes(const std::string& hor
 
 // ---------------------------------------------------------------- elements
 
+namespace {
+
+// An element the assistant adds, with its undo name.
+struct NewChartItem {
+    chart::ChartItem item;
+    std::string id;
+    QString undoName;
+};
+
+std::string newItemId(const char* prefix)
+{
+    return prefix + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toUpper().toStdString();
+}
+
+// A text item centred on the chart, as the toolbar's Add Text places it.
+NewChartItem newTextItem(const std::optional<std::string>& text)
+{
+    const std::string id = newItemId("text-");
+    chart::Font font;
+    font.family = std::string(chart::Font::defaultFamily);
+    font.size = 14;
+    return {chart::TextItem(id, chart::ItemPosition::relative(chart::Anchor::center),
+                text.value_or(ExplorationAssistantChart::tr("Text").toStdString()), font),
+        id, ExplorationAssistantChart::tr("Add Text")};
+}
+
+// On the first mark that binds a column to colour, else size, else shape;
+// 16 points in from the top-right corner. None without such a mark.
+std::optional<NewChartItem> newLegendItem(const chart::Chart& live, const ExplorationAggregateState& aggregate)
+{
+    const auto attributes = encodingAttributes(live, aggregate);
+    std::optional<chart::LegendSource> source;
+    for (const auto& [channel, legendChannel] :
+        {std::pair {chart::EncodingChannel::color, chart::LegendChannel::color},
+            std::pair {chart::EncodingChannel::size, chart::LegendChannel::size},
+            std::pair {chart::EncodingChannel::shape, chart::LegendChannel::shape}}) {
+        for (const auto& attribute : attributes)
+            if (attribute.channel == channel) {
+                source = chart::LegendSource {attribute.markId, legendChannel};
+                break;
+            }
+        if (source)
+            break;
+    }
+    if (!source)
+        return std::nullopt;
+    const std::string id = newItemId("legend-");
+    chart::LegendItem legend(id, *source);
+    legend.position = chart::ItemPosition::relative(chart::Anchor::topRight, -16, 16);
+    return NewChartItem {std::move(legend), id, ExplorationAssistantChart::tr("Add Legend")};
+}
+
+// An annotation at a default spot of its axis; its anchors come with the
+// properties.
+NewChartItem newAnnotationItem(const std::string& kind, const std::optional<std::string>& label)
+{
+    const std::string id = newItemId("annotation-");
+    using chart::AnnotationAnchorValue;
+    const QString undoName = ExplorationAssistantChart::tr("Add Annotation");
+    if (kind == "annotationLine")
+        return {chart::AnnotationItem::line(id, chart::AnnotationAxis::y, AnnotationAnchorValue::number(0),
+                    chart::AnnotationLineStyle {}, label, {}),
+            id, undoName};
+    if (kind == "annotationRange")
+        return {chart::AnnotationItem::range(id, chart::AnnotationAxis::x, AnnotationAnchorValue::number(0),
+                    AnnotationAnchorValue::number(1), chart::AnnotationLineStyle {}, chart::AnnotationAreaStyle {}, label, {}),
+            id, undoName};
+    return {chart::AnnotationItem::box(id, AnnotationAnchorValue::number(0), AnnotationAnchorValue::number(1),
+                AnnotationAnchorValue::number(0), AnnotationAnchorValue::number(1), chart::AnnotationLineStyle {},
+                chart::AnnotationAreaStyle {}, label, {}),
+        id, undoName};
+}
+
+} // namespace
+
 void ExplorationAssistantChart::addIntelligenceChartItem(const std::string& kind, const std::optional<std::string>& text,
     const std::optional<std::string>& propertiesJSON, int64_t expectedRevision, const std::string& actionName,
     Done<IntelligenceChartMutation> done)
@@ -760,65 +891,20 @@ void ExplorationAssistantChart::addIntelligenceChartItem(const std::string& kind
     const auto named = displayNames.find(kind);
     if (named == displayNames.end())
         return done(Refusal::rejected("Unknown chart item kind " + quoted(kind) + "."));
-    auto newId = [](const char* prefix) {
-        return prefix + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toUpper().toStdString();
-    };
+    std::optional<NewChartItem> added;
+    if (kind == "text")
+        added = newTextItem(text);
+    else if (kind == "legend")
+        added = newLegendItem(*live, m_controller.exploration().aggregateState());
+    else
+        added = newAnnotationItem(kind, text);
+    if (!added)
+        return done(Refusal::rejected("A legend needs a column bound to color, size, or shape. Bind one first."));
+    const std::string id = added->id;
     chart::Chart edited = *live;
-    std::string id;
-    QString undoName;
-    if (kind == "text") {
-        // A text item centred on the chart, as the toolbar's Add Text places it.
-        id = newId("text-");
-        chart::Font font;
-        font.family = std::string(chart::Font::defaultFamily);
-        font.size = 14;
-        edited.items.push_back(chart::TextItem(id, chart::ItemPosition::relative(chart::Anchor::center),
-            text.value_or(tr("Text").toStdString()), font));
-        undoName = tr("Add Text");
-    } else if (kind == "legend") {
-        // On the first mark that binds a column to colour, else size, else
-        // shape; 16 points in from the top-right corner.
-        const auto attributes = encodingAttributes(*live, m_controller.exploration().aggregateState());
-        std::optional<chart::LegendSource> source;
-        for (const auto& [channel, legendChannel] :
-            {std::pair {chart::EncodingChannel::color, chart::LegendChannel::color},
-                std::pair {chart::EncodingChannel::size, chart::LegendChannel::size},
-                std::pair {chart::EncodingChannel::shape, chart::LegendChannel::shape}}) {
-            for (const auto& attribute : attributes)
-                if (attribute.channel == channel) {
-                    source = chart::LegendSource {attribute.markId, legendChannel};
-                    break;
-                }
-            if (source)
-                break;
-        }
-        if (!source)
-            return done(Refusal::rejected("A legend needs a column bound to color, size, or shape. Bind one first."));
-        id = newId("legend-");
-        chart::LegendItem legend(id, *source);
-        legend.position = chart::ItemPosition::relative(chart::Anchor::topRight, -16, 16);
-        edited.items.push_back(std::move(legend));
-        undoName = tr("Add Legend");
-    } else {
-        // An annotation at a default spot of its axis; its anchors come with
-        // the properties.
-        id = newId("annotation-");
-        using chart::AnnotationAnchorValue;
-        const std::optional<std::string> label = text;
-        if (kind == "annotationLine")
-            edited.items.push_back(chart::AnnotationItem::line(id, chart::AnnotationAxis::y, AnnotationAnchorValue::number(0),
-                chart::AnnotationLineStyle {}, label, {}));
-        else if (kind == "annotationRange")
-            edited.items.push_back(chart::AnnotationItem::range(id, chart::AnnotationAxis::x, AnnotationAnchorValue::number(0),
-                AnnotationAnchorValue::number(1), chart::AnnotationLineStyle {}, chart::AnnotationAreaStyle {}, label, {}));
-        else
-            edited.items.push_back(chart::AnnotationItem::box(id, AnnotationAnchorValue::number(0),
-                AnnotationAnchorValue::number(1), AnnotationAnchorValue::number(0), AnnotationAnchorValue::number(1),
-                chart::AnnotationLineStyle {}, chart::AnnotationAreaStyle {}, label, {}));
-        undoName = tr("Add Annotation");
-    }
+    edited.items.push_back(std::move(added->item));
     m_applyingAgentEdit = true;
-    const bool committed = m_controller.commitChartKeepingRows(edited, undoName);
+    const bool committed = m_controller.commitChartKeepingRows(edited, added->undoName);
     m_applyingAgentEdit = false;
     if (!committed)
         return done(Refusal::rejected("The chart could not add a " + named->second + "."));

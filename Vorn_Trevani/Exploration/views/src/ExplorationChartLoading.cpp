@@ -294,25 +294,52 @@ std::optional<DataKind> ExplorationChartLoading::kindOf(const std::string& colum
     return std::nullopt;
 }
 
+namespace {
+
+// What a chart bound to a query reads: the result's flow once its columns
+// are known; nothing while they are computed (an update of the result loads
+// again); why not, when computing it failed (an empty text when the engine
+// gave none). A binding the document has no record of reads the dataset.
+struct QueryResultSource {
+    FlowDataFramePtr flow;
+    bool computing = false;
+    std::optional<QString> failure;
+};
+
+QueryResultSource queryResultSource(Document& document, const Uuid& bound)
+{
+    QueryResultSource source;
+    DynamicFrameContents& contents = DynamicFrameContents::of(document);
+    source.failure = contents.failure(bound);
+    if (!source.failure && !contents.content(bound)) {
+        contents.ensureContent(bound);
+        source.failure = contents.failure(bound);
+        if (!source.failure) {
+            source.computing = true;
+            return source;
+        }
+    }
+    if (source.failure)
+        return source;
+    for (const DynamicFrameRecordPtr& record : document.dynamicFrames())
+        if (record->id() == bound) {
+            try {
+                source.flow = dynamicFrameFlow(*record);
+            } catch (const VornError& error) {
+                source.failure = QString::fromStdString(error.message());
+            }
+        }
+    return source;
+}
+
+} // namespace
+
 void ExplorationChartLoading::loadChart(const Chart& chart, const ExplorationAggregateState& aggregate,
     ChartDataRequest::Purpose purpose, const QString& actionName, Completion completion,
     std::function<void(const QString&)> onFailure)
 {
     DataChart& exploration = m_content.exploration();
-    ExplorationChartCommit& commit = m_content.chartCommit();
-    // The aggregate state is the chart's: it goes on the item for the commit
-    // and comes back off it when the edit is not committed.
-    const ExplorationAggregateState previous = exploration.aggregateState();
-    if (purpose == ChartDataRequest::Purpose::commitEdit && !(previous == aggregate))
-        exploration.setAggregateState(aggregate);
-    auto finish = [exploration = m_content.explorationPointer(), aggregate, previous, purpose,
-                      completion = std::move(completion)](bool committed) {
-        if (!committed && purpose == ChartDataRequest::Purpose::commitEdit && exploration->aggregateState() == aggregate
-            && !(previous == aggregate))
-            exploration->setAggregateState(previous);
-        if (completion)
-            completion(committed);
-    };
+    const Completion finish = carryingAggregate(aggregate, purpose, std::move(completion));
     // A load that cannot run says so on the chart; an edit is still
     // committed without rows (so that it can be undone), a reload draws the
     // chart as it is.
@@ -320,7 +347,7 @@ void ExplorationChartLoading::loadChart(const Chart& chart, const ExplorationAgg
         if (notice)
             setNotice(std::move(notice));
         if (purpose == ChartDataRequest::Purpose::commitEdit)
-            commit.commitLiveChartDirectly(chart, actionName, finish);
+            m_content.chartCommit().commitLiveChartDirectly(chart, actionName, finish);
         else {
             m_content.showChart(chart);
             finish(false);
@@ -329,44 +356,22 @@ void ExplorationChartLoading::loadChart(const Chart& chart, const ExplorationAgg
 
     Document* document = m_content.document();
     DocumentCoreEngineManager* engines = document ? coreEngineManager(*document) : nullptr;
-    // A chart bound to a query reads the query's result once its columns
-    // are known; a failed computation says why there is nothing to draw.
     FlowDataFramePtr sourceFlow;
     if (const auto bound = boundDynamicFrame(); bound && engines && engines->engine()) {
-        DynamicFrameContents& contents = DynamicFrameContents::of(*document);
-        std::optional<QString> failure = contents.failure(*bound);
-        if (!failure && !contents.content(*bound)) {
-            contents.ensureContent(*bound);
-            if (!contents.failure(*bound)) {
-                finish(false);
-                return;
-            }
-            failure = contents.failure(*bound);
-        }
-        if (!failure) {
-            for (const DynamicFrameRecordPtr& record : document->dynamicFrames())
-                if (record->id() == *bound) {
-                    try {
-                        sourceFlow = dynamicFrameFlow(*record);
-                    } catch (const VornError& error) {
-                        failure = QString::fromStdString(error.message());
-                    }
-                }
-        }
-        if (failure) {
-            withoutRows(
-                ExplorationDataNotice::loadFailure(failure->isEmpty() ? std::nullopt : std::optional<QString>(*failure)));
-            return;
-        }
+        QueryResultSource result = queryResultSource(*document, *bound);
+        if (result.computing)
+            return finish(false);
+        if (result.failure)
+            return withoutRows(ExplorationDataNotice::loadFailure(
+                result.failure->isEmpty() ? std::nullopt : std::optional<QString>(*result.failure)));
+        sourceFlow = std::move(result.flow);
     }
     const auto frame = sourceFlow ? nullptr : sourceFrame();
     if (!sourceFlow && frame)
         sourceFlow = frame->flowDataFrame();
-    if (!sourceFlow || !engines || !engines->engine()) {
-        withoutRows(exploration.datasetFrameId() && !frame ? std::optional(ExplorationDataNotice::missingDataset())
-                                                           : std::nullopt);
-        return;
-    }
+    if (!sourceFlow || !engines || !engines->engine())
+        return withoutRows(exploration.datasetFrameId() && !frame ? std::optional(ExplorationDataNotice::missingDataset())
+                                                                  : std::nullopt);
 
     const ShelfColumns shelfColumns = firstMarkAxisColumns(chart);
     const std::vector<RequestColumn> columns = aggregate.requestColumns(shelfColumns, chart.referencedFields());
@@ -376,28 +381,9 @@ void ExplorationChartLoading::loadChart(const Chart& chart, const ExplorationAgg
     std::vector<std::string> available;
     for (const SchemaItem& item : sourceColumns())
         available.push_back(item.name);
-
-    // Columns the source lost: nothing is loaded, the notice names them. The
-    // first edit after which another set is missing is committed without
-    // rows (so it can be undone); one that leaves the same set is refused.
-    const std::set<std::string> missing = missingChartColumns(aggregate, shelfColumns, columns, available);
-    if (!missing.empty()) {
-        const bool sameSet = missing == m_missingColumns;
-        m_missingColumns = missing;
-        setNotice(ExplorationDataNotice::missingColumns(sortedColumnNames(missing)));
-        emit missingColumnsChanged();
-        ObservableUndoManager* undo = ObservableUndoManager::forScope(&exploration);
-        const bool restoring = undo && (undo->isUndoing() || undo->isRedoing());
-        if (purpose != ChartDataRequest::Purpose::commitEdit || sameSet || restoring)
-            finish(false);
-        else
-            commit.commitLiveChartDirectly(chart, actionName, finish);
+    if (stoppedForMissingColumns(missingChartColumns(aggregate, shelfColumns, columns, available), chart, purpose,
+            actionName, finish))
         return;
-    }
-    if (!m_missingColumns.empty()) {
-        m_missingColumns.clear();
-        emit missingColumnsChanged();
-    }
     const ChartQueryFlow query = chartQueryFlow(sourceFlow,
         available.empty() ? std::nullopt : std::optional<std::vector<std::string>>(available),
         exploration.filterState(), aggregate, shelfColumns, lookups);
@@ -405,15 +391,14 @@ void ExplorationChartLoading::loadChart(const Chart& chart, const ExplorationAgg
         setNotice(ExplorationDataNotice::loadFailure());
         if (onFailure)
             onFailure({});
-        finish(false);
-        return;
+        return finish(false);
     }
 
     ChartDataRequest request;
     request.chart = chart;
     request.purpose = purpose;
     request.actionName = actionName.toStdString();
-    request.completion = std::make_shared<ChartEditCompletion>(std::move(finish));
+    request.completion = std::make_shared<ChartEditCompletion>(finish);
     request.onFailure = std::move(onFailure);
     request.input.engine = engines->engine();
     request.input.frame = std::make_shared<const AnalysisFrame>(*query.flow);
@@ -422,6 +407,51 @@ void ExplorationChartLoading::loadChart(const Chart& chart, const ExplorationAgg
     request.input.isAggregated = query.isAggregated;
     request.input.plotsAllPoints = exploration.plotsAllPoints();
     m_loader->load(std::move(request));
+}
+
+ExplorationChartLoading::Completion ExplorationChartLoading::carryingAggregate(const ExplorationAggregateState& aggregate,
+    ChartDataRequest::Purpose purpose, Completion completion)
+{
+    // The aggregate state is the chart's: it goes on the item for the commit
+    // and comes back off it when the edit is not committed.
+    DataChart& exploration = m_content.exploration();
+    const ExplorationAggregateState previous = exploration.aggregateState();
+    if (purpose == ChartDataRequest::Purpose::commitEdit && !(previous == aggregate))
+        exploration.setAggregateState(aggregate);
+    return [exploration = m_content.explorationPointer(), aggregate, previous, purpose,
+               completion = std::move(completion)](bool committed) {
+        if (!committed && purpose == ChartDataRequest::Purpose::commitEdit && exploration->aggregateState() == aggregate
+            && !(previous == aggregate))
+            exploration->setAggregateState(previous);
+        if (completion)
+            completion(committed);
+    };
+}
+
+bool ExplorationChartLoading::stoppedForMissingColumns(const std::set<std::string>& missing, const Chart& chart,
+    ChartDataRequest::Purpose purpose, const QString& actionName, const Completion& finish)
+{
+    if (missing.empty()) {
+        if (!m_missingColumns.empty()) {
+            m_missingColumns.clear();
+            emit missingColumnsChanged();
+        }
+        return false;
+    }
+    // Nothing is loaded, the notice names them. The first edit after which
+    // another set is missing is committed without rows (so it can be
+    // undone); one that leaves the same set is refused.
+    const bool sameSet = missing == m_missingColumns;
+    m_missingColumns = missing;
+    setNotice(ExplorationDataNotice::missingColumns(sortedColumnNames(missing)));
+    emit missingColumnsChanged();
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(&m_content.exploration());
+    const bool restoring = undo && (undo->isUndoing() || undo->isRedoing());
+    if (purpose != ChartDataRequest::Purpose::commitEdit || sameSet || restoring)
+        finish(false);
+    else
+        m_content.chartCommit().commitLiveChartDirectly(chart, actionName, finish);
+    return true;
 }
 
 void ExplorationChartLoading::dataDidLoad(const ChartData& data, const ChartDataRequest& request)

@@ -1,7 +1,6 @@
 #include "VornTrevani/ExplorationViews/ExplorationColumnCellView.h"
 
-#include "VornTrevani/ControlsViews/SymbolIcons.h"
-#include "VornTrevani/Exploration/ColumnTypeSymbol.h"
+#include "VornTrevani/ControlsViews/ColumnTypeBadge.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
 
 #include <QApplication>
@@ -14,24 +13,10 @@ namespace vorn {
 
 namespace {
 
-QColor qColor(const chart::Color& color)
+// The badge: corners of 4, the symbol 11 points square in the middle.
+void drawBadge(QPainter& painter, const QRectF& square, CastableTypeId type)
 {
-    return QColor::fromRgbF(float(color.red), float(color.green), float(color.blue), float(color.alpha));
-}
-
-QString symbolName(const ColumnTypeSymbol& badge)
-{
-    return QString::fromLatin1(badge.symbol.data(), qsizetype(badge.symbol.size()));
-}
-
-// The badge: the symbol in white on its tint, the symbol in the middle.
-void drawBadge(QPainter& painter, const QRectF& square, qreal symbolSide, const ColumnTypeSymbol& badge)
-{
-    QPainterPath shape;
-    shape.addRoundedRect(square, 4, 4);
-    painter.fillPath(shape, qColor(badge.tint));
-    const QRectF symbol(square.center().x() - symbolSide / 2, square.center().y() - symbolSide / 2, symbolSide, symbolSide);
-    drawSymbol(painter, symbolName(badge), symbol, Qt::white);
+    drawColumnTypeBadge(painter, square, 4, 11, explorationColumnTypeSymbol(type));
 }
 
 QFont nameFont(QFont font)
@@ -61,7 +46,7 @@ void ExplorationColumnCellDelegate::paint(QPainter* painter, const QStyleOptionV
     const QRectF badge(cell.left() + 8, cell.center().y() - 8.5 + 0.5, 17, 17);
     const QVariant type = index.data(ExplorationColumnsModel::typeIdRole);
     if (type.isValid())
-        drawBadge(*painter, badge, 11, explorationColumnTypeSymbol(static_cast<CastableTypeId>(type.toInt())));
+        drawBadge(*painter, badge, static_cast<CastableTypeId>(type.toInt()));
     const QFont font = nameFont(option.font);
     painter->setFont(font);
     const bool selected = option.state & QStyle::State_Selected;
@@ -98,7 +83,7 @@ void ExplorationColumnDragPill::paintEvent(QPaintEvent*)
     painter.setBrush(palette().color(QPalette::Base));
     painter.drawRoundedRect(outline, 6, 6);
     const QRectF badge(8, 5, 16, 16);
-    drawBadge(painter, badge, 11, explorationColumnTypeSymbol(m_column.type.id));
+    drawBadge(painter, badge, m_column.type.id);
     painter.setFont(m_nameFont);
     painter.setPen(palette().color(QPalette::Text));
     painter.drawText(QRectF(badge.right() + 6, 0, width() - badge.right() - 6, height()), Qt::AlignVCenter | Qt::AlignLeft,

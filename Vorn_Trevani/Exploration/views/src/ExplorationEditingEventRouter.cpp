@@ -18,6 +18,14 @@ ExplorationEditingEventRouter::ExplorationEditingEventRouter(ChartViewCore& char
     , m_selection(selection)
     , m_isActive(std::move(isActive))
 {
+    routeItemStyles(chartView);
+    routeItemGeometry(chartView);
+    routeLabels(chartView);
+}
+
+// Corners, legend metrics, an axis's range and a text typed in place.
+void ExplorationEditingEventRouter::routeItemStyles(ChartViewCore& chartView)
+{
     connect(&chartView, &ChartViewCore::didChangeCornerRadius, this,
         [this](const QString& itemId, double topLeft, double topRight, double bottomRight, double bottomLeft,
             bool committed) {
@@ -58,6 +66,11 @@ ExplorationEditingEventRouter::ExplorationEditingEventRouter(ChartViewCore& char
             m_edits.commitElementText(id, text);
         refreshIfSelected(id);
     });
+}
+
+// An element moved, resized or rotated, and the plot area's margins.
+void ExplorationEditingEventRouter::routeItemGeometry(ChartViewCore& chartView)
+{
     connect(&chartView, &ChartViewCore::didMoveItem, this,
         [this](const QString& itemId, const chart::ItemPosition& position, bool committed) {
             if (!active())
@@ -94,6 +107,11 @@ ExplorationEditingEventRouter::ExplorationEditingEventRouter(ChartViewCore& char
             if (committed && current && (current->type == "background" || current->id == "__background__"))
                 m_selection.refreshInspector(current->id, current->type);
         });
+}
+
+// Labels of annotations, axes and marks moved, and annotation lines dragged.
+void ExplorationEditingEventRouter::routeLabels(ChartViewCore& chartView)
+{
     // Drags of labels are shown by the page alone until they end.
     connect(&chartView, &ChartViewCore::didMoveAnnotationLabel, this,
         [this](const QString& labelId, double offsetX, double offsetY, bool committed) {

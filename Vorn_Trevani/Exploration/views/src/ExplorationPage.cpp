@@ -276,10 +276,11 @@ void ExplorationPage::wireColumns(Document& document)
                 details.description = QString::fromStdString(*entry->description);
         return details;
     });
-    connect(m_columns, &ExplorationColumnsView::openDictionaryRequested, this, [documentGuard, this](const std::string&) {
-        if (const auto id = m_exploration->datasetFrameId(); documentGuard && id)
-            openFrameDictionary(*documentGuard, *id);
-    });
+    connect(m_columns, &ExplorationColumnsView::openDictionaryRequested, this,
+        [documentGuard, this](const std::string& column) {
+            if (const auto id = m_exploration->datasetFrameId(); documentGuard && id)
+                openFrameDictionary(*documentGuard, *id, column);
+        });
     connect(m_columns, &ExplorationColumnsView::columnActivated, this, &ExplorationPage::bindActivatedColumn);
 }
 
@@ -580,6 +581,27 @@ void ExplorationPage::showOnCanvas(Document& document)
 
 void ExplorationPage::wireStructure()
 {
+    makeElementSelection();
+    // The page's reports count only while the tab shows.
+    connect(&m_chartView->core(), &charts::ChartViewCore::didChangeSelection, this,
+        [this](const QString& itemId, const QString& itemType) {
+            if (isVisible())
+                m_selection->pageDidSelect(itemId.toStdString(), itemType.toStdString());
+        });
+    connect(&m_chartView->core(), &charts::ChartViewCore::didClearSelection, this, [this] {
+        if (isVisible())
+            m_selection->pageDidClear();
+    });
+    wireStructureOutline();
+    m_container->setKeyHandler([this](const QKeyEvent& event) { return handleChartKey(event); });
+    // The page's direct edits (moves, resizes, labels…) reach the controller
+    // while the tab shows.
+    new ExplorationEditingEventRouter(m_chartView->core(), m_controller->items(), *m_selection, [this] { return isVisible(); }, this);
+    wireEditingScope();
+}
+
+void ExplorationPage::makeElementSelection()
+{
     // One selection for the page, the outline and the inspector.
     ExplorationElementSelection::Sinks sinks;
     QPointer<charts::ChartViewCore> core(&m_chartView->core());
@@ -609,17 +631,10 @@ void ExplorationPage::wireStructure()
     };
     m_selection = std::make_unique<ExplorationElementSelection>(
         [this]() -> const std::optional<chart::Chart>& { return m_controller->chartCommit().liveChart(); }, sinks);
+}
 
-    // The page's reports count only while the tab shows.
-    connect(&m_chartView->core(), &charts::ChartViewCore::didChangeSelection, this,
-        [this](const QString& itemId, const QString& itemType) {
-            if (isVisible())
-                m_selection->pageDidSelect(itemId.toStdString(), itemType.toStdString());
-        });
-    connect(&m_chartView->core(), &charts::ChartViewCore::didClearSelection, this, [this] {
-        if (isVisible())
-            m_selection->pageDidClear();
-    });
+void ExplorationPage::wireStructureOutline()
+{
     connect(m_structure, &ExplorationStructureView::elementSelected, this,
         [this](const std::optional<std::string>& id) { m_selection->outlineDidSelect(id); });
     connect(m_structure, &ExplorationStructureView::keyActionRequested, this, &ExplorationPage::performStructureKeyAction);
@@ -639,10 +654,10 @@ void ExplorationPage::wireStructure()
         m_sidebar->setSelectedScope(ExplorationSidebarScope::chartStructure);
         m_structure->beginRenaming(id);
     });
-    m_container->setKeyHandler([this](const QKeyEvent& event) { return handleChartKey(event); });
-    // The page's direct edits (moves, resizes, labels…) reach the controller
-    // while the tab shows.
-    new ExplorationEditingEventRouter(m_chartView->core(), items, *m_selection, [this] { return isVisible(); }, this);
+}
+
+void ExplorationPage::wireEditingScope()
+{
     // Structure edits the chart's elements; Columns shows the shelves.
     connect(m_sidebar, &ExplorationSidebar::scopeSelected, this, [this](ExplorationSidebarScope scope) {
         const bool structure = scope == ExplorationSidebarScope::chartStructure;
@@ -947,6 +962,30 @@ void ExplorationPage::presentDatasetMenu(QWidget* anchor)
 void ExplorationPage::wireElementInsertion()
 {
     m_controller->insertion().setTextPlacementEditor(&m_chartView->inlineTextEditor());
+    wireElementDropOverlay();
+    ExplorationElementInsertion& insertion = m_controller->insertion();
+    connect(m_toolbar, &ExplorationContentToolbar::addTextRequested, &insertion, &ExplorationElementInsertion::toggleTextTool);
+    connect(m_toolbar, &ExplorationContentToolbar::elementRequested, &insertion,
+        &ExplorationElementInsertion::activateElementTool);
+    connect(&insertion, &ExplorationElementInsertion::textToolChanged, this, [this](bool active) {
+        m_toolbar->setTextToolActive(active);
+        m_elementOverlay->setTextToolActive(active);
+    });
+    connect(&m_chartView->core(), &charts::ChartViewCore::didPlaceAnnotation, &insertion,
+        &ExplorationElementInsertion::addAnnotation);
+    wireInsertionDialogs();
+    // The element group and the overlay follow the editing mode.
+    connect(m_sidebar, &ExplorationSidebar::scopeSelected, this, [this](ExplorationSidebarScope scope) {
+        const bool structure = scope == ExplorationSidebarScope::chartStructure;
+        m_toolbar->showEditingGroup(structure);
+        m_elementOverlay->setAccepting(structure);
+        if (!structure)
+            m_controller->insertion().deactivateTextTool();
+    });
+}
+
+void ExplorationPage::wireElementDropOverlay()
+{
     m_elementOverlay->setMarginProvider([this] {
         const auto& live = m_controller->chartCommit().liveChart();
         const chart::EdgeInsets margin = live ? live->margin : chart::EdgeInsets {};
@@ -983,17 +1022,11 @@ void ExplorationPage::wireElementInsertion()
         core.showElementDropIndicator(targets, onPage(*point), m_elementOverlay->isSnapped());
     };
     m_elementOverlay->setHandlers(std::move(handlers));
+}
 
+void ExplorationPage::wireInsertionDialogs()
+{
     ExplorationElementInsertion& insertion = m_controller->insertion();
-    connect(m_toolbar, &ExplorationContentToolbar::addTextRequested, &insertion, &ExplorationElementInsertion::toggleTextTool);
-    connect(m_toolbar, &ExplorationContentToolbar::elementRequested, &insertion,
-        &ExplorationElementInsertion::activateElementTool);
-    connect(&insertion, &ExplorationElementInsertion::textToolChanged, this, [this](bool active) {
-        m_toolbar->setTextToolActive(active);
-        m_elementOverlay->setTextToolActive(active);
-    });
-    connect(&m_chartView->core(), &charts::ChartViewCore::didPlaceAnnotation, &insertion,
-        &ExplorationElementInsertion::addAnnotation);
     connect(&insertion, &ExplorationElementInsertion::alertRequested, this, [this](const Alert& alert) {
         // A file's name is shown as written, never as markup.
         auto* box = new QMessageBox(alert.style == Alert::Style::critical ? QMessageBox::Critical
@@ -1024,14 +1057,6 @@ void ExplorationPage::wireElementInsertion()
             });
             dialog->open();
         });
-    // The element group and the overlay follow the editing mode.
-    connect(m_sidebar, &ExplorationSidebar::scopeSelected, this, [this](ExplorationSidebarScope scope) {
-        const bool structure = scope == ExplorationSidebarScope::chartStructure;
-        m_toolbar->showEditingGroup(structure);
-        m_elementOverlay->setAccepting(structure);
-        if (!structure)
-            m_controller->insertion().deactivateTextTool();
-    });
 }
 
 } // namespace vorn

@@ -1,17 +1,31 @@
 #include "VornTrevani/ExplorationViews/ExplorationPageRegistration.h"
 
+#include "VornTrevani/Charts/AppearanceTheme.h"
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/ControlsViews/Appearance.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
 #include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
 #include "VornTrevani/ExplorationViews/ExplorationPage.h"
 #include "VornTrevani/PagesViews/DocumentPageRegistry.h"
 
+#include <QGuiApplication>
+
 #include <utility>
 
 namespace vorn {
 
+void installAppearanceChartTheme()
+{
+    setAppearanceThemeProvider([]() -> std::string {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return "default";
+        return isDarkAppearance(QGuiApplication::palette()) ? "dark" : "default";
+    });
+}
+
 void registerExplorationPage(DocumentPageRegistry& pages)
 {
+    installAppearanceChartTheme();
     DocumentPageRegistry::Hooks hooks;
     hooks.focusWidget = [](QWidget* page) -> QWidget* {
         auto* exploration = qobject_cast<ExplorationPage*>(page);

@@ -1,7 +1,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationShelfPill.h"
 
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
-#include "VornTrevani/Exploration/ColumnTypeSymbol.h"
+#include "VornTrevani/Controls/ColumnTypeSymbol.h"
 
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -80,7 +80,7 @@ ExplorationShelfPill::ExplorationShelfPill(const QString& columnName, const std:
         m_iconBox->setFixedSize(18, 18);
         auto* icon = static_cast<QLabel*>(m_iconBox);
         icon->setAlignment(Qt::AlignCenter);
-        icon->setPixmap(symbolPixmap(QString::fromLatin1(badge.symbol.data(), qsizetype(badge.symbol.size())),
+        icon->setPixmap(symbolPixmap(badge.symbol,
             QSize(16, 16), Qt::white, devicePixelRatioF()));
         // The engine's name of the type, as the columns list reads it.
         icon->setAccessibleName(QString::fromStdString(type->stringTypeRepresentation()));

@@ -14,11 +14,13 @@
 #include "VornTrevani/ChartPanelsViews/BackgroundInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/ImageItemInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/TextItemInspectorPanel.h"
+#include "VornTrevani/Charts/AppearanceTheme.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Exploration/PlotMargins.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationItemEdits.h"
 #include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
+#include "VornTrevani/ExplorationViews/ExplorationPageRegistration.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
 #include "VornCharts/ChartViewCore.h"
@@ -28,6 +30,7 @@
 #include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
 #include "VornTrevani/ChartInspectorViews/ThemePreviewPopUp.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QSettings>
 #include <QSignalSpy>
@@ -196,6 +199,22 @@ TEST(ExplorationPlotArea, TheThemeIsSavedWithTheChartAndNewChartsStartInTheLastA
     EXPECT_EQ(tab.exploration->themeId(), "minimal");
     EXPECT_EQ(QSettings().value(QString::fromLatin1(DataChart::lastAppliedThemeKey)).toString(), QStringLiteral("minimal"));
     QSettings().remove(QString::fromLatin1(DataChart::lastAppliedThemeKey));
+}
+
+// The application's chart page registration gives new charts the theme of
+// the appearance: dark on a dark palette, the default one on a light palette.
+TEST(ExplorationPlotArea, ANewChartTakesTheDarkThemeOnADarkAppearance)
+{
+    QSettings().remove(QString::fromLatin1(DataChart::lastAppliedThemeKey));
+    const QPalette before = QGuiApplication::palette();
+    installAppearanceChartTheme();
+    QPalette dark(QColor(40, 40, 40), QColor(30, 30, 30));
+    QGuiApplication::setPalette(dark);
+    EXPECT_EQ(DataChart::make(nullptr)->themeId(), "dark");
+    QGuiApplication::setPalette(QPalette(QColor(236, 236, 236), QColor(246, 246, 246)));
+    EXPECT_EQ(DataChart::make(nullptr)->themeId(), "default");
+    QGuiApplication::setPalette(before);
+    setAppearanceThemeProvider({});
 }
 
 TEST(ExplorationInspector, TextImagesAxisTitlesAndTheBackgroundHaveTheirPanels)

@@ -177,11 +177,11 @@ QWidget* PreviewTableModelAdapter::quickLookView(TableGrid& grid, int64_t column
             details.description = QString::fromStdString(*entry->description);
     QPointer<TableGrid> shownIn(&grid);
     QPointer<DataFrame> frame(m_frame);
-    return new ColumnDetailView(details, [shownIn, frame] {
+    return new ColumnDetailView(details, [shownIn, frame, name] {
         if (shownIn)
             shownIn->columnHeaderView()->closeQuickLook();
         if (Document* document = frame ? frame->document() : nullptr)
-            openFrameDictionary(*document, frame->id());
+            openFrameDictionary(*document, frame->id(), name);
     });
 }
 

@@ -2,7 +2,7 @@
 
 #include "SearchRowPainting.h"
 
-#include "VornTrevani/ControlsViews/SymbolIcons.h"
+#include "VornTrevani/ControlsViews/ColumnTypeBadge.h"
 
 #include <QAbstractItemView>
 #include <QFontDatabase>
@@ -38,7 +38,7 @@ GoToColumnCollectionViewItem::Content GoToColumnCollectionViewItem::content(cons
     Content content;
     content.name = QString::fromStdString(column.column.name);
     content.subtitle = QString::fromStdString(column.column.type.stringTypeRepresentation());
-    content.symbol = columnTypeSymbol(column.column.type.id);
+    content.symbol = explorationColumnTypeSymbol(column.column.type.id);
     content.rightText = column.frameName;
     if (!searchTerm.isEmpty()) {
         // Lower-cased forms compared; their positions are the name's only
@@ -96,12 +96,9 @@ void GoToColumnCollectionViewItem::paint(QPainter* painter, const QStyleOptionVi
     int x = inner.left();
     if (c.showTypeIcon) {
         const QRect square(x, inner.center().y() - c.iconSize.height() / 2, c.iconSize.width(), c.iconSize.height());
-        QPainterPath path;
-        path.addRoundedRect(QRectF(square), c.iconCornerRadius, c.iconCornerRadius);
-        painter->fillPath(path, paintColor(shown.symbol.tint));
-        const QSizeF glyph(c.iconSize.width() * 0.6, c.iconSize.height() * 0.6);
-        drawSymbol(*painter, shown.symbol.symbol,
-            QRectF(QPointF(square.center()) - QPointF(glyph.width() / 2, glyph.height() / 2), glyph), Qt::white);
+        // The columns list's badge at the row's size: the symbol 60 % of it.
+        drawColumnTypeBadge(*painter, QRectF(square), c.iconCornerRadius,
+            std::min(c.iconSize.width(), c.iconSize.height()) * 0.6, shown.symbol);
         x = square.right() + 1 + c.spacing;
     }
     // The frame's name at the trailing edge, at most a third of the row.

@@ -181,5 +181,48 @@ TEST_F(GoToColumnPanelTest, TheSelectedRowTakesTheSelectionColour)
     EXPECT_FALSE(near(shown.pixelColor(inSecond), highlight));
 }
 
+// Each row shows its column's type badge as the columns list draws it: the
+// square in the type's tint, the symbol white inside it.
+TEST(GoToColumnRowBadge, EachRowShowsItsTypesBadge)
+{
+    QWidget window;
+    window.resize(900, 600);
+    window.show();
+    const Uuid frame = Uuid::random();
+    GoToColumnPanel panel({column(frame, "sales", "city", CastableType::String()),
+                              column(frame, "sales", "city_since", CastableType::Date())},
+        SearchPanelConfiguration {}, &window);
+    panel.showPanel();
+    drainEvents();
+    QTest::keyClicks(panel.searchField(), QStringLiteral("city"));
+    drainEvents();
+    QListView* list = panel.resultsList();
+    ASSERT_EQ(panel.resultsModel().rowCount(), 2);
+    const QImage shown = list->viewport()->grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    const GoToColumnCollectionViewItem::Configuration look;
+    for (int row = 0; row < 2; ++row) {
+        const QRect rect = list->visualRect(panel.resultsModel().index(row));
+        const auto* result = panel.resultsModel().resultAt(row);
+        ASSERT_TRUE(result);
+        const auto* adapter = dynamic_cast<const ColumnSearchItemAdapter*>(result->item.get());
+        ASSERT_TRUE(adapter);
+        SCOPED_TRACE(adapter->identifier().toStdString());
+        const chart::Color tint = explorationColumnTypeSymbol(adapter->column().column.type.id).tint;
+        const QRect square(rect.left() + look.padding.left(), rect.center().y() - look.iconSize.height() / 2,
+            look.iconSize.width(), look.iconSize.height());
+        // Just inside the rounded corner, clear of the symbol.
+        const QColor corner = shown.pixelColor(QPoint((square.left() + 3) * ratio, (square.center().y()) * ratio));
+        EXPECT_NEAR(corner.redF(), tint.red, 0.02);
+        EXPECT_NEAR(corner.greenF(), tint.green, 0.02);
+        EXPECT_NEAR(corner.blueF(), tint.blue, 0.02);
+        int white = 0;
+        for (int y = square.top(); y <= square.bottom(); ++y)
+            for (int x = square.left(); x <= square.right(); ++x)
+                white += shown.pixelColor(QPoint(x * ratio, y * ratio)).lightness() > 240;
+        EXPECT_GT(white, 10) << "the symbol is drawn in white on the badge";
+    }
+}
+
 } // namespace
 } // namespace vorn

@@ -66,7 +66,7 @@ class DataChart final : public DocumentItem {
 public:
     // A new chart record {"schemaVersion":3,"id","name","isHidden":false};
     // its theme is the one last applied to any chart (the setting
-    // lastAppliedThemeKey), else "default".
+    // lastAppliedThemeKey), else the appearance's (AppearanceTheme.h).
     DataChart(Document* document, std::string name, std::optional<Uuid> datasetFrameId);
     // The setting under which the chart editor keeps the theme it applied last.
     static constexpr const char* lastAppliedThemeKey = "Charts.Theme.LastApplied";

@@ -80,7 +80,9 @@ struct MissingDescriptionRow {
 };
 [[nodiscard]] std::vector<MissingDescriptionRow> missingDescriptionRows(const Document& document, const Advisory& advisory);
 
-// Opens the frame's dictionary tab (nothing when the frame is gone).
-void openFrameDictionary(Document& document, const Uuid& frameId);
+// Opens the frame's dictionary tab (nothing when the frame is gone), with
+// `column`, when one is named, selected and scrolled to
+// (DictionaryPage::revealColumn).
+void openFrameDictionary(Document& document, const Uuid& frameId, const std::string& column = {});
 
 } // namespace vorn

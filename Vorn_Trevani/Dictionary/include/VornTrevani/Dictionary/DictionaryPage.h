@@ -77,6 +77,13 @@ public:
     // The page of the frame's dictionary tab while its view lives (the
     // window's Edit menu works on its undo history while the tab is shown).
     [[nodiscard]] static DictionaryPage* openPage(const Uuid& frameId);
+    // Shows `column` in the frame's dictionary tab, selected and scrolled to:
+    // the page of an open tab is told at once (columnRevealRequested); the
+    // page of a tab about to be built takes it then (takeColumnToReveal).
+    // An empty name forgets what was waiting for that frame.
+    static void revealColumn(const Uuid& frameId, const std::string& column);
+    // The column a reveal asked for before this page was built (once).
+    [[nodiscard]] std::optional<std::string> takeColumnToReveal();
 
     [[nodiscard]] QString datasetDescription() const;
     void commitDatasetDescription(const QString& typed);
@@ -108,6 +115,8 @@ signals:
     // Another writer changed the frame's description: the editor shows it.
     void datasetDescriptionChanged();
     void generationRequested();
+    // The view selects the column's row and scrolls to it.
+    void columnRevealRequested(const std::string& column);
 
 private:
     // The entry's text and author now (user when it has none).
@@ -124,6 +133,7 @@ private:
     std::vector<DictionaryDescriptionWrite> m_generatedFormers;
     ObservableUndoManager* m_undo = nullptr;
     std::vector<DictionaryColumnRow> m_rows;
+    std::optional<std::string> m_columnToReveal;
     bool m_writing = false;
 };
 

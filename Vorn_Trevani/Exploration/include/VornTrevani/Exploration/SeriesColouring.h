@@ -80,4 +80,11 @@ struct MarkAxisFields {
 [[nodiscard]] chart::Chart chartApplyingAxisTitles(const std::optional<std::string>& xTitle, bool keepX,
     const std::optional<std::string>& yTitle, bool keepY, const chart::Chart& chart);
 
+// `shown` (a chart drawn outside its tab, as the chart page resolved it for
+// its rows) titled as the stored chart `stored` titles its axes: each side's
+// title is that of the stored chart's first axis on that side (top or
+// bottom; any other edge), none when that axis has none; a side the stored
+// chart has no axis on keeps the titles `shown` gives it.
+[[nodiscard]] chart::Chart chartWithAxisTitlesOf(const chart::Chart& stored, const chart::Chart& shown);
+
 } // namespace vorn

@@ -12,6 +12,8 @@
 // while the document has no model for them they are disabled and say why.
 // While a run of missing descriptions is under way the button reads "Cancel".
 // What a run could not do shows under the header: why, and what to do.
+// A column's details link opens the tab with that column's row selected and
+// scrolled to (DictionaryPage::revealColumn).
 //
 // Main thread only. The frame must outlive the view (its tab closes with it).
 
@@ -59,6 +61,9 @@ public:
     [[nodiscard]] static QString authorText(DescriptionSource source);
     // Opens (or selects) the frame's own tab.
     void goToFrame();
+    // Selects the row of `column` and scrolls it to the middle (nothing for
+    // a column the frame lacks); what a column's details link asks for.
+    void revealColumn(const std::string& column);
 
     // Stores what the description editor holds now (also done a moment
     // after typing stops, and when the editor loses focus).

@@ -26,6 +26,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 namespace vorn {
@@ -79,6 +80,25 @@ private:
     void performChange(const IntelligenceChartEncodingChange& change, const QString& actionName,
         const FilterRuleMaker& filterRule, ChangeDone done);
     void performChanges(std::vector<IntelligenceChartEncodingChange> changes, const QString& actionName, ChangeDone done);
+    // What the exploration's edit answers (committed or not) turned into the
+    // change's answer, its push claimed as the assistant's.
+    using Committed = std::function<void(bool)>;
+    [[nodiscard]] Committed answerOnCommit(ChangeDone done);
+    // The changes by section: axis shelves, series, aggregation (aggregate,
+    // grouping, granularity), visual encodings, colours, filters. Each
+    // refuses through `done` or hands `committed` to the edit it makes.
+    void changeAxis(const IntelligenceChartEncodingChange& change, const QString& actionName, const Committed& committed,
+        const ChangeDone& done);
+    void changeSeries(const IntelligenceChartEncodingChange& change, const QString& actionName, const Committed& committed,
+        const ChangeDone& done);
+    void changeAggregation(const IntelligenceChartEncodingChange& change, const QString& actionName,
+        const Committed& committed, const ChangeDone& done);
+    void changeVisual(const IntelligenceChartEncodingChange& change, const chart::Chart& live, const QString& actionName,
+        const Committed& committed, const ChangeDone& done);
+    void changeColors(const IntelligenceChartEncodingChange& change, const chart::Chart& live, const QString& actionName,
+        const Committed& committed, const ChangeDone& done);
+    void changeFilter(const IntelligenceChartEncodingChange& change, const chart::Chart& live,
+        const FilterRuleMaker& filterRule, const Committed& committed, const ChangeDone& done);
     [[nodiscard]] std::vector<IntelligenceChartWarning> warnings() const;
     [[nodiscard]] bool sourceHasColumn(const std::string& column) const;
 

@@ -97,6 +97,14 @@ signals:
 
 private:
     void dataDidLoad(const ChartData& data, const ChartDataRequest& request);
+    // An edit's aggregate state goes on the item for its load; the returned
+    // completion takes it off again when the edit is not committed.
+    [[nodiscard]] Completion carryingAggregate(const ExplorationAggregateState& aggregate,
+        ChartDataRequest::Purpose purpose, Completion completion);
+    // Columns the source lost (`missing`): the notice names them and the
+    // load stops (true); none missing clears what the last load found.
+    bool stoppedForMissingColumns(const std::set<std::string>& missing, const chart::Chart& chart,
+        ChartDataRequest::Purpose purpose, const QString& actionName, const Completion& finish);
     // Follows the source frame's columns and rows; called again when the
     // chart reads another frame.
     void observeSourceFrame();

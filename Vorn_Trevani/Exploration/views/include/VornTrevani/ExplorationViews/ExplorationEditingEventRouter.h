@@ -8,7 +8,8 @@
 //
 // Events count only while the tab shows (`isActive`); others are dropped,
 // nothing queued. The selection and its clearing are the page's own wiring;
-// new annotations and plot-margin drags are routed elsewhere.
+// new annotations are routed elsewhere. A plot-margin drag refreshes the
+// background's panel when that is selected.
 //
 // Main thread only. The chart view core, the edits and the selection
 // must outlive this object (the page owns all four).
@@ -36,6 +37,10 @@ public:
         ExplorationElementSelection& selection, std::function<bool()> isActive, QObject* parent = nullptr);
 
 private:
+    // The page's edit events by kind, each connected once.
+    void routeItemStyles(charts::ChartViewCore& chartView);
+    void routeItemGeometry(charts::ChartViewCore& chartView);
+    void routeLabels(charts::ChartViewCore& chartView);
     // The inspector shows the selection again when `concerns` holds for the
     // selected id.
     void refreshIf(const std::function<bool(const std::string& selectedId)>& concerns);

@@ -154,10 +154,20 @@ private:
     void showChartUnlessCovered();
     void showColumns();
     void bindActivatedColumn(const std::string& column);
+    // The chart's elements: one selection for the page, the outline and the
+    // inspector (makeElementSelection), the outline's edits
+    // (wireStructureOutline), the page's direct edits, and the editing mode
+    // the sidebar's scope sets (wireEditingScope).
     void wireStructure();
+    void makeElementSelection();
+    void wireStructureOutline();
+    void wireEditingScope();
     // Adding elements: the toolbar's element group, the element drop
-    // overlay, the text tool, drawn annotations and picture files.
+    // overlay (wireElementDropOverlay), the text tool, drawn annotations and
+    // picture files (wireInsertionDialogs: alerts, the image chooser).
     void wireElementInsertion();
+    void wireElementDropOverlay();
+    void wireInsertionDialogs();
     void wireQueryPane(Document& document);
     void wireFilters();
     void showFilterPopover(const std::string& column, QWidget* anchor);

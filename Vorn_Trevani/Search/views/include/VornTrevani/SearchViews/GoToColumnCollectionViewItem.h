@@ -1,8 +1,9 @@
 #pragma once
 // The row of the column search panels (Go to Column): one column of one
-// frame — a rounded square in the tint of the column's type with its symbol
-// in white (columnTypeSymbol), the column's name with the first occurrence
-// of the search term in bold (letter case aside), the column's engine type
+// frame — the column's type badge, drawn as the exploration's columns list
+// draws it (explorationColumnTypeSymbol, drawColumnTypeBadge), the column's
+// name with the first occurrence of the search term in bold (letter case
+// aside), the column's engine type
 // under it in a small monospaced font, an empty badge column, and the
 // frame's name at the right edge. A selected row takes the selection
 // colour, its texts the selected text colour.
