@@ -1,4 +1,5 @@
 #include "VornTrevani/Distributions/DistributionValueTableModel.h"
+#include "VornTrevani/Controls/NumberDisplayFormatting.h"
 
 #include <VornCore/Values/ValueDisplayText.h>
 
@@ -86,7 +87,7 @@ QVariant DistributionValueTableModel::data(const QModelIndex& index, int role) c
         const auto [ok, count] = m_reader->getCountAt(index.row());
         if (!ok)
             return {};
-        return role == valueRole ? QVariant(qlonglong(count)) : QVariant(QLocale().toString(qlonglong(count)));
+        return role == valueRole ? QVariant(qlonglong(count)) : QVariant(formatGroupedInteger(int64_t(count), QLocale().name().toStdString()));
     }
     const auto [ok, value] = m_reader->getValueAt(index.row());
     if (!ok)

@@ -1,4 +1,5 @@
 #include "VornTrevani/Exploration/ExplorationDataNotice.h"
+#include "VornTrevani/Controls/NumberDisplayFormatting.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -23,7 +24,7 @@ ExplorationDataNotice ExplorationDataNotice::pointLimit(int64_t rowCount)
     ExplorationDataNotice out = notice(Kind::pointLimit, QCoreApplication::translate("vorn::ExplorationDataNotice", "Too Many Points to Plot"),
         QCoreApplication::translate("vorn::ExplorationDataNotice", "This view would draw about %1 points — too many to plot smoothly. Updates are paused until you add an "
            "aggregate to reduce the points, or choose to load every point anyway.")
-            .arg(QLocale().toString(static_cast<qlonglong>(rowCount))));
+            .arg(formatGroupedInteger(int64_t(rowCount), QLocale().name().toStdString())));
     out.actionTitle = QCoreApplication::translate("vorn::ExplorationDataNotice", "Load All Points");
     out.action = Action::loadAllPoints;
     return out;

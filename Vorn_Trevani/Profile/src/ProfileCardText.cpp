@@ -2,6 +2,7 @@
 
 #include "VornTrevani/Profile/ProfileStatistic.h"
 #include "VornTrevani/Profile/ProfileText.h"
+#include "VornTrevani/Controls/NumberDisplayFormatting.h"
 
 #include <QLocale>
 
@@ -13,7 +14,7 @@ const QString dash = QStringLiteral("\u2014");
 
 QString integerText(std::optional<int64_t> value)
 {
-    return value ? QLocale().toString(static_cast<qlonglong>(*value)) : dash;
+    return value ? formatGroupedInteger(*value, QLocale().name().toStdString()) : dash;
 }
 
 QString realText(std::optional<double> value)

@@ -1,6 +1,7 @@
 #include "VornTrevani/Profile/ProfileStatistic.h"
 
 #include "VornTrevani/Profile/ProfileText.h"
+#include "VornTrevani/Controls/NumberDisplayFormatting.h"
 
 #include <QLocale>
 
@@ -43,7 +44,7 @@ QString valueText(const ProfileStatisticValue& value)
 {
     if (!value.count || !value.fraction)
         return QStringLiteral("\u2014");
-    return QLocale().toString(static_cast<qlonglong>(*value.count)) + QStringLiteral("  (") + percentText(*value.fraction)
+    return formatGroupedInteger(int64_t(*value.count), QLocale().name().toStdString()) + QStringLiteral("  (") + percentText(*value.fraction)
         + QStringLiteral(")");
 }
 

@@ -1,4 +1,5 @@
 #include "VornTrevani/TableGrid/TableGridCopy.h"
+#include "VornTrevani/Controls/NumberDisplayFormatting.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -30,7 +31,8 @@ TableGridCopy::Result TableGridCopy::tabSeparatedText(const IndexSet& columns, c
         const QLocale locale;
         result.error = QCoreApplication::translate("TableGridCopy",
             "%1 cells are selected, more than can be copied at once (%2). Select fewer rows or columns.")
-                           .arg(locale.toString(qlonglong(result.cellCount)), locale.toString(qlonglong(maximumCells)));
+                           .arg(formatGroupedInteger(int64_t(result.cellCount), locale.name().toStdString()),
+                               formatGroupedInteger(int64_t(maximumCells), locale.name().toStdString()));
         return result;
     }
     QString text;
