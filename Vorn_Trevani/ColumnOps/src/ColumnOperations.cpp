@@ -4,6 +4,7 @@
 #include "VornTrevani/ColumnOps/SplitColumnExpression.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Pipeline/FrameRunner.h"
 
 #include <VornCore/Transforms/CapitalizeTransform.h>
 #include <VornCore/Transforms/ColumnCastTransform.h>
@@ -46,7 +47,7 @@ template <class Step, class... Args>
 void appendPerColumn(DataFrame& frame, const std::vector<std::string>& columns, UndoManager* undoManager,
     const Args&... args)
 {
-    frame.prioritizeColumns(columns);
+    frameRunner(frame).prioritizeColumns(columns);
     std::vector<AnyTransform> steps;
     steps.reserve(columns.size());
     for (const std::string& column : columns)
@@ -72,34 +73,34 @@ bool isReservedWord(const std::string& name)
 void dropDuplicates(DataFrame& frame, const std::vector<std::string>& columns, DropDuplicatesKeepOption keep,
     UndoManager* undoManager)
 {
-    frame.prioritizeColumns(columns);
+    frameRunner(frame).prioritizeColumns(columns);
     addTransforms(frame, {AnyTransform(DropDuplicatesTransform(columns, keep))}, undoManager);
     track(frame, "Drop Duplicates", {{"keep_type", QString::fromUtf8(rawValue(keep).data(), qsizetype(rawValue(keep).size()))}});
 }
 
 void deleteColumns(DataFrame& frame, const std::vector<std::string>& columns, UndoManager* undoManager)
 {
-    frame.prioritizeColumns({});
+    frameRunner(frame).prioritizeColumns({});
     addTransforms(frame, {AnyTransform(DeleteColumnsTransform(columns))}, undoManager);
     track(frame, "Delete Columns", {{"columns_deleted", qlonglong(columns.size())}});
 }
 
 void reorderColumns(DataFrame& frame, const std::vector<std::string>& columns, UndoManager* undoManager)
 {
-    frame.prioritizeColumns(columns);
+    frameRunner(frame).prioritizeColumns(columns);
     addTransforms(frame, {AnyTransform(ReorderColumnsTransform(columns))}, undoManager);
 }
 
 void keepColumns(DataFrame& frame, const std::vector<std::string>& columns, UndoManager* undoManager)
 {
-    frame.prioritizeColumns(columns);
+    frameRunner(frame).prioritizeColumns(columns);
     addTransforms(frame, {AnyTransform(KeepColumnsTransform(columns))}, undoManager);
 }
 
 void nullifyValues(DataFrame& frame, const std::string& column, const std::vector<AnyDatabaseValue>& values,
     UndoManager* undoManager)
 {
-    frame.prioritizeColumns({column});
+    frameRunner(frame).prioritizeColumns({column});
     std::vector<OptionalDatabaseValue> subset(values.begin(), values.end());
     addTransforms(frame, {AnyTransform(NullifyTransform(column, std::move(subset)))}, undoManager);
     track(frame, "Nullify Column Values", {{"n_values", qlonglong(values.size())}});
@@ -107,7 +108,7 @@ void nullifyValues(DataFrame& frame, const std::string& column, const std::vecto
 
 void nullifyRange(DataFrame& frame, const std::string& column, const ValueRange& range, UndoManager* undoManager)
 {
-    frame.prioritizeColumns({column});
+    frameRunner(frame).prioritizeColumns({column});
     addTransforms(frame, {AnyTransform(NullifyTransform(column, range))}, undoManager);
 }
 
@@ -116,14 +117,14 @@ void applyFilterRules(DataFrame& frame, const std::vector<FilterRule>& rules, Un
     std::vector<std::string> columns;
     for (const FilterRule& rule : rules)
         columns.push_back(rule.column);
-    frame.prioritizeColumns(columns);
+    frameRunner(frame).prioritizeColumns(columns);
     addTransforms(frame, {AnyTransform(FilterTransform(rules))}, undoManager);
 }
 
 void replaceValues(DataFrame& frame, const std::string& column, const std::vector<ReplaceValuesMap>& mappings,
     UndoManager* undoManager)
 {
-    frame.prioritizeColumns({column});
+    frameRunner(frame).prioritizeColumns({column});
     addTransforms(frame, {AnyTransform(ReplaceValuesTransform(column, mappings))}, undoManager);
     track(frame, "Replace Column Values", {{"total_replacements", qlonglong(mappings.size())}});
 }
@@ -190,7 +191,7 @@ void splitColumn(DataFrame& frame, const std::vector<SplitColumnExpression>& ite
         steps.emplace_back(CustomColumnTransform(item.expression, item.columnName, CastableType::String(),
             item.referencedColumns, item.placedAfterColumn));
     }
-    frame.prioritizeColumns(names);
+    frameRunner(frame).prioritizeColumns(names);
     addTransforms(frame, std::move(steps), undoManager);
 }
 
@@ -221,7 +222,7 @@ bool duplicateColumns(DataFrame& frame, const std::vector<std::string>& names, U
         steps.emplace_back(CustomColumnTransform(expressionColumnReference(name), copy, found->type, {name}, name));
         taken.push_back(std::move(copy));
     }
-    frame.prioritizeColumns(names);
+    frameRunner(frame).prioritizeColumns(names);
     addTransforms(frame, std::move(steps), undoManager, ColumnTexts::tr("Duplicate Columns").toStdString());
     return true;
 }
@@ -271,7 +272,7 @@ bool renameColumn(DataFrame& frame, const std::string& oldName, const std::strin
         return false;
     }
     track(frame, "Rename Column");
-    frame.prioritizeColumns({newName});
+    frameRunner(frame).prioritizeColumns({newName});
     addTransforms(frame, {AnyTransform(RenameColumnTransform(oldName, newName))}, undoManager);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "VornTrevani/ColumnOps/SplitColumnExpression.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Pipeline/FrameRunner.h"
 
 #include <VornCore/Foundation/UndoManager.h>
 #include <VornCore/Transforms/ColumnCastTransform.h>
@@ -105,7 +106,7 @@ TEST_F(ColumnOperationsTest, CastingSeveralColumnsIsOneUndoEntryAndOneEvent)
     EXPECT_EQ(steps()[1].as<ColumnCastTransform>()->column, "B");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].properties.value("to_type").toString(), "BIGINT");
-    EXPECT_EQ(frame->columnsPriority, (std::vector<std::string>{"B", "a", "text"}));
+    EXPECT_EQ(frameRunner(*frame).columnsPriority(), (std::vector<std::string>{"B", "a", "text"}));
 
     // Lists of several steps are never compared with the last one.
     castColumns(*frame, {"a", "B"}, CastableType::BigInt(), &undo());

@@ -8,7 +8,6 @@
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Platform/Logging.h"
 #include "VornTrevani/Platform/MainThread.h"
-#include "VornTrevani/Platform/NotificationCenter.h"
 
 #include <VornCore/Foundation/Json.h>
 #include <VornCore/Preview/AnalysisFrame.h>
@@ -100,7 +99,7 @@ DocumentManagerType DocumentAdvisoryCenterManager::managerType()
 void DocumentAdvisoryCenterManager::setAdvisories(std::vector<Advisory> advisories)
 {
     m_advisories = std::move(advisories);
-    NotificationCenter::shared().post(AdvisoryNotifications::advisoriesDidChange(), this);
+    emit advisoriesChanged();
 }
 
 void DocumentAdvisoryCenterManager::reportFrameError(const DataFrame& frame, const VornError& error, ErrorSource source)

@@ -17,6 +17,7 @@
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -31,11 +32,6 @@ struct Fixture {
         DocumentFeatures{{}, {DocumentCoreEngineManager::managerType(), DocumentAdvisoryCenterManager::managerType()}}};
     DocumentAdvisoryCenterManager& centre = *document.manager<DocumentAdvisoryCenterManager>();
     FrameChangeRecorder changes{document};
-
-    Fixture()
-    {
-        environment.observe(AdvisoryNotifications::advisoriesDidChange());
-    }
 };
 
 std::vector<AdvisoryType> types(const DocumentAdvisoryCenterManager& centre)
@@ -68,7 +64,7 @@ TEST(AdvisoryCenter, AFramesErrorOfOneKindIsReplacedAndRemovedAloneOrWithTheOthe
     EXPECT_EQ(frame->state()->error->message(), "filter") << "the frame shows its first error advisory";
     EXPECT_EQ(other->state()->error->message(), "other");
 
-    fixture.environment.notifications.clear();
+    QSignalSpy announced(&fixture.centre, &DocumentAdvisoryCenterManager::advisoriesChanged);
     fixture.changes.clear();
     fixture.centre.removeFrameError(frame->id(), ErrorSource::computeFrame);
     EXPECT_EQ(types(fixture.centre), (std::vector<AdvisoryType>{AdvisoryType::errorCompute, AdvisoryType::errorFilter}));
@@ -83,8 +79,7 @@ TEST(AdvisoryCenter, AFramesErrorOfOneKindIsReplacedAndRemovedAloneOrWithTheOthe
     EXPECT_EQ(fixture.changes.naming(FrameChange::error).size(), 2u);
     for (const auto& announcement : fixture.changes.announcements)
         EXPECT_EQ(announcement.frameId, frame->id()) << "the other frame's controller says nothing";
-    EXPECT_EQ(fixture.environment.posted(AdvisoryNotifications::advisoriesDidChange()).size(), 3u)
-        << "every assignment is announced, also an unchanged list";
+    EXPECT_EQ(announced.count(), 3) << "every assignment is announced, also an unchanged list";
 }
 
 TEST(AdvisoryCenter, AColumnsFindingsArriveAfterItsUpdateAndReplaceItsEarlierOnes)
@@ -111,15 +106,15 @@ TEST(AdvisoryCenter, AFramesUnreadLinesAreOneWarningThatFollowsEachComputation)
     const auto frame = DataFrame::make(&fixture.document, flowFrame("sales"));
     const auto other = DataFrame::make(&fixture.document, flowFrame("costs"));
     const std::vector<UnreadLines> three{{"/data/sales.csv", 3, {501, 1501, 2501}}};
-    const auto announced = [&] { return fixture.environment.posted(AdvisoryNotifications::advisoriesDidChange()).size(); };
+    QSignalSpy announced(&fixture.centre, &DocumentAdvisoryCenterManager::advisoriesChanged);
 
     fixture.centre.reportUnreadLines(*frame, {});
-    EXPECT_EQ(announced(), 0u) << "no lines, no warning, nothing to announce";
+    EXPECT_EQ(announced.count(), 0) << "no lines, no warning, nothing to announce";
     fixture.centre.reportUnreadLines(*frame, three);
     fixture.centre.reportFrameError(*other, VornError("other"), ErrorSource::computeFrame);
     fixture.centre.reportUnreadLines(*frame, three);
     EXPECT_EQ(types(fixture.centre), (std::vector<AdvisoryType>{AdvisoryType::warningUnreadLines, AdvisoryType::errorCompute}));
-    EXPECT_EQ(announced(), 2u) << "the same lines again change nothing";
+    EXPECT_EQ(announced.count(), 2) << "the same lines again change nothing";
     EXPECT_EQ(fixture.centre.advisories().front().unreadLines(), three);
     EXPECT_EQ(fixture.centre.advisories().front().frameName(), "sales");
 
@@ -173,13 +168,13 @@ std::vector<std::string> stepTitles(const DataFrame& frame)
 TEST(AdvisoryCenter, AFrameLackingDescriptionsHasOneOptimisationAdvisoryUntilAllAreWritten)
 {
     ResolvingFixture fixture;
-    fixture.environment.observe(AdvisoryNotifications::advisoriesDidChange());
+    QSignalSpy announcements(&fixture.centre, &DocumentAdvisoryCenterManager::advisoriesChanged);
     const auto frame = fixture.addFrame("orders", {"total"});
     EXPECT_EQ(types(fixture.centre), (std::vector<AdvisoryType>{AdvisoryType::optimizationMissingDescriptions}))
         << "the frame's first schema raises it";
-    const size_t announced = fixture.environment.posted(AdvisoryNotifications::advisoriesDidChange()).size();
+    const size_t announced = size_t(announcements.count());
     fixture.centre.refreshDescriptionAdvisory(*frame);
-    EXPECT_EQ(fixture.environment.posted(AdvisoryNotifications::advisoriesDidChange()).size(), announced)
+    EXPECT_EQ(size_t(announcements.count()), announced)
         << "still missing: nothing assigned, nothing announced";
 
     setFrameDescription(*frame, DescriptionEntryType::column("total"), "Sum", DescriptionSource::user);

@@ -4,6 +4,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentCanvas.h"
+#include "VornTrevani/Pipeline/FrameRunner.h"
 #include "VornTrevani/Platform/MainThread.h"
 
 #include <VornCore/Sources/JoinFlowSource.h>
@@ -221,7 +222,7 @@ void createFrameFromColumns(Document& document, const DataFrame& source, const s
 {
     auto made = DataFrame::copying(source, &document);
     made->setName(document.itemsManager()->uniqueName("Columns from " + source.name()));
-    made->prioritizeColumns(columns);
+    frameRunner(*made).prioritizeColumns(columns);
     addTransforms(*made, {AnyTransform(KeepColumnsTransform(columns))}, nullptr);
     if (point) {
         QRectF rect = made->rect();

@@ -128,61 +128,6 @@ void DataFrame::setFilters(std::vector<FilterRule> filters)
     assignAndNotifyAlways(this, m_filters, std::move(filters), &DataFrame::filtersChanged);
 }
 
-void DataFrame::prioritizeColumns(const std::vector<std::string>& columns)
-{
-    const std::set<std::string> unique(columns.begin(), columns.end());
-    std::vector<std::string> priority(unique.begin(), unique.end());
-    if (view == FrameView::distributions && visibleDistributionColumns) {
-        for (const std::string& name : visibleDistributionColumns())
-            if (!unique.count(name) && std::find(priority.begin(), priority.end(), name) == priority.end())
-                priority.push_back(name);
-    }
-    columnsPriority = std::move(priority);
-}
-
-std::vector<std::string> DataFrame::updateColumnsPriority(const std::vector<std::string>& schemaColumns) const
-{
-    std::set<std::string> selected;
-    if (Document* owner = document()) {
-        if (const auto* columns = std::get_if<ColumnsSelection>(&owner->selectionManager().selection))
-            if (columns->frameId == m_id)
-                selected = columns->values;
-    }
-    const std::set<std::string> schema(schemaColumns.begin(), schemaColumns.end());
-    std::vector<std::string> order(selected.begin(), selected.end());
-    std::set<std::string> taken = selected;
-
-    for (const std::string& name : columnsPriority)
-        if (schema.count(name) && taken.insert(name).second)
-            order.push_back(name);
-    // The cards the user is looking at come next: opening a wide frame's
-    // distributions shows them before the columns scrolled out of sight.
-    if (view == FrameView::distributions && visibleDistributionColumns)
-        for (const std::string& name : visibleDistributionColumns())
-            if (schema.count(name) && taken.insert(name).second)
-                order.push_back(name);
-
-    long first = -1, last = -1;
-    for (size_t i = 0; i < schemaColumns.size(); ++i) {
-        if (selected.count(schemaColumns[i])) {
-            if (first < 0)
-                first = long(i);
-            last = long(i);
-        }
-    }
-    if (first >= 0) {
-        const long from = std::max(first - 2, 0L);
-        const long to = std::min(last + 2, long(schemaColumns.size()) - 1);
-        for (long i = from; i <= to; ++i)
-            if (taken.insert(schemaColumns[size_t(i)]).second)
-                order.push_back(schemaColumns[size_t(i)]);
-    }
-    for (const std::string& name : schemaColumns)
-        if (taken.insert(name).second)
-            order.push_back(name);
-    return order;
-}
-
 void DataFrame::setCustomColumnExpression(std::string expression)
 {
     FrameController* frameController = controller();

@@ -400,14 +400,3 @@ TEST(DataFrame, CustomColumnPagesFollowTheVisibleRow)
     EXPECT_EQ(resets, 2);
     EXPECT_EQ(controller.pages, (std::vector<int64_t>{0, 0}));
 }
-
-TEST(DataFrame, ColumnPriorityUsesTheDocumentsColumnSelection)
-{
-    RecordingEnvironment environment;
-    Document document(environment.services());
-    auto frame = DataFrame::make(&document, flowFrame("f"));
-    frame->columnsPriority = {"g"};
-    document.updateSelectionManager([&](DocumentSelectionManager& selection) { selection.selectColumns(frame->id(), {"d"}); });
-    EXPECT_EQ(frame->updateColumnsPriority({"a", "b", "c", "d", "e", "f", "g"}),
-        (std::vector<std::string>{"d", "g", "b", "c", "e", "f", "a"}));
-}

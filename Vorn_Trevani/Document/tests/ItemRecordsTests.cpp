@@ -149,42 +149,6 @@ TEST(DataFrame, RequiredMembersFailTheRecord)
     EXPECT_THROW((void)DataFrame::fromJson(badDictionary), DecodingError);
 }
 
-TEST(DataFrame, ColumnPriorityPutsSelectionPriorityAndNeighboursFirst)
-{
-    auto frame = DataFrame::make(nullptr, flowFrame("f"));
-    const std::vector<std::string> schema{"a", "b", "c", "d", "e", "f", "g"};
-    EXPECT_EQ(frame->updateColumnsPriority(schema), schema);
-    frame->prioritizeColumns({"b", "a", "b"});
-    EXPECT_EQ(std::set<std::string>(frame->columnsPriority.begin(), frame->columnsPriority.end()), (std::set<std::string>{"a", "b"}));
-    EXPECT_EQ(frame->columnsPriority.size(), 2u);
-}
-
-TEST(DataFrame, PrioritizingInTheDistributionsViewAppendsTheGridsColumns)
-{
-    auto frame = DataFrame::make(nullptr, flowFrame("f"));
-    frame->visibleDistributionColumns = [] { return std::vector<std::string>{"x", "a", "y"}; };
-    frame->prioritizeColumns({"a"});
-    EXPECT_EQ(frame->columnsPriority, (std::vector<std::string>{"a"}));
-    frame->view = FrameView::distributions;
-    frame->prioritizeColumns({"a"});
-    EXPECT_EQ(frame->columnsPriority, (std::vector<std::string>{"a", "x", "y"}));
-}
-
-TEST(DataFrame, TheDistributionWorkTakesTheGridsVisibleColumnsAfterThePrioritisedOnes)
-{
-    auto frame = DataFrame::make(nullptr, flowFrame("f"));
-    const std::vector<std::string> schema {"a", "b", "c", "d", "e"};
-    frame->columnsPriority = {"e"};
-    // "gone" left the schema since the grid last laid out its cards.
-    frame->visibleDistributionColumns = [] { return std::vector<std::string> {"c", "gone", "e", "d"}; };
-    EXPECT_EQ(frame->updateColumnsPriority(schema), (std::vector<std::string> {"e", "a", "b", "c", "d"}))
-        << "the table view's frame keeps the schema order";
-    frame->view = FrameView::distributions;
-    EXPECT_EQ(frame->updateColumnsPriority(schema), (std::vector<std::string> {"e", "c", "d", "a", "b"}));
-    frame->visibleDistributionColumns = nullptr;
-    EXPECT_EQ(frame->updateColumnsPriority(schema), (std::vector<std::string> {"e", "a", "b", "c", "d"})) << "no grid";
-}
-
 TEST(DataFrame, PasteboardPayloadIsTheRecord)
 {
     auto frame = DataFrame::make(nullptr, flowFrame("orders"), QRectF(0, 0, 10, 10));

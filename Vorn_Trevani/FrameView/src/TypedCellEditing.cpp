@@ -4,6 +4,7 @@
 #include "VornTrevani/ColumnOps/FrameEdits.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Pipeline/FrameRunner.h"
 #include "VornTrevani/TableGrid/TypedCellEntry.h"
 
 namespace vorn {
@@ -17,7 +18,7 @@ bool applyTypedCellEdit(DataFrame& frame, const std::string& column, const Casta
         replaceValues(frame, column, {*edit.mapping}, undoManager);
         return true;
     case TypedCellEdit::Action::castThenReplace:
-        frame.prioritizeColumns({column});
+        frameRunner(frame).prioritizeColumns({column});
         addTransforms(frame, edit.steps(), undoManager);
         return true;
     case TypedCellEdit::Action::askToCastToString: {
@@ -31,7 +32,7 @@ bool applyTypedCellEdit(DataFrame& frame, const std::string& column, const Casta
         alert.buttons = {edit.prompt->castButtonTitle, edit.prompt->cancelButtonTitle};
         if (document->services().alert(alert) != 0)
             return false;
-        frame.prioritizeColumns({column});
+        frameRunner(frame).prioritizeColumns({column});
         addTransforms(frame, castColumnToStringAndReplace(column, oldValue, text), undoManager);
         return true;
     }

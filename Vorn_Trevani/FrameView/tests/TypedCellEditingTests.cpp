@@ -3,6 +3,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/FrameView/TypedCellEditing.h"
+#include "VornTrevani/Pipeline/FrameRunner.h"
 
 #include <VornCore/Foundation/UndoManager.h>
 #include <VornCore/Transforms/ColumnCastTransform.h>
@@ -33,7 +34,7 @@ TEST_F(TypedCellEditingTest, AValueOfTheTypeIsOneReplaceStep)
         &document.undoManager()));
     ASSERT_EQ(steps().size(), 1u);
     EXPECT_TRUE(steps()[0].as<ReplaceValuesTransform>());
-    EXPECT_EQ(frame->columnsPriority, (std::vector<std::string> {"n"}));
+    EXPECT_EQ(frameRunner(*frame).columnsPriority(), (std::vector<std::string> {"n"}));
 }
 
 TEST_F(TypedCellEditingTest, AWiderValueCastsAndReplacesInOneUndoEntry)

@@ -4,6 +4,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/FrameController.h"
+#include "VornTrevani/Pipeline/FrameRunner.h"
 
 #include <VornCore/Language/VornColumnExpression.h>
 #include <VornCore/Transforms/CustomColumnTransform.h>
@@ -121,7 +122,7 @@ std::optional<QString> finishCustomColumn(DataFrame& frame)
     const std::vector<std::string> referenced = VornColumnExpression::referencedColumnsInColumnExpression(expression);
     const std::optional<std::string> after = position >= 1 ? std::optional(columns[size_t(position - 1)].name) : std::nullopt;
     const std::string name = edit->customColumnName;
-    frame.prioritizeColumns(referenced);
+    frameRunner(frame).prioritizeColumns(referenced);
     addTransforms(frame, {AnyTransform(CustomColumnTransform(expression, name, outputType, referenced, after))},
         &document->undoManager());
     editCustomColumn(frame, [](FrameState& state) { state.customColumnIndex.reset(); });

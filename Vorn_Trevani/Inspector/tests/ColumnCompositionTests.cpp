@@ -4,6 +4,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Inspector/ColumnComposition.h"
 #include "VornTrevani/Inspector/ColumnMoves.h"
+#include "VornTrevani/Pipeline/FrameRunner.h"
 
 #include <VornCore/Foundation/UndoManager.h>
 #include <VornCore/Transforms/KeepColumnsTransform.h>
@@ -89,7 +90,7 @@ TEST_F(ApplyComposition, IsOneUndoableKeepColumnsStepOfTheDisplayedNames)
     ASSERT_EQ(steps().size(), 1u);
     ASSERT_TRUE(steps()[0].as<KeepColumnsTransform>());
     EXPECT_EQ(steps()[0].as<KeepColumnsTransform>()->columns, (std::vector<std::string>{"B", "a", "b"}));
-    EXPECT_EQ(frame->columnsPriority, (std::vector<std::string>{"B", "a", "b"}));
+    EXPECT_EQ(frameRunner(*frame).columnsPriority(), (std::vector<std::string>{"B", "a", "b"}));
     EXPECT_EQ(undo.undoCount(), 1u);
 
     EXPECT_EQ(applyComposition(*frame, shown, &undo), ApplyOutcome::applied);

@@ -13,6 +13,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/FrameConnectionSignals.h"
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
+#include "VornTrevani/Pipeline/FrameRunner.h"
 #include "VornTrevani/Platform/MainThread.h"
 
 #include <VornCore/Preview/ArrowPreviewData.h>
@@ -77,14 +78,13 @@ void FrameComputation::start(DataFrame& target, DataFrameController* controller,
     auto run = std::make_shared<ComputeRun>();
     run->owner = FrameJobOwner(*frame, controller);
     run->document = document;
-    run->processManager = controller ? controller->processManager() : frame->processManager;
+    FrameRunner& runner = frameRunner(*frame);
+    run->processManager = controller ? controller->processManager() : runner.processManager();
     run->processId = run->processManager->beginProcess();
     run->signpost = PerformanceTracker::makeSignpostId();
     PerformanceTracker::begin(PointOfInterest::computeFrame, run->signpost);
     run->task = std::make_shared<PreviewActivityTask>(frame->flowDataFrame()->name());
-    if (const auto previous = frame->activePreviewTask.lock())
-        previous->progress()->cancel();
-    frame->activePreviewTask = run->task;
+    runner.replaceActivePreviewTask(run->task);
     QPointer<Document> weakDocument = document;
     postToMain([weakDocument] { pruneActivities(weakDocument.data()); });
     if (auto* centre = document ? activityCenterManager(*document) : nullptr)
@@ -275,7 +275,7 @@ void FrameComputation::schemaDidArrive(const ComputeRunPtr& run, const Schema& s
         std::vector<std::string> names;
         for (const SchemaItem& column : schema.columns)
             names.push_back(column.name);
-        const std::vector<std::string> order = frame->updateColumnsPriority(names);
+        const std::vector<std::string> order = frameRunner(*frame).updateColumnsPriority(names);
 
         int64_t valid = 0;
         std::vector<std::pair<std::string, CastableType>> candidates;

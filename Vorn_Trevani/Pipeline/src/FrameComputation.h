@@ -77,7 +77,7 @@ class FrameComputation {
 public:
     // Main thread: make the run and start the schema job. With a controller
     // the run is the controller's; without one it is the frame's own (on the
-    // frame's processManager, results stored and never announced).
+    // frame's FrameRunner, results stored and never announced).
     static void start(DataFrame& frame, DataFrameController* controller, bool includeDistributions);
 
     // Worker: the schema (for a controller, with the first screen of rows,

@@ -10,6 +10,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/FrameRunner.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
@@ -107,7 +108,7 @@ void computeFilteredPreview(DataFrame& frame)
         computeFrame(frame);
         return;
     }
-    startFilteredPreview(frame, nullptr, frame.filterProcessManager);
+    startFilteredPreview(frame, nullptr, frameRunner(frame).filterProcessManager());
 }
 
 void applyImportOptions(DataFrame& frame, FlowDataFramePtr flow, UndoManager* undoManager)

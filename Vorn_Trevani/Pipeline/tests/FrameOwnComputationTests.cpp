@@ -9,6 +9,7 @@
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DocumentCanvas.h"
 #include "VornTrevani/Pipeline/FramePipeline.h"
+#include "VornTrevani/Pipeline/FrameRunner.h"
 
 #include <VornCore/Filters/FilterRule.h>
 #include <VornCore/Preview/EngineCacheFolders.h>
@@ -45,7 +46,7 @@ TEST_F(FrameOwnComputation, StoresAMaterializedPreviewAndEverythingElseWithoutAn
     fixture.changes->clear();
 
     FramePipeline::computeFrame(*frame);
-    const auto task = frame->activePreviewTask.lock();
+    const auto task = frameRunner(*frame).activePreviewTask();
     ASSERT_TRUE(task) << "the computation shows as the frame's task";
     ASSERT_TRUE(waitForComputation(*frame));
 
@@ -73,7 +74,7 @@ TEST_F(FrameOwnComputation, AFailureBecomesTheFramesErrorAndTheNextSuccessClears
     const auto frame = fixture.addFileFrame(path);
 
     FramePipeline::computeFrame(*frame);
-    const auto failing = frame->activePreviewTask.lock();
+    const auto failing = frameRunner(*frame).activePreviewTask();
     ASSERT_TRUE(waitForComputation(*frame));
     EXPECT_EQ(failing->status(), ActivityTask::Status::failed);
     EXPECT_FALSE(frame->state()->schema);
@@ -92,7 +93,7 @@ TEST_F(FrameOwnComputation, TheNewestOfTwoComputationsWins)
 {
     const auto frame = fixture.addFileFrame(fixture.writeFile("a.csv", generatedCsv(40)));
     FramePipeline::computeFrame(*frame);
-    const auto first = frame->activePreviewTask.lock();
+    const auto first = frameRunner(*frame).activePreviewTask();
     frame->flowDataFrame()->setSource(
         AnyFlowSource(LocalFlowSource(FileUrl(fixture.writeFile("b.csv", generatedCsv(7)).toStdString()))));
     FramePipeline::computeFrame(*frame);
@@ -223,7 +224,7 @@ TEST(FrameCheckpoint, CreateCheckpointStoresOneCheckpointOfTheFrame)
     ASSERT_TRUE(processEventsUntil([&] { return parquetFiles() == 1; }, 30000));
     ASSERT_TRUE(processEventsUntil([&] { return fixture.activities().tasks().empty(); }, 5000));
     EXPECT_FALSE(hasErrorOf(fixture.advisories(), frame->id()));
-    EXPECT_FALSE(frame->activePreviewTask.lock()) << "a checkpoint computes nothing";
+    EXPECT_FALSE(frameRunner(*frame).activePreviewTask()) << "a checkpoint computes nothing";
 
     // The checkpoint serves the frame's next computation.
     FramePipeline::computeFrame(*frame);

@@ -4,6 +4,7 @@
 
 #include "PipelineTestSupport.h"
 
+#include "VornTrevani/Pipeline/FrameRunner.h"
 #include "VornTrevani/Platform/PerformanceTracker.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
@@ -98,7 +99,7 @@ TEST(FramePipeline, AFrameOverAFileGetsItsSchemaPreviewShapeDistributionsAndChar
     const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(200)));
     ASSERT_TRUE(settleFrame(fixture, *frame));
     fixture.controller(*frame)->computeFrame(true);
-    const auto task = frame->activePreviewTask.lock();
+    const auto task = frameRunner(*frame).activePreviewTask();
     ASSERT_TRUE(waitForComputation(*frame));
 
     EXPECT_EQ(schemaColumns(*frame), (std::vector<std::string>{"id", "name", "flag", "day", "amount"}));
@@ -138,12 +139,12 @@ TEST(FramePipeline, TheGridsVisibleColumnsAreCountedFirstAndEachColumnShowsAsIts
     const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(200)));
     ASSERT_TRUE(settleFrame(fixture, *frame));
     frame->view = FrameView::distributions;
-    frame->visibleDistributionColumns = [] { return std::vector<std::string> {"day", "amount"}; };
+    frameRunner(*frame).setVisibleDistributionColumns([] { return std::vector<std::string> {"day", "amount"}; });
     SignpostRecorder signposts;
     fixture.changes->clear();
     fixture.controller(*frame)->computeFrame(true);
     ASSERT_TRUE(waitForComputation(*frame));
-    frame->visibleDistributionColumns = nullptr;
+    frameRunner(*frame).setVisibleDistributionColumns(nullptr);
 
     // Every announcement of the stage while it runs shows one column more.
     std::vector<std::string> shown;
@@ -278,7 +279,7 @@ TEST(FramePipeline, WithoutDistributionsTheTaskCompletesWithThePreviewAlone)
     ASSERT_TRUE(settleFrame(fixture, *frame));
     SignpostRecorder signposts;
     fixture.controller(*frame)->computeFrame(false);
-    const auto task = frame->activePreviewTask.lock();
+    const auto task = frameRunner(*frame).activePreviewTask();
     ASSERT_TRUE(waitForComputation(*frame));
     EXPECT_EQ(task->status(), ActivityTask::Status::completed);
     EXPECT_EQ(task->totalSubtaskCount(), 4);
@@ -297,10 +298,10 @@ TEST(FramePipeline, TheNewestComputationWinsAndSupersededResultsAreDropped)
     // Three requests in one turn: only the last may reach the frame.
     frame->recordLimit = 10;
     controller->computeFrame(true);
-    const auto first = frame->activePreviewTask.lock();
+    const auto first = frameRunner(*frame).activePreviewTask();
     frame->recordLimit = 20;
     controller->computeFrame(true);
-    const auto second = frame->activePreviewTask.lock();
+    const auto second = frameRunner(*frame).activePreviewTask();
     frame->recordLimit = 30;
     controller->computeFrame(true);
     ASSERT_TRUE(waitForComputation(*frame));
@@ -335,7 +336,7 @@ TEST(FramePipeline, AFailedComputationBecomesTheFramesErrorAndASuccessfulOneClea
     const auto engines = coreEngineManager(*fixture.document);
     engines->engine()->invalidateFrame(*frame->flowDataFrame());
     fixture.controller(*frame)->computeFrame(true);
-    const auto failing = frame->activePreviewTask.lock();
+    const auto failing = frameRunner(*frame).activePreviewTask();
     ASSERT_TRUE(waitForComputation(*frame));
 
     EXPECT_EQ(failing->status(), ActivityTask::Status::failed);
@@ -414,7 +415,7 @@ TEST(FramePipeline, CancellingTheTaskStopsTheEngineWorkWithoutAnError)
         "SELECT count(*) AS n FROM range(2000000000000) t(i) WHERE hash(i) % 7 = 3", {}, {})));
     const auto engine = coreEngineManager(*fixture.document)->engine();
     fixture.controller(*frame)->computeFrame(true);
-    const auto task = frame->activePreviewTask.lock();
+    const auto task = frameRunner(*frame).activePreviewTask();
     ASSERT_TRUE(processEventsUntil([&] { return engine->hasActiveTasks(); }, 20000));
 
     task->progress()->cancel();
@@ -437,7 +438,7 @@ TEST(FramePipeline, APreviewReadBeforeTheMainThreadTakesTheSchemaStillRunsTheLat
     const auto before = frame->state()->arrowPreview;
     SignpostRecorder signposts;
     fixture.controller(*frame)->computeFrame(true);
-    const auto task = frame->activePreviewTask.lock();
+    const auto task = frameRunner(*frame).activePreviewTask();
     ASSERT_TRUE(signposts.waitFor("end computePreview"));
     // The preview's last step (it hands over to the stages) follows its signpost.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -465,7 +466,7 @@ TEST(FramePipeline, ACancelBetweenTheSchemaAndTheRowsAppliesNoRowsAfterTheLoadin
     fixture.changes->clear();
     SignpostRecorder signposts;
     fixture.controller(*frame)->computeFrame(true);
-    const auto task = frame->activePreviewTask.lock();
+    const auto task = frameRunner(*frame).activePreviewTask();
     ASSERT_TRUE(signposts.waitFor("end computePreview"));
     task->progress()->cancel();
 
@@ -495,7 +496,7 @@ TEST(FramePipeline, TheFirstRowsNeverWaitForTheCountOfEveryRow)
     const auto before = frame->state()->arrowPreview;
     const auto engine = coreEngineManager(*fixture.document)->engine();
     controller->computeFrame(false);
-    const auto task = frame->activePreviewTask.lock();
+    const auto task = frameRunner(*frame).activePreviewTask();
 
     ASSERT_TRUE(processEventsUntil([&] { return frame->state()->arrowPreview != before; }, 20000)) << "the rows came first";
     const auto rows = frame->state()->arrowPreview;
@@ -540,15 +541,15 @@ TEST(FramePipeline, AHiddenFrameThatIsNotInternalIsNeverComputed)
     const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(5)));
     ASSERT_TRUE(settleFrame(fixture, *frame));
     frame->setHidden(true);
-    const auto before = frame->activePreviewTask.lock();
+    const auto before = frameRunner(*frame).activePreviewTask();
     fixture.controller(*frame)->computeFrame(true);
     fixture.controller(*frame)->createCheckpoint();
-    EXPECT_EQ(frame->activePreviewTask.lock(), before);
+    EXPECT_EQ(frameRunner(*frame).activePreviewTask(), before);
     EXPECT_FALSE(fixture.controller(*frame)->isCheckpointing());
 
     frame->isInternal = true;
     fixture.controller(*frame)->computeFrame(true);
-    EXPECT_NE(frame->activePreviewTask.lock(), before);
+    EXPECT_NE(frameRunner(*frame).activePreviewTask(), before);
     ASSERT_TRUE(waitForComputation(*frame));
     EXPECT_TRUE(frame->state()->distributions->charts.count("id")) << "kept from the visible computation";
 }

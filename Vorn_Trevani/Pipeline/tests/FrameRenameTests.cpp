@@ -3,6 +3,8 @@
 
 #include "PipelineTestSupport.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -38,7 +40,6 @@ TEST_P(FrameRename, TheFramesAdvisoriesTakeTheNewNameAndOtherFramesKeepTheirs)
 {
     const RenameCase& c = GetParam();
     PipelineDocument fixture(c.withController);
-    fixture.environment.observe(AdvisoryNotifications::advisoriesDidChange());
     const auto frame = fixture.addQueryFrame("SELECT 1 AS n", "orders");
     const auto other = fixture.addQueryFrame("SELECT 2 AS n", "stock");
     if (c.withController) {
@@ -48,7 +49,7 @@ TEST_P(FrameRename, TheFramesAdvisoriesTakeTheNewNameAndOtherFramesKeepTheirs)
     fixture.advisories().reportFrameError(*frame, VornError("Binder Error"), ErrorSource::computeFrame);
     fixture.advisories().reportFrameError(*frame, VornError("filter failed"), ErrorSource::computeFilters);
     fixture.advisories().reportFrameError(*other, VornError("Binder Error"), ErrorSource::computeFrame);
-    fixture.environment.notifications.clear();
+    QSignalSpy announced(&fixture.advisories(), &DocumentAdvisoryCenterManager::advisoriesChanged);
     fixture.changes->clear();
 
     if (c.throughItemsManager)
@@ -65,7 +66,7 @@ TEST_P(FrameRename, TheFramesAdvisoriesTakeTheNewNameAndOtherFramesKeepTheirs)
         EXPECT_EQ(renamed.front().frameId, frame->id()) << "only the renamed frame's controller tells";
     }
     if (c.throughItemsManager) {
-        EXPECT_FALSE(fixture.environment.posted(AdvisoryNotifications::advisoriesDidChange()).empty())
+        EXPECT_FALSE(announced.isEmpty())
             << "a rename of the item announces the renamed list";
         // Undo renames the advisories back.
         fixture.document->undoManager().undo();

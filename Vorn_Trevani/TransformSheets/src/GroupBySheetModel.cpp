@@ -4,6 +4,7 @@
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Pipeline/FrameRunner.h"
 #include "VornTrevani/TransformSheets/SheetFrame.h"
 
 #include <algorithm>
@@ -209,7 +210,7 @@ bool applyGroupBySheet(Document& document, const GroupByItem& item, const GroupB
     if (!frame || !model.canGroup())
         return false;
     GroupByTransform step = model.transform();
-    frame->prioritizeColumns(step.groupingColumns);
+    frameRunner(*frame).prioritizeColumns(step.groupingColumns);
     const QVariantMap properties {{QStringLiteral("n_columns"), qlonglong(model.selectedColumns().size())},
         {QStringLiteral("n_aggregates"), qlonglong(model.selectedAggregations().size())}};
     addTransforms(*frame, {AnyTransform(std::move(step))}, &document.undoManager());

@@ -3,6 +3,7 @@
 #include "VornTrevani/ColumnOps/FrameEdits.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Pipeline/FrameRunner.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/TransformSheets/SheetFrame.h"
@@ -113,7 +114,7 @@ bool MergeValuesSheetModel::apply(Document& document) const
         return false;
     UndoManager* undo = &document.undoManager();
     if (m_item.valueRange) {
-        frame->prioritizeColumns({m_item.columnName});
+        frameRunner(*frame).prioritizeColumns({m_item.columnName});
         addTransforms(*frame, {AnyTransform(MergeValuesTransform(m_item.columnName, *m_item.valueRange, *to))}, undo);
         return true;
     }
@@ -127,7 +128,7 @@ bool MergeValuesSheetModel::apply(Document& document) const
                 {QStringLiteral("column"), QString::fromStdString(m_item.columnName)},
                 {QStringLiteral("indexSet"), rows}});
     }
-    frame->prioritizeColumns({m_item.columnName});
+    frameRunner(*frame).prioritizeColumns({m_item.columnName});
     addTransforms(*frame, {AnyTransform(MergeValuesTransform(m_item.columnName, values, *to))}, undo);
     document.services().track(QStringLiteral("Merge Column Values"), {{QStringLiteral("n_values"), qlonglong(values.size())}});
     return true;

@@ -5,6 +5,7 @@
 #include <VornTrevani/Document/DataFrame.h>
 #include <VornTrevani/Document/Document.h>
 #include <VornTrevani/Document/FrameAdvisories.h>
+#include <VornTrevani/Pipeline/FrameRunner.h>
 #include <VornTrevani/Platform/MainThread.h>
 #include <VornTrevani/FrameViewViews/DataFrameBody.h>
 #include <VornTrevani/FrameViewViews/DataFrameCollapsableArea.h>
@@ -136,7 +137,7 @@ void ChangeHistoryBottomPanel::retirePreview(bool now)
     if (m_previewFrame) {
         // What the frame still reads of the engine (its count, its value
         // counts) would only compete with the next node's rows.
-        if (const auto task = m_previewFrame->activePreviewTask.lock())
+        if (const auto task = frameRunner(*m_previewFrame).activePreviewTask())
             task->progress()->cancel();
         if (m_previewView)
             m_previewView->hide();

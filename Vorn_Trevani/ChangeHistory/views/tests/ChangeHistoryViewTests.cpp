@@ -11,6 +11,7 @@
 #include "VornTrevani/ChangeHistoryViews/ChangeSummaryList.h"
 #include "VornTrevani/ChangeHistoryViews/GraphCanvasView.h"
 #include "VornTrevani/ChangeHistoryViews/NodeImpactPopoverView.h"
+#include "VornTrevani/Pipeline/FrameRunner.h"
 #include "VornTrevani/StepDetailsViews/RenameColumnDetailView.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 
@@ -242,12 +243,12 @@ TEST_F(ChangeHistoryPageTest, ANodeSelectedAfterAnotherShowsOnlyItsOwnRows)
         const std::shared_ptr<DataFrame> first = page->bottomPanel()->previewFrame();
         ASSERT_TRUE(first) << c.name;
         if (c.firstComputing) {
-            ASSERT_TRUE(processEventsUntil([&] { return first->activePreviewTask.lock() != nullptr; }, 30000)) << c.name;
+            ASSERT_TRUE(processEventsUntil([&] { return frameRunner(*first).activePreviewTask() != nullptr; }, 30000)) << c.name;
         }
         if (c.firstShown) {
             ASSERT_TRUE(processEventsUntil([&] { return rowsOf(first); }, 30000)) << c.name;
         }
-        const auto firstTask = first->activePreviewTask.lock();
+        const auto firstTask = frameRunner(*first).activePreviewTask();
         const bool firstEnded = !firstTask || firstTask->hasEnded();
 
         page->selectNode(page->editor().lastNode(), false);
@@ -262,7 +263,7 @@ TEST_F(ChangeHistoryPageTest, ANodeSelectedAfterAnotherShowsOnlyItsOwnRows)
         }
         ASSERT_TRUE(processEventsUntil([&] { return rowsOf(second); }, 30000)) << c.name;
         if (!c.firstComputing) {
-            const auto late = first->activePreviewTask.lock();
+            const auto late = frameRunner(*first).activePreviewTask();
             EXPECT_TRUE(!late || late->progress()->isCancelled()) << c.name << ": the node left in its turn never computed";
         }
         EXPECT_EQ(second->flowDataFrame()->transforms().size(), 3u) << c.name;

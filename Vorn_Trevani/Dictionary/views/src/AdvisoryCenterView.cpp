@@ -313,9 +313,13 @@ AdvisoryCenterView::AdvisoryCenterView(Document& document, QWidget* parent)
     m_refreshTimer.setSingleShot(true);
     m_refreshTimer.setInterval(0);
     connect(&m_refreshTimer, &QTimer::timeout, this, &AdvisoryCenterView::refresh);
-    subscribe(AdvisoryNotifications::advisoriesDidChange(), nullptr, [this](const Notification&) { scheduleRefresh(); });
+    followCentre();
     connect(&document, &Document::itemsChanged, this, &AdvisoryCenterView::scheduleRefresh);
-    connect(&document, &Document::managersReplaced, this, &AdvisoryCenterView::scheduleRefresh);
+    // A read replaces the centre: follow the new one.
+    connect(&document, &Document::managersReplaced, this, [this] {
+        followCentre();
+        scheduleRefresh();
+    });
     updateSwitches();
     refresh();
 }
@@ -331,6 +335,14 @@ QToolButton* AdvisoryCenterView::categorySwitch(AdvisoryCategory category) const
 DocumentAdvisoryCenterManager* AdvisoryCenterView::centre() const
 {
     return m_document ? m_document->manager<DocumentAdvisoryCenterManager>() : nullptr;
+}
+
+void AdvisoryCenterView::followCentre()
+{
+    disconnect(m_centreConnection);
+    if (DocumentAdvisoryCenterManager* manager = centre())
+        m_centreConnection = connect(manager, &DocumentAdvisoryCenterManager::advisoriesChanged, this,
+            &AdvisoryCenterView::scheduleRefresh);
 }
 
 void AdvisoryCenterView::scheduleRefresh()

@@ -29,7 +29,7 @@ AdvisoryIndicator::AdvisoryIndicator(Document& document, DocumentAdvisoryCenterM
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_button);
     connect(m_button, &QToolButton::clicked, this, [this] { showProjectIssues(this->document()); });
-    subscribe(AdvisoryNotifications::advisoriesDidChange(), &m_centre, [this](const Notification&) { refresh(); });
+    connect(&m_centre, &DocumentAdvisoryCenterManager::advisoriesChanged, this, &AdvisoryIndicator::refresh);
     // Hiding or removing a frame changes which advisories count.
     connect(&document, &Document::itemsChanged, this, &AdvisoryIndicator::refresh);
     refresh();

@@ -126,6 +126,25 @@ TEST(AdvisoryCenterView, ShowsTheTreeAndSaysWhyItIsEmpty)
     EXPECT_EQ(rowTitles(*view.model()), all) << "off and on again: the same tree";
 }
 
+// A read replaces the document's managers: the view follows the centre the
+// file brought, not the one it was made with.
+TEST(AdvisoryCenterView, FollowsTheCentreThatAReadBrings)
+{
+    CentreFixture fixture;
+    Document reopened{fixture.environment.services(),
+        DocumentFeatures{{}, {DocumentCoreEngineManager::managerType(), DocumentAdvisoryCenterManager::managerType()}}};
+    AdvisoryCenterView view(reopened);
+    reopened.readProject(fixture.document.projectData());
+    // The read's own refresh is done before the new centre changes.
+    QApplication::processEvents();
+    auto* centre = reopened.manager<DocumentAdvisoryCenterManager>();
+    ASSERT_TRUE(centre);
+    centre->setAdvisories(
+        {columnAdvisory(fixture.orders->id(), "orders", "total", AdvisoryType::suggestionPotentialNumber, {"1"}, {3})});
+    QApplication::processEvents();
+    EXPECT_TRUE(rowTitles(*view.model()).contains(QStringLiteral("total"))) << rowTitles(*view.model()).join(u',').toStdString();
+}
+
 namespace {
 
 // The first row titled `title`, depth first.

@@ -15,6 +15,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Document/FrameController.h"
+#include "VornTrevani/Pipeline/FrameRunner.h"
 
 #include <VornCore/Preview/Schema.h>
 
@@ -134,9 +135,10 @@ DataFrameDistributions::DataFrameDistributions(DataFrame& frame, QWidget* parent
     // answers; the callback remembers the ones it replaced, so closing it
     // hands the answer back to a strip still open.
     StripColumns mine{this, nullptr};
-    if (const auto* replaced = frame.visibleDistributionColumns.target<StripColumns>())
+    FrameRunner& runner = frameRunner(frame);
+    if (const auto* replaced = runner.visibleDistributionColumns().target<StripColumns>())
         mine.replaced = std::make_shared<const StripColumns>(*replaced);
-    frame.visibleDistributionColumns = std::move(mine);
+    runner.setVisibleDistributionColumns(std::move(mine));
     reload();
 }
 
@@ -146,17 +148,17 @@ DataFrameDistributions::~DataFrameDistributions()
     disconnect(qApp, nullptr, this, nullptr);
     m_items.clear();
     // Only the strip that answers gives the answer up (another strip's stays).
-    auto& callback = dataFrame().visibleDistributionColumns;
-    const auto* answering = callback.target<StripColumns>();
+    FrameRunner& runner = frameRunner(dataFrame());
+    const auto* answering = runner.visibleDistributionColumns().target<StripColumns>();
     if (!answering || answering->strip != this)
         return;
     const StripColumns* open = answering->replaced.get();
     while (open && (!open->strip || open->strip == this))
         open = open->replaced.get();
     if (open)
-        callback = StripColumns(*open);
+        runner.setVisibleDistributionColumns(StripColumns(*open));
     else
-        callback = nullptr;
+        runner.setVisibleDistributionColumns(nullptr);
 }
 
 DistributionColumnItem* DataFrameDistributions::item(const std::string& column) const

@@ -24,6 +24,7 @@
 #include "VornTrevani/DistributionsViews/DistributionColumnFooterChart.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
 #include "VornTrevani/DistributionsViews/PercentileDialog.h"
+#include "VornTrevani/Pipeline/FrameRunner.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
@@ -238,10 +239,10 @@ TEST_F(Distributions, TheColumnsInViewAreWhatThePipelineComputesFirstWhileTheVie
     {
         const auto view = computedView(*frame, 2);
         ASSERT_TRUE(view);
-        ASSERT_TRUE(frame->visibleDistributionColumns);
-        EXPECT_EQ(frame->visibleDistributionColumns(), (std::vector<std::string>{"city", "unit"}));
+        ASSERT_TRUE(frameRunner(*frame).visibleDistributionColumns());
+        EXPECT_EQ(frameRunner(*frame).visibleDistributionColumns()(), (std::vector<std::string>{"city", "unit"}));
     }
-    EXPECT_FALSE(frame->visibleDistributionColumns) << "a closed view answers nothing";
+    EXPECT_FALSE(frameRunner(*frame).visibleDistributionColumns()) << "a closed view answers nothing";
 
     // Two views of one frame: closing either leaves the other answering,
     // whichever was made first.
@@ -255,10 +256,10 @@ TEST_F(Distributions, TheColumnsInViewAreWhatThePipelineComputesFirstWhileTheVie
         ASSERT_TRUE(processEventsUntil([&] { return cardsWithValues(*second) == 2; }, 30000));
         (closeNewest ? second : first).reset();
         DataFrameDistributions& open = closeNewest ? *first : *second;
-        ASSERT_TRUE(frame->visibleDistributionColumns) << "the open view still answers";
-        EXPECT_EQ(frame->visibleDistributionColumns(), open.visibleColumns());
+        ASSERT_TRUE(frameRunner(*frame).visibleDistributionColumns()) << "the open view still answers";
+        EXPECT_EQ(frameRunner(*frame).visibleDistributionColumns()(), open.visibleColumns());
         (closeNewest ? first : second).reset();
-        EXPECT_FALSE(frame->visibleDistributionColumns);
+        EXPECT_FALSE(frameRunner(*frame).visibleDistributionColumns());
     }
 }
 
@@ -941,7 +942,7 @@ TEST_F(Distributions, OnlyCardsNearTheViewHoldAChart)
     processEventsUntil([&] { return attached().back() == "c11"; }, 5000);
     EXPECT_EQ(attached().back(), "c11");
     EXPECT_NE(attached().front(), "c0") << "scrolled away, the first cards give their charts back";
-    EXPECT_EQ(frame->visibleDistributionColumns().back(), "c11");
+    EXPECT_EQ(frameRunner(*frame).visibleDistributionColumns()().back(), "c11");
 }
 
 TEST_F(Distributions, ACardOpensItsColumnInAWindowOnlyWhereTheApplicationMakesThem)

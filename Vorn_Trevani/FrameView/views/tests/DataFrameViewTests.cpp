@@ -29,6 +29,7 @@
 #include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/FrameViewViews/PreviewTableFilterAccessory.h"
 #include "VornTrevani/FrameView/PreviewTableModel.h"
+#include "VornTrevani/Pipeline/FrameRunner.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/SidebarViews/JumpBarControl.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
@@ -273,7 +274,7 @@ TEST_F(FrameViewTest, TheDistributionsStripIsMadeOnlyForAFrameThatShowsIt)
     ASSERT_TRUE(settle());
     ASSERT_TRUE(processEventsUntil([&] { return table->body()->shownContent() == table->body()->table(); }));
     EXPECT_FALSE(table->body()->distributions()) << "a view showing the table makes no strip";
-    EXPECT_FALSE(frame->visibleDistributionColumns);
+    EXPECT_FALSE(frameRunner(*frame).visibleDistributionColumns());
 
     // A frame already switched to its distributions: a view made for it
     // makes the strip at once, which tells the computation what it shows.
@@ -281,13 +282,13 @@ TEST_F(FrameViewTest, TheDistributionsStripIsMadeOnlyForAFrameThatShowsIt)
     ASSERT_TRUE(table->body()->distributions()) << "switching makes it";
     // Its strip goes with it: what the frame hears next comes from the new view.
     table.reset();
-    EXPECT_FALSE(frame->visibleDistributionColumns);
+    EXPECT_FALSE(frameRunner(*frame).visibleDistributionColumns());
     auto shown = makeView(ContainerType::Tab);
     ASSERT_TRUE(shown->body()->distributions());
     EXPECT_EQ(shown->body()->shownContent(), static_cast<QWidget*>(shown->body()->distributions()));
     EXPECT_TRUE(shown->body()->distributions()->isVisible());
     EXPECT_FALSE(shown->body()->table()->isVisible());
-    EXPECT_TRUE(frame->visibleDistributionColumns);
+    EXPECT_TRUE(frameRunner(*frame).visibleDistributionColumns());
 }
 
 TEST_F(FrameViewTest, SwitchingMovesTheFocusWithTheContent)
@@ -707,7 +708,7 @@ TEST_F(FrameViewTest, TheRowsShowWhileTheFooterWaitsForTheCountAndTheCountFollow
     // Rows that come at once, and a count of them that would take hours.
     editState(*query, [](FrameState& state) { state.shape.reset(); }, FrameChange::shape);
     computeOver("SELECT 'many' AS n FROM range(2000000000000) t(i) WHERE hash(i) % 7 = 3");
-    const auto task = query->activePreviewTask.lock();
+    const auto task = frameRunner(*query).activePreviewTask();
     ASSERT_TRUE(processEventsUntil([&] { return grid.objectValue(0, 0).toString() == QStringLiteral("many"); }, 20000));
     EXPECT_EQ(footer(), QStringLiteral("Loading frame..."));
     saveScreenshot(view, QStringLiteral("rows-before-their-count"));

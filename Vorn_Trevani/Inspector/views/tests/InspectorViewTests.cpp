@@ -14,6 +14,7 @@
 #include "VornTrevani/InspectorViews/FrameSettingsSection.h"
 #include "VornTrevani/InspectorViews/Inspector.h"
 #include "VornTrevani/InspectorViews/PreviewContentSection.h"
+#include "VornTrevani/Pipeline/FrameRunner.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
@@ -424,7 +425,8 @@ TEST_F(InspectorTest, DroppedRowsLandAboveTheIndicatorAsOneReorderStep)
     ASSERT_EQ(steps(*orders).size(), 1u);
     EXPECT_EQ(steps(*orders)[0].as<ReorderColumnsTransform>()->columns, listed());
     const std::vector<std::string> order = listed();
-    EXPECT_EQ(std::set<std::string>(orders->columnsPriority.begin(), orders->columnsPriority.end()),
+    const std::vector<std::string>& priority = frameRunner(*orders).columnsPriority();
+    EXPECT_EQ(std::set<std::string>(priority.begin(), priority.end()),
         std::set<std::string>(order.begin(), order.end()))
         << "the columns lead the next distribution work";
 

@@ -12,6 +12,7 @@
 #include "VornTrevani/Pipeline/DocumentAutoRefreshCoordinator.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Pipeline/DocumentLocalSourceMonitor.h"
+#include "VornTrevani/Pipeline/FrameRunner.h"
 
 #include <QThreadPool>
 #include <VornCore/Sources/LocalFlowSource.h>
@@ -116,7 +117,8 @@ inline bool waitForComputation(const DataFrame& frame, int timeoutMs = 30000)
 {
     return processEventsUntil(
         [&] {
-            const auto task = frame.activePreviewTask.lock();
+            const FrameRunner* runner = existingFrameRunner(frame);
+            const auto task = runner ? runner->activePreviewTask() : nullptr;
             return (!task || task->hasEnded()) && !frame.state()->isLoadingPreview && !frame.state()->isLoadingDistributions;
         },
         timeoutMs)

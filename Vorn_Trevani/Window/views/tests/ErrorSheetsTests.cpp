@@ -5,6 +5,7 @@
 #include "PipelineTestSupport.h"
 
 #include "VornTrevani/Pipeline/FramePipeline.h"
+#include "VornTrevani/Pipeline/FrameRunner.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/Window/DocumentWindowHost.h"
@@ -104,7 +105,7 @@ TEST_F(ErrorSheetsTest, CancelOnlyClosesTheAlertAndTheFrameKeepsItsState)
     ASSERT_TRUE(test::clickButton(alert, QStringLiteral("Cancel")));
     EXPECT_FALSE(fixture.document->sheetsManager()->openRequest<SheetErrorItem>());
     test::processEventsFor(50);
-    EXPECT_FALSE(frame->activePreviewTask.lock()) << "nothing was computed";
+    EXPECT_FALSE(frameRunner(*frame).activePreviewTask()) << "nothing was computed";
     EXPECT_FALSE(frame->state()->schema);
 }
 

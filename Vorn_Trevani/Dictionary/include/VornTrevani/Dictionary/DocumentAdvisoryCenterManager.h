@@ -15,17 +15,15 @@
 // advisory itself goes when the recomputation replaces its column's
 // findings.
 // The frame computation feeds it (FrameAdvisories); every assignment of the
-// list is announced as "DocumentAdvisoryCenterManager.advisoriesDidChange"
-// (object: the centre), and a recorded or removed frame error reaches the
-// frame's views through the frame's controller (FrameState::error,
-// FrameChange::error).
+// list is announced by advisoriesChanged (also when the list is unchanged),
+// and a recorded or removed frame error reaches the frame's views through
+// the frame's controller (FrameState::error, FrameChange::error).
 //
 // One of the document's managers, never stored. Main thread only, except the
 // engine call of scheduleUpdate, which runs on the centre's own serial pool.
 
 #include "VornTrevani/Document/DocumentManager.h"
 #include "VornTrevani/Document/FrameAdvisories.h"
-#include "VornTrevani/Platform/NotificationName.h"
 
 #include <VornCore/Preview/Advisory.h>
 
@@ -38,10 +36,6 @@
 namespace vorn {
 
 class Document;
-
-namespace AdvisoryNotifications {
-VORN_NOTIFICATION_NAME(advisoriesDidChange, "DocumentAdvisoryCenterManager.advisoriesDidChange")
-} // namespace AdvisoryNotifications
 
 class DocumentAdvisoryCenterManager final : public QObject, public DocumentManager, public FrameAdvisories {
     Q_OBJECT
@@ -89,6 +83,10 @@ public:
     [[nodiscard]] const char* key() const override { return managerKey; }
     [[nodiscard]] Json write(SaveFindings& findings) const override;
     void bind(Document& document) override;
+
+signals:
+    // After every assignment of the list (setAdvisories).
+    void advisoriesChanged();
 
 private:
     // The frame's error as its controller publishes it to the frame's views

@@ -11,7 +11,9 @@
 // "settings", "sqlQuery", "frameDictionary" (only when present). Older files
 // keep the canvas fields in "canvasElement", which is read and never written.
 // Everything else starts at its initial value after every load, copy and
-// creation.
+// creation. The frame's running work (its computations' runners, their
+// activity task, the order of its distribution work) is not kept here: the
+// Pipeline's FrameRunner holds it.
 //
 // Main thread only. Owned by the document (shared with undo actions).
 
@@ -21,8 +23,6 @@
 #include "VornTrevani/Document/FilterValue.h"
 #include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/Document/FrameView.h"
-#include "VornTrevani/Platform/ActivityTask.h"
-#include "VornTrevani/Platform/ProcessManager.h"
 
 #include <VornCore/Preview/TimeValueCountsColumn.h>
 #include <VornCore/Filters/FilterRule.h>
@@ -31,11 +31,9 @@
 
 #include <QByteArray>
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -110,30 +108,6 @@ public:
     // The time bucket the user chose for a temporal column's distribution
     // chart (day when absent).
     std::map<std::string, TimeBucketGranularity> distributionChartsGranularity;
-    // Latest-wins runners of the frame's own copy of the pipeline: its
-    // computation and, apart so that neither drops the other's results and
-    // loading flags, its filtered preview.
-    std::shared_ptr<ProcessManager> processManager = std::make_shared<ProcessManager>();
-    std::shared_ptr<ProcessManager> filterProcessManager = std::make_shared<ProcessManager>();
-    // The activity task of the frame's newest computation; a new computation
-    // cancels the old one's progress.
-    std::weak_ptr<PreviewActivityTask> activePreviewTask;
-
-    // Distribution work order. `visibleDistributionColumns` stands for the
-    // distributions grid showing this frame: while set (and the view is
-    // `distributions`) it answers the column names of the grid's items in
-    // grid order.
-    std::vector<std::string> columnsPriority;
-    std::function<std::vector<std::string>()> visibleDistributionColumns;
-    // Rebuilds columnsPriority: the names without duplicates, then the grid's
-    // visible columns not among them (distributions view with a grid only).
-    void prioritizeColumns(const std::vector<std::string>& columns);
-    // All schema column names in the order distribution work goes: the
-    // selected columns of this frame, the prioritised ones, the grid's
-    // visible columns (distributions view with a grid only), the neighbours
-    // of the selection (two either side), then the rest in schema order.
-    [[nodiscard]] std::vector<std::string> updateColumnsPriority(const std::vector<std::string>& schemaColumns) const;
-
     // Custom-column paging: the first row the grid shows and the page it
     // falls in (the edit itself is part of the frame's state).
     int64_t customColumnPage = 0;

@@ -4,10 +4,10 @@
 // Checkpoint" and the error alert's "Retry".
 //
 // It runs the stages of the controller's computation (FrameComputation) on
-// the frame's own processManager and only stores what they produce: schema,
-// shape, value counts, charts and a materialized `preview` (the streamed
-// preview a view may hold is left alone); nothing is announced and the
-// canvas is not signalled. A failure becomes the frame's compute error
+// the frame's own runners (FrameRunner) and only stores what they produce:
+// schema, shape, value counts, charts and a materialized `preview` (the
+// streamed preview a view may hold is left alone); nothing is announced and
+// the canvas is not signalled. A failure becomes the frame's compute error
 // advisory; a success clears it.
 //
 // A frame that its DataFrameController serves is computed by that

@@ -71,6 +71,8 @@ private:
     // Opens the group at `index` and the groups inside it.
     void openGroups(const QModelIndex& index);
     [[nodiscard]] DocumentAdvisoryCenterManager* centre() const;
+    // Listens to the document's current centre (a read replaces it).
+    void followCentre();
     void updateSwitches();
 
     QPointer<Document> m_document;
@@ -84,6 +86,7 @@ private:
     QLineEdit* m_filterField = nullptr;
     std::array<QToolButton*, 4> m_switches{};
     QTimer m_refreshTimer;
+    QMetaObject::Connection m_centreConnection;
 };
 
 } // namespace vorn

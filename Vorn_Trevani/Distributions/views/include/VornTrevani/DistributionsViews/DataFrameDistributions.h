@@ -13,9 +13,9 @@
 //
 // Only the cards in view, plus one card's width either side, hold a chart
 // view (a web page of the chart pool); the others give theirs back as the
-// strip scrolls. While the view exists it answers the frame's
-// visibleDistributionColumns (the pipeline computes the listed columns
-// first).
+// strip scrolls. While the view exists it answers the visible columns of
+// the frame's runner (FrameRunner::visibleDistributionColumns: the pipeline
+// computes the listed columns first).
 //
 // Main thread only. The frame (owned by the document) must outlive the view.
 
