@@ -14,6 +14,7 @@
 #include "EngineState.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -417,18 +418,22 @@ enum class Run {
     sleeping,
 };
 
-// Runs `query` on `connection` on the calling thread.
-DuckResult runOn(const DuckConnection& connection, const QueryText& query, Run how = Run::inOneGo)
+// Runs `query` on `connection` on the calling thread; a prepared run sets
+// `prepared`, when given, once its query is bound and about to run.
+DuckResult runOn(const DuckConnection& connection, const QueryText& query, Run how = Run::inOneGo,
+    const std::shared_ptr<std::atomic<bool>>& prepared = nullptr)
 {
     if (how == Run::inOneGo) {
         if (const std::optional<std::string> oneGo = textInOneGo(query, connection))
             return connection.query(*oneGo);
     }
-    const DuckPreparedStatement prepared(connection, query.sql);
-    if (prepared.statementType() != DUCKDB_STATEMENT_TYPE_SELECT)
+    const DuckPreparedStatement statement(connection, query.sql);
+    if (statement.statementType() != DUCKDB_STATEMENT_TYPE_SELECT)
         throw EngineFailure(errorcode::queryFailed, "Only a SELECT statement can run here.");
-    bindOrFail(prepared, query.parameters);
-    const DuckPendingResult pending(prepared, false);
+    bindOrFail(statement, query.parameters);
+    const DuckPendingResult pending(statement, false);
+    if (prepared)
+        prepared->store(true);
     return how == Run::sleeping ? pending.executeSleeping() : pending.execute();
 }
 
@@ -542,7 +547,11 @@ struct Request::FirstRowsRace {
     Side probeSide;
     // The budget whose chunks judge the filter, by their rows.
     const RowBudgets::Budget* const judgedBy;
-    Clock::time_point started;
+    // Set by the probe once its query is bound; when the loop first saw it.
+    // A long frame's query takes tens of milliseconds to bind before a row
+    // is read: the probe's rows are late only counting from there.
+    const std::shared_ptr<std::atomic<bool>> probePrepared = std::make_shared<std::atomic<bool>>(false);
+    std::optional<Clock::time_point> probeReady;
     bool judged = false;
     // The ends told so far: a side stopped still tells its end, which wakes
     // the loop once, not at every turn after.
@@ -587,11 +596,14 @@ struct Request::FirstRowsRace {
         }
     }
 
-    void start(Side& side, const QueryText& text, Run how = Run::inOneGo)
+    void start(Side& side, const QueryText& text, Run how = Run::inOneGo,
+        std::shared_ptr<std::atomic<bool>> prepared = nullptr)
     {
         side.run.emplace(request.m_state.detached.launch<RaceSide>(
             [database = request.m_database, connection = side.connection, text, how, budget = budget,
-                probeBudget = probeBudget] { return RaceSide{database, connection, runOn(*connection, text, how)}; },
+                probeBudget = probeBudget, prepared = std::move(prepared)] {
+                return RaceSide{database, connection, runOn(*connection, text, how, prepared)};
+            },
             [finish = finish] { finish->notify(); }));
     }
 
@@ -643,10 +655,9 @@ struct Request::FirstRowsRace {
         if (inOrder)
             start(limitSide, limited);
         if (probing)
-            start(probeSide, probe, Run::sleeping);
+            start(probeSide, probe, Run::sleeping, probePrepared);
         else
             start(wholeSide, whole);
-        started = Clock::now();
         for (;;) {
             waitForAnEnd();
             if (request.m_task->isCancelled()) {
@@ -689,12 +700,16 @@ struct Request::FirstRowsRace {
     }
 
     // How many rows pass, judged once by the first chunks counted, or, over
-    // Parquet files, by their having come so late that few can pass (a
-    // LIMIT already running is never stopped on that alone).
+    // Parquet files, by their having come so late after the probe's query
+    // was bound that few can pass (a LIMIT already running is never stopped
+    // on that alone).
     void judgeWhenDue()
     {
         const int64_t chunks = judgedBy ? judgedBy->chunks() : 0;
-        const bool rowsLate = probing && !judged && chunks < judgedAfterChunks && Clock::now() - started >= probeWait;
+        if (!probeReady && probePrepared->load())
+            probeReady = Clock::now();
+        const bool rowsLate
+            = probing && !judged && chunks < judgedAfterChunks && probeReady && Clock::now() - *probeReady >= probeWait;
         if (!judged && (rowsLate || (chunks > 0 && (chunks >= judgedAfterChunks || judgedBy->counted() / chunks < vectorRows / 16)))) {
             judged = true;
             choosePlan(chunks, rowsLate);

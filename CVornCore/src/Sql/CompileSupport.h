@@ -5,6 +5,7 @@
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ public:
         return "$" + std::to_string(m_values.size());
     }
     [[nodiscard]] const std::vector<CAnyDBValue>& values() const noexcept { return m_values; }
+    [[nodiscard]] size_t size() const noexcept { return m_values.size(); }
+    // Takes back the values added after the first `size` (the placeholders
+    // of a text that is not kept).
+    void truncate(size_t size) { m_values.resize(std::min(size, m_values.size())); }
 
 private:
     std::vector<CAnyDBValue> m_values;

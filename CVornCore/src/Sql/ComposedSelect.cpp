@@ -4,10 +4,13 @@
 
 #include "Support/AsciiCase.h"
 
+#include "CVornCore/Sql/ParameterValue.h"
 #include "CVornCore/Sql/SqlTokenizer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <set>
 #include <utility>
 
 namespace cvorn::sqlcompile {
@@ -47,11 +50,24 @@ std::string unquoted(std::string_view token)
     return out;
 }
 
+// The number of a placeholder token ("$7": 7), or nothing for another form.
+std::optional<size_t> placeholderNumber(std::string_view token)
+{
+    if (token.size() < 2 || token.front() != '$')
+        return std::nullopt;
+    size_t number = 0;
+    const auto [end, error] = std::from_chars(token.data() + 1, token.data() + token.size(), number);
+    if (error != std::errc() || end != token.data() + token.size() || number == 0)
+        return std::nullopt;
+    return number;
+}
+
 } // namespace
 
-ComposedSelect::ComposedSelect(std::string input, const std::vector<std::string>& inputColumns)
+ComposedSelect::ComposedSelect(std::string input, const std::vector<std::string>& inputColumns, ParameterList* parameters)
     : m_input(std::move(input))
     , m_inputColumns(inputColumns)
+    , m_parameters(parameters)
 {
     m_columns.reserve(inputColumns.size());
     for (size_t i = 0; i < inputColumns.size(); ++i) {
@@ -188,11 +204,76 @@ std::optional<std::string> ComposedSelect::overInput(const std::string& text, st
     return out;
 }
 
+std::optional<std::string> ComposedSelect::conditionKey(const std::string& condition) const
+{
+    if (!m_parameters)
+        return std::nullopt;
+    const SqlScan scan = scanSql(condition);
+    if (scan.unterminated != SqlScan::Unterminated::none)
+        return std::nullopt;
+    // The text with each placeholder as "$", then each value's type and
+    // literal, each literal after its length: no two different conditions
+    // spell one key.
+    std::string shape;
+    std::string values;
+    size_t copied = 0;
+    for (const SqlToken& token : scan.tokens) {
+        if (token.kind != SqlTokenKind::parameter)
+            continue;
+        const std::optional<size_t> number = placeholderNumber(token.text(condition));
+        if (!number || *number > m_parameters->size())
+            return std::nullopt;
+        const CAnyDBValue& value = m_parameters->values()[*number - 1];
+        std::optional<std::string> literal;
+        try {
+            literal = inlineParameters("$1", {value});
+        } catch (const EngineFailure&) {
+            return std::nullopt;
+        }
+        if (!literal)
+            return std::nullopt;
+        shape.append(condition, copied, token.begin - copied);
+        shape += '$';
+        copied = token.end;
+        values += std::to_string(static_cast<int32_t>(value.getType())) + ":" + std::to_string(literal->size()) + ":" + *literal;
+    }
+    shape.append(condition, copied, std::string::npos);
+    return std::to_string(shape.size()) + ":" + shape + values;
+}
+
+bool ComposedSelect::takeBackValuesOf(const std::string& condition)
+{
+    if (!m_parameters)
+        return false;
+    std::set<size_t> numbers;
+    for (const SqlToken& token : tokenizeSqlLeniently(condition)) {
+        if (token.kind != SqlTokenKind::parameter)
+            continue;
+        const std::optional<size_t> number = placeholderNumber(token.text(condition));
+        if (!number)
+            return false;
+        numbers.insert(*number);
+    }
+    // The step's values are the last ones added, each placeholder of them
+    // in its text: without it, none is read.
+    const size_t size = m_parameters->size();
+    if (numbers.size() > size || (!numbers.empty() && (*numbers.begin() != size - numbers.size() + 1 || *numbers.rbegin() != size)))
+        return false;
+    m_parameters->truncate(size - numbers.size());
+    return true;
+}
+
 bool ComposedSelect::addRowWise(const RowWiseStep& step)
 {
     std::optional<std::string> condition;
     if (!step.condition.empty() && !(condition = overInput(step.condition)))
         return false;
+    std::optional<std::string> key = condition ? conditionKey(*condition) : std::nullopt;
+    // A filter's condition the WHERE holds already: only its values go.
+    if (key && step.column.empty() && m_conditionKeys.contains(*key) && takeBackValuesOf(step.condition)) {
+        m_stepwiseConditions += conditionCount(step.condition);
+        return true;
+    }
     std::optional<size_t> replaced;
     std::optional<std::string> expression;
     std::vector<bool> read(m_columns.size(), false);
@@ -217,6 +298,8 @@ bool ComposedSelect::addRowWise(const RowWiseStep& step)
         return false;
     m_composedConditions = composed;
     m_stepwiseConditions = stepwise;
+    if (key)
+        m_conditionKeys.insert(std::move(*key));
     if (condition)
         m_conditions.push_back(std::move(*condition));
     if (replaced) {
@@ -234,7 +317,27 @@ bool ComposedSelect::readsInputColumnsOnly(const std::string& expression) const
     const SqlScan scan = scanSql(expression);
     if (scan.unterminated != SqlScan::Unterminated::none)
         return false;
-    for (const SqlToken& token : scan.tokens) {
+    // Whether the token before a "*" is an operand (a value, a column, a
+    // closing parenthesis or bracket), which makes it a multiplication; a
+    // star after anything else (an opening parenthesis, a comma, a dot, a
+    // word that is no column) is read as every column.
+    const auto operandBefore = [&](size_t index) {
+        if (index == 0)
+            return false;
+        const SqlToken& before = scan.tokens[index - 1];
+        const std::string_view text = before.text(expression);
+        switch (before.kind) {
+        case SqlTokenKind::number:
+        case SqlTokenKind::string:
+        case SqlTokenKind::parameter:
+        case SqlTokenKind::quotedIdentifier: return true;
+        case SqlTokenKind::symbol: return text == ")" || text == "]";
+        case SqlTokenKind::word: return columnNamed(text) || m_inputByName.contains(std::string(text));
+        }
+        return false;
+    };
+    for (size_t index = 0; index < scan.tokens.size(); ++index) {
+        const SqlToken& token = scan.tokens[index];
         std::string name;
         // Every column (a star, COLUMNS(*)) or one by its place: only where
         // the columns are still the input's, in its order. COLUMNS('regex')
@@ -246,7 +349,8 @@ bool ComposedSelect::readsInputColumnsOnly(const std::string& expression) const
             everyColumn = sqlWordIs(name, "COLUMNS");
         } else if (token.kind == SqlTokenKind::quotedIdentifier) {
             name = unquoted(token.text(expression));
-        } else if (token.kind == SqlTokenKind::symbol && (token.text(expression) == "*" || token.text(expression) == "#")) {
+        } else if (token.kind == SqlTokenKind::symbol
+            && ((token.text(expression) == "*" && !operandBefore(index)) || token.text(expression) == "#")) {
             everyColumn = true;
         } else {
             continue;

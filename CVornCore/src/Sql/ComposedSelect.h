@@ -30,7 +30,16 @@
 //   steps' own SELECTs would;
 // - a column whose expression is more than an input column is never dropped
 //   from the SELECT (its parameters would be left unbound);
-// - COLUMNS(…) in a user's expression reads every column, as a star does.
+// - COLUMNS(…) in a user's expression reads every column, as a star does
+//   (a "*" after an operand is a multiplication, and reads no column).
+//
+// A filter whose condition over the input is one the WHERE holds already
+// (the same text, the same values behind its placeholders) adds nothing to
+// it, and its values leave the parameters: c AND c keeps the rows c keeps,
+// in SQL's three values too, and the engine's conditions call nothing
+// volatile. A long frame that filters on the same rule again and again
+// thus has one condition per rule, where DuckDB's parser and planner take
+// time that grows with every condition they are given.
 
 #include "CompileSupport.h"
 #include "StepCompiler.h"
@@ -39,14 +48,17 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace cvorn::sqlcompile {
 
 class ComposedSelect {
 public:
-    // `input` is the quoted name of the relation the run reads, `inputColumns` its columns.
-    ComposedSelect(std::string input, const std::vector<std::string>& inputColumns);
+    // `input` is the quoted name of the relation the run reads, `inputColumns`
+    // its columns; `parameters` the query's, where a repeated condition's
+    // values are taken back (without it every condition is kept).
+    ComposedSelect(std::string input, const std::vector<std::string>& inputColumns, ParameterList* parameters = nullptr);
 
     // Adds `step` (compiled over the columns this SELECT gives so far) and
     // returns true; returns false, changing nothing, for a step that cannot
@@ -95,6 +107,14 @@ private:
     // the same name is indexed already.
     [[nodiscard]] bool indexColumn(size_t position);
     [[nodiscard]] std::optional<size_t> inputNamed(const std::string& name) const;
+    // `condition` (over the input) with the values behind its placeholders,
+    // equal for two conditions exactly where both texts and values are;
+    // nothing without the parameters or for a placeholder it cannot read.
+    [[nodiscard]] std::optional<std::string> conditionKey(const std::string& condition) const;
+    // Takes back the values of `condition` (a step's own text), when they
+    // are the last ones added and it holds all of them; false otherwise,
+    // changing nothing.
+    [[nodiscard]] bool takeBackValuesOf(const std::string& condition);
 
     std::string m_input;
     std::vector<std::string> m_inputColumns;
@@ -106,6 +126,9 @@ private:
     // an allocation per column; kept up to date by an edit.
     std::vector<uint32_t> m_columnSlots;
     std::vector<std::string> m_conditions;
+    ParameterList* m_parameters = nullptr;
+    // conditionKey of each of m_conditions.
+    std::unordered_set<std::string> m_conditionKeys;
     // The AND and OR conditions of the composed SELECT, and of the steps'
     // own SELECTs were each step to keep one.
     size_t m_composedConditions = 0;

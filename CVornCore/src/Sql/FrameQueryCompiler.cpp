@@ -387,7 +387,7 @@ private:
                 }
                 endRun();
                 if (step.rowWise || step.projection || step.edit) {
-                    ComposedSelect run(input, compiled.columns);
+                    ComposedSelect run(input, compiled.columns, &m_parameters);
                     if (run.add(step))
                         composed.emplace(std::move(run));
                 }

@@ -73,4 +73,54 @@ TEST(ComposedSelectIndex, FindsEveryColumnByItsNameOfTheMomentThroughRenamesAndN
     EXPECT_TRUE(run.add(filterOn("mixedcase")));
 }
 
+// A filter whose condition the run holds already, text and values alike,
+// adds nothing and gives its values back; one that differs in a value, or
+// in its value's type only, stays.
+TEST(ComposedSelectConditions, KeepsEachDistinctConditionOnceAndBindsOnlyItsValues)
+{
+    struct Filter {
+        const char* name;
+        CAnyDBValue value;
+        bool kept;
+    };
+    const std::vector<Filter> filters = {
+        {"first", CAnyDBValue("1.5"), true},
+        {"the same text", CAnyDBValue("1.5"), false},
+        {"the same digits as a decimal", CAnyDBValue::DECIMAL("1.5"), true},
+        {"the same decimal", CAnyDBValue::DECIMAL("1.5"), false},
+        {"another text", CAnyDBValue("1.50"), true},
+        {"a double", CAnyDBValue(1.5), true},
+        {"minus zero", CAnyDBValue(-0.0), true},
+        {"zero", CAnyDBValue(0.0), true},
+        {"minus zero again", CAnyDBValue(-0.0), false},
+        {"the first text again", CAnyDBValue("1.5"), false},
+    };
+    ParameterList parameters;
+    ComposedSelect run("\"t\"", {"a", "b"}, &parameters);
+    std::vector<CAnyDBValue> bound;
+    for (const Filter& filter : filters) {
+        StepSql step;
+        step.rowWise = RowWiseStep{{}, {}, "\"a\" = " + parameters.add(filter.value)};
+        ASSERT_TRUE(run.add(step)) << filter.name;
+        if (filter.kept)
+            bound.push_back(filter.value);
+        EXPECT_EQ(parameters.values(), bound) << filter.name;
+    }
+    const std::string select = run.select();
+    for (size_t i = 1; i <= bound.size(); ++i)
+        EXPECT_NE(select.find("\"a\" = $" + std::to_string(i)), std::string::npos) << select;
+    EXPECT_EQ(select.find("$" + std::to_string(bound.size() + 1)), std::string::npos) << select;
+
+    // A condition read again over a column another step has replaced is
+    // another condition.
+    StepSql replaced;
+    replaced.rowWise = RowWiseStep{"a", "upper(\"a\")", {}};
+    ASSERT_TRUE(run.add(replaced));
+    StepSql again;
+    again.rowWise = RowWiseStep{{}, {}, "\"a\" = " + parameters.add(CAnyDBValue("1.5"))};
+    ASSERT_TRUE(run.add(again));
+    EXPECT_EQ(parameters.size(), bound.size() + 1);
+    EXPECT_NE(run.select().find("(upper(\"a\")) = $" + std::to_string(bound.size() + 1)), std::string::npos) << run.select();
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 // own, so that no two steps share a SELECT.
 
 #include "CVornCore/Duck/DuckLogicalType.h"
+#include "CVornCore/Records/CCastableType.h"
 #include "CVornCore/Records/CColumnCastTransform.h"
 #include "CVornCore/Records/CColumnOrderTransform.h"
 #include "CVornCore/Records/CCustomColumnTransform.h"
@@ -101,7 +102,7 @@ CAnyTransform text(std::string_view value) { return CAnyTransform(CUppercaseTran
 CAnyDBValue str(const char* value) { return CAnyDBValue(std::string(value)); }
 CAnyDBValue num(int64_t value) { return CAnyDBValue(value); }
 
-constexpr int32_t equals = 0, lessThan = 2, greaterThan = 4, greaterOrEqual = 5;
+constexpr int32_t equals = 0, notEquals = 1, lessThan = 2, greaterThan = 4, greaterOrEqual = 5;
 
 struct ComposedCase {
     const char* name;
@@ -203,6 +204,11 @@ std::vector<ComposedCase> composedCases()
                 custom("w", "unlist(['p', 'q'])"), custom("s", "regexp_split_to_table('k,l', ',')"),
                 CAnyTransform(CDeleteColumnsTransform({"u", "w"})), filter("v", equals, num(3))},
             12},
+        // A "*" after an operand multiplies; after a rename the run goes on.
+        {"MultiplicationsAfterARename",
+            {renamed("a", "t"), custom("m", "N * 2"), custom("k", "\"b b\"*N"), custom("p", "(N + 1) * 2"),
+                custom("q", "2 * N"), filter("N", greaterThan, num(1)), renamed("t", "a")},
+            2},
         // COLUMNS picks from the step's own columns, not the run's input.
         {"ColumnsByPatternAfterADeletionAndARename",
             {CAnyTransform(CDeleteColumnsTransform({"a"})), custom("c", "COLUMNS('^[aN]$') + 1"), renamed("N", "z"),
@@ -211,7 +217,80 @@ std::vector<ComposedCase> composedCases()
     };
 }
 
+// A long pipeline against the one SELECT a person would write for it.
+struct HandWrittenCase {
+    const char* name;
+    std::vector<CAnyTransform> steps;
+    // Over `{file}` (read_parquet of the data file).
+    std::string select;
+    // The values the compiled query binds: one per distinct condition.
+    size_t parameters;
+};
+
+CAnyTransform typedCustom(const std::string& name, const std::string& expression, CCastableTypeId type)
+{
+    return CAnyTransform(CCustomColumnTransform(name, CCastableType(type), expression, {}, std::nullopt));
+}
+
+std::vector<HandWrittenCase> handWrittenCases()
+{
+    // Three rules again and again between renames there and back and a new
+    // column (cast to its type) renamed, each first in its turn; or deleted,
+    // which ends the steps' SELECT (it holds a user's expression).
+    const auto cycles = [](int count, bool deleted) {
+        HandWrittenCase made{deleted ? "ThreeRulesRepeatedAcrossSelects" : "ThreeRulesRepeatedOverHundredsOfSteps", {}, {}, 3};
+        std::string columns;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "d" + std::to_string(i);
+            made.steps.push_back(filter("N", greaterOrEqual, num(2)));
+            made.steps.push_back(typedCustom("c", "N * " + std::to_string(i), CCastableTypeId::BIGINT));
+            made.steps.push_back(renamed("c", name));
+            made.steps.push_back(filter("b b", lessThan, num(40)));
+            if (deleted)
+                made.steps.emplace_back(CDeleteColumnsTransform({name}));
+            else
+                columns = "CAST(N * " + std::to_string(i) + " AS BIGINT) AS " + name + ", " + columns;
+            made.steps.push_back(renamed("a", "t"));
+            made.steps.push_back(filter("q\"x", notEquals, str("zz")));
+            made.steps.push_back(renamed("t", "a"));
+        }
+        made.select = "SELECT " + columns + "* FROM {file} WHERE N >= 2 AND \"b b\" < 40 AND \"q\"\"x\" IS DISTINCT FROM 'zz'";
+        if (deleted)
+            made.parameters = 3 * size_t(count);
+        return made;
+    };
+    // A rule read again after a value step changed its column is another
+    // condition, and stays; read again with nothing changed, it goes.
+    std::vector<CAnyTransform> rereads = {filter("N", greaterThan, num(1)),
+        CAnyTransform(CNullifyValuesTransform("N", {num(2)}, {})), CAnyTransform(CUppercaseTransform("a", {}, {}))};
+    for (int i = 0; i < 60; ++i) {
+        rereads.push_back(filter("N", greaterThan, num(1)));
+        rereads.push_back(filter("a", notEquals, str("X")));
+    }
+    // A NULL value keeps no row, however often.
+    std::vector<CAnyTransform> nulls;
+    for (int i = 0; i < 40; ++i) {
+        nulls.push_back(filter(i % 2 ? "M" : "N", equals, CAnyDBValue()));
+        nulls.push_back(renamed(i % 2 ? "M" : "N", i % 2 ? "N" : "M"));
+    }
+    // The same number as a 32-bit and a 64-bit value, and as a double.
+    const std::vector<CAnyTransform> types = {filter("N", greaterThan, CAnyDBValue(int32_t(1))),
+        filter("N", greaterThan, num(1)), filter("N", greaterThan, CAnyDBValue(1.0)), filter("N", greaterThan, num(1)),
+        filter("N", greaterThan, CAnyDBValue(int32_t(1)))};
+    return {
+        cycles(60, false),
+        cycles(8, true),
+        {"ARuleAfterAValueStepIsAnotherCondition", rereads,
+            "SELECT upper(a) AS a, \"b b\", \"q\"\"x\", CASE WHEN N = 2 THEN NULL ELSE N END AS N FROM {file} "
+            "WHERE N > 1 AND N IS DISTINCT FROM 2 AND upper(a) IS DISTINCT FROM 'X'",
+            4},
+        {"ANullValueKeepsNoRow", nulls, "SELECT * FROM {file} WHERE FALSE", 0},
+        {"OneNumberOfThreeTypes", types, "SELECT * FROM {file} WHERE N > 1", 3},
+    };
+}
+
 class ComposedSteps : public DataFolderTest, public ::testing::WithParamInterface<ComposedCase> {};
+class ComposedAsWritten : public DataFolderTest, public ::testing::WithParamInterface<HandWrittenCase> {};
 class ComposedUserText : public DataFolderTest {};
 class ComposedConditions : public DataFolderTest {};
 
@@ -236,6 +315,37 @@ TEST_P(ComposedSteps, GiveWhatTheStepsGiveOneAfterTheOther)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ComposedSteps, ::testing::ValuesIn(composedCases()),
     [](const ::testing::TestParamInfo<ComposedCase>& row) { return std::string(row.param.name); });
+
+// A long pipeline gives the rows, names, order and types of the one SELECT
+// that does its work, binding a value per distinct condition of a SELECT
+// however often the steps repeat it.
+TEST_P(ComposedAsWritten, GivesWhatTheOneSelectGives)
+{
+    const std::string file = write("t.parquet",
+        "SELECT * FROM (VALUES ('1', 10, ' p ', 1), ('x', 20, 'r ', 2), (NULL, 30, 'r', 3), ('3', NULL, NULL, 4), "
+        "('y', 5, 'zz', 5)) AS t(a, \"b b\", \"q\"\"x\", N)");
+    const HandWrittenCase& testCase = GetParam();
+    std::string sql = testCase.select;
+    sql.replace(sql.find("{file}"), 6, "read_parquet(" + quoteLiteral(file) + ")");
+    Outcome expected;
+    {
+        const DuckDatabase database;
+        const DuckConnection connection(database);
+        const DuckResult result = connection.query(sql);
+        expected.table = tableOf(result);
+        for (uint64_t i = 0; i < result.columnCount(); ++i)
+            expected.types.push_back(result.columnLogicalType(i).text());
+    }
+    const auto frame = localFrame(file, testCase.steps);
+    std::string compiled;
+    const Outcome composed = outcomeOf(*frame, &compiled);
+    EXPECT_EQ(composed, expected) << compiled;
+    const RestrictedDatabase database(frameSourcePaths(*frame));
+    EXPECT_EQ(FrameQueryCompiler(database.connect()).compile(*frame).parameters.size(), testCase.parameters) << compiled;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ComposedAsWritten, ::testing::ValuesIn(handWrittenCases()),
+    [](const ::testing::TestParamInfo<HandWrittenCase>& row) { return std::string(row.param.name); });
 
 // A user's expression is computed once, where it stands: never copied into a
 // later step's expression or condition, however the steps read it.
