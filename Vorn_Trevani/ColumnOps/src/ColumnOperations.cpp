@@ -5,6 +5,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 
+#include <VornCore/Preview/Schema.h>
 #include <VornCore/Transforms/CapitalizeTransform.h>
 #include <VornCore/Transforms/ColumnCastTransform.h>
 #include <VornCore/Transforms/CustomColumnTransform.h>

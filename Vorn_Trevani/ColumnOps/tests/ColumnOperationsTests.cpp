@@ -7,6 +7,7 @@
 #include "VornTrevani/Document/Document.h"
 
 #include <VornCore/Foundation/UndoManager.h>
+#include <VornCore/Preview/Schema.h>
 #include <VornCore/Transforms/ColumnCastTransform.h>
 #include <VornCore/Transforms/CustomColumnTransform.h>
 #include <VornCore/Transforms/DropDuplicatesTransform.h>

@@ -6,6 +6,7 @@
 #include "VornTrevani/Document/FrameController.h"
 
 #include <VornCore/Language/VornColumnExpression.h>
+#include <VornCore/Preview/MaterializedFrame.h>
 #include <VornCore/Transforms/CustomColumnTransform.h>
 
 #include <VornSupport/Graphemes.h>

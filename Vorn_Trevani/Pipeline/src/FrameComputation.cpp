@@ -15,6 +15,8 @@
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 #include "VornTrevani/Platform/MainThread.h"
 
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Analyses/DistributionReader.h>
 #include <VornCore/Preview/ArrowPreviewData.h>
 
 #include <QThreadPool>

@@ -3,6 +3,8 @@
 
 #include "PipelineTestSupport.h"
 
+#include "VornTrevani/Document/DocumentItemsManager.h"
+
 #include <gtest/gtest.h>
 
 using namespace vorn;

@@ -4,12 +4,17 @@
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/DocumentActions/FrameRequests.h"
 #include "VornTrevani/DocumentActions/SelectedFrames.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
+
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Analyses/DistributionReader.h>
+#include <VornCore/Preview/MaterializedFrame.h>
 
 #include <algorithm>
 #include <limits>

@@ -5,12 +5,16 @@
 
 #include "VornTrevani/Canvas/CanvasZoomController.h"
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/Shell/FrameMenuCommands.h"
 #include "VornTrevani/Shell/ViewMenuCommands.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
+
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Analyses/DistributionReader.h>
 
 using namespace vorn;
 using namespace vorn::test;

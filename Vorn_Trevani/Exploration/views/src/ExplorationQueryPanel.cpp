@@ -1,5 +1,6 @@
 #include "VornTrevani/ExplorationViews/ExplorationQueryPanel.h"
 
+#include "VornTrevani/Document/DynamicFrameRecord.h"
 #include "VornTrevani/FrameView/NumberDisplayFormatting.h"
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"

@@ -7,6 +7,7 @@
 
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DerivedUuid.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/PagesViews/DocumentPageRegistry.h"
 
 #include <QLabel>

@@ -4,6 +4,7 @@
 
 #include "PipelineTestSupport.h"
 
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Pipeline/FramePipeline.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
