@@ -21,16 +21,9 @@
 
 #include "VornTrevani/Document/FrameChanges.h"
 
-#include <VornCore/Analyses/DistributionChartData.h>
-#include <VornCore/Analyses/DistributionReader.h>
-#include <VornCore/Preview/ValueCountsColumn.h>
 #include <VornCore/Errors/VornError.h>
-#include <VornCore/Language/VornColumnExpression.h>
-#include <VornCore/Preview/ArrowPreviewData.h>
+#include <VornCore/Language/VornParserOutcome.h>
 #include <VornCore/Preview/FrameShape.h>
-#include <VornCore/Preview/MaterializedColumn.h>
-#include <VornCore/Preview/MaterializedFrame.h>
-#include <VornCore/Preview/Schema.h>
 
 #include <cstdint>
 #include <map>
@@ -41,6 +34,19 @@
 #include <vector>
 
 namespace vorn {
+
+// The results are held by pointer and named only: whoever reads into one
+// includes its header.
+class AnyMaterializedColumn;
+class ArrowPreviewData;
+class DistributionChartData;
+class DistributionReader;
+class MaterializedFrame;
+class ValueCountsColumn;
+struct Schema;
+using AnyMaterializedColumnPtr = std::shared_ptr<const AnyMaterializedColumn>;
+using DistributionChartDataPtr = std::shared_ptr<const DistributionChartData>;
+using ValueCountsColumnPtr = std::shared_ptr<const ValueCountsColumn>;
 
 // Which preview the frame view shows; Filters and Query are temporary
 // previews put in place of the frame's own.
