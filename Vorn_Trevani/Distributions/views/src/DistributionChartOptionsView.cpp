@@ -7,6 +7,7 @@
 #include "VornTrevani/DistributionCharts/TimeDistributionChartOptions.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/DistributionsViews/PercentileDialog.h"
+#include "VornTrevani/Document/FrameView.h"
 #include "VornTrevani/FrameView/NumberDisplayFormatting.h"
 
 #include "VornTrevani/ControlsViews/SymbolIcons.h"

@@ -14,6 +14,7 @@
 #include "VornTrevani/ControlsViews/ScrollViews.h"
 #include "VornTrevani/ColumnOpsViews/ColumnContextMenu.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
+#include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
@@ -24,6 +25,8 @@
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/FrameView/NumberDisplayFormatting.h"
 #include "VornTrevani/FrameView/TypedCellEditing.h"
+
+#include <VornCore/Preview/Schema.h>
 
 #include <QApplication>
 #include <QClipboard>
