@@ -41,6 +41,7 @@
 #include "VornTrevani/Pipeline/DocumentAutoRefreshCoordinator.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 
+#include <VornCore/Preview/ArrowPreviewData.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
 
 #include <QApplication>

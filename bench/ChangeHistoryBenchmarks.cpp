@@ -35,6 +35,7 @@
 #include <VornTrevani/Platform/BackgroundPool.h>
 #include <VornTrevani/TableGridViews/TableGrid.h>
 
+#include <VornCore/Preview/ArrowPreviewData.h>
 #include <VornCore/Sources/JoinFlowSource.h>
 #include <VornCore/Sources/LocalFlowSource.h>
 #include <VornCore/Transforms/SortTransform.h>

@@ -30,6 +30,7 @@
 #include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <CVornCore/Sql/SqlQuoting.h>
+#include <VornCore/Analyses/DistributionChartData.h>
 #include <VornCore/Analyses/DistributionReader.h>
 #include <VornCore/Sources/LocalFlowSource.h>
 

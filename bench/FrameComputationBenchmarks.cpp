@@ -18,6 +18,7 @@
 #include "Paired.h"
 #include "RatioReporter.h"
 
+#include <VornCore/Preview/ArrowPreviewData.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
 
 #include <QCoreApplication>

@@ -12,6 +12,8 @@
 #include "VornTrevani/ControlsViews/CustomPicker.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Inspector/InspectorBodyState.h"
 #include "VornTrevani/InspectorViews/ColumnInfoSection.h"
 #include "VornTrevani/InspectorViews/ColumnInfoSectionList.h"

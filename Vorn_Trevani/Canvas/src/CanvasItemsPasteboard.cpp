@@ -6,6 +6,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentCanvas.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Document/ProjectJson.h"
 
 #include <QMimeData>

@@ -10,6 +10,7 @@
 #include "VornTrevani/Canvas/DatasetFilters.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Exploration/CanvasChartData.h"
 #include "VornTrevani/Exploration/DynamicFrameContents.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"

@@ -6,6 +6,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pipeline/FrameRunner.h"
 
+#include <VornCore/Preview/Schema.h>
 #include <VornCore/Transforms/CapitalizeTransform.h>
 #include <VornCore/Transforms/ColumnCastTransform.h>
 #include <VornCore/Transforms/CustomColumnTransform.h>

@@ -8,6 +8,7 @@
 #include "VornTrevani/Pipeline/FrameRunner.h"
 
 #include <VornCore/Foundation/UndoManager.h>
+#include <VornCore/Preview/Schema.h>
 #include <VornCore/Transforms/ColumnCastTransform.h>
 #include <VornCore/Transforms/CustomColumnTransform.h>
 #include <VornCore/Transforms/DropDuplicatesTransform.h>

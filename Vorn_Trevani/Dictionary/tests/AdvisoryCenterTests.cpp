@@ -11,6 +11,8 @@
 #include "VornTrevani/Dictionary/FrameDictionaries.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 

@@ -9,6 +9,7 @@
 #include "VornTrevani/Dictionary/AdvisorySheets.h"
 #include "VornTrevani/Dictionary/AdvisoryTree.h"
 #include "VornTrevani/Dictionary/FrameDictionaries.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 
 #include <QAbstractItemModelTester>
 

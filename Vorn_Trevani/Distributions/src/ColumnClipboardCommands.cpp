@@ -7,6 +7,8 @@
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/TableGrid/TypedCellEntry.h"
 
+#include <VornCore/Preview/Schema.h>
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QStringDecoder>

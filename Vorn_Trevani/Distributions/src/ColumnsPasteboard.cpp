@@ -5,6 +5,7 @@
 #include "VornTrevani/Distributions/FrameCommands.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Document/ProjectJson.h"
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
 

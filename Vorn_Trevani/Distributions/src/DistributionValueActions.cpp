@@ -1,6 +1,7 @@
 #include "VornTrevani/Distributions/DistributionValueActions.h"
 
 #include "VornTrevani/ColumnOps/ColumnOperations.h"
+#include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 
 #include <VornCore/Filters/FilterRule.h>

@@ -5,8 +5,11 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentCanvas.h"
 #include "VornTrevani/Pipeline/FrameRunner.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Platform/MainThread.h"
 
+#include <VornCore/Preview/Schema.h>
 #include <VornCore/Sources/JoinFlowSource.h>
 #include <VornCore/Sources/UnionFlowSource.h>
 #include <VornCore/Transforms/KeepColumnsTransform.h>

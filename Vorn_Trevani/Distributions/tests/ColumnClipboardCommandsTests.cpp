@@ -6,6 +6,7 @@
 #include "VornTrevani/TestSupport/TestSupport.h"
 
 #include <VornCore/Foundation/UndoManager.h>
+#include <VornCore/Preview/Schema.h>
 #include <VornCore/Transforms/RenameColumnTransform.h>
 #include <VornCore/Transforms/ReplaceValuesTransform.h>
 

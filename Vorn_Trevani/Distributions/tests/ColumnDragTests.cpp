@@ -5,6 +5,7 @@
 #include "VornTrevani/Document/Document.h"
 
 #include <VornCore/Foundation/UndoManager.h>
+#include <VornCore/Preview/Schema.h>
 #include <VornCore/Transforms/ReorderColumnsTransform.h>
 
 #include <gtest/gtest.h>

@@ -1,7 +1,11 @@
 #include "VornTrevani/Document/DataFrame.h"
 
+#include "VornCore/Analyses/DistributionChartData.h"
+#include "VornCore/Analyses/DistributionReader.h"
 #include "VornCore/Foundation/Json.h"
+#include "VornCore/Preview/Schema.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Document/ProjectJson.h"
 #include "VornTrevani/Document/SaveFindings.h"
 #include "VornTrevani/Platform/PropertyAssignment.h"

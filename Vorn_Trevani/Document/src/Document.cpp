@@ -10,6 +10,13 @@
 #include "VornTrevani/Document/DistributionColumnWidths.h"
 #include "VornTrevani/Document/DocumentCanvas.h"
 #include "VornTrevani/Document/DocumentIntegrity.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/Document/DocumentSourcesManager.h"
+#include "VornTrevani/Document/DocumentTabBar.h"
+#include "VornTrevani/Document/DynamicFrameRecord.h"
+#include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Document/ProjectJson.h"
 #include "VornTrevani/Document/ProjectReading.h"
 #include "VornTrevani/Document/SaveFindings.h"
@@ -110,6 +117,11 @@ Document::Document(DocumentServices services, DocumentFeatures features, QObject
 }
 
 Document::~Document() = default;
+
+DocumentTabBar* Document::tabBar() const
+{
+    return manager<DocumentTabBar>();
+}
 
 UndoManager& Document::undoManager() noexcept
 {

@@ -6,6 +6,7 @@
 #include "VornTrevani/Document/DocumentCanvas.h"
 #include "VornTrevani/Document/DocumentTabBar.h"
 #include "VornTrevani/Document/FrameAdvisories.h"
+#include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Document/ItemReferences.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/NotificationCenter.h"

@@ -2,6 +2,7 @@
 
 #include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Platform/PropertyAssignment.h"
 
 #include <QSettings>
@@ -208,6 +209,11 @@ Json DocumentLayoutManager::write(SaveFindings&) const
 DocumentManagerType DocumentLayoutManager::managerType()
 {
     return storedManagerType<DocumentLayoutManager>();
+}
+
+DocumentLayoutManager* Document::layoutManager() const
+{
+    return manager<DocumentLayoutManager>();
 }
 
 } // namespace vorn

@@ -102,4 +102,9 @@ DocumentManagerType DocumentSourcesManager::managerType()
     return storedManagerType<DocumentSourcesManager>();
 }
 
+DocumentSourcesManager* Document::sourcesManager() const
+{
+    return manager<DocumentSourcesManager>();
+}
+
 } // namespace vorn

@@ -5,8 +5,10 @@
 #include "ItemsManagerTestSupport.h"
 
 #include "VornTrevani/Document/DistributionColumnWidths.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 
 #include <VornCore/Foundation/Json.h>
+#include <VornCore/Preview/MaterializedFrame.h>
 #include <VornCore/Sources/PostgresFlowSource.h>
 
 #include <QSettings>

@@ -5,9 +5,11 @@
 
 #include "DocumentTestSupport.h"
 #include "VornCore/Foundation/Json.h"
+#include "VornCore/Preview/MaterializedFrame.h"
 #include "JsonKeys.h"
 
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/Document/SaveFindings.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,10 @@
 #include "VornTrevani/Document/DataFolder.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/Document/DocumentSourcesManager.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
 #include <QFile>

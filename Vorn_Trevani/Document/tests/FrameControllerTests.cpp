@@ -9,6 +9,11 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Analyses/DistributionReader.h>
+#include <VornCore/Preview/MaterializedFrame.h>
+#include <VornCore/Preview/Schema.h>
+
 #include <gtest/gtest.h>
 
 namespace vorn {

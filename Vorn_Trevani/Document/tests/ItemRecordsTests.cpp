@@ -1,7 +1,11 @@
 // The stored records of frames, folders and dynamic frames.
 
 #include "DocumentTestSupport.h"
+#include "VornCore/Analyses/DistributionChartData.h"
+#include "VornCore/Analyses/DistributionReader.h"
 #include "VornCore/Foundation/Json.h"
+#include "VornCore/Preview/MaterializedFrame.h"
+#include "VornCore/Preview/Schema.h"
 #include "JsonKeys.h"
 
 #include "VornTrevani/Document/DataFolder.h"

@@ -10,6 +10,7 @@
 #include "VornTrevani/Platform/NotificationNames.h"
 
 #include <VornCore/Foundation/Json.h>
+#include <VornCore/Preview/MaterializedFrame.h>
 #include <VornCore/Sources/AnyFlowSource.h>
 #include <VornCore/Sources/PostgresFlowSource.h>
 

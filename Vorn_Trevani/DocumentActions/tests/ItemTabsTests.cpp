@@ -4,6 +4,7 @@
 #include "DocumentActionsTestSupport.h"
 
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/DocumentActions/FrameRequests.h"
 #include "VornTrevani/DocumentActions/ItemTabs.h"
 #include "VornTrevani/DocumentActions/SelectedFrames.h"

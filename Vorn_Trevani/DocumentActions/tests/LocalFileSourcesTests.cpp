@@ -6,6 +6,8 @@
 #include "DocumentActionsTestSupport.h"
 
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/Document/DocumentSourcesManager.h"
 #include "VornTrevani/DocumentActions/LocalFileCheck.h"
 #include "VornTrevani/DocumentActions/LocalFileSources.h"
 #include "VornTrevani/Import/ImportSheetRequests.h"

@@ -5,6 +5,7 @@
 
 #include "VornTrevani/Canvas/CanvasConnections.h"
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Exploration/ChartCanvasPlacement.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 

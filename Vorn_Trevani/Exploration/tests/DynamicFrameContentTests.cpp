@@ -7,6 +7,7 @@
 
 #include "VornTrevani/Canvas/ChartQueries.h"
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Exploration/DynamicFrameContent.h"
 #include "VornTrevani/Exploration/DynamicFrameContents.h"
 

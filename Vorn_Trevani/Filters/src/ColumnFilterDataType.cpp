@@ -2,6 +2,7 @@
 
 #include "VornTrevani/Document/FrameState.h"
 
+#include <VornCore/Analyses/DistributionChartData.h>
 #include <VornCore/Analyses/DistributionReader.h>
 
 #include <QCoreApplication>

@@ -4,6 +4,7 @@
 
 #include "VornTrevani/Document/FrameState.h"
 
+#include <VornCore/Analyses/DistributionChartData.h>
 #include <VornCore/Analyses/DistributionReader.h>
 #include <VornCore/Preview/Schema.h>
 

@@ -4,6 +4,8 @@
 
 #include "VornTrevani/Filters/ColumnFilterDataType.h"
 
+#include <VornCore/Analyses/DistributionChartData.h>
+
 #include <QSettings>
 #include <QTemporaryDir>
 

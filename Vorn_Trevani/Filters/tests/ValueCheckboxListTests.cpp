@@ -10,6 +10,7 @@
 #include <VornTrevani/Pipeline/DataFrameController.h>
 #include <VornTrevani/Pipeline/DocumentCoreEngineManager.h>
 
+#include <VornCore/Analyses/DistributionChartData.h>
 #include <VornCore/Preview/MaterializedFrame.h>
 
 #include <QAbstractItemModelTester>

@@ -8,9 +8,12 @@
 #include "VornTrevani/Accounts/ExternalAccount.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Document/DocumentSourcesManager.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/ProcessManager.h"
 
+#include <VornCore/Preview/Schema.h>
 #include <VornCore/Sources/AthenaFlowSource.h>
 #include <VornCore/Sources/BigQueryFlowSource.h>
 #include <VornCore/Sources/ClickHouseFlowSource.h>

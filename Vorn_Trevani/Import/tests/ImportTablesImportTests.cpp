@@ -9,6 +9,7 @@
 #include "ImportTestSupport.h"
 
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/DocumentSourcesManager.h"
 #include "VornTrevani/Import/ImportTablePreview.h"
 #include "VornTrevani/Import/ImportTablesSheetModel.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"

@@ -9,6 +9,8 @@
 
 #include "VornTrevani/Document/Document.h"
 
+#include <VornCore/Preview/MaterializedFrame.h>
+
 #include <QAbstractItemModelTester>
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include "VornTrevani/Pipeline/FrameRunner.h"
 
 #include <VornCore/Language/VornColumnExpression.h>
+#include <VornCore/Preview/MaterializedFrame.h>
 #include <VornCore/Transforms/CustomColumnTransform.h>
 
 #include <VornSupport/Graphemes.h>

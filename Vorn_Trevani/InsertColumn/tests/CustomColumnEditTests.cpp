@@ -9,6 +9,8 @@
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/InsertColumn/CustomColumnEdit.h"
 
+#include <VornCore/Preview/MaterializedFrame.h>
+#include <VornCore/Preview/Schema.h>
 #include <VornCore/Transforms/CustomColumnTransform.h>
 
 #include <gtest/gtest.h>

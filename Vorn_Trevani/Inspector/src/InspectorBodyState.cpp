@@ -1,5 +1,6 @@
 #include "VornTrevani/Inspector/InspectorBodyState.h"
 
+#include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Inspector/InspectorSelection.h"
 #include "VornTrevani/Platform/NotificationCenter.h"

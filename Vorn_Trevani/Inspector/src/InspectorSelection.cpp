@@ -1,5 +1,6 @@
 #include "VornTrevani/Inspector/InspectorSelection.h"
 
+#include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/DerivedUuid.h"
 #include "VornTrevani/Document/Document.h"
 

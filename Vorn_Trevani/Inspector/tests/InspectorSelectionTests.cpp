@@ -3,6 +3,7 @@
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DataFolder.h"
 #include "VornTrevani/Document/DerivedUuid.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Inspector/InspectorBodyState.h"
 #include "VornTrevani/Inspector/InspectorSelection.h"
 #include "VornTrevani/Platform/NotificationCenter.h"

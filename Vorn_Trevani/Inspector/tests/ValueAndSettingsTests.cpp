@@ -2,9 +2,12 @@
 
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Inspector/FrameSettingsSteps.h"
 #include "VornTrevani/Inspector/InspectorTabs.h"
 #include "VornTrevani/Inspector/ValueInformation.h"
+
+#include <VornCore/Preview/MaterializedFrame.h>
 
 #include <gtest/gtest.h>
 

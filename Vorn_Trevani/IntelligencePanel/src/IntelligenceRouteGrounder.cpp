@@ -1,5 +1,9 @@
 #include "VornTrevani/IntelligencePanel/IntelligenceRouteGrounder.h"
 
+#include <VornCore/Preview/ArrowPreviewData.h>
+#include <VornCore/Preview/MaterializedFrame.h>
+#include <VornCore/Preview/Schema.h>
+
 #include <VornTrevani/Document/FrameState.h>
 #include <VornTrevani/Platform/BackgroundPool.h>
 #include <VornTrevani/Platform/MainThread.h>

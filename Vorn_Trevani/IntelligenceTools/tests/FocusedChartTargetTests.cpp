@@ -5,6 +5,7 @@
 #include "PipelineTestSupport.h"
 
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/IntelligenceTools/FocusedIntelligenceChartTarget.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"

@@ -5,6 +5,10 @@
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 
+#include <VornCore/Preview/ArrowPreviewData.h>
+#include <VornCore/Preview/MaterializedFrame.h>
+#include <VornCore/Preview/Schema.h>
+
 namespace vorn {
 
 namespace {

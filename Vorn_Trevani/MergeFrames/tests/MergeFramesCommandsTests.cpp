@@ -5,6 +5,7 @@
 #include "PipelineTestSupport.h"
 
 #include "VornTrevani/Distributions/FrameCommands.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/MergeFrames/JoinSheetModel.h"
 #include "VornTrevani/MergeFrames/UnionSheetModel.h"
 #include "VornTrevani/Platform/NotificationNames.h"

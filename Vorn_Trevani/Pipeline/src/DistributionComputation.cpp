@@ -9,6 +9,9 @@
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Analyses/DistributionReader.h>
+
 #include <QPointer>
 #include <QThreadPool>
 

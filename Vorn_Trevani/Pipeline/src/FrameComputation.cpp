@@ -16,6 +16,8 @@
 #include "VornTrevani/Pipeline/FrameRunner.h"
 #include "VornTrevani/Platform/MainThread.h"
 
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Analyses/DistributionReader.h>
 #include <VornCore/Preview/ArrowPreviewData.h>
 
 #include <QThreadPool>

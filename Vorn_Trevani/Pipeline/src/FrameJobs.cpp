@@ -15,6 +15,7 @@
 
 #include <VornCore/Preview/AnalysisFrame.h>
 #include <VornCore/Language/VornColumnExpression.h>
+#include <VornCore/Preview/ArrowPreviewData.h>
 
 #include <QCoreApplication>
 #include <QThreadPool>

@@ -8,6 +8,7 @@
 #include "PipelineSupport.h"
 
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentSourcesManager.h"
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Pipeline/FrameRunner.h"

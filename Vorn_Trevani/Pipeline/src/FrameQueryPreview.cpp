@@ -10,6 +10,8 @@
 
 #include <VornCore/Errors/VornError.h>
 #include <VornCore/Language/UserProvidedVornSQL.h>
+#include <VornCore/Preview/ArrowPreviewData.h>
+#include <VornCore/Preview/MaterializedFrame.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
 
 #include <QCoreApplication>

@@ -6,6 +6,7 @@
 #include "VornTrevani/Pipeline/CustomColumnsPreview.h"
 
 #include <VornCore/Filters/FilterRule.h>
+#include <VornCore/Preview/ArrowPreviewData.h>
 #include <VornCore/Transforms/FilterTransform.h>
 
 #include <gtest/gtest.h>

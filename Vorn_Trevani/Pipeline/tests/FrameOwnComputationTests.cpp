@@ -8,10 +8,14 @@
 #include "VornTrevani/Canvas/CanvasNotifications.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DocumentCanvas.h"
+#include "VornTrevani/Document/DocumentSourcesManager.h"
 #include "VornTrevani/Pipeline/FramePipeline.h"
 #include "VornTrevani/Pipeline/FrameRunner.h"
 
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Analyses/DistributionReader.h>
 #include <VornCore/Filters/FilterRule.h>
+#include <VornCore/Preview/ArrowPreviewData.h>
 #include <VornCore/Preview/EngineCacheFolders.h>
 #include <VornCore/Sources/LocalFlowSource.h>
 

@@ -8,6 +8,10 @@
 #include "VornTrevani/Platform/PerformanceTracker.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Analyses/DistributionReader.h>
+#include <VornCore/Preview/ArrowPreviewData.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 #include "PipelineTestSupport.h"
 
 #include <QSignalSpy>
+#include "VornTrevani/Document/DocumentItemsManager.h"
 
 #include <gtest/gtest.h>
 

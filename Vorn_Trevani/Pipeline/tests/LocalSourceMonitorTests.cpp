@@ -4,6 +4,12 @@
 
 #include "PipelineTestSupport.h"
 
+#include "VornTrevani/Document/DocumentItemsManager.h"
+
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Analyses/DistributionReader.h>
+#include <VornCore/Preview/ArrowPreviewData.h>
+
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QSaveFile>

@@ -4,6 +4,9 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Profile/ProfileText.h"
 
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Analyses/DistributionReader.h>
+
 #include <algorithm>
 #include <set>
 

@@ -6,6 +6,7 @@
 
 #include "PipelineTestSupport.h"
 
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Profile/ProfileController.h"
 #include "VornTrevani/Profile/ProfileTabModel.h"
 

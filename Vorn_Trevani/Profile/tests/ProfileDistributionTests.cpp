@@ -9,6 +9,7 @@
 #include "VornTrevani/Profile/ProfileController.h"
 #include "VornTrevani/Profile/ProfileTabModel.h"
 
+#include <VornCore/Analyses/DistributionReader.h>
 #include <VornCore/Filters/FilterRule.h>
 #include <VornCore/Foundation/UndoManager.h>
 #include <VornCore/Transforms/FilterTransform.h>

@@ -1,5 +1,10 @@
 #include "VornTrevani/Search/DataFrameSearchDataSource.h"
 
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Analyses/DistributionReader.h>
+#include <VornCore/Preview/ArrowPreviewData.h>
+#include <VornCore/Preview/MaterializedFrame.h>
+
 #include <VornTrevani/Dictionary/FrameDictionaries.h>
 #include <VornTrevani/Document/DataFrame.h>
 

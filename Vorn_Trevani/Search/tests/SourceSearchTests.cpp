@@ -6,6 +6,8 @@
 #include "VornTrevani/Document/DataFolder.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 
+#include <VornCore/Preview/Schema.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

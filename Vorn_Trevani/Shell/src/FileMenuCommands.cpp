@@ -4,6 +4,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/DerivedUuid.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Export/ExportSheetRequests.h"
 #include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/Shell/AppController.h"

@@ -4,6 +4,7 @@
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/DocumentActions/FrameRequests.h"
 #include "VornTrevani/DocumentActions/SelectedFrames.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
@@ -11,6 +12,10 @@
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/Tabs/FramePageKinds.h"
+
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Analyses/DistributionReader.h>
+#include <VornCore/Preview/MaterializedFrame.h>
 
 #include <algorithm>
 #include <limits>

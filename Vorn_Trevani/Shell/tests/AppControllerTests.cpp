@@ -4,6 +4,9 @@
 #include "ShellTestSupport.h"
 
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/Document/DocumentSourcesManager.h"
 #include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"

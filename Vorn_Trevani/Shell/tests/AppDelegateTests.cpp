@@ -4,6 +4,7 @@
 
 #include "VornTrevani/Document/ChangeHistoryPage.h"
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Shell/AppDelegate.h"
 
 using namespace vorn;

@@ -6,6 +6,8 @@
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/DerivedUuid.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Export/ExportSheetRequests.h"
 #include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/Shell/FileMenuCommands.h"

@@ -5,6 +5,7 @@
 
 #include "VornTrevani/Canvas/CanvasZoomController.h"
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/Shell/FrameMenuCommands.h"
@@ -12,6 +13,9 @@
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/Tabs/FramePageKinds.h"
+
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Analyses/DistributionReader.h>
 
 using namespace vorn;
 using namespace vorn::test;

@@ -7,6 +7,7 @@
 
 #include "VornTrevani/ColumnOps/ColumnOperations.h"
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/Shell/AppDelegate.h"
 #include "VornTrevani/Shell/IncomingLinks.h"

@@ -3,6 +3,8 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 
+#include <VornCore/Preview/Schema.h>
+
 namespace vorn {
 
 std::vector<ColumnListItem> columnListItems(const Document& document)

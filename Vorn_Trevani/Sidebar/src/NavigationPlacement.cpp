@@ -2,6 +2,7 @@
 
 #include "VornTrevani/Document/DataFolder.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 
 #include <algorithm>
 

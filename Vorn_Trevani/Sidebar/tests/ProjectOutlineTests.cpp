@@ -5,6 +5,8 @@
 
 #include "OutlineTestSupport.h"
 
+#include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Sidebar/ProjectOutline.h"
 
 #include <QAbstractItemModelTester>

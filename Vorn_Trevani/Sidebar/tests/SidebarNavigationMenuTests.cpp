@@ -5,6 +5,8 @@
 
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/Document/DocumentCanvas.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
 #include "VornTrevani/Sidebar/SidebarNavigationMenu.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"

@@ -3,6 +3,7 @@
 
 #include "OutlineTestSupport.h"
 
+#include "VornTrevani/Document/DocumentSourcesManager.h"
 #include "VornTrevani/Sidebar/UsedSourcesModel.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 

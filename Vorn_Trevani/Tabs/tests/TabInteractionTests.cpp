@@ -1,6 +1,7 @@
 #include "TabsTestSupport.h"
 
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Export/ExportSheetRequests.h"
 #include "VornTrevani/Tabs/FramePageKinds.h"
 #include "VornTrevani/Tabs/TabContextMenuModel.h"

@@ -4,6 +4,7 @@
 #include "TransformSheetsTestSupport.h"
 
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/TransformSheets/GroupBySheetModel.h"
 #include "VornTrevani/TransformSheets/ImputeNullValuesSheetModel.h"
 #include "VornTrevani/TransformSheets/MergeValuesSheetModel.h"

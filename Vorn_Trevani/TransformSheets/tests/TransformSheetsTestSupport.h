@@ -5,6 +5,9 @@
 #include "PipelineTestSupport.h"
 
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
+
+#include <VornCore/Preview/ArrowPreviewData.h>
 
 #include <algorithm>
 #include <string>

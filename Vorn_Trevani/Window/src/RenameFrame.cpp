@@ -1,6 +1,8 @@
 #include "VornTrevani/Window/RenameFrame.h"
 
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 
 #include <optional>
 #include <string>

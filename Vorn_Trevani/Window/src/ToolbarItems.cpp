@@ -1,6 +1,7 @@
 #include "VornTrevani/Window/ToolbarItems.h"
 
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/DocumentActions/SelectedFrames.h"
 #include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"

@@ -4,6 +4,8 @@
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/ChangeHistoryPage.h"
 #include "VornTrevani/Document/DerivedUuid.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/Pipeline/FramePipeline.h"
 #include "VornTrevani/Window/ErrorSheetModel.h"

@@ -29,6 +29,7 @@
 #include "VornTrevani/CanvasViews/ZoomControls.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/ControlsViews/EditableLabel.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/FrameViewViews/DataFrameHeaderView.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
 #include "VornTrevani/Document/DataFrame.h"

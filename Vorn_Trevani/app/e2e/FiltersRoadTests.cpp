@@ -37,6 +37,9 @@
 #include "VornTrevani/TableGridViews/TableGridHeaderView.h"
 #include "VornTrevani/TableGridViews/TableGridPolicy.h"
 
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Analyses/DistributionReader.h>
+
 #include <VornEditor/Views/DateInputField.h>
 
 #include <QApplication>

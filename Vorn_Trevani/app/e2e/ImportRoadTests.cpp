@@ -59,6 +59,7 @@
 
 #include <VornCore/Export/ExportEngine.h>
 #include <VornCore/Export/LocalExportConfig.h>
+#include <VornCore/Preview/ArrowPreviewData.h>
 #include <VornCore/Sources/LocalFlowSource.h>
 #include <VornCore/Sources/PostgresFlowSource.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>

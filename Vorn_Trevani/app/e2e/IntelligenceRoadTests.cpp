@@ -42,6 +42,9 @@
 #include "VornTrevani/ShellViews/SettingsWindow.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
 
+#include <VornCore/Preview/ArrowPreviewData.h>
+#include <VornCore/Preview/MaterializedFrame.h>
+
 #include <TinyGguf.h>
 
 #include <QApplication>

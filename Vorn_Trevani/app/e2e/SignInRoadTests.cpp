@@ -20,6 +20,7 @@
 #include "RoadScreenshots.h"
 
 #include "VornTrevani/App/ComposedApplication.h"
+#include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/FeedbackViews/FeedbackAttachmentList.h"
 #include "VornTrevani/FeedbackViews/FeedbackPopover.h"
 #include "VornTrevani/FrameViewViews/ErrorOverlayView.h"

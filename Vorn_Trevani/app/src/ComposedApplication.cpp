@@ -7,6 +7,7 @@
 #include "VornTrevani/App/DocumentFeatures.h"
 #include "VornTrevani/App/FirstScreenPrefetch.h"
 #include "VornTrevani/App/QuickOpening.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Search/SourceUsageKeys.h"
 #include "VornTrevani/Shell/ProductLinks.h"
 #include "VornTrevani/App/SignInFlow.h"
@@ -107,6 +108,7 @@
 #include <QTimer>
 
 #include <VornCore/Export/ExportEngine.h>
+#include <VornCore/Preview/ArrowPreviewData.h>
 
 #include <QPointer>
 

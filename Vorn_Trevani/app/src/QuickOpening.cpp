@@ -19,6 +19,7 @@
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/Shell/IncomingLinks.h"
 
+#include <VornCore/Preview/Schema.h>
 #include <VornCore/Sources/AthenaFlowSource.h>
 #include <VornCore/Sources/BigQueryFlowSource.h>
 #include <VornCore/Sources/ClickHouseFlowSource.h>

@@ -11,6 +11,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentIntegrity.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 
 #include <gtest/gtest.h>
 

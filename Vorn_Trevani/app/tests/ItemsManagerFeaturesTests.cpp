@@ -6,6 +6,7 @@
 
 #include "VornTrevani/Canvas/CanvasConnections.h"
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 // Stateless; safe on any thread. Texts are UTF-8; texts from the engine are
 // decoded with every invalid sequence replaced by U+FFFD.
 
+#include "VornCore/Language/VornParserOutcome.h"
 #include "VornCore/Preview/Schema.h"
 
 #include <array>
@@ -21,15 +22,6 @@
 #include <vector>
 
 namespace vorn {
-
-struct VornParserOutcome {
-    bool isValid = false;
-    // Both present exactly when the engine reported an error.
-    std::optional<std::string> errorMessage;
-    std::optional<int64_t> errorLocation;
-
-    friend bool operator==(const VornParserOutcome&, const VornParserOutcome&) = default;
-};
 
 // The construct in which a value is being typed. The case index is the
 // engine's code.

@@ -39,6 +39,8 @@
 
 #include "VornCharts/Views/ChartWebEngine.h"
 
+#include <VornCore/Preview/Schema.h>
+
 namespace vorn {
 
 CanvasView::CanvasView(Document& document, QWidget* parent)

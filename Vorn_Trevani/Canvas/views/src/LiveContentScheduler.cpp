@@ -10,6 +10,8 @@
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/Document.h"
 
+#include <VornCore/Preview/MaterializedFrame.h>
+
 #include <QApplication>
 
 #include <set>

@@ -14,6 +14,8 @@
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Document/DynamicFrameRecord.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -19,6 +19,8 @@
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 
+#include <VornCore/Preview/MaterializedFrame.h>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>

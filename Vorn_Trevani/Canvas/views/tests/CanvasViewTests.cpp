@@ -25,6 +25,8 @@
 #include "VornTrevani/ControlsViews/MenuAccelerators.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 
+#include <VornCore/Preview/Schema.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>

@@ -1,6 +1,9 @@
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryBottomPanel.h"
 #include "VornTrevani/ChangeHistoryViews/ChangeSummaryList.h"
 
+#include <VornCore/Preview/ArrowPreviewData.h>
+#include <VornCore/Preview/MaterializedFrame.h>
+
 #include <VornTrevani/ChangeHistory/StepDiffLoader.h>
 #include <VornTrevani/Document/DataFrame.h>
 #include <VornTrevani/Document/Document.h>

@@ -27,6 +27,7 @@
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
 #include <VornTrevani/Pipeline/FrameQueryPreview.h>
 
+#include <VornCore/Preview/ArrowPreviewData.h>
 #include <VornCore/Sources/UnionFlowSource.h>
 #include <VornCore/Transforms/KeepColumnsTransform.h>
 #include <VornCore/Transforms/RenameColumnTransform.h>

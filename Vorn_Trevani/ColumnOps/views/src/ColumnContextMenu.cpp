@@ -9,6 +9,8 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 
+#include <VornCore/Preview/Schema.h>
+
 #include <algorithm>
 
 namespace vorn {

@@ -13,6 +13,8 @@
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 
 #include <VornCore/Foundation/UndoManager.h>
+#include <VornCore/Preview/MaterializedFrame.h>
+#include <VornCore/Preview/Schema.h>
 #include <VornCore/Transforms/ColumnCastTransform.h>
 #include <VornCore/Transforms/DeleteColumnsTransform.h>
 #include <VornCore/Transforms/DropDuplicatesTransform.h>

@@ -3,6 +3,7 @@
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/ColumnOpsViews/FrameContextMenu.h"
 #include "VornTrevani/ControlsViews/MenuAccelerators.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"

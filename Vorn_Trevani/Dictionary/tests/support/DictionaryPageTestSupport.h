@@ -9,6 +9,8 @@
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 
+#include <VornCore/Preview/Schema.h>
+
 #include <initializer_list>
 #include <memory>
 #include <string>

@@ -8,6 +8,7 @@
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/DistributionsViews/PercentileDialog.h"
 #include "VornTrevani/Controls/NumberDisplayFormatting.h"
+#include "VornTrevani/Document/FrameView.h"
 
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 

@@ -14,6 +14,7 @@
 #include "VornTrevani/ControlsViews/ScrollViews.h"
 #include "VornTrevani/ColumnOpsViews/ColumnContextMenu.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
+#include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
@@ -25,6 +26,8 @@
 #include "VornTrevani/Controls/NumberDisplayFormatting.h"
 #include "VornTrevani/FrameView/TypedCellEditing.h"
 #include "VornTrevani/Tabs/FramePageKinds.h"
+
+#include <VornCore/Preview/Schema.h>
 
 #include <QApplication>
 #include <QClipboard>

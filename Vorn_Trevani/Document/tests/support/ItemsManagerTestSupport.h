@@ -13,6 +13,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentCanvas.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Document/DocumentTabBar.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/DocumentViews/FrameWidgets.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "VornTrevani/Document/DataFrame.h"
 
+#include <VornCore/Analyses/DistributionChartData.h>
 #include <VornCore/Analyses/DistributionReader.h>
 #include <VornCore/Language/VornColumnExpression.h>
 

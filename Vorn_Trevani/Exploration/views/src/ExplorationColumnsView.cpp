@@ -13,6 +13,8 @@
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
 #include "VornTrevani/ExplorationViews/ExplorationCompositeNotice.h"
 
+#include <VornCore/Preview/MaterializedFrame.h>
+
 #include <QDrag>
 #include <QKeyEvent>
 #include <QMimeData>

@@ -12,6 +12,9 @@
 #include "VornCharts/ChartViewCore.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Analyses/DistributionReader.h>
+
 #include <ChartSpec/Themes/ChartThemes.h>
 
 #include <QCoreApplication>

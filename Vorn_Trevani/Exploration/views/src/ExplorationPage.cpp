@@ -6,6 +6,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentLayoutManager.h"
+#include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Exploration/ChartElementEdits.h"
 #include "VornTrevani/Controls/NumberDisplayFormatting.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
@@ -52,6 +53,8 @@
 #include "VornCharts/ChartDrawWarnings.h"
 #include "VornCharts/Views/ChartChromeViews.h"
 #include "VornCharts/Views/ChartView.h"
+
+#include <VornCore/Preview/MaterializedFrame.h>
 
 #include <QFileDialog>
 #include <QHBoxLayout>

@@ -1,6 +1,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationQueryPanel.h"
 
 #include "VornTrevani/Controls/NumberDisplayFormatting.h"
+#include "VornTrevani/Document/DynamicFrameRecord.h"
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/Document/DataFrame.h"

@@ -10,6 +10,7 @@
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/ControlsViews/Popover.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Exploration/DynamicFrameContents.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelfDropZone.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"

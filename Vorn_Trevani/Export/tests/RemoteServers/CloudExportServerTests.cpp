@@ -13,6 +13,7 @@
 #include "VornTrevani/Accounts/AwsAccount.h"
 #include "VornTrevani/Accounts/ExternalCredentialsLoader.h"
 #include "VornTrevani/Accounts/GoogleAccount.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Export/CloudDestinations.h"
 #include "VornTrevani/Export/FrameExportStart.h"
 #include "VornTrevani/Platform/BackgroundPool.h"

@@ -5,6 +5,7 @@
 #include "VornTrevani/ExportViews/ExportOptionsView.h"
 
 #include <VornCore/Export/RemoteExportConfigs.h>
+#include <VornCore/Preview/Schema.h>
 #include <VornCore/Sources/AthenaFlowSource.h>
 
 #include <QComboBox>

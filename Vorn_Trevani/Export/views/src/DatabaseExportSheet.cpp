@@ -8,6 +8,7 @@
 #include "VornTrevani/ExportViews/FramePreviewTable.h"
 
 #include <VornCore/Export/RemoteExportConfigs.h>
+#include <VornCore/Preview/Schema.h>
 #include <VornCore/Sources/ClickHouseFlowSource.h>
 #include <VornCore/Sources/MotherDuckFlowSource.h>
 #include <VornCore/Sources/PostgresFlowSource.h>

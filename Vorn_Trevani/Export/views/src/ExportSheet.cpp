@@ -9,6 +9,7 @@
 
 #include <VornCore/Errors/VornError.h>
 #include <VornCore/Export/LocalExportConfig.h>
+#include <VornCore/Preview/Schema.h>
 
 #include <QDialogButtonBox>
 #include <QFileInfo>

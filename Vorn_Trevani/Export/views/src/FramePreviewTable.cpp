@@ -4,6 +4,9 @@
 #include "VornTrevani/ExportViews/ExportDataFramePreview.h"
 #include "VornTrevani/TableGridViews/SimplePreviewTables.h"
 
+#include <VornCore/Preview/ArrowPreviewData.h>
+#include <VornCore/Preview/Schema.h>
+
 namespace vorn {
 
 QWidget* makeFramePreviewTable(const DataFrame& frame, ResultPreviewForm form, QWidget* parent)

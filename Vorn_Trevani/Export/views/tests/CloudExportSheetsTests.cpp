@@ -5,6 +5,7 @@
 
 #include "PipelineTestSupport.h"
 
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/ExportViews/AthenaExportSheet.h"
 #include "VornTrevani/ExportViews/BigQueryExportSheet.h"
 #include "VornTrevani/ExportViews/ExportDataFramePreview.h"

@@ -5,6 +5,7 @@
 
 #include "PipelineTestSupport.h"
 
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/ExportViews/DatabaseExportSheet.h"
 #include "VornTrevani/ExportViews/ExportFileDialog.h"
 #include "VornTrevani/ExportViews/ExportOptionsView.h"

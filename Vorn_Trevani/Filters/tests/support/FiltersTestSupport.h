@@ -4,6 +4,7 @@
 
 #include "PipelineTestSupport.h"
 
+#include <VornCore/Analyses/DistributionChartData.h>
 #include <VornCore/Analyses/DistributionReader.h>
 
 #include <gtest/gtest.h>

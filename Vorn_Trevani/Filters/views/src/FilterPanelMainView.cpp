@@ -13,6 +13,7 @@
 #include <VornTrevani/Filters/DataFrameFilterRuleStore.h>
 #include <VornTrevani/Filters/TypedFilterRules.h>
 
+#include <VornCore/Analyses/DistributionChartData.h>
 #include <VornCore/Analyses/DistributionReader.h>
 
 #include <QComboBox>

@@ -1,5 +1,6 @@
 #include "VornTrevani/FrameViewViews/DataFrameBody.h"
 
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/FrameViewViews/DataFileDrops.h"
 
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
@@ -20,6 +21,8 @@
 #include "VornTrevani/Pipeline/FramePipeline.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
 
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Analyses/DistributionReader.h>
 #include <VornCore/Frame/FlowDataFrame.h>
 #include <VornCore/Sources/LocalFlowSource.h>
 

@@ -6,6 +6,10 @@
 #include "VornTrevani/FrameViewViews/DataFrameHeaderButton.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
 
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Analyses/DistributionReader.h>
+#include <VornCore/Preview/MaterializedFrame.h>
+
 #include <QEvent>
 #include <QHBoxLayout>
 

@@ -14,6 +14,10 @@
 #include <QKeySequence>
 #include "VornTrevani/Controls/NumberDisplayFormatting.h"
 
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Analyses/DistributionReader.h>
+#include <VornCore/Preview/MaterializedFrame.h>
+
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>

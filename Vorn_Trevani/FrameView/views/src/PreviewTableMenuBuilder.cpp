@@ -3,6 +3,7 @@
 #include "VornTrevani/ControlsViews/MenuAccelerators.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/FrameViewViews/PreviewTableModelAdapter.h"
 #include "VornTrevani/FrameViewViews/PreviewTableRequestRelay.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"

@@ -8,6 +8,7 @@
 #include "VornTrevani/Distributions/ColumnsPasteboard.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/FrameView/InsertedColumnModel.h"
 #include "VornTrevani/FiltersViews/FilterPanelController.h"
 

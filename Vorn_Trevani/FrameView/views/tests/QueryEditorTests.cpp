@@ -16,6 +16,8 @@
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Analyses/DistributionReader.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
 #include <VornEditor/Views/PillTextView.h>
 #include <VornEditor/Views/VornEditorView.h>

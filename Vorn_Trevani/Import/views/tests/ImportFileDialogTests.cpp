@@ -7,6 +7,7 @@
 #include "PipelineTestSupport.h"
 
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/ImportViews/ImportFileDialog.h"
 #include "VornTrevani/Platform/BackgroundPool.h"

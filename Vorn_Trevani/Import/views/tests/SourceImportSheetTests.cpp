@@ -11,6 +11,7 @@
 #include "VornTrevani/CanvasViews/EmptyCanvasMessage.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/ImportViews/ImportSheets.h"

@@ -17,6 +17,8 @@
 #include "VornTrevani/Platform/BackgroundPool.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Analyses/DistributionReader.h>
 #include <VornCore/Transforms/CustomColumnTransform.h>
 #include <VornEditor/Views/DiagnosticLineView.h>
 #include <VornEditor/Views/PillTextStorage.h>

@@ -10,6 +10,8 @@
 #include "VornTrevani/InspectorViews/ColumnInfoSectionList.h"
 #include "VornTrevani/InspectorViews/FilterButtonView.h"
 
+#include <VornCore/Preview/MaterializedFrame.h>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -7,6 +7,7 @@
 #include "VornTrevani/Distributions/ColumnClipboardCommands.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/DocumentActions/FrameRequests.h"
 #include "VornTrevani/Inspector/ColumnMoves.h"
 #include "VornTrevani/InspectorViews/ColumnInfoListCell.h"

@@ -2,12 +2,15 @@
 
 #include "VornTrevani/ControlsViews/CustomPicker.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
+#include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Inspector/InspectorBodyState.h"
 #include "VornTrevani/Inspector/InspectorTabs.h"
 #include "VornTrevani/InspectorViews/ColumnInfoSection.h"
 #include "VornTrevani/InspectorViews/FrameSettingsSection.h"
 #include "VornTrevani/InspectorViews/PreviewContentSection.h"
+
+#include <VornCore/Preview/MaterializedFrame.h>
 
 #include <QLabel>
 #include <QVBoxLayout>

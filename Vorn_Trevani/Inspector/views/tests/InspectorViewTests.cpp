@@ -4,6 +4,7 @@
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
 #include "VornTrevani/ControlsViews/CustomPicker.h"
 #include "VornTrevani/ControlsViews/FilterField.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Document/OpenableFileTypes.h"
 #include "VornTrevani/DocumentActions/FrameRequests.h"
 #include "VornTrevani/DocumentViews/FrameTableFont.h"
@@ -22,6 +23,7 @@
 
 #include <VornCore/Foundation/Json.h>
 #include <VornCore/Foundation/UndoManager.h>
+#include <VornCore/Preview/MaterializedFrame.h>
 #include <VornCore/Transforms/DeleteColumnsTransform.h>
 #include <VornCore/Transforms/KeepColumnsTransform.h>
 #include <VornCore/Transforms/RenameColumnTransform.h>

@@ -8,6 +8,7 @@
 
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DerivedUuid.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/PagesViews/DocumentPageRegistry.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"

@@ -3,6 +3,7 @@
 // generated files, and waits for a frame's computation to end.
 
 #include "DocumentTestSupport.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
 #include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"

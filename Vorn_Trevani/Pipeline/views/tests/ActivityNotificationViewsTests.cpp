@@ -12,6 +12,8 @@
 #include "VornTrevani/PipelineViews/ActivityNotificationWindowController.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 
+#include <VornCore/Preview/MaterializedFrame.h>
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,5 +1,6 @@
 #include "VornTrevani/ProfileViews/ProfileCardGrid.h"
 
+#include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/ProfileViews/ProfileColumnCard.h"
 
 #include <QResizeEvent>

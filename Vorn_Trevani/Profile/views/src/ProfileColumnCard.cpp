@@ -1,5 +1,6 @@
 #include "VornTrevani/ProfileViews/ProfileColumnCard.h"
 
+#include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Profile/ProfileAlert.h"
 #include "VornTrevani/Profile/ProfileCardChart.h"
 #include "VornTrevani/Profile/ProfileCardText.h"

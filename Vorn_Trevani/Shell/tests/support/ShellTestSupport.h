@@ -6,6 +6,8 @@
 // shell's views build their windows on the same controller.
 
 #include "DocumentTestSupport.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
 #include "VornTrevani/Document/DataFrame.h"

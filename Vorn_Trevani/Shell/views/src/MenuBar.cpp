@@ -23,6 +23,9 @@
 #include "VornTrevani/Window/ToolbarItems.h"
 #include "VornTrevani/WindowViews/RenameFramePrompt.h"
 
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Analyses/DistributionReader.h>
+
 #include <QApplication>
 #include <QLocale>
 #include <QMessageBox>

@@ -25,6 +25,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Analyses/DistributionReader.h>
 #include <VornCore/Transforms/DropDuplicatesTransform.h>
 #include <QThreadPool>
 

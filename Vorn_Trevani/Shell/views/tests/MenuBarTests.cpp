@@ -3,6 +3,7 @@
 
 #include "ShellViewsTestSupport.h"
 
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/WindowViews/DocumentWindowController.h"

@@ -9,11 +9,13 @@
 #include "VornTrevani/Document/DataFolder.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Sidebar/ProjectOutline.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 
 #include <VornCore/Foundation/Json.h>
+#include <VornCore/Preview/Schema.h>
 
 #include <QAbstractItemModelTester>
 

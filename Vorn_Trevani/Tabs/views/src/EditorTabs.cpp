@@ -5,6 +5,8 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentCanvas.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/TabsViews/EditorTabView.h"
 #include "VornTrevani/TabsViews/TabBarPalette.h"

@@ -1,6 +1,7 @@
 #include "VornTrevani/TabsViews/EmptyTabPageView.h"
 
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Import/ImportSheetRequests.h"
 
 #include <QDragEnterEvent>

@@ -3,6 +3,7 @@
 #include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
 #include "VornTrevani/DictionaryViews/AdvisoryIndicator.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 #include "VornTrevani/PipelineViews/StatusBar.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"

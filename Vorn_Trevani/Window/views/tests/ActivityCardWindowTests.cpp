@@ -7,6 +7,7 @@
 #include "PipelineTestSupport.h"
 #include "TabsTestSupport.h"
 
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/PipelineViews/ActivityNotificationOverlay.h"
 #include "VornTrevani/PipelineViews/ActivityNotificationView.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"

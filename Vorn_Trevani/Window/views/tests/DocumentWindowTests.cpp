@@ -3,6 +3,7 @@
 #include "VornTrevani/CanvasViews/CanvasViewController.h"
 #include "VornTrevani/Document/DerivedUuid.h"
 #include "VornTrevani/Document/DocumentLayoutManager.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Editor/VornEditorSchema.h"
 #include "VornTrevani/FrameViewViews/DataFrameContainer.h"
 #include "VornTrevani/Import/ImportSheetRequests.h"

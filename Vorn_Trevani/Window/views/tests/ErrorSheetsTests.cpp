@@ -4,6 +4,7 @@
 
 #include "PipelineTestSupport.h"
 
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Pipeline/FramePipeline.h"
 #include "VornTrevani/Pipeline/FrameRunner.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"

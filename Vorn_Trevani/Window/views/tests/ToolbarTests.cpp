@@ -8,6 +8,7 @@
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
 #include "VornTrevani/DictionaryViews/AdvisoryIndicator.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/PipelineViews/StatusBar.h"

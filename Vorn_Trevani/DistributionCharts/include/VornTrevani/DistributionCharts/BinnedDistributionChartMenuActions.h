@@ -14,7 +14,7 @@
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
 #include "VornTrevani/DistributionCharts/DistributionChartMenuEntry.h"
 
-#include <VornTrevani/Document/DataFrame.h>
+#include <VornTrevani/Document/DocumentFwd.h>
 
 #include <VornCore/Transforms/ValueRange.h>
 

@@ -10,7 +10,7 @@
 #include "VornTrevani/DistributionCharts/BooleanDistributionChartModel.h"
 #include "VornTrevani/DistributionCharts/DistributionChartMenuEntry.h"
 
-#include <VornTrevani/Document/DataFrame.h>
+#include <VornTrevani/Document/DocumentFwd.h>
 
 #include <QPointer>
 

@@ -11,7 +11,7 @@
 #include "VornTrevani/DistributionCharts/DistributionChartMenuEntry.h"
 #include "VornTrevani/DistributionCharts/TimeDistributionChartModel.h"
 
-#include <VornTrevani/Document/DataFrame.h>
+#include <VornTrevani/Document/DocumentFwd.h>
 
 #include <VornCore/Transforms/ValueRange.h>
 

@@ -8,7 +8,7 @@
 //
 // Main thread only.
 
-#include <VornTrevani/Document/DataFrame.h>
+#include <VornTrevani/Document/DocumentFwd.h>
 
 #include <VornCore/Values/AnyDatabaseValue.h>
 

@@ -44,19 +44,14 @@
 
 #include "VornTrevani/Document/ChangeHistoryPage.h"
 #include "VornTrevani/Document/DocumentError.h"
+#include "VornTrevani/Document/DocumentFwd.h"
 #include "VornTrevani/Document/DocumentItem.h"
 #include "VornTrevani/Document/DocumentItemChange.h"
-#include "VornTrevani/Document/DocumentItemsManager.h"
-#include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/Document/DocumentManager.h"
 #include "VornTrevani/Document/DocumentSelectionManager.h"
 #include "VornTrevani/Document/DocumentServices.h"
-#include "VornTrevani/Document/DocumentSheetsManager.h"
-#include "VornTrevani/Document/DocumentSourcesManager.h"
-#include "VornTrevani/Document/DocumentTabBar.h"
 #include "VornTrevani/Document/DocumentWindow.h"
-#include "VornTrevani/Document/DynamicFrameRecord.h"
-#include "VornTrevani/Document/FrameController.h"
+#include "VornTrevani/Document/FrameChanges.h"
 #include "VornTrevani/Document/OpenableFileTypes.h"
 #include "VornTrevani/Document/TabBarDocument.h"
 #include "VornTrevani/Platform/AlertPresenter.h"
@@ -78,8 +73,6 @@
 
 namespace vorn {
 
-class DataFrame;
-class DocumentCanvas;
 class ObservableUndoManager;
 class ProjectCoder;
 struct DecodedProject;
@@ -92,6 +85,10 @@ bool confirmDiscardUnsavedChanges(AlertPresenter* presenter);
 class Document : public QObject, public TabBarDocument {
     Q_OBJECT
     Q_INTERFACES(vorn::TabBarDocument)
+    Q_MOC_INCLUDE("VornTrevani/Document/DocumentItemsManager.h")
+    Q_MOC_INCLUDE("VornTrevani/Document/DocumentLayoutManager.h")
+    Q_MOC_INCLUDE("VornTrevani/Document/DocumentSheetsManager.h")
+    Q_MOC_INCLUDE("VornTrevani/Document/DocumentSourcesManager.h")
     Q_PROPERTY(vorn::DocumentItemsManager* itemsManager READ itemsManager CONSTANT)
     Q_PROPERTY(vorn::DocumentLayoutManager* layoutManager READ layoutManager NOTIFY managersReplaced)
     Q_PROPERTY(vorn::DocumentSourcesManager* sourcesManager READ sourcesManager NOTIFY managersReplaced)
@@ -160,13 +157,15 @@ public:
                 return found;
         return nullptr;
     }
+    // The typed accessors are defined beside each manager (manager<T>() needs
+    // the whole type): whoever calls into one includes its header.
     [[nodiscard]] DocumentItemsManager* itemsManager() const noexcept { return m_itemsManager.get(); }
-    [[nodiscard]] DocumentLayoutManager* layoutManager() const { return manager<DocumentLayoutManager>(); }
-    [[nodiscard]] DocumentSourcesManager* sourcesManager() const { return manager<DocumentSourcesManager>(); }
+    [[nodiscard]] DocumentLayoutManager* layoutManager() const;
+    [[nodiscard]] DocumentSourcesManager* sourcesManager() const;
     [[nodiscard]] DocumentSheetsManager* sheetsManager() const noexcept { return m_sheetsManager.get(); }
     // The window's tabs as the items manager updates them; none when the tab
     // feature is not registered.
-    [[nodiscard]] DocumentTabBar* tabBar() const { return manager<DocumentTabBar>(); }
+    [[nodiscard]] DocumentTabBar* tabBar() const;
     // The document's undo stack: editing operations register on the core
     // manager; the Edit menu and undo buttons follow (and undo through) the
     // observable one, which is the document's scope manager

@@ -18,7 +18,7 @@
 //
 // Main thread only.
 
-#include "VornTrevani/Document/FrameController.h"
+#include "VornTrevani/Document/DocumentFwd.h"
 #include "VornTrevani/Platform/AlertPresenter.h"
 #include "VornTrevani/Platform/CrashReporting.h"
 

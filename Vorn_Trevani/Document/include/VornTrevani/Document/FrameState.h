@@ -1,6 +1,6 @@
 #pragma once
 // What a frame's controller has computed for the frame's views, as one
-// immutable snapshot, and the flags that say what a change touched.
+// immutable snapshot (what a change touched: FrameChanges.h).
 //
 // The snapshot is shared (`FrameStatePtr`): a view may keep the one it was
 // given for as long as it likes; the controller never changes a snapshot
@@ -19,19 +19,11 @@
 //
 // Main thread only (a snapshot may be read on any thread once published).
 
-#include <VornCore/Analyses/DistributionChartData.h>
-#include <VornCore/Analyses/DistributionReader.h>
-#include <VornCore/Preview/ValueCountsColumn.h>
-#include <VornCore/Errors/VornError.h>
-#include <VornCore/Language/VornColumnExpression.h>
-#include <VornCore/Preview/ArrowPreviewData.h>
-#include <VornCore/Preview/FrameShape.h>
-#include <VornCore/Preview/MaterializedColumn.h>
-#include <VornCore/Preview/MaterializedFrame.h>
-#include <VornCore/Preview/Schema.h>
+#include "VornTrevani/Document/FrameChanges.h"
 
-#include <QFlags>
-#include <QMetaType>
+#include <VornCore/Errors/VornError.h>
+#include <VornCore/Language/VornParserOutcome.h>
+#include <VornCore/Preview/FrameShape.h>
 
 #include <cstdint>
 #include <map>
@@ -43,39 +35,22 @@
 
 namespace vorn {
 
+// The results are held by pointer and named only: whoever reads into one
+// includes its header.
+class AnyMaterializedColumn;
+class ArrowPreviewData;
+class DistributionChartData;
+class DistributionReader;
+class MaterializedFrame;
+class ValueCountsColumn;
+struct Schema;
+using AnyMaterializedColumnPtr = std::shared_ptr<const AnyMaterializedColumn>;
+using DistributionChartDataPtr = std::shared_ptr<const DistributionChartData>;
+using ValueCountsColumnPtr = std::shared_ptr<const ValueCountsColumn>;
+
 // Which preview the frame view shows; Filters and Query are temporary
 // previews put in place of the frame's own.
 enum class PreviewType { DataFrame, Filters, Query };
-
-// What one announcement of a frame's controller touched. The first group
-// names parts of FrameState; the second names stored fields of the DataFrame
-// that its controller changed (or was told changed) on the views' behalf.
-enum class FrameChange : uint32_t {
-    preview = 1u << 0,       // preview / arrowPreview (and the originals kept behind a temporary one)
-    schema = 1u << 1,
-    shape = 1u << 2,
-    previewType = 1u << 3,
-    loading = 1u << 4,       // isLoadingPreview, isLoadingDistributions
-    distributions = 1u << 5, // value counts, their readers, the distribution charts
-    customColumn = 1u << 6,  // the custom column being written and its pages
-    error = 1u << 7,         // the error the frame's views show
-    view = 1u << 8,          // DataFrame::view
-    showFilters = 1u << 9,   // DataFrame::showFilters
-    name = 1u << 10,         // the flow frame's name
-    flow = 1u << 11,         // the flow frame or its steps
-    settings = 1u << 12,     // DataFrame::settings
-    dictionary = 1u << 13,   // DataFrame::frameDictionary
-};
-Q_DECLARE_FLAGS(FrameChanges, FrameChange)
-
-} // namespace vorn
-
-// At global scope, as Qt's own: declared inside the namespace, this
-// operator| would hide Qt's (Qt::CTRL | Qt::Key_S, Qt::AlignLeft | …) from
-// all code of the namespace that sees this header.
-Q_DECLARE_OPERATORS_FOR_FLAGS(vorn::FrameChanges)
-
-namespace vorn {
 
 // A member of a snapshot that later snapshots share until one of them
 // changes it: reading never copies; edit() copies first when another
@@ -156,22 +131,4 @@ struct FrameState {
 
 using FrameStatePtr = std::shared_ptr<const FrameState>;
 
-// What each announcement the frame's views used to hear by name stands for:
-// an observer that reacted to one of those names reacts when the changes it
-// is given intersect the set of the same name.
-namespace FrameChangeSets {
-inline constexpr FrameChanges previewDidUpdate = FrameChange::preview | FrameChange::schema | FrameChange::shape;
-inline constexpr FrameChanges viewStateDidChange = FrameChange::view | FrameChange::showFilters | FrameChange::previewType;
-inline constexpr FrameChanges distributionsDidUpdate = FrameChanges(FrameChange::distributions);
-inline constexpr FrameChanges loadingDidChange = FrameChanges(FrameChange::loading);
-inline constexpr FrameChanges customColumnDidChange = FrameChanges(FrameChange::customColumn);
-inline constexpr FrameChanges nameDidChange = FrameChanges(FrameChange::name);
-inline constexpr FrameChanges flowDidChange = FrameChanges(FrameChange::flow);
-inline constexpr FrameChanges dictionaryDidChange = FrameChanges(FrameChange::dictionary);
-inline constexpr FrameChanges errorDidChange = FrameChanges(FrameChange::error);
-inline constexpr FrameChanges settingsDidChange = FrameChanges(FrameChange::settings);
-} // namespace FrameChangeSets
-
 } // namespace vorn
-
-Q_DECLARE_METATYPE(vorn::FrameChanges)

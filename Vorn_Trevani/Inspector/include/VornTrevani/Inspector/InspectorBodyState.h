@@ -14,7 +14,7 @@
 // Main thread only. Made by the inspector body; the document outlives it.
 
 #include "VornTrevani/Controls/FilterState.h"
-#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/DocumentFwd.h"
 #include "VornTrevani/Inspector/ColumnComposition.h"
 
 #include <VornCore/Foundation/Uuid.h>
@@ -29,7 +29,6 @@
 
 namespace vorn {
 
-class Document;
 class NotificationCenter;
 struct Notification;
 

@@ -6,7 +6,7 @@
 //
 // Pure over the document; main thread.
 
-#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/DocumentFwd.h"
 
 #include <VornCore/Foundation/Uuid.h>
 
@@ -16,8 +16,6 @@
 #include <vector>
 
 namespace vorn {
-
-class Document;
 
 // The item whose id is `tabId`, or whose dictionary, profile or
 // change-history tab has that id (tested in that order per item, items in

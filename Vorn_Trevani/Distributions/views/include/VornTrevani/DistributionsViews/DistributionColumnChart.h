@@ -21,7 +21,7 @@
 //
 // Main thread only. The frame is held for the chart's life.
 
-#include <VornTrevani/Document/DataFrame.h>
+#include <VornTrevani/Document/DocumentFwd.h>
 
 #include <VornCore/Analyses/DistributionChartData.h>
 #include <VornCore/Preview/TimeValueCountsColumn.h>

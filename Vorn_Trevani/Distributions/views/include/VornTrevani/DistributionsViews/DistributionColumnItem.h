@@ -13,7 +13,7 @@
 //
 // Main thread only. The frame is held for the card's life.
 
-#include <VornTrevani/Document/DataFrame.h>
+#include <VornTrevani/Document/DocumentFwd.h>
 #include <VornTrevani/Document/FrameState.h>
 #include <VornTrevani/Document/IndexSet.h>
 

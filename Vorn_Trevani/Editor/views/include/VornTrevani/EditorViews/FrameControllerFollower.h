@@ -10,6 +10,8 @@
 #include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Document/FrameState.h"
 
+#include <VornCore/Foundation/Signal.h>
+
 #include <QObject>
 #include <QPointer>
 

@@ -17,6 +17,8 @@
 #include "VornTrevani/FrameView/ContainerType.h"
 #include "VornTrevani/FrameView/PreviewTableFeature.h"
 
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Analyses/DistributionReader.h>
 #include <VornCore/Errors/VornError.h>
 
 #include <QPointer>

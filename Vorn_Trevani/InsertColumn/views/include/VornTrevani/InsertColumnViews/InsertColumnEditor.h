@@ -18,6 +18,8 @@
 #include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/DocumentViews/FrameWidgets.h"
 
+#include <VornCore/Preview/Schema.h>
+
 #include <optional>
 #include <string>
 

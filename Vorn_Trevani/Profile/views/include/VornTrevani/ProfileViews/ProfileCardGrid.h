@@ -15,7 +15,7 @@
 
 #include "VornTrevani/Profile/ProfileColumnData.h"
 
-#include <VornTrevani/Document/DataFrame.h>
+#include <VornTrevani/Document/DocumentFwd.h>
 
 #include <QWidget>
 
