@@ -3,8 +3,9 @@
 
 #include "PipelineTestSupport.h"
 
-#include <QSignalSpy>
 #include "VornTrevani/Document/DocumentItemsManager.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "VornTrevani/DistributionsViews/DistributionChartOptionsView.h"
 
+#include "VornTrevani/Controls/NumberDisplayFormatting.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartOptionRows.h"
 #include "VornTrevani/DistributionCharts/BooleanDistributionChartModel.h"
@@ -7,7 +8,6 @@
 #include "VornTrevani/DistributionCharts/TimeDistributionChartOptions.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/DistributionsViews/PercentileDialog.h"
-#include "VornTrevani/Controls/NumberDisplayFormatting.h"
 #include "VornTrevani/Document/FrameView.h"
 
 #include "VornTrevani/ControlsViews/SymbolIcons.h"

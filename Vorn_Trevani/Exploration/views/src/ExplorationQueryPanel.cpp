@@ -1,12 +1,12 @@
 #include "VornTrevani/ExplorationViews/ExplorationQueryPanel.h"
 
 #include "VornTrevani/Controls/NumberDisplayFormatting.h"
-#include "VornTrevani/Document/DynamicFrameRecord.h"
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentLayoutManager.h"
+#include "VornTrevani/Document/DynamicFrameRecord.h"
 #include "VornTrevani/EditorViews/EditorAppearance.h"
 #include "VornTrevani/EditorViews/EditorCompletions.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
@@ -15,8 +15,8 @@
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
-#include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 #include <VornCore/Errors/VornError.h>
