@@ -256,8 +256,10 @@ TEST_F(ExportAndSearchRoad, ExportEveryFormatThenFindAndOpenWithTheKeys)
         field->selectAll();
         QTest::keyClicks(field, pipe);
         // The dialog asks before it replaces what is there (the alert watch
-        // answers); the error sheet is then read and cancelled here.
+        // answers); the error sheet, which on a fast run comes before the
+        // watch is stopped, is then read and cancelled here.
         alertAnswers = {QStringLiteral("&Yes")};
+        alertsLeftOpen = {QStringLiteral("ErrorSheet")};
         const QPointer<ExportSheet> guard = sheet;
         ASSERT_TRUE(processEventsUntil(
             [&] {
@@ -281,6 +283,7 @@ TEST_F(ExportAndSearchRoad, ExportEveryFormatThenFindAndOpenWithTheKeys)
                 cancel = button;
         ASSERT_TRUE(cancel) << "the error sheet has no Cancel";
         click(cancel);
+        alertsLeftOpen.clear();
         alertWatch.start(150);
         ASSERT_TRUE(processEventsUntil([&] { return !document->sheetsManager()->openRequest<SheetErrorItem>(); }, timeoutMs));
         QFileInfo kept(pipe);

@@ -57,7 +57,7 @@ protected:
 
         QObject::connect(&alertWatch, &QTimer::timeout, [this] {
             auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!alert || !alert->isVisible())
+            if (!alert || !alert->isVisible() || alertsLeftOpen.contains(alert->objectName()))
                 return;
             seenAlerts.append(alert->text());
             for (QAbstractButton* button : alert->buttons())
@@ -121,6 +121,9 @@ protected:
     std::unique_ptr<ComposedApplication> application;
     QTimer alertWatch;
     QStringList alertAnswers;
+    // Alerts (by object name) the test reads itself: the watch lets them be,
+    // however early they come.
+    QStringList alertsLeftOpen;
     QStringList seenAlerts;
 
 private:
