@@ -16,6 +16,7 @@
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 
@@ -115,7 +116,7 @@ TEST(DictionaryPageView, AColumnsDetailsLinkSelectsAndScrollsToItsRow)
     openFrameDictionary(fixture.document, orders->id(), "column_70");
     DocumentTabBarManager* tabs = tabBarManager(fixture.document);
     ASSERT_TRUE(tabs && tabs->selectedTab());
-    EXPECT_EQ(tabs->selectedTab()->itemType(), DocumentItemType::Dictionary);
+    EXPECT_EQ(tabs->selectedTab()->itemType(), framePageKinds::dictionary);
     // The window builds the page of the tab it shows.
     DictionaryPageView view(*orders);
     view.resize(900, 500);
