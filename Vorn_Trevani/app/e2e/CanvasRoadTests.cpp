@@ -377,6 +377,17 @@ TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
     auto* liveView = qobject_cast<DataFrameView*>(canvas()->element(right->id())->content());
     ASSERT_TRUE(liveView) << "a frame on screen shows its live view";
     ASSERT_EQ(document()->selectionManager().selectedItemIds(), std::set<Uuid>{right->id()});
+    // The menu was opened wherever the card showed first, its table too, and
+    // a press on a live table gives that table the keyboard: a click on the
+    // card's header, as a person would make, hands it back to the canvas.
+    {
+        const QRectF card = right->rect();
+        const double scale = canvas()->transform().m11();
+        const QPointF header(card.center().x(), card.top() + std::clamp(CanvasSurface::resizeGrip / scale + 8, 30.0, 50.0));
+        QTest::mouseClick(windowOf(canvas()), Qt::LeftButton, {}, inWindow(canvas()->viewport(), onScreen(header)));
+        drainEvents();
+    }
+    ASSERT_EQ(document()->selectionManager().selectedItemIds(), std::set<Uuid>{right->id()});
     canvas()->setFocus();
     press(canvas(), Qt::Key_Return);
     EditableLabel* name = liveView->header()->frameNameLabel();
