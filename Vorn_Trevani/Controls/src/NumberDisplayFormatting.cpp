@@ -1,5 +1,7 @@
 #include "VornTrevani/Controls/NumberDisplayFormatting.h"
 
+#include <QLocale>
+
 #include <unicode/locid.h>
 #include <unicode/unum.h>
 
@@ -72,6 +74,11 @@ QString formatAbbreviatedCount(double value, const std::string& locale)
     if (value >= 1e3)
         return formatted(value / 1e3, locale, 1) + QLatin1Char('K');
     return formatted(value, locale, 1);
+}
+
+std::string applicationLocaleName()
+{
+    return QLocale().name().toStdString();
 }
 
 QString formatGroupedInteger(int64_t value, const std::string& locale)

@@ -1,5 +1,7 @@
 #include "VornTrevani/Controls/NumberDisplayFormatting.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -49,6 +51,17 @@ TEST(NumberDisplayFormatting, CountsAreGroupedInEveryLocale)
     EXPECT_EQ(formatGroupedInteger(uint64_t(2500000), "C"), "2,500,000");
     EXPECT_EQ(formatGroupedInteger(std::numeric_limits<uint64_t>::max(), "en_US"), "18446744073709551615")
         << "past the signed range the plain digits still read right";
+}
+
+// A view's count follows the locale the application chose, not the one the
+// process started in: a German choice groups with dots.
+TEST(NumberDisplayFormatting, ViewsCountInTheApplicationsChosenLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString grouped = formatGroupedInteger(int64_t(1234567), applicationLocaleName());
+    QLocale::setDefault(before);
+    EXPECT_EQ(grouped.toStdString(), "1.234.567");
 }
 
 } // namespace

@@ -31,7 +31,7 @@ std::vector<TimeChartOptionRow> timeChartOptionRows(const TimeDistributionChartM
     rows.push_back(dateRow("Min Value", DistributionOptionTimeItem::min, model.minValue()));
     rows.push_back(dateRow("Max Value", DistributionOptionTimeItem::max, model.maxValue()));
     if (hasData)
-        rows.push_back({QStringLiteral("Nulls"), DistributionOptionTimeItem::nulls, formatGroupedInteger(int64_t(model.nullsCount()), QLocale().name().toStdString()),
+        rows.push_back({QStringLiteral("Nulls"), DistributionOptionTimeItem::nulls, formatGroupedInteger(int64_t(model.nullsCount()), applicationLocaleName()),
             QString::number(qlonglong(model.nullsCount()))});
     else
         rows.push_back({QStringLiteral("Nulls"), DistributionOptionTimeItem::nulls, dash, std::nullopt});

@@ -87,7 +87,7 @@ QVariant DistributionValueTableModel::data(const QModelIndex& index, int role) c
         const auto [ok, count] = m_reader->getCountAt(index.row());
         if (!ok)
             return {};
-        return role == valueRole ? QVariant(qlonglong(count)) : QVariant(formatGroupedInteger(int64_t(count), QLocale().name().toStdString()));
+        return role == valueRole ? QVariant(qlonglong(count)) : QVariant(formatGroupedInteger(int64_t(count), applicationLocaleName()));
     }
     const auto [ok, value] = m_reader->getValueAt(index.row());
     if (!ok)

@@ -24,7 +24,7 @@ ExplorationDataNotice ExplorationDataNotice::pointLimit(int64_t rowCount)
     ExplorationDataNotice out = notice(Kind::pointLimit, QCoreApplication::translate("vorn::ExplorationDataNotice", "Too Many Points to Plot"),
         QCoreApplication::translate("vorn::ExplorationDataNotice", "This view would draw about %1 points — too many to plot smoothly. Updates are paused until you add an "
            "aggregate to reduce the points, or choose to load every point anyway.")
-            .arg(formatGroupedInteger(int64_t(rowCount), QLocale().name().toStdString())));
+            .arg(formatGroupedInteger(int64_t(rowCount), applicationLocaleName())));
     out.actionTitle = QCoreApplication::translate("vorn::ExplorationDataNotice", "Load All Points");
     out.action = Action::loadAllPoints;
     return out;

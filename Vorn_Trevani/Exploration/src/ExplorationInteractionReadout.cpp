@@ -115,7 +115,7 @@ std::optional<QString> rangeText(std::optional<double> first, std::optional<doub
 
 QString rowsText(int64_t count)
 {
-    return QCoreApplication::translate("ExplorationInteractionReadout", "%1 rows").arg(formatGroupedInteger(count));
+    return QCoreApplication::translate("ExplorationInteractionReadout", "%1 rows").arg(formatGroupedInteger(count, applicationLocaleName()));
 }
 
 std::optional<QString> rowValueText(const RowValue& value, bool calendarDay)

@@ -30,7 +30,7 @@ QString importPreviewFooterText(const TablePreview& preview)
 {
     if (!preview.preview || !preview.shape)
         return PreviewTexts::tr("Sheet is empty, or no data could be read...");
-    const std::string locale = QLocale().name().toStdString();
+    const std::string locale = applicationLocaleName();
     return PreviewTexts::tr("%1 rows, %2 columns")
         .arg(formatGroupedInteger(preview.shape->nRows, locale), formatGroupedInteger(preview.shape->nColumns, locale));
 }

@@ -86,7 +86,7 @@ QString message(ProfileAlertType type, const ProfileColumnData& column)
     case ProfileAlertType::constant: return profileText("profile.alert.desc.constant", "The column holds a single value");
     case ProfileAlertType::highCardinality:
         return profileText("profile.alert.desc.highCardinality %lld", "%1 distinct values")
-            .arg(formatGroupedInteger(column.distinctCount.value_or(0)));
+            .arg(formatGroupedInteger(column.distinctCount.value_or(0), applicationLocaleName()));
     case ProfileAlertType::unique: return profileText("profile.alert.desc.unique", "Every value is different");
     case ProfileAlertType::zeros: {
         std::optional<double> share;
@@ -99,7 +99,7 @@ QString message(ProfileAlertType type, const ProfileColumnData& column)
     case ProfileAlertType::missing: break;
     }
     return profileText("profile.alert.desc.missing %lld", "%1 missing values")
-        .arg(formatGroupedInteger(column.missingCount.value_or(0)));
+        .arg(formatGroupedInteger(column.missingCount.value_or(0), applicationLocaleName()));
 }
 
 std::string ProfileAlert::id() const

@@ -14,7 +14,7 @@ const QString dash = QStringLiteral("\u2014");
 
 QString integerText(std::optional<int64_t> value)
 {
-    return value ? formatGroupedInteger(*value, QLocale().name().toStdString()) : dash;
+    return value ? formatGroupedInteger(*value, applicationLocaleName()) : dash;
 }
 
 QString realText(std::optional<double> value)

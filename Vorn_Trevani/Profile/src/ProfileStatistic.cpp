@@ -44,7 +44,7 @@ QString valueText(const ProfileStatisticValue& value)
 {
     if (!value.count || !value.fraction)
         return QStringLiteral("\u2014");
-    return formatGroupedInteger(int64_t(*value.count), QLocale().name().toStdString()) + QStringLiteral("  (") + percentText(*value.fraction)
+    return formatGroupedInteger(int64_t(*value.count), applicationLocaleName()) + QStringLiteral("  (") + percentText(*value.fraction)
         + QStringLiteral(")");
 }
 

@@ -28,11 +28,11 @@ TableGridCopy::Result TableGridCopy::tabSeparatedText(const IndexSet& columns, c
     Result result;
     result.cellCount = copiedColumns.count() * copiedRows.count();
     if (result.cellCount > maximumCells) {
-        const QLocale locale;
+        const std::string locale = applicationLocaleName();
         result.error = QCoreApplication::translate("TableGridCopy",
             "%1 cells are selected, more than can be copied at once (%2). Select fewer rows or columns.")
-                           .arg(formatGroupedInteger(int64_t(result.cellCount), locale.name().toStdString()),
-                               formatGroupedInteger(int64_t(maximumCells), locale.name().toStdString()));
+                           .arg(formatGroupedInteger(int64_t(result.cellCount), locale),
+                               formatGroupedInteger(int64_t(maximumCells), locale));
         return result;
     }
     QString text;

@@ -61,7 +61,7 @@ QColor AdvisoryIndicator::categoryColor(AdvisoryCategory category)
 void AdvisoryIndicator::refresh()
 {
     m_count = visibleAdvisoryCount(document(), m_centre.advisories(), m_category);
-    m_button->setText(formatGroupedInteger(int64_t(m_count), QLocale().name().toStdString()));
+    m_button->setText(formatGroupedInteger(int64_t(m_count), applicationLocaleName()));
     m_button->setToolTip(visibleAdvisorySummaries(document(), m_centre.advisories(), m_category).join(QLatin1Char('\n')));
     // Shown only inside its host: a parentless widget would become a window.
     if (parentWidget() || m_count == 0)

@@ -112,7 +112,7 @@ QDialog* makeAdvisorySheet(const AdvisorySheetItem& item, Document& document, QW
         }
         layout->addWidget(table, 1);
         if (const int64_t more = advisoryUnlistedLineCount(advisory); more > 0) {
-            auto* note = new QLabel(more == 1 ? QObject::tr("and 1 more line") : QObject::tr("and %1 more lines").arg(formatGroupedInteger(more, QLocale().name().toStdString())), dialog);
+            auto* note = new QLabel(more == 1 ? QObject::tr("and 1 more line") : QObject::tr("and %1 more lines").arg(formatGroupedInteger(more, applicationLocaleName())), dialog);
             note->setObjectName(QStringLiteral("AdvisoryUnlistedLines"));
             note->setForegroundRole(QPalette::PlaceholderText);
             layout->addWidget(note);

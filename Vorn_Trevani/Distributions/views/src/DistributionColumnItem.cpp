@@ -370,7 +370,7 @@ void DistributionColumnItem::updateFooter()
         return;
     }
     QString text = reader->maxCount() == 1 ? tr("1 distinct value")
-                                           : tr("%1 distinct values").arg(formatGroupedInteger(int64_t(reader->maxCount())));
+                                           : tr("%1 distinct values").arg(formatGroupedInteger(int64_t(reader->maxCount()), applicationLocaleName()));
     if (reader->data() && reader->data()->isTruncated())
         text += tr(" or more");
     m_footer->setText(text);

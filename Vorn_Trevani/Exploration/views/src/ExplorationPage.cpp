@@ -399,7 +399,7 @@ void ExplorationPage::wireQueryPane(Document& document)
             if (m_inspector)
                 m_inspector->setPreviewLocked(true);
             m_divider->showPreviewResults(tr("Query results: %1 rows, %2 columns")
-                                              .arg(formatGroupedInteger(static_cast<int64_t>(content->rowCount), QLocale().name().toStdString()))
+                                              .arg(formatGroupedInteger(static_cast<int64_t>(content->rowCount), applicationLocaleName()))
                                               .arg(content->columnCount()));
         });
     connect(m_queryPanel, &ExplorationQueryPanel::previewCleared, this, [this] {

@@ -283,7 +283,7 @@ void ExplorationQueryPanel::runFinished(uint64_t token, std::optional<DynamicFra
     if (!content) {
         m_editor->updateDiagnostics({{{0, 1}, editor::DiagnosticSeverity::error, error, std::nullopt}});
     } else {
-        m_status->setText(tr("%1 rows").arg(formatGroupedInteger(static_cast<int64_t>(content->rowCount))));
+        m_status->setText(tr("%1 rows").arg(formatGroupedInteger(static_cast<int64_t>(content->rowCount), applicationLocaleName())));
         m_pending = std::make_shared<const DynamicFrameContent>(std::move(*content));
         m_pendingFlow = finished ? finished->flow : nullptr;
         m_pendingText = finished ? finished->text : QString();

@@ -116,7 +116,7 @@ DatabaseExportSheet::DatabaseExportSheet(const ExportToDatabaseItem& request, Do
         }
         if (m_frame->state() && m_frame->state()->shape) {
             auto* rows = new QLabel(tr("Exporting %1 rows")
-                .arg(formatGroupedInteger(m_frame->state()->shape->nRows, QLocale().name().toStdString())), this);
+                .arg(formatGroupedInteger(m_frame->state()->shape->nRows, applicationLocaleName())), this);
             rows->setForegroundRole(QPalette::PlaceholderText);
             layout->addWidget(rows);
         }

@@ -375,7 +375,7 @@ void ProfilePageView::updateSummary()
     const FrameStatePtr& state = m_frame->state();
     m_types->setDistribution(state && state->schema ? ColumnTypeDistribution::of(*state->schema) : ColumnTypeDistribution{});
     const auto rows = m_model->rowCount();
-    m_rows->setText(rows ? formatGroupedInteger(*rows) : QStringLiteral("\u2014"));
+    m_rows->setText(rows ? formatGroupedInteger(*rows, applicationLocaleName()) : QStringLiteral("\u2014"));
     m_statisticsTable->update(m_model->statistics());
 }
 
@@ -589,7 +589,7 @@ void ProfilePageView::confirmLargeProfile(std::optional<uint64_t> rowCount)
     box->setInformativeText(rowCount
             ? tr("This dataset contains %1 rows. Profiling may take a significant amount of time and use "
                  "considerable resources. Do you want to continue?")
-                  .arg(formatGroupedInteger(*rowCount))
+                  .arg(formatGroupedInteger(*rowCount, applicationLocaleName()))
             : tr("The size of this dataset is not known. Profiling may take a significant amount of time and "
                  "use considerable resources, and a remote source may bill the queries. Do you want to continue?"));
     box->setObjectName(QStringLiteral("ProfileLargeDatasetAlert"));

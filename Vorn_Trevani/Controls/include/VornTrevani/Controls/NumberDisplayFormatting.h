@@ -20,6 +20,9 @@ namespace vorn {
 // At most 1 fraction digit, scaled to K, M or B from a thousand on:
 // 1500 → "1.5K", 2500000000 → "2.5B"; 999.95 → "1,000"; negatives unscaled.
 [[nodiscard]] QString formatAbbreviatedCount(double value, const std::string& locale = {});
+// The application's chosen locale (QLocale's default) as an ICU name, what
+// views pass as `locale` so a count reads as the rest of the window does.
+[[nodiscard]] std::string applicationLocaleName();
 // A whole number with the locale's grouping: 1234567 → "1,234,567".
 [[nodiscard]] QString formatGroupedInteger(int64_t value, const std::string& locale = {});
 [[nodiscard]] QString formatGroupedInteger(uint64_t value, const std::string& locale = {});
