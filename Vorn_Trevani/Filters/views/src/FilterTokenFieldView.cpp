@@ -4,12 +4,17 @@
 
 #include <VornTrevani/ControlsViews/SymbolIcons.h>
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QToolButton>
 
 namespace vorn {
+
+namespace {
+const QString filterSymbol = QStringLiteral("line.3.horizontal.decrease.circle");
+} // namespace
 
 FilterTokenFieldView::FilterTokenFieldView(QWidget* parent)
     : QWidget(parent)
@@ -19,9 +24,7 @@ FilterTokenFieldView::FilterTokenFieldView(QWidget* parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     m_filterButton->setAutoRaise(true);
-    const QString symbol = QStringLiteral("line.3.horizontal.decrease.circle");
-    m_filterButton->setIcon(symbolIcon(symbol, palette().color(QPalette::PlaceholderText), QSize(16, 16)));
-    m_filterButton->setProperty("symbolName", symbol);
+    updateFilterSymbol();
     m_filterButton->setAccessibleName(tr("Filter"));
     m_filterButton->setToolTip(tr("Filter"));
     m_filterButton->setFixedSize(20, 20);
@@ -156,6 +159,21 @@ void FilterTokenFieldView::paintEvent(QPaintEvent*)
     painter.setPen(border);
     painter.setBrush(palette().color(m_focused ? QPalette::Base : QPalette::Button));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 6, 6);
+}
+
+// Tinted from the palette, so it follows a change of appearance as the box
+// beside it, which paints from the palette, does.
+void FilterTokenFieldView::updateFilterSymbol()
+{
+    m_filterButton->setIcon(symbolIcon(filterSymbol, palette().color(QPalette::PlaceholderText), QSize(16, 16)));
+    m_filterButton->setProperty("symbolName", filterSymbol);
+}
+
+void FilterTokenFieldView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        updateFilterSymbol();
 }
 
 } // namespace vorn

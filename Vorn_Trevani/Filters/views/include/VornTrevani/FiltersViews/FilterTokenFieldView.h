@@ -49,6 +49,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildFilterMenu();
@@ -57,6 +58,7 @@ private:
     void enterFromMenu(const QString& text);
     void textChanged();
     void updateFocusAppearance(bool focused);
+    void updateFilterSymbol();
 
     TokenLineEdit* m_tokenField;
     QToolButton* m_filterButton;
