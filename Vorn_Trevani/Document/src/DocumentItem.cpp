@@ -72,8 +72,9 @@ QString AnyDocumentItem::iconName() const
             location = frame->flowDataFrame()->source().flowSourceLocation();
         return frameIconSymbol(location);
     }
-    if (kind && kind->family == DocumentItemFamily::folder)
-        return QStringLiteral("folder.fill");
+    // The symbol the kind was registered with, as its tab shows it.
+    if (kind && !kind->iconSymbol.empty())
+        return QString::fromUtf8(kind->iconSymbol.data(), qsizetype(kind->iconSymbol.size()));
     return QStringLiteral("chart.xyaxis.line");
 }
 

@@ -64,6 +64,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QListView>
@@ -722,6 +723,8 @@ TEST_F(ExplorationRoad, ADarkChartTheDictionaryAtAColumnAndGoToColumnsBadges)
     dark.setColor(QPalette::Text, Qt::white);
     dark.setColor(QPalette::Base, QColor(30, 30, 30));
     QApplication::setPalette(dark);
+    // Light again however the road ends, so the roads after it start light.
+    const auto lightAgain = qScopeGuard([&] { QApplication::setPalette(light); });
 
     // --- New Chart in the dark: the chart's theme is "dark".
     ASSERT_NO_FATAL_FAILURE(newChart(4));
@@ -786,7 +789,6 @@ TEST_F(ExplorationRoad, ADarkChartTheDictionaryAtAColumnAndGoToColumnsBadges)
     }
     shoot("32-go-to-column-badges", columns);
     press(columns->searchField(), Qt::Key_Escape);
-    QApplication::setPalette(light);
 }
 
 } // namespace

@@ -140,8 +140,9 @@ void ChangeHistoryBottomPanel::retirePreview(bool now)
     if (m_previewFrame) {
         // What the frame still reads of the engine (its count, its value
         // counts) would only compete with the next node's rows.
-        if (const auto task = frameRunner(*m_previewFrame).activePreviewTask())
-            task->progress()->cancel();
+        if (const FrameRunner* runner = existingFrameRunner(*m_previewFrame))
+            if (const auto task = runner->activePreviewTask())
+                task->progress()->cancel();
         if (m_previewView)
             m_previewView->hide();
         // Its controller goes now, so a computation its binding posted finds

@@ -1,5 +1,6 @@
 #include "VornTrevani/ExplorationViews/ExplorationPageRegistration.h"
 
+#include "VornTrevani/ChartInspector/ThemePreview.h"
 #include "VornTrevani/Charts/AppearanceTheme.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/ControlsViews/Appearance.h"
@@ -17,9 +18,10 @@ namespace vorn {
 void installAppearanceChartTheme()
 {
     setAppearanceThemeProvider([]() -> std::string {
+        // No GUI application, no appearance: an empty answer is the default theme.
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            return "default";
-        return isDarkAppearance(QGuiApplication::palette()) ? "dark" : "default";
+            return {};
+        return inspector::defaultThemeIdentifier(isDarkAppearance(QGuiApplication::palette())).toStdString();
     });
 }
 

@@ -128,7 +128,7 @@ bool FeedbackToolbarItems::showForm(Toolbar* toolbar, Document& document, const 
     const FeedbackEntry draft = m_popover->entry();
     if (!draft.message.trimmed().isEmpty() || !draft.attachments.isEmpty())
         return false;
-    if (m_recording && m_recording->state() != FeedbackScreenRecording::State::idle)
+    if (m_recording->state() != FeedbackScreenRecording::State::idle)
         return false;
     m_document = &document;
     m_popover->prefill(FeedbackCategory::bug, message, attachments);

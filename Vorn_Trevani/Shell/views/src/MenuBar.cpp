@@ -190,10 +190,6 @@ struct FileMenuContext {
     FileMenuCommands& commands;
     AppController& controller;
 
-    [[nodiscard]] FileMenuCommands::KeyWindow keyWindow() const
-    {
-        return keyWindowOf(window, services);
-    }
     static FileMenuCommands::KeyWindow keyWindowOf(QWidget* window, const MenuServices& services)
     {
         return FileMenuCommands::KeyWindow{true, services.documentOfWindow ? services.documentOfWindow(window) : nullptr};

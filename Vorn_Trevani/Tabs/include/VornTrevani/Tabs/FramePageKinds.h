@@ -4,12 +4,13 @@
 // and its icon — with the page itself, in its own feature; a page no other
 // feature opens needs no name here.
 
+#include "VornTrevani/Document/DerivedUuid.h"
 #include "VornTrevani/Document/DocumentItemType.h"
 
 namespace vorn::framePageKinds {
 
-inline constexpr DocumentItemType changeHistory{"ChangeHistory"};
-inline constexpr DocumentItemType profile{"Profile"};
-inline constexpr DocumentItemType dictionary{"Dictionary"};
+inline constexpr DocumentItemType changeHistory{derivedUuidKeys::changeHistory};
+inline constexpr DocumentItemType profile{derivedUuidKeys::profile};
+inline constexpr DocumentItemType dictionary{derivedUuidKeys::dictionary};
 
 } // namespace vorn::framePageKinds
