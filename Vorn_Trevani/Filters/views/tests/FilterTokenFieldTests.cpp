@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QTest>
 #include <QToolButton>
 
@@ -57,6 +58,12 @@ TEST(FilterTokenField, TypeFiltersRecentTextsAndTheirMenuSection)
     EXPECT_FALSE(view.filterMenu()->actions()[0]->isEnabled());
     EXPECT_EQ(view.filterButton()->property("symbolName").toString(), "line.3.horizontal.decrease.circle");
     EXPECT_FALSE(view.filterButton()->icon().isNull());
+    // The symbol is tinted again when the appearance changes, as the box is.
+    const QImage symbolBefore = view.filterButton()->icon().pixmap(16, 16).toImage();
+    QPalette other = view.palette();
+    other.setColor(QPalette::PlaceholderText, QColor(220, 30, 30));
+    view.setPalette(other);
+    EXPECT_NE(view.filterButton()->icon().pixmap(16, 16).toImage(), symbolBefore);
     EXPECT_FALSE(view.isFocusedAppearance());
     const QImage unfocused = view.grab().toImage();
     view.activateWindow();
