@@ -733,6 +733,32 @@ void explainBoth(const vorn::FlowDataFramePtr& frame, const std::string& sql, co
     std::printf("\n");
 }
 
+// EXPLAIN ANALYZE of the LIMIT the engine's race runs for `frame` (its
+// parameters written in, as the engine runs it in one go, after one
+// unprofiled run), of the race's probe (without its row budget, which a bare
+// database lacks) and of the hand-written `sql`: the rows each reads.
+void explainAsRun(const vorn::FlowDataFramePtr& frame, const std::string& sql, const BareDuckDB& duck)
+{
+    const cvorn::DuckDatabase database;
+    const cvorn::DuckConnection connection(database);
+    const cvorn::CompiledFrameQuery compiled = cvorn::FrameQueryCompiler(connection).compile(frame->toCFlowDataFrame());
+    const std::string wrapped = cvorn::inlineParameters(
+        "SELECT * FROM (" + compiled.sql + "\n) AS vorn_result LIMIT " + std::to_string(defaultLimit), compiled.parameters)
+                                    .value_or("");
+    (void)connection.query(wrapped);
+    std::printf("=== Ours: compiled query, as run ===\n%s\n\n", wrapped.c_str());
+    printPlan(connection.query("EXPLAIN ANALYZE " + wrapped));
+    const std::string probe = cvorn::inlineParameters("SELECT count(*) FROM (SELECT 1 AS vorn_row FROM (" + compiled.sql
+            + "\n) AS vorn_rows LIMIT " + std::to_string(defaultLimit + 1) + ") AS vorn_probe", compiled.parameters)
+                                  .value_or("");
+    std::printf("=== Ours: the probe ===\n");
+    printPlan(connection.query("EXPLAIN ANALYZE " + probe));
+    (void)duck.run(sql);
+    std::printf("=== Bare DuckDB: hand-written query ===\n%s\n\n", sql.c_str());
+    printPlan(duck.connection().query("EXPLAIN ANALYZE " + sql));
+    std::printf("\n");
+}
+
 // "1000000,10000000" or "1M,10M".
 std::vector<int64_t> parseRowCounts(const std::string& text)
 {
@@ -761,6 +787,7 @@ int main(int argc, char** argv)
 {
     bool explain = false;
     bool explainAnalyses = false;
+    bool explainLong = false;
     std::vector<int64_t> rowCounts = {1'000'000, 10'000'000};
     std::string rowsArgument = "--rows=1000000,10000000";
     // --alone=<comparison> --side=ours|theirs [--runs=n]: one side of one
@@ -773,6 +800,10 @@ int main(int argc, char** argv)
         for (int i = 0; i < argc; ++i) {
             if (std::strcmp(argv[i], "--explain") == 0) {
                 explain = true;
+                continue;
+            }
+            if (std::strcmp(argv[i], "--explain-long") == 0) {
+                explainLong = true;
                 continue;
             }
             if (std::strcmp(argv[i], "--explain-profile") == 0) {
@@ -824,6 +855,15 @@ int main(int argc, char** argv)
                 explainProfileCases(bench->data, *bench->engine->engine, vorn::ExternalCredentials(), *bench->duck);
                 continue;
             }
+            if (explainLong) {
+                const std::string parquet = parquetReader(bench->data.parquetPath);
+                for (const int count : {50, 1000}) {
+                    explainAsRun(narrowLongFrame(bench->data.parquetPath, count), handWrittenNarrowLong(parquet, count),
+                        *bench->duck);
+                    explainAsRun(longFrame(bench->data.parquetPath, count), handWrittenLong(parquet, count), *bench->duck);
+                }
+                continue;
+            }
             if (explain) {
                 explainBoth(pipelineFrame(bench->data.parquetPath),
                     handWrittenPipeline(parquetReader(bench->data.parquetPath)), *bench->duck);
@@ -850,7 +890,7 @@ int main(int argc, char** argv)
             registerPreviewComparisons(*bench);
             benches.push_back(std::move(bench));
         }
-        if (explain || explainAnalyses)
+        if (explain || explainAnalyses || explainLong)
             return 0;
         if (!alone.empty()) {
             registerAnalysisBenchmarks(benches.back()->data, *benches.back()->engine->engine, *benches.back()->duck, false);

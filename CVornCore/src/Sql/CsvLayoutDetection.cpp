@@ -25,7 +25,10 @@ std::string character(const std::optional<std::string>& text)
 
 std::optional<CsvLayout> detect(const DuckConnection& connection, const std::string& path, const CsvArguments& arguments)
 {
-    std::optional<CsvLayout> layout = sniffCsvLayout(connection, path, arguments.dialect + arguments.reading);
+    // In the buffer the file is then read in: DuckDB's own buffer of 32 MB
+    // is read from the file whole before the sniffer starts.
+    std::optional<CsvLayout> layout = sniffCsvLayout(connection, path,
+        arguments.dialect + arguments.reading + ", buffer_size = " + std::to_string(csvReadBufferSize(arguments)));
     // A source with options reads as they say; only DuckDB's own choice of
     // one column is second-guessed.
     if (layout && arguments.dialect.empty() && arguments.reading.empty()) {

@@ -140,19 +140,6 @@ CsvArguments csvArguments(const std::string& path, const CCSVSourceOption& optio
     return out;
 }
 
-// The buffer a CSV file whose layout is known is read in: the longest line
-// allowed (2 MiB, DuckDB's default, unless the source's options allow more),
-// the least DuckDB takes. Its own default is 32 MB, and a query's first rows
-// wait for the whole first buffer to come from the file: on a file of ten
-// million rows the first thousand took 11.4 ms against 5.6 ms with the
-// smaller buffer, and whole scans (a grouping, a filter, distinct counts)
-// took 11-13 % longer.
-int64_t csvReadBufferSize(const CsvArguments& arguments)
-{
-    constexpr int64_t defaultLongestLine = int64_t(2) << 20;
-    return std::max(defaultLongestLine, arguments.maxLineSize);
-}
-
 // Levels of a JSON value that get their own column types; deeper parts are
 // JSON text, which keeps the types of a deep file readable and bounded.
 constexpr int jsonTypedDepth = 16;
@@ -265,6 +252,12 @@ std::vector<std::string> parquetFilesUnder(const std::string& folder)
 }
 
 } // namespace
+
+int64_t csvReadBufferSize(const CsvArguments& arguments)
+{
+    constexpr int64_t defaultLongestLine = int64_t(2) << 20;
+    return std::max(defaultLongestLine, arguments.maxLineSize);
+}
 
 bool isFolderSource(const CLocalFlowSource& source)
 {

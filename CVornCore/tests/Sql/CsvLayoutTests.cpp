@@ -6,6 +6,8 @@
 
 #include "CVornCore/Sql/SqlQuoting.h"
 
+#include <functional>
+
 using namespace cvorn;
 using namespace cvorn::testing;
 
@@ -65,6 +67,44 @@ TEST_F(CsvLayoutReading, FramesReadEachFileAsDuckDBDetectsIt)
         const DuckDatabase plain;
         const DuckConnection duck(plain);
         const Reading expected = readingOf(duck.query("SELECT * FROM read_csv(" + quoteLiteral(file) + ")"));
+        EXPECT_EQ(readingOf(runFrameQuery(connection, query)), expected);
+    }
+}
+
+// The layout is detected in the buffer the file is read in (2 MiB), not
+// DuckDB's 32 MB: rows that decide a column's type or a date's format past
+// the first buffer must still decide them, as they do for DuckDB's own
+// detection, or the frame would read another layout, or fail at that row.
+TEST_F(CsvLayoutReading, RowsPastTheFirstBufferStillDecideTheLayout)
+{
+    const std::string padding(1000, 'p');
+    const auto rows = [&](const std::function<std::string(int)>& row) {
+        std::string content = "n,v,pad\n";
+        for (int i = 0; i < 4000; ++i)
+            content += std::to_string(i) + "," + row(i) + "," + padding + "\n";
+        return content;
+    };
+    // Row 3,000 starts about 3 MB into the file.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"text-among-numbers", rows([](int i) { return i == 3000 ? std::string("later text") : std::to_string(i); })},
+        {"day-first-date", rows([](int i) { return i == 3000 ? std::string("31/12/2024") : std::string("01/02/2024"); })},
+        {"fraction-among-integers", rows([](int i) { return i == 3000 ? std::string("2.5") : std::to_string(i); })},
+    };
+    for (const auto& [name, content] : files) {
+        SCOPED_TRACE(name);
+        const std::string file = writeText(name + ".csv", content);
+        const RestrictedDatabase database({file});
+        const DuckConnection connection = database.connect();
+        const CompiledFrameQuery query = FrameQueryCompiler(connection).compile(*localFrame(file));
+        ASSERT_NE(query.sql.find("auto_detect = false"), std::string::npos) << query.sql;
+
+        const DuckDatabase plain;
+        const DuckConnection duck(plain);
+        const Reading expected = readingOf(duck.query("SELECT * FROM read_csv(" + quoteLiteral(file) + ")"));
+        ASSERT_EQ(expected.types.size(), size_t(3));
+        EXPECT_EQ(expected.types[1], name == "day-first-date" ? DUCKDB_TYPE_DATE
+                : name == "text-among-numbers"                ? DUCKDB_TYPE_VARCHAR
+                                                              : DUCKDB_TYPE_DOUBLE);
         EXPECT_EQ(readingOf(runFrameQuery(connection, query)), expected);
     }
 }
