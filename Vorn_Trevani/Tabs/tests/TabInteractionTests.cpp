@@ -1,8 +1,12 @@
 #include "TabsTestSupport.h"
 
+#include "VornTrevani/ChangeHistory/ChangeHistoryMenuEntries.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
+#include "VornTrevani/Dictionary/DictionaryMenuEntries.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Export/ExportSheetRequests.h"
+#include "VornTrevani/Pages/PageMenuEntries.h"
+#include "VornTrevani/Profile/ProfileMenuEntries.h"
 #include "VornTrevani/Tabs/FramePageKinds.h"
 #include "VornTrevani/Tabs/TabContextMenuModel.h"
 #include "VornTrevani/Tabs/TabDragReorder.h"
@@ -12,6 +16,8 @@
 #include <VornCore/Transforms/DropDuplicatesTransform.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace vorn {
 namespace {
@@ -111,6 +117,15 @@ TEST(TabDragReorder, ThePressedCloseMarkFreezesTheDragAndTheEndClearsOffsets)
 
 class TabDocumentTest : public testing::Test {
 protected:
+    // The tab menu's page entries, registered as the application does.
+    TabDocumentTest()
+    {
+        PageMenuRegistry& menus = PageMenuRegistry::application();
+        registerChangeHistoryMenuEntries(menus);
+        registerDictionaryMenuEntries(menus);
+        registerProfileMenuEntries(menus);
+    }
+
     RecordingEnvironment environment;
     std::unique_ptr<Document> document = tabbedDocument(environment);
     DocumentTabBarManager& tabs = *tabBarManager(*document);
@@ -262,7 +277,11 @@ TEST_F(TabDocumentTest, DeferredEntriesOpenPagesAfterTheMenuHasClosed)
     const auto orders = addFrame(*document, "orders");
     const DocumentTabBarItemPtr tab = DocumentTabBarItem::frame(*orders);
     tabs.openTab(tab, false);
-    performTabMenuAction(tabs, tab, TabMenuAction::showChangeHistory, {});
+    const auto entries = tabMenuEntries(tabs, tab);
+    const auto history = std::find_if(entries.begin(), entries.end(),
+        [](const TabMenuEntry& entry) { return entry.title == QStringLiteral("Show Change History"); });
+    ASSERT_NE(history, entries.end());
+    performTabMenuEntry(tabs, tab, *history, {});
     EXPECT_EQ(tabs.tabs().size(), 1) << "on a later turn";
     ASSERT_TRUE(test::processEventsUntil([&] { return tabs.tabs().size() == 2; }));
     EXPECT_EQ(tabs.selectedTab()->itemType(), framePageKinds::changeHistory);

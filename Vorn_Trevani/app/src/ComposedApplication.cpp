@@ -62,10 +62,14 @@
 #include "VornTrevani/WindowViews/DocumentViewController.h"
 #include "VornTrevani/WindowViews/DocumentWindowController.h"
 #include "VornTrevani/SheetsViews/SheetPresenter.h"
+#include "VornTrevani/Pages/PageMenuEntries.h"
 #include "VornTrevani/PagesViews/DocumentPageRegistry.h"
+#include "VornTrevani/ChangeHistory/ChangeHistoryMenuEntries.h"
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryPageRegistration.h"
+#include "VornTrevani/Dictionary/DictionaryMenuEntries.h"
 #include "VornTrevani/DictionaryViews/DictionaryPageRegistration.h"
 #include "VornTrevani/ExplorationViews/ExplorationPageRegistration.h"
+#include "VornTrevani/Profile/ProfileMenuEntries.h"
 #include "VornTrevani/ProfileViews/ProfilePageRegistration.h"
 #include "VornTrevani/WindowViews/FramePageRegistration.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
@@ -647,6 +651,11 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance, 
     registerProfilePage(pages);
     registerDictionaryPage(pages);
     registerExplorationPage(pages);
+    // The menu entries that open those pages, from the same features.
+    PageMenuRegistry& pageMenus = PageMenuRegistry::application();
+    registerChangeHistoryMenuEntries(pageMenus);
+    registerProfileMenuEntries(pageMenus);
+    registerDictionaryMenuEntries(pageMenus);
     analytics.setSharingEnabled(QSettings().value(QLatin1String(shareUsageDataSettingsKey), true).toBool());
     // The assistant's column search compares meanings with the local
     // runner's embedding model when one is loaded (it holds the client weakly).
