@@ -1,16 +1,8 @@
 #include "VornTrevani/ChangeHistory/ChangeHistoryAnalytics.h"
 
+#include "TransformTypeName.h"
+
 namespace vorn {
-
-namespace {
-
-QString rawName(TransformType type)
-{
-    const std::string_view name = rawValue(type);
-    return QString::fromUtf8(name.data(), qsizetype(name.size()));
-}
-
-} // namespace
 
 QVariantMap changeHistoryNodeProperties(const GraphNode& node, FlowDataFrame* liveFlow)
 {
@@ -29,7 +21,7 @@ QVariantMap changeHistoryNodeProperties(const GraphNode& node, FlowDataFrame* li
         return properties;
     const auto resolved = node.reference->resolve(*liveFlow);
     if (resolved && resolved->frame && resolved->transformIndex && *resolved->transformIndex < resolved->frame->transforms().size())
-        properties.insert(QStringLiteral("transform_type"), rawName(resolved->frame->transforms()[*resolved->transformIndex].transformType()));
+        properties.insert(QStringLiteral("transform_type"), transformTypeName(resolved->frame->transforms()[*resolved->transformIndex].transformType()));
     return properties;
 }
 
@@ -52,7 +44,7 @@ QVariantMap conflictResolutionProperties(bool isDeletion, bool hasEditedStep, st
     properties.insert(QStringLiteral("source_action"),
         isDeletion ? QStringLiteral("deleting") : hasEditedStep ? QStringLiteral("editing") : QStringLiteral("inserting"));
     if (replacementType)
-        properties.insert(QStringLiteral("transform_type"), rawName(*replacementType));
+        properties.insert(QStringLiteral("transform_type"), transformTypeName(*replacementType));
     return properties;
 }
 

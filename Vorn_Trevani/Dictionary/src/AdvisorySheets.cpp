@@ -112,10 +112,16 @@ void openFrameDictionary(Document& document, const Uuid& frameId, const std::str
     const bool built = DictionaryPage::openPage(frameId) != nullptr;
     if (!built)
         DictionaryPage::revealColumn(frameId, column);
-    if (DocumentTabBarManager* tabs = tabBarManager(document))
-        tabs->openTab(DocumentTabBarItem::dictionary(*frame), false);
+    const DocumentTabBarItemPtr tab = DocumentTabBarItem::dictionary(*frame);
+    DocumentTabBarManager* tabs = tabBarManager(document);
+    if (tabs)
+        tabs->openTab(tab, false);
     if (built)
         DictionaryPage::revealColumn(frameId, column);
+    else if (!tabs || !tabs->isOpen(tab))
+        // No tab opened (no tabs, no page in this window): nothing is to be
+        // built, so no column waits for a page a later opening would build.
+        DictionaryPage::revealColumn(frameId, {});
 }
 
 } // namespace vorn

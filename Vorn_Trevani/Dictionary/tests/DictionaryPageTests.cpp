@@ -8,6 +8,7 @@
 #include "DictionaryPageTestSupport.h"
 
 #include "VornTrevani/Dictionary/AdvisoryListModel.h"
+#include "VornTrevani/Dictionary/AdvisorySheets.h"
 #include "VornTrevani/Dictionary/AdvisoryTree.h"
 #include "VornTrevani/Dictionary/DictionaryFramesModel.h"
 #include "VornTrevani/Dictionary/DictionaryPage.h"
@@ -101,6 +102,29 @@ TEST(DictionaryPage, ANewSchemaRebuildsTheRows)
     editState(*frame, [&](FrameState& state) { state.schema = schema; }, FrameChangeSets::previewDidUpdate);
     ASSERT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.rowOfColumn("b"), 1);
+}
+
+// A column asked for waits for the page the opening tab builds; when no tab
+// opens (this window has no dictionary page), nothing waits, and the page a
+// later opening builds starts at the top.
+TEST(DictionaryPage, AColumnAskedForWithoutATabDoesNotWaitForALaterPage)
+{
+    DictionaryPageFixture fixture;
+    const auto frame = fixture.addFrame("orders");
+    DocumentTabBarManager* tabs = tabBarManager(fixture.document);
+    ASSERT_TRUE(tabs);
+    tabs->setTypesWithoutPage({framePageKinds::dictionary});
+    openFrameDictionary(fixture.document, frame->id(), "total");
+    EXPECT_FALSE(tabs->isOpen(DocumentTabBarItem::dictionary(*frame)));
+    {
+        DictionaryPage refused(*frame);
+        EXPECT_EQ(refused.takeColumnToReveal(), std::nullopt) << "no stale column from the refused opening";
+    }
+
+    tabs->setTypesWithoutPage({});
+    openFrameDictionary(fixture.document, frame->id(), "name");
+    DictionaryPage built(*frame);
+    EXPECT_EQ(built.takeColumnToReveal(), std::optional<std::string>("name")) << "the opened tab's page finds it";
 }
 
 TEST(DictionaryFramesModel, ListsTheFramesAndOpensTheirDictionaries)

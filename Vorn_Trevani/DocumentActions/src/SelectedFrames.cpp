@@ -20,4 +20,14 @@ std::vector<std::shared_ptr<DataFrame>> selectedDataFrames(const Document& docum
     return frames;
 }
 
+std::vector<std::shared_ptr<DataFrame>> frameMenuTargets(const Document& document)
+{
+    if (const DocumentTabBarItemPtr tab = selectedTab(document)) {
+        if (auto frame = std::dynamic_pointer_cast<DataFrame>(document.item(tab->id())))
+            return {frame};
+        return {};
+    }
+    return selectedDataFrames(document); // with no tab: the canvas's selection
+}
+
 } // namespace vorn

@@ -11,7 +11,6 @@
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
-#include "VornTrevani/Tabs/FramePageKinds.h"
 
 #include <VornCore/Analyses/DistributionChartData.h>
 #include <VornCore/Analyses/DistributionReader.h>
@@ -21,16 +20,6 @@
 #include <limits>
 
 namespace vorn {
-
-std::vector<std::shared_ptr<DataFrame>> frameMenuTargets(const Document& document)
-{
-    if (const DocumentTabBarItemPtr tab = selectedTab(document)) {
-        if (auto frame = std::dynamic_pointer_cast<DataFrame>(document.item(tab->id())))
-            return {frame};
-        return {};
-    }
-    return selectedDataFrames(document); // with no tab: the canvas's selection
-}
 
 bool frameMenuShowsDataPreview(const Document& document)
 {
@@ -100,26 +89,6 @@ std::optional<Uuid> frameToRename(const Document& document)
 {
     const auto targets = frameMenuTargets(document);
     return targets.size() == 1 ? std::optional<Uuid>(targets.front()->id()) : std::nullopt;
-}
-
-bool showFrameDictionary(Document& document)
-{
-    const auto targets = frameMenuTargets(document);
-    DocumentTabBarManager* tabs = tabBarManager(document);
-    if (targets.size() != 1 || !tabs)
-        return false;
-    tabs->openTab(DocumentTabBarItem::dictionary(*targets.front()), false);
-    return true;
-}
-
-bool showFrameChangeHistory(Document& document)
-{
-    const auto targets = frameMenuTargets(document);
-    DocumentTabBarManager* tabs = tabBarManager(document);
-    if (targets.size() != 1 || !tabs || !tabs->hasPage(framePageKinds::changeHistory))
-        return false;
-    tabs->openTab(DocumentTabBarItem::changeHistory(*targets.front()), false);
-    return true;
 }
 
 bool everyTargetHasRecordLimit(const Document& document, int64_t limit)

@@ -4,6 +4,8 @@
 #include "ShellTestSupport.h"
 
 #include "VornTrevani/Canvas/CanvasZoomController.h"
+#include "VornTrevani/ChangeHistory/ChangeHistoryMenuEntries.h"
+#include "VornTrevani/Dictionary/DictionaryMenuEntries.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Platform/NotificationCenter.h"

@@ -8,9 +8,9 @@
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Export/ExportSheetRequests.h"
+#include "VornTrevani/Pages/PageMenuEntries.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
-#include "VornTrevani/Tabs/FramePageKinds.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -92,6 +92,20 @@ void duplicateFrame(DocumentTabBarManager& manager, Document& document, const Uu
     });
 }
 
+// The tab menu's entries the pages registered for `section`, the first one
+// after a separator; whether there were any.
+bool addPageEntries(std::vector<TabMenuEntry>& entries, PageMenuSection section, const PageMenuTarget& target)
+{
+    bool separatorBefore = true;
+    for (const PageMenuEntry& page : PageMenuRegistry::application().entries(PageMenuPlace::tabMenu, section)) {
+        TabMenuEntry e = entry(TabMenuAction::pageEntry, page.title(), page.isEnabled(target), separatorBefore);
+        e.pageEntry = page.name;
+        entries.push_back(std::move(e));
+        separatorBefore = false;
+    }
+    return !separatorBefore;
+}
+
 } // namespace
 
 std::vector<TabMenuEntry> tabMenuEntries(const DocumentTabBarManager& manager, const DocumentTabBarItemPtr& item)
@@ -111,24 +125,23 @@ std::vector<TabMenuEntry> tabMenuEntries(const DocumentTabBarManager& manager, c
     if (isTemporary)
         entries.push_back(entry(TabMenuAction::keepOpen, TabMenuTexts::tr("Keep Open")));
 
-    if (item->itemType() != DocumentItemType::Frame && item->itemType() != framePageKinds::dictionary)
+    if (item->itemType() != DocumentItemType::Frame && !PageMenuRegistry::application().isFrameTabKind(item->itemType()))
         return entries;
 
+    Document* document = documentOf(manager);
+    const PageMenuTarget target{document, item->id()};
     entries.push_back(entry(TabMenuAction::showInFinder, TabMenuTexts::tr("Show in Finder"),
                             item->sourceLocation() == FlowSourceLocation::local, true));
-    entries.push_back(entry(TabMenuAction::showChangeHistory, TabMenuTexts::tr("Show Change History"),
-                                manager.hasPage(framePageKinds::changeHistory), true));
-    entries.push_back(entry(TabMenuAction::showDictionary, TabMenuTexts::tr("Show Dictionary")));
+    addPageEntries(entries, PageMenuSection::framePages, target);
     entries.push_back(entry(TabMenuAction::openInTab, TabMenuTexts::tr("Open in Tab"), false, true));
     entries.push_back(entry(TabMenuAction::openInCanvas, TabMenuTexts::tr("Open in Canvas")));
-    const Document* document = documentOf(manager);
     entries.push_back(entry(TabMenuAction::copy, TabMenuTexts::tr("Copy"),
                             document && document->services().copyItems, true));
     entries.push_back(entry(TabMenuAction::rename, TabMenuTexts::tr("Rename")));
     entries.push_back(entry(TabMenuAction::duplicate, TabMenuTexts::tr("Duplicate"), item->itemType() == DocumentItemType::Frame));
-    entries.push_back(entry(TabMenuAction::profile, TabMenuTexts::tr("Profile..."), manager.hasPage(framePageKinds::profile), true));
+    const bool analyses = addPageEntries(entries, PageMenuSection::frameAnalyses, target);
     entries.push_back(entry(TabMenuAction::newChart, TabMenuTexts::tr("New Chart"),
-                            document && document->services().openExploration));
+                            document && document->services().openExploration, !analyses));
     entries.push_back(entry(TabMenuAction::sortBy, TabMenuTexts::tr("Sort By..."), canRequest<SortByItem>(manager), true));
     entries.push_back(entry(TabMenuAction::groupBy, TabMenuTexts::tr("Group By..."), canRequest<GroupByItem>(manager)));
     TabMenuEntry dropDuplicates = entry(TabMenuAction::dropDuplicates, TabMenuTexts::tr("Drop Duplicates"));
@@ -154,41 +167,6 @@ void closeTabsRightOf(DocumentTabBarManager& manager, const Uuid& id)
     if (index < 0)
         return;
     closeAll(manager, [&](qsizetype i, const DocumentTabBarItemPtr&) { return i > index; });
-}
-
-// The entries that act on the tabs themselves; false for another action.
-bool performTabAction(DocumentTabBarManager& manager, const DocumentTabBarItemPtr& item, TabMenuAction action)
-{
-    const Uuid id = item->id();
-    switch (action) {
-    case TabMenuAction::closeTab:
-        manager.closeTab(item, false);
-        return true;
-    case TabMenuAction::closeOtherTabs:
-        closeAll(manager, [&](qsizetype, const DocumentTabBarItemPtr& tab) { return tab->id() != id; });
-        return true;
-    case TabMenuAction::closeTabsToTheRight:
-        closeTabsRightOf(manager, id);
-        return true;
-    case TabMenuAction::closeAll:
-        closeAll(manager, [](qsizetype, const DocumentTabBarItemPtr&) { return true; });
-        return true;
-    case TabMenuAction::keepOpen:
-        manager.setTemporaryTab(nullptr);
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Tabs opened from the menu open after it has closed.
-void openLater(DocumentTabBarManager& manager, DocumentTabBarItemPtr tab)
-{
-    QPointer<DocumentTabBarManager> guard(&manager);
-    postToMain(guard.data(), [guard, tab] {
-        if (guard && tab)
-            guard->openTab(tab, false);
-    });
 }
 
 // Once the menu has closed the canvas shows, and once it has had time to
@@ -265,22 +243,29 @@ void dropDuplicateRows(const DocumentTabBarManager& manager, const DocumentTabBa
 void performTabMenuAction(DocumentTabBarManager& manager, const DocumentTabBarItemPtr& item, TabMenuAction action,
                           const std::function<void(const Uuid&)>& rename)
 {
-    if (!item || performTabAction(manager, item, action))
+    if (!item)
         return;
     const Uuid id = item->id();
     Document* document = documentOf(manager);
     switch (action) {
+    case TabMenuAction::closeTab:
+        manager.closeTab(item, false);
+        return;
+    case TabMenuAction::closeOtherTabs:
+        closeAll(manager, [&](qsizetype, const DocumentTabBarItemPtr& tab) { return tab->id() != id; });
+        return;
+    case TabMenuAction::closeTabsToTheRight:
+        closeTabsRightOf(manager, id);
+        return;
+    case TabMenuAction::closeAll:
+        closeAll(manager, [](qsizetype, const DocumentTabBarItemPtr&) { return true; });
+        return;
+    case TabMenuAction::keepOpen:
+        manager.setTemporaryTab(nullptr);
+        return;
     case TabMenuAction::showInFinder:
         if (document)
             document->itemsManager()->showInFinder({id});
-        return;
-    case TabMenuAction::showChangeHistory:
-        if (const auto frame = frameOfTab(manager, item))
-            openLater(manager, DocumentTabBarItem::changeHistory(*frame));
-        return;
-    case TabMenuAction::showDictionary:
-        if (const auto frame = frameOfTab(manager, item))
-            openLater(manager, DocumentTabBarItem::dictionary(*frame));
         return;
     case TabMenuAction::openInCanvas:
         revealInCanvas(manager, id);
@@ -288,10 +273,6 @@ void performTabMenuAction(DocumentTabBarManager& manager, const DocumentTabBarIt
     case TabMenuAction::rename:
         if (rename)
             rename(id);
-        return;
-    case TabMenuAction::profile:
-        if (const auto frame = frameOfTab(manager, item))
-            manager.openTab(DocumentTabBarItem::profile(*frame), false);
         return;
     case TabMenuAction::sortBy:
     case TabMenuAction::groupBy:
@@ -319,17 +300,27 @@ void performTabMenuAction(DocumentTabBarManager& manager, const DocumentTabBarIt
     case TabMenuAction::dropDuplicatesDropAll:
         dropDuplicateRows(manager, item, action);
         return;
-    case TabMenuAction::closeTab:
-    case TabMenuAction::closeOtherTabs:
-    case TabMenuAction::closeTabsToTheRight:
-    case TabMenuAction::closeAll:
-    case TabMenuAction::keepOpen:
-        // The tab's own entries, above.
     case TabMenuAction::openInTab:
     case TabMenuAction::dropDuplicates:
         // Always disabled, and a submenu.
+    case TabMenuAction::pageEntry:
+        // The page's own action (performTabMenuEntry).
         return;
     }
+}
+
+void performTabMenuEntry(DocumentTabBarManager& manager, const DocumentTabBarItemPtr& item, const TabMenuEntry& entry,
+                         const std::function<void(const Uuid&)>& rename)
+{
+    if (!item)
+        return;
+    if (entry.action != TabMenuAction::pageEntry) {
+        performTabMenuAction(manager, item, entry.action, rename);
+        return;
+    }
+    if (const PageMenuEntry* page = PageMenuRegistry::application().find(PageMenuPlace::tabMenu, entry.pageEntry);
+        page && page->open)
+        page->open({documentOf(manager), item->id()});
 }
 
 } // namespace vorn

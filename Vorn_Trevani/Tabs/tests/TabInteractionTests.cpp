@@ -1,8 +1,12 @@
 #include "TabsTestSupport.h"
 
+#include "VornTrevani/ChangeHistory/ChangeHistoryMenuEntries.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
+#include "VornTrevani/Dictionary/DictionaryMenuEntries.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Export/ExportSheetRequests.h"
+#include "VornTrevani/Pages/PageMenuEntries.h"
+#include "VornTrevani/Profile/ProfileMenuEntries.h"
 #include "VornTrevani/Tabs/FramePageKinds.h"
 #include "VornTrevani/Tabs/TabContextMenuModel.h"
 #include "VornTrevani/Tabs/TabDragReorder.h"
@@ -12,6 +16,8 @@
 #include <VornCore/Transforms/DropDuplicatesTransform.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace vorn {
 namespace {
@@ -109,8 +115,19 @@ TEST(TabDragReorder, ThePressedCloseMarkFreezesTheDragAndTheEndClearsOffsets)
     EXPECT_TRUE(strip.reorder.hasOffsets());
 }
 
+// The tab menu's page entries, registered as the application does.
+void registerPageMenuEntries()
+{
+    PageMenuRegistry& menus = PageMenuRegistry::application();
+    registerChangeHistoryMenuEntries(menus);
+    registerDictionaryMenuEntries(menus);
+    registerProfileMenuEntries(menus);
+}
+
 class TabDocumentTest : public testing::Test {
 protected:
+    TabDocumentTest() { registerPageMenuEntries(); }
+
     RecordingEnvironment environment;
     std::unique_ptr<Document> document = tabbedDocument(environment);
     DocumentTabBarManager& tabs = *tabBarManager(*document);
@@ -262,7 +279,11 @@ TEST_F(TabDocumentTest, DeferredEntriesOpenPagesAfterTheMenuHasClosed)
     const auto orders = addFrame(*document, "orders");
     const DocumentTabBarItemPtr tab = DocumentTabBarItem::frame(*orders);
     tabs.openTab(tab, false);
-    performTabMenuAction(tabs, tab, TabMenuAction::showChangeHistory, {});
+    const auto entries = tabMenuEntries(tabs, tab);
+    const auto history = std::find_if(entries.begin(), entries.end(),
+        [](const TabMenuEntry& entry) { return entry.title == QStringLiteral("Show Change History"); });
+    ASSERT_NE(history, entries.end());
+    performTabMenuEntry(tabs, tab, *history, {});
     EXPECT_EQ(tabs.tabs().size(), 1) << "on a later turn";
     ASSERT_TRUE(test::processEventsUntil([&] { return tabs.tabs().size() == 2; }));
     EXPECT_EQ(tabs.selectedTab()->itemType(), framePageKinds::changeHistory);
@@ -290,6 +311,7 @@ TEST_F(TabDocumentTest, DeleteAsksOnlyWhenChartsAreBuiltOnTheFrame)
 
 TEST(TabMenuCommands, CopyNewChartAndDropDuplicatesActOnTheTabsFrame)
 {
+    registerPageMenuEntries();
     RecordingEnvironment environment;
     DocumentFeatures features;
     features.managers = {DocumentTabBarAdapter::managerType()};
@@ -325,6 +347,46 @@ TEST(TabMenuCommands, CopyNewChartAndDropDuplicatesActOnTheTabsFrame)
     const DocumentTabBarItemPtr dictionary = DocumentTabBarItem::dictionary(*orders);
     performTabMenuAction(tabs, dictionary, TabMenuAction::newChart, {});
     EXPECT_EQ(environment.exploredFrames.size(), 1u);
+}
+
+// A page's entry the tab menu did not know: it stands in its section after
+// the entries ranked before it, enabled by its own rule, and runs for the
+// tab's frame.
+TEST_F(TabDocumentTest, ARegisteredEntryStandsInItsSectionEnabledByItsRule)
+{
+    const PageMenuRegistry registered = PageMenuRegistry::application();
+    bool allowed = false;
+    Uuid openedFor;
+    PageMenuEntry lineage;
+    lineage.place = PageMenuPlace::tabMenu;
+    lineage.section = PageMenuSection::framePages;
+    lineage.rank = 30;
+    lineage.name = QStringLiteral("ShowLineage");
+    lineage.title = [] { return QStringLiteral("Show Lineage"); };
+    lineage.enabled = [&](const PageMenuTarget& target) { return allowed && target.document == document.get(); };
+    lineage.open = [&](const PageMenuTarget& target) {
+        openedFor = target.frameId;
+        return true;
+    };
+    PageMenuRegistry::application().add(std::move(lineage));
+
+    const auto orders = addFrame(*document, "orders");
+    const DocumentTabBarItemPtr tab = DocumentTabBarItem::frame(*orders);
+    tabs.openTab(tab, false);
+    QStringList entries = titles(tabMenuEntries(tabs, tab));
+    const qsizetype dictionary = entries.indexOf(QStringLiteral("Show Dictionary"));
+    ASSERT_GE(dictionary, 0);
+    EXPECT_EQ(entries.value(dictionary + 1), QStringLiteral("Show Lineage (off)"));
+    allowed = true;
+    const auto enabled = tabMenuEntries(tabs, tab);
+    const auto shown = std::find_if(enabled.begin(), enabled.end(),
+        [](const TabMenuEntry& entry) { return entry.title == QStringLiteral("Show Lineage"); });
+    ASSERT_NE(shown, enabled.end());
+    EXPECT_TRUE(shown->enabled);
+    performTabMenuEntry(tabs, tab, *shown, {});
+    EXPECT_EQ(openedFor, orders->id());
+
+    PageMenuRegistry::application() = registered;
 }
 
 TEST_F(TabDocumentTest, DuplicateCopiesTheTabsFrameAndOpensTheCopyInATab)

@@ -62,10 +62,14 @@
 #include "VornTrevani/WindowViews/DocumentViewController.h"
 #include "VornTrevani/WindowViews/DocumentWindowController.h"
 #include "VornTrevani/SheetsViews/SheetPresenter.h"
+#include "VornTrevani/Pages/PageMenuEntries.h"
 #include "VornTrevani/PagesViews/DocumentPageRegistry.h"
+#include "VornTrevani/ChangeHistory/ChangeHistoryMenuEntries.h"
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryPageRegistration.h"
+#include "VornTrevani/Dictionary/DictionaryMenuEntries.h"
 #include "VornTrevani/DictionaryViews/DictionaryPageRegistration.h"
 #include "VornTrevani/ExplorationViews/ExplorationPageRegistration.h"
+#include "VornTrevani/Profile/ProfileMenuEntries.h"
 #include "VornTrevani/ProfileViews/ProfilePageRegistration.h"
 #include "VornTrevani/WindowViews/FramePageRegistration.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
@@ -74,6 +78,7 @@
 #include "VornTrevani/Intelligence/IntelligenceRouteClassifier.h"
 #include "VornTrevani/Intelligence/IntelligenceServices.h"
 #include "VornTrevani/IntelligencePanel/IntelligenceToolbarIndicator.h"
+#include "VornTrevani/IntelligencePanelViews/ApplicationAssistant.h"
 #include "VornTrevani/IntelligencePanelViews/IntelligencePanel.h"
 #include "VornTrevani/IntelligencePanelViews/IntelligencePanelController.h"
 #include "VornTrevani/IntelligenceViews/IntelligenceConsentSheet.h"
@@ -425,20 +430,10 @@ struct ComposedApplication::Parts {
     IncomingLinks links;
     // Made when first asked for; one for the life of the process.
     std::unique_ptr<SettingsWindow> settingsWindow;
-    // The application's one assistant panel, made once the first document
-    // window's first screen has settled, or when first shown if sooner.
-    std::unique_ptr<IntelligencePanelController> assistant;
-    // Shared with the wait for the first screen, which may end after these parts.
-    std::shared_ptr<bool> assistantScheduled = std::make_shared<bool>(false);
     // The launch's data files whose frames wait for their read-ahead.
     std::shared_ptr<int> pendingDataFileAdditions = std::make_shared<int>(0);
-    // What the assistant's toolbar item shows, followed from the first
-    // window on, so a later window starts from the run as it stands.
-    std::unique_ptr<IntelligenceToolbarIndicator> sessionIndicator;
-
-    IntelligencePanelController& assistantPanel();
-    // The toolbar's assistant item of a new document window.
-    void connectAssistantItem(DocumentWindowController& window);
+    // The application's one assistant panel and every window's assistant item.
+    ApplicationAssistant assistant;
 
     SettingsWindow& settings();
     // The launch sequence, once the stored sign-in is known.
@@ -462,109 +457,6 @@ struct ComposedApplication::Parts {
 
 namespace {
 
-// Calls `then` once the first screen of `window` has settled: the window
-// has painted, its frames' rows have arrived (`ready`) and it has gone
-// `quiet` without painting; or, while it keeps painting (its columns'
-// charts computing), `ready` alone from `soonest` after its first paint on.
-// `latest` after the first paint, `then` runs whatever `ready` says (a frame
-// that never loads). Watches paints of the window's own widgets only, and
-// only until then.
-class AfterFirstScreenSettles final : public QObject {
-public:
-    // `then` runs in a turn of `context`'s (gone with it); `abandoned` runs
-    // instead when the window closes or goes before its first screen settled.
-    AfterFirstScreenSettles(QWidget* window, QObject* context, std::function<bool()> ready, std::function<void()> then,
-        std::function<void()> abandoned)
-        : QObject(window)
-        , m_window(window)
-        , m_context(context)
-        , m_ready(std::move(ready))
-        , m_then(std::move(then))
-        , m_abandoned(std::move(abandoned))
-    {
-        m_quiet.setSingleShot(true);
-        m_quiet.setInterval(400);
-        m_poll.setInterval(250);
-        connect(&m_quiet, &QTimer::timeout, this, [this] {
-            if (m_ready())
-                finish();
-        });
-        connect(&m_poll, &QTimer::timeout, this, [this] {
-            const qint64 since = m_sinceFirstPaint.elapsed();
-            if (since >= latestMs || (since >= soonestMs && m_ready()))
-                finish();
-        });
-        qApp->installEventFilter(this);
-    }
-    ~AfterFirstScreenSettles() override
-    {
-        qApp->removeEventFilter(this);
-        if (!m_done && m_abandoned)
-            m_abandoned();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // Closed (hidden by the application, not minimised) before it
-        // settled: a closed window is kept for a while, and the next
-        // window's first screen is the one to wait for.
-        if (watched == m_window && event->type() == QEvent::Hide && !event->spontaneous() && !m_done) {
-            abandon();
-            return false;
-        }
-        if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == m_window &&
-            !m_done) {
-            if (!m_poll.isActive()) {
-                m_sinceFirstPaint.start();
-                m_poll.start();
-            }
-            m_quiet.start();
-        }
-        return false;
-    }
-
-private:
-    static constexpr qint64 soonestMs = 1500;
-    static constexpr qint64 latestMs = 10000;
-
-    void abandon()
-    {
-        m_done = true;
-        m_quiet.stop();
-        m_poll.stop();
-        qApp->removeEventFilter(this);
-        if (m_abandoned)
-            m_abandoned();
-        deleteLater();
-    }
-
-    void finish()
-    {
-        if (m_done)
-            return;
-        m_done = true;
-        m_quiet.stop();
-        m_poll.stop();
-        qApp->removeEventFilter(this);
-        // Not inside a timer of this object: `then` may take a while. In a
-        // turn of the context's, which goes with what `then` refers to.
-        if (m_context)
-            QTimer::singleShot(0, m_context.data(), std::move(m_then));
-        deleteLater();
-    }
-
-    QWidget* m_window;
-    QPointer<QObject> m_context;
-    std::function<bool()> m_ready;
-    std::function<void()> m_then;
-    std::function<void()> m_abandoned;
-    QTimer m_quiet;
-    QTimer m_poll;
-    QElapsedTimer m_sinceFirstPaint;
-    bool m_done = false;
-};
-
 WindowManager::Windows makeRegisteredWindows(AppController& appController, FileManagerRevealer& revealer,
     WelcomeWindowController*& welcomeWindow, SignInFlow* signIn)
 {
@@ -578,6 +470,39 @@ WindowManager::Windows makeRegisteredWindows(AppController& appController, FileM
         registered.account = signIn->takeAccountWindow();
     }
     return registered;
+}
+
+// The tab pages and the menu entries that open them, each from the feature
+// that owns it, before any window.
+void registerPages()
+{
+    DocumentPageRegistry& pages = DocumentPageRegistry::application();
+    registerFramePage(pages);
+    registerChangeHistoryPage(pages);
+    registerProfilePage(pages);
+    registerDictionaryPage(pages);
+    registerExplorationPage(pages);
+    PageMenuRegistry& menus = PageMenuRegistry::application();
+    registerChangeHistoryMenuEntries(menus);
+    registerProfileMenuEntries(menus);
+    registerDictionaryMenuEntries(menus);
+}
+
+// A table an export created shows up in the pickers: with table monitoring
+// on, a successful export refreshes every account's listing (asked from the
+// export's pool thread, run on the main thread).
+void refreshListingsAfterExports(AccountsServices& accounts)
+{
+    setAfterSuccessfulExport([services = QPointer<AccountsServices>(&accounts)] {
+        QMetaObject::invokeMethod(
+            qApp,
+            [services] {
+                ExternalTableMonitor* monitor = services ? services->monitor() : nullptr;
+                if (monitor && monitor->isMonitoringEnabled())
+                    monitor->refreshAll();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 // The feedback form sends to the backend as the signed-in user; a build
@@ -624,7 +549,7 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance, 
           [this](DocumentWindowController& window) {
               registerWindowSheets(window);
               feedback.connectItem(window.toolbar(), window.document());
-              connectAssistantItem(window);
+              assistant.connectWindow(window);
           }})
     , fileCommands(appController, windowManager, fileMenuTargets(quickOpening, intelligence.provider()))
     , menus({&appController, &windowManager, &fileCommands,
@@ -632,21 +557,21 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance, 
           [this] { return shellWindows.documentWindows(); },
           [this](QWidget* window) { return shellWindows.undoManagerOfWindow(window); }, [this] { quit(); }, chooseFiles,
           openURL, [] { QApplication::beep(); }, [this] { settings().present(); },
-          [this] { settings().showExternalAccounts(); }, [this] { assistantPanel().togglePanel(); },
+          [this] { settings().showExternalAccounts(); }, [this] { assistant.panel().togglePanel(); },
           [this] {
-              if (assistant)
-                  assistant->stopRun();
+              if (IntelligencePanelController* panel = assistant.existingPanel())
+                  panel->stopRun();
           },
-          [this] { return assistant && assistant->canStopRun(); }})
+          [this] {
+              const IntelligencePanelController* panel = assistant.existingPanel();
+              return panel && panel->canStopRun();
+          }})
     , links({&appController, signIn.get(), &revealer, {}, {}, [this] { settings().showExternalAccounts(); }})
+    , assistant({&intelligence, [this] { return shellWindows.documentWindows(); },
+          [this](QWidget* window) { return shellWindows.documentOfWindow(window); }, [this] { menus.updateMenus(); },
+          &appController, [this] { return quitting; }, pendingDataFileAdditions})
 {
-    // The tab pages, each from the feature that owns it, before any window.
-    DocumentPageRegistry& pages = DocumentPageRegistry::application();
-    registerFramePage(pages);
-    registerChangeHistoryPage(pages);
-    registerProfilePage(pages);
-    registerDictionaryPage(pages);
-    registerExplorationPage(pages);
+    registerPages();
     analytics.setSharingEnabled(QSettings().value(QLatin1String(shareUsageDataSettingsKey), true).toBool());
     // The assistant's column search compares meanings with the local
     // runner's embedding model when one is loaded (it holds the client weakly).
@@ -663,19 +588,7 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance, 
     // Open Quickly's tables follow the cached listings.
     quickOpening.followListings(accounts);
 
-    // A table an export created shows up in the pickers: with table
-    // monitoring on, a successful export refreshes every account's listing
-    // (asked from the export's pool thread, run on the main thread).
-    setAfterSuccessfulExport([services = QPointer<AccountsServices>(&accounts)] {
-        QMetaObject::invokeMethod(
-            qApp,
-            [services] {
-                ExternalTableMonitor* monitor = services ? services->monitor() : nullptr;
-                if (monitor && monitor->isMonitoringEnabled())
-                    monitor->refreshAll();
-            },
-            Qt::QueuedConnection);
-    });
+    refreshListingsAfterExports(accounts);
 
     // A column opens in a window of its own from its distribution card.
     registerColumnDistributionWindows(windowManager);
@@ -805,125 +718,6 @@ void ComposedApplication::Parts::connectSignIn()
     auth.start();
 }
 
-IntelligencePanelController& ComposedApplication::Parts::assistantPanel()
-{
-    if (assistant)
-        return *assistant;
-    IntelligencePanelController::Options options;
-    // The prompt card's route; without the model the panel works unrouted.
-    std::string routeModelProblem;
-    options.classifier = IntelligenceRouteClassifier::shared(&routeModelProblem);
-    if (!options.classifier)
-        qCInfo(lcApp).noquote() << "The assistant recognises no task routes:" << QString::fromStdString(routeModelProblem);
-    options.host.session.makeClient = [this]() -> std::shared_ptr<IntelligenceClient> {
-        return intelligence.provider().makeClient(IntelligenceFeature::agentSession);
-    };
-    options.host.isActivated = [this] { return intelligence.provider().isEnabled(); };
-    options.host.requestActivation = [this](std::function<void(bool)> answer) {
-        // The consent sheet over the window the prompt was written for.
-        QWidget* host = nullptr;
-        if (assistant)
-            for (QWidget* window : shellWindows.documentWindows())
-                if (shellWindows.documentOfWindow(window) == assistant->context().document.data())
-                    host = window;
-        if (!host)
-            host = QApplication::activeWindow();
-        if (IntelligenceActivationGate::requireEnabled(host, intelligence.provider(), &intelligence.models(), {})) {
-            answer(true);
-            return;
-        }
-        // The sheet shown now, or one another feature opened before: either
-        // way the panel learns its answer once it is given (the gate's own
-        // handler, connected first, has turned consent on by then).
-        if (IntelligenceConsentSheet* sheet = IntelligenceActivationGate::presented())
-            QObject::connect(sheet, &QDialog::finished, sheet,
-                [this, answer](int) { answer(intelligence.provider().isEnabled()); });
-        else
-            answer(false);
-    };
-    // The window the user works in and its one selected frame.
-    options.context = [this] {
-        IntelligenceSubmissionContext context;
-        QWidget* active = QApplication::activeWindow();
-        Document* document = active ? shellWindows.documentOfWindow(active) : nullptr;
-        if (!document) {
-            const QList<QWidget*> windows = shellWindows.documentWindows();
-            document = windows.isEmpty() ? nullptr : shellWindows.documentOfWindow(windows.back());
-        }
-        context.document = document;
-        if (document)
-            if (const auto frames = selectedDataFrames(*document); frames.size() == 1)
-                context.dataFrame = frames.front();
-        return context;
-    };
-    assistant = std::make_unique<IntelligencePanelController>(std::move(options));
-    // The hops aim at the assistant item of the frontmost document window.
-    assistant->panel()->setToolbarAnchorProvider([this]() -> QWidget* {
-        const QList<QWidget*> windows = shellWindows.documentWindows();
-        QWidget* front = QApplication::activeWindow();
-        for (QWidget* window : windows)
-            if (window == front)
-                if (auto* controller = qobject_cast<DocumentWindowController*>(window))
-                    return controller->toolbar() ? controller->toolbar()->assistantButton() : nullptr;
-        for (auto it = windows.crbegin(); it != windows.crend(); ++it)
-            if (auto* controller = qobject_cast<DocumentWindowController*>(*it))
-                if (controller->toolbar() && controller->toolbar()->assistantButton())
-                    return controller->toolbar()->assistantButton();
-        return nullptr;
-    });
-    QObject::connect(assistant.get(), &IntelligencePanelController::runActiveChanged, &menus, [this] { menus.updateMenus(); });
-    return *assistant;
-}
-
-void ComposedApplication::Parts::connectAssistantItem(DocumentWindowController& window)
-{
-    Toolbar* toolbar = window.toolbar();
-    if (!toolbar)
-        return;
-    toolbar->setAssistantAction([this] { assistantPanel().showPanel(); });
-    // The panel is made (hidden) once the first window's first screen has
-    // settled, so that the keystroke or click that first opens it pays only
-    // for showing it; made any earlier, it would hold up that first screen.
-    if (!assistant && !*assistantScheduled && window.window()) {
-        *assistantScheduled = true;
-        // Ready once every frame of the project has its rows (none loading);
-        // a project without frames only once no frame of a launch's data
-        // file is still to come.
-        auto rowsShown = [document = QPointer<Document>(&window.document()), pending = pendingDataFileAdditions] {
-            if (!document)
-                return true;
-            if (document->frames().empty() && *pending > 0)
-                return false;
-            for (const std::shared_ptr<DataFrame>& frame : document->frames()) {
-                const FrameStatePtr state = frame ? frame->state() : nullptr;
-                if (state && (state->isLoadingPreview || (!state->preview && !state->arrowPreview)))
-                    return false;
-            }
-            return true;
-        };
-        new AfterFirstScreenSettles(
-            window.window(), &appController, std::move(rowsShown),
-            [this] {
-                if (!quitting)
-                    (void)assistantPanel();
-            },
-            // A window closed first: the next window's first screen is waited for.
-            [scheduled = assistantScheduled] { *scheduled = false; });
-    }
-    if (!sessionIndicator)
-        sessionIndicator = std::make_unique<IntelligenceToolbarIndicator>();
-    auto* indicator = new IntelligenceToolbarIndicator(toolbar);
-    QObject::connect(indicator, &IntelligenceToolbarIndicator::indicatorChanged, toolbar,
-        [toolbar](IntelligenceToolbarIndicator::Indicator value) {
-            IntelligenceToolbarIndicator::Look look = IntelligenceToolbarIndicator::look(value);
-            // Our symbols have no progress indicator: its stand-in.
-            if (!QFile::exists(QStringLiteral(":/symbols/%1.svg").arg(look.symbol)))
-                look.symbol = QStringLiteral("rays");
-            toolbar->setAssistantImage(look.symbol, look.tint);
-        });
-    indicator->startFrom(*sessionIndicator);
-}
-
 void ComposedApplication::Parts::signOut()
 {
     if (!signIn || !signIn->isSignedIn())
@@ -1007,8 +801,8 @@ void ComposedApplication::Parts::quit()
         return;
     quitting = true;
     // A run behind the panel stops and lets go of its frames.
-    if (assistant)
-        assistant->shutDown();
+    if (IntelligencePanelController* panel = assistant.existingPanel())
+        panel->shutDown();
     delegate.applicationWillTerminate();
     startup.terminate();
     QApplication::quit();

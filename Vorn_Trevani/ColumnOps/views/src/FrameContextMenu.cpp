@@ -9,11 +9,11 @@
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Export/ExportSheetRequests.h"
+#include "VornTrevani/Pages/PageMenuEntries.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
-#include "VornTrevani/Tabs/FramePageKinds.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -56,12 +56,7 @@ FrameContextMenu::FrameContextMenu(Document& document, DataFrame& targetFrame, s
             tabs->openTab(make(*frame), false);
     };
     const bool hasTabs = tabBarManager(document) != nullptr;
-    m_changeHistory = addAction(tr("Show Change History"));
-    connect(m_changeHistory, &QAction::triggered, this,
-        [open] { open([](const DataFrame& item) { return DocumentTabBarItem::changeHistory(item); }); });
-    m_dictionary = addAction(tr("Show Dictionary"));
-    connect(m_dictionary, &QAction::triggered, this,
-        [open] { open([](const DataFrame& item) { return DocumentTabBarItem::dictionary(item); }); });
+    addPageEntries(document, PageMenuSection::framePages);
     addSeparator();
     m_openInTab = addAction(tr("Open in Tab"));
     connect(m_openInTab, &QAction::triggered, this,
@@ -78,10 +73,8 @@ FrameContextMenu::FrameContextMenu(Document& document, DataFrame& targetFrame, s
                 canvas->revealElement(id);
         });
     });
-    for (QAction* action : { m_changeHistory, m_dictionary, m_openInTab, m_openInCanvas })
+    for (QAction* action : { m_openInTab, m_openInCanvas })
         action->setEnabled(hasTabs);
-    if (hasTabs && !tabBarManager(document)->hasPage(framePageKinds::changeHistory))
-        m_changeHistory->setEnabled(false);
     if (isCanvas)
         m_openInCanvas->setEnabled(false);
     addSeparator();
@@ -125,10 +118,7 @@ FrameContextMenu::FrameContextMenu(Document& document, DataFrame& targetFrame, s
         if (guard && frame && guard->services().openExploration)
             guard->services().openExploration(*guard, *frame);
     });
-    m_profile = addAction(tr("Profile..."));
-    connect(m_profile, &QAction::triggered, this,
-        [open] { open([](const DataFrame& item) { return DocumentTabBarItem::profile(item); }); });
-    m_profile->setEnabled(hasTabs && tabBarManager(document)->hasPage(framePageKinds::profile));
+    addPageEntries(document, PageMenuSection::frameAnalyses);
     addSeparator();
     addSheetEntries(document);
     addSeparator();
@@ -155,6 +145,28 @@ FrameContextMenu::FrameContextMenu(Document& document, DataFrame& targetFrame, s
         if (guard)
             guard->deleteFrames(targets);
     });
+}
+
+void FrameContextMenu::addPageEntries(Document& document, PageMenuSection section)
+{
+    QPointer<Document> guard(&document);
+    const Uuid frame = m_frame.id();
+    for (PageMenuEntry entry :
+        PageMenuRegistry::application().entries(PageMenuPlace::frameMenu, section)) {
+        QAction* action = addAction(entry.title());
+        action->setEnabled(entry.isEnabled({&document, frame}));
+        m_pageEntries[entry.name] = action;
+        connect(action, &QAction::triggered, this, [guard, frame, open = std::move(entry.open)] {
+            if (guard && open)
+                open({guard.data(), frame});
+        });
+    }
+}
+
+QAction* FrameContextMenu::pageEntryAction(const QString& name) const
+{
+    const auto found = m_pageEntries.find(name);
+    return found == m_pageEntries.end() ? nullptr : found->second;
 }
 
 void FrameContextMenu::setCopy(std::function<void(const std::set<Uuid>& frameIds)> copy)

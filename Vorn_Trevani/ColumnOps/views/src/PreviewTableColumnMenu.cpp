@@ -6,9 +6,7 @@
 #include "VornTrevani/ColumnOpsViews/SortSubmenu.h"
 #include "VornTrevani/ControlsViews/MenuAccelerators.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
-#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
-#include "VornTrevani/Tabs/DocumentTabBarManager.h"
-#include "VornTrevani/Tabs/FramePageKinds.h"
+#include "VornTrevani/Pages/PageMenuEntries.h"
 
 namespace vorn {
 
@@ -73,10 +71,14 @@ PreviewTableColumnMenu::PreviewTableColumnMenu(int64_t anchor, IndexSet target, 
     addItem(*this, tr("Copy"), true, &PreviewTableColumnMenu::handleCopy);
     addItem(*this, tr("Paste"), true, &PreviewTableColumnMenu::handlePaste);
     addSeparator();
-    const Document* document = sheets ? sheets->document() : nullptr;
-    const DocumentTabBarManager* tabs = document ? tabBarManager(*document) : nullptr;
-    addItem(*this, tr("Profile..."), tabs && tabs->hasPage(framePageKinds::profile),
-        &PreviewTableColumnMenu::handleProfile);
+    // The pages' entries (the frame's profile); the menu does not know its
+    // frame, so its host opens them.
+    Document* document = sheets ? sheets->document() : nullptr;
+    for (const PageMenuEntry& entry : PageMenuRegistry::application().entries(PageMenuPlace::columnMenu, PageMenuSection::frameAnalyses)) {
+        QAction* action = addAction(entry.title());
+        action->setEnabled(entry.isEnabled({document, {}}));
+        connect(action, &QAction::triggered, this, [this, name = entry.name] { emit pageEntryRequested(m_target, name); });
+    }
     addSeparator();
 
     QMenu* sort = addMenu(tr("Sort"));
@@ -178,10 +180,6 @@ void PreviewTableColumnMenu::handlePaste()
 void PreviewTableColumnMenu::handleDelete()
 {
     emit deleteRequested();
-}
-void PreviewTableColumnMenu::handleProfile()
-{
-    emit profileRequested(m_target);
 }
 void PreviewTableColumnMenu::handleSortAscending()
 {

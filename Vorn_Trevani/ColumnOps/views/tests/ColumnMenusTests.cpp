@@ -48,7 +48,7 @@ struct RecordedRequests {
         QObject::connect(&menu, &Menu::dropDuplicatesRequested, [this](const IndexSet&, ColumnMenuDropDuplicatesOption o) {
             calls.push_back("dropDuplicates " + std::to_string(int(o)));
         });
-        QObject::connect(&menu, &Menu::profileRequested, [this] { calls.push_back("profile"); });
+        QObject::connect(&menu, &Menu::pageEntryRequested, [this] { calls.push_back("page"); });
         QObject::connect(&menu, &Menu::showDetailsRequested, [this](qint64 a) { calls.push_back("details " + std::to_string(a)); });
         QObject::connect(&menu, &Menu::copyRequested, [this] { calls.push_back("copy"); });
         QObject::connect(&menu, &Menu::pasteRequested, [this] { calls.push_back("paste"); });

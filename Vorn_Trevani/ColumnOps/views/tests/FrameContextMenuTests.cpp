@@ -8,6 +8,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/Pages/PageMenuEntries.h"
 
 #include <VornCore/Foundation/UndoManager.h>
 #include <VornCore/Transforms/DropDuplicatesTransform.h>
@@ -161,6 +162,43 @@ TEST(FrameContextMenuCommands, CopyAndNewChartGoThroughTheDocumentsServices)
     menu.copyAction()->trigger();
     EXPECT_EQ(copiedByHost.size(), 2u);
     EXPECT_EQ(environment.copiedItems.size(), 1u);
+}
+
+// The frame's menu shows the pages' entries it is given: in their section
+// (the frame's pages after the file manager's entry, its analyses after New
+// Chart), enabled by their rules, run for the frame whose menu it is.
+TEST_F(FrameContextMenuTest, RegisteredPageEntriesStandInTheirSectionsAndRunForTheFrame)
+{
+    const PageMenuRegistry registered = PageMenuRegistry::application();
+    Uuid openedFor;
+    const auto entry = [&](PageMenuSection section, const char* name, bool enabled) {
+        PageMenuEntry made;
+        made.place = PageMenuPlace::frameMenu;
+        made.section = section;
+        made.name = QString::fromLatin1(name);
+        made.title = [name] { return QString::fromLatin1(name); };
+        made.enabled = [this, enabled](const PageMenuTarget& target) { return enabled && target.document == &document; };
+        made.open = [&openedFor](const PageMenuTarget& target) {
+            openedFor = target.frameId;
+            return true;
+        };
+        PageMenuRegistry::application().add(std::move(made));
+    };
+    entry(PageMenuSection::frameAnalyses, "Lineage", false);
+    entry(PageMenuSection::framePages, "Notes", true);
+
+    const auto menu = menuOn(1, {});
+    QStringList titles;
+    for (QAction* action : menu->actions())
+        titles.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(titles.mid(0, 4), (QStringList{"Show in File Manager", "-", "Notes", "-"}));
+    EXPECT_EQ(titles.value(titles.indexOf(QStringLiteral("New Chart")) + 1), QStringLiteral("Lineage"));
+    ASSERT_TRUE(menu->pageEntryAction(QStringLiteral("Notes")));
+    EXPECT_FALSE(menu->pageEntryAction(QStringLiteral("Lineage"))->isEnabled()) << "its own rule";
+    menu->pageEntryAction(QStringLiteral("Notes"))->trigger();
+    EXPECT_EQ(openedFor, id(1));
+
+    PageMenuRegistry::application() = registered;
 }
 
 } // namespace

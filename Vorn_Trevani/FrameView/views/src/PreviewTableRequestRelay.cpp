@@ -5,10 +5,9 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/FrameView/TypedCellEditing.h"
 #include "VornTrevani/FrameViewViews/PreviewTableModelAdapter.h"
+#include "VornTrevani/Pages/PageMenuEntries.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
-#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
-#include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/TableGrid/TypedCellEntry.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
 #include "VornTrevani/TableGridViews/TableGridContentView.h"
@@ -196,7 +195,7 @@ void PreviewTableRequestRelay::hear(PreviewTableColumnMenu& menu)
     connect(&menu, &Menu::sortRequested, this, &PreviewTableRequestRelay::sortColumns);
     connect(&menu, &Menu::groupByRequested, this, &PreviewTableRequestRelay::groupBy);
     connect(&menu, &Menu::dropDuplicatesRequested, this, &PreviewTableRequestRelay::dropDuplicates);
-    connect(&menu, &Menu::profileRequested, this, [this] { openProfile(); });
+    connect(&menu, &Menu::pageEntryRequested, this, [this](const IndexSet&, const QString& entry) { openPageEntry(entry); });
     connect(&menu, &Menu::showDetailsRequested, this, [this](qint64 anchor) { showDetails(anchor); });
     connect(&menu, &Menu::copyRequested, this, [this] { m_grid.performAction(TableGridAction::copy); });
     connect(&menu, &Menu::pasteRequested, this, [this] { m_grid.performAction(TableGridAction::paste); });
@@ -265,17 +264,14 @@ void PreviewTableRequestRelay::dropDuplicates(const IndexSet& target, ColumnMenu
     ask(&PreviewTableRequestRelay::dropDuplicatesRequested, namesOf(target), keep);
 }
 
-void PreviewTableRequestRelay::openProfile()
+void PreviewTableRequestRelay::openPageEntry(const QString& entry)
 {
-    // The profile is a page of the frame's document, whoever owns the table.
+    // A page of the frame's document (its profile), whoever owns the table;
+    // the alert sound when it opened nothing (no tabs).
     DataFrame& frame = m_adapter.frame();
-    Document* document = frame.document();
-    DocumentTabBarManager* tabs = document ? tabBarManager(*document) : nullptr;
-    if (!tabs) {
+    const PageMenuEntry* page = PageMenuRegistry::application().find(PageMenuPlace::columnMenu, entry);
+    if (!page || !page->open || !page->open({frame.document(), frame.id()}))
         beep();
-        return;
-    }
-    tabs->openTab(DocumentTabBarItem::profile(frame), false);
 }
 
 void PreviewTableRequestRelay::showDetails(int64_t anchor)

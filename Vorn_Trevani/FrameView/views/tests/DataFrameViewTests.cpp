@@ -468,10 +468,10 @@ TEST_F(FrameViewTest, TheHeaderMenuOffersRenameAndNotOpenInCanvas)
     EXPECT_EQ(frameMenu->targetFrameIds(), std::set<Uuid>{ frame->id() });
     frameMenu->renameAction()->trigger();
     EXPECT_TRUE(view->header()->frameNameLabel()->isEditing()) << "without a prompt the canvas renames in place";
-    frameMenu->showDictionaryAction()->trigger();
+    frameMenu->pageEntryAction(QStringLiteral("ShowDictionary"))->trigger();
     EXPECT_EQ(tabBarManager(*fixture.document)->selectedTab()->id(), DocumentTabBarItem::dictionary(*frame)->id());
-    ASSERT_TRUE(frameMenu->profileAction()->isEnabled());
-    frameMenu->profileAction()->trigger();
+    ASSERT_TRUE(frameMenu->pageEntryAction(QStringLiteral("Profile"))->isEnabled());
+    frameMenu->pageEntryAction(QStringLiteral("Profile"))->trigger();
     EXPECT_EQ(tabBarManager(*fixture.document)->selectedTab()->id(), DocumentTabBarItem::profile(*frame)->id());
 }
 

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -49,14 +50,21 @@ DocumentPageRegistry::Lookup DocumentPageRegistry::lookUp(const Document& docume
                 }
             return lookup;
         }
+        // Pages of different items may share a key: the item matches the
+        // first, and its page is the one of those that accepts it.
+        std::optional<Lookup> lookup;
         for (const PagePtr& page : m_pages) {
             if (page->key.empty() || derivedUuid(id, page->key) != tabId)
                 continue;
-            Lookup lookup{item, nullptr};
-            if (page->accepts(item))
-                lookup.page = page;
-            return lookup;
+            if (!lookup)
+                lookup = Lookup{item, nullptr};
+            if (page->accepts(item)) {
+                lookup->page = page;
+                break;
+            }
         }
+        if (lookup)
+            return *lookup;
     }
     return {};
 }

@@ -125,6 +125,18 @@ TEST_F(DocumentPageRegistryTest, ALaterRegistrationReplacesTheEarlierOneAndAPage
     EXPECT_EQ(built(pages, profileId), QString());
 }
 
+// Two features may name their pages alike: a frame's derived id finds the
+// frame's page though a chart's page of that key was registered first, and
+// the chart's derived id the chart's.
+TEST_F(DocumentPageRegistryTest, PagesOfDifferentItemsMayShareAKey)
+{
+    DocumentPageRegistry pages;
+    pages.registerPage<DataChart>(DocumentItemType::Exploration, "Notes", labelled<DataChart>("chart notes"));
+    pages.registerPage<DataFrame>(framePageKinds::profile, "Notes", labelled<DataFrame>("frame notes"));
+    EXPECT_EQ(built(pages, derivedUuid(frame->id(), "Notes")), QStringLiteral("frame notes"));
+    EXPECT_EQ(built(pages, derivedUuid(chart->id(), "Notes")), QStringLiteral("chart notes"));
+}
+
 // A new kind of tab page is its one registration: its tab is stored, read
 // back, drawn with its symbol and built as its page, with nothing added to
 // the document or the tab bar. A kind whose name another kind holds gets no

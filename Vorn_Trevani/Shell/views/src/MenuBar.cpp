@@ -9,6 +9,7 @@
 #include "VornTrevani/DocumentActions/FrameCommands.h"
 #include "VornTrevani/FrameView/FooterText.h"
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
+#include "VornTrevani/Pages/PageMenuEntries.h"
 #include "VornTrevani/Platform/BuildEnvironment.h"
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/Shell/FrameMenuCommands.h"
@@ -525,15 +526,6 @@ void addViewEntries(EntryBuilders& entries)
         {QStringLiteral("Open in Tab"),
             projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Open in Tab"), keys(Qt::CTRL | Qt::Key_T), openInTab,
                 canOpenInTab)},
-        {QStringLiteral("Profile..."),
-            projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Profile..."), {},
-                [](Document& document) {
-                    profileFrame(document);
-                    return true;
-                },
-                [](const Document& document) {
-                    return isToolbarItemEnabled(QString::fromLatin1(ToolbarItemIdentifier::profileFrame), document);
-                })},
         {QStringLiteral("Open in Canvas"),
             projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Open in Canvas"), keys(Qt::CTRL | Qt::Key_B),
                 openInCanvas, canOpenInCanvas)},
@@ -663,12 +655,6 @@ void addFramePaneEntries(EntryBuilders& entries)
                     return isToolbarItemEnabled(QLatin1String(ToolbarItemIdentifier::exploreFrame), document);
                 },
                 "VisualizeMenuNewChartMenuButton")},
-        {QStringLiteral("Show Change History"),
-            projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Change History"), {}, showFrameChangeHistory,
-                hasFrameToRename)},
-        {QStringLiteral("Show Dictionary"),
-            projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Dictionary"), {}, showFrameDictionary,
-                hasFrameToRename)},
     });
 }
 
@@ -722,9 +708,12 @@ const EntryBuilders& builtEntries()
 // The menus of features that come later: their entries, shown disabled
 // unless built above. The texts are translated where they are shown.
 struct LaterEntry {
-    enum Kind { command, separator, submenu };
+    // pages: the entries the pages registered for the bar (PageMenuEntries.h)
+    // in one of their sections.
+    enum Kind { command, separator, submenu, pages };
     const char* title = nullptr;
     Kind kind = command;
+    PageMenuSection section = PageMenuSection::framePages;
 };
 
 struct LaterMenu {
@@ -735,6 +724,8 @@ struct LaterMenu {
 const std::vector<LaterMenu>& laterMenus()
 {
     const LaterEntry separator{nullptr, LaterEntry::separator};
+    const LaterEntry framePages{nullptr, LaterEntry::pages, PageMenuSection::framePages};
+    const LaterEntry frameAnalyses{nullptr, LaterEntry::pages, PageMenuSection::frameAnalyses};
     static const std::vector<LaterMenu> menus{
         {QT_TRANSLATE_NOOP("vorn::MenuBar", "&View"),
             {{QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Previous Tab")}, {QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Next Tab")},
@@ -751,8 +742,7 @@ const std::vector<LaterMenu>& laterMenus()
         {QT_TRANSLATE_NOOP("vorn::MenuBar", "F&rame"),
             {{QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Distributions")}, separator,
                 {QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Filters")}, {QT_TRANSLATE_NOOP("vorn::MenuBar", "Show SQL Editor")},
-                {QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Change History")},
-                {QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Dictionary")}, separator,
+                framePages, separator,
                 {QT_TRANSLATE_NOOP("vorn::MenuBar", "Rename Frame...")},
                 {QT_TRANSLATE_NOOP("vorn::MenuBar", "Create Checkpoint")}, separator,
                 {QT_TRANSLATE_NOOP("vorn::MenuBar", "Insert Column")}, {QT_TRANSLATE_NOOP("vorn::MenuBar", "Sort...")},
@@ -762,9 +752,33 @@ const std::vector<LaterMenu>& laterMenus()
                 {QT_TRANSLATE_NOOP("vorn::MenuBar", "Record Limit"), LaterEntry::submenu}}},
         {QT_TRANSLATE_NOOP("vorn::MenuBar", "&Column"), {{QT_TRANSLATE_NOOP("vorn::MenuBar", "Split...")}}},
         {QT_TRANSLATE_NOOP("vorn::MenuBar", "V&isualize"),
-            {{QT_TRANSLATE_NOOP("vorn::MenuBar", "New Chart")}, {QT_TRANSLATE_NOOP("vorn::MenuBar", "Profile...")}}},
+            {{QT_TRANSLATE_NOOP("vorn::MenuBar", "New Chart")}, frameAnalyses}},
     };
     return menus;
+}
+
+// The entries the pages registered for one section of the bar, each a
+// command on the bar's project (disabled without one) that beeps when it
+// found nothing to open.
+void addPageEntries(ValidatedMenu& menu, PageMenuSection section, QWidget* menuWindow, const MenuServices& services)
+{
+    QPointer<QWidget> window = menuWindow;
+    for (PageMenuEntry entry : PageMenuRegistry::application().entries(PageMenuPlace::menuBar, section)) {
+        QList<QKeySequence> shortcuts;
+        for (const QKeyCombination key : entry.keys)
+            shortcuts.append(QKeySequence(key));
+        const auto page = std::make_shared<const PageMenuEntry>(std::move(entry));
+        menu.addCommand(page->title(), shortcuts,
+            [window, services, page] {
+                Document* document = documentOf(window, services);
+                if ((!document || !page->open || !page->open({document, {}})) && services.beep)
+                    services.beep();
+            },
+            [window, services, page] {
+                Document* document = documentOf(window, services);
+                return document && page->isEnabled({document, {}});
+            });
+    }
 }
 
 // Window: one item per open project window, in the order they opened, the
@@ -832,6 +846,8 @@ void MenuBar::buildStandard(MenuManager& manager)
         for (const LaterEntry& entry : later.entries) {
             if (entry.kind == LaterEntry::separator)
                 menu->addSeparator();
+            else if (entry.kind == LaterEntry::pages)
+                addPageEntries(*menu, entry.section, m_window, services);
             else if (const auto built = builtEntries().find(QString::fromUtf8(entry.title)); built != builtEntries().end())
                 built->second(*menu, m_window, services);
             else if (entry.kind == LaterEntry::submenu)

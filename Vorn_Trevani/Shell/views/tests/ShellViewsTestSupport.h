@@ -4,8 +4,12 @@
 
 #include "ShellTestSupport.h"
 
+#include "VornTrevani/ChangeHistory/ChangeHistoryMenuEntries.h"
 #include "VornTrevani/ControlsViews/MenuAccelerators.h"
+#include "VornTrevani/Dictionary/DictionaryMenuEntries.h"
+#include "VornTrevani/Pages/PageMenuEntries.h"
 #include "VornTrevani/PagesViews/DocumentPageRegistry.h"
+#include "VornTrevani/Profile/ProfileMenuEntries.h"
 #include "VornTrevani/Shell/FileMenuCommands.h"
 #include "VornTrevani/Shell/WindowManager.h"
 #include "VornTrevani/ShellViews/MenuManager.h"
@@ -65,8 +69,13 @@ protected:
     explicit ShellViewsTest(bool computesFrames = false)
         : ShellTest(computesFrames)
     {
-        // A frame's tab shows its table, as in the application.
+        // A frame's tab shows its table, as in the application, and the
+        // menus hold the entries the pages register there.
         registerFramePage(DocumentPageRegistry::application());
+        PageMenuRegistry& pageMenus = PageMenuRegistry::application();
+        registerChangeHistoryMenuEntries(pageMenus);
+        registerDictionaryMenuEntries(pageMenus);
+        registerProfileMenuEntries(pageMenus);
         WindowManager::Windows registered;
         auto welcome = std::make_unique<WelcomeWindowController>(WelcomeWindowController::Services{
             controller.get(), nullptr, [this](QWidget*) { return filesToOpen; },

@@ -30,7 +30,7 @@ QString iconName(const DocumentTabBarItem& item)
 }
 
 void addEntries(QMenu& menu, const std::vector<TabMenuEntry>& entries,
-                const std::function<void(TabMenuAction)>& perform)
+                const std::function<void(const TabMenuEntry&)>& perform)
 {
     for (const TabMenuEntry& entry : entries) {
         if (entry.separatorBefore)
@@ -46,8 +46,7 @@ void addEntries(QMenu& menu, const std::vector<TabMenuEntry>& entries,
         // Shown, as the File menu binds it: the menu is the tab's own.
         if (entry.action == TabMenuAction::closeTab)
             action->setShortcuts(standardKeys(QKeySequence::Close));
-        const TabMenuAction which = entry.action;
-        QObject::connect(action, &QAction::triggered, &menu, [perform, which] { perform(which); });
+        QObject::connect(action, &QAction::triggered, &menu, [perform, entry] { perform(entry); });
     }
 }
 
@@ -306,9 +305,9 @@ void EditorTabView::showContextMenu(const QPoint& globalPosition)
     QPointer<DocumentTabBarManager> manager = m_manager;
     const DocumentTabBarItemPtr item = m_item;
     const auto rename = m_rename;
-    addEntries(menu, tabMenuEntries(*m_manager, m_item), [manager, item, rename](TabMenuAction action) {
+    addEntries(menu, tabMenuEntries(*m_manager, m_item), [manager, item, rename](const TabMenuEntry& entry) {
         if (manager)
-            performTabMenuAction(*manager, item, action, rename);
+            performTabMenuEntry(*manager, item, entry, rename);
     });
     menu.exec(globalPosition);
 }

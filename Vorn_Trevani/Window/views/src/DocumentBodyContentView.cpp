@@ -100,8 +100,8 @@ QWidget* DocumentBodyContentView::canvasView() const
 
 QWidget* DocumentBodyContentView::cachedView(const Uuid& tabId) const
 {
-    const auto it = m_cachedViews.find(tabId);
-    return it == m_cachedViews.end() ? nullptr : it->second;
+    const auto it = m_cachedPages.find(tabId);
+    return it == m_cachedPages.end() ? nullptr : it->second.view;
 }
 
 QWidget* DocumentBodyContentView::visibleView() const
@@ -142,8 +142,7 @@ void DocumentBodyContentView::showView(const std::optional<Uuid>& tabId)
             }
             QWidget* page = lookup.page ? lookup.page->make(lookup.matchedItem, *m_document, this) : nullptr;
             if (page) {
-                m_cachedViews[*tabId] = page;
-                m_pageOfView[page] = lookup.page;
+                m_cachedPages[*tabId] = {page, lookup.page};
                 show(page);
                 return;
             }
@@ -176,8 +175,12 @@ void DocumentBodyContentView::focusContent()
 
 const DocumentPageRegistry::Hooks* DocumentBodyContentView::hooksOf(QWidget* view) const
 {
-    const auto it = m_pageOfView.find(view);
-    return it == m_pageOfView.end() || !it->second ? nullptr : &it->second->hooks;
+    if (!view)
+        return nullptr;
+    for (const auto& [id, cached] : m_cachedPages)
+        if (cached.view == view)
+            return cached.page ? &cached.page->hooks : nullptr;
+    return nullptr;
 }
 
 void DocumentBodyContentView::selectedTabDidChange()
@@ -195,14 +198,13 @@ void DocumentBodyContentView::tabsDidChange()
 {
     DocumentTabBarManager* tabs = manager();
     std::vector<Uuid> closed;
-    for (const auto& [id, view] : m_cachedViews) {
+    for (const auto& [id, cached] : m_cachedPages) {
         if (!tabs || !tabs->isOpen(id))
             closed.push_back(id);
     }
     for (const Uuid& id : closed) {
-        QWidget* view = m_cachedViews[id];
-        m_cachedViews.erase(id);
-        m_pageOfView.erase(view);
+        QWidget* view = m_cachedPages[id].view;
+        m_cachedPages.erase(id);
         m_stack->removeWidget(view);
         view->deleteLater();
     }
@@ -214,14 +216,13 @@ void DocumentBodyContentView::removeCachedViews(const std::vector<Uuid>& ids)
 {
     bool current = false;
     for (const Uuid& id : ids) {
-        const auto it = m_cachedViews.find(id);
-        if (it == m_cachedViews.end())
+        const auto it = m_cachedPages.find(id);
+        if (it == m_cachedPages.end())
             continue;
         current = current || (m_currentViewId && *m_currentViewId == id);
-        m_stack->removeWidget(it->second);
-        m_pageOfView.erase(it->second);
-        it->second->deleteLater();
-        m_cachedViews.erase(it);
+        m_stack->removeWidget(it->second.view);
+        it->second.view->deleteLater();
+        m_cachedPages.erase(it);
     }
     if (current && m_currentViewId)
         showView(m_currentViewId);

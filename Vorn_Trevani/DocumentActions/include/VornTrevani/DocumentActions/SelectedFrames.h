@@ -15,4 +15,9 @@ class Document;
 
 [[nodiscard]] std::vector<std::shared_ptr<DataFrame>> selectedDataFrames(const Document& document);
 
+// The frames the menu bar's frame commands act on: the frame of the selected
+// tab when that tab shows a frame; none for another selected tab; with no
+// tab selected, the frames selected on the canvas (selectedDataFrames).
+[[nodiscard]] std::vector<std::shared_ptr<DataFrame>> frameMenuTargets(const Document& document);
+
 } // namespace vorn

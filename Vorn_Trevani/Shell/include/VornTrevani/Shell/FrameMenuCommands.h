@@ -13,6 +13,8 @@
 //
 // Main thread only.
 
+#include "VornTrevani/DocumentActions/SelectedFrames.h"
+
 #include <VornCore/Foundation/Uuid.h>
 #include <VornCore/Transforms/DropDuplicatesKeepOption.h>
 
@@ -27,7 +29,7 @@ namespace vorn {
 class DataFrame;
 class Document;
 
-[[nodiscard]] std::vector<std::shared_ptr<DataFrame>> frameMenuTargets(const Document& document);
+// frameMenuTargets (SelectedFrames.h) names the targets.
 
 // "Show Distributions", or "Show Data Preview" while a target frame shows
 // its distributions (then the command shows every target's preview).
@@ -55,12 +57,6 @@ bool toggleFrameEditor(Document& document);
 
 // The frame "Rename Frame..." renames: the one target frame.
 [[nodiscard]] std::optional<Uuid> frameToRename(const Document& document);
-
-// "Show Dictionary": opens the one target frame's dictionary tab, as the
-// frame header's button does; false (nothing opened) for none or several.
-bool showFrameDictionary(Document& document);
-// "Show Change History": the same for the frame's change-history page.
-bool showFrameChangeHistory(Document& document);
 
 // Record Limit: the item of `limit` is checked when every target frame
 // previews that many rows; choosing it sets the limit of each target and

@@ -4,11 +4,15 @@
 //
 // Every tab has the close section ("Close Tab", "Close Other Tabs", "Close
 // Tabs to the Right" (disabled on the rightmost tab), "Close All", and "Keep
-// Open" for the temporary tab). Tabs of a frame or of its dictionary also get
-// the frame section, whose entries look the frame up by the tab's id (a
+// Open" for the temporary tab). Tabs of a frame, and of the pages that stand
+// for their frame (PageMenuRegistry::isFrameTabKind: its dictionary), also
+// get the frame section, whose entries look the frame up by the tab's id (a
 // dictionary tab's id is derived from its frame's, so they find nothing
-// there and do nothing). "Open in Tab" is always disabled (the tab is open),
-// and so is "Duplicate" on a dictionary's tab; "Copy" and "New Chart" are
+// there and do nothing). The pages' entries ("Show Change History", "Show
+// Dictionary", "Profile...") are the ones their features registered for the
+// tab menu (PageMenuEntries.h), the frame's pages after "Show in Finder", its
+// analyses before "New Chart". "Open in Tab" is always disabled (the tab is
+// open), and so is "Duplicate" on a dictionary's tab; "Copy" and "New Chart" are
 // disabled while the document's services cannot copy items or open a chart,
 // and "Sort By...", "Group By..." and "Export..." while the document's window
 // has no dialog for their sheets.
@@ -44,14 +48,11 @@ enum class TabMenuAction {
     closeAll,
     keepOpen,
     showInFinder,
-    showChangeHistory,
-    showDictionary,
     openInTab,
     openInCanvas,
     copy,
     rename,
     duplicate,
-    profile,
     newChart,
     sortBy,
     groupBy,
@@ -60,6 +61,7 @@ enum class TabMenuAction {
     dropDuplicatesDropAll,
     exportFrame,
     deleteFrame,
+    pageEntry, // an entry a page registered (PageMenuEntries.h), named by TabMenuEntry::pageEntry
 };
 
 struct TabMenuEntry {
@@ -68,6 +70,7 @@ struct TabMenuEntry {
     bool enabled = true;
     bool separatorBefore = false;
     std::vector<TabMenuEntry> submenu; // entries of a submenu (Drop Duplicates)
+    QString pageEntry;                 // the registered entry's name, for TabMenuAction::pageEntry
 };
 
 // The entries of the menu of `item` (the tab's own item) in `manager`.
@@ -79,5 +82,8 @@ struct TabMenuEntry {
 // later turn of the main loop, after the menu has closed.
 void performTabMenuAction(DocumentTabBarManager& manager, const DocumentTabBarItemPtr& item, TabMenuAction action,
                           const std::function<void(const Uuid&)>& rename);
+// The same for an entry of tabMenuEntries, a page's registered entry as well.
+void performTabMenuEntry(DocumentTabBarManager& manager, const DocumentTabBarItemPtr& item, const TabMenuEntry& entry,
+                         const std::function<void(const Uuid&)>& rename);
 
 } // namespace vorn

@@ -1,24 +1,31 @@
 #pragma once
 // The menu of one frame as a whole, titled "Frame": the frame's file in the
-// file manager, its companion tabs (change history, dictionary), the frame
-// in a tab or on the canvas, renaming, duplicating, the frame-level sheets
+// file manager, its pages (the entries their features registered for a
+// frame's menu, PageMenuEntries.h: change history, dictionary; its analyses
+// such as the profile after "New Chart"), the frame in a tab or on the
+// canvas, renaming, duplicating, the frame-level sheets
 // (sort by, group by, union, join, export), dropping duplicate rows, and
 // deleting. It acts on the target frame, or on the selected frames when the
 // target is among them (targetFrameIds); Union and Join need exactly two,
 // with the target as frame 1. "Copy" puts the frames on the clipboard as
 // the canvas copies them and "New Chart" opens the frame's chart, both
 // through the document's services (disabled where it has none). Entries
-// whose sheet or view the host lacks (Profile... without a profile page,
+// whose sheet or view the host lacks (a page's entry without its page,
 // Resize outside the canvas, a sheet no window registered) are shown
 // disabled.
 //
 // Main thread only. Document and frame must outlive the menu.
 
+#include "VornTrevani/Pages/PageMenuEntries.h"
+
 #include <VornCore/Foundation/Uuid.h>
 
 #include <QMenu>
 
+#include <QString>
+
 #include <functional>
+#include <map>
 #include <set>
 
 namespace vorn {
@@ -40,9 +47,8 @@ public:
     [[nodiscard]] std::set<Uuid> targetFrameIds() const;
 
     [[nodiscard]] QAction* showInFileManagerAction() const noexcept { return m_showInFileManager; }
-    [[nodiscard]] QAction* showChangeHistoryAction() const noexcept { return m_changeHistory; }
-    [[nodiscard]] QAction* showDictionaryAction() const noexcept { return m_dictionary; }
-    [[nodiscard]] QAction* profileAction() const noexcept { return m_profile; }
+    // The item of the page entry registered under that name, or none.
+    [[nodiscard]] QAction* pageEntryAction(const QString& name) const;
     [[nodiscard]] QAction* newChartAction() const noexcept { return m_newChart; }
     [[nodiscard]] QAction* openInTabAction() const noexcept { return m_openInTab; }
     [[nodiscard]] QAction* openInCanvasAction() const noexcept { return m_openInCanvas; }
@@ -67,13 +73,12 @@ public:
 
 private:
     void addSheetEntries(Document& document);
+    void addPageEntries(Document& document, PageMenuSection section);
 
     DataFrame& m_frame;
     std::set<Uuid> m_selectedFrames;
     QAction* m_showInFileManager = nullptr;
-    QAction* m_changeHistory = nullptr;
-    QAction* m_dictionary = nullptr;
-    QAction* m_profile = nullptr;
+    std::map<QString, QAction*> m_pageEntries;
     QAction* m_newChart = nullptr;
     QAction* m_openInTab = nullptr;
     QAction* m_openInCanvas = nullptr;

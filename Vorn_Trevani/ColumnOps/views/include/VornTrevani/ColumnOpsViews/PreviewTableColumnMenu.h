@@ -68,7 +68,9 @@ signals:
     void sortRequested(const vorn::IndexSet& target, vorn::ColumnMenuSortOrder order);
     void groupByRequested(const vorn::IndexSet& target);
     void dropDuplicatesRequested(const vorn::IndexSet& target, vorn::ColumnMenuDropDuplicatesOption option);
-    void profileRequested(const vorn::IndexSet& target);
+    // An entry a page registered for the column menu (PageMenuEntries.h,
+    // named `entry`): the host opens it for its frame.
+    void pageEntryRequested(const vorn::IndexSet& target, const QString& entry);
     void showDetailsRequested(qint64 anchor);
     // The standard edit commands the menu's Copy, Paste and Delete items send.
     void copyRequested();
@@ -89,7 +91,6 @@ private:
     void handleCopy();
     void handlePaste();
     void handleDelete();
-    void handleProfile();
     void handleSortAscending();
     void handleSortDescending();
     void handleSortCustom();

@@ -81,8 +81,9 @@ public:
     void sortColumns(const IndexSet& target, ColumnMenuSortOrder order);
     void groupBy(const IndexSet& target);
     void dropDuplicates(const IndexSet& target, ColumnMenuDropDuplicatesOption option);
-    // The profile page of the frame's document.
-    void openProfile();
+    // A page's entry chosen in the column menu (the frame's profile), for
+    // the table's frame.
+    void openPageEntry(const QString& entry);
     void showDetails(int64_t anchor);
 
     // The owner's alert sound, or the application's without one.

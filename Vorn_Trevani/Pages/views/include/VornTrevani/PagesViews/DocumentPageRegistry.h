@@ -12,7 +12,8 @@
 // lookUp matches the tab id against the document's items, in order: for each
 // item its own id, then the id derived with each registered key in the order
 // the keys were first registered. The matched item has a page when its class
-// is the page's (and, for its own id, its type the page's tab type); a
+// is the page's (and, for its own id, its type the page's tab type; pages of
+// different classes may share a key, and the one of its class is found); a
 // matched item without one (a folder, a derived id of a chart) is told apart
 // from an id that names nothing, since the window shows the canvas for the
 // first and deselects the tab.

@@ -45,7 +45,7 @@ public:
     [[nodiscard]] EmptyTabPageView* emptyTabPageView() const noexcept { return m_emptyTabPage; }
     // The page built for a tab id, if any.
     [[nodiscard]] QWidget* cachedView(const Uuid& tabId) const;
-    [[nodiscard]] size_t cachedViewCount() const noexcept { return m_cachedViews.size(); }
+    [[nodiscard]] size_t cachedViewCount() const noexcept { return m_cachedPages.size(); }
     // What is shown now.
     [[nodiscard]] QWidget* visibleView() const;
     [[nodiscard]] const std::optional<Uuid>& currentViewId() const noexcept { return m_currentViewId; }
@@ -72,8 +72,12 @@ private:
     QStackedLayout* m_stack = nullptr;
     CanvasViewController* m_canvas = nullptr;
     EmptyTabPageView* m_emptyTabPage = nullptr;
-    std::map<Uuid, QWidget*> m_cachedViews;
-    std::map<QWidget*, DocumentPageRegistry::PagePtr> m_pageOfView;
+    // The pages built for open tabs, each with the registration it was built from.
+    struct CachedPage {
+        QWidget* view = nullptr;
+        DocumentPageRegistry::PagePtr page;
+    };
+    std::map<Uuid, CachedPage> m_cachedPages;
     std::optional<Uuid> m_currentViewId;
     QObject m_managerConnections;
 };
