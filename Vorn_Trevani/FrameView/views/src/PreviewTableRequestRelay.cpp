@@ -14,6 +14,7 @@
 #include "VornTrevani/TableGridViews/TableGridContentView.h"
 #include "VornTrevani/TableGridViews/TableGridHeaderView.h"
 
+#include <VornCore/Frame/FlowDataFrame.h>
 #include <VornCore/Transforms/RenameColumnTransform.h>
 
 #include <QApplication>
