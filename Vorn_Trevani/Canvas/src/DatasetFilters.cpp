@@ -4,6 +4,7 @@
 #include "VornTrevani/ColumnOps/ColumnOperations.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/Charts/FirstMarkColumns.h"
 
 #include <VornCore/Values/Date.h>

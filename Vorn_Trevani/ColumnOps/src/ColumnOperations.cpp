@@ -4,8 +4,10 @@
 #include "VornTrevani/ColumnOps/SplitColumnExpression.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/Pipeline/FrameRunner.h"
 
+#include <VornCore/Frame/FlowDataFrame.h>
 #include <VornCore/Preview/Schema.h>
 #include <VornCore/Transforms/CapitalizeTransform.h>
 #include <VornCore/Transforms/ColumnCastTransform.h>

@@ -3,6 +3,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 
 #include <VornCore/Foundation/UndoManager.h>
+#include <VornCore/Frame/FlowDataFrame.h>
 
 #include <QPointer>
 

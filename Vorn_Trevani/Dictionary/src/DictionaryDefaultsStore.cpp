@@ -1,6 +1,7 @@
 #include "VornTrevani/Dictionary/DictionaryDefaultsStore.h"
 
 #include "VornCore/Foundation/Json.h"
+#include "VornCore/Frame/FlowDataFrame.h"
 #include "VornTrevani/Dictionary/FrameDictionaries.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"

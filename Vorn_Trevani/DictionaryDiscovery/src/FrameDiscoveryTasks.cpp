@@ -2,6 +2,7 @@
 
 #include "VornTrevani/Dictionary/FrameDictionaries.h"
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/FrameState.h"
 
 #include <VornCore/Preview/ArrowPreviewData.h>
 #include <VornCore/Preview/MaterializedFrame.h>

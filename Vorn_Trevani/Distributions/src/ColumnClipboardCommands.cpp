@@ -3,6 +3,7 @@
 #include "VornTrevani/ColumnOps/ColumnOperations.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/Pasteboard/HtmlTableParser.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/TableGrid/TypedCellEntry.h"

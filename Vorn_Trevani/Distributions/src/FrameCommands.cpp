@@ -9,6 +9,7 @@
 #include "VornTrevani/Pipeline/FrameRunner.h"
 #include "VornTrevani/Platform/MainThread.h"
 
+#include <VornCore/Frame/FlowDataFrame.h>
 #include <VornCore/Preview/Schema.h>
 #include <VornCore/Sources/JoinFlowSource.h>
 #include <VornCore/Sources/UnionFlowSource.h>

@@ -2,10 +2,15 @@
 
 #include "VornCore/Analyses/DistributionChartData.h"
 #include "VornCore/Analyses/DistributionReader.h"
+#include "VornCore/Filters/FilterRule.h"
 #include "VornCore/Foundation/Json.h"
+#include "VornCore/Foundation/UndoManager.h"
+#include "VornCore/Frame/FlowDataFrame.h"
 #include "VornCore/Preview/Schema.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/FilterValue.h"
 #include "VornTrevani/Document/FrameController.h"
+#include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/Document/ProjectJson.h"
 #include "VornTrevani/Document/SaveFindings.h"
 #include "VornTrevani/Platform/PropertyAssignment.h"
@@ -130,6 +135,11 @@ FrameController* DataFrame::controller() const
 void DataFrame::setFilters(std::vector<FilterRule> filters)
 {
     assignAndNotifyAlways(this, m_filters, std::move(filters), &DataFrame::filtersChanged);
+}
+
+const std::string& DataFrame::customColumnExpression() const noexcept
+{
+    return m_state->customColumnExpression;
 }
 
 void DataFrame::setCustomColumnExpression(std::string expression)

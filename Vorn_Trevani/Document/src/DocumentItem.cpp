@@ -1,5 +1,6 @@
 #include "VornTrevani/Document/DocumentItem.h"
 
+#include "VornCore/Frame/FlowDataFrame.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Platform/PropertyAssignment.h"

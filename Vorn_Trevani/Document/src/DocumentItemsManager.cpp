@@ -14,6 +14,7 @@
 #include "VornTrevani/Platform/PropertyAssignment.h"
 
 #include <VornCore/Foundation/Json.h>
+#include <VornCore/Frame/FlowDataFrame.h>
 #include <VornCore/Sources/LocalFlowSource.h>
 
 #include <QString>

@@ -1,8 +1,10 @@
 #include "VornTrevani/Editor/VornEditorSchema.h"
 
 #include "VornCore/Foundation/Json.h"
+#include "VornCore/Frame/FlowDataFrame.h"
 #include "VornTrevani/Dictionary/FrameDictionaries.h"
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/FrameState.h"
 
 #include <utility>
 

@@ -1,6 +1,8 @@
 #include "VornTrevani/FrameView/PreviewTableSnapshot.h"
 
+#include "VornCore/Frame/FlowDataFrame.h"
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/FrameState.h"
 
 namespace vorn {
 

@@ -2,6 +2,7 @@
 
 #include <VornTrevani/Dictionary/FrameDictionary.h>
 #include <VornTrevani/Document/DataFrame.h>
+#include <VornTrevani/Document/FrameState.h>
 #include <VornTrevani/IntelligenceTools/AdvisoryTools.h>
 #include <VornTrevani/IntelligenceTools/AskUserTool.h>
 #include <VornTrevani/IntelligenceTools/ChartTools.h>

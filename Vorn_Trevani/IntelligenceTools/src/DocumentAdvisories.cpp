@@ -11,6 +11,7 @@
 #include <VornTrevani/Dictionary/FrameDictionary.h>
 #include <VornTrevani/Document/DataFrame.h>
 #include <VornTrevani/Document/Document.h>
+#include <VornTrevani/Document/FrameState.h>
 
 #include <VornCore/Foundation/UndoManager.h>
 

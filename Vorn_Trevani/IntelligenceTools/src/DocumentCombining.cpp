@@ -10,6 +10,7 @@
 #include <VornTrevani/Document/DataFrame.h>
 #include <VornTrevani/Document/Document.h>
 #include <VornTrevani/Document/DocumentItemsManager.h>
+#include <VornTrevani/Document/FrameState.h>
 #include <VornTrevani/Pipeline/DocumentCoreEngineManager.h>
 
 #include <VornCore/Language/UserProvidedVornSQL.h>

@@ -7,6 +7,7 @@
 #include <VornTrevani/Dictionary/FrameDictionary.h>
 #include <VornTrevani/Document/DataFrame.h>
 #include <VornTrevani/Document/Document.h>
+#include <VornTrevani/Document/FrameState.h>
 #include <VornTrevani/LightningFilter/LightningFilterService.h>
 #include <VornTrevani/Pipeline/DocumentCoreEngineManager.h>
 

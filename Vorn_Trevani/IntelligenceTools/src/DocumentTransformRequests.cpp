@@ -10,6 +10,7 @@
 #include <VornTrevani/ColumnOps/FrameEdits.h>
 #include <VornTrevani/Document/DataFrame.h>
 #include <VornTrevani/Document/Document.h>
+#include <VornTrevani/Document/FrameState.h>
 
 #include <VornCore/Transforms/CustomColumnTransform.h>
 #include <VornCore/Transforms/DeleteColumnsTransform.h>

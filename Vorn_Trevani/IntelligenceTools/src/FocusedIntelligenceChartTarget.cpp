@@ -7,6 +7,7 @@
 #include "VornTrevani/Charts/ChartTabs.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/Platform/MainThread.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 #include "VornTrevani/MergeFrames/JoinSheetModel.h"
 
 #include "VornTrevani/Distributions/FrameCommands.h"
+#include "VornCore/Frame/FlowDataFrame.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/MergeFrames/JoinKeys.h"

@@ -2,9 +2,11 @@
 
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 
+#include <VornCore/Frame/FlowDataFrame.h>
 #include <VornCore/Preview/ArrowPreviewData.h>
 #include <VornCore/Preview/MaterializedFrame.h>
 #include <VornCore/Preview/Schema.h>

@@ -7,6 +7,7 @@
 
 #include <VornTrevani/Dictionary/FrameDictionaries.h>
 #include <VornTrevani/Document/DataFrame.h>
+#include <VornTrevani/Document/FrameState.h>
 
 #include <algorithm>
 #include <unordered_map>

@@ -5,6 +5,7 @@
 #include "VornTrevani/Document/DerivedUuid.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/Export/ExportSheetRequests.h"
 #include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/Shell/AppController.h"

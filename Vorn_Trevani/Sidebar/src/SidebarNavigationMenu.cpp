@@ -14,6 +14,7 @@
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
+#include <VornCore/Frame/FlowDataFrame.h>
 #include <VornCore/Sources/LocalFlowSource.h>
 
 #include <QTimer>

@@ -1,6 +1,7 @@
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 
 #include "VornCore/Foundation/Json.h"
+#include "VornCore/Frame/FlowDataFrame.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/DerivedUuid.h"
 #include "VornTrevani/Tabs/FramePageKinds.h"

@@ -6,6 +6,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/TransformSheets/SheetFrame.h"
 
+#include <VornCore/Frame/FlowDataFrame.h>
 #include <VornCore/Transforms/SortTransform.h>
 
 #include <QCoreApplication>

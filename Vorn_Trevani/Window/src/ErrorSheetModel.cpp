@@ -7,6 +7,7 @@
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
 #include <VornCore/Errors/VornError.h>
+#include <VornCore/Filters/FilterRule.h>
 
 #include <QCoreApplication>
 

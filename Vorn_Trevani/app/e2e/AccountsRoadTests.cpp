@@ -43,6 +43,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/S3Folder/S3FolderPaths.h"
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/ShellViews/SettingsPanes.h"

@@ -15,6 +15,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/ExportViews/AthenaExportSheet.h"
 #include "VornTrevani/ExportViews/BigQueryExportSheet.h"
 #include "VornTrevani/ExportViews/DatabaseExportSheet.h"

@@ -28,6 +28,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentLayoutManager.h"
+#include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/Intelligence/ModelStore.h"
 #include "VornTrevani/Platform/BuildEnvironment.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"

@@ -91,6 +91,16 @@ bool chartItemsEqual(const ChartItem& a, const ChartItem& b)
     });
 }
 
+// The declarations promise what the variant's own members give.
+static_assert(std::is_nothrow_move_constructible_v<ChartItem::Kinds>);
+static_assert(std::is_nothrow_move_assignable_v<ChartItem::Kinds>);
+
+ChartItem::ChartItem(const ChartItem& other) = default;
+ChartItem::ChartItem(ChartItem&& other) noexcept = default;
+ChartItem& ChartItem::operator=(const ChartItem& other) = default;
+ChartItem& ChartItem::operator=(ChartItem&& other) noexcept = default;
+ChartItem::~ChartItem() = default;
+
 bool operator==(const ChartItem& a, const ChartItem& b) { return chartItemsEqual(a, b); }
 
 ChartItem decodeChartItem(const Json& value, std::string_view what)

@@ -143,6 +143,16 @@ Json Codec<PointSelectInteraction>::encode(const PointSelectInteraction& select)
         .take();
 }
 
+// The declarations promise what the variant's own members give.
+static_assert(std::is_nothrow_move_constructible_v<ChartInteraction::Kinds>);
+static_assert(std::is_nothrow_move_assignable_v<ChartInteraction::Kinds>);
+
+ChartInteraction::ChartInteraction(const ChartInteraction& other) = default;
+ChartInteraction::ChartInteraction(ChartInteraction&& other) noexcept = default;
+ChartInteraction& ChartInteraction::operator=(const ChartInteraction& other) = default;
+ChartInteraction& ChartInteraction::operator=(ChartInteraction&& other) noexcept = default;
+ChartInteraction::~ChartInteraction() = default;
+
 const std::string& ChartInteraction::id() const
 {
     return std::visit([](const auto& interaction) -> const std::string& { return interaction.id; }, m_interaction);

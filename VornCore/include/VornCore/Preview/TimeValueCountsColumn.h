@@ -3,36 +3,18 @@
 // (TimeBucketGranularity, which also labels a bucket) and one result.
 
 #include "VornCore/Preview/MaterializedColumn.h"
+#include "VornCore/Preview/TimeBucketGranularity.h"
 #include "VornCore/Types/CastableType.h"
 #include "VornCore/Values/Date.h"
 
 #include "CVornCore/Preview/CValueCountsColumn.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace vorn {
-
-enum class TimeBucketGranularity { year, quarter, month, day, hour };
-
-namespace timebucket {
-inline constexpr std::array<TimeBucketGranularity, 5> allCases = {TimeBucketGranularity::year,
-    TimeBucketGranularity::quarter, TimeBucketGranularity::month, TimeBucketGranularity::day,
-    TimeBucketGranularity::hour};
-}
-
-// "Year", "Quarter", "Month", "Day", "Hour" (also the identifier).
-[[nodiscard]] std::string_view rawValue(TimeBucketGranularity granularity);
-// Exactly those texts; nothing for any other.
-[[nodiscard]] std::optional<TimeBucketGranularity> timeBucketGranularityFromRawValue(std::string_view text);
-// The engine's number (0 year … 4 hour).
-[[nodiscard]] constexpr int32_t engineNumber(TimeBucketGranularity granularity) noexcept
-{
-    return static_cast<int32_t>(granularity);
-}
 
 // The label of the bucket starting at `date`, in the user's locale and time
 // zone (ICU's defaults): "2024", "Q3 2024", the month as "MMM yyyy", the day

@@ -8,6 +8,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/Document/FrameState.h"
 
 #include <VornCore/Preview/Schema.h>
 

@@ -1,6 +1,7 @@
 #include "VornTrevani/EditorViews/EditorCompletions.h"
 
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/FrameState.h"
 
 #include <VornCore/Analyses/DistributionChartData.h>
 #include <VornCore/Analyses/DistributionReader.h>

@@ -11,6 +11,7 @@
 
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/FrameState.h"
 
 #include "VornCharts/ChartDrawWarnings.h"
 #include "VornCharts/ChartViewCore.h"

@@ -3,6 +3,7 @@
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/Exploration/ChartQueryFlow.h"
 #include "VornTrevani/Exploration/EncodingColumnRead.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"

@@ -1,6 +1,7 @@
 #include "VornTrevani/ExportViews/AthenaExportSheet.h"
 
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/Export/ExportDestinations.h"
 #include "VornTrevani/ExportViews/ExportOptionsView.h"
 

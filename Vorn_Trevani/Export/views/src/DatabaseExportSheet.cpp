@@ -3,6 +3,7 @@
 #include "VornTrevani/Controls/NumberDisplayFormatting.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/Export/FrameExportStart.h"
 #include "VornTrevani/ExportViews/DestinationSheetParts.h"
 #include "VornTrevani/ExportViews/FramePreviewTable.h"

@@ -6,6 +6,7 @@
 #include "VornTrevani/ExportViews/ExportFileDialog.h"
 
 #include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/Document/FrameState.h"
 
 #include <VornCore/Errors/VornError.h>
 #include <VornCore/Export/LocalExportConfig.h>

@@ -1,6 +1,7 @@
 #include "VornTrevani/ExportViews/FramePreviewTable.h"
 
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/ExportViews/ExportDataFramePreview.h"
 #include "VornTrevani/TableGridViews/SimplePreviewTables.h"
 

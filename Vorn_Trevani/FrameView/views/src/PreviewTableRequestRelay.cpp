@@ -13,6 +13,7 @@
 #include "VornTrevani/TableGridViews/TableGridContentView.h"
 #include "VornTrevani/TableGridViews/TableGridHeaderView.h"
 
+#include <VornCore/Frame/FlowDataFrame.h>
 #include <VornCore/Transforms/RenameColumnTransform.h>
 
 #include <QApplication>

@@ -13,6 +13,8 @@
 #include "VornTrevani/InspectorViews/ColumnInfoListCell.h"
 
 #include <VornCore/Foundation/UndoManager.h>
+#include <VornCore/Frame/FlowDataFrame.h>
+#include <VornCore/Transforms/AnyTransform.h>
 
 #include <QApplication>
 #include <QClipboard>

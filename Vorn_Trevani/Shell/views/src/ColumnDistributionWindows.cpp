@@ -2,6 +2,7 @@
 
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/DistributionsViews/ColumnDistributionWindow.h"
 #include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
 #include "VornTrevani/Shell/WindowManager.h"

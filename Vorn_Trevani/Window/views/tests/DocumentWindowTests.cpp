@@ -1,6 +1,7 @@
 #include "TabsTestSupport.h"
 
 #include "VornTrevani/CanvasViews/CanvasViewController.h"
+#include "VornCore/Filters/FilterRule.h"
 #include "VornTrevani/Document/DerivedUuid.h"
 #include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"

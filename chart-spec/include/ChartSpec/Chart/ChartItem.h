@@ -52,6 +52,15 @@ public:
         : m_item(std::move(item))
     {
     }
+    // Each of these runs the kinds' own through the variant, for thirteen
+    // kinds with variants of their own: defined in ChartItem.cpp, so that the
+    // sources which copy or drop a chart call them instead of instantiating
+    // them again (some 300 sources include this header).
+    ChartItem(const ChartItem& other);
+    ChartItem(ChartItem&& other) noexcept;
+    ChartItem& operator=(const ChartItem& other);
+    ChartItem& operator=(ChartItem&& other) noexcept;
+    ~ChartItem();
 
     [[nodiscard]] ChartItemKind kind() const noexcept { return static_cast<ChartItemKind>(m_item.index()); }
     // The kind's "type" tag ("bar").

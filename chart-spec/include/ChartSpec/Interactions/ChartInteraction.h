@@ -143,6 +143,14 @@ public:
         : m_interaction(std::move(interaction))
     {
     }
+    // Through the variant of the four kinds: defined in Interactions.cpp, so
+    // that the sources which copy a chart call them instead of instantiating
+    // them again.
+    ChartInteraction(const ChartInteraction& other);
+    ChartInteraction(ChartInteraction&& other) noexcept;
+    ChartInteraction& operator=(const ChartInteraction& other);
+    ChartInteraction& operator=(ChartInteraction&& other) noexcept;
+    ~ChartInteraction();
 
     [[nodiscard]] const std::string& id() const;
     [[nodiscard]] std::string_view tag() const;

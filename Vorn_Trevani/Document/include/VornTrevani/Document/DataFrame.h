@@ -19,15 +19,15 @@
 
 #include "VornTrevani/Document/CanvasGeometry.h"
 #include "VornTrevani/Document/DataFrameSettings.h"
+#include "VornTrevani/Document/DocumentFwd.h"
 #include "VornTrevani/Document/DocumentItem.h"
-#include "VornTrevani/Document/FilterValue.h"
-#include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/Document/FrameView.h"
 
-#include <VornCore/Preview/TimeValueCountsColumn.h>
-#include <VornCore/Filters/FilterRule.h>
-#include <VornCore/Foundation/UndoManager.h>
-#include <VornCore/Frame/FlowDataFrame.h>
+#include <VornCore/Foundation/JsonFwd.h>
+#include <VornCore/Foundation/Signal.h>
+#include <VornCore/Foundation/Uuid.h>
+#include <VornCore/Preview/TimeBucketGranularity.h>
+#include <VornCore/Sources/FlowSource.h>
 
 #include <QByteArray>
 
@@ -39,7 +39,14 @@
 
 namespace vorn {
 
-class FrameController;
+// Named only: some 370 sources include this header, and most of them reach
+// neither the frame's definition nor its rules, values or snapshot. Whoever
+// does includes FlowDataFrame.h, FilterRule.h, FilterValue.h or FrameState.h.
+class AnyTransform;
+class UndoManager;
+struct FilterRule;
+struct FilterSuggestion;
+struct FilterValue;
 
 class DataFrame final : public DocumentItem {
     Q_OBJECT
@@ -112,7 +119,7 @@ public:
     // falls in (the edit itself is part of the frame's state).
     int64_t customColumnPage = 0;
     int64_t customColumnFirstVisibleRow = 0;
-    [[nodiscard]] const std::string& customColumnExpression() const noexcept { return m_state->customColumnExpression; }
+    [[nodiscard]] const std::string& customColumnExpression() const noexcept;
     // Through the frame's controller (nothing without one): stores the text
     // and drops the pages of the old one (announced with the next page),
     // emits customColumnResultsReset (also when the text is unchanged) and
