@@ -4,6 +4,7 @@
 
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/DocumentActions/SelectedFrames.h"
 #include "VornTrevani/Intelligence/IntelligenceRouteClassifier.h"
 #include "VornTrevani/Intelligence/IntelligenceServices.h"
