@@ -240,12 +240,25 @@ void addShowNullsRow(const OptionsBuilder& build, QVBoxLayout* info, Distributio
 }
 
 // A histogram's row: hovering it previews its line, its value is the row's.
+// A histogram's rows are computed once per refresh of the view, not once per
+// row: every statistic reads the same snapshot.
 struct BinnedRowReading {
     BinnedDistributionChartModel* binned;
+    std::shared_ptr<std::vector<DistributionChartOptionRow>> rows;
+
+    // A reading of `binned` whose snapshot the view's refresh renews before
+    // any row reads it (the first of the rows' updaters).
+    [[nodiscard]] static BinnedRowReading following(const OptionsBuilder& build, BinnedDistributionChartModel* binned)
+    {
+        BinnedRowReading reading {binned, std::make_shared<std::vector<DistributionChartOptionRow>>()};
+        *reading.rows = binnedChartOptionRows(*binned);
+        build.updaters.push_back([binned, rows = reading.rows] { *rows = binnedChartOptionRows(*binned); });
+        return reading;
+    }
 
     [[nodiscard]] std::optional<double> valueOf(const DistributionOptionItem& item) const
     {
-        for (const DistributionChartOptionRow& row : binnedChartOptionRows(*binned))
+        for (const DistributionChartOptionRow& row : *rows)
             if (row.item == item)
                 return row.value;
         return std::nullopt;
@@ -277,11 +290,11 @@ struct BinnedRowReading {
 
 // A histogram's statistics in Info and its guidelines, each a checkbox
 // ticked while the line is drawn; returns the Guidelines section.
-QVBoxLayout* addBinnedRows(const OptionsBuilder& build, QVBoxLayout* info, BinnedDistributionChartModel* binned)
+QVBoxLayout* addBinnedRows(const OptionsBuilder& build, QVBoxLayout* info, const BinnedRowReading& reading)
 {
-    const BinnedRowReading reading{binned};
+    BinnedDistributionChartModel* binned = reading.binned;
     QVBoxLayout* guidelines = nullptr;
-    for (const DistributionChartOptionRow& row : binnedChartOptionRows(*binned)) {
+    for (const DistributionChartOptionRow& row : *reading.rows) {
         if (row.section == DistributionChartOptionRow::Section::info) {
             build.statisticRow(info, build.plainLabel(row.label), reading.hover(row.item), reading.text(row.item),
                 reading.copy(row.item));
@@ -306,9 +319,9 @@ QVBoxLayout* addBinnedRows(const OptionsBuilder& build, QVBoxLayout* info, Binne
 }
 
 // The user's percentile lines, each ticked while drawn, with its value.
-void addPercentileRows(const OptionsBuilder& build, QVBoxLayout* guidelines, BinnedDistributionChartModel* binned)
+void addPercentileRows(const OptionsBuilder& build, QVBoxLayout* guidelines, const BinnedRowReading& reading)
 {
-    const BinnedRowReading reading{binned};
+    BinnedDistributionChartModel* binned = reading.binned;
     for (const PercentilOptionPtr& option : binned->percentiles()) {
         const DistributionOptionItem item = DistributionOptionPercentile {option->index()};
         auto* box = new QCheckBox(option->label(), build.body);
@@ -453,8 +466,9 @@ void DistributionChartOptionsView::rebuild()
     QVBoxLayout* info = build.section(tr("Info"));
     addShowNullsRow(build, info, m_chart, model);
     if (auto* binned = dynamic_cast<BinnedDistributionChartModel*>(model)) {
-        QVBoxLayout* guidelines = addBinnedRows(build, info, binned);
-        addPercentileRows(build, guidelines, binned);
+        const BinnedRowReading reading = BinnedRowReading::following(build, binned);
+        QVBoxLayout* guidelines = addBinnedRows(build, info, reading);
+        addPercentileRows(build, guidelines, reading);
         addPercentileButton(build, guidelines, binned, this);
     } else if (auto* time = dynamic_cast<TimeDistributionChartModel*>(model)) {
         addTimeRows(build, info, time, m_chart);
