@@ -27,7 +27,6 @@
 #include "VornTrevani/Accounts/DatabaseAccounts.h"
 #include "VornTrevani/Accounts/ExternalAccountsManager.h"
 #include "VornTrevani/Accounts/ExternalTableMonitor.h"
-#include "VornTrevani/Accounts/ExternalTablesModel.h"
 #include "VornTrevani/Accounts/SharedKeychainStore.h"
 
 #include <VornCore/Catalogs/PostgresCatalog.h>
@@ -215,8 +214,8 @@ int main(int argc, char** argv)
         std::printf("Refresh of five accounts of %d tables each: %.0f ms; the main thread's longest stall: %.1f ms "
                     "(goal < 50 ms)\n",
             tableCount, double(refresh.elapsed()), stall);
-        ExternalTablesModel picker(*accounts.context, nullptr, accountId);
-        std::printf("A picker of one account reads %d cached tables.\n", picker.rowCount());
+        const auto cachedTables = accounts.store->tables(accountId, nullptr);
+        std::printf("One account's cache holds %d tables.\n", cachedTables ? int(cachedTables->size()) : 0);
         benchmark::Shutdown();
         return 0;
     } catch (const std::exception& error) {

@@ -1,5 +1,4 @@
 #include "VornCore/Preview/Advisory.h"
-#include "VornCore/Analyses/AnalysisErrorAdvisories.h"
 #include "VornCore/Errors/LocalizedString.h"
 
 #include "AnalysisCoreTestSupport.h"
@@ -176,32 +175,3 @@ TEST(LocalizedStrings, FillPlaceholdersInOrderOrByPosition)
     EXPECT_EQ(formatLocalized("100%% of %@ and %lld", {std::string("y")}), "100% of y and %lld");
 }
 
-TEST(ComputeErrorAdvisories, AFailureRaisesOneAdvisoryPerFrameAndASuccessOfTheSameAnalysisClearsIt)
-{
-    AnalysisErrorAdvisories board;
-    std::vector<size_t> sizes;
-    Connection connection = board.advisories.subscribe([&](const auto& list) { sizes.push_back(list.size()); });
-    const Uuid other = Uuid::random();
-    const VornError failure("error.query.failed", "CVornCore", "boom");
-
-    board.recordFailure(frameId, "Sales", FlowSourceType::local, "valueCounts:city", failure);
-    board.recordFailure(frameId, "Sales", FlowSourceType::local, "binned:price",
-        VornError("error.file.not_found", "CVornCore", "gone"));
-    board.recordFailure(other, "Other", FlowSourceType::local, "binned:price", failure);
-    ASSERT_EQ(board.advisories.get().size(), 2u);
-    EXPECT_EQ(board.advisories.get()[0].type(), AdvisoryType::errorCompute);
-    EXPECT_EQ(board.advisories.get()[0].error()->errorCode(), "error.file.not_found");
-
-    board.recordSuccess(frameId, "binned:price");
-    ASSERT_EQ(board.advisories.get().size(), 2u);
-    EXPECT_EQ(board.advisories.get()[0].error()->errorCode(), "error.query.failed");
-    board.recordSuccess(frameId, "valueCounts:other");
-    board.recordSuccess(frameId, "valueCounts:city");
-    ASSERT_EQ(board.advisories.get().size(), 1u);
-    EXPECT_EQ(board.advisories.get()[0].frameId(), other);
-
-    board.recordFailure(frameId, "Sales", FlowSourceType::local, "valueCounts:city",
-        VornError("error.task.cancelled", "CVornCore", "cancelled"));
-    EXPECT_EQ(board.advisories.get().size(), 1u);
-    EXPECT_EQ(sizes, (std::vector<size_t>{0, 1, 1, 2, 2, 1}));
-}

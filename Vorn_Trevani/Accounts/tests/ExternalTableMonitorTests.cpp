@@ -7,9 +7,7 @@
 #include "AccountsTestSupport.h"
 
 #include "VornTrevani/Accounts/DatabaseAccounts.h"
-#include "VornTrevani/Accounts/ExternalTablesModel.h"
 
-#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include <gmock/gmock.h>
@@ -70,40 +68,6 @@ TEST_F(TableMonitor, AnAccountWithoutCredentialsEmptiesItsCache)
     EXPECT_TRUE(cachedTableIds(QStringLiteral("P")).isEmpty());
     EXPECT_EQ(account->externalTables(), std::optional<int>(0));
     EXPECT_TRUE(account->statusMessage().isEmpty());
-}
-
-TEST_F(TableMonitor, TheTablesModelReadsTheCacheAndReloadsWhenItsAccountIsListed)
-{
-    storedAccount(AccountType::postgres, QStringLiteral("P"), {"orders", "items"});
-    storedAccount(AccountType::motherDuck, QStringLiteral("M"), {"kept"});
-    ExternalTablesModel one(*context, monitor.get(), QStringLiteral("P"));
-    QAbstractItemModelTester oneTester(&one, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    ExternalTablesModel every(*context, nullptr);
-    QAbstractItemModelTester everyTester(&every, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    ASSERT_EQ(one.rowCount(), 2);
-    EXPECT_EQ(every.rowCount(), 3);
-    QStringList names;
-    for (int row = 0; row < one.rowCount(); ++row) {
-        const QModelIndex index = one.index(row);
-        names.append(index.data().toString());
-        EXPECT_EQ(index.data(ExternalTablesModel::idRole), index.data()) << "the cached id is the table's name here";
-        EXPECT_EQ(index.data(ExternalTablesModel::accountIdRole), QVariant(QStringLiteral("P")));
-        EXPECT_EQ(index.data(ExternalTablesModel::rawAccountTypeRole).toString(), rawValue(AccountType::postgres));
-        EXPECT_EQ(index.data(ExternalTablesModel::dataRole).typeId(), QMetaType::QVariantMap);
-    }
-    names.sort();
-    EXPECT_EQ(names, (QStringList {"items", "orders"}));
-    EXPECT_TRUE(one.roleNames().contains(ExternalTablesModel::accountIdRole));
-
-    // The account has no credentials: its listing empties the cache.
-    QSignalSpy resets(&one, &QAbstractItemModel::modelReset);
-    context->account(QStringLiteral("P"))->monitor();
-    waitForBackgroundWork();
-    EXPECT_EQ(resets.count(), 1);
-    EXPECT_EQ(one.rowCount(), 0);
-    EXPECT_EQ(every.rowCount(), 3) << "a model without the monitor reads the store only when asked";
-    ASSERT_TRUE(every.reload());
-    EXPECT_EQ(every.rowCount(), 1);
 }
 
 TEST_F(TableMonitor, AFailedListingKeepsTheRowsAndSaysWhy)
