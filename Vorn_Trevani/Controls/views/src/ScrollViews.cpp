@@ -71,14 +71,6 @@ void OverlayScroller::place()
     m_scroller->raise();
 }
 
-OverlayScrollArea::OverlayScrollArea(QWidget* parent)
-    : QScrollArea(parent)
-{
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_overlay = new OverlayScroller(*this);
-}
-
 TrackableScrollArea::TrackableScrollArea(Qt::Orientation axis, QWidget* parent)
     : QScrollArea(parent)
     , m_axis(axis)

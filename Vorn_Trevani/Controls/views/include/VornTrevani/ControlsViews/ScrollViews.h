@@ -4,8 +4,6 @@
 //   a thin scroller (FloatingScrollBar: the knob only, no track) floats at
 //   the trailing edge of its viewport, driving the area's own vertical bar,
 //   which is hidden; it shows while scrolling is possible.
-// - OverlayScrollArea: a scroll area whose content takes the whole area,
-//   with an OverlayScroller.
 // - TrackableScrollArea: reports how far its content is scrolled from the
 //   leading edge (0 at rest, negative when scrolled) and how far it reaches
 //   past the trailing edge (positive while content is hidden there), along
@@ -45,18 +43,6 @@ private:
 
     QAbstractScrollArea& m_area;
     FloatingScrollBar* m_scroller = nullptr;
-};
-
-class OverlayScrollArea : public QScrollArea {
-    Q_OBJECT
-
-public:
-    explicit OverlayScrollArea(QWidget* parent = nullptr);
-
-    [[nodiscard]] FloatingScrollBar* floatingScrollBar() const noexcept { return m_overlay->scrollBar(); }
-
-private:
-    OverlayScroller* m_overlay = nullptr;
 };
 
 class TrackableScrollArea : public QScrollArea {
