@@ -1,0 +1,42 @@
+#pragma once
+// The menu entries that open one of a frame's pages in a tab, the same three
+// for every such page: the menu bar's (enabled for one target frame of the
+// Frame menu; choosing it without a place to open beeps), the tab menu's (it
+// opens once the menu has closed) and the frame context menu's. The feature
+// that owns the page says which page and whether the window must show that
+// kind of page, and registers them beside the page.
+//
+// Main thread only.
+
+#include "VornTrevani/Document/DocumentItemType.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace vorn {
+
+class DataFrame;
+class Document;
+class PageMenuRegistry;
+
+struct FramePageMenuEntries {
+    QString name; // the entries' stable name
+    int rank = 0; // their order in the frame's pages
+    std::function<QString()> title;
+    std::function<DocumentTabBarItemPtr(const DataFrame&)> page;
+    // The kind of page the window must show for the entries to act; none:
+    // a window with tabs will do.
+    std::optional<DocumentItemType> requiredPage;
+};
+
+void registerFramePageMenuEntries(PageMenuRegistry& menus, const FramePageMenuEntries& entries);
+
+// The menu bar's action: opens the page of the Frame menu's one target frame;
+// false (nothing opened) for none or several, or where the window cannot
+// show the page.
+bool showFramePage(Document& document, const FramePageMenuEntries& entries);
+
+} // namespace vorn
