@@ -36,6 +36,25 @@ void PrintTo(const Reading& reading, std::ostream* out)
         *out << ' ' << int(type);
 }
 
+// A frame over `file` (its compiled SQL and its rows) beside DuckDB's own
+// detecting read of the same file.
+struct BothReadings {
+    std::string sql;
+    Reading frame;
+    Reading duckDB;
+};
+
+BothReadings readBothWays(const std::string& file)
+{
+    const RestrictedDatabase database({file});
+    const DuckConnection connection = database.connect();
+    const CompiledFrameQuery query = FrameQueryCompiler(connection).compile(*localFrame(file));
+    const DuckDatabase plain;
+    const DuckConnection duck(plain);
+    return {query.sql, readingOf(runFrameQuery(connection, query)),
+        readingOf(duck.query("SELECT * FROM read_csv(" + quoteLiteral(file) + ")"))};
+}
+
 TEST_F(CsvLayoutReading, FramesReadEachFileAsDuckDBDetectsIt)
 {
     const std::vector<std::pair<std::string, std::string>> files = {
@@ -57,17 +76,9 @@ TEST_F(CsvLayoutReading, FramesReadEachFileAsDuckDBDetectsIt)
     };
     for (const auto& [name, content] : files) {
         SCOPED_TRACE(name);
-        const std::string file = writeText(name + ".csv", content);
-
-        const RestrictedDatabase database({file});
-        const DuckConnection connection = database.connect();
-        const CompiledFrameQuery query = FrameQueryCompiler(connection).compile(*localFrame(file));
-        EXPECT_NE(query.sql.find("auto_detect = false"), std::string::npos) << query.sql;
-
-        const DuckDatabase plain;
-        const DuckConnection duck(plain);
-        const Reading expected = readingOf(duck.query("SELECT * FROM read_csv(" + quoteLiteral(file) + ")"));
-        EXPECT_EQ(readingOf(runFrameQuery(connection, query)), expected);
+        const BothReadings read = readBothWays(writeText(name + ".csv", content));
+        EXPECT_NE(read.sql.find("auto_detect = false"), std::string::npos) << read.sql;
+        EXPECT_EQ(read.frame, read.duckDB);
     }
 }
 
@@ -92,20 +103,13 @@ TEST_F(CsvLayoutReading, RowsPastTheFirstBufferStillDecideTheLayout)
     };
     for (const auto& [name, content] : files) {
         SCOPED_TRACE(name);
-        const std::string file = writeText(name + ".csv", content);
-        const RestrictedDatabase database({file});
-        const DuckConnection connection = database.connect();
-        const CompiledFrameQuery query = FrameQueryCompiler(connection).compile(*localFrame(file));
-        ASSERT_NE(query.sql.find("auto_detect = false"), std::string::npos) << query.sql;
-
-        const DuckDatabase plain;
-        const DuckConnection duck(plain);
-        const Reading expected = readingOf(duck.query("SELECT * FROM read_csv(" + quoteLiteral(file) + ")"));
-        ASSERT_EQ(expected.types.size(), size_t(3));
-        EXPECT_EQ(expected.types[1], name == "day-first-date" ? DUCKDB_TYPE_DATE
-                : name == "text-among-numbers"                ? DUCKDB_TYPE_VARCHAR
-                                                              : DUCKDB_TYPE_DOUBLE);
-        EXPECT_EQ(readingOf(runFrameQuery(connection, query)), expected);
+        const BothReadings read = readBothWays(writeText(name + ".csv", content));
+        ASSERT_NE(read.sql.find("auto_detect = false"), std::string::npos) << read.sql;
+        ASSERT_EQ(read.duckDB.types.size(), size_t(3));
+        EXPECT_EQ(read.duckDB.types[1], name == "day-first-date" ? DUCKDB_TYPE_DATE
+                : name == "text-among-numbers"                   ? DUCKDB_TYPE_VARCHAR
+                                                                 : DUCKDB_TYPE_DOUBLE);
+        EXPECT_EQ(read.frame, read.duckDB);
     }
 }
 
