@@ -1,6 +1,6 @@
 #include "VornTrevani/TestSupport/TestSupport.h"
 
-#include "VornTrevani/Platform/ScriptedAlertPresenter.h"
+#include "ScriptedAlertPresenter.h"
 
 #include <gtest/gtest.h>
 

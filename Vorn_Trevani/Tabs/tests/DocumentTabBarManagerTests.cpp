@@ -1,11 +1,12 @@
 #include "VornTrevani/TestSupport/TestSupport.h"
 
+#include "ScriptedAlertPresenter.h"
+
 #include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/TabBarDocument.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
-#include "VornTrevani/Platform/ScriptedAlertPresenter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/Tabs/FramePageKinds.h"
 

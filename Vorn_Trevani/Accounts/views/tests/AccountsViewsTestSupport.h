@@ -7,12 +7,12 @@
 // kept in VORN_SCREENSHOTS for a person to look at.
 
 #include "AccountsTestSupport.h"
+#include "ScriptedAlertPresenter.h"
 
 #include "VornTrevani/Accounts/ExternalAccountsModel.h"
 #include "VornTrevani/AccountsViews/AccountsListView.h"
 #include "VornTrevani/AccountsViews/ExternalAccountsController.h"
 #include "VornTrevani/AccountsViews/ExternalAccountsPane.h"
-#include "VornTrevani/Platform/ScriptedAlertPresenter.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 
 #include <QDir>

@@ -6,13 +6,14 @@
 
 #include "VornTrevani/TestSupport/TestSupport.h"
 
+#include "ScriptedAlertPresenter.h"
+
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentServices.h"
 #include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
-#include "VornTrevani/Platform/ScriptedAlertPresenter.h"
 
 #include <VornCore/Foundation/JsonFwd.h>
 #include <VornCore/Frame/FlowDataFrame.h>

@@ -1,12 +1,13 @@
 // The feedback form as a person uses it, offscreen, against the loopback
 // fake of the backend and its storage (the same server takes the PUTs).
 
+#include "ScriptedAlertPresenter.h"
+
 #include "VornTrevani/Feedback/FeedbackAPIClient.h"
 #include "VornTrevani/Feedback/FeedbackSubmissionController.h"
 #include "VornTrevani/FeedbackViews/FeedbackAttachmentList.h"
 #include "VornTrevani/Feedback/FeedbackRecordingFolder.h"
 #include "VornTrevani/FeedbackViews/FeedbackPopover.h"
-#include "VornTrevani/Platform/ScriptedAlertPresenter.h"
 #include "VornTrevani/TestSupport/FakeHttpServer.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"

@@ -3,6 +3,7 @@
 // reading and writing its settings, the Intelligence controls shown disabled,
 // and another part of the application asking for an account of a kind.
 
+#include "ScriptedAlertPresenter.h"
 #include "ShellViewsTestSupport.h"
 
 #include "VornTrevani/TestSupport/WindowWalks.h"
@@ -17,7 +18,6 @@
 #include "VornTrevani/AccountsViews/ExternalAccountsController.h"
 #include "VornTrevani/AccountsViews/ExternalAccountsPane.h"
 #include "VornTrevani/AccountsViews/PostgresAccountSheet.h"
-#include "VornTrevani/Platform/ScriptedAlertPresenter.h"
 #include "VornTrevani/ShellViews/SettingsPanes.h"
 #include "VornTrevani/ShellViews/SettingsWindow.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Modal alerts go through an AlertPresenter handed to whoever needs to ask
 // the user, so the window layer shows real dialogs and tests answer from a
-// script (ScriptedAlertPresenter).
+// script.
 //
 // Main thread only.
 

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace vorn {
 
@@ -26,7 +27,22 @@ public:
     // Appends the title of the button to choose for the next unanswered alert.
     void answer(const QString& buttonTitle) { m_answers.append(buttonTitle); }
 
-    int runModal(const Alert& alert) override;
+    int runModal(const Alert& alert) override
+    {
+        m_presented.append(alert);
+        if (m_answers.isEmpty()) {
+            qWarning("Unexpected alert \"%s\": no scripted answer", qUtf8Printable(alert.message));
+            return -1;
+        }
+        const QString title = m_answers.takeFirst();
+        const qsizetype index = alert.buttons.indexOf(title);
+        if (index < 0) {
+            qWarning("Alert \"%s\" has no button \"%s\" (buttons: %s)", qUtf8Printable(alert.message),
+                     qUtf8Printable(title), qUtf8Printable(alert.buttons.join(QStringLiteral(", "))));
+            return -1;
+        }
+        return int(index);
+    }
 
     [[nodiscard]] const QList<Alert>& presented() const noexcept { return m_presented; }
     [[nodiscard]] qsizetype unansweredCount() const noexcept { return m_answers.size(); }
