@@ -679,8 +679,11 @@ struct Request::FirstRowsRace {
 
     void waitForAnEnd()
     {
+        // Until the filter is judged the loop looks often: every moment the
+        // judgement waits, the whole query waits too.
+        const auto poll = judged ? std::chrono::microseconds(1000) : std::chrono::microseconds(200);
         std::unique_lock lock(finish->mutex);
-        finish->ended.wait_for(lock, std::chrono::milliseconds(1), [&] { return finish->count > endsSeen; });
+        finish->ended.wait_for(lock, poll, [&] { return finish->count > endsSeen; });
         endsSeen = finish->count;
     }
 
