@@ -188,7 +188,18 @@ void registerFormatBenchmarks(const BenchData& data, const std::string& workFold
 void reportCheckpointMemory(const BenchData& data, const std::string& workFolder)
 {
     std::printf("\nCheckpoint of %lld rows, peak resident memory:\n", static_cast<long long>(data.rowCount));
+    // The old way holds every row (about 700 bytes each here): past half the
+    // machine's memory it would only swap or be killed, taking the machine's
+    // other work with it.
+    constexpr double heldBytesPerRow = 700;
+    const double memoryBytes = double(sysconf(_SC_PHYS_PAGES)) * double(sysconf(_SC_PAGESIZE));
+    const bool heldFits = double(data.rowCount) * heldBytesPerRow <= memoryBytes / 2;
     for (const char* mode : {"checkpoint-held", "checkpoint-streamed"}) {
+        if (!heldFits && std::string(mode) == "checkpoint-held") {
+            std::printf("  %-22s not measured: holding every row needs about %.0f GB of this machine's %.0f GB\n", mode,
+                double(data.rowCount) * heldBytesPerRow / 1e9, memoryBytes / 1e9);
+            continue;
+        }
         const std::string folder = workFolder + "/memory-" + mode;
         fs::remove_all(folder);
         fs::create_directories(folder);
