@@ -382,7 +382,7 @@ ResultChunksPtr Request::firstRows(const QueryText& query, const RowWindow& wind
     const std::shared_ptr<const RemoteTableSet> remote
         = m_database->remoteTables ? m_database->remoteTables->tablesOf(connectionIdOf(m_connection->handle())) : nullptr;
     if (window.limit <= earlyRowsLimit && !window.readsOwnTables && (!remote || remote->empty()))
-        return raceFirstRows(query, limited, window.limit, window.arrival, window.readsColumns, expectedColumns);
+        return raceFirstRows(query, limited, window.limit, window.arrival, window.files, expectedColumns);
     {
         const std::unique_ptr<RowBudgets::Budget> budget = RowBudgets::open(m_state.rowBudgets, window.limit);
         try {
@@ -526,6 +526,7 @@ struct Request::FirstRowsRace {
     const int64_t limit;
     const std::optional<uint64_t> expectedColumns;
     const bool inOrder;
+    const FileReading files;
     const bool probing;
     // Declared before what attaches them and the sides that run on them.
     const std::shared_ptr<DuckConnection> limitConnection;
@@ -558,13 +559,14 @@ struct Request::FirstRowsRace {
     int endsSeen = 0;
 
     FirstRowsRace(const Request& owner, const QueryText& query, const QueryText& limitedQuery, int64_t rows,
-        RowArrival arrival, bool readsColumns, std::optional<uint64_t> columns)
+        RowArrival arrival, FileReading reading, std::optional<uint64_t> columns)
         : request(owner)
         , limited(limitedQuery)
         , limit(rows)
         , expectedColumns(columns)
         , inOrder(arrival == RowArrival::filteredInOrder)
-        , probing(inOrder && readsColumns)
+        , files(reading)
+        , probing(inOrder && reading == FileReading::parquetColumns)
         , limitConnection(newConnection())
         , wholeConnection(newConnection())
         , probeConnection(probing ? newConnection() : nullptr)
@@ -722,20 +724,24 @@ struct Request::FirstRowsRace {
     void choosePlan(int64_t chunks, bool rowsLate)
     {
         const int64_t rowsPerChunk = chunks > 0 ? judgedBy->counted() / chunks : 0;
-        // Over Parquet files, the rows the query keeps in all, from the
-        // files' own: the LIMIT reads on one thread until it has found the
-        // limit, the whole query reads every row on as many threads as there
-        // are row groups (up to the cores) and makes every row that passes.
+        // The rows the query keeps in all, from the rows the files hold
+        // (over Parquet files their own count, over CSV files an estimate):
+        // the LIMIT reads on one thread until it has found the limit, the
+        // whole query reads every row on as many threads as there are parts
+        // of the files (up to the cores) and makes every row that passes.
         // Up to half (a quarter) the rows those threads read while the LIMIT
         // finds one it is the faster plan (clearly). Otherwise by the rows
         // per chunk alone.
         bool fewInAll = rowsPerChunk < vectorRows / 4;
         bool hardlyAny = rowsPerChunk < vectorRows / 16;
         // (Most rows pass: the LIMIT's plan whatever the files hold.)
-        const std::optional<ParquetSize> files = probing && fewInAll ? request.parquetSize() : std::nullopt;
-        if (files) {
-            const int64_t kept = rowsPerChunk * files->rows / vectorRows;
-            const int64_t threads = std::clamp<int64_t>(files->rowGroups, 1, hardwareThreads());
+        const std::optional<FileRows> held = !fewInAll ? std::nullopt
+            : probing                                  ? request.parquetSize()
+            : files == FileReading::csvText            ? request.csvSize()
+                                                       : std::nullopt;
+        if (held) {
+            const int64_t kept = rowsPerChunk * held->rows / vectorRows;
+            const int64_t threads = std::clamp<int64_t>(held->parts, 1, hardwareThreads());
             fewInAll = 2 * kept <= threads * limit;
             hardlyAny = 4 * kept <= threads * limit;
         }
@@ -800,7 +806,7 @@ struct Request::FirstRowsRace {
 };
 
 ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& limited, int64_t limit,
-    RowArrival arrival, bool readsColumns, std::optional<uint64_t> expectedColumns) const
+    RowArrival arrival, FileReading files, std::optional<uint64_t> expectedColumns) const
 {
     // Two plans of the same rows, run at once on one database: the LIMIT
     // (DuckDB reads it on one thread and stops at the last row wanted, the
@@ -833,7 +839,9 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
     // most of a LIMIT's time when most rows pass (12 of 16 ms for ten
     // million rows of Parquet), so nothing either plan makes tells the
     // filter apart before that, while the probe's chunks come first. Where
-    // few pass, the whole query starts (or goes on) with more rows to keep
+    // few pass (in all: the share that passes of the rows the files hold,
+    // against the rows the cores read while the LIMIT finds its own), the
+    // whole query starts (or goes on) with more rows to keep
     // (wholeQueryRows), and where hardly any the LIMIT stops, leaving the
     // whole query every core: should it have more rows than it may keep
     // after all, the LIMIT runs again alone.
@@ -845,25 +853,25 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
     // its cores with to the end.
     checkCancelled();
     requirePreparableQuery(query.sql);
-    FirstRowsRace race(*this, query, limited, limit, arrival, readsColumns, expectedColumns);
+    FirstRowsRace race(*this, query, limited, limit, arrival, files, expectedColumns);
     return race.run();
 }
 
-std::optional<ParquetSize> Request::parquetSize() const
+std::optional<FileRows> Request::parquetSize() const
 {
-    ParquetSize all;
+    FileRows all;
     for (const std::string& file : m_files) {
         const std::optional<uint64_t> version = CLocalFlowSource("", file).contentFingerprint();
         if (!version)
             return std::nullopt;
-        std::optional<ParquetSize> size = m_state.parquetSizes.find(file, *version);
+        std::optional<FileRows> size = m_state.parquetSizes.find(file, *version);
         if (!size) {
             try {
                 const DuckResult result = m_connection->query(
                     "SELECT num_rows, num_row_groups FROM parquet_file_metadata(" + quoteFilePath(file) + ")");
                 if (result.rowCount() != 1 || result.isNull(0, 0) || result.isNull(1, 0))
                     return std::nullopt;
-                size = ParquetSize{result.int64(0, 0), result.int64(1, 0)};
+                size = FileRows{result.int64(0, 0), result.int64(1, 0)};
             } catch (const EngineError&) {
                 return std::nullopt;
             } catch (const EngineFailure&) {
@@ -872,7 +880,20 @@ std::optional<ParquetSize> Request::parquetSize() const
             m_state.parquetSizes.store(file, *version, *size);
         }
         all.rows += size->rows;
-        all.rowGroups += size->rowGroups;
+        all.parts += size->parts;
+    }
+    return all;
+}
+
+std::optional<FileRows> Request::csvSize() const
+{
+    FileRows all;
+    for (const std::string& file : m_files) {
+        const std::optional<FileRows> size = csvFileRows(file);
+        if (!size)
+            return std::nullopt;
+        all.rows += size->rows;
+        all.parts += size->parts;
     }
     return all;
 }

@@ -149,16 +149,31 @@ bool readsParquet(const CLocalFlowSource& local)
     return plan && plan->kind == SourceCopy::Kind::parquet;
 }
 
-// Whether every source the frame reads is a file read as Parquet, whose
-// columns DuckDB reads apart: a query of some of them costs that much less.
-bool readsOnlyParquet(const CFlowDataFrame& frame)
+// Whether DuckDB parses the file itself as CSV text (no copy stands in for
+// it). A file that cannot be examined says no: the compiler reports why.
+bool readsCsvText(const CLocalFlowSource& local)
 {
-    bool only = true;
+    try {
+        return sqlcompile::localFileFormat(local) == sqlcompile::LocalFileFormat::csv && !sourceCopyPlan(local);
+    } catch (const EngineFailure&) {
+        return false;
+    }
+}
+
+// How the frame's files are read: all as Parquet, whose columns DuckDB reads
+// apart (a query of some of them costs that much less), all as CSV text,
+// or otherwise.
+FileReading fileReadingOf(const CFlowDataFrame& frame)
+{
+    bool parquet = true;
+    bool csv = true;
     walkFrameTree(frame, [&](const CFlowDataFrame& each) {
         const auto* local = each.source().as<CLocalFlowSource>();
-        only = only && local && readsParquet(*local);
+        const bool readsParquetFile = local && readsParquet(*local);
+        parquet = parquet && readsParquetFile;
+        csv = csv && local && !readsParquetFile && readsCsvText(*local);
     });
-    return only;
+    return parquet ? FileReading::parquetColumns : csv ? FileReading::csvText : FileReading::other;
 }
 
 // Stores the rows of one segment of a long pipeline (only its columns with
@@ -282,7 +297,7 @@ ResultChunksPtr FrameRun::rows(int64_t limit, int64_t offset) const
 {
     const std::optional<uint64_t> columns = compiled.columns.empty() ? std::nullopt : std::optional(columnCount());
     return request.firstRows({compiled.sql, compiled.parameters, userText},
-        {limit, offset, frameRowArrival(frame), !segmentTables.empty(), readsOnlyParquet(frame)}, columns);
+        {limit, offset, frameRowArrival(frame), !segmentTables.empty(), fileReadingOf(frame)}, columns);
 }
 
 CountedRows FrameRun::countedRows(int64_t limit) const

@@ -21,6 +21,7 @@
 
 #include "DetachedWork.h"
 #include "EngineErrors.h"
+#include "FileRows.h"
 #include "ParquetWriter.h"
 #include "ResultChunks.h"
 #include "RowBudgets.h"
@@ -62,10 +63,16 @@ struct QueryText {
 // Which generic code a DuckDB failure gets when nothing more specific fits.
 enum class FailureContext { schema, data };
 
-// The rows and row groups of Parquet files.
-struct ParquetSize {
-    int64_t rows = 0;
-    int64_t rowGroups = 0;
+// How the files a query reads are read, as the race of first rows cares.
+enum class FileReading {
+    // Other sources, or files of several kinds.
+    other,
+    // Every file as Parquet, by columns: counting the query's rows reads only
+    // the columns its filters read, and the files' metadata tells their rows.
+    parquetColumns,
+    // Every file as CSV text, parsed whole whatever is read of it: its size
+    // and the length of its first lines tell about how many rows it holds.
+    csvText,
 };
 
 // The rows a request reads of a query: `limit` rows (none below 1) from row
@@ -77,9 +84,7 @@ struct RowWindow {
     // The query reads tables of the request's own connection (a long
     // pipeline's stored segments), which no other connection sees.
     bool readsOwnTables = false;
-    // Every file the query reads is read as Parquet, by columns: counting
-    // its rows reads only the columns its filters read.
-    bool readsColumns = false;
+    FileReading files = FileReading::other;
 };
 
 // A database queries run on: in-memory, able to read exactly the listed
@@ -162,7 +167,7 @@ struct CPreviewEngine::State {
     std::shared_ptr<CsvLayoutCache> csvLayouts = std::make_shared<CsvLayoutCache>();
     std::shared_ptr<SourceColumnsCache> sourceColumns = std::make_shared<SourceColumnsCache>();
     // The sizes of Parquet files the race of first rows read (Request::parquetSize).
-    FileVersionCache<ParquetSize> parquetSizes;
+    FileVersionCache<FileRows> parquetSizes;
     // Parquet and UTF-8 copies of the files DuckDB cannot read, kept beside
     // the checkpoints.
     SourceCopies copies{checkpointsFolder};
@@ -306,7 +311,10 @@ private:
     // The rows and row groups of the request's files, from their Parquet
     // metadata (kept per version of each file); nothing when a file is no
     // Parquet file.
-    [[nodiscard]] std::optional<ParquetSize> parquetSize() const;
+    [[nodiscard]] std::optional<FileRows> parquetSize() const;
+    // About how many rows the request's files hold as CSV text
+    // (csvFileRows); nothing when one cannot tell.
+    [[nodiscard]] std::optional<FileRows> csvSize() const;
     // The session's time zone of `connection`, in which cell texts of time
     // zone types are written.
     [[nodiscard]] std::string timeZoneOf(const DuckConnection& connection) const;
@@ -329,10 +337,11 @@ private:
     // firstRows() of a query whose rows may arrive late: `limited` (its
     // LIMIT) and the whole `query` within a row budget of `limit` rows, run
     // at once, the first to end with the rows winning. `arrival` says when
-    // the LIMIT starts (see RowArrival); `readsColumns` (RowWindow), whether
-    // a probe of the rows' count judges the filter first.
+    // the LIMIT starts (see RowArrival); `files` (RowWindow), whether a probe
+    // of the rows' count judges the filter first (Parquet) and what tells
+    // the rows the files hold.
     [[nodiscard]] ResultChunksPtr raceFirstRows(const QueryText& query, const QueryText& limited, int64_t limit,
-        RowArrival arrival, bool readsColumns, std::optional<uint64_t> expectedColumns) const;
+        RowArrival arrival, FileReading files, std::optional<uint64_t> expectedColumns) const;
     // The sides of that race and the judgement between them.
     struct FirstRowsRace;
     // `work` on a thread of its own (DetachedWork), waited for until the
