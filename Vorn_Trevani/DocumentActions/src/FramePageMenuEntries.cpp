@@ -10,6 +10,8 @@
 
 #include <QPointer>
 
+#include <optional>
+
 namespace vorn {
 namespace {
 
@@ -28,6 +30,23 @@ std::shared_ptr<DataFrame> frameOf(const PageMenuTarget& target)
     return target.document ? std::dynamic_pointer_cast<DataFrame>(target.document->item(target.frameId)) : nullptr;
 }
 
+// The target window's tabs and the page of the target frame; none without
+// either.
+struct PageToOpen {
+    DocumentTabBarManager* tabs = nullptr;
+    DocumentTabBarItemPtr page;
+};
+
+std::optional<PageToOpen> pageToOpen(
+    const PageMenuTarget& target, const std::function<DocumentTabBarItemPtr(const DataFrame&)>& page)
+{
+    DocumentTabBarManager* tabs = tabsOf(target);
+    const auto frame = frameOf(target);
+    if (!tabs || !frame)
+        return std::nullopt;
+    return PageToOpen{tabs, page(*frame)};
+}
+
 PageMenuEntry entryAt(PageMenuPlace place, const FramePageMenuEntries& entries)
 {
     PageMenuEntry entry;
@@ -39,6 +58,21 @@ PageMenuEntry entryAt(PageMenuPlace place, const FramePageMenuEntries& entries)
 }
 
 } // namespace
+
+bool targetWindowShows(const PageMenuTarget& target, DocumentItemType kind)
+{
+    const DocumentTabBarManager* tabs = tabsOf(target);
+    return tabs && tabs->hasPage(kind);
+}
+
+bool openTargetFramePage(const PageMenuTarget& target, const std::function<DocumentTabBarItemPtr(const DataFrame&)>& page)
+{
+    const std::optional<PageToOpen> opening = pageToOpen(target, page);
+    if (!opening)
+        return false;
+    opening->tabs->openTab(opening->page, false);
+    return true;
+}
 
 bool showFramePage(Document& document, const FramePageMenuEntries& entries)
 {
@@ -67,13 +101,11 @@ void registerFramePageMenuEntries(PageMenuRegistry& menus, const FramePageMenuEn
     if (entries.requiredPage)
         tab.enabled = windowCanShow;
     tab.open = [entries](const PageMenuTarget& target) {
-        DocumentTabBarManager* tabs = tabsOf(target);
-        const auto frame = frameOf(target);
-        if (!tabs || !frame)
+        const std::optional<PageToOpen> opening = pageToOpen(target, entries.page);
+        if (!opening)
             return false;
-        QPointer<DocumentTabBarManager> guard(tabs);
-        DocumentTabBarItemPtr page = entries.page(*frame);
-        postToMain(tabs, [guard, page] {
+        QPointer<DocumentTabBarManager> guard(opening->tabs);
+        postToMain(opening->tabs, [guard, page = opening->page] {
             if (guard)
                 guard->openTab(page, false);
         });
@@ -83,14 +115,7 @@ void registerFramePageMenuEntries(PageMenuRegistry& menus, const FramePageMenuEn
 
     PageMenuEntry frame = entryAt(PageMenuPlace::frameMenu, entries);
     frame.enabled = windowCanShow;
-    frame.open = [entries](const PageMenuTarget& target) {
-        DocumentTabBarManager* tabs = tabsOf(target);
-        const auto item = frameOf(target);
-        if (!tabs || !item)
-            return false;
-        tabs->openTab(entries.page(*item), false);
-        return true;
-    };
+    frame.open = [page = entries.page](const PageMenuTarget& target) { return openTargetFramePage(target, page); };
     menus.add(std::move(frame));
 }
 

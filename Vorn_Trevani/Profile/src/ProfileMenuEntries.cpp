@@ -2,10 +2,9 @@
 
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/DocumentActions/FramePageMenuEntries.h"
 #include "VornTrevani/Pages/PageMenuEntries.h"
-#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
-#include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/Tabs/FramePageKinds.h"
 #include "VornTrevani/Window/ToolbarActions.h"
 #include "VornTrevani/Window/ToolbarItems.h"
@@ -21,27 +20,13 @@ struct ProfileMenuTexts {
 
 QString title() { return ProfileMenuTexts::tr("Profile..."); }
 
-DocumentTabBarManager* tabsOf(const PageMenuTarget& target)
-{
-    return target.document ? tabBarManager(*target.document) : nullptr;
-}
-
-bool windowHasPage(const PageMenuTarget& target)
-{
-    const DocumentTabBarManager* tabs = tabsOf(target);
-    return tabs && tabs->hasPage(framePageKinds::profile);
-}
+bool windowHasPage(const PageMenuTarget& target) { return targetWindowShows(target, framePageKinds::profile); }
 
 // Opens the profile of the target's frame, which a column menu may leave to
 // its host (the frame has no page then: nothing opens).
 bool openProfile(const PageMenuTarget& target)
 {
-    DocumentTabBarManager* tabs = tabsOf(target);
-    const auto frame = target.document ? std::dynamic_pointer_cast<DataFrame>(target.document->item(target.frameId)) : nullptr;
-    if (!tabs || !frame)
-        return false;
-    tabs->openTab(DocumentTabBarItem::profile(*frame), false);
-    return true;
+    return openTargetFramePage(target, [](const DataFrame& frame) { return DocumentTabBarItem::profile(frame); });
 }
 
 } // namespace

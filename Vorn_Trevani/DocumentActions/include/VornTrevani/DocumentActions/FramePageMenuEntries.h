@@ -21,6 +21,7 @@ namespace vorn {
 class DataFrame;
 class Document;
 class PageMenuRegistry;
+struct PageMenuTarget;
 
 struct FramePageMenuEntries {
     QString name; // the entries' stable name
@@ -38,5 +39,12 @@ void registerFramePageMenuEntries(PageMenuRegistry& menus, const FramePageMenuEn
 // false (nothing opened) for none or several, or where the window cannot
 // show the page.
 bool showFramePage(Document& document, const FramePageMenuEntries& entries);
+
+// For any page a menu opens for the frame it names (a tab's, a frame's, a
+// column's menu): whether the target's window shows pages of `kind`, and
+// the target frame's `page` opened in its tabs at once (false, nothing
+// opened, without tabs or a frame of that id).
+[[nodiscard]] bool targetWindowShows(const PageMenuTarget& target, DocumentItemType kind);
+bool openTargetFramePage(const PageMenuTarget& target, const std::function<DocumentTabBarItemPtr(const DataFrame&)>& page);
 
 } // namespace vorn
