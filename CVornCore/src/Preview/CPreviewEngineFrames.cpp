@@ -138,27 +138,26 @@ bool runsUserSql(const CFlowDataFrame& frame)
     return found;
 }
 
-// Whether the file is read as Parquet: its own extension, or a workbook or
-// Arrow file read through its Parquet copy.
-bool readsParquet(const CLocalFlowSource& local)
+// How DuckDB reads one local file: as Parquet (its own extension, or a
+// workbook or Arrow file read through its Parquet copy), as CSV text it
+// parses itself (no copy stands in for it), or otherwise. A file that
+// cannot be examined reads otherwise: the compiler reports why.
+FileReading fileReadingOf(const CLocalFlowSource& local)
 {
     const std::string extension = std::filesystem::path(local.path()).extension().string();
     if (extension == ".parquet" || extension == ".PARQUET")
-        return true;
-    const std::optional<SourceCopyPlan> plan = sourceCopyPlan(local);
-    return plan && plan->kind == SourceCopy::Kind::parquet;
-}
-
-// Whether DuckDB parses the file itself as CSV text (no copy stands in for
-// it). A file that cannot be examined says no: the compiler reports why.
-bool readsCsvText(const CLocalFlowSource& local)
-{
+        return FileReading::parquetColumns;
+    if (const std::optional<SourceCopyPlan> plan = sourceCopyPlan(local))
+        return plan->kind == SourceCopy::Kind::parquet ? FileReading::parquetColumns : FileReading::other;
     try {
-        return sqlcompile::localFileFormat(local) == sqlcompile::LocalFileFormat::csv && !sourceCopyPlan(local);
+        return sqlcompile::localFileFormat(local) == sqlcompile::LocalFileFormat::csv ? FileReading::csvText
+                                                                                     : FileReading::other;
     } catch (const EngineFailure&) {
-        return false;
+        return FileReading::other;
     }
 }
+
+bool readsParquet(const CLocalFlowSource& local) { return fileReadingOf(local) == FileReading::parquetColumns; }
 
 // How the frame's files are read: all as Parquet, whose columns DuckDB reads
 // apart (a query of some of them costs that much less), all as CSV text,
@@ -169,9 +168,9 @@ FileReading fileReadingOf(const CFlowDataFrame& frame)
     bool csv = true;
     walkFrameTree(frame, [&](const CFlowDataFrame& each) {
         const auto* local = each.source().as<CLocalFlowSource>();
-        const bool readsParquetFile = local && readsParquet(*local);
-        parquet = parquet && readsParquetFile;
-        csv = csv && local && !readsParquetFile && readsCsvText(*local);
+        const FileReading reading = local ? fileReadingOf(*local) : FileReading::other;
+        parquet = parquet && reading == FileReading::parquetColumns;
+        csv = csv && reading == FileReading::csvText;
     });
     return parquet ? FileReading::parquetColumns : csv ? FileReading::csvText : FileReading::other;
 }
