@@ -66,24 +66,52 @@ void bindOrFail(const DuckPreparedStatement& prepared, const std::vector<CAnyDBV
 
 // --- Databases.
 
+namespace {
+
+// The files sorted, without repeats.
+std::vector<std::string> distinctFiles(std::vector<std::string> files)
+{
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    return files;
+}
+
+std::string databaseKey(const std::vector<std::string>& distinct, const std::string& writableFolder)
+{
+    std::string key = writableFolder + '\n';
+    for (const std::string& file : distinct)
+        key += file + '\n';
+    return key;
+}
+
+} // namespace
+
+std::shared_ptr<const QueryDatabase> QueryDatabases::keptFor(const std::string& key)
+{
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_recent.begin(); it != m_recent.end(); ++it) {
+        if (it->first == key) {
+            m_recent.splice(m_recent.begin(), m_recent, it);
+            return it->second;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<const QueryDatabase> QueryDatabases::kept(const std::vector<std::string>& files,
+    const std::string& writableFolder)
+{
+    return keptFor(databaseKey(distinctFiles(files), writableFolder));
+}
+
 std::shared_ptr<const QueryDatabase> QueryDatabases::open(std::vector<std::string> files,
     const std::string& writableFolder)
 {
     // Each database has its own threads and memory limit: keep few.
-    std::sort(files.begin(), files.end());
-    files.erase(std::unique(files.begin(), files.end()), files.end());
-    std::string key = writableFolder + '\n';
-    for (const std::string& file : files)
-        key += file + '\n';
-    {
-        std::lock_guard lock(m_mutex);
-        for (auto it = m_recent.begin(); it != m_recent.end(); ++it) {
-            if (it->first == key) {
-                m_recent.splice(m_recent.begin(), m_recent, it);
-                return it->second;
-            }
-        }
-    }
+    files = distinctFiles(std::move(files));
+    std::string key = databaseKey(files, writableFolder);
+    if (std::shared_ptr<const QueryDatabase> database = keptFor(key))
+        return database;
     uint64_t memoryLimit = 0;
     {
         std::lock_guard lock(m_mutex);
@@ -177,18 +205,19 @@ void Request::open(const std::vector<std::string>& files, const std::string& wri
 {
     checkCancelled();
     m_files = files;
-    // Opening a database (a new set of files, a new engine) cannot be
-    // interrupted either.
-    m_database = whileCancellable<std::shared_ptr<const QueryDatabase>>(
-        [&databases = m_state.databases, &exportDatabases = m_state.exportDatabases,
-            &backgroundDatabases = m_state.backgroundDatabases, files, writableFolder, keepWritableDatabase,
-            background]() -> std::shared_ptr<const QueryDatabase> {
-            if (writableFolder.empty())
-                return background ? backgroundDatabases.open(files) : databases.open(files);
-            if (keepWritableDatabase)
-                return exportDatabases.open(files, writableFolder);
-            return openQueryDatabase(files, {writableFolder + "/"});
-        });
+    // Where the database is kept from an earlier request it is at hand;
+    // opening one (a new set of files, a new engine) cannot be interrupted,
+    // and runs on its own.
+    QueryDatabases* kept = writableFolder.empty() ? (background ? &m_state.backgroundDatabases : &m_state.databases)
+        : keepWritableDatabase                    ? &m_state.exportDatabases
+                                                  : nullptr;
+    if (kept)
+        m_database = kept->kept(files, writableFolder);
+    if (!m_database)
+        m_database = whileCancellable<std::shared_ptr<const QueryDatabase>>(
+            [kept, files, writableFolder]() -> std::shared_ptr<const QueryDatabase> {
+                return kept ? kept->open(files, writableFolder) : openQueryDatabase(files, {writableFolder + "/"});
+            });
     try {
         m_connection = std::make_shared<DuckConnection>(m_database->database());
     } catch (const EngineError& error) {
@@ -283,7 +312,7 @@ DuckPreparedStatement Request::prepare(const QueryText& query, FailureContext co
 }
 
 ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> expectedColumns,
-    FailureContext context) const
+    FailureContext context, bool brief) const
 {
     DuckResult result;
     checkCancelled();
@@ -298,9 +327,11 @@ ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> e
     } else {
         try {
             // Binding it may detect a CSV file's layout, which DuckDB cannot
-            // interrupt.
-            result = detached<DuckResult>(
-                [sql = std::move(*oneGo)](const DuckConnection& connection) { return connection.query(sql); });
+            // interrupt: unless brief, it runs on its own.
+            result = brief ? m_connection->query(*oneGo)
+                           : detached<DuckResult>([sql = std::move(*oneGo)](const DuckConnection& connection) {
+                                 return connection.query(sql);
+                             });
         } catch (const EngineError& error) {
             throw failureOf(error, context);
         }
@@ -363,6 +394,14 @@ bool readsWithinBudget(const RowWindow& window)
     return false;
 }
 
+// A preview's LIMIT over the first rows of local files, bound without a
+// detection: DuckDB stops as soon as it has them.
+bool endsSoon(const RowWindow& window)
+{
+    return window.arrival == RowArrival::early && window.offset == 0 && window.limit <= earlyRowsLimit
+        && window.files != FileReading::other && !window.detectsLayout && !window.readsOwnTables;
+}
+
 } // namespace
 
 ResultChunksPtr Request::firstRows(const QueryText& query, const RowWindow& window,
@@ -371,7 +410,7 @@ ResultChunksPtr Request::firstRows(const QueryText& query, const RowWindow& wind
     const QueryText limited{
         wrapQuery(query.sql, "*", limitClause(window.limit, window.offset)), query.parameters, query.userText};
     if (!readsWithinBudget(window))
-        return fetch(limited, expectedColumns, FailureContext::data);
+        return fetch(limited, expectedColumns, FailureContext::data, endsSoon(window));
     // Both plans at once, each holding up to all the rows asked for: only
     // for as many rows as a preview shows (a request for every row of a
     // file would hold them twice). Remote tables are read for the request's

@@ -240,25 +240,36 @@ FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original,
         const auto detection = options.rowsWanted && !options.detectBeforeReading
             ? FrameQueryCompiler::CsvDetection::whileReading
             : FrameQueryCompiler::CsvDetection::beforeReading;
-        // Detecting a CSV file's layout cannot be interrupted: the compile
-        // runs on its own, owning copies of what it reads (a long pipeline's
-        // segments are stored from there too, and named in `tables`).
-        const auto tables = std::make_shared<std::vector<std::string>>();
-        compiled = request.detached<CompiledFrameQuery>([layouts = state.csvLayouts, sourceColumns = state.sourceColumns,
-                                                            copies = copies, frame = frame,
-                                                            detection, tables, columnsOnly = options.columnsOnly,
-                                                            columnsFromRun = options.columnsFromRun,
-                                                            cancel = request.taskCancellation()](const DuckConnection& connection) {
+        const auto compilerOn = [layouts = state.csvLayouts, sourceColumns = state.sourceColumns, detection,
+                                    columnsFromRun = options.columnsFromRun, cancel = request.taskCancellation()](
+                                    const DuckConnection& connection, const SourceCopyMap& copies) {
             FrameQueryCompiler compiler(connection, layouts.get(), &copies, detection);
             compiler.setSourceColumns(sourceColumns.get());
             compiler.setCancellation([cancel] { return cancel.requested(); });
             compiler.setColumnsFromRun(columnsFromRun);
-            compiler.setMaterializer([&connection, tables, columnsOnly](const CompiledFrameQuery& segment) {
-                return storeSegment(connection, segment, columnsOnly, *tables);
-            });
-            return compiler.compile(frame);
-        });
-        segmentTables = *tables;
+            return compiler;
+        };
+        // Most compiles of a file already seen wait on nothing: they run
+        // here. Detecting a CSV file's layout cannot be interrupted: such a
+        // compile runs on its own, owning copies of what it reads (a long
+        // pipeline's segments are stored from there too, and named in
+        // `tables`).
+        if (std::optional<CompiledFrameQuery> quick
+            = compilerOn(request.connection(), copies).compileWithoutWaiting(frame)) {
+            compiled = std::move(*quick);
+        } else {
+            const auto tables = std::make_shared<std::vector<std::string>>();
+            compiled = request.detached<CompiledFrameQuery>(
+                [compilerOn, copies = copies, frame = frame, tables, columnsOnly = options.columnsOnly](
+                    const DuckConnection& connection) {
+                    FrameQueryCompiler compiler = compilerOn(connection, copies);
+                    compiler.setMaterializer([&connection, tables, columnsOnly](const CompiledFrameQuery& segment) {
+                        return storeSegment(connection, segment, columnsOnly, *tables);
+                    });
+                    return compiler.compile(frame);
+                });
+            segmentTables = *tables;
+        }
     } catch (const EngineFailure&) {
         request.checkCancelled();
         // DuckDB rewords what the remote table function met: say it as it was.
@@ -296,7 +307,8 @@ ResultChunksPtr FrameRun::rows(int64_t limit, int64_t offset) const
 {
     const std::optional<uint64_t> columns = compiled.columns.empty() ? std::nullopt : std::optional(columnCount());
     return request.firstRows({compiled.sql, compiled.parameters, userText},
-        {limit, offset, frameRowArrival(frame), !segmentTables.empty(), fileReadingOf(frame)}, columns);
+        {limit, offset, frameRowArrival(frame), !segmentTables.empty(), fileReadingOf(frame), detectsWhileReading()},
+        columns);
 }
 
 CountedRows FrameRun::countedRows(int64_t limit) const

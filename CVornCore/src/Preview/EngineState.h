@@ -85,6 +85,8 @@ struct RowWindow {
     // pipeline's stored segments), which no other connection sees.
     bool readsOwnTables = false;
     FileReading files = FileReading::other;
+    // Binding the query detects a CSV file's layout (the reader's first look).
+    bool detectsLayout = false;
 };
 
 // A database queries run on: in-memory, able to read exactly the listed
@@ -118,11 +120,16 @@ public:
     // With a `writableFolder`, a database that may also write inside it.
     [[nodiscard]] std::shared_ptr<const QueryDatabase> open(std::vector<std::string> files,
         const std::string& writableFolder = {});
+    // The database open() would return if it is kept, opening none.
+    [[nodiscard]] std::shared_ptr<const QueryDatabase> kept(const std::vector<std::string>& files,
+        const std::string& writableFolder = {});
     // The memory_limit of the databases opened from now on (0: DuckDB's
     // default); those kept are dropped.
     void setMemoryLimit(uint64_t bytes);
 
 private:
+    [[nodiscard]] std::shared_ptr<const QueryDatabase> keptFor(const std::string& key);
+
     std::shared_ptr<RowBudgets> m_budgets;
     size_t m_kept;
     bool m_background;
@@ -256,9 +263,13 @@ public:
     [[nodiscard]] DuckPreparedStatement prepare(const QueryText& query, FailureContext context) const;
     // Runs `query` and keeps its rows (ResultChunks). With
     // `expectedColumns`, a query of another number of columns fails
-    // (requireColumnCount) before a row is read.
+    // (requireColumnCount) before a row is read. A query that is `brief`
+    // binds without detecting a layout or asking a server and ends soon
+    // after it starts: it runs on the caller's thread, where a cancel
+    // interrupts it as it runs; any other binds on a thread of its own
+    // (detached()).
     [[nodiscard]] ResultChunksPtr fetch(const QueryText& query, std::optional<uint64_t> expectedColumns,
-        FailureContext context) const;
+        FailureContext context, bool brief = false) const;
     // The rows of `window` of `query`, asked of DuckDB in the way that is
     // fastest for how its rows arrive: a LIMIT where DuckDB stops early or
     // keeps a top-n, else the whole query on every core within a row budget

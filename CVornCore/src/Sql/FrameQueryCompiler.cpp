@@ -56,6 +56,10 @@ EngineFailure withDetails(const EngineFailure& failure, std::vector<std::pair<st
     return failure.withDetails(std::move(details));
 }
 
+// Thrown where a compile that may not wait (compileWithoutWaiting) would
+// ask DuckDB for work it cannot interrupt.
+struct WaitRefused {};
+
 // What every compilation of one compile() call shares.
 struct CompilationContext {
     const DuckConnection& connection;
@@ -66,6 +70,8 @@ struct CompilationContext {
     const FrameQueryCompiler::Materializer& materialize;
     const std::function<bool()>& isCancelled;
     bool columnsFromRun = false;
+    // Work DuckDB cannot interrupt is refused (WaitRefused).
+    bool refusesWaiting = false;
 };
 
 class Compilation {
@@ -152,6 +158,13 @@ private:
     {
         if (m_context.isCancelled && m_context.isCancelled())
             throw EngineFailure(errorcode::taskCancelled, "The task was cancelled.");
+    }
+
+    // Before work DuckDB cannot interrupt.
+    void refuseWaitingIfAsked() const
+    {
+        if (m_context.refusesWaiting)
+            throw WaitRefused();
     }
 
     // The query over `root`: the WITH clause of the CTEs it needs, then
@@ -267,6 +280,7 @@ private:
     std::vector<std::string> probeSql(const std::string& sql, const FailureContext& context) const
     {
         requirePreparableQuery(sql);
+        refuseWaitingIfAsked();
         try {
             const DuckPreparedStatement prepared(m_connection, sql);
             std::vector<std::string> columns;
@@ -310,6 +324,7 @@ private:
             // Every segment but the last is stored; the last reads the stored rows.
             for (; first + FrameQueryCompiler::segmentSteps < steps; first += FrameQueryCompiler::segmentSteps) {
                 checkCancelled();
+                refuseWaitingIfAsked();
                 const CompiledFrameQuery segment
                     = Compilation(m_context).runSegment(frame, table, first, first + FrameQueryCompiler::segmentSteps, depth);
                 for (const std::string& path : segment.sourcePaths)
@@ -453,8 +468,11 @@ private:
             const CLocalFlowSource layoutSource = copy ? sourceWithOptionOf(readSource, *local) : *local;
             std::optional<CsvLayout> layout;
             if (reader.format == LocalFileFormat::csv) {
-                layout = readerDetects ? knownCsvLayout(layoutSource, m_csvLayouts)
-                                       : csvLayoutOf(m_connection, layoutSource, reader, m_csvLayouts);
+                layout = knownCsvLayout(layoutSource, m_csvLayouts);
+                if (!layout && !readerDetects) {
+                    refuseWaitingIfAsked();
+                    layout = csvLayoutOf(m_connection, layoutSource, reader, m_csvLayouts);
+                }
             }
             const std::string table = layout ? csvReaderWithLayout(readPath, reader.csvArguments, *layout) : reader.tableFunction;
             compiled.ctes.insert(addCte(cte, "SELECT * FROM " + table));
@@ -699,6 +717,17 @@ CompiledFrameQuery FrameQueryCompiler::compile(const CFlowDataFrame& frame) cons
         m_connection, m_csvLayouts, m_sourceColumns, m_copies, m_detection, m_materialize, m_isCancelled,
         m_columnsFromRun};
     return Compilation(context).run(frame);
+}
+
+std::optional<CompiledFrameQuery> FrameQueryCompiler::compileWithoutWaiting(const CFlowDataFrame& frame) const
+{
+    const CompilationContext context{m_connection, m_csvLayouts, m_sourceColumns, m_copies, m_detection,
+        m_materialize, m_isCancelled, m_columnsFromRun, true};
+    try {
+        return Compilation(context).run(frame);
+    } catch (const WaitRefused&) {
+        return std::nullopt;
+    }
 }
 
 void requirePreparableQuery(std::string_view sql)

@@ -80,6 +80,13 @@
 //
 // A user query's frameReferenceLocations are not used: the compiler finds
 // the references in the text itself, past quotes and comments.
+//
+// Most compiles wait on DuckDB only for what it cannot interrupt (detecting a
+// layout, binding a query, which reads the files' metadata, storing a
+// segment); parsing a custom column's expression is the parser's work alone.
+// A compile that needs none of that (a file whose layout or columns are
+// known, steps over it) may run on a thread that must not wait
+// (compileWithoutWaiting).
 
 #include "CVornCore/Duck/DuckDB.h"
 #include "CVornCore/Sql/SourceCopy.h"
@@ -89,6 +96,7 @@
 #include "CVornCore/Sql/FileVersionCache.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -143,6 +151,10 @@ public:
     void setColumnsFromRun(bool fromRun) { m_columnsFromRun = fromRun; }
 
     [[nodiscard]] CompiledFrameQuery compile(const CFlowDataFrame& frame) const;
+    // compile(), when it waits on nothing DuckDB cannot interrupt (see
+    // above); nothing when it would. Throws as compile() does for a failure
+    // met before that point, which compile() meets too.
+    [[nodiscard]] std::optional<CompiledFrameQuery> compileWithoutWaiting(const CFlowDataFrame& frame) const;
 
 private:
     const DuckConnection& m_connection;
