@@ -304,12 +304,11 @@ std::string csvReaderWithLayout(const std::string& path)
     const cvorn::DuckConnection connection(database);
     cvorn::CsvLayoutCache layouts;
     const std::string sql = cvorn::FrameQueryCompiler(connection, &layouts).compile(fileFrame(path)->toCFlowDataFrame()).sql;
+    // A file alone compiles to its reader's SELECT.
     const std::string from = "SELECT * FROM read_csv(";
-    const size_t start = sql.find(from);
-    const size_t end = sql.find("\n)", start);
-    if (start == std::string::npos || end == std::string::npos)
-        throw std::runtime_error("the compiled query has no CSV reader: " + sql);
-    return sql.substr(start + std::strlen("SELECT * FROM "), end - start - std::strlen("SELECT * FROM "));
+    if (!sql.starts_with(from) || !sql.ends_with(")"))
+        throw std::runtime_error("the compiled query is no CSV reader: " + sql);
+    return sql.substr(std::strlen("SELECT * FROM "));
 }
 
 std::string csvReaderDetecting(const std::string& path) { return "read_csv(" + cvorn::quoteLiteral(path) + ")"; }

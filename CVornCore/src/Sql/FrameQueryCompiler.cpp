@@ -168,10 +168,22 @@ private:
     }
 
     // The query over `root`: the WITH clause of the CTEs it needs, then
-    // SELECT * FROM root.
+    // SELECT * FROM root; or, where that is one relation, its SELECT.
     std::string queryOver(const std::set<size_t>& needed, const std::string& root) const
     {
-        return withClause(inlinedCtes(needed, root)) + "\nSELECT * FROM " + root;
+        std::vector<std::pair<std::string, std::string>> ctes = inlinedCtes(needed, root);
+        // A query of one relation the engine wrote (a file, steps nested
+        // over it) is that relation's SELECT: DuckDB binds a CTE, even one it
+        // inlines, in a tenth of a millisecond more.
+        if (ctes.size() == 1 && ctes.front().first == root && !isUserText(needed, root))
+            return std::move(ctes.front().second);
+        return withClause(ctes) + "\nSELECT * FROM " + root;
+    }
+
+    bool isUserText(const std::set<size_t>& needed, const std::string& cte) const
+    {
+        return std::any_of(needed.begin(), needed.end(),
+            [&](size_t index) { return m_ctes[index].first == cte && m_userTexts.contains(index); });
     }
 
     static std::string withClause(const std::vector<std::pair<std::string, std::string>>& ctes)

@@ -204,8 +204,12 @@ struct FoldCase {
 
 class FoldedSteps : public DataFolderTest, public ::testing::WithParamInterface<FoldCase> {};
 
-// Every SELECT but the query's last line, which reads the pipeline's end.
-size_t pipelineSelects(const std::string& sql) { return occurrences(sql, "SELECT ") - 1; }
+// Every SELECT but the last line of a query of CTEs, which reads the
+// pipeline's end (a pipeline of one relation is its SELECT alone).
+size_t pipelineSelects(const std::string& sql)
+{
+    return occurrences(sql, "SELECT ") - (sql.starts_with("WITH ") ? 1 : 0);
+}
 
 } // namespace
 

@@ -69,6 +69,8 @@ TEST_F(CompileWithoutWaiting, AFirstLookLeavesTheDetectionToTheReader)
     const std::optional<CompiledFrameQuery> quick = compiler.compileWithoutWaiting(*localFrame(csv));
     ASSERT_TRUE(quick.has_value());
     EXPECT_TRUE(quick->columns.empty());
+    // A file alone is its reader's SELECT, with no CTE to bind around it.
+    EXPECT_TRUE(quick->sql.starts_with("SELECT * FROM read_csv(")) << quick->sql;
     EXPECT_EQ(tableOf(runFrameQuery(connection, *quick)), (Table{{"id", "region"}, {{"1", "North"}}}));
 }
 
