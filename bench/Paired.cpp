@@ -182,9 +182,17 @@ int runAlone(const std::string& name, bool ours, int runs)
         (void)side();
         std::string times;
         const double processorBefore = processorMilliseconds();
-        for (int i = 0; i < runs; ++i)
-            times += (i ? "," : "") + std::to_string(side().milliseconds);
-        const double processor = (processorMilliseconds() - processorBefore) / std::max(runs, 1);
+        // A case of a few milliseconds runs until its runs took a third of a
+        // second: the median of 15 such runs moves with one slow one.
+        constexpr double measuredMilliseconds = 300;
+        double measured = 0;
+        int count = 0;
+        for (; count < runs || (measured < measuredMilliseconds && count < 20 * runs); ++count) {
+            const double milliseconds = side().milliseconds;
+            times += (count ? "," : "") + std::to_string(milliseconds);
+            measured += milliseconds;
+        }
+        const double processor = (processorMilliseconds() - processorBefore) / std::max(count, 1);
         std::printf("ms=%s cpu_ms=%.3f\n", times.c_str(), processor);
         std::fflush(stdout);
         return 0;
