@@ -240,33 +240,33 @@ FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original,
         const auto detection = options.rowsWanted && !options.detectBeforeReading
             ? FrameQueryCompiler::CsvDetection::whileReading
             : FrameQueryCompiler::CsvDetection::beforeReading;
-        const auto compilerOn = [layouts = state.csvLayouts, sourceColumns = state.sourceColumns, detection,
-                                    columnsFromRun = options.columnsFromRun, cancel = request.taskCancellation()](
+        // A long pipeline's segments are stored by the compile, and named in
+        // `tables`.
+        const auto tables = std::make_shared<std::vector<std::string>>();
+        const auto compilerOn = [layouts = state.csvLayouts, sourceColumns = state.sourceColumns, detection, tables,
+                                    columnsOnly = options.columnsOnly, columnsFromRun = options.columnsFromRun,
+                                    cancel = request.taskCancellation()](
                                     const DuckConnection& connection, const SourceCopyMap& copies) {
             FrameQueryCompiler compiler(connection, layouts.get(), &copies, detection);
             compiler.setSourceColumns(sourceColumns.get());
             compiler.setCancellation([cancel] { return cancel.requested(); });
             compiler.setColumnsFromRun(columnsFromRun);
+            compiler.setMaterializer([&connection, tables, columnsOnly](const CompiledFrameQuery& segment) {
+                return storeSegment(connection, segment, columnsOnly, *tables);
+            });
             return compiler;
         };
         // Most compiles of a file already seen wait on nothing: they run
-        // here. Detecting a CSV file's layout cannot be interrupted: such a
-        // compile runs on its own, owning copies of what it reads (a long
-        // pipeline's segments are stored from there too, and named in
-        // `tables`).
+        // here. Detecting a CSV file's layout, binding and storing cannot be
+        // interrupted: such a compile runs on its own, owning copies of what
+        // it reads.
         if (std::optional<CompiledFrameQuery> quick
             = compilerOn(request.connection(), copies).compileWithoutWaiting(frame)) {
             compiled = std::move(*quick);
         } else {
-            const auto tables = std::make_shared<std::vector<std::string>>();
             compiled = request.detached<CompiledFrameQuery>(
-                [compilerOn, copies = copies, frame = frame, tables, columnsOnly = options.columnsOnly](
-                    const DuckConnection& connection) {
-                    FrameQueryCompiler compiler = compilerOn(connection, copies);
-                    compiler.setMaterializer([&connection, tables, columnsOnly](const CompiledFrameQuery& segment) {
-                        return storeSegment(connection, segment, columnsOnly, *tables);
-                    });
-                    return compiler.compile(frame);
+                [compilerOn, copies = copies, frame = frame](const DuckConnection& connection) {
+                    return compilerOn(connection, copies).compile(frame);
                 });
             segmentTables = *tables;
         }

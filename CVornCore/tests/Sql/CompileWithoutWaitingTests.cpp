@@ -93,6 +93,9 @@ TEST_F(CompileWithoutWaiting, ALongPipelineStoresNoSegment)
 
     EXPECT_FALSE(compiler.compileWithoutWaiting(*localFrame(csv, steps)).has_value());
     EXPECT_EQ(stored, 0);
+    // Where the compile itself stores its first segment.
+    EXPECT_THROW((void)compiler.compile(*localFrame(csv, steps)), EngineFailure);
+    EXPECT_EQ(stored, 1);
 }
 
 TEST_F(CompileWithoutWaiting, AFailureMetBeforeAnyWaitIsTheCompilesOwn)
