@@ -623,7 +623,8 @@ void reportCancelLatency(const BenchData& data, const fs::path& scratch)
         [&](const vorn::PreviewEngine& engine, const vorn::FlowDataFramePtr& frame) {
             (void)engine.getPreview(*frame, none, std::numeric_limits<int32_t>::max());
         },
-        true, std::chrono::milliseconds(100));
+        // Well inside the read: every row of a million takes about 90 ms.
+        true, std::chrono::milliseconds(data.rowCount >= 10'000'000 ? 100 : 30));
     std::printf("\nCancel to return, median of 7 (%s):\n", data.sizeText().c_str());
     std::printf("  schema request, opening and detecting      %7.1f ms (%d of 7 cancelled)\n", detecting, detectingCancelled);
     std::printf("  first look, opening and detecting          %7.1f ms (%d of 7 cancelled)\n", binding, bindingCancelled);
