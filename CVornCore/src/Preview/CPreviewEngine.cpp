@@ -208,15 +208,17 @@ void Request::open(const std::vector<std::string>& files, const std::string& wri
     // Where the database is kept from an earlier request it is at hand;
     // opening one (a new set of files, a new engine) cannot be interrupted,
     // and runs on its own.
-    QueryDatabases* kept = writableFolder.empty() ? (background ? &m_state.backgroundDatabases : &m_state.databases)
-        : keepWritableDatabase                    ? &m_state.exportDatabases
-                                                  : nullptr;
-    if (kept)
-        m_database = kept->kept(files, writableFolder);
+    QueryDatabases* keeping = writableFolder.empty()
+        ? (background ? &m_state.backgroundDatabases : &m_state.databases)
+        : keepWritableDatabase ? &m_state.exportDatabases
+                               : nullptr;
+    if (keeping)
+        m_database = keeping->kept(files, writableFolder);
     if (!m_database)
         m_database = whileCancellable<std::shared_ptr<const QueryDatabase>>(
-            [kept, files, writableFolder]() -> std::shared_ptr<const QueryDatabase> {
-                return kept ? kept->open(files, writableFolder) : openQueryDatabase(files, {writableFolder + "/"});
+            [keeping, files, writableFolder]() -> std::shared_ptr<const QueryDatabase> {
+                return keeping ? keeping->open(files, writableFolder)
+                               : openQueryDatabase(files, {writableFolder + "/"});
             });
     try {
         m_connection = std::make_shared<DuckConnection>(m_database->database());
