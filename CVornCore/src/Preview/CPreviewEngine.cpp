@@ -900,44 +900,30 @@ ResultChunksPtr Request::raceFirstRows(const QueryText& query, const QueryText& 
 
 std::optional<FileRows> Request::parquetSize() const
 {
-    FileRows all;
-    for (const std::string& file : m_files) {
+    return filesRows(m_files, [this](const std::string& file) -> std::optional<FileRows> {
         const std::optional<uint64_t> version = CLocalFlowSource("", file).contentFingerprint();
         if (!version)
             return std::nullopt;
-        std::optional<FileRows> size = m_state.parquetSizes.find(file, *version);
-        if (!size) {
-            try {
-                const DuckResult result = m_connection->query(
-                    "SELECT num_rows, num_row_groups FROM parquet_file_metadata(" + quoteFilePath(file) + ")");
-                if (result.rowCount() != 1 || result.isNull(0, 0) || result.isNull(1, 0))
-                    return std::nullopt;
-                size = FileRows{result.int64(0, 0), result.int64(1, 0)};
-            } catch (const EngineError&) {
+        if (std::optional<FileRows> known = m_state.parquetSizes.find(file, *version))
+            return known;
+        FileRows size;
+        try {
+            const DuckResult result = m_connection->query(
+                "SELECT num_rows, num_row_groups FROM parquet_file_metadata(" + quoteFilePath(file) + ")");
+            if (result.rowCount() != 1 || result.isNull(0, 0) || result.isNull(1, 0))
                 return std::nullopt;
-            } catch (const EngineFailure&) {
-                return std::nullopt;
-            }
-            m_state.parquetSizes.store(file, *version, *size);
+            size = FileRows{result.int64(0, 0), result.int64(1, 0)};
+        } catch (const EngineError&) {
+            return std::nullopt;
+        } catch (const EngineFailure&) {
+            return std::nullopt;
         }
-        all.rows += size->rows;
-        all.parts += size->parts;
-    }
-    return all;
+        m_state.parquetSizes.store(file, *version, size);
+        return size;
+    });
 }
 
-std::optional<FileRows> Request::csvSize() const
-{
-    FileRows all;
-    for (const std::string& file : m_files) {
-        const std::optional<FileRows> size = csvFileRows(file);
-        if (!size)
-            return std::nullopt;
-        all.rows += size->rows;
-        all.parts += size->parts;
-    }
-    return all;
-}
+std::optional<FileRows> Request::csvSize() const { return filesRows(m_files, csvFileRows); }
 
 std::string Request::timeZoneOf(const DuckConnection& connection) const
 {

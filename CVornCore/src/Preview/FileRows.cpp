@@ -1,5 +1,7 @@
 #include "FileRows.h"
 
+#include "Sql/LocalFileReader.h"
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -30,8 +32,22 @@ std::optional<FileRows> csvFileRows(const std::string& path)
     // The whole file read: its lines, less nothing (a header is one row more
     // or less in an estimate).
     const double rows = read == size ? double(lines) : double(size) * double(lines) / double(read);
-    constexpr uint64_t bufferBytes = 2 << 20;
+    const auto bufferBytes = uint64_t(sqlcompile::defaultCsvReadBufferSize);
     return FileRows{int64_t(rows), int64_t(std::max<uint64_t>(1, size / bufferBytes))};
+}
+
+std::optional<FileRows> filesRows(
+    const std::vector<std::string>& files, const std::function<std::optional<FileRows>(const std::string&)>& rowsOf)
+{
+    FileRows all;
+    for (const std::string& file : files) {
+        const std::optional<FileRows> rows = rowsOf(file);
+        if (!rows)
+            return std::nullopt;
+        all.rows += rows->rows;
+        all.parts += rows->parts;
+    }
+    return all;
 }
 
 } // namespace cvorn

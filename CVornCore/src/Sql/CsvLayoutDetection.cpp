@@ -121,20 +121,16 @@ std::optional<CsvLayout> knownCsvLayout(const CLocalFlowSource& source, const Cs
     return fingerprint ? cache->find(source.path(), *fingerprint) : std::nullopt;
 }
 
-std::optional<CsvLayout> csvLayoutOf(const DuckConnection& connection, const CLocalFlowSource& source,
+std::optional<CsvLayout> detectCsvLayout(const DuckConnection& connection, const CLocalFlowSource& source,
     const LocalFileReader& reader, CsvLayoutCache* cache)
 {
     if (reader.format != LocalFileFormat::csv)
         return std::nullopt;
-    if (!cache)
-        return detect(connection, source.path(), reader.csvArguments);
-    const std::optional<uint64_t> fingerprint = source.contentFingerprint();
-    if (!fingerprint)
-        return detect(connection, source.path(), reader.csvArguments);
-    if (std::optional<CsvLayout> known = cache->find(source.path(), *fingerprint))
-        return known;
+    // The version read before the detection: a file changed meanwhile is
+    // stored under its older version, which no later request finds.
+    const std::optional<uint64_t> fingerprint = cache ? source.contentFingerprint() : std::nullopt;
     std::optional<CsvLayout> layout = detect(connection, source.path(), reader.csvArguments);
-    if (layout)
+    if (fingerprint && layout)
         cache->store(source.path(), *fingerprint, *layout);
     return layout;
 }

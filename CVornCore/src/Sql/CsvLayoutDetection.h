@@ -10,15 +10,15 @@
 
 namespace cvorn::sqlcompile {
 
-// The layout of the CSV file `reader` reads, from `cache` when it holds one
-// for the file as it is now, else detected on `connection` (and stored): the
-// one DuckDB detects, or, where DuckDB settles on one column for a file of
-// more, the repaired one (CsvLayoutRepair.h).
+// The layout of the CSV file `reader` reads, detected on `connection` (and
+// stored in `cache`, when given, for the file as it is now): the one DuckDB
+// detects, or, where DuckDB settles on one column for a file of more, the
+// repaired one (CsvLayoutRepair.h). knownCsvLayout looks in the cache first.
 // Nothing when DuckDB cannot detect one or reports it in a form this engine
 // does not know: the caller then lets read_csv detect it, which fails with
 // DuckDB's own explanation. Throws EngineFailure when the detection is
 // interrupted (the request was cancelled).
-[[nodiscard]] std::optional<CsvLayout> csvLayoutOf(const DuckConnection& connection, const CLocalFlowSource& source,
+[[nodiscard]] std::optional<CsvLayout> detectCsvLayout(const DuckConnection& connection, const CLocalFlowSource& source,
     const LocalFileReader& reader, CsvLayoutCache* cache);
 
 // The layout read_csv detects in the file at `path` with `options` (read_csv's

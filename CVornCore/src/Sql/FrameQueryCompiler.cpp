@@ -483,7 +483,7 @@ private:
                 layout = knownCsvLayout(layoutSource, m_csvLayouts);
                 if (!layout && !readerDetects) {
                     refuseWaitingIfAsked();
-                    layout = csvLayoutOf(m_connection, layoutSource, reader, m_csvLayouts);
+                    layout = detectCsvLayout(m_connection, layoutSource, reader, m_csvLayouts);
                 }
             }
             const std::string table = layout ? csvReaderWithLayout(readPath, reader.csvArguments, *layout) : reader.tableFunction;
@@ -723,20 +723,19 @@ void Compilation::compileUserQuery(
 
 } // namespace
 
-CompiledFrameQuery FrameQueryCompiler::compile(const CFlowDataFrame& frame) const
+CompiledFrameQuery FrameQueryCompiler::compile(const CFlowDataFrame& frame, bool refusesWaiting) const
 {
-    const CompilationContext context{
-        m_connection, m_csvLayouts, m_sourceColumns, m_copies, m_detection, m_materialize, m_isCancelled,
-        m_columnsFromRun};
+    const CompilationContext context{m_connection, m_csvLayouts, m_sourceColumns, m_copies, m_detection,
+        m_materialize, m_isCancelled, m_columnsFromRun, refusesWaiting};
     return Compilation(context).run(frame);
 }
 
+CompiledFrameQuery FrameQueryCompiler::compile(const CFlowDataFrame& frame) const { return compile(frame, false); }
+
 std::optional<CompiledFrameQuery> FrameQueryCompiler::compileWithoutWaiting(const CFlowDataFrame& frame) const
 {
-    const CompilationContext context{m_connection, m_csvLayouts, m_sourceColumns, m_copies, m_detection,
-        m_materialize, m_isCancelled, m_columnsFromRun, true};
     try {
-        return Compilation(context).run(frame);
+        return compile(frame, true);
     } catch (const WaitRefused&) {
         return std::nullopt;
     }

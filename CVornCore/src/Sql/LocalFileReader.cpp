@@ -255,8 +255,7 @@ std::vector<std::string> parquetFilesUnder(const std::string& folder)
 
 int64_t csvReadBufferSize(const CsvArguments& arguments)
 {
-    constexpr int64_t defaultLongestLine = int64_t(2) << 20;
-    return std::max(defaultLongestLine, arguments.maxLineSize);
+    return std::max(defaultCsvReadBufferSize, arguments.maxLineSize);
 }
 
 bool isFolderSource(const CLocalFlowSource& source)

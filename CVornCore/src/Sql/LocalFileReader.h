@@ -87,6 +87,7 @@ inline constexpr const char* skippingUnreadableLines = ", ignore_errors = true, 
 // smaller buffer, and whole scans (a grouping, a filter, distinct counts)
 // took 11-13 % longer. DuckDB's sniffer reads its sample across buffers, so
 // it detects the same layout in the smaller one, sooner.
+inline constexpr int64_t defaultCsvReadBufferSize = int64_t(2) << 20;
 [[nodiscard]] int64_t csvReadBufferSize(const CsvArguments& arguments);
 
 // read_csv over the CSV file at `path` with its layout written out, so that

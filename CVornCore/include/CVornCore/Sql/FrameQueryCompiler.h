@@ -157,6 +157,9 @@ public:
     [[nodiscard]] std::optional<CompiledFrameQuery> compileWithoutWaiting(const CFlowDataFrame& frame) const;
 
 private:
+    // With `refusesWaiting`, work DuckDB cannot interrupt throws instead.
+    [[nodiscard]] CompiledFrameQuery compile(const CFlowDataFrame& frame, bool refusesWaiting) const;
+
     const DuckConnection& m_connection;
     CsvLayoutCache* m_csvLayouts;
     SourceColumnsCache* m_sourceColumns = nullptr;
