@@ -32,8 +32,9 @@ std::optional<FileRows> csvFileRows(const std::string& path)
     // The whole file read: its lines, less nothing (a header is one row more
     // or less in an estimate).
     const double rows = read == size ? double(lines) : double(size) * double(lines) / double(read);
+    // The last buffer holds what is left.
     const auto bufferBytes = uint64_t(sqlcompile::defaultCsvReadBufferSize);
-    return FileRows{int64_t(rows), int64_t(std::max<uint64_t>(1, size / bufferBytes))};
+    return FileRows{int64_t(rows), int64_t((size + bufferBytes - 1) / bufferBytes)};
 }
 
 std::optional<FileRows> filesRows(

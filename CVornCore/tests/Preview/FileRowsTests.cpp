@@ -41,11 +41,12 @@ TEST_F(CsvFileRows, AFileOfEvenLinesIsEstimatedCloselyAndASmallOneExactly)
     const std::optional<FileRows> many = csvFileRows(write("large.csv", large));
     ASSERT_TRUE(many);
     EXPECT_NEAR(double(many->rows), 200'001.0, 200'001.0 * 0.02);
-    EXPECT_EQ(many->parts, 1); // under 2 MiB of text: one buffer
+    EXPECT_EQ(many->parts, 2); // 3.6 MB of text: a 2 MiB buffer and what is left
 
     const std::optional<FileRows> few = csvFileRows(write("small.csv", "a,b\n1,2\n3,4\n"));
     ASSERT_TRUE(few);
     EXPECT_EQ(few->rows, 3);
+    EXPECT_EQ(few->parts, 1);
 }
 
 TEST_F(CsvFileRows, NothingWhereTheBytesCannotTell)
