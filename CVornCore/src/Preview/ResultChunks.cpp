@@ -5,7 +5,11 @@
 #include "CVornCore/Sql/EngineFailure.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <exception>
+#include <system_error>
+#include <thread>
 
 namespace cvorn {
 
@@ -14,6 +18,86 @@ namespace {
 // Chunks kept for reading cells: a grid reads a screenful of rows at a time,
 // which lies in one or two chunks.
 constexpr size_t recentChunkCount = 4;
+
+// Threads that copy a result's first chunks at once, and the chunks of the
+// result each of them is given at least.
+constexpr uint64_t copyThreads = 4;
+constexpr uint64_t chunksPerCopyThread = 8;
+
+// Copies of the chunks of `result` (a finished materialized result) that
+// hold its first `rows` rows, in order. Chunks of a filter's result hold
+// anything from a row to a vector's worth, so how many are needed is known
+// only as they are read. Copying is most of the work of keeping a large
+// first part (about 4 ms for 50,000 rows of seven columns, much of it the
+// memory of the copies being touched for the first time, which threads of
+// their own find ready far more often): a few threads copy chunks by
+// ascending index, and take no more once the chunks copied without a gap
+// from the first hold enough rows. At most a chunk per thread is copied
+// beyond the last one kept, and dropped.
+std::vector<DuckDataChunk> firstChunksOf(const DuckResult& result, uint64_t rows)
+{
+    const uint64_t count = result.chunkCount();
+    const uint64_t threads = std::min<uint64_t>(copyThreads, count / chunksPerCopyThread);
+    std::vector<DuckDataChunk> chunks;
+    if (threads <= 1) {
+        for (uint64_t index = 0, kept = 0; kept < rows && index < count; ++index) {
+            DuckDataChunk chunk = result.chunk(index);
+            if (!chunk)
+                break;
+            kept += duckdb_data_chunk_get_size(chunk.get());
+            chunks.push_back(std::move(chunk));
+        }
+        return chunks;
+    }
+    chunks.resize(count);
+    std::mutex mutex;
+    std::vector<bool> copied(count, false);
+    uint64_t inOrder = 0; // chunks copied without a gap from the first
+    uint64_t rowsInOrder = 0;
+    std::atomic<uint64_t> next{0};
+    std::atomic<bool> enough{false};
+    std::exception_ptr failure;
+    const auto copy = [&] {
+        try {
+            for (uint64_t index; !enough.load() && (index = next++) < count;) {
+                DuckDataChunk chunk = result.chunk(index);
+                std::lock_guard lock(mutex);
+                chunks[index] = std::move(chunk);
+                copied[index] = true;
+                while (inOrder < count && copied[inOrder]) {
+                    rowsInOrder += chunks[inOrder] ? duckdb_data_chunk_get_size(chunks[inOrder].get()) : 0;
+                    ++inOrder;
+                }
+                if (rowsInOrder >= rows)
+                    enough = true;
+            }
+        } catch (...) {
+            std::lock_guard lock(mutex);
+            failure = std::current_exception();
+            enough = true;
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        try {
+            for (uint64_t i = 1; i < threads; ++i)
+                helpers.emplace_back(copy);
+        } catch (const std::system_error&) {
+            // No thread to be had: fewer copy.
+        }
+        copy();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    uint64_t kept = 0;
+    uint64_t used = 0;
+    while (used < count && kept < rows && chunks[used]) {
+        kept += duckdb_data_chunk_get_size(chunks[used].get());
+        ++used;
+    }
+    chunks.resize(used);
+    return chunks;
+}
 
 } // namespace
 
@@ -55,17 +139,13 @@ std::shared_ptr<const ResultChunks> ResultChunks::keepFirst(DuckResult result, u
         names.push_back(result.columnName(i));
         types.push_back(result.columnLogicalType(i));
     }
-    std::vector<DuckDataChunk> chunks;
+    std::vector<DuckDataChunk> chunks = firstChunksOf(result, rows);
     uint64_t kept = 0;
-    for (uint64_t index = 0; kept < rows; ++index) {
-        DuckDataChunk chunk = result.chunk(index);
-        if (!chunk)
-            break;
+    for (DuckDataChunk& chunk : chunks) {
         const uint64_t size = duckdb_data_chunk_get_size(chunk.get());
         if (size > rows - kept)
             duckdb_data_chunk_set_size(chunk.get(), rows - kept);
         kept += std::min(size, rows - kept);
-        chunks.push_back(std::move(chunk));
     }
     std::shared_ptr<ResultChunks> first = fetched(std::move(names), std::move(types), result.arrowOptions(),
         std::move(chunks), std::move(texts), std::move(keepAlive));

@@ -47,7 +47,8 @@ public:
         std::shared_ptr<const void> keepAlive);
     // The first `rows` rows of `result` (a finished materialized result), as
     // keep() holds them: a result of more rows gives copies of its first
-    // chunks, the last cut to size, and goes. Throws EngineError.
+    // chunks (copied on a few threads when there are many), the last cut to
+    // size, and goes. Throws EngineError.
     static std::shared_ptr<const ResultChunks> keepFirst(DuckResult result, uint64_t rows, DuckCellText texts,
         std::shared_ptr<const void> keepAlive);
     // Keeps `chunks`, fetched in order from a streaming result whose columns

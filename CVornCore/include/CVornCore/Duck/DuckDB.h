@@ -137,7 +137,11 @@ public:
     // read them in any order: how many chunks it holds, and a copy of chunk
     // `index` (an empty owner past the last). Reading chunks this way leaves
     // the result as it is (fetchChunk consumes it); both throw EngineError
-    // for a streaming result. Not for several threads at once.
+    // for a streaming result. chunk() may be called on several threads at
+    // once: DuckDB's copy of a chunk only reads the result's storage
+    // (pinning its blocks through the buffer manager, which locks), and the
+    // one mark it sets on the result is the same at every call. Nothing
+    // else here is for several threads.
     [[nodiscard]] uint64_t chunkCount() const;
     [[nodiscard]] DuckDataChunk chunk(uint64_t index) const;
     void reset() noexcept;
