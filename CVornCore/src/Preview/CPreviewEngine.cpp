@@ -409,8 +409,11 @@ bool endsSoon(const RowWindow& window)
 ResultChunksPtr Request::firstRows(const QueryText& query, const RowWindow& window,
     std::optional<uint64_t> expectedColumns) const
 {
-    const QueryText limited{
-        wrapQuery(query.sql, "*", limitClause(window.limit, window.offset)), query.parameters, query.userText};
+    // A reader alone takes the LIMIT itself: DuckDB binds the subquery
+    // around it in 0.05-0.1 ms more, a twentieth of a CSV file's first rows.
+    const std::string limit = limitClause(window.limit, window.offset);
+    const QueryText limited{window.readerAlone ? query.sql + " " + limit : wrapQuery(query.sql, "*", limit),
+        query.parameters, query.userText};
     if (!readsWithinBudget(window))
         return fetch(limited, expectedColumns, FailureContext::data, endsSoon(window));
     // Both plans at once, each holding up to all the rows asked for: only

@@ -307,7 +307,8 @@ ResultChunksPtr FrameRun::rows(int64_t limit, int64_t offset) const
 {
     const std::optional<uint64_t> columns = compiled.columns.empty() ? std::nullopt : std::optional(columnCount());
     return request.firstRows({compiled.sql, compiled.parameters, userText},
-        {limit, offset, frameRowArrival(frame), !segmentTables.empty(), fileReadingOf(frame), detectsWhileReading()},
+        {limit, offset, frameRowArrival(frame), !segmentTables.empty(), fileReadingOf(frame), detectsWhileReading(),
+            compiled.readerAlone},
         columns);
 }
 

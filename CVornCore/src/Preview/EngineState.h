@@ -87,6 +87,8 @@ struct RowWindow {
     FileReading files = FileReading::other;
     // Binding the query detects a CSV file's layout (the reader's first look).
     bool detectsLayout = false;
+    // The query is one file's reader alone (CompiledFrameQuery::readerAlone).
+    bool readerAlone = false;
 };
 
 // A database queries run on: in-memory, able to read exactly the listed

@@ -151,6 +151,8 @@ private:
         out.columns = root.columns;
         out.columnsFromRun = root.deferredProbe.has_value();
         out.unreadLines = m_unreadLines;
+        out.readerAlone = root.ctes.size() == 1 && m_readers.contains(*root.ctes.begin())
+            && m_ctes[*root.ctes.begin()].first == root.cte;
         return out;
     }
 
@@ -487,7 +489,9 @@ private:
                 }
             }
             const std::string table = layout ? csvReaderWithLayout(readPath, reader.csvArguments, *layout) : reader.tableFunction;
-            compiled.ctes.insert(addCte(cte, "SELECT * FROM " + table));
+            const size_t read = addCte(cte, "SELECT * FROM " + table);
+            m_readers.insert(read);
+            compiled.ctes.insert(read);
             compiled.positionedReader = reader.positionedTableFunction;
             if (layout) {
                 for (const auto& column : layout->columns)
@@ -576,6 +580,7 @@ private:
     ParameterList m_parameters;
     std::vector<std::pair<std::string, std::string>> m_ctes;
     std::set<size_t> m_userTexts; // the CTEs that hold a user's query
+    std::set<size_t> m_readers; // the CTEs that are a file's reader alone
     std::map<std::pair<std::string, uint64_t>, CompiledFrame> m_frames;
     // The frames of m_frames whose probe was left for later, in that order.
     std::vector<CompiledFrame*> m_deferred;

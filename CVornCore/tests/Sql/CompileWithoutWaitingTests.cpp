@@ -24,6 +24,7 @@ void expectSameQuery(const CompiledFrameQuery& quick, const CompiledFrameQuery& 
     EXPECT_EQ(quick.columns, waited.columns);
     EXPECT_EQ(quick.columnsFromRun, waited.columnsFromRun);
     EXPECT_EQ(quick.sourcePaths, waited.sourcePaths);
+    EXPECT_EQ(quick.readerAlone, waited.readerAlone);
 }
 
 TEST_F(CompileWithoutWaiting, GivesUpUntilWhatItNeedsIsKnownThenCompilesAlike)
@@ -33,11 +34,12 @@ TEST_F(CompileWithoutWaiting, GivesUpUntilWhatItNeedsIsKnownThenCompilesAlike)
     struct Case {
         std::string name;
         CFlowDataFramePtr frame;
+        bool readerAlone;
     };
     const std::vector<Case> cases = {
-        {"a CSV file alone, its layout to detect", localFrame(csv)},
-        {"steps over a CSV file", localFrame(csv, {renamed("region", "area")})},
-        {"steps over a Parquet file, its columns to bind", localFrame(parquet, {renamed("region", "area")})},
+        {"a CSV file alone, its layout to detect", localFrame(csv), true},
+        {"steps over a CSV file", localFrame(csv, {renamed("region", "area")}), false},
+        {"steps over a Parquet file, its columns to bind", localFrame(parquet, {renamed("region", "area")}), false},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
@@ -51,6 +53,7 @@ TEST_F(CompileWithoutWaiting, GivesUpUntilWhatItNeedsIsKnownThenCompilesAlike)
         EXPECT_FALSE(compiler.compileWithoutWaiting(*each.frame).has_value());
         // What the compile learns (the layout, the columns) is all it waited for.
         const CompiledFrameQuery waited = compiler.compile(*each.frame);
+        EXPECT_EQ(waited.readerAlone, each.readerAlone);
         const std::optional<CompiledFrameQuery> quick = compiler.compileWithoutWaiting(*each.frame);
         ASSERT_TRUE(quick.has_value());
         expectSameQuery(*quick, waited);
@@ -71,6 +74,7 @@ TEST_F(CompileWithoutWaiting, AFirstLookLeavesTheDetectionToTheReader)
     EXPECT_TRUE(quick->columns.empty());
     // A file alone is its reader's SELECT, with no CTE to bind around it.
     EXPECT_TRUE(quick->sql.starts_with("SELECT * FROM read_csv(")) << quick->sql;
+    EXPECT_TRUE(quick->readerAlone);
     EXPECT_EQ(tableOf(runFrameQuery(connection, *quick)), (Table{{"id", "region"}, {{"1", "North"}}}));
 }
 

@@ -41,6 +41,9 @@ struct CompiledFrameQuery {
     // The CSV files the query reads past lines that do not fit their
     // columns (CsvLayoutRepair), each once, in the order first met.
     std::vector<CUnreadLines> unreadLines;
+    // Whether `sql` is one file's reader alone (SELECT * FROM read_…(…) and
+    // nothing after it), which a LIMIT may follow as it stands.
+    bool readerAlone = false;
 };
 
 } // namespace cvorn
