@@ -97,12 +97,8 @@ public:
         const std::function<void(const Launched<T>& abandoned)>& abandon);
 
 private:
-    // Threads beyond this many wait for no further work: they end. A
-    // preview's race alone keeps up to six busy at once (its LIMIT, probe,
-    // whole query and its bind made ahead, and the watchers of the sides
-    // it stops); with fewer kept, every request started and joined threads
-    // again (0.6 ms of a 9 ms preview of a filter keeping most rows).
-    static constexpr size_t maximumIdleThreads = 8;
+    // Threads beyond this many wait for no further work: they end.
+    static constexpr size_t maximumIdleThreads = 4;
 
     void start(std::function<void()> body);
     // Called by a work as it delivers its outcome: its thread takes the next
