@@ -452,14 +452,6 @@ struct RaceSide {
     DuckResult result;
 };
 
-// A side's query prepared before the side starts, and what it was prepared
-// on (declared first, so that they outlive it).
-struct PreparedSide {
-    std::shared_ptr<const QueryDatabase> database;
-    std::shared_ptr<DuckConnection> connection;
-    std::shared_ptr<const DuckPreparedStatement> statement;
-};
-
 // How a side of the race runs its query.
 enum class Run {
     // In one go where it can (see textInOneGo).
@@ -470,30 +462,6 @@ enum class Run {
     sleeping,
 };
 
-// `query` prepared on `connection`, its parameters in its text where they
-// can be (see textInOneGo), bound otherwise.
-DuckPreparedStatement preparedOn(const DuckConnection& connection, const QueryText& query)
-{
-    const std::optional<std::string> oneGo = textInOneGo(query, connection);
-    DuckPreparedStatement statement(connection, oneGo ? *oneGo : query.sql);
-    if (statement.statementType() != DUCKDB_STATEMENT_TYPE_SELECT)
-        throw EngineFailure(errorcode::queryFailed, "Only a SELECT statement can run here.");
-    if (!oneGo)
-        bindOrFail(statement, query.parameters);
-    return statement;
-}
-
-// Runs `statement` on the calling thread; sets `started`, when given, as
-// its query is about to run.
-DuckResult runPrepared(const DuckPreparedStatement& statement, Run how,
-    const std::shared_ptr<std::atomic<bool>>& started = nullptr)
-{
-    const DuckPendingResult pending(statement, false);
-    if (started)
-        started->store(true);
-    return how == Run::sleeping ? pending.executeSleeping() : pending.execute();
-}
-
 // Runs `query` on `connection` on the calling thread; a prepared run sets
 // `prepared`, when given, once its query is bound and about to run.
 DuckResult runOn(const DuckConnection& connection, const QueryText& query, Run how = Run::inOneGo,
@@ -503,7 +471,14 @@ DuckResult runOn(const DuckConnection& connection, const QueryText& query, Run h
         if (const std::optional<std::string> oneGo = textInOneGo(query, connection))
             return connection.query(*oneGo);
     }
-    return runPrepared(preparedOn(connection, query), how, prepared);
+    const DuckPreparedStatement statement(connection, query.sql);
+    if (statement.statementType() != DUCKDB_STATEMENT_TYPE_SELECT)
+        throw EngineFailure(errorcode::queryFailed, "Only a SELECT statement can run here.");
+    bindOrFail(statement, query.parameters);
+    const DuckPendingResult pending(statement, false);
+    if (prepared)
+        prepared->store(true);
+    return how == Run::sleeping ? pending.executeSleeping() : pending.execute();
 }
 
 // How many rows the race's whole query may make and still win, when
@@ -557,8 +532,6 @@ struct Request::FirstRowsRace {
         // of rows, where an interrupt waits for the end of a task, which for
         // a selective filter reads a row group or more).
         std::shared_ptr<RowBudgets::Budget> counter;
-        // Its query prepared ahead (prepareAhead), if it was.
-        std::optional<DetachedWork::Launched<PreparedSide>> ahead;
         std::optional<DetachedWork::Launched<RaceSide>> run;
         bool ended = false;
         bool stopped = false;
@@ -672,37 +645,12 @@ struct Request::FirstRowsRace {
     void start(Side& side, const QueryText& text, Run how = Run::inOneGo,
         std::shared_ptr<std::atomic<bool>> prepared = nullptr)
     {
-        auto notify = [finish = finish] { finish->notify(); };
-        if (side.ahead) {
-            side.run.emplace(request.m_state.detached.launch<RaceSide>(
-                [ahead = *side.ahead, how, budget = budget, probeBudget = probeBudget, prepared = std::move(prepared)] {
-                    while (!ahead.finished(std::chrono::milliseconds(100))) {
-                    }
-                    const PreparedSide bound = ahead.take();
-                    return RaceSide{bound.database, bound.connection, runPrepared(*bound.statement, how, prepared)};
-                },
-                std::move(notify)));
-            return;
-        }
         side.run.emplace(request.m_state.detached.launch<RaceSide>(
             [database = request.m_database, connection = side.connection, text, how, budget = budget,
                 probeBudget = probeBudget, prepared = std::move(prepared)] {
                 return RaceSide{database, connection, runOn(*connection, text, how, prepared)};
             },
-            std::move(notify)));
-    }
-
-    // Binds the side's query on its connection now, for start() to run it
-    // later without waiting for its bind (a few milliseconds for a Parquet
-    // file's filter, while the probe judges it). Binding cannot be
-    // interrupted: a side that never starts leaves it to end on its own.
-    void prepareAhead(Side& side, const QueryText& text)
-    {
-        side.ahead.emplace(request.m_state.detached.launch<PreparedSide>(
-            [database = request.m_database, connection = side.connection, text] {
-                return PreparedSide{
-                    database, connection, std::make_shared<const DuckPreparedStatement>(preparedOn(*connection, text))};
-            }));
+            [finish = finish] { finish->notify(); }));
     }
 
     void stop(Side& side)
@@ -752,12 +700,10 @@ struct Request::FirstRowsRace {
     {
         if (inOrder)
             start(limitSide, limited);
-        if (probing) {
+        if (probing)
             start(probeSide, probe, Run::sleeping, probePrepared);
-            prepareAhead(wholeSide, whole);
-        } else {
+        else
             start(wholeSide, whole);
-        }
         for (;;) {
             waitForAnEnd();
             if (request.m_task->isCancelled()) {
