@@ -19,9 +19,10 @@ struct FileRows {
 // About how many rows the CSV file at `path` holds: its size over the mean
 // length of the lines in its first 64 KiB (a quoted field's line break counts
 // as a line: the estimate errs high). Its parts are the 2 MiB buffers DuckDB
-// parses it in (defaultCsvReadBufferSize). Nothing for a file that cannot be read, an empty one, one
-// compressed (gzip, zstd: its size says nothing of its lines), or one whose
-// first 64 KiB hold no line break.
+// parses it in (defaultCsvReadBufferSize), the last holding what is left.
+// Nothing for a file that cannot be read, an empty one, one compressed (gzip,
+// zstd: its size says nothing of its lines), or one whose first 64 KiB hold
+// no line break.
 [[nodiscard]] std::optional<FileRows> csvFileRows(const std::string& path);
 
 // The rows and parts of all `files`, each told by `rowsOf`; nothing when it

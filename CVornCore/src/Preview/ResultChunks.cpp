@@ -25,7 +25,7 @@ constexpr uint64_t copyThreads = 4;
 constexpr uint64_t chunksPerCopyThread = 8;
 
 // Copies of the chunks of `result` (a finished materialized result) that
-// hold its first `rows` rows, in order. Chunks of a filter's result hold
+// hold its first `rows` rows, in order, the last cut to size. Chunks of a filter's result hold
 // anything from a row to a vector's worth, so how many are needed is known
 // only as they are read. Copying is most of the work of keeping a large
 // first part (about 4 ms for 50,000 rows of seven columns, much of it the
@@ -37,19 +37,9 @@ constexpr uint64_t chunksPerCopyThread = 8;
 std::vector<DuckDataChunk> firstChunksOf(const DuckResult& result, uint64_t rows)
 {
     const uint64_t count = result.chunkCount();
+    // The calling thread copies too; a result of few chunks has it alone.
     const uint64_t threads = std::min<uint64_t>(copyThreads, count / chunksPerCopyThread);
-    std::vector<DuckDataChunk> chunks;
-    if (threads <= 1) {
-        for (uint64_t index = 0, kept = 0; kept < rows && index < count; ++index) {
-            DuckDataChunk chunk = result.chunk(index);
-            if (!chunk)
-                break;
-            kept += duckdb_data_chunk_get_size(chunk.get());
-            chunks.push_back(std::move(chunk));
-        }
-        return chunks;
-    }
-    chunks.resize(count);
+    std::vector<DuckDataChunk> chunks(count);
     std::mutex mutex;
     std::vector<bool> copied(count, false);
     uint64_t inOrder = 0; // chunks copied without a gap from the first
@@ -91,9 +81,11 @@ std::vector<DuckDataChunk> firstChunksOf(const DuckResult& result, uint64_t rows
         std::rethrow_exception(failure);
     uint64_t kept = 0;
     uint64_t used = 0;
-    while (used < count && kept < rows && chunks[used]) {
-        kept += duckdb_data_chunk_get_size(chunks[used].get());
-        ++used;
+    for (; used < count && kept < rows && chunks[used]; ++used) {
+        const uint64_t size = duckdb_data_chunk_get_size(chunks[used].get());
+        if (size > rows - kept)
+            duckdb_data_chunk_set_size(chunks[used].get(), rows - kept);
+        kept += std::min(size, rows - kept);
     }
     chunks.resize(used);
     return chunks;
@@ -139,16 +131,8 @@ std::shared_ptr<const ResultChunks> ResultChunks::keepFirst(DuckResult result, u
         names.push_back(result.columnName(i));
         types.push_back(result.columnLogicalType(i));
     }
-    std::vector<DuckDataChunk> chunks = firstChunksOf(result, rows);
-    uint64_t kept = 0;
-    for (DuckDataChunk& chunk : chunks) {
-        const uint64_t size = duckdb_data_chunk_get_size(chunk.get());
-        if (size > rows - kept)
-            duckdb_data_chunk_set_size(chunk.get(), rows - kept);
-        kept += std::min(size, rows - kept);
-    }
     std::shared_ptr<ResultChunks> first = fetched(std::move(names), std::move(types), result.arrowOptions(),
-        std::move(chunks), std::move(texts), std::move(keepAlive));
+        firstChunksOf(result, rows), std::move(texts), std::move(keepAlive));
     first->m_schema = schemaOfColumns(result);
     return first;
 }
