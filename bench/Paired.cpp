@@ -112,6 +112,10 @@ void run(benchmark::State& state, Record& record)
     record.ours.clear();
     record.theirs.clear();
     int64_t pair = 0;
+    if (!record.comparison.sameRun) {
+        for (double spent = 0; spent < record.comparison.warmUpMilliseconds;)
+            spent += record.comparison.ours().milliseconds + record.comparison.theirs().milliseconds;
+    }
     for (auto _ : state) {
         // Who goes first alternates, so neither side always finds the
         // other's files in the page cache or its memory just freed.
@@ -179,7 +183,10 @@ int runAlone(const std::string& name, bool ours, int runs)
         const std::function<Sample()>& side = ours ? comparison.ours : comparison.theirs;
         if (!side)
             throw std::runtime_error(name + " has no side to run alone");
-        (void)side();
+        double warmedUp = 0;
+        do
+            warmedUp += side().milliseconds;
+        while (warmedUp < comparison.warmUpMilliseconds);
         std::string times;
         const double processorBefore = processorMilliseconds();
         // A case of a few milliseconds runs until its runs took a third of a

@@ -51,6 +51,9 @@ struct Comparison {
     // Each side is also timed alone, in a process of its own (setAloneRunner):
     // a side that runs on every core slows the other one of its pair.
     bool alone = false;
+    // Before the pairs, and before the runs alone, both sides run unmeasured
+    // until they have spent this long (alone: at least one run either way).
+    double warmUpMilliseconds = 0;
 };
 
 using Clock = std::chrono::steady_clock;
@@ -83,7 +86,7 @@ using AloneRunner = std::function<std::vector<double>(const std::string& name, b
 void setAloneRunner(AloneRunner runner);
 
 // In such a process: side `ours` (or theirs) of the registered comparison
-// `name`, once unmeasured, then `runs` times; prints
+// `name`, unmeasured for its warm-up, then `runs` times; prints
 // "ms=<each run's time, comma-separated> cpu_ms=<the process's processor
 // time per measured run>". Returns the process's exit code.
 int runAlone(const std::string& name, bool ours, int runs);

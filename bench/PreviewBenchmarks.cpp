@@ -453,11 +453,21 @@ void registerPreviewComparisons(DataSetBench& bench)
     // The short cases are also run alone, each side in a process of its own
     // (Comparison::alone): a side that races two plans on every core slows
     // the other side of its pair.
+    //
+    // Each case warms up for a second first. DuckDB's allocator gives each
+    // worker thread memory of its own, and a thread that makes a larger part
+    // of a result than it has made before takes that memory fresh from the
+    // system: 15,000 page faults at 50,000 rows of 107 columns, 40,000 at 340,
+    // which double a run. In a new process such runs came in a quarter to a
+    // half of the first 15, on either side, and moved the medians; after a
+    // second of runs they are fewer (the 1,000-step narrow frame alone: 6 of
+    // the first 40 runs, 4 of the 60 after).
     const auto comparison = [](std::string name, std::string label, std::function<Sample()> oursSide,
                                 std::function<Sample()> theirsSide, int pairs, std::optional<double> goal, bool alone) {
         Comparison made{std::move(name), std::move(label), std::move(oursSide), std::move(theirsSide), {}, pairs, goal,
             std::nullopt};
         made.alone = alone;
+        made.warmUpMilliseconds = 1000;
         registerComparison(std::move(made));
     };
     comparison("Pipeline/Parquet/" + rows, "five-step pipeline, Parquet (" + size + ")", ours(parquetPipeline, defaultLimit),
