@@ -74,13 +74,23 @@ Sample timed(Work&& work)
     return Sample{std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), std::nullopt};
 }
 
+// Removes a run's output, then, untimed, waits until the disk has written
+// everything outstanding. A gigabyte left dirty by a run without a flush, or
+// the discards of the file just removed, otherwise fell on the next run, of
+// either side: five pairs of the CSV export read from 0.36 to 6.5 ×.
+void removeOutput(const std::string& target)
+{
+    fs::remove(target);
+    ::sync();
+}
+
 std::function<Sample()> oursExport(vorn::ExportFormatOptions format, const std::string& name)
 {
     return [format, name] {
         static const auto frame = frameOver(fixture->parquet);
         const std::string target = fixture->out + "/" + name;
         const Sample sample = timed([&] { exportOnce(*frame, target, format); });
-        fs::remove(target);
+        removeOutput(target);
         return sample;
     };
 }
@@ -108,7 +118,7 @@ std::function<Sample()> duckCopy(const std::string& name, const std::string& opt
             if (flush == Flush::yes)
                 flushToDisk(target);
         });
-        fs::remove(target);
+        removeOutput(target);
         return sample;
     };
 }
