@@ -165,20 +165,30 @@ void registerFormatBenchmarks(const BenchData& data, const std::string& workFold
 
     const std::string size = std::to_string(data.rowCount / 1'000'000) + "M rows";
     const int pairs = 5;
+    // A flush of a gigabyte takes this disk from 0.1 to 0.8 s, on either side,
+    // so the exports take nine pairs, after one unmeasured run of each side
+    // (the engine's first export of a file took 2.7 s where the next 0.5).
+    const auto exportComparison = [](std::string name, std::string label, std::function<Sample()> oursSide,
+                                      std::function<Sample()> theirsSide, std::optional<double> goal) {
+        Comparison made{std::move(name), std::move(label), std::move(oursSide), std::move(theirsSide), {}, 9, goal,
+            std::nullopt};
+        made.warmUpMilliseconds = 1;
+        registerComparison(std::move(made));
+    };
     // The goal is against a COPY and a flush, as ours does both; against a
     // bare COPY the ratio is what the flush costs on top (no goal).
-    registerComparison({"Export/Parquet", "export " + size + " to Parquet, against a bare COPY (no goal)",
+    exportComparison("Export/Parquet", "export " + size + " to Parquet, against a bare COPY (no goal)",
         oursExport(vorn::ParquetExportOptions{}, "sales.parquet"),
-        duckCopy("sales.parquet", "(FORMAT PARQUET, COMPRESSION 'SNAPPY')"), {}, pairs, std::nullopt, std::nullopt});
-    registerComparison({"Export/CSV", "export " + size + " to CSV, against a bare COPY (no goal)",
-        oursExport(vorn::CSVExportOptions{}, "sales.csv"),
-        duckCopy("sales.csv", "(FORMAT CSV, DELIMITER ',', HEADER TRUE)"), {}, pairs, std::nullopt, std::nullopt});
-    registerComparison({"Export/Parquet/Flushed", "export " + size + " to Parquet, against COPY and a flush",
+        duckCopy("sales.parquet", "(FORMAT PARQUET, COMPRESSION 'SNAPPY')"), std::nullopt);
+    exportComparison("Export/CSV", "export " + size + " to CSV, against a bare COPY (no goal)",
+        oursExport(vorn::CSVExportOptions{}, "sales.csv"), duckCopy("sales.csv", "(FORMAT CSV, DELIMITER ',', HEADER TRUE)"),
+        std::nullopt);
+    exportComparison("Export/Parquet/Flushed", "export " + size + " to Parquet, against COPY and a flush",
         oursExport(vorn::ParquetExportOptions{}, "sales.parquet"),
-        duckCopy("sales.parquet", "(FORMAT PARQUET, COMPRESSION 'SNAPPY')", Flush::yes), {}, pairs, 1.1, std::nullopt});
-    registerComparison({"Export/CSV/Flushed", "export " + size + " to CSV, against COPY and a flush",
+        duckCopy("sales.parquet", "(FORMAT PARQUET, COMPRESSION 'SNAPPY')", Flush::yes), 1.1);
+    exportComparison("Export/CSV/Flushed", "export " + size + " to CSV, against COPY and a flush",
         oursExport(vorn::CSVExportOptions{}, "sales.csv"),
-        duckCopy("sales.csv", "(FORMAT CSV, DELIMITER ',', HEADER TRUE)", Flush::yes), {}, pairs, 1.1, std::nullopt});
+        duckCopy("sales.csv", "(FORMAT CSV, DELIMITER ',', HEADER TRUE)", Flush::yes), 1.1);
 
     const auto sheetFrame = frameOver(instance.sheet,
         vorn::AnySourceOption(vorn::ExcelSourceOption("Sales", true, false, false, false, false, false)));
