@@ -98,8 +98,10 @@ void printRecord(std::FILE* out, const Record& record)
     if (!record.oursAlone.empty() && !record.theirsAlone.empty()) {
         const double oursAlone = median(record.oursAlone);
         const double theirsAlone = median(record.theirsAlone);
-        std::fprintf(out, "  %-62s %9.1f ms vs %9.1f ms  ratio %.3f (medians of %zu runs each, %s)", "  alone",
-            oursAlone, theirsAlone, oursAlone / theirsAlone, record.oursAlone.size(), record.aloneLoad.c_str());
+        std::fprintf(out,
+            "  %-62s %9.1f ms vs %9.1f ms  ratio %.3f (medians of %zu and %zu runs in %d processes each, %s)", "  alone",
+            oursAlone, theirsAlone, oursAlone / theirsAlone, record.oursAlone.size(), record.theirsAlone.size(),
+            comparison.aloneProcesses, record.aloneLoad.c_str());
         if (comparison.goal)
             std::fprintf(out, "  goal <= %.2f: alone %s", *comparison.goal,
                 oursAlone / theirsAlone <= *comparison.goal ? "met" : "MISSED");
@@ -143,8 +145,15 @@ void run(benchmark::State& state, Record& record)
         state.counters["ratio"] = median(ratios);
     record.load = loadAverage();
     if (record.comparison.alone && aloneRunner()) {
-        record.oursAlone = aloneRunner()(record.comparison.name, true);
-        record.theirsAlone = aloneRunner()(record.comparison.name, false);
+        // The sides take turns, and each side's runs are pooled.
+        for (int round = 0; round < record.comparison.aloneProcesses; ++round) {
+            const bool oursFirst = round % 2 == 0;
+            for (const bool ours : {oursFirst, !oursFirst}) {
+                const std::vector<double> times = aloneRunner()(record.comparison.name, ours);
+                std::vector<double>& pooled = ours ? record.oursAlone : record.theirsAlone;
+                pooled.insert(pooled.end(), times.begin(), times.end());
+            }
+        }
         record.aloneLoad = loadAverage();
     }
     // At once too, so that a run stopped early still says what it measured.

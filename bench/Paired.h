@@ -48,9 +48,13 @@ struct Comparison {
     int pairs = 7;
     std::optional<double> goal;       // the highest acceptable time ratio
     std::optional<double> memoryGoal; // the same for peak memory
-    // Each side is also timed alone, in a process of its own (setAloneRunner):
+    // Each side is also timed alone, in processes of its own (setAloneRunner):
     // a side that runs on every core slows the other one of its pair.
     bool alone = false;
+    // In this many processes a side. A process's runs share its luck (its
+    // cores, its memory's layout), and a short case's median can move by a
+    // tenth from one process to the next.
+    int aloneProcesses = 1;
     // Before the pairs, and before the runs alone, both sides run unmeasured
     // until they have spent this long (alone: at least one run either way).
     double warmUpMilliseconds = 0;

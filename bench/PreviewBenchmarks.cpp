@@ -467,6 +467,7 @@ void registerPreviewComparisons(DataSetBench& bench)
         Comparison made{std::move(name), std::move(label), std::move(oursSide), std::move(theirsSide), {}, pairs, goal,
             std::nullopt};
         made.alone = alone;
+        made.aloneProcesses = 3;
         made.warmUpMilliseconds = 1000;
         registerComparison(std::move(made));
     };
