@@ -30,7 +30,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -64,14 +63,6 @@ vorn::FlowDataFramePtr frameOver(const std::string& path, std::optional<vorn::An
 void exportOnce(const vorn::FlowDataFrame& frame, const std::string& path, vorn::ExportFormatOptions format)
 {
     fixture->exporter->exportFrame(frame, vorn::LocalExportConfig(vorn::FileUrl(path), std::move(format)), fixture->credentials);
-}
-
-template <class Work>
-Sample timed(Work&& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return Sample{std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), std::nullopt};
 }
 
 // Removes a run's output, then, untimed, waits until the disk has written
