@@ -163,7 +163,7 @@ void registerFormatBenchmarks(const BenchData& data, const std::string& workFold
                                       std::function<Sample()> theirsSide, std::optional<double> goal) {
         Comparison made{std::move(name), std::move(label), std::move(oursSide), std::move(theirsSide), {}, 9, goal,
             std::nullopt};
-        made.warmUpMilliseconds = 1;
+        made.warmUpMilliseconds = 1; // reached by any run: one of each side
         registerComparison(std::move(made));
     };
     // The goal is against a COPY and a flush, as ours does both; against a

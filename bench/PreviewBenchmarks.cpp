@@ -450,9 +450,9 @@ void registerPreviewComparisons(DataSetBench& bench)
         return [&duck, sql] { return timed([&] { benchmark::DoNotOptimize(duck.run(sql)); }); };
     };
 
-    // The short cases are also run alone, each side in a process of its own
-    // (Comparison::alone): a side that races two plans on every core slows
-    // the other side of its pair.
+    // The short cases are also run alone, each side in three processes of
+    // its own, the sides taking turns (Comparison::alone): a side that races
+    // two plans on every core slows the other side of its pair.
     //
     // Each case warms up for a second first. DuckDB's allocator gives each
     // worker thread memory of its own, and a thread that makes a larger part

@@ -39,9 +39,9 @@ std::vector<DuckDataChunk> firstChunksOf(const DuckResult& result, uint64_t rows
     const uint64_t count = result.chunkCount();
     // The calling thread copies too; a result of few chunks has it alone.
     const uint64_t threads = std::min<uint64_t>(copyThreads, count / chunksPerCopyThread);
+    // Empty until copied: every chunk below the count is there to copy.
     std::vector<DuckDataChunk> chunks(count);
     std::mutex mutex;
-    std::vector<bool> copied(count, false);
     uint64_t inOrder = 0; // chunks copied without a gap from the first
     uint64_t rowsInOrder = 0;
     std::atomic<uint64_t> next{0};
@@ -53,11 +53,8 @@ std::vector<DuckDataChunk> firstChunksOf(const DuckResult& result, uint64_t rows
                 DuckDataChunk chunk = result.chunk(index);
                 std::lock_guard lock(mutex);
                 chunks[index] = std::move(chunk);
-                copied[index] = true;
-                while (inOrder < count && copied[inOrder]) {
-                    rowsInOrder += chunks[inOrder] ? duckdb_data_chunk_get_size(chunks[inOrder].get()) : 0;
-                    ++inOrder;
-                }
+                for (; inOrder < count && chunks[inOrder]; ++inOrder)
+                    rowsInOrder += duckdb_data_chunk_get_size(chunks[inOrder].get());
                 if (rowsInOrder >= rows)
                     enough = true;
             }
