@@ -1177,9 +1177,10 @@ std::vector<uint8_t> ipcBytesOf(const ResultChunks& rows)
     ArrowSchemaOwner schema;
     rows.exportSchema(schema.resetAndGet());
     ArrowIPCStreamWriter writer(*schema.get());
-    for (uint64_t i = 0; i < rows.chunkCount(); ++i) {
+    for (uint64_t i = 0;; ++i) {
         ArrowArrayOwner batch;
-        rows.exportChunk(i, batch.resetAndGet());
+        if (!rows.exportChunk(i, batch.resetAndGet()))
+            break;
         writer.writeBatch(*batch.get());
     }
     return writer.finish();

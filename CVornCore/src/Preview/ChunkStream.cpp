@@ -34,14 +34,13 @@ int getSchema(ArrowArrayStream* stream, ArrowSchema* out)
 int getNext(ArrowArrayStream* stream, ArrowArray* out)
 {
     StreamState* state = stateOf(stream);
-    if (state->next >= state->rows->chunkCount()) {
-        // The end: a released array.
-        *out = ArrowArray{};
-        out->release = nullptr;
-        return 0;
-    }
     try {
-        state->rows->exportChunk(state->next, out);
+        if (!state->rows->exportChunk(state->next, out)) {
+            // The end: a released array.
+            *out = ArrowArray{};
+            out->release = nullptr;
+            return 0;
+        }
         ++state->next;
         return 0;
     } catch (const std::exception& error) {

@@ -42,8 +42,8 @@ bool ParquetWriter::write(const ResultChunks& rows, const std::string& path)
         } dropper{connection, table};
 
         DuckAppender appender(connection, table);
-        for (uint64_t i = 0; i < rows.chunkCount(); ++i)
-            appender.append(rows.dataChunk(i)->get());
+        for (uint64_t i = 0; const auto chunk = rows.dataChunk(i); ++i)
+            appender.append(chunk->get());
         appender.close();
 
         (void)connection.query(

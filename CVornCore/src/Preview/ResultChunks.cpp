@@ -19,6 +19,13 @@ namespace {
 // which lies in one or two chunks.
 constexpr size_t recentChunkCount = 4;
 
+// A result of up to this many times the rows kept of it is kept whole.
+// Copying its first rows out costs more than holding it: about 3 ms for
+// 50,000 rows of seven columns, before a row is shown, where held the rows
+// are copied a chunk at a time as they are read. Holding a larger one would
+// hold many more rows than are shown.
+constexpr uint64_t keptWholeUpTo = 4;
+
 // Threads that copy a result's first chunks at once, and the chunks of the
 // result each of them is given at least.
 constexpr uint64_t copyThreads = 4;
@@ -101,6 +108,13 @@ void requireColumnCount(uint64_t found, uint64_t expected)
 std::shared_ptr<const ResultChunks> ResultChunks::keep(DuckResult result, DuckCellText texts,
     std::shared_ptr<const void> keepAlive)
 {
+    const uint64_t rows = result.rowCount();
+    return kept(std::move(result), rows, std::move(texts), std::move(keepAlive));
+}
+
+std::shared_ptr<ResultChunks> ResultChunks::kept(DuckResult result, uint64_t rows, DuckCellText texts,
+    std::shared_ptr<const void> keepAlive)
+{
     std::shared_ptr<ResultChunks> chunks(new ResultChunks());
     chunks->m_keepAlive = std::move(keepAlive);
     chunks->m_texts = std::move(texts);
@@ -111,7 +125,7 @@ std::shared_ptr<const ResultChunks> ResultChunks::keep(DuckResult result, DuckCe
     }
     chunks->m_schema = schemaOfColumns(result);
     chunks->m_arrowOptions = result.arrowOptions();
-    chunks->m_rowCount = result.rowCount();
+    chunks->m_rowCount = std::min(rows, result.rowCount());
     chunks->m_chunkCount = result.chunkCount();
     chunks->m_result = std::move(result);
     return chunks;
@@ -120,8 +134,8 @@ std::shared_ptr<const ResultChunks> ResultChunks::keep(DuckResult result, DuckCe
 std::shared_ptr<const ResultChunks> ResultChunks::keepFirst(DuckResult result, uint64_t rows, DuckCellText texts,
     std::shared_ptr<const void> keepAlive)
 {
-    if (result.rowCount() <= rows)
-        return keep(std::move(result), std::move(texts), std::move(keepAlive));
+    if (result.rowCount() / keptWholeUpTo <= rows)
+        return kept(std::move(result), rows, std::move(texts), std::move(keepAlive));
     std::vector<std::string> names;
     std::vector<DuckLogicalType> types;
     for (uint64_t i = 0; i < result.columnCount(); ++i) {
@@ -170,6 +184,24 @@ const std::shared_ptr<const DuckDataChunk>& ResultChunks::fetchedChunk(uint64_t 
     return m_fetched[index];
 }
 
+void ResultChunks::learnChunkSize(uint64_t size) const
+{
+    m_chunkStarts.push_back(m_rowsLocated);
+    m_rowsLocated += size;
+}
+
+void ResultChunks::learnNextChunk() const
+{
+    learnChunkSize(duckdb_data_chunk_get_size(cachedChunk(m_chunkStarts.size())->get()));
+}
+
+uint64_t ResultChunks::startOfChunk(uint64_t index) const
+{
+    while (m_chunkStarts.size() < index && m_chunkStarts.size() < m_chunkCount && m_rowsLocated < m_rowCount)
+        learnNextChunk();
+    return index < m_chunkStarts.size() ? m_chunkStarts[index] : m_rowsLocated;
+}
+
 std::shared_ptr<const DuckDataChunk> ResultChunks::cachedChunk(uint64_t index) const
 {
     if (m_streamed)
@@ -196,12 +228,8 @@ std::optional<ResultChunks::Place> ResultChunks::locate(uint64_t row) const
     std::lock_guard lock(m_mutex);
     // Chunk sizes are known only by reading the chunks: learn them in order
     // until `row` is covered, keeping the chunks just read.
-    while (m_rowsLocated <= row && m_chunkStarts.size() < m_chunkCount) {
-        const uint64_t index = m_chunkStarts.size();
-        const uint64_t size = duckdb_data_chunk_get_size(cachedChunk(index)->get());
-        m_chunkStarts.push_back(m_rowsLocated);
-        m_rowsLocated += size;
-    }
+    while (m_rowsLocated <= row && m_chunkStarts.size() < m_chunkCount)
+        learnNextChunk();
     if (row >= m_rowsLocated)
         return std::nullopt;
     const auto after = std::upper_bound(m_chunkStarts.begin(), m_chunkStarts.end(), row);
@@ -290,21 +318,34 @@ void ResultChunks::exportSchema(ArrowSchema* out) const
 std::shared_ptr<const DuckDataChunk> ResultChunks::dataChunk(uint64_t index) const
 {
     if (m_streamed)
-        return fetchedChunk(index);
+        return index < m_fetched.size() ? m_fetched[index] : nullptr;
     std::lock_guard lock(m_mutex);
-    auto chunk = std::make_shared<const DuckDataChunk>(m_result.chunk(index));
-    if (!*chunk)
+    // A reader from the first chunk on has learnt where this one starts
+    // from the chunks it read before.
+    const uint64_t start = index < m_chunkCount ? startOfChunk(index) : m_rowCount;
+    if (start >= m_rowCount)
+        return nullptr;
+    DuckDataChunk chunk = m_result.chunk(index);
+    if (!chunk)
         throw EngineError("chunk index out of range");
-    return chunk;
+    const uint64_t size = duckdb_data_chunk_get_size(chunk.get());
+    if (index == m_chunkStarts.size())
+        learnChunkSize(size);
+    if (size > m_rowCount - start)
+        duckdb_data_chunk_set_size(chunk.get(), m_rowCount - start);
+    return std::make_shared<const DuckDataChunk>(std::move(chunk));
 }
 
-void ResultChunks::exportChunk(uint64_t index, ArrowArray* out) const
+bool ResultChunks::exportChunk(uint64_t index, ArrowArray* out) const
 {
     // Copied out of DuckDB's storage, converted, and dropped again: a stream
     // read from start to end holds one chunk at a time.
     const std::shared_ptr<const DuckDataChunk> chunk = dataChunk(index);
+    if (!chunk)
+        return false;
     std::lock_guard lock(m_mutex);
     throwOnErrorData(duckdb_data_chunk_to_arrow(m_arrowOptions.get(), chunk->get(), out));
+    return true;
 }
 
 } // namespace cvorn

@@ -46,9 +46,10 @@ public:
     static std::shared_ptr<const ResultChunks> keep(DuckResult result, DuckCellText texts,
         std::shared_ptr<const void> keepAlive);
     // The first `rows` rows of `result` (a finished materialized result), as
-    // keep() holds them: a result of more rows gives copies of its first
-    // chunks (copied on a few threads when there are many), the last cut to
-    // size, and goes. Throws EngineError.
+    // keep() holds them. A result of up to a few times as many rows is kept
+    // whole, its rows past the first unread; a larger one gives copies of its
+    // first chunks (copied on a few threads when there are many), the last
+    // cut to size, and goes. Throws EngineError.
     static std::shared_ptr<const ResultChunks> keepFirst(DuckResult result, uint64_t rows, DuckCellText texts,
         std::shared_ptr<const void> keepAlive);
     // Keeps `chunks`, fetched in order from a streaming result whose columns
@@ -60,7 +61,6 @@ public:
 
     [[nodiscard]] uint64_t columnCount() const noexcept { return m_names.size(); }
     [[nodiscard]] uint64_t rowCount() const noexcept { return m_rowCount; }
-    [[nodiscard]] uint64_t chunkCount() const noexcept { return m_chunkCount; }
     [[nodiscard]] const std::vector<std::string>& names() const noexcept { return m_names; }
     // Borrowed; valid as long as this object.
     [[nodiscard]] duckdb_logical_type type(uint64_t column) const noexcept { return m_types[column].handle(); }
@@ -80,19 +80,26 @@ public:
     // holding DuckDB's text. NULL for NULL or out of range.
     [[nodiscard]] CAnyDBValue value(uint64_t column, uint64_t row) const;
 
-    // Chunk `index`, to be read only: a copy out of DuckDB's result, or the
-    // chunk kept. Throws EngineError past the last chunk.
+    // Chunk `index`, to be read only: a copy out of DuckDB's result (the
+    // last cut to the rows kept), or the chunk kept; null past the last.
+    // Readers go from chunk 0 up until null: how many chunks hold the rows
+    // kept of a result is known only once its chunks are read. Throws
+    // EngineError.
     [[nodiscard]] std::shared_ptr<const DuckDataChunk> dataChunk(uint64_t index) const;
 
     // The Arrow schema of the columns (a struct), into `out`, owned by the
     // caller. Throws EngineError.
     void exportSchema(ArrowSchema* out) const;
-    // Chunk `index` as an Arrow struct array, into `out`, owned by the
-    // caller. Throws EngineError.
-    void exportChunk(uint64_t index, ArrowArray* out) const;
+    // Chunk `index` (as dataChunk() numbers them) as an Arrow struct array,
+    // into `out`, owned by the caller; false, `out` untouched, past the last
+    // chunk. Throws EngineError.
+    [[nodiscard]] bool exportChunk(uint64_t index, ArrowArray* out) const;
 
 private:
     ResultChunks() = default;
+    // keep()'s rows, of which only the first `rows` are read.
+    static std::shared_ptr<ResultChunks> kept(DuckResult result, uint64_t rows, DuckCellText texts,
+        std::shared_ptr<const void> keepAlive);
     // keepFetched's rows, to be completed by the caller.
     static std::shared_ptr<ResultChunks> fetched(std::vector<std::string> names, std::vector<DuckLogicalType> types,
         DuckArrowOptions arrowOptions, std::vector<DuckDataChunk> chunks, DuckCellText texts,
@@ -108,6 +115,12 @@ private:
     // `row`: most reads look at the first rows.
     [[nodiscard]] std::optional<Place> locate(uint64_t row) const;
     [[nodiscard]] std::shared_ptr<const DuckDataChunk> cachedChunk(uint64_t index) const; // with m_mutex held
+    // With m_mutex held: takes `size` as the size of the next chunk whose
+    // size is not known yet; learns it by reading that chunk; where chunk
+    // `index` starts, learning the sizes of those before it.
+    void learnChunkSize(uint64_t size) const;
+    void learnNextChunk() const;
+    [[nodiscard]] uint64_t startOfChunk(uint64_t index) const;
     // Kept chunk `index` of streamed rows; throws EngineError past the last.
     [[nodiscard]] const std::shared_ptr<const DuckDataChunk>& fetchedChunk(uint64_t index) const;
 
@@ -123,6 +136,8 @@ private:
     std::vector<DuckLogicalType> m_types;
     std::vector<CCastableType> m_castableTypes;
     std::shared_ptr<const CSchema> m_schema;
+    // The rows kept: of m_result, its first m_rowCount rows, in the first of
+    // its m_chunkCount chunks.
     uint64_t m_rowCount = 0;
     uint64_t m_chunkCount = 0;
     DuckArrowOptions m_arrowOptions;

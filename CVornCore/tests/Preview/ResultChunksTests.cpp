@@ -1,7 +1,8 @@
 // The first rows kept of a finished result: the same rows in the same order
 // as the result holds them, cut at the count asked for, whether the result
 // has a few chunks or many of uneven sizes (a filter's rows, made on every
-// core), which are copied on several threads.
+// core), and whether it is held whole (a few times the rows kept) or its
+// first chunks are copied out (on several threads when there are many).
 
 #include "Preview/ResultChunks.h"
 
@@ -18,7 +19,7 @@ namespace {
 struct KeptFirst {
     std::string sql;
     uint64_t rows;
-    // Chunks the result holds at least: from 16 on, two threads or more copy.
+    // Chunks the result holds at least.
     uint64_t chunksAtLeast = 0;
 };
 
@@ -38,11 +39,14 @@ TEST(ResultChunksKeepFirst, KeepsTheResultsFirstRowsInItsOrder)
     const DuckDatabase database;
     const DuckConnection connection(database);
     const std::vector<KeptFirst> cases = {
-        // Chunks of a few rows each, hundreds of them: several threads copy.
+        // Chunks of a few rows each, hundreds of them, held whole.
         {"SELECT i, i * 2 AS twice, 'n' || i AS label FROM range(2000000) t(i) WHERE i % 97 = 0 OR i % 89 = 0", 30'000, 16},
-        // A cut inside a chunk, just past a chunk's worth.
+        // Hundreds of chunks of a few rows each, far more rows than kept:
+        // several threads copy.
+        {"SELECT i, 'n' || i AS label FROM range(8000000) t(i) WHERE i % 97 = 0 OR i % 89 = 0", 30'000, 16},
+        // A cut inside a chunk, just past a chunk's worth: copied.
         {"SELECT i FROM range(1000000) t(i) WHERE i % 3 = 0", 2'049},
-        // A few chunks only: one thread copies.
+        // A few chunks only, held whole.
         {"SELECT i FROM range(10000) t(i)", 5'000},
     };
     for (const KeptFirst& kept : cases) {
@@ -58,10 +62,19 @@ TEST(ResultChunksKeepFirst, KeepsTheResultsFirstRowsInItsOrder)
         const auto first = ResultChunks::keepFirst(connection.query(kept.sql), kept.rows, DuckCellText("UTC"), nullptr);
         ASSERT_EQ(first->rowCount(), kept.rows);
         EXPECT_EQ(firstColumnOf(*first), expected);
+        // Read as a stream reads them, chunk after chunk, before any cell.
+        const auto again = ResultChunks::keepFirst(connection.query(kept.sql), kept.rows, DuckCellText("UTC"), nullptr);
         uint64_t rowsInChunks = 0;
-        for (uint64_t index = 0; index < first->chunkCount(); ++index)
-            rowsInChunks += duckdb_data_chunk_get_size(first->dataChunk(index)->get());
+        std::vector<int64_t> streamed;
+        for (uint64_t index = 0; const auto chunk = again->dataChunk(index); ++index) {
+            const uint64_t size = duckdb_data_chunk_get_size(chunk->get());
+            const auto* values = static_cast<const int64_t*>(duckdb_vector_get_data(duckdb_data_chunk_get_vector(chunk->get(), 0)));
+            streamed.insert(streamed.end(), values, values + size);
+            rowsInChunks += size;
+        }
         EXPECT_EQ(rowsInChunks, kept.rows);
+        EXPECT_EQ(streamed, expected);
+        EXPECT_EQ(firstColumnOf(*again), expected);
         EXPECT_EQ(first->text(first->columnCount() - 1, kept.rows - 1),
             whole.text(whole.columnCount() - 1, kept.rows - 1));
     }
