@@ -513,9 +513,13 @@ void registerPreviewComparisons(DataSetBench& bench)
     // Long frames, wide (a new column every third step: 340 columns at
     // 1,000 steps) and narrow (one every tenth: 107).
     if (data.rowCount <= 20'000'000) {
+        // The 1,000-step frames too take 41 pairs: either side's run now and
+        // then takes fresh memory for its 50,000 rows of 107 or 340 columns
+        // and twice as long, and of 15 pairs the side that drew more such
+        // runs moved its median by up to half.
         for (const int count : {10, 50, 100, 1000}) {
             const std::string steps = std::to_string(count);
-            const int pairs = count >= 1000 ? fastPairs : quickPairs;
+            const int pairs = quickPairs;
             const auto wide = longFrame(data.parquetPath, count);
             checkSameRows(engine, duck, wide, defaultLimit, handWrittenLong(parquet, count), "long frame");
             comparison("LongFrame/" + steps + "/Parquet/" + rows,
