@@ -20,20 +20,6 @@ DetachedWork::~DetachedWork()
 void DetachedWork::start(std::function<void()> body)
 {
     std::unique_lock lock(m_mutex);
-    // Threads that ended (more were idle than are kept) are joined here: they
-    // have finished all they do.
-    for (auto it = m_threads.begin(); it != m_threads.end() && !m_ended.empty();) {
-        const auto ended = std::find(m_ended.begin(), m_ended.end(), it->get_id());
-        if (ended == m_ended.end()) {
-            ++it;
-            continue;
-        }
-        m_ended.erase(ended);
-        lock.unlock();
-        it->join();
-        lock.lock();
-        it = m_threads.erase(it);
-    }
     // Each idle or finishing thread takes one work: only as many works wait
     // as there are such threads to take them, and a work beyond that gets a
     // new thread.
@@ -77,12 +63,36 @@ void DetachedWork::serve()
         }
         if (m_stopping || m_idle >= maximumIdleThreads)
             break;
+        if (!m_ended.empty()) {
+            joinEnded(lock);
+            continue;
+        }
         ++m_idle;
-        m_handedOver.wait(lock, [this] { return m_stopping || !m_pending.empty(); });
+        m_handedOver.wait(lock, [this] { return m_stopping || !m_pending.empty() || !m_ended.empty(); });
         --m_idle;
     }
-    if (!m_stopping)
+    if (!m_stopping) {
         m_ended.push_back(std::this_thread::get_id());
+        // An idle thread joins this one.
+        m_handedOver.notify_one();
+    }
+}
+
+void DetachedWork::joinEnded(std::unique_lock<std::mutex>& lock)
+{
+    const std::thread::id id = m_ended.front();
+    m_ended.pop_front();
+    const auto it = std::find_if(m_threads.begin(), m_threads.end(), [id](const std::thread& thread) {
+        return thread.get_id() == id;
+    });
+    if (it == m_threads.end())
+        return;
+    // Out of the list first: the owner, going, joins only those in it.
+    std::thread ended = std::move(*it);
+    m_threads.erase(it);
+    lock.unlock();
+    ended.join();
+    lock.lock();
 }
 
 } // namespace cvorn

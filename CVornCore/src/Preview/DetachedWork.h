@@ -97,15 +97,22 @@ public:
         const std::function<void(const Launched<T>& abandoned)>& abandon);
 
 private:
-    // Threads beyond this many wait for no further work: they end.
-    static constexpr size_t maximumIdleThreads = 4;
+    // Threads beyond this many wait for no further work: they end. A
+    // preview's race runs three queries, and the two it stops are
+    // interrupted from threads of their own: five at once, all idle again
+    // by the next request.
+    static constexpr size_t maximumIdleThreads = 8;
 
     void start(std::function<void()> body);
     // Called by a work as it delivers its outcome: its thread takes the next
     // work that comes.
     void finishing();
-    // A thread's life: the works handed over, one after another.
+    // A thread's life: the works handed over, one after another, and, when
+    // none waits, the joins of threads that ended.
     void serve();
+    // Joins the first thread of m_ended, with m_mutex held by `lock`
+    // (released while it waits).
+    void joinEnded(std::unique_lock<std::mutex>& lock);
 
     std::mutex m_mutex;
     std::condition_variable m_handedOver;
@@ -115,7 +122,9 @@ private:
     size_t m_finishing = 0;
     bool m_stopping = false;
     std::list<std::thread> m_threads;
-    // Threads that ended while the owner lives, joined as works start.
+    // Threads that ended while the owner lives, joined by an idle thread:
+    // a thread's end tears down DuckDB's and the allocator's per-thread
+    // state, 1.5-4 ms that a request starting a work would wait for.
     std::list<std::thread::id> m_ended;
 };
 

@@ -49,29 +49,32 @@ TEST(DetachedWork, WorksOneAfterAnotherShareOneThreadThatIsNotTheCallers)
 
 TEST(DetachedWork, WorksAtTheSameTimeEachGetAThread)
 {
+    // More than the threads kept idle: those beyond end, and are joined
+    // by the ones kept.
+    constexpr int together = 12;
     DetachedWork detached;
     std::atomic<int> running{0};
     std::vector<std::thread> callers;
     std::atomic<int> met{0};
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < together; ++i) {
         callers.emplace_back([&] {
-            const int together = detached.run<int>(
+            const int ran = detached.run<int>(
                 [&running] {
-                    // Each work waits until all six run at once: it would
-                    // wait for ever behind another on one thread.
+                    // Each work waits until all run at once: it would wait
+                    // for ever behind another on one thread.
                     ++running;
-                    while (running.load() < 6)
+                    while (running.load() < together)
                         std::this_thread::yield();
                     return running.load();
                 },
                 never, abandon);
-            if (together == 6)
+            if (ran == together)
                 ++met;
         });
     }
     for (std::thread& caller : callers)
         caller.join();
-    EXPECT_EQ(met.load(), 6);
+    EXPECT_EQ(met.load(), together);
     // Idle threads beyond those kept have ended; the works still run.
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(detached.run<int>([i] { return i; }, never, abandon), i);
