@@ -159,6 +159,19 @@ std::string handWrittenJoin(const std::string& reader, const std::string& region
         + " AS r ON s.region = r.name WHERE r.code = 'NO' AND s.price > 995";
 }
 
+// The same rows in the frame's order, the sales' and then the regions':
+// DuckDB keeps no order through a join, and keeps a file's order by the
+// file's row numbers.
+std::string handWrittenOrderedJoin(const std::string& salesPath, const std::string& regionsPath)
+{
+    const auto numbered = [](const std::string& path) {
+        return "read_parquet(" + cvorn::quoteLiteral(path) + ", file_row_number = true)";
+    };
+    return "SELECT s.* EXCLUDE (file_row_number), r.* EXCLUDE (file_row_number) FROM " + numbered(salesPath)
+        + " AS s JOIN " + numbered(regionsPath)
+        + " AS r ON s.region = r.name WHERE r.code = 'NO' AND s.price > 995 ORDER BY s.file_row_number, r.file_row_number";
+}
+
 // The regions' codes, next to the data set.
 std::string writeRegions(const BenchData& data)
 {
@@ -384,6 +397,25 @@ void checkSameRows(const vorn::PreviewEngine& engine, const BareDuckDB& duck, co
             + std::to_string(theirs));
 }
 
+// The same rows in the same order: the first column of every row.
+void checkSameOrder(const vorn::PreviewEngine& engine, const BareDuckDB& duck, const vorn::FlowDataFramePtr& frame,
+    const std::string& sql, const std::string& what)
+{
+    if (!checkingSides)
+        return;
+    checkSameRows(engine, duck, frame, defaultLimit, sql, what);
+    const auto ours = engine.getPreview(*frame, vorn::ExternalCredentials(), defaultLimit);
+    std::string ourColumn;
+    for (int64_t row = 0; row < ours->nRows(); ++row)
+        ourColumn += (row > 0 ? "," : "") + ours->getStringAt(0, row).second.value_or("");
+    const cvorn::DuckResult result = duck.connection().query(sql + " LIMIT " + std::to_string(defaultLimit));
+    std::string theirColumn;
+    for (uint64_t row = 0; row < result.rowCount(); ++row)
+        theirColumn += (row > 0 ? "," : "") + result.text(0, row).value_or("");
+    if (ourColumn != theirColumn)
+        throw std::runtime_error(what + ": the two sides disagree on the rows' order");
+}
+
 void checkSamePipeline(const vorn::PreviewEngine& engine, const BareDuckDB& duck, const vorn::FlowDataFramePtr& frame,
     const std::string& sql)
 {
@@ -441,7 +473,8 @@ void registerPreviewComparisons(DataSetBench& bench)
     checkSameRows(engine, duck, parquetBroad, defaultLimit, handWrittenBroad(parquet), "broad filter");
     const std::string regions = writeRegions(data);
     const auto parquetJoined = joinedFrame(data.parquetPath, regions);
-    checkSameRows(engine, duck, parquetJoined, defaultLimit, handWrittenJoin(parquet, regions), "join then filter");
+    const std::string orderedJoin = handWrittenOrderedJoin(data.parquetPath, regions);
+    checkSameOrder(engine, duck, parquetJoined, orderedJoin, "join then filter");
 
     const auto ours = [&engine](vorn::FlowDataFramePtr frame, int32_t limit) {
         return [&engine, frame, limit] { return timed([&] { benchmark::DoNotOptimize(previewRows(engine, frame, limit)); }); };
@@ -509,7 +542,9 @@ void registerPreviewComparisons(DataSetBench& bench)
         }
     }
     comparison("JoinThenFilter/Parquet/" + rows, "join with 8 rows, then a selective filter, Parquet (" + size + ")",
-        ours(parquetJoined, defaultLimit), theirs(handWrittenJoin(parquet, regions)), quickPairs, 1.15, true);
+        ours(parquetJoined, defaultLimit), theirs(orderedJoin), quickPairs, 1.15, true);
+    comparison("JoinThenFilter/Unordered/Parquet/" + rows, "the same against DuckDB's join in no order (no goal)",
+        ours(parquetJoined, defaultLimit), theirs(handWrittenJoin(parquet, regions)), quickPairs, std::nullopt, false);
     // Long frames, wide (a new column every third step: 340 columns at
     // 1,000 steps) and narrow (one every tenth: 107).
     if (data.rowCount <= 20'000'000) {
@@ -894,7 +929,8 @@ int main(int argc, char** argv)
                 explainBoth(selectiveFrame(bench->data.parquetPath), handWrittenSelective(parquet), *bench->duck);
                 explainBoth(longFrame(bench->data.parquetPath, 10), handWrittenLong(parquet, 10), *bench->duck);
                 const std::string regions = writeRegions(bench->data);
-                explainBoth(joinedFrame(bench->data.parquetPath, regions), handWrittenJoin(parquet, regions), *bench->duck);
+                explainBoth(joinedFrame(bench->data.parquetPath, regions),
+                    handWrittenOrderedJoin(bench->data.parquetPath, regions), *bench->duck);
                 // Longer frames: their phases only (their plans run to pages).
                 for (const int count : {100, 1000}) {
                     const cvorn::DuckDatabase database;
