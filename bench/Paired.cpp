@@ -113,6 +113,8 @@ void run(benchmark::State& state, Record& record)
 {
     record.ours.clear();
     record.theirs.clear();
+    record.oursAlone.clear();
+    record.theirsAlone.clear();
     int64_t pair = 0;
     if (!record.comparison.sameRun) {
         for (double spent = 0; spent < record.comparison.warmUpMilliseconds;)

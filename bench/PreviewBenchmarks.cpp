@@ -397,13 +397,13 @@ void checkSameRows(const vorn::PreviewEngine& engine, const BareDuckDB& duck, co
             + std::to_string(theirs));
 }
 
-// The same rows in the same order: the first column of every row.
+// The same rows in the same order: the first column of every row (so the
+// same number of rows too).
 void checkSameOrder(const vorn::PreviewEngine& engine, const BareDuckDB& duck, const vorn::FlowDataFramePtr& frame,
     const std::string& sql, const std::string& what)
 {
     if (!checkingSides)
         return;
-    checkSameRows(engine, duck, frame, defaultLimit, sql, what);
     const auto ours = engine.getPreview(*frame, vorn::ExternalCredentials(), defaultLimit);
     std::string ourColumn;
     for (int64_t row = 0; row < ours->nRows(); ++row)
@@ -554,17 +554,16 @@ void registerPreviewComparisons(DataSetBench& bench)
         // runs moved its median by up to half.
         for (const int count : {10, 50, 100, 1000}) {
             const std::string steps = std::to_string(count);
-            const int pairs = quickPairs;
             const auto wide = longFrame(data.parquetPath, count);
             checkSameRows(engine, duck, wide, defaultLimit, handWrittenLong(parquet, count), "long frame");
             comparison("LongFrame/" + steps + "/Parquet/" + rows,
                 "frame of " + steps + " steps, wide, limit 50,000, Parquet (" + size + ")", ours(wide, defaultLimit),
-                theirs(handWrittenLong(parquet, count)), pairs, 1.5, true);
+                theirs(handWrittenLong(parquet, count)), quickPairs, 1.5, true);
             const auto narrow = narrowLongFrame(data.parquetPath, count);
             checkSameRows(engine, duck, narrow, defaultLimit, handWrittenNarrowLong(parquet, count), "narrow long frame");
             comparison("LongFrame/" + steps + "/Narrow/Parquet/" + rows,
                 "frame of " + steps + " steps, narrow, limit 50,000, Parquet (" + size + ")", ours(narrow, defaultLimit),
-                theirs(handWrittenNarrowLong(parquet, count)), pairs, 1.5, true);
+                theirs(handWrittenNarrowLong(parquet, count)), quickPairs, 1.5, true);
         }
     }
     comparison("SortedFrame/Parquet/" + rows, "sorted frame's first 50,000 rows, Parquet (" + size + ")",

@@ -115,11 +115,13 @@ private:
     // `row`: most reads look at the first rows.
     [[nodiscard]] std::optional<Place> locate(uint64_t row) const;
     [[nodiscard]] std::shared_ptr<const DuckDataChunk> cachedChunk(uint64_t index) const; // with m_mutex held
-    // With m_mutex held: takes `size` as the size of the next chunk whose
-    // size is not known yet; learns it by reading that chunk; where chunk
-    // `index` starts, learning the sizes of those before it.
+    // With m_mutex held, the sizes of chunks learnt in order. The next chunk
+    // whose size is not known yet has `size` rows:
     void learnChunkSize(uint64_t size) const;
+    // That chunk's size, read from the chunk:
     void learnNextChunk() const;
+    // The row chunk `index` starts at, learning the sizes before it (the
+    // row after the last row kept, or beyond, past them):
     [[nodiscard]] uint64_t startOfChunk(uint64_t index) const;
     // Kept chunk `index` of streamed rows; throws EngineError past the last.
     [[nodiscard]] const std::shared_ptr<const DuckDataChunk>& fetchedChunk(uint64_t index) const;
