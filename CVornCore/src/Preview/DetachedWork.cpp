@@ -11,8 +11,9 @@ DetachedWork::~DetachedWork()
         std::lock_guard lock(m_mutex);
         m_stopping = true;
         threads = std::move(m_threads);
+        while (!m_idle.empty())
+            wakeOldest();
     }
-    m_handedOver.notify_all();
     for (std::thread& thread : threads)
         thread.join();
 }
@@ -23,11 +24,13 @@ void DetachedWork::start(std::function<void()> body)
     // Each idle or finishing thread takes one work: only as many works wait
     // as there are such threads to take them, and a work beyond that gets a
     // new thread.
-    const bool taken = m_pending.size() < m_idle + m_finishing;
+    const bool taken = m_pending.size() < m_idle.size() + m_woken + m_finishing;
     m_pending.push_back(std::move(body));
     if (taken) {
-        lock.unlock();
-        m_handedOver.notify_one();
+        // A thread coming back (a finishing or woken one) takes the work;
+        // past those, the thread idle the shortest time.
+        if (m_pending.size() > m_woken + m_finishing)
+            wakeNewest();
         return;
     }
     try {
@@ -61,21 +64,48 @@ void DetachedWork::serve()
                 --m_finishing;
             continue;
         }
-        if (m_stopping || m_idle >= maximumIdleThreads)
+        if (m_stopping || m_idle.size() >= maximumIdleThreads)
             break;
         if (!m_ended.empty()) {
             joinEnded(lock);
             continue;
         }
-        ++m_idle;
-        m_handedOver.wait(lock, [this] { return m_stopping || !m_pending.empty() || !m_ended.empty(); });
-        --m_idle;
+        Waiter waiter;
+        m_idle.push_back(&waiter);
+        waiter.wake.wait(lock, [&waiter] { return waiter.woken; });
+        --m_woken;
     }
     if (!m_stopping) {
         m_ended.push_back(std::this_thread::get_id());
-        // An idle thread joins this one.
-        m_handedOver.notify_one();
+        // The thread idle the longest joins this one: the newest stays
+        // ready for the next work.
+        if (!m_idle.empty())
+            wakeOldest();
     }
+}
+
+void DetachedWork::wakeNewest()
+{
+    Waiter* waiter = m_idle.back();
+    m_idle.pop_back();
+    waiter->woken = true;
+    ++m_woken;
+    waiter->wake.notify_one();
+}
+
+void DetachedWork::wakeOldest()
+{
+    Waiter* waiter = m_idle.front();
+    m_idle.pop_front();
+    waiter->woken = true;
+    ++m_woken;
+    waiter->wake.notify_one();
+}
+
+size_t DetachedWork::idleThreads() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_idle.size();
 }
 
 void DetachedWork::joinEnded(std::unique_lock<std::mutex>& lock)

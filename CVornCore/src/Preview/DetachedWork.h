@@ -11,10 +11,14 @@
 // pointers, never references into the request).
 //
 // Threads are kept between works: a request hands its work to a thread that
-// waits for it rather than starting one. Starting a thread per request cost
-// the request its start and, worse, the join of the previous request's thread
-// as it ended, with DuckDB's and the allocator's per-thread state torn down on
-// the waiting request's time (up to 13 ms a request under load). A thread
+// waits for it rather than starting one, the one idle the shortest time,
+// whose allocator memory is warm: DuckDB's allocator keeps memory per thread,
+// and a thread left idle while others served takes its next result's memory
+// fresh from the system (a fault per page, which doubled a preview of 50,000
+// rows of 340 columns). Starting a thread per request cost the request its
+// start and, worse, the join of the previous request's thread as it ended,
+// with DuckDB's and the allocator's per-thread state torn down on the waiting
+// request's time (up to 13 ms a request under load). A thread
 // whose work was abandoned is simply busy until it ends; the work that comes
 // meanwhile gets another thread.
 //
@@ -96,6 +100,9 @@ public:
     T run(std::function<T()> work, const std::function<bool()>& cancelled,
         const std::function<void(const Launched<T>& abandoned)>& abandon);
 
+    // How many threads wait for work.
+    [[nodiscard]] size_t idleThreads() const;
+
 private:
     // Threads beyond this many wait for no further work: they end. A
     // preview's race runs three queries, and the two it stops are
@@ -114,10 +121,21 @@ private:
     // (released while it waits).
     void joinEnded(std::unique_lock<std::mutex>& lock);
 
-    std::mutex m_mutex;
-    std::condition_variable m_handedOver;
+    // An idle thread waiting to be woken, on its own stack.
+    struct Waiter {
+        std::condition_variable wake;
+        bool woken = false;
+    };
+    // Wakes the idle thread that went idle last (or first), with m_mutex held.
+    void wakeNewest();
+    void wakeOldest();
+
+    mutable std::mutex m_mutex;
     std::list<std::function<void()>> m_pending;
-    size_t m_idle = 0;
+    // The idle threads, the one idle longest first.
+    std::list<Waiter*> m_idle;
+    // Threads woken and not yet back at work.
+    size_t m_woken = 0;
     // Threads whose work is delivering its outcome.
     size_t m_finishing = 0;
     bool m_stopping = false;

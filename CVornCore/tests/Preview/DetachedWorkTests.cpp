@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <set>
@@ -78,6 +79,43 @@ TEST(DetachedWork, WorksAtTheSameTimeEachGetAThread)
     // Idle threads beyond those kept have ended; the works still run.
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(detached.run<int>([i] { return i; }, never, abandon), i);
+}
+
+TEST(DetachedWork, AWorkGoesToTheThreadIdleTheShortestTime)
+{
+    // Three works at once take three threads; they end one after another,
+    // and the works after them go to the last one to end, again and again:
+    // its allocator's memory is the one still warm.
+    DetachedWork detached;
+    std::promise<void> allStarted;
+    std::shared_future<void> started = allStarted.get_future().share();
+    std::atomic<int> running{0};
+    std::vector<std::promise<void>> releases(3);
+    std::vector<DetachedWork::Launched<std::thread::id>> works;
+    for (int i = 0; i < 3; ++i) {
+        std::shared_future<void> released = releases[i].get_future().share();
+        works.push_back(detached.launch<std::thread::id>([&running, &allStarted, started, released] {
+            if (++running == 3)
+                allStarted.set_value();
+            started.wait();
+            released.wait();
+            return std::this_thread::get_id();
+        }));
+    }
+    started.wait();
+    std::vector<std::thread::id> threads;
+    for (size_t i = 0; i < works.size(); ++i) {
+        releases[i].set_value();
+        while (!works[i].finished(std::chrono::milliseconds(5))) {
+        }
+        threads.push_back(works[i].take());
+        // Until its thread waits among the idle ones.
+        while (detached.idleThreads() < i + 1)
+            std::this_thread::yield();
+    }
+    ASSERT_EQ(std::set<std::thread::id>(threads.begin(), threads.end()).size(), 3u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(detached.run<std::thread::id>([] { return std::this_thread::get_id(); }, never, abandon), threads[2]);
 }
 
 TEST(DetachedWork, ACancelStopsTheWaitWhileTheWorkStillRuns)
