@@ -29,7 +29,7 @@ void DetachedWork::start(std::function<void()> body)
     if (taken) {
         // A thread coming back (a finishing or woken one) takes the work;
         // past those, the thread idle the shortest time.
-        if (m_pending.size() > m_woken + m_finishing)
+        if (m_pending.size() > m_woken + m_finishing && !m_idle.empty())
             wakeNewest();
         return;
     }
