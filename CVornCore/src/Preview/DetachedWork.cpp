@@ -1,6 +1,7 @@
 #include "DetachedWork.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace cvorn {
 
@@ -12,7 +13,7 @@ DetachedWork::~DetachedWork()
         m_stopping = true;
         threads = std::move(m_threads);
         while (!m_idle.empty())
-            wakeOldest();
+            wake(Idle::oldest);
     }
     for (std::thread& thread : threads)
         thread.join();
@@ -30,7 +31,7 @@ void DetachedWork::start(std::function<void()> body)
         // A thread coming back (a finishing or woken one) takes the work;
         // past those, the thread idle the shortest time.
         if (m_pending.size() > m_woken + m_finishing && !m_idle.empty())
-            wakeNewest();
+            wake(Idle::newest);
         return;
     }
     try {
@@ -72,7 +73,7 @@ void DetachedWork::serve()
         }
         Waiter waiter;
         m_idle.push_back(&waiter);
-        waiter.wake.wait(lock, [&waiter] { return waiter.woken; });
+        waiter.signal.wait(lock, [&waiter] { return waiter.woken; });
         --m_woken;
     }
     if (!m_stopping) {
@@ -80,26 +81,18 @@ void DetachedWork::serve()
         // The thread idle the longest joins this one: the newest stays
         // ready for the next work.
         if (!m_idle.empty())
-            wakeOldest();
+            wake(Idle::oldest);
     }
 }
 
-void DetachedWork::wakeNewest()
+void DetachedWork::wake(Idle which)
 {
-    Waiter* waiter = m_idle.back();
-    m_idle.pop_back();
+    const auto chosen = which == Idle::newest ? std::prev(m_idle.end()) : m_idle.begin();
+    Waiter* waiter = *chosen;
+    m_idle.erase(chosen);
     waiter->woken = true;
     ++m_woken;
-    waiter->wake.notify_one();
-}
-
-void DetachedWork::wakeOldest()
-{
-    Waiter* waiter = m_idle.front();
-    m_idle.pop_front();
-    waiter->woken = true;
-    ++m_woken;
-    waiter->wake.notify_one();
+    waiter->signal.notify_one();
 }
 
 size_t DetachedWork::idleThreads() const

@@ -123,12 +123,12 @@ private:
 
     // An idle thread waiting to be woken, on its own stack.
     struct Waiter {
-        std::condition_variable wake;
+        std::condition_variable signal;
         bool woken = false;
     };
-    // Wakes the idle thread that went idle last (or first), with m_mutex held.
-    void wakeNewest();
-    void wakeOldest();
+    // Wakes the idle thread that went idle last, or first, with m_mutex held.
+    enum class Idle { newest, oldest };
+    void wake(Idle which);
 
     mutable std::mutex m_mutex;
     std::list<std::function<void()>> m_pending;
