@@ -153,10 +153,12 @@ vorn::FlowDataFramePtr joinedFrame(const std::string& path, const std::string& r
             FilterRule{"price", ComparisonOperator::GREATER_THAN, {AnyDatabaseValue(995.0)}}}))});
 }
 
+// The join and filter of joinedFrame, after "<sales> AS s JOIN <regions> AS r".
+constexpr const char* joinedRows = " ON s.region = r.name WHERE r.code = 'NO' AND s.price > 995";
+
 std::string handWrittenJoin(const std::string& reader, const std::string& regionsPath)
 {
-    return "SELECT * FROM " + reader + " AS s JOIN " + parquetReaderOf(regionsPath)
-        + " AS r ON s.region = r.name WHERE r.code = 'NO' AND s.price > 995";
+    return "SELECT * FROM " + reader + " AS s JOIN " + parquetReaderOf(regionsPath) + " AS r" + joinedRows;
 }
 
 // The same rows in the frame's order, the sales' and then the regions':
@@ -168,8 +170,7 @@ std::string handWrittenOrderedJoin(const std::string& salesPath, const std::stri
         return "read_parquet(" + cvorn::quoteLiteral(path) + ", file_row_number = true)";
     };
     return "SELECT s.* EXCLUDE (file_row_number), r.* EXCLUDE (file_row_number) FROM " + numbered(salesPath)
-        + " AS s JOIN " + numbered(regionsPath)
-        + " AS r ON s.region = r.name WHERE r.code = 'NO' AND s.price > 995 ORDER BY s.file_row_number, r.file_row_number";
+        + " AS s JOIN " + numbered(regionsPath) + " AS r" + joinedRows + " ORDER BY s.file_row_number, r.file_row_number";
 }
 
 // The regions' codes, next to the data set.

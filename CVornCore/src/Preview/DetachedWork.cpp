@@ -22,9 +22,9 @@ DetachedWork::~DetachedWork()
 void DetachedWork::start(std::function<void()> body)
 {
     std::unique_lock lock(m_mutex);
-    // Each idle or finishing thread takes one work: only as many works wait
-    // as there are such threads to take them, and a work beyond that gets a
-    // new thread.
+    // Each idle, woken or finishing thread takes one work: only as many
+    // works wait as there are such threads to take them, and a work beyond
+    // that gets a new thread.
     const bool taken = m_pending.size() < m_idle.size() + m_woken + m_finishing;
     m_pending.push_back(std::move(body));
     if (taken) {
