@@ -82,7 +82,9 @@ bool ShellWindows::hasWindow(const Document& document) const
 
 void ShellWindows::closeWelcomeWindow()
 {
+    m_closingWelcome = true;
     m_services.windowManager->closeWindow(AppWindowKind::welcome);
+    m_closingWelcome = false;
 }
 
 void ShellWindows::removeWindows(const Uuid& documentId)
@@ -144,7 +146,10 @@ QList<QWidget*> ShellWindows::documentWindows() const
 
 void ShellWindows::otherWindowClosed()
 {
-    QTimer::singleShot(0, this, [this] { checkForWindowsLeft(false); });
+    // The welcome window put away for a project window is no user's quit:
+    // should that window have closed meanwhile, the welcome window comes back.
+    const bool forAProjectWindow = m_closingWelcome;
+    QTimer::singleShot(0, this, [this, forAProjectWindow] { checkForWindowsLeft(forAProjectWindow); });
 }
 
 void ShellWindows::auxiliaryWindowClosed()

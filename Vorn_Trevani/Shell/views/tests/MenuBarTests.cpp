@@ -323,10 +323,18 @@ TEST_F(ShellViewsTest, ClosingAProjectWindowAsksFirstAndTheLastWindowBringsBackT
     ASSERT_TRUE(processEventsUntil([&] { return !noWindowLeft.empty(); }));
     EXPECT_EQ(noWindowLeft, std::vector<bool>{false}) << "after a project window: the welcome window comes back";
 
+    // The welcome window's close reaches the shell as in the application.
+    QObject::connect(welcomeController, &WelcomeWindowController::windowClosed, &windows,
+        &ShellWindows::otherWindowClosed);
     windowManager->showWindow(AppWindowKind::welcome, true);
     welcomeController->window()->close();
-    windows.otherWindowClosed();
     ASSERT_TRUE(processEventsUntil([&] { return noWindowLeft.size() == 2; }));
     EXPECT_TRUE(noWindowLeft.back()) << "after the welcome window: the application ends";
+
+    // The welcome window put away for a project window that closed meanwhile.
+    windowManager->showWindow(AppWindowKind::welcome, true);
+    windows.closeWelcomeWindow();
+    ASSERT_TRUE(processEventsUntil([&] { return noWindowLeft.size() == 3; }));
+    EXPECT_FALSE(noWindowLeft.back()) << "no quit: the welcome window comes back";
     controller->setWindows(shellWindows.get());
 }

@@ -194,8 +194,10 @@ void DocumentWindowController::windowBecameActive()
         return;
     m_hasClosedWelcome = true;
     QPointer<DocumentWindowController> self(this);
+    // A window closed within that second leaves the welcome window: it may
+    // be the only window left.
     QTimer::singleShot(1000, this, [self] {
-        if (self && self->m_host)
+        if (self && self->m_host && self->m_window->isVisible())
             self->m_host->closeWelcomeWindow();
     });
 }

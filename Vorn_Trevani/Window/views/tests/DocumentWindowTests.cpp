@@ -230,6 +230,17 @@ TEST_F(DocumentWindowTest, TheWelcomeWindowClosesOnceASecondAfterTheWindowFirstB
     EXPECT_EQ(host.welcomeCloses, 1);
 }
 
+TEST_F(DocumentWindowTest, AWindowClosedWithinTheSecondLeavesTheWelcomeWindow)
+{
+    controller->showWindow();
+    controller->window()->activateWindow();
+    QApplication::setActiveWindow(controller->window());
+    ASSERT_TRUE(processEventsUntil([&] { return controller->window()->isActiveWindow(); }));
+    ASSERT_TRUE(controller->window()->close());
+    test::processEventsFor(1300);
+    EXPECT_EQ(host.welcomeCloses, 0) << "the welcome window may be all that is left";
+}
+
 TEST_F(DocumentWindowTest, FocusChangesReachTheLayoutManagerAndTheMenus)
 {
     controller->showWindow();

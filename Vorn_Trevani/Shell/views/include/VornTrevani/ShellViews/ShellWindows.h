@@ -78,7 +78,9 @@ public:
     [[nodiscard]] QList<QWidget*> documentWindows() const;
 
     // A window other than a project window closed (the welcome window):
-    // checks, once the close is done, whether any window is left.
+    // checks, once the close is done, whether any window is left. None left
+    // after the user closed it, the application ends; after
+    // closeWelcomeWindow(), the welcome window comes back.
     void otherWindowClosed();
     // A window of the application's own (the settings window) closed: when
     // no window is left, the welcome window comes back, as after a project.
@@ -97,6 +99,8 @@ private:
     // Projects whose window is closing on the document controller's word.
     std::set<const Document*> m_closing;
     const Document* m_askingToClose = nullptr;
+    // Inside closeWelcomeWindow(): the welcome window closes for a project's.
+    bool m_closingWelcome = false;
 };
 
 } // namespace vorn
