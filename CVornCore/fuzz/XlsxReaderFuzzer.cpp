@@ -17,7 +17,9 @@
 //
 // The seeds (corpus/xlsx) hold both kinds: parts that exercise shared and
 // inline texts, rich text, styles and date formats, many sheets and odd
-// targets, and uncompressed archives.
+// targets, cells far apart (A1 and XFD32768, the corners of 2^29 cells),
+// cells given twice and row numbers too long to read, and uncompressed
+// archives. Each sheet is also judged for a header row.
 
 #include "CVornCore/Readers/XlsxWorkbook.h"
 #include "CVornCore/Sql/EngineFailure.h"
@@ -97,6 +99,10 @@ void readWorkbook(std::vector<uint8_t> bytes)
     try {
         const cvorn::XlsxWorkbook workbook = cvorn::XlsxWorkbook::fromBytes(std::move(bytes), "fuzz.xlsx");
         for (const std::string& sheet : workbook.sheetNames()) {
+            try {
+                (void)cvorn::XlsxSheetReader::firstRowIsHeader(workbook, sheet);
+            } catch (const cvorn::EngineFailure&) {
+            }
             for (const bool lenient : {false, true}) {
                 cvorn::CExcelSourceOption option;
                 option.sheet = sheet;

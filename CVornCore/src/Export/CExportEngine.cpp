@@ -134,6 +134,12 @@ COutcome<bool> CExportEngine::exportFrame(CFlowDataFrame frame, CAnyExportConfig
         } catch (const EngineFailure& failure) {
             if (std::optional<EngineFailure> said = asDestinationFailure(failure, scratch->path(), *destination))
                 throw *said;
+            const CExportFormatType type = format.formatType();
+            if (type == CExportFormatType::parquet || type == CExportFormatType::arrowIPC) {
+                const ExactFile file = type == CExportFormatType::parquet ? ExactFile::parquet : ExactFile::arrow;
+                if (std::optional<EngineFailure> said = explainedWriteFailure(failure, *rows.schema(), file))
+                    throw *said;
+            }
             throw;
         }
         rows.checkCancelled();

@@ -17,14 +17,16 @@ namespace {
 // A name of its own beside the destination, hidden, for the bytes until they
 // are whole: created exclusively (so nothing that stands there is followed
 // or reused) with the default permissions, which the umask applies to.
+// Made in the destination's open folder, whatever its path names meanwhile.
 int createBeside(const ExportDestination& destination, std::string& name)
 {
     static std::atomic<unsigned> counter {0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     for (int attempt = 0;; ++attempt) {
-        name = destination.folder() + "/.vorn-write-" + std::to_string(::getpid()) + "-" + std::to_string(stamp) + "-"
+        name = ".vorn-write-" + std::to_string(::getpid()) + "-" + std::to_string(stamp) + "-"
             + std::to_string(counter++) + ".part";
-        const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        const int descriptor = ::openat(destination.folderDescriptor(), name.c_str(),
+            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (descriptor >= 0 || errno != EEXIST || attempt == 100)
             return descriptor;
     }
@@ -52,13 +54,13 @@ void replaceFileContents(const std::string& path, std::string_view bytes)
     if (::close(descriptor) != 0 && !failure && errno != EINTR)
         failure = errno;
     if (failure) {
-        ::unlink(written.c_str());
+        ::unlinkat(destination.folderDescriptor(), written.c_str(), 0);
         throw destination.writeFailure(failure);
     }
     try {
-        destination.takeOutput(written);
+        destination.takeOutput(destination.folderDescriptor(), written);
     } catch (...) {
-        ::unlink(written.c_str());
+        ::unlinkat(destination.folderDescriptor(), written.c_str(), 0);
         throw;
     }
 }

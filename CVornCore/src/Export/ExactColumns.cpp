@@ -7,6 +7,8 @@
 
 #include <duckdb.h>
 
+#include <charconv>
+#include <string_view>
 #include <vector>
 
 namespace cvorn {
@@ -111,13 +113,86 @@ DuckLogicalType exactType(duckdb_logical_type type, ExactFile file)
     }
 }
 
+// The largest integers a DECIMAL(38,0) holds.
+constexpr const char* widestDecimal = "99999999999999999999999999999999999999";
+
+// What a wide integer past the decimal's digits fails the write with: a
+// mark DuckDB's error carries out, naming the column by its place.
+constexpr std::string_view wideMark = "Vorn: integer too wide in column ";
+
+// `column`, a HUGEINT or UHUGEINT written as DECIMAL(38,0), failing with the
+// mark of its place when a value has more digits than the decimal holds
+// (DuckDB's own cast would name neither the column nor what to do).
+std::string guardedWideCast(const std::string& column, duckdb_type id, size_t place, const std::string& decimal)
+{
+    const std::string fits = id == DUCKDB_TYPE_UHUGEINT
+        ? column + " <= " + widestDecimal
+        : column + " BETWEEN -" + widestDecimal + " AND " + widestDecimal;
+    return "CASE WHEN " + column + " IS NULL OR " + fits + " THEN CAST(" + column + " AS " + decimal + ") ELSE error("
+        + quoteLiteral(std::string(wideMark) + std::to_string(place)) + ") END";
+}
+
+bool holdsWideIntegers(duckdb_logical_type type)
+{
+    switch (duckdb_get_type_id(type)) {
+    case DUCKDB_TYPE_HUGEINT:
+    case DUCKDB_TYPE_UHUGEINT:
+        return true;
+    case DUCKDB_TYPE_LIST:
+        return holdsWideIntegers(DuckLogicalType(duckdb_list_type_child_type(type)).handle());
+    case DUCKDB_TYPE_ARRAY:
+        return holdsWideIntegers(DuckLogicalType(duckdb_array_type_child_type(type)).handle());
+    case DUCKDB_TYPE_MAP:
+        return holdsWideIntegers(DuckLogicalType(duckdb_map_type_key_type(type)).handle())
+            || holdsWideIntegers(DuckLogicalType(duckdb_map_type_value_type(type)).handle());
+    case DUCKDB_TYPE_STRUCT:
+        for (idx_t i = 0; i < duckdb_struct_type_child_count(type); ++i) {
+            if (holdsWideIntegers(DuckLogicalType(duckdb_struct_type_child_type(type, i)).handle()))
+                return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+std::optional<EngineFailure> explainedWriteFailure(const EngineFailure& failure, const CSchema& schema, ExactFile file)
+{
+    const std::string& message = failure.error().message;
+    const std::vector<CSchemaItem>& items = schema.items();
+    std::optional<size_t> place;
+    if (const size_t mark = message.find(wideMark); mark != std::string::npos) {
+        size_t index = 0;
+        const char* digits = message.c_str() + mark + wideMark.size();
+        const auto [end, error] = std::from_chars(digits, message.c_str() + message.size(), index);
+        if (error == std::errc() && end != digits && index < items.size())
+            place = index;
+    } else if (message.find("to DECIMAL(38,0)") != std::string::npos) {
+        // Inside a list, a struct or a map the cast is DuckDB's own: its
+        // column is the one that holds wide integers, when one alone does.
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (!holdsWideIntegers(items[i].original_type.handle()))
+                continue;
+            if (place)
+                return std::nullopt;
+            place = i;
+        }
+    }
+    if (!place)
+        return std::nullopt;
+    return EngineFailure(errorcode::exportIntegerTooWide, message,
+        {{"column", items[*place].column}, {"file", file == ExactFile::arrow ? "an Arrow file" : "a Parquet file"}});
+}
 
 std::string exactSelect(const CSchema& schema, ExactFile file)
 {
     std::string select;
     bool cast = false;
-    for (const CSchemaItem& item : schema.items()) {
+    const std::vector<CSchemaItem>& items = schema.items();
+    for (size_t place = 0; place < items.size(); ++place) {
+        const CSchemaItem& item = items[place];
         DuckLogicalType exact;
         try {
             exact = exactType(item.original_type.handle(), file);
@@ -126,11 +201,18 @@ std::string exactSelect(const CSchema& schema, ExactFile file)
                 std::string(file == ExactFile::arrow ? "An Arrow file" : "A Parquet file") + " cannot hold " + inexact.type
                     + " values exactly: " + inexact.why + ". Cast the column \"" + item.column + "\" to " + inexact.castTo
                     + " before exporting it.",
-                {{"column", item.column}, {"type", item.originalTypeName()}});
+                {{"column", item.column}, {"type", item.originalTypeName()},
+                    {"message", std::string(file == ExactFile::arrow ? "an Arrow file" : "a Parquet file") + " cannot hold "
+                            + inexact.type + " values exactly; cast it to " + inexact.castTo + " before exporting it."}});
         }
         const std::string column = quoteIdentifier(item.column);
         select += select.empty() ? "" : ", ";
-        if (exact.isValid()) {
+        const duckdb_type id = duckdb_get_type_id(item.original_type.handle());
+        if (exact.isValid() && (id == DUCKDB_TYPE_HUGEINT || id == DUCKDB_TYPE_UHUGEINT)) {
+            select += guardedWideCast(column, id, place, duckTypeText(exact.handle())) + " AS "
+                + column;
+            cast = true;
+        } else if (exact.isValid()) {
             select += "CAST(" + column + " AS " + duckTypeText(exact.handle()) + ") AS " + column;
             cast = true;
         } else {

@@ -3,27 +3,101 @@
 #include "Support/Utf8.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace cvorn {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // As many links as the system itself follows in one path.
 constexpr int maximumLinks = 40;
 
-// Flushes what was written to `path` (a file or a folder) to disk; the
-// error number of the failure, or 0.
-int flushToDisk(const std::string& path, std::optional<mode_t> mode = std::nullopt)
+// `path` as the folder it names and the name inside it: "a/b" is ("a", "b"),
+// "b" is (".", "b"), "/b" is ("/", "b"), "a/" is ("a", "").
+std::pair<std::string, std::string> folderAndName(const std::string& path)
 {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {".", path};
+    return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// The folder `folder` names, opened by the file system from `at` (which an
+// absolute name ignores), or -1 with errno set.
+int openFolder(int at, const std::string& folder)
+{
+    return ::openat(at, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The path the open folder has now.
+std::string pathOf(int folder)
+{
+    std::vector<char> buffer(PATH_MAX + 1);
+    const std::string link = "/proc/self/fd/" + std::to_string(folder);
+    const ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
+    if (length <= 0 || size_t(length) >= buffer.size())
+        return {};
+    return std::string(buffer.data(), size_t(length));
+}
+
+// Whether a link in `folder` is followed, by the kernel's protected_symlinks
+// rule: anywhere but in a sticky folder everybody may write in (/tmp), and
+// there only a link of the user's own or of the folder's owner. A link
+// another user planted there would lead the export wherever they chose.
+bool mayFollow(const struct ::stat& folder, const struct ::stat& link)
+{
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+}
+
+// What a symbolic link `name` in `folder` says, or empty (errno set).
+std::string linkText(int folder, const std::string& name)
+{
+    std::vector<char> buffer(PATH_MAX + 1);
+    const ssize_t length = ::readlinkat(folder, name.c_str(), buffer.data(), buffer.size());
+    if (length <= 0)
+        return {};
+    if (size_t(length) >= buffer.size()) {
+        errno = ENAMETOOLONG;
+        return {};
+    }
+    return std::string(buffer.data(), size_t(length));
+}
+
+bool isEmptyFolder(int folder, const std::string& name)
+{
+    const int descriptor = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    DIR* entries = ::fdopendir(descriptor);
+    if (!entries) {
+        ::close(descriptor);
+        return false;
+    }
+    bool empty = true;
+    while (const dirent* entry = ::readdir(entries)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            empty = false;
+            break;
+        }
+    }
+    ::closedir(entries);
+    return empty;
+}
+
+// Flushes what was written to `name` in `folder` (a file or, for ".", the
+// folder) to disk, first giving it `mode`; the error number of the failure,
+// or 0.
+int flushToDisk(int folder, const std::string& name, std::optional<mode_t> mode = std::nullopt)
+{
+    const int descriptor = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0)
         return errno;
     int error = 0;
@@ -35,13 +109,36 @@ int flushToDisk(const std::string& path, std::optional<mode_t> mode = std::nullo
     return error;
 }
 
-bool isEmptyFolder(const std::string& path)
+bool sameFile(const struct ::stat& a, const struct ::stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// What stands at `name` in `folder` now, looked at without following a link
+// or opening a device or a FIFO (O_PATH); nothing when nothing stands there.
+// Throws the system's error otherwise.
+std::optional<struct ::stat> standingAt(int folder, const std::string& name, const ExportDestination& destination)
 {
-    std::error_code error;
-    return fs::is_empty(path, error) && !error;
+    const int descriptor = ::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        throw destination.writeFailure(errno);
+    }
+    struct ::stat status {};
+    const int failed = ::fstat(descriptor, &status);
+    const int error = errno;
+    ::close(descriptor);
+    if (failed != 0)
+        throw destination.writeFailure(error);
+    return status;
 }
 
 } // namespace
+
+void OwnedDescriptor::reset(int descriptor) noexcept
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+    m_descriptor = descriptor;
+}
 
 std::string writeFailureReason(int errorNumber)
 {
@@ -56,29 +153,48 @@ ExportDestination::ExportDestination(const std::string& path, bool writesFolder)
 {
     if (path.empty())
         throw EngineFailure(errorcode::fileWriteFailed, "No file was named to export to", {{"path", ""}, {"reason", "no file"}});
-    std::error_code error;
-    std::string current = fs::absolute(path, error).lexically_normal().string();
-    if (error)
-        throw writeFailure(error.value());
-    // The file the links lead to (a link that leads nowhere yet: the file it names).
+    const auto missingFolder = [&] {
+        return EngineFailure(errorcode::fileWriteFailed, "The folder of \"" + m_display + "\" does not exist",
+            {{"path", m_display}, {"reason", "the folder does not exist"}});
+    };
+    auto [folder, name] = folderAndName(path);
+    m_folderDescriptor = OwnedDescriptor(openFolder(AT_FDCWD, folder));
+    if (!m_folderDescriptor.isOpen())
+        throw errno == ENOENT || errno == ENOTDIR ? missingFolder() : writeFailure(errno);
+    // The file the links lead to (a link that leads nowhere yet: the file it
+    // names), each link read in the folder it stands in.
     for (int links = 0;; ++links) {
+        if (name.empty() || name == "." || name == "..")
+            throw writeFailure("it is a folder");
         struct ::stat status {};
-        if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+        if (::fstatat(m_folderDescriptor.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT)
+                break;
+            throw writeFailure(errno);
+        }
+        if (!S_ISLNK(status.st_mode))
             break;
         if (links == maximumLinks)
             throw writeFailure(ELOOP);
-        const fs::path target = fs::read_symlink(current, error);
-        if (error)
-            throw writeFailure(error.value());
-        current = (target.is_absolute() ? target : fs::path(current).parent_path() / target).lexically_normal().string();
+        struct ::stat folderStatus {};
+        if (::fstat(m_folderDescriptor.get(), &folderStatus) != 0)
+            throw writeFailure(errno);
+        if (!mayFollow(folderStatus, status))
+            throw writeFailure("it is a link that another user made in a shared folder, and such a link is not followed");
+        const std::string target = linkText(m_folderDescriptor.get(), name);
+        if (target.empty())
+            throw writeFailure(errno);
+        auto [targetFolder, targetName] = folderAndName(target);
+        OwnedDescriptor next(openFolder(m_folderDescriptor.get(), targetFolder));
+        if (!next.isOpen())
+            throw errno == ENOENT || errno == ENOTDIR ? missingFolder() : writeFailure(errno);
+        m_folderDescriptor = std::move(next);
+        name = std::move(targetName);
     }
-    m_target = current;
-    m_folder = fs::path(m_target).parent_path().string();
-
-    struct ::stat folder {};
-    if (::stat(m_folder.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
-        throw EngineFailure(errorcode::fileWriteFailed, "The folder of \"" + m_display + "\" does not exist",
-            {{"path", m_display}, {"reason", "the folder does not exist"}});
+    m_name = name;
+    m_folder = pathOf(m_folderDescriptor.get());
+    if (m_folder.empty())
+        throw writeFailure(errno);
     // DuckDB is told the private folder it writes in; it takes only UTF-8 names.
     if (!utf8::isValid(m_folder))
         throw EngineFailure(errorcode::fileWriteFailed,
@@ -86,46 +202,108 @@ ExportDestination::ExportDestination(const std::string& path, bool writesFolder)
                 "choose another folder",
             {{"path", m_display}, {"reason", "the folder's name is not UTF-8 text"}});
 
-    struct ::stat target {};
-    if (::stat(m_target.c_str(), &target) != 0)
+    const std::optional<struct ::stat> target = standingAt(m_folderDescriptor.get(), m_name, *this);
+    if (!target)
         return; // a new file or folder
     if (m_writesFolder) {
-        if (!S_ISDIR(target.st_mode))
+        if (!S_ISDIR(target->st_mode))
             throw writeFailure("it is a file, and a partitioned export writes a folder");
-        if (!isEmptyFolder(m_target))
+        if (!isEmptyFolder(m_folderDescriptor.get(), m_name))
             throw notEmpty();
         return;
     }
-    if (S_ISDIR(target.st_mode))
+    if (S_ISDIR(target->st_mode))
         throw writeFailure("it is a folder");
-    if (!S_ISREG(target.st_mode))
-        throw writeFailure("it is not a regular file");
-    m_mode = target.st_mode & 07777;
+    if (!S_ISREG(target->st_mode))
+        throw notRegular();
+    m_replaced = *target;
 }
 
 void ExportDestination::takeOutput(const std::string& written) const
 {
-    std::error_code error;
-    if (fs::is_directory(written, error))
-        takeFolder(written);
-    else
-        takeFile(written);
+    auto [folder, name] = folderAndName(written);
+    const OwnedDescriptor from(openFolder(AT_FDCWD, folder));
+    if (!from.isOpen())
+        throw writeFailure(errno);
+    takeOutput(from.get(), name);
 }
 
-void ExportDestination::takeFile(const std::string& written) const
+void ExportDestination::takeOutput(int from, const std::string& name) const
 {
-    if (const int error = flushToDisk(written, m_mode))
-        throw writeFailure(error);
-    if (::rename(written.c_str(), m_target.c_str()) != 0)
-        throw errno == EISDIR ? writeFailure("it is a folder") : writeFailure(errno);
-    (void)flushToDisk(m_folder);
+    struct ::stat status {};
+    if (::fstatat(from, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        throw writeFailure(errno);
+    if (S_ISDIR(status.st_mode))
+        takeFolder(from, name);
+    else
+        takeFile(from, name);
 }
 
-void ExportDestination::takeFolder(const std::string& written) const
+void ExportDestination::takeFile(int from, const std::string& name) const
+{
+    const int folder = m_folderDescriptor.get();
+    std::optional<mode_t> mode;
+    if (m_replaced)
+        mode = m_replaced->st_mode & 07777;
+    if (const int error = flushToDisk(from, name, mode))
+        throw writeFailure(error);
+
+    // At the rename, what stands there must be nothing or a regular file: a
+    // FIFO, a device or a link put there while the export ran is never
+    // replaced (nor followed). A few tries, for a name that others keep
+    // changing.
+    bool landed = false;
+    for (int attempt = 0; attempt < 3 && !landed; ++attempt) {
+        const std::optional<struct ::stat> standing = standingAt(folder, m_name, *this);
+        if (standing && S_ISDIR(standing->st_mode))
+            throw writeFailure("it is a folder");
+        if (standing && S_ISLNK(standing->st_mode))
+            throw writeFailure("a link was put in its place while the export ran");
+        if (standing && !S_ISREG(standing->st_mode))
+            throw notRegular();
+        // The file it replaces keeps its permissions.
+        if (standing && (standing->st_mode & 07777) != mode.value_or(~mode_t(0))) {
+            mode = standing->st_mode & 07777;
+            if (::fchmodat(from, name.c_str(), *mode, 0) != 0)
+                throw writeFailure(errno);
+        }
+        if (!standing) {
+            // A free name stays free until the output takes it.
+            landed = ::renameat2(from, name.c_str(), folder, m_name.c_str(), RENAME_NOREPLACE) == 0;
+            if (landed || errno == EEXIST)
+                continue;
+        } else if (::renameat2(from, name.c_str(), folder, m_name.c_str(), RENAME_EXCHANGE) == 0) {
+            // The output stands there now, and what it replaced stands at
+            // `name`: the file looked at above, or something swapped in since,
+            // which goes back where it was.
+            struct ::stat replaced {};
+            landed = ::fstatat(from, name.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(replaced, *standing);
+            if (landed) {
+                (void)::unlinkat(from, name.c_str(), 0);
+                continue;
+            }
+            if (::renameat2(from, name.c_str(), folder, m_name.c_str(), RENAME_EXCHANGE) != 0)
+                throw writeFailure(errno);
+            continue;
+        }
+        if (errno != EINVAL && errno != ENOSYS)
+            throw writeFailure(errno);
+        // A file system that cannot exchange names or keep one free: the
+        // output replaces what was looked at just now.
+        if (::renameat(from, name.c_str(), folder, m_name.c_str()) != 0)
+            throw errno == EISDIR ? writeFailure("it is a folder") : writeFailure(errno);
+        landed = true;
+    }
+    if (!landed)
+        throw writeFailure("other files kept taking its place while the export ran");
+    (void)flushToDisk(folder, ".");
+}
+
+void ExportDestination::takeFolder(int from, const std::string& name) const
 {
     // rename(2) puts a folder in the place of nothing or of an empty folder,
     // and refuses anything else: what the user put there stays.
-    if (::rename(written.c_str(), m_target.c_str()) != 0) {
+    if (::renameat(from, name.c_str(), m_folderDescriptor.get(), m_name.c_str()) != 0) {
         const int error = errno;
         if (error == ENOTEMPTY || error == EEXIST)
             throw notEmpty();
@@ -133,7 +311,7 @@ void ExportDestination::takeFolder(const std::string& written) const
             throw writeFailure("it is a file, and a partitioned export writes a folder");
         throw writeFailure(error);
     }
-    (void)flushToDisk(m_folder);
+    (void)flushToDisk(m_folderDescriptor.get(), ".");
 }
 
 EngineFailure ExportDestination::writeFailure(const std::string& reason) const
@@ -150,5 +328,7 @@ EngineFailure ExportDestination::notEmpty() const
         "\"" + m_display + "\" already holds files; a partitioned export writes only into a new or empty folder",
         {{"location", m_display}});
 }
+
+EngineFailure ExportDestination::notRegular() const { return writeFailure("it is not a regular file"); }
 
 } // namespace cvorn

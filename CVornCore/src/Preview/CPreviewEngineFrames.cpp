@@ -783,6 +783,23 @@ std::vector<std::string> CPreviewEngine::getExcelSheets(const std::string& path)
     }
 }
 
+std::vector<bool> CPreviewEngine::detectExcelHeaders(const std::string& path, const std::vector<std::string>& sheets) const
+{
+    std::vector<bool> headers(sheets.size(), true);
+    try {
+        const XlsxWorkbook workbook = XlsxWorkbook::open(path);
+        for (size_t i = 0; i < sheets.size(); ++i) {
+            try {
+                headers[i] = XlsxSheetReader::firstRowIsHeader(workbook, sheets[i]);
+            } catch (const std::exception&) {
+                // The sheet's own failure shows when it is read.
+            }
+        }
+    } catch (const std::exception&) {
+    }
+    return headers;
+}
+
 COutcome<bool> CPreviewEngine::writeFrame(const CFlowDataFrame& frame, const CExternalCredentials& credentials,
     const std::string& folder, const std::function<void(const CFrameWrite&)>& write) const
 {

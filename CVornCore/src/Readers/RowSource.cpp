@@ -12,8 +12,10 @@ void bind(duckdb_bind_info info)
 {
     auto* source = static_cast<RowSource*>(duckdb_bind_get_extra_info(info));
     try {
-        for (RowSource::Column& column : source->columns())
-            duckdb_bind_add_result_column(info, column.name.c_str(), column.type.handle());
+        for (RowSource::Column& column : source->columns()) {
+            if (column.stored)
+                duckdb_bind_add_result_column(info, column.name.c_str(), column.type.handle());
+        }
     } catch (const EngineFailure& failure) {
         source->setFailure(failure);
         duckdb_bind_set_error(info, failure.what());

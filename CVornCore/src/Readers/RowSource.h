@@ -27,6 +27,11 @@ public:
     struct Column {
         std::string name;
         DuckLogicalType type;
+        // False for a column that holds no value in any row: fill() writes
+        // nothing for it, the table function leaves it out, and whoever
+        // reads the rows back adds it as NULL (a sheet's empty columns,
+        // which would otherwise cost a cell each in every row).
+        bool stored = true;
     };
     // A connection of the database that reads this source, on which no
     // statement runs (some conversions read its settings); given before
@@ -35,9 +40,9 @@ public:
     // The result columns; called before fill(), perhaps more than once (the
     // same columns each time).
     [[nodiscard]] virtual std::vector<Column> columns() = 0;
-    // Writes the next rows into `output` (whose vectors have the columns'
-    // types and room for duckdb_vector_size() rows), sets its size and
-    // returns it; 0 once every row was written.
+    // Writes the next rows into `output` (whose vectors are the stored
+    // columns', in order, with room for duckdb_vector_size() rows), sets its
+    // size and returns it; 0 once every row was written.
     virtual uint64_t fill(duckdb_data_chunk output) = 0;
 
     // The failure the source threw inside DuckDB, kept with its code and
@@ -50,7 +55,7 @@ private:
 };
 
 // Registers `name` on `connection` as a table function without parameters
-// that reads `source`. `source` is borrowed: it must outlive every statement
+// that reads `source` (its stored columns). `source` is borrowed: it must outlive every statement
 // that reads the function. Throws EngineError when DuckDB refuses it.
 void registerRowSource(const DuckConnection& connection, const std::string& name, RowSource& source);
 

@@ -47,7 +47,8 @@ EngineFailure cancelledFailure() { return EngineFailure(errorcode::taskCancelled
 
 // How the columns of `rows` are stored in a Parquet copy and read back:
 // those whose values Parquet would change (HUGEINT, INTERVAL, …) as their
-// texts, cast back to their types by the query that reads the copy.
+// texts, cast back to their types by the query that reads the copy; those
+// the rows leave out (RowSource::Column::stored) not at all, read as NULLs.
 struct CopyColumns {
     std::string write = "*"; // the select list over the rows
     std::string read;        // over the copy; empty when it is read as it is
@@ -80,21 +81,37 @@ CopyColumns copyColumnsOf(RowSource& rows)
 {
     std::string asText;
     std::string asTyped;
+    // Every column in order, when some are not stored: those as NULLs.
+    std::string whole;
+    bool leftOut = false;
     const auto add = [](std::string& list, const std::string& item) { list += (list.empty() ? "" : ", ") + item; };
     for (const RowSource::Column& column : rows.columns()) {
-        if (parquetKeepsValues(column.type.handle()))
-            continue;
         const std::string name = quoteIdentifier(column.name);
-        if (const std::optional<std::string> rebuilt = unionFromStruct(name, column.type.handle())) {
-            add(asTyped, *rebuilt + " AS " + name);
+        if (!column.stored) {
+            add(whole, "CAST(NULL AS " + duckTypeText(column.type.handle()) + ") AS " + name);
+            leftOut = true;
             continue;
         }
+        if (parquetKeepsValues(column.type.handle())) {
+            add(whole, name);
+            continue;
+        }
+        if (const std::optional<std::string> rebuilt = unionFromStruct(name, column.type.handle())) {
+            add(asTyped, *rebuilt + " AS " + name);
+            add(whole, *rebuilt + " AS " + name);
+            continue;
+        }
+        const std::string typed = "CAST(" + name + " AS " + duckTypeText(column.type.handle()) + ") AS " + name;
         add(asText, "CAST(" + name + " AS VARCHAR) AS " + name);
-        add(asTyped, "CAST(" + name + " AS " + duckTypeText(column.type.handle()) + ") AS " + name);
+        add(asTyped, typed);
+        add(whole, typed);
     }
+    const std::string write = asText.empty() ? std::string("*") : "* REPLACE (" + asText + ")";
+    if (leftOut)
+        return {write, whole};
     if (asTyped.empty())
         return {};
-    return {asText.empty() ? std::string("*") : "* REPLACE (" + asText + ")", "* REPLACE (" + asTyped + ")"};
+    return {write, "* REPLACE (" + asTyped + ")"};
 }
 
 // Streams `rows` into the Parquet file `output` inside `work` through a

@@ -8,6 +8,7 @@
 #include "ZipArchive.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <deque>
@@ -446,6 +447,18 @@ struct RawRow {
     std::vector<RawCell> cells;
 };
 
+// An attribute's text as a message quotes it: at most 32 bytes, cut before a
+// character, not inside one.
+std::string shortened(std::string_view text)
+{
+    if (text.size() <= 32)
+        return std::string(text);
+    size_t end = 32;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return std::string(text.substr(0, end)) + "…";
+}
+
 // "B12" → column 1, row 12; false when it is not a reference inside the grid.
 bool parseReference(std::string_view reference, uint32_t& column, uint32_t& row)
 {
@@ -509,18 +522,21 @@ public:
         } else if (!m_inData) {
             return;
         } else if (element == "row") {
-            // A row without a number is the one after the previous row.
+            // A row without a number is the one after the previous row; a
+            // number that is given must be one of the sheet's (a number too
+            // long to read is no row 1).
             uint32_t number = m_lastRow + 1;
-            const auto given = parseInteger(XmlParser::attribute(attributes, "r"));
-            if (given) {
-                if (*given < 1 || *given > maximumRows)
-                    fail("a row number lies outside the sheet (" + std::to_string(*given) + ")");
+            const char* givenText = XmlParser::attribute(attributes, "r");
+            const auto given = parseInteger(givenText);
+            if (givenText) {
+                if (!given || *given < 1 || *given > maximumRows)
+                    fail("the row number \"" + shortened(givenText) + "\" is not a row of the sheet (1 to 1,048,576)");
                 number = uint32_t(*given);
             }
             if (number <= m_lastRow)
                 fail("its rows are out of order (row " + std::to_string(number) + ")");
             m_row = RawRow{number, {}};
-            m_rowNumbered = given.has_value();
+            m_rowNumbered = givenText != nullptr;
             m_nextColumn = 0;
             m_inRow = true;
             m_lastRow = number;
@@ -558,6 +574,12 @@ public:
             m_inRow = false;
             std::stable_sort(m_row.cells.begin(), m_row.cells.end(),
                 [](const RawCell& a, const RawCell& b) { return a.column < b.column; });
+            // A cell given twice has two values, and no reader can tell which
+            // one the sheet means.
+            const auto twice = std::adjacent_find(m_row.cells.begin(), m_row.cells.end(),
+                [](const RawCell& a, const RawCell& b) { return a.column == b.column; });
+            if (twice != m_row.cells.end())
+                fail("the cell " + columnLetters(twice->column) + std::to_string(m_row.number) + " is given twice");
             m_rows.push_back(std::move(m_row));
         }
     }
@@ -585,7 +607,7 @@ private:
         if (const char* reference = XmlParser::attribute(attributes, "r")) {
             uint32_t row = 0;
             if (!parseReference(reference, column, row))
-                fail("the cell \"" + std::string(reference) + "\" lies outside its row or the sheet");
+                fail("the cell \"" + shortened(reference) + "\" lies outside its row or the sheet");
             // A row without a number takes the one its first cell names.
             if (!m_rowNumbered && row != m_row.number && m_nextColumn == 0 && row > m_row.number) {
                 m_row.number = row;
@@ -593,7 +615,7 @@ private:
             }
             m_rowNumbered = true;
             if (row != m_row.number)
-                fail("the cell \"" + std::string(reference) + "\" lies outside its row or the sheet");
+                fail("the cell \"" + shortened(reference) + "\" lies outside its row or the sheet");
         }
         if (column >= maximumColumns)
             fail("a row has more than 16,384 cells");
@@ -807,6 +829,7 @@ struct XlsxSheetReader::Impl {
     void plan()
     {
         SheetStream scan(workbook, part, option.sheet);
+        uint64_t present = 0;
         RawRow row;
         uint32_t headerRow = 0;
         uint32_t previous = 0;
@@ -840,37 +863,17 @@ struct XlsxSheetReader::Impl {
             if (stats.size() <= maxColumn)
                 stats.resize(maxColumn + 1);
             for (const RawCell& cell : row.cells) {
-                Stats& column = stats[cell.column];
-                switch (cell.kind) {
-                case CellKind::empty:
-                    continue;
-                case CellKind::error:
-                    if (!option.ignoreErrors)
-                        throw EngineFailure(errorcode::fileParseFailed,
-                            "The cell " + columnLetters(cell.column) + std::to_string(row.number) + " of the sheet \""
-                                + option.sheet + "\" holds "
-                                + (cell.problem.empty() ? "the error " + cell.text : cell.problem),
-                            {{"path", workbook.name}, {"sheet", option.sheet}});
-                    continue;
-                case CellKind::time:
-                    column.timeOfDay = true;
-                    break;
-                case CellKind::number:
-                    column.number = true;
-                    column.whole = column.whole && isWhole(cell.number);
-                    break;
-                case CellKind::boolean:
-                    column.boolean = true;
-                    break;
-                case CellKind::date:
-                    column.date = true;
-                    column.time = column.time || cell.hasTime;
-                    break;
-                case CellKind::text:
-                    column.text = true;
-                    break;
-                }
-                ++column.values;
+                if (cell.kind == CellKind::error && !option.ignoreErrors)
+                    throw EngineFailure(errorcode::fileParseFailed,
+                        "The cell " + columnLetters(cell.column) + std::to_string(row.number) + " of the sheet \""
+                            + option.sheet + "\" holds "
+                            + (cell.problem.empty() ? "the error " + cell.text : cell.problem),
+                        {{"path", workbook.name}, {"sheet", option.sheet}});
+                if (count(stats[cell.column], cell) && ++present > XlsxWorkbook::maximumCells)
+                    throw EngineFailure(errorcode::fileTooLarge,
+                        "The sheet \"" + option.sheet + "\" is too large to read: it holds more than "
+                            + std::to_string(XlsxWorkbook::maximumCells) + " cells with a value",
+                        {{"path", workbook.name}, {"sheet", option.sheet}});
             }
         }
         if (minColumn > maxColumn) {
@@ -881,13 +884,16 @@ struct XlsxSheetReader::Impl {
             minColumn = std::min(minColumn, headerTexts.begin()->first);
         firstColumn = minColumn;
         const uint64_t rows = firstDataRow ? uint64_t(lastRow - firstDataRow + 1) : 0;
-        const uint64_t width = uint64_t(maxColumn - minColumn + 1);
-        if (rows * width > XlsxWorkbook::maximumCells)
-            throw EngineFailure(errorcode::fileTooLarge,
-                "The sheet \"" + option.sheet + "\" is too large to read: it spans " + std::to_string(rows) + " rows of "
-                    + std::to_string(width) + " columns",
-                {{"path", workbook.name}, {"sheet", option.sheet}});
         stats.resize(maxColumn + 1);
+        // What reading costs: the cells of the columns that hold a value,
+        // over every row. An empty column is NULL and costs nothing.
+        const uint64_t filled = uint64_t(std::count_if(stats.begin() + minColumn, stats.end(),
+            [](const Stats& column) { return column.values > 0; }));
+        if (rows * filled > XlsxWorkbook::maximumCells)
+            throw EngineFailure(errorcode::fileTooLarge,
+                "The sheet \"" + option.sheet + "\" is too large to read: its values span " + std::to_string(rows)
+                    + " rows of " + std::to_string(filled) + " columns",
+                {{"path", workbook.name}, {"sheet", option.sheet}});
         DistinctNames taken;
         for (uint32_t c = minColumn; c <= maxColumn; ++c) {
             XlsxColumn column;
@@ -900,19 +906,55 @@ struct XlsxSheetReader::Impl {
             column.name = taken.add(std::move(name));
             column.type = typeOf(stats[c], rows);
             columns.push_back(std::move(column));
+            holding.push_back(stats[c].values > 0);
         }
         nextRowNumber = firstDataRow;
+    }
+
+    // Counts `cell` into its column's statistics; false for a cell without
+    // a value (empty, or an error, which reads as NULL).
+    static bool count(Stats& column, const RawCell& cell)
+    {
+        switch (cell.kind) {
+        case CellKind::empty:
+        case CellKind::error:
+            return false;
+        case CellKind::time:
+            column.timeOfDay = true;
+            break;
+        case CellKind::number:
+            column.number = true;
+            column.whole = column.whole && isWhole(cell.number);
+            break;
+        case CellKind::boolean:
+            column.boolean = true;
+            break;
+        case CellKind::date:
+            column.date = true;
+            column.time = column.time || cell.hasTime;
+            break;
+        case CellKind::text:
+            column.text = true;
+            break;
+        }
+        ++column.values;
+        return true;
     }
 
     XlsxColumnType typeOf(const Stats& stats, uint64_t rows) const
     {
         if (option.allVarchar)
             return XlsxColumnType::varchar;
+        return typeOfValues(stats, rows, option.emptyAsVarchar);
+    }
+
+    static XlsxColumnType typeOfValues(const Stats& stats, uint64_t rows, bool emptyAsVarchar)
+    {
         const int kinds
             = int(stats.boolean) + int(stats.number) + int(stats.date) + int(stats.timeOfDay) + int(stats.text);
         if (kinds == 0)
-            return option.emptyAsVarchar ? XlsxColumnType::varchar : XlsxColumnType::double_;
-        if (kinds > 1 || stats.text || (option.emptyAsVarchar && stats.values < rows))
+            return emptyAsVarchar ? XlsxColumnType::varchar : XlsxColumnType::double_;
+        if (kinds > 1 || stats.text || (emptyAsVarchar && stats.values < rows))
             return XlsxColumnType::varchar;
         if (stats.boolean)
             return XlsxColumnType::boolean;
@@ -953,8 +995,9 @@ struct XlsxSheetReader::Impl {
         return value;
     }
 
-    bool nextRow(std::vector<XlsxValue>& values)
+    bool nextCells(std::vector<XlsxCell>& cells)
     {
+        cells.clear();
         if (firstDataRow == 0 || nextRowNumber > lastRow)
             return false;
         if (!stream) {
@@ -970,42 +1013,102 @@ struct XlsxSheetReader::Impl {
             }
             pending = std::move(row);
         }
-        values.assign(columns.size(), XlsxValue{});
         if (pending && pending->number == nextRowNumber) {
             for (const RawCell& cell : pending->cells) {
-                if (cell.column < firstColumn || cell.column >= firstColumn + columns.size())
+                if (cell.column < firstColumn || cell.column >= firstColumn + columns.size()
+                    || cell.kind == CellKind::empty || cell.kind == CellKind::error)
                     continue;
                 const size_t index = cell.column - firstColumn;
-                values[index] = valueOf(cell, columns[index].type);
+                cells.push_back({index, valueOf(cell, columns[index].type)});
             }
         }
         ++nextRowNumber;
         return true;
     }
+
+    std::vector<bool> holding; // by column: it holds a value
 };
 
-XlsxSheetReader::XlsxSheetReader(const XlsxWorkbook& workbook, const CExcelSourceOption& option)
-    : m_impl(std::make_unique<Impl>(*workbook.m_impl, option))
+namespace {
+
+// The sheet `name` names (the first one for an empty name), its shared texts
+// and styles loaded. Throws EngineFailure naming the sheets there are.
+const XlsxWorkbook::Impl::Sheet& sheetNamed(XlsxWorkbook::Impl& book, const std::string& name)
 {
-    XlsxWorkbook::Impl& book = *workbook.m_impl;
     if (book.sheets.empty())
         damaged(book.name, "it holds no worksheet");
-    const auto found = option.sheet.empty()
+    const auto found = name.empty()
         ? book.sheets.begin()
-        : std::find_if(book.sheets.begin(), book.sheets.end(), [&](const auto& sheet) { return sheet.name == option.sheet; });
+        : std::find_if(book.sheets.begin(), book.sheets.end(), [&](const auto& sheet) { return sheet.name == name; });
     if (found == book.sheets.end()) {
         std::string names;
         for (const auto& sheet : book.sheets)
             names += (names.empty() ? "\"" : ", \"") + sheet.name + "\"";
         throw EngineFailure(errorcode::fileParseFailed,
-            "The workbook \"" + book.name + "\" has no sheet \"" + option.sheet + "\" (it has " + names + ")",
-            {{"path", book.name}, {"sheet", option.sheet}});
+            "The workbook \"" + book.name + "\" has no sheet \"" + name + "\" (it has " + names + ")",
+            {{"path", book.name}, {"sheet", name}});
     }
-    m_impl->option.sheet = found->name;
-    m_impl->part = found->part;
-    if (!book.zip.contains(m_impl->part))
+    if (!book.zip.contains(found->part))
         damaged(book.name, "the sheet \"" + found->name + "\" has no part");
     book.loadSharedData();
+    return *found;
+}
+
+// Whether `cell` reads as a value of `type`, as the CSV sniffer casts a
+// field of the first line: an empty cell fits any type, a text fits when it
+// reads as the type's values do.
+bool fitsType(const RawCell& cell, XlsxColumnType type)
+{
+    const std::string_view text = cell.kind == CellKind::text ? cell.textValue() : std::string_view();
+    const auto readsAsNumber = [&](bool whole) {
+        double number = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        return !text.empty() && error == std::errc() && end == text.data() + text.size() && (!whole || isWhole(number));
+    };
+    switch (cell.kind) {
+    case CellKind::empty:
+    case CellKind::error:
+        return true;
+    case CellKind::number:
+        return type == XlsxColumnType::double_ || (type == XlsxColumnType::bigint && isWhole(cell.number));
+    case CellKind::boolean:
+        return type == XlsxColumnType::boolean;
+    case CellKind::date:
+        return type == XlsxColumnType::timestamp || (type == XlsxColumnType::date && !cell.hasTime);
+    case CellKind::time:
+        return type == XlsxColumnType::time;
+    case CellKind::text:
+        break;
+    }
+    switch (type) {
+    case XlsxColumnType::bigint:
+        return readsAsNumber(true);
+    case XlsxColumnType::double_:
+        return readsAsNumber(false);
+    case XlsxColumnType::boolean: {
+        std::string lowered(text);
+        std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        return lowered == "true" || lowered == "false";
+    }
+    case XlsxColumnType::date:
+    case XlsxColumnType::timestamp:
+        return parseIsoDateTime(text).has_value();
+    case XlsxColumnType::time:
+        return parseIsoTime(text).has_value();
+    case XlsxColumnType::varchar:
+        break;
+    }
+    return true;
+}
+
+} // namespace
+
+XlsxSheetReader::XlsxSheetReader(const XlsxWorkbook& workbook, const CExcelSourceOption& option)
+    : m_impl(std::make_unique<Impl>(*workbook.m_impl, option))
+{
+    const XlsxWorkbook::Impl::Sheet& sheet = sheetNamed(*workbook.m_impl, option.sheet);
+    m_impl->option.sheet = sheet.name;
+    m_impl->part = sheet.part;
     m_impl->plan();
 }
 
@@ -1018,6 +1121,60 @@ uint64_t XlsxSheetReader::rowCount() const
     return m_impl->firstDataRow ? uint64_t(m_impl->lastRow - m_impl->firstDataRow + 1) : 0;
 }
 
-bool XlsxSheetReader::nextRow(std::vector<XlsxValue>& values) { return m_impl->nextRow(values); }
+bool XlsxSheetReader::holdsValues(size_t index) const { return index < m_impl->holding.size() && m_impl->holding[index]; }
+
+bool XlsxSheetReader::nextCells(std::vector<XlsxCell>& cells) { return m_impl->nextCells(cells); }
+
+bool XlsxSheetReader::nextRow(std::vector<XlsxValue>& values)
+{
+    std::vector<XlsxCell> cells;
+    if (!m_impl->nextCells(cells))
+        return false;
+    values.assign(m_impl->columns.size(), XlsxValue{});
+    for (XlsxCell& cell : cells)
+        values[cell.column] = std::move(cell.value);
+    return true;
+}
+
+bool XlsxSheetReader::firstRowIsHeader(const XlsxWorkbook& workbook, const std::string& sheetName)
+{
+    const XlsxWorkbook::Impl::Sheet& sheet = sheetNamed(*workbook.m_impl, sheetName);
+    SheetStream scan(*workbook.m_impl, sheet.part, sheet.name);
+    RawRow first;
+    RawRow row;
+    std::map<uint32_t, Impl::Stats> stats;
+    uint64_t sampled = 0;
+    while (sampled < headerSampleRows && scan.next(row)) {
+        if (!std::any_of(row.cells.begin(), row.cells.end(), [](const RawCell& cell) { return cell.kind != CellKind::empty; }))
+            continue;
+        if (first.cells.empty()) {
+            first = std::move(row);
+            continue;
+        }
+        for (const RawCell& cell : row.cells)
+            (void)Impl::count(stats[cell.column], cell);
+        ++sampled;
+    }
+    if (first.cells.empty())
+        return false;
+    // A row alone is typed by itself.
+    if (sampled == 0)
+        for (const RawCell& cell : first.cells)
+            (void)Impl::count(stats[cell.column], cell);
+    const auto typeOf = [&](uint32_t column) {
+        const auto found = stats.find(column);
+        // A column without values below the row is text, as the sniffer
+        // takes a column of NULLs; empty cells do not make a column text.
+        return found == stats.end() || found->second.values == 0
+            ? XlsxColumnType::varchar
+            : Impl::typeOfValues(found->second, found->second.values, false);
+    };
+    const bool allText = std::all_of(stats.begin(), stats.end(),
+        [&](const auto& column) { return typeOf(column.first) == XlsxColumnType::varchar; });
+    if (allText)
+        return true;
+    return std::any_of(first.cells.begin(), first.cells.end(),
+        [&](const RawCell& cell) { return !fitsType(cell, typeOf(cell.column)); });
+}
 
 } // namespace cvorn

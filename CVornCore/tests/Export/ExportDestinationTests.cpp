@@ -11,6 +11,7 @@
 #include "CVornCore/Preview/CPreviewEngine.h"
 
 #include "Support/PreviewTestSupport.h"
+#include "Export/ExportDestination.h"
 #include "Readers/PrivateFolder.h"
 
 #include <gtest/gtest.h>
@@ -355,6 +356,122 @@ TEST_P(ReplacedFile, KeepsItsPermissionsAndItsLinks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ReplacedFile, ::testing::ValuesIn(formats()),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// --- Where a file lands: the file system's answer, checked again at the rename.
+
+// Each writer that lands a whole file: a frame's export and a chart's image.
+enum class Writer { frameExport, wholeFile };
+
+class LandedFile : public ExportDestinations, public ::testing::WithParamInterface<Writer> {
+protected:
+    // Writes `file`; the failure's message, or empty.
+    std::string land(const std::string& file)
+    {
+        if (GetParam() == Writer::frameExport) {
+            const COutcome<bool> outcome = exportTo(queryFrame("SELECT 1 AS n"), file,
+                CommaSeparatedValuesFormatConfig(CCSVDelimiterCode::comma, CCompressionCode::none, true));
+            return outcome.isSuccess() ? std::string() : GetOutcomeError(outcome).message;
+        }
+        try {
+            replaceFileContents(file, "bytes");
+        } catch (const EngineFailure& failure) {
+            return failure.what();
+        }
+        return {};
+    }
+};
+
+// "base/d/../victim" with "d" a link: the folder is what the kernel says
+// ("real", the folder the link's target sits in), not the text's "base".
+TEST_P(LandedFile, ALinkInTheFolderLeadsWhereTheFileSystemSays)
+{
+    fs::create_directories(path("real/sub"));
+    fs::create_directories(path("base"));
+    fs::create_directory_symlink(path("real/sub"), path("base/d"));
+    writeText("base/victim", "mine");
+    writeText("real/victim", "old");
+    ASSERT_EQ(land(path("base/d/../victim")), "");
+    EXPECT_EQ(content(path("base/victim")), "mine") << "the folder's own file is not the one the path names";
+    EXPECT_NE(content(path("real/victim")), "old");
+    EXPECT_EQ(namesIn(path("real")), (std::vector<std::string>{"sub", "victim"}));
+}
+
+// A link another user made in a shared sticky folder (such as /tmp) could
+// lead the write anywhere: it is not followed, as the kernel would not.
+// The user's own link there is.
+TEST_P(LandedFile, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making another user's link needs root";
+    fs::create_directories(path("shared"));
+    ASSERT_EQ(::chmod(path("shared").c_str(), 01777), 0);
+    writeText("victim", "precious");
+    const std::string link = path("shared/report");
+    fs::create_symlink(path("victim"), link);
+    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+    const std::string refused = land(link);
+    EXPECT_NE(refused.find("a link that another user made in a shared folder"), std::string::npos) << refused;
+    EXPECT_EQ(content(path("victim")), "precious");
+    EXPECT_TRUE(fs::is_symlink(link));
+
+    fs::remove(link);
+    fs::create_symlink(path("victim"), link);
+    ASSERT_EQ(land(link), "");
+    EXPECT_NE(content(path("victim")), "precious");
+    EXPECT_TRUE(fs::is_symlink(link));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, LandedFile, ::testing::Values(Writer::frameExport, Writer::wholeFile),
+    [](const auto& row) { return std::string(row.param == Writer::frameExport ? "FrameExport" : "WholeFile"); });
+
+// What stands at the name when the output is renamed there must be nothing
+// or a regular file: a FIFO or a link put there while the export ran is left
+// as it is, and the export says so.
+struct Swap {
+    const char* name;
+    bool fileBefore;
+    void (*swapIn)(const std::string& target, const std::string& elsewhere);
+    const char* says;
+};
+
+class SwappedAtTheRename : public ExportDestinations, public ::testing::WithParamInterface<Swap> {};
+
+TEST_P(SwappedAtTheRename, IsNeverReplaced)
+{
+    const Swap& swap = GetParam();
+    const std::string target = path("out.csv");
+    const std::string elsewhere = writeText("elsewhere", "theirs");
+    if (swap.fileBefore)
+        writeText("out.csv", "mine");
+    const ExportDestination destination(target, false);
+    const PrivateFolder scratch(destination.folder(), ".vorn-export-");
+    std::ofstream(scratch.path() + "/export") << "n\n1\n";
+    fs::remove(target);
+    swap.swapIn(target, elsewhere);
+    try {
+        destination.takeOutput(scratch.path() + "/export");
+        ADD_FAILURE() << "the output replaced what was swapped in";
+    } catch (const EngineFailure& failure) {
+        EXPECT_EQ(failure.code(), "error.file.write_failed");
+        EXPECT_NE(std::string(failure.what()).find(swap.says), std::string::npos) << failure.what();
+    }
+    struct ::stat status {};
+    ASSERT_EQ(::lstat(target.c_str(), &status), 0);
+    EXPECT_FALSE(S_ISREG(status.st_mode)) << "what was swapped in stays";
+    EXPECT_EQ(content(elsewhere), "theirs");
+}
+
+INSTANTIATE_TEST_SUITE_P(Occupants, SwappedAtTheRename,
+    ::testing::Values(Swap{"AFifoForTheFile", true,
+                          [](const std::string& target, const std::string&) { ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0); },
+                          "it is not a regular file"},
+        Swap{"AFifoWhereNothingWas", false,
+            [](const std::string& target, const std::string&) { ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0); },
+            "it is not a regular file"},
+        Swap{"ALinkForTheFile", true,
+            [](const std::string& target, const std::string& elsewhere) { fs::create_symlink(elsewhere, target); },
+            "a link was put in its place"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ExportDestinations, NamesThatAreNotUtf8)

@@ -7,6 +7,8 @@
 
 #include "Support/PreviewTestSupport.h"
 
+#include "CVornCore/Sql/EngineFailure.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -253,6 +255,8 @@ TEST_F(ExportTest, ParquetWritesWideIntegersExactly)
         "99999999999999999999999999999999999999", "[123456789012345678901234567890, NULL]", "{'a': 18446744073709551617}"}}}));
 }
 
+std::string detailOf(const CError& error, std::string_view key) { return EngineFailure(error).detail(key); }
+
 // What Parquet cannot hold exactly fails the export as the Arrow export
 // fails it, naming the column, and leaves no file.
 TEST_F(ExportTest, ParquetRefusesWhatItCannotHoldExactly)
@@ -269,8 +273,6 @@ TEST_F(ExportTest, ParquetRefusesWhatItCannotHoldExactly)
             {"A Parquet file cannot hold INTERVAL values exactly", "whole milliseconds", "Cast the column \"t\" to VARCHAR"}},
         {"[INTERVAL '1 day'] AS t", "error.export.unsupported_column", {"INTERVAL"}},
         {"{'at': TIMETZ '12:00:00+01'} AS t", "error.export.unsupported_column", {"TIME WITH TIME ZONE"}},
-        {"340282366920938463463374607431768211455::UHUGEINT AS t", "error.type.conversion_failed",
-            {"340282366920938463463374607431768211455", "DECIMAL(38,0)"}},
     };
     for (const Case& refused : cases) {
         SCOPED_TRACE(refused.select);
@@ -282,8 +284,42 @@ TEST_F(ExportTest, ParquetRefusesWhatItCannotHoldExactly)
         EXPECT_EQ(error.code, refused.code) << error.message;
         for (const std::string& words : refused.says)
             EXPECT_NE(error.message.find(words), std::string::npos) << error.message;
+        EXPECT_NE(detailOf(error, "message").find("cast it to"), std::string::npos) << "one sentence says what to do";
         EXPECT_FALSE(fs::exists(file));
     }
+}
+
+// An integer of more than the 38 digits a file's decimals hold fails the
+// export naming its column (the error's description says what to do), in
+// either file, as a column of its own or inside a fixed-size list; DuckDB's
+// own text stays the error's message, for the details.
+TEST_F(ExportTest, AnIntegerTooWideForTheFileNamesItsColumn)
+{
+    const std::vector<std::pair<const char*, const char*>> wide = {
+        {"340282366920938463463374607431768211455::UHUGEINT AS big", "integer too wide in column 1"},
+        {"'-170141183460469231731687303715884105728'::HUGEINT AS big", "integer too wide in column 1"},
+        {"[1::UHUGEINT, 340282366920938463463374607431768211455::UHUGEINT]::UHUGEINT[2] AS big",
+            "Could not cast value 340282366920938463463374607431768211455 to DECIMAL(38,0)"},
+    };
+    for (const auto& [select, engineText] : wide) {
+        for (const bool parquet : {true, false}) {
+            SCOPED_TRACE(std::string(select) + (parquet ? " in Parquet" : " in Arrow"));
+            const std::string file = path(parquet ? "wide.parquet" : "wide.arrow");
+            const COutcome<bool> outcome = exportTo(queryFrame(std::string("SELECT 1 AS n, ") + select + ", 2 AS m"), file,
+                parquet ? CAnyFormatConfig(ParquetFormatConfig(CCompressionCode::zstd, {})) : CAnyFormatConfig(ArrowIPCFormatConfig()));
+            ASSERT_FALSE(outcome.isSuccess());
+            const CError error = GetOutcomeError(outcome);
+            EXPECT_EQ(error.code, "error.export.integer_too_wide") << error.message;
+            EXPECT_EQ(detailOf(error, "column"), "big");
+            EXPECT_EQ(detailOf(error, "file"), parquet ? "a Parquet file" : "an Arrow file");
+            EXPECT_NE(error.message.find(engineText), std::string::npos) << error.message;
+            EXPECT_FALSE(fs::exists(file));
+        }
+    }
+    // Within 38 digits the guard lets every value through.
+    ASSERT_TRUE(exportTo(queryFrame("SELECT 99999999999999999999999999999999999999::HUGEINT AS big, NULL::HUGEINT AS none"),
+        path("fits.parquet"), CAnyFormatConfig(ParquetFormatConfig(CCompressionCode::zstd, {}))).isSuccess());
+    EXPECT_EQ(rowsOf(fileFrame(path("fits.parquet"))), (Table{{"big", "none"}, {{"99999999999999999999999999999999999999", "NULL"}}}));
 }
 
 // A checkpoint is Parquet, which cuts an interval to milliseconds: rows it

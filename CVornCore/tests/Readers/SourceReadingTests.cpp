@@ -2,12 +2,15 @@
 // sheets with each import option, Arrow files, CSV files in other encodings;
 // and the clear errors of damaged files.
 
+#include "CVornCore/Export/CExportEngine.h"
 #include "CVornCore/Preview/CPreviewEngine.h"
+#include "CVornCore/Records/CUserProvidedQuerySource.h"
 #include "CVornCore/Duck/DuckTypeText.h"
 #include "CVornCore/Readers/ArrowIPCReader.h"
 #include "CVornCore/Readers/XlsxWorkbook.h"
 
 #include "Support/ArrowOfQuery.h"
+#include "Readers/XlsxRowSource.h"
 #include "Support/PreviewTestSupport.h"
 #include "XlsxFixture.h"
 
@@ -286,6 +289,19 @@ TEST_F(SourceReading, DamagedWorkbooksFailWithAClearError)
                                                     "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>99</v></c></row></sheetData></worksheet>")),
             "error.file.parse_failed", "shared text"},
         {"UnknownSheet", workbook("g.xlsx", good), "error.file.parse_failed", "has no sheet \"Nope\""},
+        // A row number too long to read is no row 1, and a cell given twice
+        // has two values: the sheet is refused, naming the row or the cell.
+        {"RowNumberTooLongToRead", workbook("h.xlsx", changed("xl/worksheets/sheet1.xml",
+                                                         "<worksheet><sheetData><row r=\"12345678901234567890\"><c><v>1</v></c></row></sheetData></worksheet>")),
+            "error.file.parse_failed", "the row number \"12345678901234567890\" is not a row of the sheet"},
+        {"CellGivenTwice", workbook("i.xlsx", changed("xl/worksheets/sheet1.xml",
+                                                 "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>2</v></c>"
+                                                 "<c r=\"A1\"><v>3</v></c></row></sheetData></worksheet>")),
+            "error.file.parse_failed", "in the sheet \"S\", the cell A1 is given twice"},
+        {"CellGivenTwiceWithoutAReference", workbook("j.xlsx", changed("xl/worksheets/sheet1.xml",
+                                                 "<worksheet><sheetData><row r=\"4\"><c r=\"B4\"><v>1</v></c><c r=\"A4\"/>"
+                                                 "<c><v>2</v></c></row></sheetData></worksheet>")),
+            "error.file.parse_failed", "the cell B4 is given twice"},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -500,3 +516,131 @@ TEST_F(SourceReading, ArrowValuesParquetChangesReadBackExactly)
 }
 
 } // namespace
+
+// --- Sparse sheets: a read costs what the values cost.
+
+std::string numberCell(const std::string& reference, int value)
+{
+    return "<c r=\"" + reference + "\"><v>" + std::to_string(value) + "</v></c>";
+}
+
+// Cells at A1, XFD2 and A32768 (the corners of 2^29 cells): a table of
+// 16,384 columns and 32,768 rows whose empty columns are never written out
+// cell by cell. The rows of all 16,384 columns took 52 s and 2 GB.
+TEST_F(SourceReading, ASheetOfFarApartCellsReadsAsItsValuesCost)
+{
+    const std::string file = workbook("corners.xlsx",
+        cvorn::testing::workbookParts({{"S", "<row r=\"1\">" + numberCell("A1", 7) + "</row><row r=\"2\">"
+                                                 + numberCell("XFD2", 9) + "</row><row r=\"32768\">" + numberCell("A32768", 5)
+                                                 + "</row>"}}));
+    EXPECT_LT(fs::file_size(file), 4u << 10);
+
+    const std::unique_ptr<RowSource> rows = openXlsxRowSource(file, excelOption("S", false));
+    const std::vector<RowSource::Column> columns = rows->columns();
+    ASSERT_EQ(columns.size(), 16384u);
+    EXPECT_EQ(std::count_if(columns.begin(), columns.end(), [](const auto& column) { return column.stored; }), 2)
+        << "only the columns that hold a value are written out";
+
+    const CFlowDataFrame frame = frameOf(file, excelOption("S", false));
+    const COutcome<CFrameShape> shape = engine.getFrameShape(frame, credentials);
+    ASSERT_TRUE(shape.isSuccess()) << GetOutcomeError(shape).message;
+    EXPECT_EQ(shape.getValue().nRows, 32768);
+    EXPECT_EQ(shape.getValue().nColumns, 16384);
+    const Table first = cvorn::testing::previewTable(engine, frame, nullptr, 2);
+    ASSERT_EQ(first.columns.size(), 16384u);
+    EXPECT_EQ(first.columns.back(), "XFD");
+    ASSERT_EQ(first.rows.size(), 2u);
+    EXPECT_EQ((std::vector<std::string>{first.rows[0][0], first.rows[0][1], first.rows[0][16383]}),
+        (std::vector<std::string>{"7", "NULL", "NULL"}));
+    EXPECT_EQ((std::vector<std::string>{first.rows[1][0], first.rows[1][1], first.rows[1][16383]}),
+        (std::vector<std::string>{"NULL", "NULL", "9"}));
+}
+
+// The values of a sheet may span at most 2^29 cells of the columns that
+// hold them: a diagonal of 16,384 cells and one more at row 32,769 spans
+// more, and is refused, saying so.
+TEST_F(SourceReading, ASheetWhoseValuesSpanTooManyCellsIsRefused)
+{
+    std::string sheet;
+    for (int column = 0; column < 16384; ++column) {
+        std::string letters;
+        for (int n = column + 1; n > 0; n = (n - 1) / 26)
+            letters.insert(letters.begin(), char('A' + (n - 1) % 26));
+        sheet += "<row r=\"" + std::to_string(column + 1) + "\">" + numberCell(letters + std::to_string(column + 1), 1) + "</row>";
+    }
+    sheet += "<row r=\"32769\">" + numberCell("A32769", 2) + "</row>";
+    const std::string file = workbook("diagonal.xlsx", cvorn::testing::workbookParts({{"S", sheet}}));
+    std::string failure;
+    (void)read(frameOf(file, excelOption("S", false)), &failure);
+    EXPECT_TRUE(failure.starts_with("error.file.too_large")) << failure;
+    EXPECT_NE(failure.find("The sheet \"S\" is too large to read: its values span 32769 rows of 16384 columns"),
+        std::string::npos) << failure;
+}
+
+// --- Whether a sheet's first row names its columns, as CSV discovery says
+// of a CSV file's first line.
+
+// The application's own Excel export reads back with its header as the
+// names, not as a first row of data (200,001 rows in columns A to L).
+TEST_F(SourceReading, AnExportedWorkbookReadsBackUnderItsHeader)
+{
+    const std::string file = path("exported.xlsx");
+    const CExportEngine exporter(&engine);
+    const COutcome<bool> exported = exporter.exportFrame(
+        CFlowDataFrame(cvorn::testing::frameIdA, "Sales", CAnyFlowSource(CUserProvidedQuerySource("Q",
+            "SELECT range AS n, 'x' || range AS s, range * 0.5 AS half FROM range(5)", {}, {}))),
+        CLocalExportConfig(file, ExcelFormatConfig(true)), credentials);
+    ASSERT_TRUE(exported.isSuccess()) << GetOutcomeError(exported).message;
+    const std::vector<bool> headers = engine.detectExcelHeaders(file, engine.getExcelSheets(file));
+    ASSERT_EQ(headers, std::vector<bool>{true});
+    CExcelSourceOption option = excelOption(engine.getExcelSheets(file).front(), headers.front());
+    const auto [rows, types] = read(frameOf(file, option));
+    EXPECT_EQ(rows.columns, (std::vector<std::string>{"n", "s", "half"}));
+    EXPECT_EQ(rows.rows.size(), 5u);
+}
+
+struct HeaderCase {
+    const char* name;
+    std::string sheet;
+    bool header;
+};
+
+class FirstRowHeader : public SourceReading, public ::testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(FirstRowHeader, IsJudgedAsTheCsvSnifferJudgesAFirstLine)
+{
+    const std::string file = workbook("header.xlsx", cvorn::testing::workbookParts({{"S", GetParam().sheet}}));
+    const XlsxWorkbook book = XlsxWorkbook::open(file);
+    EXPECT_EQ(XlsxSheetReader::firstRowIsHeader(book, "S"), GetParam().header);
+    EXPECT_EQ(engine.detectExcelHeaders(file, {"S", "Missing"}), (std::vector<bool>{GetParam().header, true}));
+}
+
+std::string row(const std::vector<std::string>& cells)
+{
+    std::string out = "<row>";
+    for (const std::string& cell : cells)
+        out += cell;
+    return out + "</row>";
+}
+std::string number(const std::string& value) { return "<c><v>" + value + "</v></c>"; }
+const std::string emptyCell = "<c/>";
+
+INSTANTIATE_TEST_SUITE_P(Sheet, FirstRowHeader,
+    ::testing::Values(
+        HeaderCase{"NamesOverNumbers", row({inlineText("id"), inlineText("amount")}) + row({number("1"), number("2.5")}), true},
+        HeaderCase{"NumbersOnly", row({number("1"), number("2")}) + row({number("3"), number("4")}), false},
+        HeaderCase{"TextOnlyIsAHeaderAsTheSnifferTakesIt", row({inlineText("ann"), inlineText("rome")})
+                + row({inlineText("bob"), inlineText("oslo")}), true},
+        HeaderCase{"ATextColumnBesideNumbersThatFit", row({number("1"), inlineText("a")}) + row({number("2"), inlineText("b")}), false},
+        HeaderCase{"ANameOverNumbersBesideText", row({inlineText("n"), inlineText("a")}) + row({number("2"), inlineText("b")}), true},
+        HeaderCase{"ATextThatReadsAsANumberFits", row({inlineText("2024")}) + row({number("1")}) + row({number("2")}), false},
+        HeaderCase{"AWholeNumberOverDecimalsFits", row({number("3")}) + row({number("1.5")}), false},
+        HeaderCase{"ADecimalOverWholeNumbersDoesNot", row({number("3.5")}) + row({number("1")}), true},
+        HeaderCase{"AnEmptyCellFitsAnyColumn", row({inlineText("id"), emptyCell}) + row({number("1"), number("2")}), true},
+        HeaderCase{"ANameOverDates", row({inlineText("when")}) + row({"<c t=\"d\"><v>2024-01-02</v></c>"}), true},
+        HeaderCase{"ARowAloneOfNumbers", row({number("1"), number("2")}), false},
+        HeaderCase{"ARowAloneOfTexts", row({inlineText("a"), inlineText("b")}), true},
+        HeaderCase{"NothingAtAll", "", false},
+        // The first row that holds a value is the candidate, wherever it is.
+        HeaderCase{"AfterEmptyRows", "<row r=\"3\">" + inlineText("x") + "</row><row r=\"4\">" + number("1") + "</row>", true}),
+    [](const auto& row) { return std::string(row.param.name); });

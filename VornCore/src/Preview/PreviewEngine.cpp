@@ -183,6 +183,13 @@ std::vector<std::string> PreviewEngine::getExcelSheets(const FileUrl& url) const
     return names;
 }
 
+std::vector<bool> PreviewEngine::detectExcelHeaders(const FileUrl& url, const std::vector<std::string>& sheets) const
+{
+    if (!isXlsxWorkbook(url))
+        return std::vector<bool>(sheets.size(), true);
+    return engine.detectExcelHeaders(url.path(), sheets);
+}
+
 bool PreviewEngine::hasActiveTasks() const { return engine.GetActiveTaskCount() > 0; }
 
 int64_t PreviewEngine::totalActiveTasks() const { return engine.GetActiveTaskCount(); }

@@ -145,10 +145,14 @@ TEST(ExportEngine, RefusalsReadAsTheirTexts)
     EXPECT_EQ(failureOf("SELECT 1 AS n, 2 AS k", folder.file("parts"), ParquetExportOptions{ParquetCompressionFormat::none, {"k"}}),
         folder.file("parts") + " already holds files. Export into an empty folder.");
 
+    // One sentence that names the column and says what to do.
     EXPECT_EQ(failureOf("SELECT TIMETZ '12:00:00+02' AS t", folder.file("t.arrow"), ArrowIPCExportOptions{}),
-        "The column \"t\" can't be exported to this format. An Arrow file cannot hold TIME WITH TIME ZONE values "
-        "exactly: an Arrow time of day has no offset from UTC. Cast the column \"t\" to TIME or VARCHAR before "
-        "exporting it.");
+        "The column \"t\" can't be exported to this format: an Arrow file cannot hold TIME WITH TIME ZONE values "
+        "exactly; cast it to TIME or VARCHAR before exporting it.");
+    EXPECT_EQ(failureOf("SELECT 340282366920938463463374607431768211455::UHUGEINT AS big", folder.file("big.parquet"),
+                  ParquetExportOptions{ParquetCompressionFormat::none, {}}),
+        "The column \"big\" holds an integer of more than 38 digits, which a Parquet file cannot hold: cast the column "
+        "to VARCHAR before exporting it.");
 
     EXPECT_EQ(failureOf("SELECT 1 AS n", folder.file("gone/n.csv"), CSVExportOptions{}),
         "The file can't be written. The folder of \"" + folder.file("gone/n.csv") + "\" does not exist");

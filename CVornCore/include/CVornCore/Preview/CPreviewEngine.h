@@ -180,6 +180,11 @@ public:
     // The worksheet names of an Excel workbook (.xlsx), in workbook order;
     // empty when the file cannot be read. Reports no failure.
     [[nodiscard]] std::vector<std::string> getExcelSheets(const std::string& path) const;
+    // For each of `sheets` of the workbook at `path`, whether its first row
+    // names its columns (XlsxSheetReader::firstRowIsHeader); true for a
+    // sheet that cannot be read (as a workbook opened without options reads
+    // its first row). Reports no failure.
+    [[nodiscard]] std::vector<bool> detectExcelHeaders(const std::string& path, const std::vector<std::string>& sheets) const;
 
     // --- Writing a frame's rows to a file: the export engine's and the
     // checkpoints' one path.

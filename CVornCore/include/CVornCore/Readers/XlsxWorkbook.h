@@ -7,8 +7,12 @@
 // part the reader holds may inflate to at most `maximumPartBytes`, the shared
 // texts together to at most `maximumSharedTextBytes`, a sheet streamed to at
 // most `maximumSheetBytes`), cell references must lie inside Excel's grid
-// (16,384 columns, 1,048,576 rows), and a sheet may hold at most
-// `maximumCells` cells in the rectangle it spans. A cell names its shared
+// (16,384 columns, 1,048,576 rows), a cell is given once, and a sheet may
+// hold at most `maximumCells` cells with a value, which may span at most
+// `maximumCells` cells of the columns that hold them: reading a sheet costs
+// what its values cost, not the rectangle it spans (two cells, A1 and
+// XFD32768, are a table of 16,384 columns whose empty ones are never
+// written out cell by cell: nextCells()). A cell names its shared
 // text rather than holding a copy, but the rows read out hold texts: the
 // cells of a sheet may name shared texts of at most
 // `maximumSharedTextUseBytes` together, a text counted once for every cell
@@ -102,6 +106,12 @@ struct XlsxValue {
     std::string text;     // varchar
 };
 
+// A cell of a row that holds a value, with its column's index in columns().
+struct XlsxCell {
+    size_t column = 0;
+    XlsxValue value;
+};
+
 // The table of one sheet. Reads the sheet once to find its shape and types
 // (in the constructor) and a second time as nextRow() is called.
 class XlsxSheetReader {
@@ -116,8 +126,24 @@ public:
 
     [[nodiscard]] const std::vector<XlsxColumn>& columns() const;
     [[nodiscard]] uint64_t rowCount() const;
+    // Whether column `index` holds a value in any row (its name aside).
+    [[nodiscard]] bool holdsValues(size_t index) const;
     // The next row's values, one per column; false after the last.
     bool nextRow(std::vector<XlsxValue>& values);
+    // The next row's cells that hold a value, in column order (every other
+    // cell of the row is NULL); false after the last row.
+    bool nextCells(std::vector<XlsxCell>& cells);
+
+    // Whether the first row of `sheet` that holds a value names the
+    // columns, judged as CSV discovery judges a CSV file's first line: the
+    // columns are typed from the rows after it (at most
+    // `headerSampleRows`, as the engine's CSV sniffer samples; from the row
+    // itself when it is the only one), and the row is a header when every
+    // column is text, or when a value of the row does not read as its
+    // column's type (a text in a column of numbers). Throws EngineFailure as
+    // the constructor does.
+    [[nodiscard]] static bool firstRowIsHeader(const XlsxWorkbook& workbook, const std::string& sheet);
+    static constexpr uint64_t headerSampleRows = 20480;
 
     struct Impl;
 

@@ -88,7 +88,8 @@ namespace cvorn {
     X(exportFailed, "error.export.failed")                                       \
     X(exportLocationNotEmpty, "error.export.location_not_empty")                 \
     X(exportCleanupFailed, "error.export.cleanup_failed")                        \
-    X(exportUnsupportedColumn, "error.export.unsupported_column")
+    X(exportUnsupportedColumn, "error.export.unsupported_column")                \
+    X(exportIntegerTooWide, "error.export.integer_too_wide")
 
 namespace errorcode {
 #define CVORN_ERROR_CODE_CONSTANT(name, code) inline constexpr std::string_view name = code;

@@ -24,8 +24,10 @@ struct SourceCopy {
     Kind kind = Kind::parquet;
     std::string path;
     // A Parquet copy that holds the columns Parquet cannot hold exactly
-    // (HUGEINT, INTERVAL, …) as texts: the select list over it that gives
-    // back the source's columns ("* REPLACE (CAST(…) AS …)"), written by the
+    // (HUGEINT, INTERVAL, …) as texts, or leaves out the columns that hold
+    // no value (a sparse sheet's): the select list over it that gives back
+    // the source's columns ("* REPLACE (CAST(…) AS …)", or every column in
+    // order, the left-out ones as NULLs of their types), written by the
     // engine from the source's column names and types. Empty: read as it is.
     std::string select;
 };

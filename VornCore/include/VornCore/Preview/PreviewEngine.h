@@ -107,6 +107,12 @@ public:
     // The sheet names of an ".xlsx" or ".xlsm" workbook (isXlsxWorkbook);
     // empty for any other file, without asking the engine.
     [[nodiscard]] std::vector<std::string> getExcelSheets(const FileUrl& url) const;
+    // For each of `sheets` of the workbook at `url`, whether its first row
+    // names its columns, judged as CSV discovery judges a CSV file's first
+    // line (every column text, or a value of the row that does not read as
+    // its column's type); true for a sheet that cannot be read and for a
+    // file that is no workbook. Reports no failure.
+    [[nodiscard]] std::vector<bool> detectExcelHeaders(const FileUrl& url, const std::vector<std::string>& sheets) const;
     // True when the last component of `url` ends in ".xlsx" or ".xlsm",
     // compared exactly (lower case, after the last dot).
     [[nodiscard]] static bool isXlsxWorkbook(const FileUrl& url);
