@@ -117,7 +117,8 @@ DuckLogicalType exactType(duckdb_logical_type type, ExactFile file)
 constexpr const char* widestDecimal = "99999999999999999999999999999999999999";
 
 // What a wide integer past the decimal's digits fails the write with: a
-// mark DuckDB's error carries out, naming the column by its place.
+// mark DuckDB's error carries out, naming the column by its place, then the
+// value.
 constexpr std::string_view wideMark = "Vorn: integer too wide in column ";
 
 // `column`, a HUGEINT or UHUGEINT written as DECIMAL(38,0), failing with the
@@ -129,7 +130,7 @@ std::string guardedWideCast(const std::string& column, duckdb_type id, size_t pl
         ? column + " <= " + widestDecimal
         : column + " BETWEEN -" + widestDecimal + " AND " + widestDecimal;
     return "CASE WHEN " + column + " IS NULL OR " + fits + " THEN CAST(" + column + " AS " + decimal + ") ELSE error("
-        + quoteLiteral(std::string(wideMark) + std::to_string(place)) + ") END";
+        + quoteLiteral(std::string(wideMark) + std::to_string(place) + ": ") + " || CAST(" + column + " AS VARCHAR)) END";
 }
 
 bool holdsWideIntegers(duckdb_logical_type type)

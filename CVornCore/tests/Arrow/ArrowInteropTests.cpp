@@ -114,10 +114,12 @@ TEST_F(ArrowInterop, ValuesArrowCannotHoldExactlyAreRefused)
         {"Union", "union_value(k := 1) AS t", "error.export.unsupported_column", {"UNION"}},
         {"ZoneInsideAStruct", "{'at': TIMETZ '12:00:00+01'} AS t", "error.export.unsupported_column", {"TIME WITH TIME ZONE"}},
         {"BitsInsideAList", "['1'::BIT] AS t", "error.export.unsupported_column", {"BIT"}},
-        {"SmallestHugeint", "(-170141183460469231731687303715884105727)::HUGEINT - 1 AS t", "error.type.conversion_failed",
-            {"-170141183460469231731687303715884105728", "DECIMAL(38,0)", "column t"}},
-        {"LargestUhugeint", "340282366920938463463374607431768211455::UHUGEINT AS t", "error.type.conversion_failed",
-            {"340282366920938463463374607431768211455", "DECIMAL(38,0)", "column t"}},
+        // Said of the column by the error's code and details; DuckDB's text
+        // (the message) holds the value.
+        {"SmallestHugeint", "(-170141183460469231731687303715884105727)::HUGEINT - 1 AS t", "error.export.integer_too_wide",
+            {"-170141183460469231731687303715884105728", "integer too wide in column 1"}},
+        {"LargestUhugeint", "340282366920938463463374607431768211455::UHUGEINT AS t", "error.export.integer_too_wide",
+            {"340282366920938463463374607431768211455", "integer too wide in column 1"}},
     };
     const CExportEngine exporter(&engine);
     for (const Case& testCase : cases) {

@@ -296,8 +296,10 @@ TEST_F(ExportTest, ParquetRefusesWhatItCannotHoldExactly)
 TEST_F(ExportTest, AnIntegerTooWideForTheFileNamesItsColumn)
 {
     const std::vector<std::pair<const char*, const char*>> wide = {
-        {"340282366920938463463374607431768211455::UHUGEINT AS big", "integer too wide in column 1"},
-        {"'-170141183460469231731687303715884105728'::HUGEINT AS big", "integer too wide in column 1"},
+        {"340282366920938463463374607431768211455::UHUGEINT AS big",
+            "integer too wide in column 1: 340282366920938463463374607431768211455"},
+        {"'-170141183460469231731687303715884105728'::HUGEINT AS big",
+            "integer too wide in column 1: -170141183460469231731687303715884105728"},
         {"[1::UHUGEINT, 340282366920938463463374607431768211455::UHUGEINT]::UHUGEINT[2] AS big",
             "Could not cast value 340282366920938463463374607431768211455 to DECIMAL(38,0)"},
     };

@@ -5,6 +5,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/Pasteboard/HtmlTableParser.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/TableGrid/TypedCellEntry.h"
 
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QStringDecoder>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <optional>
@@ -71,11 +73,18 @@ void applyText(DataFrame& frame, const std::vector<std::string>& targets, const 
     }
 }
 
+// One pasted entry, read: its text, or the rows of its HTML table (parsed
+// off the main thread: a page's markup may take the parser seconds).
+struct PastedEntry {
+    bool isText = false;
+    QString text;
+    HtmlTableRows table;
+};
+
 // The rows of a pasted HTML table; a table past the clipboard's bounds is
 // refused with an alert and gives none.
-QList<QStringList> pastedTableRows(const DataFrame& frame, const QString& html)
+QList<QStringList> pastedTableRows(const DataFrame& frame, HtmlTableRows read)
 {
-    HtmlTableRows read = readHTMLTableRows(html);
     if (read.tooLarge)
         if (const Document* document = frame.document()) {
             Alert alert;
@@ -89,9 +98,9 @@ QList<QStringList> pastedTableRows(const DataFrame& frame, const QString& html)
     return std::move(read.rows);
 }
 
-void applyHtml(DataFrame& frame, const std::vector<std::string>& targets, const QString& html, UndoManager* undoManager)
+void applyHtml(DataFrame& frame, const std::vector<std::string>& targets, HtmlTableRows table, UndoManager* undoManager)
 {
-    const QList<QStringList> rows = pastedTableRows(frame, html);
+    const QList<QStringList> rows = pastedTableRows(frame, std::move(table));
     if (rows.isEmpty())
         return;
     if (rows.first().size() == 2) {
@@ -114,10 +123,11 @@ QStringList pastedLines(const QString& text)
     return text.split(separator, Qt::SkipEmptyParts);
 }
 
-// Reads each entry as text, else as HTML, and hands the decoded text to
-// `apply` on the main thread while the frame lives; one call per entry.
+// Reads each entry as text, else as HTML (parsed on a pool thread), and
+// hands it to `apply` on the main thread while the frame lives; one call per
+// entry.
 void readPastedEntries(DataFrame& frame, std::vector<PasteItemPtr> items,
-    std::function<void(DataFrame&, bool isText, const QString&)> apply)
+    std::function<void(DataFrame&, PastedEntry)> apply)
 {
     QPointer<DataFrame> guarded(&frame);
     postToMain(&frame, [guarded, items = std::move(items), apply = std::move(apply)] {
@@ -129,11 +139,24 @@ void readPastedEntries(DataFrame& frame, std::vector<PasteItemPtr> items,
                 continue;
             item->loadData(isText ? PasteTypes::plainText() : PasteTypes::html(),
                 [guarded, isText, apply](std::optional<QByteArray> data, std::optional<PasteError>) {
-                    // An entry may answer on a thread of its own.
-                    postToMain(guarded.data(), [guarded, isText, apply, data = std::move(data)] {
-                        const std::optional<QString> text = utf8Text(data);
-                        if (guarded && text)
-                            apply(*guarded, isText, *text);
+                    std::optional<QString> text = utf8Text(data);
+                    if (!text)
+                        return;
+                    // Called on the entry's or a pool thread: the frame is
+                    // looked at on the main thread only.
+                    const auto deliver = [guarded, apply](PastedEntry entry) {
+                        postToMain([guarded, apply, entry = std::move(entry)] {
+                            if (guarded)
+                                apply(*guarded, entry);
+                        });
+                    };
+                    if (isText) {
+                        // An entry may answer on a thread of its own.
+                        deliver(PastedEntry{true, std::move(*text), {}});
+                        return;
+                    }
+                    backgroundPool().start([deliver, html = std::move(*text)] {
+                        deliver(PastedEntry{false, {}, readHTMLTableRows(html)});
                     });
                 });
         }
@@ -157,12 +180,12 @@ OptionalDatabaseValue pastedValue(const QString& text, const CastableType& type)
 void pasteColumnNames(DataFrame& frame, const std::vector<std::string>& names, std::vector<PasteItemPtr> items,
     UndoManager* undoManager)
 {
-    readPastedEntries(frame, std::move(items), [names, undoManager](DataFrame& target, bool isText, const QString& text) {
+    readPastedEntries(frame, std::move(items), [names, undoManager](DataFrame& target, PastedEntry entry) {
         const std::vector<std::string> targets = targetColumns(target, names);
-        if (isText)
-            applyText(target, targets, text, undoManager);
+        if (entry.isText)
+            applyText(target, targets, entry.text, undoManager);
         else
-            applyHtml(target, targets, text, undoManager);
+            applyHtml(target, targets, std::move(entry.table), undoManager);
     });
 }
 
@@ -196,7 +219,7 @@ void pasteDistributionValues(DataFrame& frame, const std::string& column, std::v
     std::vector<PasteItemPtr> items, UndoManager* undoManager)
 {
     readPastedEntries(frame, std::move(items),
-        [column, selected = std::move(selected), undoManager](DataFrame& target, bool isText, const QString& text) {
+        [column, selected = std::move(selected), undoManager](DataFrame& target, PastedEntry entry) {
             const auto& schema = target.state()->schema;
             if (!schema)
                 return;
@@ -206,14 +229,14 @@ void pasteDistributionValues(DataFrame& frame, const std::string& column, std::v
                 return;
             QList<QStringList> rows;
             bool pairs = false;
-            if (isText) {
-                const QStringList lines = pastedLines(text);
+            if (entry.isText) {
+                const QStringList lines = pastedLines(entry.text);
                 pairs = !lines.isEmpty()
                     && std::all_of(lines.begin(), lines.end(), [](const QString& line) { return line.contains(QLatin1Char('\t')); });
                 for (const QString& line : lines)
                     rows.append(pairs ? line.split(QLatin1Char('\t'), Qt::SkipEmptyParts) : QStringList {line});
             } else {
-                rows = pastedTableRows(target, text);
+                rows = pastedTableRows(target, std::move(entry.table));
                 pairs = !rows.isEmpty() && rows.first().size() == 2;
             }
             const std::vector<ReplaceValuesMap> mappings = distributionValuePasteMappings(selected, rows, pairs, found->type);

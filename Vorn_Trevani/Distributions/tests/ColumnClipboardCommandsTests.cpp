@@ -10,6 +10,8 @@
 #include <VornCore/Transforms/RenameColumnTransform.h>
 #include <VornCore/Transforms/ReplaceValuesTransform.h>
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -71,6 +73,8 @@ TEST_P(PasteColumnNames, RenamesTheTargetColumnsAsThePastedTextOrTableSays)
         data[PasteTypes::html()] = *c.html;
     pasteColumnNames(*frame, c.selected, {std::make_shared<PasteboardItem>(data)}, &document.undoManager());
     EXPECT_TRUE(renames().empty()) << "the paste runs later, on the main thread";
+    // HTML is parsed on a pool thread first.
+    test::processEventsUntil([&] { return renames() == c.renames; }, 5000);
     test::processEventsFor(30);
     EXPECT_EQ(renames(), c.renames);
 }
@@ -126,6 +130,24 @@ TEST_F(PasteColumnNames, ARefusedNameShowsTheFramesAlertAndTheOthersStillApply)
     EXPECT_EQ(environment.alerts.unansweredCount(), 0);
     document.undoManager().undo();
     EXPECT_TRUE(renames().empty()) << "each rename is its own undoable step";
+}
+
+// Markup the parser takes seconds over is parsed off the main thread: the
+// window goes on (its timers fire) until the paste is refused.
+TEST_F(PasteColumnNames, HtmlIsParsedWhileTheWindowGoesOn)
+{
+    environment.alerts.answer(QStringLiteral("OK"));
+    const QByteArray slow = QByteArray("<div></x>").repeated(110'000);
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(10);
+    pasteColumnNames(*frame, {"a"}, {std::make_shared<PasteboardItem>(std::map<QString, QByteArray>{{PasteTypes::html(), slow}})},
+        &document.undoManager());
+    ASSERT_TRUE(test::processEventsUntil([&] { return !environment.alerts.presented().empty(); }, 30000));
+    EXPECT_EQ(environment.alerts.presented().back().message, QStringLiteral("The copied table is too large to paste."));
+    EXPECT_GT(ticks, 20) << "the main thread was not held by the parse";
+    EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
 }
 
 TEST_F(PasteColumnNames, HtmlTooLargeToPasteChangesNothingAndSaysSo)
@@ -196,6 +218,7 @@ TEST_F(PasteColumnNames, AValuePasteIsOneReplaceStepOfTheColumnPerEntryAndOneUnd
             std::make_shared<PasteboardItem>(std::map<QString, QByteArray> {
                 {PasteTypes::html(), "<table><tr><td>8</td></tr></table>"}})},
         &document.undoManager());
+    test::processEventsUntil([&] { return frame->flowDataFrame()->transforms().size() == before + 2; }, 5000);
     test::processEventsFor(30);
     std::vector<std::vector<ReplaceValuesMap>> steps;
     for (const AnyTransform& step : frame->flowDataFrame()->transforms())

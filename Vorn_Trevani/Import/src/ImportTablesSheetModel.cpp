@@ -213,31 +213,52 @@ Document* ImportTablesSheetModel::document() const
 void ImportTablesSheetModel::loadGroups()
 {
     LoadedGroups loaded = loadImportGroups(m_item);
+    const DocumentCoreEngineManager* engines = m_document ? coreEngineManager(*m_document) : nullptr;
+    std::shared_ptr<PreviewEngine> engine = engines ? engines->engine() : nullptr;
+    if (!engine) {
+        showGroups(std::move(loaded));
+        return;
+    }
+    // What each workbook was when the sheet opened, and whether the first
+    // row of each sheet names its columns, read off the main thread (a
+    // workbook on a slow disk must not stall the window); the sheet shows
+    // its groups once every sheet's header is known, so that the first
+    // preview is read with it.
+    std::vector<ImportTablesExcelData> workbooks = m_item.excelItems;
+    QPointer<ImportTablesSheetModel> self(this);
+    backgroundPool().start([self, workbooks = std::move(workbooks), engine, loaded = std::move(loaded)]() mutable {
+        std::map<QString, Fingerprint> found;
+        for (size_t i = 0; i < workbooks.size() && i < loaded.groups.size(); ++i) {
+            const QFileInfo info(workbooks[i].path);
+            if (info.exists())
+                found[workbooks[i].path] = {info.size(), info.lastModified()};
+            const std::vector<bool> headers
+                = engine->detectExcelHeaders(FileUrl(info.absoluteFilePath().toStdString()), workbooks[i].sheets);
+            std::vector<TableToImport>& tables = loaded.groups[i].tables;
+            for (size_t j = 0; j < tables.size() && j < headers.size(); ++j)
+                if (const ExcelSourceOption* excel = tables[j].sourceOptions ? tables[j].sourceOptions->excelOption() : nullptr) {
+                    ExcelSourceOption detected = *excel;
+                    detected.header = headers[j];
+                    tables[j].sourceOptions = AnySourceOption(detected);
+                }
+        }
+        postToMain([self, found = std::move(found), loaded = std::move(loaded)]() mutable {
+            if (!self)
+                return;
+            self->m_fingerprints = std::move(found);
+            self->showGroups(std::move(loaded));
+        });
+    });
+}
+
+void ImportTablesSheetModel::showGroups(LoadedGroups loaded)
+{
     m_groups = std::move(loaded.groups);
     m_tree->groupsReset();
     emit groupsChanged();
     setSelection(loaded.selection);
     m_isLoading = false;
     emit loadingChanged();
-
-    // What each workbook was when the sheet opened, read off the main thread
-    // (a workbook on a slow disk must not stall the window).
-    std::vector<QString> paths;
-    for (const ImportTablesExcelData& workbook : m_item.excelItems)
-        paths.push_back(workbook.path);
-    QPointer<ImportTablesSheetModel> self(this);
-    backgroundPool().start([self, paths] {
-        std::map<QString, Fingerprint> found;
-        for (const QString& path : paths) {
-            const QFileInfo info(path);
-            if (info.exists())
-                found[path] = {info.size(), info.lastModified()};
-        }
-        postToMain([self, found = std::move(found)] {
-            if (self)
-                self->m_fingerprints = found;
-        });
-    });
 }
 
 void ImportTablesSheetModel::setSelection(std::optional<Uuid> selection)

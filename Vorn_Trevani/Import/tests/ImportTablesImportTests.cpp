@@ -54,6 +54,13 @@ protected:
         EXPECT_TRUE(processEventsUntil([&] { return finished.count() + failed.count() > 0; }, 30000));
         return failed.count() ? std::get<0>(failed.last()) : QString();
     }
+    // Loads the sheet's groups and waits for the workbooks to be read.
+    static void load(ImportTablesSheetModel& sheet)
+    {
+        sheet.loadGroups();
+        EXPECT_TRUE(sheet.isLoading()) << "the workbooks are read off the main thread";
+        EXPECT_TRUE(processEventsUntil([&] { return !sheet.isLoading(); }, 30000));
+    }
     std::vector<std::shared_ptr<DataFrame>> framesByZOrder() const
     {
         auto frames = fixture.document->frames();
@@ -75,8 +82,7 @@ TEST_F(ImportTablesImport, CheckedSheetsBecomeFramesSteppingFromTheLocationAndOn
     canvas.visible = QRectF(0, 0, 1400, 900);
     const QString book = workbook(QStringLiteral("sales.xlsx"), {{"Q1", 3}, {"Q2", 4}, {"Q3", 5}});
     ImportTablesSheetModel sheet(*fixture.document, request({{book, {"Q1", "Q2", "Q3"}}}, QPointF(100, 200)), openInTabs);
-    sheet.loadGroups();
-    processEventsFor(50);
+    load(sheet);
     sheet.setAllSelected(0, false);
     ASSERT_EQ(import(sheet), QString());
 
@@ -111,7 +117,7 @@ TEST_F(ImportTablesImport, WithoutALocationTheFirstFrameTakesTheCanvasPlacementA
     const QString again = workbook(QStringLiteral("other/sales.xlsx"), {{"Q1", 2}});
     fixture.addFileFrame(fixture.writeFile(QStringLiteral("x.csv"), "a\n1\n"), "Sales - Q1");
     ImportTablesSheetModel sheet(*fixture.document, request({{sales, {"Q1"}}, {again, {"Q1"}}}), openInTabs);
-    sheet.loadGroups();
+    load(sheet);
     ASSERT_EQ(import(sheet), QString());
     auto frames = framesByZOrder();
     frames.erase(frames.begin()); // the frame that was there
@@ -127,8 +133,7 @@ TEST_F(ImportTablesImport, AWorkbookThatVanishedOrLostASheetIsAnErrorAndAddsNoth
     const QString book = workbook(QStringLiteral("book.xlsx"), {{"Keep", 2}, {"Gone", 2}});
     {
         ImportTablesSheetModel sheet(*fixture.document, request({{book, {"Keep", "Gone"}}}), openInTabs);
-        sheet.loadGroups();
-        processEventsFor(100); // the workbook's fingerprint is taken
+        load(sheet); // the workbook's fingerprint is taken
         sheet.setAllSelected(0, false);
         ASSERT_TRUE(QFile::remove(book));
         EXPECT_EQ(import(sheet), QStringLiteral("\u201Cbook.xlsx\u201D is no longer there."));
@@ -138,8 +143,7 @@ TEST_F(ImportTablesImport, AWorkbookThatVanishedOrLostASheetIsAnErrorAndAddsNoth
     }
     workbook(QStringLiteral("book.xlsx"), {{"Keep", 2}, {"Gone", 2}});
     ImportTablesSheetModel sheet(*fixture.document, request({{book, {"Keep", "Gone"}}}), openInTabs);
-    sheet.loadGroups();
-    processEventsFor(100);
+    load(sheet);
     sheet.setAllSelected(0, false);
     // Written again, a second later, without the sheet "Gone".
     QThread::msleep(1100);
@@ -156,7 +160,7 @@ TEST_F(ImportTablesImport, EditedOptionsReachTheFrameAndTheEmptyChoiceAddsNothin
 {
     const QString book = workbook(QStringLiteral("opts.xlsx"), {{"S", 3}});
     ImportTablesSheetModel sheet(*fixture.document, request({{book, {"S"}}}), openInTabs);
-    sheet.loadGroups();
+    load(sheet);
     const Uuid table = sheet.groups()[0].tables[0].id;
     sheet.setTableChecked(table, false);
     ASSERT_EQ(import(sheet), QString());
@@ -173,6 +177,33 @@ TEST_F(ImportTablesImport, EditedOptionsReachTheFrameAndTheEmptyChoiceAddsNothin
     ASSERT_TRUE(waitForComputation(*frame));
     ASSERT_TRUE(frame->state()->schema);
     EXPECT_EQ(frame->state()->schema->columns.front().name, "id") << "the first row named the columns";
+}
+
+// A workbook's header row is its columns' names, not a row: each sheet
+// starts with the header option its first row calls for (a row of names
+// over numbers is one; a row of numbers like the rest is not), and imports
+// so.
+TEST_F(ImportTablesImport, EachSheetStartsWithTheHeaderItsFirstRowCallsFor)
+{
+    const QString book = fixture.folder.filePath(QStringLiteral("targets.xlsx"));
+    ASSERT_TRUE(cvorn::testing::writeZip(book.toStdString(),
+        cvorn::testing::workbookParts({{"Named", sheetXml(32)},
+            {"Numbers", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"2\"><c r=\"A2\"><v>2</v></c></row>"}})));
+    ImportTablesSheetModel sheet(*fixture.document, request({{book, {"Named", "Numbers"}}}), openInTabs);
+    load(sheet);
+    const std::vector<TableToImport>& tables = sheet.groups()[0].tables;
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_TRUE(tables[0].sourceOptions->excelOption()->header);
+    EXPECT_FALSE(tables[1].sourceOptions->excelOption()->header);
+
+    sheet.setTableChecked(tables[1].id, false);
+    ASSERT_EQ(import(sheet), QString());
+    ASSERT_EQ(fixture.document->frames().size(), 1u);
+    const auto frame = fixture.document->frames().front();
+    ASSERT_TRUE(waitForComputation(*frame));
+    ASSERT_TRUE(frame->state()->schema && frame->state()->shape);
+    EXPECT_EQ(frame->state()->schema->columns.front().name, "id");
+    EXPECT_EQ(frame->state()->shape->nRows, 32u) << "32 rows under the header, not 33";
 }
 
 TEST_F(ImportTablesImport, ThePreviewOfASheetIsReadOffTheMainThreadNewestFirst)

@@ -7,111 +7,44 @@
 #include <QByteArrayView>
 
 #include <algorithm>
+#include <chrono>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include <time.h>
+
 namespace vorn {
 
 namespace {
 
-// ---- the bounds, checked before parsing ----
+// ---- the parser's memory and work: one arena, dropped whole ----
 
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-char lowered(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-bool nameIs(std::string_view name, std::initializer_list<std::string_view> names)
+// The CPU time the calling thread has spent.
+std::chrono::nanoseconds threadCpuTime()
 {
-    return std::any_of(names.begin(), names.end(), [&](std::string_view each) { return each == name; });
+    timespec now {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
-
-// Elements that hold no others, and elements the parser closes by itself
-// when the next of their kind (or their parent's end) comes: neither nests.
-bool neverNests(std::string_view name)
-{
-    return nameIs(name, {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source",
-                            "track", "wbr", "keygen", "basefont", "bgsound", "frame", "image", "p", "li", "dt", "dd", "tr",
-                            "td", "th", "thead", "tbody", "tfoot", "colgroup", "caption", "option", "optgroup", "rb", "rp",
-                            "rt", "rtc", "html", "head", "body"});
-}
-
-// Elements whose content is text up to their own end tag.
-bool holdsRawText(std::string_view name)
-{
-    return nameIs(name, {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes", "plaintext"});
-}
-
-// How deep the elements of `html` nest, as a quick scan of its tags counts
-// it (unclosed elements stay open, as the parser keeps them), stopping once
-// past `limit`.
-int nestingDepth(std::string_view html, int limit)
-{
-    int depth = 0;
-    size_t at = 0;
-    const auto skipPast = [&](std::string_view end) {
-        const size_t found = html.find(end, at);
-        at = found == std::string_view::npos ? html.size() : found + end.size();
-    };
-    while ((at = html.find('<', at)) != std::string_view::npos) {
-        ++at;
-        if (html.substr(at, 3) == "!--") {
-            at += 3;
-            skipPast("-->");
-            continue;
-        }
-        const bool closing = at < html.size() && html[at] == '/';
-        if (closing)
-            ++at;
-        if (at >= html.size() || !isAsciiLetter(html[at]))
-            continue;
-        std::string name;
-        while (at < html.size() && name.size() < 16 && (isAsciiLetter(html[at]) || (html[at] >= '0' && html[at] <= '9')))
-            name.push_back(lowered(html[at++]));
-        const size_t close = html.find('>', at);
-        const bool selfClosing = close != std::string_view::npos && close > at && html[close - 1] == '/';
-        at = close == std::string_view::npos ? html.size() : close + 1;
-        if (closing) {
-            if (!neverNests(name) && depth > 0)
-                --depth;
-            continue;
-        }
-        if (holdsRawText(name)) {
-            // Its end tag, whatever the letters' case.
-            while (at < html.size()) {
-                const size_t end = html.find("</", at);
-                if (end == std::string_view::npos) {
-                    at = html.size();
-                    break;
-                }
-                at = end + 2;
-                std::string endName;
-                for (size_t i = at; i < html.size() && endName.size() < name.size(); ++i)
-                    endName.push_back(lowered(html[i]));
-                if (endName == name)
-                    break;
-            }
-            continue;
-        }
-        if (!selfClosing && !neverNests(name) && ++depth > limit)
-            return depth;
-    }
-    return depth;
-}
-
-// ---- the parser's memory: one arena, dropped whole ----
 
 // Gumbo allocates through the options' functions and frees its tree
 // recursively (a deep tree overflows the stack). Its nodes come from here
-// instead and go all at once with the arena; past the budget the parse is
-// abandoned: the allocator jumps back out of the parser (plain C, which
-// holds nothing but arena memory on its stack).
+// instead and go all at once with the arena. The parser calls in here for
+// every token it reads (each tag, comment and run of text), so this is also
+// where its work is measured as it parses: the parse is abandoned past the
+// memory budget, or once the thread has spent the parse's CPU time (markup
+// that makes the parser walk its whole stack of open elements for every tag
+// is quadratic: a megabyte took most of a minute). The allocator jumps back
+// out of the parser (plain C, which holds nothing but arena memory on its
+// stack).
 class ParseArena {
 public:
-    explicit ParseArena(size_t budget)
+    ParseArena(size_t budget, std::chrono::nanoseconds work)
         : m_budget(budget)
+        , m_deadline(threadCpuTime() + work)
     {
     }
     ~ParseArena()
@@ -130,9 +63,14 @@ public:
 private:
     static constexpr size_t blockBytes = size_t(1) << 20;
     static constexpr size_t alignment = alignof(std::max_align_t);
+    // Reading the thread's clock is a system call: once every so many
+    // allocations (a few tokens' worth).
+    static constexpr unsigned stepsPerClockReading = 64;
 
     void* take(size_t bytes)
     {
+        if (++m_steps % stepsPerClockReading == 0 && threadCpuTime() > m_deadline)
+            std::longjmp(overBudget, 1);
         bytes = (std::max<size_t>(bytes, 1) + alignment - 1) / alignment * alignment;
         if (bytes > m_budget - std::min(m_budget, m_used))
             std::longjmp(overBudget, 1);
@@ -158,6 +96,8 @@ private:
     }
 
     size_t m_budget;
+    std::chrono::nanoseconds m_deadline;
+    unsigned m_steps = 0;
     size_t m_used = 0;
     std::vector<void*> m_blocks;
     char* m_next = nullptr;
@@ -281,7 +221,106 @@ QString cellText(const GumboNode* cell)
     return text;
 }
 
+// Whether `node` nests: elements the parser closes by themselves when the
+// next of their kind (or their parent's end) comes, and those it makes of
+// its own accord, lie one beside another however many there are; a deep
+// tree is one of elements whose tags nest.
+bool nests(const GumboNode* node)
+{
+    if (node->type == GUMBO_NODE_TEMPLATE)
+        return true;
+    if (node->type != GUMBO_NODE_ELEMENT)
+        return false;
+    switch (node->v.element.tag) {
+    case GUMBO_TAG_HTML:
+    case GUMBO_TAG_HEAD:
+    case GUMBO_TAG_BODY:
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_DT:
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_TBODY:
+    case GUMBO_TAG_THEAD:
+    case GUMBO_TAG_TFOOT:
+    case GUMBO_TAG_TR:
+    case GUMBO_TAG_TD:
+    case GUMBO_TAG_TH:
+    case GUMBO_TAG_COLGROUP:
+    case GUMBO_TAG_CAPTION:
+    case GUMBO_TAG_OPTION:
+    case GUMBO_TAG_OPTGROUP:
+    case GUMBO_TAG_RB:
+    case GUMBO_TAG_RP:
+    case GUMBO_TAG_RT:
+    case GUMBO_TAG_RTC:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The rows of the parsed document, in one walk: each row takes the first
+// two data cells below it (a nested table's cells too), as they come; a
+// row's walk ends with the row. The content of templates is inert: walked
+// for its depth, never read. Nothing, and `tooDeep` set, for a tree whose
+// elements nest deeper than a browser's parser nests them.
+QList<QStringList> rowsOf(const GumboNode* document, bool& tooDeep)
+{
+    struct Visit {
+        const GumboNode* node;
+        int depth;
+        bool inert;
+        qsizetype endsRow; // the row whose walk ends here, or -1
+    };
+    QList<QStringList> rows;
+    // The rows being walked that still take a cell, outermost first.
+    std::vector<qsizetype> open;
+    std::vector<Visit> stack;
+    const auto pushChildren = [&stack](const GumboNode* node, int depth, bool inert) {
+        const GumboVector* children = node->type == GUMBO_NODE_TEMPLATE ? &node->v.element.children : childrenOf(node);
+        if (!children)
+            return;
+        for (unsigned i = children->length; i > 0; --i) {
+            const auto* child = static_cast<const GumboNode*>(children->data[i - 1]);
+            stack.push_back({child, depth + (nests(child) ? 1 : 0), inert, -1});
+        }
+    };
+    pushChildren(document, 0, false);
+    while (!stack.empty()) {
+        const Visit visit = stack.back();
+        stack.pop_back();
+        if (visit.endsRow >= 0) {
+            if (!open.empty() && open.back() == visit.endsRow)
+                open.pop_back();
+            continue;
+        }
+        if (visit.depth > maximumPastedHtmlDepth) {
+            tooDeep = true;
+            return {};
+        }
+        const bool inert = visit.inert || visit.node->type == GUMBO_NODE_TEMPLATE || hidesText(visit.node);
+        if (!inert && isElement(visit.node, GUMBO_TAG_TR)) {
+            rows.append(QStringList());
+            open.push_back(rows.size() - 1);
+            stack.push_back({visit.node, visit.depth, false, rows.size() - 1});
+        } else if (!inert && isElement(visit.node, GUMBO_TAG_TD) && !open.empty()) {
+            const QString text = cellText(visit.node);
+            for (const qsizetype row : open)
+                rows[row].append(text);
+            std::erase_if(open, [&rows](qsizetype row) { return rows[row].size() == 2; });
+        }
+        pushChildren(visit.node, visit.depth, inert);
+    }
+    rows.removeIf([](const QStringList& row) { return row.isEmpty(); });
+    return rows;
+}
+
 } // namespace
+
+std::chrono::nanoseconds pastedHtmlParseTime(size_t bytes)
+{
+    return std::chrono::seconds(1) + std::chrono::nanoseconds(uint64_t(bytes) * 1000);
+}
 
 HtmlTableRows readHTMLTableRows(const QString& html, const ReportMessage& report)
 {
@@ -293,13 +332,12 @@ HtmlTableRows readHTMLTableRows(const QString& html, const ReportMessage& report
         return read;
     }
     const QByteArray utf8 = html.toUtf8();
-    if (size_t(utf8.size()) > maximumPastedHtmlBytes
-        || nestingDepth(std::string_view(utf8.constData(), size_t(utf8.size())), maximumPastedHtmlDepth) > maximumPastedHtmlDepth) {
+    if (size_t(utf8.size()) > maximumPastedHtmlBytes) {
         read.tooLarge = true;
         return read;
     }
 
-    ParseArena arena(pastedHtmlMemoryBudget);
+    ParseArena arena(pastedHtmlMemoryBudget, pastedHtmlParseTime(size_t(utf8.size())));
     GumboOptions options = kGumboDefaultOptions;
     options.allocator = &ParseArena::allocate;
     options.deallocator = &ParseArena::release;
@@ -317,26 +355,7 @@ HtmlTableRows readHTMLTableRows(const QString& html, const ReportMessage& report
             report(QStringLiteral("The pasted HTML could not be parsed."));
         return read;
     }
-
-    forEachDescendant(output->document, [&read](const GumboNode* node) {
-        if (hidesText(node))
-            return Walk::past;
-        if (!isElement(node, GUMBO_TAG_TR))
-            return Walk::into;
-        QStringList cells;
-        forEachDescendant(node, [&cells](const GumboNode* inner) {
-            if (hidesText(inner))
-                return Walk::past;
-            if (!isElement(inner, GUMBO_TAG_TD))
-                return Walk::into;
-            cells.append(cellText(inner));
-            return cells.size() == 2 ? Walk::stop : Walk::into;
-        });
-        if (!cells.isEmpty())
-            read.rows.append(cells);
-        // Rows of nested tables are rows of the document too.
-        return Walk::into;
-    });
+    read.rows = rowsOf(output->document, read.tooLarge);
     return read;
 }
 

@@ -85,6 +85,11 @@ TEST(HtmlTableParser, ShapesPastTheClipboardsBoundsAreTooLargeToPaste)
         {"tables nested deeper than a browser nests", repeated("<table><tr><td>x", 600)},
         {"unclosed formatting elements", repeated("<b><i><u>", 30'000) + "text"},
         {"nested templates", repeated("<template>", 100'000)},
+        // Markup that a reading of the tags beside the parser took for
+        // flat, while the parser nests every open tag and walks its whole
+        // stack of open elements at each one: a megabyte took 49 s.
+        {"an end tag of nothing after every open tag", repeated("<div></x>", 110'000)},
+        {"an empty comment before every open tag", repeated("<!--><div>", 100'000)},
         {"more than the clipboard may bring",
             "<table>" + repeated("<tr><td>a row of the table</td></tr>", int(maximumPastedHtmlBytes / 34) + 1) + "</table>"},
         // Under the depth bound, but the text of every paragraph reopens
@@ -112,6 +117,10 @@ TEST(HtmlTableParser, MarkupWithinTheBoundsIsRead)
         {"<table>" + QStringLiteral("<tr><td>r<td>s").repeated(20'000), QList<QStringList>(20'000, {"r", "s"})},
         {QStringLiteral("<p>para").repeated(20'000) + "<table><tr><td>t</td></tr></table>", {{"t"}}},
         {QStringLiteral("<script>").repeated(1000) + "</script><table><tr><td>after code</td></tr></table>", {{"after code"}}},
+        // A sound page whose last element is plain text to its end: the
+        // tags in that text open nothing.
+        {"<html><body><table><tr><td>before</td></tr></table><plaintext>" + QStringLiteral("<div><table><tr><td>").repeated(200),
+            {{"before"}}},
     };
     for (const auto& [html, rows] : cases) {
         const HtmlTableRows read = readHTMLTableRows(html);

@@ -32,6 +32,19 @@ std::shared_ptr<DataFrame> frameOfRequest(const Document& document, const SheetE
     return std::dynamic_pointer_cast<DataFrame>(document.item(item.dataFrameId));
 }
 
+// The error's own message, when the description does not already hold it.
+std::optional<QString> untold(const SheetErrorItem& item)
+{
+    const QString message = QString::fromStdString(item.error.message).trimmed();
+    if (message.isEmpty() || descriptionOf(item).contains(message))
+        return std::nullopt;
+    return message;
+}
+
+// The engine's own text runs over lines (DuckDB's, with the query it ran
+// and the caret under it): it is never read as a sentence.
+bool isEngineText(const QString& message) { return message.contains(QLatin1Char('\n')); }
+
 } // namespace
 
 QString errorSheetTitle(const SheetErrorItem& item)
@@ -42,11 +55,16 @@ QString errorSheetTitle(const SheetErrorItem& item)
 std::optional<QString> errorSheetMessage(const SheetErrorItem& item)
 {
     // The title is the description: it is not said again below it. The
-    // error's own message is, when the description does not already hold it.
-    const QString message = QString::fromStdString(item.error.message);
-    if (message.isEmpty() || descriptionOf(item).contains(message))
-        return std::nullopt;
-    return message;
+    // error's own message is, when the description does not already hold it
+    // and it is a sentence.
+    const std::optional<QString> message = untold(item);
+    return message && !isEngineText(*message) ? message : std::nullopt;
+}
+
+std::optional<QString> errorSheetDetails(const SheetErrorItem& item)
+{
+    const std::optional<QString> message = untold(item);
+    return message && isEngineText(*message) ? message : std::nullopt;
 }
 
 std::vector<ErrorSheetButton> errorSheetButtons(const SheetErrorItem& item)

@@ -200,6 +200,18 @@ TEST(ErrorSheetModel, AFailedExportSaysItsDescriptionOnce)
     other.error.message = "frame a reads frame b reads frame a";
     EXPECT_EQ(errorSheetTitle(other), QStringLiteral("The frames read each other too deeply to be run."));
     EXPECT_EQ(errorSheetMessage(other), std::optional<QString>(QStringLiteral("frame a reads frame b reads frame a")));
+    EXPECT_FALSE(errorSheetDetails(other).has_value());
+
+    // The engine's own text, over lines with the query it ran, is no
+    // sentence to read under the title: it waits behind the details.
+    SheetErrorItem wide = item;
+    wide.error.code = "error.export.integer_too_wide";
+    wide.error.message = "Invalid Input Error: Vorn: integer too wide in column 0\n\nLINE 1: COPY (SELECT CASE WHEN \"big\" IS NULL";
+    wide.error.details = {{"column", "big"}, {"file", "a Parquet file"}};
+    EXPECT_EQ(errorSheetTitle(wide), QStringLiteral("The column \"big\" holds an integer of more than 38 digits, which a "
+                                                    "Parquet file cannot hold: cast the column to VARCHAR before exporting it."));
+    EXPECT_FALSE(errorSheetMessage(wide).has_value());
+    EXPECT_EQ(errorSheetDetails(wide), std::optional<QString>(QString::fromStdString(wide.error.message)));
 }
 
 TEST_F(DocumentPagesTest, ErrorButtonsActOnTheFrameAndAlwaysClearTheRequest)

@@ -392,8 +392,9 @@ TEST_F(ImportRoad, FilesAFolderAWorkbookAPostgresTableAndARepairedCsvBecomeFrame
     answerFilePanel(book);
     ImportTablesSheet* sheets = shown<ImportTablesSheet>();
     ASSERT_TRUE(sheets) << "the workbook opened no import-tables sheet";
-    ASSERT_TRUE(processEventsUntil([&] { return !sheets->viewer()->loader().isLoading() && sheets->picker()->hasFocus(); },
-        computeTimeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !sheets->model().isLoading() && !sheets->viewer()->loader().isLoading() && sheets->picker()->hasFocus();
+    }, computeTimeoutMs));
     press(sheets->picker(), Qt::Key_Down);
     press(sheets->picker(), Qt::Key_Down);
     press(sheets->picker(), Qt::Key_Space);
@@ -406,7 +407,7 @@ TEST_F(ImportRoad, FilesAFolderAWorkbookAPostgresTableAndARepairedCsvBecomeFrame
     ASSERT_TRUE(newFrameNamed("QuarterlySales - Q1"));
     const auto q3 = newFrameNamed("QuarterlySales - Q3");
     ASSERT_TRUE(q3);
-    EXPECT_EQ(q3->state()->shape->nRows, 9u) << "without a header row the header is a row";
+    EXPECT_EQ(q3->state()->shape->nRows, 8u) << "the first row names the columns: it is no row of data";
     for (const auto& frame : document()->frames())
         EXPECT_NE(frame->name(), "QuarterlySales - Q2") << "Q2 was not ticked";
 
@@ -606,8 +607,9 @@ TEST_F(ImportRoad, FilesOtherToolsWroteShowTheirColumnsAndValuesAsTheyAre)
     answerFilePanel(macros);
     ImportTablesSheet* sheets = shown<ImportTablesSheet>();
     ASSERT_TRUE(sheets) << "the .xlsm workbook opened no import-tables sheet";
-    ASSERT_TRUE(processEventsUntil([&] { return !sheets->viewer()->loader().isLoading() && sheets->picker()->hasFocus(); },
-        computeTimeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !sheets->model().isLoading() && !sheets->viewer()->loader().isLoading() && sheets->picker()->hasFocus();
+    }, computeTimeoutMs));
     EXPECT_EQ(sheets->importButton()->text(), QStringLiteral("Import 1 Frame"));
     screenshot(sheets, "22-macro-enabled-workbook");
     const QPointer<ImportTablesSheet> sheetsAlive(sheets);

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -185,6 +186,10 @@ ImportTablesSheet::ImportTablesSheet(
     connect(m_model, &ImportTablesSheetModel::loadingChanged, this, [this] {
         m_body->setCurrentIndex(m_model->isLoading() ? 0 : 1);
         m_picker->expandAll();
+        // The tree takes the keyboard once it is there, so Space works
+        // without a click first.
+        if (!m_model->isLoading())
+            m_picker->setFocus(Qt::OtherFocusReason);
         updateButtons();
     });
     connect(m_model, &ImportTablesSheetModel::checksChanged, this, [this] {
@@ -204,7 +209,15 @@ ImportTablesSheet::ImportTablesSheet(
         if (!m_syncingSelection)
             m_model->setSelection(m_model->treeModel()->idOf(current));
     });
-    connect(m_viewer, &ImportTablesViewer::optionsChanged, m_model, &ImportTablesSheetModel::applyTableOptions);
+    connect(m_viewer, &ImportTablesViewer::optionsChanged, this,
+        [this](const Uuid& tableId, const std::optional<AnySourceOption>& options) {
+            // The table is highlighted anew, its viewer hidden and shown in
+            // one go: the option's box keeps the keyboard.
+            const QPointer<QWidget> focused = focusWidget();
+            m_model->applyTableOptions(tableId, options);
+            if (focused && focused->isVisible())
+                focused->setFocus(Qt::OtherFocusReason);
+        });
     connect(m_groupSelect, &QPushButton::clicked, this, [this] {
         const GroupToImport* selected = m_model->selectedGroup();
         if (!selected)

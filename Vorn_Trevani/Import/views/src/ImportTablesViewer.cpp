@@ -102,6 +102,10 @@ ImportTablesFooter::ImportTablesFooter(QWidget* parent)
     m_options->setAutoRaise(true);
     m_options->setCheckable(true);
     m_options->setIconSize(QSize(14, 14));
+    m_header = new QCheckBox(tr("First row is the header"), this);
+    m_header->setObjectName(QStringLiteral("SheetHeaderBox"));
+    m_header->setToolTip(tr("Whether to treat the first row as containing the names of the resulting columns"));
+    m_header->setFont(footnoteFont(m_header->font()));
     m_warning = new QLabel(this);
     m_warning->setPixmap(symbolPixmap(QStringLiteral("exclamationmark.triangle.fill"), QSize(12, 12), warningYellow,
         devicePixelRatioF()));
@@ -121,6 +125,7 @@ ImportTablesFooter::ImportTablesFooter(QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 0, 10, 0);
     row->addWidget(m_options);
+    row->addWidget(m_header);
     row->addStretch(1);
     row->addLayout(status);
     row->addStretch(1);
@@ -128,6 +133,15 @@ ImportTablesFooter::ImportTablesFooter(QWidget* parent)
     connect(m_options, &QToolButton::clicked, this, [this](bool checked) { setPopoverShown(checked); });
     connect(m_popover, &ImportExcelTableOptions::optionsChanged, this,
         [this](const ExcelSourceOption& options) { emit optionsChanged(AnySourceOption(options)); });
+    connect(m_header, &QCheckBox::clicked, this, [this](bool checked) {
+        const std::optional<ExcelSourceOption>& current = m_popover->options();
+        if (!current || current->header == checked)
+            return;
+        ExcelSourceOption edited = *current;
+        edited.header = checked;
+        m_popover->setOptions(edited);
+        emit optionsChanged(AnySourceOption(edited));
+    });
     updateButtonTint();
 }
 
@@ -135,10 +149,13 @@ void ImportTablesFooter::setTable(const TableToImport& table)
 {
     const ExcelSourceOption* excel = table.sourceOptions ? table.sourceOptions->excelOption() : nullptr;
     m_options->setVisible(excel != nullptr);
-    if (excel)
+    m_header->setVisible(excel != nullptr);
+    if (excel) {
         m_popover->setOptions(*excel);
-    else
+        m_header->setChecked(excel->header);
+    } else {
         setPopoverShown(false);
+    }
 }
 
 void ImportTablesFooter::setText(const QString& text, bool noResults)
@@ -257,10 +274,9 @@ void ImportTablesViewer::showPreview()
     if (!loading)
         m_model->setFrame(preview.preview,
             int(std::min<int64_t>(preview.preview ? preview.preview->nRows() : 0, importPreviewRowsShown(preview))));
-    m_view->setVisible(!loading);
-    m_footer->setVisible(!loading);
-    if (!loading)
-        m_footer->setText(importPreviewFooterText(preview), !preview.preview);
+    // The rows and the bar stay while the sheet is read (the rows emptied,
+    // the header box keeping its focus); the size text waits for the read.
+    m_footer->setText(loading ? QString() : importPreviewFooterText(preview), !loading && !preview.preview);
     const std::optional<QString> notice = importPreviewOverlayText(preview, loading);
     m_overlay->setVisible(notice.has_value());
     if (notice) {

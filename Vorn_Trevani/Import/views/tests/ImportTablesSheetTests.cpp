@@ -54,6 +54,9 @@ protected:
         window.show();
         sheet->open();
         drainEvents();
+        // The workbooks are read (each sheet's header) off the main thread.
+        EXPECT_TRUE(processEventsUntil([&] { return !sheet->model().isLoading(); }, 30000));
+        drainEvents();
         return sheet;
     }
     bool previewed(ImportTablesSheet& sheet)
@@ -79,9 +82,17 @@ TEST_F(ImportTablesSheetTest, TheFirstSheetIsCheckedHighlightedAndPreviewedWithI
     EXPECT_EQ(sheet->detailPage(), QStringLiteral("viewer"));
     ASSERT_TRUE(previewed(*sheet));
     EXPECT_EQ(sheet->viewer()->tableView()->model()->rowCount(), 1000) << "at most 1000 rows";
-    EXPECT_EQ(sheet->viewer()->footer()->textLabel()->text(), QStringLiteral("1,501 rows, 2 columns"));
+    EXPECT_EQ(sheet->viewer()->footer()->textLabel()->text(), QStringLiteral("1,500 rows, 2 columns"))
+        << "the first row names the columns";
+    EXPECT_EQ(sheet->viewer()->tableView()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("id"));
     EXPECT_FALSE(sheet->viewer()->overlay()->isVisible());
     EXPECT_TRUE(sheet->viewer()->footer()->optionsButton()->isVisible());
+    // The header option is in plain sight, ticked, its words whole.
+    QCheckBox* header = sheet->viewer()->footer()->headerBox();
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_TRUE(header->isChecked());
+    EXPECT_GE(header->width(), header->sizeHint().width());
+    EXPECT_EQ(header->text(), QStringLiteral("First row is the header"));
     saveScreenshot(*sheet, QStringLiteral("import-tables-sheet"));
     expectWalkable(*sheet);
     sheet->close();
@@ -101,10 +112,25 @@ TEST_F(ImportTablesSheetTest, SpaceTicksRowsAndTheOptionsPopoverReadsTheSheetAga
     EXPECT_EQ(sheet->importButton()->text(), QStringLiteral("Import 2 Frames"));
     EXPECT_EQ(tree.data(group, Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
     ASSERT_TRUE(previewed(*sheet));
-    EXPECT_EQ(sheet->viewer()->footer()->textLabel()->text(), QStringLiteral("3 rows, 2 columns")) << "S2 is highlighted";
+    EXPECT_EQ(sheet->viewer()->footer()->textLabel()->text(), QStringLiteral("2 rows, 2 columns")) << "S2 is highlighted";
 
-    // The header option: the first row names the columns, read again.
+    // The header box, by the keyboard: off, the first row is a row of data,
+    // read again; the box keeps the focus.
     ImportTablesFooter* footer = sheet->viewer()->footer();
+    QCheckBox* header = footer->headerBox();
+    header->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(header, Qt::Key_Space);
+    ASSERT_TRUE(previewed(*sheet));
+    EXPECT_EQ(footer->textLabel()->text(), QStringLiteral("3 rows, 2 columns"));
+    EXPECT_EQ(sheet->viewer()->tableView()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("A"));
+    EXPECT_FALSE(header->isChecked());
+    EXPECT_TRUE(header->hasFocus()) << "the table is read again under the box";
+    const TableToImport* s2 = sheet->model().selectedTable();
+    ASSERT_TRUE(s2);
+    EXPECT_FALSE(s2->sourceOptions->excelOption()->header);
+
+    // The popover's "Header" is the same option; ticked there, the first row
+    // names the columns again, and the box follows.
     QTest::mouseClick(footer->optionsButton(), Qt::LeftButton);
     ASSERT_TRUE(footer->isPopoverShown());
     EXPECT_FALSE(footer->optionsPopover()->checkBox(0)->isChecked());
@@ -115,7 +141,8 @@ TEST_F(ImportTablesSheetTest, SpaceTicksRowsAndTheOptionsPopoverReadsTheSheetAga
     ASSERT_TRUE(previewed(*sheet));
     EXPECT_EQ(sheet->viewer()->footer()->textLabel()->text(), QStringLiteral("2 rows, 2 columns"));
     EXPECT_EQ(sheet->viewer()->tableView()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("id"));
-    const TableToImport* s2 = sheet->model().selectedTable();
+    EXPECT_TRUE(header->isChecked());
+    s2 = sheet->model().selectedTable();
     ASSERT_TRUE(s2);
     EXPECT_TRUE(s2->sourceOptions->excelOption()->header);
 

@@ -17,6 +17,8 @@ QMessageBox* makeErrorSheet(const SheetErrorItem& item, Document& document, QWid
     box->setText(errorSheetTitle(item));
     if (const std::optional<QString> message = errorSheetMessage(item))
         box->setInformativeText(*message);
+    if (const std::optional<QString> details = errorSheetDetails(item))
+        box->setDetailedText(*details);
     const QPointer<Document> guard(&document);
     for (const ErrorSheetButton& button : errorSheetButtons(item)) {
         // The divider before "Cancel" is the gap QMessageBox leaves between

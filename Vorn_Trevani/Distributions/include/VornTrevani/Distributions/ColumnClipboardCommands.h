@@ -14,9 +14,12 @@
 //   to the second, whichever columns are selected (at least one must exist).
 // - An HTML table: row j's first cell names target column j; when the first
 //   row has exactly two cells, each row of two cells is read as old name →
-//   new name, as the text's pairs are. HTML past the clipboard's bounds
-//   (HtmlTableParser.h) changes nothing and shows "The copied table is too
-//   large to paste." through the document's alert.
+//   new name, as the text's pairs are. The HTML is parsed on a pool thread
+//   (a page's markup may take the parser seconds; the window stays live).
+//   HTML past the clipboard's bounds (HtmlTableParser.h: its size, the
+//   parser's memory and time, the depth of its tree) changes nothing and
+//   shows "The copied table is too large to paste." through the document's
+//   alert.
 // Data that is missing or not UTF-8 is skipped.
 //
 // Main thread. The work runs later on the main thread (a paste entry may

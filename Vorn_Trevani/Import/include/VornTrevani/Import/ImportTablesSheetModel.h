@@ -96,8 +96,13 @@ public:
     [[nodiscard]] bool isImporting() const noexcept { return m_isImporting; }
 
     // The groups of the request; the first table of each checked, the first
-    // of them highlighted. Run when the sheet appears. Also notes each
-    // workbook's size and time of change, which Import compares.
+    // of them highlighted, each sheet's header option set to whether its
+    // first row names its columns (PreviewEngine::detectExcelHeaders, as CSV
+    // discovery judges a first line). Run when the sheet appears. With the
+    // document's engine, the sheet stays loading while a pool thread reads
+    // the workbooks (loadingChanged ends it); without one, the groups come
+    // at once with the options as made. Also notes each workbook's size and
+    // time of change, which Import compares.
     void loadGroups();
 
     void setSelection(std::optional<Uuid> selection);
@@ -148,6 +153,7 @@ private:
         bool operator==(const Fingerprint&) const = default;
     };
     TableToImport* mutableTable(const Uuid& id);
+    void showGroups(LoadedGroups loaded);
     void finishImport(const std::vector<TableToImport>& checked, const QString& problem);
 
     QPointer<Document> m_document;

@@ -7,18 +7,30 @@
 #include <QStringList>
 #include <QList>
 
+#include <chrono>
 #include <cstddef>
 
 namespace vorn {
 
-// What the clipboard may bring, checked before anything is parsed: a web
-// page's copy holds a table in a few megabytes; HTML larger than this, or
-// nested deeper than a browser's parser nests it, or whose parsed tree would
-// take more memory than the budget, is refused as too large to paste rather
-// than left to take the machine's memory or the program's stack.
+// What the clipboard may bring: a web page's copy holds a table in a few
+// megabytes. HTML larger than `maximumPastedHtmlBytes` is refused before it
+// is parsed; the parser's own work is bounded as it parses (its memory, in
+// an arena of `pastedHtmlMemoryBudget`, and the CPU time it spends,
+// pastedHtmlParseTime), and the tree it built may nest at most as deep as
+// a browser's parser nests one. Past any bound the paste is refused as too
+// large to paste rather than left to take the machine's memory, the
+// program's stack or minutes of its time. Markup is never judged by a
+// reading of its own beside the parser's: only the parser knows what its
+// tags open and close.
 inline constexpr size_t maximumPastedHtmlBytes = size_t(8) << 20;
 inline constexpr int maximumPastedHtmlDepth = 512;
 inline constexpr size_t pastedHtmlMemoryBudget = size_t(256) << 20;
+
+// The CPU time the parse of `bytes` of HTML may take: a second, and a
+// second per megabyte (a page's table parses at ten megabytes a second;
+// markup that makes the parser walk its stack of open elements at every tag
+// takes minutes).
+[[nodiscard]] std::chrono::nanoseconds pastedHtmlParseTime(size_t bytes);
 
 struct HtmlTableRows {
     QList<QStringList> rows;
@@ -35,8 +47,11 @@ struct HtmlTableRows {
 // the code of "script" and "style" is no text), trimmed, with inner runs of
 // white space reduced to one space. Malformed HTML is repaired as browsers
 // do; the result is empty when the text cannot be parsed at all (reported to
-// `report`, the crash-reporting client). Safe on any input: every walk is
-// linear and without recursion, and the parser's tree is dropped whole.
+// `report`, the crash-reporting client). Safe on any input: the parse is
+// bounded as above, the rows are read in one walk without recursion, and
+// the parser's tree is dropped whole. Any thread; it takes up to
+// pastedHtmlParseTime of it, so the application parses a paste off the
+// main thread.
 HtmlTableRows readHTMLTableRows(const QString& html, const ReportMessage& report = {});
 
 // The rows alone (none for HTML too large to paste).

@@ -51,7 +51,12 @@ struct ErrorSheetButton {
 };
 
 [[nodiscard]] QString errorSheetTitle(const SheetErrorItem& item);
+// The text under the title: the error's own message when the description
+// does not hold it and it is a sentence of ours.
 [[nodiscard]] std::optional<QString> errorSheetMessage(const SheetErrorItem& item);
+// Behind "Show Details...": the engine's own text (lines of DuckDB's, its
+// query quoted), when the description does not hold it.
+[[nodiscard]] std::optional<QString> errorSheetDetails(const SheetErrorItem& item);
 [[nodiscard]] std::vector<ErrorSheetButton> errorSheetButtons(const SheetErrorItem& item);
 
 // Carries out a button of the error alert of `item`, a request of

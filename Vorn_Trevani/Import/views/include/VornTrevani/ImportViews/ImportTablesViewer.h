@@ -6,8 +6,11 @@
 // it has no rows or could not be read, on the popover material (BlurView).
 //
 // ImportTablesFooter: the 28-point bar, the options button ("switch.2",
-// only for a workbook's sheet) that opens ImportExcelTableOptions, the
-// size text, and a warning mark when nothing could be read.
+// only for a workbook's sheet) that opens ImportExcelTableOptions, beside it
+// the header option in plain sight ("First row is the header", the same
+// option as the popover's "Header"), the size text, and a warning mark when
+// nothing could be read. The bar stays while a sheet is read again, so the
+// header box keeps the focus it was clicked or toggled with.
 // ImportExcelTableOptions: "Sheet options" and six checkboxes; every click
 // hands the complete new options on at once.
 //
@@ -63,6 +66,7 @@ public:
     void setTable(const TableToImport& table);
     void setText(const QString& text, bool noResults);
     [[nodiscard]] QToolButton* optionsButton() const noexcept { return m_options; }
+    [[nodiscard]] QCheckBox* headerBox() const noexcept { return m_header; }
     [[nodiscard]] QLabel* textLabel() const noexcept { return m_text; }
     [[nodiscard]] QLabel* warningMark() const noexcept { return m_warning; }
     [[nodiscard]] ImportExcelTableOptions* optionsPopover() const noexcept { return m_popover; }
@@ -80,6 +84,7 @@ private:
     void updateButtonTint();
 
     QToolButton* m_options = nullptr;
+    QCheckBox* m_header = nullptr;
     QLabel* m_warning = nullptr;
     QLabel* m_text = nullptr;
     ImportExcelTableOptions* m_popover = nullptr;
