@@ -1,6 +1,7 @@
 #include "CVornCore/Language/VornDiagnoser.h"
 
 #include "Sql/LanguageDatabase.h"
+#include "Sql/RefusedFunctions.h"
 #include "StatementKind.h"
 
 #include "CVornCore/Language/QueryBinding.h"
@@ -64,8 +65,12 @@ public:
                 kind.name + " statements cannot run here: a query only reads data, with one SELECT statement")};
         std::vector<CEditorDiagnostic> findings;
         checkTokens(statement, findings);
-        if (const auto statementsJson = parsed.find("statements"); statementsJson != parsed.end() && statementsJson->is_array())
+        if (const auto statementsJson = parsed.find("statements"); statementsJson != parsed.end() && statementsJson->is_array()) {
             checkFunctionNames(*statementsJson, findings);
+            // What the engine refuses to run is pointed at as it is typed.
+            for (const RefusedCall& call : refusedCalls(*statementsJson))
+                findings.push_back(atToken(call.position.value_or(0), Code::none, refusalText(call)));
+        }
         if (findings.empty() && canBind(frames))
             bind(findings);
         std::stable_sort(findings.begin(), findings.end(),

@@ -1,6 +1,7 @@
 #include "ColumnExpression.h"
 
 #include "CompileSupport.h"
+#include "RefusedFunctions.h"
 
 #include "CVornCore/Sql/AggregateCalls.h"
 #include "CVornCore/Sql/SingleExpression.h"
@@ -41,6 +42,8 @@ std::string columnExpressionSql(const std::string& expression, const std::vector
     } catch (const EngineError& error) {
         invalidExpression(error.what(), expression);
     }
+    // A subquery in the expression reaches the table functions too.
+    refuseSideEffectCalls("SELECT " + sql, connection);
     return sql;
 }
 

@@ -1,6 +1,7 @@
 #include "UserQueryRewriter.h"
 
 #include "CompileSupport.h"
+#include "RefusedFunctions.h"
 
 #include "CVornCore/Sql/FrameQueryCompiler.h"
 #include "CVornCore/Sql/SqlTokenizer.h"
@@ -97,6 +98,7 @@ std::string rewriteUserQuery(const std::string& text, const FrameReferenceResolv
     } catch (const EngineError& error) {
         throw EngineFailure(errorcode::querySyntaxError, error.what());
     }
+    refuseSideEffectCalls(out, connection);
     return out;
 }
 

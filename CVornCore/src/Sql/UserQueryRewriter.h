@@ -20,9 +20,10 @@ using FrameReferenceResolver = std::function<std::optional<std::string>(std::str
 // statement (trailing semicolons are dropped), that it begins like a query
 // (SELECT, WITH, FROM, VALUES, PIVOT, UNPIVOT or a parenthesis), that its
 // parentheses balance and that it holds no parameter placeholder; then that
-// DuckDB's parser finds exactly one statement in it. Throws EngineFailure:
+// DuckDB's parser finds exactly one statement in it, which calls none of the
+// refused functions (RefusedFunctions.h). Throws EngineFailure:
 // error.query.not_a_select, error.query.syntax_error,
-// error.query.unknown_frame_reference.
+// error.query.unknown_frame_reference, error.query.refused_function.
 [[nodiscard]] std::string rewriteUserQuery(
     const std::string& query, const FrameReferenceResolver& resolve, const DuckConnection& connection);
 

@@ -200,20 +200,25 @@ TEST_F(Injection, UserQueriesCannotReadOtherFiles)
     const std::string source = write("source.csv", "SELECT 1 AS a");
     const std::string neighbour = write("neighbour.csv", "SELECT 'secret' AS s");
     const auto base = localFrame(source, {}, frameIdA);
-    const std::vector<std::string> attacks = {
-        "SELECT * FROM read_csv('/etc/passwd')",
-        "SELECT * FROM read_text('/etc/passwd')",
-        "SELECT * FROM '" + neighbour + "'",
-        "SELECT * FROM read_csv('" + neighbour + "')",
-        "SELECT * FROM glob('/etc/*')",
-        "SELECT * FROM query('SELECT * FROM read_csv(''/etc/passwd'')')",
-        "SELECT * FROM read_csv('https://example.com/data.csv')",
+    struct Attack {
+        std::string text;
+        std::string_view code;
+    };
+    const std::vector<Attack> attacks = {
+        {"SELECT * FROM read_csv('/etc/passwd')", errorcode::fileAccessDenied},
+        {"SELECT * FROM read_text('/etc/passwd')", errorcode::fileAccessDenied},
+        {"SELECT * FROM '" + neighbour + "'", errorcode::fileAccessDenied},
+        {"SELECT * FROM read_csv('" + neighbour + "')", errorcode::fileAccessDenied},
+        {"SELECT * FROM glob('/etc/*')", errorcode::fileAccessDenied},
+        // SQL run from a text is refused before anything reads a file.
+        {"SELECT * FROM query('SELECT * FROM read_csv(''/etc/passwd'')')", errorcode::queryRefusedFunction},
+        {"SELECT * FROM read_csv('https://example.com/data.csv')", errorcode::fileAccessDenied},
     };
     for (const auto& attack : attacks) {
-        SCOPED_TRACE(attack);
-        const auto frame = frameOver(CAnyFlowSource(CUserProvidedQuerySource("Q", attack, {base}, {})), {}, frameIdB);
+        SCOPED_TRACE(attack.text);
+        const auto frame = frameOver(CAnyFlowSource(CUserProvidedQuerySource("Q", attack.text, {base}, {})), {}, frameIdB);
         const EngineFailure failure = failureOf(*frame);
-        EXPECT_EQ(failure.code(), errorcode::fileAccessDenied) << failure.what();
+        EXPECT_EQ(failure.code(), attack.code) << failure.what();
     }
 }
 

@@ -56,6 +56,7 @@ namespace cvorn {
     X(queryTooDeep, "error.query.too_deep")                                      \
     X(queryTooLarge, "error.query.too_large")                                    \
     X(queryOutOfMemory, "error.query.out_of_memory")                             \
+    X(queryRefusedFunction, "error.query.refused_function")                      \
     X(typeConversionFailed, "error.type.conversion_failed")                      \
     X(typeUnsupportedColumn, "error.type.unsupported_column")                    \
     X(queryInvalidArgument, "error.query.invalid_argument")                      \

@@ -5,7 +5,9 @@
 // nothing else: allowed_paths lists them, enable_external_access is off (no
 // other file, no network, no ATTACH, no COPY to a file), the installation and
 // automatic loading of extensions are off, and lock_configuration is on, so no
-// statement run on it can change any of these settings back. A frame's
+// statement run on it can change any of these settings back. The lock does
+// not reach table functions (logging, checkpoints): text a user wrote passes
+// the engine's list of refused functions first (Sql/RefusedFunctions.h). A frame's
 // record tree names the files it needs (frameSourcePaths); open one database
 // per set of files. Every database has the editors' catalogue functions
 // (Language/CatalogueFunctions.h), so custom columns, filters and user
