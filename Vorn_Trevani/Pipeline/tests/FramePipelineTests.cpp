@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -366,6 +368,30 @@ TEST(FramePipeline, AFailedComputationBecomesTheFramesErrorAndASuccessfulOneClea
     errors = fixture.changes->naming(FrameChange::error);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_FALSE(errors.back().state->error);
+}
+
+// A user query that turned the engine's logging on with a file storage
+// ended the application once its database closed. Now the frame fails with
+// a sentence naming the function, the other frames compute, and the
+// document closes as usual.
+TEST(FramePipeline, AQueryCallingAnEngineFunctionItMayNotFailsAndTheDocumentGoesOn)
+{
+    auto fixture = std::make_unique<PipelineDocument>();
+    const QString logs = fixture->folder.filePath("logs");
+    const auto refused = fixture->addQueryFrame(
+        "SELECT * FROM enable_logging(level = 'trace', storage = 'file', storage_path = '" + logs.toStdString() + "')");
+    const auto sales = fixture->addFileFrame(fixture->writeFile("sales.csv", generatedCsv(20)));
+    ASSERT_TRUE(waitForComputation(*refused));
+    ASSERT_TRUE(settleFrame(*fixture, *sales));
+
+    ASSERT_TRUE(refused->state()->error);
+    EXPECT_EQ(refused->state()->error->errorCode(), "error.query.refused_function");
+    EXPECT_STREQ(refused->state()->error->what(),
+        "enable_logging cannot be called here: it turns the engine's log on or off, or reads or writes it.");
+    EXPECT_EQ(sales->state()->shape->nRows, 20u);
+    EXPECT_FALSE(QFileInfo::exists(logs));
+    ASSERT_TRUE(waitForDocumentTasks(*fixture->document));
+    fixture.reset();
 }
 
 TEST(FramePipeline, AFileWithAFewBadLinesShowsItsColumnsAndWarnsOfTheLinesLeftOut)
