@@ -112,19 +112,19 @@ std::shared_ptr<const QueryDatabase> QueryDatabases::open(std::vector<std::strin
     std::string key = databaseKey(files, writableFolder);
     if (std::shared_ptr<const QueryDatabase> database = keptFor(key))
         return database;
-    uint64_t memoryLimit = 0;
+    DatabaseLimits limits;
     {
         std::lock_guard lock(m_mutex);
-        memoryLimit = m_memoryLimit;
+        limits = m_limits;
     }
     // Opened outside the lock: other requests need not wait for it.
     std::shared_ptr<const QueryDatabase> database;
     if (!writableFolder.empty())
-        database = openQueryDatabase(files, {writableFolder + "/"}, m_budgets, memoryLimit);
+        database = openQueryDatabase(files, {writableFolder + "/"}, m_budgets, limits);
     else if (m_background)
-        database = openBackgroundQueryDatabase(files, m_budgets, memoryLimit);
+        database = openBackgroundQueryDatabase(files, m_budgets, limits);
     else
-        database = openQueryDatabase(files, {}, m_budgets, memoryLimit);
+        database = openQueryDatabase(files, {}, m_budgets, limits);
     std::lock_guard lock(m_mutex);
     m_recent.emplace_front(std::move(key), database);
     while (m_recent.size() > m_kept)
@@ -1090,7 +1090,14 @@ const std::string& CPreviewEngine::checkpointsFolder() const noexcept { return m
 void QueryDatabases::setMemoryLimit(uint64_t bytes)
 {
     std::lock_guard lock(m_mutex);
-    m_memoryLimit = bytes;
+    m_limits.memoryBytes = bytes;
+    m_recent.clear();
+}
+
+void QueryDatabases::setSpillLimit(uint64_t bytes)
+{
+    std::lock_guard lock(m_mutex);
+    m_limits.spillBytes = bytes;
     m_recent.clear();
 }
 
@@ -1098,6 +1105,12 @@ void CPreviewEngine::SetQueryMemoryLimit(uint64_t bytes)
 {
     m_state->databases.setMemoryLimit(bytes);
     m_state->backgroundDatabases.setMemoryLimit(bytes);
+}
+
+void CPreviewEngine::SetQuerySpillLimit(uint64_t bytes)
+{
+    m_state->databases.setSpillLimit(bytes);
+    m_state->backgroundDatabases.setSpillLimit(bytes);
 }
 
 void CPreviewEngine::SetDiskCaching(bool on) { m_state->diskCaching = on; }

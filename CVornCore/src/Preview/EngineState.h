@@ -125,9 +125,10 @@ public:
     // The database open() would return if it is kept, opening none.
     [[nodiscard]] std::shared_ptr<const QueryDatabase> kept(const std::vector<std::string>& files,
         const std::string& writableFolder = {});
-    // The memory_limit of the databases opened from now on (0: DuckDB's
-    // default); those kept are dropped.
+    // The memory_limit and max_temp_directory_size of the databases opened
+    // from now on (0: DuckDB's default); those kept are dropped.
     void setMemoryLimit(uint64_t bytes);
+    void setSpillLimit(uint64_t bytes);
 
 private:
     [[nodiscard]] std::shared_ptr<const QueryDatabase> keptFor(const std::string& key);
@@ -135,7 +136,7 @@ private:
     std::shared_ptr<RowBudgets> m_budgets;
     size_t m_kept;
     bool m_background;
-    uint64_t m_memoryLimit = 0;
+    DatabaseLimits m_limits;
     std::mutex m_mutex;
     std::list<std::pair<std::string, std::shared_ptr<const QueryDatabase>>> m_recent;
 };
@@ -145,7 +146,7 @@ private:
 // (QueryDatabase.cpp)
 [[nodiscard]] std::shared_ptr<const QueryDatabase> openQueryDatabase(const std::vector<std::string>& files,
     const std::vector<std::string>& writableFolders = {}, const std::shared_ptr<RowBudgets>& budgets = nullptr,
-    uint64_t memoryLimitBytes = 0);
+    DatabaseLimits limits = {});
 // The same, read-only, for work the user is not waiting on: DuckDB's worker
 // threads, which start as the database opens, run at a lower priority
 // (`backgroundNiceness`), so that while a user's preview runs in another
@@ -153,7 +154,7 @@ private:
 // still have every core. The calling thread keeps its priority.
 inline constexpr int backgroundNiceness = 10;
 [[nodiscard]] std::shared_ptr<const QueryDatabase> openBackgroundQueryDatabase(const std::vector<std::string>& files,
-    const std::shared_ptr<RowBudgets>& budgets = nullptr, uint64_t memoryLimitBytes = 0);
+    const std::shared_ptr<RowBudgets>& budgets = nullptr, DatabaseLimits limits = {});
 
 struct CPreviewEngine::State {
     State(std::string prefetch, std::string checkpoints, std::shared_ptr<const RemoteConnectors> connectors);

@@ -13,14 +13,14 @@
 namespace cvorn {
 
 std::shared_ptr<const QueryDatabase> openQueryDatabase(const std::vector<std::string>& files,
-    const std::vector<std::string>& writableFolders, const std::shared_ptr<RowBudgets>& budgets, uint64_t memoryLimitBytes)
+    const std::vector<std::string>& writableFolders, const std::shared_ptr<RowBudgets>& budgets, DatabaseLimits limits)
 {
     try {
         auto database = std::make_shared<QueryDatabase>();
         // Most frames are steps the engine compiles itself, which call none
         // of the catalogue's functions: their first look does without them.
         database->restricted = std::make_unique<RestrictedDatabase>(
-            files, writableFolders, RestrictedDatabase::CatalogueFunctions::onRequest, memoryLimitBytes);
+            files, writableFolders, RestrictedDatabase::CatalogueFunctions::onRequest, limits);
         database->remoteTables = std::make_shared<RemoteTableRegistry>();
         const DuckConnection connection = database->restricted->connect();
         registerRemoteTableFunction(connection, database->remoteTables);
@@ -33,7 +33,7 @@ std::shared_ptr<const QueryDatabase> openQueryDatabase(const std::vector<std::st
 }
 
 std::shared_ptr<const QueryDatabase> openBackgroundQueryDatabase(const std::vector<std::string>& files,
-    const std::shared_ptr<RowBudgets>& budgets, uint64_t memoryLimitBytes)
+    const std::shared_ptr<RowBudgets>& budgets, DatabaseLimits limits)
 {
     // Threads take their niceness from the thread that starts them, and a
     // thread may raise its own but never lower it again: the database opens
@@ -45,7 +45,7 @@ std::shared_ptr<const QueryDatabase> openBackgroundQueryDatabase(const std::vect
         // thread's alone. Failing to lower it only costs the previews speed.
         (void)setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), backgroundNiceness);
         try {
-            database = openQueryDatabase(files, {}, budgets, memoryLimitBytes);
+            database = openQueryDatabase(files, {}, budgets, limits);
         } catch (...) {
             error = std::current_exception();
         }

@@ -117,10 +117,10 @@ RestrictedDatabase::RestrictedDatabase(const std::vector<std::string>& allowedFi
 }
 
 RestrictedDatabase::RestrictedDatabase(const std::vector<std::string>& allowedFiles,
-    const std::vector<std::string>& allowedDirectories, CatalogueFunctions functions, uint64_t memoryLimitBytes)
+    const std::vector<std::string>& allowedDirectories, CatalogueFunctions functions, DatabaseLimits limits)
     : m_database(openDatabase(m_temporaryDirectory.path))
 {
-    restrict(allowedFiles, allowedDirectories, memoryLimitBytes);
+    restrict(allowedFiles, allowedDirectories, limits);
     if (functions == CatalogueFunctions::atOpening)
         defineCatalogueFunctions();
 }
@@ -149,7 +149,7 @@ void RestrictedDatabase::defineCatalogueFunctions() const
 }
 
 void RestrictedDatabase::restrict(
-    const std::vector<std::string>& allowedFiles, const std::vector<std::string>& allowedDirectories, uint64_t memoryLimitBytes)
+    const std::vector<std::string>& allowedFiles, const std::vector<std::string>& allowedDirectories, DatabaseLimits limits)
 {
     // allowed_paths and allowed_directories are lists DuckDB takes only
     // through SET, and only while external access is still on; the lock comes
@@ -181,8 +181,10 @@ void RestrictedDatabase::restrict(
     // modification time and version on every use, so a rewritten file is
     // read afresh.
     statements.push_back("SET GLOBAL parquet_metadata_cache = true");
-    if (memoryLimitBytes > 0)
-        statements.push_back("SET memory_limit = '" + std::to_string(memoryLimitBytes) + "B'");
+    if (limits.memoryBytes > 0)
+        statements.push_back("SET memory_limit = '" + std::to_string(limits.memoryBytes) + "B'");
+    if (limits.spillBytes > 0)
+        statements.push_back("SET max_temp_directory_size = '" + std::to_string(limits.spillBytes) + "B'");
     statements.push_back("SET enable_external_access = false");
     statements.push_back("SET lock_configuration = true");
     try {

@@ -51,6 +51,24 @@ TEST_F(RestrictedDatabaseTest, SettingsAreInPlace)
     EXPECT_NE(paths.text(0, 0).value_or("").find(path("a.csv")), std::string::npos);
 }
 
+// A query past its spill fails with DuckDB's out-of-memory error rather
+// than filling the temporary folder's disk.
+TEST_F(RestrictedDatabaseTest, LimitsHoldItsMemoryAndItsSpill)
+{
+    const std::string grouped = "SELECT count(*) FROM (SELECT i, count(*) FROM range(20000000) t(i) GROUP BY i)";
+    const RestrictedDatabase limited({}, {}, RestrictedDatabase::CatalogueFunctions::onRequest,
+        DatabaseLimits{uint64_t(128) << 20, uint64_t(1) << 20});
+    const DuckConnection connection = limited.connect();
+    EXPECT_EQ(connection.query("SELECT current_setting('max_temp_directory_size')").text(0, 0), "1.0 MiB");
+    EXPECT_EQ(connection.query("SELECT current_setting('memory_limit')").text(0, 0), "128.0 MiB");
+    EXPECT_EQ(errorOf(connection, grouped), DUCKDB_ERROR_OUT_OF_MEMORY);
+
+    // The same query spills, within a spill of its own size.
+    const RestrictedDatabase spilling({}, {}, RestrictedDatabase::CatalogueFunctions::onRequest,
+        DatabaseLimits{uint64_t(128) << 20, uint64_t(1) << 30});
+    EXPECT_EQ(spilling.connect().query(grouped).int64(0, 0), 20000000);
+}
+
 TEST_F(RestrictedDatabaseTest, EachDatabaseSpillsIntoItsOwnDirectoryRemovedWithIt)
 {
     std::string first;

@@ -113,6 +113,9 @@ public:
     // now on (0: DuckDB's default, most of the machine's memory); an
     // engine that runs queries someone else wrote keeps one of its own.
     void SetQueryMemoryLimit(uint64_t bytes);
+    // What those databases' queries may spill to their private folders
+    // from now on (0: DuckDB's default, 90 % of that disk's free space).
+    void SetQuerySpillLimit(uint64_t bytes);
     [[nodiscard]] bool diskCaching() const;
 
     // --- Frames. The record is only read; credentials are those of the

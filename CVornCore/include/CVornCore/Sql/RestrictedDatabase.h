@@ -38,6 +38,18 @@
 
 namespace cvorn {
 
+// What the queries of one database may take (0: DuckDB's own default).
+struct DatabaseLimits {
+    // DuckDB's memory_limit: a query whose operators need more fails with
+    // DuckDB's out-of-memory error (or spills to the private directory)
+    // instead of taking the machine's memory. DuckDB's default is most of it.
+    uint64_t memoryBytes = 0;
+    // DuckDB's max_temp_directory_size: what its queries may spill to the
+    // private directory, past which they fail with DuckDB's out-of-memory
+    // error. DuckDB's default is 90 % of the free space of that disk.
+    uint64_t spillBytes = 0;
+};
+
 class RestrictedDatabase {
 public:
     // When the catalogue's functions are defined.
@@ -54,13 +66,9 @@ public:
     explicit RestrictedDatabase(const std::vector<std::string>& allowedFiles);
     // The same, and also able to write (and read) inside each of
     // `allowedDirectories`: a COPY of an export or a source copy writes its
-    // output there, and nowhere else.
-    // With `memoryLimitBytes` (not 0), DuckDB's memory_limit of the database:
-    // a query whose operators need more fails with DuckDB's out-of-memory
-    // error (or spills to the private directory) instead of taking the
-    // machine's memory.
+    // output there, and nowhere else; its queries held to `limits`.
     RestrictedDatabase(const std::vector<std::string>& allowedFiles, const std::vector<std::string>& allowedDirectories,
-        CatalogueFunctions functions = CatalogueFunctions::atOpening, uint64_t memoryLimitBytes = 0);
+        CatalogueFunctions functions = CatalogueFunctions::atOpening, DatabaseLimits limits = {});
     ~RestrictedDatabase();
 
     // Moves the database and its directory; only a database no thread uses.
@@ -94,7 +102,7 @@ private:
     };
 
     void restrict(const std::vector<std::string>& allowedFiles, const std::vector<std::string>& allowedDirectories,
-        uint64_t memoryLimitBytes);
+        DatabaseLimits limits);
 
     // Declared first: made before the database opens, removed after it closes.
     TemporaryDirectory m_temporaryDirectory;
