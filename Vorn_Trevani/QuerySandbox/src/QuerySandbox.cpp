@@ -100,11 +100,12 @@ void removeFolder(const std::string& folder)
 // Killed and reaped however the run ends, the folder then removed.
 class QuerySandbox::Process {
 public:
-    Process(pid_t pid, int socket, std::string folder, uint64_t memoryBytes)
+    Process(pid_t pid, int socket, std::string folder, const QuerySandboxLimits& limits)
         : m_pid(pid)
         , m_socket(socket)
         , m_folder(std::move(folder))
-        , m_memoryBytes(memoryBytes)
+        , m_memoryBytes(limits.memoryBytes)
+        , m_spillBytes(limits.spillBytes)
     {
     }
     ~Process()
@@ -131,7 +132,12 @@ public:
     [[nodiscard]] pid_t pid() const noexcept { return m_pid; }
     [[nodiscard]] int socket() const noexcept { return m_socket.get(); }
     [[nodiscard]] const std::string& folder() const noexcept { return m_folder; }
-    [[nodiscard]] uint64_t memoryBytes() const noexcept { return m_memoryBytes; }
+    // Whether it was started with the memory and spill of `limits` (its time
+    // limit is the run's).
+    [[nodiscard]] bool holdsTo(const QuerySandboxLimits& limits) const noexcept
+    {
+        return m_memoryBytes == limits.memoryBytes && m_spillBytes == limits.spillBytes;
+    }
     void kill() const noexcept
     {
         if (!m_reaped)
@@ -168,6 +174,7 @@ private:
     FileDescriptor m_socket;
     std::string m_folder;
     uint64_t m_memoryBytes;
+    uint64_t m_spillBytes;
     bool m_reaped = false;
     int m_status = 0;
     uint64_t m_peakResidentBytes = 0;
@@ -175,14 +182,27 @@ private:
 
 namespace {
 
-// The process's environment: this one's, its temporary folder its own.
+// Whether the process is handed the variable `entry` ("NAME=value") of
+// this one's environment: the locale and time zone its cell texts are
+// written in, and where the dynamic loader found the libraries (an
+// unpacked tree may need it to start at all). Nothing else: not the
+// desktop's buses and agents, not the display, not an account's variables.
+bool handedOn(std::string_view entry)
+{
+    const std::string_view name = entry.substr(0, entry.find('='));
+    return name == "LANG" || name == "LANGUAGE" || name.starts_with("LC_") || name == "TZ" || name == "LD_LIBRARY_PATH";
+}
+
+// The process's environment: what it needs of this one's, its private
+// folder as its temporary folder and home.
 std::vector<std::string> environmentWith(const std::string& temporaryFolder)
 {
     std::vector<std::string> variables;
     for (char** each = environ; each && *each; ++each)
-        if (std::strncmp(*each, "TMPDIR=", 7) != 0)
+        if (handedOn(*each))
             variables.emplace_back(*each);
     variables.push_back("TMPDIR=" + temporaryFolder);
+    variables.push_back("HOME=" + temporaryFolder);
     return variables;
 }
 
@@ -197,10 +217,10 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts)
 
 // Starts the program with `socket` as its standard input and output and
 // nothing else open but standard error; throws processFailed.
-pid_t spawn(const std::string& program, int socket, const std::string& temporaryFolder, uint64_t memoryBytes)
+pid_t spawn(const std::string& program, int socket, const std::string& temporaryFolder, const QuerySandboxLimits& limits)
 {
     std::vector<std::string> arguments = {program, "--parent", std::to_string(::getpid()), "--memory-limit",
-        std::to_string(memoryBytes)};
+        std::to_string(limits.memoryBytes), "--spill-limit", std::to_string(limits.spillBytes)};
     std::vector<std::string> environment = environmentWith(temporaryFolder);
     std::vector<char*> argv = pointersTo(arguments);
     std::vector<char*> envp = pointersTo(environment);
@@ -231,7 +251,7 @@ pid_t spawn(const std::string& program, int socket, const std::string& temporary
 }
 
 // The program started, waiting for its request; throws processFailed.
-std::unique_ptr<QuerySandbox::Process> start(const std::string& program, uint64_t memoryBytes)
+std::unique_ptr<QuerySandbox::Process> start(const std::string& program, const QuerySandboxLimits& limits)
 {
     int sockets[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
@@ -242,14 +262,14 @@ std::unique_ptr<QuerySandbox::Process> start(const std::string& program, uint64_
     std::string folder = makeTemporaryFolder();
     pid_t pid = 0;
     try {
-        pid = spawn(program, theirs.get(), folder, memoryBytes);
+        pid = spawn(program, theirs.get(), folder, limits);
     } catch (...) {
         removeFolder(folder);
         throw;
     }
     const int socket = ours.get();
     ours.release();
-    return std::make_unique<QuerySandbox::Process>(pid, socket, std::move(folder), memoryBytes);
+    return std::make_unique<QuerySandbox::Process>(pid, socket, std::move(folder), limits);
 }
 
 // The process's answer: the request written, the answer read to its end,
@@ -385,25 +405,24 @@ std::string QuerySandbox::defaultProgram()
     return {};
 }
 
-std::unique_ptr<QuerySandbox::Process> QuerySandbox::process(uint64_t memoryBytes, bool& fromSpare) const
+std::unique_ptr<QuerySandbox::Process> QuerySandbox::process(const QuerySandboxLimits& limits, bool& fromSpare) const
 {
     std::unique_ptr<Process> spare;
     {
         std::lock_guard lock(m_mutex);
         spare = std::move(m_spare);
     }
-    // A spare of another limit, or one that ended, is let go.
-    std::unique_ptr<Process> taken
-        = spare && spare->memoryBytes() == memoryBytes && spare->isRunning() ? std::move(spare) : nullptr;
+    // A spare of other limits, or one that ended, is let go.
+    std::unique_ptr<Process> taken = spare && spare->holdsTo(limits) && spare->isRunning() ? std::move(spare) : nullptr;
     spare.reset();
     fromSpare = taken != nullptr;
     if (!taken)
-        taken = start(m_program, memoryBytes);
+        taken = start(m_program, limits);
     if (m_keepsSpare) {
         // The next query's process gets ready while this one runs; one that
         // cannot start now is started with that query.
         try {
-            std::unique_ptr<Process> next = start(m_program, memoryBytes);
+            std::unique_ptr<Process> next = start(m_program, limits);
             {
                 // One a query that ran beside this one left is ended
                 // outside the lock.
@@ -460,12 +479,12 @@ AssistantQueryAnswer QuerySandbox::run(const SandboxedQuery& query, const QueryS
     const auto deadline = std::chrono::steady_clock::now() + limits.time;
     const std::string request = query.toJsonText();
     bool fromSpare = false;
-    std::unique_ptr<Process> child = process(limits.memoryBytes, fromSpare);
+    std::unique_ptr<Process> child = process(limits, fromSpare);
     std::string answer = answerOf(*child, request, deadline, stopped, took);
     // A spare that ended before its request came (killed from outside)
     // answers nothing: the query runs once more, in a new process.
     if (answer.empty() && fromSpare && !endedOutOfMemory(child->status())) {
-        child = start(m_program, limits.memoryBytes);
+        child = start(m_program, limits);
         answer = answerOf(*child, request, deadline, stopped, took);
     }
     const int status = child->status();

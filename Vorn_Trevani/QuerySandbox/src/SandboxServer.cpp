@@ -98,7 +98,7 @@ void warmUp()
     }
 }
 
-std::string answerTo(const std::string& request, uint64_t memoryBytes)
+std::string answerTo(const std::string& request, uint64_t memoryBytes, uint64_t spillBytes)
 {
     try {
         const SandboxedQuery query = SandboxedQuery::fromJsonText(request);
@@ -114,6 +114,7 @@ std::string answerTo(const std::string& request, uint64_t memoryBytes)
         auto* engine = new PreviewEngine(query.folders);
         engine->setDiskCaching(false);
         engine->engine.SetQueryMemoryLimit(memoryBytes / 2);
+        engine->engine.SetQuerySpillLimit(spillBytes);
         const std::string text
             = sandbox::answerText(answerAssistantQuery(analysis, query.check, query.rowLimit, *engine, ExternalCredentials()));
         if (text.size() > QuerySandbox::maxAnswerBytes)
@@ -134,14 +135,17 @@ void serveSandboxedQuery(int argc, char** argv)
 {
     std::optional<uint64_t> parent;
     std::optional<uint64_t> memoryBytes;
+    std::optional<uint64_t> spillBytes;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string_view option = argv[i];
         if (option == "--parent")
             parent = number(argv[i + 1]);
         else if (option == "--memory-limit")
             memoryBytes = number(argv[i + 1]);
+        else if (option == "--spill-limit")
+            spillBytes = number(argv[i + 1]);
     }
-    if (!parent || !memoryBytes || *memoryBytes == 0 || argc != 5)
+    if (!parent || !memoryBytes || *memoryBytes == 0 || !spillBytes || *spillBytes == 0 || argc != 7)
         ::_exit(badInvocationStatus);
     const uint64_t data = *memoryBytes + QuerySandbox::programAllowance;
     if (data < *memoryBytes || !limit(RLIMIT_DATA, data) || !limit(RLIMIT_CORE, 0))
@@ -164,7 +168,7 @@ void serveSandboxedQuery(int argc, char** argv)
     const std::optional<std::string> request = readRequest();
     if (request && request->empty())
         ::_exit(0); // a spare let go
-    writeAll(request ? answerTo(*request, *memoryBytes)
+    writeAll(request ? answerTo(*request, *memoryBytes, *spillBytes)
                      : sandbox::failureText(AssistantQueryFailure(Kind::processFailed, {"the request is too long."})));
     // The application removes the process's temporary folder once it has ended.
     ::_exit(0);

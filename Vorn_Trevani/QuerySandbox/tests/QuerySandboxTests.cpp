@@ -17,15 +17,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include <unistd.h>
+
+extern char** environ;
 
 namespace vorn {
 namespace {
@@ -271,7 +276,10 @@ INSTANTIATE_TEST_SUITE_P(Queries, HostileQueries,
         HostileCase{"listFiles", "SELECT * FROM glob('/etc/*'), PEOPLE"},
         HostileCase{"attach", "ATTACH 'OUT' AS other"},
         HostileCase{"network", "SELECT * FROM read_csv('http://127.0.0.1:9/x.csv'), PEOPLE"},
-        HostileCase{"extension", "INSTALL httpfs"}),
+        HostileCase{"extension", "INSTALL httpfs"},
+        // Ended the process once its database closed.
+        HostileCase{"logging", "SELECT * FROM enable_logging(level = 'trace', storage = 'file', storage_path = 'OUT'), PEOPLE"},
+        HostileCase{"settings", "SELECT value FROM duckdb_settings(), PEOPLE WHERE name = 'temp_directory'"}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 // A process that crashes or is killed mid-query (from outside, or by a
@@ -356,6 +364,74 @@ TEST_F(QuerySandboxTest, ASpareProcessWaitsForTheNextQuery)
     QuerySandbox none({}, QuerySandbox::Spare::none);
     (void)none.run(query, limits, {});
     EXPECT_TRUE(test::queryProcesses().empty());
+}
+
+// A query that spills past its spill limit fails as out of memory; the same
+// query within the fixed limit spills and answers. (Twenty million groups
+// take more than the 512 MiB of memory DuckDB has here.)
+TEST_F(QuerySandboxTest, WhatAQuerySpillsIsBounded)
+{
+    const FlowDataFramePtr frame
+        = queryFrame("SELECT count(*) AS n FROM (SELECT i, count(*) FROM range(20000000) t(i), (SELECT 1 FROM PEOPLE LIMIT 1) GROUP BY i)");
+    limits.memoryBytes = uint64_t(1) << 30;
+    QuerySandboxLimits small = limits;
+    small.spillBytes = mebibyte;
+    const AssistantQueryFailure failure = failureOf([&] { (void)sandbox.run(sandboxed(*frame, 5), small, {}); });
+    EXPECT_EQ(failure.kind(), Kind::outOfMemory) << failure.what();
+    EXPECT_NE(std::string(failure.what()).find("max_temp_directory_size"), std::string::npos) << failure.what();
+    EXPECT_EQ(limits.spillBytes, uint64_t(4) << 30);
+    try {
+        EXPECT_EQ(sandbox.run(sandboxed(*frame, 5), limits, {}).rows, (std::vector<std::vector<std::string>>{{"20000000"}}));
+    } catch (const AssistantQueryFailure& spilled) {
+        ADD_FAILURE() << AssistantQueryFailure::nameOf(spilled.kind()) << ": " << spilled.what();
+    }
+}
+
+// The process's environment holds what it needs and nothing of the
+// application's own: no bus, agent, display or account variable.
+TEST_F(QuerySandboxTest, TheProcessGetsOnlyTheEnvironmentItNeeds)
+{
+    const std::map<std::string, std::string> planted = {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/1/bus"},
+        {"SSH_AUTH_SOCK", "/tmp/agent.sock"}, {"DISPLAY", ":7"}, {"AWS_SECRET_ACCESS_KEY", "the secret"},
+        {"VORN_ACCOUNT_TOKEN", "the token"}, {"LD_PRELOAD", "/tmp/hook.so"}, {"PATH", "/usr/bin:/bin"}};
+    const std::map<std::string, std::string> handedOn = {{"LANG", "C.UTF-8"}, {"LC_TIME", "C.UTF-8"}, {"TZ", "UTC"}};
+    for (const auto& [name, value] : planted)
+        ::setenv(name.c_str(), value.c_str(), 1);
+    for (const auto& [name, value] : handedOn)
+        ::setenv(name.c_str(), value.c_str(), 1);
+    QuerySandbox kept;
+    EXPECT_EQ(kept.run(sandboxed(*queryFrame("SELECT count(*) AS n FROM PEOPLE"), 5), limits, {}).rows,
+        (std::vector<std::vector<std::string>>{{"120"}}));
+    for (const auto& [name, value] : planted)
+        ::unsetenv(name.c_str());
+    // The spare, waiting for the next query, started as every query's process is.
+    const std::vector<pid_t> waiting = test::queryProcesses();
+    ASSERT_EQ(waiting.size(), 1u);
+    QFile file(QStringLiteral("/proc/%1/environ").arg(waiting.front()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::map<std::string, std::string> environment;
+    for (const QByteArray& entry : file.readAll().split('\0')) {
+        if (entry.isEmpty())
+            continue;
+        const qsizetype equals = entry.indexOf('=');
+        environment[entry.left(equals).toStdString()] = entry.mid(equals + 1).toStdString();
+    }
+    std::map<std::string, std::string> expected = handedOn;
+    if (const char* libraries = std::getenv("LD_LIBRARY_PATH"))
+        expected["LD_LIBRARY_PATH"] = libraries;
+    for (char** each = environ; each && *each; ++each) {
+        const std::string entry = *each;
+        if (entry.starts_with("LC_") || entry.starts_with("LANGUAGE="))
+            expected[entry.substr(0, entry.find('='))] = entry.substr(entry.find('=') + 1);
+    }
+    ASSERT_TRUE(environment.contains("TMPDIR"));
+    const std::string folder = environment["TMPDIR"];
+    expected["TMPDIR"] = folder;
+    expected["HOME"] = folder;
+    EXPECT_EQ(environment, expected);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(std::filesystem::status(folder).permissions() & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+        std::filesystem::perms::none);
 }
 
 TEST_F(QuerySandboxTest, AnAnswerPastItsBoundIsRefused)

@@ -10,17 +10,23 @@
 //
 //   application                                  vorn-query-sandbox
 //   run(query, limits, stopped)
-//     socketpair, posix_spawn (no shell) ──────▶ its limits: data segment the
-//     (or the spare started by the last run)     memory limit + 512 MiB, no
-//                                                core file; ends when the
-//                                                application does; opens the
-//                                                query checker's database
+//     socketpair, posix_spawn (no shell,    ──────▶ its limits: data segment the
+//     an environment of its own; or the          memory limit + 512 MiB, no
+//     spare started by the last run)             core file, a spill of 4 GiB;
+//                                                ends when the application
+//                                                does; opens the query
+//                                                checker's database
 //     request (JSON) ──────────────────────────▶ the engine over the document
 //     waits for the answer, the time limit        engine's folders, DuckDB's
 //     and Stop; at either, SIGKILL                memory_limit half the limit;
 //     ◀───────────────────────── answer (JSON)   answerAssistantQuery; exits
 //
-// The socket pair has no name: no other process can reach either end. The
+// The socket pair has no name: no other process can reach either end. Its
+// environment holds only what it needs: its private folder as TMPDIR and
+// HOME (DuckDB's own folders land there and go with it), the locale and
+// time zone the application writes cell texts in, and the library path it
+// was started with; none of the application's secrets, sockets or display
+// (the desktop's bus, the keyring's agent, the accounts' variables). The
 // process reads exactly the query frame's files (the engine's restricted
 // database), no remote table (a frame that reads one is refused: only the
 // application holds credentials) and writes nothing but the engine's source
@@ -72,6 +78,10 @@ struct QuerySandboxLimits {
     // much again), and the process's data segment may hold it and the
     // program's own allowance.
     uint64_t memoryBytes = uint64_t(1) << 30;
+    // What DuckDB may spill to the process's private folder: a fixed size,
+    // where DuckDB's own default is 90 % of the free space of that disk,
+    // which one query could fill within its time limit.
+    uint64_t spillBytes = uint64_t(4) << 30;
 };
 
 // What a run took, for those who watch it (tests).
@@ -125,10 +135,10 @@ public:
     class Process;
 
 private:
-    // A process for a query of this memory limit: the spare when it is
-    // ready and of that limit (`fromSpare`), else a new one; a new spare is
+    // A process for a query of these limits: the spare when it is ready
+    // and of those limits (`fromSpare`), else a new one; a new spare is
     // started.
-    [[nodiscard]] std::unique_ptr<Process> process(uint64_t memoryBytes, bool& fromSpare) const;
+    [[nodiscard]] std::unique_ptr<Process> process(const QuerySandboxLimits& limits, bool& fromSpare) const;
 
     std::string m_program;
     bool m_keepsSpare;
@@ -141,7 +151,8 @@ private:
 // (status 0, also for a spare let go before its request; 2 for bad
 // arguments or limits that cannot be set; outOfMemoryStatus when an
 // allocation fails). Arguments: --parent <pid> (it ends when that is no
-// longer its parent, checked every 50 ms) --memory-limit <bytes>.
+// longer its parent, checked every 50 ms) --memory-limit <bytes>
+// --spill-limit <bytes>.
 [[noreturn]] void serveSandboxedQuery(int argc, char** argv);
 
 } // namespace vorn
