@@ -214,11 +214,13 @@ void Request::open(const std::vector<std::string>& files, const std::string& wri
                                : nullptr;
     if (keeping)
         m_database = keeping->kept(files, writableFolder);
+    // A database made for one write holds to the limits of the engine's
+    // query databases.
     if (!m_database)
         m_database = whileCancellable<std::shared_ptr<const QueryDatabase>>(
-            [keeping, files, writableFolder]() -> std::shared_ptr<const QueryDatabase> {
+            [keeping, files, writableFolder, limits = m_state.databases.limits()]() -> std::shared_ptr<const QueryDatabase> {
                 return keeping ? keeping->open(files, writableFolder)
-                               : openQueryDatabase(files, {writableFolder + "/"});
+                               : openQueryDatabase(files, {writableFolder + "/"}, nullptr, limits);
             });
     try {
         m_connection = std::make_shared<DuckConnection>(m_database->database());
@@ -1092,6 +1094,12 @@ void QueryDatabases::setMemoryLimit(uint64_t bytes)
     std::lock_guard lock(m_mutex);
     m_limits.memoryBytes = bytes;
     m_recent.clear();
+}
+
+DatabaseLimits QueryDatabases::limits()
+{
+    std::lock_guard lock(m_mutex);
+    return m_limits;
 }
 
 void QueryDatabases::setSpillLimit(uint64_t bytes)

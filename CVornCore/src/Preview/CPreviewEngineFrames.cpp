@@ -28,8 +28,12 @@
 #include "Duck/ParquetValues.h"
 #include "Readers/PrivateFolder.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 namespace cvorn {
 
@@ -820,6 +824,85 @@ COutcome<bool> CPreviewEngine::writeFrame(const CFlowDataFrame& frame, const CEx
 void CPreviewEngine::CancelExportsForFrame(const std::string& frameId) const
 {
     m_state->tasks.cancelFrame(frameId, TaskRegistry::Kind::export_);
+}
+
+namespace {
+
+// Interrupts `connection` once the file at `path` grows past `maxBytes`,
+// looked at every few milliseconds while the watch lives: DuckDB's COPY
+// has no bound of its own on what it writes.
+class FileGrowthWatch {
+public:
+    FileGrowthWatch(std::string path, uint64_t maxBytes, const DuckConnection& connection)
+        : m_thread([this, path = std::move(path), maxBytes, &connection] {
+            std::unique_lock lock(m_mutex);
+            while (!m_done) {
+                std::error_code error;
+                const uintmax_t size = std::filesystem::file_size(path, error);
+                if (!error && size > maxBytes) {
+                    m_passed = true;
+                    connection.interrupt();
+                    return;
+                }
+                m_wake.wait_for(lock, std::chrono::milliseconds(5));
+            }
+        })
+    {
+    }
+    ~FileGrowthWatch()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    FileGrowthWatch(const FileGrowthWatch&) = delete;
+    FileGrowthWatch& operator=(const FileGrowthWatch&) = delete;
+
+    [[nodiscard]] bool passed() const noexcept { return m_passed; }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::atomic<bool> m_passed = false;
+    std::thread m_thread; // last: starts once the members it reads exist
+};
+
+} // namespace
+
+COutcome<CRowsCopyEnd> CPreviewEngine::copyFrameRows(const CFlowDataFrame& frame,
+    const CExternalCredentials& credentials, const std::string& path, int64_t maxRows, uint64_t maxBytes) const
+{
+    return guarded<CRowsCopyEnd>([&] {
+        const uint64_t wanted = uint64_t(std::max<int64_t>(maxRows, 0)) + 1;
+        FrameRunOptions options{wanted, std::filesystem::path(path).parent_path().string()};
+        const FrameRun run(*m_state, frame, credentials, options);
+        // One row past the budget tells a frame that has more. Small row
+        // groups reach the file as they are made, so its growth is seen.
+        const QueryText rows = run.wrapped("*", "LIMIT " + std::to_string(wanted));
+        try {
+            const FileGrowthWatch watch(path, maxBytes, run.request.connection());
+            try {
+                run.request.execute({"COPY (" + rows.sql + "\n) TO " + quoteLiteral(path)
+                        + " (FORMAT parquet, COMPRESSION zstd, ROW_GROUP_SIZE 8192)",
+                    rows.parameters});
+            } catch (const EngineFailure&) {
+                if (!watch.passed())
+                    throw;
+                return CRowsCopyEnd::moreBytes;
+            }
+            if (watch.passed())
+                return CRowsCopyEnd::moreBytes;
+        } catch (const EngineError& error) {
+            throw run.request.failureOf(error, FailureContext::data);
+        }
+        const int64_t copied = run.request.scalar(
+            {"SELECT num_rows FROM parquet_file_metadata(" + quoteLiteral(path) + ")", {}}, FailureContext::data);
+        return copied > maxRows ? CRowsCopyEnd::moreRows : CRowsCopyEnd::whole;
+    });
 }
 
 } // namespace cvorn

@@ -129,6 +129,7 @@ public:
     // from now on (0: DuckDB's default); those kept are dropped.
     void setMemoryLimit(uint64_t bytes);
     void setSpillLimit(uint64_t bytes);
+    [[nodiscard]] DatabaseLimits limits();
 
 private:
     [[nodiscard]] std::shared_ptr<const QueryDatabase> keptFor(const std::string& key);

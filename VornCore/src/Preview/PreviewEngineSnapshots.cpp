@@ -100,4 +100,12 @@ void PreviewEngine::cancelTasks(const AnalysisFrame& frame) const { engine.Cance
 
 void PreviewEngine::cancelCall(const AnalysisFrame& call) const { engine.CancelCall(call.id.toString()); }
 
+cvorn::CRowsCopyEnd PreviewEngine::copyRows(const AnalysisFrame& frame, const ExternalCredentials& externalCredentials,
+    const std::string& path, int64_t maxRows, uint64_t maxBytes) const
+{
+    return valueOf(engine.copyFrameRows(frame.record, externalCredentials.toCExternalCredentials(), path, maxRows, maxBytes));
+}
+
+void PreviewEngine::cancelCopy(const AnalysisFrame& frame) const { engine.CancelExportsForFrame(frame.id.toString()); }
+
 } // namespace vorn

@@ -87,6 +87,10 @@ struct CCountedPreview {
     int64_t totalRows = 0;
 };
 
+// How copyFrameRows ended: with every row of the frame, or at a budget
+// (then the file is incomplete and is not to be read).
+enum class CRowsCopyEnd { whole, moreRows, moreBytes };
+
 // A frame's first rows and its columns, from one run of its query
 // (previewFrameFirstRows).
 struct CFirstRows {
@@ -203,6 +207,19 @@ public:
         const std::string& folder, const std::function<void(const CFrameWrite&)>& write) const;
     // Cancels the running writes (exports) of the frame; previews go on.
     void CancelExportsForFrame(const std::string& frameId) const;
+
+    // Copies the frame's rows into the Parquet file `path`, in a folder the
+    // caller made (and removes) that holds nothing else the engine reads,
+    // streamed by a COPY (never held in memory), as a write task of the
+    // frame (CancelExportsForFrame ends it with error.task.cancelled).
+    // Within budgets: a frame of more than `maxRows` rows is read only that
+    // far (a remote table's query carries the limit), and the copy stops
+    // once the file passes `maxBytes`; either ends it with that budget
+    // named (the file is then incomplete). Columns take the types Parquet
+    // gives them (DuckDB writes HUGEINT as DOUBLE, an interval to the
+    // millisecond).
+    [[nodiscard]] COutcome<CRowsCopyEnd> copyFrameRows(const CFlowDataFrame& frame,
+        const CExternalCredentials& credentials, const std::string& path, int64_t maxRows, uint64_t maxBytes) const;
 
     // Writes the frame's rows into a new table at `destination`, with the
     // credentials filed under its server, as an export task of the frame.

@@ -201,6 +201,14 @@ public:
     // Cancels a one-off call made on `call` (a snapshot under an id of its
     // own), also when the call reaches the engine only after this.
     void cancelCall(const AnalysisFrame& call) const;
+    // The frame's rows written into the Parquet file `path` (in a folder
+    // of its own, made and removed by the caller), at most `maxRows` of them
+    // and `maxBytes` of file: whether they were all written or a budget
+    // stopped the copy (the engine's copyFrameRows). A write: cancelCopy()
+    // stops it.
+    [[nodiscard]] cvorn::CRowsCopyEnd copyRows(const AnalysisFrame& frame,
+        const ExternalCredentials& externalCredentials, const std::string& path, int64_t maxRows, uint64_t maxBytes) const;
+    void cancelCopy(const AnalysisFrame& frame) const;
 
     [[nodiscard]] bool hasActiveTasks() const;
     [[nodiscard]] int64_t totalActiveTasks() const;
