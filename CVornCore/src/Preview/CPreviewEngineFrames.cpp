@@ -894,7 +894,9 @@ COutcome<CRowsCopyEnd> CPreviewEngine::copyFrameRows(const CFlowDataFrame& frame
                     throw;
                 return CRowsCopyEnd::moreBytes;
             }
-            if (watch.passed())
+            // The last rows may reach the file after the watch last looked.
+            std::error_code error;
+            if (watch.passed() || std::filesystem::file_size(path, error) > maxBytes)
                 return CRowsCopyEnd::moreBytes;
         } catch (const EngineError& error) {
             throw run.request.failureOf(error, FailureContext::data);

@@ -71,6 +71,13 @@ TEST_F(FrameRowsCopy, AFrameOfLargeValuesStopsAtTheByteBudget)
     EXPECT_LT(fs::file_size(copyPath(), error), uint64_t(16) << 20) << "the copy went on past its budget";
 }
 
+// A copy that ends before the watch looks at the file again.
+TEST_F(FrameRowsCopy, AFileWrittenAtOnceIsHeldToTheByteBudgetToo)
+{
+    const auto frame = localFrame(write("numbers.parquet", "SELECT i AS n, 'v' || i AS t FROM range(1000) t(i)"));
+    EXPECT_EQ(copy(*frame, 1000, 64), CRowsCopyEnd::moreBytes);
+}
+
 TEST_F(FrameRowsCopy, ACancelEndsTheCopy)
 {
     const auto frame = frameOver(CAnyFlowSource(CUserProvidedQuerySource("Q",
