@@ -127,10 +127,12 @@ IntelligenceDataStoreError ranTooLong(std::chrono::milliseconds limit)
         "the query ran longer than " + secondsText(limit) + " and was stopped. Aggregate, filter or limit it.");
 }
 
-// "512 MiB", "1.5 GiB".
+// "4 KiB", "512 MiB", "1.5 GiB".
 std::string bytesText(uint64_t bytes)
 {
     constexpr uint64_t mebibyte = uint64_t(1) << 20;
+    if (bytes < mebibyte)
+        return std::to_string((bytes + 1023) / 1024) + " KiB";
     if (bytes < (uint64_t(1) << 30))
         return std::to_string((bytes + mebibyte / 2) / mebibyte) + " MiB";
     const uint64_t tenths = (bytes * 10 + (uint64_t(1) << 29)) >> 30;
@@ -164,11 +166,12 @@ std::string bytesText(uint64_t bytes)
 }
 
 // Runs `work` on a thread of its own and waits for it, polling the run's
-// stop and the time limit; on either, `cancel` asks the engine to stop and
-// the wait ends (a detached worker finishes on its own: it holds only copies).
+// stop and `deadline` (the end of `limit`); on either, `cancel` asks the
+// engine to stop and the wait ends (a detached worker finishes on its own:
+// it holds only copies).
 template <class Result>
 Result runInterruptibly(std::function<Result()> work, const std::function<void()>& cancel, const IntelligenceToolContext& context,
-    std::chrono::milliseconds limit)
+    std::chrono::steady_clock::time_point deadline, std::chrono::milliseconds limit)
 {
     auto promise = std::make_shared<std::promise<Result>>();
     std::future<Result> future = promise->get_future();
@@ -179,7 +182,6 @@ Result runInterruptibly(std::function<Result()> work, const std::function<void()
             promise->set_exception(std::current_exception());
         }
     }).detach();
-    const auto deadline = std::chrono::steady_clock::now() + limit;
     // Short slices: the answer is handed on within a couple of milliseconds.
     while (future.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) {
         if (context.isCancelled()) {
@@ -403,7 +405,8 @@ IntelligenceTable DocumentIntelligenceDataStore::valueCounts(const std::string& 
     const ExternalCredentials credentials = snapshot.engine.credentials;
     const ValueCountsColumnPtr counts = runInterruptibly<ValueCountsColumnPtr>(
         [engine, frame, column, credentials] { return engine->getValueCounts(frame, column, credentials, valueCountLimit); },
-        [engine, frame] { engine->cancelTasks(frame); }, context, m_queryTimeLimit);
+        [engine, frame] { engine->cancelTasks(frame); }, context, std::chrono::steady_clock::now() + m_queryTimeLimit,
+        m_queryTimeLimit);
 
     DistributionReader reader(counts);
     reader.sort(false, true);
@@ -497,12 +500,22 @@ std::string DocumentIntelligenceDataStore::rewriteFrameReferences(const std::str
 }
 
 struct DocumentIntelligenceDataStore::PreparedQuery {
-    // The query frame: as the engine reads it for a query that reads a
-    // remote table (run here), else as its own process is handed it.
-    std::optional<AnalysisFrame> frame;
+    // A frame the query reads from a remote service, taken on the main
+    // thread (under a call id of its own: stopping its copy stops nothing
+    // else), and the file its rows are copied into.
+    struct RemoteCopy {
+        std::shared_ptr<const AnalysisFrame> frame;
+        std::string name;
+        std::string path;
+    };
+
+    // As the query's own process is handed it, reading the copies.
     SandboxedQuery sandboxed;
-    std::optional<AssistantQueryCheck> check;
     EngineSnapshot engine;
+    std::vector<RemoteCopy> remoteCopies;
+    // Where the copies are: removed once the query and every copy that
+    // outlives a stopped query have let go of it.
+    std::shared_ptr<const QueryFolder> folder;
 };
 
 DocumentIntelligenceDataStore::PreparedQuery DocumentIntelligenceDataStore::prepareQuery(const std::string& sql) const
@@ -569,43 +582,77 @@ DocumentIntelligenceDataStore::PreparedQuery DocumentIntelligenceDataStore::prep
             schemaMap.emplace((*found)->id().toString(), *schema);
     }
     if (!isPinned && schemaMap.size() == locations.size())
-        prepared.check = AssistantQueryCheck{text, std::move(schemaMap)};
+        prepared.sandboxed.check = AssistantQueryCheck{text, std::move(schemaMap)};
     const auto query = FlowDataFrame::make(Uuid::random(), "Intelligence Query",
         AnyFlowSource(UserProvidedQueryFlowSource(text, std::move(referenced), locations)));
     // Credentials are loaded here, on the main thread, which every other
     // reader of the engine manager uses too.
     prepared.engine = engineSnapshot(*m_document, true);
-    if (readsRemoteTables(*query)) {
-        prepared.frame.emplace(*query);
-    } else {
-        prepared.sandboxed.frame = query->toJson();
-        prepared.sandboxed.check = prepared.check;
-        prepared.sandboxed.folders = prepared.engine.folders;
+    std::map<Uuid, std::string> copies;
+    try {
+        for (const FlowDataFramePtr& remote : remoteFramesOf(*query)) {
+            if (!prepared.folder)
+                prepared.folder = std::make_shared<const QueryFolder>();
+            const std::string path = prepared.folder->file(remote->id().toString() + ".parquet");
+            prepared.remoteCopies.push_back({AnalysisFrame(*remote).underCallId(), remote->name(), path});
+            copies.emplace(remote->id(), path);
+        }
+    } catch (const AssistantQueryFailure& failure) {
+        throw IntelligenceDataStoreError::queryFailed(failure.what());
+    } catch (const VornError& error) {
+        throw IntelligenceDataStoreError::queryFailed(error.what());
     }
+    prepared.sandboxed.frame = (copies.empty() ? query : readingCopies(*query, copies))->toJson();
+    prepared.sandboxed.folders = prepared.engine.folders;
     return prepared;
+}
+
+void DocumentIntelligenceDataStore::copyRemoteRows(const PreparedQuery& prepared,
+    std::chrono::steady_clock::time_point deadline, const IntelligenceToolContext& context) const
+{
+    const auto engine = prepared.engine.engine;
+    const ExternalCredentials credentials = prepared.engine.credentials;
+    const RemoteCopyBudget budget = m_remoteCopyBudget;
+    for (const PreparedQuery::RemoteCopy& copy : prepared.remoteCopies) {
+        cvorn::CRowsCopyEnd end = cvorn::CRowsCopyEnd::whole;
+        try {
+            end = runInterruptibly<cvorn::CRowsCopyEnd>(
+                [engine, frame = copy.frame, credentials, path = copy.path, folder = prepared.folder, budget] {
+                    return engine->copyRows(*frame, credentials, path, budget.rows, budget.bytes);
+                },
+                [engine, frame = copy.frame] { engine->cancelCopy(*frame); }, context, deadline, m_queryTimeLimit);
+        } catch (const VornError& error) {
+            throw IntelligenceDataStoreError::queryFailed(error.message().empty() ? error.what() : error.message());
+        }
+        if (end == cvorn::CRowsCopyEnd::moreRows)
+            throw IntelligenceDataStoreError::queryFailed("the dataset \"" + copy.name + "\" has more than "
+                + std::to_string(budget.rows) + " rows on its remote service, more than the assistant copies to query "
+                "them. Query a dataset that filters or aggregates it, or ask the user to make one.");
+        if (end == cvorn::CRowsCopyEnd::moreBytes)
+            throw IntelligenceDataStoreError::queryFailed("the rows of the dataset \"" + copy.name + "\" take more than "
+                + bytesText(budget.bytes) + " on its remote service, more than the assistant copies to query them. "
+                "Query a dataset that keeps fewer rows or columns, or ask the user to make one.");
+    }
 }
 
 IntelligenceTable DocumentIntelligenceDataStore::runQuery(const std::string& sql, int64_t rowLimit, const IntelligenceToolContext& context)
 {
     PreparedQuery prepared = onMainThread([&] { return prepareQuery(sql); });
+    const auto deadline = std::chrono::steady_clock::now() + m_queryTimeLimit;
     const auto limit = static_cast<int32_t>(std::clamp<int64_t>(rowLimit, 1, 100000));
     const uint64_t memoryLimit = prepared.engine.memoryLimit;
     AssistantQueryAnswer answer;
     try {
-        if (prepared.frame) {
-            const auto engine = prepared.engine.engine;
-            const AnalysisFrame frame = *prepared.frame;
-            const ExternalCredentials credentials = prepared.engine.credentials;
-            const std::optional<AssistantQueryCheck> check = prepared.check;
-            answer = runInterruptibly<AssistantQueryAnswer>(
-                [engine, frame, check, limit, credentials] {
-                    return answerAssistantQuery(frame, check, limit, *engine, credentials);
-                },
-                [engine, frame] { engine->cancelTasks(frame); }, context, m_queryTimeLimit);
-        } else {
-            prepared.sandboxed.rowLimit = limit;
-            answer = m_sandbox.run(prepared.sandboxed, {m_queryTimeLimit, memoryLimit}, [&context] { return context.isCancelled(); });
-        }
+        copyRemoteRows(prepared, deadline, context);
+        prepared.sandboxed.rowLimit = limit;
+        // What the copies left of the time limit, a moment at least (the
+        // process then answers or is stopped as the limit has passed).
+        const auto left = std::max(std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()),
+            std::chrono::milliseconds(1));
+        QuerySandboxLimits limits;
+        limits.time = left;
+        limits.memoryBytes = memoryLimit;
+        answer = m_sandbox.run(prepared.sandboxed, limits, [&context] { return context.isCancelled(); });
     } catch (const AssistantQueryFailure& failure) {
         throwQueryFailure(failure, m_queryTimeLimit, memoryLimit);
     }

@@ -261,10 +261,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunawayQueries,
             std::chrono::seconds(2), 0}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
-// Only this process holds the credentials of remote services: a query over
-// a remote table runs here, on the assistant's engine, and fails as that
-// engine fails to reach the server, not as the query's process refuses it.
-TEST(DocumentStoreRemote, AQueryOverARemoteTableRunsInTheApplication)
+// Only this process holds the credentials of remote services: the rows of a
+// remote table are copied here, on the assistant's engine, and a query over
+// a server it cannot reach fails as that engine fails to reach it, not as
+// the query's process refuses a remote frame.
+TEST(DocumentStoreRemote, AQueryOverAnUnreachableRemoteTableFailsAsTheServerCannotBeReached)
 {
     PipelineDocument fixture;
     auto remote = fixture.addFrame(FlowDataFrame::make(Uuid::random(), "visits",

@@ -3,6 +3,8 @@
 #include <VornCore/Errors/VornError.h>
 #include <VornCore/Language/EditorDiagnostics.h>
 #include <VornCore/Preview/MaterializedFrame.h>
+#include <VornCore/Sources/LocalFlowSource.h>
+#include <VornCore/Sources/UserProvidedQueryFlowSource.h>
 
 #include <VornSupport/Graphemes.h>
 
@@ -188,6 +190,41 @@ bool readsRemoteTables(const FlowDataFrame& frame)
 {
     std::set<const FlowDataFrame*> visited;
     return readsRemoteTables(frame, visited);
+}
+
+std::vector<FlowDataFramePtr> remoteFramesOf(const FlowDataFrame& query)
+{
+    std::vector<FlowDataFramePtr> remote;
+    const auto* source = query.source().as<UserProvidedQueryFlowSource>();
+    if (!source)
+        return remote;
+    for (const FlowDataFramePtr& frame : source->referencedFrames()) {
+        if (!frame)
+            continue;
+        const bool listed = std::any_of(remote.begin(), remote.end(), [&](const FlowDataFramePtr& each) {
+            return each->id() == frame->id();
+        });
+        if (!listed && readsRemoteTables(*frame))
+            remote.push_back(frame);
+    }
+    return remote;
+}
+
+FlowDataFramePtr readingCopies(const FlowDataFrame& query, const std::map<Uuid, std::string>& copies)
+{
+    const auto* source = query.source().as<UserProvidedQueryFlowSource>();
+    if (!source)
+        return FlowDataFrame::make(query.id(), query.name(), query.source(), query.transforms());
+    std::vector<FlowDataFramePtr> frames;
+    for (const FlowDataFramePtr& frame : source->referencedFrames()) {
+        const auto copy = frame ? copies.find(frame->id()) : copies.end();
+        frames.push_back(copy == copies.end()
+                ? frame
+                : FlowDataFrame::make(frame->id(), frame->name(), AnyFlowSource(LocalFlowSource(FileUrl(copy->second)))));
+    }
+    return FlowDataFrame::make(query.id(), query.name(),
+        AnyFlowSource(UserProvidedQueryFlowSource(source->id(), source->query(), std::move(frames), source->frameReferenceLocations())),
+        query.transforms());
 }
 
 } // namespace vorn

@@ -333,6 +333,13 @@ std::string endedText(int status)
 
 } // namespace
 
+QueryFolder::QueryFolder()
+    : m_path(makeTemporaryFolder())
+{
+}
+
+QueryFolder::~QueryFolder() { removeFolder(m_path); }
+
 std::string SandboxedQuery::toJsonText() const
 {
     Json out = Json::object();

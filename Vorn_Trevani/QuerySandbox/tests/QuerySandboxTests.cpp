@@ -472,5 +472,37 @@ TEST_F(QuerySandboxTest, AFrameOverARemoteTableIsKeptOutOfTheProcess)
     EXPECT_NE(std::string(refused.what()).find("remote service"), std::string::npos) << refused.what();
 }
 
+// The rows of a remote frame, copied by the application, stand in for it:
+// the query's text, its other frames and the frame's id stay, and the
+// process reads the copy.
+TEST_F(QuerySandboxTest, AQueryReadsTheCopyOfARemoteFrame)
+{
+    const auto remote = FlowDataFrame::make(Uuid::random(), "visits",
+        AnyFlowSource(PostgresFlowSource(Uuid::random(), "127.0.0.1", 5432, "prefer", "d", "public", "visits")));
+    const std::string text = "SELECT count(*) AS n, count(DISTINCT v.id) AS d FROM frame_reference('" + remote->id().toString()
+        + "') AS v JOIN frame_reference('" + s_people->id().toString() + "') AS p USING (id), frame_reference('"
+        + remote->id().toString() + "') AS w WHERE w.id = v.id";
+    const auto locations = UserProvidedVornSQL::referencedFrames(text);
+    const auto query = FlowDataFrame::make(Uuid::random(), "Intelligence Query",
+        AnyFlowSource(UserProvidedQueryFlowSource(text, {remote, s_people, remote}, locations)));
+    const std::vector<FlowDataFramePtr> remoteFrames = remoteFramesOf(*query);
+    ASSERT_EQ(remoteFrames.size(), 1u) << "a frame read twice is copied once";
+    EXPECT_EQ(remoteFrames.front(), remote);
+
+    // The people's rows stand in for the remote table's.
+    const std::string copy = s_folder->filePath("visits.parquet").toStdString();
+    ASSERT_EQ(PreviewEngine(s_folders).copyRows(AnalysisFrame(*s_people), ExternalCredentials(), copy, 1000, mebibyte),
+        cvorn::CRowsCopyEnd::whole);
+    const FlowDataFramePtr local = readingCopies(*query, {{remote->id(), copy}});
+    EXPECT_FALSE(readsRemoteTables(*local));
+    const auto* source = local->source().as<UserProvidedQueryFlowSource>();
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->query(), text);
+    ASSERT_EQ(source->referencedFrames().size(), 3u);
+    EXPECT_EQ(source->referencedFrames()[0]->id(), remote->id());
+    EXPECT_EQ(source->referencedFrames()[1], s_people);
+    EXPECT_EQ(sandbox.run(sandboxed(*local, 5), limits, {}).rows, (std::vector<std::vector<std::string>>{{"120", "120"}}));
+}
+
 } // namespace
 } // namespace vorn

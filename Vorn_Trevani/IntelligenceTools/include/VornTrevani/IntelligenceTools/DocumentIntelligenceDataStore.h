@@ -13,11 +13,13 @@
 // worker blocks until the main thread has run them); engine work (queries,
 // value counts) runs on the calling worker over values copied on the main
 // thread, so the main thread only copies state. Queries are time-limited
-// and interrupted by the run's Stop. A query over local data runs in a
+// and interrupted by the run's Stop. Every query the model wrote runs in a
 // process of its own (QuerySandbox), killed at its time limit or Stop and
-// held to the document's assistant memory limit; one over a remote
-// service's table, whose credentials only this process holds, runs on the
-// document's assistant engine, whose databases have that memory limit.
+// held to the document's assistant memory limit. A frame it reads from a
+// remote service, whose credentials only this process holds, is first
+// copied here into a Parquet file by the assistant's engine (the frame's own
+// pipeline, no model SQL), within a row and a byte budget and the query's
+// time limit; the query's process reads the copy.
 
 #include "VornTrevani/IntelligenceTools/IntelligenceDataStore.h"
 
@@ -66,7 +68,13 @@ public:
     static constexpr int maxCellLength = AssistantQueryAnswer::maxCellLength;
     static constexpr std::chrono::milliseconds patternTimeLimit{2000};
 
-    explicit DocumentIntelligenceDataStore(Document* document, std::chrono::milliseconds queryTimeLimit = std::chrono::seconds(60));
+    // What one query may copy of each frame it reads from a remote service.
+    struct RemoteCopyBudget {
+        int64_t rows = 1000000;
+        uint64_t bytes = uint64_t(256) << 20;
+    };
+
+    explicit DocumentIntelligenceDataStore(Document* document, std::chrono::milliseconds queryTimeLimit = std::chrono::seconds(20));
 
     std::vector<IntelligenceDatasetSummary> listDatasets() override;
     IntelligenceColumnPage columns(const std::string& dataset, int64_t offset, int64_t limit) override;
@@ -103,6 +111,8 @@ public:
 
     // --- Main thread.
     void setDelegate(std::weak_ptr<DocumentIntelligenceDataStoreDelegate> delegate) { m_delegate = std::move(delegate); }
+    // Before the first query.
+    void setRemoteCopyBudget(RemoteCopyBudget budget) { m_remoteCopyBudget = budget; }
     // The document the store reads and edits (null once it is gone).
     [[nodiscard]] Document* document() const;
     [[nodiscard]] std::vector<std::shared_ptr<DataFrame>> dataFrames() const;
@@ -125,6 +135,10 @@ public:
 private:
     struct PreparedQuery;
     [[nodiscard]] PreparedQuery prepareQuery(const std::string& sql) const;
+    // Copies the rows of the remote frames the query reads before `deadline`;
+    // throws queryFailed for a frame past the budget, ranTooLong, Stop.
+    void copyRemoteRows(const PreparedQuery& prepared, std::chrono::steady_clock::time_point deadline,
+        const IntelligenceToolContext& context) const;
     // Rewrites names to ids in place; `pinnedIds` pass through.
     [[nodiscard]] std::string rewriteNames(const std::string& sql) const;
 
@@ -144,6 +158,7 @@ private:
 
     QPointer<Document> m_document;
     std::chrono::milliseconds m_queryTimeLimit;
+    RemoteCopyBudget m_remoteCopyBudget;
     QuerySandbox m_sandbox;
     std::weak_ptr<DocumentIntelligenceDataStoreDelegate> m_delegate;
 };

@@ -6,9 +6,11 @@
 // and how it fails.
 //
 // answerAssistantQuery is the engine's part of a query. It runs in the
-// query's own process (QuerySandbox.h) and, for a query that reads a remote
-// service's table, which only the application holds the credentials of, in
-// the application on the assistant's engine.
+// query's own process (QuerySandbox.h). A frame the query reads from a
+// remote service, whose credentials only the application holds, is first
+// copied there into a Parquet file within a row and a byte budget
+// (remoteFramesOf, readingCopies, PreviewEngine::copyRows); the query then
+// reads the copy in its process like any local file.
 //
 // Plain values; answerAssistantQuery runs synchronously on the caller's
 // thread.
@@ -100,5 +102,14 @@ private:
 
 // Whether `frame`, or a frame it reads, reads a table of a remote service.
 [[nodiscard]] bool readsRemoteTables(const FlowDataFrame& frame);
+
+// The frames the query frame `query` (a user-query source) reads that read a
+// remote service's table, themselves or through a frame they read: each
+// once, in the order the query first reads them.
+[[nodiscard]] std::vector<FlowDataFramePtr> remoteFramesOf(const FlowDataFrame& query);
+// `query` reading, in place of each frame whose id `copies` holds, a frame
+// of the same id and name over the Parquet file it names (the frame's rows
+// copied); the query's text and its other frames are the same.
+[[nodiscard]] FlowDataFramePtr readingCopies(const FlowDataFrame& query, const std::map<Uuid, std::string>& copies);
 
 } // namespace vorn

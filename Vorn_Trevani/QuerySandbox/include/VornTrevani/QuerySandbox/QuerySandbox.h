@@ -55,6 +55,27 @@
 
 namespace vorn {
 
+// A private folder (0700) of this process, named as the engine names its
+// databases' folders ("vorn-query-<pid>-…") so that one an application crash
+// left behind is removed by the next application's engine; removed with its
+// content by the destructor. A query's process keeps its temporary files in
+// one; the rows of the remote frames a query reads are copied into another.
+// Any thread.
+class QueryFolder {
+public:
+    // Throws AssistantQueryFailure (processFailed) when it cannot be made.
+    QueryFolder();
+    ~QueryFolder();
+    QueryFolder(const QueryFolder&) = delete;
+    QueryFolder& operator=(const QueryFolder&) = delete;
+
+    [[nodiscard]] const std::string& path() const noexcept { return m_path; }
+    [[nodiscard]] std::string file(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
 // What the process is handed.
 struct SandboxedQuery {
     // The query frame, as FlowDataFrame::toJson writes it (the frames it
