@@ -70,12 +70,13 @@ public:
     static DocumentManagerType managerType(EngineMaker engine = {}, CredentialsLoader credentials = {});
 
     [[nodiscard]] const std::shared_ptr<PreviewEngine>& engine() const noexcept { return m_engine; }
-    // The engine the assistant's queries run in where they cannot run in a
-    // process of their own: over the document engine's cache folders, but
+    // The engine of the assistant's work in this process (value counts, the
+    // copies of the remote datasets its queries read, which then run in a
+    // process of their own): over the document engine's cache folders, but
     // its databases have a memory limit of their own
-    // (assistantQueryMemoryLimit()), so that a query the model wrote fails
-    // with DuckDB's out-of-memory error rather than take the machine's
-    // memory from the user's work.
+    // (assistantQueryMemoryLimit()), so that such work fails with DuckDB's
+    // out-of-memory error rather than take the machine's memory from the
+    // user's work.
     [[nodiscard]] const std::shared_ptr<PreviewEngine>& assistantEngine() const noexcept { return m_assistantEngine; }
     // The memory one query of the assistant may use (its engine's databases,
     // or its process); any thread.
