@@ -29,11 +29,10 @@
 // pg_prepared_statements) are refused by name wherever a table is read. A
 // table function's name is refused where a table function is called, so
 // the aggregate histogram(x) stays while the table macro histogram(table,
-// column) goes. What stays: the catalogue
-// a user reads to write a query (functions, types, keywords, tables,
-// columns, views, schemas), generators (range, generate_series, unnest,
-// repeat), JSON and Parquet readers (which reach only the allowed files),
-// version and platform names, and the test tables.
+// column) goes. What stays: the catalogue a user reads to write a query
+// (functions, types, keywords, tables, columns, views, schemas), generators
+// (range, generate_series, unnest, repeat), the file readers (which reach
+// only the allowed files), version and platform names, and the test tables.
 //
 // Names are compared in lower case, as DuckDB's parser writes every
 // function name whatever its quoting, and whatever catalog or schema is

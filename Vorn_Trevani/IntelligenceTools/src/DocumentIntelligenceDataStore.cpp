@@ -626,11 +626,11 @@ void DocumentIntelligenceDataStore::copyRemoteRows(const PreparedQuery& prepared
         }
         if (end == cvorn::CRowsCopyEnd::moreRows)
             throw IntelligenceDataStoreError::queryFailed("the dataset \"" + copy.name + "\" has more than "
-                + std::to_string(budget.rows) + " rows on its remote service, more than the assistant copies to query "
-                "them. Query a dataset that filters or aggregates it, or ask the user to make one.");
+                + std::to_string(budget.rows) + " rows on its remote service, more than the assistant may copy to query "
+                "it. Query a dataset that filters or aggregates it, or ask the user to make one.");
         if (end == cvorn::CRowsCopyEnd::moreBytes)
             throw IntelligenceDataStoreError::queryFailed("the rows of the dataset \"" + copy.name + "\" take more than "
-                + bytesText(budget.bytes) + " on its remote service, more than the assistant copies to query them. "
+                + bytesText(budget.bytes) + ", more than the assistant may copy from its remote service to query it. "
                 "Query a dataset that keeps fewer rows or columns, or ask the user to make one.");
     }
 }

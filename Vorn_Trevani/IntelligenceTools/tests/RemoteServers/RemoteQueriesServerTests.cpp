@@ -149,7 +149,7 @@ TEST_F(RemoteQueries, ADatasetPastTheCopyBudgetIsRefusedNamingIt)
     rows->setRemoteCopyBudget({299, uint64_t(256) << 20});
     const std::string past = runQuery(rows, "SELECT count(*) AS n FROM frame_reference('visits')");
     EXPECT_EQ(past.rfind("Error: The query failed: the dataset \"visits\" has more than 299 rows on its remote service, more "
-                         "than the assistant copies to query them. Query a dataset that filters or aggregates it, or ask the "
+                         "than the assistant may copy to query it. Query a dataset that filters or aggregates it, or ask the "
                          "user to make one.",
                   0),
         0u)
@@ -158,7 +158,11 @@ TEST_F(RemoteQueries, ADatasetPastTheCopyBudgetIsRefusedNamingIt)
     const auto bytes = std::make_shared<DocumentIntelligenceDataStore>(s_fixture->document.get());
     bytes->setRemoteCopyBudget({1000000, 512});
     const std::string text = runQuery(bytes, "SELECT count(*) AS n FROM frame_reference('visits')");
-    EXPECT_EQ(text.rfind("Error: The query failed: the rows of the dataset \"visits\" take more than 1 KiB", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("Error: The query failed: the rows of the dataset \"visits\" take more than 1 KiB, more than the "
+                         "assistant may copy from its remote service to query it.",
+                  0),
+        0u)
+        << text;
 
     const auto enough = std::make_shared<DocumentIntelligenceDataStore>(s_fixture->document.get());
     enough->setRemoteCopyBudget({300, uint64_t(1) << 20});
