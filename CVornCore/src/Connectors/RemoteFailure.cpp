@@ -59,6 +59,15 @@ EngineFailure protocolError(const Server& server, std::string_view reason)
         withReason(where(server) + " sent an answer this engine cannot read", reason), serverDetails(server, reason));
 }
 
+EngineFailure transferStalled(const Server& server, bool answer, size_t bytes, int seconds)
+{
+    const std::string what = answer ? "stopped sending" : "stopped taking the request";
+    const std::string measure = "less than " + std::to_string(bytes) + " bytes " + (answer ? "arrived" : "went out")
+        + " in " + std::to_string(seconds) + " seconds";
+    return EngineFailure(errorcode::connectionFailed, where(server) + " " + what + " (" + measure + ")",
+        serverDetails(server, "the server " + what + " (" + measure + ")"));
+}
+
 EngineFailure tableNotFound(const Server& server, std::string_view table, std::string_view reason)
 {
     Details details = serverDetails(server, reason);

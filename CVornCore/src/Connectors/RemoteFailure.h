@@ -7,6 +7,7 @@
 
 #include "CVornCore/Sql/EngineFailure.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ struct Server {
 [[nodiscard]] EngineFailure credentialsMissing(const Server& server);
 [[nodiscard]] EngineFailure queryFailed(const Server& server, std::string_view reason);
 [[nodiscard]] EngineFailure protocolError(const Server& server, std::string_view reason);
+// A transfer whose body stopped moving (fewer than `bytes` in `seconds`):
+// the server stopped sending its answer, or (`answer` false) stopped taking
+// the request's body. A failure of the connection: it may be tried again.
+[[nodiscard]] EngineFailure transferStalled(const Server& server, bool answer, size_t bytes, int seconds);
 [[nodiscard]] EngineFailure tableNotFound(const Server& server, std::string_view table, std::string_view reason);
 [[nodiscard]] EngineFailure databaseNotFound(const Server& server, std::string_view database, std::string_view reason);
 [[nodiscard]] EngineFailure tableExists(const Server& server, std::string_view table);

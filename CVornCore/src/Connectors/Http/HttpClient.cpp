@@ -75,6 +75,12 @@ struct HttpResponse::Transfer {
     bool paused = false;
     bool done = false;
     CURLcode result = CURLE_OK;
+    // The low-speed window: the bytes moved when it began, and the time
+    // spent waiting since (only inside driveUntil, so a reader that lags
+    // between reads is not counted against the server).
+    LowSpeedLimit lowSpeed;
+    curl_off_t windowBytes = -1; // -1: no window open
+    std::chrono::steady_clock::duration windowWaited{};
 
     ~Transfer()
     {
@@ -147,10 +153,24 @@ HttpResponse::HttpResponse(const HttpRequest& request, remotefailure::Server ser
         && curl_url_set(t.url, CURLUPART_HOST, request.host.c_str(), 0) == CURLUE_OK
         && curl_url_set(t.url, CURLUPART_PORT, port.c_str(), 0) == CURLUE_OK;
     if (request.preEncoded) {
-        urlValid = urlValid && isUrlText(request.path, false) && isUrlText(request.encodedQuery, true)
-            && curl_url_set(t.url, CURLUPART_PATH, request.path.c_str(), 0) == CURLUE_OK
-            && (request.encodedQuery.empty()
-                || curl_url_set(t.url, CURLUPART_QUERY, request.encodedQuery.c_str(), 0) == CURLUE_OK);
+        // Set as one URL text: libcurl keeps its escapes as written, where
+        // setting the path or query alone rewrites them in lower case (and
+        // a signature covers the upper-case bytes it signed).
+        urlValid = urlValid && !request.path.empty() && request.path.front() == '/' && isUrlText(request.path, false)
+            && isUrlText(request.encodedQuery, true);
+        char* origin = nullptr;
+        if (urlValid && curl_url_get(t.url, CURLUPART_URL, &origin, 0) == CURLUE_OK) {
+            std::string whole(origin);
+            if (!whole.empty() && whole.back() == '/')
+                whole.pop_back();
+            whole += request.path;
+            if (!request.encodedQuery.empty())
+                whole += "?" + request.encodedQuery;
+            urlValid = curl_url_set(t.url, CURLUPART_URL, whole.c_str(), CURLU_PATH_AS_IS) == CURLUE_OK;
+        } else {
+            urlValid = false;
+        }
+        curl_free(origin);
     } else {
         urlValid = urlValid && curl_url_set(t.url, CURLUPART_PATH, request.path.c_str(), CURLU_URLENCODE) == CURLUE_OK;
         for (const auto& [name, value] : request.query) {
@@ -167,6 +187,7 @@ HttpResponse::HttpResponse(const HttpRequest& request, remotefailure::Server ser
     // No "Expect: 100-continue" round trip before a body.
     t.headers = curl_slist_append(t.headers, "Expect:");
     t.body = request.body;
+    t.lowSpeed = request.lowSpeed;
 
     curl_easy_setopt(t.easy, CURLOPT_CURLU, t.url);
     // A signed path goes out byte for byte: no "/../" is taken away.
@@ -222,6 +243,7 @@ template <class Ready>
 void HttpResponse::driveUntil(Ready&& ready)
 {
     Transfer& t = *m_transfer;
+    auto last = std::chrono::steady_clock::now();
     while (!ready() && !t.done) {
         m_cancellation.throwIfRequested();
         if (t.paused && t.pending.size() < bufferedBytes) {
@@ -240,6 +262,7 @@ void HttpResponse::driveUntil(Ready&& ready)
         }
         if (ready() || t.done)
             break;
+        checkLowSpeed(last);
         // A paused transfer has nothing to wait for but the reader.
         if (!t.paused)
             curl_multi_poll(t.multi, nullptr, 0, pollMilliseconds, nullptr);
@@ -254,6 +277,36 @@ void HttpResponse::driveUntil(Ready&& ready)
             throw remotefailure::protocolError(m_server, "the answer ended before the length it announced (" + reason + ")");
         throw remotefailure::connectionFailed(m_server, reason);
     }
+}
+
+void HttpResponse::checkLowSpeed(std::chrono::steady_clock::time_point& last)
+{
+    Transfer& t = *m_transfer;
+    const auto now = std::chrono::steady_clock::now();
+    const auto waited = now - last;
+    last = now;
+    curl_off_t sent = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_SIZE_UPLOAD_T, &sent);
+    // The body moves while the request's body goes out and while the
+    // answer's body comes in; between the two the server prepares its
+    // answer, which is not a stall.
+    const bool sending = !t.headersDone && sent < curl_off_t(t.body.size());
+    if (t.paused || (!sending && !t.headersDone)) {
+        t.windowWaited = {};
+        t.windowBytes = -1;
+        return;
+    }
+    curl_off_t received = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    const curl_off_t moved = sent + received;
+    if (t.windowBytes < 0 || moved - t.windowBytes >= curl_off_t(t.lowSpeed.bytes)) {
+        t.windowBytes = moved;
+        t.windowWaited = {};
+        return;
+    }
+    t.windowWaited += waited;
+    if (t.windowWaited >= std::chrono::seconds(t.lowSpeed.seconds))
+        throw remotefailure::transferStalled(m_server, t.headersDone, t.lowSpeed.bytes, t.lowSpeed.seconds);
 }
 
 size_t HttpResponse::read(std::string& out, size_t maximum, size_t minimum)

@@ -13,6 +13,15 @@
 // - Headers may hold secrets: they are never logged and never part of an
 //   error text. Secrets never go into the URL.
 // - Every wait is short and checks the request's Cancellation.
+// - A body that stops moving fails: while the request's body is sent and
+//   while the answer's body is read, fewer than LowSpeedLimit::bytes in
+//   LowSpeedLimit::seconds of waiting ends the transfer with "the server
+//   stopped sending" (or taking the request). Only the time spent waiting
+//   for bytes counts: a reader that lags, or a paused transfer, is not a
+//   stalled server; nor is a server that takes its time before its answer
+//   (a query that runs), which the request's own time limit bounds.
+// - A pre-encoded URL goes out byte for byte as given (a signature covers
+//   its escapes exactly as written).
 //
 // The body is read as it arrives (read()), so a large answer is never held
 // whole: the transfer pauses while the reader lags. One thread at a time.
@@ -20,6 +29,8 @@
 #include "Connectors/RemoteFailure.h"
 #include "Remote/Cancellation.h"
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +43,13 @@ namespace cvorn {
 // Prepares libcurl once for the process (safe from any thread, any number
 // of times); every request does it first.
 void initialiseHttpClient();
+
+// The low-speed bound of every transfer: at least `bytes` must move in
+// every `seconds` of waiting. One setting for all the services; tests lower it.
+struct LowSpeedLimit {
+    size_t bytes = 1024;
+    int seconds = 60;
+};
 
 struct HttpRequest {
     std::string method = "GET";
@@ -50,6 +68,7 @@ struct HttpRequest {
     std::string body;
     // The whole transfer's limit; 0: none beyond the connection's.
     long timeoutSeconds = 0;
+    LowSpeedLimit lowSpeed;
 };
 
 class HttpResponse {
@@ -82,6 +101,9 @@ private:
     // Drives the transfer until `ready` holds or it ends.
     template <class Ready>
     void driveUntil(Ready&& ready);
+    // Fails the transfer when its body moved too little in the time waited
+    // since `last` (brought up to now) and before.
+    void checkLowSpeed(std::chrono::steady_clock::time_point& last);
 
     std::unique_ptr<Transfer> m_transfer;
     remotefailure::Server m_server;
