@@ -1,7 +1,8 @@
 // A fake of the AWS services the engine speaks to — S3 (path-style REST),
 // STS (GetCallerIdentity) and Athena (AWS JSON 1.1) — on one loopback port.
 // Every request must carry a valid Signature Version 4 signature, checked
-// here with Node's own crypto, for the one account of the configuration.
+// here with Node's own crypto, for the one account of the configuration;
+// the path is canonical by S3's rule (canonicalPath), not as sent.
 //
 //   node aws-fake.js <config.json> <folder>
 //
@@ -30,6 +31,25 @@ const pageSize = config.pageSize || 1000;
 const sha256 = (data) => crypto.createHash('sha256').update(data).digest('hex');
 const hmac = (key, data) => crypto.createHmac('sha256', key).update(data).digest();
 const encode = (text) => encodeURIComponent(text).replace(/[!'()*]/g, (c) => '%' + c.charCodeAt(0).toString(16).toUpperCase());
+// The canonical path, by S3's rule: the path as the service reads it (its
+// escapes decoded to bytes), then every byte but A-Z a-z 0-9 - _ . ~ and
+// "/" written as %XY in upper case, once. The escapes as sent do not count:
+// "%c3%a9", "%C3%A9" and a bare "=" or "%3D" sign alike, as on S3.
+function canonicalPath(raw) {
+  const bytes = [];
+  const chars = [...raw];
+  for (let i = 0; i < chars.length; i++) {
+    const escape = chars.slice(i + 1, i + 3).join('');
+    if (chars[i] === '%' && /^[0-9a-fA-F]{2}$/.test(escape)) {
+      bytes.push(parseInt(escape, 16));
+      i += 2;
+    } else {
+      bytes.push(...Buffer.from(chars[i], 'utf8'));
+    }
+  }
+  const keep = (b) => (b >= 0x41 && b <= 0x5a) || (b >= 0x61 && b <= 0x7a) || (b >= 0x30 && b <= 0x39) || b === 0x2d || b === 0x5f || b === 0x2e || b === 0x7e || b === 0x2f;
+  return bytes.map((b) => (keep(b) ? String.fromCharCode(b) : '%' + b.toString(16).toUpperCase().padStart(2, '0'))).join('');
+}
 
 // Checks the request's signature; returns null or [status, code, message].
 function checkSignature(req, body, rawQuery) {
@@ -55,7 +75,7 @@ function checkSignature(req, body, rawQuery) {
   query.sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : a[1] < b[1] ? -1 : a[1] > b[1] ? 1 : 0));
   const payloadHash = sha256(body);
   if (service === 's3' && req.headers['x-amz-content-sha256'] !== payloadHash) return [400, 'XAmzContentSHA256Mismatch', 'The provided x-amz-content-sha256 header does not match what was computed.'];
-  const canonical = [req.method, req.url.split('?')[0], query.map(([k, v]) => k + '=' + v).join('&'), canonicalHeaders, signedHeaders, payloadHash].join('\n');
+  const canonical = [req.method, canonicalPath(req.url.split('?')[0]), query.map(([k, v]) => k + '=' + v).join('&'), canonicalHeaders, signedHeaders, payloadHash].join('\n');
   const scope = `${date}/${region}/${service}/aws4_request`;
   const toSign = ['AWS4-HMAC-SHA256', amzDate, scope, sha256(canonical)].join('\n');
   let key = hmac('AWS4' + config.secretKey, date);
