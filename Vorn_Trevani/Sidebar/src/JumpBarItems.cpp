@@ -9,6 +9,7 @@
 #include <VornCore/Sources/SnowflakeFlowSource.h>
 
 #include "VornTrevani/Document/DocumentItem.h"
+#include "VornTrevani/Platform/BuildEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,6 +78,18 @@ bool listsBefore(const QString& a, const QString& b)
     if ((a.size() - i) != (b.size() - j))
         return (a.size() - i) < (b.size() - j);
     return a < b;
+}
+
+// The folder the S3 folder is mounted at, when `path` lies inside it.
+std::optional<QString> s3FolderAround(const QString& path)
+{
+    const std::optional<QString> mountPoint = BuildEnvironment::cloudStoragePath(FileProviderDomain::s3());
+    if (!mountPoint)
+        return std::nullopt;
+    const QString folder = QDir::cleanPath(*mountPoint);
+    if (!QDir::cleanPath(path).startsWith(folder + QLatin1Char('/')))
+        return std::nullopt;
+    return folder;
 }
 
 } // namespace
@@ -182,7 +195,13 @@ FlowSourceJumpBarDataSource::FlowSourceJumpBarDataSource(AnyFlowSource source)
     case FlowSourceType::local:
         if (const auto* local = m_source.as<LocalFlowSource>()) {
             m_local = std::make_unique<JumpBarLocalFileDataSource>();
-            m_local->setPath(text(local->url().path()));
+            const QString path = text(local->url().path());
+            // A file of the S3 folder: "S3", its bucket, its key's folders.
+            if (const std::optional<QString> s3 = s3FolderAround(path)) {
+                m_local->setRootPath(*s3);
+                m_rootTitle = FileProviderDomain::s3().displayName;
+            }
+            m_local->setPath(path);
             if (local->sourceOption())
                 if (const ExcelSourceOption* excel = local->sourceOption()->excelOption())
                     m_staticItems.push_back({text(excel->sheet), {}, std::nullopt, {}});
@@ -232,6 +251,12 @@ int FlowSourceJumpBarDataSource::numberOfItems() const
 JumpBarItem FlowSourceJumpBarDataSource::item(int index) const
 {
     const int local = m_local ? m_local->numberOfItems() : 0;
+    if (index == 0 && local > 0 && m_rootTitle) {
+        JumpBarItem root = m_local->item(0);
+        root.title = *m_rootTitle;
+        root.icon.kind = JumpBarIcon::Kind::volume;
+        return root;
+    }
     if (index < local)
         return m_local->item(index);
     return m_staticItems.at(size_t(index - local));
@@ -239,7 +264,8 @@ JumpBarItem FlowSourceJumpBarDataSource::item(int index) const
 
 std::vector<JumpBarItem> FlowSourceJumpBarDataSource::siblings(int index) const
 {
-    if (m_local && index < m_local->numberOfItems())
+    // A location's root lists nothing: its neighbours are the hidden folder it is mounted in.
+    if (m_local && index < m_local->numberOfItems() && !(index == 0 && m_rootTitle))
         return m_local->siblings(index);
     return {};
 }

@@ -1,6 +1,6 @@
 // The levels a frame's jump bar shows, and the siblings of each: a local
-// file's folders with their contents, a remote table's service and levels,
-// a derived frame's one level.
+// file's folders with their contents (a file of the S3 folder from "S3"
+// down), a remote table's service and levels, a derived frame's one level.
 
 #include "VornTrevani/Sidebar/JumpBarItems.h"
 
@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -70,6 +71,31 @@ TEST(JumpBarLocalFiles, AFoldersContentsListFoldersFirstInTheOrderOfAFileManager
     source.setShowsHiddenFiles(true);
     EXPECT_TRUE(titles(source.siblings(data)).contains(".config"));
     EXPECT_TRUE(source.items(root + QStringLiteral("/missing")).empty()) << "a folder that is not there lists nothing";
+}
+
+TEST(JumpBarLocalFiles, AFileOfTheS3FolderShowsItsBucketAndKeyNotWhereTheFolderIsMounted)
+{
+    QTemporaryDir data;
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const QString mountPoint = data.filePath(QStringLiteral("vorn-trevani/S3"));
+    QDir().mkpath(mountPoint + QStringLiteral("/sales/2024"));
+    QDir().mkpath(mountPoint + QStringLiteral("/logs"));
+    touch(mountPoint + QStringLiteral("/sales/2024/q1.csv"));
+
+    const FlowSourceJumpBarDataSource source(
+        AnyFlowSource(LocalFlowSource(FileUrl((mountPoint + QStringLiteral("/sales/2024/q1.csv")).toStdString()))));
+    EXPECT_EQ(source.titles(), (QStringList{"S3", "sales", "2024", "q1.csv"}));
+    EXPECT_EQ(source.item(0).icon.kind, JumpBarIcon::Kind::volume);
+    EXPECT_EQ(source.item(0).path, mountPoint) << "the root still reveals the folder itself";
+    EXPECT_TRUE(source.siblings(0).empty()) << "beside the root lie the hidden folders it is mounted in";
+    EXPECT_EQ(titles(source.siblings(1)), (QStringList{"logs", "sales"})) << "a bucket's siblings are the buckets";
+    EXPECT_EQ(titles(source.siblings(3)), (QStringList{"q1.csv"}));
+
+    const FlowSourceJumpBarDataSource beside(
+        AnyFlowSource(LocalFlowSource(FileUrl(data.filePath(QStringLiteral("vorn-trevani/S3-old/x.csv")).toStdString()))));
+    EXPECT_NE(beside.titles().first(), QStringLiteral("S3")) << "a folder whose name only begins like it is not the S3 folder";
+    qputenv("XDG_DATA_HOME", previous);
 }
 
 struct SourceCase {
