@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -22,6 +23,7 @@ namespace vorn::agent {
 namespace {
 
 constexpr int flashMs = 2000;
+constexpr int messageMs = 4000;
 
 // The tray's picture: its title drawn on a rounded tile.
 QIcon titleIcon(const QString& title)
@@ -60,6 +62,11 @@ TrayAgent::TrayAgent(Services services, QObject* parent)
                 return {false, QString::fromStdString(answer->value("error", std::string()))};
             return {true, QString::fromStdString(answer->value("text", std::string()))};
         };
+    if (!m_services.showMessage)
+        m_services.showMessage = [this](const QString& title, const QString& body, QSystemTrayIcon::MessageIcon icon) {
+            if (m_tray)
+                m_tray->showMessage(title, body, icon, messageMs);
+        };
     if (!m_services.chooseItem)
         m_services.chooseItem = [](const QString& title, bool folder) {
             const QString start = s3folder::homeLink();
@@ -97,11 +104,25 @@ void TrayAgent::start()
     m_tray = std::make_unique<QSystemTrayIcon>(titleIcon(QStringLiteral("S3")));
     m_tray->setToolTip(tr(toolTip));
     m_tray->setContextMenu(m_menu.get());
+    // The tray opens the context menu on a right click by itself; a left
+    // click opens it too.
+    connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            popUpMenu();
+    });
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         std::printf("Failed to create status bar button\n");
     m_tray->show();
     std::printf("MountMenuAgent launched successfully\n");
     std::fflush(stdout);
+}
+
+void TrayAgent::popUpMenu()
+{
+    if (!m_menu)
+        return;
+    const QRect icon = m_tray ? m_tray->geometry() : QRect();
+    m_menu->popup(icon.isValid() ? icon.bottomLeft() : QCursor::pos());
 }
 
 void TrayAgent::enableFolderEntries()
@@ -158,12 +179,15 @@ void TrayAgent::runAction(const QString& name, const QString& title, bool folder
         return;
     const auto [succeeded, text] = m_services.runAction(name, path);
     if (!succeeded) {
-        if (m_tray)
-            m_tray->showMessage(title, text, QSystemTrayIcon::Warning);
+        m_services.showMessage(title, text, QSystemTrayIcon::Warning);
         return;
     }
-    if (name == u"copy-arn" || name == u"copy-s3-path")
+    if (name == u"copy-arn" || name == u"copy-s3-path") {
         QGuiApplication::clipboard()->setText(text);
+        // Nothing else shows that the copy happened: say what was copied.
+        m_services.showMessage(name == u"copy-arn" ? tr("ARN Copied") : tr("S3 Path Copied"), text,
+            QSystemTrayIcon::Information);
+    }
 }
 
 } // namespace vorn::agent

@@ -1,10 +1,12 @@
 #pragma once
 // The S3 folder's tray agent: an icon in the desktop's tray ("S3") whose
-// menu says the agent takes s3:// links, opens the folder, and runs the
-// folder's custom actions (refresh, cancel download, copy ARN, copy S3 path)
-// on an item the user chooses (these while ~/s3 leads to a folder: the
-// menu is checked each time it opens); and every s3:// link it is given goes to the
-// link handler, with a short flash of the icon ("S3 ⚡" for two seconds).
+// menu (opened by a click of either button) says the agent takes s3://
+// links, opens the folder, and runs the folder's custom actions (refresh,
+// cancel download, copy ARN, copy S3 path) on an item the user chooses
+// (these while ~/s3 leads to a folder: the menu is checked each time it
+// opens); a copy is confirmed by a message at the icon naming what went to
+// the clipboard, a failure says why. Every s3:// link it is given goes to
+// the link handler, with a short flash of the icon ("S3 ⚡" for two seconds).
 //
 // It writes its few messages to standard output ("MountMenuAgent launched
 // successfully", "Received S3 URL: …", "MountMenuAgent terminating").
@@ -15,6 +17,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSystemTrayIcon>
 #include <QUrl>
 
 #include <functional>
@@ -22,7 +25,6 @@
 
 class QAction;
 class QMenu;
-class QSystemTrayIcon;
 
 namespace vorn::agent {
 
@@ -40,6 +42,9 @@ public:
         std::function<std::pair<bool, QString>(const QString& name, const QString& path)> runAction;
         // Asks for an item of the folder (a folder when `folder`); empty when the user cancels.
         std::function<QString(const QString& title, bool folder)> chooseItem;
+        // A short message at the icon (empty: the tray's own, which the
+        // desktop shows as a notification).
+        std::function<void(const QString& title, const QString& body, QSystemTrayIcon::MessageIcon icon)> showMessage;
     };
 
     explicit TrayAgent(Services services, QObject* parent = nullptr);
@@ -51,6 +56,9 @@ public:
     // The link on the clipboard, or the "Invalid URL" alert.
     void handleClipboardURL();
     void runAction(const QString& name, const QString& title, bool folder);
+    // The menu, beside the icon (or at the pointer where the tray does not
+    // say where its icon is): what a left click does, as on KDE and GNOME.
+    void popUpMenu();
 
     [[nodiscard]] QSystemTrayIcon* trayIcon() const noexcept { return m_tray.get(); }
     [[nodiscard]] QMenu* menu() const noexcept { return m_menu.get(); }

@@ -142,9 +142,14 @@ protected:
         made.links.endpointTemplate = QStringLiteral("http://127.0.0.1:9");
         made.runAction = [this](const QString& name, const QString& path) -> std::pair<bool, QString> {
             actions.append(name + u' ' + path);
-            return {true, QStringLiteral("s3://b/chosen.txt")};
+            if (actionsFail)
+                return {false, QStringLiteral("the S3 folder did not answer")};
+            return {true, name == u"copy-arn" ? QStringLiteral("arn:aws:s3:::b/chosen.txt") : QStringLiteral("s3://b/chosen.txt")};
         };
         made.chooseItem = [this](const QString&, bool folder) { return folder ? chosenFolder : chosenFile; };
+        made.showMessage = [this](const QString& title, const QString& body, QSystemTrayIcon::MessageIcon icon) {
+            messages.append((icon == QSystemTrayIcon::Warning ? QStringLiteral("warning ") : QString()) + title + QStringLiteral(": ") + body);
+        };
         return made;
     }
 
@@ -153,6 +158,8 @@ protected:
     Home home;
     QStringList revealed;
     QStringList actions;
+    QStringList messages;
+    bool actionsFail = false;
     QString chosenFile = QStringLiteral("/home/user/s3/b/chosen.txt");
     QString chosenFolder = QStringLiteral("/home/user/s3/b");
 };
@@ -201,17 +208,63 @@ TEST_F(Tray, TheFoldersEntriesAreOfferedOnlyWhileTheFolderIsThere)
     EXPECT_THAT(enabledEntries(), ElementsAre(QStringLiteral("Open s3:// Link from Clipboard")));
 }
 
-TEST_F(Tray, ActionsRunOnTheChosenItemAndCopiesReachTheClipboard)
+TEST_F(Tray, ActionsRunOnTheChosenItemAndCopiesReachTheClipboardAndSaySo)
 {
     TrayAgent agent(services());
     agent.start();
     agent.runAction(QStringLiteral("copy-s3-path"), QStringLiteral("Copy S3 Path"), false);
-    agent.runAction(QStringLiteral("refresh"), QStringLiteral("Refresh"), true);
-    EXPECT_THAT(actions, ElementsAre(QStringLiteral("copy-s3-path /home/user/s3/b/chosen.txt"), QStringLiteral("refresh /home/user/s3/b")));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("s3://b/chosen.txt"));
+    agent.runAction(QStringLiteral("copy-arn"), QStringLiteral("Copy ARN"), false);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("arn:aws:s3:::b/chosen.txt"));
+    agent.runAction(QStringLiteral("refresh"), QStringLiteral("Refresh"), true);
+    EXPECT_THAT(actions, ElementsAre(QStringLiteral("copy-s3-path /home/user/s3/b/chosen.txt"),
+                             QStringLiteral("copy-arn /home/user/s3/b/chosen.txt"), QStringLiteral("refresh /home/user/s3/b")));
+    EXPECT_THAT(messages, ElementsAre(QStringLiteral("S3 Path Copied: s3://b/chosen.txt"),
+                              QStringLiteral("ARN Copied: arn:aws:s3:::b/chosen.txt")))
+        << "each copy says what went to the clipboard; a refresh shows for itself";
+
+    messages.clear();
+    actionsFail = true;
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    agent.runAction(QStringLiteral("copy-s3-path"), QStringLiteral("Copy S3 Path"), false);
+    EXPECT_THAT(messages, ElementsAre(QStringLiteral("warning Copy S3 Path: the S3 folder did not answer")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+
     chosenFile.clear();
     agent.runAction(QStringLiteral("copy-arn"), QStringLiteral("Copy ARN"), false);
-    EXPECT_EQ(actions.size(), 2) << "a cancelled choice runs nothing";
+    EXPECT_EQ(actions.size(), 4) << "a cancelled choice runs nothing";
+}
+
+TEST_F(Tray, ALeftClickOnTheIconOpensItsMenu)
+{
+    TrayAgent agent(services());
+    agent.start();
+    ASSERT_FALSE(agent.menu()->isVisible());
+    emit agent.trayIcon()->activated(QSystemTrayIcon::Trigger);
+    ASSERT_TRUE(vorn::test::processEventsUntil([&] { return agent.menu()->isVisible(); }, 2000)) << "the menu did not open";
+    EXPECT_GE(agent.menu()->width(), agent.menu()->sizeHint().width());
+    EXPECT_FALSE(agent.menu()->actions().first()->isEnabled());
+    agent.menu()->hide();
+
+    // Choosing an entry of the menu so opened runs it.
+    ASSERT_TRUE(QDir().mkpath(home.path(QStringLiteral("mounted"))));
+    ASSERT_TRUE(QFile::link(home.path(QStringLiteral("mounted")), home.path(QStringLiteral("s3"))));
+    emit agent.trayIcon()->activated(QSystemTrayIcon::Trigger);
+    ASSERT_TRUE(vorn::test::processEventsUntil([&] { return agent.menu()->isVisible(); }, 2000));
+    QAction* copy = nullptr;
+    for (QAction* action : agent.menu()->actions())
+        if (action->text() == QStringLiteral("Copy S3 Path\u2026"))
+            copy = action;
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->isEnabled()) << "the entries were checked as the menu opened";
+    copy->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("s3://b/chosen.txt"));
+    EXPECT_THAT(messages, ElementsAre(QStringLiteral("S3 Path Copied: s3://b/chosen.txt")));
+    agent.menu()->hide();
+
+    emit agent.trayIcon()->activated(QSystemTrayIcon::MiddleClick);
+    vorn::test::processEventsFor(100);
+    EXPECT_FALSE(agent.menu()->isVisible()) << "only the left click is taken";
 }
 
 TEST_F(Tray, ALinkFlashesTheIconForTwoSeconds)

@@ -123,18 +123,23 @@ protected:
     QByteArray output;
 };
 
-TEST_F(AgentDesktop, TheTrayIconsMenuOpensWithAClick)
+TEST_F(AgentDesktop, TheTrayIconsMenuOpensWithAClickOfEitherButton)
 {
     saveScreen(QStringLiteral("agent-tray.png"));
     const QStringList icons = windowsOfClass(QStringLiteral("vorn-mount-menu-agent"), true);
     ASSERT_EQ(icons.size(), 1);
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), icons.first(), QStringLiteral("10"), QStringLiteral("14")});
-    xdotool({QStringLiteral("click"), QStringLiteral("3")});
-    EXPECT_TRUE(vorn::test::processEventsUntil([] { return windowsOfClass(QStringLiteral("vorn-mount-menu-agent"), true).size() > 1; }, 5000))
-        << "the menu did not open";
-    vorn::test::processEventsFor(300);
-    saveScreen(QStringLiteral("agent-tray-menu.png"));
-    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    for (const char* button : {"3", "1"}) {
+        SCOPED_TRACE(button);
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), icons.first(), QStringLiteral("10"), QStringLiteral("14")});
+        xdotool({QStringLiteral("click"), QLatin1String(button)});
+        EXPECT_TRUE(vorn::test::processEventsUntil([] { return windowsOfClass(QStringLiteral("vorn-mount-menu-agent"), true).size() > 1; }, 5000))
+            << "the menu did not open";
+        vorn::test::processEventsFor(300);
+        saveScreen(QLatin1String(button[0] == '1' ? "agent-tray-menu-left-click.png" : "agent-tray-menu.png"));
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        EXPECT_TRUE(vorn::test::processEventsUntil([] { return windowsOfClass(QStringLiteral("vorn-mount-menu-agent"), true).size() == 1; }, 5000))
+            << "the menu did not close";
+    }
 }
 
 TEST_F(AgentDesktop, AnS3LinkOpenedFromTheDesktopShowsItsFolder)
