@@ -78,8 +78,7 @@ void S3URLHandler::handle(const QUrl& url)
         return;
     const QFileInfo target(*path);
     if (target.exists()) {
-        if (m_services.reveal)
-            m_services.reveal(*path, target.isDir());
+        reveal(*path, target.isDir());
         return;
     }
     const QString bucket = url.host(QUrl::FullyDecoded);
@@ -91,6 +90,8 @@ void S3URLHandler::handle(const QUrl& url)
     // A plain anonymous GET: no credentials, no extra headers.
     QNetworkRequest request(*address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // A probe whose answer stops moving gives up (and the bucket counts as not public).
+    request.setTransferTimeout(60'000);
     QNetworkReply* reply = m_network->get(request);
     connect(reply, &QNetworkReply::finished, this, [this, reply, bucket, local = *path] {
         reply->deleteLater();
@@ -99,6 +100,16 @@ void S3URLHandler::handle(const QUrl& url)
         emit probed(bucket, isPublic);
         if (isPublic)
             postAddBucket(bucket, local);
+    });
+}
+
+void S3URLHandler::reveal(const QString& path, bool isFolder)
+{
+    if (!m_services.reveal)
+        return;
+    m_services.reveal(path, isFolder, [self = QPointer<S3URLHandler>(this), path] {
+        if (self)
+            emit self->couldNotShow(path);
     });
 }
 
@@ -114,8 +125,8 @@ void S3URLHandler::postAddBucket(const QString& bucket, const QString& path)
                 return;
             emit self->bucketRequested(bucket, added);
             const QFileInfo target(path);
-            if (added && target.exists() && self->m_services.reveal)
-                self->m_services.reveal(path, target.isDir());
+            if (added && target.exists())
+                self->reveal(path, target.isDir());
         });
     });
 }

@@ -4,7 +4,8 @@
 // that exists it is shown in the file manager. Otherwise, when the bucket
 // answers an anonymous listing (it is public), the S3 folder is asked to add
 // it (an account of the user's that can list it reaches it there) and the
-// place is shown once the folder has it.
+// place is shown once the folder has it. When nothing can show the place
+// (no file manager answers), couldNotShow() says so.
 //
 // Main thread; the probe is asynchronous, the request to the folder runs on
 // the global pool.
@@ -25,8 +26,9 @@ class S3URLHandler : public QObject {
 
 public:
     struct Services {
-        // Shows a folder, or selects a file, in the file manager.
-        std::function<void(const QString& path, bool isFolder)> reveal;
+        // Shows a folder, or selects a file, in the file manager; runs
+        // `notShown` when nothing could show it.
+        std::function<void(const QString& path, bool isFolder, std::function<void()> notShown)> reveal;
         // Asks the S3 folder to add a public bucket; whether it did (empty:
         // the folder's control socket).
         std::function<bool(const QString& bucket, const QString& url)> addBucket;
@@ -52,8 +54,11 @@ signals:
     void probed(const QString& bucket, bool isPublic);
     // The folder was asked to add the bucket, and answered.
     void bucketRequested(const QString& bucket, bool added);
+    // Nothing could show the item at `path` (no file manager answered).
+    void couldNotShow(const QString& path);
 
 private:
+    void reveal(const QString& path, bool isFolder);
     void postAddBucket(const QString& bucket, const QString& path);
 
     Services m_services;

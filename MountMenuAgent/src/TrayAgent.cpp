@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDir>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -51,6 +52,7 @@ TrayAgent::TrayAgent(Services services, QObject* parent)
     , m_services(std::move(services))
     , m_links(m_services.links, this)
 {
+    connect(&m_links, &S3URLHandler::couldNotShow, this, &TrayAgent::sayNotShown);
     if (!m_services.runAction)
         m_services.runAction = [](const QString& name, const QString& path) -> std::pair<bool, QString> {
             QString error;
@@ -88,7 +90,7 @@ void TrayAgent::start()
         m_menu->addAction(tr("Open S3 Folder"), this,
             [this] {
                 if (m_services.links.reveal)
-                    m_services.links.reveal(s3folder::homeLink(), true);
+                    m_services.links.reveal(s3folder::homeLink(), true, [this] { sayNotShown(s3folder::homeLink()); });
             }),
         m_menu->addAction(tr("Refresh a Folder\u2026"), this, [this] { runAction(QStringLiteral("refresh"), tr("Refresh a Folder"), true); }),
         m_menu->addAction(tr("Cancel a Download\u2026"), this,
@@ -115,6 +117,13 @@ void TrayAgent::start()
     m_tray->show();
     std::printf("MountMenuAgent launched successfully\n");
     std::fflush(stdout);
+}
+
+void TrayAgent::sayNotShown(const QString& path)
+{
+    m_services.showMessage(tr("Cannot Show the Item"),
+        tr("No file manager answered, and no application opens its folder. It is at %1.").arg(QDir::toNativeSeparators(path)),
+        QSystemTrayIcon::Warning);
 }
 
 void TrayAgent::popUpMenu()

@@ -6,7 +6,8 @@
 // (these while ~/s3 leads to a folder: the menu is checked each time it
 // opens); a copy is confirmed by a message at the icon naming what went to
 // the clipboard, a failure says why. Every s3:// link it is given goes to
-// the link handler, with a short flash of the icon ("S3 ⚡" for two seconds).
+// the link handler, with a short flash of the icon ("S3 ⚡" for two seconds);
+// an item no file manager could show is said so at the icon.
 //
 // It writes its few messages to standard output ("MountMenuAgent launched
 // successfully", "Received S3 URL: …", "MountMenuAgent terminating").
@@ -66,6 +67,8 @@ public:
 
 private:
     void flashStatusItem();
+    // Nothing could show `path`: a message at the icon says so.
+    void sayNotShown(const QString& path);
     // The entries that work on the folder are enabled while ~/s3 is a folder.
     void enableFolderEntries();
 

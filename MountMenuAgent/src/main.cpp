@@ -68,11 +68,11 @@ int main(int argc, char** argv)
 
     FileManagerRevealer revealer;
     TrayAgent::Services services;
-    services.links.reveal = [&revealer](const QString& path, bool isFolder) {
+    services.links.reveal = [&revealer](const QString& path, bool isFolder, std::function<void()> notShown) {
         if (isFolder)
-            revealer.showFolder(path);
+            revealer.showFolder(path, std::move(notShown));
         else
-            revealer.selectFile(path);
+            revealer.selectFile(path, std::move(notShown));
     };
     services.links.endpointTemplate = QString::fromStdString(BuildEnvironment().cloudEndpoints().s3);
     TrayAgent agent(services);

@@ -87,7 +87,7 @@ protected:
     S3URLHandler::Services services()
     {
         S3URLHandler::Services made;
-        made.reveal = [this](const QString& path, bool folder) { revealed.append(folder ? path + u'/' : path); };
+        made.reveal = [this](const QString& path, bool folder, std::function<void()>) { revealed.append(folder ? path + u'/' : path); };
         made.addBucket = [this](const QString& bucket, const QString& url) {
             requested.append(bucket + u' ' + url);
             return true;
@@ -137,7 +137,11 @@ protected:
     TrayAgent::Services services()
     {
         TrayAgent::Services made;
-        made.links.reveal = [this](const QString& path, bool) { revealed.append(path); };
+        made.links.reveal = [this](const QString& path, bool, std::function<void()> notShown) {
+            revealed.append(path);
+            if (!fileManagerAnswers)
+                notShown();
+        };
         made.links.addBucket = [](const QString&, const QString&) { return false; };
         made.links.endpointTemplate = QStringLiteral("http://127.0.0.1:9");
         made.runAction = [this](const QString& name, const QString& path) -> std::pair<bool, QString> {
@@ -160,6 +164,7 @@ protected:
     QStringList actions;
     QStringList messages;
     bool actionsFail = false;
+    bool fileManagerAnswers = true;
     QString chosenFile = QStringLiteral("/home/user/s3/b/chosen.txt");
     QString chosenFolder = QStringLiteral("/home/user/s3/b");
 };
@@ -277,6 +282,19 @@ TEST_F(Tray, ALinkFlashesTheIconForTwoSeconds)
     EXPECT_THAT(revealed, ElementsAre(home.path(QStringLiteral("s3/b"))));
     EXPECT_TRUE(vorn::test::processEventsUntil([&] { return !agent.isFlashing(); }, 4000));
     EXPECT_EQ(agent.trayIcon()->toolTip(), QStringLiteral("S3 URL Handler - Ready to intercept s3:// links"));
+}
+
+TEST_F(Tray, ALinkNothingCanShowSaysSo)
+{
+    ASSERT_TRUE(QDir().mkpath(home.path(QStringLiteral("s3/b/dir"))));
+    TrayAgent agent(services());
+    agent.start();
+    fileManagerAnswers = false;
+    agent.handleS3URL(QUrl(QStringLiteral("s3://b/dir/")));
+    EXPECT_THAT(revealed, ElementsAre(home.path(QStringLiteral("s3/b/dir"))));
+    EXPECT_THAT(messages, ElementsAre(QStringLiteral("warning Cannot Show the Item: No file manager answered, and no "
+                                                     "application opens its folder. It is at ")
+        + home.path(QStringLiteral("s3/b/dir")) + u'.'));
 }
 
 TEST_F(Tray, AClipboardWithoutAnS3LinkBringsTheInvalidUrlAlert)

@@ -48,6 +48,7 @@ FileProviderManager::FileProviderManager(Services services, QObject* parent)
             removeHomeSymlink(m_linkedTo);
             m_linkedTo.clear();
         }
+        setState(FolderState::absent);
         emit stopped();
     });
     if (!m_services.isFolderRunning)
@@ -148,10 +149,15 @@ void FileProviderManager::decide(bool folderRuns)
     if (usable == 0) {
         if (folderRuns || m_fileSystem.isRunning() || m_waiting.isActive())
             stop();
+        setState(FolderState::absent);
         return;
     }
     if (folderRuns) {
         notifyExtensionAccountsChanged();
+        // A folder that answers is mounted (one started by hand too), unless
+        // this manager still waits for its own to mount.
+        if (!m_waiting.isActive())
+            setState(FolderState::mounted);
         return;
     }
     // Started and not yet answering: the wait for the mount goes on.
@@ -194,6 +200,7 @@ void FileProviderManager::mountS3Domain()
         m_agent.start(agent, {}, logs.filePath(agentName + QStringLiteral(".log")));
     m_waited.start();
     m_waiting.start();
+    setState(FolderState::mounting);
 }
 
 void FileProviderManager::checkMounted()
@@ -213,6 +220,7 @@ void FileProviderManager::checkMounted()
             if (createHomeSymlink(folder))
                 m_linkedTo = folder;
             notifyExtensionAccountsChanged();
+            setState(FolderState::mounted);
             emit mounted();
         } else if (m_waited.hasExpired(m_services.mountTimeoutMs)) {
             std::printf("❌ Failed to mount S3 domain: %s was not mounted\n", qPrintable(s3folder::mountPoint()));
@@ -228,6 +236,7 @@ void FileProviderManager::failMount(const char* why)
     m_waiting.stop();
     qCWarning(lcFileProviderManager) << "❌ Failed to mount S3 domain:" << why;
     post(tr(failedText));
+    setState(FolderState::failed);
     emit mountFailed();
 }
 
@@ -249,6 +258,53 @@ void FileProviderManager::stop()
     else
         aside([] { return s3folder::requestFileSystem({{"command", "stop"}}, 5000).has_value(); }, [](bool) {});
     m_agent.requestEnd();
+    setState(FolderState::absent);
+}
+
+void FileProviderManager::setState(FolderState state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    emit folderStateChanged(state);
+}
+
+void FileProviderManager::whenSettled(QObject* context, std::function<void(std::optional<QString>)> then, int timeoutMs)
+{
+    const auto answer = [](FolderState state) -> std::optional<std::optional<QString>> {
+        switch (state) {
+        case FolderState::mounted: return std::optional<QString>(s3folder::mountPoint());
+        case FolderState::absent:
+        case FolderState::failed: return std::optional<QString>();
+        case FolderState::unknown:
+        case FolderState::mounting: break;
+        }
+        return std::nullopt;
+    };
+    if (const auto now = answer(m_state)) {
+        then(*now);
+        return;
+    }
+    // One answer: from the first settled state or the time limit, whichever comes first.
+    struct Waiting {
+        std::function<void(std::optional<QString>)> then;
+        QMetaObject::Connection changed;
+    };
+    auto waiting = std::make_shared<Waiting>(Waiting{std::move(then), {}});
+    const auto finish = [waiting](std::optional<QString> mountPoint) {
+        if (!waiting->then)
+            return;
+        QObject::disconnect(waiting->changed);
+        const auto then = std::exchange(waiting->then, nullptr);
+        then(std::move(mountPoint));
+    };
+    // Queued: what waits may ask the user (a modal alert), which must not
+    // run inside the manager's own change of state.
+    waiting->changed = connect(this, &FileProviderManager::folderStateChanged, context, [finish, answer](FolderState state) {
+        if (const auto settled = answer(state))
+            finish(*settled);
+    }, Qt::QueuedConnection);
+    QTimer::singleShot(timeoutMs, context, [finish] { finish(std::nullopt); });
 }
 
 void FileProviderManager::post(const QString& body)

@@ -14,6 +14,8 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <optional>
+#include <vector>
 #include <tuple>
 
 #include <signal.h>
@@ -174,6 +176,59 @@ TEST_F(S3FolderManager, AFileSystemThatEndsBeforeMountingIsReportedAtOnce)
     manager.refresh();
     EXPECT_TRUE(vorn::test::processEventsUntil([&] { return failed.count() == 1; }, 5000));
     EXPECT_THAT(notified, ElementsAre(QStringLiteral("Failed to mount S3 File Provider")));
+}
+
+TEST_F(S3FolderManager, WhatWaitsForTheFolderHearsOnceWhetherItCame)
+{
+    QObject context;
+    using Answers = std::vector<std::optional<QString>>;
+    const auto wait = [&](FileProviderManager& manager, Answers& answers, int timeoutMs = 10000) {
+        manager.whenSettled(&context, [&answers](std::optional<QString> mountPoint) { answers.push_back(mountPoint); }, timeoutMs);
+    };
+    {
+        // Asked before the first refresh has its answer: no account, no folder.
+        FileProviderManager manager(services());
+        Answers answers;
+        wait(manager, answers);
+        EXPECT_TRUE(answers.empty());
+        manager.refresh();
+        ASSERT_TRUE(vorn::test::processEventsUntil([&] { return !answers.empty(); }, 3000));
+        EXPECT_EQ(answers, (Answers{std::nullopt}));
+        wait(manager, answers);
+        EXPECT_EQ(answers.size(), 2u) << "known at once now";
+    }
+    accounts = 1;
+    {
+        // Mounted while the answer waits: the mount point, once.
+        FileProviderManager manager(services());
+        Answers answers;
+        manager.refresh();
+        ASSERT_TRUE(vorn::test::processEventsUntil([&] { return manager.folderState() == FileProviderManager::FolderState::mounting; }, 3000));
+        wait(manager, answers);
+        mounted = true;
+        running = true;
+        ASSERT_TRUE(vorn::test::processEventsUntil([&] { return !answers.empty(); }, 3000));
+        vorn::test::processEventsFor(100);
+        EXPECT_EQ(answers, (Answers{s3folder::mountPoint()}));
+        wait(manager, answers);
+        EXPECT_EQ(answers.back(), s3folder::mountPoint());
+        mounted = false;
+        running = false;
+    }
+    {
+        // A mount that fails, and a wait that outlasts its time limit.
+        vorn::test::CapturedMessages warnings;
+        FileProviderManager manager(services());
+        Answers failed;
+        Answers late;
+        wait(manager, late, 50);
+        manager.refresh();
+        wait(manager, failed);
+        ASSERT_TRUE(vorn::test::processEventsUntil([&] { return !failed.empty(); }, 3000));
+        EXPECT_EQ(failed, (Answers{std::nullopt}));
+        EXPECT_EQ(late, (Answers{std::nullopt}));
+        EXPECT_EQ(manager.folderState(), FileProviderManager::FolderState::failed);
+    }
 }
 
 TEST_F(S3FolderManager, TheFolderLivesWithTheManagerAndItsLinkGoesWithIt)

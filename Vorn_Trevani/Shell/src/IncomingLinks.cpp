@@ -11,6 +11,7 @@
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/Shell/FileRevealer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrlQuery>
@@ -86,35 +87,93 @@ std::optional<QString> IncomingLinks::s3LocalPath(const QUrl& url, const QString
     return local;
 }
 
+namespace {
+
+// Says that nothing can show the item of `url`, and why; offers to open a
+// file the application reads when there is one to open.
+void sayNotShown(const IncomingLinks::Services& services, const QUrl& url, const QString& why,
+    const std::optional<QString>& openable)
+{
+    if (!services.appController)
+        return;
+    Alert alert;
+    alert.style = Alert::Style::warning;
+    alert.message = QCoreApplication::translate("vorn::IncomingLinks", "\u201c%1\u201d cannot be shown")
+                        .arg(url.toDisplayString());
+    alert.informativeText = why;
+    alert.buttons = {Alert::okTitle()};
+    if (openable)
+        alert.buttons.append(QCoreApplication::translate("vorn::IncomingLinks", "Open in Vorn Trevani"));
+    const int chosen = services.appController->services().alert(alert);
+    if (openable && chosen == 1)
+        openDroppedURLs({QUrl::fromLocalFile(*openable)}, nullptr, *services.appController);
+}
+
+// The item of a link, when it is a file the application opens (a data file,
+// a workbook, a project).
+std::optional<QString> openableFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return std::nullopt;
+    const LocalFileCheck check = checkLocalFile(path);
+    if (check.refusal || check.kind == OpenableFileKind::connectionFile || check.kind == OpenableFileKind::unsupported)
+        return std::nullopt;
+    return path;
+}
+
+} // namespace
+
 void IncomingLinks::openS3URL(const QUrl& url)
 {
     if (url.host().isEmpty())
         return;
     qCInfo(lcShell).noquote() << "Opening S3 URL: bucket=" + url.host() + ", path=" + url.path();
-    const std::optional<QString> root = m_services.s3Location();
-    if (!root) {
-        qCInfo(lcShell) << "The S3 location is not mounted.";
-        return;
-    }
-    const std::optional<QString> local = s3LocalPath(url, *root);
-    if (!local) {
-        qCInfo(lcShell).noquote() << "Refused an S3 link whose path leaves its bucket:" << url.toDisplayString();
-        return;
-    }
-    if (!m_services.revealer)
-        return;
-    const QFileInfo info(*local);
-    if (info.isDir()) {
-        m_services.revealer->showFolder(*local);
-        qCInfo(lcShell).noquote() << "Opened directory in the file manager:" << *local;
-    } else if (info.exists()) {
-        m_services.revealer->selectFile(*local);
-        qCInfo(lcShell).noquote() << "Selected file in the file manager:" << *local;
-    } else {
-        // Objects not yet fetched show as the folder they will appear in.
-        m_services.revealer->showFolder(*local);
-        qCInfo(lcShell).noquote() << "Path doesn't exist, opening as directory:" << *local;
-    }
+    // What the answer needs is copied: it may come after this object has gone.
+    const Services services = m_services;
+    const auto show = [services, url](std::optional<QString> root) {
+        if (!root) {
+            qCInfo(lcShell) << "The S3 location is not mounted.";
+            sayNotShown(services, url,
+                QCoreApplication::translate("vorn::IncomingLinks",
+                    "The S3 folder is not mounted. It is mounted while an AWS account in Settings \u203a External "
+                    "Accounts can sign in."),
+                std::nullopt);
+            return;
+        }
+        const std::optional<QString> local = s3LocalPath(url, *root);
+        if (!local) {
+            qCInfo(lcShell).noquote() << "Refused an S3 link whose path leaves its bucket:" << url.toDisplayString();
+            return;
+        }
+        if (!services.revealer)
+            return;
+        const QString path = *local;
+        const auto notShown = [services, url, path] {
+            qCInfo(lcShell).noquote() << "Nothing could show" << path;
+            sayNotShown(services, url,
+                QCoreApplication::translate("vorn::IncomingLinks",
+                    "No file manager answered, and no application opens its folder. It is at %1.")
+                    .arg(QDir::toNativeSeparators(path)),
+                openableFile(path));
+        };
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            services.revealer->showFolder(path, notShown);
+            qCInfo(lcShell).noquote() << "Opened directory in the file manager:" << path;
+        } else if (info.exists()) {
+            services.revealer->selectFile(path, notShown);
+            qCInfo(lcShell).noquote() << "Selected file in the file manager:" << path;
+        } else {
+            // Objects not yet fetched show as the folder they will appear in.
+            services.revealer->showFolder(path, notShown);
+            qCInfo(lcShell).noquote() << "Path doesn't exist, opening as directory:" << path;
+        }
+    };
+    if (m_services.awaitS3Location)
+        m_services.awaitS3Location(show);
+    else
+        show(m_services.s3Location());
 }
 
 void IncomingLinks::openURLs(const QList<QUrl>& urls)

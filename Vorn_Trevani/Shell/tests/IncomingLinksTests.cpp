@@ -11,6 +11,9 @@
 
 #include <QDir>
 
+#include <functional>
+#include <vector>
+
 #include <sys/stat.h>
 
 using namespace vorn;
@@ -146,10 +149,69 @@ TEST_F(IncomingLinksTest, AnS3ObjectIsShownInTheMountedLocation)
                                   "folder " + bucket + "/2024/q2.csv"}))
         << "an object not fetched yet shows as its folder; a path leaving the bucket shows nothing";
 
+    EXPECT_TRUE(environment.alerts.presented().isEmpty());
+
     mounted = false;
     revealer.shown.clear();
+    environment.alerts.answer("OK");
     links().openS3URL(QUrl("s3://sales/2024/q1.csv"));
     EXPECT_TRUE(revealer.shown.empty()) << "nothing without the mounted location";
+    ASSERT_EQ(environment.alerts.presented().size(), 1) << "but it says so";
+    EXPECT_EQ(environment.alerts.presented().front().message, QStringLiteral("\u201cs3://sales/2024/q1.csv\u201d cannot be shown"));
+    EXPECT_EQ(environment.alerts.presented().front().informativeText,
+        QStringLiteral("The S3 folder is not mounted. It is mounted while an AWS account in Settings \u203a External Accounts "
+                       "can sign in."));
+}
+
+TEST_F(IncomingLinksTest, AnS3LinkThatComesBeforeTheFolderIsMountedWaitsForIt)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkpath("S3/sales/2024"));
+    file("S3/sales/2024/q1.csv");
+    IncomingLinks::Services services;
+    services.appController = controller.get();
+    services.revealer = &revealer;
+    std::vector<std::function<void(std::optional<QString>)>> waiting;
+    services.awaitS3Location = [&waiting](std::function<void(std::optional<QString>)> then) { waiting.push_back(std::move(then)); };
+    {
+        // The link is handled as the application starts, the folder mounted later.
+        IncomingLinks links(services);
+        links.openURLs({QUrl("s3://sales/2024/q1.csv"), QUrl("s3://sales/2024/q2.csv")});
+    }
+    EXPECT_TRUE(revealer.shown.empty()) << "nothing is shown before the folder is there";
+    ASSERT_EQ(waiting.size(), 2u);
+    waiting[0](folder.filePath("S3"));
+    EXPECT_EQ(revealer.shown, (std::vector<QString>{"file " + folder.filePath("S3/sales/2024/q1.csv")}))
+        << "the file is selected in its folder once the folder is mounted";
+
+    // The folder that never came: said so.
+    environment.alerts.answer("OK");
+    waiting[1](std::nullopt);
+    ASSERT_EQ(environment.alerts.presented().size(), 1);
+    EXPECT_EQ(environment.alerts.presented().front().message, QStringLiteral("\u201cs3://sales/2024/q2.csv\u201d cannot be shown"));
+}
+
+TEST_F(IncomingLinksTest, AnS3ItemNoFileManagerCanShowIsSaidSoAndAFileCanBeOpenedInstead)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkpath("S3/sales/2024"));
+    const QString csv = file("S3/sales/2024/q1.csv");
+    revealer.fileManagerAnswers = false;
+
+    environment.alerts.answer("OK");
+    links().openS3URL(QUrl("s3://sales/2024"));
+    ASSERT_EQ(environment.alerts.presented().size(), 1);
+    const Alert folderAlert = environment.alerts.presented().back();
+    EXPECT_EQ(folderAlert.message, QStringLiteral("\u201cs3://sales/2024\u201d cannot be shown"));
+    EXPECT_EQ(folderAlert.informativeText, "No file manager answered, and no application opens its folder. It is at "
+            + folder.filePath("S3/sales/2024") + ".");
+    EXPECT_EQ(folderAlert.buttons, QStringList{"OK"}) << "a folder is nothing to open here";
+
+    environment.alerts.answer("Open in Vorn Trevani");
+    links().openS3URL(QUrl("s3://sales/2024/q1.csv"));
+    ASSERT_EQ(environment.alerts.presented().size(), 2);
+    EXPECT_EQ(environment.alerts.presented().back().buttons, (QStringList{"OK", "Open in Vorn Trevani"}));
+    ASSERT_EQ(controller->documents().size(), 1u) << "the data file opens as a frame of a new project";
+    ASSERT_TRUE(processEventsUntil([&] { return controller->documents().front()->frames().size() == 1; }));
+    EXPECT_EQ(revealer.shown, (std::vector<QString>{"folder " + folder.filePath("S3/sales/2024"), "file " + csv}));
 }
 
 TEST_F(IncomingLinksTest, ArgumentsBecomeLinksOfOursOrAbsolutePaths)

@@ -157,7 +157,7 @@ DocumentServices makeDocumentServices(DialogAlertPresenter& alerts, FileManagerR
     services.alertPresenter = &alerts;
     services.captureMessage = [](const QString& message) { qCInfo(lcApp).noquote() << message; };
     services.beep = [] { QApplication::beep(); };
-    services.revealFile = [&revealer](const QString& path) { revealer.selectFile(path); };
+    services.revealFile = [&revealer](const QString& path) { revealer.selectFile(path, {}); };
     services.makeFrameController = DataFrameController::maker();
     services.openExploration = [](Document& document, const DataFrame& frame) { openExploration(document, frame); };
     services.copyItems = [](const Document& document, const std::set<Uuid>& ids) {
@@ -267,6 +267,10 @@ IntelligenceServices::Options intelligenceOptions(AccountsServices& accounts)
 
 // The S3 folder's programs beside this one; its sign-in prompt opens this
 // application; the usable AWS accounts are this process's.
+// How long an s3:// link waits for the S3 folder to be mounted (the mount's
+// own time limit, and the accounts read before it).
+constexpr int s3FolderWaitMs = 30000;
+
 FileProviderManager::Services s3FolderServices(AccountsServices& accounts)
 {
     FileProviderManager::Services services;
@@ -566,7 +570,20 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance, 
               const IntelligencePanelController* panel = assistant.existingPanel();
               return panel && panel->canStopRun();
           }})
-    , links({&appController, signIn.get(), &revealer, {}, {}, [this] { settings().showExternalAccounts(); }})
+    , links([this] {
+          IncomingLinks::Services services{&appController, signIn.get(), &revealer};
+          services.showAccountSettings = [this] { settings().showExternalAccounts(); };
+          // A link the application starts with comes before its S3 folder
+          // is mounted (the accounts are read first): it waits for the folder.
+          services.awaitS3Location = [this](std::function<void(std::optional<QString>)> then) {
+              if (const std::optional<QUrl> mounted = BuildEnvironment::cloudStorageURL(FileProviderDomain::s3())) {
+                  then(mounted->toLocalFile());
+                  return;
+              }
+              fileProvider.whenSettled(&appController, std::move(then), s3FolderWaitMs);
+          };
+          return services;
+      }())
     , assistant({&intelligence, [this] { return shellWindows.documentWindows(); },
           [this](QWidget* window) { return shellWindows.documentOfWindow(window); }, [this] { menus.updateMenus(); },
           &appController, [this] { return quitting; }, pendingDataFileAdditions})

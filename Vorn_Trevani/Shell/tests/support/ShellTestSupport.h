@@ -111,9 +111,19 @@ private:
 
 class RecordingRevealer final : public FileRevealer {
 public:
-    void showFolder(const QString& path) override { shown.push_back("folder " + path); }
-    void selectFile(const QString& path) override { shown.push_back("file " + path); }
+    void showFolder(const QString& path, NotShown notShown) override { record("folder " + path, notShown); }
+    void selectFile(const QString& path, NotShown notShown) override { record("file " + path, notShown); }
     std::vector<QString> shown;
+    // Whether a file manager shows what it is asked to (false: none answers).
+    bool fileManagerAnswers = true;
+
+private:
+    void record(const QString& line, const NotShown& notShown)
+    {
+        shown.push_back(line);
+        if (!fileManagerAnswers && notShown)
+            notShown();
+    }
 };
 
 // An app controller over real documents, recorded windows and dialogs.

@@ -233,7 +233,7 @@ WelcomeWindowController::WelcomeWindowController(Services services, QObject* par
     connect(window, &WelcomeWindow::showInFileManagerRequested, this, [this, &controller](const QString& path) {
         controller.services().track(QStringLiteral("Show File In Finder"));
         if (m_services.revealer)
-            m_services.revealer->selectFile(path);
+            m_services.revealer->selectFile(path, {});
     });
     connect(window, &WelcomeWindow::closed, this, &WelcomeWindowController::windowClosed);
     connect(window, &WelcomeWindow::filesDropped, this,

@@ -81,6 +81,12 @@ public:
         int mountTimeoutMs = 20000;
     };
 
+    // Where the folder stands, as far as this manager knows: not yet asked
+    // (before the first refresh has its answer), none to be had (no usable
+    // account, or stopped), on its way, mounted, or failed to mount.
+    enum class FolderState { unknown, absent, mounting, mounted, failed };
+    Q_ENUM(FolderState)
+
     static constexpr const char* mountedText = "S3 File Provider mounted successfully";
     static constexpr const char* failedText = "Failed to mount S3 File Provider";
 
@@ -102,6 +108,13 @@ public:
     void stop();
     // Whether the file system this manager started runs.
     [[nodiscard]] bool isRunningOwnFolder() const;
+    [[nodiscard]] FolderState folderState() const noexcept { return m_state; }
+    // Calls `then` once, on the main thread, while `context` lives: with the
+    // mount point once the folder is mounted, with none once it will not be
+    // (no usable account, a failed mount) or after `timeoutMs`. At once when
+    // that is known already. (What waits for the folder: an s3:// link
+    // opened as the application starts, before the folder is mounted.)
+    void whenSettled(QObject* context, std::function<void(std::optional<QString> mountPoint)> then, int timeoutMs);
 
     // ~/s3 pointing at `destination`: a link there is replaced, anything
     // else there is left (false, printed).
@@ -125,6 +138,7 @@ signals:
     void mountFailed();
     // The folder this manager started ended.
     void stopped();
+    void folderStateChanged(vorn::FileProviderManager::FolderState state);
 
 private:
     void post(const QString& body);
@@ -133,6 +147,7 @@ private:
     void failMount(const char* why);
     // `work` on the worker thread, then `then` with its answer on the main thread.
     void aside(std::function<bool()> work, std::function<void(bool)> then);
+    void setState(FolderState state);
 
     Services m_services;
     QThreadPool m_worker;
@@ -143,6 +158,7 @@ private:
     bool m_checking = false;
     bool m_probing = false;
     bool m_refreshAgain = false;
+    FolderState m_state = FolderState::unknown;
     // Touched on the worker thread only.
     bool m_deadMountLookedFor = false;
     // The ~/s3 link this manager made (removed when the folder stops).

@@ -6,15 +6,21 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace vorn {
 
 class FileRevealer {
 public:
+    // Runs, on the main thread, when nothing could show the path: no file
+    // manager answered and no application opened its folder. May be empty.
+    using NotShown = std::function<void()>;
+
     virtual ~FileRevealer() = default;
     // Opens a viewer on the folder, nothing selected.
-    virtual void showFolder(const QString& path) = 0;
+    virtual void showFolder(const QString& path, NotShown notShown) = 0;
     // Opens a viewer on the file's folder with the file selected.
-    virtual void selectFile(const QString& path) = 0;
+    virtual void selectFile(const QString& path, NotShown notShown) = 0;
 };
 
 } // namespace vorn

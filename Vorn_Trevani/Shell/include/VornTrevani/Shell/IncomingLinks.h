@@ -11,7 +11,12 @@
 //   accounts' settings (the S3 folder's sign-in prompt opens it). Other links
 //   go to the Google sign-in client (none in this build: refused).
 // - "s3://bucket/path" links are shown in the mounted S3 location: the path
-//   is normalised and must stay inside the bucket's folder there.
+//   is normalised and must stay inside the bucket's folder there. A folder
+//   opens in the file manager, a file is selected in its folder. A link
+//   that comes while the folder is still being mounted (one the
+//   application was started with) waits for it. When nothing can show the
+//   item — the folder is not mounted, or no file manager answers — an
+//   alert says so (and offers to open a file the application reads).
 // - File links are opened (openDroppedURLs). Any other link is refused: it is
 //   never read as a local path.
 //
@@ -52,6 +57,10 @@ public:
         // mounted. Empty: BuildEnvironment::cloudStorageURL of the S3 domain
         // ($XDG_DATA_HOME/vorn-trevani/S3, while the S3 folder is mounted).
         std::function<std::optional<QString>()> s3Location;
+        // Calls back once with the local folder of the S3 location, waiting
+        // while it is being mounted (FileProviderManager::whenSettled); none
+        // when it is not mounted and will not be. Empty: s3Location, at once.
+        std::function<void(std::function<void(std::optional<QString>)>)> awaitS3Location;
         // The Google sign-in client's handler; empty: links it would claim are refused.
         std::function<bool(const QUrl&)> googleSignIn;
         // Shows the accounts' settings; empty: the link is refused.
@@ -62,7 +71,8 @@ public:
 
     // The router of the application's links; true when the link was used.
     bool routeURL(const QUrl& url);
-    // Shows the object of an "s3" link in the mounted location.
+    // Shows the object of an "s3" link in the mounted location, or says
+    // why nothing can.
     void openS3URL(const QUrl& url);
     // Opens what a launch names, in order: our links are routed, "s3" links
     // shown, files opened; anything else is refused.
