@@ -273,7 +273,10 @@ void FileProviderManager::whenSettled(QObject* context, std::function<void(std::
 {
     const auto answer = [](FolderState state) -> std::optional<std::optional<QString>> {
         switch (state) {
-        case FolderState::mounted: return std::optional<QString>(s3folder::mountPoint());
+        case FolderState::mounted: {
+            const QString mountPoint = s3folder::mountPoint();
+            return mountPoint.isEmpty() ? std::optional<QString>() : std::optional<QString>(mountPoint);
+        }
         case FolderState::absent:
         case FolderState::failed: return std::optional<QString>();
         case FolderState::unknown:

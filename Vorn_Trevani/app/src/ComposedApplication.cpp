@@ -265,12 +265,12 @@ IntelligenceServices::Options intelligenceOptions(AccountsServices& accounts)
     return options;
 }
 
-// The S3 folder's programs beside this one; its sign-in prompt opens this
-// application; the usable AWS accounts are this process's.
 // How long an s3:// link waits for the S3 folder to be mounted (the mount's
 // own time limit, and the accounts read before it).
 constexpr int s3FolderWaitMs = 30000;
 
+// The S3 folder's programs beside this one; its sign-in prompt opens this
+// application; the usable AWS accounts are this process's.
 FileProviderManager::Services s3FolderServices(AccountsServices& accounts)
 {
     FileProviderManager::Services services;

@@ -71,8 +71,9 @@ TEST_F(NoFileManager, TheFolderGoesToTheDesktopsHandlerAndAFailureIsHeard)
         revealer.selectFile(file, [&notShown] { ++notShown; });
         ASSERT_TRUE(vorn::test::processEventsUntil([&] { return !opened().isEmpty(); }, 5000));
         EXPECT_EQ(opened(), QUrl::fromLocalFile(m_files.path()).toString()) << "the file's folder is opened";
-        if (exitCode != 0)
+        if (exitCode != 0) {
             EXPECT_TRUE(vorn::test::processEventsUntil([&] { return notShown > 0; }, 5000));
+        }
         vorn::test::processEventsFor(200);
         EXPECT_EQ(notShown, exitCode == 0 ? 0 : 1) << "heard once, and only when nothing took the folder";
     }
