@@ -2,12 +2,8 @@
 
 #include "VornCore/Errors/VornError.h"
 
-#include "PreviewText.h"
-#include "Values/NumberText.h"
-
+#include <cctype>
 #include <charconv>
-#include <cmath>
-#include <cstdio>
 #include <limits>
 #include <utility>
 
@@ -18,14 +14,6 @@ namespace {
 bool startsWith(const std::string& text, std::string_view prefix)
 {
     return text.size() >= prefix.size() && std::string_view(text).substr(0, prefix.size()) == prefix;
-}
-
-template <class T>
-std::optional<std::string> integerText(std::optional<T> value)
-{
-    if (!value)
-        return std::nullopt;
-    return std::to_string(*value);
 }
 
 } // namespace
@@ -159,81 +147,9 @@ std::optional<std::string> ArrowPreviewData::stringValue(int64_t column, int64_t
     if (column < 0 || column >= columnCount())
         return std::nullopt;
     const auto cell = locate(row);
-    if (!cell || cell->batch->isNull(column, cell->row))
+    if (!cell)
         return std::nullopt;
-    const auto& batch = *cell->batch;
-    const int64_t r = cell->row;
-    const std::string& format = m_columnFormats[static_cast<size_t>(column)];
-
-    if (format == "u" || format == "U")
-        return batch.getString(column, r);
-    if (format == "b") {
-        const auto value = batch.getBool(column, r);
-        return value ? std::optional<std::string>(*value ? "true" : "false") : std::nullopt;
-    }
-    if (format == "c")
-        return integerText(batch.getInt8(column, r));
-    if (format == "C")
-        return integerText(batch.getUInt8(column, r));
-    if (format == "s")
-        return integerText(batch.getInt16(column, r));
-    if (format == "S")
-        return integerText(batch.getUInt16(column, r));
-    if (format == "i")
-        return integerText(batch.getInt32(column, r));
-    if (format == "I")
-        return integerText(batch.getUInt32(column, r));
-    if (format == "l")
-        return integerText(batch.getInt64(column, r));
-    if (format == "L")
-        return integerText(batch.getUInt64(column, r));
-    if (format == "f") {
-        const auto value = batch.getFloat(column, r);
-        if (!value)
-            return std::nullopt;
-        if (std::isfinite(*value) && std::trunc(*value) == *value && std::fabs(*value) < 10'000'000.0f)
-            return detail::wholeNumberText(*value);
-        return detail::shortestText(*value);
-    }
-    if (format == "g") {
-        const auto value = batch.getDouble(column, r);
-        if (!value)
-            return std::nullopt;
-        if (std::isfinite(*value) && std::trunc(*value) == *value && std::fabs(*value) < 1e18)
-            return detail::wholeNumberText(*value);
-        return detail::fixedDecimalText(*value);
-    }
-    if (format == "tdD") {
-        const auto days = batch.getRawDate32(column, r);
-        return days ? std::optional<std::string>(preview::dateText(*days)) : std::nullopt;
-    }
-    if (format == "z" || format == "Z")
-        return batch.getBinaryHex(column, r);
-    if (format == "+l")
-        return batch.getList(column, r);
-    if (format == "+s")
-        return batch.getStruct(column, r);
-    if (format == "+m")
-        return batch.getMap(column, r);
-    if (startsWith(format, "ts")) {
-        const auto raw = batch.getRawTimestamp(column, r);
-        if (!raw)
-            return batch.getString(column, r);
-        return preview::timestampText(*raw, format);
-    }
-    if (startsWith(format, "tt"))
-        return batch.getTime(column, r);
-    if (startsWith(format, "ti"))
-        return batch.getInterval(column, r);
-    if (startsWith(format, "d:"))
-        return batch.getDecimal(column, r);
-    if (format == "w:16")
-        return batch.getUUID(column, r);
-    if (startsWith(format, "w:"))
-        return batch.getBinaryHex(column, r);
-    if (startsWith(format, "+w:"))
-        return batch.getFixedSizeList(column, r);
-    return batch.getString(column, r);
+    return cell->batch->getText(column, cell->row);
 }
 
 std::optional<double> ArrowPreviewData::temporalValue(int64_t column, int64_t row)

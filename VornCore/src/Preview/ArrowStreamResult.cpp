@@ -4,6 +4,8 @@
 
 #include "Support/Utf8.h"
 #include "PreviewText.h"
+#include "Values/NestedValueText.h"
+#include "Values/NumberText.h"
 
 #include <charconv>
 #include <cstdio>
@@ -387,62 +389,6 @@ std::optional<int64_t> dictionaryEntry(const ArrowArray& indices, std::string_vi
 
 using SchemaNode = ArrowStreamResult::SchemaNode;
 
-std::optional<std::string> otherValueText(const ArrowArray& array, const SchemaNode& node, int64_t index);
-
-// An element of a nested value as text, or nothing (shown "NULL"): plain
-// numbers, truth values and texts as themselves, every other value (dates,
-// timestamps, decimals, nested values…) as a column of its type shows it.
-std::optional<std::string> childValue(const ArrowArray& array, const SchemaNode& node, int64_t index)
-{
-    if (index < 0 || index >= array.length)
-        return std::nullopt;
-    if (array.dictionary) {
-        const auto entry = dictionaryEntry(array, node.indexFormat, index);
-        return entry ? childValue(*array.dictionary, node, *entry) : std::nullopt;
-    }
-    if (!isValidAt(array, index))
-        return std::nullopt;
-    const std::string& format = node.format;
-    const int64_t p = index + array.offset;
-    const uint8_t* data = bufferOf(array, 1);
-    if (format == "u" || format == "U") {
-        const auto bytes = bytesAt(array, index, format);
-        if (!bytes || !preview::isValidUtf8(*bytes))
-            return std::nullopt;
-        return std::string(*bytes);
-    }
-    if (format.size() != 1 || format == "z" || format == "Z")
-        return otherValueText(array, node, index);
-    if (!data)
-        return std::nullopt;
-    switch (format[0]) {
-    case 'b':
-        return bitSet(data, p) ? "true" : "false";
-    case 'c':
-        return std::to_string(readAt<int8_t>(data, p));
-    case 'C':
-        return std::to_string(readAt<uint8_t>(data, p));
-    case 's':
-        return std::to_string(readAt<int16_t>(data, p));
-    case 'S':
-        return std::to_string(readAt<uint16_t>(data, p));
-    case 'i':
-        return std::to_string(readAt<int32_t>(data, p));
-    case 'I':
-        return std::to_string(readAt<uint32_t>(data, p));
-    case 'l':
-        return std::to_string(readAt<int64_t>(data, p));
-    case 'L':
-        return std::to_string(readAt<uint64_t>(data, p));
-    case 'f':
-        return preview::floatText(readAt<float>(data, p));
-    case 'g':
-        return preview::floatText(readAt<double>(data, p));
-    default:
-        return std::nullopt;
-    }
-}
-
 const ArrowArray* childArray(const ArrowArray& array, int64_t index)
 {
     if (!array.children || index < 0 || index >= array.n_children)
@@ -450,19 +396,69 @@ const ArrowArray* childArray(const ArrowArray& array, int64_t index)
     return array.children[index];
 }
 
-std::string pluralised(int64_t count, const char* unit, bool singular)
+bool isUnion(std::string_view format) { return format.starts_with("+us:") || format.starts_with("+ud:"); }
+
+// A value inside another array: the array, its schema node and the logical
+// position in it.
+struct Member {
+    const ArrowArray* array;
+    const SchemaNode* node;
+    int64_t index;
+};
+
+// The member value at logical position `index` of the union `array`
+// ("+us:" sparse or "+ud:" dense): the child its type id names (the format
+// lists the type id of each child, in order) at the same position of a
+// sparse union, at the position the offsets give of a dense one. Nothing for
+// a type id the format does not list, or a child or schema node missing.
+std::optional<Member> unionMember(const ArrowArray& array, const SchemaNode& node, int64_t index)
 {
-    return std::to_string(count) + " " + unit + (singular ? "" : "s");
+    const uint8_t* typeIds = bufferOf(array, 0);
+    if (!typeIds)
+        return std::nullopt;
+    const int64_t p = index + array.offset;
+    const int8_t typeId = readAt<int8_t>(typeIds, p);
+    std::string_view ids = std::string_view(node.format).substr(4);
+    int64_t child = 0;
+    for (;; ++child) {
+        const size_t comma = ids.find(',');
+        if (parseWhole(ids.substr(0, comma)) == typeId)
+            break;
+        if (comma == std::string_view::npos)
+            return std::nullopt;
+        ids.remove_prefix(comma + 1);
+    }
+    const ArrowArray* member = childArray(array, child);
+    if (!member || child >= int64_t(node.children.size()))
+        return std::nullopt;
+    int64_t memberIndex = p;
+    if (node.format[2] == 'd') {
+        const uint8_t* offsets = bufferOf(array, 1);
+        if (!offsets)
+            return std::nullopt;
+        memberIndex = readAt<int32_t>(offsets, p);
+    }
+    if (memberIndex < 0 || memberIndex >= member->length)
+        return std::nullopt;
+    return Member{member, &node.children[size_t(child)], memberIndex};
 }
 
-void monthParts(int64_t months, std::vector<std::string>& parts)
+// True when position `index` of `array` holds a value: inside the array, and
+// neither NULL nor a dictionary entry or union member that is.
+bool holdsValue(const ArrowArray& array, const SchemaNode& node, int64_t index, std::string_view indexFormat)
 {
-    const int64_t years = months / 12;
-    const int64_t rest = months % 12;
-    if (months >= 12 || months <= -12)
-        parts.push_back(pluralised(years, "year", months >= 12 && months <= 23));
-    if (rest != 0)
-        parts.push_back(pluralised(rest, "month", rest == 1));
+    if (index < 0 || index >= array.length)
+        return false;
+    if (array.dictionary) {
+        const auto entry = dictionaryEntry(array, indexFormat, index);
+        return entry && holdsValue(*array.dictionary, node, *entry, node.indexFormat);
+    }
+    // A union has no validity bitmap of its own: its member says.
+    if (isUnion(node.format)) {
+        const auto member = unionMember(array, node, index);
+        return member && holdsValue(*member->array, *member->node, member->index, member->node->indexFormat);
+    }
+    return isValidAt(array, index);
 }
 
 // The readers of one value, shared by a column's cells and the elements of
@@ -541,23 +537,38 @@ std::optional<std::string> timeText(const ArrowArray& array, int64_t position, c
     return RecordBatch::formatMicrosAsTime(*micros);
 }
 
+// "1 year", "-2 months": a part of an interval, singular for one either way.
+void appendIntervalPart(std::string& text, int64_t count, const char* unit)
+{
+    if (!text.empty())
+        text += ' ';
+    text += std::to_string(count) + ' ' + unit + (count == 1 || count == -1 ? "" : "s");
+}
+
+// An interval as the engine writes one: its months as years and months, its
+// days, then its time, each part with its own sign ("1 year -2 months",
+// "1 day -01:00:00", "-00:00:00.25"); "00:00:00" when all are zero.
+std::string intervalPartsText(int64_t months, int64_t days, int64_t micros)
+{
+    std::string text;
+    if (months / 12 != 0)
+        appendIntervalPart(text, months / 12, "year");
+    if (months % 12 != 0)
+        appendIntervalPart(text, months % 12, "month");
+    if (days != 0)
+        appendIntervalPart(text, days, "day");
+    if (micros != 0)
+        text += (text.empty() ? "" : " ") + RecordBatch::formatMicrosAsTime(micros);
+    return text.empty() ? "00:00:00" : text;
+}
+
 std::optional<std::string> intervalText(const ArrowArray& array, int64_t position, const std::string& format)
 {
     const uint8_t* data = bufferOf(array, 1);
     if (!data)
         return std::nullopt;
-    if (format == "tiM") {
-        const int64_t months = readAt<int32_t>(data, position);
-        std::vector<std::string> parts;
-        if (months >= 12 || months <= -12)
-            monthParts(months, parts);
-        else
-            parts.push_back(pluralised(months % 12, "month", months % 12 == 1));
-        std::string text;
-        for (const std::string& part : parts)
-            text += (text.empty() ? "" : " ") + part;
-        return text;
-    }
+    if (format == "tiM")
+        return intervalPartsText(readAt<int32_t>(data, position), 0, 0);
     if (format == "tiD") {
         const uint8_t* value = data + position * 8;
         return RecordBatch::formatDayTimeInterval(readAt<int32_t>(value, 0), readAt<int32_t>(value, 1));
@@ -618,6 +629,75 @@ std::optional<std::string> uuidText(const std::optional<std::vector<uint8_t>>& b
     return text;
 }
 
+// The value at logical position `index` of a valid slot of `array` of a
+// format that is neither nested nor a union, as a column of its type shows
+// it; nothing for a format no cell reads.
+std::optional<std::string> leafText(const ArrowArray& array, const std::string& format, int64_t index)
+{
+    const int64_t p = index + array.offset;
+    if (format == "u" || format == "U") {
+        const auto bytes = bytesAt(array, index, format);
+        if (!bytes || !preview::isValidUtf8(*bytes))
+            return std::nullopt;
+        return std::string(*bytes);
+    }
+    if (format == "z" || format == "Z" || (format.starts_with("w:") && format != "w:16"))
+        return hexText(binaryValue(array, index, format));
+    if (format == "w:16")
+        return uuidText(binaryValue(array, index, format));
+    if (format == "tdD") {
+        const auto days = fixedAt<int32_t>(array, p, format);
+        return days ? std::optional<std::string>(preview::dateText(*days)) : std::nullopt;
+    }
+    if (format.starts_with("ts")) {
+        const auto raw = fixedAt<int64_t>(array, p, format);
+        return raw ? std::optional<std::string>(preview::timestampText(*raw, format)) : std::nullopt;
+    }
+    if (format.starts_with("tt"))
+        return timeText(array, p, format);
+    if (format.starts_with("ti"))
+        return intervalText(array, p, format);
+    if (format.starts_with("d:"))
+        return decimalText(array, p, format);
+    const uint8_t* data = bufferOf(array, 1);
+    if (format.size() != 1 || !data)
+        return std::nullopt;
+    switch (format[0]) {
+    case 'b':
+        return bitSet(data, p) ? "true" : "false";
+    case 'c':
+        return std::to_string(readAt<int8_t>(data, p));
+    case 'C':
+        return std::to_string(readAt<uint8_t>(data, p));
+    case 's':
+        return std::to_string(readAt<int16_t>(data, p));
+    case 'S':
+        return std::to_string(readAt<uint16_t>(data, p));
+    case 'i':
+        return std::to_string(readAt<int32_t>(data, p));
+    case 'I':
+        return std::to_string(readAt<uint32_t>(data, p));
+    case 'l':
+        return std::to_string(readAt<int64_t>(data, p));
+    case 'L':
+        return std::to_string(readAt<uint64_t>(data, p));
+    case 'f':
+        return detail::floatingPointText(readAt<float>(data, p));
+    case 'g':
+        return detail::floatingPointText(readAt<double>(data, p));
+    default:
+        return std::nullopt;
+    }
+}
+
+// Where a text stands: a column's cell, or an element of a nested value (of
+// a list, a map's key or value, a struct's field), where a text that would
+// read as something else is quoted.
+enum class Placement { cell, element };
+
+std::optional<std::string> valueText(
+    const ArrowArray& array, const SchemaNode& node, int64_t index, Placement placement, std::string_view indexFormat);
+
 // "[a, b]" of the elements [begin, end) of `elements`.
 std::optional<std::string> elementsText(const ArrowArray& elements, const SchemaNode& element, int64_t begin, int64_t end)
 {
@@ -627,7 +707,7 @@ std::optional<std::string> elementsText(const ArrowArray& elements, const Schema
     for (int64_t i = begin; i < end; ++i) {
         if (i > begin)
             text += ", ";
-        text += childValue(elements, element, i).value_or("NULL");
+        text += valueText(elements, element, i, Placement::element, element.indexFormat).value_or("NULL");
     }
     return text + "]";
 }
@@ -669,7 +749,8 @@ std::optional<std::string> structText(const ArrowArray& array, const SchemaNode&
         if (!first)
             text += ", ";
         first = false;
-        text += "'" + fieldNode.name + "': " + childValue(*field, fieldNode, p).value_or("NULL");
+        text += detail::quotedFieldName(fieldNode.name) + ": "
+            + valueText(*field, fieldNode, p, Placement::element, fieldNode.indexFormat).value_or("NULL");
     }
     return text + "}";
 }
@@ -694,36 +775,35 @@ std::optional<std::string> mapText(const ArrowArray& array, const SchemaNode& no
         if (i > range->first)
             text += ", ";
         const int64_t position = i + entries->offset;
-        text += childValue(*keys, keyNode, position).value_or("NULL") + "="
-            + childValue(*values, valueNode, position).value_or("NULL");
+        text += valueText(*keys, keyNode, position, Placement::element, keyNode.indexFormat).value_or("NULL") + "="
+            + valueText(*values, valueNode, position, Placement::element, valueNode.indexFormat).value_or("NULL");
     }
     return text + "}";
 }
 
-// Every value that is not a plain number, truth value or text, as a column
-// of its type shows it in the grid; nothing for a format no cell reads.
-std::optional<std::string> otherValueText(const ArrowArray& array, const SchemaNode& node, int64_t index)
+// The value at logical position `index` of `array` (described by `node`, a
+// dictionary's indexes of integer format `indexFormat`), as the engine writes
+// it; nothing (shown "NULL") for a NULL or a value no reader knows.
+std::optional<std::string> valueText(
+    const ArrowArray& array, const SchemaNode& node, int64_t index, Placement placement, std::string_view indexFormat)
 {
+    if (index < 0 || index >= array.length)
+        return std::nullopt;
+    if (array.dictionary) {
+        const auto entry = dictionaryEntry(array, indexFormat, index);
+        return entry ? valueText(*array.dictionary, node, *entry, placement, node.indexFormat) : std::nullopt;
+    }
+    // A union shows its member's value, written as the engine writes a
+    // union: as the member's own text, unquoted even inside a nested value.
+    if (isUnion(node.format)) {
+        const auto member = unionMember(array, node, index);
+        return member ? valueText(*member->array, *member->node, member->index, Placement::cell,
+                            member->node->indexFormat)
+                      : std::nullopt;
+    }
+    if (!isValidAt(array, index))
+        return std::nullopt;
     const std::string& format = node.format;
-    const int64_t p = index + array.offset;
-    if (format == "tdD") {
-        const auto days = fixedAt<int32_t>(array, p, format);
-        return days ? std::optional<std::string>(preview::dateText(*days)) : std::nullopt;
-    }
-    if (format.starts_with("ts")) {
-        const auto raw = fixedAt<int64_t>(array, p, format);
-        return raw ? std::optional<std::string>(preview::timestampText(*raw, format)) : std::nullopt;
-    }
-    if (format.starts_with("tt"))
-        return timeText(array, p, format);
-    if (format.starts_with("ti"))
-        return intervalText(array, p, format);
-    if (format.starts_with("d:"))
-        return decimalText(array, p, format);
-    if (format == "w:16")
-        return uuidText(binaryValue(array, index, format));
-    if (format.starts_with("w:") || format == "z" || format == "Z")
-        return hexText(binaryValue(array, index, format));
     if (format == "+l")
         return listText(array, node, index);
     if (format.starts_with("+w:"))
@@ -732,7 +812,10 @@ std::optional<std::string> otherValueText(const ArrowArray& array, const SchemaN
         return structText(array, node, index);
     if (format == "+m")
         return mapText(array, node, index);
-    return std::nullopt;
+    std::optional<std::string> text = leafText(array, format, index);
+    if (text && placement == Placement::element)
+        return detail::nestedElementText(*text);
+    return text;
 }
 
 } // namespace
@@ -765,7 +848,25 @@ std::optional<RecordBatch::Slot> RecordBatch::valueAt(int64_t column, int64_t ro
     return slot;
 }
 
-bool RecordBatch::isNull(int64_t column, int64_t row) const { return !valueAt(column, row); }
+bool RecordBatch::isNull(int64_t column, int64_t row) const
+{
+    const std::string* format = formatOf(column);
+    if (!format || !isUnion(*format))
+        return !valueAt(column, row);
+    const ArrowArray* child = cell(column, row);
+    const SchemaNode* node = schemaOf(column);
+    return !child || !node || !holdsValue(*child, *node, row, indexFormatOf(column));
+}
+
+std::optional<std::string> RecordBatch::getText(int64_t column, int64_t row) const
+{
+    const ArrowArray* child = cell(column, row);
+    if (!child)
+        return std::nullopt;
+    if (const SchemaNode* node = schemaOf(column))
+        return valueText(*child, *node, row, Placement::cell, indexFormatOf(column));
+    return valueText(*child, SchemaNode({}, *formatOf(column)), row, Placement::cell, indexFormatOf(column));
+}
 
 template <class T>
 std::optional<T> RecordBatch::fixed(int64_t column, int64_t row) const
@@ -973,48 +1074,33 @@ std::optional<std::string> RecordBatch::getDecimal(int64_t column, int64_t row) 
 
 // --- Times and intervals.
 
-std::string RecordBatch::formatMicrosAsTime(int64_t u)
+std::string RecordBatch::formatMicrosAsTime(int64_t microseconds)
 {
-    const int64_t hours = u / 3600000000LL;
-    const int64_t minutes = (u / 1000000 - hours * 3600) / 60;
-    const int64_t seconds = u / 1000000 - (u / 60000000) * 60;
+    // One sign, in front of the whole time; the magnitude of the most
+    // negative value too.
+    const uint64_t u = microseconds < 0 ? 0 - uint64_t(microseconds) : uint64_t(microseconds);
     char text[64];
-    if (u % 1000000 == 0)
-        std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", (long long)hours, (long long)minutes, (long long)seconds);
-    else
-        std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld.%06lld", (long long)hours, (long long)minutes,
-            (long long)seconds, (long long)(u % 1000000));
-    return text;
+    std::snprintf(text, sizeof text, "%s%02llu:%02llu:%02llu", microseconds < 0 ? "-" : "",
+        (unsigned long long)(u / 3600000000ULL), (unsigned long long)(u / 60000000ULL % 60),
+        (unsigned long long)(u / 1000000ULL % 60));
+    std::string out = text;
+    if (const uint64_t fraction = u % 1000000ULL; fraction != 0) {
+        std::snprintf(text, sizeof text, ".%06llu", (unsigned long long)fraction);
+        out += text;
+        while (out.back() == '0')
+            out.pop_back();
+    }
+    return out;
 }
 
 std::string RecordBatch::formatDayTimeInterval(int32_t days, int32_t milliseconds)
 {
-    const int64_t ms = milliseconds;
-    const int64_t hours = ms / 3600000;
-    const int64_t minutes = (ms / 1000 - hours * 3600) / 60;
-    const int64_t seconds = ms / 1000 - (ms / 60000) * 60;
-    char time[48];
-    std::snprintf(time, sizeof time, "%02lld:%02lld:%02lld", (long long)hours, (long long)minutes, (long long)seconds);
-    if (days == 0)
-        return time;
-    if (days == 1)
-        return std::string("1 day ") + time;
-    return std::to_string(days) + " days " + time;
+    return intervalPartsText(0, days, int64_t(milliseconds) * 1000);
 }
 
 std::string RecordBatch::formatMonthDayNanoInterval(int32_t months, int32_t days, int64_t nanoseconds)
 {
-    std::vector<std::string> parts;
-    if (months != 0)
-        monthParts(months, parts);
-    if (days != 0)
-        parts.push_back(pluralised(days, "day", days == 1));
-    if (nanoseconds >= 1000 || nanoseconds <= -1000 || parts.empty())
-        parts.push_back(formatMicrosAsTime(nanoseconds / 1000));
-    std::string text;
-    for (const std::string& part : parts)
-        text += (text.empty() ? "" : " ") + part;
-    return text;
+    return intervalPartsText(months, days, nanoseconds / 1000);
 }
 
 std::optional<std::string> RecordBatch::getTime(int64_t column, int64_t row) const
@@ -1036,8 +1122,6 @@ std::optional<std::string> RecordBatch::getInterval(int64_t column, int64_t row)
 }
 
 // --- Nested values.
-
-
 
 std::optional<std::string> RecordBatch::getList(int64_t column, int64_t row) const
 {

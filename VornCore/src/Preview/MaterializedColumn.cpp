@@ -1,7 +1,7 @@
 #include "VornCore/Preview/MaterializedColumn.h"
 
 #include "Support/Utf8.h"
-#include "PreviewText.h"
+#include "Values/NumberText.h"
 
 namespace vorn {
 
@@ -17,7 +17,7 @@ std::string materializedCellText(const MaterializedCell& cell)
             else if constexpr (std::is_same_v<T, Date>)
                 return value.description();
             else if constexpr (std::is_floating_point_v<T>)
-                return preview::floatText(value);
+                return detail::floatingPointText(value);
             else
                 return std::to_string(value);
         },

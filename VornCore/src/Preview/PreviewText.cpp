@@ -1,11 +1,10 @@
 #include "PreviewText.h"
 
 #include "Values/UtcCalendar.h"
+#include "Values/ZonedTimestampText.h"
 
 #include <unicode/utf8.h>
 
-#include <charconv>
-#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -26,31 +25,6 @@ bool isValidUtf8(std::string_view bytes)
     }
     return true;
 }
-
-namespace {
-
-template <class Float>
-std::string text(Float value)
-{
-    if (std::isnan(value))
-        return "nan";
-    if (std::isinf(value))
-        return value < 0 ? "-inf" : "inf";
-    char buffer[64];
-    const Float magnitude = std::fabs(value);
-    const bool plain = magnitude == 0 || (magnitude >= Float(1e-4) && magnitude < Float(1e16));
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-        plain ? std::chars_format::fixed : std::chars_format::scientific);
-    std::string out(buffer, result.ptr);
-    if (plain && out.find('.') == std::string::npos)
-        out += ".0";
-    return out;
-}
-
-} // namespace
-
-std::string floatText(double value) { return text(value); }
-std::string floatText(float value) { return text(value); }
 
 namespace {
 
@@ -90,6 +64,8 @@ std::string timestampText(int64_t value, std::string_view format)
     }
     if (unitsPerSecond == 0)
         return std::to_string(value);
+    if (format.size() > 4)
+        return detail::zonedTimestampText(value, unitsPerSecond, format.substr(4));
     return detail::utcTimestampText(value, unitsPerSecond);
 }
 

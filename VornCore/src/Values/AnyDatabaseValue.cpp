@@ -1,6 +1,7 @@
 #include "VornCore/Values/AnyDatabaseValue.h"
 
 #include "VornCore/Foundation/Json.h"
+#include "NestedValueText.h"
 #include "NumberText.h"
 #include "UtcCalendar.h"
 
@@ -115,20 +116,13 @@ std::string AnyDatabaseValue::toString() const
                                   if (!first)
                                       out += ", ";
                                   first = false;
-                                  out += element.toString();
+                                  out += element.as<DatabaseValueList>() ? element.toString()
+                                                                         : detail::nestedElementText(element.toString());
                               }
                               return out + "]";
                           },
-                          [](double value) {
-                              if (std::trunc(value) == value && std::fabs(value) < 1e18)
-                                  return detail::wholeNumberText(value);
-                              return detail::localizedDecimalText(value);
-                          },
-                          [](float value) {
-                              if (std::trunc(value) == value && std::fabs(value) < 1e7F)
-                                  return detail::wholeNumberText(value);
-                              return detail::shortestText(value);
-                          },
+                          [](double value) { return detail::floatingPointText(value); },
+                          [](float value) { return detail::floatingPointText(value); },
                           [](PlatformInt value) { return std::to_string(value.value); },
                           [](int8_t value) { return std::to_string(value); },
                           [](uint8_t value) { return std::to_string(value); },

@@ -2,6 +2,7 @@
 
 #include "VornCore/Foundation/Json.h"
 #include "UtcCalendar.h"
+#include "ZonedTimestampText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -48,6 +49,11 @@ std::string HighPrecisionDate::description() const
 std::string HighPrecisionDate::displayText() const
 {
     return detail::utcTimestampText(m_underlyingValue, unitsPerSecond(m_precision));
+}
+
+std::string HighPrecisionDate::zonedDisplayText(std::string_view zone) const
+{
+    return detail::zonedTimestampText(m_underlyingValue, unitsPerSecond(m_precision), zone);
 }
 
 Json HighPrecisionDate::toJson() const

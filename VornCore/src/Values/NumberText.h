@@ -1,5 +1,5 @@
 #pragma once
-// Display texts of floating-point cell values. Private to the values module.
+// Display texts of floating-point values. Private to the core.
 
 #include <string>
 
@@ -10,15 +10,14 @@ namespace vorn::detail {
 std::string shortestText(double value);
 std::string shortestText(float value);
 
-// Decimal notation, no exponent, no grouping, with the fewest digits that
-// read back as the same value (8.14, never 8.140000000000001; "0" for -0).
-std::string fixedDecimalText(double value);
-
-// A whole number without locale or fraction: "%.0f" ("-0" for negative zero).
-std::string wholeNumberText(double value);
-
-// Decimal style in the current ICU default locale: at most 15 fraction
-// digits, no grouping. Safe to call from several threads at once.
-std::string localizedDecimalText(double value);
+// The text of a DOUBLE or FLOAT value wherever one is shown (the grid, the
+// previews, value lists, the inspector): the engine's own, so that a value
+// reads alike in every view and as its cast to text reads. The shortest
+// decimal text that reads back as the same value, a whole number with ".0",
+// in plain notation from 1e-4 up to (not including) 1e16 and with an
+// exponent outside: "19.0", "14998.95", "0.0001", "1e-05", "1e+16", "-0.0",
+// "nan", "inf", "-inf". No locale: the text is the same for every user.
+std::string floatingPointText(double value);
+std::string floatingPointText(float value);
 
 } // namespace vorn::detail

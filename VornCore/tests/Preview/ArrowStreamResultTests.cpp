@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 using namespace vorn;
 using RecordBatch = ArrowStreamResult::RecordBatch;
@@ -298,16 +299,27 @@ TEST(ArrowStreamResultRecordBatch, DecimalTextHelpers)
     EXPECT_EQ(RecordBatch::parseDecimalFormat("x:10,2"), std::nullopt);
 }
 
+// Times and intervals read as the engine writes them: the fraction of a
+// second in its short form, one sign in front of a time, each part of an
+// interval with its own sign, a part of one singular either way.
 TEST(ArrowStreamResultRecordBatch, TimesAndIntervalsReadAsText)
 {
     EXPECT_EQ(RecordBatch::formatMicrosAsTime(47109000000), "13:05:09");
-    EXPECT_EQ(RecordBatch::formatMicrosAsTime(47109000250), "13:05:09.000250");
+    EXPECT_EQ(RecordBatch::formatMicrosAsTime(47109000250), "13:05:09.00025");
+    EXPECT_EQ(RecordBatch::formatMicrosAsTime(-58877173000), "-16:21:17.173");
+    EXPECT_EQ(RecordBatch::formatMicrosAsTime(-250000), "-00:00:00.25");
+    EXPECT_EQ(RecordBatch::formatMicrosAsTime(3600000000LL * 1000000), "1000000:00:00");
+    EXPECT_EQ(RecordBatch::formatMicrosAsTime(std::numeric_limits<int64_t>::min()), "-2562047788:00:54.775808");
     EXPECT_EQ(RecordBatch::formatDayTimeInterval(1, 3600000), "1 day 01:00:00");
-    EXPECT_EQ(RecordBatch::formatDayTimeInterval(0, 61500), "00:01:01");
-    EXPECT_EQ(RecordBatch::formatDayTimeInterval(3, 0), "3 days 00:00:00");
+    EXPECT_EQ(RecordBatch::formatDayTimeInterval(0, 61500), "00:01:01.5");
+    EXPECT_EQ(RecordBatch::formatDayTimeInterval(3, 0), "3 days");
+    EXPECT_EQ(RecordBatch::formatDayTimeInterval(-1, -1000), "-1 day -00:00:01");
     EXPECT_EQ(RecordBatch::formatMonthDayNanoInterval(14, 3, 4 * 3600000000000LL), "1 year 2 months 3 days 04:00:00");
     EXPECT_EQ(RecordBatch::formatMonthDayNanoInterval(0, 0, 500), "00:00:00");
     EXPECT_EQ(RecordBatch::formatMonthDayNanoInterval(0, 2, 0), "2 days");
+    EXPECT_EQ(RecordBatch::formatMonthDayNanoInterval(-13, 0, 0), "-1 year -1 month");
+    EXPECT_EQ(RecordBatch::formatMonthDayNanoInterval(0, 1, -3600000000000LL), "1 day -01:00:00");
+    EXPECT_EQ(RecordBatch::formatMonthDayNanoInterval(0, 0, -1000), "-00:00:00.000001");
 
     const int64_t nanos[1] = {1};
     OneColumn ttn(1, {nullptr, nanos});
@@ -315,13 +327,16 @@ TEST(ArrowStreamResultRecordBatch, TimesAndIntervalsReadAsText)
     const int64_t micros[1] = {3723000001};
     OneColumn ttu(1, {nullptr, micros});
     EXPECT_EQ(ttu.make("ttu").getTime(0, 0), "01:02:03.000001");
+    const int32_t millis[1] = {58562592};
+    OneColumn ttm(1, {nullptr, millis});
+    EXPECT_EQ(ttm.make("ttm").getTime(0, 0), "16:16:02.592");
 
     struct Case {
         int32_t months;
         const char* text;
     };
-    for (const Case& c : {Case{-1, "-1 months"}, Case{0, "0 months"}, Case{1, "1 month"}, Case{13, "1 year 1 month"},
-             Case{24, "2 years"}}) {
+    for (const Case& c : {Case{-1, "-1 month"}, Case{-2, "-2 months"}, Case{0, "00:00:00"}, Case{1, "1 month"},
+             Case{13, "1 year 1 month"}, Case{24, "2 years"}, Case{-12, "-1 year"}}) {
         const int32_t value[1] = {c.months};
         OneColumn input(1, {nullptr, value});
         EXPECT_EQ(input.make("tiM").getInterval(0, 0), c.text) << c.months;
@@ -495,4 +510,85 @@ TEST(ArrowStreamResultRecordBatch, ADictionaryIndexOutsideItsValuesReadsAsNothin
     again.release = [](ArrowArray* self) { self->release = nullptr; };
     const RecordBatch unknown(&again, {"u"}, {});
     EXPECT_EQ(unknown.getString(0, 0), std::nullopt);
+}
+
+// A union's cell is its member's value, read as any cell of the member's
+// type; NULL only where the member's value is.
+TEST(ArrowStreamResult, UnionColumnsReadAsTheirMembersValues)
+{
+    auto stream = streamOf(R"(
+        SELECT (CASE i WHEN 0 THEN 19::DOUBLE::UNION(n DOUBLE, s VARCHAR, d DATE)
+                       WHEN 1 THEN 'a, b'::VARCHAR::UNION(n DOUBLE, s VARCHAR, d DATE)
+                       WHEN 2 THEN NULL::VARCHAR::UNION(n DOUBLE, s VARCHAR, d DATE)
+                       ELSE DATE '2024-03-01'::UNION(n DOUBLE, s VARCHAR, d DATE) END) AS u,
+               ['NULL'::VARCHAR::UNION(n DOUBLE, s VARCHAR)] AS listed
+        FROM range(4) t(i) ORDER BY i)");
+    const Batches all = readAll(*stream);
+    ASSERT_EQ(all.batches.size(), 1u);
+    const RecordBatch& batch = *all.batches[0];
+    EXPECT_TRUE(all.columns[0].format.starts_with("+us:")) << all.columns[0].format;
+    EXPECT_EQ(batch.getText(0, 0), "19.0");
+    EXPECT_EQ(batch.getText(0, 1), "a, b");
+    EXPECT_FALSE(batch.isNull(0, 1));
+    EXPECT_EQ(batch.getText(0, 2), std::nullopt);
+    EXPECT_TRUE(batch.isNull(0, 2));
+    EXPECT_EQ(batch.getText(0, 3), "2024-03-01");
+    // Inside a nested value a union is its member's text as it stands, as
+    // the engine writes it.
+    EXPECT_EQ(batch.getText(1, 0), "[NULL]");
+}
+
+TEST(ArrowStreamResultRecordBatch, DenseUnionsFollowTheirOffsetsAndTypeIds)
+{
+    using Node = ArrowStreamResult::SchemaNode;
+    const int32_t numbers[2] = {7, 8};
+    const void* numberBuffers[2] = {nullptr, numbers};
+    ArrowArray numberMember{2, 0, 0, 2, 0, numberBuffers, nullptr, nullptr, nullptr, nullptr};
+    const uint8_t textValidity[1] = {0b01};
+    const int32_t textOffsets[3] = {0, 4, 4};
+    const char letters[4] = {'N', 'U', 'L', 'L'};
+    const void* textBuffers[3] = {textValidity, textOffsets, letters};
+    ArrowArray textMember{2, 0, 0, 3, 0, textBuffers, nullptr, nullptr, nullptr, nullptr};
+    // Type ids 5 (numbers) and 9 (texts); the last row names an id no member has.
+    const int8_t typeIds[5] = {5, 9, 5, 9, 3};
+    const int32_t offsets[5] = {1, 0, 0, 1, 0};
+    OneColumn input(5, {typeIds, offsets}, {&numberMember, &textMember});
+    const RecordBatch batch = input.make("+ud:5,9", {Node("u", "+ud:5,9", {Node("n", "i"), Node("s", "u")})});
+    EXPECT_EQ(batch.getText(0, 0), "8");
+    EXPECT_EQ(batch.getText(0, 1), "NULL");
+    EXPECT_EQ(batch.getText(0, 2), "7");
+    EXPECT_EQ(batch.getText(0, 3), std::nullopt);
+    EXPECT_TRUE(batch.isNull(0, 3));
+    EXPECT_EQ(batch.getText(0, 4), std::nullopt);
+    EXPECT_TRUE(batch.isNull(0, 4));
+    // The type ids are no validity bitmap: an id whose bits read as "not
+    // valid" does not make the row NULL.
+    EXPECT_FALSE(batch.isNull(0, 2));
+
+    // Without its schema the members cannot be read.
+    OneColumn bare(5, {typeIds, offsets}, {&numberMember, &textMember});
+    const RecordBatch unread = bare.make("+ud:5,9");
+    EXPECT_EQ(unread.getText(0, 0), std::nullopt);
+    EXPECT_TRUE(unread.isNull(0, 0));
+}
+
+// A zoned timestamp's text is the wall-clock time in the zone its format
+// names, with the zone's offset; a timestamp without a zone reads in UTC.
+TEST(ArrowStreamResultRecordBatch, ZonedTimestampsReadInTheirFormatsZone)
+{
+    struct Case {
+        const char* format;
+        int64_t value;
+        const char* text;
+    };
+    for (const Case& c : {Case{"tsu:America/New_York", 1709268903500000, "2024-02-29 23:55:03.5-05"},
+             Case{"tsu:America/New_York", 1719835200000000, "2024-07-01 08:00:00-04"},
+             Case{"tsu:Asia/Kolkata", 0, "1970-01-01 05:30:00+05:30"}, Case{"tsu:+05:30", 0, "1970-01-01 05:30:00+05:30"},
+             Case{"tsm:UTC", -500, "1969-12-31 23:59:59.5+00"}, Case{"tsn:Europe/Paris", 1, "1970-01-01 01:00:00.000000001+01"},
+             Case{"tss:Nowhere/Unknown", 60, "1970-01-01 00:01:00+00"}, Case{"tsu:", 1500000, "1970-01-01 00:00:01.5"},
+             Case{"tsu:Asia/Tokyo", std::numeric_limits<int64_t>::max(), "infinity"}}) {
+        const int64_t values[1] = {c.value};
+        OneColumn input(1, {nullptr, values});
+        EXPECT_EQ(input.make(c.format).getText(0, 0), c.text) << c.format << " " << c.value;
+    }
 }

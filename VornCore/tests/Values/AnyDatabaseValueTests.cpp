@@ -56,18 +56,24 @@ TEST(AnyDatabaseValue, ToStringOfEachKind)
         {AnyDatabaseValue(uint8_t(255)), "255"},
         {AnyDatabaseValue(std::numeric_limits<int64_t>::min()), "-9223372036854775808"},
         {AnyDatabaseValue(std::numeric_limits<uint64_t>::max()), "18446744073709551615"},
-        {AnyDatabaseValue(3.0), "3"},
-        {AnyDatabaseValue(-42.0), "-42"},
-        {AnyDatabaseValue(-0.0), "-0"},
-        {AnyDatabaseValue(1e17), "100000000000000000"},
+        {AnyDatabaseValue(3.0), "3.0"},
+        {AnyDatabaseValue(-42.0), "-42.0"},
+        {AnyDatabaseValue(-0.0), "-0.0"},
+        {AnyDatabaseValue(1e17), "1e+17"},
+        {AnyDatabaseValue(1e15), "1000000000000000.0"},
         {AnyDatabaseValue(0.1), "0.1"},
         {AnyDatabaseValue(1234.5), "1234.5"},
-        {AnyDatabaseValue(0.1 + 0.2), "0.3"},
-        {AnyDatabaseValue(1.0 / 3.0), "0.333333333333333"},
-        {AnyDatabaseValue(1e20), "100000000000000000000"},
-        {AnyDatabaseValue(std::numeric_limits<double>::quiet_NaN()), "NaN"},
-        {AnyDatabaseValue(-std::numeric_limits<double>::infinity()), "-∞"},
-        {AnyDatabaseValue(2.0F), "2"},
+        {AnyDatabaseValue(0.1 + 0.2), "0.30000000000000004"},
+        {AnyDatabaseValue(14998.95), "14998.95"},
+        {AnyDatabaseValue(14998.949999999999), "14998.949999999999"},
+        {AnyDatabaseValue(0.0001), "0.0001"},
+        {AnyDatabaseValue(0.000099), "9.9e-05"},
+        {AnyDatabaseValue(1.0 / 3.0), "0.3333333333333333"},
+        {AnyDatabaseValue(1e20), "1e+20"},
+        {AnyDatabaseValue(std::numeric_limits<double>::quiet_NaN()), "nan"},
+        {AnyDatabaseValue(-std::numeric_limits<double>::infinity()), "-inf"},
+        {AnyDatabaseValue(2.0F), "2.0"},
+        {AnyDatabaseValue(1e7F), "10000000.0"},
         {AnyDatabaseValue(1.5F), "1.5"},
         {AnyDatabaseValue(0.1F), "0.1"},
         {AnyDatabaseValue(1e-5F), "1e-05"},
@@ -80,6 +86,10 @@ TEST(AnyDatabaseValue, ToStringOfEachKind)
         {AnyDatabaseValue(*Decimal::fromString("12.50")), "12.5"},
         {AnyDatabaseValue(DatabaseValueList {}), "[]"},
         {AnyDatabaseValue(DatabaseValueList {AnyDatabaseValue(int64_t(1)), AnyDatabaseValue("a")}), "[1, a]"},
+        // A text that would read as something else inside a list is quoted.
+        {AnyDatabaseValue(DatabaseValueList {AnyDatabaseValue("a, b"), AnyDatabaseValue("NULL"), AnyDatabaseValue(""),
+             AnyDatabaseValue("it's"), AnyDatabaseValue(19.0)}),
+            "['a, b', 'NULL', '', 'it\\'s', 19.0]"},
         {AnyDatabaseValue(DatabaseValueList {AnyDatabaseValue(int8_t(1)),
              AnyDatabaseValue(DatabaseValueList {AnyDatabaseValue(int8_t(2)), AnyDatabaseValue(int8_t(3))})}),
             "[1, [2, 3]]"},
@@ -93,20 +103,15 @@ TEST(AnyDatabaseValue, ToStringOfEachKind)
     }
 }
 
-TEST(AnyDatabaseValue, DoubleTextFollowsTheCurrentLocale)
+// One value reads alike for every user: the text is the engine's, which
+// knows no locale.
+TEST(AnyDatabaseValue, DoubleTextIsTheSameInEveryLocale)
 {
-    const AnyDatabaseValue tenth(0.1);
-    {
-        const ScopedLocale german("de_DE");
-        EXPECT_EQ(tenth.toString(), "0,1");
-        EXPECT_EQ(AnyDatabaseValue(1234.5).toString(), "1234,5");
-        // Whole numbers take the plain path, with no separator at all.
-        EXPECT_EQ(AnyDatabaseValue(1234.0).toString(), "1234");
-        // Floats never use the locale.
-        EXPECT_EQ(AnyDatabaseValue(0.5F).toString(), "0.5");
-    }
-    const ScopedLocale english("en_US");
-    EXPECT_EQ(tenth.toString(), "0.1");
+    const ScopedLocale german("de_DE");
+    EXPECT_EQ(AnyDatabaseValue(0.1).toString(), "0.1");
+    EXPECT_EQ(AnyDatabaseValue(1234.5).toString(), "1234.5");
+    EXPECT_EQ(AnyDatabaseValue(1234.0).toString(), "1234.0");
+    EXPECT_EQ(AnyDatabaseValue(0.5F).toString(), "0.5");
 }
 
 TEST(AnyDatabaseValue, DoubleTextIsSafeFromManyThreads)

@@ -13,8 +13,10 @@ TEST(ValueDisplayText, QuotesAndEscapesOnlyTextValues)
     EXPECT_EQ(summaryText(AnyDatabaseValue(int8_t(42))), "42");
     EXPECT_EQ(summaryText(AnyDatabaseValue("it's")), "'it\\'s'");
     EXPECT_EQ(summaryText(AnyDatabaseValue(true)), "true");
-    // A list shows its plain text, strings inside unquoted and unescaped.
-    EXPECT_EQ(summaryText(AnyDatabaseValue(DatabaseValueList {AnyDatabaseValue("a'b")})), "[a'b]");
+    // A list shows its text as the engine writes it: a string inside quoted
+    // only where it would read as something else there.
+    EXPECT_EQ(summaryText(AnyDatabaseValue(DatabaseValueList {AnyDatabaseValue("a'b")})), "['a\\'b']");
+    EXPECT_EQ(summaryText(AnyDatabaseValue(DatabaseValueList {AnyDatabaseValue("ab")})), "[ab]");
     EXPECT_EQ(summaryText(OptionalDatabaseValue {}), "NULL");
     EXPECT_EQ(summaryText(OptionalDatabaseValue {AnyDatabaseValue("NULL")}), "'NULL'");
 }

@@ -14,9 +14,11 @@ QString distributionValueText(const CastableType& type, const OptionalDatabaseVa
     // Date and timestamp columns whose values arrive as instants in seconds.
     if (value->as<Date>())
         return QString::fromStdString(value->toString(type.id));
-    // Finer timestamps as the grid shows them: with their fraction, if any.
+    // Finer timestamps as the grid shows them: with their fraction, if any,
+    // and a zoned one in the user's zone with its offset.
     if (const HighPrecisionDate* stamp = value->as<HighPrecisionDate>())
-        return QString::fromStdString(stamp->displayText());
+        return QString::fromStdString(
+            type.id == CastableTypeId::TimestampTZ ? stamp->zonedDisplayText() : stamp->displayText());
     // Text as it stands: the table's cell is the value, not a literal.
     if (value->isString())
         return QString::fromStdString(value->toString());

@@ -49,7 +49,8 @@ public:
     [[nodiscard]] int64_t nRows() const noexcept { return m_nRows; }
     [[nodiscard]] int64_t rowCount() const noexcept { return m_nRows; }
 
-    // Display text; none outside the preview, past the columns or for null.
+    // Display text, the engine's own text of the value (RecordBatch::getText);
+    // none outside the preview, past the columns or for null.
     [[nodiscard]] std::optional<std::string> stringValue(int64_t column, int64_t row);
     // True outside the preview and past the columns.
     [[nodiscard]] bool isNull(int64_t column, int64_t row);

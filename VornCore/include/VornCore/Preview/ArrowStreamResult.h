@@ -16,12 +16,20 @@
 // schemaNodes()). Instants are Date values (seconds since 1970 as a double
 // inside).
 //
+// A cell's text (getText, and the getters of each kind) is the engine's own
+// text of the value, so that the grid, the previews and the text exports
+// show one value alike: floats as their shortest round-trip text ("19.0",
+// "14998.95"), times and intervals in their short form with one sign in
+// front of a time ("-00:00:00.25", "1 day -01:00:00"), a zoned timestamp as
+// the wall-clock time in its format's zone with the offset
+// ("2024-03-01 13:55:03+09"), a union as its member's value.
+//
 // Lists, fixed-size lists, structs and maps write their elements as text
-// ("[1, NULL]", "{'id': 7}", "{a=1}"): booleans, integers, floats (shortest
-// round-trip text) and texts as themselves, every other element, nested
-// values too, as a column of its type shows it (dates and timestamps as the
-// grid writes them, decimals, times, intervals, binaries, UUIDs), at any
-// depth; "NULL" only for a NULL element or one no getter reads.
+// ("[1, NULL]", "{'id': 7}", "{a=1}"), every element as a column of its type
+// shows it, at any depth; an element's text that would read as something
+// else there is quoted ("['a, b', c, NULL, 'NULL', '']"), and so is a
+// field's name ("{'it\'s': 1}"); "NULL" only for a NULL element or one no
+// getter reads.
 //
 // Dictionary-encoded columns (DuckDB's ENUMs) read as their values: the
 // stream describes such a column by the format of its values (an ENUM is a
@@ -134,9 +142,14 @@ public:
         int64_t offset;
     };
     [[nodiscard]] std::optional<ValidityBitmap> validityBitmap(int64_t column) const;
-    // True also for an absent column array (and out of range).
+    // True also for an absent column array (and out of range); a union's
+    // cell is NULL when its member's value is (a union column fetched without
+    // its schema reads as NULL).
     [[nodiscard]] bool isNull(int64_t column, int64_t row) const;
 
+    // The cell as the grid shows it (see above), whatever its format;
+    // nothing for a NULL cell or a format no reader knows.
+    [[nodiscard]] std::optional<std::string> getText(int64_t column, int64_t row) const;
     // Texts and bytes.
     [[nodiscard]] std::optional<std::string> getString(int64_t column, int64_t row) const;
     // The cell's bytes in place (valid as long as the batch), no copy.

@@ -118,10 +118,11 @@ public:
 
     [[nodiscard]] bool isString() const noexcept { return std::holds_alternative<std::string>(m_value); }
 
-    // The display text: integers in decimal; doubles through the user's
-    // locale (whole numbers below 10^18 as plain digits); floats as their
-    // shortest round-trip text; lists as "[a, b]" (strings unquoted); the
-    // other kinds as their description.
+    // The display text, as the engine writes the value: integers in
+    // decimal; doubles and floats as their shortest round-trip text ("19.0",
+    // "14998.95", "1e+16"); lists as "[a, 'b, c', 'NULL']" (an element's
+    // text quoted where it would read as something else there); the other
+    // kinds as their description.
     [[nodiscard]] std::string toString() const;
     // As a column of `asType`: a Date as "yyyy-MM-dd" for Date columns and as
     // "yyyy-MM-dd HH:mm:ss" for the timestamp columns, in UTC; else toString().

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vorn {
 
@@ -39,6 +40,12 @@ public:
     // fraction without its trailing zeros and none when it is zero
     // ("2024-01-02 01:02:05.41", "2024-01-02 01:02:05").
     [[nodiscard]] std::string displayText() const;
+    // The instant as a zoned timestamp column shows it, as the engine writes
+    // it: the wall-clock time in `zone` (an IANA name; empty: the user's
+    // zone) as displayText() writes a time, then the zone's offset in whole
+    // minutes ("2024-03-01 13:55:03.5+09"); the engine's infinities as
+    // "infinity" and "-infinity". Thread-safe.
+    [[nodiscard]] std::string zonedDisplayText(std::string_view zone = {}) const;
 
     // {"precision":{"microseconds":{}},"underlyingValue":…}
     [[nodiscard]] Json toJson() const;

@@ -1,0 +1,122 @@
+// One value has one text in every view: the grid (the Arrow preview), the
+// preview the engine writes (a materialized frame) and a text export read
+// it alike, as the engine's own text of the value.
+
+#include "CoreTestSupport.h"
+
+#include "VornCore/Preview/ArrowPreviewData.h"
+#include "VornCore/Preview/MaterializedFrame.h"
+
+#include "CVornCore/Export/CExportEngine.h"
+#include "CVornCore/Preview/CPreviewEngine.h"
+#include "CVornCore/Records/CUserProvidedQuerySource.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace vorn;
+
+namespace {
+
+struct TextCase {
+    const char* name;
+    const char* sql; // one value, in a query of one row and one column
+    const char* text;
+};
+
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
+
+class CellTextAgreement : public ::testing::TestWithParam<TextCase> {
+protected:
+    vorn::testing::TempFolder folder{"vorn-cell-text"};
+    cvorn::CPreviewEngine engine{folder.file("Prefetch"), folder.file("Checkpoints")};
+
+    [[nodiscard]] std::string query() const { return std::string("SELECT ") + GetParam().sql + " AS v"; }
+
+    std::optional<std::string> gridText()
+    {
+        auto stream = engine.previewQueryAsArrow({"", query(), {}}, 0, 10);
+        EXPECT_TRUE(stream.isSuccess()) << cvorn::GetOutcomeError(stream).message;
+        ArrowPreviewData grid(std::make_shared<ArrowStreamResult>(stream.getValue()), 1, 10);
+        return grid.stringValue(0, 0);
+    }
+
+    std::optional<std::string> previewText()
+    {
+        auto rows = engine.previewQuery({"", query(), {}}, 10);
+        EXPECT_TRUE(rows.isSuccess()) << cvorn::GetOutcomeError(rows).message;
+        return MaterializedFrame(*rows.getValue()).getStringAt(0, 0).second;
+    }
+
+    // The value's field in a tab-separated export of the query.
+    std::string exportedText()
+    {
+        std::filesystem::create_directories(folder.file("Checkpoints"));
+        const std::string file = folder.file("out.tsv");
+        const cvorn::CFlowDataFrame frame("A0000000-0000-4000-8000-00000000000A", "Values",
+            cvorn::CAnyFlowSource(cvorn::CUserProvidedQuerySource("Q", query(), {}, {})));
+        const cvorn::CExportEngine exporter(&engine);
+        const auto written = exporter.exportFrame(frame,
+            cvorn::CLocalExportConfig(file,
+                cvorn::CAnyFormatConfig(cvorn::CommaSeparatedValuesFormatConfig(
+                    cvorn::CCSVDelimiterCode::tab, cvorn::CCompressionCode::none, true))),
+            cvorn::CExternalCredentials());
+        EXPECT_TRUE(written.isSuccess()) << cvorn::GetOutcomeError(written).message;
+        std::ifstream in(file);
+        std::string header;
+        std::string line;
+        std::getline(in, header);
+        std::getline(in, line);
+        return line;
+    }
+};
+
+} // namespace
+
+TEST_P(CellTextAgreement, TheGridThePreviewAndATextExportWriteTheValueAlike)
+{
+    const TextCase& c = GetParam();
+    EXPECT_EQ(gridText(), c.text) << "the grid";
+    EXPECT_EQ(previewText(), c.text) << "the preview";
+    EXPECT_EQ(exportedText(), c.text) << "the export";
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, CellTextAgreement,
+    ::testing::Values(
+        // Doubles and floats: the shortest text that reads back as the value.
+        TextCase{"WholeDouble", "19::DOUBLE", "19.0"},
+        TextCase{"CastToDouble", "CAST(14 AS DOUBLE)", "14.0"},
+        TextCase{"FractionDouble", "14998.95::DOUBLE", "14998.95"},
+        TextCase{"HugeDouble", "1e16::DOUBLE", "1e+16"},
+        TextCase{"TinyDouble", "0.000012::DOUBLE", "1.2e-05"},
+        TextCase{"WholeFloat", "3::FLOAT", "3.0"},
+        TextCase{"FractionFloat", "0.1::FLOAT", "0.1"},
+        // Unions: the member's value.
+        TextCase{"UnionOfText", "union_value(s := 'hi')", "hi"},
+        TextCase{"UnionOfNumber", "19::DOUBLE::UNION(n DOUBLE, s VARCHAR)", "19.0"},
+        TextCase{"UnionInAList", "[union_value(s := 'a b')]", "[a b]"},
+        // Texts inside nested values: quoted where they would read as
+        // something else; the top level as it stands.
+        TextCase{"TextsInAList", "['a, b', 'c', NULL, 'NULL', '', ' x', 'it''s', 'back\\slash']",
+            "['a, b', c, NULL, 'NULL', '', ' x', 'it\\'s', back\\slash]"},
+        TextCase{"TextsInAStruct", "{'x': 'a b', 'y': 'NULL', 'it''s': '(1)'}", "{'x': a b, 'y': 'NULL', 'it\\'s': '(1)'}"},
+        TextCase{"TextsInAMap", "MAP {'k': 'v,w', 'null': NULL}", "{k='v,w', 'null'=NULL}"},
+        TextCase{"ListsInAList", "[['x, y'], []]", "[['x, y'], []]"},
+        TextCase{"TimestampsInAList", "[TIMESTAMP '2024-01-01 01:02:03', NULL]", "['2024-01-01 01:02:03', NULL]"},
+        TextCase{"DatesInAList", "[DATE '2024-01-01']", "[2024-01-01]"},
+        TextCase{"TimesInAList", "[TIME '01:02:03.5']", "['01:02:03.5']"},
+        TextCase{"TopLevelText", "'NULL, or not'", "NULL, or not"},
+        // Negative time spans: one sign, in front of the time.
+        TextCase{"NegativeTime", "'-16:21:17.173'::INTERVAL", "-16:21:17.173"},
+        TextCase{"NegativeFraction", "'-00:00:00.25'::INTERVAL", "-00:00:00.25"},
+        TextCase{"NegativeMicrosecond", "'-00:00:00.000001'::INTERVAL", "-00:00:00.000001"},
+        TextCase{"MixedSigns", "INTERVAL '1 day -1 hour'", "1 day -01:00:00"},
+        TextCase{"NegativeMonths", "'-13 months'::INTERVAL", "-1 year -1 month"},
+        TextCase{"NegativeSpansInAList", "['-1 day -00:00:01'::INTERVAL]", "['-1 day -00:00:01']"},
+        TextCase{"LongSpan", "to_hours(1000000)", "1000000:00:00"},
+        // Fractions of times and intervals in their short form.
+        TextCase{"TimeFraction", "TIME '16:16:02.592'", "16:16:02.592"},
+        TextCase{"IntervalFraction", "INTERVAL '1 day 02:00:00.5'", "1 day 02:00:00.5"}),
+    [](const ::testing::TestParamInfo<TextCase>& param) { return std::string(param.param.name); });
