@@ -41,23 +41,54 @@ std::optional<int64_t> rowCount(const DuckConnection& connection, const std::str
     return result->int64(0, 0);
 }
 
-// The sniffer's layout with the delimiter, quoted as the file's lines show:
-// the sniffer keeps to no quoting when a quote that never closes breaks
-// every quoted reading of its sample, and DuckDB then reads "Smith, J" as two
-// fields.
+// How a candidate reading of the file quotes and pads its fields.
+enum class Reading {
+    // The sniffer's layout with the delimiter, quoted with double quotes, as
+    // the file's lines show: the sniffer keeps to no quoting when a quote
+    // that never closes breaks every quoted reading of its sample, and DuckDB
+    // then reads "Smith, J" as two fields.
+    quoted,
+    // …without quotes: a quote that never closes in a file of unquoted
+    // fields would take every line after it into one record.
+    unquoted,
+    // As the sniffer reads the file when quoted fields may hold quotes of
+    // their own ("pedro "pdet" holanda", DuckDB's strict mode off), which
+    // break every strict reading of it; its header as the sniffer finds it.
+    // Only for a file no line of which has fields too many
+    // (hasLinesWithFieldsTooMany).
+    lenient,
+    // Short lines padded with NULLs: a header with a field more than the
+    // rows (a trailing delimiter) is then still the header.
+    padded,
+};
+
 std::optional<CsvLayout> candidateWith(const DuckConnection& connection, const std::string& path,
-    const std::string& delimiter, bool quoted)
+    const std::string& delimiter, Reading reading)
 {
-    std::optional<CsvLayout> layout
-        = sniffCsvLayout(connection, path, ", delim = " + quoteLiteral(delimiter) + ", ignore_errors = true");
+    const std::string options = ", delim = " + quoteLiteral(delimiter)
+        + (reading == Reading::lenient ? ", strict_mode = false"
+                : reading == Reading::padded ? ", null_padding = true"
+                                             : ", ignore_errors = true");
+    std::optional<CsvLayout> layout = sniffCsvLayout(connection, path, options);
     if (!layout || layout->columns.size() < 2)
         return std::nullopt;
-    if (quoted && layout->quote != "\"") {
-        layout->quote = "\"";
-        layout->escape = "\"";
-    } else if (!quoted) {
+    switch (reading) {
+    case Reading::quoted:
+        if (layout->quote != "\"") {
+            layout->quote = "\"";
+            layout->escape = "\"";
+        }
+        break;
+    case Reading::unquoted:
         layout->quote.clear();
         layout->escape.clear();
+        break;
+    case Reading::lenient:
+        layout->strictMode = false;
+        break;
+    case Reading::padded:
+        layout->nullPadding = true;
+        break;
     }
     return layout;
 }
@@ -146,13 +177,48 @@ std::string embeddedLineBreaks(const CsvLayout& layout)
     return sum.empty() ? "0" : sum;
 }
 
+// What one reading of the whole file made of its lines.
+struct WholeReading {
+    int64_t rows = 0;
+    // The lines it read: its rows, the lines inside their quoted values and
+    // its header.
+    int64_t linesRead = 0;
+    CUnreadLines unread;
+};
+
+// Whether a strict reading of the whole file, quoted as `layout` is, finds a
+// line with more fields than its columns; nothing when DuckDB refuses it.
+// With strict mode off DuckDB drops a line's extra fields without a word,
+// and a quote that never closes takes the lines after it into its value,
+// which a strict reading finds as lines with fields too many: such a file is
+// no file to read with strict mode off.
+std::optional<bool> hasLinesWithFieldsTooMany(const DuckConnection& connection, const std::string& path,
+    CsvLayout layout)
+{
+    layout.strictMode = true;
+    const auto [rejects, scans] = rejectTableNames();
+    const std::string reader = csvReaderWithLayout(path,
+        CsvArguments{{}, std::string(skippingUnreadableLines) + ", rejects_table = " + quoteLiteral(rejects)
+                + ", rejects_scan = " + quoteLiteral(scans)},
+        layout);
+    std::optional<DuckResult> tooMany;
+    if (tryQuery(connection, "SELECT count(*) FROM " + reader))
+        tooMany = tryQuery(connection,
+            "SELECT count(*) FROM " + quoteIdentifier(rejects) + " WHERE error_type::VARCHAR = 'TOO MANY COLUMNS'");
+    for (const std::string& table : {rejects, scans})
+        (void)tryQuery(connection, "DROP TABLE IF EXISTS " + quoteIdentifier(table));
+    if (!tooMany || tooMany->rowCount() != 1)
+        return std::nullopt;
+    return tooMany->int64(0, 0) > 0;
+}
+
 // Reads the whole file with `layout`, DuckDB recording the records it
 // rejects: the rows read and the lines left out; nothing when DuckDB refuses
 // the reading. A rejected record of several lines (a quote that never closes
 // takes the lines up to the next quote into its record) counts each of them:
 // every line of the file is a row, a line inside a quoted value, or left out.
-std::optional<std::pair<int64_t, CUnreadLines>> readWithRejects(const DuckConnection& connection,
-    const std::string& path, const CsvLayout& layout)
+std::optional<WholeReading> readWithRejects(const DuckConnection& connection, const std::string& path,
+    const CsvLayout& layout)
 {
     const auto [rejects, scans] = rejectTableNames();
     const std::string reader = csvReaderWithLayout(path,
@@ -194,7 +260,7 @@ std::optional<std::pair<int64_t, CUnreadLines>> readWithRejects(const DuckConnec
         if (const std::optional<int64_t> dataLines = dataLineCount(path, layout))
             unread.count = std::max(unread.count, *dataLines - rows - read->int64(1, 0));
     }
-    return std::pair(rows, std::move(unread));
+    return WholeReading{rows, rows + read->int64(1, 0) + (layout.header ? 1 : 0), std::move(unread)};
 }
 
 } // namespace
@@ -234,29 +300,40 @@ std::optional<CsvLayout> repairedCsvLayout(const DuckConnection& connection, con
         return std::nullopt;
     const int64_t lines = counted->int64(0, 0);
 
-    // Each delimiter's readings, quoted where lines open quoted fields and
-    // unquoted (a quote that never closes in a file of unquoted fields would
-    // take every line after it into one record), are judged by the rows
-    // they read leniently, then by the rows the reading that records its
-    // rejects keeps: most lines must agree, and the few that do not be few
-    // enough to record.
+    // Each delimiter's readings (quoted where lines open quoted fields,
+    // unquoted, as the sniffer reads quotes inside quoted fields, and padded
+    // where the header ends in the delimiter) are judged by the rows they
+    // read leniently, then by the lines of the file the reading that records
+    // its rejects reads (its rows, the lines inside their values and the
+    // header: a header read as a row, or lines of a value read as rows of
+    // their own, read fewer): most lines must be read, and the few that are
+    // not be few enough to record.
+    const std::string& header = detected.columns.front().first;
     std::optional<CsvLayout> best;
-    std::optional<std::pair<int64_t, CUnreadLines>> bestRead;
+    std::optional<WholeReading> bestRead;
     for (size_t i = 0; i < delimiters.size(); ++i) {
-        std::vector<bool> quotings{false};
+        std::vector<Reading> readings{Reading::unquoted, Reading::lenient};
         if (counted->int64(i + 1, 0) > 0)
-            quotings.insert(quotings.begin(), true);
-        for (const bool quoted : quotings) {
-            const std::optional<CsvLayout> candidate = candidateWith(connection, path, delimiters[i], quoted);
+            readings.insert(readings.begin(), Reading::quoted);
+        if (header.ends_with(delimiters[i]))
+            readings.push_back(Reading::padded);
+        for (const Reading reading : readings) {
+            const std::optional<CsvLayout> candidate = candidateWith(connection, path, delimiters[i], reading);
             if (!candidate)
                 continue;
             const std::optional<int64_t> rows
                 = rowCount(connection, csvReaderWithLayout(path, CsvArguments{{}, leniently}, *candidate));
-            if (!rows || *rows * 2 <= lines || lines - *rows > maximumRepairedLines
-                || (bestRead && *rows <= bestRead->first))
+            if (!rows || lines - *rows > maximumRepairedLines)
                 continue;
-            std::optional<std::pair<int64_t, CUnreadLines>> read = readWithRejects(connection, path, *candidate);
-            if (read && read->first * 2 > lines && (!bestRead || read->first > bestRead->first)) {
+            // Without quotes no value holds a line: such a reading reads no
+            // more lines than its rows and header.
+            const int64_t mostLines = *rows + (candidate->header ? 1 : 0);
+            if (candidate->quote.empty() && (mostLines * 2 <= lines || (bestRead && mostLines <= bestRead->linesRead)))
+                continue;
+            if (!candidate->strictMode && hasLinesWithFieldsTooMany(connection, path, *candidate) != false)
+                continue;
+            std::optional<WholeReading> read = readWithRejects(connection, path, *candidate);
+            if (read && read->linesRead * 2 > lines && (!bestRead || read->linesRead > bestRead->linesRead)) {
                 best = candidate;
                 bestRead = std::move(read);
             }
@@ -264,8 +341,8 @@ std::optional<CsvLayout> repairedCsvLayout(const DuckConnection& connection, con
     }
     if (!best)
         return std::nullopt;
-    if (bestRead->second.count > 0)
-        best->unreadLines = bestRead->second;
+    if (bestRead->unread.count > 0)
+        best->unreadLines = bestRead->unread;
     return best;
 }
 

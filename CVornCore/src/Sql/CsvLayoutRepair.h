@@ -12,8 +12,14 @@
 // quoted fields, quoted with double quotes (the sniffer keeps to no quoting
 // when a quote that never closes breaks every quoted reading of its sample;
 // and in a file of unquoted fields such a quote would take every line after
-// it into one record). The reading that keeps the most rows wins when it
-// reads most of the file's lines. The repaired layout skips the lines it
+// it into one record); the sniffer is also asked as it reads quoted fields
+// that hold quotes of their own ("pedro "pdet" holanda", strict mode off),
+// and, when the header ends in the delimiter (a field more than the rows
+// have), with short lines padded with NULLs, so that the header stays the
+// header. The reading that reads the most lines of the file wins (its rows,
+// the lines inside their quoted values and its header: a header taken for a
+// row, or the lines of a quoted value taken for rows of their own, read
+// fewer) when it reads most of them. The repaired layout skips the lines it
 // cannot read (ignore_errors) and says which: DuckDB records them
 // (store_rejects) while it reads the whole file, and their line numbers are
 // counted off their byte positions (DuckDB's own numbers count records, so a
@@ -21,7 +27,7 @@
 // rejected record of several lines took with it included.
 //
 // Cost: only a file detected as one column under a header with a delimiter
-// pays, four to eight reads of it, once per version of the file (the layout
+// pays, up to a dozen reads of it, once per version of the file (the layout
 // cache); every other file is detected as before. DuckDB takes about a
 // kilobyte of memory per rejected line it records: a file whose lenient
 // reading leaves out more than maximumRepairedLines lines stays as DuckDB

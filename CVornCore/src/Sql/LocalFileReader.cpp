@@ -366,6 +366,10 @@ std::string csvReaderWithLayout(const std::string& path, const CsvArguments& arg
         call += ", dateformat = " + quoteLiteral(layout.dateFormat);
     if (!layout.timestampFormat.empty())
         call += ", timestampformat = " + quoteLiteral(layout.timestampFormat);
+    if (layout.nullPadding)
+        call += ", null_padding = true";
+    if (!layout.strictMode)
+        call += ", strict_mode = false";
     if (layout.unreadLines)
         call += skippingUnreadableLines;
     call += ", buffer_size = " + std::to_string(csvReadBufferSize(arguments));

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace cvorn {
 // Found by ADL: a readable difference.
@@ -48,7 +49,19 @@ struct CsvFixture {
     int64_t rows;
     int64_t unreadCount; // 0: the file reads whole
     std::vector<int64_t> firstUnreadLines;
+    std::optional<cvorn::testing::Row> firstRow = std::nullopt; // of a file without "1,name1,1"
 };
+
+// Six records whose quoted second fields hold quotes of their own and a line
+// break before their last word (DuckDB's own test file of this shape): 11
+// line breaks, and no header.
+std::string quotesBeforeLineBreaks(const std::string& after = {})
+{
+    std::string text;
+    for (int i = 1; i <= 6; ++i)
+        text += (i > 1 ? "\n" : "") + std::to_string(i) + ";\"pedro \"pdet\" \n" + (i == 3 ? "ho;landa" : "holanda") + "\"";
+    return text + after;
+}
 
 std::vector<CsvFixture> fixtures()
 {
@@ -95,6 +108,27 @@ std::vector<CsvFixture> fixtures()
             }(),
             idNameValue, 2997, 3, {501, 1501, 2501}},
         {"Clean", threeThousandLines(), idNameValue, 3000, 0, {}},
+        // A header with a trailing comma has a field more than the rows: it
+        // stays the header, and the rows are read under it.
+        {"AHeaderWithATrailingComma", "id,name,lat,lon,\n1,name,0,0", {"id", "name", "lat", "lon", "column4"}, 1, 0, {},
+            cvorn::testing::Row{"1", "name", "0", "0", "NULL"}},
+        {"AHeaderWithATrailingCommaOverManyRows",
+            [] {
+                std::string text = "id,name,value,\n";
+                for (int i = 1; i <= 3000; ++i)
+                    text += std::to_string(i) + ",name" + std::to_string(i) + "," + std::to_string(i) + "\n";
+                return text;
+            }(),
+            {"id", "name", "value", "column3"}, 3000, 0, {}, cvorn::testing::Row{"1", "name1", "1", "NULL"}},
+        // Every line is read: a value's line break and quotes stay in it.
+        {"QuotesBeforeLineBreaks", quotesBeforeLineBreaks(), {"column0", "column1"}, 6, 0, {},
+            cvorn::testing::Row{"1", "pedro \"pdet\" \nholanda"}},
+        // With a line of fields too many, which a reading that lets quotes
+        // stand inside quoted values would cut without a word, the file is
+        // read as its lines show, and every line that reading leaves out
+        // is counted, by its line.
+        {"QuotesBeforeLineBreaksAndALineTooLong", quotesBeforeLineBreaks("\n7;\"x\";too;many\n8;\"y\""),
+            {"1", "\"pedro \"pdet\""}, 7, 6, {2, 4, 8, 10, 12, 13}, cvorn::testing::Row{"2", "\"pedro \"pdet\" "}},
         // DuckDB's own reading of these stands.
         {"Empty", "", {"column0"}, 0, 0, {}},
         {"HeaderOnly", "id,name,value\n", idNameValue, 0, 0, {}},
@@ -134,7 +168,10 @@ TEST_P(CsvUnreadLines, TheFrameReadsTheSharedColumnsAndNamesTheLinesItLeavesOut)
     const Table rows = cvorn::testing::previewTable(firstLook, *frame, nullptr, 5000);
     EXPECT_EQ(rows.columns, fixture.columns);
     EXPECT_EQ(int64_t(rows.rows.size()), fixture.rows);
-    if (fixture.columns.size() == 3 && fixture.rows > 0) {
+    if (fixture.firstRow) {
+        ASSERT_FALSE(rows.rows.empty());
+        EXPECT_EQ(rows.rows.front(), *fixture.firstRow);
+    } else if (fixture.columns.size() == 3 && fixture.rows > 0) {
         EXPECT_EQ(rows.rows.front(), (cvorn::testing::Row{"1", "name1", "1"}));
     }
 

@@ -32,6 +32,12 @@ struct CsvLayout {
     std::vector<std::pair<std::string, std::string>> columns; // name, DuckDB type
     std::string dateFormat; // empty: DuckDB's default
     std::string timestampFormat;
+    // A layout repaired after DuckDB settled on one column may read short
+    // lines padded with NULLs (a header with a field more than the rows: a
+    // trailing delimiter), or quoted fields that hold quotes of their own
+    // (DuckDB's strict_mode off).
+    bool nullPadding = false;
+    bool strictMode = true;
     // Set: the file has lines this layout cannot read (a layout repaired
     // after DuckDB settled on one column), which the reader skips; these are
     // they (`path` is the file the layout was detected in).
