@@ -60,6 +60,16 @@ EngineFailure failureFromDuckError(const EngineError& error, const FailureContex
         return EngineFailure(errorcode::taskCancelled, "The query was cancelled");
     if (std::optional<EngineFailure> missing = missingFileFailure(context.paths, message))
         return *missing;
+    // A file that is encrypted, damaged or holds what DuckDB cannot read,
+    // whatever kind of error DuckDB calls it ("Invalid Error" of its Thrift
+    // library, an IO error for a file shorter than its metadata says), and
+    // whether or not its text names the file: of a query that reads one
+    // file, it is that one.
+    if (fileProblemSummary(message)) {
+        const std::string file = path.empty() && context.paths.size() == 1 ? context.paths.front() : path;
+        if (!file.empty())
+            return EngineFailure(errorcode::fileParseFailed, message, {{"path", file}});
+    }
     switch (error.errorType()) {
     case DUCKDB_ERROR_PERMISSION:
         return EngineFailure(errorcode::fileAccessDenied, message, details);

@@ -63,6 +63,11 @@ std::string_view lineAfter(std::string_view text, std::string_view label)
 // What a CSV reader's error says is wrong with one line, in words of ours.
 std::string csvLineProblem(std::string_view text)
 {
+    // The whole file is in another encoding: no line of it is to blame (and
+    // the line DuckDB quotes may span lines of its own, so the reason is not
+    // looked for after it).
+    if (contains(text, "Invalid unicode") || contains(text, "not utf-8 encoded"))
+        return "The file is not UTF-8 text; Auto Discover Import Options can read its encoding";
     const std::string_view line = lineAfter(text, "CSV Error on Line: ");
     const std::string number(line.substr(0, line.find_first_not_of("0123456789")));
     // The reason follows the line's text.
@@ -79,8 +84,7 @@ std::string csvLineProblem(std::string_view text)
         const std::string found(trimmed(lineAfter(reason, "Found: ")));
         return where + " has " + found + " fields where " + expected + " were expected";
     }
-    if (contains(reason, "Invalid unicode"))
-        return where + " holds text that is not UTF-8";
+
     if (contains(reason, "unterminated quote"))
         return where + " opens a quote that never closes";
     if (contains(reason, "Maximum line size"))
@@ -93,9 +97,36 @@ std::string csvLineProblem(std::string_view text)
 
 } // namespace
 
+std::optional<std::string> fileProblemSummary(std::string_view engineText)
+{
+    // DuckDB's Parquet reader names a setting no user can type.
+    if (contains(engineText, "is encrypted, but 'encryption_config' was not set"))
+        return "This Parquet file is encrypted; encrypted files can't be opened.";
+    constexpr std::string_view codec = "Unsupported compression codec \"";
+    if (const size_t at = engineText.find(codec); at != std::string_view::npos) {
+        std::string_view name = engineText.substr(at + codec.size());
+        name = name.substr(0, name.find('"'));
+        return "This file uses " + std::string(name) + " compression, which can't be read; save it with another codec.";
+    }
+    if (contains(engineText, "Attempted to convert a STRUCT with no fields"))
+        return "A column of this file is a struct without fields, which can't be read.";
+    // What DuckDB (and the Thrift library it reads Parquet's metadata with)
+    // says of bytes that are not what the file's own metadata promises.
+    constexpr std::array<std::string_view, 7> damage = {"TProtocolException", "don't know what type: ",
+        "No magic bytes found at end of file", "too small to be a Parquet file", "Could not read enough bytes from file",
+        "Footer length error", "ecompression failure"};
+    for (std::string_view sign : damage) {
+        if (contains(engineText, sign))
+            return "This file is damaged.";
+    }
+    return std::nullopt;
+}
+
 std::string engineTextSummary(std::string_view engineText)
 {
     const std::string text = withoutExceptionJson(trimmed(engineText));
+    if (std::optional<std::string> problem = fileProblemSummary(text))
+        return *problem;
     std::string summary;
     if (contains(text, "CSV Error on Line: ")) {
         summary = csvLineProblem(text);

@@ -159,4 +159,23 @@ TEST_F(ArrowInterop, FilesAndStreamsOfTheOtherWriterOpenAsSources)
     }
 }
 
+// A file that holds what DuckDB cannot (a struct without fields, which
+// Arrow allows) fails in one sentence of a user's words; DuckDB's own stays
+// the message, for the details.
+TEST_F(ArrowInterop, AColumnOfStructsWithoutFieldsFailsSayingSo)
+{
+    const std::string file = path("empty-struct.arrow");
+    const auto [status, output] = node("write-struct-without-fields.cjs", "'" + file + "'");
+    ASSERT_EQ(status, 0) << output;
+    const CFlowDataFrame frame(cvorn::testing::frameIdA, "F", CAnyFlowSource(CLocalFlowSource("S", file)));
+    const auto preview = engine.previewFrame(frame, 10, {});
+    ASSERT_FALSE(preview.isSuccess());
+    const CError& error = GetOutcomeError(preview);
+    EXPECT_EQ(error.code, errorcode::fileParseFailed);
+    const EngineFailure failure(error);
+    EXPECT_EQ(failure.detail("message"), "A column of this file is a struct without fields, which can't be read.");
+    EXPECT_EQ(failure.detail("path"), file);
+    EXPECT_NE(error.message.find("STRUCT with no fields"), std::string::npos) << error.message;
+}
+
 } // namespace

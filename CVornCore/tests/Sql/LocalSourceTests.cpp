@@ -6,6 +6,7 @@
 #include "CVornCore/Records/CRenameColumnTransform.h"
 #include "CVornCore/Records/CUserProvidedQuerySource.h"
 
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -270,8 +271,9 @@ TEST_F(LocalSource, FailedReadsSayInOneSentenceWhatIsWrongWithTheFile)
         {"LayoutNotFound", csvFrame(writeText("fields.csv", "a,b\n1,2\n3,4,5\n6,7\n"), csvOption()),
             "Its delimiter, quoting and columns could not be detected."},
         {"FieldsTooMany", csvFrame(writeText("late.csv", late), csvOption()), "Line 30002 has 3 fields where 2 were expected."},
-        {"NotUtf8", csvFrame(writeText("latin.csv", "a,b\n1,caf\xe9\n"), nonUtf8), "holds text that is not UTF-8."},
-        {"NotParquet", localFrame(writeText("bad.parquet", "not parquet")), "too small to be a Parquet file."},
+        {"NotUtf8", csvFrame(writeText("latin.csv", "a,b\n1,caf\xe9\n"), nonUtf8),
+            "The file is not UTF-8 text; Auto Discover Import Options can read its encoding."},
+        {"NotParquet", localFrame(writeText("bad.parquet", "not parquet")), "This file is damaged."},
         {"BrokenJson", localFrame(writeText("bad.jsonl", "{\"a\": 1}\n{\"a\": \n")), "Malformed JSON"},
     };
     for (const auto& c : cases) {
@@ -283,6 +285,83 @@ TEST_F(LocalSource, FailedReadsSayInOneSentenceWhatIsWrongWithTheFile)
             EXPECT_EQ(summary.find(internal), std::string::npos) << internal << " in: " << summary;
         EXPECT_TRUE(summary.ends_with(".")) << summary;
         EXPECT_NE(failure.error().message, summary) << "DuckDB's whole text stays the message";
+    }
+}
+
+namespace {
+
+// The bytes of `file` with `change` applied.
+void rewrite(const std::string& file, const std::function<void(std::string&)>& change)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    change(bytes);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+} // namespace
+
+// A Parquet file DuckDB cannot read fails as a file that cannot be read as
+// data, in one sentence of a user's words, whatever DuckDB calls the error
+// ("Invalid Error: TProtocolException: Invalid data", an IO error, …); its
+// own text stays the message, for the details.
+TEST_F(LocalSource, ParquetFilesThatCannotBeReadSayWhyInAUsersWords)
+{
+    const std::string rows = "SELECT range AS a FROM range(100)";
+    const struct {
+        const char* name;
+        std::function<std::string()> file;
+        const char* summary;
+        const char* engineText;
+    } cases[] = {
+        // An encrypted footer ends in "PARE" where a plain one ends in "PAR1".
+        {"Encrypted",
+            [&] {
+                const std::string file = write("encrypted.parquet", rows);
+                rewrite(file, [](std::string& bytes) { bytes.replace(bytes.size() - 4, 4, "PARE"); });
+                return file;
+            },
+            "This Parquet file is encrypted; encrypted files can't be opened.", "encryption_config"},
+        // DuckDB writes LZ4 as the LZ4_RAW codec (7); the older LZ4 (5) it cannot read.
+        {"Lz4",
+            [&] {
+                const std::string file = write("lz4.parquet", rows, "COMPRESSION lz4");
+                rewrite(file, [](std::string& bytes) {
+                    // The column's path ("a") and then its codec, in Thrift's compact form.
+                    const size_t at = bytes.rfind(std::string("\x19\x18\x01" "a\x15\x0e", 6));
+                    ASSERT_NE(at, std::string::npos) << "the codec of column a";
+                    bytes[at + 5] = '\x0a';
+                });
+                return file;
+            },
+            "This file uses LZ4 compression, which can't be read; save it with another codec.", "Supported options"},
+        {"DamagedMetadata",
+            [&] {
+                const std::string file = write("damaged.parquet", rows);
+                rewrite(file, [](std::string& bytes) {
+                    const uint32_t footer = uint8_t(bytes[bytes.size() - 8]) | uint8_t(bytes[bytes.size() - 7]) << 8;
+                    bytes[bytes.size() - 8 - footer + 5] = '\xff';
+                });
+                return file;
+            },
+            "This file is damaged.", "TProtocolException"},
+        {"Truncated",
+            [&] {
+                const std::string file = write("short.parquet", rows);
+                rewrite(file, [](std::string& bytes) { bytes.erase(0, 40); });
+                return file;
+            },
+            "This file is damaged.", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = c.file();
+        const EngineFailure failure = failureOf(*localFrame(file));
+        EXPECT_EQ(failure.code(), errorcode::fileParseFailed) << failure.what();
+        EXPECT_EQ(failure.detail("message"), c.summary);
+        EXPECT_EQ(failure.detail("path"), file);
+        EXPECT_NE(failure.error().message.find(c.engineText), std::string::npos) << failure.error().message;
     }
 }
 
@@ -300,6 +379,13 @@ TEST(EngineTextSummary, KeepsOneSentenceOfOursOrOfDuckDBs)
         {"Invalid Input Error: CSV Error on Line: 7\nOriginal Line: \"abc\nValue with unterminated quote found.\n\nPossible fixes:",
             "Line 7 opens a quote that never closes."},
         {"The file \"/p/a.csv\" does not exist", "The file \"/p/a.csv\" does not exist."},
+        // The line DuckDB quotes may span lines: its second line is no reason.
+        {"Invalid Input Error: CSV Error on Line: 95\nOriginal Line: 93,\"a\n~\"\nInvalid unicode (byte sequence "
+         "mismatch) detected. This file is not utf-8 encoded.\n\nPossible Solution: Set the correct encoding",
+            "The file is not UTF-8 text; Auto Discover Import Options can read its encoding."},
+        {"The Arrow file \"/p/a.arrow\" cannot be converted: Attempted to convert a STRUCT with no fields to DuckDB "
+         "which is not supported",
+            "A column of this file is a struct without fields, which can't be read."},
     };
     for (const auto& [text, summary] : cases)
         EXPECT_EQ(engineTextSummary(text), summary) << text;

@@ -3,6 +3,7 @@
 #include "Support/Utf8.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <array>
 #include <utility>
 #include <vector>
@@ -58,6 +59,14 @@ std::string fillPlaceholders(const std::string& text, const VornError::UserInfo&
     return out;
 }
 
+// The last part of a path ("data.parquet" of "/home/me/data.parquet"), or
+// the path itself when it has none.
+std::string fileName(const std::string& path)
+{
+    const std::string name = std::filesystem::path(path).filename().string();
+    return name.empty() ? path : name;
+}
+
 std::string describe(const std::string& code, const std::string& message, const VornError::UserInfo& userInfo,
     const ErrorTranslations& translations)
 {
@@ -72,6 +81,10 @@ std::string describe(const std::string& code, const std::string& message, const 
     // holds (the value that did not convert, DuckDB's reason).
     VornError::UserInfo values = userInfo;
     values.emplace("message", message);
+    // A headline names a file by its name; where it lies is the path's, for
+    // the details and for Locate File.
+    if (const auto path = userInfo.find("path"); path != userInfo.end())
+        values.emplace("file", fileName(path->second));
     return fillPlaceholders(*translation, values);
 }
 

@@ -150,6 +150,21 @@ TEST(VornError, MessagePlaceholderIsTheEnginesTextUnlessADetailTakesTheName)
     EXPECT_EQ(named.errorDescription(table), "The query could not run. from the details");
 }
 
+// A headline names the file by its name; its path stays a detail (for
+// Locate File), and DuckDB's text the message (for the details).
+TEST(VornError, AFilesHeadlineNamesItByItsName)
+{
+    const VornError error("error.file.parse_failed", "CVornCore",
+        "Invalid Input Error: File '/home/me/Sales 2024/data.parquet' is encrypted, but 'encryption_config' was not set",
+        { { "path", "/home/me/Sales 2024/data.parquet" },
+            { "message", "This Parquet file is encrypted; encrypted files can't be opened." } });
+    EXPECT_EQ(error.errorDescription(),
+        "The file data.parquet could not be read as data. This Parquet file is encrypted; encrypted files can't be opened.");
+    EXPECT_EQ(error.userInfo().at("path"), "/home/me/Sales 2024/data.parquet");
+    const VornError empty("error.file.empty", "CVornCore", "empty", { { "path", "/tmp/notes.csv" } });
+    EXPECT_EQ(empty.errorDescription(), "The file notes.csv is empty: it has no header and no rows.");
+}
+
 TEST(VornError, CodePrefixIsAPlainCaseSensitiveTest)
 {
     const VornError error("error.materialization.failed", "engine", "text");

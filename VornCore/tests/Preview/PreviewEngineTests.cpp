@@ -4,6 +4,10 @@
 #include "VornCore/Preview/PreviewEngine.h"
 #include "VornCore/Transforms/FilterTransform.h"
 
+#include "CVornCore/Export/CExportEngine.h"
+#include "CVornCore/Preview/CPreviewEngine.h"
+#include "CVornCore/Records/CUserProvidedQuerySource.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -149,6 +153,40 @@ TEST_F(CorePreview, EngineFailuresAreThrownWithTheirCodes)
     engine.autoCreateCheckpoints(*frame, credentials);
     engine.invalidateFrame(*frame);
     engine.invalidateAllCaches();
+}
+
+// The headline of a file that cannot be read names it by its name and says
+// in one sentence what is wrong with it; the engine's text stays the
+// message, and the path a detail.
+TEST_F(CorePreview, AFileThatCannotBeReadIsNamedInItsHeadline)
+{
+    // DuckDB's writer makes the file; its footer's magic then says
+    // "encrypted" ("PARE" where a plain footer has "PAR1").
+    const std::string file = folder.file("Sales 2024.parquet");
+    std::filesystem::create_directories(folder.file("Checkpoints"));
+    cvorn::CPreviewEngine writer(folder.file("Prefetch"), folder.file("Checkpoints"));
+    const cvorn::CFlowDataFrame rows("C0000000-0000-4000-8000-00000000000C", "Rows",
+        cvorn::CAnyFlowSource(cvorn::CUserProvidedQuerySource("Q", "SELECT range AS n FROM range(10)", {}, {})));
+    const auto written = cvorn::CExportEngine(&writer).exportFrame(rows,
+        cvorn::CLocalExportConfig(file, cvorn::CAnyFormatConfig(cvorn::ParquetFormatConfig(cvorn::CCompressionCode::zstd, {}))),
+        cvorn::CExternalCredentials());
+    ASSERT_TRUE(written.isSuccess()) << cvorn::GetOutcomeError(written).message;
+    {
+        std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+        bytes.seekp(-4, std::ios::end);
+        bytes.write("PARE", 4);
+    }
+    const FlowDataFramePtr frame = FlowDataFrame::make(Uuid::random(), "Sales", AnyFlowSource(LocalFlowSource(FileUrl(file))));
+    try {
+        (void)engine.getPreviewAsArrow(*frame, credentials, 10, true);
+        FAIL() << "no error";
+    } catch (const VornError& error) {
+        EXPECT_EQ(error.errorDescription(),
+            "The file Sales 2024.parquet could not be read as data. This Parquet file is encrypted; encrypted files can't "
+            "be opened.");
+        EXPECT_EQ(error.userInfo().at("path"), file);
+        EXPECT_NE(error.message().find("encryption_config"), std::string::npos) << error.message();
+    }
 }
 
 TEST_F(CorePreview, CancellingAFramesTasksEndsItsRunningPreview)

@@ -112,9 +112,20 @@ inline constexpr std::string_view engineErrorDomain = "CVornCore";
 // JSON unwrapped, its kind ("Invalid Input Error: ") dropped, only the first
 // line (never the query DuckDB quotes with its caret, its "Possible fixes"
 // or the settings it read with), a CSV reader's error as what is wrong with
-// which line ("Line 3 has 4 fields where 3 were expected."). Ends with "."
-// (or the "!" or "?" it ended with); empty for an empty text.
+// which line ("Line 3 has 4 fields where 3 were expected.") or, for a file in
+// another encoding, "The file is not UTF-8 text; Auto Discover Import Options
+// can read its encoding.", and a file DuckDB cannot read as fileProblemSummary
+// says. Ends with "." (or the "!" or "?" it ended with); empty for an empty
+// text.
 [[nodiscard]] std::string engineTextSummary(std::string_view engineText);
+// What is wrong with a file DuckDB fails to read, in a user's words where
+// DuckDB says it in its own (a setting no user can type, its Thrift
+// library's exception): "This Parquet file is encrypted; encrypted files
+// can't be opened.", "This file uses LZ4 compression, which can't be read;
+// save it with another codec.", "A column of this file is a struct without
+// fields, which can't be read.", "This file is damaged."; nothing for any
+// other text.
+[[nodiscard]] std::optional<std::string> fileProblemSummary(std::string_view engineText);
 
 class EngineFailure : public std::exception {
 public:

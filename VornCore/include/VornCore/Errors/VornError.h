@@ -61,7 +61,9 @@ public:
 
     // The text to show: the translation of the code with every "{{key}}"
     // filled from userInfo ("{{message}}" from the message, unless userInfo
-    // has that key), or the message when there is no code or no
+    // has that key; "{{file}}" the last part of its "path", so that a
+    // headline names a file by its name), or the message when there is no
+    // code or no
     // translation. Filled values are not searched for placeholders again.
     [[nodiscard]] std::string errorDescription() const;
     [[nodiscard]] std::string errorDescription(const ErrorTranslations& translations) const;
