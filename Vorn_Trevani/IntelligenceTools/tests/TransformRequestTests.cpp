@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ValueParsing,
         ValueCase{"count", "4.0", notParsing("4.0", "count", "BIGINT")}, ValueCase{"count", "1,000", notParsing("1,000", "count", "BIGINT")},
         ValueCase{"count", " 42", notParsing(" 42", "count", "BIGINT")},
         ValueCase{"count", "9223372036854775808", notParsing("9223372036854775808", "count", "BIGINT")},
-        ValueCase{"price", "2.5e3", "2500"}, ValueCase{"price", "-0.5", "-0.5"},
+        ValueCase{"price", "2.5e3", "2500.0"}, ValueCase{"price", "-0.5", "-0.5"},
         // Only finite decimals: these read as doubles on the platform but
         // not as a number in SQL.
         ValueCase{"price", "nan", notParsing("nan", "price", "DOUBLE")}, ValueCase{"price", "inf", notParsing("inf", "price", "DOUBLE")},

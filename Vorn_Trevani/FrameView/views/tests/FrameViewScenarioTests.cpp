@@ -121,7 +121,8 @@ TEST_F(FrameViewScenario, RenameCastSortDeleteEditThenUndoEverything)
     before = currentPreview();
     choose(4, QStringLiteral("Descending"));
     ASSERT_TRUE(settled(before));
-    EXPECT_EQ(cellText(0, 0), QString::number(rows)) << "the largest amount first";
+    // A double reads as the engine writes it, with its ".0".
+    EXPECT_EQ(cellText(0, 0), QString::number(rows) + QStringLiteral(".0")) << "the largest amount first";
     screenshot("5-sorted");
 
     grid().selectColumns(IndexSet {2});
