@@ -4,7 +4,6 @@
 
 #include "VornTrevani/Controls/SystemColors.h"
 #include "VornTrevani/Controls/ColumnTypeSymbol.h"
-#include "VornTrevani/Exploration/PreviewNumberText.h"
 #include "VornTrevani/Exploration/ShelfZoneChoices.h"
 
 #include <gtest/gtest.h>
@@ -101,17 +100,4 @@ TEST(ColumnTypeSymbol, EveryTypeIdHasItsBadge)
         else
             EXPECT_EQ(badge, (ColumnTypeSymbol {"list.bullet", systemColors::indigo}));
     }
-}
-
-TEST(PreviewFloatText, ASumOfCentsReadsInCentsAndAnythingElseStays)
-{
-    struct Case {
-        const char* engine;
-        const char* shown;
-    };
-    for (const Case& c : {Case {"91664.77999999996", "91664.78"}, Case {"1015.4399999999999", "1015.44"},
-             Case {"0.1", "0.1"}, Case {"-0", "0"}, Case {"12", "12"}, Case {"3.3333333333333335", "3.33333333333333"},
-             Case {"1e+20", "1e+20"}, Case {"0.000012345", "0.000012345"}, Case {"NULL", "NULL"}, Case {"nan", "nan"},
-             Case {"inf", "inf"}, Case {"north", "north"}, Case {"123456789012.5", "123456789012.5"}})
-        EXPECT_EQ(previewFloatText(QString::fromLatin1(c.engine)), QString::fromLatin1(c.shown)) << c.engine;
 }

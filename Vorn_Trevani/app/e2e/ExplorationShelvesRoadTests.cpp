@@ -324,8 +324,11 @@ TEST_F(ExplorationShelvesRoad, AvgByMonthStackedBySegmentAndAQueryThatLacksAFilt
         if (QByteArray(sale.region) == "east")
             east += sale.amount;
     ASSERT_TRUE(processEventsUntil([&] { return preview->rowCount() == 4; }, timeoutMs));
-    EXPECT_EQ(preview->index(0, 1).data().toString(), QString::number(std::round(east * 100) / 100, 'f', 2))
-        << "a sum of cents reads in cents, no float noise";
+    // The sum as every view writes a double: the shortest text that reads
+    // back as the engine's sum.
+    const QString sum = preview->index(0, 1).data().toString();
+    EXPECT_NEAR(sum.toDouble(), east, 1e-6) << sum.toStdString();
+    EXPECT_EQ(sum.toStdString(), AnyDatabaseValue(sum.toDouble()).toString());
     shoot("7-preview-sums");
 
     // --- A query without the filter's column applied to the chart: the

@@ -350,7 +350,7 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
     ASSERT_TRUE(settled(before));
     expectOneStepAppended(stepsBefore.back(), TransformType::columnCast);
     EXPECT_EQ(table().model().columnTypes()[0], CastableType::Double());
-    EXPECT_EQ(cellText(0, 0), "1");
+    EXPECT_EQ(cellText(0, 0), "1.0") << "a double reads as the engine writes it";
     EXPECT_EQ(footer(), expectedFooter(5));
     screenshot("5-cast");
 
@@ -360,7 +360,7 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
     chooseInColumnMenu(4, {QStringLiteral("Sort"), QStringLiteral("Descending")});
     ASSERT_TRUE(settled(before));
     expectOneStepAppended(stepsBefore.back(), TransformType::sort);
-    EXPECT_EQ(cellText(0, 0), QString::number(rows)) << "the largest amount first";
+    EXPECT_EQ(cellText(0, 0), QString::number(rows) + QStringLiteral(".0")) << "the largest amount first";
     EXPECT_EQ(footer(), expectedFooter(5));
     screenshot("6-sorted");
 
@@ -424,7 +424,7 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
 
     const std::vector<std::function<void()>> afterEachUndo {
         [&] { EXPECT_EQ(columnTitles(), (QStringList {"id", "label", "flag", "day", "amount"})); },
-        [&] { EXPECT_EQ(cellText(0, 0), "1") << "no longer sorted"; },
+        [&] { EXPECT_EQ(cellText(0, 0), "1.0") << "no longer sorted (still a double)"; },
         [&] { EXPECT_EQ(table().model().columnTypes()[0], originalIdType) << "an integer again"; },
         [&] { EXPECT_EQ(columnTitles(), originalTitles); },
     };

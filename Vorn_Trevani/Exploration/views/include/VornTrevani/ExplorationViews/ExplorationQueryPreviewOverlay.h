@@ -1,8 +1,7 @@
 #pragma once
 // A query's preview laid over the chart while it waits to be applied: the
-// result's first rows in a table, framed by an animated dashed border.
-// Floating-point results read to fifteen significant digits (a sum of
-// cents in cents, previewFloatText).
+// result's first rows in a table, framed by an animated dashed border;
+// every cell reads as it does in a frame's grid.
 //
 // Main thread only (the preview's batches are read here).
 
@@ -16,7 +15,6 @@ namespace vorn {
 
 class ArrowPreviewTableView;
 class DashedBorder;
-class PreviewFloatColumns;
 
 class ExplorationQueryPreviewOverlay final : public QWidget {
     Q_OBJECT
@@ -34,7 +32,6 @@ protected:
 private:
     ArrowPreviewTableView* m_table = nullptr;
     DashedBorder* m_border = nullptr;
-    PreviewFloatColumns* m_floats = nullptr;
     std::shared_ptr<const DynamicFrameContent> m_content;
 };
 
