@@ -186,6 +186,23 @@ struct WholeReading {
     CUnreadLines unread;
 };
 
+// The reading of the whole file with `layout` that records the records it
+// rejects: `use` gets the reader and the table of its rejects, which go when
+// it returns.
+template <class Use>
+auto withRecordedRejects(const DuckConnection& connection, const std::string& path, const CsvLayout& layout, Use&& use)
+{
+    const auto [rejects, scans] = rejectTableNames();
+    std::string reading = skippingUnreadableLines;
+    reading += ", rejects_table = " + quoteLiteral(rejects);
+    reading += ", rejects_scan = " + quoteLiteral(scans);
+    const std::string reader = csvReaderWithLayout(path, CsvArguments{{}, std::move(reading)}, layout);
+    auto result = use(reader, quoteIdentifier(rejects));
+    for (const std::string& table : {rejects, scans})
+        (void)tryQuery(connection, "DROP TABLE IF EXISTS " + quoteIdentifier(table));
+    return result;
+}
+
 // Whether a strict reading of the whole file, quoted as `layout` is, finds a
 // line with more fields than its columns; nothing when DuckDB refuses it.
 // With strict mode off DuckDB drops a line's extra fields without a word,
@@ -196,17 +213,13 @@ std::optional<bool> hasLinesWithFieldsTooMany(const DuckConnection& connection, 
     CsvLayout layout)
 {
     layout.strictMode = true;
-    const auto [rejects, scans] = rejectTableNames();
-    const std::string reader = csvReaderWithLayout(path,
-        CsvArguments{{}, std::string(skippingUnreadableLines) + ", rejects_table = " + quoteLiteral(rejects)
-                + ", rejects_scan = " + quoteLiteral(scans)},
-        layout);
-    std::optional<DuckResult> tooMany;
-    if (tryQuery(connection, "SELECT count(*) FROM " + reader))
-        tooMany = tryQuery(connection,
-            "SELECT count(*) FROM " + quoteIdentifier(rejects) + " WHERE error_type::VARCHAR = 'TOO MANY COLUMNS'");
-    for (const std::string& table : {rejects, scans})
-        (void)tryQuery(connection, "DROP TABLE IF EXISTS " + quoteIdentifier(table));
+    const std::optional<DuckResult> tooMany = withRecordedRejects(connection, path, layout,
+        [&](const std::string& reader, const std::string& rejects) -> std::optional<DuckResult> {
+            if (!tryQuery(connection, "SELECT count(*) FROM " + reader))
+                return std::nullopt;
+            return tryQuery(
+                connection, "SELECT count(*) FROM " + rejects + " WHERE error_type::VARCHAR = 'TOO MANY COLUMNS'");
+        });
     if (!tooMany || tooMany->rowCount() != 1)
         return std::nullopt;
     return tooMany->int64(0, 0) > 0;
@@ -220,26 +233,23 @@ std::optional<bool> hasLinesWithFieldsTooMany(const DuckConnection& connection, 
 std::optional<WholeReading> readWithRejects(const DuckConnection& connection, const std::string& path,
     const CsvLayout& layout)
 {
-    const auto [rejects, scans] = rejectTableNames();
-    const std::string reader = csvReaderWithLayout(path,
-        CsvArguments{{}, std::string(skippingUnreadableLines) + ", rejects_table = " + quoteLiteral(rejects)
-                + ", rejects_scan = " + quoteLiteral(scans)},
-        layout);
-    std::optional<DuckResult> lines;
-    const std::optional<DuckResult> read = tryQuery(connection,
-        "SELECT count(*)::BIGINT, (" + embeddedLineBreaks(layout) + ")::BIGINT FROM " + reader);
+    const auto [read, lines] = withRecordedRejects(connection, path, layout,
+        [&](const std::string& reader, const std::string& rejects) {
+            std::optional<DuckResult> counted = tryQuery(
+                connection, "SELECT count(*)::BIGINT, (" + embeddedLineBreaks(layout) + ")::BIGINT FROM " + reader);
+            // A record breaks in several ways at once (a field too many, then
+            // a value of the wrong type): one row each, all with its line
+            // number (which counts records, not lines) and its line's byte
+            // position (the first byte, or one past it: either way after the
+            // break before it).
+            std::optional<DuckResult> rejected;
+            if (counted && counted->rowCount() == 1)
+                rejected = tryQuery(connection,
+                    "SELECT count(*) OVER (), line::BIGINT, min(line_byte_position)::BIGINT FROM " + rejects
+                        + " GROUP BY line ORDER BY line LIMIT " + std::to_string(CUnreadLines::listedLines));
+            return std::pair(std::move(counted), std::move(rejected));
+        });
     const bool wasRead = read && read->rowCount() == 1;
-    if (wasRead) {
-        // A record breaks in several ways at once (a field too many, then a
-        // value of the wrong type): one row each, all with its line number
-        // (which counts records, not lines) and its line's byte position (the
-        // first byte, or one past it: either way after the break before it).
-        lines = tryQuery(connection,
-            "SELECT count(*) OVER (), line::BIGINT, min(line_byte_position)::BIGINT FROM " + quoteIdentifier(rejects)
-                + " GROUP BY line ORDER BY line LIMIT " + std::to_string(CUnreadLines::listedLines));
-    }
-    for (const std::string& table : {rejects, scans})
-        (void)tryQuery(connection, "DROP TABLE IF EXISTS " + quoteIdentifier(table));
     if (!wasRead || !lines)
         return std::nullopt;
     const int64_t rows = read->int64(0, 0);

@@ -1,19 +1,11 @@
 // A zoned timestamp reads alike in every view: the instant in the user's
 // zone (here Asia/Tokyo) with the zone's offset, as the engine writes it.
 
-#include "CoreTestSupport.h"
+#include "Preview/ValueInEveryView.h"
 
-#include "VornCore/Preview/ArrowPreviewData.h"
-#include "VornCore/Preview/MaterializedFrame.h"
 #include "VornCore/Values/HighPrecisionDate.h"
 
-#include "CVornCore/Export/CExportEngine.h"
-#include "CVornCore/Preview/CPreviewEngine.h"
-#include "CVornCore/Records/CUserProvidedQuerySource.h"
-
 #include <gtest/gtest.h>
-
-#include <fstream>
 
 using namespace vorn;
 
@@ -30,45 +22,7 @@ void PrintTo(const ZonedCase& c, std::ostream* out) { *out << c.name; }
 
 class ZonedTimestamps : public ::testing::TestWithParam<ZonedCase> {
 protected:
-    vorn::testing::TempFolder folder{"vorn-zoned"};
-    cvorn::CPreviewEngine engine{folder.file("Prefetch"), folder.file("Checkpoints")};
-
-    [[nodiscard]] std::string query() const { return std::string("SELECT ") + GetParam().sql + " AS v"; }
-
-    std::optional<std::string> gridText()
-    {
-        auto stream = engine.previewQueryAsArrow({"", query(), {}}, 0, 10);
-        EXPECT_TRUE(stream.isSuccess()) << cvorn::GetOutcomeError(stream).message;
-        ArrowPreviewData grid(std::make_shared<ArrowStreamResult>(stream.getValue()), 1, 10);
-        return grid.stringValue(0, 0);
-    }
-
-    std::optional<std::string> previewText()
-    {
-        auto rows = engine.previewQuery({"", query(), {}}, 10);
-        EXPECT_TRUE(rows.isSuccess()) << cvorn::GetOutcomeError(rows).message;
-        return MaterializedFrame(*rows.getValue()).getStringAt(0, 0).second;
-    }
-
-    std::string exportedText()
-    {
-        std::filesystem::create_directories(folder.file("Checkpoints"));
-        const std::string file = folder.file("out.csv");
-        const cvorn::CFlowDataFrame frame("B0000000-0000-4000-8000-00000000000B", "Zoned",
-            cvorn::CAnyFlowSource(cvorn::CUserProvidedQuerySource("Q", query(), {}, {})));
-        const cvorn::CExportEngine exporter(&engine);
-        const auto written = exporter.exportFrame(frame,
-            cvorn::CLocalExportConfig(file,
-                cvorn::CAnyFormatConfig(cvorn::CommaSeparatedValuesFormatConfig(
-                    cvorn::CCSVDelimiterCode::tab, cvorn::CCompressionCode::none, true))),
-            cvorn::CExternalCredentials());
-        EXPECT_TRUE(written.isSuccess()) << cvorn::GetOutcomeError(written).message;
-        std::ifstream in(file);
-        std::string line;
-        std::getline(in, line);
-        std::getline(in, line);
-        return line;
-    }
+    vorn::testing::ValueInEveryView views;
 };
 
 } // namespace
@@ -76,9 +30,10 @@ protected:
 TEST_P(ZonedTimestamps, EveryViewShowsTheInstantInTheUsersZoneWithItsOffset)
 {
     const ZonedCase& c = GetParam();
-    EXPECT_EQ(gridText(), c.text) << "the grid";
-    EXPECT_EQ(previewText(), c.text) << "the preview";
-    EXPECT_EQ(exportedText(), c.text) << "the export";
+    const std::string query = std::string("SELECT ") + c.sql + " AS v";
+    EXPECT_EQ(views.gridText(query), c.text) << "the grid";
+    EXPECT_EQ(views.previewText(query), c.text) << "the preview";
+    EXPECT_EQ(views.exportedText(query), c.text) << "the export";
     // The distributions' value lists hold the instant, shown in the user's zone.
     if (c.micros)
         EXPECT_EQ(HighPrecisionDate(DatePrecision::microseconds, *c.micros).zonedDisplayText(), c.text) << "a value list";

@@ -2,19 +2,9 @@
 // preview the engine writes (a materialized frame) and a text export read
 // it alike, as the engine's own text of the value.
 
-#include "CoreTestSupport.h"
-
-#include "VornCore/Preview/ArrowPreviewData.h"
-#include "VornCore/Preview/MaterializedFrame.h"
-
-#include "CVornCore/Export/CExportEngine.h"
-#include "CVornCore/Preview/CPreviewEngine.h"
-#include "CVornCore/Records/CUserProvidedQuerySource.h"
+#include "Preview/ValueInEveryView.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
 
 using namespace vorn;
 
@@ -30,47 +20,7 @@ void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
 
 class CellTextAgreement : public ::testing::TestWithParam<TextCase> {
 protected:
-    vorn::testing::TempFolder folder{"vorn-cell-text"};
-    cvorn::CPreviewEngine engine{folder.file("Prefetch"), folder.file("Checkpoints")};
-
-    [[nodiscard]] std::string query() const { return std::string("SELECT ") + GetParam().sql + " AS v"; }
-
-    std::optional<std::string> gridText()
-    {
-        auto stream = engine.previewQueryAsArrow({"", query(), {}}, 0, 10);
-        EXPECT_TRUE(stream.isSuccess()) << cvorn::GetOutcomeError(stream).message;
-        ArrowPreviewData grid(std::make_shared<ArrowStreamResult>(stream.getValue()), 1, 10);
-        return grid.stringValue(0, 0);
-    }
-
-    std::optional<std::string> previewText()
-    {
-        auto rows = engine.previewQuery({"", query(), {}}, 10);
-        EXPECT_TRUE(rows.isSuccess()) << cvorn::GetOutcomeError(rows).message;
-        return MaterializedFrame(*rows.getValue()).getStringAt(0, 0).second;
-    }
-
-    // The value's field in a tab-separated export of the query.
-    std::string exportedText()
-    {
-        std::filesystem::create_directories(folder.file("Checkpoints"));
-        const std::string file = folder.file("out.tsv");
-        const cvorn::CFlowDataFrame frame("A0000000-0000-4000-8000-00000000000A", "Values",
-            cvorn::CAnyFlowSource(cvorn::CUserProvidedQuerySource("Q", query(), {}, {})));
-        const cvorn::CExportEngine exporter(&engine);
-        const auto written = exporter.exportFrame(frame,
-            cvorn::CLocalExportConfig(file,
-                cvorn::CAnyFormatConfig(cvorn::CommaSeparatedValuesFormatConfig(
-                    cvorn::CCSVDelimiterCode::tab, cvorn::CCompressionCode::none, true))),
-            cvorn::CExternalCredentials());
-        EXPECT_TRUE(written.isSuccess()) << cvorn::GetOutcomeError(written).message;
-        std::ifstream in(file);
-        std::string header;
-        std::string line;
-        std::getline(in, header);
-        std::getline(in, line);
-        return line;
-    }
+    vorn::testing::ValueInEveryView views;
 };
 
 } // namespace
@@ -78,9 +28,10 @@ protected:
 TEST_P(CellTextAgreement, TheGridThePreviewAndATextExportWriteTheValueAlike)
 {
     const TextCase& c = GetParam();
-    EXPECT_EQ(gridText(), c.text) << "the grid";
-    EXPECT_EQ(previewText(), c.text) << "the preview";
-    EXPECT_EQ(exportedText(), c.text) << "the export";
+    const std::string query = std::string("SELECT ") + c.sql + " AS v";
+    EXPECT_EQ(views.gridText(query), c.text) << "the grid";
+    EXPECT_EQ(views.previewText(query), c.text) << "the preview";
+    EXPECT_EQ(views.exportedText(query), c.text) << "the export";
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, CellTextAgreement,
