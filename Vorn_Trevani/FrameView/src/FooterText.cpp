@@ -14,6 +14,17 @@ struct FooterTexts {
     Q_DECLARE_TR_FUNCTIONS(vorn::FooterText)
 };
 
+// A count with its noun, singular for exactly one ("1 row", "2 rows").
+QString rowsText(uint64_t count, const QString& number)
+{
+    return count == 1 ? FooterTexts::tr("%1 row").arg(number) : FooterTexts::tr("%1 rows").arg(number);
+}
+
+QString columnsText(uint64_t count, const QString& number)
+{
+    return count == 1 ? FooterTexts::tr("%1 column").arg(number) : FooterTexts::tr("%1 columns").arg(number);
+}
+
 } // namespace
 
 FooterText footerText(const std::optional<FrameShape>& shape, int64_t recordLimit, std::optional<int64_t> rowDelta,
@@ -26,19 +37,20 @@ FooterText footerText(const std::optional<FrameShape>& shape, int64_t recordLimi
         return text;
     }
     const uint64_t rows = shape->nRows;
-    // "rows" for every count, one included: the footer reads as a table
-    // summary, not a sentence.
-    text.counts = FooterTexts::tr("%1 rows, %2 columns")
-                      .arg(formatGroupedInteger(rows, locale), formatGroupedInteger(shape->nColumns, locale));
-    if (recordLimit >= 0 && uint64_t(recordLimit) < rows)
+    text.counts = FooterTexts::tr("%1, %2")
+                      .arg(rowsText(rows, formatGroupedInteger(rows, locale)),
+                          columnsText(shape->nColumns, formatGroupedInteger(shape->nColumns, locale)));
+    if (recordLimit >= 0 && uint64_t(recordLimit) < rows) {
+        const uint64_t shown = std::min(rows, uint64_t(recordLimit));
         text.limited = QStringLiteral(" \u2013 ")
-            + FooterTexts::tr("showing %1 rows").arg(formatGroupedInteger(std::min(rows, uint64_t(recordLimit)), locale));
+            + FooterTexts::tr("showing %1").arg(rowsText(shown, formatGroupedInteger(shown, locale)));
+    }
     if (rowDelta && *rowDelta != 0) {
         text.deltaIsPositive = *rowDelta > 0;
         const uint64_t magnitude = *rowDelta > 0 ? uint64_t(*rowDelta) : uint64_t(0) - uint64_t(*rowDelta);
         text.delta = QStringLiteral("  ")
-            + FooterTexts::tr("%1 rows")
-                  .arg((text.deltaIsPositive ? QStringLiteral("+") : QStringLiteral("\u2212")) + formatGroupedInteger(magnitude, locale));
+            + rowsText(magnitude,
+                (text.deltaIsPositive ? QStringLiteral("+") : QStringLiteral("\u2212")) + formatGroupedInteger(magnitude, locale));
     }
     return text;
 }

@@ -23,7 +23,13 @@ TEST(FooterText, CountsLimitAndDelta)
 
     EXPECT_EQ(footerText(FrameShape(40000, 3), 50000, std::nullopt, "en_US").plainText(), "40,000 rows, 3 columns");
     EXPECT_EQ(footerText(FrameShape(50000, 3), 50000, std::nullopt, "en_US").plainText(), "50,000 rows, 3 columns");
-    EXPECT_EQ(footerText(FrameShape(1, 2), 50000, std::nullopt, "en_US").plainText(), "1 rows, 2 columns");
+    // One of a thing is singular: "1 row", "1 column", "+1 row".
+    EXPECT_EQ(footerText(FrameShape(1, 2), 50000, std::nullopt, "en_US").plainText(), "1 row, 2 columns");
+    EXPECT_EQ(footerText(FrameShape(2, 1), 50000, std::nullopt, "en_US").plainText(), "2 rows, 1 column");
+    EXPECT_EQ(footerText(FrameShape(0, 0), 50000, std::nullopt, "en_US").plainText(), "0 rows, 0 columns");
+    EXPECT_EQ(footerText(FrameShape(5, 2), 1, std::nullopt, "en_US").limited, QString::fromUtf8(" – showing 1 row"));
+    EXPECT_EQ(footerText(FrameShape(10, 2), 50000, -1, "en_US").delta, QString::fromUtf8("  \u22121 row"));
+    EXPECT_EQ(footerText(FrameShape(10, 2), 50000, 1, "en_US").delta, "  +1 row");
 
     const FooterText fewer = footerText(FrameShape(10, 2), 50000, -3, "en_US");
     EXPECT_EQ(fewer.delta, QString::fromUtf8("  \u22123 rows"));

@@ -720,7 +720,7 @@ TEST_F(FrameViewTest, TheRowsShowWhileTheFooterWaitsForTheCountAndTheCountFollow
     EXPECT_TRUE(processEventsUntil(
         [&] {
             return footer()
-                == QLocale().toString(qlonglong(120000)) + QStringLiteral(" rows, 1 columns \u2013 showing 50,000 rows");
+                == QLocale().toString(qlonglong(120000)) + QStringLiteral(" rows, 1 column \u2013 showing 50,000 rows");
         },
         20000))
         << footer().toStdString();
