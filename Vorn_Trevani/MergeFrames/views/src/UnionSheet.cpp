@@ -53,7 +53,7 @@ UnionSheet::UnionSheet(Document& document, const UnionItem& request, QWidget* pa
     m_table->setMinimumHeight(200);
     layout->addWidget(m_table, 1);
 
-    m_removeUnmatched = new QCheckBox(tr("Remove unmatched colums"), this);
+    m_removeUnmatched = new QCheckBox(tr("Remove unmatched columns"), this);
     layout->addWidget(m_removeUnmatched);
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("UnionSheetMessage"));

@@ -162,7 +162,12 @@ TEST_F(MergeFramesSheets, UnionSheetSpinsThenMapsAndStrikesUnmatchedRows)
             }
     EXPECT_FALSE(sheet.unionButton()->isEnabled());
     EXPECT_TRUE(sheet.messageLabel()->isVisible());
-    sheet.removeUnmatchedBox()->setChecked(true);
+    // The box reads its words in full.
+    QCheckBox& removeUnmatched = *sheet.removeUnmatchedBox();
+    EXPECT_EQ(removeUnmatched.text(), "Remove unmatched columns");
+    EXPECT_TRUE(removeUnmatched.isVisible());
+    EXPECT_GE(removeUnmatched.width(), removeUnmatched.sizeHint().width());
+    removeUnmatched.setChecked(true);
     EXPECT_TRUE(sheet.cellButton(0, 0)->font().strikeOut());
     EXPECT_TRUE(sheet.mappingTable()->item(0, 2)->font().strikeOut());
     save(sheet, "union-sheet.png");

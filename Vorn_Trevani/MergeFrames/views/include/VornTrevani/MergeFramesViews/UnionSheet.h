@@ -2,7 +2,7 @@
 // "Configure Union": the mapping of frame 1's columns onto frame 2's with
 // each output column's type, the engine's suggestion to start with. Each
 // column cell is a menu of its frame's columns and NULL; "Remove unmatched
-// colums" strikes the unmatched rows through in red (the union keeps only
+// columns" strikes the unmatched rows through in red (the union keeps only
 // matched rows either way). A spinner turns while the engine works (on a
 // worker); an engine failure is shown in the sheet. "Union", the default
 // button, needs at least one matched row, and says so while there is none.
