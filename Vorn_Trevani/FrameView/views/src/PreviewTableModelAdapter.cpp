@@ -119,8 +119,9 @@ std::optional<bool> PreviewTableModelAdapter::dropExternalColumns(TableGrid&, in
     } catch (const std::exception&) {
         return false;
     }
-    if (!source || names.empty() || *source == m_model->id()
-        || !document->sheetsManager()->canPresent<InsertColumnsItem>())
+    // The dragged frame may be this one: its own columns go in again
+    // through the same sheet, joined to itself.
+    if (!source || names.empty() || !document->sheetsManager()->canPresent<InsertColumnsItem>())
         return false;
     InsertColumnsItem request;
     request.sourceFrameId = *source;
@@ -238,17 +239,12 @@ void PreviewTableModelAdapter::setCellFont(const QFont& font, double columnWidth
         if (!m_grid)
             return;
         m_grid->setCellFont(font);
-        const double previousDefault = std::exchange(m_state.columnWidth, columnWidth);
+        m_state.columnWidth = columnWidth;
+        // The new width is the default of columns still to come; a table
+        // that already has a width for each of its columns keeps them all.
         auto& widths = m_state.current.columnWidths;
-        if (int64_t(widths.size()) != m_model->columnCount()) {
+        if (int64_t(widths.size()) != m_model->columnCount())
             widths.assign(size_t(m_model->columnCount()), columnWidth);
-        } else {
-            // The columns still at the old default follow the new one (the
-            // frame's "Columns Width"); a column sized by hand keeps its width.
-            for (double& width : widths)
-                if (width == previousDefault)
-                    width = columnWidth;
-        }
         m_grid->updateContentWidth();
         m_grid->setNeedsDisplayEverywhere();
     });

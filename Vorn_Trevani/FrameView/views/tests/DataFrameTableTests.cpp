@@ -19,7 +19,10 @@
 #include "VornTrevani/InsertColumnViews/InsertColumnEditor.h"
 #include "VornTrevani/InsertColumnViews/InsertColumnFooter.h"
 #include "VornTrevani/TableGrid/TableDiffAnnotation.h"
+#include "VornTrevani/Pasteboard/PasteboardTypes.h"
+#include "VornTrevani/TableGrid/TableGridPasteboard.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
+#include "VornTrevani/TableGridViews/TableGridContentView.h"
 #include "VornTrevani/TableGridViews/TableGridFindBar.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
@@ -154,23 +157,36 @@ TEST_F(DataFrameTableTest, ATableMadeBeforeThePreviewGetsItsGridOnTheFirstPrevie
     EXPECT_TRUE(table.findBar()) << "Find makes the bar over the grid";
 }
 
-TEST_F(DataFrameTableTest, TheFramesTextStyleResizesTheColumnsNotSizedByHand)
+TEST_F(DataFrameTableTest, TheFramesTextStyleKeepsTheWidthsOfATableThatHasThemAll)
 {
     auto frame = addFrame(generatedCsv(20));
+    DataFrameSettings settings;
+    settings.fontSize = 16;
+    settings.columnsWidth = 150;
+    // Before its grid exists the table has no widths: every column takes
+    // the frame's width.
+    frame->settings = settings;
+    DataFrameTable early(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures(), document->undoManager());
+    early.resize(900, 500);
+    early.show();
+    ASSERT_TRUE(settledTable(*frame, early));
+    drainEvents();
+    for (int64_t column = 0; column < 5; ++column)
+        EXPECT_EQ(early.previewTableController()->tableGrid()->widthForColumn(column), 150) << column;
+
+    frame->settings = DataFrameSettings();
     auto table = shownTable(*frame);
+    drainEvents(); // its widths, set once it shows
     TableGrid& grid = *table->previewTableController()->tableGrid();
     ASSERT_EQ(grid.widthForColumn(0), 100);
     grid.setWidth(180, 1);
     const double cellSize = grid.cellFont().pointSizeF();
-
-    DataFrameSettings settings;
-    settings.fontSize = 16;
-    settings.columnsWidth = 150;
     table->applySettings(settings);
     drainEvents();
-    EXPECT_EQ(grid.widthForColumn(0), 150) << "a column at the default follows it";
-    EXPECT_EQ(grid.widthForColumn(1), 180) << "a column sized by hand keeps its width";
-    EXPECT_EQ(grid.widthForColumn(4), 150);
+    EXPECT_EQ(grid.widthForColumn(0), 100) << "a width for each column: all kept";
+    EXPECT_EQ(grid.widthForColumn(1), 180);
+    EXPECT_EQ(grid.widthForColumn(4), 100);
+    EXPECT_EQ(grid.rectOfColumn(0).width(), 100) << "as drawn";
     EXPECT_GT(grid.cellFont().pointSizeF(), cellSize);
 }
 
@@ -602,6 +618,61 @@ TEST_F(DataFrameTableTest, ADroppedDataFileBecomesAFrameOfTheDocument)
     QDragEnterEvent textEnter(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&table, &textEnter);
     EXPECT_FALSE(textEnter.isAccepted()) << "no files, no drop";
+}
+
+// A drag over the table reaches the widget under the pointer first (the
+// grid's rows), then its parents, as the window system delivers it.
+bool dragOnto(QWidget& target, const QPoint& at, const QMimeData& payload, Qt::DropAction action)
+{
+    QDragEnterEvent enter(at, action, &payload, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &enter);
+    QDragMoveEvent move(at, action, &payload, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &move);
+    if (!move.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(at), action, &payload, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &drop);
+    return drop.isAccepted();
+}
+
+TEST_F(DataFrameTableTest, ADataFileDroppedOnTheRowsBecomesAFrame)
+{
+    auto frame = addFrame(generatedCsv(5));
+    auto table = shownTable(*frame);
+    TableGridContentView& rows = *table->previewTableController()->tableGrid()->contentView();
+    QMimeData payload;
+    payload.setUrls({QUrl::fromLocalFile(writeTestFile(folder, QStringLiteral("more.csv"), generatedCsv(3)))});
+    EXPECT_TRUE(dragOnto(rows, rows.rect().center(), payload, Qt::CopyAction)) << "the table takes what its grid does not";
+    EXPECT_TRUE(processEventsUntil([&] { return document->frames().size() == 2; }, 20000));
+
+    QMimeData text;
+    text.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/notes.txt"))});
+    EXPECT_FALSE(dragOnto(rows, rows.rect().center(), text, Qt::CopyAction)) << "no data file, no drop";
+}
+
+// Whole columns dragged out of a table of this very frame (another of its
+// tables) and dropped here: the insert sheet opens for the frame itself.
+TEST_F(DataFrameTableTest, AFramesOwnColumnsDroppedOnItOpenTheInsertSheet)
+{
+    document->sheetsManager()->setPresentableTypes({typeid(InsertColumnsItem)});
+    auto frame = addFrame(generatedCsv(5));
+    auto table = shownTable(*frame);
+    TableGrid& grid = *table->previewTableController()->tableGrid();
+    QMimeData payload;
+    payload.setData(tableGridPasteboard::columnType, tableGridPasteboard::encodeIndexes(IndexSet {1}));
+    payload.setData(tableGridPasteboard::dataSourceIdType, tableGridPasteboard::encodeDataSourceId(Uuid::random()));
+    payload.setData(PasteboardTypes::frameId(), QByteArray::fromStdString(frame->id().toString()));
+    payload.setData(PasteboardTypes::columns(), QByteArrayLiteral("[\"name\"]"));
+    TableGridContentView& rows = *grid.contentView();
+    const QRectF second = grid.rectOfColumn(2);
+    const QPoint at = rows.mapFrom(&grid, QPoint(int(second.left() + 10), int(second.center().y()) + 40));
+    EXPECT_TRUE(dragOnto(rows, at, payload, Qt::MoveAction));
+    const auto request = document->sheetsManager()->openRequest<InsertColumnsItem>();
+    ASSERT_TRUE(request) << "the sheet is asked for";
+    EXPECT_EQ(request->sourceFrameId, frame->id());
+    EXPECT_EQ(request->destinationFrameId, frame->id());
+    EXPECT_EQ(request->sourceColumns, std::vector<std::string> {"name"});
+    EXPECT_EQ(request->atPosition, std::optional<long long>(2));
 }
 
 TEST_F(DataFrameTableTest, ATableInAPageWithItsOwnUndoStackRecordsThere)

@@ -242,10 +242,14 @@ void TableGrid::handleDragEnter(QDragEnterEvent& event, const QPointF& point)
     const auto* source = qobject_cast<const QWidget*>(event.source());
     const bool ours = source && (source == this || isAncestorOf(source));
     dragEntered(*event.mimeData(), point, ours);
-    // Accept the enter of any payload this grid may take, so that moves keep
-    // arriving; each move decides whether a drop is possible there.
-    const bool mayTake = event.mimeData()->hasFormat(tableGridPasteboard::columnType)
-        || event.mimeData()->hasFormat(tableGridPasteboard::rowType) || m_model;
+    // The grid keeps a drag of its own payloads, so that moves keep arriving
+    // and each decides whether a drop is possible there, and a drag of other
+    // content its owner takes where it enters. Any other drag goes on to the
+    // views around the grid: a frame's table takes the data files dropped
+    // on its rows.
+    const QMimeData& payload = *event.mimeData();
+    const bool mayTake = payload.hasFormat(tableGridPasteboard::columnType)
+        || payload.hasFormat(tableGridPasteboard::rowType) || dragUpdated(payload, point) != Qt::IgnoreAction;
     if (mayTake)
         event.acceptProposedAction();
     else

@@ -52,7 +52,9 @@ public:
 
     // Takes the frame's new preview (nothing changes when it has none).
     void reload(DataFrame& frame);
-    // The cell font and the default column width of the frame's settings.
+    // The cell font and the default column width of the frame's settings;
+    // widths stored for every column stay as they are (the default is then
+    // that of columns to come), otherwise every column takes the new width.
     void setCellFont(const QFont& font, double columnWidth);
     // While a column is being written the grid shows `inserted`; none: the preview.
     void showInsertedColumn(InsertedColumnModel* inserted);

@@ -52,7 +52,8 @@ public:
     void reload(DataFrame& frame);
     // The cell font and the default column width of the frame's settings,
     // applied on the next turn of the event loop (a call made while the grid
-    // draws is safe).
+    // draws is safe). A width stored for every column keeps them all; when
+    // the counts differ every column takes the new width.
     void setCellFont(const QFont& font, double columnWidth);
 
     // While a column is being written the grid shows `inserted`; none: the
