@@ -467,8 +467,8 @@ QMenu* CanvasView::contextMenuAt(QPoint viewportPoint)
                 if (view)
                     view->requestRename(id);
             };
+        // Its "Resize" submenu comes from the document's canvas, this one.
         auto* menu = new FrameContextMenu(*document, *frame, selected, std::move(rename), true, this);
-        menu->setResizeMenu(new ResizeMenu(*this, element->id(), menu));
         menu->setCopy([view = QPointer<CanvasView>(this)](const std::set<Uuid>& ids) {
             if (view)
                 view->copyItems(ids);
@@ -631,6 +631,11 @@ void CanvasViewController::stopConnectionTransfer(const Uuid& connectionId)
 {
     if (CanvasConnectionItem* curve = m_view ? m_view->connectionItem(connectionId) : nullptr)
         curve->stopTransfer();
+}
+
+QMenu* CanvasViewController::makeResizeMenu(const Uuid& itemId, QWidget* parent)
+{
+    return m_view ? new ResizeMenu(*m_view, itemId, parent) : nullptr;
 }
 
 CanvasViewController* canvasViewController(const Document& document)

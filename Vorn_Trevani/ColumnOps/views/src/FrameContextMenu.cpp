@@ -1,5 +1,7 @@
 #include "VornTrevani/ColumnOpsViews/FrameContextMenu.h"
 
+#include "VornTrevani/ColumnOpsViews/CanvasResizeMenus.h"
+
 #include "VornTrevani/ColumnOps/ColumnOperations.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/Distributions/FrameCommands.h"
@@ -39,15 +41,17 @@ FrameContextMenu::FrameContextMenu(Document& document, DataFrame& targetFrame, s
     QPointer<Document> guard(&document);
     QPointer<DataFrame> frame(&targetFrame);
     const std::set<Uuid> targets = targetFrameIds();
+    // The files behind the frames selected on the canvas, as they are: the
+    // one menu entry that does not fall back to the target frame.
     m_showInFileManager = addAction(tr("Show in File Manager"));
     bool anyLocal = false;
-    for (const Uuid& id : targets)
+    for (const Uuid& id : m_selectedFrames)
         if (const auto item = std::dynamic_pointer_cast<DataFrame>(document.item(id)))
             anyLocal = anyLocal || item->flowDataFrame()->source().flowSourceType() == FlowSourceType::local;
     m_showInFileManager->setEnabled(anyLocal);
-    connect(m_showInFileManager, &QAction::triggered, this, [guard, targets] {
+    connect(m_showInFileManager, &QAction::triggered, this, [guard, selected = m_selectedFrames] {
         if (guard)
-            guard->itemsManager()->showInFinder(std::vector<Uuid>(targets.begin(), targets.end()));
+            guard->itemsManager()->showInFinder(std::vector<Uuid>(selected.begin(), selected.end()));
     });
     addSeparator();
     auto open = [guard, frame](auto make) {
@@ -137,7 +141,8 @@ FrameContextMenu::FrameContextMenu(Document& document, DataFrame& targetFrame, s
     });
     addSeparator();
     if (isCanvas) {
-        // Disabled until the canvas gives its own submenu (setResizeMenu).
+        // The canvas's own submenu for the frame's card; disabled while the
+        // document has no canvas to place it on.
         m_resize = addAction(tr("Resize"));
         m_resize->setEnabled(false);
     }
@@ -146,6 +151,8 @@ FrameContextMenu::FrameContextMenu(Document& document, DataFrame& targetFrame, s
         if (guard)
             guard->deleteFrames(targets);
     });
+    if (auto* canvas = isCanvas ? dynamic_cast<CanvasResizeMenus*>(document.canvas()) : nullptr)
+        setResizeMenu(canvas->makeResizeMenu(targetFrame.id(), this));
 }
 
 void FrameContextMenu::addPageEntries(Document& document, PageMenuSection section)
@@ -180,15 +187,19 @@ void FrameContextMenu::setCopy(std::function<void(const std::set<Uuid>& frameIds
 
 void FrameContextMenu::setResizeMenu(QMenu* resize)
 {
+    if (!resize)
+        return;
     resize->setParent(this, resize->windowFlags());
+    QAction* shown = insertMenu(m_resize ? m_resize : m_delete, resize);
     if (m_resize) {
-        QAction* shown = insertMenu(m_resize, resize);
         removeAction(m_resize);
-        delete m_resize;
-        m_resize = shown;
-    } else {
-        m_resize = insertMenu(m_delete, resize);
+        // A submenu given before goes with its entry; the disabled entry alone.
+        if (QMenu* before = m_resize->menu())
+            delete before;
+        else
+            delete m_resize;
     }
+    m_resize = shown;
 }
 
 void FrameContextMenu::addSheetEntries(Document& document)

@@ -1,7 +1,9 @@
 #include "DocumentTestSupport.h"
 
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
+#include "VornTrevani/ColumnOpsViews/CanvasResizeMenus.h"
 #include "VornTrevani/ColumnOpsViews/FrameContextMenu.h"
+#include "VornTrevani/Document/DocumentCanvas.h"
 #include "VornTrevani/ControlsViews/MenuAccelerators.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
@@ -13,7 +15,11 @@
 #include <VornCore/Foundation/UndoManager.h>
 #include <VornCore/Transforms/DropDuplicatesTransform.h>
 
+#include <QMenu>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace vorn {
 namespace {
@@ -49,6 +55,8 @@ struct SelectionCase {
     std::vector<size_t> selected;
     bool mergeEnabled;
     bool dropDuplicatesEnabled;
+    // The canvas selection as it is, never the target in its place.
+    bool fileManagerEnabled;
 };
 
 class FrameContextMenuSelection : public FrameContextMenuTest, public ::testing::WithParamInterface<SelectionCase> {};
@@ -65,13 +73,17 @@ TEST_P(FrameContextMenuSelection, EnablesUnionJoinAndDropDuplicatesByTheTargets)
     EXPECT_EQ(menu->keepOneOccurrenceAction()->isEnabled(), c.dropDuplicatesEnabled);
     EXPECT_EQ(menu->dropAllOccurrencesAction()->isEnabled(), c.dropDuplicatesEnabled);
     EXPECT_FALSE(menu->openInCanvasAction()->isEnabled()) << "the header's menu";
+    EXPECT_EQ(menu->showInFileManagerAction()->isEnabled(), c.fileManagerEnabled);
+    menu->showInFileManagerAction()->trigger();
+    test::drainEvents();
+    EXPECT_EQ(environment.revealed.size(), c.fileManagerEnabled ? c.selected.size() : 0u) << "one file per selected frame";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FrameContextMenuSelection,
-    ::testing::Values(SelectionCase{"NothingSelected", 0, {}, false, true},
-        SelectionCase{"TargetOutsideTheSelection", 0, {1, 2}, false, true},
-        SelectionCase{"TwoWithTheTarget", 1, {0, 1}, true, false},
-        SelectionCase{"ThreeSelected", 0, {0, 1, 2}, false, false}),
+    ::testing::Values(SelectionCase{"NothingSelected", 0, {}, false, true, false},
+        SelectionCase{"TargetOutsideTheSelection", 0, {1, 2}, false, true, true},
+        SelectionCase{"TwoWithTheTarget", 1, {0, 1}, true, false, true},
+        SelectionCase{"ThreeSelected", 0, {0, 1, 2}, false, false, true}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Lettered as every menu of the application is before it shows: each entry
@@ -137,6 +149,55 @@ TEST_F(FrameContextMenuTest, DuplicateCopiesTheTargetsAndLaterViewsStayOff)
         }
     EXPECT_TRUE(showsCopy) << "shown disabled while the document cannot copy items";
     EXPECT_FALSE(menu->exportAction()->isEnabled()) << "no window registered the export sheet";
+}
+
+// A canvas that offers its "Resize" submenu, as the document's canvas view
+// controller does.
+class ResizingCanvas final : public DocumentCanvas, public CanvasResizeMenus {
+public:
+    void reloadCanvas() override {}
+    [[nodiscard]] QRectF visibleContentRect() const override { return QRectF(0, 0, 1400, 900); }
+    [[nodiscard]] std::optional<QRectF> elementRect(const Uuid&) const override { return std::nullopt; }
+    void addElements(const std::vector<DocumentItemPtr>&, bool) override {}
+    void removeElements(const std::vector<Uuid>&) override {}
+    void refreshConnections() override {}
+    QMenu* makeResizeMenu(const Uuid& itemId, QWidget* parent) override
+    {
+        auto* menu = new QMenu(QStringLiteral("Resize"), parent);
+        menu->addAction(QStringLiteral("Maximize"), menu, [this, itemId] { placed.push_back(itemId); });
+        return menu;
+    }
+    std::vector<Uuid> placed;
+};
+
+// The frame header's menu shows "Resize" with the canvas's submenu for the
+// frame's card; without a canvas the entry stays, disabled.
+TEST_F(FrameContextMenuTest, ResizeOpensTheCanvasSubmenuForTheTargetsCard)
+{
+    const auto without = menuOn(1, {});
+    ASSERT_TRUE(without->resizeAction());
+    EXPECT_FALSE(without->resizeAction()->isEnabled());
+    EXPECT_FALSE(without->resizeAction()->menu());
+
+    ResizingCanvas canvas;
+    document.setCanvas(&canvas);
+    const auto menu = menuOn(1, {});
+    QAction* resize = menu->resizeAction();
+    ASSERT_TRUE(resize);
+    EXPECT_EQ(resize->text(), QStringLiteral("Resize"));
+    EXPECT_TRUE(resize->isEnabled());
+    ASSERT_TRUE(resize->menu());
+    const QList<QAction*> entries = menu->actions();
+    EXPECT_EQ(entries.indexOf(resize) + 1, entries.indexOf(menu->deleteAction())) << "just before Delete";
+    ASSERT_EQ(resize->menu()->actions().size(), 1);
+    resize->menu()->actions().front()->trigger();
+    EXPECT_EQ(canvas.placed, std::vector<Uuid>{id(1)});
+    // Given another submenu (the canvas's own cards), the first one goes.
+    menu->setResizeMenu(new QMenu(QStringLiteral("Resize")));
+    const QList<QAction*> after = menu->actions();
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), [](QAction* action) { return action->text() == QStringLiteral("Resize"); }),
+        1);
+    document.setCanvas(nullptr);
 }
 
 TEST(FrameContextMenuCommands, CopyAndNewChartGoThroughTheDocumentsServices)

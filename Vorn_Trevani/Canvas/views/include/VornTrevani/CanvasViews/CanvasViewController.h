@@ -13,6 +13,7 @@
 
 #include "VornTrevani/Canvas/CanvasConnection.h"
 #include "VornTrevani/CanvasViews/CanvasSurface.h"
+#include "VornTrevani/ColumnOpsViews/CanvasResizeMenus.h"
 #include "VornTrevani/Document/DocumentCanvas.h"
 #include "VornTrevani/Platform/AlertPresenter.h"
 #include "VornTrevani/Platform/EditCommandResponder.h"
@@ -105,7 +106,7 @@ private:
     CanvasFooterHint* m_footerHint = nullptr;
 };
 
-class CanvasViewController : public DocumentCanvas {
+class CanvasViewController : public DocumentCanvas, public CanvasResizeMenus {
     Q_OBJECT
 
 public:
@@ -132,6 +133,10 @@ public:
     // The data-transfer animation of a connection's curve.
     void animateConnectionTransfer(const Uuid& connectionId, TransferDirection direction = TransferDirection::frameToChart) override;
     void stopConnectionTransfer(const Uuid& connectionId) override;
+
+    // CanvasResizeMenus: the element's "Resize" submenu, for a frame's menu
+    // opened from its header.
+    [[nodiscard]] QMenu* makeResizeMenu(const Uuid& itemId, QWidget* parent) override;
 
 private:
     QPointer<Document> m_document;

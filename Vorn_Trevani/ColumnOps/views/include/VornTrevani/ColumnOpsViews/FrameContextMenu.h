@@ -7,12 +7,15 @@
 // (sort by, group by, union, join, export), dropping duplicate rows, and
 // deleting. It acts on the target frame, or on the selected frames when the
 // target is among them (targetFrameIds); Union and Join need exactly two,
-// with the target as frame 1. "Copy" puts the frames on the clipboard as
-// the canvas copies them and "New Chart" opens the frame's chart, both
-// through the document's services (disabled where it has none). Entries
-// whose sheet or view the host lacks (a page's entry without its page,
-// Resize outside the canvas, a sheet no window registered) are shown
-// disabled.
+// with the target as frame 1. "Show in File Manager" alone acts on the
+// canvas selection as it is (nothing selected: disabled). "Copy" puts the
+// frames on the clipboard as the canvas copies them and "New Chart" opens
+// the frame's chart, both through the document's services (disabled where
+// it has none). "Resize" (the menu of a frame header or card) is the
+// canvas's submenu for the frame's card (CanvasResizeMenus, through the
+// document's canvas). Entries whose sheet or view the host lacks (a page's
+// entry without its page, Resize without a canvas, a sheet no window
+// registered) are shown disabled.
 //
 // Main thread only. Document and frame must outlive the menu.
 
@@ -66,8 +69,8 @@ public:
     // services; "Copy" is enabled once given.
     void setCopy(std::function<void(const std::set<Uuid>& frameIds)> copy);
     [[nodiscard]] QAction* copyAction() const noexcept { return m_copy; }
-    // The canvas's "Resize" submenu for this frame, in place of the disabled
-    // entry of a frame header's menu; the menu takes it.
+    // A "Resize" submenu for this frame in place of the one the document's
+    // canvas gave (or of the disabled entry); the menu takes it.
     void setResizeMenu(QMenu* resize);
     [[nodiscard]] QAction* resizeAction() const noexcept { return m_resize; }
 
