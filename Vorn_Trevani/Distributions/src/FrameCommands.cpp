@@ -16,6 +16,7 @@
 #include <VornCore/Transforms/KeepColumnsTransform.h>
 #include <VornCore/Transforms/RenameColumnTransform.h>
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -54,12 +55,18 @@ std::string freshName(const std::string& base, const std::vector<std::string>& t
     return candidate;
 }
 
-// Adds the new frame and removes the two it was made from, as one undo
-// group: one Undo brings both back.
+// Adds the new frame, named after what it is made of ("Join of Orders and
+// Customers", made unique: the source's own title would name every such
+// frame alike), and removes the two it was made from, as one undo group:
+// one Undo brings both back.
 void replaceTwoFrames(Document& document, const std::shared_ptr<DataFrame>& made, const std::shared_ptr<DataFrame>& a,
-    const std::shared_ptr<DataFrame>& b)
+    const std::shared_ptr<DataFrame>& b, const char* nameOfBoth)
 {
     DocumentItemsManager& items = *document.itemsManager();
+    made->setName(items.uniqueName(
+        QCoreApplication::translate("FrameCommands", nameOfBoth)
+            .arg(QString::fromStdString(a->name()), QString::fromStdString(b->name()))
+            .toStdString()));
     UndoManager& undo = document.undoManager();
     undo.beginUndoGrouping();
     items.addItem({made}, true);
@@ -117,10 +124,10 @@ std::vector<std::string> joinOutputColumnNames(const std::vector<std::string>& f
 }
 
 void createUnionFrame(Document& document, const Uuid& frame1, const Uuid& frame2,
-    std::vector<UnionColumnMatchSuggestion> suggestions)
+    std::vector<UnionColumnMatchSuggestion> suggestions, MadeFrame told)
 {
     QPointer<Document> guard(&document);
-    postToMain(&document, [guard, frame1, frame2, suggestions = std::move(suggestions)] {
+    postToMain(&document, [guard, frame1, frame2, suggestions = std::move(suggestions), told = std::move(told)] {
         if (!guard)
             return;
         const auto first = frameWithId(*guard, frame1);
@@ -145,12 +152,14 @@ void createUnionFrame(Document& document, const Uuid& frame1, const Uuid& frame2
         const auto made = guard->itemsManager()->createFrame(source);
         if (!made)
             return;
-        replaceTwoFrames(*guard, made, first, second);
+        replaceTwoFrames(*guard, made, first, second, QT_TRANSLATE_NOOP("FrameCommands", "Union of %1 and %2"));
+        if (told)
+            told(made);
     });
 }
 
 void createJoinFrame(Document& document, const Uuid& frame1, const Uuid& frame2,
-    std::vector<FrameJoinComparison> comparisons, FrameJoinType joinType)
+    std::vector<FrameJoinComparison> comparisons, FrameJoinType joinType, MadeFrame told)
 {
     const auto first = frameWithId(document, frame1);
     const auto second = frameWithId(document, frame2);
@@ -161,7 +170,9 @@ void createJoinFrame(Document& document, const Uuid& frame1, const Uuid& frame2,
     const auto made = document.itemsManager()->createFrame(source);
     if (!made)
         return;
-    replaceTwoFrames(document, made, first, second);
+    replaceTwoFrames(document, made, first, second, QT_TRANSLATE_NOOP("FrameCommands", "Join of %1 and %2"));
+    if (told)
+        told(made);
 }
 
 void insertColumns(Document& document, const Uuid& from, const Uuid& into, long long position, bool atEnd,

@@ -1,5 +1,7 @@
 #include "VornTrevani/MergeFrames/JoinSheetModel.h"
 
+#include "VornTrevani/MergeFrames/ShowMergedFrame.h"
+
 #include "VornTrevani/Distributions/FrameCommands.h"
 #include "VornCore/Frame/FlowDataFrame.h"
 #include "VornTrevani/Document/DataFrame.h"
@@ -110,14 +112,14 @@ void JoinSheetModel::confirm()
     QPointer<Document> document = m_document;
     // Captured now: the sheet closes before the document changes.
     postToMain(document, [document, first = m_frame1, second = m_frame2, keys = m_keys, type = m_joinType,
-                             insert = m_insert] {
+                             insert = m_insert, show = showMergedFrame(*m_document)] {
         if (!document)
             return;
         if (insert)
             insertColumns(*document, first, second, insert->atPosition.value_or(0), !insert->atPosition.has_value(),
                 keys, type, insert->sourceColumns);
         else
-            createJoinFrame(*document, first, second, keys, type);
+            createJoinFrame(*document, first, second, keys, type, show);
     });
 }
 

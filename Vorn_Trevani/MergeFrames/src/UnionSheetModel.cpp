@@ -1,5 +1,7 @@
 #include "VornTrevani/MergeFrames/UnionSheetModel.h"
 
+#include "VornTrevani/MergeFrames/ShowMergedFrame.h"
+
 #include "VornTrevani/Distributions/FrameCommands.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
@@ -223,7 +225,7 @@ void UnionSheetModel::create()
 {
     if (!m_document || !canCreate())
         return;
-    createUnionFrame(*m_document, m_frame1, m_frame2, m_rows);
+    createUnionFrame(*m_document, m_frame1, m_frame2, m_rows, showMergedFrame(*m_document));
 }
 
 } // namespace vorn

@@ -5,10 +5,14 @@
 #include "PipelineTestSupport.h"
 
 #include "VornTrevani/Distributions/FrameCommands.h"
+#include "VornTrevani/Document/DocumentCanvas.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/MergeFrames/JoinSheetModel.h"
 #include "VornTrevani/MergeFrames/UnionSheetModel.h"
 #include "VornTrevani/Platform/NotificationNames.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 #include <VornCore/Sources/PostgresFlowSource.h>
 
@@ -118,10 +122,10 @@ TEST_F(MergeFramesOnTheEngine, JoinEqualsTheHandWrittenJoinAndOneUndoBringsBothF
     model.confirm();
     EXPECT_TRUE(holds(sales)) << "the join waits for the sheet to close";
 
-    ASSERT_TRUE(processEventsUntil([&] { return frameNamed("Join source") != nullptr; }));
+    ASSERT_TRUE(processEventsUntil([&] { return frameNamed("Join of sales and people") != nullptr; }));
     EXPECT_FALSE(holds(sales));
     EXPECT_FALSE(holds(people));
-    const auto joined = frameNamed("Join source");
+    const auto joined = frameNamed("Join of sales and people");
     EXPECT_EQ(framesColumns(*joined), (std::vector<std::string>{"id", "name", "amount", "key", "name_1"}));
     EXPECT_EQ(framesRows(*joined),
         queryRows("SELECT s.id, s.name, s.amount, p.key, p.name AS name_1 FROM " + csv(salesPath) + " s LEFT JOIN "
@@ -130,7 +134,7 @@ TEST_F(MergeFramesOnTheEngine, JoinEqualsTheHandWrittenJoinAndOneUndoBringsBothF
     document().undoManager().undo();
     EXPECT_TRUE(holds(sales));
     EXPECT_TRUE(holds(people));
-    EXPECT_FALSE(frameNamed("Join source"));
+    EXPECT_FALSE(frameNamed("Join of sales and people"));
 }
 
 TEST_F(MergeFramesOnTheEngine, UnionComputesOnAWorkerAndEqualsUnionAll)
@@ -160,10 +164,10 @@ TEST_F(MergeFramesOnTheEngine, UnionComputesOnAWorkerAndEqualsUnionAll)
     EXPECT_TRUE(model.error().isEmpty()) << model.error().toStdString();
 
     model.create();
-    ASSERT_TRUE(processEventsUntil([&] { return frameNamed("Union source") != nullptr; }));
+    ASSERT_TRUE(processEventsUntil([&] { return frameNamed("Union of sales and more") != nullptr; }));
     EXPECT_FALSE(holds(sales));
     EXPECT_FALSE(holds(more));
-    Table made = framesRows(*frameNamed("Union source"));
+    Table made = framesRows(*frameNamed("Union of sales and more"));
     Table expected = queryRows("SELECT id, name, amount FROM " + csv(salesPath) + " UNION ALL SELECT id, name, amount FROM "
         + csv(morePath));
     std::sort(made.begin(), made.end());
@@ -173,7 +177,7 @@ TEST_F(MergeFramesOnTheEngine, UnionComputesOnAWorkerAndEqualsUnionAll)
     document().undoManager().undo();
     EXPECT_TRUE(holds(sales));
     EXPECT_TRUE(holds(more));
-    EXPECT_FALSE(frameNamed("Union source"));
+    EXPECT_FALSE(frameNamed("Union of sales and more"));
 }
 
 TEST_F(MergeFramesOnTheEngine, UnionWithoutAMatchedRowIsRefused)
@@ -186,7 +190,7 @@ TEST_F(MergeFramesOnTheEngine, UnionWithoutAMatchedRowIsRefused)
     processEventsFor(50);
     EXPECT_EQ(document().items().size(), before);
     EXPECT_TRUE(holds(sales));
-    EXPECT_FALSE(document().undoManager().canUndo() && frameNamed("Union source"));
+    EXPECT_FALSE(document().undoManager().canUndo() && frameNamed("Union of sales and more"));
 }
 
 // Columns of sales brought into people by id = key: people keeps its own
@@ -221,6 +225,106 @@ TEST_F(MergeFramesOnTheEngine, InsertedColumnsKeepTheDestinationsNamesAndPlace)
     document().undoManager().undo();
     ASSERT_TRUE(holds(people));
     EXPECT_EQ(people->flowDataFrame(), before);
+}
+
+// A frame's own columns dropped on it: the frame joined with itself, its
+// own columns first under their names, the copy after them renamed.
+TEST_F(MergeFramesOnTheEngine, AFramesOwnColumnsGoInThroughAJoinWithItself)
+{
+    InsertColumnsItem request;
+    request.sourceFrameId = sales->id();
+    request.destinationFrameId = sales->id();
+    request.sourceColumns = {"amount"};
+    JoinSheetModel model(document(), request);
+    ASSERT_EQ(model.load(), JoinSheetModel::LoadResult::loaded);
+    ASSERT_EQ(model.keys().size(), 1u);
+    EXPECT_EQ(model.keys()[0].column1(), "id");
+    EXPECT_EQ(model.keys()[0].column2(), "id");
+    model.confirm();
+    ASSERT_TRUE(processEventsUntil([&] { return !holds(sales); }));
+    const auto replaced = std::dynamic_pointer_cast<DataFrame>(document().item(sales->id()));
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(replaced->name(), "sales");
+    EXPECT_EQ(framesColumns(*replaced), (std::vector<std::string>{"id", "name", "amount", "amount_1"}));
+    EXPECT_EQ(framesRows(*replaced),
+        queryRows("SELECT a.id, a.name, a.amount, b.amount AS amount_1 FROM " + csv(salesPath) + " a JOIN " + csv(salesPath)
+            + " b ON a.id = b.id ORDER BY a.id"));
+    document().undoManager().undo();
+    EXPECT_TRUE(holds(sales));
+}
+
+// Two frames become one where the user looks: in a tab when a tab showed,
+// else brought into view on the canvas.
+class RevealingCanvas final : public DocumentCanvas {
+public:
+    void reloadCanvas() override {}
+    [[nodiscard]] QRectF visibleContentRect() const override { return QRectF(0, 0, 1400, 900); }
+    [[nodiscard]] std::optional<QRectF> elementRect(const Uuid&) const override { return std::nullopt; }
+    void addElements(const std::vector<DocumentItemPtr>&, bool) override {}
+    void removeElements(const std::vector<Uuid>&) override {}
+    void refreshConnections() override {}
+    void revealElement(const Uuid& itemId) override { revealed.push_back(itemId); }
+    std::vector<Uuid> revealed;
+};
+
+class MergedFrameShown : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        DocumentFeatures features = pipelineFeatures();
+        features.managers.push_back(DocumentTabBarAdapter::managerType());
+        fixture = std::make_unique<PipelineDocument>(true, std::move(features));
+        sales = fixture->addFileFrame(fixture->writeFile("sales.csv", "id,name\n1,a\n2,b\n"), "sales");
+        people = fixture->addFileFrame(fixture->writeFile("people.csv", "key,name\n1,x\n"), "people");
+        for (const auto& frame : {sales, people})
+            ASSERT_TRUE(settleFrame(*fixture, *frame));
+        fixture->document->setCanvas(&canvas);
+    }
+    void TearDown() override { fixture->document->setCanvas(nullptr); }
+
+    std::shared_ptr<DataFrame> join()
+    {
+        JoinItem request;
+        request.frameIdA = sales->id();
+        request.frameIdB = people->id();
+        JoinSheetModel model(*fixture->document, request);
+        EXPECT_EQ(model.load(), JoinSheetModel::LoadResult::loaded);
+        model.confirm();
+        std::shared_ptr<DataFrame> made;
+        EXPECT_TRUE(processEventsUntil([&] {
+            for (const auto& frame : fixture->document->frames())
+                if (frame->name() == "Join of sales and people")
+                    made = frame;
+            return made != nullptr;
+        }));
+        drainEvents();
+        return made;
+    }
+
+    RevealingCanvas canvas;
+    std::unique_ptr<PipelineDocument> fixture;
+    std::shared_ptr<DataFrame> sales, people;
+};
+
+TEST_F(MergedFrameShown, InTheTabThatShowed)
+{
+    DocumentTabBarManager& tabs = *tabBarManager(*fixture->document);
+    tabs.openTab(DocumentTabBarItem::frame(*sales), false);
+    ASSERT_TRUE(tabs.selectedTab());
+    const auto made = join();
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(tabs.selectedTab());
+    EXPECT_EQ(tabs.selectedTab()->id(), DocumentTabBarItem::frame(*made)->id()) << "the joined frame's tab is the one shown";
+    EXPECT_TRUE(canvas.revealed.empty());
+}
+
+TEST_F(MergedFrameShown, OnTheCanvasWhenNoTabShowed)
+{
+    ASSERT_FALSE(tabBarManager(*fixture->document)->selectedTab());
+    const auto made = join();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(canvas.revealed, std::vector<Uuid>{made->id()});
+    EXPECT_FALSE(tabBarManager(*fixture->document)->selectedTab());
 }
 
 struct PositionCase {

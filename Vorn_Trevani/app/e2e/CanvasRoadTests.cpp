@@ -684,6 +684,9 @@ TEST_F(CanvasRoad, AFrameDroppedBesideAnotherJoinsThemAndBelowItUnionsThem)
     still = std::dynamic_pointer_cast<DataFrame>(document()->item(stillId));
     carried = std::dynamic_pointer_cast<DataFrame>(document()->item(carriedId));
     ASSERT_TRUE(still && carried);
+    // The join's frame was brought into view; the two frames back in the middle.
+    canvas()->centerOn(still->rect().bottomRight());
+    drainEvents();
 
     // --- Below: the carried frame's top 6 points under the other's bottom.
     const QRectF above = still->rect();

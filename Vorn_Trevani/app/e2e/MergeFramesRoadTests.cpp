@@ -253,10 +253,10 @@ TEST_F(MergeFramesRoad, JoinUnionPasteAndDropOfColumnsThroughTheApplication)
     EXPECT_EQ(join->model().name1(), "Orders");
     screenshot("1-join-sheet");
     press(join, Qt::Key_Return);
-    ASSERT_TRUE(processEventsUntil([&] { return frameNamed("Join source") && !frameNamed("Orders"); }, uiTimeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return frameNamed("Join of Orders and Customers") && !frameNamed("Orders"); }, uiTimeoutMs));
     screenshot("2-joined");
     ASSERT_NO_FATAL_FAILURE(undo());
-    ASSERT_TRUE(processEventsUntil([&] { return frameNamed("Orders") && frameNamed("Customers") && !frameNamed("Join source"); },
+    ASSERT_TRUE(processEventsUntil([&] { return frameNamed("Orders") && frameNamed("Customers") && !frameNamed("Join of Orders and Customers"); },
         uiTimeoutMs));
 
     // --- Union the same way, once the engine's mapping shows.
@@ -267,10 +267,10 @@ TEST_F(MergeFramesRoad, JoinUnionPasteAndDropOfColumnsThroughTheApplication)
     ASSERT_TRUE(processEventsUntil([&] { return sheet->model().isLoaded() && !sheet->model().isBusy(); }, computeTimeoutMs));
     screenshot("3-union-sheet");
     press(sheet, Qt::Key_Return);
-    ASSERT_TRUE(processEventsUntil([&] { return frameNamed("Union source") && !frameNamed("Customers"); }, uiTimeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return frameNamed("Union of Orders and Customers") && !frameNamed("Customers"); }, uiTimeoutMs));
     screenshot("4-unioned");
     ASSERT_NO_FATAL_FAILURE(undo());
-    ASSERT_TRUE(processEventsUntil([&] { return frameNamed("Orders") && frameNamed("Customers") && !frameNamed("Union source"); },
+    ASSERT_TRUE(processEventsUntil([&] { return frameNamed("Orders") && frameNamed("Customers") && !frameNamed("Union of Orders and Customers"); },
         uiTimeoutMs));
 
     // --- Copy Orders' "city" and paste it on Customers' "name".

@@ -19,6 +19,8 @@
 
 #include <QPointF>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,19 +32,25 @@ class DataFrame;
 class Document;
 struct Schema;
 
-// On the next turn of the main queue: a new frame whose source is the union
-// of the two frames, one column per suggestion that names both columns
+// Told the frame a command made, once it is an item of the document.
+using MadeFrame = std::function<void(const std::shared_ptr<DataFrame>& frame)>;
+
+// On the next turn of the main queue: a new frame named "Union of <frame 1>
+// and <frame 2>" (made unique) whose source is the union of the two frames,
+// one column per suggestion that names both columns
 // (named after the first frame's column, in the first frame's schema order;
 // names it lacks come last), added while both frames are removed, as one undo
 // group. Suggestions that pair nothing make no frame (the engine refuses a
 // union without pairs).
+// `made`, when given, is told the new frame once it is in the document.
 void createUnionFrame(Document& document, const Uuid& frame1, const Uuid& frame2,
-    std::vector<UnionColumnMatchSuggestion> suggestions);
+    std::vector<UnionColumnMatchSuggestion> suggestions, MadeFrame made = {});
 
-// At once: a new frame over the join of the two frames (frame 1 on the left),
-// added while both frames are removed, as one undo group.
+// At once: a new frame named "Join of <frame 1> and <frame 2>" (made unique)
+// over the join of the two frames (frame 1 on the left), added while both
+// frames are removed, as one undo group.
 void createJoinFrame(Document& document, const Uuid& frame1, const Uuid& frame2,
-    std::vector<FrameJoinComparison> comparisons, FrameJoinType joinType);
+    std::vector<FrameJoinComparison> comparisons, FrameJoinType joinType, MadeFrame made = {});
 
 // The receiving frame becomes the join of the supplying frame (left) and
 // itself (right), keeping its own columns under their own names with the
