@@ -5,6 +5,7 @@
 #include "TransformTypeName.h"
 
 #include "VornTrevani/ChangeHistory/ChangeHistoryAnalytics.h"
+#include "VornTrevani/ChangeHistory/ChangeHistoryLogging.h"
 #include "VornTrevani/ChangeHistory/ChangeHistoryTexts.h"
 #include "VornTrevani/ChangeHistory/FlowReferences.h"
 
@@ -22,7 +23,6 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <iostream>
 #include <set>
 #include <unordered_map>
 
@@ -146,7 +146,10 @@ ChangeHistoryEditor::ChangeHistoryEditor(ChangeHistoryHost& host, QObject* paren
 
 ChangeHistoryEditor::~ChangeHistoryEditor() = default;
 
-void ChangeHistoryEditor::diagnostic(const std::string& line) { std::cout << "[ChangeHistory] " << line << std::endl; }
+void ChangeHistoryEditor::diagnostic(const std::string& line)
+{
+    qCInfo(lcChangeHistory).noquote() << "[ChangeHistory]" << QString::fromStdString(line);
+}
 
 void ChangeHistoryEditor::track(const char* event, const GraphNode* node, const QVariantMap& own, bool withGraph) const
 {
@@ -163,6 +166,7 @@ void ChangeHistoryEditor::track(const char* event, const GraphNode* node, const 
 void ChangeHistoryEditor::rebuildGraph()
 {
     m_graph = std::make_unique<NodeGraph>();
+    m_builtFrom = FlowSnapshot(m_host.liveFlow());
     if (FlowDataFramePtr flow = m_host.liveFlow())
         buildChain(*m_graph, flow);
     m_layout = m_layouter.computeLayout(*m_graph, m_layoutConfiguration, std::nullopt);
@@ -197,9 +201,13 @@ void ChangeHistoryEditor::relayout(const std::optional<TimelineEditLayoutInfo>& 
 
 void ChangeHistoryEditor::flowChanged()
 {
-    ++m_revision;
     const FlowDataFramePtr live = m_host.liveFlow();
-    const bool own = live && live == m_ownFlow;
+    // The same change can be reported twice (the frame's new flow, then its
+    // controller's announcement of it): once is enough.
+    if (m_builtFrom.matches(live))
+        return;
+    ++m_revision;
+    const bool own = m_ownFlow.matches(live);
     if (!own && !m_conflicts->pending())
         m_conflicts->forgetClosedDeletion();
     if (!own && (m_timeline->session() || m_conflicts->pending())) {
@@ -296,7 +304,7 @@ bool ChangeHistoryEditor::applyFlow(const FlowDataFramePtr& flow, const FlowData
 {
     if (!flow)
         return false;
-    m_ownFlow = flow;
+    m_ownFlow = FlowSnapshot(flow);
     m_host.writeFlow(flow);
     if (m_host.liveFlow() != flow)
         return false; // not written: nothing to undo
@@ -419,7 +427,7 @@ void ChangeHistoryEditor::saveEdit(const GraphNodePtr& node, const AnyTransform&
         return;
     const auto at = resolve(*node);
     if (!at || !at->index) {
-        std::cout << "[SaveEdit] SKIP impact analysis: node unresolved or source node edit" << std::endl;
+        qCInfo(lcChangeHistory) << "[SaveEdit] SKIP impact analysis: node unresolved or source node edit";
         return;
     }
     const Uuid frameId = at->frame->id();
@@ -440,15 +448,15 @@ void ChangeHistoryEditor::saveEdit(const GraphNodePtr& node, const AnyTransform&
             if (!self || revision != self->m_revision)
                 return;
             if (!answer.verified) {
-                std::cout << "[SaveEdit] SKIP impact analysis: source schemas unavailable" << std::endl;
+                qCInfo(lcChangeHistory) << "[SaveEdit] SKIP impact analysis: source schemas unavailable";
                 // Like a deletion, an edit that cannot be checked goes ahead
                 // only when the user says so.
                 if (self->m_host.confirmUnverifiedImpacts() && self)
                     self->applyTransformEdit(replacement, frameId, transformId);
                 return;
             }
-            std::cout << "[SaveEdit] Impact analysis returned " << answer.newImpacts.size() << " new impacts ("
-                      << answer.baseline.size() << " baseline)" << std::endl;
+            qCDebug(lcChangeHistory).nospace() << "[SaveEdit] Impact analysis returned " << answer.newImpacts.size()
+                                               << " new impacts (" << answer.baseline.size() << " baseline)";
             if (answer.newImpacts.empty())
                 return self->applyTransformEdit(replacement, frameId, transformId);
             const auto now = self->resolve(*node);

@@ -1,5 +1,7 @@
 #include "VornTrevani/ChangeHistory/DownstreamImpacts.h"
 
+#include "VornTrevani/ChangeHistory/ChangeHistoryLogging.h"
+
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Platform/MainThread.h"
@@ -9,7 +11,6 @@
 #include <VornCore/Preview/AnalysisFrame.h>
 #include <VornCore/Preview/PreviewEngine.h>
 
-#include <iostream>
 #include <memory>
 #include <set>
 
@@ -52,7 +53,8 @@ std::optional<SourceSchemas> loadSourceSchemas(PreviewEngine& engine, const Shar
             const AnalysisFrame sourceOnly(*FlowDataFrame::make(leaf->id(), leaf->name(), leaf->source()));
             schemas.emplace(id, engine.getSchema(sourceOnly, credentials.copy()));
         } catch (...) {
-            std::cout << "[ChangeHistory] Schema unavailable for leaf frame " << id << " — analysis cannot run" << std::endl;
+            qCInfo(lcChangeHistory).noquote() << "[ChangeHistory] Schema unavailable for leaf frame"
+                                              << QString::fromStdString(id) << "— analysis cannot run";
             return std::nullopt;
         }
     }

@@ -6,6 +6,7 @@
 #include "VornTrevani/ChangeHistory/ChangeHistoryTexts.h"
 
 #include "PipelineTestSupport.h"
+#include "VornTrevani/TestSupport/TestSupport.h"
 
 #include <VornCore/Sources/JoinFlowSource.h>
 #include <VornCore/Sources/UnionFlowSource.h>
@@ -436,10 +437,16 @@ TEST_F(ChangeHistoryEditorTest, AStaleDeleteSaysSoAndRebuilds)
     auto& page = open(frame);
     const GraphNodePtr stale = node(2);
     host.changeFromOutside(FlowDataFrame::make(frame->id(), frame->name(), frame->source(), {frame->transforms()[0]}));
+    // Said in the change history's log, never on standard output.
     testing::internal::CaptureStdout();
-    page.deleteNode(stale);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "[ChangeHistory] Delete aborted: node no longer exists in the live flow — rebuilding canvas\n");
+    QStringList said;
+    {
+        const CapturedMessages log("com.vorntrevani.ChangeHistory");
+        page.deleteNode(stale);
+        said = log.messages();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(said, QStringList {QString::fromUtf8("[ChangeHistory] Delete aborted: node no longer exists in the live flow — rebuilding canvas")});
     EXPECT_EQ(page.graph().nodes().size(), 2u);
 }
 

@@ -4,10 +4,12 @@
 #include <VornCore/Preview/ArrowPreviewData.h>
 #include <VornCore/Preview/MaterializedFrame.h>
 
+#include <VornTrevani/ChangeHistory/ChangeHistoryLogging.h>
 #include <VornTrevani/ChangeHistory/StepDiffLoader.h>
 #include <VornTrevani/Document/DataFrame.h>
 #include <VornTrevani/Document/Document.h>
 #include <VornTrevani/Document/FrameAdvisories.h>
+#include <VornTrevani/Document/FrameController.h>
 #include <VornTrevani/Pipeline/FrameRunner.h>
 #include <VornTrevani/Platform/MainThread.h>
 #include <VornTrevani/FrameViewViews/DataFrameBody.h>
@@ -26,7 +28,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <iostream>
 
 namespace vorn {
 
@@ -89,7 +90,7 @@ ChangeHistoryBottomPanel::ChangeHistoryBottomPanel(Document* document, QWidget* 
             return;
         const std::optional<NodeReplacement> replacement = m_detail->editedReplacement();
         if (!replacement || !replacement->transform()) {
-            std::cout << "[SaveEdit] BAIL: getEditedReplacement() returned nil — cancelling" << std::endl;
+            qCInfo(lcChangeHistory) << "[SaveEdit] BAIL: the detail view handed back no edited step — cancelling";
             m_detail->setEditing(false);
             configureDetail(true);
             return endEdit();
@@ -107,13 +108,34 @@ ChangeHistoryBottomPanel::~ChangeHistoryBottomPanel()
     dropFrame(m_editingFrame, m_editingView);
 }
 
-std::shared_ptr<DataFrame> ChangeHistoryBottomPanel::makeInternalFrame(const FlowDataFramePtr& flow)
+std::shared_ptr<DataFrame> ChangeHistoryBottomPanel::makeInternalFrame(const FlowDataFramePtr& flow, bool bind)
 {
     auto frame = DataFrame::make(m_document, flow, std::nullopt);
     frame->isInternal = true;
-    if (m_document)
+    if (m_document && bind)
         m_document->bindFrameController(*frame);
+    else if (m_document)
+        m_document->frameController(*frame);
     return frame;
+}
+
+void ChangeHistoryBottomPanel::keepShownPreview()
+{
+    if (!m_previewFrame || !m_shownNodeId)
+        return;
+    // Only a whole preview is kept: a node left before its rows and counts
+    // came, or whose computation failed, computes again when shown again.
+    const FrameStatePtr& state = m_previewFrame->state();
+    if (state && state->schema && state->shape && (state->arrowPreview || state->preview) && !state->isLoadingPreview
+        && !state->error)
+        m_previewCache[*m_shownNodeId] = state;
+}
+
+void ChangeHistoryBottomPanel::forgetPreviews()
+{
+    m_previewCache.clear();
+    // The node shown now is of the old graph too: its preview is not kept.
+    m_shownNodeId.reset();
 }
 
 void ChangeHistoryBottomPanel::dropFrame(std::shared_ptr<DataFrame>& frame, QWidget*& view)
@@ -137,6 +159,7 @@ void ChangeHistoryBottomPanel::releaseFrame(const std::shared_ptr<DataFrame>& fr
 void ChangeHistoryBottomPanel::retirePreview(bool now)
 {
     disconnect(m_previewShown);
+    keepShownPreview();
     if (m_previewFrame) {
         // What the frame still reads of the engine (its count, its value
         // counts) would only compete with the next node's rows.
@@ -185,7 +208,17 @@ void ChangeHistoryBottomPanel::showNode(const GraphNode& node, const FlowDataFra
     // The preview is a frame of its own: a fresh id, so its controller and
     // its cache never stand in for the page's frame. Bound, it posts its
     // computation; its table is made on the turn after that.
-    m_previewFrame = makeInternalFrame(FlowDataFrame::make(Uuid::random(), state->name(), state->source(), state->transforms()));
+    const auto kept = m_previewCache.find(node.id());
+    const bool cached = kept != m_previewCache.end();
+    m_previewFrame = makeInternalFrame(
+        FlowDataFrame::make(Uuid::random(), state->name(), state->source(), state->transforms()), !cached);
+    m_shownNodeId = node.id();
+    if (cached) {
+        // The rows, schema and counts the node's frame showed before, as they were.
+        if (const FrameControllerPtr controller = m_document ? m_document->existingFrameController(m_previewFrame->id()) : nullptr)
+            controller->update(FrameChange::schema | FrameChange::shape | FrameChange::preview,
+                [&](FrameState& shown) { shown = *kept->second; });
+    }
     postToMain(this, [this, frame = std::weak_ptr<DataFrame>(m_previewFrame)] {
         if (frame.lock() == m_previewFrame)
             makePreviewView();

@@ -10,6 +10,7 @@
 #include <VornTrevani/Document/DataFrame.h>
 #include <VornTrevani/Document/Document.h>
 #include <VornTrevani/Document/DocumentItemsManager.h>
+#include <VornTrevani/Document/FrameController.h>
 #include <VornTrevani/Tabs/DocumentTabBarAdapter.h>
 #include <VornTrevani/Tabs/DocumentTabBarItem.h>
 #include <VornTrevani/Tabs/DocumentTabBarManager.h>
@@ -62,10 +63,21 @@ ChangeHistoryView::ChangeHistoryView(std::shared_ptr<DataFrame> frame, QWidget* 
     m_bottom->setMinimumHeight(220);
     layout->addWidget(split);
 
-    // The page hears its own frame only, from the start.
+    // The page hears its own frame only, from the start: a new flow at once,
+    // and steps or a source changed in place (a column menu, an undo in the
+    // frame's tab) when the frame's controller announces them.
     connect(m_frame.get(), &DataFrame::flowDataFrameChanged, this, [this] { m_editor->flowChanged(); });
+    if (Document* owner = m_frame->document())
+        if (const FrameControllerPtr controller = owner->frameController(*m_frame))
+            connect(controller.get(), &FrameController::stateChanged, this, [this](FrameChanges changes) {
+                if (changes & FrameChange::flow)
+                    m_editor->flowChanged();
+            });
 
     connect(m_editor.get(), &ChangeHistoryEditor::graphRebuilt, this, [this] {
+        // Every node has a new id now: the previews kept for the old ones
+        // are never shown again.
+        m_bottom->forgetPreviews();
         m_canvas->rebuild();
         refreshBars();
         refreshSelection();

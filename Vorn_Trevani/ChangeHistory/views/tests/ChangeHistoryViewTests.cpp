@@ -13,6 +13,7 @@
 #include "VornTrevani/ChangeHistoryViews/NodeImpactPopoverView.h"
 #include "VornTrevani/Pipeline/FrameRunner.h"
 #include "VornTrevani/StepDetailsViews/RenameColumnDetailView.h"
+#include "VornTrevani/TestSupport/TestSupport.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include <VornTrevani/ChangeHistory/ChangeHistoryNodeDrag.h>
@@ -21,7 +22,12 @@
 #include "PipelineTestSupport.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
+#include <VornTrevani/ColumnOps/FrameEdits.h>
+#include <VornTrevani/FrameViewViews/DataFrameBody.h>
 #include <VornTrevani/FrameViewViews/DataFrameCollapsableArea.h>
+#include <VornTrevani/FrameViewViews/DataFrameTable.h>
+#include <VornTrevani/FrameViewViews/PreviewTableController.h>
+#include <VornTrevani/TableGridViews/TableGrid.h>
 #include <VornTrevani/FrameViewViews/DataFrameFooterView.h>
 #include <VornTrevani/FrameViewViews/DataFrameView.h>
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
@@ -198,6 +204,71 @@ TEST_F(ChangeHistoryPageTest, TheBarsStripStepsThroughTheChangesAndEnablesAsTheN
     EXPECT_EQ(page->bottomPanel()->changeSummary()->heading()->text(), QStringLiteral("Changes (3)"));
     EXPECT_EQ(page->bottomPanel()->changeSummary()->model()->index(0).data().toString(),
         QString::fromStdString(frame->flowDataFrame()->transforms()[0].title()));
+}
+
+// A step the frame gets while its history is open (a column menu's rename
+// in the frame's tab) shows at once, and its undo takes it away again.
+TEST_F(ChangeHistoryPageTest, AStepAddedElsewhereWhileOpenShowsAtOnce)
+{
+    ChangeHistoryActionBar& bar = *page->actionBar();
+    ASSERT_EQ(bar.summaryLabel()->text(), QStringLiteral("2 Sources and 3 Changes"));
+    const AnyTransform rename(RenameColumnTransform("amount", "total"));
+    addTransforms(*frame, {rename}, &fixture.document->undoManager());
+    EXPECT_TRUE(processEventsUntil([&] { return bar.summaryLabel()->text() == QStringLiteral("2 Sources and 4 Changes"); }, 5000))
+        << bar.summaryLabel()->text().toStdString();
+    EXPECT_TRUE(bar.summaryLabel()->isVisible());
+    EXPECT_TRUE(node(rename.title())) << "its node is in the graph";
+    EXPECT_EQ(page->editor().lastNode()->title, rename.title());
+    fixture.document->undoManager().undo();
+    EXPECT_TRUE(processEventsUntil([&] { return bar.summaryLabel()->text() == QStringLiteral("2 Sources and 3 Changes"); }, 5000));
+    EXPECT_FALSE(node(rename.title()));
+    settle();
+}
+
+// A node shown again shows what it computed before: its rows, schema and
+// counts come back at once and nothing is computed for it; a new graph
+// (its nodes' ids are new) computes again.
+TEST_F(ChangeHistoryPageTest, ANodeShownAgainComputesNothing)
+{
+    const GraphNodePtr a = node(frame->flowDataFrame()->transforms()[0].title());
+    const GraphNodePtr b = page->editor().lastNode();
+    const auto shownRows = [&](const std::shared_ptr<DataFrame>& preview) {
+        return preview && preview->state()->arrowPreview && preview->state()->shape && !preview->state()->isLoadingPreview;
+    };
+    const auto tableText = [&]() -> QString {
+        for (DataFrameView* view : page->bottomPanel()->findChildren<DataFrameView*>())
+            if (view->isVisible() && view->body() && view->body()->table() && view->body()->table()->previewTableController())
+                return view->body()->table()->previewTableController()->tableGrid()->objectValue(1, 0).toString();
+        return {};
+    };
+    page->selectNode(a, false);
+    const auto first = page->bottomPanel()->previewFrame();
+    ASSERT_TRUE(processEventsUntil([&] { return shownRows(first); }, 30000));
+    settle();
+    const auto rowsOfA = first->state()->arrowPreview;
+    const QString textOfA = tableText();
+    ASSERT_FALSE(textOfA.isEmpty());
+    page->selectNode(b, false);
+    ASSERT_TRUE(processEventsUntil([&] { return shownRows(page->bottomPanel()->previewFrame()); }, 30000));
+    settle();
+
+    page->selectNode(a, false);
+    const auto again = page->bottomPanel()->previewFrame();
+    ASSERT_TRUE(again && again != first);
+    EXPECT_EQ(again->state()->arrowPreview, rowsOfA) << "A's rows, as they were";
+    EXPECT_EQ(again->state()->schema, first->state()->schema);
+    ASSERT_TRUE(again->state()->shape);
+    EXPECT_EQ(again->state()->shape->nRows, first->state()->shape->nRows);
+    processEventsFor(300);
+    EXPECT_FALSE(existingFrameRunner(*again)) << "nothing computed for it";
+    EXPECT_EQ(tableText(), textOfA) << "the table shows them";
+    EXPECT_EQ(page->bottomPanel()->keptPreviewCount(), 2u);
+
+    // A rebuilt graph: no kept preview belongs to its nodes.
+    addTransforms(*frame, {AnyTransform(RenameColumnTransform("amount", "total"))}, &fixture.document->undoManager());
+    ASSERT_TRUE(processEventsUntil([&] { return page->editor().graph().nodes().size() == 7; }, 5000));
+    EXPECT_EQ(page->bottomPanel()->keptPreviewCount(), 0u);
+    settle();
 }
 
 TEST_F(ChangeHistoryPageTest, ATimelineEditShowsItsBarAndTheEditingFrame)
@@ -572,6 +643,25 @@ TEST_F(ChangeHistoryPageTest, ARenamesSettingsShowAtOnceAndItsNameIsCheckedWheth
             return !refusal.isEmpty() && !refusal.startsWith("Checking");
         }, 30000)) << editBeforeRows;
         EXPECT_FALSE(detail->editedReplacement()) << editBeforeRows;
+        // Save with a refused name ends the edit, and says why in the change
+        // history's log, never on standard output.
+        QPushButton* save = nullptr;
+        for (QPushButton* button : page->bottomPanel()->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("Save") && button->isVisible())
+                save = button;
+        ASSERT_TRUE(save) << editBeforeRows;
+        testing::internal::CaptureStdout();
+        QStringList said;
+        {
+            const CapturedMessages log("com.vorntrevani.ChangeHistory");
+            QTest::mouseClick(save, Qt::LeftButton);
+            said = log.messages();
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << editBeforeRows;
+        EXPECT_EQ(said.size(), 1) << editBeforeRows;
+        EXPECT_TRUE(!said.isEmpty() && said.front().startsWith("[SaveEdit] BAIL")) << said.join('\n').toStdString();
+        EXPECT_FALSE(save->isVisible()) << "the edit is over";
+        EXPECT_EQ(frame->flowDataFrame()->transforms()[0], AnyTransform(RenameColumnTransform("name", "label")));
         ASSERT_TRUE(processEventsUntil(rowsShown, 30000));
         settle();
     }

@@ -21,6 +21,7 @@
 
 #include "VornTrevani/ChangeHistory/CanvasTemporalState.h"
 #include "VornTrevani/ChangeHistory/DownstreamImpacts.h"
+#include "VornTrevani/ChangeHistory/FlowSnapshot.h"
 #include "VornTrevani/ChangeHistory/GraphCanvasLayout.h"
 #include "VornTrevani/ChangeHistory/NodeGraph.h"
 
@@ -141,9 +142,11 @@ public:
     void relayout(const std::optional<TimelineEditLayoutInfo>& timelineEdit = std::nullopt);
     [[nodiscard]] const LayoutResult& layout() const noexcept { return m_layout; }
     [[nodiscard]] const GraphLayoutConfiguration& layoutConfiguration() const noexcept { return m_layoutConfiguration; }
-    // The host calls this on every change of the frame's flow. A change the
-    // page did not make ends an open timeline edit or conflict resolution
-    // with the notice "History changed — edit session cancelled".
+    // The host calls this on every change of the frame's flow (a new flow,
+    // or steps or a source changed in place); a report of the flow the graph
+    // shows already does nothing. A change the page did not make ends an
+    // open timeline edit or conflict resolution with the notice "History
+    // changed — edit session cancelled".
     void flowChanged();
     [[nodiscard]] const CanvasTemporalState& temporalState() const noexcept { return m_temporalState; }
     [[nodiscard]] std::unordered_map<Uuid, NodeMark> nodeMarks() const;
@@ -250,7 +253,9 @@ private:
     std::unique_ptr<ConflictResolver> m_conflicts;
     std::unique_ptr<TimelineEditor> m_timeline;
     // The flow the page wrote last: a change to exactly it is the page's own.
-    FlowDataFramePtr m_ownFlow;
+    FlowSnapshot m_ownFlow;
+    // What the graph was built from: a report of no change rebuilds nothing.
+    FlowSnapshot m_builtFrom;
     uint64_t m_revision = 0;
 };
 

@@ -10,15 +10,21 @@
 // to insert.
 //
 // Each frame shown here is internal: never an item of the document, its
-// controller made when shown and removed when it goes. Main thread only.
+// controller made when shown and removed when it goes. What a node's frame
+// computed is kept for the node: going back to a node shows its rows,
+// schema and counts again at once and computes nothing. Graph nodes get
+// new ids on every rebuild of the graph, which drops the kept previews
+// (forgetPreviews). Main thread only.
 
 #include <VornTrevani/ChangeHistory/NodeGraph.h>
+#include <VornTrevani/Document/FrameState.h>
 #include <VornTrevani/TableGrid/TableDiff.h>
 
 #include <QWidget>
 
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -47,6 +53,9 @@ public:
     // a source).
     void showNode(const GraphNode& node, const FlowDataFramePtr& state, std::optional<size_t> index);
     void clear();
+    // The graph was rebuilt: no node the kept previews belong to is met again.
+    void forgetPreviews();
+    [[nodiscard]] size_t keptPreviewCount() const noexcept { return m_previewCache.size(); }
     // The editing frame of a timeline edit (none: back to the node view).
     void showTimelineEditFrame(const FlowDataFramePtr& editingFlow);
     [[nodiscard]] const std::shared_ptr<DataFrame>& timelineEditFrame() const noexcept { return m_editingFrame; }
@@ -83,7 +92,10 @@ signals:
     void diffOverlayChanged();
 
 private:
-    std::shared_ptr<DataFrame> makeInternalFrame(const FlowDataFramePtr& flow);
+    // Bound, the frame computes itself; unbound, it shows only what it is given.
+    std::shared_ptr<DataFrame> makeInternalFrame(const FlowDataFramePtr& flow, bool bind = true);
+    // Keeps what the shown node's frame computed, once it is complete.
+    void keepShownPreview();
     void dropFrame(std::shared_ptr<DataFrame>& frame, QWidget*& view);
     // Removes the frame's controller and its advisories from the document.
     void releaseFrame(const std::shared_ptr<DataFrame>& frame);
@@ -116,6 +128,9 @@ private:
     bool m_placedDivider = false;
     std::shared_ptr<DataFrame> m_previewFrame;
     QWidget* m_previewView = nullptr;
+    // The graph node whose frame is shown, and what each node's frame computed.
+    std::optional<Uuid> m_shownNodeId;
+    std::unordered_map<Uuid, FrameStatePtr> m_previewCache;
     // Frames shown before, with their hidden views, until they are dropped.
     std::vector<std::pair<std::shared_ptr<DataFrame>, QWidget*>> m_retired;
     std::unique_ptr<ChangeHistoryDetailView> m_detail;

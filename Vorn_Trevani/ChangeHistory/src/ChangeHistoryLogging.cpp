@@ -1,0 +1,3 @@
+#include "VornTrevani/ChangeHistory/ChangeHistoryLogging.h"
+
+VORN_LOGGING_CATEGORY(lcChangeHistory, "ChangeHistory")
