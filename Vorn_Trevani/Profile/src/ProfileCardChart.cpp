@@ -44,10 +44,10 @@ bool drawsSameChart(const ProfileColumnData& a, const ProfileColumnData& b)
         return false;
     switch (profileColumnKind(a.type)) {
     case ProfileColumnKind::text:
-        return a.valueCounts == b.valueCounts && (a.valueCounts || a.frequencyEntries == b.frequencyEntries);
-    case ProfileColumnKind::numeric: return a.binnedDistribution == b.binnedDistribution;
-    case ProfileColumnKind::temporal: return a.timeDistribution == b.timeDistribution;
-    case ProfileColumnKind::boolean: return a.valueCounts == b.valueCounts;
+        return sameEngineResult(a.valueCounts, b.valueCounts) && (a.valueCounts || a.frequencyEntries == b.frequencyEntries);
+    case ProfileColumnKind::numeric: return sameEngineResult(a.binnedDistribution, b.binnedDistribution);
+    case ProfileColumnKind::temporal: return sameEngineResult(a.timeDistribution, b.timeDistribution);
+    case ProfileColumnKind::boolean: return sameEngineResult(a.valueCounts, b.valueCounts);
     }
     return false;
 }

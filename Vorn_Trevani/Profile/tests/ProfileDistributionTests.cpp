@@ -285,6 +285,44 @@ TEST(ProfileCardChart, TheChartFollowsTheKindAndItsData)
     EXPECT_FALSE(profileCardChartData(flag));
 }
 
+// The engine hands a new object for every read of a result; the result's
+// `id` says whether it is the same chart.
+TEST(ProfileColumnData, EngineResultsCompareByTheirIdOnly)
+{
+    const ProfileColumnData fresh("price", CastableType::Double());
+    EXPECT_EQ(fresh, ProfileColumnData("price", CastableType::Double()));
+    EXPECT_NE(fresh, ProfileColumnData("price", CastableType::BigInt()));
+
+    ProfileColumnData a = fresh;
+    ProfileColumnData b = fresh;
+    a.binnedDistribution = histogram(7);
+    b.binnedDistribution = histogram(7, 9); // another object, other bins, the same result id
+    a.qqBinnedDistribution = histogram(8);
+    b.qqBinnedDistribution = histogram(8);
+    a.timeDistribution = buckets(9);
+    b.timeDistribution = buckets(9);
+    ASSERT_NE(a.binnedDistribution, b.binnedDistribution) << "distinct objects";
+    EXPECT_EQ(a, b);
+    EXPECT_TRUE(drawsSameChart(a, b));
+
+    b.binnedDistribution = histogram(70);
+    EXPECT_NE(a, b) << "a new result";
+    EXPECT_FALSE(drawsSameChart(a, b));
+    b.binnedDistribution.reset();
+    EXPECT_NE(a, b) << "a result against none";
+    b.binnedDistribution = histogram(7);
+    b.timeDistribution = buckets(90);
+    EXPECT_NE(a, b);
+    b.timeDistribution = buckets(9);
+
+    a.overlayDistributions = {ProfileDistributionOverlay::uniform, ProfileDistributionOverlay::normal};
+    b.overlayDistributions = {ProfileDistributionOverlay::normal, ProfileDistributionOverlay::uniform};
+    EXPECT_EQ(a, b) << "overlays are a set";
+    a.frequencyEntries = {{"x", 2}, {"y", 1}};
+    b.frequencyEntries = {{"y", 1}, {"x", 2}};
+    EXPECT_NE(a, b) << "frequencies are in order";
+}
+
 TEST(ProfileCardChart, TypesReadAsWords)
 {
     EXPECT_EQ(columnTypeTitle(CastableType(CastableTypeId::BigInt)), QStringLiteral("Whole number (64-bit)"));

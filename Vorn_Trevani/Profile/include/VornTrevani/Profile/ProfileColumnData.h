@@ -4,8 +4,9 @@
 // draws, and the user's chart choices for it. A value: a writer takes a
 // copy, changes it and stores it back under the column name.
 //
-// Equality compares every field; the engine's distributions compare by
-// identity (the same result object), never by content, so an unchanged
+// Equality compares every field; the engine's distributions compare by the
+// engine's `id` of their result, never by content nor by object: the same
+// result read again into a new object is the same chart, so an unchanged
 // chart costs no reload.
 
 #include "VornTrevani/DistributionCharts/DistributionOverlayCurve.h"
@@ -33,6 +34,14 @@ struct FrequencyEntry {
     int64_t count = 0;
     friend bool operator==(const FrequencyEntry&, const FrequencyEntry&) = default;
 };
+
+// Two of the engine's results are the same when both are absent or both
+// carry the same `id` (the engine's identifier of the result).
+[[nodiscard]] bool sameEngineResult(const ValueCountsColumnPtr& a, const ValueCountsColumnPtr& b);
+[[nodiscard]] bool sameEngineResult(
+    const std::shared_ptr<const BinnedDistributionColumn>& a, const std::shared_ptr<const BinnedDistributionColumn>& b);
+[[nodiscard]] bool sameEngineResult(
+    const std::shared_ptr<const TimeValueCountsColumn>& a, const std::shared_ptr<const TimeValueCountsColumn>& b);
 
 struct ProfileColumnData {
     ProfileColumnData(std::string name, CastableType type);
@@ -75,7 +84,7 @@ struct ProfileColumnData {
     // distributions and chart choices kept (a new profile run starts).
     [[nodiscard]] ProfileColumnData withoutFigures() const;
 
-    friend bool operator==(const ProfileColumnData&, const ProfileColumnData&) = default;
+    friend bool operator==(const ProfileColumnData& a, const ProfileColumnData& b);
 };
 
 } // namespace vorn
