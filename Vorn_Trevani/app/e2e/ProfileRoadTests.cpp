@@ -215,8 +215,8 @@ TEST_F(ProfileRoad, VisualizeProfileSummaryAlertsCardsAndTheSheets)
     ASSERT_TRUE(processEventsUntil([&] { return (list = visibleTopLevel<ProfileCasesDialog>()) != nullptr; }, timeoutMs));
     EXPECT_EQ(list->table()->rowCount(), 20);
     screenshot("3-cases", list);
-    // A case's status icon tells its status in a popover.
-    auto* status = qobject_cast<QToolButton*>(list->table()->cellWidget(0, 4));
+    // A case's status icon, first in its row, tells its status in a popover.
+    QToolButton* status = list->statusButton(0);
     ASSERT_TRUE(status);
     click(status);
     ASSERT_TRUE(processEventsUntil([&] { return list->statusPopover() && list->statusPopover()->isVisible(); }, timeoutMs))

@@ -1,12 +1,16 @@
 #include "VornTrevani/ProfileViews/ProfileCaseSheets.h"
 
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
+#include "VornTrevani/Profile/ProfileText.h"
+
+#include <QApplication>
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -28,16 +32,21 @@ QString statusText(ProfileCaseRow::Status status)
     return QDialog::tr("Not Included");
 }
 
-QColor statusColor(ProfileCaseRow::Status status)
+// The status's tint: green, red and orange for what happened; the secondary
+// and tertiary label colours (the text colour at 50 % and 26 %) for a case
+// still to run and one the profile does not run.
+QColor statusColor(ProfileCaseRow::Status status, const QPalette& palette)
 {
     switch (status) {
     case ProfileCaseRow::Status::completed: return QColor(52, 199, 89);
     case ProfileCaseRow::Status::failed: return QColor(255, 59, 48);
     case ProfileCaseRow::Status::cancelled: return QColor(255, 149, 0);
-    case ProfileCaseRow::Status::pending: return QColor(0, 122, 255);
+    case ProfileCaseRow::Status::pending:
     case ProfileCaseRow::Status::notIncluded: break;
     }
-    return QColor(142, 142, 147);
+    QColor label = palette.color(QPalette::WindowText);
+    label.setAlphaF(status == ProfileCaseRow::Status::pending ? 0.5f : 0.26f);
+    return label;
 }
 
 QTableWidgetItem* item(const QString& text)
@@ -72,11 +81,85 @@ QString statusSymbol(ProfileCaseRow::Status status)
     switch (status) {
     case ProfileCaseRow::Status::completed: return QStringLiteral("checkmark.circle.fill");
     case ProfileCaseRow::Status::failed: return QStringLiteral("xmark.circle.fill");
-    case ProfileCaseRow::Status::cancelled: return QStringLiteral("xmark.octagon.fill");
+    case ProfileCaseRow::Status::cancelled: return QStringLiteral("slash.circle");
     case ProfileCaseRow::Status::pending: return QStringLiteral("circle");
     case ProfileCaseRow::Status::notIncluded: break;
     }
-    return QStringLiteral("minus");
+    return QStringLiteral("minus.circle");
+}
+
+// A case's category as a pill: the category's colour at 15 % under its
+// title, a hairline of it at 50 % around, the title in the colour itself.
+class CategoryPill final : public QWidget {
+public:
+    static constexpr QSize pillSize{84, 20};
+
+    CategoryPill(const QString& title, const QColor& color, QWidget* parent)
+        : QWidget(parent)
+        , m_title(title)
+        , m_color(color)
+    {
+        setObjectName(QStringLiteral("ProfileCaseCategoryPill"));
+        setFixedSize(pillSize);
+        setAccessibleName(title);
+        setToolTip(title);
+        m_font = font();
+        m_font.setPixelSize(10);
+        m_font.setWeight(QFont::DemiBold);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = m_color;
+        fill.setAlphaF(0.15f);
+        QColor border = m_color;
+        border.setAlphaF(0.5f);
+        QPen pen(border);
+        pen.setWidthF(0.5);
+        painter.setPen(pen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 4, 4);
+        painter.setFont(m_font);
+        painter.setPen(m_color);
+        // 8 points from each side, or 4 where the title needs them (this
+        // system's fonts run wider than the ones the pill was sized for).
+        const QFontMetrics metrics(m_font);
+        const int inset = metrics.horizontalAdvance(m_title) <= width() - 16 ? 8 : 4;
+        const QRect inside = rect().adjusted(inset, 0, -inset, 0);
+        painter.drawText(inside, Qt::AlignCenter, metrics.elidedText(m_title, Qt::ElideRight, inside.width()));
+    }
+
+private:
+    QString m_title;
+    QColor m_color;
+    QFont m_font;
+};
+
+// A cell widget holding one control in its middle.
+QWidget* centred(QWidget* control, QWidget* parent)
+{
+    auto* cell = new QWidget(parent);
+    auto* layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(control, 0, Qt::AlignCenter);
+    return cell;
+}
+
+// A text cell of the cases list: 13 points, its own text as tool tip.
+QTableWidgetItem* caseText(const QString& text, QFont::Weight weight, const QColor& color)
+{
+    QTableWidgetItem* cell = item(text);
+    cell->setFlags(Qt::ItemIsEnabled);
+    cell->setToolTip(text);
+    QFont font = QApplication::font();
+    font.setPixelSize(13);
+    font.setWeight(weight);
+    cell->setFont(font);
+    cell->setForeground(color);
+    return cell;
 }
 
 // The search of both sheets: a row stays when the trimmed, lower-cased
@@ -125,44 +208,60 @@ ProfileCasesDialog::ProfileCasesDialog(const std::vector<ProfileCaseRow>& rows, 
     setWindowTitle(tr("Profile Cases"));
     resize(900, 550);
     setMinimumSize(700, 400);
-    m_table = makeTable(this, {tr("Case"), tr("Category"), tr("Scope"), tr("Cost"), tr("Status"), tr("Details")},
+    // The status icon first, then what the case is: its name, category,
+    // the kind of column it reads and what it does.
+    m_table = makeTable(this,
+        {QString(), profileText("profile.cases.column.name", "Name"), profileText("profile.cases.column.category", "Category"),
+            profileText("profile.cases.column.dataType", "Data Type"),
+            profileText("profile.cases.column.description", "Description")},
         tr("Profile cases"));
+    // A row is read, never chosen: its status icon is its one control (the
+    // keyboard goes from the search to the icons).
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setFocusPolicy(Qt::NoFocus);
+    m_table->verticalHeader()->setDefaultSectionSize(44);
+    QHeaderView& header = *m_table->horizontalHeader();
+    header.setSectionsMovable(false);
+    header.setMinimumSectionSize(32);
+    header.setSectionResizeMode(StatusColumn, QHeaderView::Fixed);
+    header.resizeSection(StatusColumn, 32);
+    header.resizeSection(NameColumn, 180);
+    header.resizeSection(CategoryColumn, 100);
+    header.resizeSection(DataTypeColumn, 100);
+    header.resizeSection(DescriptionColumn, 350);
+    const QColor label = palette().color(QPalette::WindowText);
+    QColor secondary = label;
+    secondary.setAlphaF(0.5f);
     m_table->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const ProfileCaseRow& row = rows[static_cast<size_t>(r)];
-        QTableWidgetItem* name = item(row.descriptor.name);
-        name->setToolTip(row.descriptor.summary);
-        m_table->setItem(r, 0, name);
-        m_table->setItem(r, 1, categoryItem(row.descriptor.category));
-        m_table->setItem(r, 2, item(title(row.descriptor.dataScope)));
-        m_table->setItem(r, 3, item(title(row.descriptor.intensity)));
-        // The cell's text is its icon button's: the item only carries the
-        // status for assistive tools, so the two never draw over each other.
-        QTableWidgetItem* status = item(QString());
-        status->setData(Qt::AccessibleTextRole, statusText(row.status));
-        m_table->setItem(r, 4, status);
-        // The status's icon tells it in a popover, with a failure's error.
+        // The status's icon tells it in a popover, with a failure's error
+        // (or why a case the profile never runs is left out).
         auto* icon = new QToolButton(m_table);
         icon->setObjectName(QStringLiteral("ProfileCaseStatusButton"));
         icon->setAutoRaise(true);
-        icon->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        icon->setIcon(symbolIcon(statusSymbol(row.status), statusColor(row.status), QSize(16, 16)));
-        icon->setText(statusText(row.status));
+        icon->setFixedSize(20, 20);
+        icon->setIconSize(QSize(16, 16));
+        icon->setIcon(symbolIcon(statusSymbol(row.status), statusColor(row.status, palette()), QSize(16, 16)));
+        icon->setProperty("symbolName", statusSymbol(row.status));
         icon->setAccessibleName(statusText(row.status));
-        connect(icon, &QToolButton::clicked, this, [this, icon, row] {
-            showStatusPopover(icon, statusText(row.status), row.status == ProfileCaseRow::Status::failed
-                    ? std::optional<QString>(row.detail.value_or(tr("The case failed without an error message.")))
-                    : row.detail);
-        });
-        m_table->setCellWidget(r, 4, icon);
+        icon->setToolTip(statusText(row.status));
+        std::optional<QString> detail = row.detail;
+        if (row.status == ProfileCaseRow::Status::failed && !detail)
+            detail = tr("The case failed without an error message.");
+        if (row.status == ProfileCaseRow::Status::notIncluded && !detail)
+            detail = row.descriptor.exclusionReason;
+        connect(icon, &QToolButton::clicked, this,
+            [this, icon, status = row.status, detail] { showStatusPopover(icon, statusText(status), detail); });
+        m_table->setCellWidget(r, StatusColumn, centred(icon, m_table));
+        m_table->setItem(r, NameColumn, caseText(row.descriptor.name, QFont::Medium, label));
+        m_table->setCellWidget(r, CategoryColumn,
+            centred(new CategoryPill(title(row.descriptor.category), QColor(colorName(row.descriptor.category)), m_table), m_table));
+        m_table->setItem(r, DataTypeColumn, caseText(title(row.descriptor.dataScope), QFont::Normal, secondary));
+        m_table->setItem(r, DescriptionColumn, caseText(row.descriptor.summary, QFont::Normal, secondary));
         m_texts.push_back({row.descriptor.name, title(row.descriptor.category), title(row.descriptor.dataScope),
             row.descriptor.summary});
-        const QString detail = row.detail ? *row.detail : row.descriptor.exclusionReason.value_or(row.descriptor.summary);
-        QTableWidgetItem* details = item(detail);
-        details->setToolTip(detail);
-        m_table->setItem(r, 5, details);
     }
-    m_table->resizeColumnsToContents();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(tr("Done"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::accept);
@@ -184,6 +283,12 @@ ProfileCasesDialog::ProfileCasesDialog(const std::vector<ProfileCaseRow>& rows, 
     layout->addWidget(buttons);
 }
 
+QToolButton* ProfileCasesDialog::statusButton(int row) const
+{
+    QWidget* cell = m_table->cellWidget(row, StatusColumn);
+    return cell ? cell->findChild<QToolButton*>(QStringLiteral("ProfileCaseStatusButton")) : nullptr;
+}
+
 void ProfileCasesDialog::showStatusPopover(QWidget* anchor, const QString& status, const std::optional<QString>& detail)
 {
     // One at a time: another icon's click closes the one shown.
@@ -198,6 +303,7 @@ void ProfileCasesDialog::showStatusPopover(QWidget* anchor, const QString& statu
     layout->setSpacing(4);
     auto* title = new QLabel(status, popover);
     QFont bold = title->font();
+    bold.setPixelSize(13);
     bold.setWeight(QFont::DemiBold);
     title->setFont(bold);
     layout->addWidget(title);
@@ -207,6 +313,9 @@ void ProfileCasesDialog::showStatusPopover(QWidget* anchor, const QString& statu
         text->setWordWrap(true);
         text->setTextFormat(Qt::PlainText);
         text->setForegroundRole(QPalette::PlaceholderText);
+        QFont small = text->font();
+        small.setPixelSize(12);
+        text->setFont(small);
         layout->addWidget(text);
     }
     popover->setFixedWidth(detail ? 260 : 180);

@@ -269,8 +269,9 @@ void ProfilePageView::buildHeader()
 {
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("ProfileTitle"));
+    // 24 points bold over a 14-point subtitle (points as pixels at 96 dpi).
     QFont titleFont = m_title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
+    titleFont.setPixelSize(24);
     titleFont.setWeight(QFont::Bold);
     m_title->setFont(titleFont);
     m_title->setTextFormat(Qt::PlainText);
@@ -292,14 +293,21 @@ void ProfilePageView::buildHeader()
     m_subtitle = new QLabel(tr("Profiling Report"), this);
     m_subtitle->setObjectName(QStringLiteral("ProfileSubtitle"));
     m_subtitle->setForegroundRole(QPalette::PlaceholderText);
+    QFont subtitleFont = m_subtitle->font();
+    subtitleFont.setPixelSize(14);
+    subtitleFont.setWeight(QFont::Normal);
+    m_subtitle->setFont(subtitleFont);
     m_status = new QLabel(this);
     m_status->setForegroundRole(QPalette::PlaceholderText);
     m_stale = new QLabel(tr("Stale"), this);
     m_stale->setObjectName(QStringLiteral("ProfileStale"));
     m_stale->setToolTip(tr("Profile results are out of date \u2014 re-run to refresh."));
+    // White semibold on the system's orange, rounded by 8, the text inset 8
+    // at the sides and 3 above and below (a border of the same orange, one
+    // of those points, is what rounds the background off).
     m_stale->setStyleSheet(QStringLiteral(
-        "QLabel { color: rgb(200,110,0); background: rgba(255,149,0,38); border: 1px solid rgba(255,149,0,128);"
-        " border-radius: 4px; padding: 1px 6px; font-size: 10px; font-weight: 600; }"));
+        "QLabel { color: white; background: rgb(255,149,0); border: 1px solid rgb(255,149,0);"
+        " border-radius: 8px; padding: 2px 7px; font-size: 10px; font-weight: 600; }"));
     m_rerun = new QPushButton(tr("Re-run Profile"), this);
     m_stop = new QPushButton(tr("Stop"), this);
     m_cases = new QPushButton(tr("View Profile Cases\u2026"), this);
@@ -314,7 +322,7 @@ void ProfilePageView::buildHeader()
     header->setSpacing(8);
     header->addWidget(m_title, 1);
     header->addWidget(m_goToFrame);
-    header->addWidget(m_stale);
+    header->addWidget(m_stale, 0, Qt::AlignVCenter);
     header->addWidget(m_status);
     header->addWidget(m_stop);
     header->addWidget(m_rerun);

@@ -19,12 +19,14 @@
 #include "VornTrevani/ProfileViews/QQChartView.h"
 #include "VornTrevani/ProfileViews/ColumnTypeDonut.h"
 #include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
+#include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include <QDir>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLineEdit>
 #include <QLocale>
@@ -40,6 +42,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <VornCore/Foundation/UndoManager.h>
+#include <VornCore/Transforms/FilterTransform.h>
+#include <VornCore/Filters/FilterRule.h>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -220,6 +225,52 @@ TEST_F(ProfilePage, ProfilesWhenShownAndJumpsFromAnAlertToItsCard)
     EXPECT_EQ(page.shownColumns().size(), 6u);
 }
 
+// The header as drawn: a 24-point bold name over a 14-point subtitle, and,
+// once the frame changed under its profile, the "Stale" chip: white
+// semibold 10-point text on solid orange, rounded by 8.
+TEST_F(ProfilePage, TheHeaderDrawsItsTitleAndTheStaleChipAtTheirSizes)
+{
+    const auto frame = settledFrame();
+    const auto shown = profiledPage(frame);
+    ProfilePageView& page = *shown;
+    const QFontInfo title(page.titleLabel()->font());
+    EXPECT_EQ(title.pixelSize(), 24);
+    EXPECT_TRUE(title.bold());
+    const QFontInfo subtitle(page.subtitleLabel()->font());
+    EXPECT_EQ(subtitle.pixelSize(), 14);
+    EXPECT_FALSE(subtitle.bold());
+    EXPECT_GE(page.subtitleLabel()->height(), page.subtitleLabel()->sizeHint().height());
+
+    UndoManager undo;
+    frame->flowDataFrame()->addTransform(
+        FilterTransform({FilterRule{"id", ComparisonOperator::GREATER_THAN, {AnyDatabaseValue(int64_t(3))}}}), &undo);
+    QLabel& chip = *page.staleChip();
+    ASSERT_TRUE(processEventsUntil([&] { return chip.isVisible(); }));
+    drainEvents();
+    const QFontInfo chipFont(chip.font());
+    EXPECT_EQ(chipFont.pixelSize(), 10);
+    EXPECT_EQ(chipFont.weight(), QFont::DemiBold);
+    EXPECT_GE(chip.width(), chip.sizeHint().width()) << "the word shows whole";
+    EXPECT_EQ(chip.height(), chip.sizeHint().height()) << "as tall as its word and insets, not the header's line";
+    EXPECT_GE(chip.height(), chip.fontMetrics().height() + 6) << "3 above and below";
+    // As it shows over the header.
+    const QImage drawn = chip.parentWidget()->grab(chip.geometry()).toImage();
+    const QColor orange(255, 149, 0);
+    const auto isOrange = [&](QPoint at) {
+        const QColor c = drawn.pixelColor(at);
+        return std::abs(c.red() - orange.red()) < 8 && std::abs(c.green() - orange.green()) < 8 && std::abs(c.blue() - orange.blue()) < 8;
+    };
+    EXPECT_TRUE(isOrange(QPoint(3, drawn.height() / 2))) << "solid orange behind the text";
+    EXPECT_FALSE(isOrange(QPoint(0, 0))) << "the corners are rounded off";
+    int white = 0;
+    for (int x = 6; x < drawn.width() - 6; ++x)
+        for (int y = 3; y < drawn.height() - 3; ++y)
+            white += drawn.pixelColor(x, y).lightness() > 240;
+    EXPECT_GT(white, 10) << "the word is drawn in white";
+    save(page, "profile-header-stale.png");
+    undo.undo();
+}
+
 TEST_F(ProfilePage, NewNumbersCrossFadeOnlyTheChangedStatistics)
 {
     ProfileStatsTable table;
@@ -286,14 +337,12 @@ TEST_F(ProfilePage, TheSheetsListTheCasesAndRunTheChosenOnesInOrder)
     auto* cases = casesSheet(page);
     ASSERT_TRUE(cases);
     EXPECT_EQ(cases->table()->rowCount(), 20);
-    // A status shows once, as its icon button's text (no item text under it).
-    auto* status = qobject_cast<QToolButton*>(cases->table()->cellWidget(0, 4));
-    auto* notIncluded = qobject_cast<QToolButton*>(cases->table()->cellWidget(9, 4));
+    // A status is its icon, named for assistive technology.
+    QToolButton* status = cases->statusButton(0);
+    QToolButton* notIncluded = cases->statusButton(9);
     ASSERT_TRUE(status && notIncluded);
-    EXPECT_EQ(status->text(), QStringLiteral("Completed"));
-    EXPECT_EQ(notIncluded->text(), QStringLiteral("Not Included"));
-    EXPECT_TRUE(cases->table()->item(0, 4)->text().isEmpty());
-    EXPECT_EQ(cases->table()->item(0, 4)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("Completed"));
+    EXPECT_EQ(status->accessibleName(), QStringLiteral("Completed"));
+    EXPECT_EQ(notIncluded->accessibleName(), QStringLiteral("Not Included"));
     // A status icon tells its status in a popover (narrow without details).
     QTest::mouseClick(status, Qt::LeftButton);
     ASSERT_TRUE(cases->statusPopover());
@@ -347,7 +396,7 @@ TEST_F(ProfilePage, TheSheetsAreWalkedAndEscapeClosesThem)
     EXPECT_EQ(controlsWithoutHumanNames({cases}), QStringList());
     EXPECT_EQ(shortcutsBoundTwice(cases), QStringList());
     EXPECT_EQ(shortcutsTheDesktopKeeps(cases), QStringList());
-    auto* status = qobject_cast<QToolButton*>(cases->table()->cellWidget(0, 4));
+    QToolButton* status = cases->statusButton(0);
     ASSERT_TRUE(status);
     status->setFocus();
     QTest::keyClick(status, Qt::Key_Space);
@@ -447,6 +496,92 @@ TEST_F(ProfilePage, TheCorrelationTileRunsThenShowsItsResultOrSaysItHasNone)
     // The chart keeps the heatmap it had.
     ASSERT_TRUE(tile.heatmapSpec());
     EXPECT_EQ(tile.heatmapSpec()->data.rowCount(), 4u);
+}
+
+namespace {
+
+// The pixels of an image something is drawn on, whatever its colour.
+std::vector<bool> shapeOf(const QPixmap& pixmap)
+{
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    std::vector<bool> drawn;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            drawn.push_back(qAlpha(image.pixel(x, y)) > 0);
+    return drawn;
+}
+
+} // namespace
+
+// The cases list as a person reads it: each row leads with its status icon,
+// then the case's name, its category as a pill, the kind of column it reads
+// and what it does; a click on a row selects nothing.
+TEST(ProfileCasesList, TheStatusLeadsEachRowAndNoRowIsEverSelected)
+{
+    using Status = ProfileCaseRow::Status;
+    const auto& catalogue = ProfileCaseDescriptor::catalogue();
+    const std::vector<std::pair<Status, QString>> statuses {{Status::completed, QStringLiteral("checkmark.circle.fill")},
+        {Status::failed, QStringLiteral("xmark.circle.fill")}, {Status::cancelled, QStringLiteral("slash.circle")},
+        {Status::pending, QStringLiteral("circle")}, {Status::notIncluded, QStringLiteral("minus.circle")}};
+    std::vector<ProfileCaseRow> rows;
+    for (size_t i = 0; i < statuses.size(); ++i)
+        rows.push_back({catalogue[i], statuses[i].first, std::nullopt});
+    QWidget window;
+    window.resize(1000, 700);
+    window.show();
+    ProfileCasesDialog sheet(rows, &window);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    QTableWidget& table = *sheet.table();
+
+    QStringList headers;
+    for (int column = 0; column < table.columnCount(); ++column)
+        headers << table.horizontalHeaderItem(column)->text();
+    EXPECT_EQ(headers, (QStringList {QString(), "Name", "Category", "Data Type", "Description"}));
+    EXPECT_EQ(table.columnWidth(ProfileCasesDialog::StatusColumn), 32);
+
+    for (int row = 0; row < int(rows.size()); ++row) {
+        const QString what = statuses[size_t(row)].second;
+        QToolButton* status = sheet.statusButton(row);
+        ASSERT_TRUE(status) << what.toStdString();
+        EXPECT_TRUE(status->isVisible());
+        EXPECT_EQ(status->size(), QSize(20, 20));
+        EXPECT_TRUE(status->text().isEmpty()) << "the icon alone";
+        const QRect cell = table.visualRect(table.model()->index(row, ProfileCasesDialog::StatusColumn));
+        const QPoint offCentre = status->mapTo(table.viewport(), status->rect().center()) - cell.center();
+        EXPECT_LE(offCentre.manhattanLength(), 2) << what.toStdString() << " stands in the middle of its cell";
+        EXPECT_EQ(shapeOf(status->icon().pixmap(QSize(16, 16))), shapeOf(symbolPixmap(what, QSize(16, 16), Qt::black)))
+            << "row " << row << " shows " << what.toStdString();
+
+        QWidget* pill = table.cellWidget(row, ProfileCasesDialog::CategoryColumn)
+                            ->findChild<QWidget*>(QStringLiteral("ProfileCaseCategoryPill"));
+        ASSERT_TRUE(pill);
+        EXPECT_TRUE(pill->isVisible());
+        EXPECT_EQ(pill->size(), QSize(84, 20));
+        // Its middle is the category's colour over the row.
+        const QColor inside = pill->grab().toImage().pixelColor(3, 10);
+        const QColor category(colorName(rows[size_t(row)].descriptor.category));
+        EXPECT_NEAR(inside.hueF(), category.hueF(), 0.08) << what.toStdString();
+
+        EXPECT_EQ(table.item(row, ProfileCasesDialog::NameColumn)->text(), rows[size_t(row)].descriptor.name);
+        EXPECT_EQ(table.item(row, ProfileCasesDialog::DataTypeColumn)->text(), title(rows[size_t(row)].descriptor.dataScope));
+        EXPECT_EQ(table.item(row, ProfileCasesDialog::DescriptionColumn)->text(), rows[size_t(row)].descriptor.summary);
+    }
+
+    // Every category's title fits a pill, whole.
+    QFont pillFont = sheet.font();
+    pillFont.setPixelSize(10);
+    pillFont.setWeight(QFont::DemiBold);
+    for (const ProfileCaseCategory category : allProfileCaseCategories)
+        EXPECT_LE(QFontMetrics(pillFont).horizontalAdvance(title(category)), 84 - 8) << title(category).toStdString();
+
+    // A click on a row's name or description, or a key, selects nothing.
+    for (int column : {int(ProfileCasesDialog::NameColumn), int(ProfileCasesDialog::DescriptionColumn)})
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(table.model()->index(1, column)).center());
+    table.setFocus();
+    QTest::keyClick(&table, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_TRUE(table.selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_FALSE(sheet.statusPopover()) << "only the icon opens the popover";
 }
 
 // The profile's page registers its kind of tab with it: a frame's profile tab

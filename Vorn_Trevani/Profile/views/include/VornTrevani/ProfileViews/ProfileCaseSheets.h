@@ -1,7 +1,8 @@
 #pragma once
 // The two sheets of a profile tab: the list of every catalogue case with
-// what happened to it in the frame's latest run (a snapshot; a row's status
-// icon tells the status, and a failure's error, in a popover), and the
+// what happened to it in the frame's latest run (a snapshot; the status
+// icon leads each row and tells the status, a failure's error or why a
+// case is never run, in a popover; rows are read, never selected), and the
 // choice of the default cases to run, every case ticked at first, with the
 // count of those ticked. Both filter their rows by a search (name,
 // category, scope, summary and, for the choice, cost) and say when none
@@ -23,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QTableWidget;
 class QPushButton;
+class QToolButton;
 
 namespace vorn {
 
@@ -30,7 +32,11 @@ class ProfileCasesDialog final : public QDialog {
     Q_OBJECT
 
 public:
+    enum Column { StatusColumn, NameColumn, CategoryColumn, DataTypeColumn, DescriptionColumn };
+
     explicit ProfileCasesDialog(const std::vector<ProfileCaseRow>& rows, QWidget* parent = nullptr);
+    // The status icon of a row (a 20 × 20 button in the first column).
+    [[nodiscard]] QToolButton* statusButton(int row) const;
     [[nodiscard]] QTableWidget* table() const noexcept { return m_table; }
     [[nodiscard]] QLineEdit* searchField() const noexcept { return m_search; }
     [[nodiscard]] QLabel* noMatchesLabel() const noexcept { return m_noMatches; }
