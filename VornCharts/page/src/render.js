@@ -1051,9 +1051,26 @@ function drawMark(doc, host, g, defs, root, scene, table, mark) {
     const bw = bandwidth(category);
     const foot = horizontal ? plot.x : plot.y + plot.height;
     const base = mark.type === 'bar' ? position(along, valueOf(horizontal ? mark.x0 : mark.y0, table, 0) ?? 0) ?? foot : null;
+    // An upright bar given an interval on x (x0 to x1, no x) spans it rather
+    // than a band around x; a bar of constants alone (a histogram's null
+    // bar beside its domain) is one bar, however long the table.
+    const interval = mark.type === 'bar' && !horizontal && !mark.x && mark.x0 && mark.x1;
+    const constant = mark.type === 'bar' && ['x', 'y', 'x0', 'x1'].every((k) => !mark[k] || mark[k].type !== 'field');
+    const spans = [];
+    if (interval) {
+      for (let r = 0; r < Math.max(n, 1); r += 1) {
+        const a = position(scene.x, valueOf(mark.x0, table, r));
+        const b = position(scene.x, valueOf(mark.x1, table, r));
+        spans[r] = a === null || b === null ? null : [Math.min(a, b), Math.abs(b - a)];
+        xs[r] = spans[r] ? spans[r][0] + spans[r][1] / 2 : null;
+        if (r >= n) ys[r] = position(scene.y, valueOf(mark.y, table, r));
+      }
+    } else if (constant && n === 0) {
+      xs[0] = position(scene.x, valueOf(mark.x, table, 0)); ys[0] = position(scene.y, valueOf(mark.y, table, 0));
+    }
     // Stacks grow away from the baseline, positive and negative values apart,
     // in the series' order.
-    const rows = [...Array(n).keys()];
+    const rows = constant ? [0] : [...Array(n).keys()];
     if (series?.layout === 'stacked') rows.sort((a, b) => series.index(a) - series.index(b) || a - b);
     const stack = new Map();
     for (const r of rows) {
@@ -1063,7 +1080,7 @@ function drawMark(doc, host, g, defs, root, scene, table, mark) {
         const bh = bandwidth(scene.y);
         rect = { x: xs[r] - bw / 2, y: ys[r] - bh / 2, width: bw, height: bh };
       } else {
-        let c0 = at[r] - bw / 2; let cw = bw; let v0 = base; let v1 = to[r];
+        let c0 = interval ? spans[r][0] : at[r] - bw / 2; let cw = interval ? spans[r][1] : bw; let v0 = base; let v1 = to[r];
         if (series?.layout === 'grouped' && series.domain.length > 1) {
           cw = bw / series.domain.length;
           c0 += series.index(r) * cw;

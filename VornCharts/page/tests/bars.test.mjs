@@ -124,3 +124,35 @@ test('the value axis ends on a tick at or above the tallest bar', () => {
     }
   }
 });
+
+// A histogram's null bar: constants only, an interval on x just past the
+// domain (in the room the x axis's inset keeps), as tall as the nulls.
+test('a bar of an interval on x spans it, and a bar of constants is drawn once', () => {
+  const histogram = [
+    { name: 'hist-x', kind: 'numeric', values: [0, 2, 4, 6, 8, 10] },
+    { name: 'hist-y', kind: 'numeric', values: [3, 5, 2, 4, 1, 0] },
+  ];
+  const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>');
+  const host = dom.window.document.getElementById('chart-host');
+  const value = (v) => ({ type: 'value', value: v });
+  const nulls = { type: 'bar', id: 'null-bar', zIndex: 14, visible: true, y: value(4), x0: value(10.2), x1: value(10.4), y0: value(0),
+    fill: { type: 'constant', color: { r: 0.56, g: 0.56, b: 0.58, a: 0.6 } } };
+  const items = [
+    axis('x-axis', 'bottom', { scaleType: 'linear', domain: { type: 'fixed', min: 0, max: 10 }, inset: { top: 0, right: 10, bottom: 0, left: 0 } }),
+    axis('y-axis', 'right', { scaleType: 'linear' }),
+    { type: 'area', id: 'hist-area', zIndex: 10, visible: true, x: field('hist-x'), y: field('hist-y') },
+    nulls,
+  ];
+  const scene = render(host, { margin: { top: 4, right: 36, bottom: 16, left: 4 }, items }, tableFromSpec({ columns: histogram }), { width: 400, height: 200 });
+  const drawnBars = [...host.querySelectorAll('svg[data-item="null-bar"] path[data-row]')];
+  assert.equal(drawnBars.length, 1, 'one bar, not one per row of the table');
+  const bar = scene.points.filter((p) => p.markId === 'null-bar').map((p) => p.rect);
+  assert.equal(bar.length, 1);
+  near(bar[0].x, scene.x.scale(10.2), 'it starts at x0');
+  near(bar[0].width, scene.x.scale(10.4) - scene.x.scale(10.2), 'it ends at x1');
+  assert.ok(bar[0].width > 0 && bar[0].height > 0, 'it has an area to see');
+  assert.ok(bar[0].x >= scene.x.scale(10), 'beside the domain');
+  assert.ok(bar[0].x + bar[0].width <= 400, 'inside the chart');
+  near(bar[0].y + bar[0].height, scene.y.scale(0), 'it stands on 0');
+  near(bar[0].y, scene.y.scale(4), 'as tall as its count');
+});
