@@ -33,6 +33,13 @@ void DateInputField::setSuggestionsEnabled(bool enabled)
         hidePanel();
 }
 
+void DateInputField::setSuggestionsKeepClearOf(const QList<QWidget*>& widgets)
+{
+    m_keepClear.clear();
+    for (QWidget* widget : widgets)
+        m_keepClear.append(widget);
+}
+
 void DateInputField::setNaturalLanguageParser(std::shared_ptr<const NaturalLanguageDateParsing> parser)
 {
     m_naturalLanguageParser = std::move(parser);
@@ -74,7 +81,7 @@ void DateInputField::updateSuggestions()
         m_panel = new DateSuggestionPanel(this);
         connect(m_panel, &DateSuggestionPanel::suggestionChosen, this, &DateInputField::acceptSuggestion);
     }
-    m_panel->update(suggestions, this);
+    m_panel->update(suggestions, this, m_keepClear);
 }
 
 void DateInputField::acceptSuggestion(const DateInputSuggestion& suggestion)

@@ -6,8 +6,11 @@
 #include <QFontDatabase>
 #include <QListWidget>
 #include <QPainter>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vorn::editor {
 
@@ -84,6 +87,9 @@ DateSuggestionPanel::DateSuggestionPanel(QWidget* field)
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setUniformItemSizes(true);
+    // As short as its rows: the list's own minimum would make a panel of one
+    // reading as tall as three, over what lies beyond it.
+    m_list->setMinimumHeight(rowHeight);
     // A click chooses at once, also in an inactive window.
     connect(m_list, &QListWidget::itemPressed, this, [this](QListWidgetItem* item) {
         m_list->setCurrentItem(item);
@@ -101,7 +107,29 @@ int DateSuggestionPanel::panelHeight(size_t rows)
     return int(std::min(rows, size_t(maximumVisibleRows))) * rowHeight + 2 * contentPadding;
 }
 
-void DateSuggestionPanel::update(const std::vector<DateInputSuggestion>& suggestions, QWidget* field)
+QRect DateSuggestionPanel::placement(const QRect& field, const QSize& size, const QRect& screen, const QList<QRect>& keepClear)
+{
+    constexpr int gap = 4;
+    const QRect below(QPoint(field.left(), field.bottom() + 1 + gap), size);
+    const QRect above(QPoint(field.left(), field.top() - gap - size.height()), size);
+    // Beside: right of the field and of what is kept clear (the field's
+    // neighbours reach as far as its own row's controls do).
+    int right = field.right();
+    for (const QRect& kept : keepClear)
+        right = std::max(right, kept.right());
+    const QRect beside(QPoint(right + 1 + gap, field.top()), size);
+    for (const QRect& candidate : {below, above, beside}) {
+        const bool onScreen = screen.isNull() || screen.contains(candidate);
+        const bool clear = std::none_of(keepClear.begin(), keepClear.end(),
+            [&](const QRect& kept) { return kept.intersects(candidate); });
+        if (onScreen && clear)
+            return candidate;
+    }
+    return below;
+}
+
+void DateSuggestionPanel::update(const std::vector<DateInputSuggestion>& suggestions, QWidget* field,
+    const QList<QPointer<QWidget>>& keepClear)
 {
     if (!field || !field->window() || !field->isVisible())
         return;
@@ -117,8 +145,15 @@ void DateSuggestionPanel::update(const std::vector<DateInputSuggestion>& suggest
         item->setToolTip(suggestion.canonicalValue);
     }
     m_list->setCurrentRow(0);
-    const QPoint below = field->mapToGlobal(QPoint(0, field->height() + 4));
-    setGeometry(QRect(below, QSize(std::max(minimumWidth, field->width()), panelHeight(suggestions.size()))));
+    QList<QRect> kept;
+    for (const QPointer<QWidget>& widget : keepClear)
+        if (widget && widget->isVisible())
+            kept.append(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+    // The rows and their padding inside the panel's frame.
+    const QSize size = QSize(std::max(minimumWidth, field->width()), panelHeight(suggestions.size()) + 2 * frameWidth())
+                           .expandedTo(minimumSizeHint());
+    setGeometry(placement(QRect(field->mapToGlobal(QPoint(0, 0)), field->size()), size,
+        field->screen() ? field->screen()->availableGeometry() : QRect(), kept));
     m_dismissal->setOwnerWindow(field->window());
     m_dismissal->start();
     QFrame::show();

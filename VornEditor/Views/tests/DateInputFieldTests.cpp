@@ -4,6 +4,7 @@
 #include "VornEditor/Views/DateInputField.h"
 #include "VornEditor/Views/DateSuggestionPanel.h"
 
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -74,6 +75,21 @@ TEST_F(DateInputFieldTest, WithoutSuggestionsTypingNeverOpensThePanel)
         << "the panel was not refilled while off";
 }
 
+// The panel is as tall as its rows and stands under its field, whatever it
+// lists: a single reading does not make it taller.
+TEST_F(DateInputFieldTest, ThePanelIsAsTallAsItsReadings)
+{
+    for (const char* typed : {"2024-03-05", "next fri"}) {
+        field.clear();
+        QTest::keyClicks(&field, typed);
+        ASSERT_TRUE(field.isSuggestionPanelVisible()) << typed;
+        DateSuggestionPanel& panel = *field.suggestionPanel();
+        EXPECT_EQ(panel.height(), DateSuggestionPanel::panelHeight(panel.suggestions().size()) + 2 * panel.frameWidth()) << typed;
+        EXPECT_GE(panel.list()->viewport()->height(), DateSuggestionPanel::rowHeight) << typed << ": a whole row shows";
+        EXPECT_EQ(panel.geometry().top(), field.mapToGlobal(QPoint(0, field.height())).y() + 4) << typed;
+    }
+}
+
 TEST_F(DateInputFieldTest, TextWithoutReadingsClosesThePanel)
 {
     QTest::keyClicks(&field, "2024-03-05");
@@ -81,6 +97,36 @@ TEST_F(DateInputFieldTest, TextWithoutReadingsClosesThePanel)
     QTest::keyClicks(&field, "x");
     EXPECT_FALSE(field.isSuggestionPanelVisible());
 }
+
+// Where the readings go: under the field, unless that covers a control its
+// owner keeps clear or leaves the screen; then above it, then beside it.
+struct PlacementCase {
+    const char* name;
+    QRect keepClear;
+    QRect screen;
+    QPoint expected;
+};
+
+class DateSuggestionPlacement : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(DateSuggestionPlacement, AvoidsWhatIsKeptClear)
+{
+    const PlacementCase& c = GetParam();
+    const QRect field(100, 200, 150, 24);
+    const QSize size(240, 60);
+    const QList<QRect> kept = c.keepClear.isNull() ? QList<QRect>() : QList<QRect> {c.keepClear};
+    const QRect placed = DateSuggestionPanel::placement(field, size, c.screen, kept);
+    EXPECT_EQ(placed.topLeft(), c.expected);
+    EXPECT_EQ(placed.size(), size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DateSuggestionPlacement,
+    ::testing::Values(PlacementCase {"UnderTheField", {}, {}, {100, 228}},
+        PlacementCase {"AboveWhenTheNextFieldIsUnder", {100, 232, 150, 24}, QRect(0, 0, 1000, 800), {100, 136}},
+        PlacementCase {"BesideWhenAboveLeavesTheScreen", {100, 232, 150, 24}, QRect(0, 150, 1000, 800), {254, 200}},
+        PlacementCase {"BesideWhatIsKeptClearToo", {100, 232, 190, 24}, QRect(0, 150, 1000, 800), {294, 200}},
+        PlacementCase {"UnderWhenNothingElseFits", {0, 0, 1000, 1000}, QRect(0, 0, 1000, 1000), {100, 228}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace vorn::editor

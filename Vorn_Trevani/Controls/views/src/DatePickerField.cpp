@@ -104,6 +104,11 @@ void DatePickerField::setFieldName(const QString& name)
     m_textField->setAccessibleName(name);
 }
 
+void DatePickerField::keepSuggestionsClearOf(QWidget* widget)
+{
+    m_textField->setSuggestionsKeepClearOf({widget});
+}
+
 bool DatePickerField::isCalendarShown() const { return m_popup->isVisible(); }
 
 void DatePickerField::selectDate(const QDate& date)

@@ -90,6 +90,8 @@ DateFilterView::DateFilterView(std::shared_ptr<DistributionReader> reader, std::
         m_toField->setDate(today);
         m_fromField->setFieldName(tr("From"));
         m_toField->setFieldName(tr("To"));
+        // Typing a From date leaves the To field in sight.
+        m_fromField->keepSuggestionsClearOf(m_toField);
         layout->addWidget(labeledRow(tr("From"), m_fromField, this));
         layout->addWidget(labeledRow(tr("To"), m_toField, this));
         m_fromField->show();

@@ -37,6 +37,8 @@ StringFilterView::StringFilterView(std::shared_ptr<DistributionReader> reader, s
     small.setPointSizeF(small.pointSizeF() * 11.0 / 13.0);
     m_matchCountLabel->setFont(small);
     m_matchCountLabel->setForegroundRole(QPalette::PlaceholderText);
+    // The count reads with the typing: the completions open under it.
+    m_equal->setCompletionsBelow(m_matchCountLabel);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

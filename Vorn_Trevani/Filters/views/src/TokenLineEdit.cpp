@@ -9,6 +9,8 @@
 #include <QStringListModel>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace vorn {
 
 TokenLineEdit::TokenLineEdit(QWidget* parent)
@@ -123,9 +125,27 @@ void TokenLineEdit::refreshCompletions(const QString& typed)
     }
     m_completionModel->setStringList(completions(typed));
     if (m_completionModel->rowCount() > 0)
-        m_completer->complete();
+        m_completer->complete(completionRect());
     else if (m_completer->popup())
         m_completer->popup()->hide();
+}
+
+void TokenLineEdit::setCompletionsBelow(QWidget* widget)
+{
+    m_completionsBelow = widget;
+}
+
+QRect TokenLineEdit::completionRect() const
+{
+    if (!m_completionsBelow || !m_completionsBelow->isVisible())
+        return {};
+    // As wide as the whole field (its chips too), from the field's top to
+    // the bottom of the line it must not cover.
+    const QPoint fieldTop = m_editor->mapFromGlobal(mapToGlobal(QPoint(0, 0)));
+    const QPoint lineBottom
+        = m_editor->mapFromGlobal(m_completionsBelow->mapToGlobal(QPoint(0, m_completionsBelow->height())));
+    // The list's top is the rectangle's last row plus one: the first row below the line.
+    return QRect(fieldTop, QSize(width(), std::max(1, lineBottom.y() - fieldTop.y() + 1)));
 }
 
 void TokenLineEdit::rebuildChips()

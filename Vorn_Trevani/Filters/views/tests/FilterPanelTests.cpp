@@ -25,9 +25,12 @@
 #include <VornTrevani/Filters/ValueCheckboxListModel.h>
 
 #include <VornEditor/Views/DateInputField.h>
+#include <VornEditor/Views/DateSuggestionPanel.h>
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -318,6 +321,61 @@ TEST_F(FilterPanel, TheDateMenuOffersAnExactDayAndADatePart)
     panel.clear();
     EXPECT_TRUE(parts->partField()->text().isEmpty());
     EXPECT_EQ(parts->partPopup()->currentIndex(), 1) << "the part stays";
+}
+
+// The count of matching values reads with the typing: the completions open
+// under it, never over it.
+TEST_F(FilterPanel, TheTextModesCompletionsOpenUnderTheMatchingValuesLine)
+{
+    FilterPanelMainView panel(*s_frame, "city");
+    panel.resize(320, 420);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.chooseMode(textMode);
+    auto* view = dynamic_cast<StringFilterView*>(panel.currentFilterView());
+    ASSERT_TRUE(view);
+    QLineEdit* field = view->equalField()->editor();
+    field->setFocus();
+    QTest::keyClicks(field, "Rome");
+    QWidget* list = view->equalField()->completer()->popup();
+    ASSERT_TRUE(processEventsUntil([&] { return list->isVisible(); }, 2000));
+    QLabel* count = view->matchCountLabel();
+    EXPECT_EQ(count->text(), QStringLiteral("1 matching value"));
+    EXPECT_TRUE(count->isVisible());
+    const QRect countArea(count->mapToGlobal(QPoint(0, 0)), count->size());
+    const QRect listArea(list->mapToGlobal(QPoint(0, 0)), list->size());
+    EXPECT_FALSE(listArea.intersects(countArea)) << "the list leaves the count readable";
+    EXPECT_EQ(listArea.top(), countArea.bottom() + 1) << "right under it";
+    EXPECT_EQ(listArea.left(), view->equalField()->mapToGlobal(QPoint(0, 0)).x()) << "in line with the field";
+    save(*panel.window(), "filter-panel-text-completions.png");
+    QTest::keyClick(field, Qt::Key_Escape);
+}
+
+// Typing a From date lists its readings where they leave the To field in
+// sight, beside or above the field rather than over the next one.
+TEST_F(FilterPanel, TheReadingsOfATypedFromDateLeaveTheToFieldInSight)
+{
+    const QDateTime now(QDate(2024, 3, 13), QTime(12, 0));
+    // At the top of the screen (no room above the field) and lower down.
+    for (const QPoint at : {QPoint(0, 0), QPoint(100, 300)}) {
+        DateFilterView view(reader("day"), std::nullopt, DateFilterView::Mode::range, [now] { return now; });
+        view.resize(300, 120);
+        view.move(at);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        editor::DateInputField* from = view.fromField()->textField();
+        from->setFocus();
+        from->selectAll();
+        QTest::keyClicks(from, "next friday");
+        ASSERT_TRUE(from->isSuggestionPanelVisible());
+        QWidget* readings = from->suggestionPanel();
+        const QRect readingsArea(readings->mapToGlobal(QPoint(0, 0)), readings->size());
+        const QRect toArea(view.toField()->mapToGlobal(QPoint(0, 0)), view.toField()->size());
+        EXPECT_FALSE(readingsArea.intersects(toArea)) << "the To field stays in sight, at " << at.y();
+        const QRect fromArea(from->mapToGlobal(QPoint(0, 0)), from->size());
+        EXPECT_FALSE(readingsArea.intersects(fromArea)) << "nor over the field typed in, at " << at.y();
+        QTest::keyClick(from, Qt::Key_Escape);
+    }
 }
 
 TEST_F(FilterPanel, ADateRangeKeepsItsCalendarsFromCrossing)

@@ -11,6 +11,8 @@
 #include "VornEditor/Dates/DateInputParser.h"
 
 #include <QLineEdit>
+#include <QList>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -36,6 +38,11 @@ public:
     [[nodiscard]] bool isSuggestionsEnabled() const noexcept { return m_suggestionsEnabled; }
     // Switching suggestions off closes an open panel.
     void setSuggestionsEnabled(bool enabled);
+
+    // Controls the suggestion list must not cover while it is open (it then
+    // opens above or beside the field), such as the field that follows this
+    // one.
+    void setSuggestionsKeepClearOf(const QList<QWidget*>& widgets);
 
     // The phrase parser; none means a VornDateParser of the user's calendar.
     void setNaturalLanguageParser(std::shared_ptr<const NaturalLanguageDateParsing> parser);
@@ -72,6 +79,7 @@ private:
     std::optional<DateInputParser> m_cachedParser;
     std::optional<DateInputSuggestion> m_selectedSuggestion;
     DateSuggestionPanel* m_panel = nullptr;
+    QList<QPointer<QWidget>> m_keepClear;
 };
 
 } // namespace vorn::editor

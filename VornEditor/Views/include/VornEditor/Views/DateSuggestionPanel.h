@@ -8,13 +8,18 @@
 // losing activation, closes it.
 //
 // 26 points a row, at most six rows in view, 4 points of padding above and
-// below, at least 240 points wide, 4 points under its field.
+// below, at least 240 points wide, 4 points under its field — or, where it
+// would cover a control the field's owner keeps clear (the "To" field under
+// a "From" one) or leave the screen, 4 points above the field, else beside it.
 //
 // Owned by its field (a child window of the field). Main thread only.
 
 #include "VornEditor/Dates/DateInputParser.h"
 
 #include <QFrame>
+#include <QList>
+#include <QPointer>
+#include <QRect>
 
 #include <memory>
 #include <vector>
@@ -38,8 +43,16 @@ public:
     ~DateSuggestionPanel() override;
 
     // Lists the suggestions (the first selected) under `field`; hides with an
-    // empty list; nothing while the field is in no window.
-    void update(const std::vector<DateInputSuggestion>& suggestions, QWidget* field);
+    // empty list; nothing while the field is in no window. The list covers
+    // none of `keepClear` where it can help it.
+    void update(const std::vector<DateInputSuggestion>& suggestions, QWidget* field,
+        const QList<QPointer<QWidget>>& keepClear = {});
+    // Where the list goes for a field at `field` (global), of `size`: the
+    // first of under, above and beside the field (right of it and of what is
+    // kept clear) that stays on `screen` (none: any) and meets none of
+    // `keepClear`; under it when none does.
+    [[nodiscard]] static QRect placement(const QRect& field, const QSize& size, const QRect& screen,
+        const QList<QRect>& keepClear);
     void hide();
 
     void moveSelectionDown();
@@ -51,7 +64,8 @@ public:
     [[nodiscard]] int selectedRow() const;
     [[nodiscard]] const std::vector<DateInputSuggestion>& suggestions() const noexcept { return m_suggestions; }
     [[nodiscard]] QListWidget* list() const noexcept { return m_list; }
-    // min(rows, 6) × 26 + 8.
+    // min(rows, 6) × 26 + 8: the rows and their padding (the frame's width
+    // comes on top).
     [[nodiscard]] static int panelHeight(size_t rows);
 
 signals:

@@ -49,6 +49,9 @@ public:
     [[nodiscard]] editor::DateInputField* textField() const noexcept { return m_textField; }
     // The name assistive technology reads for the field and its text ("From").
     void setFieldName(const QString& name);
+    // A control the typed text's readings must not cover (the "To" field
+    // under a "From" one): they then open above or beside this field.
+    void keepSuggestionsClearOf(QWidget* widget);
     [[nodiscard]] QToolButton* calendarButton() const noexcept { return m_calendarButton; }
     [[nodiscard]] QCalendarWidget* calendar() const noexcept { return m_calendar; }
     [[nodiscard]] bool isCalendarShown() const;

@@ -11,6 +11,8 @@
 //
 // Main thread only.
 
+#include <QPointer>
+#include <QRect>
 #include <QStringList>
 #include <QWidget>
 
@@ -47,6 +49,11 @@ public:
     // Adds a batch as the user would (through acceptTokens); reports.
     void addTokens(const QStringList& candidates);
 
+    // The completion list opens under `widget` (a line under the field that
+    // must stay readable while the user types) rather than under the field;
+    // none: under the field.
+    void setCompletionsBelow(QWidget* widget);
+
     std::function<QStringList(const QStringList& candidates)> acceptTokens;
     std::function<QStringList(const QString& typed)> completions;
     std::function<QString(const QString& token)> displayText;
@@ -67,6 +74,9 @@ private:
     void rebuildChips();
     void removeLastToken();
     void refreshCompletions(const QString& typed);
+    // Where the completer places its list, in the editor's coordinates (its
+    // bottom-left corner and width); empty: under the editor.
+    [[nodiscard]] QRect completionRect() const;
 
     QStringList m_tokens;
     QHBoxLayout* m_chipLayout;
@@ -74,6 +84,7 @@ private:
     QStringListModel* m_completionModel;
     QCompleter* m_completer;
     std::vector<QToolButton*> m_chips;
+    QPointer<QWidget> m_completionsBelow;
 };
 
 } // namespace vorn
