@@ -5,7 +5,6 @@
 #include "PipelineTestSupport.h"
 
 #include "VornTrevani/Distributions/FrameCommands.h"
-#include "VornTrevani/Document/DocumentCanvas.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/MergeFrames/JoinSheetModel.h"
 #include "VornTrevani/MergeFrames/UnionSheetModel.h"
@@ -255,18 +254,6 @@ TEST_F(MergeFramesOnTheEngine, AFramesOwnColumnsGoInThroughAJoinWithItself)
 
 // Two frames become one where the user looks: in a tab when a tab showed,
 // else brought into view on the canvas.
-class RevealingCanvas final : public DocumentCanvas {
-public:
-    void reloadCanvas() override {}
-    [[nodiscard]] QRectF visibleContentRect() const override { return QRectF(0, 0, 1400, 900); }
-    [[nodiscard]] std::optional<QRectF> elementRect(const Uuid&) const override { return std::nullopt; }
-    void addElements(const std::vector<DocumentItemPtr>&, bool) override {}
-    void removeElements(const std::vector<Uuid>&) override {}
-    void refreshConnections() override {}
-    void revealElement(const Uuid& itemId) override { revealed.push_back(itemId); }
-    std::vector<Uuid> revealed;
-};
-
 class MergedFrameShown : public testing::Test {
 protected:
     void SetUp() override
@@ -301,7 +288,7 @@ protected:
         return made;
     }
 
-    RevealingCanvas canvas;
+    RevealRecordingCanvas canvas;
     std::unique_ptr<PipelineDocument> fixture;
     std::shared_ptr<DataFrame> sales, people;
 };

@@ -3,7 +3,6 @@
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/ColumnOpsViews/CanvasResizeMenus.h"
 #include "VornTrevani/ColumnOpsViews/FrameContextMenu.h"
-#include "VornTrevani/Document/DocumentCanvas.h"
 #include "VornTrevani/ControlsViews/MenuAccelerators.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
@@ -153,14 +152,8 @@ TEST_F(FrameContextMenuTest, DuplicateCopiesTheTargetsAndLaterViewsStayOff)
 
 // A canvas that offers its "Resize" submenu, as the document's canvas view
 // controller does.
-class ResizingCanvas final : public DocumentCanvas, public CanvasResizeMenus {
+class ResizingCanvas final : public test::RevealRecordingCanvas, public CanvasResizeMenus {
 public:
-    void reloadCanvas() override {}
-    [[nodiscard]] QRectF visibleContentRect() const override { return QRectF(0, 0, 1400, 900); }
-    [[nodiscard]] std::optional<QRectF> elementRect(const Uuid&) const override { return std::nullopt; }
-    void addElements(const std::vector<DocumentItemPtr>&, bool) override {}
-    void removeElements(const std::vector<Uuid>&) override {}
-    void refreshConnections() override {}
     QMenu* makeResizeMenu(const Uuid& itemId, QWidget* parent) override
     {
         auto* menu = new QMenu(QStringLiteral("Resize"), parent);

@@ -9,6 +9,7 @@
 #include "ScriptedAlertPresenter.h"
 
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/DocumentCanvas.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentServices.h"
 #include "VornTrevani/Document/FrameController.h"
@@ -132,6 +133,20 @@ inline std::function<FrameControllerPtr(DataFrame&, Document&)> stubFrameControl
 {
     return [](DataFrame& frame, Document&) -> FrameControllerPtr { return std::make_shared<StubFrameController>(frame); };
 }
+
+// A canvas with no surface that records what it was asked to bring into
+// view (DocumentCanvas::revealElement); subclasses add what a test needs.
+class RevealRecordingCanvas : public DocumentCanvas {
+public:
+    void reloadCanvas() override {}
+    [[nodiscard]] QRectF visibleContentRect() const override { return QRectF(0, 0, 1400, 900); }
+    [[nodiscard]] std::optional<QRectF> elementRect(const Uuid&) const override { return std::nullopt; }
+    void addElements(const std::vector<DocumentItemPtr>&, bool) override {}
+    void removeElements(const std::vector<Uuid>&) override {}
+    void refreshConnections() override {}
+    void revealElement(const Uuid& itemId) override { revealed.push_back(itemId); }
+    std::vector<Uuid> revealed;
+};
 
 // Every announcement of the document's frame controllers, in order, with the
 // snapshot the frame had when it was made.
