@@ -28,7 +28,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-
 namespace vorn {
 
 ChangeHistoryBottomPanel::ChangeHistoryBottomPanel(Document* document, QWidget* parent)
@@ -216,8 +215,13 @@ void ChangeHistoryBottomPanel::showNode(const GraphNode& node, const FlowDataFra
     if (cached) {
         // The rows, schema and counts the node's frame showed before, as they were.
         if (const FrameControllerPtr controller = m_document ? m_document->existingFrameController(m_previewFrame->id()) : nullptr)
-            controller->update(FrameChange::schema | FrameChange::shape | FrameChange::preview,
-                [&](FrameState& shown) { shown = *kept->second; });
+            controller->update(FrameChange::schema | FrameChange::shape | FrameChange::preview | FrameChange::loading,
+                [&](FrameState& shown) {
+                    shown = *kept->second;
+                    // What was still on its way when the node was left stays away.
+                    shown.isLoadingPreview = false;
+                    shown.isLoadingDistributions = false;
+                });
     }
     postToMain(this, [this, frame = std::weak_ptr<DataFrame>(m_previewFrame)] {
         if (frame.lock() == m_previewFrame)
