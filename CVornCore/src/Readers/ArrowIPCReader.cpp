@@ -17,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -1548,6 +1549,8 @@ private:
         }
     }
 
+    // Every index names a value of the dictionary, compared in its own type:
+    // an unsigned 64-bit index of 2^63 or more is no negative number.
     template <class Index>
     void checkIndices(const ArrowArray& array, const void* bitmap, int64_t dictionaryLength, const std::string& name)
     {
@@ -1555,10 +1558,15 @@ private:
         for (int64_t i = 0; i < array.length; ++i) {
             if (!isValid(bitmap, i))
                 continue;
-            const auto index = indices[i];
-            if (index < 0 || int64_t(index) >= dictionaryLength)
-                malformed("column \"" + name + "\" refers to dictionary value " + std::to_string(int64_t(index))
-                    + " of " + std::to_string(dictionaryLength));
+            const Index index = indices[i];
+            bool inside = false;
+            if constexpr (std::is_signed_v<Index>)
+                inside = index >= 0 && int64_t(index) < dictionaryLength;
+            else
+                inside = uint64_t(index) < uint64_t(dictionaryLength);
+            if (!inside)
+                malformed("column \"" + name + "\" refers to dictionary value " + std::to_string(index) + " of "
+                    + std::to_string(dictionaryLength) + " (row " + std::to_string(i + 1) + ")");
         }
     }
 

@@ -32,14 +32,16 @@ struct Field {
     // Fills the type's own table (bit widths, units, precision…).
     std::function<void(fb::Table&)> type;
     std::vector<Field> children;
-    // Dictionary-encoded with 32-bit signed indices under this id.
+    // Dictionary-encoded under this id, with indices of `indexBits` bits.
     std::optional<int64_t> dictionary;
     bool nullable = true;
+    int32_t indexBits = 32;
+    bool indexSigned = true;
 };
 
 inline Field field(std::string name, uint8_t tag, std::function<void(fb::Table&)> type = {}, std::vector<Field> children = {})
 {
-    return Field{std::move(name), tag, std::move(type), std::move(children), std::nullopt, true};
+    return Field{std::move(name), tag, std::move(type), std::move(children), std::nullopt, true, 32, true};
 }
 inline Field integer(std::string name, int32_t bits = 32, bool isSigned = true)
 {
@@ -79,7 +81,7 @@ inline fb::NodePtr fieldTable(const Field& f)
         auto encoding = std::make_unique<fb::Table>();
         encoding->scalar<int64_t>(0, *f.dictionary);
         auto index = std::make_unique<fb::Table>();
-        index->scalar<int32_t>(0, 32).scalar<uint8_t>(1, 1);
+        index->scalar<int32_t>(0, f.indexBits).scalar<uint8_t>(1, f.indexSigned ? 1 : 0);
         encoding->offset(1, std::move(index));
         table->offset(4, std::move(encoding));
     }
@@ -109,16 +111,58 @@ inline std::string message(uint8_t headerType, fb::NodePtr header, const std::st
     return out + body;
 }
 
-inline std::string schema(const std::vector<Field>& fields, bool bigEndian = false)
+inline fb::NodePtr fieldVector(const std::vector<Field>& fields)
 {
-    auto table = std::make_unique<fb::Table>();
-    table->scalar<int16_t>(0, bigEndian ? 1 : 0);
     auto list = std::make_unique<fb::Vector>();
     for (const Field& f : fields)
         list->add(fieldTable(f));
-    table->offset(1, std::move(list));
-    return message(1, std::move(table), "");
+    return list;
 }
+
+// A Schema table whose fields are the vector `fields`.
+inline fb::NodePtr schemaTable(fb::NodePtr fields, bool bigEndian = false)
+{
+    auto table = std::make_unique<fb::Table>();
+    table->scalar<int16_t>(0, bigEndian ? 1 : 0);
+    table->offset(1, std::move(fields));
+    return table;
+}
+
+inline std::string schemaOf(fb::NodePtr fields, bool bigEndian = false)
+{
+    return message(1, schemaTable(std::move(fields), bigEndian), "");
+}
+
+inline std::string schema(const std::vector<Field>& fields, bool bigEndian = false)
+{
+    return schemaOf(fieldVector(fields), bigEndian);
+}
+
+// A vector of `count` offsets that all point to the one `element`: what no
+// writer makes, but FlatBuffers allows (a table shared by many parents).
+class Repeated final : public fb::Node {
+public:
+    Repeated(fb::NodePtr element, uint32_t count)
+        : m_element(std::move(element))
+        , m_count(count)
+    {
+    }
+    size_t write(std::vector<uint8_t>& out) const override
+    {
+        fb::pad(out, 4);
+        const size_t at = out.size();
+        out.resize(out.size() + 4 + 4 * size_t(m_count));
+        std::memcpy(out.data() + at, &m_count, 4);
+        const size_t target = m_element->write(out);
+        for (uint32_t i = 0; i < m_count; ++i)
+            fb::patchOffset(out, at + 4 + 4 * size_t(i), target);
+        return at;
+    }
+
+private:
+    fb::NodePtr m_element;
+    uint32_t m_count;
+};
 
 // The bytes of `values`, as a buffer.
 template <class T>
@@ -148,6 +192,9 @@ struct Batch {
     std::vector<Node> nodes;
     std::vector<std::string> buffers;
     std::vector<int64_t> variadicCounts;
+    // The compression of its buffers: 0 LZ4 frame, 1 Zstandard (each buffer
+    // then begins with its inflated length).
+    std::optional<int8_t> codec;
 };
 
 inline fb::NodePtr recordBatchTable(const Batch& batch, std::string& body)
@@ -174,6 +221,11 @@ inline fb::NodePtr recordBatchTable(const Batch& batch, std::string& body)
     table->scalar<int64_t>(0, batch.length);
     table->offset(1, std::make_unique<fb::StructVector>(vector(nodes), nodes.size() / 2, 8));
     table->offset(2, std::make_unique<fb::StructVector>(vector(buffers), buffers.size() / 2, 8));
+    if (batch.codec) {
+        auto compression = std::make_unique<fb::Table>();
+        compression->scalar<int8_t>(0, *batch.codec).scalar<int8_t>(1, 0);
+        table->offset(3, std::move(compression));
+    }
     if (!batch.variadicCounts.empty())
         table->offset(4, std::make_unique<fb::StructVector>(vector(batch.variadicCounts), batch.variadicCounts.size(), 8));
     return table;
@@ -203,6 +255,57 @@ inline std::string stream(const std::vector<std::string>& messages)
     for (const std::string& each : messages)
         out += each;
     return out + std::string("\xFF\xFF\xFF\xFF\0\0\0\0", 8);
+}
+
+// Where a message lies in a file, as its footer lists it.
+struct Block {
+    int64_t offset = 0;
+    int32_t metadataLength = 0; // the prefix and the padded metadata
+    int64_t bodyLength = 0;
+};
+
+// An Arrow file: the magic, the schema, the dictionary and record batch
+// messages, and the footer listing their blocks, which `editBlocks` may
+// change (to list a block twice, say).
+inline std::string file(const std::vector<Field>& fields, const std::vector<std::string>& dictionaries,
+    const std::vector<std::string>& batches,
+    const std::function<void(std::vector<Block>& dictionaryBlocks, std::vector<Block>& batchBlocks)>& editBlocks = {})
+{
+    std::string out("ARROW1\0\0", 8);
+    out += schema(fields);
+    const auto place = [&out](const std::vector<std::string>& messages) {
+        std::vector<Block> blocks;
+        for (const std::string& each : messages) {
+            int32_t metadata = 0;
+            std::memcpy(&metadata, each.data() + 4, 4);
+            blocks.push_back(Block{int64_t(out.size()), 8 + metadata, int64_t(each.size()) - 8 - metadata});
+            out += each;
+        }
+        return blocks;
+    };
+    std::vector<Block> dictionaryBlocks = place(dictionaries);
+    std::vector<Block> batchBlocks = place(batches);
+    if (editBlocks)
+        editBlocks(dictionaryBlocks, batchBlocks);
+    const auto blockVector = [](const std::vector<Block>& blocks) {
+        std::vector<uint8_t> raw(blocks.size() * 24, 0);
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            std::memcpy(raw.data() + i * 24, &blocks[i].offset, 8);
+            std::memcpy(raw.data() + i * 24 + 8, &blocks[i].metadataLength, 4);
+            std::memcpy(raw.data() + i * 24 + 16, &blocks[i].bodyLength, 8);
+        }
+        return std::make_unique<fb::StructVector>(raw, blocks.size(), 8);
+    };
+    fb::Table footer;
+    footer.scalar<int16_t>(0, 4);
+    footer.offset(1, schemaTable(fieldVector(fields)));
+    footer.offset(2, blockVector(dictionaryBlocks));
+    footer.offset(3, blockVector(batchBlocks));
+    const std::vector<uint8_t> footerBytes = fb::finish(footer);
+    out.append(footerBytes.begin(), footerBytes.end());
+    const auto footerLength = int32_t(footerBytes.size());
+    out.append(reinterpret_cast<const char*>(&footerLength), 4);
+    return out + "ARROW1";
 }
 
 } // namespace cvorn::testing::ipc

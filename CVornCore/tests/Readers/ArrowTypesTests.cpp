@@ -3,6 +3,7 @@
 // column and its type; damaged batches refused by the reader before DuckDB
 // sees them.
 
+#include "ArrowHostileFiles.h"
 #include "ArrowIpcFixture.h"
 
 #include "Support/PreviewTestSupport.h"
@@ -209,6 +210,53 @@ TEST_P(ArrowTypesRead, AsTheirColumnsHoldThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, ArrowTypesRead, ::testing::ValuesIn(typeCases()),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Dictionary indices of every width, signed and unsigned, read as their
+// values; one past the dictionary refused in its own type (an unsigned
+// 64-bit index of 2^63 or more is no negative number: DuckDB followed one).
+struct IndexCase {
+    const char* name;
+    int32_t bits;
+    bool isSigned;
+    uint64_t index;
+    const char* refusal; // empty: the rows b, a
+};
+
+void PrintTo(const IndexCase& c, std::ostream* out) { *out << c.name; }
+
+class DictionaryIndices : public ArrowTypes, public ::testing::WithParamInterface<IndexCase> {};
+
+TEST_P(DictionaryIndices, NameAValueOfTheirDictionary)
+{
+    const IndexCase& c = GetParam();
+    std::string failure;
+    const auto [rows, types] = read(c.name, cvorn::testing::hostile::dictionaryIndices(c.bits, c.isSigned, c.index), &failure);
+    if (*c.refusal == '\0') {
+        ASSERT_EQ(failure, "");
+        EXPECT_EQ(rows, (Table{{"d"}, {{"b"}, {"a"}}}));
+        return;
+    }
+    EXPECT_TRUE(failure.starts_with("error.file.parse_failed: The Arrow data is malformed")) << failure;
+    EXPECT_NE(failure.find(c.refusal), std::string::npos) << failure;
+}
+
+constexpr uint64_t allBits = std::numeric_limits<uint64_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(Widths, DictionaryIndices,
+    ::testing::Values(IndexCase{"Signed8", 8, true, 0, ""}, IndexCase{"Unsigned8", 8, false, 0, ""},
+        IndexCase{"Signed16", 16, true, 0, ""}, IndexCase{"Unsigned16", 16, false, 0, ""},
+        IndexCase{"Signed32", 32, true, 0, ""}, IndexCase{"Unsigned32", 32, false, 0, ""},
+        IndexCase{"Signed64", 64, true, 0, ""}, IndexCase{"Unsigned64", 64, false, 0, ""},
+        IndexCase{"Signed8Negative", 8, true, allBits, "refers to dictionary value -1 of 2 (row 2)"},
+        IndexCase{"Unsigned8Largest", 8, false, allBits, "refers to dictionary value 255 of 2 (row 2)"},
+        IndexCase{"Signed16Negative", 16, true, allBits, "refers to dictionary value -1 of 2"},
+        IndexCase{"Unsigned16Largest", 16, false, allBits, "refers to dictionary value 65535 of 2"},
+        IndexCase{"Signed32Past", 32, true, 2, "refers to dictionary value 2 of 2"},
+        IndexCase{"Unsigned32Largest", 32, false, allBits, "refers to dictionary value 4294967295 of 2"},
+        IndexCase{"Signed64Smallest", 64, true, uint64_t(1) << 63, "refers to dictionary value -9223372036854775808 of 2"},
+        IndexCase{"Unsigned64HalfWay", 64, false, uint64_t(1) << 63, "refers to dictionary value 9223372036854775808 of 2"},
+        IndexCase{"Unsigned64Largest", 64, false, allBits, "refers to dictionary value 18446744073709551615 of 2"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // What no column here can hold is refused, naming the column and its type.
