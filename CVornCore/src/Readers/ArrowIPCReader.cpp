@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <optional>
@@ -20,7 +21,6 @@
 #include <type_traits>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,37 +34,82 @@ using fbread::Bytes;
 
 // --- Bytes.
 
-class MappedFile final : public IPCBytes {
+EngineFailure changedWhileRead(const std::string& path)
+{
+    return EngineFailure(errorcode::fileReadFailed,
+        "The file \"" + std::filesystem::path(path).filename().string() + "\" changed while it was read.",
+        {{"path", path}});
+}
+
+// A file read with pread into buffers of its own: nothing points into the
+// file, so one shortened meanwhile is a short read, not a fault.
+class FileBytes final : public IPCBytes {
 public:
-    MappedFile(void* address, size_t size)
-        : m_address(address)
-        , m_size(size)
+    FileBytes(int descriptor, const struct ::stat& status, std::string path)
+        : m_descriptor(descriptor)
+        , m_status(status)
+        , m_path(std::move(path))
     {
     }
-    ~MappedFile() override
+    ~FileBytes() override { ::close(m_descriptor); }
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    uint64_t size() const noexcept override { return uint64_t(m_status.st_size); }
+
+    Piece read(uint64_t offset, uint64_t length) const override
     {
-        if (m_address)
-            ::munmap(m_address, m_size);
+        if (length == 0)
+            return {};
+        // 8-byte aligned; filled by the read, never zeroed first.
+        const size_t words = size_t((length + 7) / 8);
+        const std::shared_ptr<uint64_t[]> storage(new uint64_t[words]);
+        storage[words - 1] = 0;
+        auto* target = reinterpret_cast<uint8_t*>(storage.get());
+        for (uint64_t done = 0; done < length;) {
+            const ssize_t got = ::pread(m_descriptor, target + done, size_t(length - done), off_t(offset + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                const int error = errno;
+                throw EngineFailure(errorcode::fileUnreadable,
+                    "The file \"" + m_path + "\" cannot be read: " + std::strerror(error), {{"path", m_path}});
+            }
+            if (got == 0)
+                throw changedWhileRead(m_path);
+            done += uint64_t(got);
+        }
+        return Piece{std::shared_ptr<const void>(storage), target, size_t(length)};
     }
-    const uint8_t* data() const noexcept override { return static_cast<const uint8_t*>(m_address); }
-    size_t size() const noexcept override { return m_size; }
+
+    void checkUnchanged() const override
+    {
+        struct ::stat now {};
+        if (::fstat(m_descriptor, &now) != 0 || now.st_size != m_status.st_size
+            || now.st_mtim.tv_sec != m_status.st_mtim.tv_sec || now.st_mtim.tv_nsec != m_status.st_mtim.tv_nsec)
+            throw changedWhileRead(m_path);
+    }
 
 private:
-    void* m_address;
-    size_t m_size;
+    int m_descriptor;
+    struct ::stat m_status;
+    std::string m_path;
 };
 
 class HeldBytes final : public IPCBytes {
 public:
     explicit HeldBytes(std::vector<uint8_t> bytes)
-        : m_bytes(std::move(bytes))
+        : m_bytes(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)))
     {
     }
-    const uint8_t* data() const noexcept override { return m_bytes.data(); }
-    size_t size() const noexcept override { return m_bytes.size(); }
+    uint64_t size() const noexcept override { return m_bytes->size(); }
+    Piece read(uint64_t offset, uint64_t length) const override
+    {
+        return Piece{m_bytes, m_bytes->data() + offset, size_t(length)};
+    }
 
 private:
-    std::vector<uint8_t> m_bytes;
+    std::shared_ptr<const std::vector<uint8_t>> m_bytes;
 };
 
 // --- The schema.
@@ -556,7 +601,7 @@ ArrowSchema* buildSchema(SchemaHolder& holder, const Field& field)
 
 // Everything one decoded batch (or dictionary) points into.
 struct BatchData {
-    std::shared_ptr<const IPCBytes> bytes;
+    std::vector<std::shared_ptr<const void>> read; // the message bodies read, which buffers point into
     std::deque<std::vector<uint64_t>> owned; // inflated or realigned buffers, 8-byte aligned
     std::deque<ArrowArray> arrays;
     std::deque<std::vector<const void*>> bufferLists;
@@ -604,18 +649,18 @@ class BatchDecoder {
 public:
     // `version` is the message's metadata version (4 for the format's
     // version 5); `bigEndian` that of the schema.
-    BatchDecoder(const Table& batch, Bytes body, std::shared_ptr<const IPCBytes> bytes,
-        const std::map<int64_t, Dictionary>& dictionaries, int16_t version, bool bigEndian)
+    BatchDecoder(const Table& batch, const IPCBytes::Piece& body, const std::map<int64_t, Dictionary>& dictionaries,
+        int16_t version, bool bigEndian)
         : m_nodes(batch.vector(1, 16))
         , m_buffers(batch.vector(2, 16))
         , m_variadic(batch.vector(4, 8))
-        , m_body(body)
+        , m_body{body.data, body.size}
         , m_dictionaries(dictionaries)
         , m_data(std::make_shared<BatchData>())
         , m_bigEndian(bigEndian)
         , m_version(version)
     {
-        m_data->bytes = std::move(bytes);
+        m_data->read.push_back(body.owner);
         m_length = batch.scalar<int64_t>(0, 0);
         if (m_length < 0 || m_length > std::numeric_limits<int32_t>::max())
             malformed("a record batch has " + std::to_string(m_length) + " rows");
@@ -1631,12 +1676,13 @@ private:
     int64_t m_made = 0;
 };
 
-// A message: its header table, type and body.
+// A message: its header table (in `metadata`), type and body.
 struct Message {
     int16_t version = 4;
     uint8_t headerType = 0;
+    IPCBytes::Piece metadata;
     std::optional<Table> header;
-    Bytes body;
+    IPCBytes::Piece body;
 };
 
 void releaseBatch(ArrowArray* array)
@@ -1671,7 +1717,7 @@ const Field* findDictionaryField(const std::vector<Field>& fields, int64_t id)
 
 // --- IPCBytes.
 
-std::shared_ptr<const IPCBytes> IPCBytes::mapFile(const std::string& path)
+std::shared_ptr<const IPCBytes> IPCBytes::openFile(const std::string& path)
 {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
@@ -1684,16 +1730,7 @@ std::shared_ptr<const IPCBytes> IPCBytes::mapFile(const std::string& path)
         ::close(descriptor);
         throw EngineFailure(errorcode::fileUnreadable, "\"" + path + "\" is not a file", {{"path", path}});
     }
-    const auto size = size_t(status.st_size);
-    if (size == 0) {
-        ::close(descriptor);
-        return hold({});
-    }
-    void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0);
-    ::close(descriptor);
-    if (address == MAP_FAILED)
-        throw EngineFailure(errorcode::fileUnreadable, "The file \"" + path + "\" cannot be mapped", {{"path", path}});
-    return std::make_shared<MappedFile>(address, size);
+    return std::make_shared<FileBytes>(descriptor, status, path);
 }
 
 std::shared_ptr<const IPCBytes> IPCBytes::hold(std::vector<uint8_t> bytes)
@@ -1705,7 +1742,7 @@ std::shared_ptr<const IPCBytes> IPCBytes::hold(std::vector<uint8_t> bytes)
 
 struct ArrowIPCReader::Impl {
     std::shared_ptr<const IPCBytes> bytes;
-    Bytes all;
+    uint64_t size = 0;
     std::vector<Field> fields;
     // The fields as their arrays are handed out (handedOut).
     std::vector<Field> shown;
@@ -1716,39 +1753,43 @@ struct ArrowIPCReader::Impl {
     std::vector<std::tuple<int64_t, int32_t, int64_t>> batchBlocks;
     size_t nextBlock = 0;
     // Stream: where the next message begins; at the end once the marker is read.
-    size_t position = 0;
+    uint64_t position = 0;
     bool ended = false;
 
     // The message whose prefix begins at `at`, with a body of `bodyLength`
-    // bytes (or as the message says when negative); `next` gets the position
-    // after its body. Nothing for the end-of-stream marker.
-    std::optional<Message> readMessage(size_t at, size_t limit, int64_t bodyLength, size_t* next)
+    // bytes (or as the message says when negative), all before `limit`;
+    // `next` gets the position after its body. Nothing for the
+    // end-of-stream marker.
+    std::optional<Message> readMessage(uint64_t at, uint64_t limit, int64_t bodyLength, uint64_t* next)
     {
-        const Bytes region{all.data, limit};
-        auto length = region.read<int32_t>(at);
-        size_t prefix = 4;
+        if (limit < at + 4)
+            malformed("a message's length runs past the end of the file");
+        const IPCBytes::Piece head = bytes->read(at, std::min<uint64_t>(8, limit - at));
+        const Bytes prefixBytes{head.data, head.size};
+        auto length = prefixBytes.read<int32_t>(0);
+        uint64_t prefix = 4;
         if (uint32_t(length) == 0xFFFFFFFFu) {
-            length = region.read<int32_t>(at + 4);
+            length = prefixBytes.read<int32_t>(4);
             prefix = 8;
         }
         if (length == 0)
             return std::nullopt;
-        if (length < 0 || size_t(length) > limit - at - prefix)
+        if (length < 0 || uint64_t(length) > limit - at - prefix)
             malformed("a message's metadata runs past the end of the file");
-        const size_t metadataAt = at + prefix;
-        const Bytes metadata{all.data + metadataAt, size_t(length)};
-        const Table message = Table::root(metadata);
+        const uint64_t metadataAt = at + prefix;
         Message out;
+        out.metadata = bytes->read(metadataAt, uint64_t(length));
+        const Table message = Table::root(Bytes{out.metadata.data, out.metadata.size});
         out.version = message.scalar<int16_t>(0, 0);
         out.headerType = message.scalar<uint8_t>(1, 0);
         out.header = message.optionalTable(2);
         const int64_t declared = message.scalar<int64_t>(3, 0);
         const int64_t body = bodyLength >= 0 ? bodyLength : declared;
-        const size_t bodyAt = metadataAt + size_t(length);
+        const uint64_t bodyAt = metadataAt + uint64_t(length);
         if (body < 0 || uint64_t(body) > limit - bodyAt)
             malformed("a message's body runs past the end of the file");
-        out.body = Bytes{all.data + bodyAt, size_t(body)};
-        *next = bodyAt + size_t(body);
+        out.body = bytes->read(bodyAt, uint64_t(body));
+        *next = bodyAt + uint64_t(body);
         return out;
     }
 
@@ -1766,7 +1807,7 @@ struct ArrowIPCReader::Impl {
         const std::optional<Table> data = batch.optionalTable(1);
         if (!data)
             malformed("a dictionary message holds no values");
-        BatchDecoder decoder(*data, message.body, bytes, dictionaries, message.version, bigEndian);
+        BatchDecoder decoder(*data, message.body, dictionaries, message.version, bigEndian);
         ArrowArray* root = nullptr;
         const std::vector<Field> single{*field->values};
         std::shared_ptr<BatchData> decoded = decoder.decodeColumns(single, &root);
@@ -1777,7 +1818,7 @@ struct ArrowIPCReader::Impl {
     {
         if (!message.header)
             malformed("a record batch message has no header");
-        BatchDecoder decoder(*message.header, message.body, bytes, dictionaries, message.version, bigEndian);
+        BatchDecoder decoder(*message.header, message.body, dictionaries, message.version, bigEndian);
         ArrowArray* root = nullptr;
         std::shared_ptr<BatchData> data = decoder.decodeColumns(fields, &root);
         exportBatch(std::move(data), *root, out);
@@ -1786,14 +1827,17 @@ struct ArrowIPCReader::Impl {
 
     void openFile()
     {
-        const size_t size = all.size;
-        if (size < 22 || std::memcmp(all.data + size - 6, "ARROW1", 6) != 0)
+        if (size < 22)
             malformed("the file does not end with the Arrow file marker");
-        const auto footerLength = all.read<int32_t>(size - 10);
-        if (footerLength <= 0 || size_t(footerLength) > size - 18)
+        const IPCBytes::Piece end = bytes->read(size - 10, 10);
+        if (std::memcmp(end.data + 4, "ARROW1", 6) != 0)
+            malformed("the file does not end with the Arrow file marker");
+        const auto footerLength = Bytes{end.data, end.size}.read<int32_t>(0);
+        if (footerLength <= 0 || uint64_t(footerLength) > size - 18)
             malformed("the file's footer has a length of " + std::to_string(footerLength));
-        const size_t footerAt = size - 10 - size_t(footerLength);
-        const Table footer = Table::root(Bytes{all.data + footerAt, size_t(footerLength)});
+        const uint64_t footerAt = size - 10 - uint64_t(footerLength);
+        const IPCBytes::Piece footerBytes = bytes->read(footerAt, uint64_t(footerLength));
+        const Table footer = Table::root(Bytes{footerBytes.data, footerBytes.size});
         const std::optional<Table> schema = footer.optionalTable(1);
         if (!schema)
             malformed("the file's footer holds no schema");
@@ -1817,9 +1861,9 @@ struct ArrowIPCReader::Impl {
             return blocks;
         };
         for (const auto& [offset, metadataLength, bodyLength] : readBlocks(2)) {
-            size_t next = 0;
-            const std::optional<Message> message
-                = readMessage(size_t(offset), size_t(offset) + size_t(metadataLength) + size_t(bodyLength), bodyLength, &next);
+            uint64_t next = 0;
+            const std::optional<Message> message = readMessage(
+                uint64_t(offset), uint64_t(offset) + uint64_t(metadataLength) + uint64_t(bodyLength), bodyLength, &next);
             if (!message || message->headerType != 2)
                 malformed("a dictionary block holds no dictionary");
             if (message->header && dictionaries.contains(message->header->scalar<int64_t>(0, 0)))
@@ -1831,8 +1875,8 @@ struct ArrowIPCReader::Impl {
 
     void openStream()
     {
-        size_t next = 0;
-        const std::optional<Message> message = readMessage(0, all.size, -1, &next);
+        uint64_t next = 0;
+        const std::optional<Message> message = readMessage(0, size, -1, &next);
         if (!message || message->headerType != 1 || !message->header)
             malformed("the stream does not begin with a schema");
         fields = readSchema(*message->header);
@@ -1847,20 +1891,20 @@ struct ArrowIPCReader::Impl {
             if (nextBlock >= batchBlocks.size())
                 return false;
             const auto [offset, metadataLength, bodyLength] = batchBlocks[nextBlock++];
-            size_t after = 0;
+            uint64_t after = 0;
             const std::optional<Message> message = readMessage(
-                size_t(offset), size_t(offset) + size_t(metadataLength) + size_t(bodyLength), bodyLength, &after);
+                uint64_t(offset), uint64_t(offset) + uint64_t(metadataLength) + uint64_t(bodyLength), bodyLength, &after);
             if (!message || message->headerType != 3)
                 malformed("a record batch block holds no record batch");
             return decodeBatch(*message, out);
         }
         while (!ended) {
-            if (position >= all.size) {
+            if (position >= size) {
                 ended = true; // a stream may end without its marker
                 break;
             }
-            size_t after = 0;
-            const std::optional<Message> message = readMessage(position, all.size, -1, &after);
+            uint64_t after = 0;
+            const std::optional<Message> message = readMessage(position, size, -1, &after);
             if (!message) {
                 ended = true;
                 break;
@@ -1955,12 +1999,13 @@ ArrowIPCReader::ArrowIPCReader(std::shared_ptr<const IPCBytes> bytes)
     : m_impl(std::make_unique<Impl>())
 {
     m_impl->bytes = std::move(bytes);
-    m_impl->all = Bytes{m_impl->bytes->data(), m_impl->bytes->size()};
-    if (m_impl->all.size >= 4 && std::memcmp(m_impl->all.data, "FEA1", 4) == 0)
+    m_impl->size = m_impl->bytes->size();
+    const IPCBytes::Piece head = m_impl->bytes->read(0, std::min<uint64_t>(8, m_impl->size));
+    if (head.size >= 4 && std::memcmp(head.data, "FEA1", 4) == 0)
         unsupported("Feather version 1 data (save it again as Feather version 2)");
-    if (m_impl->all.size < 8)
+    if (head.size < 8)
         malformed("the file is too short to hold Arrow data");
-    m_impl->isFile = std::memcmp(m_impl->all.data, "ARROW1", 6) == 0;
+    m_impl->isFile = std::memcmp(head.data, "ARROW1", 6) == 0;
     if (m_impl->isFile)
         m_impl->openFile();
     else
@@ -1982,7 +2027,14 @@ void ArrowIPCReader::exportSchema(ArrowSchema* out) const
     out->release = releaseSchema;
 }
 
-bool ArrowIPCReader::next(ArrowArray* out) { return m_impl->next(out); }
+bool ArrowIPCReader::next(ArrowArray* out)
+{
+    if (m_impl->next(out))
+        return true;
+    // Every batch was read from the bytes as first opened, or the read fails.
+    m_impl->bytes->checkUnchanged();
+    return false;
+}
 
 void ArrowIPCReader::exportEmptyBatch(ArrowArray* out) const
 {

@@ -169,7 +169,7 @@ private:
 
 std::unique_ptr<RowSource> openArrowRowSource(const std::string& path)
 {
-    return std::make_unique<ArrowRowSource>(IPCBytes::mapFile(path), path);
+    return std::make_unique<ArrowRowSource>(IPCBytes::openFile(path), path);
 }
 
 std::unique_ptr<RowSource> openArrowRowSource(std::shared_ptr<const IPCBytes> bytes, const std::string& name)

@@ -12,7 +12,7 @@
 
 namespace cvorn {
 
-// Maps the file and reads its schema; throws EngineFailure
+// Opens the file and reads its schema; throws EngineFailure
 // (error.file.not_found, error.file.parse_failed, …).
 [[nodiscard]] std::unique_ptr<RowSource> openArrowRowSource(const std::string& path);
 // The same over bytes held, `name` naming them in errors.

@@ -7,10 +7,12 @@
 #include "CVornCore/Records/CUserProvidedQuerySource.h"
 #include "CVornCore/Duck/DuckTypeText.h"
 #include "CVornCore/Readers/ArrowIPCReader.h"
+#include "CVornCore/Readers/SourceCopies.h"
 #include "CVornCore/Readers/XlsxWorkbook.h"
 
 #include "Support/ArrowOfQuery.h"
 #include "Readers/XlsxRowSource.h"
+#include "Support/BoundedChild.h"
 #include "Support/PreviewTestSupport.h"
 #include "XlsxFixture.h"
 
@@ -19,8 +21,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace cvorn;
@@ -405,16 +405,7 @@ TEST_F(SourceReading, CellsNameTheirSharedTextWithoutCopies)
 {
     const std::string file = workbook("named.xlsx",
         cvorn::testing::workbookParts({{"S", sharedTextSheet(100, 1)}}, {std::string(10 << 20, 'y')}));
-    const pid_t child = ::fork();
-    if (child == 0) {
-        std::ifstream status("/proc/self/status");
-        uint64_t virtualKilobytes = 0;
-        for (std::string line; std::getline(status, line);) {
-            if (line.starts_with("VmSize:"))
-                virtualKilobytes = std::stoull(line.substr(7));
-        }
-        const rlimit limit{rlim_t((virtualKilobytes << 10) + (400 << 20)), RLIM_INFINITY};
-        ::setrlimit(RLIMIT_AS, &limit);
+    const std::string answer = cvorn::testing::inChildWithMemory(400 << 20, [&]() -> std::string {
         try {
             const XlsxWorkbook workbook = XlsxWorkbook::open(file);
             CExcelSourceOption option = excelOption("S", false);
@@ -422,17 +413,12 @@ TEST_F(SourceReading, CellsNameTheirSharedTextWithoutCopies)
             std::vector<XlsxValue> values;
             const bool read = reader.rowCount() == 100 && reader.nextRow(values) && values.size() == 1
                 && values[0].text.size() == size_t(10 << 20);
-            ::_exit(read ? 0 : 2);
-        } catch (const std::bad_alloc&) {
-            ::_exit(3);
-        } catch (...) {
-            ::_exit(4);
+            return read ? "read" : "read wrongly";
+        } catch (const EngineFailure& failure) {
+            return failure.what();
         }
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: read wrongly, 3: out of memory, 4: failed";
+    });
+    EXPECT_EQ(answer, "read");
 }
 
 // A sheet's names made distinct: the first free suffix, also past a name
@@ -513,6 +499,53 @@ TEST_F(SourceReading, ArrowValuesParquetChangesReadBackExactly)
                         {{"-170141183460469231731687303715884105728", "340282366920938463463374607431768211455",
                             "12:34:56.789012+05:30", "1 month 2 days 00:00:00.000123", "['00:00:00.000001', NULL]", "plain"}}}));
     EXPECT_EQ(types, (std::vector<std::string>{"HUGEINT", "UHUGEINT", "TIME WITH TIME ZONE", "INTERVAL", "INTERVAL[]", "VARCHAR"}));
+}
+
+// An Arrow file another program shortens while its copy is made (once its
+// schema is read, as the copy's query starts) fails the read, naming the
+// file, and leaves nothing behind: no partial copy, no scratch folder.
+TEST_F(SourceReading, AnArrowFileShortenedWhileItIsCopiedFailsAndLeavesNothing)
+{
+    const std::string file = writeText("shrinking.arrow", cvorn::testing::arrowFileOfQuery("SELECT range AS n, 'x' || range AS s FROM range(20000)"));
+    const std::string folder = path("copies");
+    fs::create_directories(folder);
+    SourceCopies copies(folder);
+    CopyCancellation cancellation;
+    cancellation.attach = [&](const DuckConnection* connection) {
+        if (connection) {
+            ASSERT_EQ(::truncate(file.c_str(), 4096), 0);
+        }
+    };
+    try {
+        (void)copies.prepare(frameOf(file), cancellation);
+        ADD_FAILURE() << "the copy was made";
+    } catch (const EngineFailure& failure) {
+        EXPECT_EQ(failure.error().code, errorcode::fileReadFailed);
+        EXPECT_STREQ(failure.what(), "The file \"shrinking.arrow\" changed while it was read.");
+    }
+    EXPECT_TRUE(fs::is_empty(folder));
+}
+
+// A file written over while it is read, its size unchanged, fails the read
+// once its last batch is read (what was read may mix both versions).
+TEST_F(SourceReading, AnArrowFileRewrittenWhileItIsReadFailsAtItsEnd)
+{
+    const std::string bytes = cvorn::testing::arrowFileOfQuery("SELECT range AS n FROM range(10)");
+    const std::string file = writeText("rewritten.arrow", bytes);
+    ArrowIPCReader reader(IPCBytes::openFile(file));
+    ArrowArrayOwner batch;
+    ASSERT_TRUE(reader.next(batch.resetAndGet()));
+    const fs::file_time_type later = fs::last_write_time(file) + std::chrono::seconds(2);
+    (void)writeText("rewritten.arrow", bytes);
+    fs::last_write_time(file, later);
+    ArrowArrayOwner end;
+    try {
+        (void)reader.next(end.resetAndGet());
+        ADD_FAILURE() << "the read ended as if nothing changed";
+    } catch (const EngineFailure& failure) {
+        EXPECT_EQ(failure.error().code, errorcode::fileReadFailed);
+        EXPECT_NE(std::string(failure.what()).find("changed while it was read"), std::string::npos) << failure.what();
+    }
 }
 
 } // namespace

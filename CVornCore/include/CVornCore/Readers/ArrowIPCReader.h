@@ -36,8 +36,9 @@
 // (error.file.unsupported_column): decimals of more than 38 digits or a
 // negative scale; refused as unsupported: delta dictionaries and tensors.
 //
-// The batches handed out share the reader's bytes and stay valid after the
-// reader is gone. One thread at a time.
+// The batches handed out own the bytes they point into (or share bytes
+// held) and stay valid after the reader is gone. A file that changes while
+// it is read fails the read (error.file.read_failed). One thread at a time.
 
 #include "CVornCore/Arrow/ArrowCData.h"
 
@@ -48,16 +49,32 @@
 
 namespace cvorn {
 
-// Bytes an Arrow reader reads: a file mapped into memory, or bytes held.
+// Bytes an Arrow reader reads: a file, read piece by piece into memory the
+// reader owns, or bytes held. A file is never mapped: another program may
+// shorten or rewrite it while it is read, and a mapping would then end the
+// process (SIGBUS); read, such a file fails the read instead.
 class IPCBytes {
 public:
-    virtual ~IPCBytes() = default;
-    [[nodiscard]] virtual const uint8_t* data() const noexcept = 0;
-    [[nodiscard]] virtual size_t size() const noexcept = 0;
+    // Some of the bytes, alive as long as `owner` is.
+    struct Piece {
+        std::shared_ptr<const void> owner;
+        const uint8_t* data = nullptr;
+        size_t size = 0;
+    };
 
-    // The file at `path`, mapped read-only; throws EngineFailure
+    virtual ~IPCBytes() = default;
+    [[nodiscard]] virtual uint64_t size() const noexcept = 0;
+    // The `length` bytes at `offset`, a range within size(). Throws
+    // EngineFailure: error.file.read_failed ("... changed while it was
+    // read") when the file no longer holds them, error.file.unreadable.
+    [[nodiscard]] virtual Piece read(uint64_t offset, uint64_t length) const = 0;
+    // Throws the same failure when the bytes are no longer those first read
+    // (the file was written to since it was opened).
+    virtual void checkUnchanged() const { }
+
+    // The file at `path`, opened for reading; throws EngineFailure
     // (error.file.not_found, error.file.unreadable).
-    static std::shared_ptr<const IPCBytes> mapFile(const std::string& path);
+    static std::shared_ptr<const IPCBytes> openFile(const std::string& path);
     static std::shared_ptr<const IPCBytes> hold(std::vector<uint8_t> bytes);
 };
 
