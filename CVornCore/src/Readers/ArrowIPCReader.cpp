@@ -214,13 +214,44 @@ void setInteger(Field& field, int32_t bitWidth, bool isSigned)
         {{"column", field.path}, {"type", type}, {"reason", why}});
 }
 
-Field readField(const Table& table, int depth, const std::string& parent);
+// What a schema names as it is read: FlatBuffers lets many parents share
+// one table, so a few bytes may name a field, or its name, any number of
+// times; every time counts.
+struct SchemaBudget {
+    int64_t fields = 0;
+    int64_t textBytes = 0;
 
-void readChildren(const Table& table, Field& field, int depth)
+    void count(const Field& field)
+    {
+        ++fields;
+        textBytes += int64_t(field.name.size() + field.path.size() + field.metadata.size());
+        if (fields > ArrowIPCReader::maximumSchemaFields)
+            throw EngineFailure(errorcode::fileTooLarge,
+                "The Arrow schema names more than " + std::to_string(ArrowIPCReader::maximumSchemaFields)
+                    + " fields, more than can be read");
+        if (textBytes > ArrowIPCReader::maximumSchemaText)
+            throw EngineFailure(errorcode::fileTooLarge,
+                "The Arrow schema's names take more than " + std::to_string(ArrowIPCReader::maximumSchemaText)
+                    + " bytes, more than can be read");
+    }
+};
+
+// Where a field sits as the schema is read: how deep, and the budget of the
+// whole schema.
+struct Level {
+    int depth = 0;
+    SchemaBudget& budget;
+
+    [[nodiscard]] Level deeper() const { return Level{depth + 1, budget}; }
+};
+
+Field readField(const Table& table, const Level& level, const std::string& parent);
+
+void readChildren(const Table& table, Field& field, const Level& level)
 {
     const fbread::Vector children = table.vector(5, 4);
     for (uint32_t i = 0; i < children.count; ++i)
-        field.children.push_back(readField(children.table(i), depth + 1, field.path));
+        field.children.push_back(readField(children.table(i), level.deeper(), field.path));
 }
 
 void setFixed(Field& field, std::string format, int64_t width)
@@ -240,11 +271,11 @@ void setBinary(Field& field, std::string format, Layout layout, bool utf8)
 
 // A nested column's format and layout with its children; `childCount` of
 // them when it is not 0.
-void readNested(const Table& table, Field& field, int depth, std::string format, Layout layout, size_t childCount)
+void readNested(const Table& table, Field& field, const Level& level, std::string format, Layout layout, size_t childCount)
 {
     field.format = std::move(format);
     field.layout = layout;
-    readChildren(table, field, depth);
+    readChildren(table, field, level);
     if (childCount && field.children.size() != childCount)
         malformed("a nested column has " + std::to_string(field.children.size()) + " children instead of "
             + std::to_string(childCount));
@@ -323,19 +354,19 @@ void readInterval(Field& field, int16_t unit)
     }
 }
 
-void readMap(const Table& table, Field& field, int depth)
+void readMap(const Table& table, Field& field, const Level& level)
 {
-    readNested(table, field, depth, "+m", Layout::list32, 1);
+    readNested(table, field, level, "+m", Layout::list32, 1);
     const Field& entries = field.children.front();
     if (entries.layout != Layout::structure || entries.children.size() != 2 || entries.dictionaryId)
         malformed("a map column's entries are not a struct of key and value");
 }
 
-void readUnion(const Table& table, const std::optional<Table>& type, Field& field, int depth)
+void readUnion(const Table& table, const std::optional<Table>& type, Field& field, const Level& level)
 {
     const bool dense = typeParameter(type, 0, int16_t(0)) == 1;
     field.layout = dense ? Layout::denseUnion : Layout::sparseUnion;
-    readChildren(table, field, depth);
+    readChildren(table, field, level);
     if (type) {
         const fbread::Vector ids = type->vector(1, 4);
         for (uint32_t i = 0; i < ids.count; ++i)
@@ -361,9 +392,9 @@ void readUnion(const Table& table, const std::optional<Table>& type, Field& fiel
         field.format += (i ? "," : "") + std::to_string(i);
 }
 
-void readRunEnd(const Table& table, Field& field, int depth)
+void readRunEnd(const Table& table, Field& field, const Level& level)
 {
-    readNested(table, field, depth, "", Layout::runEnd, 2);
+    readNested(table, field, level, "", Layout::runEnd, 2);
     const Field& ends = field.children[0];
     if (ends.layout != Layout::fixed || (ends.format != "s" && ends.format != "i" && ends.format != "l")
         || ends.dictionaryId)
@@ -374,7 +405,7 @@ void readRunEnd(const Table& table, Field& field, int depth)
 
 // The type of `table` (a Field) into `field`: format, layout and children.
 // The tags are those of the format's Type union.
-void readType(const Table& table, Field& field, int depth)
+void readType(const Table& table, Field& field, const Level& level)
 {
     const auto tag = table.scalar<uint8_t>(2, 0);
     const std::optional<Table> type = table.optionalTable(3);
@@ -408,11 +439,11 @@ void readType(const Table& table, Field& field, int depth)
     case 11:
         return readInterval(field, param(0, int16_t(0)));
     case 12:
-        return readNested(table, field, depth, "+l", Layout::list32, 1);
+        return readNested(table, field, level, "+l", Layout::list32, 1);
     case 13:
-        return readNested(table, field, depth, "+s", Layout::structure, 0);
+        return readNested(table, field, level, "+s", Layout::structure, 0);
     case 14:
-        return readUnion(table, type, field, depth);
+        return readUnion(table, type, field, level);
     case 15: {
         const int32_t width = param(0, int32_t(0));
         if (width <= 0)
@@ -423,12 +454,12 @@ void readType(const Table& table, Field& field, int depth)
         const int32_t size = param(0, int32_t(0));
         if (size < 0)
             malformed("a fixed-size list column has a negative size");
-        readNested(table, field, depth, "+w:" + std::to_string(size), Layout::fixedList, 1);
+        readNested(table, field, level, "+w:" + std::to_string(size), Layout::fixedList, 1);
         field.listSize = size;
         return;
     }
     case 17:
-        return readMap(table, field, depth);
+        return readMap(table, field, level);
     case 18:
         return setFixed(field, "tD" + timeUnitLetter(param(0, int16_t(1))), 8);
     case 19:
@@ -436,17 +467,17 @@ void readType(const Table& table, Field& field, int depth)
     case 20:
         return setBinary(field, "U", Layout::binary64, true);
     case 21:
-        return readNested(table, field, depth, "+L", Layout::list64, 1);
+        return readNested(table, field, level, "+L", Layout::list64, 1);
     case 22:
-        return readRunEnd(table, field, depth);
+        return readRunEnd(table, field, level);
     case 23:
         return setBinary(field, "Z", Layout::view, false);
     case 24:
         return setBinary(field, "U", Layout::view, true);
     case 25:
-        return readNested(table, field, depth, "+l", Layout::listView32, 1);
+        return readNested(table, field, level, "+l", Layout::listView32, 1);
     case 26:
-        return readNested(table, field, depth, "+L", Layout::listView64, 1);
+        return readNested(table, field, level, "+L", Layout::listView64, 1);
     default:
         malformed("a column has an unknown type (" + std::to_string(tag) + ")");
     }
@@ -474,27 +505,28 @@ std::string readMetadata(const Table& table, int slot)
     return out;
 }
 
-Field readField(const Table& table, int depth, const std::string& parent)
+Field readField(const Table& table, const Level& level, const std::string& parent)
 {
-    if (depth > 64)
+    if (level.depth > 64)
         malformed("the schema nests more than 64 levels deep");
     Field field;
     field.name = std::string(table.string(0));
     field.path = parent.empty() ? field.name : parent + "." + field.name;
     field.nullable = table.scalar<uint8_t>(1, 0) != 0;
     field.metadata = readMetadata(table, 6);
+    level.budget.count(field);
     if (const std::optional<Table> encoding = table.optionalTable(4)) {
         auto values = std::make_shared<Field>();
         values->name = field.name;
         values->path = field.path;
         values->nullable = true;
-        readType(table, *values, depth);
+        readType(table, *values, level);
         if (values->layout == Layout::runEnd)
             malformed("the dictionary of column \"" + field.path + "\" is run-end encoded");
         // DuckDB takes a dictionary only as a column of its own, and of
         // values without children: its conversion of a dictionary of structs
         // or unions fails inside it.
-        field.decodedDictionary = depth > 0 || !values->children.empty();
+        field.decodedDictionary = level.depth > 0 || !values->children.empty();
         field.values = std::move(values);
         field.dictionaryId = encoding->scalar<int64_t>(0, 0);
         field.dictionaryOrdered = encoding->scalar<uint8_t>(2, 0) != 0;
@@ -504,16 +536,17 @@ Field readField(const Table& table, int depth, const std::string& parent)
             setInteger(field, 32, true);
         return field;
     }
-    readType(table, field, depth);
+    readType(table, field, level);
     return field;
 }
 
 std::vector<Field> readSchema(const Table& schema)
 {
     std::vector<Field> fields;
+    SchemaBudget budget;
     const fbread::Vector list = schema.vector(1, 4);
     for (uint32_t i = 0; i < list.count; ++i)
-        fields.push_back(readField(list.table(i), 0, ""));
+        fields.push_back(readField(list.table(i), Level{0, budget}, ""));
     return fields;
 }
 
@@ -602,7 +635,7 @@ ArrowSchema* buildSchema(SchemaHolder& holder, const Field& field)
 // Everything one decoded batch (or dictionary) points into.
 struct BatchData {
     std::vector<std::shared_ptr<const void>> read; // the message bodies read, which buffers point into
-    std::deque<std::vector<uint64_t>> owned; // inflated or realigned buffers, 8-byte aligned
+    std::deque<std::unique_ptr<uint64_t[]>> owned; // inflated, realigned or made buffers, 8-byte aligned
     std::deque<ArrowArray> arrays;
     std::deque<std::vector<const void*>> bufferLists;
     std::deque<std::vector<ArrowArray*>> childLists;
@@ -644,18 +677,49 @@ struct BufferView {
     int64_t size = 0;
 };
 
+// What a whole read may make of the file's bytes: what its compressed
+// buffers inflate to, and the cells its batches hold (ArrowIPCReader's
+// bounds), each the total and what is left.
+struct ReadBudget {
+    int64_t inflation = 0;
+    int64_t inflationLeft = 0;
+    int64_t cells = 0;
+    int64_t cellsLeft = 0;
+
+    explicit ReadBudget(uint64_t fileSize)
+    {
+        const auto size = int64_t(std::min<uint64_t>(fileSize, uint64_t(1) << 50));
+        inflation = std::max(ArrowIPCReader::inflationAllowance, size * ArrowIPCReader::maximumInflationRatio);
+        inflationLeft = inflation;
+        cells = ArrowIPCReader::cellAllowance + size * 8;
+        cellsLeft = cells;
+    }
+
+    // Counts the cells of a batch of `rows` rows and `columns` columns.
+    void countCells(int64_t rows, size_t columns)
+    {
+        const int64_t batchCells = rows * int64_t(std::max<size_t>(columns, 1));
+        if (batchCells > cellsLeft)
+            throw EngineFailure(errorcode::fileTooLarge,
+                "The Arrow data holds more than " + std::to_string(cells)
+                    + " values, far more than the file's size justifies");
+        cellsLeft -= batchCells;
+    }
+};
+
 // Decodes one RecordBatch table and its body.
 class BatchDecoder {
 public:
     // `version` is the message's metadata version (4 for the format's
     // version 5); `bigEndian` that of the schema.
     BatchDecoder(const Table& batch, const IPCBytes::Piece& body, const std::map<int64_t, Dictionary>& dictionaries,
-        int16_t version, bool bigEndian)
+        ReadBudget& budget, int16_t version, bool bigEndian)
         : m_nodes(batch.vector(1, 16))
         , m_buffers(batch.vector(2, 16))
         , m_variadic(batch.vector(4, 8))
         , m_body{body.data, body.size}
         , m_dictionaries(dictionaries)
+        , m_budget(budget)
         , m_data(std::make_shared<BatchData>())
         , m_bigEndian(bigEndian)
         , m_version(version)
@@ -735,13 +799,28 @@ private:
         return view;
     }
 
-    BufferView ownCopy(const uint8_t* data, size_t size)
+    // Room for `size` bytes, 8-byte aligned, its last word zeroed; the rest
+    // is left for the caller to fill (a buffer declared large is never
+    // zero-filled before its data is there).
+    uint8_t* room(size_t size)
     {
-        std::vector<uint64_t>& storage = m_data->owned.emplace_back((size + 7) / 8);
-        std::memcpy(storage.data(), data, size);
-        return {reinterpret_cast<const uint8_t*>(storage.data()), int64_t(size)};
+        const size_t words = (size + 7) / 8 + 1;
+        std::unique_ptr<uint64_t[]>& storage = m_data->owned.emplace_back(new uint64_t[words]);
+        storage[words - 1] = 0;
+        if (words >= 2)
+            storage[words - 2] = 0;
+        return reinterpret_cast<uint8_t*>(storage.get());
     }
 
+    BufferView ownCopy(const uint8_t* data, size_t size)
+    {
+        uint8_t* copy = room(size);
+        std::memcpy(copy, data, size);
+        return {copy, int64_t(size)};
+    }
+
+    // A compressed buffer: its inflated length, then an LZ4 frame or a
+    // Zstandard frame (or, with the length -1, the bytes as they are).
     BufferView inflate(BufferView compressed)
     {
         if (compressed.size < 8)
@@ -752,39 +831,78 @@ private:
         const auto sourceSize = size_t(compressed.size - 8);
         if (expected == -1)
             return {source, int64_t(sourceSize)};
-        if (expected < 0 || expected > ArrowIPCReader::maximumInflatedBuffer)
+        if (expected < 0 || expected > ArrowIPCReader::maximumInflatedBatch)
             malformed("a compressed buffer declares " + std::to_string(expected) + " bytes");
         if (expected == 0)
             return {};
-        std::vector<uint64_t>& storage = m_data->owned.emplace_back((size_t(expected) + 7) / 8);
-        auto* target = reinterpret_cast<uint8_t*>(storage.data());
-        if (m_codec == 1) {
-            const size_t produced = ZSTD_decompress(target, size_t(expected), source, sourceSize);
-            if (ZSTD_isError(produced) || produced != size_t(expected))
-                malformed("a Zstandard buffer does not inflate to its declared size");
-        } else {
-            LZ4F_dctx* context = nullptr;
-            if (LZ4F_isError(LZ4F_createDecompressionContext(&context, LZ4F_VERSION)))
-                throw EngineFailure(errorcode::internalError, "LZ4 cannot be started");
-            size_t produced = 0;
-            size_t consumed = 0;
-            size_t status = 1;
-            while (status != 0 && consumed < sourceSize && produced < size_t(expected)) {
-                size_t out = size_t(expected) - produced;
-                size_t in = sourceSize - consumed;
-                status = LZ4F_decompress(context, target + produced, &out, source + consumed, &in, nullptr);
-                if (LZ4F_isError(status))
-                    break;
-                produced += out;
-                consumed += in;
-                if (out == 0 && in == 0)
-                    break;
-            }
-            LZ4F_freeDecompressionContext(context);
-            if (LZ4F_isError(status) || produced != size_t(expected))
-                malformed("an LZ4 buffer does not inflate to its declared size");
-        }
+        countInflated(expected);
+        auto* target = m_codec == 1 ? inflateZstandard(source, sourceSize, expected) : inflateLz4(source, sourceSize, expected);
         return {target, expected};
+    }
+
+    // The bound of what the batch and the whole file inflate to, before room
+    // is made for it.
+    void countInflated(int64_t bytes)
+    {
+        if (bytes > ArrowIPCReader::maximumInflatedBatch - m_inflated)
+            throw EngineFailure(errorcode::fileTooLarge,
+                "The Arrow data's compressed buffers inflate past "
+                    + std::to_string(ArrowIPCReader::maximumInflatedBatch) + " bytes in one batch, more than can be read");
+        if (bytes > m_budget.inflationLeft)
+            throw EngineFailure(errorcode::fileTooLarge,
+                "The Arrow data's compressed buffers inflate past " + std::to_string(m_budget.inflation)
+                    + " bytes, far more than the file's size justifies");
+        m_inflated += bytes;
+        m_budget.inflationLeft -= bytes;
+    }
+
+    uint8_t* inflateZstandard(const uint8_t* source, size_t sourceSize, int64_t expected)
+    {
+        // What the first frame says it holds, where it says so, before room
+        // is made: more than declared, or, as the buffer's only frame, any
+        // other size, is refused at once.
+        const unsigned long long content = ZSTD_getFrameContentSize(source, sourceSize);
+        const bool onlyFrame = ZSTD_findFrameCompressedSize(source, sourceSize) == sourceSize;
+        if (content == ZSTD_CONTENTSIZE_ERROR
+            || (content != ZSTD_CONTENTSIZE_UNKNOWN
+                && (content > uint64_t(expected) || (onlyFrame && content != uint64_t(expected)))))
+            malformed("a Zstandard buffer does not inflate to its declared size");
+        uint8_t* target = room(size_t(expected));
+        const size_t produced = ZSTD_decompress(target, size_t(expected), source, sourceSize);
+        if (ZSTD_isError(produced) || produced != size_t(expected))
+            malformed("a Zstandard buffer does not inflate to its declared size");
+        return target;
+    }
+
+    uint8_t* inflateLz4(const uint8_t* source, size_t sourceSize, int64_t expected)
+    {
+        LZ4F_dctx* context = nullptr;
+        if (LZ4F_isError(LZ4F_createDecompressionContext(&context, LZ4F_VERSION)))
+            throw EngineFailure(errorcode::internalError, "LZ4 cannot be started");
+        const std::unique_ptr<LZ4F_dctx, decltype(&LZ4F_freeDecompressionContext)> owner(
+            context, LZ4F_freeDecompressionContext);
+        // The frame's header, which may say what the frame holds.
+        LZ4F_frameInfo_t info{};
+        size_t consumed = sourceSize;
+        size_t status = LZ4F_getFrameInfo(context, &info, source, &consumed);
+        if (LZ4F_isError(status) || (info.contentSize != 0 && info.contentSize != uint64_t(expected)))
+            malformed("an LZ4 buffer does not inflate to its declared size");
+        uint8_t* target = room(size_t(expected));
+        size_t produced = 0;
+        while (status != 0 && consumed < sourceSize && produced < size_t(expected)) {
+            size_t out = size_t(expected) - produced;
+            size_t in = sourceSize - consumed;
+            status = LZ4F_decompress(context, target + produced, &out, source + consumed, &in, nullptr);
+            if (LZ4F_isError(status))
+                break;
+            produced += out;
+            consumed += in;
+            if (out == 0 && in == 0)
+                break;
+        }
+        if (LZ4F_isError(status) || produced != size_t(expected))
+            malformed("an LZ4 buffer does not inflate to its declared size");
+        return target;
     }
 
     static int64_t bitmapBytes(int64_t length) { return (length + 7) / 8; }
@@ -928,8 +1046,9 @@ private:
     uint8_t* owned(int64_t bytes)
     {
         spend(bytes);
-        std::vector<uint64_t>& storage = m_data->owned.emplace_back(size_t(bytes + 7) / 8 + 1);
-        return reinterpret_cast<uint8_t*>(storage.data());
+        const size_t words = size_t(bytes + 7) / 8 + 1;
+        std::unique_ptr<uint64_t[]>& storage = m_data->owned.emplace_back(new uint64_t[words]());
+        return reinterpret_cast<uint8_t*>(storage.get());
     }
 
     // A copy of `view` with the bytes of each value reversed, the values'
@@ -1422,20 +1541,21 @@ private:
                         + std::to_string(i + 1) + ")");
                 values[size_t(i)] = {bytes, size};
             }
-            if (field.utf8
-                && !utf8::isValid(std::string_view(reinterpret_cast<const char*>(values[size_t(i)].first),
-                    size_t(values[size_t(i)].second))))
-                malformed("column \"" + name + "\" holds text that is not UTF-8 (row " + std::to_string(i + 1) + ")");
             total += size;
         }
+        // Bounded before any text is checked: many views may name one long
+        // value, and checking each would take as long as copying them all.
         auto* offsets = reinterpret_cast<int64_t*>(owned((length + 1) * 8));
         uint8_t* bytes = owned(total);
         int64_t at = 0;
         for (int64_t i = 0; i < length; ++i) {
             offsets[i] = at;
-            if (values[size_t(i)].second > 0)
-                std::memcpy(bytes + at, values[size_t(i)].first, size_t(values[size_t(i)].second));
-            at += values[size_t(i)].second;
+            const auto [value, size] = values[size_t(i)];
+            if (field.utf8 && !utf8::isValid(std::string_view(reinterpret_cast<const char*>(value), size_t(size))))
+                malformed("column \"" + name + "\" holds text that is not UTF-8 (row " + std::to_string(i + 1) + ")");
+            if (size > 0)
+                std::memcpy(bytes + at, value, size_t(size));
+            at += size;
         }
         offsets[length] = at;
         return &newArray(length, nulls, {bitmap, offsets, bytes});
@@ -1665,6 +1785,7 @@ private:
     fbread::Vector m_variadic;
     Bytes m_body;
     const std::map<int64_t, Dictionary>& m_dictionaries;
+    ReadBudget& m_budget;
     std::shared_ptr<BatchData> m_data;
     int64_t m_length = 0;
     int8_t m_codec = -1;
@@ -1674,6 +1795,7 @@ private:
     uint32_t m_bufferIndex = 0;
     uint32_t m_variadicIndex = 0;
     int64_t m_made = 0;
+    int64_t m_inflated = 0;
 };
 
 // A message: its header table (in `metadata`), type and body.
@@ -1743,6 +1865,7 @@ std::shared_ptr<const IPCBytes> IPCBytes::hold(std::vector<uint8_t> bytes)
 struct ArrowIPCReader::Impl {
     std::shared_ptr<const IPCBytes> bytes;
     uint64_t size = 0;
+    ReadBudget budget{0};
     std::vector<Field> fields;
     // The fields as their arrays are handed out (handedOut).
     std::vector<Field> shown;
@@ -1807,7 +1930,7 @@ struct ArrowIPCReader::Impl {
         const std::optional<Table> data = batch.optionalTable(1);
         if (!data)
             malformed("a dictionary message holds no values");
-        BatchDecoder decoder(*data, message.body, dictionaries, message.version, bigEndian);
+        BatchDecoder decoder(*data, message.body, dictionaries, budget, message.version, bigEndian);
         ArrowArray* root = nullptr;
         const std::vector<Field> single{*field->values};
         std::shared_ptr<BatchData> decoded = decoder.decodeColumns(single, &root);
@@ -1818,7 +1941,8 @@ struct ArrowIPCReader::Impl {
     {
         if (!message.header)
             malformed("a record batch message has no header");
-        BatchDecoder decoder(*message.header, message.body, dictionaries, message.version, bigEndian);
+        BatchDecoder decoder(*message.header, message.body, dictionaries, budget, message.version, bigEndian);
+        budget.countCells(decoder.length(), fields.size());
         ArrowArray* root = nullptr;
         std::shared_ptr<BatchData> data = decoder.decodeColumns(fields, &root);
         exportBatch(std::move(data), *root, out);
@@ -1860,7 +1984,10 @@ struct ArrowIPCReader::Impl {
             }
             return blocks;
         };
-        for (const auto& [offset, metadataLength, bodyLength] : readBlocks(2)) {
+        const auto dictionaryBlocks = readBlocks(2);
+        batchBlocks = readBlocks(3);
+        checkBlocksApart(dictionaryBlocks, batchBlocks);
+        for (const auto& [offset, metadataLength, bodyLength] : dictionaryBlocks) {
             uint64_t next = 0;
             const std::optional<Message> message = readMessage(
                 uint64_t(offset), uint64_t(offset) + uint64_t(metadataLength) + uint64_t(bodyLength), bodyLength, &next);
@@ -1870,7 +1997,26 @@ struct ArrowIPCReader::Impl {
                 unsupported("a dictionary that changes between batches");
             loadDictionary(*message);
         }
-        batchBlocks = readBlocks(3);
+    }
+
+    // Each block of the footer is a message of its own: one listed twice, or
+    // two that share bytes, would have the same bytes read as many batches
+    // as the footer cares to list (a small file copied without end), so the
+    // blocks together hold at most the file.
+    static void checkBlocksApart(const std::vector<std::tuple<int64_t, int32_t, int64_t>>& dictionaryBlocks,
+        const std::vector<std::tuple<int64_t, int32_t, int64_t>>& recordBlocks)
+    {
+        std::vector<std::pair<uint64_t, uint64_t>> ranges;
+        for (const auto* list : {&dictionaryBlocks, &recordBlocks})
+            for (const auto& [offset, metadataLength, bodyLength] : *list)
+                ranges.emplace_back(uint64_t(offset), uint64_t(offset) + uint64_t(metadataLength) + uint64_t(bodyLength));
+        std::sort(ranges.begin(), ranges.end());
+        for (size_t i = 1; i < ranges.size(); ++i) {
+            if (ranges[i].first == ranges[i - 1].first)
+                malformed("the file's footer lists the block at byte " + std::to_string(ranges[i].first) + " twice");
+            if (ranges[i].first < ranges[i - 1].second)
+                malformed("the file's footer lists blocks that overlap (at byte " + std::to_string(ranges[i].first) + ")");
+        }
     }
 
     void openStream()
@@ -2000,6 +2146,7 @@ ArrowIPCReader::ArrowIPCReader(std::shared_ptr<const IPCBytes> bytes)
 {
     m_impl->bytes = std::move(bytes);
     m_impl->size = m_impl->bytes->size();
+    m_impl->budget = ReadBudget(m_impl->size);
     const IPCBytes::Piece head = m_impl->bytes->read(0, std::min<uint64_t>(8, m_impl->size));
     if (head.size >= 4 && std::memcmp(head.data, "FEA1", 4) == 0)
         unsupported("Feather version 1 data (save it again as Feather version 2)");

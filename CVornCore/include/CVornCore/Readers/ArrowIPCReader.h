@@ -80,12 +80,26 @@ public:
 
 class ArrowIPCReader {
 public:
-    // The largest size a compressed buffer may declare.
-    static constexpr int64_t maximumInflatedBuffer = int64_t(1) << 32;
+    // What compressed buffers may inflate to: in one batch, never more than
+    // a fixed ceiling; in the whole file, a multiple of its size (above what
+    // the codecs reach on real data), or a fixed allowance for a small file.
+    static constexpr int64_t maximumInflatedBatch = int64_t(1) << 32;
+    static constexpr int64_t maximumInflationRatio = 1024;
+    static constexpr int64_t inflationAllowance = int64_t(64) << 20;
+    // The most fields a schema may name, nested ones included, and the most
+    // bytes their names, paths and metadata may take, counted each time the
+    // schema names them (its tables may be shared by many parents).
+    static constexpr int64_t maximumSchemaFields = int64_t(1) << 18;
+    static constexpr int64_t maximumSchemaText = int64_t(1) << 26;
     // The most one batch may grow by as the reader lays it out anew (views,
     // list views and runs expanded, dense unions spread, big-endian numbers
     // swapped): a few bytes may rightly name many values, but not unboundedly.
     static constexpr int64_t maximumExpandedBatch = int64_t(1) << 30;
+    // The cells (rows times columns) a whole file may hand out: one for
+    // each of its bits, and an allowance for the layouts whose rows take no
+    // bytes (null columns, runs), so that the bytes bound what a copy of the
+    // file can grow to.
+    static constexpr int64_t cellAllowance = int64_t(1) << 31;
 
     // Reads the framing (file or stream, told apart by the "ARROW1" magic)
     // and the schema. Throws EngineFailure.

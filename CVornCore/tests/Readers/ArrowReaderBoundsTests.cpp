@@ -1,0 +1,198 @@
+// What a few bytes may make the Arrow reader do, bounded by what the bytes
+// justify: footers that list a block twice, schemas whose tables are shared,
+// compressed buffers that declare more than they hold, many views of one
+// buffer, batches of rows that take no bytes; and compressed buffers that
+// read as they inflate.
+
+#include "ArrowHostileFiles.h"
+
+#include "CVornCore/Readers/ArrowIPCReader.h"
+#include "CVornCore/Sql/EngineFailure.h"
+
+#include "Support/BoundedChild.h"
+#include "Support/PreviewTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <lz4frame.h>
+#include <zstd.h>
+
+#include <filesystem>
+#include <limits>
+
+using namespace cvorn;
+using cvorn::testing::Table;
+namespace hostile = cvorn::testing::hostile;
+namespace ipc = cvorn::testing::ipc;
+
+namespace {
+
+// Reads the schema and every batch of `bytes`; "read" or the failure ("code: message").
+std::string readAll(const std::string& bytes)
+{
+    try {
+        ArrowIPCReader reader(IPCBytes::hold(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+        ArrowSchemaOwner schema;
+        reader.exportSchema(schema.resetAndGet());
+        for (;;) {
+            ArrowArrayOwner batch;
+            if (!reader.next(batch.resetAndGet()))
+                return "read";
+        }
+    } catch (const EngineFailure& failure) {
+        return failure.error().code + ": " + failure.what();
+    }
+}
+
+class ArrowBounds : public cvorn::testing::DataFolderTest {
+protected:
+    CPreviewEngine engine{"", ""};
+
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        std::filesystem::create_directories(path("Checkpoints"));
+        engine = CPreviewEngine("", path("Checkpoints"));
+    }
+
+    // The rows of the file, or its failure ("code: message").
+    Table read(const std::string& name, const std::string& bytes, std::string* failure)
+    {
+        const CFlowDataFrame frame(cvorn::testing::frameIdA, "F",
+            CAnyFlowSource(CLocalFlowSource("S", writeText(name + ".arrow", bytes))));
+        return cvorn::testing::previewTable(engine, frame, failure);
+    }
+};
+
+std::string zstandard(const std::string& data)
+{
+    std::string out(ZSTD_compressBound(data.size()), '\0');
+    out.resize(ZSTD_compress(out.data(), out.size(), data.data(), data.size(), 3));
+    return out;
+}
+
+std::string lz4Frame(const std::string& data)
+{
+    std::string out(LZ4F_compressFrameBound(data.size(), nullptr), '\0');
+    out.resize(LZ4F_compressFrame(out.data(), out.size(), data.data(), data.size(), nullptr));
+    return out;
+}
+
+// A footer that lists one batch many times had it copied as many times
+// (a file of 10 MB filled the disk); each block is read once, or refused.
+TEST_F(ArrowBounds, FooterBlocksListedTwiceOrOverlappingAreRefused)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"Repeated", hostile::repeatedBlocks(100000), "the file's footer lists the block at byte"},
+        {"Overlapping", hostile::overlappingBlocks(), "the file's footer lists blocks that overlap"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string failure;
+        (void)read(c.name, c.bytes, &failure);
+        EXPECT_TRUE(failure.starts_with("error.file.parse_failed: The Arrow data is malformed")) << failure;
+        EXPECT_NE(failure.find(c.says), std::string::npos) << failure;
+    }
+    // Listed once each, the same two batches read.
+    std::string failure;
+    const Table rows = read("Once", ipc::file({ipc::integer("i")}, {}, {ipc::recordBatch(ipc::Batch{1, {{1, 0}}, {"", ipc::bytes(std::vector<int32_t>{7})}}),
+        ipc::recordBatch(ipc::Batch{1, {{1, 0}}, {"", ipc::bytes(std::vector<int32_t>{8})}})}), &failure);
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(rows, (Table{{"i"}, {{"7"}, {"8"}}}));
+}
+
+// A schema's tables may be shared by many parents: 16 children that are one
+// table, ten levels deep, name 2^40 fields in a few hundred bytes, and one
+// long name may be named thousands of times. What is named counts each
+// time, so such a schema is refused at once, in little memory.
+TEST(ArrowReaderBounds, SharedTablesCountEachTimeTheyAreNamed)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"SharedFields", hostile::sharedFields(hostile::sharedStruct(10, 16), 16),
+            "error.file.too_large: The Arrow schema names more than 262144 fields"},
+        {"SharedNames", hostile::sharedFields(ipc::fieldTable(ipc::integer(std::string(1 << 20, 'n'))), 2000),
+            "error.file.too_large: The Arrow schema's names take more than 67108864 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string answer = cvorn::testing::inChildWithMemory(256 << 20, [&] { return readAll(c.bytes); });
+        EXPECT_TRUE(answer.starts_with(c.says)) << answer;
+    }
+}
+
+// Compressed buffers, LZ4 frames and Zstandard frames, read as they inflate.
+TEST_F(ArrowBounds, CompressedBuffersReadAsTheyInflate)
+{
+    const std::string values = ipc::bytes(std::vector<int64_t>{5, -6, 7});
+    const auto declared = [](const std::string& data) { return ipc::bytes(std::vector<int64_t>{int64_t(data.size())}); };
+    for (const auto& [codec, frame] : {std::pair{int8_t(0), lz4Frame(values)}, std::pair{int8_t(1), zstandard(values)}}) {
+        SCOPED_TRACE(int(codec));
+        ipc::Batch batch{3, {{3, 1}}, {declared(ipc::bits({true, false, true})) + zstandard(ipc::bits({true, false, true})),
+            declared(values) + frame}, {}, codec};
+        if (codec == 0)
+            batch.buffers[0] = declared(ipc::bits({true, false, true})) + lz4Frame(ipc::bits({true, false, true}));
+        std::string failure;
+        const Table rows = read(codec == 0 ? "lz4" : "zstd",
+            ipc::stream({ipc::schema({ipc::integer("n", 64)}), ipc::recordBatch(batch)}), &failure);
+        EXPECT_EQ(failure, "");
+        EXPECT_EQ(rows, (Table{{"n"}, {{"5"}, {"NULL"}, {"7"}}}));
+    }
+}
+
+// A buffer may declare up to 4 GiB; what a batch inflates to is bounded by
+// a fixed ceiling and what the whole file inflates to by a multiple of its
+// size (or 64 MiB for a small file), before any room is made: a few bytes
+// declaring 4 GiB are refused at once, in little memory, and two real
+// frames of 40 MB each from a file of a few KB are refused at the second.
+TEST(ArrowReaderBounds, CompressedBuffersInflatePastWhatTheFileJustifiesAreRefused)
+{
+    const std::string declaringMore = hostile::compressedValues(1, int64_t(1) << 32, zstandard("12345678"));
+    std::string answer = cvorn::testing::inChildWithMemory(256 << 20, [&] { return readAll(declaringMore); });
+    EXPECT_EQ(answer,
+        "error.file.too_large: The Arrow data's compressed buffers inflate past 67108864 bytes, far more than the file's "
+        "size justifies")
+        << answer;
+
+    const int64_t rows = 5 << 20;
+    const std::string zeros = zstandard(std::string(size_t(rows) * 8, '\0'));
+    const std::string twoColumns = hostile::compressedValues(rows, rows * 8, zeros, 2);
+    ASSERT_LT(twoColumns.size(), size_t(64) << 10);
+    EXPECT_TRUE(readAll(twoColumns).starts_with("error.file.too_large: The Arrow data's compressed buffers inflate past 67108864"));
+    EXPECT_EQ(readAll(hostile::compressedValues(rows, rows * 8, zeros, 1)), "read");
+}
+
+// Many views may name one buffer; what they expand to is bounded before
+// any of their text is checked (2,000,000 views of 1 MiB were checked as
+// 2 TB of UTF-8, for minutes): 1,100 views of 1 MiB are refused as too
+// large, though their text, which is not UTF-8, is never looked at.
+TEST(ArrowReaderBounds, TheExpansionOfViewsIsBoundedBeforeTheirTextIsChecked)
+{
+    std::string data(1 << 20, 'a');
+    data.back() = '\xff';
+    EXPECT_TRUE(readAll(hostile::viewsOfOneBuffer(1100, data)).starts_with("error.file.too_large: The Arrow data expands past"));
+    EXPECT_TRUE(readAll(hostile::viewsOfOneBuffer(100, data)).starts_with("error.file.parse_failed: The Arrow data is malformed: column \"s\" holds text that is not UTF-8 (row 1)"));
+}
+
+// Rows of a null column take no bytes at all: batch after batch of two
+// billion of them would copy without end. The cells a file hands out are
+// bounded by its bytes (and an allowance of 2^31).
+TEST(ArrowReaderBounds, RowsThatTakeNoBytesAreBoundedByTheFile)
+{
+    const int64_t rows = std::numeric_limits<int32_t>::max();
+    const std::string batch = ipc::recordBatch(ipc::Batch{rows, {{rows, rows}}, {}});
+    EXPECT_EQ(readAll(ipc::stream({ipc::schema({ipc::field("nothing", ipc::Null)}), batch})), "read");
+    EXPECT_TRUE(readAll(ipc::stream({ipc::schema({ipc::field("nothing", ipc::Null)}), batch, batch}))
+                    .starts_with("error.file.too_large: The Arrow data holds more than"));
+}
+
+} // namespace
