@@ -12,6 +12,8 @@
 #include "ArrowRowSource.h"
 #include "Duck/ParquetValues.h"
 #include "Readers/PrivateFolder.h"
+#include "Readers/RowWidth.h"
+#include "Sql/LocalFileReader.h"
 #include "TextTranscoding.h"
 #include "XlsxRowSource.h"
 
@@ -114,15 +116,33 @@ CopyColumns copyColumnsOf(RowSource& rows)
     return {write, "* REPLACE (" + asTyped + ")"};
 }
 
-// Streams `rows` into the Parquet file `output` inside `work` through a
-// private database that may write only there; returns how it is read.
-CopyColumns writeParquet(RowSource& rows, const PrivateFolder& work, const std::string& output,
+// Refuses the rows of `path` when the copy's rows, as its query reads them
+// (the columns Parquet would change kept as texts), would be wider than the
+// engine reads (RowWidth.h).
+void requireReadableCopy(RowSource& rows, const std::string& path)
+{
+    const DuckLogicalType text = DuckLogicalType::primitive(CCastableTypeId::STRING);
+    const std::vector<RowSource::Column> columns = rows.columns();
+    std::vector<duckdb_logical_type> stored;
+    for (const RowSource::Column& column : columns) {
+        const bool asText
+            = !parquetKeepsValues(column.type.handle()) && duckdb_get_type_id(column.type.handle()) != DUCKDB_TYPE_UNION;
+        stored.push_back(asText ? text.handle() : column.type.handle());
+    }
+    requireReadableRows(stored, path);
+}
+
+// Streams `rows` (of the file at `path`) into the Parquet file `output`
+// inside `work` through a private database that may write only there;
+// returns how it is read.
+CopyColumns writeParquet(RowSource& rows, const std::string& path, const PrivateFolder& work, const std::string& output,
     const CopyCancellation& cancellation)
 {
     const RestrictedDatabase database({}, {work.path() + "/"});
     const DuckConnection connection = database.connect();
     const DuckConnection helper = database.connect();
     rows.useConnection(helper);
+    requireReadableCopy(rows, path);
     registerRowSource(connection, "vorn_source_rows", rows);
     CopyColumns columns;
     {
@@ -170,7 +190,7 @@ CopyColumns writeParquetCopy(const CLocalFlowSource& source, SourceCopyPlan::Rea
         } else {
             rows = openArrowRowSource(source.path());
         }
-        return writeParquet(*rows, scratch, written, cancellation);
+        return writeParquet(*rows, source.path(), scratch, written, cancellation);
     } catch (const EngineFailure& failure) {
         // The reader's failure names what is wrong; the file it is of.
         throw failure.withDetails({{"path", source.path()}});
@@ -207,7 +227,12 @@ SourceCopyMap SourceCopies::prepare(const CFlowDataFrame& frame, const CopyCance
     std::vector<std::pair<const CLocalFlowSource*, SourceCopyPlan>> needed;
     walkFrameTree(frame, [&](const CFlowDataFrame& each) {
         if (const auto* local = each.source().as<CLocalFlowSource>()) {
-            if (const auto plan = sourceCopyPlan(*local))
+            const std::optional<SourceCopyPlan> plan = sourceCopyPlan(*local);
+            // What DuckDB reads itself, under the file's name or a link's
+            // (a copy's rows are examined as it is made).
+            if (!plan || plan->kind == SourceCopy::Kind::link)
+                requireReadableWidth(*local);
+            if (plan)
                 needed.emplace_back(local, *plan);
         }
     });
@@ -304,6 +329,41 @@ SourceCopy SourceCopies::copyOf(const CLocalFlowSource& source, const SourceCopy
         m_typedCopies[copy.path] = copy.select;
     m_made.emplace_back(copy.path, source.path());
     return copy;
+}
+
+void SourceCopies::requireReadableWidth(const CLocalFlowSource& source)
+{
+    std::vector<std::string> files;
+    try {
+        if (sqlcompile::localFileFormat(source) != sqlcompile::LocalFileFormat::parquet)
+            return;
+        files = sqlcompile::localSourceFiles(source);
+    } catch (const EngineFailure&) {
+        return; // the query that reads the source says what is wrong with it
+    }
+    for (const std::string& file : files) {
+        const std::optional<uint64_t> version = CLocalFlowSource("", file).contentFingerprint();
+        if (!version)
+            continue;
+        {
+            std::lock_guard lock(m_mutex);
+            if (const auto known = m_widths.find(file); known != m_widths.end() && known->second.first == *version) {
+                if (known->second.second)
+                    throw *known->second.second;
+                continue;
+            }
+        }
+        std::optional<EngineFailure> refusal;
+        try {
+            requireReadableParquetRows(file);
+        } catch (const EngineFailure& failure) {
+            refusal = failure;
+        }
+        std::lock_guard lock(m_mutex);
+        m_widths.insert_or_assign(file, std::pair{*version, refusal});
+        if (refusal)
+            throw *refusal;
+    }
 }
 
 void SourceCopies::forget(const std::string& path)

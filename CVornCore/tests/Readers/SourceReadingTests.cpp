@@ -501,6 +501,31 @@ TEST_F(SourceReading, ArrowValuesParquetChangesReadBackExactly)
     EXPECT_EQ(types, (std::vector<std::string>{"HUGEINT", "UHUGEINT", "TIME WITH TIME ZONE", "INTERVAL", "INTERVAL[]", "VARCHAR"}));
 }
 
+// DuckDB ends the process (SIGFPE) when a preview's LIMIT reads a Parquet
+// file whose rows are wider than its blocks (16,400 text columns; 63,550
+// numbers of 4 bytes): such a file, or an Arrow file whose copy would be
+// one, is refused before any query reads it, naming its columns.
+TEST_F(SourceReading, FilesWithRowsTooWideToReadAreRefusedBeforeAnyQuery)
+{
+    std::string select = "SELECT ";
+    for (int c = 0; c < 16400; ++c)
+        select += (c ? ", " : "") + std::string("'v' || range AS c") + std::to_string(c);
+    select += " FROM range(3)";
+    const std::string parquet = write("wide.parquet", select, "FORMAT parquet");
+    const std::string arrow = writeText("wide.arrow", cvorn::testing::arrowFileOfQuery(select));
+    for (const std::string& file : {parquet, arrow}) {
+        SCOPED_TRACE(file);
+        std::string failure;
+        (void)read(frameOf(file), &failure);
+        EXPECT_TRUE(failure.starts_with("error.file.too_large: The file \"" + fs::path(file).filename().string()
+            + "\" has 16,400 columns, more than can be read: a row of them takes 264,458 bytes, and at most 229,376 can be read"))
+            << failure;
+    }
+    // Nothing of the Arrow file was copied.
+    for (const fs::directory_entry& entry : fs::directory_iterator(path("Checkpoints")))
+        EXPECT_EQ(entry.path().extension(), "") << entry.path();
+}
+
 // An Arrow file another program shortens while its copy is made (once its
 // schema is read, as the copy's query starts) fails the read, naming the
 // file, and leaves nothing behind: no partial copy, no scratch folder.

@@ -14,15 +14,22 @@
 // name only once it is complete, so a failed or cancelled conversion leaves
 // nothing behind.
 //
+// Every local file passes here before a query reads it, so a file whose rows
+// are wider than the engine reads (Readers/RowWidth.h) is refused here, its
+// copy unmade; a Parquet file DuckDB reads itself is examined once per
+// version.
+//
 // Thread-safe: requests of several threads may ask for the same copy at once;
 // one converts, the others wait for it.
 
+#include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/SourceCopy.h"
 
 #include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,7 +59,8 @@ public:
     // The copies of every local source of `frame` and the frames it reads
     // that needs one, made now where they do not exist yet. Throws
     // EngineFailure: the reader's failure (error.file.parse_failed,
-    // error.file.unsupported_format, …), error.task.cancelled.
+    // error.file.unsupported_format, …), error.file.too_large for rows
+    // wider than the engine reads, error.task.cancelled.
     [[nodiscard]] SourceCopyMap prepare(const CFlowDataFrame& frame, const CopyCancellation& cancellation);
 
     // Removes the copies made of the file at `path`.
@@ -64,6 +72,9 @@ private:
     [[nodiscard]] SourceCopy copyOf(const CLocalFlowSource& source, const SourceCopyPlan& plan,
         const CopyCancellation& cancellation);
     [[nodiscard]] SourceCopy linkTo(const CLocalFlowSource& source);
+    // Refuses a Parquet source (a file or a folder's files) whose rows are
+    // wider than the engine reads; remembers each file's verdict per version.
+    void requireReadableWidth(const CLocalFlowSource& source);
     [[nodiscard]] const std::string& folder();
 
     std::mutex m_mutex;
@@ -71,6 +82,8 @@ private:
     std::set<std::string> m_converting; // copy paths being made
     std::map<std::string, std::string> m_typedCopies; // copy path → SourceCopy::select
     std::vector<std::pair<std::string, std::string>> m_made; // copy path, original path
+    // Parquet file → its version and its refusal, if its rows are too wide.
+    std::map<std::string, std::pair<uint64_t, std::optional<EngineFailure>>> m_widths;
     std::string m_folder;
     bool m_privateFolder = false;
 };

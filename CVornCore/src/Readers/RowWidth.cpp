@@ -1,0 +1,212 @@
+#include "Readers/RowWidth.h"
+
+#include "CVornCore/Duck/DuckDB.h"
+#include "CVornCore/Duck/DuckLogicalType.h"
+#include "CVornCore/Sql/EngineFailure.h"
+#include "CVornCore/Sql/RestrictedDatabase.h"
+#include "CVornCore/Sql/SqlQuoting.h"
+
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cvorn {
+
+namespace {
+
+// The bytes one value of `type` takes in a row.
+uint64_t valueBytes(duckdb_logical_type type)
+{
+    switch (duckdb_get_type_id(type)) {
+    case DUCKDB_TYPE_BOOLEAN:
+    case DUCKDB_TYPE_TINYINT:
+    case DUCKDB_TYPE_UTINYINT:
+        return 1;
+    case DUCKDB_TYPE_SMALLINT:
+    case DUCKDB_TYPE_USMALLINT:
+        return 2;
+    case DUCKDB_TYPE_INTEGER:
+    case DUCKDB_TYPE_UINTEGER:
+    case DUCKDB_TYPE_FLOAT:
+    case DUCKDB_TYPE_DATE:
+        return 4;
+    case DUCKDB_TYPE_BIGINT:
+    case DUCKDB_TYPE_UBIGINT:
+    case DUCKDB_TYPE_DOUBLE:
+    case DUCKDB_TYPE_TIME:
+    case DUCKDB_TYPE_TIME_NS:
+    case DUCKDB_TYPE_TIME_TZ:
+    case DUCKDB_TYPE_TIMESTAMP:
+    case DUCKDB_TYPE_TIMESTAMP_S:
+    case DUCKDB_TYPE_TIMESTAMP_MS:
+    case DUCKDB_TYPE_TIMESTAMP_NS:
+    case DUCKDB_TYPE_TIMESTAMP_TZ:
+        return 8;
+    case DUCKDB_TYPE_DECIMAL:
+        switch (duckdb_decimal_internal_type(type)) {
+        case DUCKDB_TYPE_SMALLINT: return 2;
+        case DUCKDB_TYPE_INTEGER: return 4;
+        case DUCKDB_TYPE_BIGINT: return 8;
+        default: return 16;
+        }
+    case DUCKDB_TYPE_ENUM:
+        switch (duckdb_enum_internal_type(type)) {
+        case DUCKDB_TYPE_UTINYINT: return 1;
+        case DUCKDB_TYPE_USMALLINT: return 2;
+        default: return 4;
+        }
+    case DUCKDB_TYPE_STRUCT: {
+        uint64_t bytes = 0;
+        for (idx_t i = 0; i < duckdb_struct_type_child_count(type); ++i) {
+            const DuckLogicalType child(duckdb_struct_type_child_type(type, i));
+            bytes += valueBytes(child.handle());
+        }
+        return bytes;
+    }
+    case DUCKDB_TYPE_UNION: {
+        uint64_t bytes = 1; // the tag
+        for (idx_t i = 0; i < duckdb_union_type_member_count(type); ++i) {
+            const DuckLogicalType member(duckdb_union_type_member_type(type, i));
+            bytes += valueBytes(member.handle());
+        }
+        return bytes;
+    }
+    case DUCKDB_TYPE_ARRAY: {
+        const DuckLogicalType element(duckdb_array_type_child_type(type));
+        return valueBytes(element.handle()) * duckdb_array_type_array_size(type);
+    }
+    default:
+        // Texts, blobs, lists and maps keep 16 bytes in the row (their
+        // values lie elsewhere), as do 128-bit numbers, intervals and UUIDs:
+        // nothing takes more.
+        return 16;
+    }
+}
+
+// The number of schema elements a Parquet footer begins with, when it
+// begins as every writer writes it: its version (field 1, an i32) and then
+// its schema (field 2, a list), in Thrift's compact encoding.
+std::optional<uint64_t> schemaElementCount(const uint8_t* footer, size_t size)
+{
+    size_t at = 0;
+    const auto varint = [&]() -> std::optional<uint64_t> {
+        uint64_t value = 0;
+        for (int shift = 0; shift < 64 && at < size; shift += 7) {
+            const uint8_t byte = footer[at++];
+            value |= uint64_t(byte & 0x7F) << shift;
+            if (!(byte & 0x80))
+                return value;
+        }
+        return std::nullopt;
+    };
+    if (at >= size || footer[at++] != 0x15 || !varint()) // field 1, an i32
+        return std::nullopt;
+    if (at >= size || footer[at++] != 0x19) // field 2, a list
+        return std::nullopt;
+    if (at >= size)
+        return std::nullopt;
+    const uint8_t header = footer[at++];
+    if ((header & 0x0F) != 12) // of structs
+        return std::nullopt;
+    if ((header >> 4) != 0x0F)
+        return uint64_t(header >> 4);
+    return varint();
+}
+
+// At most what a row of a Parquet file of `elements` schema elements takes:
+// 16 bytes and a validity bit for each, 8 bytes, and 8 for a row number.
+constexpr uint64_t widestRowOf(uint64_t elements) { return elements * 16 + (elements + 7) / 8 + 16; }
+
+// Whether the Parquet file at `path` may describe rows wider than the
+// engine reads: false only when its footer shows it cannot.
+bool mayBeTooWide(const std::string& path)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false; // the query says why it cannot be read
+    struct ::stat status {};
+    uint8_t tail[8] = {};
+    uint8_t head[16] = {};
+    bool wide = true;
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 12
+        && ::pread(descriptor, tail, 8, status.st_size - 8) == 8 && std::memcmp(tail + 4, "PAR1", 4) == 0) {
+        uint32_t footerLength = 0;
+        std::memcpy(&footerLength, tail, 4);
+        const off_t footerAt = status.st_size - 8 - off_t(footerLength);
+        const ssize_t read = footerAt >= 4 ? ::pread(descriptor, head, sizeof head, footerAt) : -1;
+        const std::optional<uint64_t> elements = read > 0 ? schemaElementCount(head, size_t(read)) : std::nullopt;
+        wide = !elements || widestRowOf(*elements) > widestReadableRow;
+    } else {
+        wide = false; // not Parquet: DuckDB's own failure says so
+    }
+    ::close(descriptor);
+    return wide;
+}
+
+// 16400 as "16,400".
+std::string withDigitGroups(uint64_t value)
+{
+    const std::string digits = std::to_string(value);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+} // namespace
+
+uint64_t joinRowWidth(const std::vector<duckdb_logical_type>& types)
+{
+    uint64_t bytes = 0;
+    for (duckdb_logical_type type : types)
+        bytes += valueBytes(type);
+    return bytes + (types.size() + 7) / 8 + 8;
+}
+
+void requireReadableRows(const std::vector<duckdb_logical_type>& types, const std::string& path)
+{
+    const uint64_t width = joinRowWidth(types);
+    if (width <= widestReadableRow)
+        return;
+    // How many columns like these fit.
+    const uint64_t fitting = uint64_t(double(types.size()) * double(widestReadableRow) / double(width));
+    const std::string name = std::filesystem::path(path).filename().string();
+    throw EngineFailure(errorcode::fileTooLarge,
+        "The file \"" + name + "\" has " + withDigitGroups(types.size())
+            + " columns, more than can be read: a row of them takes " + withDigitGroups(width)
+            + " bytes, and at most " + withDigitGroups(widestReadableRow) + " can be read (about "
+            + withDigitGroups(fitting) + " columns like these). Save it with fewer columns, or split it.",
+        {{"path", path}, {"columns", std::to_string(types.size())}, {"row_bytes", std::to_string(width)}});
+}
+
+void requireReadableParquetRows(const std::string& path)
+{
+    if (!mayBeTooWide(path))
+        return;
+    std::vector<DuckLogicalType> owned;
+    try {
+        const RestrictedDatabase database({path});
+        const DuckConnection connection = database.connect();
+        const DuckPreparedStatement statement(
+            connection, "SELECT * FROM read_parquet(" + quoteFilePath(path) + ", hive_partitioning = false)");
+        for (uint64_t column = 0; column < statement.columnCount(); ++column)
+            owned.push_back(statement.columnLogicalType(column));
+    } catch (const EngineError&) {
+        return; // the query that reads the file says why it cannot
+    } catch (const EngineFailure&) {
+        return;
+    }
+    std::vector<duckdb_logical_type> types;
+    for (const DuckLogicalType& type : owned)
+        types.push_back(type.handle());
+    requireReadableRows(types, path);
+}
+
+} // namespace cvorn
