@@ -135,6 +135,17 @@ enum class Layout {
     denseUnion,  // type ids, offsets into the members → sparseUnion
 };
 
+// How a fixed-width field's stored values become the values handed out
+// (BatchDecoder::converted), where the two differ.
+enum class Conversion {
+    none,
+    halfFloat,      // 16-bit floats as 32-bit ones, which hold each exactly
+    dayTime,        // days and milliseconds as months, days and nanoseconds
+    narrowDecimal,  // a 256-bit decimal of 38 digits or fewer in 128 bits
+    duration,       // a duration of `unit` per second as months, days and nanoseconds
+    floorDivided,   // divided by `unit`, rounding down (instants before 1970 too)
+};
+
 struct Field {
     std::string name;
     // Where the field sits, for messages: "address.city".
@@ -147,6 +158,10 @@ struct Field {
     int64_t storedWidth = 0; // fixed: bytes per value in the file
     int64_t listSize = 0;    // fixedList
     int32_t decimalDigits = 0; // a decimal's precision
+    Conversion conversion = Conversion::none;
+    int64_t unit = 0; // of the conversion
+    // A nanosecond timestamp, whose most negative value reads as NULL.
+    bool nanosecondInstants = false;
     bool utf8 = false;
     std::string metadata; // C data interface encoding of the key/value pairs
     std::vector<Field> children;
@@ -292,9 +307,9 @@ void readFloat(Field& field, int16_t precision)
 {
     switch (precision) {
     case 0:
-        // Half floats are handed out as floats, which hold each exactly.
         setFixed(field, "f", 4);
         field.storedWidth = 2;
+        field.conversion = Conversion::halfFloat;
         return;
     case 1:
         return setFixed(field, "f", 4);
@@ -327,6 +342,8 @@ void readDecimal(Field& field, int32_t precision, int32_t scale, int32_t bitWidt
     else
         setFixed(field, format, 16);
     field.storedWidth = bitWidth / 8;
+    if (bitWidth == 256)
+        field.conversion = Conversion::narrowDecimal;
 }
 
 void readTime(Field& field, int16_t unit, int32_t bitWidth)
@@ -346,12 +363,59 @@ void readInterval(Field& field, int16_t unit)
         // DuckDB's conversion of milliseconds overflows past 35 minutes.
         setFixed(field, "tin", 16);
         field.storedWidth = 8;
+        field.conversion = Conversion::dayTime;
         return;
     case 2:
         return setFixed(field, "tin", 16);
     default:
         malformed("an interval column has an unknown unit");
     }
+}
+
+// Dates in days, or in milliseconds (date64), which are handed out as days,
+// rounded down: DuckDB's conversion truncates, so a time of day before 1970
+// showed the next day.
+void readDate(Field& field, int16_t unit)
+{
+    if (unit == 0)
+        return setFixed(field, "tdD", 4);
+    setFixed(field, "tdD", 4);
+    field.storedWidth = 8;
+    field.conversion = Conversion::floorDivided;
+    field.unit = 86400000;
+}
+
+// A zoned timestamp in nanoseconds is handed out in microseconds, rounded
+// down, as DuckDB holds it (its conversion truncates: instants before 1970
+// came out a microsecond late). The most negative nanosecond value, which
+// DuckDB cannot hold without a zone and which pandas and NumPy write for
+// "not a time", reads as NULL with a zone or without one.
+void readTimestamp(Field& field, int16_t unit, const std::string& zone)
+{
+    const std::string letter = timeUnitLetter(unit);
+    field.nanosecondInstants = letter == "n";
+    if (letter == "n" && !zone.empty()) {
+        setFixed(field, "tsu:" + zone, 8);
+        field.conversion = Conversion::floorDivided;
+        field.unit = 1000;
+        return;
+    }
+    setFixed(field, "ts" + letter + ":" + zone, 8);
+}
+
+// Durations in seconds, milliseconds and microseconds are handed out as
+// intervals of days and nanoseconds: DuckDB's conversion to microseconds
+// overflows past 292,000 years, and its interval text past 245,000 years
+// cannot be read back. Nanoseconds keep their own format.
+void readDuration(Field& field, int16_t unit)
+{
+    const std::string letter = timeUnitLetter(unit);
+    if (letter == "n")
+        return setFixed(field, "tDn", 8);
+    setFixed(field, "tin", 16);
+    field.storedWidth = 8;
+    field.conversion = Conversion::duration;
+    field.unit = letter == "s" ? 1 : letter == "m" ? 1000 : 1000000;
 }
 
 void readMap(const Table& table, Field& field, const Level& level)
@@ -430,12 +494,11 @@ void readType(const Table& table, Field& field, const Level& level)
     case 7:
         return readDecimal(field, param(0, int32_t(0)), param(1, int32_t(0)), param(2, int32_t(128)));
     case 8:
-        return param(0, int16_t(1)) == 0 ? setFixed(field, "tdD", 4) : setFixed(field, "tdm", 8);
+        return readDate(field, param(0, int16_t(1)));
     case 9:
         return readTime(field, param(0, int16_t(1)), param(1, int32_t(32)));
     case 10:
-        return setFixed(field,
-            "ts" + timeUnitLetter(param(0, int16_t(0))) + ":" + (type ? std::string(type->string(1)) : std::string()), 8);
+        return readTimestamp(field, param(0, int16_t(0)), type ? std::string(type->string(1)) : std::string());
     case 11:
         return readInterval(field, param(0, int16_t(0)));
     case 12:
@@ -461,7 +524,7 @@ void readType(const Table& table, Field& field, const Level& level)
     case 17:
         return readMap(table, field, level);
     case 18:
-        return setFixed(field, "tD" + timeUnitLetter(param(0, int16_t(1))), 8);
+        return readDuration(field, param(0, int16_t(1)));
     case 19:
         return setBinary(field, "Z", Layout::binary64, false);
     case 20:
@@ -655,7 +718,8 @@ struct Dictionary {
 // other's buffers with the wrong widths.
 std::string typeSignature(const Field& field)
 {
-    std::string out = field.format;
+    // The stored width too: a half float and a float are both handed out as "f".
+    std::string out = field.format + (field.layout == Layout::fixed ? "/" + std::to_string(field.storedWidth) : "");
     if (field.values)
         out += "{" + typeSignature(*field.values) + "}";
     if (!field.children.empty()) {
@@ -1076,8 +1140,10 @@ private:
     // swapping; empty for bytes that are no numbers.
     static std::vector<int> numberGroups(const Field& field)
     {
-        if (field.format == "tin")
-            return field.storedWidth == 8 ? std::vector<int>{4, 4} : std::vector<int>{4, 4, 8};
+        if (field.conversion == Conversion::dayTime)
+            return {4, 4};
+        if (field.format == "tin" && field.conversion == Conversion::none)
+            return {4, 4, 8};
         if (field.format.starts_with("w:") || field.storedWidth <= 1)
             return {};
         return {int(field.storedWidth)};
@@ -1369,8 +1435,10 @@ private:
             checkDecimals(values, bitmap, length, field);
         if (field.format.starts_with("tt"))
             checkTimes(values, bitmap, length, field);
-        if (stored != field.byteWidth && field.layout == Layout::fixed && needed > 0)
-            values = widened(values, length, field);
+        if (field.nanosecondInstants && needed > 0)
+            bitmap = withoutNotATime(values, bitmap, length, nulls);
+        if (field.conversion != Conversion::none && needed > 0)
+            values = converted(values, bitmap, length, field);
         ArrowArray& array = newArray(length, nulls, {bitmap, values.data ? values.data : zeros});
         if (!field.dictionaryId)
             return &array;
@@ -1445,27 +1513,98 @@ private:
         return &array;
     }
 
-    // The values of a fixed-width field in the width they are handed out
-    // with: a 256-bit decimal (checked to fit 128 bits) in 128, a half float
-    // as a float, days and milliseconds as months, days and nanoseconds.
-    BufferView widened(const BufferView& values, int64_t length, const Field& field)
+    // The most negative value of a nanosecond timestamp, which DuckDB cannot
+    // hold and which stands for "not a time", as NULL: the validity of
+    // `length` values with those cleared (`nulls` counting them too).
+    const void* withoutNotATime(const BufferView& values, const void* bitmap, int64_t length, int64_t& nulls)
+    {
+        uint8_t* bits = nullptr;
+        for (int64_t i = 0; i < length; ++i) {
+            if (!isValid(bitmap, i) || readLittle<int64_t>(values.data + i * 8) != std::numeric_limits<int64_t>::min())
+                continue;
+            if (!bits) {
+                bits = owned(bitmapBytes(length));
+                if (bitmap)
+                    std::memcpy(bits, bitmap, size_t(bitmapBytes(length)));
+                else
+                    std::memset(bits, 0xFF, size_t(bitmapBytes(length)));
+            }
+            bits[i / 8] = uint8_t(bits[i / 8] & ~(1 << (i % 8)));
+            ++nulls;
+        }
+        return bits ? bits : bitmap;
+    }
+
+    // The values of a fixed-width field as they are handed out (Conversion).
+    BufferView converted(const BufferView& values, const void* bitmap, int64_t length, const Field& field)
     {
         uint8_t* out = owned(length * field.byteWidth);
         for (int64_t i = 0; i < length; ++i) {
             const uint8_t* from = values.data + i * field.storedWidth;
-            if (field.format == "f") {
+            uint8_t* to = out + i * field.byteWidth;
+            switch (field.conversion) {
+            case Conversion::halfFloat: {
                 const float value = halfToFloat(readLittle<uint16_t>(from));
-                std::memcpy(out + i * 4, &value, 4);
-            } else if (field.format == "tin") {
+                std::memcpy(to, &value, 4);
+                break;
+            }
+            case Conversion::dayTime: {
                 const int32_t days = readLittle<int32_t>(from);
                 const int64_t nanoseconds = int64_t(readLittle<int32_t>(from + 4)) * 1000000;
-                std::memcpy(out + i * 16 + 4, &days, 4);
-                std::memcpy(out + i * 16 + 8, &nanoseconds, 8);
-            } else {
-                std::memcpy(out + i * field.byteWidth, from, size_t(field.byteWidth));
+                std::memcpy(to + 4, &days, 4);
+                std::memcpy(to + 8, &nanoseconds, 8);
+                break;
+            }
+            case Conversion::duration:
+                if (isValid(bitmap, i))
+                    writeDuration(readLittle<int64_t>(from), field, i, to);
+                break;
+            case Conversion::floorDivided: {
+                const int64_t stored = readLittle<int64_t>(from);
+                const int64_t value = stored / field.unit - (stored % field.unit < 0 ? 1 : 0);
+                if (field.byteWidth == 8) {
+                    std::memcpy(to, &value, 8);
+                } else if (isValid(bitmap, i)) {
+                    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+                        unsupportedColumn(field, "date64", "its value " + std::to_string(stored) + " (row "
+                            + std::to_string(i + 1) + ") lies millions of years away, further than a date reaches");
+                    const auto days = int32_t(value);
+                    std::memcpy(to, &days, 4);
+                }
+                break;
+            }
+            case Conversion::narrowDecimal:
+            case Conversion::none:
+                std::memcpy(to, from, size_t(field.byteWidth));
+                break;
             }
         }
         return {out, length * field.byteWidth};
+    }
+
+    // A duration of `value` units as an interval of days and nanoseconds:
+    // nanoseconds alone where they hold it (292 years each way), which
+    // DuckDB writes as hours, else whole days and the rest, both of the
+    // duration's sign. Past what 32-bit days hold (5.8 million years) the
+    // column cannot be read.
+    static void writeDuration(int64_t value, const Field& field, int64_t row, uint8_t* to)
+    {
+        const int64_t perDay = 86400 * field.unit;
+        const int64_t nanosecondsPerUnit = 1000000000 / field.unit;
+        int64_t days = 0;
+        int64_t nanoseconds = 0;
+        if (__builtin_mul_overflow(value, nanosecondsPerUnit, &nanoseconds)) {
+            days = value / perDay;
+            nanoseconds = (value % perDay) * nanosecondsPerUnit;
+        }
+        if (days < std::numeric_limits<int32_t>::min() || days > std::numeric_limits<int32_t>::max()) {
+            const std::string unit = field.unit == 1 ? "s" : field.unit == 1000 ? "ms" : "us";
+            unsupportedColumn(field, "duration[" + unit + "]", "its value " + std::to_string(value) + " (row "
+                + std::to_string(row + 1) + ") is longer than an interval holds (5.8 million years)");
+        }
+        const auto wholeDays = int32_t(days);
+        std::memcpy(to + 4, &wholeDays, 4);
+        std::memcpy(to + 8, &nanoseconds, 8);
     }
 
     static float halfToFloat(uint16_t half)

@@ -34,6 +34,7 @@ protected:
         DataFolderTest::SetUp();
         std::filesystem::create_directories(path("Checkpoints"));
         engine = CPreviewEngine("", path("Checkpoints"));
+        engine.SetTimeZone("UTC");
     }
 
     // The rows and column types of the stream, or its failure ("code: message").
@@ -105,6 +106,18 @@ std::string oneColumn(const ipc::Field& field, std::vector<ipc::Node> nodes, std
 
 const std::vector<bool> middleNull = {true, false, true};
 
+ipc::Field timestamp(std::string name, int16_t unit, std::string zone = {})
+{
+    return ipc::field(std::move(name), ipc::Timestamp, [=](ipc::fb::Table& t) {
+        t.scalar<int16_t>(0, unit);
+        if (!zone.empty())
+            t.offset(1, std::make_unique<ipc::fb::String>(zone));
+    });
+}
+
+constexpr int64_t mostNegative = std::numeric_limits<int64_t>::min();
+constexpr int64_t mostPositive = std::numeric_limits<int64_t>::max();
+
 std::vector<TypeCase> typeCases()
 {
     using namespace ipc;
@@ -143,6 +156,33 @@ std::vector<TypeCase> typeCases()
             ipc::stream({ipc::schema({withUnit("s", Duration, 0), withUnit("n", Duration, 3)}),
                 ipc::recordBatch(Batch{1, {{1, 0}, {1, 0}}, {"", bytes(std::vector<int64_t>{90}), "", bytes(std::vector<int64_t>{1500})}})}),
             Table{{"s", "n"}, {{"00:01:30", "00:00:00.000001"}}}, {"INTERVAL", "INTERVAL"}},
+        // Longer than DuckDB's microseconds hold, or than its interval text
+        // reads back past (245,000 years): days and the rest, each of the
+        // duration's sign; a negative one within 292 years as hours.
+        {"DurationsPastMicroseconds",
+            ipc::stream({ipc::schema({withUnit("s", Duration, 0), withUnit("ms", Duration, 1), withUnit("us", Duration, 2)}),
+                ipc::recordBatch(Batch{2, {{2, 0}, {2, 0}, {2, 0}},
+                    {"", bytes(std::vector<int64_t>{10000000000000, -90061}), "",
+                        bytes(std::vector<int64_t>{-9200000000000000, 1}), "", bytes(std::vector<int64_t>{mostPositive, -1})}})}),
+            Table{{"s", "ms", "us"},
+                {{"115740740 days 17:46:40", "-106481481 days -11:33:20", "106751991 days 04:00:54.775807"},
+                    {"-25:01:01", "00:00:00.001", "-00:00:00.000001"}}},
+            {"INTERVAL", "INTERVAL", "INTERVAL"}},
+        // Rounded down to DuckDB's microseconds, also before 1970; the most
+        // negative nanosecond value (\"not a time\") is NULL, zoned or not.
+        {"ZonedNanosecondsRoundDown",
+            oneColumn(timestamp("t", 3, "UTC"), {{4, 0}}, {"", bytes(std::vector<int64_t>{-1, -1500, mostNegative, 1500})}, 4),
+            Table{{"t"},
+                {{"1969-12-31 23:59:59.999999+00"}, {"1969-12-31 23:59:59.999998+00"}, {"NULL"},
+                    {"1970-01-01 00:00:00.000001+00"}}},
+            {"TIMESTAMP WITH TIME ZONE"}},
+        {"TheMostNegativeNanosecondIsNull",
+            oneColumn(timestamp("t", 3), {{2, 0}}, {"", bytes(std::vector<int64_t>{-1, mostNegative})}, 2),
+            Table{{"t"}, {{"1969-12-31 23:59:59.999999999"}, {"NULL"}}}, {"TIMESTAMP_NS"}},
+        // Milliseconds rounded down to their day, before 1970 too.
+        {"Date64RoundsDown",
+            oneColumn(withUnit("d", Date, 1), {{3, 0}}, {"", bytes(std::vector<int64_t>{-1, -86400001, 86399999})}),
+            Table{{"d"}, {{"1969-12-31"}, {"1969-12-30"}, {"1970-01-01"}}}, {"DATE"}},
         {"Intervals",
             ipc::stream({ipc::schema({withUnit("ym", Interval, 0), withUnit("dt", Interval, 1), withUnit("mdn", Interval, 2)}),
                 ipc::recordBatch(Batch{1, {{1, 0}, {1, 0}, {1, 0}},
@@ -262,11 +302,30 @@ INSTANTIATE_TEST_SUITE_P(Widths, DictionaryIndices,
 // What no column here can hold is refused, naming the column and its type.
 TEST_F(ArrowTypes, ATypeNoColumnHoldsIsRefusedByColumnAndType)
 {
-    std::string failure;
-    (void)read("wide", oneColumn(ipc::decimal("amount", 40, 2, 256), {{1, 0}}, {"", std::string(32, '\0')}, 1), &failure);
-    EXPECT_EQ(failure,
-        "error.file.unsupported_column: The column \"amount\" of the Arrow file has the type decimal(40, 2), which cannot "
-        "be read: a decimal holds at most 38 digits");
+    struct Case {
+        const char* name;
+        std::string stream;
+        const char* failure;
+    };
+    const std::vector<Case> cases = {
+        {"Decimal", oneColumn(ipc::decimal("amount", 40, 2, 256), {{1, 0}}, {"", std::string(32, '\0')}, 1),
+            "error.file.unsupported_column: The column \"amount\" of the Arrow file has the type decimal(40, 2), which "
+            "cannot be read: a decimal holds at most 38 digits"},
+        // A value no column can hold, and the rows before it: the column, by its type.
+        {"Duration",
+            oneColumn(ipc::withUnit("span", ipc::Duration, 0), {{2, 0}}, {"", bytes(std::vector<int64_t>{1, mostPositive})}, 2),
+            "error.file.unsupported_column: The column \"span\" of the Arrow file has the type duration[s], which cannot "
+            "be read: its value 9223372036854775807 (row 2) is longer than an interval holds (5.8 million years)"},
+        {"Date64", oneColumn(ipc::withUnit("day", ipc::Date, 1), {{1, 0}}, {"", bytes(std::vector<int64_t>{mostNegative})}, 1),
+            "error.file.unsupported_column: The column \"day\" of the Arrow file has the type date64, which cannot be "
+            "read: its value -9223372036854775808 (row 1) lies millions of years away, further than a date reaches"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string failure;
+        (void)read(c.name, c.stream, &failure);
+        EXPECT_EQ(failure, c.failure);
+    }
 }
 
 // A few bytes may name many values (a run of two billion rows), but what a
