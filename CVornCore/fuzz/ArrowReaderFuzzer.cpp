@@ -135,7 +135,10 @@ void readThroughDuckDB(const uint8_t* data, size_t size)
     rows->useConnection(duck.helper);
     duck.rows.current = rows.get();
     try {
-        (void)duck.connection.query("SELECT * FROM fuzz_rows()");
+        // The first rows are enough to reach every conversion: a few bytes
+        // may rightly name two billion rows of NULL, which DuckDB would
+        // take minutes to hold.
+        (void)duck.connection.query("SELECT * FROM fuzz_rows() LIMIT 65536");
     } catch (const cvorn::EngineError& error) {
         const std::string_view message = error.what();
         if (error.errorType() == DUCKDB_ERROR_INTERNAL || message.find("INTERNAL") != std::string_view::npos) {
