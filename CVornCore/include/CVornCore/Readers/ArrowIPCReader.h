@@ -5,20 +5,36 @@
 //
 // The bytes are outside input, and DuckDB takes the batches on trust (a
 // batch it cannot walk is an internal fault to it), so every rule of the
-// format is checked before a batch is handed out: every offset, length and
-// count in the metadata against the bytes that hold it; every node and
-// buffer a batch lists belongs to a column; every buffer against the length
-// its column needs; offsets run forwards and stay inside their data, views
-// and list views inside theirs; children are as long as their parents need;
-// texts are UTF-8; decimals fit their digits and times their day; run ends
-// increase and cover the column; union type ids name a member and dense
-// offsets a value; map keys are never NULL; dictionary indices name a value
-// and fields sharing a dictionary id agree on its type; compressed buffers
-// (LZ4 frame or Zstandard) inflate to exactly the size they declare, which
-// may not exceed a limit. A file that breaks any of this is refused with
-// EngineFailure (error.file.parse_failed) naming what is wrong; nothing is
-// read outside the bytes and nothing is allocated beyond what the bytes
-// justify (what views, list views and runs expand to is bounded too).
+// format is checked before a batch is handed out:
+// - every offset, length and count in the metadata against the bytes that
+//   hold it; the footer's blocks lie apart (none listed twice, none
+//   overlapping another), so no byte is read as two batches;
+// - every node and buffer a batch lists belongs to a column; every buffer
+//   against the length its column needs;
+// - offsets run forwards and stay inside their data, views and list views
+//   inside theirs; children are as long as their parents need;
+// - texts are UTF-8; decimals fit their digits and times their day;
+// - run ends increase and cover the column; union type ids name a member
+//   and dense offsets a value; map keys are never NULL;
+// - dictionary indices name a value, compared in their own type (an
+//   unsigned index is never read as a negative one); fields sharing a
+//   dictionary id agree on its type;
+// - compressed buffers (LZ4 frame or Zstandard) inflate to exactly the
+//   size they declare.
+// A file that breaks any of this is refused with EngineFailure
+// (error.file.parse_failed) naming what is wrong. Nothing is read outside
+// the bytes, and nothing is made beyond what the bytes justify
+// (error.file.too_large past a bound):
+// - a schema's fields and the bytes of their names are counted as they are
+//   read, each time a (possibly shared) table names them;
+// - compressed buffers inflate to at most maximumInflatedBatch a batch and
+//   maximumInflationRatio times the file (inflationAllowance at least),
+//   counted before any room is made, which is never zero-filled;
+// - what views, list views, runs, dense unions and dictionaries inside
+//   other columns expand to is bounded per batch (maximumExpandedBatch),
+//   before their texts are checked;
+// - the cells of all batches are bounded by the file's bits (and
+//   cellAllowance), so a copy of the file cannot grow without end.
 //
 // Read: null, boolean, integers, half, single and double floats, decimals
 // of 32, 64, 128 and 256 bits, dates, times, timestamps (with or without
@@ -27,14 +43,20 @@
 // lists, structs, maps, sparse and dense unions, run-end encoded columns and
 // dictionary-encoded columns (a later dictionary of the same id replaces the
 // earlier one in a stream), in little- or big-endian files (whose numbers
-// are byte-swapped). The batches are handed out in the layouts DuckDB reads:
-// views as large binaries and texts, list views as lists, runs decoded, dense
-// unions as sparse ones with their members numbered in order, half floats as
-// floats, 256-bit decimals in 128 bits, day-time intervals as
-// month-day-nanosecond ones, and dictionaries inside other columns as their
-// values. Refused naming the column and its type
-// (error.file.unsupported_column): decimals of more than 38 digits or a
-// negative scale; refused as unsupported: delta dictionaries and tensors.
+// are byte-swapped). The batches are handed out in the layouts DuckDB reads,
+// holding the values DuckDB's own conversion would change: views as large
+// binaries and texts, list views as lists, runs decoded, dense unions as
+// sparse ones with their members numbered in order, half floats as floats,
+// 256-bit decimals in 128 bits, day-time intervals and durations of
+// seconds, milliseconds and microseconds as month-day-nanosecond intervals
+// (exact past DuckDB's microseconds), date64 as days and zoned nanosecond
+// timestamps as microseconds (both rounded down, before 1970 too), the most
+// negative nanosecond timestamp ("not a time", which DuckDB cannot hold) as
+// NULL, and dictionaries inside other columns as their values. Refused
+// naming the column and its type (error.file.unsupported_column): decimals
+// of more than 38 digits or a negative scale, and a duration or date64
+// value millions of years away; refused as unsupported: delta dictionaries
+// and tensors.
 //
 // The batches handed out own the bytes they point into (or share bytes
 // held) and stay valid after the reader is gone. A file that changes while
