@@ -6,6 +6,8 @@
 #include "CVornCore/Sql/RestrictedDatabase.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -147,6 +149,57 @@ bool mayBeTooWide(const std::string& path)
     return wide;
 }
 
+// One element of a Parquet schema as DuckDB's parquet_schema lists it.
+struct SchemaElement {
+    int64_t children = 0; // a group's
+    bool repeated = false;
+    bool list = false; // a list or map (annotated so)
+    std::string duckType; // a leaf's type as DuckDB reads it
+};
+
+// The bytes a leaf of DuckDB's type `type` takes in a row (valueBytes, by
+// the type's text).
+uint64_t leafBytes(const std::string& type)
+{
+    static const std::pair<const char*, uint64_t> sizes[] = {{"BOOLEAN", 1}, {"TINYINT", 1}, {"UTINYINT", 1},
+        {"SMALLINT", 2}, {"USMALLINT", 2}, {"INTEGER", 4}, {"UINTEGER", 4}, {"FLOAT", 4}, {"DATE", 4}, {"BIGINT", 8},
+        {"UBIGINT", 8}, {"DOUBLE", 8}, {"TIME", 8}, {"TIME_NS", 8}, {"TIME WITH TIME ZONE", 8}, {"TIMESTAMP", 8},
+        {"TIMESTAMP_S", 8}, {"TIMESTAMP_MS", 8}, {"TIMESTAMP_NS", 8}, {"TIMESTAMP WITH TIME ZONE", 8}};
+    for (const auto& [name, bytes] : sizes) {
+        if (type == name)
+            return bytes;
+    }
+    if (type.starts_with("DECIMAL(")) {
+        const int digits = std::atoi(type.c_str() + 8);
+        return digits <= 4 ? 2 : digits <= 9 ? 4 : digits <= 18 ? 8 : 16;
+    }
+    return 16; // texts, blobs, 128-bit numbers, intervals, UUIDs
+}
+
+// The bytes the element at `at` (and the elements below it, which it
+// passes) takes in a row: a list 16 (its entries lie elsewhere), a struct
+// its fields', a leaf its type's.
+uint64_t elementBytes(const std::vector<SchemaElement>& elements, size_t& at, int depth)
+{
+    const SchemaElement& element = elements[at++];
+    const auto skipChildren = [&] {
+        for (int64_t remaining = element.children; remaining > 0 && at < elements.size(); --remaining) {
+            remaining += elements[at].children;
+            ++at;
+        }
+    };
+    if (element.list || element.repeated || depth > 64) {
+        skipChildren();
+        return 16;
+    }
+    if (element.children == 0)
+        return leafBytes(element.duckType);
+    uint64_t bytes = 0;
+    for (int64_t child = 0; child < element.children && at < elements.size(); ++child)
+        bytes += elementBytes(elements, at, depth + 1);
+    return bytes;
+}
+
 // 16400 as "16,400".
 std::string withDigitGroups(uint64_t value)
 {
@@ -158,6 +211,22 @@ std::string withDigitGroups(uint64_t value)
         out += digits[i];
     }
     return out;
+}
+
+// Throws when rows of `columns` columns and `width` bytes are wider than the
+// engine reads.
+void requireReadableWidth(uint64_t width, uint64_t columns, const std::string& path)
+{
+    if (width <= widestReadableRow)
+        return;
+    // How many columns like these fit.
+    const auto fitting = uint64_t(double(columns) * double(widestReadableRow) / double(width));
+    const std::string name = std::filesystem::path(path).filename().string();
+    throw EngineFailure(errorcode::fileTooLarge,
+        "The file \"" + name + "\" has " + withDigitGroups(columns) + " columns, more than can be read: a row of them takes "
+            + withDigitGroups(width) + " bytes, and at most " + withDigitGroups(widestReadableRow)
+            + " can be read (about " + withDigitGroups(fitting) + " columns like these). Save it with fewer columns, or split it.",
+        {{"path", path}, {"columns", std::to_string(columns)}, {"row_bytes", std::to_string(width)}});
 }
 
 } // namespace
@@ -172,41 +241,54 @@ uint64_t joinRowWidth(const std::vector<duckdb_logical_type>& types)
 
 void requireReadableRows(const std::vector<duckdb_logical_type>& types, const std::string& path)
 {
-    const uint64_t width = joinRowWidth(types);
-    if (width <= widestReadableRow)
-        return;
-    // How many columns like these fit.
-    const uint64_t fitting = uint64_t(double(types.size()) * double(widestReadableRow) / double(width));
-    const std::string name = std::filesystem::path(path).filename().string();
-    throw EngineFailure(errorcode::fileTooLarge,
-        "The file \"" + name + "\" has " + withDigitGroups(types.size())
-            + " columns, more than can be read: a row of them takes " + withDigitGroups(width)
-            + " bytes, and at most " + withDigitGroups(widestReadableRow) + " can be read (about "
-            + withDigitGroups(fitting) + " columns like these). Save it with fewer columns, or split it.",
-        {{"path", path}, {"columns", std::to_string(types.size())}, {"row_bytes", std::to_string(width)}});
+    requireReadableWidth(joinRowWidth(types), types.size(), path);
+}
+
+std::optional<RowShape> parquetRowShape(const std::string& path)
+{
+    // The file's schema as DuckDB reads it, element by element (binding a
+    // query of all its columns takes seconds for tens of thousands).
+    std::vector<SchemaElement> elements;
+    try {
+        const RestrictedDatabase database({path});
+        const DuckConnection connection = database.connect();
+        const DuckResult schema = connection.query(
+            "SELECT num_children, repetition_type, converted_type, logical_type, duckdb_type FROM parquet_schema("
+            + quoteFilePath(path) + ")");
+        for (uint64_t row = 0; row < schema.rowCount(); ++row) {
+            SchemaElement element;
+            element.children = schema.isNull(0, row) ? 0 : std::max<int64_t>(schema.int64(0, row), 0);
+            element.repeated = schema.text(1, row).value_or("") == "REPEATED";
+            const std::string converted = schema.text(2, row).value_or("");
+            const std::string logical = schema.text(3, row).value_or("");
+            element.list = converted == "LIST" || converted == "MAP" || converted == "MAP_KEY_VALUE"
+                || logical.starts_with("ListType") || logical.starts_with("MapType");
+            element.duckType = schema.text(4, row).value_or("");
+            elements.push_back(std::move(element));
+        }
+    } catch (const EngineError&) {
+        return std::nullopt;
+    } catch (const EngineFailure&) {
+        return std::nullopt;
+    }
+    if (elements.empty())
+        return std::nullopt;
+    // The root's children are the columns.
+    RowShape shape;
+    size_t at = 1;
+    for (; shape.columns < uint64_t(elements.front().children) && at < elements.size(); ++shape.columns)
+        shape.bytes += elementBytes(elements, at, 0);
+    shape.bytes += (shape.columns + 7) / 8 + 8;
+    return shape;
 }
 
 void requireReadableParquetRows(const std::string& path)
 {
     if (!mayBeTooWide(path))
         return;
-    std::vector<DuckLogicalType> owned;
-    try {
-        const RestrictedDatabase database({path});
-        const DuckConnection connection = database.connect();
-        const DuckPreparedStatement statement(
-            connection, "SELECT * FROM read_parquet(" + quoteFilePath(path) + ", hive_partitioning = false)");
-        for (uint64_t column = 0; column < statement.columnCount(); ++column)
-            owned.push_back(statement.columnLogicalType(column));
-    } catch (const EngineError&) {
-        return; // the query that reads the file says why it cannot
-    } catch (const EngineFailure&) {
-        return;
-    }
-    std::vector<duckdb_logical_type> types;
-    for (const DuckLogicalType& type : owned)
-        types.push_back(type.handle());
-    requireReadableRows(types, path);
+    // A file DuckDB cannot read is left to the query that reads it, which says why.
+    if (const std::optional<RowShape> shape = parquetRowShape(path))
+        requireReadableWidth(shape->bytes, shape->columns, path);
 }
 
 } // namespace cvorn

@@ -22,6 +22,7 @@
 #include <duckdb.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,15 @@ inline constexpr uint64_t widestReadableRow = 229376;
 // counts them; the fields of a struct, a union's members and an array's
 // elements are counted inside it (as later versions of DuckDB lay them out).
 [[nodiscard]] uint64_t joinRowWidth(const std::vector<duckdb_logical_type>& types);
+
+// The columns of a Parquet file as DuckDB reads it, and the bytes a row of
+// them takes as joinRowWidth counts them; nothing when DuckDB cannot read
+// the file's schema.
+struct RowShape {
+    uint64_t columns = 0;
+    uint64_t bytes = 0;
+};
+[[nodiscard]] std::optional<RowShape> parquetRowShape(const std::string& path);
 
 // Throws EngineFailure (error.file.too_large), naming the file and how many
 // columns it has, when its rows, of columns of `types`, are wider than the

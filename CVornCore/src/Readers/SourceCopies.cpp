@@ -79,7 +79,7 @@ std::optional<std::string> unionFromStruct(const std::string& name, duckdb_logic
     return expression + " END";
 }
 
-CopyColumns copyColumnsOf(RowSource& rows)
+CopyColumns copyColumnsOf(const std::vector<RowSource::Column>& columns)
 {
     std::string asText;
     std::string asTyped;
@@ -87,7 +87,7 @@ CopyColumns copyColumnsOf(RowSource& rows)
     std::string whole;
     bool leftOut = false;
     const auto add = [](std::string& list, const std::string& item) { list += (list.empty() ? "" : ", ") + item; };
-    for (const RowSource::Column& column : rows.columns()) {
+    for (const RowSource::Column& column : columns) {
         const std::string name = quoteIdentifier(column.name);
         if (!column.stored) {
             add(whole, "CAST(NULL AS " + duckTypeText(column.type.handle()) + ") AS " + name);
@@ -117,14 +117,15 @@ CopyColumns copyColumnsOf(RowSource& rows)
 }
 
 // Refuses the rows of `path` when the copy's rows, as its query reads them
-// (the columns Parquet would change kept as texts), would be wider than the
-// engine reads (RowWidth.h).
-void requireReadableCopy(RowSource& rows, const std::string& path)
+// (the columns it stores, those Parquet would change kept as texts), would
+// be wider than the engine reads (RowWidth.h).
+void requireReadableCopy(const std::vector<RowSource::Column>& columns, const std::string& path)
 {
     const DuckLogicalType text = DuckLogicalType::primitive(CCastableTypeId::STRING);
-    const std::vector<RowSource::Column> columns = rows.columns();
     std::vector<duckdb_logical_type> stored;
     for (const RowSource::Column& column : columns) {
+        if (!column.stored)
+            continue;
         const bool asText
             = !parquetKeepsValues(column.type.handle()) && duckdb_get_type_id(column.type.handle()) != DUCKDB_TYPE_UNION;
         stored.push_back(asText ? text.handle() : column.type.handle());
@@ -142,7 +143,8 @@ CopyColumns writeParquet(RowSource& rows, const std::string& path, const Private
     const DuckConnection connection = database.connect();
     const DuckConnection helper = database.connect();
     rows.useConnection(helper);
-    requireReadableCopy(rows, path);
+    const std::vector<RowSource::Column> rowColumns = rows.columns();
+    requireReadableCopy(rowColumns, path);
     registerRowSource(connection, "vorn_source_rows", rows);
     CopyColumns columns;
     {
@@ -150,7 +152,7 @@ CopyColumns writeParquet(RowSource& rows, const std::string& path, const Private
         if (isCancelled(cancellation))
             throw cancelledFailure();
         try {
-            columns = copyColumnsOf(rows);
+            columns = copyColumnsOf(rowColumns);
             (void)connection.query("COPY (SELECT " + columns.write + " FROM vorn_source_rows()) TO " + quoteLiteral(output)
                 + " (FORMAT parquet, COMPRESSION zstd)");
         } catch (const EngineError& error) {
