@@ -59,10 +59,10 @@ inline fb::NodePtr sharedStruct(int depth, uint32_t fanout, const std::string& n
     if (depth == 0)
         return fieldTable(integer(name));
     auto table = std::make_unique<fb::Table>();
-    table->offset(0, std::make_unique<fb::String>(name));
-    table->scalar<uint8_t>(1, 1).scalar<uint8_t>(2, Struct);
-    table->offset(3, std::make_unique<fb::Table>());
-    table->offset(5, std::make_unique<Repeated>(sharedStruct(depth - 1, fanout, name), fanout));
+    table->offset(slot::field::name, std::make_unique<fb::String>(name));
+    table->scalar<uint8_t>(slot::field::nullable, 1).scalar<uint8_t>(slot::field::typeType, uint8_t(Struct));
+    table->offset(slot::field::type, std::make_unique<fb::Table>());
+    table->offset(slot::field::children, std::make_unique<Repeated>(sharedStruct(depth - 1, fanout, name), fanout));
     return table;
 }
 

@@ -6,6 +6,7 @@
 // and the damage a reader must refuse.
 
 #include "Arrow/FlatBufferBuilder.h"
+#include "Readers/ArrowIPCFormat.h"
 
 #include <cstdint>
 #include <cstring>
@@ -17,18 +18,15 @@
 namespace cvorn::testing::ipc {
 
 namespace fb = cvorn::flatbuffers;
+namespace slot = cvorn::arrowipc::slot;
 
-// The Type union's tags.
-enum Tag : uint8_t {
-    Null = 1, Int = 2, FloatingPoint = 3, Binary = 4, Utf8 = 5, Bool = 6, Decimal = 7, Date = 8, Time = 9,
-    Timestamp = 10, Interval = 11, List = 12, Struct = 13, Union = 14, FixedSizeBinary = 15, FixedSizeList = 16,
-    Map = 17, Duration = 18, LargeBinary = 19, LargeUtf8 = 20, LargeList = 21, RunEndEncoded = 22,
-    BinaryView = 23, Utf8View = 24, ListView = 25, LargeListView = 26,
-};
+// The Type union's tags, the reader's own.
+using Tag = cvorn::arrowipc::TypeTag;
+using enum cvorn::arrowipc::TypeTag;
 
 struct Field {
     std::string name;
-    uint8_t tag = Null;
+    Tag tag = Null;
     // Fills the type's own table (bit widths, units, precision…).
     std::function<void(fb::Table&)> type;
     std::vector<Field> children;
@@ -39,19 +37,25 @@ struct Field {
     bool indexSigned = true;
 };
 
-inline Field field(std::string name, uint8_t tag, std::function<void(fb::Table&)> type = {}, std::vector<Field> children = {})
+inline Field field(std::string name, Tag tag, std::function<void(fb::Table&)> type = {}, std::vector<Field> children = {})
 {
     return Field{std::move(name), tag, std::move(type), std::move(children), std::nullopt, true, 32, true};
 }
 inline Field integer(std::string name, int32_t bits = 32, bool isSigned = true)
 {
-    return field(std::move(name), Int, [=](fb::Table& t) { t.scalar<int32_t>(0, bits).scalar<uint8_t>(1, isSigned ? 1 : 0); });
+    return field(std::move(name), Int, [=](fb::Table& t) {
+        t.scalar<int32_t>(slot::intType::bitWidth, bits).scalar<uint8_t>(slot::intType::isSigned, isSigned ? 1 : 0);
+    });
 }
 inline Field text(std::string name) { return field(std::move(name), Utf8); }
 inline Field decimal(std::string name, int32_t precision, int32_t scale, int32_t bits)
 {
     return field(std::move(name), Decimal,
-        [=](fb::Table& t) { t.scalar<int32_t>(0, precision).scalar<int32_t>(1, scale).scalar<int32_t>(2, bits); });
+        [=](fb::Table& t) {
+            t.scalar<int32_t>(slot::decimal::precision, precision)
+                .scalar<int32_t>(slot::decimal::scale, scale)
+                .scalar<int32_t>(slot::decimal::bitWidth, bits);
+        });
 }
 // Sparse (mode 0) or dense (mode 1), the children's type ids in order.
 inline Field unionOf(std::string name, int16_t mode, std::vector<int32_t> typeIds, std::vector<Field> children)
@@ -59,48 +63,53 @@ inline Field unionOf(std::string name, int16_t mode, std::vector<int32_t> typeId
     return field(std::move(name), Union, [=](fb::Table& t) {
         std::vector<uint8_t> bytes(typeIds.size() * 4);
         std::memcpy(bytes.data(), typeIds.data(), bytes.size());
-        t.scalar<int16_t>(0, mode).offset(1, std::make_unique<fb::StructVector>(bytes, typeIds.size(), 4));
+        t.scalar<int16_t>(slot::unionType::mode, mode)
+            .offset(slot::unionType::typeIds, std::make_unique<fb::StructVector>(bytes, typeIds.size(), 4));
     }, std::move(children));
 }
-inline Field withUnit(std::string name, uint8_t tag, int16_t unit)
+// A type whose table holds its unit alone (date, interval, duration) or
+// first (floating point's precision).
+inline Field withUnit(std::string name, Tag tag, int16_t unit)
 {
-    return field(std::move(name), tag, [=](fb::Table& t) { t.scalar<int16_t>(0, unit); });
+    return field(std::move(name), tag, [=](fb::Table& t) { t.scalar<int16_t>(slot::unitOnly::unit, unit); });
 }
 
 inline fb::NodePtr fieldTable(const Field& f)
 {
     auto table = std::make_unique<fb::Table>();
-    table->offset(0, std::make_unique<fb::String>(f.name));
-    table->scalar<uint8_t>(1, f.nullable ? 1 : 0);
-    table->scalar<uint8_t>(2, f.tag);
+    table->offset(slot::field::name, std::make_unique<fb::String>(f.name));
+    table->scalar<uint8_t>(slot::field::nullable, f.nullable ? 1 : 0);
+    table->scalar<uint8_t>(slot::field::typeType, uint8_t(f.tag));
     auto type = std::make_unique<fb::Table>();
     if (f.type)
         f.type(*type);
-    table->offset(3, std::move(type));
+    table->offset(slot::field::type, std::move(type));
     if (f.dictionary) {
         auto encoding = std::make_unique<fb::Table>();
-        encoding->scalar<int64_t>(0, *f.dictionary);
+        encoding->scalar<int64_t>(slot::dictionaryEncoding::id, *f.dictionary);
         auto index = std::make_unique<fb::Table>();
-        index->scalar<int32_t>(0, f.indexBits).scalar<uint8_t>(1, f.indexSigned ? 1 : 0);
-        encoding->offset(1, std::move(index));
-        table->offset(4, std::move(encoding));
+        index->scalar<int32_t>(slot::intType::bitWidth, f.indexBits)
+            .scalar<uint8_t>(slot::intType::isSigned, f.indexSigned ? 1 : 0);
+        encoding->offset(slot::dictionaryEncoding::indexType, std::move(index));
+        table->offset(slot::field::dictionary, std::move(encoding));
     }
     auto children = std::make_unique<fb::Vector>();
     for (const Field& child : f.children)
         children->add(fieldTable(child));
-    table->offset(5, std::move(children));
+    table->offset(slot::field::children, std::move(children));
     return table;
 }
 
 // A message: the 0xFFFFFFFF continuation, the metadata's length, the
 // metadata padded to 8 bytes, the body.
-inline std::string message(uint8_t headerType, fb::NodePtr header, const std::string& body, int16_t version = 4)
+inline std::string message(cvorn::arrowipc::MessageHeader headerType, fb::NodePtr header, const std::string& body,
+    int16_t version = 4)
 {
     fb::Table table;
-    table.scalar<int16_t>(0, version);
-    table.scalar<uint8_t>(1, headerType);
-    table.offset(2, std::move(header));
-    table.scalar<int64_t>(3, int64_t(body.size()));
+    table.scalar<int16_t>(slot::message::version, version);
+    table.scalar<uint8_t>(slot::message::headerType, uint8_t(headerType));
+    table.offset(slot::message::header, std::move(header));
+    table.scalar<int64_t>(slot::message::bodyLength, int64_t(body.size()));
     std::vector<uint8_t> metadata = fb::finish(table);
     while (metadata.size() % 8 != 0)
         metadata.push_back(0);
@@ -123,14 +132,14 @@ inline fb::NodePtr fieldVector(const std::vector<Field>& fields)
 inline fb::NodePtr schemaTable(fb::NodePtr fields, bool bigEndian = false)
 {
     auto table = std::make_unique<fb::Table>();
-    table->scalar<int16_t>(0, bigEndian ? 1 : 0);
-    table->offset(1, std::move(fields));
+    table->scalar<int16_t>(slot::schema::endianness, bigEndian ? 1 : 0);
+    table->offset(slot::schema::fields, std::move(fields));
     return table;
 }
 
 inline std::string schemaOf(fb::NodePtr fields, bool bigEndian = false)
 {
-    return message(1, schemaTable(std::move(fields), bigEndian), "");
+    return message(cvorn::arrowipc::MessageHeader::schema, schemaTable(std::move(fields), bigEndian), "");
 }
 
 inline std::string schema(const std::vector<Field>& fields, bool bigEndian = false)
@@ -218,16 +227,17 @@ inline fb::NodePtr recordBatchTable(const Batch& batch, std::string& body)
         return raw;
     };
     auto table = std::make_unique<fb::Table>();
-    table->scalar<int64_t>(0, batch.length);
-    table->offset(1, std::make_unique<fb::StructVector>(vector(nodes), nodes.size() / 2, 8));
-    table->offset(2, std::make_unique<fb::StructVector>(vector(buffers), buffers.size() / 2, 8));
+    table->scalar<int64_t>(slot::recordBatch::length, batch.length);
+    table->offset(slot::recordBatch::nodes, std::make_unique<fb::StructVector>(vector(nodes), nodes.size() / 2, 8));
+    table->offset(slot::recordBatch::buffers, std::make_unique<fb::StructVector>(vector(buffers), buffers.size() / 2, 8));
     if (batch.codec) {
         auto compression = std::make_unique<fb::Table>();
-        compression->scalar<int8_t>(0, *batch.codec).scalar<int8_t>(1, 0);
-        table->offset(3, std::move(compression));
+        compression->scalar<int8_t>(slot::bodyCompression::codec, *batch.codec).scalar<int8_t>(slot::bodyCompression::method, 0);
+        table->offset(slot::recordBatch::compression, std::move(compression));
     }
     if (!batch.variadicCounts.empty())
-        table->offset(4, std::make_unique<fb::StructVector>(vector(batch.variadicCounts), batch.variadicCounts.size(), 8));
+        table->offset(slot::recordBatch::variadicBufferCounts,
+            std::make_unique<fb::StructVector>(vector(batch.variadicCounts), batch.variadicCounts.size(), 8));
     return table;
 }
 
@@ -235,17 +245,17 @@ inline std::string recordBatch(const Batch& batch, int16_t version = 4)
 {
     std::string body;
     fb::NodePtr table = recordBatchTable(batch, body);
-    return message(3, std::move(table), body, version);
+    return message(cvorn::arrowipc::MessageHeader::recordBatch, std::move(table), body, version);
 }
 
 inline std::string dictionaryBatch(int64_t id, const Batch& values)
 {
     std::string body;
     auto table = std::make_unique<fb::Table>();
-    table->scalar<int64_t>(0, id);
-    table->offset(1, recordBatchTable(values, body));
-    table->scalar<uint8_t>(2, 0);
-    return message(2, std::move(table), body);
+    table->scalar<int64_t>(slot::dictionaryBatch::id, id);
+    table->offset(slot::dictionaryBatch::data, recordBatchTable(values, body));
+    table->scalar<uint8_t>(slot::dictionaryBatch::isDelta, 0);
+    return message(cvorn::arrowipc::MessageHeader::dictionaryBatch, std::move(table), body);
 }
 
 // The messages as one stream, with its end marker.
@@ -297,10 +307,10 @@ inline std::string file(const std::vector<Field>& fields, const std::vector<std:
         return std::make_unique<fb::StructVector>(raw, blocks.size(), 8);
     };
     fb::Table footer;
-    footer.scalar<int16_t>(0, 4);
-    footer.offset(1, schemaTable(fieldVector(fields)));
-    footer.offset(2, blockVector(dictionaryBlocks));
-    footer.offset(3, blockVector(batchBlocks));
+    footer.scalar<int16_t>(slot::footer::version, 4);
+    footer.offset(slot::footer::schema, schemaTable(fieldVector(fields)));
+    footer.offset(slot::footer::dictionaries, blockVector(dictionaryBlocks));
+    footer.offset(slot::footer::recordBatches, blockVector(batchBlocks));
     const std::vector<uint8_t> footerBytes = fb::finish(footer);
     out.append(footerBytes.begin(), footerBytes.end());
     const auto footerLength = int32_t(footerBytes.size());
