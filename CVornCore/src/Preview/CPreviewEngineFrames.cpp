@@ -27,6 +27,7 @@
 #include "Sql/LocalFileReader.h"
 #include "Duck/ParquetValues.h"
 #include "Readers/PrivateFolder.h"
+#include "Readers/RowWidth.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -600,6 +601,7 @@ COutcome<CArrowStreamResultHandle> CPreviewEngine::previewLocalParquetAsArrowStr
     return guarded<CArrowStreamResultHandle>([&] {
         // A NUL in the path is refused as a failed outcome.
         const std::string sql = readParquetQuery(path);
+        requireReadableParquetRows(path);
         Request run(*m_state, "", {path});
         return makeStreamResult(run.firstRows({sql, {}, false}, {limit, fromRow, RowArrival::early}, std::nullopt));
     });

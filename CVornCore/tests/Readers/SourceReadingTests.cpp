@@ -521,6 +521,10 @@ TEST_F(SourceReading, FilesWithRowsTooWideToReadAreRefusedBeforeAnyQuery)
             + "\" has 16,400 columns, more than can be read: a row of them takes 264,458 bytes, and at most 229,376 can be read"))
             << failure;
     }
+    // Read by its path, as a checkpoint is, the Parquet file is refused too.
+    const auto direct = engine.previewLocalParquetAsArrowStream(parquet, 0, 100);
+    ASSERT_FALSE(direct.isSuccess());
+    EXPECT_EQ(GetOutcomeError(direct).code, errorcode::fileTooLarge);
     // Nothing of the Arrow file was copied.
     for (const fs::directory_entry& entry : fs::directory_iterator(path("Checkpoints")))
         EXPECT_EQ(entry.path().extension(), "") << entry.path();
