@@ -1,5 +1,6 @@
 #include "CVornCore/Arrow/ArrowIPCStreamWriter.h"
 
+#include "ArrowIPCFormat.h"
 #include "FlatBufferBuilder.h"
 
 #include <bit>
@@ -16,28 +17,7 @@ namespace fb = flatbuffers;
 namespace {
 
 // Values of the Arrow metadata enumerations (Schema.fbs, Message.fbs).
-enum class TypeTag : uint8_t {
-    Null = 1,
-    Int = 2,
-    FloatingPoint = 3,
-    Binary = 4,
-    Utf8 = 5,
-    Bool = 6,
-    Decimal = 7,
-    Date = 8,
-    Time = 9,
-    Timestamp = 10,
-    Interval = 11,
-    List = 12,
-    Struct = 13,
-    FixedSizeBinary = 15,
-    FixedSizeList = 16,
-    Map = 17,
-    Duration = 18,
-    LargeBinary = 19,
-    LargeUtf8 = 20,
-    LargeList = 21,
-};
+using arrowipc::TypeTag;
 constexpr uint8_t headerSchema = 1;
 constexpr uint8_t headerDictionaryBatch = 2;
 constexpr uint8_t headerRecordBatch = 3;

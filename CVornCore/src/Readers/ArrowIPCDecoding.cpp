@@ -1,6 +1,6 @@
 #include "ArrowIPCDecoding.h"
 
-#include "ArrowIPCFormat.h"
+#include "Arrow/ArrowIPCFormat.h"
 
 #include "CVornCore/Sql/EngineFailure.h"
 

@@ -3,7 +3,7 @@
 #include "CVornCore/Sql/EngineFailure.h"
 
 #include "ArrowIPCDecoding.h"
-#include "ArrowIPCFormat.h"
+#include "Arrow/ArrowIPCFormat.h"
 #include "ArrowIPCSchema.h"
 #include "FlatBufferReader.h"
 

@@ -1,6 +1,6 @@
 #include "ArrowIPCSchema.h"
 
-#include "ArrowIPCFormat.h"
+#include "Arrow/ArrowIPCFormat.h"
 
 #include "CVornCore/Readers/ArrowIPCReader.h"
 #include "CVornCore/Sql/EngineFailure.h"

@@ -6,7 +6,7 @@
 // and the damage a reader must refuse.
 
 #include "Arrow/FlatBufferBuilder.h"
-#include "Readers/ArrowIPCFormat.h"
+#include "Arrow/ArrowIPCFormat.h"
 
 #include <cstdint>
 #include <cstring>

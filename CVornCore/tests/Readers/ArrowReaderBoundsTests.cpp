@@ -4,12 +4,13 @@
 // buffer, batches of rows that take no bytes; and compressed buffers that
 // read as they inflate.
 
+#include "ArrowFileTest.h"
 #include "ArrowHostileFiles.h"
 
 #include "CVornCore/Readers/ArrowIPCReader.h"
 #include "CVornCore/Sql/EngineFailure.h"
 
-#include "Support/BoundedChild.h"
+#include "Support/ChildProcess.h"
 #include "Support/PreviewTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -44,25 +45,7 @@ std::string readAll(const std::string& bytes)
     }
 }
 
-class ArrowBounds : public cvorn::testing::DataFolderTest {
-protected:
-    CPreviewEngine engine{"", ""};
-
-    void SetUp() override
-    {
-        DataFolderTest::SetUp();
-        std::filesystem::create_directories(path("Checkpoints"));
-        engine = CPreviewEngine("", path("Checkpoints"));
-    }
-
-    // The rows of the file, or its failure ("code: message").
-    Table read(const std::string& name, const std::string& bytes, std::string* failure)
-    {
-        const CFlowDataFrame frame(cvorn::testing::frameIdA, "F",
-            CAnyFlowSource(CLocalFlowSource("S", writeText(name + ".arrow", bytes))));
-        return cvorn::testing::previewTable(engine, frame, failure);
-    }
-};
+using ArrowBounds = cvorn::testing::ArrowFileTest;
 
 std::string zstandard(const std::string& data)
 {
@@ -101,7 +84,7 @@ TEST_F(ArrowBounds, FooterBlocksListedTwiceOrOverlappingAreRefused)
     // Listed once each, the same two batches read.
     std::string failure;
     const Table rows = read("Once", ipc::file({ipc::integer("i")}, {}, {ipc::recordBatch(ipc::Batch{1, {{1, 0}}, {"", ipc::bytes(std::vector<int32_t>{7})}}),
-        ipc::recordBatch(ipc::Batch{1, {{1, 0}}, {"", ipc::bytes(std::vector<int32_t>{8})}})}), &failure);
+        ipc::recordBatch(ipc::Batch{1, {{1, 0}}, {"", ipc::bytes(std::vector<int32_t>{8})}})}), &failure).first;
     EXPECT_EQ(failure, "");
     EXPECT_EQ(rows, (Table{{"i"}, {{"7"}, {"8"}}}));
 }
@@ -143,7 +126,7 @@ TEST_F(ArrowBounds, CompressedBuffersReadAsTheyInflate)
             batch.buffers[0] = declared(ipc::bits({true, false, true})) + lz4Frame(ipc::bits({true, false, true}));
         std::string failure;
         const Table rows = read(codec == 0 ? "lz4" : "zstd",
-            ipc::stream({ipc::schema({ipc::integer("n", 64)}), ipc::recordBatch(batch)}), &failure);
+            ipc::stream({ipc::schema({ipc::integer("n", 64)}), ipc::recordBatch(batch)}), &failure).first;
         EXPECT_EQ(failure, "");
         EXPECT_EQ(rows, (Table{{"n"}, {{"5"}, {"NULL"}, {"7"}}}));
     }

@@ -3,6 +3,7 @@
 // column and its type; damaged batches refused by the reader before DuckDB
 // sees them.
 
+#include "ArrowFileTest.h"
 #include "ArrowHostileFiles.h"
 #include "ArrowIpcFixture.h"
 
@@ -25,29 +26,7 @@ using ipc::Batch;
 using ipc::bits;
 using ipc::bytes;
 
-class ArrowTypes : public cvorn::testing::DataFolderTest {
-protected:
-    CPreviewEngine engine{"", ""};
-
-    void SetUp() override
-    {
-        DataFolderTest::SetUp();
-        std::filesystem::create_directories(path("Checkpoints"));
-        engine = CPreviewEngine("", path("Checkpoints"));
-        engine.SetTimeZone("UTC");
-    }
-
-    // The rows and column types of the stream, or its failure ("code: message").
-    std::pair<Table, std::vector<std::string>> read(const std::string& name, const std::string& stream, std::string* failure)
-    {
-        const CFlowDataFrame frame(cvorn::testing::frameIdA, "F",
-            CAnyFlowSource(CLocalFlowSource("S", writeText(name + ".arrows", stream))));
-        Table rows = cvorn::testing::previewTable(engine, frame, failure);
-        if (!failure->empty())
-            return {};
-        return {rows, cvorn::testing::schemaTypes(engine, frame)};
-    }
-};
+using ArrowTypes = cvorn::testing::ArrowFileTest;
 
 // A 16-byte view: inline up to 12 bytes, else the prefix, buffer and offset.
 std::string view(const std::string& value, int32_t buffer = 0, int32_t offset = 0)

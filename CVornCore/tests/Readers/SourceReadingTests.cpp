@@ -12,7 +12,7 @@
 
 #include "Support/ArrowOfQuery.h"
 #include "Readers/XlsxRowSource.h"
-#include "Support/BoundedChild.h"
+#include "Support/ChildProcess.h"
 #include "Support/PreviewTestSupport.h"
 #include "XlsxFixture.h"
 

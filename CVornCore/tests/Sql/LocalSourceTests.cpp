@@ -1,6 +1,7 @@
 // Local file sources: each format, the CSV options, and the typed failures of
 // files that are missing, unreadable, corrupt or of a format not read yet.
 
+#include "Support/ChildProcess.h"
 #include "Support/FrameQueryTestSupport.h"
 
 #include "CVornCore/Records/CRenameColumnTransform.h"
@@ -12,7 +13,6 @@
 
 #include <grp.h>
 #include <pwd.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace cvorn;
@@ -40,39 +40,17 @@ class LocalSource : public DataFolderTest {};
 
 // Runs `body` in a forked child and returns the text it hands back. As root
 // (CI runs the tests as root, and root reads every file) the child first
-// takes the rights of the user "nobody"; a child that cannot, or that does
-// not end normally, fails the test.
+// takes the rights of the user "nobody", or answers that it cannot.
 std::string inChildWithoutRoot(const std::function<std::string()>& body)
 {
-    int pipe[2];
-    if (::pipe(pipe) != 0) {
-        ADD_FAILURE() << "no pipe";
-        return {};
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe[0]);
-        std::string answer;
+    return inChild([&]() -> std::string {
         if (::geteuid() == 0) {
             const passwd* nobody = ::getpwnam("nobody");
             if (!nobody || ::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
-                answer = "the child could not give up root";
+                return "the child could not give up root";
         }
-        if (answer.empty())
-            answer = body();
-        const bool sent = ::write(pipe[1], answer.data(), answer.size()) == ssize_t(answer.size());
-        ::_exit(sent ? 0 : 1);
-    }
-    ::close(pipe[1]);
-    std::string answer;
-    char buffer[256];
-    for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
-        answer.append(buffer, size_t(got));
-    ::close(pipe[0]);
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        ADD_FAILURE() << "the child process failed: " << answer;
-    return answer;
+        return body();
+    });
 }
 
 TEST_F(LocalSource, ReadsEachFormatByItsExtensionOrItsContent)

@@ -1,8 +1,8 @@
 #pragma once
 // The names of the Arrow IPC format's FlatBuffers slots and union tags, as
 // its schema files (Message.fbs, Schema.fbs, File.fbs) number them (private
-// to the engine): a table's fields are read by these names, never by bare
-// numbers.
+// to the engine): the reader reads a table's fields by these names, never by
+// bare numbers, and the writer and the tests' fixture share its tags.
 
 #include <cstddef>
 #include <cstdint>
