@@ -1,5 +1,6 @@
 #include "VornCore/Transforms/AnyTransform.h"
 
+#include "VornCore/Foundation/InflectedText.h"
 #include "VornCore/Foundation/Json.h"
 #include <cassert>
 
@@ -13,6 +14,7 @@ AnyTransform::AnyTransform(std::shared_ptr<const Transform> step)
 }
 
 std::string AnyTransform::title() const { return m_base->title(); }
+std::string AnyTransform::displayTitle() const { return inflectedText(m_base->title()); }
 std::string AnyTransform::description() const { return m_base->description(); }
 
 Json AnyTransform::toJson() const

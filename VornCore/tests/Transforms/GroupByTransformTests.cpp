@@ -1,4 +1,5 @@
 #include "VornCore/Transforms/AnyTransform.h"
+#include "VornCore/Transforms/DeleteColumnsTransform.h"
 #include "VornCore/Transforms/GroupByTransform.h"
 
 #include "Transforms/StepDecodingExpectations.h"
@@ -113,6 +114,15 @@ TEST(GroupByTransform, TitleCountsGroupingColumnsInInflectionMarkup)
     EXPECT_EQ(AnyTransform(GroupByTransform({}, {}, {})).title(), "Grouping by ^[0 column](inflect:true)");
     EXPECT_EQ(AnyTransform(GroupByTransform({"a", "b", "c"}, {}, {})).title(),
         "Grouping by ^[3 column](inflect:true)");
+}
+
+TEST(GroupByTransform, DisplayTitleReadsTheCountInAgreement)
+{
+    EXPECT_EQ(AnyTransform(GroupByTransform({}, {}, {})).displayTitle(), "Grouping by 0 columns");
+    EXPECT_EQ(AnyTransform(GroupByTransform({"a"}, {}, {})).displayTitle(), "Grouping by 1 column");
+    EXPECT_EQ(AnyTransform(GroupByTransform({"a", "b", "c"}, {}, {})).displayTitle(), "Grouping by 3 columns");
+    // A title without markup reads as it stands.
+    EXPECT_EQ(AnyTransform(DeleteColumnsTransform({"x"})).displayTitle(), "Delete Column");
 }
 
 TEST(GroupByTransform, DescriptionShowsOutputNamesAndAggregates)

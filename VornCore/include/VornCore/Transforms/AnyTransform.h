@@ -29,6 +29,10 @@ public:
 
     [[nodiscard]] TransformType transformType() const noexcept { return m_base->transformType(); }
     [[nodiscard]] std::string title() const;
+    // The title as a person reads it: its grammar-agreement markup resolved
+    // ("Grouping by 2 columns"). Every view and message that shows a step
+    // uses this; title() is the stored form.
+    [[nodiscard]] std::string displayTitle() const;
     [[nodiscard]] std::string description() const;
     [[nodiscard]] const Transform& base() const noexcept { return *m_base; }
 
