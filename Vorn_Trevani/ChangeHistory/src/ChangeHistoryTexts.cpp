@@ -54,7 +54,7 @@ QString insertedStepsTitle(const std::vector<AnyTransform>& inserted)
 {
     QStringList titles;
     for (const AnyTransform& step : inserted)
-        titles << QString::fromStdString(step.title());
+        titles << QString::fromStdString(step.displayTitle());
     return titles.join(QStringLiteral(", "));
 }
 

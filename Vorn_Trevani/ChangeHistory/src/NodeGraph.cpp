@@ -136,7 +136,7 @@ GraphNodePtr buildChain(NodeGraph& graph, const FlowDataFramePtr& frame, std::se
         previous = addNode(graph, frame->name(), frame->source().flowSourceType(), GraphNodeReference::source(frame->id()));
     }
     for (const AnyTransform& step : frame->transforms()) {
-        GraphNodePtr node = addNode(graph, step.title(), step.transformType(), GraphNodeReference::transform(frame->id(), step.id()));
+        GraphNodePtr node = addNode(graph, step.displayTitle(), step.transformType(), GraphNodeReference::transform(frame->id(), step.id()));
         graph.connect(previous, node);
         previous = node;
     }

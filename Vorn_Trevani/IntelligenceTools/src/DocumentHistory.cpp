@@ -81,7 +81,7 @@ IntelligenceTable DocumentIntelligenceDataStore::history(const std::string& data
         if (flow)
             for (size_t i = 0; i < flow->transforms().size(); ++i) {
                 const AnyTransform& step = flow->transforms()[i];
-                table.rows.push_back({std::to_string(i + 1), step.title(), step.description()});
+                table.rows.push_back({std::to_string(i + 1), step.displayTitle(), step.description()});
                 shortened = shortened || table.rows.back()[2].find("\u2026 and") != std::string::npos;
             }
         std::string caption = "Change history of " + name
@@ -261,7 +261,7 @@ std::string DocumentIntelligenceDataStore::deleteStep(const std::string& dataset
         if (!document)
             throw Error::documentUnavailable();
         std::vector<AnyTransform> kept = flow->transforms();
-        const std::string title = kept[static_cast<size_t>(step - 1)].title();
+        const std::string title = kept[static_cast<size_t>(step - 1)].displayTitle();
         kept.erase(kept.begin() + (step - 1));
         frame->replaceFlowDataFrame(FlowDataFrame::make(flow->id(), flow->name(), flow->source(), std::move(kept)), &document->undoManager());
         return "Deleted step " + std::to_string(step) + " (" + title + ") from " + frameName(*frame)

@@ -12,6 +12,7 @@
 #include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Language/UserProvidedVornSQL.h>
+#include <VornCore/Transforms/GroupByTransform.h>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,18 @@ TEST_F(HistoryTools, ListsTheStepsAndShowsAPastStep)
     EXPECT_EQ(call(preview, R"j({"dataset":"Orders","step":3})j"),
         "Error: History step 3 doesn't exist.\nValid steps are 0 (raw source) through 2. Call get_dataset_history for the list.");
     EXPECT_NE(call(preview, R"j({"dataset":"Orders","step":"1"})j").find("Invalid arguments"), std::string::npos);
+}
+
+TEST_F(HistoryTools, AGroupingStepIsListedByItsTitleInWords)
+{
+    // The group-by's stored title carries agreement markup; the model reads
+    // the words a person would.
+    const FlowDataFramePtr flow = orders->flowDataFrame();
+    orders->replaceFlowDataFrame(flow->insertingTransforms({AnyTransform(GroupByTransform({"id"}, {}, {}))}, long(steps())));
+    ASSERT_TRUE(test::settleFrame(fixture, *orders));
+    const std::string history = call(eraseIntelligenceTool(GetDatasetHistoryTool{.store = store}), R"j({"dataset":"orders"})j");
+    EXPECT_NE(history.find("| 3 | Grouping by 1 column |"), std::string::npos) << history;
+    EXPECT_EQ(history.find("inflect"), std::string::npos) << history;
 }
 
 TEST_F(HistoryTools, ANameWithAStepPinsTheDatasetUnlessADatasetHasThatName)

@@ -36,7 +36,7 @@ QVariant ChangeSummaryListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return QString::fromStdString(step.title());
+        return QString::fromStdString(step.displayTitle());
     case Qt::DecorationRole:
         return symbolIcon(stepSymbolName(step.transformType()), stepPurple, QSize(18, 18));
     default:

@@ -117,7 +117,7 @@ void GraphCanvasView::rebuild()
         for (size_t i = 0; i < shown; ++i) {
             auto node = session->replacementSource
                 ? std::make_shared<GraphNode>(session->replacementSource->name(), session->replacementSource->source().flowSourceType())
-                : std::make_shared<GraphNode>(session->insertedTransforms[i].title(), session->insertedTransforms[i].transformType());
+                : std::make_shared<GraphNode>(session->insertedTransforms[i].displayTitle(), session->insertedTransforms[i].transformType());
             info.insertedNodeIds.insert(node->id());
             m_portalNodes.push_back(node);
         }

@@ -1,0 +1,117 @@
+// A step's title as the change history paints it: the group-by step's
+// stored title carries grammar-agreement markup, and the graph's node and
+// the list of changes show it resolved ("Grouping by 2 columns"), never the
+// markup itself.
+
+#include "VornTrevani/ChangeHistoryViews/ChangeHistoryNodeItem.h"
+#include "VornTrevani/ChangeHistoryViews/ChangeSummaryList.h"
+
+#include <VornTrevani/ChangeHistory/NodeGraph.h>
+
+#include <VornCore/Sources/LocalFlowSource.h>
+#include <VornCore/Transforms/GroupByTransform.h>
+#include <VornCore/Transforms/SortTransform.h>
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+using namespace vorn;
+
+namespace {
+
+// A paint device that keeps the texts drawn on it and draws nothing else.
+class TextRecorder final : public QPaintDevice {
+public:
+    [[nodiscard]] QPaintEngine* paintEngine() const override { return &m_engine; }
+    [[nodiscard]] const QStringList& texts() const { return m_engine.texts; }
+
+protected:
+    [[nodiscard]] int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight: return 1000;
+        case PdmWidthMM:
+        case PdmHeightMM: return 265;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine final : public QPaintEngine {
+    public:
+        Engine()
+            : QPaintEngine(QPaintEngine::AllFeatures)
+        {
+        }
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+        [[nodiscard]] Type type() const override { return QPaintEngine::User; }
+        QStringList texts;
+    };
+    mutable Engine m_engine;
+};
+
+FlowDataFramePtr groupedFrame()
+{
+    return FlowDataFrame::make(Uuid::random(), "sales", AnyFlowSource(LocalFlowSource(FileUrl("/data/sales.csv"))),
+        {AnyTransform(GroupByTransform({"region", "year"}, {GroupByAggregateItem("price", AggregationType::Sum)}, {})),
+            AnyTransform(SortTransform({FrameSortDescriptor("region", SortOrder::forward)}))});
+}
+
+} // namespace
+
+TEST(ChangeHistoryStepTitle, TheGraphNodePaintsTheGroupByTitleInAgreement)
+{
+    NodeGraph graph;
+    const GraphNodePtr last = buildChain(graph, groupedFrame());
+    const GraphNodePtr grouping = last->parent.lock();
+    ASSERT_TRUE(grouping);
+    ChangeHistoryNodeItem item(grouping);
+
+    TextRecorder recorder;
+    QPainter painter(&recorder);
+    const QStyleOptionGraphicsItem option;
+    item.paint(&painter, &option, nullptr);
+    painter.end();
+
+    const QString painted = recorder.texts().join(QLatin1Char(' '));
+    EXPECT_EQ(painted, QStringLiteral("Grouping by 2 columns"));
+    EXPECT_EQ(item.accessibleItemName(), QStringLiteral("Grouping by 2 columns"));
+    EXPECT_EQ(item.toolTip(), QStringLiteral("Grouping by 2 columns"));
+}
+
+TEST(ChangeHistoryStepTitle, TheListOfChangesShowsTheGroupByTitleInAgreement)
+{
+    ChangeSummaryList list;
+    list.showSteps(groupedFrame());
+    list.resize(list.sizeHint().expandedTo(QSize(320, 240)));
+
+    TextRecorder recorder;
+    QPainter painter(&recorder);
+    list.render(&painter);
+    painter.end();
+
+    EXPECT_TRUE(recorder.texts().contains(QStringLiteral("Grouping by 2 columns"))) << recorder.texts().join(" | ").toStdString();
+    for (const QString& text : recorder.texts())
+        EXPECT_FALSE(text.contains(QStringLiteral("inflect"))) << text.toStdString();
+}
