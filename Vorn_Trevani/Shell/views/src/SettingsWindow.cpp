@@ -13,11 +13,14 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QScreen>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vorn {
@@ -92,12 +95,29 @@ SettingsWindow::SettingsWindow(Services services, QWidget* parent)
         action->setCheckable(true);
         action->setObjectName(QLatin1String(tab.symbol));
         m_tabs->addAction(action);
-        if (QWidget* button = m_toolBar->widgetForAction(action))
+        if (QWidget* button = m_toolBar->widgetForAction(action)) {
             button->setAccessibleName(action->text());
+            button->installEventFilter(this);
+        }
         connect(action, &QAction::triggered, this, [this, pane = tab.pane] { selectPane(pane); });
     }
     // The external accounts pane cannot work without the accounts.
     m_tabs->actions().at(int(Pane::externalAccounts))->setEnabled(m_services.accounts != nullptr);
+    // Between panes as between the pages of a tab widget: Ctrl+Tab and
+    // Ctrl+Page Down go to the next, Ctrl+Shift+Tab and Ctrl+Page Up to the
+    // previous, wherever the keyboard is in the window.
+    const auto stepKeys = [this](const QList<QKeySequence>& keys, int step) {
+        for (const QKeySequence& key : keys) {
+            auto* shortcut = new QShortcut(key, this);
+            shortcut->setObjectName(QStringLiteral("settingsPaneStep"));
+            connect(shortcut, &QShortcut::activated, this,
+                [this, step] { showPaneByKeys(enabledPane(int(m_current) + step, step)); });
+        }
+    };
+    stepKeys({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1);
+    stepKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                 QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+        -1);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -119,11 +139,55 @@ QWidget* SettingsWindow::pane(Pane pane) const
     return m_stack->widget(int(pane));
 }
 
+QToolButton* SettingsWindow::paneButton(Pane pane) const
+{
+    return qobject_cast<QToolButton*>(m_toolBar->widgetForAction(m_tabs->actions().at(int(pane))));
+}
+
+std::optional<SettingsWindow::Pane> SettingsWindow::enabledPane(int start, int direction) const
+{
+    const int count = int(m_tabs->actions().size());
+    for (int tried = 0, index = start; tried < count; ++tried, index += direction) {
+        index = (index % count + count) % count;
+        if (m_tabs->actions().at(index)->isEnabled())
+            return Pane(index);
+    }
+    return std::nullopt;
+}
+
+void SettingsWindow::showPaneByKeys(std::optional<Pane> pane)
+{
+    if (!pane || *pane == m_current)
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    const bool onTheBar = focus && m_toolBar->isAncestorOf(focus);
+    selectPane(*pane);
+    // The keyboard stays on the pane list, or goes to the first control of
+    // the pane shown.
+    if (onTheBar) {
+        paneButton(m_current)->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    QWidget* shown = m_stack->currentWidget();
+    for (QWidget* next = shown->nextInFocusChain(); next && next != shown; next = next->nextInFocusChain())
+        if (shown->isAncestorOf(next) && next->isVisibleTo(this) && next->isEnabled()
+            && (next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    paneButton(m_current)->setFocus(Qt::TabFocusReason);
+}
+
 void SettingsWindow::selectPane(Pane pane)
 {
     m_current = pane;
     m_stack->setCurrentIndex(int(pane));
     m_tabs->actions().at(int(pane))->setChecked(true);
+    // The pane list is one stop of the Tab chain, as a tab bar is: the
+    // button of the pane shown; the arrows go to the others.
+    for (int i = 0; i < m_tabs->actions().size(); ++i)
+        if (QToolButton* button = paneButton(Pane(i)))
+            button->setFocusPolicy(i == int(pane) ? Qt::TabFocus : Qt::NoFocus);
     if (pane == Pane::externalAccounts && m_accountsController)
         m_accountsController->reloadAccounts();
     fitToPane();
@@ -140,6 +204,27 @@ void SettingsWindow::fitToPane()
 
 bool SettingsWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && m_toolBar->isAncestorOf(static_cast<QWidget*>(watched))) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+        const int count = int(m_tabs->actions().size());
+        const int current = int(m_current);
+        std::optional<std::optional<Pane>> chosen;
+        switch (key->key()) {
+        case Qt::Key_Left: chosen = enabledPane(current + (rightToLeft ? 1 : -1), rightToLeft ? 1 : -1); break;
+        case Qt::Key_Right: chosen = enabledPane(current + (rightToLeft ? -1 : 1), rightToLeft ? -1 : 1); break;
+        case Qt::Key_Up: chosen = enabledPane(current - 1, -1); break;
+        case Qt::Key_Down: chosen = enabledPane(current + 1, 1); break;
+        case Qt::Key_Home: chosen = enabledPane(0, 1); break;
+        case Qt::Key_End: chosen = enabledPane(count - 1, -1); break;
+        default: break;
+        }
+        if (chosen && modifiers == Qt::NoModifier) {
+            showPaneByKeys(*chosen);
+            return true;
+        }
+    }
     if (event->type() == QEvent::LayoutRequest && watched == m_stack->currentWidget())
         QMetaObject::invokeMethod(this, &SettingsWindow::fitToPane, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);

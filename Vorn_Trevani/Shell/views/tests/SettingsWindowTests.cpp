@@ -22,6 +22,7 @@
 #include "VornTrevani/ShellViews/SettingsWindow.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -262,3 +263,49 @@ TEST_F(SettingsWindowTest, AskedToAddAnAccountItShowsTheAccountsPaneThenTheNewAc
 
 } // namespace
 } // namespace vorn::test
+
+// A person at the keyboard alone: Tab reaches the pane list and every
+// control of each pane; the arrows on the list and Ctrl+Tab, Ctrl+Page Down
+// and Ctrl+Page Up anywhere in the window change the pane.
+TEST_F(SettingsWindowTest, EveryPaneAndEveryControlOfItIsReachedByKeys)
+{
+    SettingsWindow& shown = make();
+    shown.present();
+    shown.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+    QToolButton* general = qobject_cast<QToolButton*>(shown.toolBar()->widgetForAction(shown.toolBar()->actions().at(0)));
+    ASSERT_TRUE(general);
+    general->setFocus(Qt::TabFocusReason);
+
+    const auto walk = [&] {
+        // Each pane walked from its button on the list: the list is in the
+        // chain, and so is every control of the pane shown.
+        EXPECT_EQ(tabChainFaults(&shown), QStringList()) << int(shown.currentPane());
+    };
+    walk();
+    const std::vector<SettingsWindow::Pane> order{SettingsWindow::Pane::externalAccounts, SettingsWindow::Pane::editor,
+        SettingsWindow::Pane::intelligence};
+    for (const SettingsWindow::Pane pane : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        ASSERT_EQ(shown.currentPane(), pane) << "Right on the pane list shows the next pane";
+        EXPECT_TRUE(shown.toolBar()->isAncestorOf(QApplication::focusWidget())) << "the keyboard stays on the list";
+        walk();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    EXPECT_EQ(shown.currentPane(), SettingsWindow::Pane::general);
+
+    // From inside a pane: the next pane's first control takes the keyboard.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(shown.pane(SettingsWindow::Pane::general)->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(shown.currentPane(), SettingsWindow::Pane::externalAccounts);
+    EXPECT_TRUE(shown.pane(SettingsWindow::Pane::externalAccounts)->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(shown.currentPane(), SettingsWindow::Pane::editor);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(shown.currentPane(), SettingsWindow::Pane::general);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(shown.currentPane(), SettingsWindow::Pane::intelligence) << "the panes go round";
+    EXPECT_EQ(shortcutsBoundTwice(&shown), QStringList());
+}

@@ -8,6 +8,11 @@
 // pane (showExternalAccounts), optionally selecting an account or adding one
 // of a kind once the pane shows.
 //
+// By keys: the pane list is one stop of the Tab chain (the button of the
+// pane shown), whose arrows and Home/End choose a pane; Ctrl+Tab and
+// Ctrl+Page Down go to the next pane from anywhere in the window,
+// Ctrl+Shift+Tab and Ctrl+Page Up to the previous.
+//
 // The first time it is shown it is centred; later it keeps where the user
 // put it. The account sheets are window-modal over it; its alerts too.
 //
@@ -26,6 +31,7 @@ class QActionGroup;
 class QSettings;
 class QStackedWidget;
 class QToolBar;
+class QToolButton;
 
 namespace vorn {
 
@@ -93,6 +99,12 @@ protected:
 
 private:
     void fitToPane();
+    [[nodiscard]] QToolButton* paneButton(Pane pane) const;
+    // The first enabled pane from `start` on, going by `direction` (±1)
+    // and cycling; none when no pane is enabled.
+    [[nodiscard]] std::optional<Pane> enabledPane(int start, int direction) const;
+    // Shows `pane`, the keyboard kept on the pane list or moved into it.
+    void showPaneByKeys(std::optional<Pane> pane);
 
     Services m_services;
     std::unique_ptr<AlertPresenter> m_ownAlerts;
