@@ -39,6 +39,9 @@ void GroupByList::setEntries(const std::vector<GroupByTransferableItem>& entries
 {
     m_entries = entries;
     clear();
+    // Each row's picker follows the list in the Tab chain, in row order:
+    // the list's entries are read before what comes after the list.
+    QWidget* before = this;
     for (size_t i = 0; i < m_entries.size(); ++i) {
         const GroupByTransferableItem& entry = m_entries[i];
         const QString name = QString::fromStdString(entry.schemaItem.name);
@@ -69,6 +72,8 @@ void GroupByList::setEntries(const std::vector<GroupByTransferableItem>& entries
             });
             row->setSizeHint(QSize(viewport()->width(), std::max(28, widget->sizeHint().height())));
             setItemWidget(row, widget);
+            setTabOrder(before, picker);
+            before = picker;
         } else if (m_area == GroupByArea::groupBy) {
             row->setText(name);
             row->setSizeHint(QSize(0, 28));

@@ -54,7 +54,7 @@ GroupBySheet::GroupBySheet(Document& document, GroupByItem item, QWidget* parent
     right->setContentsMargins(12, 12, 12, 12);
     right->setSpacing(12);
     right->addWidget(sheetTitle(tr("Configure Grouping and Aggregations"), this));
-    right->addWidget(sheetSubtitle(tr("Drag columns to set groupping and aggregation methods"), this));
+    right->addWidget(sheetSubtitle(tr("Drag columns to set grouping and aggregation methods"), this));
     const auto addArea = [&](const QString& title, const QString& keys, GroupBySourceType source, GroupByArea area) {
         auto* label = new QLabel(title, this);
         QFont font = label->font();

@@ -23,6 +23,7 @@
 #include <VornCore/Transforms/ReplaceValuesTransform.h>
 #include <VornCore/Transforms/SortTransform.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -355,6 +356,53 @@ TEST_F(SheetTest, GroupByTakesItsColumnsFromTheKeyboard)
     const auto* group = frame->flowDataFrame()->transforms().back().as<GroupByTransform>();
     ASSERT_TRUE(group);
     EXPECT_EQ(group->groupingColumns, (std::vector<std::string>{"qty"}));
+}
+
+// Every control of the sheet is in the Tab chain in reading order, an
+// aggregation's picker among them: the aggregate is chosen by keys.
+TEST_F(SheetTest, GroupByAggregatesAreChosenWithTabAndTheArrows)
+{
+    GroupByItem item;
+    item.frameId = frame->id();
+    GroupBySheet sheet(*pipeline.document, item);
+    ASSERT_TRUE(sheet.columnList());
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    GroupByList& columns = *sheet.columnList();
+    columns.setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < columns.count(); ++i)
+        if (columns.item(i)->text() == QStringLiteral("region"))
+            columns.setCurrentRow(i);
+    QTest::keyClick(&columns, Qt::Key_Return);
+    for (int i = 0; i < columns.count(); ++i)
+        if (columns.item(i)->text() == QStringLiteral("amount"))
+            columns.setCurrentRow(i);
+    QTest::keyClick(&columns, Qt::Key_Return, Qt::ShiftModifier);
+    ASSERT_EQ(sheet.aggregationList()->entries().size(), 1u);
+    bool subtitle = false;
+    for (const QLabel* label : sheet.findChildren<QLabel*>())
+        subtitle = subtitle || label->text() == QStringLiteral("Drag columns to set grouping and aggregation methods");
+    EXPECT_TRUE(subtitle) << "the subtitle is spelt right";
+
+    EXPECT_EQ(test::tabChainFaults(&sheet), QStringList());
+    // Tab from the aggregations reaches the row's picker; Down chooses.
+    sheet.aggregationList()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(sheet.aggregationList(), Qt::Key_Tab);
+    auto* picker = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_TRUE(picker) << "Tab goes from the aggregations to their pickers";
+    EXPECT_TRUE(sheet.aggregationList()->isAncestorOf(picker));
+    const QString before = picker->currentText();
+    QTest::keyClick(picker, Qt::Key_Down);
+    EXPECT_NE(picker->currentText(), before);
+    const std::string chosen = picker->currentText().toStdString();
+    sheet.groupButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(sheet.groupButton(), Qt::Key_Space);
+    ASSERT_EQ(steps(), 1u);
+    const auto* group = frame->flowDataFrame()->transforms().back().as<GroupByTransform>();
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->groupingAggregates.size(), 1u);
+    EXPECT_EQ(rawValue(group->groupingAggregates.front().aggregation), chosen) << "the aggregate chosen by keys, not Average";
 }
 
 TEST_F(SheetTest, SplitSheetShowsItsSpinnerAndSplits)
