@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -189,4 +190,37 @@ TEST(WindowWalks, EscapeClosesAToolWindowAndAPopupButNotAWindowThatIgnoresIt)
     QObject::connect(close, &QShortcut::activated, tool, &QWidget::close);
     EXPECT_EQ(escapeLeavesOpen(tool), QString());
     EXPECT_FALSE(escapeLeavesOpen(tool).isEmpty()) << "a window not shown is no window Escape closed";
+}
+
+// The Tab walk presses Tab as a person does: it finds a control left out of
+// the chain, one reached against the reading order and a stop that shows
+// nothing; a chain in order passes.
+TEST(WindowWalks, TheTabWalkFindsControlsOutOfTheChainOrOutOfOrder)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* first = new QLineEdit;
+    first->setAccessibleName(QStringLiteral("First"));
+    auto* second = new QPushButton(QStringLiteral("Second"));
+    layout->addWidget(first);
+    layout->addWidget(second);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    first->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(tabChainFaults(&window), QStringList());
+
+    // Made later, placed above the others: Tab reaches it last, going up.
+    auto* above = new QPushButton(QStringLiteral("Above"));
+    layout->insertWidget(0, above);
+    above->show();
+    auto* nothing = new QPushButton(QStringLiteral("Nothing"));
+    nothing->setFixedSize(0, 0);
+    layout->addWidget(nothing);
+    nothing->show();
+    QCoreApplication::processEvents();
+    first->setFocus(Qt::TabFocusReason);
+    const QStringList found = tabChainFaults(&window);
+    EXPECT_TRUE(found.join(QLatin1Char('\n')).contains(QStringLiteral("Tab goes back"))) << found.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(found.join(QLatin1Char('\n')).contains(QStringLiteral("shows nothing"))) << found.join(QLatin1Char('\n')).toStdString();
 }

@@ -8,6 +8,7 @@
 // the list.
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAction>
@@ -332,6 +333,102 @@ inline QStringList entriesWithoutTheirOwnLetter(QMenu& menu)
 inline QStringList entriesWithoutTheirOwnLetter(QMenuBar& bar)
 {
     return entriesWithoutTheirOwnLetter(bar.actions());
+}
+
+// The entries of `menu` as it shows now (not told it is about to show:
+// whatever changed its texts since it opened shows), without a letter of
+// their own. For a menu a key opened, after a change of its texts.
+inline QStringList shownEntriesWithoutTheirOwnLetter(const QMenu& menu)
+{
+    QStringList found;
+    QSet<QChar> taken;
+    for (const QAction* entry : menu.actions()) {
+        if (entry->isSeparator() || !entry->isVisible() || entry->text().isEmpty())
+            continue;
+        const qsizetype marked = detail::letterMarkIndex(entry->text());
+        const QString text = detail::withoutLetterMark(entry->text());
+        if (marked < 0)
+            found << QStringLiteral("%1: no letter").arg(text);
+        else if (taken.contains(entry->text()[marked].toLower()))
+            found << QStringLiteral("%1: a letter another entry shows").arg(text);
+        else
+            taken.insert(entry->text()[marked].toLower());
+    }
+    return found;
+}
+
+namespace detail {
+
+inline QString describe(const QWidget* widget)
+{
+    const QString name = widget->accessibleName().isEmpty() ? widget->objectName() : widget->accessibleName();
+    return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(widget->metaObject()->className()), name);
+}
+
+// Whether Tab would stop at `widget`, as Qt chooses the next control.
+inline bool takesTab(const QWidget* widget, const QWidget* window)
+{
+    return widget->isVisibleTo(window) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus
+        && !widget->focusProxy() && !isReadThroughItsOwner(widget);
+}
+
+// Whether `to` comes before `from` as a person reads (left to right, top
+// to bottom): above it in the same column, or left of it on the same line.
+inline bool readsBefore(const QRect& to, const QRect& from)
+{
+    const bool sameColumn = to.left() < from.right() && from.left() < to.right();
+    const bool sameLine = to.top() < from.bottom() && from.top() < to.bottom();
+    return (sameColumn && to.bottom() <= from.top()) || (sameLine && to.right() <= from.left());
+}
+
+} // namespace detail
+
+// Presses Tab where the keyboard is in `window`, as a person would, until
+// it comes back, and answers what is wrong with the walk: a control under
+// `root` that takes Tab and is never reached, a control that keeps Tab
+// to itself, and each step that goes back against the reading order
+// (beyond the one that starts the chain again), and a stop that shows
+// nothing (a control of no size). `root` defaults to the
+// window. The keyboard must be in the window.
+inline QStringList tabChainFaults(QWidget* window, QWidget* root = nullptr)
+{
+    QStringList found;
+    root = root ? root : window;
+    QWidget* start = QApplication::focusWidget();
+    if (!start || start->window() != window)
+        return {QStringLiteral("the keyboard is not in the window")};
+    QList<QWidget*> candidates = root->findChildren<QWidget*>();
+    candidates.prepend(root);
+    qsizetype expected = 0;
+    for (QWidget* widget : std::as_const(candidates))
+        if (detail::takesTab(widget, window))
+            ++expected;
+    QList<QPointer<QWidget>> visited{start};
+    int backwards = 0;
+    for (qsizetype step = 0; step < 3 * expected + 3; ++step) {
+        QWidget* from = QApplication::focusWidget();
+        QTest::keyClick(from, Qt::Key_Tab);
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        QWidget* now = QApplication::focusWidget();
+        if (!now || now == from) {
+            found << QStringLiteral("%1 keeps Tab").arg(from ? detail::describe(from) : QStringLiteral("nothing"));
+            break;
+        }
+        if (now->width() < 2 || now->height() < 2)
+            found << QStringLiteral("Tab lands on %1, which shows nothing").arg(detail::describe(now));
+        const QRect was(from->mapTo(window, QPoint(0, 0)), from->size());
+        const QRect is(now->mapTo(window, QPoint(0, 0)), now->size());
+        if (detail::readsBefore(is, was) && ++backwards > 1)
+            found << QStringLiteral("Tab goes back from %1 to %2").arg(detail::describe(from), detail::describe(now));
+        if (now == start)
+            break;
+        visited.append(now);
+    }
+    for (QWidget* widget : std::as_const(candidates))
+        if (detail::takesTab(widget, window) && !visited.contains(widget))
+            found << QStringLiteral("%1 is never reached by Tab").arg(detail::describe(widget));
+    return found;
 }
 
 // Presses Escape where the keyboard is in `window` (a sheet, a popover, a
