@@ -15,6 +15,7 @@
 #include "VornTrevani/Analytics/AnalyticsSuperProperties.h"
 #include "VornTrevani/Analytics/SystemInformationReport.h"
 #include "VornTrevani/Feedback/FeedbackRecordingFolder.h"
+#include "VornTrevani/ControlsViews/KeyboardHelp.h"
 #include "VornTrevani/ControlsViews/MenuAccelerators.h"
 #include "VornTrevani/FeedbackViews/FeedbackToolbarItems.h"
 #include "VornTrevani/SignIn/AuthController.h"
@@ -833,6 +834,8 @@ ComposedApplication::ComposedApplication(
     QApplication::setQuitOnLastWindowClosed(false);
     // Every menu shows an accelerator letter per entry, context menus included.
     keepAcceleratorLettersInEveryMenu(application);
+    // Shift+F10 opens context menus, the focus is drawn, default buttons stand out.
+    installKeyboardHelp(application);
 }
 
 ComposedApplication::~ComposedApplication() = default;

@@ -1,0 +1,38 @@
+#pragma once
+// What a person who works from the keyboard needs of every window, as
+// desktop applications give it:
+//
+// - Shift+F10 asks for the focused control's context menu as the Menu key
+//   does. A control that takes Shift+F10 itself keeps it; otherwise the
+//   control is sent a keyboard context-menu event at its input position
+//   (an item view's current item), as the window system sends one for the
+//   Menu key.
+// - The focus is always drawn: each window is marked as one whose focus
+//   came from the keyboard, so the style draws its focus frame from the
+//   first control on, not only after the first Tab.
+// - A default button (the one Return presses) is drawn in the selection
+//   colour, so it never looks like a button that only has the focus.
+//
+// installKeyboardHelp installs all three once on the application; what it
+// installs lives as long as the application. Main thread only.
+
+class QApplication;
+class QStyle;
+class QWidget;
+
+namespace vorn {
+
+void installKeyboardHelp(QApplication& application);
+
+// Where the keyboard of `window` works: its focus widget or, while the
+// window's menu bar holds the keyboard (Alt or F10 gave it to the bar,
+// which gives it back when its menus close), the widget the bar took it
+// from. What a menu entry acts on is decided there, as its shortcut
+// decides it. None when the keyboard is in another window. Follows the
+// focus from the first call of this or of installKeyboardHelp on.
+[[nodiscard]] QWidget* keyboardHolder(const QWidget* window);
+
+// The style that draws default buttons as above, over `base` (owned).
+[[nodiscard]] QStyle* makeDistinctDefaultButtonStyle(QStyle* base);
+
+} // namespace vorn

@@ -1,0 +1,135 @@
+#include "VornTrevani/ControlsViews/KeyboardHelp.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <QWidget>
+
+namespace vorn {
+
+namespace {
+
+const char* const installedProperty = "vornKeyboardHelpInstalled";
+
+bool isShiftF10(const QKeyEvent& key)
+{
+    return key.key() == Qt::Key_F10 && (key.modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+}
+
+class KeyboardHelpFilter final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && widget->isWindow()) {
+            widget->setAttribute(Qt::WA_KeyboardFocusChange);
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress || m_offering || !isShiftF10(*static_cast<QKeyEvent*>(event)))
+            return false;
+        // The control and those around it are offered the key first.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        QKeyEvent offered(QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), ushort(key->count()));
+        const QPointer<QWidget> target(widget);
+        m_offering = true;
+        QCoreApplication::sendEvent(widget, &offered);
+        m_offering = false;
+        if (offered.isAccepted() || !target || !target->isEnabled())
+            return true;
+        const QPoint at = target->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at), Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &menu);
+        return true;
+    }
+
+private:
+    bool m_offering = false;
+};
+
+class DistinctDefaultButtonStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
+    {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (button && (element == CE_PushButtonBevel || element == CE_PushButtonLabel)
+            && (button->features & QStyleOptionButton::DefaultButton) && (button->state & State_Enabled)) {
+            QStyleOptionButton accented = *button;
+            const QPalette::ColorGroup group = button->state & State_Active ? QPalette::Active : QPalette::Inactive;
+            accented.palette.setColor(QPalette::Button, button->palette.color(group, QPalette::Highlight));
+            accented.palette.setColor(QPalette::ButtonText, button->palette.color(group, QPalette::HighlightedText));
+            QProxyStyle::drawControl(element, &accented, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+// The widget each menu bar last took the keyboard from.
+class MenuBarKeyboard final : public QObject {
+public:
+    explicit MenuBarKeyboard(QApplication& application)
+        : QObject(&application)
+    {
+        connect(&application, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            if (qobject_cast<QMenuBar*>(now))
+                m_takenFrom = old && old != now && old->window() == now->window() ? old : nullptr;
+        });
+    }
+    [[nodiscard]] QWidget* takenFrom() const { return m_takenFrom; }
+
+private:
+    QPointer<QWidget> m_takenFrom;
+};
+
+MenuBarKeyboard* menuBarKeyboard()
+{
+    static QPointer<MenuBarKeyboard> tracker;
+    if (!tracker)
+        if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+            tracker = new MenuBarKeyboard(*application);
+    return tracker;
+}
+
+} // namespace
+
+QWidget* keyboardHolder(const QWidget* window)
+{
+    MenuBarKeyboard* tracker = menuBarKeyboard();
+    QWidget* focus = QApplication::focusWidget();
+    if (!window || !focus || focus->window() != window)
+        return nullptr;
+    if (qobject_cast<QMenuBar*>(focus))
+        return tracker ? tracker->takenFrom() : nullptr;
+    return focus;
+}
+
+QStyle* makeDistinctDefaultButtonStyle(QStyle* base)
+{
+    return new DistinctDefaultButtonStyle(base);
+}
+
+void installKeyboardHelp(QApplication& application)
+{
+    if (application.property(installedProperty).toBool())
+        return;
+    application.setProperty(installedProperty, true);
+    application.installEventFilter(new KeyboardHelpFilter(&application));
+    (void)menuBarKeyboard();
+    if (QStyle* current = QApplication::style())
+        if (QStyle* base = QStyleFactory::create(current->name()))
+            QApplication::setStyle(makeDistinctDefaultButtonStyle(base));
+}
+
+} // namespace vorn
