@@ -216,13 +216,19 @@ void AppController::openDataFile(const QString& path, const OpenCompletion& comp
 
 Document* AppController::newDocumentForDataFiles(const QStringList& paths)
 {
-    // The files become the new project's frames as dropped files do: a
-    // workbook's sheets are listed on a worker (a large workbook takes a
-    // while), then the table-import sheet asks which to import.
     if (m_services.willMakeDocumentForDataFiles)
         m_services.willMakeDocumentForDataFiles(paths);
     Document* document = newDocument();
-    auto add = [document = QPointer<Document>(document), paths] {
+    addDataFiles(*document, paths);
+    return document;
+}
+
+void AppController::addDataFiles(Document& document, const QStringList& paths)
+{
+    // The files become the project's frames as dropped files do: a
+    // workbook's sheets are listed on a worker (a large workbook takes a
+    // while), then the table-import sheet asks which to import.
+    auto add = [document = QPointer<Document>(&document), paths] {
         if (document)
             addLocalFileSources(*document, paths);
     };
@@ -230,7 +236,34 @@ Document* AppController::newDocumentForDataFiles(const QStringList& paths)
         m_services.whenDataFileReady(paths, std::move(add));
     else
         add();
-    return document;
+}
+
+bool AppController::isUntouched(const Document& document)
+{
+    return document.fileName().isEmpty() && !document.isEdited() && document.items().empty();
+}
+
+void AppController::openDocument(const QString& path, Document* replaceable, const OpenCompletion& completion)
+{
+    const QPointer<Document> untouched = replaceable && isUntouched(*replaceable) ? replaceable : nullptr;
+    if (!untouched) {
+        openDocument(path, true, completion);
+        return;
+    }
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const LocalFileCheck check = checkLocalFile(absolute);
+    if ((check.kind == OpenableFileKind::dataFile || check.kind == OpenableFileKind::excel) && !check.refusal) {
+        addDataFiles(*untouched, {absolute});
+        display(*untouched);
+        completion(untouched, true, std::nullopt);
+        return;
+    }
+    openDocument(path, true, [this, untouched, completion](Document* document, bool alreadyOpen, std::optional<OpenFailure> failure) {
+        // The project opened in its own window: the empty one goes.
+        if (document && untouched && document != untouched.data() && isUntouched(*untouched))
+            closeDocument(*untouched);
+        completion(document, alreadyOpen, std::move(failure));
+    });
 }
 
 void AppController::presentError(const OpenFailure& failure) const

@@ -4,6 +4,7 @@
 #include "VornTrevani/FrameViewViews/DataFileDrops.h"
 
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
+#include "VornTrevani/ControlsViews/KeyboardHelp.h"
 #include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
@@ -223,7 +224,9 @@ bool DataFrameBody::isFocusInside(const QWidget* view) const
 {
     if (!view || !window() || !window()->isActiveWindow())
         return false;
-    const QWidget* focus = QApplication::focusWidget();
+    // A view switched from the menus by keys: the menu bar holds the
+    // keyboard for the widget it gives it back to.
+    const QWidget* focus = keyboardHolder(window());
     return focus && (focus == view || view->isAncestorOf(focus));
 }
 

@@ -1,5 +1,7 @@
 #include "VornTrevani/ShellViews/EditCommandDispatch.h"
 
+#include "VornTrevani/ControlsViews/KeyboardHelp.h"
+
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
 #include <QApplication>
@@ -110,9 +112,7 @@ EditCommandDispatch::Target EditCommandDispatch::resolve(EditCommand command, QW
     Target target;
     if (!window)
         return target;
-    QWidget* focus = QApplication::focusWidget();
-    if (focus && focus->window() != window)
-        focus = nullptr;
+    QWidget* focus = keyboardHolder(window);
     for (QWidget* widget = focus ? focus : window; widget; widget = widget->parentWidget()) {
         if (isTextCommand(command)) {
             if ((target.line = qobject_cast<QLineEdit*>(widget)))

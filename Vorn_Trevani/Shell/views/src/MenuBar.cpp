@@ -1,6 +1,7 @@
 #include "MenuBar.h"
 
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
+#include "VornTrevani/ControlsViews/KeyboardHelp.h"
 #include "VornTrevani/ControlsViews/MenuAccelerators.h"
 #include "VornTrevani/ControlsViews/StandardKeys.h"
 #include "VornTrevani/Document/Document.h"
@@ -79,6 +80,17 @@ void ValidatedMenu::validate()
     for (const auto& [item, enabled] : m_rules)
         if (item)
             item->setEnabled(!enabled || enabled());
+    // A validation runs at any time (before each key press, as the focus
+    // moves), also while the menu is open: a text it changed gets its
+    // letter at once, never only at the next opening.
+    giveAcceleratorLetters(actions());
+}
+
+void ValidatedMenu::retitle(QAction& item, const QString& title)
+{
+    // The same words keep the letter they show.
+    if (withoutAcceleratorLetter(item.text()) != withoutAcceleratorLetter(title))
+        item.setText(title);
 }
 
 // --- The menus
@@ -145,8 +157,8 @@ public:
             EditCommand::redo);
         addRefresh([undo, redo, &dispatch, window] {
             // The action's name may hold a column's or a frame's name.
-            undo->setText(escapeAmpersands(dispatch.title(EditCommand::undo, window)));
-            redo->setText(escapeAmpersands(dispatch.title(EditCommand::redo, window)));
+            retitle(*undo, escapeAmpersands(dispatch.title(EditCommand::undo, window)));
+            retitle(*redo, escapeAmpersands(dispatch.title(EditCommand::redo, window)));
         });
         addSeparator();
         command(*this, MenuBar::tr("Cu&t"), standardKeys(QKeySequence::Cut, QKeySequence(Qt::CTRL | Qt::Key_X)), EditCommand::cut);
@@ -230,11 +242,15 @@ void addNewAndOpenEntries(const FileMenuContext& file)
         [window = file.window, services = file.services, &controller = file.controller] {
             if (!services.chooseFilesToOpen)
                 return;
-            for (const QString& path : services.chooseFilesToOpen(window))
-                controller.openDocument(path, true, [&controller](Document*, bool, std::optional<OpenFailure> failure) {
+            // The first file may take the place of an untouched empty project.
+            Document* replaceable = services.documentOfWindow ? services.documentOfWindow(window) : nullptr;
+            for (const QString& path : services.chooseFilesToOpen(window)) {
+                controller.openDocument(path, replaceable, [&controller](Document*, bool, std::optional<OpenFailure> failure) {
                     if (failure)
                         controller.presentError(*failure);
                 });
+                replaceable = nullptr;
+            }
         });
     menu.addCommand(MenuBar::tr("Open Quickly..."), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
             [&commands] { commands.showOpenQuickly(); }, file.when(FileCommand::showOpenQuicklyPanel))
@@ -363,8 +379,9 @@ bool hasTargets(const Document& document)
 template <class T>
 T* focusedFrameWidget(QWidget* window)
 {
-    QWidget* focus = QApplication::focusWidget();
-    if (!window || !focus || focus->window() != window)
+    // Where the entry's shortcut would act (see keyboardHolder).
+    QWidget* focus = keyboardHolder(window);
+    if (!focus)
         return nullptr;
     // A page that was put away may keep the focus widget it had.
     if (!focus->isVisible())
@@ -466,7 +483,7 @@ EntryBuilder toggleCommand(const char* title, QList<QKeySequence> shortcut, std:
             item->setObjectName(QString::fromLatin1(objectName));
         menu.addRefresh([item, window, services, retitle] {
             if (const QString text = retitle(documentOf(window, services)); !text.isEmpty())
-                item->setText(text);
+                ValidatedMenu::retitle(*item, text);
         });
     };
 }
@@ -819,6 +836,8 @@ MenuBar::MenuBar(QWidget* window, bool onboarding, MenuManager& manager)
     : QMenuBar(window)
     , m_window(window)
 {
+    // From now on the widget the bar takes the keyboard from is known.
+    (void)keyboardHolder(window);
     if (onboarding)
         buildOnboarding(manager);
     else

@@ -29,7 +29,10 @@ public:
     // Runs at every validation, before the enabled rules: titles, check marks
     // and lists that follow the state (Undo <action>, the open windows).
     void addRefresh(std::function<void()> refresh);
+    // Brings the items up to date, then gives the entries without a letter one.
     void validate();
+    // Sets `item`'s title unless it reads the same (its letter stays).
+    static void retitle(QAction& item, const QString& title);
 
 protected:
     [[nodiscard]] QWidget* window() const { return m_window; }

@@ -5,7 +5,10 @@
 #include "PipelineTestSupport.h"
 #include "ShellViewsTestSupport.h"
 
+#include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
+#include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
 #include "VornTrevani/Document/DocumentLayoutManager.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
 #include "VornTrevani/FrameViewViews/PreviewTableController.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
@@ -19,6 +22,7 @@
 #include "VornTrevani/WindowViews/DocumentWindowController.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -414,3 +418,120 @@ TEST_F(FrameMenuTest, ShowIntelligenceWantsAProjectAndStopWantsARunningTask)
 }
 
 } // namespace
+
+// Menus opened by keys: every entry shows a letter of its own the first
+// time and after its text changes while the menu is open, and an entry is
+// enabled as its shortcut acts where the keyboard was (the menu bar holds
+// the keyboard only for the widget it took it from).
+TEST_F(FrameMenuTest, MenusOpenedByKeysKeepTheirLettersAndFollowTheKeyboard)
+{
+    openCsv();
+    const auto openedPopup = [] {
+        QMenu* shown = nullptr;
+        (void)processEventsUntil([&] { return (shown = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
+        return shown;
+    };
+    const auto closePopup = [](QMenu* menu) {
+        QTest::keyClick(menu, Qt::Key_Escape);
+        return processEventsUntil([] { return QApplication::activePopupWidget() == nullptr; });
+    };
+
+    press(Qt::Key_R, Qt::AltModifier);
+    QMenu* shown = openedPopup();
+    ASSERT_EQ(shown, &frameMenu());
+    EXPECT_EQ(shownEntriesWithoutTheirOwnLetter(*shown), QStringList()) << "the first opening in the window";
+    QAction* insert = nullptr;
+    for (QAction* entry : shown->actions())
+        if (withoutAcceleratorLetter(entry->text()) == u"Insert Column")
+            insert = entry;
+    ASSERT_NE(insert, nullptr);
+    EXPECT_TRUE(insert->isEnabled()) << "Ctrl+I inserts a column from the grid, so the entry is enabled";
+    ASSERT_TRUE(closePopup(shown));
+
+    // A step named as it is recorded, while the Edit menu is open.
+    ObservableUndoManager& undo = document->undoManager();
+    undo.registerUndo(this, [] {});
+    undo.setActionName(QStringLiteral("Sort"));
+    press(Qt::Key_E, Qt::AltModifier);
+    shown = openedPopup();
+    ASSERT_EQ(shown, menuOf(*window->menuBar(), QStringLiteral("Edit")));
+    EXPECT_EQ(withoutAcceleratorLetter(shown->actions().front()->text()), QStringLiteral("Undo Sort"));
+    EXPECT_EQ(shownEntriesWithoutTheirOwnLetter(*shown), QStringList());
+    undo.registerUndo(this, [] {});
+    undo.setActionName(QStringLiteral("Rename Column"));
+    menus->updateMenus(); // as a focus change or a key press validates the bar
+    EXPECT_EQ(withoutAcceleratorLetter(shown->actions().front()->text()), QStringLiteral("Undo Rename Column"));
+    EXPECT_EQ(shownEntriesWithoutTheirOwnLetter(*shown), QStringList()) << "after the text changed";
+    ASSERT_TRUE(closePopup(shown));
+    undo.removeAllActions(this);
+
+    // The grid's own steps are named.
+    table()->previewTableController()->tableGrid()->columnHeaderView()->sizeColumnsToFit(0);
+    EXPECT_EQ(undo.undoMenuItemTitle(), QStringLiteral("Undo Resize Column"));
+}
+
+// The distributions by keys: switched to from the grid they take the
+// keyboard, the focused card is drawn so, Shift+F10 and the Menu key's
+// context menu open its menu beside it and the keyboard comes back; switched
+// back, the grid has the keyboard.
+TEST_F(FrameMenuTest, TheDistributionsTakeTheKeyboardAndOpenTheFocusedCardsMenu)
+{
+    openCsv();
+    const auto openedPopup = [] {
+        QMenu* shown = nullptr;
+        (void)processEventsUntil([&] { return (shown = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
+        return shown;
+    };
+    const auto closePopup = [](QMenu* menu) {
+        QTest::keyClick(menu, Qt::Key_Escape);
+        return processEventsUntil([] { return QApplication::activePopupWidget() == nullptr; });
+    };
+    const auto keyOf = [](const QAction* entry) { return Qt::Key(acceleratorLetter(entry->text()).toUpper().unicode()); };
+
+    // Frame › Show Distributions chosen by its letter.
+    press(Qt::Key_R, Qt::AltModifier);
+    QMenu* shown = openedPopup();
+    ASSERT_NE(shown, nullptr);
+    QTest::keyClick(shown, keyOf(item(frameMenu(), QStringLiteral("Show Distributions"))));
+    DataFrameDistributions* strip = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        strip = window->findChild<DataFrameDistributions*>();
+        return strip && strip->isVisible() && QApplication::focusWidget() && strip->isAncestorOf(QApplication::focusWidget());
+    })) << "the distributions have the keyboard";
+    ASSERT_TRUE(processEventsUntil([&] { return strip->item(frame->state()->schema->columns.front().name) != nullptr; }));
+    DistributionColumnItem* card = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (DistributionColumnItem* each : strip->findChildren<DistributionColumnItem*>())
+            if (each->hasKeyboardFocus())
+                card = each;
+        return card != nullptr;
+    })) << "one card is drawn with the focus";
+    savePicture(*strip, "distributions-keyboard-focus");
+
+    QWidget* keyboard = QApplication::focusWidget();
+    const QRect cardOnScreen(card->mapToGlobal(QPoint(0, 0)), card->size());
+    press(Qt::Key_F10, Qt::ShiftModifier);
+    shown = openedPopup();
+    ASSERT_NE(shown, nullptr) << "Shift+F10 opens the card's menu";
+    EXPECT_TRUE(card->showsFocusRing()) << "the card the menu acts on rings";
+    EXPECT_GE(shown->pos().x(), cardOnScreen.left() - 12);
+    EXPECT_LE(shown->pos().x(), cardOnScreen.right());
+    EXPECT_LE(std::abs(shown->pos().y() - cardOnScreen.top()), 80) << "beside the card, not at the screen's edge";
+    ASSERT_TRUE(closePopup(shown));
+    EXPECT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == keyboard; })) << "the keyboard comes back";
+
+    // The Menu key: the window system sends a keyboard context-menu event
+    // to the focused control first.
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, keyboard->rect().center(),
+        keyboard->mapToGlobal(keyboard->rect().center()));
+    QApplication::sendEvent(keyboard, &menuKey);
+    shown = openedPopup();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(withoutAcceleratorLetter(shown->title()), QStringLiteral("Column Menu")) << "the card's menu, not the window's";
+    ASSERT_TRUE(closePopup(shown));
+
+    press(Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(processEventsUntil([&] {
+        return table() && QApplication::focusWidget() && table()->isAncestorOf(QApplication::focusWidget());
+    })) << "back in the grid, the grid has the keyboard";
+}

@@ -338,3 +338,25 @@ TEST_F(ShellViewsTest, ClosingAProjectWindowAsksFirstAndTheLastWindowBringsBackT
     EXPECT_FALSE(noWindowLeft.back()) << "no quit: the welcome window comes back";
     controller->setWindows(shellWindows.get());
 }
+
+// File › Open from an untouched empty project does not leave it empty
+// behind the new window: the data file's frame joins it. From a project
+// with something in it, the file gets a project of its own.
+TEST_F(ShellViewsTest, OpenFromAnUntouchedEmptyProjectFillsItsWindow)
+{
+    Document& empty = *controller->newDocument();
+    ASSERT_TRUE(AppController::isUntouched(empty));
+    QMainWindow& window = *shellWindows->windowController(empty)->window();
+    filesToOpen = {file(QStringLiteral("orders.csv"))};
+    QMenu& fileMenu = *menuOf(*window.menuBar(), "File");
+    openMenu(fileMenu);
+    item(fileMenu, "Open...")->trigger();
+    ASSERT_TRUE(processEventsUntil([&] { return !empty.frames().empty(); })) << "the frame joined the empty project";
+    EXPECT_EQ(controller->documents().size(), 1u) << "no second window over the first";
+
+    filesToOpen = {file(QStringLiteral("more.csv"))};
+    openMenu(fileMenu);
+    item(fileMenu, "Open...")->trigger();
+    EXPECT_EQ(controller->documents().size(), 2u) << "a project with a frame is not replaced";
+    EXPECT_EQ(empty.frames().size(), 1u);
+}

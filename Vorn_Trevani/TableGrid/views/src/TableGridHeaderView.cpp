@@ -520,8 +520,12 @@ void TableGridHeaderView::autosizeColumns(const IndexSet& columns)
         m_grid.updateContentWidth();
         emit m_grid.columnsLayoutChanged();
     }
-    if (ObservableUndoManager* undo = m_grid.undoManager())
+    if (ObservableUndoManager* undo = m_grid.undoManager()) {
         undo->registerUndo(this, [this, before] { restoreColumnWidths(before); });
+        // Fitting is a resize too, and the Edit menu says so.
+        if (!undo->isUndoing() && !undo->isRedoing())
+            undo->setActionName(resizeColumnActionName());
+    }
 }
 
 void TableGridHeaderView::restoreColumnWidths(const std::map<int64_t, double>& widths)
@@ -532,8 +536,11 @@ void TableGridHeaderView::restoreColumnWidths(const std::map<int64_t, double>& w
         columns.insert(column);
     }
     m_grid.updateContentWidth();
-    if (ObservableUndoManager* undo = m_grid.undoManager())
+    if (ObservableUndoManager* undo = m_grid.undoManager()) {
         undo->registerUndo(this, [this, columns] { autosizeColumns(columns); });
+        if (!undo->isUndoing() && !undo->isRedoing())
+            undo->setActionName(resizeColumnActionName());
+    }
 }
 
 bool TableGridHeaderView::clickAccessoryAt(int64_t column, const QPointF& point)

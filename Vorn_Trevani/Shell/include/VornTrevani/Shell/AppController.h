@@ -109,9 +109,18 @@ public:
     // A new untitled project that the files' frames (or a workbook's
     // table-import sheet) join once the files have been read on a worker.
     Document* newDocumentForDataFiles(const QStringList& paths);
+    // The files' frames join `document` as above.
+    void addDataFiles(Document& document, const QStringList& paths);
     // Opens `path` by its kind (see above); the completion runs before this
     // returns (a data file's frame follows it).
     void openDocument(const QString& path, bool display, const OpenCompletion& completion);
+    // The same from a window showing `replaceable` (File > Open): when that
+    // project is untouched (see isUntouched), it is not left empty behind
+    // the new window, as editors do with an untouched empty document: a
+    // data file's frame joins it, and a project opened takes its place.
+    void openDocument(const QString& path, Document* replaceable, const OpenCompletion& completion);
+    // An untitled project with nothing in it and no change to keep.
+    [[nodiscard]] static bool isUntouched(const Document& document);
     // Tells the user (alert) why an open failed; nothing for a failure the
     // user has been told of already.
     void presentError(const OpenFailure& failure) const;
