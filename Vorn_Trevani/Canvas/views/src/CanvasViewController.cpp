@@ -499,19 +499,42 @@ QMenu* CanvasView::connectionMenu(const Uuid& connectionId, CanvasConnection::Mo
     return menu;
 }
 
+std::optional<QPoint> CanvasView::selectedElementMenuPoint() const
+{
+    const Document* document = m_document.data();
+    if (!document || !std::holds_alternative<CanvasItemsSelection>(document->selectionManager().selection))
+        return std::nullopt;
+    for (const Uuid& id : document->selectionManager().selectedItemIds())
+        if (const CanvasElementItem* selected = element(id)) {
+            // Just inside the title band's bottom left: the element's own
+            // menu, never its live content's, beside the element.
+            const QRectF band = selected->headerBand();
+            const QPoint point = mapFromScene(QPointF(band.left() + 8, band.bottom() - 2));
+            if (viewport()->rect().contains(point))
+                return point;
+        }
+    return std::nullopt;
+}
+
 void CanvasView::contextMenuEvent(QContextMenuEvent* event)
 {
-    // A live frame view offers its own menus (a column's, a cell's).
-    if (const CanvasElementItem* element = elementAt(mapToScene(event->pos()));
-        element && element->isContentPoint(mapToScene(event->pos()))) {
+    // From the keyboard (the Menu key, Shift+F10): the selected element's
+    // menu beside it; with none in view, the background's.
+    const bool fromKeyboard = event->reason() == QContextMenuEvent::Keyboard;
+    QPoint at = event->pos();
+    if (fromKeyboard) {
+        at = selectedElementMenuPoint().value_or(viewport()->rect().center());
+    } else if (const CanvasElementItem* element = elementAt(mapToScene(at));
+        element && element->isContentPoint(mapToScene(at))) {
+        // A live frame view offers its own menus (a column's, a cell's).
         QGraphicsView::contextMenuEvent(event);
         return;
     }
-    QMenu* menu = contextMenuAt(event->pos());
+    QMenu* menu = contextMenuAt(at);
     if (!menu)
         return;
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    menu->popup(fromKeyboard ? viewport()->mapToGlobal(at) : event->globalPos());
     event->accept();
 }
 

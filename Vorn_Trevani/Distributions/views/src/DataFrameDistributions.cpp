@@ -20,6 +20,7 @@
 #include <VornCore/Preview/Schema.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDragMoveEvent>
 #include <QKeyEvent>
 #include <QSettings>
@@ -415,8 +416,14 @@ void DataFrameDistributions::syncSelection()
 {
     const std::set<std::string> selected = selectedColumns();
     const bool active = stripHasFocus();
-    for (DistributionColumnItem* card : m_items)
-        card->setSelected(selected.contains(card->column()), active);
+    // The keyboard is on the first selected card in the strip's order.
+    bool focusGiven = false;
+    for (DistributionColumnItem* card : m_items) {
+        const bool isSelected = selected.contains(card->column());
+        card->setSelected(isSelected, active);
+        card->setKeyboardFocus(active && isSelected && !focusGiven);
+        focusGiven = focusGiven || isSelected;
+    }
 }
 
 void DataFrameDistributions::focusStrip()
@@ -608,24 +615,37 @@ void DataFrameDistributions::showDropIndicator(std::optional<int> index)
 bool DataFrameDistributions::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_scroll) {
+        if (event->type() == QEvent::ContextMenu
+            && static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+            // The Menu key (the window system sends this before the key
+            // itself) or Shift+F10: the focused card's menu beside it, never
+            // the menus of what holds the strip.
+            if (!openSelectedColumnMenu())
+                QApplication::beep();
+            return true;
+        }
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-            if (((key->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
-                    || (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier))
-                && openSelectedColumnMenu())
+            if ((key->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+                || (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+                // Once: a menu the Menu key's context-menu event opened has the keys.
+                if (!QApplication::activePopupWidget() && !openSelectedColumnMenu())
+                    QApplication::beep();
                 return true;
+            }
             if (handleKey(key->key(), key->modifiers()))
                 return true;
         } else if (event->type() == QEvent::FocusIn) {
-            // Tabbing in from a canvas item (or nothing chosen yet), the
-            // keyboard starts on the frame's first column.
+            // Coming in from anywhere but a click (Tab, a view switched, a
+            // menu closed) with no column of the frame chosen, the keyboard
+            // starts on the frame's first column: it always has a card.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             Document* document = dataFrame().document();
             const std::vector<std::string> names = columnNames();
-            if (document && !names.empty() && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
-                && (std::holds_alternative<CanvasItemsSelection>(document->selectionManager().selection)
-                    || std::holds_alternative<UnsetSelection>(document->selectionManager().selection)))
+            if (document && !names.empty() && reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason
+                && selectedColumns().empty()
+                && !std::holds_alternative<DistributionValuesSelection>(document->selectionManager().selection))
                 recordColumnSelection({names.front()});
         }
         return DataFrameWidget::eventFilter(watched, event);

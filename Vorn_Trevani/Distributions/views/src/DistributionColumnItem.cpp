@@ -44,6 +44,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPainter>
+#include <QStyleOption>
 #include <QPainterPath>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -630,6 +631,19 @@ void DistributionColumnItem::setSelected(bool selected, bool active)
     announceAccessibleStateChange(this, changed);
 }
 
+void DistributionColumnItem::setKeyboardFocus(bool focused)
+{
+    if (focused == m_keyboardFocus)
+        return;
+    m_keyboardFocus = focused;
+    QWidget::update();
+    if (focused) {
+        QAccessible::State changed;
+        changed.focused = true;
+        announceAccessibleStateChange(this, changed);
+    }
+}
+
 QString DistributionColumnItem::accessibleItemDescription() const { return QString::fromStdString(m_type.description()); }
 
 QAccessible::State DistributionColumnItem::accessibleItemState() const
@@ -637,6 +651,8 @@ QAccessible::State DistributionColumnItem::accessibleItemState() const
     QAccessible::State state;
     state.selectable = true;
     state.selected = m_selected;
+    state.focusable = true;
+    state.focused = m_keyboardFocus;
     return state;
 }
 
@@ -663,6 +679,15 @@ void DistributionColumnItem::paintEvent(QPaintEvent*)
         painter.setPen(QPen(m_selected ? QColor(Qt::white) : palette().color(QPalette::Highlight), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(focusRingPath(QRectF(0, 0, width(), m_chart->geometry().top())));
+    }
+    if (m_keyboardFocus) {
+        // The style's own focus frame, inside the card's edge.
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(3, 3, -3, -3);
+        focus.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+        focus.backgroundColor = cardColor();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
 }
 

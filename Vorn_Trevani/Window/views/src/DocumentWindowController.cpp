@@ -28,6 +28,16 @@ public:
     }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        const bool handled = QMainWindow::event(event);
+        // The window manager's frame arrives after the window shows, as a
+        // move (reparented into the frame) or a resize.
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && frameGeometry() != geometry())
+            m_controller.frameBecameKnown();
+        return handled;
+    }
+
     void changeEvent(QEvent* event) override
     {
         QMainWindow::changeEvent(event);
@@ -100,10 +110,12 @@ void DocumentWindowController::showWindow()
     if (m_hasPlacedWindow)
         return;
     m_hasPlacedWindow = true;
-    // The window manager's frame is known once the window shows.
+    // The window manager's frame may be known once the window shows; if not,
+    // the window is fitted again when it is (frameBecameKnown).
     fitToCreationScreen();
     centerOnCreationScreen();
     cascadeOffOtherWindows();
+    m_placedWithoutFrame = m_window->frameGeometry() == m_window->geometry();
     if (DocumentBodyView* body = m_viewController->bodyView())
         body->contentView()->focusContent();
     else
@@ -129,6 +141,20 @@ void DocumentWindowController::fitToCreationScreen()
     m_firstSize = size;
     updateMinimumSize();
     m_window->resize(size);
+}
+
+void DocumentWindowController::frameBecameKnown()
+{
+    if (!m_placedWithoutFrame)
+        return;
+    m_placedWithoutFrame = false;
+    QScreen* screen = placementScreen();
+    if (!screen || m_window->isMaximized() || m_window->isFullScreen()
+        || screen->availableGeometry().contains(m_window->frameGeometry()))
+        return;
+    fitToCreationScreen();
+    centerOnCreationScreen();
+    cascadeOffOtherWindows();
 }
 
 void DocumentWindowController::updateMinimumSize()

@@ -20,6 +20,8 @@
 
 #include <QPointer>
 
+#include <optional>
+
 class QMenu;
 class QMimeData;
 
@@ -83,6 +85,9 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Where a menu asked for from the keyboard opens: by the first selected
+    // element in view (viewport coordinates); none without one.
+    [[nodiscard]] std::optional<QPoint> selectedElementMenuPoint() const;
 
 private:
     void placeChrome();

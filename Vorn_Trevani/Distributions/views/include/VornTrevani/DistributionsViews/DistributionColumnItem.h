@@ -94,6 +94,10 @@ public:
     // Painted as selected; `active` while the strip of cards has the focus.
     void setSelected(bool selected, bool active);
     [[nodiscard]] bool isSelected() const noexcept { return m_selected; }
+    // The card where the strip's keyboard is (its first selected column,
+    // while the strip has the focus): drawn with the style's focus frame.
+    void setKeyboardFocus(bool focused);
+    [[nodiscard]] bool hasKeyboardFocus() const noexcept { return m_keyboardFocus; }
     // The header rings while a column menu acting on this column is open.
     [[nodiscard]] bool showsFocusRing() const noexcept { return m_focusRing; }
     [[nodiscard]] QColor cardColor() const;
@@ -187,6 +191,7 @@ private:
     bool m_selected = false;
     bool m_active = false;
     bool m_focusRing = false;
+    bool m_keyboardFocus = false;
     std::function<bool(int)> m_stripNeighbour;
     // Set while the table follows the document, so it writes nothing back.
     bool m_followingDocument = false;

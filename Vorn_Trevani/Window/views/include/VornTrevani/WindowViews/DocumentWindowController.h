@@ -112,6 +112,10 @@ private:
     void cascadeOffOtherWindows();
     void updateTitle();
     void windowBecameActive();
+    // The window manager framed the window (its title bar and borders are
+    // known now): a window placed before that is fitted and placed again,
+    // so that its frame lies on the screen's available area.
+    void frameBecameKnown();
     void focusDidChange(QWidget* now);
     bool windowShouldClose();
     void windowDidClose();
@@ -126,6 +130,8 @@ private:
     QPointer<QScreen> m_creationScreen;
     QSize m_firstSize;
     bool m_hasPlacedWindow = false;
+    // Placed without knowing its frame, and not fitted to it since.
+    bool m_placedWithoutFrame = false;
     bool m_hasClosedWelcome = false;
 };
 
