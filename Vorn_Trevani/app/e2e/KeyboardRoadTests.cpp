@@ -5,9 +5,10 @@
 // filtered from its title's filter (Ctrl+Shift+F, Alt+Down, Space, Return, Escape;
 // Ctrl+Shift+Return applies the results), grouped from Frame › Group By...
 // (Alt+R and the entry's letter, the sheet's lists taken with Return and
-// Shift+Return), exported (Ctrl+Shift+E) — and on the way the windows and
-// panes Escape closes: the filter window, the insert-column pane, the
-// settings window.
+// Shift+Return, the aggregate's picker reached with Tab), exported
+// (Ctrl+Shift+E), every pane of the settings walked (the pane list's
+// arrows, Ctrl+Tab) — and on the way the windows and panes Escape closes:
+// the filter window, the insert-column pane, the settings window.
 //
 // After the launch every gesture is a key press sent to the window that
 // has the keyboard, as the window system delivers it; the road reads the
@@ -37,7 +38,9 @@
 #include <VornCore/Transforms/GroupByTransform.h>
 #include <VornCore/Transforms/SortTransform.h>
 
+#include <QComboBox>
 #include <QFile>
+#include <QToolBar>
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
@@ -179,6 +182,17 @@ TEST_F(KeyboardRoad, ImportSortFilterGroupAndExportWithTheKeysAlone)
     EXPECT_EQ(lastStep<SortTransform>()->descriptors.front().column, "city");
     backInTheWindow();
     ASSERT_TRUE(settled());
+    // The Edit menu names the step, with a letter on every entry as it shows.
+    key(Qt::Key_E, Qt::AltModifier);
+    if (QMenu* edit = openedPopup(timeoutMs)) {
+        EXPECT_TRUE(menuText(edit->actions().front()).startsWith(QStringLiteral("Undo "))) << menuText(edit->actions().front()).toStdString();
+        EXPECT_EQ(shownEntriesWithoutTheirOwnLetter(*edit), QStringList());
+        press(edit, Qt::Key_Escape);
+        ASSERT_TRUE(processEventsUntil([] { return !QApplication::activePopupWidget(); }, timeoutMs));
+    } else {
+        ADD_FAILURE() << "Alt+E opened no menu";
+    }
+    backInTheWindow();
 
     // --- Filter: Frame › Show Filters (Ctrl+Shift+F) gives the titles their
     // filter buttons; Alt+Down opens the selected column's filter; Space on
@@ -264,11 +278,22 @@ TEST_F(KeyboardRoad, ImportSortFilterGroupAndExportWithTheKeysAlone)
     ASSERT_FALSE(group->aggregationList()->entries().empty());
     EXPECT_EQ(names(*group->aggregationList()).back(), "amount") << "Shift+Return took amount";
     ASSERT_TRUE(group->groupButton()->isEnabled());
+    EXPECT_EQ(tabChainFaults(group), QStringList()) << "every control of the sheet, in reading order";
+    // The aggregate chosen by keys: Tab from the aggregations to the row's picker, Down.
+    ASSERT_TRUE(tabTo(group->aggregationList()));
+    key(Qt::Key_Tab);
+    auto* picker = qobject_cast<QComboBox*>(keyboard());
+    ASSERT_TRUE(picker && group->aggregationList()->isAncestorOf(picker)) << "Tab reaches the aggregation's picker";
+    key(Qt::Key_Down);
+    const std::string aggregate = picker->currentText().toStdString();
+    EXPECT_NE(aggregate, "Average");
     screenshot("7-group-by", group);
     ASSERT_TRUE(tabTo(group->groupButton())) << "Tab reaches Group";
     key(Qt::Key_Space);
     ASSERT_TRUE(processEventsUntil([&] { return lastStep<GroupByTransform>() != nullptr; }, timeoutMs)) << "Group made the step";
     EXPECT_EQ(lastStep<GroupByTransform>()->groupingColumns, std::vector<std::string>{"city"});
+    ASSERT_EQ(lastStep<GroupByTransform>()->groupingAggregates.size(), 1u);
+    EXPECT_EQ(rawValue(lastStep<GroupByTransform>()->groupingAggregates.front().aggregation), aggregate);
     backInTheWindow();
     ASSERT_TRUE(settled());
     screenshot("8-grouped");
@@ -303,6 +328,22 @@ TEST_F(KeyboardRoad, ImportSortFilterGroupAndExportWithTheKeysAlone)
     settings->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(settings, timeoutMs));
     screenshot("11-settings", settings);
+    // Every pane by keys: Tab onto the pane list, the arrows to the next
+    // pane, every control of each in the Tab chain; Ctrl+Tab from a pane.
+    QWidget* generalButton = settings->toolBar()->widgetForAction(settings->toolBar()->actions().front());
+    ASSERT_TRUE(tabTo(generalButton)) << "Tab reaches the pane list";
+    for (int pane = 0; pane < 4; ++pane) {
+        EXPECT_EQ(tabChainFaults(settings), QStringList()) << "pane " << pane;
+        if (pane < 3)
+            key(Qt::Key_Right);
+    }
+    EXPECT_EQ(settings->currentPane(), SettingsWindow::Pane::intelligence);
+    screenshot("11-settings-intelligence", settings);
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(settings->currentPane(), SettingsWindow::Pane::general) << "Ctrl+Tab goes round to General";
+    key(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(settings->currentPane(), SettingsWindow::Pane::externalAccounts);
+    screenshot("11-settings-accounts", settings);
     EXPECT_EQ(escapeLeavesOpen(settings), QString()) << "Escape closes the settings window";
     backInTheWindow();
 
