@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 #include <set>
@@ -259,9 +260,13 @@ void AppController::openDocument(const QString& path, Document* replaceable, con
         return;
     }
     openDocument(path, true, [this, untouched, completion](Document* document, bool alreadyOpen, std::optional<OpenFailure> failure) {
-        // The project opened in its own window: the empty one goes.
-        if (document && untouched && document != untouched.data() && isUntouched(*untouched))
-            closeDocument(*untouched);
+        // The project opened in its own window: the empty one goes, once the
+        // command that asked (maybe from that window's menu) has returned.
+        if (document && untouched && document != untouched.data())
+            QTimer::singleShot(0, this, [this, untouched] {
+                if (untouched && isUntouched(*untouched))
+                    closeDocument(*untouched);
+            });
         completion(document, alreadyOpen, std::move(failure));
     });
 }

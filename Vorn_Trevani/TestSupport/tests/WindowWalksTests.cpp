@@ -210,17 +210,27 @@ TEST(WindowWalks, TheTabWalkFindsControlsOutOfTheChainOrOutOfOrder)
     first->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(tabChainFaults(&window), QStringList());
 
-    // Made later, placed above the others: Tab reaches it last, going up.
+    // Made later, placed above and between the others: Tab reaches them
+    // last, going up twice.
     auto* above = new QPushButton(QStringLiteral("Above"));
     layout->insertWidget(0, above);
     above->show();
+    auto* between = new QPushButton(QStringLiteral("Between"));
+    layout->insertWidget(2, between);
+    between->show();
+    QCoreApplication::processEvents();
+    first->setFocus(Qt::TabFocusReason);
+    const QString outOfOrder = tabChainFaults(&window).join(QLatin1Char('\n'));
+    EXPECT_TRUE(outOfOrder.contains(QStringLiteral("Tab goes back from QPushButton \"Between\""))) << outOfOrder.toStdString();
+
+    above->hide();
+    between->hide();
     auto* nothing = new QPushButton(QStringLiteral("Nothing"));
     nothing->setFixedSize(0, 0);
     layout->addWidget(nothing);
     nothing->show();
     QCoreApplication::processEvents();
     first->setFocus(Qt::TabFocusReason);
-    const QStringList found = tabChainFaults(&window);
-    EXPECT_TRUE(found.join(QLatin1Char('\n')).contains(QStringLiteral("Tab goes back"))) << found.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(found.join(QLatin1Char('\n')).contains(QStringLiteral("shows nothing"))) << found.join(QLatin1Char('\n')).toStdString();
+    const QString invisible = tabChainFaults(&window).join(QLatin1Char('\n'));
+    EXPECT_TRUE(invisible.contains(QStringLiteral("shows nothing"))) << invisible.toStdString();
 }

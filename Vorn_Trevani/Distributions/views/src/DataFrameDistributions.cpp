@@ -255,9 +255,15 @@ void DataFrameDistributions::reload()
     }
     updateCards(*state);
     const bool empty = m_items.empty();
+    const bool hadKeyboard = hasFocus() || m_scroll->hasFocus();
     m_placeholder->setText(state->schema && distributions.columns ? tr("No distributions") : tr("Computing distributions…"));
     m_placeholder->setVisible(empty);
     m_scroll->setVisible(!empty);
+    // While it only says what it computes, the view keeps the keyboard
+    // itself; the strip takes it once it shows cards.
+    setFocusProxy(empty ? nullptr : m_scroll);
+    if (hadKeyboard && !empty && !m_scroll->hasFocus())
+        m_scroll->setFocus(Qt::OtherFocusReason);
     QTimer::singleShot(0, this, [this] { updateAttachments(); });
 }
 
@@ -341,7 +347,8 @@ void DataFrameDistributions::resizeEvent(QResizeEvent* event)
 void DataFrameDistributions::focusInEvent(QFocusEvent* event)
 {
     DataFrameWidget::focusInEvent(event);
-    m_scroll->setFocus();
+    if (!m_scroll->isHidden())
+        m_scroll->setFocus(event->reason());
 }
 
 double DataFrameDistributions::columnWidth(const std::string& column) const

@@ -449,7 +449,7 @@ TEST_F(FrameMenuTest, MenusOpenedByKeysKeepTheirLettersAndFollowTheKeyboard)
     ASSERT_TRUE(closePopup(shown));
 
     // A step named as it is recorded, while the Edit menu is open.
-    ObservableUndoManager& undo = document->undoManager();
+    ObservableUndoManager& undo = *document->observableUndoManager();
     undo.registerUndo(this, [] {});
     undo.setActionName(QStringLiteral("Sort"));
     press(Qt::Key_E, Qt::AltModifier);
@@ -493,11 +493,20 @@ TEST_F(FrameMenuTest, TheDistributionsTakeTheKeyboardAndOpenTheFocusedCardsMenu)
     QMenu* shown = openedPopup();
     ASSERT_NE(shown, nullptr);
     QTest::keyClick(shown, keyOf(item(frameMenu(), QStringLiteral("Show Distributions"))));
+    // The window is active again once the menu closed (offscreen, no
+    // window manager gives it back).
+    const auto backInTheWindow = [&] {
+        (void)processEventsUntil([] { return QApplication::activePopupWidget() == nullptr; });
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window);
+    };
+    ASSERT_TRUE(backInTheWindow());
     DataFrameDistributions* strip = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
         strip = window->findChild<DataFrameDistributions*>();
         return strip && strip->isVisible() && QApplication::focusWidget() && strip->isAncestorOf(QApplication::focusWidget());
     })) << "the distributions have the keyboard";
+
     ASSERT_TRUE(processEventsUntil([&] { return strip->item(frame->state()->schema->columns.front().name) != nullptr; }));
     DistributionColumnItem* card = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
@@ -518,7 +527,8 @@ TEST_F(FrameMenuTest, TheDistributionsTakeTheKeyboardAndOpenTheFocusedCardsMenu)
     EXPECT_LE(shown->pos().x(), cardOnScreen.right());
     EXPECT_LE(std::abs(shown->pos().y() - cardOnScreen.top()), 80) << "beside the card, not at the screen's edge";
     ASSERT_TRUE(closePopup(shown));
-    EXPECT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == keyboard; })) << "the keyboard comes back";
+    ASSERT_TRUE(backInTheWindow());
+    EXPECT_EQ(QApplication::focusWidget(), keyboard) << "the keyboard comes back";
 
     // The Menu key: the window system sends a keyboard context-menu event
     // to the focused control first.
@@ -527,8 +537,9 @@ TEST_F(FrameMenuTest, TheDistributionsTakeTheKeyboardAndOpenTheFocusedCardsMenu)
     QApplication::sendEvent(keyboard, &menuKey);
     shown = openedPopup();
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(withoutAcceleratorLetter(shown->title()), QStringLiteral("Column Menu")) << "the card's menu, not the window's";
+    EXPECT_EQ(withoutAcceleratorLetter(shown->title()), QStringLiteral("Distribution column")) << "the card's menu, not the window's";
     ASSERT_TRUE(closePopup(shown));
+    ASSERT_TRUE(backInTheWindow());
 
     press(Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(processEventsUntil([&] {

@@ -8,7 +8,9 @@
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/WindowViews/DocumentWindowController.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -359,4 +361,16 @@ TEST_F(ShellViewsTest, OpenFromAnUntouchedEmptyProjectFillsItsWindow)
     item(fileMenu, "Open...")->trigger();
     EXPECT_EQ(controller->documents().size(), 2u) << "a project with a frame is not replaced";
     EXPECT_EQ(empty.frames().size(), 1u);
+
+    // A project opened from an untouched empty one takes its place.
+    const QString saved = project(QStringLiteral("saved.vornproj"));
+    Document* another = controller->newDocument();
+    const QPointer<Document> replaced = another;
+    QMenu& anotherFile = *menuOf(*shellWindows->windowController(*another)->window()->menuBar(), "File");
+    filesToOpen = {saved};
+    openMenu(anotherFile);
+    item(anotherFile, "Open...")->trigger();
+    EXPECT_TRUE(processEventsUntil([&] { return !replaced; })) << "the empty project closed";
+    ASSERT_EQ(controller->documents().size(), 3u);
+    EXPECT_EQ(controller->documents().back()->fileName(), QFileInfo(saved).absoluteFilePath());
 }

@@ -261,9 +261,6 @@ TEST_F(SettingsWindowTest, AskedToAddAnAccountItShowsTheAccountsPaneThenTheNewAc
     EXPECT_TRUE(processEventsUntil([&] { return openDialog<PostgresAccountSheet>(&settingsWindow) != nullptr; }));
 }
 
-} // namespace
-} // namespace vorn::test
-
 // A person at the keyboard alone: Tab reaches the pane list and every
 // control of each pane; the arrows on the list and Ctrl+Tab, Ctrl+Page Down
 // and Ctrl+Page Up anywhere in the window change the pane.
@@ -309,3 +306,6 @@ TEST_F(SettingsWindowTest, EveryPaneAndEveryControlOfItIsReachedByKeys)
     EXPECT_EQ(shown.currentPane(), SettingsWindow::Pane::intelligence) << "the panes go round";
     EXPECT_EQ(shortcutsBoundTwice(&shown), QStringList());
 }
+
+} // namespace
+} // namespace vorn::test

@@ -359,9 +359,13 @@ inline QStringList shownEntriesWithoutTheirOwnLetter(const QMenu& menu)
 
 namespace detail {
 
-inline QString describe(const QWidget* widget)
+// A control as a person hears it named (its object name when it has none).
+inline QString describe(QWidget* widget)
 {
-    const QString name = widget->accessibleName().isEmpty() ? widget->objectName() : widget->accessibleName();
+    QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(widget);
+    QString name = readable ? readable->text(QAccessible::Name) : QString();
+    if (name.isEmpty())
+        name = widget->objectName();
     return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(widget->metaObject()->className()), name);
 }
 
@@ -412,7 +416,9 @@ inline QStringList tabChainFaults(QWidget* window, QWidget* root = nullptr)
             QCoreApplication::processEvents();
         QWidget* now = QApplication::focusWidget();
         if (!now || now == from) {
-            found << QStringLiteral("%1 keeps Tab").arg(from ? detail::describe(from) : QStringLiteral("nothing"));
+            // The only stop of its chain rightly stays.
+            if (!now || expected > 1)
+                found << QStringLiteral("%1 keeps Tab").arg(from ? detail::describe(from) : QStringLiteral("nothing"));
             break;
         }
         if (now->width() < 2 || now->height() < 2)
