@@ -5,9 +5,54 @@
 #include <VornCore/Foundation/UndoManager.h>
 #include <VornCore/Frame/FlowDataFrame.h>
 
+#include <QCoreApplication>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace vorn {
+
+namespace {
+
+// What the Edit menu calls a change of one kind of step.
+QString stepActionName(TransformType type)
+{
+    switch (type) {
+    case TransformType::capitalize: return QCoreApplication::translate("vorn::FrameEdits", "Capitalize");
+    case TransformType::lowercase: return QCoreApplication::translate("vorn::FrameEdits", "Lowercase");
+    case TransformType::uppercase: return QCoreApplication::translate("vorn::FrameEdits", "Uppercase");
+    case TransformType::trim: return QCoreApplication::translate("vorn::FrameEdits", "Trim");
+    case TransformType::nullify: return QCoreApplication::translate("vorn::FrameEdits", "Convert to NULL");
+    case TransformType::renameColumn: return QCoreApplication::translate("vorn::FrameEdits", "Rename Column");
+    case TransformType::columnCast: return QCoreApplication::translate("vorn::FrameEdits", "Cast Column");
+    case TransformType::columnOrder:
+    case TransformType::reorderColumns: return QCoreApplication::translate("vorn::FrameEdits", "Reorder Columns");
+    case TransformType::deleteColumns: return QCoreApplication::translate("vorn::FrameEdits", "Delete Columns");
+    case TransformType::keepColumns: return QCoreApplication::translate("vorn::FrameEdits", "Keep Columns");
+    case TransformType::mergeValues: return QCoreApplication::translate("vorn::FrameEdits", "Merge Values");
+    case TransformType::replaceValues: return QCoreApplication::translate("vorn::FrameEdits", "Replace Values");
+    case TransformType::groupBy: return QCoreApplication::translate("vorn::FrameEdits", "Group By");
+    case TransformType::sort: return QCoreApplication::translate("vorn::FrameEdits", "Sort");
+    case TransformType::filter: return QCoreApplication::translate("vorn::FrameEdits", "Filter");
+    case TransformType::customColumn: return QCoreApplication::translate("vorn::FrameEdits", "Insert Column");
+    case TransformType::dropDuplicates: return QCoreApplication::translate("vorn::FrameEdits", "Drop Duplicates");
+    }
+    return QCoreApplication::translate("vorn::FrameEdits", "Change Steps");
+}
+
+// The name of going from `before` to `after`: the kind of the first step
+// added, replaced or removed.
+std::string changeName(const std::vector<AnyTransform>& before, const std::vector<AnyTransform>& after)
+{
+    const auto differs = std::mismatch(before.begin(), before.end(), after.begin(), after.end(),
+        [](const AnyTransform& a, const AnyTransform& b) { return a.id() == b.id() && a == b; });
+    const AnyTransform* changed = differs.second != after.end() ? &*differs.second
+        : differs.first != before.end()                         ? &*differs.first
+                                                                : nullptr;
+    return changed ? stepActionName(changed->transformType()).toStdString() : std::string();
+}
+
+} // namespace
 
 void addTransforms(DataFrame& frame, std::vector<AnyTransform> steps, UndoManager* undoManager,
     const std::optional<std::string>& actionName)
@@ -34,12 +79,15 @@ void replaceTransforms(DataFrame& frame, std::vector<AnyTransform> steps, UndoMa
     if (!undoManager)
         return;
     QPointer<DataFrame> weak(&frame);
-    undoManager->registerUndo(&frame, [weak, previous = std::move(previous), undoManager, actionName] {
+    undoManager->registerUndo(&frame, [weak, previous, undoManager, actionName] {
         if (weak)
             replaceTransforms(*weak, previous, undoManager, actionName);
     });
-    if (actionName)
-        undoManager->setActionName(*actionName);
+    // Unnamed, the change is named by its step, never a bare Undo (a caller
+    // that names its group names it after this).
+    const std::string name = actionName ? *actionName : changeName(previous, frame.flowDataFrame()->transforms());
+    if (!name.empty())
+        undoManager->setActionName(name);
 }
 
 } // namespace vorn

@@ -158,6 +158,19 @@ TEST_F(ColumnOperationsTest, SortingAgainRewritesTheTrailingSortStepKeepingItsId
     EXPECT_TRUE(steps()[1].as<SortTransform>());
 }
 
+// The Edit menu never reads a bare Undo for a step: a change made without a
+// name is named by the kind of step it adds, replaces or removes.
+TEST_F(ColumnOperationsTest, AnUnnamedChangeIsNamedByItsStep)
+{
+    addSort(*frame, {FrameSortDescriptor("a", SortOrder::forward)}, &undo());
+    EXPECT_EQ(undo().undoActionName(), "Sort");
+    applyFilterRules(*frame, {FilterRule{"a", ComparisonOperator::EQUALS, {AnyDatabaseValue(int32_t(1))}}}, &undo());
+    EXPECT_EQ(undo().undoActionName(), "Filter");
+    undo().undo();
+    EXPECT_EQ(undo().redoActionName(), "Filter") << "undone, it is redone by the same name";
+    EXPECT_EQ(undo().undoActionName(), "Sort");
+}
+
 struct RenameCase {
     const char* label;
     std::string oldName;

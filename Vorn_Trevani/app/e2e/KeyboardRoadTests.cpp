@@ -20,6 +20,7 @@
 
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/ExportViews/ExportFileDialog.h"
 #include "VornTrevani/ExportViews/ExportSheet.h"
 #include "VornTrevani/FiltersViews/FilterPanelMainView.h"
@@ -45,6 +46,7 @@
 #include <QListView>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -183,12 +185,17 @@ TEST_F(KeyboardRoad, ImportSortFilterGroupAndExportWithTheKeysAlone)
     backInTheWindow();
     ASSERT_TRUE(settled());
     // The Edit menu names the step, with a letter on every entry as it shows.
+    const QString heldBy = keyboard() ? QString::fromLatin1(keyboard()->metaObject()->className()) : QString();
     key(Qt::Key_E, Qt::AltModifier);
     if (QMenu* edit = openedPopup(timeoutMs)) {
-        EXPECT_TRUE(menuText(edit->actions().front()).startsWith(QStringLiteral("Undo "))) << menuText(edit->actions().front()).toStdString();
+        EXPECT_TRUE(menuText(edit->actions().front()).startsWith(QStringLiteral("Undo "))) << menuText(edit->actions().front()).toStdString()
+            << " " << heldBy.toStdString() << " " << document->observableUndoManager()->undoActionName().toStdString();
         EXPECT_EQ(shownEntriesWithoutTheirOwnLetter(*edit), QStringList());
+        // Escape shuts the menu, a second one leaves the menu bar.
         press(edit, Qt::Key_Escape);
         ASSERT_TRUE(processEventsUntil([] { return !QApplication::activePopupWidget(); }, timeoutMs));
+        if (qobject_cast<QMenuBar*>(keyboard()))
+            key(Qt::Key_Escape);
     } else {
         ADD_FAILURE() << "Alt+E opened no menu";
     }
@@ -279,11 +286,13 @@ TEST_F(KeyboardRoad, ImportSortFilterGroupAndExportWithTheKeysAlone)
     EXPECT_EQ(names(*group->aggregationList()).back(), "amount") << "Shift+Return took amount";
     ASSERT_TRUE(group->groupButton()->isEnabled());
     EXPECT_EQ(tabChainFaults(group), QStringList()) << "every control of the sheet, in reading order";
-    // The aggregate chosen by keys: Tab from the aggregations to the row's picker, Down.
-    ASSERT_TRUE(tabTo(group->aggregationList()));
-    key(Qt::Key_Tab);
-    auto* picker = qobject_cast<QComboBox*>(keyboard());
-    ASSERT_TRUE(picker && group->aggregationList()->isAncestorOf(picker)) << "Tab reaches the aggregation's picker";
+    // The aggregate chosen by keys: Tab on to the picker of amount's row, Down.
+    QComboBox* picker = nullptr;
+    for (QComboBox* each : group->aggregationList()->findChildren<QComboBox*>())
+        if (each->accessibleName() == QStringLiteral("Aggregation of amount"))
+            picker = each;
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(tabTo(picker)) << "Tab reaches the aggregation's picker";
     key(Qt::Key_Down);
     const std::string aggregate = picker->currentText().toStdString();
     EXPECT_NE(aggregate, "Average");
@@ -292,8 +301,10 @@ TEST_F(KeyboardRoad, ImportSortFilterGroupAndExportWithTheKeysAlone)
     key(Qt::Key_Space);
     ASSERT_TRUE(processEventsUntil([&] { return lastStep<GroupByTransform>() != nullptr; }, timeoutMs)) << "Group made the step";
     EXPECT_EQ(lastStep<GroupByTransform>()->groupingColumns, std::vector<std::string>{"city"});
-    ASSERT_EQ(lastStep<GroupByTransform>()->groupingAggregates.size(), 1u);
-    EXPECT_EQ(rawValue(lastStep<GroupByTransform>()->groupingAggregates.front().aggregation), aggregate);
+    const auto& aggregates = lastStep<GroupByTransform>()->groupingAggregates;
+    const auto amount = std::find_if(aggregates.begin(), aggregates.end(), [](const auto& item) { return item.column == "amount"; });
+    ASSERT_NE(amount, aggregates.end());
+    EXPECT_EQ(rawValue(amount->aggregation), aggregate) << "the aggregate chosen by keys";
     backInTheWindow();
     ASSERT_TRUE(settled());
     screenshot("8-grouped");

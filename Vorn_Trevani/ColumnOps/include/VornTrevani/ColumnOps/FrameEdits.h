@@ -26,7 +26,8 @@ void addTransforms(DataFrame& frame, std::vector<AnyTransform> steps, UndoManage
     const std::optional<std::string>& actionName = std::nullopt);
 
 // Makes `steps` the frame's step list. Without an undo manager the change has
-// no undo; with an action name, the undo manager's action is named.
+// no undo; the undo manager's action is named `actionName`, or without one
+// after the kind of the first step added, replaced or removed ("Sort").
 void replaceTransforms(DataFrame& frame, std::vector<AnyTransform> steps, UndoManager* undoManager,
     const std::optional<std::string>& actionName = std::nullopt);
 
