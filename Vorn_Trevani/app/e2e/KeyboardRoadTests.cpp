@@ -20,11 +20,16 @@
 
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentSelectionManager.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/ExportViews/ExportFileDialog.h"
 #include "VornTrevani/ExportViews/ExportSheet.h"
 #include "VornTrevani/FiltersViews/FilterPanelMainView.h"
 #include "VornTrevani/FiltersViews/ValueCheckboxListView.h"
+#include "VornTrevani/CanvasViews/CanvasElementItem.h"
+#include "VornTrevani/CanvasViews/CanvasViewController.h"
+#include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
+#include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
 #include "VornTrevani/FrameViewViews/PreviewResultsBar.h"
 #include "VornTrevani/ShellViews/SettingsWindow.h"
@@ -41,6 +46,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QProcess>
 #include <QToolBar>
 #include <QLineEdit>
 #include <QListView>
@@ -95,6 +101,16 @@ protected:
         for (int step = 0; step < 40 && keyboard() != wanted; ++step)
             press(keyboard() ? keyboard() : wanted->window(), Qt::Key_Tab, modifiers);
         return keyboard() == wanted;
+    }
+    // A key pressed on the display itself (xdotool), as the window system
+    // delivers it: the Menu key comes with its context-menu event.
+    void keyOnDisplay(const QString& keys)
+    {
+        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}), 0) << keys.toStdString();
+        for (int turn = 0; turn < 10; ++turn) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QTest::qWait(10);
+        }
     }
     bool settled()
     {
@@ -363,6 +379,104 @@ TEST_F(KeyboardRoad, ImportSortFilterGroupAndExportWithTheKeysAlone)
     EXPECT_EQ(shortcutsTheDesktopKeeps(window), QStringList());
     EXPECT_EQ(entriesWithoutTheirOwnLetter(*window->menuBar()), QStringList());
     screenshot("12-done");
+}
+
+// The same person on a new project: Ctrl+O from the untouched empty
+// project fills its window; the distributions by keys (the focused card
+// drawn so, the Menu key and Shift+F10 on the display opening its menu
+// beside it, the keyboard back in the strip and then in the grid); the
+// canvas's Menu key opening the selected frame's menu.
+TEST_F(KeyboardRoad, AnEmptyProjectTheDistributionsAndTheCanvasByKeys)
+{
+    application->launch({});
+    WelcomeWindow* welcome = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (welcome = visibleTopLevel<WelcomeWindow>()); }, timeoutMs));
+    welcome->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(welcome, timeoutMs));
+
+    // --- File › New Project (Ctrl+Shift+N), then Ctrl+O from it.
+    press(welcome, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return (window = visibleTopLevel<QMainWindow>()) != nullptr; }, timeoutMs));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
+    ASSERT_EQ(application->appController().documents().size(), 1u);
+    document = application->appController().documents().front();
+    const FileDialogAnswer answer(csvPath, timeoutMs);
+    key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return answer.typed() && !QApplication::activeModalWidget(); }, timeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return !document->frames().empty() && visibleChild<TableGrid>(window); }, timeoutMs))
+        << "the file's frame joined the empty project, in its window";
+    EXPECT_EQ(application->appController().documents().size(), 1u) << "no second window hides the first";
+    int shownWindows = 0;
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        shownWindows += qobject_cast<QMainWindow*>(shown) && shown->isVisible() ? 1 : 0;
+    EXPECT_EQ(shownWindows, 1);
+    frame = document->frames().front();
+    backInTheWindow();
+    ASSERT_TRUE(settled());
+    screenshot("20-empty-project-filled");
+
+    // --- The distributions (Ctrl+Shift+1) take the keyboard with a card.
+    key(Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
+    DataFrameDistributions* strip = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        strip = visibleChild<DataFrameDistributions>(window);
+        return strip && keyboard() && strip->isAncestorOf(keyboard());
+    }, timeoutMs)) << "the distributions have the keyboard";
+    DistributionColumnItem* card = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (DistributionColumnItem* each : strip->findChildren<DistributionColumnItem*>())
+            if (each->isVisible() && each->hasKeyboardFocus())
+                card = each;
+        return card != nullptr;
+    }, timeoutMs)) << "the focused card is drawn focused";
+    QWidget* stripKeyboard = keyboard();
+    screenshot("21-distributions-focus");
+    const auto opensTheCardsMenu = [&](const QString& keys, const char* stage) {
+        keyOnDisplay(keys);
+        QMenu* menu = openedPopup(timeoutMs);
+        ASSERT_TRUE(menu) << keys.toStdString() << " opened no menu";
+        EXPECT_EQ(menuText(menu->menuAction()), QStringLiteral("Distribution column")) << keys.toStdString();
+        const QRect cardOnScreen(card->mapToGlobal(QPoint(0, 0)), card->size());
+        EXPECT_TRUE(cardOnScreen.adjusted(-12, -12, 12, 80).contains(menu->pos()))
+            << keys.toStdString() << ": the menu opens beside the card";
+        screenshot(stage, menu);
+        press(menu, Qt::Key_Escape);
+        ASSERT_TRUE(processEventsUntil([] { return !QApplication::activePopupWidget(); }, timeoutMs));
+        EXPECT_TRUE(processEventsUntil([&] { return keyboard() == stripKeyboard; }, timeoutMs)) << "the keyboard comes back";
+    };
+    ASSERT_NO_FATAL_FAILURE(opensTheCardsMenu(QStringLiteral("Menu"), "22-card-menu-key"));
+    ASSERT_NO_FATAL_FAILURE(opensTheCardsMenu(QStringLiteral("shift+F10"), "23-card-shift-f10"));
+
+    // --- Back to the rows (Ctrl+Shift+1): the grid has the keyboard.
+    key(Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return keyboard() && (keyboard() == &grid() || grid().isAncestorOf(keyboard())); }, timeoutMs))
+        << "back in the grid, the grid has the keyboard";
+
+    // --- The canvas (View › Open in Canvas, Ctrl+B): the Menu key opens
+    // the selected frame's menu, not the background's.
+    key(Qt::Key_B, Qt::ControlModifier);
+    CanvasView* canvas = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (canvas = visibleChild<CanvasView>(window)) != nullptr; }, timeoutMs));
+    EXPECT_TRUE(processEventsUntil([&] { return keyboard() && (keyboard() == canvas || canvas->isAncestorOf(keyboard())); }, timeoutMs))
+        << "the canvas has the keyboard";
+    EXPECT_EQ(document->selectionManager().selectedItemIds(), std::set<Uuid>{frame->id()}) << "the frame stays selected";
+    keyOnDisplay(QStringLiteral("Menu"));
+    QMenu* menu = openedPopup(timeoutMs);
+    ASSERT_TRUE(menu) << "the Menu key opened no menu on the canvas";
+    QStringList entries;
+    for (const QAction* entry : menu->actions())
+        entries << menuText(entry);
+    EXPECT_FALSE(entries.contains(QStringLiteral("New Source"))) << entries.join(QStringLiteral(", ")).toStdString();
+    const CanvasElementItem* element = canvas->element(frame->id());
+    ASSERT_TRUE(element);
+    const QRect elementOnScreen = canvas->mapFromScene(element->sceneBoundingRect()).boundingRect() & canvas->viewport()->rect();
+    EXPECT_TRUE(QRect(canvas->viewport()->mapToGlobal(elementOnScreen.topLeft()), elementOnScreen.size()).adjusted(-4, -4, 4, 4).contains(menu->pos()))
+        << "the menu opens on the selected frame";
+    screenshot("24-canvas-frame-menu", menu);
+    press(menu, Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([] { return !QApplication::activePopupWidget(); }, timeoutMs));
+    EXPECT_EQ(entriesWithoutTheirOwnLetter(*window->menuBar()), QStringList());
 }
 
 } // namespace

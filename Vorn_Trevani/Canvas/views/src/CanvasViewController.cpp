@@ -506,12 +506,15 @@ std::optional<QPoint> CanvasView::selectedElementMenuPoint() const
         return std::nullopt;
     for (const Uuid& id : document->selectionManager().selectedItemIds())
         if (const CanvasElementItem* selected = element(id)) {
-            // Just inside the title band's bottom left: the element's own
-            // menu, never its live content's, beside the element.
+            // Just inside the title band's bottom left: beside the element.
             const QRectF band = selected->headerBand();
             const QPoint point = mapFromScene(QPointF(band.left() + 8, band.bottom() - 2));
             if (viewport()->rect().contains(point))
                 return point;
+            // The band scrolled away: the top left of what shows of it.
+            const QRect shown = mapFromScene(selected->sceneBoundingRect()).boundingRect() & viewport()->rect();
+            if (!shown.isEmpty())
+                return shown.topLeft() + QPoint(std::min(8, shown.width() / 2), std::min(8, shown.height() / 2));
         }
     return std::nullopt;
 }

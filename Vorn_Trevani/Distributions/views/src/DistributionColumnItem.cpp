@@ -44,7 +44,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPainter>
-#include <QStyleOption>
 #include <QPainterPath>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -681,13 +680,12 @@ void DistributionColumnItem::paintEvent(QPaintEvent*)
         painter.drawPath(focusRingPath(QRectF(0, 0, width(), m_chart->geometry().top())));
     }
     if (m_keyboardFocus) {
-        // The style's own focus frame, inside the card's edge.
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = rect().adjusted(3, 3, -3, -3);
-        focus.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
-        focus.backgroundColor = cardColor();
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        // The keyboard's card: a ring inside its edge that reads on the
+        // selection colour as on the card's own.
+        const QColor ring = m_selected ? palette().color(QPalette::HighlightedText) : palette().color(QPalette::Highlight);
+        painter.setPen(QPen(ring, 2, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), cardRadius - 2, cardRadius - 2);
     }
 }
 

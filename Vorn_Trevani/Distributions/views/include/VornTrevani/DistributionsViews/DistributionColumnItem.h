@@ -95,7 +95,7 @@ public:
     void setSelected(bool selected, bool active);
     [[nodiscard]] bool isSelected() const noexcept { return m_selected; }
     // The card where the strip's keyboard is (its first selected column,
-    // while the strip has the focus): drawn with the style's focus frame.
+    // while the strip has the focus): drawn with a dashed ring inside.
     void setKeyboardFocus(bool focused);
     [[nodiscard]] bool hasKeyboardFocus() const noexcept { return m_keyboardFocus; }
     // The header rings while a column menu acting on this column is open.
