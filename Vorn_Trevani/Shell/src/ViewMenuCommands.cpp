@@ -84,6 +84,10 @@ bool showSidebarSection(Document& document, SidebarSectionType section)
         return false;
     layout->expandSidebar(true);
     layout->setSidebarSection(section);
+    // The navigator's outline takes the keyboard once it shows, so that the
+    // entry leads a keyboard user there (its rows, their menus).
+    if (section == SidebarSectionType::document && layout->sidebarNavigationView)
+        QMetaObject::invokeMethod(layout->sidebarNavigationView.data(), "setFocus", Qt::QueuedConnection);
     return true;
 }
 

@@ -35,6 +35,7 @@
 #include "VornTrevani/ShellViews/SettingsWindow.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
+#include "VornTrevani/TabsViews/EditorTabView.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 #include "VornTrevani/TransformSheetsViews/GroupByList.h"
 #include "VornTrevani/TransformSheetsViews/GroupBySheet.h"
@@ -48,6 +49,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QToolBar>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
@@ -55,6 +57,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -385,7 +388,9 @@ TEST_F(KeyboardRoad, ImportSortFilterGroupAndExportWithTheKeysAlone)
 // project fills its window; the distributions by keys (the focused card
 // drawn so, the Menu key and Shift+F10 on the display opening its menu
 // beside it, the keyboard back in the strip and then in the grid); the
-// canvas's Menu key opening the selected frame's menu.
+// canvas's Menu key opening the selected frame's menu; Shift+F10 in the
+// sidebar's outline (View › Document Navigator gives it the keyboard) and
+// on the selected tab, which Tab reaches.
 TEST_F(KeyboardRoad, AnEmptyProjectTheDistributionsAndTheCanvasByKeys)
 {
     application->launch({});
@@ -473,9 +478,59 @@ TEST_F(KeyboardRoad, AnEmptyProjectTheDistributionsAndTheCanvasByKeys)
     const QRect elementOnScreen = canvas->mapFromScene(element->sceneBoundingRect()).boundingRect() & canvas->viewport()->rect();
     EXPECT_TRUE(QRect(canvas->viewport()->mapToGlobal(elementOnScreen.topLeft()), elementOnScreen.size()).adjusted(-4, -4, 4, 4).contains(menu->pos()))
         << "the menu opens on the selected frame";
-    screenshot("24-canvas-frame-menu", menu);
+    screenshot("26-canvas-frame-menu", menu);
     press(menu, Qt::Key_Escape);
     ASSERT_TRUE(processEventsUntil([] { return !QApplication::activePopupWidget(); }, timeoutMs));
+    // --- Back in the frame's tab (View › Open in Tab, Ctrl+T).
+    key(Qt::Key_T, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return visibleChild<TableGrid>(window) != nullptr; }, timeoutMs));
+
+    // --- The sidebar's outline (View › Document Navigator, Ctrl+1):
+    // Shift+F10 opens the current row's menu.
+    key(Qt::Key_1, Qt::ControlModifier);
+    QAbstractItemView* outline = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (outline = qobject_cast<QAbstractItemView*>(keyboard())) != nullptr; }, timeoutMs))
+        << "the outline has the keyboard";
+    if (!outline->currentIndex().isValid())
+        key(Qt::Key_Down);
+    keyOnDisplay(QStringLiteral("shift+F10"));
+    QMenu* rowMenu = openedPopup(timeoutMs);
+    ASSERT_TRUE(rowMenu) << "Shift+F10 opened no menu in the outline";
+    screenshot("23-outline-menu", rowMenu);
+    press(rowMenu, Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([] { return !QApplication::activePopupWidget(); }, timeoutMs));
+
+    // --- The tab strip: Tab from the outline reaches the selected tab (the
+    // grid keeps Tab to itself), Shift+F10 opens its menu.
+    EditorTabView* tab = nullptr;
+    for (EditorTabView* each : window->findChildren<EditorTabView*>())
+        if (each->isVisible() && each->isSelected())
+            tab = each;
+    ASSERT_TRUE(tab);
+    ASSERT_TRUE(tabTo(tab)) << "Tab reaches the selected tab";
+    screenshot("24-tab-focus");
+    // The tab's menu runs its own loop: it is read and closed from a timer.
+    QPoint tabMenuAt;
+    QStringList tabMenuLetters{QStringLiteral("no menu")};
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!shown || !shown->isVisible())
+            return;
+        reader.stop();
+        tabMenuAt = shown->pos();
+        tabMenuLetters = entriesWithoutTheirOwnLetter(*shown);
+        screenshot("25-tab-menu", shown);
+        press(shown, Qt::Key_Escape);
+    });
+    reader.start(50);
+    keyOnDisplay(QStringLiteral("shift+F10"));
+    ASSERT_TRUE(processEventsUntil([&] { return !reader.isActive(); }, timeoutMs)) << "Shift+F10 opened no menu on the tab";
+    ASSERT_TRUE(processEventsUntil([] { return !QApplication::activePopupWidget(); }, timeoutMs));
+    EXPECT_LE((tabMenuAt - tab->mapToGlobal(QPoint(0, tab->height()))).manhattanLength(), 24) << "under the tab";
+    EXPECT_EQ(tabMenuLetters, QStringList());
+    EXPECT_EQ(keyboard(), tab) << "the keyboard comes back to the tab";
+
     EXPECT_EQ(entriesWithoutTheirOwnLetter(*window->menuBar()), QStringList());
 }
 

@@ -44,6 +44,7 @@
 #include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QDropEvent>
@@ -452,12 +453,25 @@ TEST_F(Distributions, TheMenuKeyAndShiftF10OpenTheSelectedColumnsAndValuesMenus)
         processEventsFor(10);
     };
 
-    // The strip's keyboard (the view hands its focus on to it).
+    // The strip's keyboard (the view hands its focus on to it). Taking it
+    // with no column chosen, the strip chooses the first: the keys always
+    // have a card, whose menu they open.
     QWidget* strip = view->focusProxy();
     ASSERT_TRUE(strip);
     strip->setFocus();
+    EXPECT_TRUE(view->item("city")->isSelected() && view->item("city")->hasKeyboardFocus()) << "the first card has the keyboard";
+    EXPECT_FALSE(view->item("unit")->hasKeyboardFocus());
     QTest::keyClick(strip, Qt::Key_F10, Qt::ShiftModifier);
-    EXPECT_FALSE(openedMenu()) << "no column selected: no menu";
+    ASSERT_TRUE(openedMenu()) << "the first column's menu";
+    EXPECT_TRUE(view->item("city")->showsFocusRing());
+    closeMenu();
+    // The window system sends the Menu key's context-menu event to the
+    // strip: the card's menu, never what holds the strip.
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, strip->rect().center(), strip->mapToGlobal(strip->rect().center()));
+    QApplication::sendEvent(strip, &menuKey);
+    ASSERT_TRUE(openedMenu());
+    EXPECT_TRUE(dynamic_cast<ColumnContextMenu*>(openedMenu()));
+    closeMenu();
 
     fixture.document->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.selectColumns(frame->id(), {"unit"}); });
     for (const auto& [key, modifiers] : {std::pair {Qt::Key_F10, Qt::ShiftModifier}, std::pair {Qt::Key_Menu, Qt::NoModifier}}) {

@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QPainterPath>
 
 namespace vorn {
@@ -117,6 +119,7 @@ EditorTabView::EditorTabView(DocumentTabBarManager& manager, DocumentTabBarItemP
         });
     connect(&manager, &DocumentTabBarManager::selectedTabChanged, this, [this] {
         updateCloseButton();
+        updateFocusPolicy();
         update();
     });
     connect(&manager, &DocumentTabBarManager::temporaryTabChanged, this, [this] {
@@ -124,6 +127,14 @@ EditorTabView::EditorTabView(DocumentTabBarManager& manager, DocumentTabBarItemP
         update();
     });
     updateCloseButton();
+    updateFocusPolicy();
+}
+
+void EditorTabView::updateFocusPolicy()
+{
+    // The strip is one stop of the Tab chain, as a tab bar is: its selected
+    // tab, whose menu the Menu key and Shift+F10 open.
+    setFocusPolicy(isSelected() ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void EditorTabView::setItem(DocumentTabBarItemPtr item)
@@ -210,6 +221,14 @@ void EditorTabView::paintEvent(QPaintEvent*)
     const QRectF titleRect(iconRect.right() + iconTitleSpacing, 1, bounds.width() - iconRect.right() - iconTitleSpacing,
                            bounds.height() - 1);
     painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_item->name());
+    if (hasFocus()) {
+        painter.setOpacity(1.0);
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(2, 3, -2, -2);
+        focus.state |= QStyle::State_KeyboardFocusChange;
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 }
 
 void EditorTabView::resizeEvent(QResizeEvent*)
@@ -314,7 +333,8 @@ void EditorTabView::showContextMenu(const QPoint& globalPosition)
 
 void EditorTabView::contextMenuEvent(QContextMenuEvent* event)
 {
-    showContextMenu(event->globalPos());
+    // From the keyboard: under the tab.
+    showContextMenu(event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(0, height())) : event->globalPos());
 }
 
 EditorTabCloseButton::EditorTabCloseButton(QWidget* parent)

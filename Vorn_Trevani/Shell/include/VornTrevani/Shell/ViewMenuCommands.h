@@ -36,6 +36,7 @@ bool showNextTab(Document& document);
 // True when the window's sidebar is open; false without one.
 [[nodiscard]] bool isSidebarShown(const Document& document);
 bool toggleSidebarPane(Document& document);
+// Opens the sidebar on `section`; the navigator's outline then takes the keyboard.
 bool showSidebarSection(Document& document, SidebarSectionType section);
 // True when the sidebar is open on `section`.
 [[nodiscard]] bool isSidebarSectionShown(const Document& document, SidebarSectionType section);

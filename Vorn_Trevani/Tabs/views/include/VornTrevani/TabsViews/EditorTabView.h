@@ -7,7 +7,9 @@
 // A press selects the tab on release (not when it began on the close mark),
 // dropping the forward history and recording the tab; the selected tab is
 // left alone. A double click keeps a temporary tab open. The context menu
-// offers the tab's entries (TabContextMenuModel). A drag hovering over the
+// offers the tab's entries (TabContextMenuModel); the selected tab is a stop
+// of the Tab chain, drawn with the focus frame, whose menu the Menu key and
+// Shift+F10 open under it. A drag hovering over the
 // tab springs it open (SpringLoading). Presses that move are the strip's:
 // it reorders tabs (EditorTabs).
 //
@@ -78,6 +80,7 @@ protected:
 
 private:
     void updateCloseButton();
+    void updateFocusPolicy();
     [[nodiscard]] QFont titleFont() const;
     [[nodiscard]] bool windowIsActive() const;
 
