@@ -1,0 +1,136 @@
+// What every window gives a person at the keyboard: Shift+F10 asks for the
+// focused control's context menu unless the control takes the key, the
+// focus frame is drawn from the first control on, a default button never
+// looks like a focused one, and the keyboard a menu bar holds is known.
+
+#include "VornTrevani/ControlsViews/KeyboardHelp.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+// A control that takes Shift+F10 itself.
+class TakesShiftF10 final : public QLineEdit {
+public:
+    int taken = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+            ++taken;
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+};
+
+class KeyboardHelp : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        previousStyle = QApplication::style()->name();
+        installKeyboardHelp(*qApp);
+    }
+    static void TearDownTestSuite()
+    {
+        // The other tests of this program draw with the style they had.
+        QApplication::setStyle(QStyleFactory::create(previousStyle));
+    }
+    static inline QString previousStyle;
+};
+
+TEST_F(KeyboardHelp, ShiftF10OpensTheFocusedControlsContextMenuUnlessTheControlTakesIt)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* list = new QListWidget;
+    list->addItems({QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")});
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* field = new TakesShiftF10;
+    field->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(list);
+    layout->addWidget(field);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(window.testAttribute(Qt::WA_KeyboardFocusChange)) << "the focus frame is drawn from the start";
+
+    QSignalSpy listMenus(list, &QWidget::customContextMenuRequested);
+    list->setFocus();
+    list->setCurrentRow(2);
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_EQ(listMenus.count(), 1) << "the list's context menu was asked for";
+    const QPoint at = listMenus.front().front().toPoint();
+    const QRect row = list->visualItemRect(list->item(2)).translated(list->viewport()->pos());
+    EXPECT_TRUE(row.adjusted(-2, -2, 2, 2).contains(at)) << "at the current row";
+
+    QSignalSpy fieldMenus(field, &QWidget::customContextMenuRequested);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(field->taken, 1) << "a control that takes the key keeps it";
+    EXPECT_EQ(fieldMenus.count(), 0);
+}
+
+TEST_F(KeyboardHelp, ADefaultButtonDoesNotLookLikeAFocusedOne)
+{
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    auto* confirm = new QPushButton(QStringLiteral("Group"));
+    confirm->setDefault(true);
+    layout->addWidget(cancel);
+    layout->addWidget(confirm);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    cancel->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    const QImage focused = cancel->grab().toImage();
+    const QImage byDefault = confirm->grab().toImage();
+    const QPoint inside(6, focused.height() / 2);
+    EXPECT_NE(focused.pixelColor(inside), byDefault.pixelColor(inside)) << "the default button is drawn in its own colour";
+    const QColor highlight = confirm->palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor fill = byDefault.pixelColor(inside);
+    EXPECT_LT(std::abs(fill.hue() - highlight.hue()), 30) << "the selection colour";
+    EXPECT_GT(fill.saturation(), highlight.saturation() / 2) << "filled with it, not tinted";
+    EXPECT_LT(focused.pixelColor(inside).saturation(), highlight.saturation() / 2) << "a focused button keeps its own";
+}
+
+TEST_F(KeyboardHelp, TheKeyboardAMenuBarHoldsIsTheWidgetItTookItFrom)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* bar = new QMenuBar;
+    bar->addMenu(QStringLiteral("File"));
+    auto* field = new QLineEdit;
+    layout->setMenuBar(bar);
+    layout->addWidget(field);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    EXPECT_EQ(keyboardHolder(&window), field);
+    bar->setFocus(Qt::MenuBarFocusReason); // as Alt gives the bar the keyboard
+    ASSERT_EQ(QApplication::focusWidget(), bar);
+    EXPECT_EQ(keyboardHolder(&window), field) << "the menus act where the keyboard was";
+    QWidget other;
+    EXPECT_EQ(keyboardHolder(&other), nullptr) << "another window's keyboard";
+}
+
+} // namespace
