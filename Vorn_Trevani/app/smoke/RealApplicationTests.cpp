@@ -10,8 +10,10 @@
 //   windows        a project, then a data file handed over by a later
 //                  launch: two windows titled by their projects, the second
 //                  cascaded off the first, both in the Window menu;
-//   laptop-screen  on a 1366 × 768 screen the window opens on the screen
-//                  and may be made as small as 1024 × 640;
+//   laptop-screen  on a 1366 × 768 screen framed by a window manager
+//                  (openbox) the window opens with its frame on the screen
+//                  and may be made as small as 1024 × 640; laptop-screen-2x
+//                  the same at twice the scale;
 //   chart-pages    once the window shows, the chart pages are being warmed
 //                  (the web engine's helper processes run under the
 //                  application), and Ctrl+Q still ends it cleanly;
@@ -44,9 +46,11 @@
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
+#include <QProcess>
 #include <QScreen>
 #include <QThread>
 
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <set>
@@ -246,24 +250,90 @@ int windows(Case& test)
     return test.status();
 }
 
-int laptopScreen(Case& test)
+// The output of a command of the X tools; empty when it fails.
+QString xOutput(const QString& program, const QStringList& arguments)
 {
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(10000) ? QString::fromLocal8Bit(process.readAllStandardOutput()) : QString();
+}
+
+// The window as the screen shows it with the frame the window manager draws
+// around it (its title bar and borders, _NET_FRAME_EXTENTS); the window's
+// own rectangle (xwininfo's, which counts the frame's offset once) without
+// a frame.
+QRect framed(const ScreenWindow& window)
+{
+    const QString info = xOutput(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window.id});
+    const auto field = [&info](const char* name) {
+        const qsizetype at = info.indexOf(QLatin1String(name));
+        return at < 0 ? -1 : info.mid(at + qsizetype(strlen(name))).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
+    };
+    const QRect own(field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"), field("Height:"));
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+    const QStringList extents = xOutput(QStringLiteral("xprop"), {QStringLiteral("-id"), window.id, QStringLiteral("_NET_FRAME_EXTENTS")})
+                                    .section(QLatin1Char('='), 1)
+                                    .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (extents.size() != 4)
+        return own;
+    return own.adjusted(-extents[0].trimmed().toInt(), -extents[2].trimmed().toInt(), extents[1].trimmed().toInt(),
+        extents[3].trimmed().toInt());
+}
+
+// `scale`: the application's QT_SCALE_FACTOR ("1", "2").
+int laptopScreen(Case& test, const QString& scale)
+{
+    // A window manager frames the window as a desktop does: its title bar
+    // and borders come only once the window has shown.
+    QProcess manager;
+    manager.start(QStringLiteral("openbox"), {});
+    if (!test.expect(manager.waitForStarted(10000), QStringLiteral("no window manager (openbox) to frame the window")))
+        return test.status();
+    waitFor([] { return xOutput(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                            .contains(QLatin1String("window id")); },
+        10000);
+    test.app().setEnvironmentValue(QStringLiteral("QT_SCALE_FACTOR"), scale);
     const QString project = test.project({QStringLiteral("orders")});
     const std::optional<ScreenWindow> window = test.startWith({project}, QStringLiteral("Sales"));
-    if (!window)
+    if (!window) {
+        manager.terminate();
+        manager.waitForFinished(5000);
         return test.status();
+    }
     const QRect screen = QApplication::primaryScreen()->availableGeometry();
-    test.expect(screen.contains(window->geometry), QStringLiteral("the window does not lie on the screen"));
-    const std::optional<QSize> minimum = minimumSizeHint(*window);
-    test.expect(minimum && minimum->width() <= 1024 && minimum->height() <= 640,
-        QStringLiteral("the window cannot be made as small as 1024 × 640 (it asks for %1 × %2)")
-            .arg(minimum ? minimum->width() : -1)
-            .arg(minimum ? minimum->height() : -1));
-    test.picture(QStringLiteral("laptop-screen"));
-
-    // Made as small as it lets itself be, the whole window stays usable.
-    xdotool({QStringLiteral("windowsize"), QStringLiteral("--sync"), window->id, QStringLiteral("1024"), QStringLiteral("640")});
-    test.picture(QStringLiteral("laptop-screen-smallest"));
+    // The frame arrives a moment after the window: what the window is then.
+    std::optional<ScreenWindow> shown = window;
+    waitFor(
+        [&] {
+            for (const ScreenWindow& each : screenWindows())
+                if (each.id == window->id)
+                    shown = each;
+            const QRect frame = framed(*shown);
+            return frame.size() != shown->geometry.size() && screen.contains(frame);
+        },
+        10000);
+    test.expect(framed(*shown).size() != shown->geometry.size(), QStringLiteral("the window manager drew no frame"));
+    test.expect(screen.contains(framed(*shown)),
+        QStringLiteral("the window's frame %1,%2 %3 × %4 does not lie on the screen (at scale %5)")
+            .arg(framed(*shown).x())
+            .arg(framed(*shown).y())
+            .arg(framed(*shown).width())
+            .arg(framed(*shown).height())
+            .arg(scale));
+    test.picture(QStringLiteral("laptop-screen-") + scale + QStringLiteral("x"));
+    if (scale == u"1") {
+        const std::optional<QSize> minimum = minimumSizeHint(*shown);
+        test.expect(minimum && minimum->width() <= 1024 && minimum->height() <= 640,
+            QStringLiteral("the window cannot be made as small as 1024 × 640 (it asks for %1 × %2)")
+                .arg(minimum ? minimum->width() : -1)
+                .arg(minimum ? minimum->height() : -1));
+        // Made as small as it lets itself be, the whole window stays usable.
+        xdotool({QStringLiteral("windowsize"), QStringLiteral("--sync"), shown->id, QStringLiteral("1024"), QStringLiteral("640")});
+        test.picture(QStringLiteral("laptop-screen-smallest"));
+    }
+    test.app().stop();
+    manager.terminate();
+    manager.waitForFinished(5000);
     return test.status();
 }
 
@@ -424,7 +494,7 @@ int main(int argc, char** argv)
     // A QApplication: the Window menu's place is measured on a real menu bar.
     QApplication application(argc, argv);
     if (argc != 4) {
-        std::cerr << "usage: RealApplicationTests <vorn-trevani> <picture folder> unsaved-work|windows|laptop-screen|ragged-csv|csv-launch|settings|chart-pages\n";
+        std::cerr << "usage: RealApplicationTests <vorn-trevani> <picture folder> unsaved-work|windows|laptop-screen|laptop-screen-2x|ragged-csv|csv-launch|settings|chart-pages\n";
         return 2;
     }
     if (!QApplication::primaryScreen()) {
@@ -438,7 +508,9 @@ int main(int argc, char** argv)
     if (which == u"windows")
         return windows(test);
     if (which == u"laptop-screen")
-        return laptopScreen(test);
+        return laptopScreen(test, QStringLiteral("1"));
+    if (which == u"laptop-screen-2x")
+        return laptopScreen(test, QStringLiteral("2"));
     if (which == u"ragged-csv")
         return raggedCsv(test);
     if (which == u"csv-launch")

@@ -17,7 +17,25 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cmath>
+
 namespace vorn {
+
+namespace {
+
+// Where a window is placed on `screen`: its available area (panels left
+// out), one point smaller at a fractional scale, where the frame's edges
+// are rounded to whole device pixels and could land just outside.
+QRect placementArea(const QScreen& screen)
+{
+    QRect area = screen.availableGeometry();
+    const qreal ratio = screen.devicePixelRatio();
+    if (ratio != std::floor(ratio))
+        area.adjust(0, 0, -1, -1);
+    return area;
+}
+
+} // namespace
 
 // The window; it tells its controller what happens to it.
 class DocumentWindowController::Window : public QMainWindow {
@@ -136,7 +154,7 @@ void DocumentWindowController::fitToCreationScreen()
         const QRect inner = m_window->geometry();
         const QMargins decorations(inner.left() - frame.left(), inner.top() - frame.top(),
                                    frame.right() - inner.right(), frame.bottom() - inner.bottom());
-        size = fittedWindowSize(screen->availableGeometry(), size, decorations);
+        size = fittedWindowSize(placementArea(*screen), size, decorations);
     }
     m_firstSize = size;
     updateMinimumSize();
@@ -150,7 +168,7 @@ void DocumentWindowController::frameBecameKnown()
     m_placedWithoutFrame = false;
     QScreen* screen = placementScreen();
     if (!screen || m_window->isMaximized() || m_window->isFullScreen()
-        || screen->availableGeometry().contains(m_window->frameGeometry()))
+        || placementArea(*screen).contains(m_window->frameGeometry()))
         return;
     fitToCreationScreen();
     centerOnCreationScreen();
@@ -177,7 +195,7 @@ void DocumentWindowController::cascadeOffOtherWindows()
     const QSize decorations = outer.size() - m_window->size();
     // One title bar down and to the right; a guess where no frame is drawn.
     const int titleBar = m_window->geometry().top() - outer.top();
-    const QRect frame = cascadedWindowFrame(screen->availableGeometry(), outer, taken, titleBar >= 16 ? titleBar : 28,
+    const QRect frame = cascadedWindowFrame(placementArea(*screen), outer, taken, titleBar >= 16 ? titleBar : 28,
         m_window->minimumSize() + decorations);
     m_window->move(frame.topLeft());
     m_window->resize(frame.size() - decorations);
@@ -199,7 +217,7 @@ void DocumentWindowController::centerOnCreationScreen()
     if (!screen)
         return;
     const QRect frame = m_window->frameGeometry();
-    const QRect placed = centeredWindowFrame(screen->availableGeometry(), frame);
+    const QRect placed = centeredWindowFrame(placementArea(*screen), frame);
     m_window->move(placed.topLeft());
 }
 
