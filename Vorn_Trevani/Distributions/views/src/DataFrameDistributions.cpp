@@ -624,8 +624,8 @@ bool DataFrameDistributions::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_scroll) {
         if (event->type() == QEvent::ContextMenu
             && static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
-            // The Menu key (the window system sends this before the key
-            // itself) or Shift+F10: the focused card's menu beside it, never
+            // The Menu key (the window system sends this event with the
+            // key) or Shift+F10: the focused card's menu beside it, never
             // the menus of what holds the strip.
             if (!openSelectedColumnMenu())
                 QApplication::beep();
@@ -636,7 +636,7 @@ bool DataFrameDistributions::eventFilter(QObject* watched, QEvent* event)
             const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
             if ((key->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
                 || (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
-                // Once: a menu the Menu key's context-menu event opened has the keys.
+                // Once: a menu its context-menu event opened has the keys.
                 if (!QApplication::activePopupWidget() && !openSelectedColumnMenu())
                     QApplication::beep();
                 return true;

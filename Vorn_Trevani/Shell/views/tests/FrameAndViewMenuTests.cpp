@@ -90,6 +90,21 @@ protected:
     {
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, key, modifiers);
     }
+    // The menu a key opened, once it shows; none when none did.
+    static QMenu* openedPopup()
+    {
+        QMenu* shown = nullptr;
+        (void)processEventsUntil([&] { return (shown = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
+        return shown;
+    }
+    // Escape closes it, as a person closes it.
+    static bool closePopup(QMenu* menu)
+    {
+        QTest::keyClick(menu, Qt::Key_Escape);
+        return processEventsUntil([] { return QApplication::activePopupWidget() == nullptr; });
+    }
+    // The key of an entry's letter.
+    static Qt::Key keyOf(const QAction* entry) { return Qt::Key(acceleratorLetter(entry->text()).toUpper().unicode()); }
 
     Document* document = nullptr;
     std::shared_ptr<DataFrame> frame;
@@ -177,16 +192,6 @@ TEST_F(FrameMenuTest, RecordLimitRenameAndInsertColumnWorkOnTheFrameOfTheTab)
 TEST_F(FrameMenuTest, AltAndALetterOpenAMenuAndShiftF10TheSelectedColumnsMenu)
 {
     openCsv();
-    const auto openedPopup = [] {
-        QMenu* shown = nullptr;
-        (void)processEventsUntil([&] { return (shown = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
-        return shown;
-    };
-    const auto closePopup = [](QMenu* menu) {
-        QTest::keyClick(menu, Qt::Key_Escape);
-        return processEventsUntil([] { return QApplication::activePopupWidget() == nullptr; });
-    };
-    const auto keyOf = [](const QAction* entry) { return Qt::Key(acceleratorLetter(entry->text()).toUpper().unicode()); };
 
     press(Qt::Key_C, Qt::AltModifier);
     QMenu* column = openedPopup();
@@ -426,15 +431,6 @@ TEST_F(FrameMenuTest, ShowIntelligenceWantsAProjectAndStopWantsARunningTask)
 TEST_F(FrameMenuTest, MenusOpenedByKeysKeepTheirLettersAndFollowTheKeyboard)
 {
     openCsv();
-    const auto openedPopup = [] {
-        QMenu* shown = nullptr;
-        (void)processEventsUntil([&] { return (shown = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
-        return shown;
-    };
-    const auto closePopup = [](QMenu* menu) {
-        QTest::keyClick(menu, Qt::Key_Escape);
-        return processEventsUntil([] { return QApplication::activePopupWidget() == nullptr; });
-    };
 
     press(Qt::Key_R, Qt::AltModifier);
     QMenu* shown = openedPopup();
@@ -477,16 +473,6 @@ TEST_F(FrameMenuTest, MenusOpenedByKeysKeepTheirLettersAndFollowTheKeyboard)
 TEST_F(FrameMenuTest, TheDistributionsTakeTheKeyboardAndOpenTheFocusedCardsMenu)
 {
     openCsv();
-    const auto openedPopup = [] {
-        QMenu* shown = nullptr;
-        (void)processEventsUntil([&] { return (shown = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
-        return shown;
-    };
-    const auto closePopup = [](QMenu* menu) {
-        QTest::keyClick(menu, Qt::Key_Escape);
-        return processEventsUntil([] { return QApplication::activePopupWidget() == nullptr; });
-    };
-    const auto keyOf = [](const QAction* entry) { return Qt::Key(acceleratorLetter(entry->text()).toUpper().unicode()); };
 
     // Frame › Show Distributions chosen by its letter.
     press(Qt::Key_R, Qt::AltModifier);
