@@ -21,6 +21,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSelectionManager.h"
+#include "VornTrevani/Document/DocumentWindow.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/ExportViews/ExportFileDialog.h"
 #include "VornTrevani/ExportViews/ExportSheet.h"
@@ -401,16 +402,21 @@ TEST_F(KeyboardRoad, AnEmptyProjectTheDistributionsAndTheCanvasByKeys)
 
     // --- File › New Project (Ctrl+Shift+N), then Ctrl+O from it.
     press(welcome, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(processEventsUntil([&] { return (window = visibleTopLevel<QMainWindow>()) != nullptr; }, timeoutMs));
+    // The new project's own window (an earlier road's may linger a moment).
+    ASSERT_TRUE(processEventsUntil([&] {
+        const auto documents = application->appController().documents();
+        document = documents.size() == 1 ? documents.front() : nullptr;
+        window = document && document->window() ? qobject_cast<QMainWindow*>(document->window()->windowWidget()) : nullptr;
+        return window && window->isVisible();
+    }, timeoutMs));
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
-    ASSERT_EQ(application->appController().documents().size(), 1u);
-    document = application->appController().documents().front();
     const FileDialogAnswer answer(csvPath, timeoutMs);
     key(Qt::Key_O, Qt::ControlModifier);
     ASSERT_TRUE(processEventsUntil([&] { return answer.typed() && !QApplication::activeModalWidget(); }, timeoutMs));
     ASSERT_TRUE(processEventsUntil([&] { return !document->frames().empty() && visibleChild<TableGrid>(window); }, timeoutMs))
-        << "the file's frame joined the empty project, in its window";
+        << "the file's frame joined the empty project, in its window (" << document->frames().size() << " frames, "
+        << application->appController().documents().size() << " projects)";
     EXPECT_EQ(application->appController().documents().size(), 1u) << "no second window hides the first";
     int shownWindows = 0;
     for (QWidget* shown : QApplication::topLevelWidgets())
