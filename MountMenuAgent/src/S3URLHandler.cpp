@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QThreadPool>
 
 namespace vorn::agent {
@@ -51,12 +52,14 @@ std::optional<QString> S3URLHandler::localPath(const QUrl& url)
     return local;
 }
 
-std::optional<QUrl> S3URLHandler::probeAddress(const QString& bucket) const
+std::optional<QUrl> S3URLHandler::probeAddress(const QString& bucket, const QString& region) const
 {
-    if (bucket.isEmpty())
+    // The region comes from an answer: only a region code may reach the address.
+    static const QRegularExpression regionCode(QStringLiteral("^[a-z0-9-]{1,40}$"));
+    if (bucket.isEmpty() || !regionCode.match(region).hasMatch())
         return std::nullopt;
     QString text = m_services.endpointTemplate;
-    text.replace(QStringLiteral("{region}"), QStringLiteral("us-east-1"));
+    text.replace(QStringLiteral("{region}"), region);
     const bool hostStyle = text.contains(QStringLiteral("{bucket}"));
     text.replace(QStringLiteral("{bucket}"), bucket);
     QUrl address(text, QUrl::StrictMode);
@@ -81,22 +84,35 @@ void S3URLHandler::handle(const QUrl& url)
         reveal(*path, target.isDir());
         return;
     }
-    const QString bucket = url.host(QUrl::FullyDecoded);
-    const std::optional<QUrl> address = probeAddress(bucket);
+    probe(url.host(QUrl::FullyDecoded), QStringLiteral("us-east-1"), *path, true);
+}
+
+void S3URLHandler::probe(const QString& bucket, const QString& region, const QString& local, bool mayAskAgain)
+{
+    const std::optional<QUrl> address = probeAddress(bucket, region);
     if (!address) {
         emit probed(bucket, false);
         return;
     }
-    // A plain anonymous GET: no credentials, no extra headers.
+    // A plain anonymous GET: no credentials, no extra headers; redirects
+    // are followed, as a browser would.
     QNetworkRequest request(*address);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     // A probe whose answer stops moving gives up (and the bucket counts as not public).
     request.setTransferTimeout(60'000);
     QNetworkReply* reply = m_network->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, bucket, local = *path] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, bucket, region, local, mayAskAgain] {
         reply->deleteLater();
-        const bool isPublic = reply->error() == QNetworkReply::NoError
-            && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        // A regional address of another region's bucket is answered 301
+        // (without a place to go) naming the bucket's region.
+        const QString named = QString::fromLatin1(reply->rawHeader("x-amz-bucket-region"));
+        if (status == 301 && mayAskAgain && !named.isEmpty() && named != region
+            && m_services.endpointTemplate.contains(QStringLiteral("{region}"))) {
+            probe(bucket, named, local, false);
+            return;
+        }
+        const bool isPublic = reply->error() == QNetworkReply::NoError && status == 200;
         emit probed(bucket, isPublic);
         if (isPublic)
             postAddBucket(bucket, local);

@@ -4,8 +4,10 @@
 // that exists it is shown in the file manager. Otherwise, when the bucket
 // answers an anonymous listing (it is public), the S3 folder is asked to add
 // it (an account of the user's that can list it reaches it there) and the
-// place is shown once the folder has it. When nothing can show the place
-// (no file manager answers), couldNotShow() says so.
+// place is shown once the folder has it. The probe follows redirects (never
+// from https to http), and a bucket of another region, which S3 answers
+// 301 naming its region, is asked once more there. When nothing can show
+// the place (no file manager answers), couldNotShow() says so.
 //
 // Main thread; the probe is asynchronous, the request to the folder runs on
 // the global pool.
@@ -32,8 +34,8 @@ public:
         // Asks the S3 folder to add a public bucket; whether it did (empty:
         // the folder's control socket).
         std::function<bool(const QString& bucket, const QString& url)> addBucket;
-        // The S3 address of the anonymous probe ("{region}" → us-east-1;
-        // with "{bucket}" by host name, else by path).
+        // The S3 address of the anonymous probe ("{region}": us-east-1
+        // first; with "{bucket}" by host name, else by path).
         QString endpointTemplate;
     };
 
@@ -44,8 +46,9 @@ public:
     // "~/s3" + host + path (decoded, without a trailing "/"); none for a
     // scheme that is not accepted.
     [[nodiscard]] static std::optional<QString> localPath(const QUrl& url);
-    // The address of the anonymous probe of a bucket; none when no URL can be made of it.
-    [[nodiscard]] std::optional<QUrl> probeAddress(const QString& bucket) const;
+    // The address of the anonymous probe of a bucket in a region; none when
+    // no URL can be made of them.
+    [[nodiscard]] std::optional<QUrl> probeAddress(const QString& bucket, const QString& region = QStringLiteral("us-east-1")) const;
 
     void handle(const QUrl& url);
 
@@ -58,6 +61,9 @@ signals:
     void couldNotShow(const QString& path);
 
 private:
+    // The anonymous GET of the bucket; `mayAskAgain`: whether an answer
+    // naming another region is asked there.
+    void probe(const QString& bucket, const QString& region, const QString& local, bool mayAskAgain);
     void reveal(const QString& path, bool isFolder);
     void postAddBucket(const QString& bucket, const QString& path);
 

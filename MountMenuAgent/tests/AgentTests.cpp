@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -130,6 +132,90 @@ TEST_F(Probes, APublicBucketIsAddedAndAPrivateOneIsNot)
     ASSERT_TRUE(vorn::test::processEventsUntil([&] { return probed.count() == 3; }, 10000));
     vorn::test::processEventsFor(100);
     EXPECT_EQ(requested.size(), 1);
+}
+
+// An HTTP server that answers each GET path as a table says (a status and
+// headers, no body), for the answers the fake S3 does not give: S3's
+// answers to a bucket asked at another region's address, and redirects.
+class ScriptedServer {
+public:
+    struct Answer {
+        int status = 404;
+        QByteArray headers; // "Name: value\r\n" lines
+    };
+
+    ScriptedServer()
+    {
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection())
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
+        });
+    }
+    [[nodiscard]] QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+
+    QMap<QByteArray, Answer> answers;
+    QList<QByteArray> asked;
+
+private:
+    void serve(QTcpSocket* socket)
+    {
+        QByteArray request = socket->property("request").toByteArray() + socket->readAll();
+        socket->setProperty("request", request);
+        if (!request.contains("\r\n\r\n"))
+            return;
+        const QByteArray path = request.split(' ').value(1);
+        asked.append(path);
+        const Answer answer = answers.value(path);
+        socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + " Scripted\r\nContent-Length: 0\r\nConnection: close\r\n"
+            + answer.headers + "\r\n");
+        socket->disconnectFromHost();
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+    QTcpServer m_server;
+};
+
+TEST(LinkProbes, FollowRedirectsAndAskABucketOfAnotherRegionThere)
+{
+    Home home;
+    ScriptedServer server;
+    const QByteArray self = server.url().toLatin1();
+    server.answers = {
+        // Asked at us-east-1's address, S3 names the bucket's own region.
+        {"/us-east-1/eu-data/", {301, "x-amz-bucket-region: eu-west-1\r\n"}},
+        {"/eu-west-1/eu-data/", {200, {}}},
+        // A bucket S3 sends elsewhere for a while (a new bucket).
+        {"/us-east-1/moved/", {307, "Location: " + self + "/eu-west-1/moved/\r\n"}},
+        {"/eu-west-1/moved/", {200, {}}},
+        // A region that is no region code is not put in an address.
+        {"/us-east-1/odd/", {301, "x-amz-bucket-region: example.com/x\r\n"}},
+        // Asked once more, never back and forth.
+        {"/us-east-1/loop/", {301, "x-amz-bucket-region: eu-west-1\r\n"}},
+        {"/eu-west-1/loop/", {301, "x-amz-bucket-region: us-east-1\r\n"}},
+        {"/us-east-1/private/", {301, "x-amz-bucket-region: eu-west-1\r\n"}},
+        {"/eu-west-1/private/", {403, "x-amz-bucket-region: eu-west-1\r\n"}},
+    };
+    QStringList requested;
+    S3URLHandler handler({[](const QString&, bool, std::function<void()>) {},
+        [&requested](const QString& bucket, const QString&) {
+            requested.append(bucket);
+            return false;
+        },
+        server.url() + QStringLiteral("/{region}")});
+    vorn::test::SignalRecorder<QString, bool> probed(&handler, &S3URLHandler::probed);
+    const std::vector<std::pair<const char*, bool>> buckets
+        = {{"eu-data", true}, {"moved", true}, {"odd", false}, {"loop", false}, {"private", false}};
+    for (const auto& [bucket, isPublic] : buckets) {
+        probed.clear();
+        handler.handle(QUrl(QStringLiteral("s3://%1/readme.txt").arg(QLatin1String(bucket))));
+        ASSERT_TRUE(vorn::test::processEventsUntil([&] { return probed.count() == 1; }, 10000)) << bucket;
+        EXPECT_EQ(probed.last(), std::make_tuple(QString::fromLatin1(bucket), isPublic)) << bucket;
+    }
+    ASSERT_TRUE(vorn::test::processEventsUntil([&] { return requested.size() == 2; }, 10000));
+    EXPECT_THAT(requested, ::testing::UnorderedElementsAre(QStringLiteral("eu-data"), QStringLiteral("moved")));
+    EXPECT_EQ(server.asked.count("/eu-west-1/loop/"), 1);
+    EXPECT_EQ(server.asked.count("/us-east-1/loop/"), 1);
 }
 
 class Tray : public ::testing::Test {
