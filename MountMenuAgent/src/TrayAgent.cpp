@@ -26,8 +26,10 @@ namespace {
 constexpr int flashMs = 2000;
 constexpr int messageMs = 4000;
 
+} // namespace
+
 // The tray's picture: its title drawn on a rounded tile.
-QIcon titleIcon(const QString& title)
+QIcon TrayAgent::titleIcon(const QString& title)
 {
     QPixmap pixmap(64, 64);
     pixmap.fill(Qt::transparent);
@@ -44,8 +46,6 @@ QIcon titleIcon(const QString& title)
     painter.drawText(pixmap.rect(), Qt::AlignCenter, title);
     return QIcon(pixmap);
 }
-
-} // namespace
 
 TrayAgent::TrayAgent(Services services, QObject* parent)
     : QObject(parent)
@@ -103,7 +103,7 @@ void TrayAgent::start()
     m_menu->addSeparator();
     m_menu->addAction(tr("Open s3:// Link from Clipboard"), this, &TrayAgent::handleClipboardURL);
 
-    m_tray = std::make_unique<QSystemTrayIcon>(titleIcon(QStringLiteral("S3")));
+    m_tray = std::make_unique<QSystemTrayIcon>(titleIcon(QString::fromUtf8(title)));
     m_tray->setToolTip(tr(toolTip));
     m_tray->setContextMenu(m_menu.get());
     // The tray opens the context menu on a right click by itself; a left
@@ -155,16 +155,15 @@ void TrayAgent::flashStatusItem()
 {
     if (!m_tray)
         return;
-    m_tray->setIcon(titleIcon(QStringLiteral("S3\u26A1")));
-    m_tray->setToolTip(QStringLiteral("S3 \u26A1"));
+    // The icon is the item's title: "S3 ⚡" while a link is taken in; the
+    // tool tip keeps saying what the agent does.
+    m_tray->setIcon(titleIcon(QString::fromUtf8(flashTitle)));
     ++m_flashes;
     // Each flash sets its own return; nothing cancels an earlier one.
     QTimer::singleShot(flashMs, this, [this] {
         --m_flashes;
-        if (!m_tray)
-            return;
-        m_tray->setIcon(titleIcon(QStringLiteral("S3")));
-        m_tray->setToolTip(tr(toolTip));
+        if (m_tray)
+            m_tray->setIcon(titleIcon(QString::fromUtf8(title)));
     });
 }
 

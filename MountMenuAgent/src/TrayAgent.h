@@ -16,6 +16,7 @@
 
 #include "S3URLHandler.h"
 
+#include <QIcon>
 #include <QList>
 #include <QObject>
 #include <QSystemTrayIcon>
@@ -33,6 +34,10 @@ class TrayAgent : public QObject {
     Q_OBJECT
 
 public:
+    // The item's title, drawn as its icon, and the title while a link is
+    // taken in (a space and U+26A1 after "S3").
+    static constexpr const char* title = "S3";
+    static constexpr const char* flashTitle = "S3 \u26A1";
     static constexpr const char* toolTip = "S3 URL Handler - Ready to intercept s3:// links";
     static constexpr const char* activeEntry = "S3 Handler \u2713 Active";
 
@@ -64,6 +69,7 @@ public:
     [[nodiscard]] QSystemTrayIcon* trayIcon() const noexcept { return m_tray.get(); }
     [[nodiscard]] QMenu* menu() const noexcept { return m_menu.get(); }
     [[nodiscard]] bool isFlashing() const noexcept { return m_flashes > 0; }
+    [[nodiscard]] static QIcon titleIcon(const QString& title);
 
 private:
     void flashStatusItem();

@@ -363,10 +363,18 @@ TEST_F(Tray, ALinkFlashesTheIconForTwoSeconds)
     ASSERT_TRUE(QDir().mkpath(home.path(QStringLiteral("s3/b"))));
     TrayAgent agent(services());
     agent.start();
+    const auto shown = [&] { return agent.trayIcon()->icon().pixmap(64, 64).toImage(); };
+    const QImage resting = shown();
+    EXPECT_EQ(resting, TrayAgent::titleIcon(QStringLiteral("S3")).pixmap(64, 64).toImage());
     agent.handleS3URL(QUrl(QStringLiteral("s3://b")));
     EXPECT_TRUE(agent.isFlashing());
+    EXPECT_EQ(shown(), TrayAgent::titleIcon(QStringLiteral("S3 \u26A1")).pixmap(64, 64).toImage()) << "the title with its flash";
+    EXPECT_NE(shown(), resting);
+    EXPECT_EQ(agent.trayIcon()->toolTip(), QStringLiteral("S3 URL Handler - Ready to intercept s3:// links"))
+        << "the tool tip says what the agent does, flash or not";
     EXPECT_THAT(revealed, ElementsAre(home.path(QStringLiteral("s3/b"))));
     EXPECT_TRUE(vorn::test::processEventsUntil([&] { return !agent.isFlashing(); }, 4000));
+    EXPECT_EQ(shown(), resting);
     EXPECT_EQ(agent.trayIcon()->toolTip(), QStringLiteral("S3 URL Handler - Ready to intercept s3:// links"));
 }
 
