@@ -14,7 +14,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QSystemTrayIcon>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
@@ -185,17 +187,27 @@ void TrayAgent::runAction(const QString& name, const QString& title, bool folder
     const QString path = m_services.chooseItem(title, folder);
     if (path.isEmpty())
         return;
-    const auto [succeeded, text] = m_services.runAction(name, path);
+    QPointer<TrayAgent> self(this);
+    QThreadPool::globalInstance()->start([self, run = m_services.runAction, name, title, path] {
+        const std::pair<bool, QString> answer = run(name, path);
+        QMetaObject::invokeMethod(qApp, [self, name, title, answer] {
+            if (self)
+                self->actionAnswered(name, title, answer.first, answer.second);
+        });
+    });
+}
+
+void TrayAgent::actionAnswered(const QString& name, const QString& title, bool succeeded, const QString& text)
+{
     if (!succeeded) {
         m_services.showMessage(title, text, QSystemTrayIcon::Warning);
-        return;
-    }
-    if (name == u"copy-arn" || name == u"copy-s3-path") {
+    } else if (name == u"copy-arn" || name == u"copy-s3-path") {
         QGuiApplication::clipboard()->setText(text);
         // Nothing else shows that the copy happened: say what was copied.
         m_services.showMessage(name == u"copy-arn" ? tr("ARN Copied") : tr("S3 Path Copied"), text,
             QSystemTrayIcon::Information);
     }
+    emit actionFinished(name, succeeded);
 }
 
 } // namespace vorn::agent

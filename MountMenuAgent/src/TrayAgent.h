@@ -12,7 +12,7 @@
 // It writes its few messages to standard output ("MountMenuAgent launched
 // successfully", "Received S3 URL: …", "MountMenuAgent terminating").
 //
-// Main thread.
+// Main thread; an action's request to the folder runs on the global pool.
 
 #include "S3URLHandler.h"
 
@@ -61,6 +61,9 @@ public:
     void handleS3URL(const QUrl& url);
     // The link on the clipboard, or the "Invalid URL" alert.
     void handleClipboardURL();
+    // The chosen item's action runs off the main thread (the folder answers
+    // a refresh once it has listed the folder again): the tray stays usable
+    // meanwhile, and actionFinished() comes when the folder has answered.
     void runAction(const QString& name, const QString& title, bool folder);
     // The menu, beside the icon (or at the pointer where the tray does not
     // say where its icon is): what a left click does, as on KDE and GNOME.
@@ -71,7 +74,12 @@ public:
     [[nodiscard]] bool isFlashing() const noexcept { return m_flashes > 0; }
     [[nodiscard]] static QIcon titleIcon(const QString& title);
 
+signals:
+    void actionFinished(const QString& name, bool succeeded);
+
 private:
+    // The folder's answer to an action, on the main thread.
+    void actionAnswered(const QString& name, const QString& title, bool succeeded, const QString& text);
     void flashStatusItem();
     // Nothing could show `path`: a message at the icon says so.
     void sayNotShown(const QString& path);

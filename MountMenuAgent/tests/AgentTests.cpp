@@ -9,8 +9,10 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSemaphore>
 #include <QSystemTrayIcon>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -299,15 +301,23 @@ TEST_F(Tray, TheFoldersEntriesAreOfferedOnlyWhileTheFolderIsThere)
     EXPECT_THAT(enabledEntries(), ElementsAre(QStringLiteral("Open s3:// Link from Clipboard")));
 }
 
+// Runs the action and waits for the folder's answer.
+void runAndWait(TrayAgent& agent, const QString& name, const QString& title, bool folder)
+{
+    vorn::test::SignalRecorder<QString, bool> finished(&agent, &TrayAgent::actionFinished);
+    agent.runAction(name, title, folder);
+    ASSERT_TRUE(vorn::test::processEventsUntil([&] { return finished.count() == 1; }, 5000)) << name.toStdString();
+}
+
 TEST_F(Tray, ActionsRunOnTheChosenItemAndCopiesReachTheClipboardAndSaySo)
 {
     TrayAgent agent(services());
     agent.start();
-    agent.runAction(QStringLiteral("copy-s3-path"), QStringLiteral("Copy S3 Path"), false);
+    runAndWait(agent, QStringLiteral("copy-s3-path"), QStringLiteral("Copy S3 Path"), false);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("s3://b/chosen.txt"));
-    agent.runAction(QStringLiteral("copy-arn"), QStringLiteral("Copy ARN"), false);
+    runAndWait(agent, QStringLiteral("copy-arn"), QStringLiteral("Copy ARN"), false);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("arn:aws:s3:::b/chosen.txt"));
-    agent.runAction(QStringLiteral("refresh"), QStringLiteral("Refresh"), true);
+    runAndWait(agent, QStringLiteral("refresh"), QStringLiteral("Refresh"), true);
     EXPECT_THAT(actions, ElementsAre(QStringLiteral("copy-s3-path /home/user/s3/b/chosen.txt"),
                              QStringLiteral("copy-arn /home/user/s3/b/chosen.txt"), QStringLiteral("refresh /home/user/s3/b")));
     EXPECT_THAT(messages, ElementsAre(QStringLiteral("S3 Path Copied: s3://b/chosen.txt"),
@@ -317,13 +327,39 @@ TEST_F(Tray, ActionsRunOnTheChosenItemAndCopiesReachTheClipboardAndSaySo)
     messages.clear();
     actionsFail = true;
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
-    agent.runAction(QStringLiteral("copy-s3-path"), QStringLiteral("Copy S3 Path"), false);
+    runAndWait(agent, QStringLiteral("copy-s3-path"), QStringLiteral("Copy S3 Path"), false);
     EXPECT_THAT(messages, ElementsAre(QStringLiteral("warning Copy S3 Path: the S3 folder did not answer")));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
 
     chosenFile.clear();
     agent.runAction(QStringLiteral("copy-arn"), QStringLiteral("Copy ARN"), false);
+    vorn::test::processEventsFor(100);
     EXPECT_EQ(actions.size(), 4) << "a cancelled choice runs nothing";
+}
+
+TEST_F(Tray, TheMenuOpensWhileTheFolderIsStillRefreshing)
+{
+    // The folder answers a refresh once it has listed the folder again.
+    QSemaphore listed;
+    TrayAgent::Services slow = services();
+    slow.runAction = [&listed](const QString&, const QString&) -> std::pair<bool, QString> {
+        (void)listed.tryAcquire(1, 5000);
+        return {true, {}};
+    };
+    TrayAgent agent(slow);
+    agent.start();
+    vorn::test::SignalRecorder<QString, bool> finished(&agent, &TrayAgent::actionFinished);
+    QElapsedTimer clock;
+    clock.start();
+    agent.runAction(QStringLiteral("refresh"), QStringLiteral("Refresh a Folder"), true);
+    EXPECT_LT(clock.elapsed(), 1000) << "the tray waited for the folder";
+    emit agent.trayIcon()->activated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(vorn::test::processEventsUntil([&] { return agent.menu()->isVisible(); }, 2000)) << "the menu did not open";
+    EXPECT_EQ(finished.count(), 0);
+    agent.menu()->hide();
+    listed.release();
+    EXPECT_TRUE(vorn::test::processEventsUntil([&] { return finished.count() == 1; }, 5000));
+    EXPECT_EQ(finished.last(), std::make_tuple(QStringLiteral("refresh"), true));
 }
 
 TEST_F(Tray, ALeftClickOnTheIconOpensItsMenu)
@@ -348,7 +384,9 @@ TEST_F(Tray, ALeftClickOnTheIconOpensItsMenu)
             copy = action;
     ASSERT_TRUE(copy);
     EXPECT_TRUE(copy->isEnabled()) << "the entries were checked as the menu opened";
+    vorn::test::SignalRecorder<QString, bool> finished(&agent, &TrayAgent::actionFinished);
     copy->trigger();
+    ASSERT_TRUE(vorn::test::processEventsUntil([&] { return finished.count() == 1; }, 5000));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("s3://b/chosen.txt"));
     EXPECT_THAT(messages, ElementsAre(QStringLiteral("S3 Path Copied: s3://b/chosen.txt")));
     agent.menu()->hide();
