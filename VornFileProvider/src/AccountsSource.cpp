@@ -9,8 +9,6 @@
 
 #include <QHash>
 
-#include <cstdio>
-
 namespace vorn::fp {
 
 namespace {
@@ -39,14 +37,14 @@ std::vector<AwsAccountRecord> StoreAccountsSource::fetchAwsAccounts()
     const std::unique_ptr<AccountsStore> store = AccountsStore::open(m_storePath, AccountsStore::Access::readOnly, &problem);
     if (!store) {
         if (!problem.isEmpty())
-            std::printf("Failed to fetch AWS accounts for File Provider: %s\n", problem.toUtf8().constData());
+            Log::error("Failed to fetch AWS accounts for File Provider: " + problem.toStdString());
         return {};
     }
     const std::optional<std::vector<StoredRow>> accounts = store->fetchRows(externalAccountEntity(), &problem);
     const std::optional<std::vector<StoredRow>> awsRows = accounts ? store->fetchRows(kindEntity(AccountType::aws), &problem)
                                                                    : std::nullopt;
     if (!accounts || !awsRows) {
-        std::printf("Failed to fetch AWS accounts for File Provider: %s\n", problem.toUtf8().constData());
+        Log::error("Failed to fetch AWS accounts for File Provider: " + problem.toStdString());
         return {};
     }
     QHash<QString, const StoredRow*> awsOfAccount;

@@ -1,12 +1,18 @@
 // Connectors per account and region: made once, shared, never for account 0.
 
+#include "VornFileProvider/AccountsSource.h"
 #include "VornFileProvider/ConnectorPool.h"
 #include "VornFileProvider/ErrorModel.h"
 #include "VornFileProvider/Log.h"
 
 #include "VornTrevani/TestSupport/TestSupport.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using namespace vorn::fp;
 
@@ -104,6 +110,26 @@ TEST(ConnectorPool, UsableCredentialsNeedAnIdAKeyAndASecret)
     EXPECT_FALSE(record(1, std::nullopt, std::string("s")).hasUsableCredentials());
     EXPECT_EQ(maskedAccessKey("AKIDEXAMPLE123456789"), "AKID***");
     EXPECT_EQ(maskedAccessKey("AKI"), "AKI***");
+}
+
+TEST(AccountsSource, AStoreThatCannotBeReadGivesNoAccountsAndSaysSoInTheLogOnly)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("AccountsAndSources.sqlite"));
+    QFile notAStore(path);
+    ASSERT_TRUE(notAStore.open(QIODevice::WriteOnly));
+    notAStore.write(QByteArray(4096, 'x'));
+    notAStore.close();
+    vorn::test::CapturedMessages captured("com.vorntrevani.macos.VornFileProvider");
+    StoreAccountsSource accounts(path, nullptr);
+    ::testing::internal::CaptureStdout();
+    const std::vector<AwsAccountRecord> read = accounts.fetchAwsAccounts();
+    std::fflush(stdout);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(read.empty());
+    EXPECT_EQ(printed, "") << "the daemon's standard output is not its log";
+    EXPECT_TRUE(captured.messages().join(u'\n').contains(u"Failed to fetch AWS accounts for File Provider: "))
+        << captured.messages().join(u'\n').toStdString();
 }
 
 } // namespace
