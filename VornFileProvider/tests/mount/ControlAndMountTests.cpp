@@ -135,8 +135,15 @@ using Mounts = MountTest;
 TEST_F(Mounts, ADaemonThatDiesLeavesNoDeadMount)
 {
     folder.kill();
-    EXPECT_TRUE(eventually([] { return !vorn::s3folder::isMounted(folder.mountPoint()); }, 10000));
-    EXPECT_FALSE(vorn::s3folder::isDeadMount(folder.mountPoint()));
+    // The mount dies with the daemon, and for a moment it is dead (a stat of
+    // it fails "not connected", which isMounted() also answers false to)
+    // until fusermount3 notices and takes it away: what must not stay is
+    // either state.
+    const auto gone = [] {
+        return !vorn::s3folder::isMounted(folder.mountPoint()) && !vorn::s3folder::isDeadMount(folder.mountPoint());
+    };
+    EXPECT_TRUE(eventually(gone, 10000)) << (vorn::s3folder::isDeadMount(folder.mountPoint()) ? "a dead mount stayed"
+                                                                                               : "the mount stayed");
     EXPECT_TRUE(QFileInfo(folder.mountPoint()).isDir());
     folder.start();
 }
