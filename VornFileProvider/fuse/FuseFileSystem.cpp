@@ -278,13 +278,17 @@ struct stat FuseFileSystem::attributesOf(fuse_ino_t ino, const Item& item)
     // Programs size their reads and writes after it (cp writes in pieces of it).
     attributes.st_blksize = 1 << 20;
     QDateTime time = m_started;
+    // What the item allows, as permissions: the folder of buckets takes no
+    // new item (and so no bucket is renamed or deleted in it), a file
+    // manager greys out what would be refused.
+    const bool writable = (item.capabilities() & capability::writing) != 0;
     if (item.isContainer()) {
-        attributes.st_mode = S_IFDIR | 0755;
+        attributes.st_mode = S_IFDIR | (writable ? 0755 : 0555);
         attributes.st_nlink = 2;
         if (item.isBucket() && item.bucket().creationDate)
             time = *item.bucket().creationDate;
     } else {
-        attributes.st_mode = S_IFREG | 0644;
+        attributes.st_mode = S_IFREG | (writable ? 0644 : 0444);
         attributes.st_nlink = 1;
         attributes.st_size = item.object().size.value_or(0);
         if (item.object().lastModified)

@@ -46,6 +46,22 @@ TEST_F(S3Folder, ShowsTheBucketsOfTheAccountAsFolders)
     EXPECT_EQ(QFileInfo(folder.inFolder(QStringLiteral("alpha/b.csv"))).size(), 22);
 }
 
+TEST_F(S3Folder, TheFolderOfBucketsTakesNothingNewAndSaysSo)
+{
+    // Read only: no new bucket, and no bucket renamed or deleted in it.
+    EXPECT_EQ(QFileInfo(folder.mountPoint()).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
+        QFile::Permissions());
+    EXPECT_TRUE(QFileInfo(folder.inFolder(QStringLiteral("alpha"))).permissions() & QFile::WriteOwner) << "a bucket takes new items";
+    EXPECT_TRUE(QFileInfo(folder.inFolder(QStringLiteral("alpha/docs"))).permissions() & QFile::WriteOwner);
+    EXPECT_TRUE(QFileInfo(folder.inFolder(QStringLiteral("alpha/b.csv"))).permissions() & QFile::WriteOwner);
+    // Root passes the permission check: the folder refuses by itself.
+    const Ran made = runProgram(QStringLiteral("mkdir"), {folder.inFolder(QStringLiteral("new-bucket"))});
+    EXPECT_NE(made.exitCode, 0);
+    const Ran renamed = runProgram(QStringLiteral("mv"), {folder.inFolder(QStringLiteral("alpha")), folder.inFolder(QStringLiteral("omega"))});
+    EXPECT_NE(renamed.exitCode, 0);
+    EXPECT_THAT(ls({}), Contains(QStringLiteral("alpha")));
+}
+
 TEST_F(S3Folder, CatReadsObjectsAlsoOfABucketInAnotherRegion)
 {
     EXPECT_EQ(cat(QStringLiteral("alpha/b.csv")), QStringLiteral("id,name\n1,ada\n2,grace\n"));
