@@ -71,11 +71,13 @@ TrayAgent::TrayAgent(Services services, QObject* parent)
             if (m_tray)
                 m_tray->showMessage(title, body, icon, messageMs);
         };
-    if (!m_services.chooseItem)
-        m_services.chooseItem = [](const QString& title, bool folder) {
+    if (!m_services.chooseItems)
+        m_services.chooseItems = [](const QString& title, bool folder) {
             const QString start = s3folder::homeLink();
-            return folder ? QFileDialog::getExistingDirectory(nullptr, title, start)
-                          : QFileDialog::getOpenFileName(nullptr, title, start);
+            if (!folder)
+                return QFileDialog::getOpenFileNames(nullptr, title, start);
+            const QString chosen = QFileDialog::getExistingDirectory(nullptr, title, start);
+            return chosen.isEmpty() ? QStringList() : QStringList{chosen};
         };
 }
 
@@ -184,12 +186,21 @@ void TrayAgent::handleClipboardURL()
 
 void TrayAgent::runAction(const QString& name, const QString& title, bool folder)
 {
-    const QString path = m_services.chooseItem(title, folder);
-    if (path.isEmpty())
+    const QStringList paths = m_services.chooseItems(title, folder);
+    if (paths.isEmpty())
         return;
     QPointer<TrayAgent> self(this);
-    QThreadPool::globalInstance()->start([self, run = m_services.runAction, name, title, path] {
-        const std::pair<bool, QString> answer = run(name, path);
+    QThreadPool::globalInstance()->start([self, run = m_services.runAction, name, title, paths] {
+        std::pair<bool, QString> answer{true, {}};
+        QStringList lines;
+        for (const QString& path : paths) {
+            answer = run(name, path);
+            if (!answer.first)
+                break;
+            lines.append(answer.second);
+        }
+        if (answer.first)
+            answer.second = lines.join(u'\n');
         QMetaObject::invokeMethod(qApp, [self, name, title, answer] {
             if (self)
                 self->actionAnswered(name, title, answer.first, answer.second);

@@ -2,7 +2,7 @@
 // The S3 folder's tray agent: an icon in the desktop's tray ("S3") whose
 // menu (opened by a click of either button) says the agent takes s3://
 // links, opens the folder, and runs the folder's custom actions (refresh,
-// cancel download, copy ARN, copy S3 path) on an item the user chooses
+// cancel download, copy ARN, copy S3 path) on items the user chooses
 // (these while ~/s3 leads to a folder: the menu is checked each time it
 // opens); a copy is confirmed by a message at the icon naming what went to
 // the clipboard, a failure says why. Every s3:// link it is given goes to
@@ -46,8 +46,9 @@ public:
         // Runs a custom action of the folder on a path; the text it gives
         // (copy actions), or the error (empty: the folder's control socket).
         std::function<std::pair<bool, QString>(const QString& name, const QString& path)> runAction;
-        // Asks for an item of the folder (a folder when `folder`); empty when the user cancels.
-        std::function<QString(const QString& title, bool folder)> chooseItem;
+        // Asks for items of the folder (one folder when `folder`, else one
+        // or more files); none when the user cancels.
+        std::function<QStringList(const QString& title, bool folder)> chooseItems;
         // A short message at the icon (empty: the tray's own, which the
         // desktop shows as a notification).
         std::function<void(const QString& title, const QString& body, QSystemTrayIcon::MessageIcon icon)> showMessage;
@@ -61,9 +62,11 @@ public:
     void handleS3URL(const QUrl& url);
     // The link on the clipboard, or the "Invalid URL" alert.
     void handleClipboardURL();
-    // The chosen item's action runs off the main thread (the folder answers
-    // a refresh once it has listed the folder again): the tray stays usable
-    // meanwhile, and actionFinished() comes when the folder has answered.
+    // The action runs on the chosen items in their order, off the main
+    // thread (the folder answers a refresh once it has listed the folder
+    // again): the tray stays usable meanwhile, and actionFinished() comes
+    // when the folder has answered for all of them, or for the first that
+    // failed. A copy puts one line per item on the clipboard.
     void runAction(const QString& name, const QString& title, bool folder);
     // The menu, beside the icon (or at the pointer where the tray does not
     // say where its icon is): what a left click does, as on KDE and GNOME.

@@ -236,9 +236,10 @@ protected:
             actions.append(name + u' ' + path);
             if (actionsFail)
                 return {false, QStringLiteral("the S3 folder did not answer")};
-            return {true, name == u"copy-arn" ? QStringLiteral("arn:aws:s3:::b/chosen.txt") : QStringLiteral("s3://b/chosen.txt")};
+            const QString key = path.mid(path.indexOf(QStringLiteral("/b/")) + 3);
+            return {true, (name == u"copy-arn" ? QStringLiteral("arn:aws:s3:::b/") : QStringLiteral("s3://b/")) + key};
         };
-        made.chooseItem = [this](const QString&, bool folder) { return folder ? chosenFolder : chosenFile; };
+        made.chooseItems = [this](const QString&, bool folder) { return folder ? QStringList{chosenFolder} : chosenFiles; };
         made.showMessage = [this](const QString& title, const QString& body, QSystemTrayIcon::MessageIcon icon) {
             messages.append((icon == QSystemTrayIcon::Warning ? QStringLiteral("warning ") : QString()) + title + QStringLiteral(": ") + body);
         };
@@ -253,7 +254,7 @@ protected:
     QStringList messages;
     bool actionsFail = false;
     bool fileManagerAnswers = true;
-    QString chosenFile = QStringLiteral("/home/user/s3/b/chosen.txt");
+    QStringList chosenFiles = {QStringLiteral("/home/user/s3/b/chosen.txt")};
     QString chosenFolder = QStringLiteral("/home/user/s3/b");
 };
 
@@ -331,10 +332,29 @@ TEST_F(Tray, ActionsRunOnTheChosenItemAndCopiesReachTheClipboardAndSaySo)
     EXPECT_THAT(messages, ElementsAre(QStringLiteral("warning Copy S3 Path: the S3 folder did not answer")));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
 
-    chosenFile.clear();
+    chosenFiles.clear();
     agent.runAction(QStringLiteral("copy-arn"), QStringLiteral("Copy ARN"), false);
     vorn::test::processEventsFor(100);
     EXPECT_EQ(actions.size(), 4) << "a cancelled choice runs nothing";
+}
+
+TEST_F(Tray, ACopyOfSeveralItemsPutsOneLinePerItemOnTheClipboard)
+{
+    TrayAgent agent(services());
+    agent.start();
+    chosenFiles = {QStringLiteral("/home/user/s3/b/x/y.txt"), QStringLiteral("/home/user/s3/b/z.csv")};
+    runAndWait(agent, QStringLiteral("copy-s3-path"), QStringLiteral("Copy S3 Path"), false);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("s3://b/x/y.txt\ns3://b/z.csv")) << "no line feed after the last";
+    EXPECT_THAT(messages, ElementsAre(QStringLiteral("S3 Path Copied: s3://b/x/y.txt\ns3://b/z.csv")));
+
+    // The first item the folder refuses ends the copy, and the clipboard keeps what it held.
+    messages.clear();
+    actions.clear();
+    actionsFail = true;
+    runAndWait(agent, QStringLiteral("copy-arn"), QStringLiteral("Copy ARN"), false);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("s3://b/x/y.txt\ns3://b/z.csv"));
+    EXPECT_EQ(actions.size(), 1);
+    EXPECT_THAT(messages, ElementsAre(QStringLiteral("warning Copy ARN: the S3 folder did not answer")));
 }
 
 TEST_F(Tray, TheMenuOpensWhileTheFolderIsStillRefreshing)
