@@ -79,9 +79,8 @@ void S3URLHandler::handle(const QUrl& url)
     const std::optional<QString> path = localPath(url);
     if (!path)
         return;
-    const QFileInfo target(*path);
-    if (target.exists()) {
-        reveal(*path, target.isDir());
+    if (QFileInfo::exists(*path)) {
+        reveal(*path);
         return;
     }
     probe(url.host(QUrl::FullyDecoded), QStringLiteral("us-east-1"), *path, true);
@@ -119,11 +118,11 @@ void S3URLHandler::probe(const QString& bucket, const QString& region, const QSt
     });
 }
 
-void S3URLHandler::reveal(const QString& path, bool isFolder)
+void S3URLHandler::reveal(const QString& path)
 {
     if (!m_services.reveal)
         return;
-    m_services.reveal(path, isFolder, [self = QPointer<S3URLHandler>(this), path] {
+    m_services.reveal(path, false, [self = QPointer<S3URLHandler>(this), path] {
         if (self)
             emit self->couldNotShow(path);
     });
@@ -140,9 +139,8 @@ void S3URLHandler::postAddBucket(const QString& bucket, const QString& path)
             if (!self)
                 return;
             emit self->bucketRequested(bucket, added);
-            const QFileInfo target(path);
-            if (added && target.exists())
-                self->reveal(path, target.isDir());
+            if (added && QFileInfo::exists(path))
+                self->reveal(path);
         });
     });
 }

@@ -1,10 +1,11 @@
 #pragma once
 // What an "s3://bucket/key" link leads to (also "s3a", "s3d", "s3n"): the
 // item's place in the S3 folder, below the home folder's "s3" link. When
-// that exists it is shown in the file manager. Otherwise, when the bucket
-// answers an anonymous listing (it is public), the S3 folder is asked to add
-// it (an account of the user's that can list it reaches it there) and the
-// place is shown once the folder has it. The probe follows redirects (never
+// that exists it is shown in the file manager, selected in its folder (a
+// bucket among the buckets, a file or folder in its own). Otherwise, when
+// the bucket answers an anonymous listing (it is public), the S3 folder is
+// asked to add it (an account of the user's that can list it reaches it
+// there) and the place is shown once the folder has it. The probe follows redirects (never
 // from https to http), and a bucket of another region, which S3 answers
 // 301 naming its region, is asked once more there. When nothing can show
 // the place (no file manager answers), couldNotShow() says so.
@@ -28,9 +29,9 @@ class S3URLHandler : public QObject {
 
 public:
     struct Services {
-        // Shows a folder, or selects a file, in the file manager; runs
-        // `notShown` when nothing could show it.
-        std::function<void(const QString& path, bool isFolder, std::function<void()> notShown)> reveal;
+        // Opens a folder (`open`), or shows an item selected in its folder,
+        // in the file manager; runs `notShown` when nothing could show it.
+        std::function<void(const QString& path, bool open, std::function<void()> notShown)> reveal;
         // Asks the S3 folder to add a public bucket; whether it did (empty:
         // the folder's control socket).
         std::function<bool(const QString& bucket, const QString& url)> addBucket;
@@ -64,7 +65,8 @@ private:
     // The anonymous GET of the bucket; `mayAskAgain`: whether an answer
     // naming another region is asked there.
     void probe(const QString& bucket, const QString& region, const QString& local, bool mayAskAgain);
-    void reveal(const QString& path, bool isFolder);
+    // The linked item, folder or file, selected in its folder.
+    void reveal(const QString& path);
     void postAddBucket(const QString& bucket, const QString& path);
 
     Services m_services;

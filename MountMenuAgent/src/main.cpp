@@ -68,8 +68,8 @@ int main(int argc, char** argv)
 
     FileManagerRevealer revealer;
     TrayAgent::Services services;
-    services.links.reveal = [&revealer](const QString& path, bool isFolder, std::function<void()> notShown) {
-        if (isFolder)
+    services.links.reveal = [&revealer](const QString& path, bool open, std::function<void()> notShown) {
+        if (open)
             revealer.showFolder(path, std::move(notShown));
         else
             revealer.selectFile(path, std::move(notShown));

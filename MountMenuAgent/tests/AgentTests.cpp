@@ -91,7 +91,9 @@ protected:
     S3URLHandler::Services services()
     {
         S3URLHandler::Services made;
-        made.reveal = [this](const QString& path, bool folder, std::function<void()>) { revealed.append(folder ? path + u'/' : path); };
+        made.reveal = [this](const QString& path, bool open, std::function<void()>) {
+            revealed.append((open ? QStringLiteral("open ") : QStringLiteral("select ")) + path);
+        };
         made.addBucket = [this](const QString& bucket, const QString& url) {
             requested.append(bucket + u' ' + url);
             return true;
@@ -111,7 +113,8 @@ TEST_F(Probes, AnItemAlreadyInTheFolderIsShownWithoutAsking)
     ASSERT_TRUE(QDir().mkpath(home.path(QStringLiteral("s3/open-data/folder"))));
     S3URLHandler handler(services());
     handler.handle(QUrl(QStringLiteral("s3://open-data/folder/")));
-    EXPECT_THAT(revealed, ElementsAre(home.path(QStringLiteral("s3/open-data/folder/"))));
+    EXPECT_THAT(revealed, ElementsAre(QStringLiteral("select ") + home.path(QStringLiteral("s3/open-data/folder"))))
+        << "the folder is shown selected in its own, as a file is";
     EXPECT_TRUE(requested.isEmpty());
     EXPECT_EQ(s_server->requestsLog().find("GET /open-data/"), std::string::npos);
 }
