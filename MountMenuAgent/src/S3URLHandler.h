@@ -5,10 +5,11 @@
 // bucket among the buckets, a file or folder in its own). Otherwise, when
 // the bucket answers an anonymous listing (it is public), the S3 folder is
 // asked to add it (an account of the user's that can list it reaches it
-// there) and the place is shown once the folder has it. The probe follows redirects (never
-// from https to http), and a bucket of another region, which S3 answers
-// 301 naming its region, is asked once more there. When nothing can show
-// the place (no file manager answers), couldNotShow() says so.
+// there) and the place is shown once the folder has it. The probe follows
+// redirects (never from https to http), and a bucket of another region,
+// which S3 answers 301 naming its region, is asked once more there. When
+// nothing can show the place (no file manager answers), couldNotShow()
+// says so.
 //
 // Main thread; the probe is asynchronous, the request to the folder runs on
 // the global pool.

@@ -107,7 +107,7 @@ void TrayAgent::start()
     m_menu->addSeparator();
     m_menu->addAction(tr("Open s3:// Link from Clipboard"), this, &TrayAgent::handleClipboardURL);
 
-    m_tray = std::make_unique<QSystemTrayIcon>(titleIcon(QString::fromUtf8(title)));
+    m_tray = std::make_unique<QSystemTrayIcon>(titleIcon(QString::fromUtf8(itemTitle)));
     m_tray->setToolTip(tr(toolTip));
     m_tray->setContextMenu(m_menu.get());
     // The tray opens the context menu on a right click by itself; a left
@@ -161,13 +161,13 @@ void TrayAgent::flashStatusItem()
         return;
     // The icon is the item's title: "S3 ⚡" while a link is taken in; the
     // tool tip keeps saying what the agent does.
-    m_tray->setIcon(titleIcon(QString::fromUtf8(flashTitle)));
+    m_tray->setIcon(titleIcon(QString::fromUtf8(flashingTitle)));
     ++m_flashes;
     // Each flash sets its own return; nothing cancels an earlier one.
     QTimer::singleShot(flashMs, this, [this] {
         --m_flashes;
         if (m_tray)
-            m_tray->setIcon(titleIcon(QString::fromUtf8(title)));
+            m_tray->setIcon(titleIcon(QString::fromUtf8(itemTitle)));
     });
 }
 

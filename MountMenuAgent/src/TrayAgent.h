@@ -36,8 +36,8 @@ class TrayAgent : public QObject {
 public:
     // The item's title, drawn as its icon, and the title while a link is
     // taken in (a space and U+26A1 after "S3").
-    static constexpr const char* title = "S3";
-    static constexpr const char* flashTitle = "S3 \u26A1";
+    static constexpr const char* itemTitle = "S3";
+    static constexpr const char* flashingTitle = "S3 \u26A1";
     static constexpr const char* toolTip = "S3 URL Handler - Ready to intercept s3:// links";
     static constexpr const char* activeEntry = "S3 Handler \u2713 Active";
 
