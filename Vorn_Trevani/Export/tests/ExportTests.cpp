@@ -92,22 +92,6 @@ TEST(ExportFormat, PickerOrderAndExcelLimit)
     EXPECT_TRUE(std::holds_alternative<ArrowIPCExportOptions>(choices.formatOptions()));
 }
 
-TEST(ExportDestinations, FollowTheFramesSourceLocation)
-{
-    using D = ExportDestination;
-    EXPECT_EQ(exportDestinations(FlowSourceLocation::athena), (std::vector<D>{D::local, D::awsS3, D::awsAthena}));
-    EXPECT_EQ(exportDestinations(FlowSourceLocation::local), (std::vector<D>{D::local, D::awsS3, D::motherduck}));
-    EXPECT_EQ(exportDestinations(FlowSourceLocation::postgres), (std::vector<D>{D::local, D::awsS3, D::postgres}));
-    EXPECT_EQ(exportDestinations(FlowSourceLocation::clickhouse), (std::vector<D>{D::local, D::awsS3, D::clickhouse}));
-    EXPECT_EQ(exportDestinations(FlowSourceLocation::mixedLocation).size(), 7u);
-    EXPECT_EQ(exportDestinations(std::nullopt).size(), 7u);
-    EXPECT_EQ(lastSelectedDestinationKey(FlowSourceLocation::bigQuery), "lastSelectedSource.bigQuery");
-    EXPECT_EQ(lastSelectedDestinationKey(std::nullopt), "lastSelectedSource.import");
-    for (D destination : exportDestinations(std::nullopt))
-        EXPECT_EQ(exportDestinationFromRawValue(exportDestinationRawValue(destination)), destination);
-    EXPECT_FALSE(exportDestinationFromRawValue("Snowflake"));
-}
-
 class FrameExport : public testing::Test {
 protected:
     FrameExport() { QDir().mkpath(out.path()); }

@@ -24,7 +24,7 @@
 #include "VornTrevani/Shell/IncomingLinks.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
 
-#include <QListWidget>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QUrl>
 
@@ -105,8 +105,9 @@ protected:
         screenshot(window, (std::string(stage) + "-frame").c_str());
     }
 
-    // Ctrl+Shift+E in the window, the tile titled `tile` (the keys walk the
-    // tiles left to right), Return: the destination's own sheet.
+    // Ctrl+Shift+E in the window, the tile titled `tile` typed into the
+    // picker's filter (which leaves that tile alone, chosen), Return: the
+    // destination's own sheet.
     template <class Sheet>
     Sheet* chooseDestination(const QString& tile)
     {
@@ -119,11 +120,13 @@ protected:
             << "Ctrl+Shift+E opened no export sheet";
         if (!tiles)
             return nullptr;
-        for (int step = 0; step < tiles->destinationList()->count() && tiles->destinationList()->currentItem()->text() != tile; ++step)
-            press(tiles->destinationList(), Qt::Key_Right);
-        EXPECT_EQ(tiles->destinationList()->currentItem()->text(), tile);
+        QLineEdit* filter = tiles->pickerView()->filterField();
+        EXPECT_TRUE(processEventsUntil([&] { return filter->hasFocus(); }, uiTimeoutMs));
+        QTest::keyClicks(filter, tile);
+        const std::optional<SourcePickerItem> chosen = tiles->picker().selectedItem();
+        EXPECT_TRUE(chosen && rawValue(chosen->category) == tile);
         const QPointer<ExportSheet> shown = tiles;
-        press(tiles->destinationList(), Qt::Key_Return);
+        press(filter, Qt::Key_Return);
         Sheet* sheet = nullptr;
         EXPECT_TRUE(processEventsUntil(
             [&] {
@@ -183,7 +186,7 @@ TEST_F(CloudExportRoad, EachServicesTableIsExportedToANewTableThroughItsSheet)
     // over a folder of the results bucket.
     ASSERT_NO_FATAL_FAILURE(openTableQuickly(welcome, QStringLiteral("orders"), QStringLiteral("orders"), "20-athena"));
     {
-        AthenaExportSheet* sheet = chooseDestination<AthenaExportSheet>(QStringLiteral("Amazon Athena"));
+        AthenaExportSheet* sheet = chooseDestination<AthenaExportSheet>(QStringLiteral("Athena"));
         ASSERT_TRUE(sheet);
         EXPECT_EQ(sheet->catalogPicker()->currentText(), QStringLiteral("AwsDataCatalog"));
         EXPECT_EQ(sheet->databasePicker()->currentText(), QStringLiteral("shop"));
@@ -215,7 +218,7 @@ TEST_F(CloudExportRoad, EachServicesTableIsExportedToANewTableThroughItsSheet)
     // crm.Customers_2 (BigQuery's names keep their case).
     ASSERT_NO_FATAL_FAILURE(openTableQuickly(grid(), QStringLiteral("customers"), QStringLiteral("customers"), "30-bigquery"));
     {
-        BigQueryExportSheet* sheet = chooseDestination<BigQueryExportSheet>(QStringLiteral("Google BigQuery"));
+        BigQueryExportSheet* sheet = chooseDestination<BigQueryExportSheet>(QStringLiteral("BigQuery"));
         ASSERT_TRUE(sheet);
         // The first project is offered first: the frame's own is chosen with its initial.
         click(sheet->projectPicker());
@@ -245,7 +248,7 @@ TEST_F(CloudExportRoad, EachServicesTableIsExportedToANewTableThroughItsSheet)
     // --- PostgreSQL: road.public.visits to road.public.visits_copy.
     ASSERT_NO_FATAL_FAILURE(openTableQuickly(grid(), QStringLiteral("visits"), QStringLiteral("visits"), "40-postgres"));
     {
-        DatabaseExportSheet* sheet = chooseDestination<DatabaseExportSheet>(QStringLiteral("PostgreSQL"));
+        DatabaseExportSheet* sheet = chooseDestination<DatabaseExportSheet>(QStringLiteral("Postgres"));
         ASSERT_TRUE(sheet);
         EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Export to Postgres"));
         EXPECT_EQ(sheet->databasePicker()->currentText(), QStringLiteral("road"));

@@ -44,7 +44,6 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QListView>
-#include <QListWidget>
 #include <QMenu>
 #include <QToolButton>
 #include <QMainWindow>
@@ -107,18 +106,20 @@ protected:
         press(&grid(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
         ASSERT_TRUE(processEventsUntil([&] { return (sheet = visibleChild<ExportSheet>(window)); }, timeoutMs))
             << "Ctrl+Shift+E opened no export sheet";
+        // Once shown, the picker's filter field has the keyboard.
+        ASSERT_TRUE(processEventsUntil([&] { return sheet->pickerView()->filterField()->hasFocus(); }, timeoutMs));
     }
 
-    // Ctrl+Shift+E, Return on "Local File", the format and the name in the
+    // Ctrl+Shift+E, Return on "Local", the format and the name in the
     // save dialog, Return: the file is written and the export has ended.
     void exportTo(OutputFormat format, const QString& name, const char* stage = nullptr)
     {
         ExportSheet* sheet = nullptr;
         ASSERT_NO_FATAL_FAILURE(openExportSheet(sheet));
-        ASSERT_EQ(sheet->destinationList()->currentItem()->text(), "Local File");
+        ASSERT_EQ(sheet->picker().selectedItem(), std::optional(SourcePickerItem{SourceCategory::local}));
         if (stage)
             screenshot((std::string(stage) + "-sheet").c_str());
-        press(sheet->destinationList(), Qt::Key_Return);
+        press(sheet->pickerView()->filterField(), Qt::Key_Return);
         ExportFileDialog* dialog = nullptr;
         ASSERT_TRUE(processEventsUntil([&] { return (dialog = sheet->fileDialog()) && dialog->isVisible(); }, timeoutMs));
         QComboBox* formats = dialog->optionsView()->formatPicker();
@@ -187,7 +188,7 @@ TEST_F(ExportAndSearchRoad, ExportEveryFormatThenFindAndOpenWithTheKeys)
     {
         ExportSheet* sheet = nullptr;
         ASSERT_NO_FATAL_FAILURE(openExportSheet(sheet));
-        press(sheet->destinationList(), Qt::Key_Return);
+        press(sheet->pickerView()->filterField(), Qt::Key_Return);
         ExportFileDialog* dialog = nullptr;
         ASSERT_TRUE(processEventsUntil([&] { return (dialog = sheet->fileDialog()) && dialog->isVisible(); }, timeoutMs));
         EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(home.path()).canonicalPath())
@@ -226,15 +227,16 @@ TEST_F(ExportAndSearchRoad, ExportEveryFormatThenFindAndOpenWithTheKeys)
     {
         ExportSheet* sheet = nullptr;
         ASSERT_NO_FATAL_FAILURE(openExportSheet(sheet));
-        press(sheet->destinationList(), Qt::Key_Right); // the tiles run left to right
-        ASSERT_EQ(sheet->destinationList()->currentItem()->text(), "Amazon S3");
+        QLineEdit* filter = sheet->pickerView()->filterField();
+        QTest::keyClicks(filter, QStringLiteral("S3")); // the filter leaves the one tile, chosen
+        ASSERT_EQ(sheet->picker().selectedItem(), std::optional(SourcePickerItem{SourceCategory::awsS3}));
         EXPECT_FALSE(sheet->nextButton()->isEnabled());
-        press(sheet->destinationList(), Qt::Key_Return);
+        press(filter, Qt::Key_Return);
         drainEvents();
         EXPECT_FALSE(sheet->fileDialog());
         screenshot("2b-s3-without-account", sheet);
         const QPointer<ExportSheet> guard = sheet;
-        press(sheet->destinationList(), Qt::Key_Escape);
+        press(filter, Qt::Key_Escape);
         ASSERT_TRUE(processEventsUntil([&] { return !guard || !guard->isVisible(); }, timeoutMs));
     }
 
@@ -245,7 +247,7 @@ TEST_F(ExportAndSearchRoad, ExportEveryFormatThenFindAndOpenWithTheKeys)
         ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
         ExportSheet* sheet = nullptr;
         ASSERT_NO_FATAL_FAILURE(openExportSheet(sheet));
-        press(sheet->destinationList(), Qt::Key_Return);
+        press(sheet->pickerView()->filterField(), Qt::Key_Return);
         ExportFileDialog* dialog = nullptr;
         ASSERT_TRUE(processEventsUntil([&] { return (dialog = sheet->fileDialog()) && dialog->isVisible(); }, timeoutMs));
         QComboBox* formats = dialog->optionsView()->formatPicker();

@@ -693,7 +693,7 @@ void ComposedApplication::Parts::registerWindowSheets(DocumentWindowController& 
     ImportServices imports = importServices();
     // The destinations (with this window's file-export settings), and the
     // database and cloud destinations over the accounts' cached listings.
-    registerExportSheets(sheets, {{imports.s3Folder, sourcePickerEnvironment(imports).fetchAccounts},
+    registerExportSheets(sheets, {{imports.s3Folder, sourcePickerEnvironment(imports), connectAccountServices(imports)},
         [path = accounts.storePath()](const QString& rawType) { return cachedTablesOfKind(path, rawType); }});
     registerChartExportSheet(sheets);
     // The source picker, files, workbooks, remote tables and discovery; a

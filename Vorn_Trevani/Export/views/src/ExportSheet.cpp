@@ -2,6 +2,7 @@
 
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Export/ExportDestinations.h"
 #include "VornTrevani/Export/FrameExportStart.h"
 #include "VornTrevani/ExportViews/ExportFileDialog.h"
 
@@ -12,38 +13,11 @@
 #include <VornCore/Export/LocalExportConfig.h>
 #include <VornCore/Preview/Schema.h>
 
-#include <QDialogButtonBox>
 #include <QFileInfo>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
-#include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace vorn {
-
-namespace {
-
-constexpr int destinationRole = Qt::UserRole + 1;
-
-// The source picker's kind of a destination tile.
-SourceCategory categoryOf(ExportDestination destination)
-{
-    switch (destination) {
-    case ExportDestination::local: return SourceCategory::local;
-    case ExportDestination::awsS3: return SourceCategory::awsS3;
-    case ExportDestination::awsAthena: return SourceCategory::awsAthena;
-    case ExportDestination::googleBigQuery: return SourceCategory::googleBigQuery;
-    case ExportDestination::clickhouse: return SourceCategory::clickhouse;
-    case ExportDestination::motherduck: return SourceCategory::motherduck;
-    case ExportDestination::postgres: return SourceCategory::postgres;
-    }
-    return SourceCategory::local;
-}
-
-} // namespace
 
 ExportSheet::ExportSheet(const ExportItem& request, Document& document, std::shared_ptr<FileExportChoices> choices,
     QWidget* parent, ExportSheetServices services)
@@ -55,63 +29,25 @@ ExportSheet::ExportSheet(const ExportItem& request, Document& document, std::sha
 {
     setObjectName(QStringLiteral("ExportSheet"));
     setWindowTitle(tr("Export"));
+    // The destinations follow where the frame's data comes from, taken now.
+    std::optional<FlowSourceLocation> location;
     if (const auto exported = frame())
-        m_location = exported->flowDataFrame()->source().flowSourceLocation();
-
+        location = exported->flowDataFrame()->source().flowSourceLocation();
+    SourcePickerEnvironment environment = m_services.picker;
+    if (!environment.isS3FolderMounted)
+        environment.isS3FolderMounted = [s3Folder = m_services.s3Folder] { return s3Folder && s3Folder().has_value(); };
+    m_view = new SourcePickerView(tr("Choose a location to export:"), location, std::move(environment), this);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("Choose a location to export:"), this));
-    m_tiles = new QListWidget(this);
-    m_tiles->setAccessibleName(tr("Destinations"));
-    m_tiles->setViewMode(QListView::IconMode);
-    m_tiles->setMovement(QListView::Static);
-    m_tiles->setResizeMode(QListView::Adjust);
-    m_tiles->setGridSize(QSize(140, 70));
-    m_tiles->setSpacing(6);
-    m_tiles->setWordWrap(true);
-    for (ExportDestination destination : exportDestinations(m_location)) {
-        auto* tile = new QListWidgetItem(exportDestinationTitle(destination), m_tiles);
-        tile->setData(destinationRole, int(destination));
-        tile->setTextAlignment(Qt::AlignCenter);
-    }
-    // The picker's rule for what each tile may do, over the stored accounts.
-    SourcePickerEnvironment environment;
-    environment.fetchAccounts = m_services.accounts;
-    environment.isS3FolderMounted = [services = m_services] { return services.s3Folder && services.s3Folder().has_value(); };
-    m_picker = new SourcePicker(m_location, std::move(environment), this);
-    layout->addWidget(m_tiles, 1);
-    m_message = new QLabel(this);
-    m_message->setObjectName(QStringLiteral("ExportDestinationMessage"));
-    m_message->setWordWrap(true);
-    m_message->setForegroundRole(QPalette::PlaceholderText);
-    layout->addWidget(m_message);
-
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QDialogButtonBox::Cancel);
-    m_next = buttons->addButton(tr("Next"), QDialogButtonBox::AcceptRole);
-    m_next->setDefault(true);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_next, &QPushButton::clicked, this, [this] { confirm(true); });
-    connect(m_tiles, &QListWidget::itemActivated, this, [this] { confirm(false); });
-    connect(m_tiles, &QListWidget::currentItemChanged, this, &ExportSheet::showAvailability);
-
-    // The tile last confirmed for frames of this location, else the first usable one.
-    const auto remembered
-        = exportDestinationFromRawValue(QSettings().value(lastSelectedDestinationKey(m_location)).toString());
-    QListWidgetItem* preselected = nullptr;
-    for (int row = 0; row < m_tiles->count(); ++row) {
-        QListWidgetItem* tile = m_tiles->item(row);
-        if (!preselected)
-            preselected = tile;
-        if (remembered && ExportDestination(tile->data(destinationRole).toInt()) == *remembered) {
-            preselected = tile;
-            break;
-        }
-    }
-    m_tiles->setCurrentItem(preselected);
-    showAvailability();
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
     resize(600, 400);
-    QTimer::singleShot(0, m_tiles, qOverload<>(&QWidget::setFocus));
+    connect(m_view, &SourcePickerView::cancelled, this, &QDialog::reject);
+    connect(&m_view->picker(), &SourcePicker::chosen, this, &ExportSheet::selectDestination);
+    connect(m_view, &SourcePickerView::connectAccountRequested, this, [this] {
+        const ConnectAccountServices& accounts = m_services.connectAccount;
+        if (accounts.showExternalAccounts)
+            accounts.showExternalAccounts(m_view->picker().connectAccountRequest(accounts.accountsOfType));
+    });
 }
 
 std::optional<QString> ExportSheet::s3Folder() const
@@ -119,34 +55,19 @@ std::optional<QString> ExportSheet::s3Folder() const
     return m_services.s3Folder ? m_services.s3Folder() : std::nullopt;
 }
 
-bool ExportSheet::canConfirm() const
-{
-    const auto destination = selectedDestination();
-    return destination && m_picker->availability(categoryOf(*destination)).choosable;
-}
-
-QString ExportSheet::unavailableMessage() const
-{
-    const auto destination = selectedDestination();
-    return destination ? m_picker->availability(categoryOf(*destination)).message : QString();
-}
-
-void ExportSheet::showAvailability()
-{
-    const QString message = unavailableMessage();
-    m_message->setText(message);
-    m_message->setVisible(!message.isEmpty());
-    m_next->setEnabled(canConfirm());
-}
-
 bool ExportSheet::event(QEvent* event)
 {
     // Back from the settings window: an account connected there counts now.
-    if (event->type() == QEvent::WindowActivate && m_picker) {
-        m_picker->refresh();
-        showAvailability();
-    }
+    if (event->type() == QEvent::WindowActivate && m_view)
+        m_view->picker().refresh();
     return QDialog::event(event);
+}
+
+void ExportSheet::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!std::exchange(m_shownOnce, true) && m_document)
+        m_document->services().track(QStringLiteral("Export Frame Screen"));
 }
 
 std::shared_ptr<DataFrame> ExportSheet::frame() const
@@ -156,54 +77,43 @@ std::shared_ptr<DataFrame> ExportSheet::frame() const
     return std::dynamic_pointer_cast<DataFrame>(m_document->item(*m_frameId));
 }
 
-std::optional<ExportDestination> ExportSheet::selectedDestination() const
+void ExportSheet::selectDestination(const SourcePickerItem& item)
 {
-    const QListWidgetItem* tile = m_tiles->currentItem();
-    if (!tile)
-        return std::nullopt;
-    return ExportDestination(tile->data(destinationRole).toInt());
+    if (m_fileDialog)
+        return;
+    switch (item.category) {
+    case SourceCategory::local: openFileDialog(std::nullopt); return;
+    case SourceCategory::awsS3: openFileDialog(s3Folder()); return;
+    case SourceCategory::awsAthena:
+        openDestinationSheet(std::make_shared<const ExportToCloudItem>(CloudDestination::athena, m_frameId));
+        return;
+    case SourceCategory::googleBigQuery:
+        openDestinationSheet(std::make_shared<const ExportToCloudItem>(CloudDestination::bigQuery, m_frameId));
+        return;
+    case SourceCategory::clickhouse:
+        openDestinationSheet(std::make_shared<const ExportToDatabaseItem>(DatabaseDestination::clickHouse, m_frameId));
+        return;
+    case SourceCategory::motherduck:
+        openDestinationSheet(std::make_shared<const ExportToDatabaseItem>(DatabaseDestination::motherDuck, m_frameId));
+        return;
+    case SourceCategory::postgres:
+        openDestinationSheet(std::make_shared<const ExportToDatabaseItem>(DatabaseDestination::postgres, m_frameId));
+        return;
+    case SourceCategory::googleCloudStorage:
+    case SourceCategory::snowflake:
+        // Never offered for export.
+        return;
+    }
 }
 
-void ExportSheet::confirm(bool remember)
+void ExportSheet::openDestinationSheet(SheetRequestPtr request)
 {
-    const auto destination = selectedDestination();
-    if (!destination || m_fileDialog || !canConfirm())
-        return;
-    if (remember)
-        QSettings().setValue(lastSelectedDestinationKey(m_location), exportDestinationRawValue(*destination));
-    switch (*destination) {
-    case ExportDestination::local: openFileDialog(std::nullopt); return;
-    case ExportDestination::awsS3: openFileDialog(s3Folder()); return;
-    case ExportDestination::postgres:
-    case ExportDestination::clickhouse:
-    case ExportDestination::motherduck: {
-        // This sheet goes first; the destination's sheet follows it.
-        const auto database = *destination == ExportDestination::postgres ? DatabaseDestination::postgres
-            : *destination == ExportDestination::clickhouse                 ? DatabaseDestination::clickHouse
-                                                                            : DatabaseDestination::motherDuck;
-        QPointer<Document> document = m_document;
-        const std::optional<Uuid> frameId = m_frameId;
-        accept();
-        QTimer::singleShot(0, document, [document, database, frameId] {
-            if (document)
-                document->sheetsManager()->request(ExportToDatabaseItem(database, frameId));
-        });
-        return;
-    }
-    case ExportDestination::awsAthena:
-    case ExportDestination::googleBigQuery: {
-        const auto cloud = *destination == ExportDestination::awsAthena ? CloudDestination::athena
-                                                                        : CloudDestination::bigQuery;
-        QPointer<Document> document = m_document;
-        const std::optional<Uuid> frameId = m_frameId;
-        accept();
-        QTimer::singleShot(0, document, [document, cloud, frameId] {
-            if (document)
-                document->sheetsManager()->request(ExportToCloudItem(cloud, frameId));
-        });
-        return;
-    }
-    }
+    QPointer<Document> document = m_document;
+    accept();
+    QTimer::singleShot(0, document.data(), [document, request = std::move(request)] {
+        if (document)
+            document->sheetsManager()->request(request);
+    });
 }
 
 void ExportSheet::openFileDialog(const std::optional<QString>& s3Root)

@@ -4,6 +4,7 @@
 // the mounted folder, and Export closing the sheet and starting the export.
 
 #include "PipelineTestSupport.h"
+#include "SourceTileClicks.h"
 
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/ExportViews/AthenaExportSheet.h"
@@ -30,6 +31,7 @@
 namespace vorn {
 namespace {
 
+using test::clickTile;
 using test::processEventsUntil;
 
 ExternalTableResult awsRow(const char* catalog, const char* database, const char* table)
@@ -190,19 +192,19 @@ TEST_F(CloudExportSheetTest, BigQueryOffersProjectsAndDatasetsAndKeepsNamesCaseS
 
 TEST_F(CloudExportSheetTest, TheExportSheetLeadsToTheCloudSheets)
 {
-    QSettings().remove(lastSelectedDestinationKey(std::nullopt));
+    QSettings().remove(lastSelectedSourceKey(std::nullopt));
     for (const auto& [row, destination] : {std::pair{2, CloudDestination::athena}, std::pair{3, CloudDestination::bigQuery}}) {
         SCOPED_TRACE(row);
         auto* picker = new ExportSheet(ExportItem(std::nullopt), *fixture.document, std::make_shared<FileExportChoices>(),
-            &window, ExportSheetServices{{}, [] {
+            &window, ExportSheetServices{{}, {[] {
                 return std::optional(QList<PickerAccount>{{"aws", "Amazon Web Services", AccountStatus::connected},
                     {"google", "Google", AccountStatus::connected}});
-            }});
+            }}, {}});
         picker->setAttribute(Qt::WA_DeleteOnClose);
         picker->open();
-        QListWidget* tiles = picker->destinationList();
-        ASSERT_EQ(tiles->count(), 7);
-        tiles->setCurrentRow(row);
+        test::drainEvents();
+        ASSERT_EQ(picker->picker().filteredItems().size(), 7u);
+        clickTile(*picker->pickerView(), row);
         ASSERT_TRUE(picker->nextButton()->isEnabled());
         QTest::mouseClick(picker->nextButton(), Qt::LeftButton);
         ASSERT_TRUE(processEventsUntil(

@@ -4,6 +4,7 @@
 // the sheet and starting the export of the configuration shown.
 
 #include "PipelineTestSupport.h"
+#include "SourceTileClicks.h"
 
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/ExportViews/DatabaseExportSheet.h"
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -169,13 +169,13 @@ TEST_F(DatabaseExportSheetTest, ClickHouseListsTheServersDatabasesAndTheExportSh
     const auto frame = fixture.addFrame(FlowDataFrame::make(Uuid::random(), "clicks",
         AnyFlowSource(ClickHouseFlowSource(Uuid::random(), "db.example", 5432, false, "events", "clicks"))));
     auto* picker = new ExportSheet(ExportItem(frame->id()), *fixture.document, std::make_shared<FileExportChoices>(), &window,
-        ExportSheetServices{{}, [] { return std::optional(QList<PickerAccount>{{"ch", "ClickHouse", AccountStatus::connected}}); }});
+        ExportSheetServices{{}, {[] { return std::optional(QList<PickerAccount>{{"ch", "ClickHouse", AccountStatus::connected}}); }}, {}});
     picker->setAttribute(Qt::WA_DeleteOnClose);
     picker->open();
-    QListWidget* tiles = picker->destinationList();
-    ASSERT_EQ(tiles->count(), 3);
-    EXPECT_EQ(tiles->item(2)->text(), "ClickHouse");
-    tiles->setCurrentRow(2);
+    test::drainEvents();
+    ASSERT_EQ(picker->picker().filteredItems().size(), 3u);
+    EXPECT_EQ(picker->picker().filteredItems()[2].category, SourceCategory::clickhouse);
+    test::clickTile(*picker->pickerView(), 2);
     QTest::mouseClick(picker->nextButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return bool(fixture.document->sheetsManager()->openRequest<ExportToDatabaseItem>()); }));
     const auto request = fixture.document->sheetsManager()->openRequest<ExportToDatabaseItem>();

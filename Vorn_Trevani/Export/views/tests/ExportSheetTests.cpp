@@ -4,13 +4,16 @@
 // engine; the source file refused; cancelling the dialog closing the sheet.
 
 #include "PipelineTestSupport.h"
+#include "SourceTileClicks.h"
 
 #include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/Export/ExportDestinations.h"
 #include "VornTrevani/ExportViews/DatabaseExportSheet.h"
 #include "VornTrevani/ExportViews/ExportFileDialog.h"
 #include "VornTrevani/ExportViews/ExportOptionsView.h"
 #include "VornTrevani/ExportViews/ExportSheet.h"
 #include "VornTrevani/FiltersViews/FilterValueTokenField.h"
+#include "VornTrevani/ImportViews/SourceImportCollectionView.h"
 #include "VornTrevani/Platform/ActivityTask.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
@@ -21,7 +24,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -32,12 +35,25 @@
 namespace vorn {
 namespace {
 
+using test::clickTile;
 using test::processEventsUntil;
 
-// The stored accounts: one connected account of each kind named.
-std::function<std::optional<QList<PickerAccount>>()> accounts(QList<PickerAccount> stored)
+// The stored accounts as the picker reads them.
+SourcePickerEnvironment accounts(QList<PickerAccount> stored)
 {
-    return [stored] { return std::optional(stored); };
+    SourcePickerEnvironment environment;
+    environment.fetchAccounts = [stored] { return std::optional(stored); };
+    return environment;
+}
+
+// The titles of the tiles as the grid shows them.
+QStringList tileTitles(ExportSheet& sheet)
+{
+    QStringList titles;
+    const QAbstractItemModel* model = sheet.pickerView()->grid()->collectionView()->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        titles.append(model->index(row, 0).data().toString());
+    return titles;
 }
 
 void chooseFormat(ExportOptionsView& view, OutputFormat format)
@@ -50,7 +66,7 @@ class ExportSheetTest : public testing::Test {
 protected:
     ExportSheetTest()
     {
-        QSettings().remove(lastSelectedDestinationKey(FlowSourceLocation::local));
+        QSettings().remove(lastSelectedSourceKey(FlowSourceLocation::local));
         window.resize(900, 600);
         window.show();
         source = fixture.writeFile("orders.csv", test::generatedCsv(25));
@@ -79,34 +95,59 @@ protected:
 
 TEST_F(ExportSheetTest, ALocalFrameIsOfferedFilesAndMotherDuckAndTheS3FolderNeedsAMount)
 {
-    QListWidget* tiles = sheet->destinationList();
-    ASSERT_EQ(tiles->count(), 3);
-    EXPECT_EQ(tiles->item(0)->text(), "Local File");
-    EXPECT_EQ(tiles->item(1)->text(), "Amazon S3");
-    EXPECT_EQ(tiles->item(2)->text(), "MotherDuck");
-    EXPECT_TRUE(tiles->item(0)->flags() & Qt::ItemIsEnabled);
-    EXPECT_TRUE(tiles->item(1)->flags() & Qt::ItemIsEnabled);
-    EXPECT_TRUE(tiles->item(2)->flags() & Qt::ItemIsEnabled) << "every tile can be chosen";
-    EXPECT_EQ(tiles->currentItem(), tiles->item(0));
+    EXPECT_EQ(tileTitles(*sheet), (QStringList{"Local", "Amazon S3", "MotherDuck"}));
+    EXPECT_EQ(sheet->pickerView()->titleLabel()->text(), "Choose a location to export:");
+    EXPECT_EQ(sheet->size(), QSize(600, 400));
+    EXPECT_EQ(sheet->picker().selectedIndex(), std::optional<int>(0)) << "nothing remembered: the first tile";
     EXPECT_TRUE(sheet->nextButton()->isEnabled());
+    // The filter field has the keyboard once the sheet is shown.
+    QLineEdit* filter = sheet->pickerView()->filterField();
+    EXPECT_TRUE(filter->isVisible());
+    EXPECT_TRUE(filter->hasFocus());
+    EXPECT_EQ(std::count(fixture.environment.events.begin(), fixture.environment.events.end(), "Export Frame Screen"), 1);
     QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
     EXPECT_TRUE(sheet->grab().save(QStringLiteral(VORN_SCREENSHOTS "/export-sheet.png")));
 
     // Without a mounted S3 folder (no AWS account) the tile can be chosen but
     // neither Next, Return nor a double-click goes on.
-    tiles->setCurrentRow(1);
+    clickTile(*sheet->pickerView(), 1);
+    EXPECT_EQ(sheet->picker().selectedIndex(), std::optional<int>(1));
     EXPECT_FALSE(sheet->nextButton()->isEnabled());
-    QTest::keyClick(tiles, Qt::Key_Return);
-    emit tiles->itemActivated(tiles->item(1));
+    QTest::keyClick(sheet->pickerView()->grid()->collectionView(), Qt::Key_Return);
+    test::doubleClickTile(*sheet->pickerView(), 1);
     test::drainEvents();
     EXPECT_FALSE(sheet->fileDialog());
     EXPECT_TRUE(sheet->isVisible());
-    EXPECT_EQ(sheet->unavailableMessage(), "No external account is configured for this service");
+    EXPECT_TRUE(sheet->pickerView()->grid()->messageBar()->isVisible());
+    EXPECT_EQ(sheet->pickerView()->grid()->messageLabel()->text(), "No external account is configured for this service");
 
-    // Read and keyed as a person does; Escape from the tiles closes it.
+    // Typing narrows the tiles; the first match is chosen.
+    QTest::keyClicks(filter, "mother");
+    EXPECT_EQ(tileTitles(*sheet), QStringList{"MotherDuck"});
+    EXPECT_EQ(sheet->picker().selectedItem(), std::optional(SourcePickerItem{SourceCategory::motherduck}));
+    filter->clear();
+
+    // Read and keyed as a person does; Escape closes it.
     EXPECT_EQ(test::controlsWithoutHumanNames({sheet.data()}), QStringList());
     EXPECT_EQ(test::shortcutsBoundTwice(sheet.data()), QStringList());
     EXPECT_EQ(test::escapeLeavesOpen(sheet.data()), QString());
+}
+
+// The tiles show each destination's logo, as the import's picker does: a
+// tile's picture is more than its title.
+TEST_F(ExportSheetTest, EachTileShowsItsDestinationsLogo)
+{
+    QListView* tiles = sheet->pickerView()->grid()->collectionView();
+    const QRect first = tiles->visualRect(tiles->model()->index(0, 0));
+    ASSERT_FALSE(first.isEmpty());
+    const QImage picture = tiles->viewport()->grab(first).toImage();
+    // The icon's square above the title, 10 px from the tile's top.
+    const QColor background = picture.pixelColor(2, 2);
+    int drawn = 0;
+    for (int y = 12; y < 58; ++y)
+        for (int x = 30; x < 70; ++x)
+            drawn += picture.pixelColor(x, y) != background;
+    EXPECT_GT(drawn, 200) << "the Local tile shows its drive symbol";
 }
 
 // The remote tiles follow the stored accounts as the import's picker does: a
@@ -118,26 +159,41 @@ TEST_F(ExportSheetTest, RemoteTilesNeedAConnectedAccountOfTheirService)
     const auto frame = fixture.addFrame(FlowDataFrame::make(Uuid::random(), "clicks",
         AnyFlowSource(ClickHouseFlowSource(Uuid::random(), "db.example", 8123, false, "events", "clicks"))));
     QList<PickerAccount> stored{{"ch-1", "ClickHouse", AccountStatus::disconnected}};
+    SourcePickerEnvironment environment;
+    environment.fetchAccounts = [&] { return std::optional(stored); };
+    std::vector<ConnectAccountRequest> connects;
+    ConnectAccountServices connect;
+    connect.accountsOfType = [](AccountType type) {
+        return type == AccountType::clickHouse ? QStringList{"ch-1"} : QStringList();
+    };
+    connect.showExternalAccounts = [&](const ConnectAccountRequest& request) { connects.push_back(request); };
     auto* remote = new ExportSheet(ExportItem(frame->id()), *fixture.document, choices, &window,
-        ExportSheetServices{{}, [&] { return std::optional(stored); }});
+        ExportSheetServices{{}, environment, connect});
     remote->setAttribute(Qt::WA_DeleteOnClose);
     remote->open();
-    QListWidget* tiles = remote->destinationList();
-    ASSERT_EQ(tiles->item(2)->text(), "ClickHouse");
-    tiles->setCurrentRow(2);
+    test::drainEvents();
+    ASSERT_EQ(tileTitles(*remote), (QStringList{"Local", "Amazon S3", "ClickHouse"}));
+    clickTile(*remote->pickerView(), 2);
     EXPECT_FALSE(remote->nextButton()->isEnabled());
-    EXPECT_EQ(remote->unavailableMessage(), "No external account is configured for this service");
-    emit tiles->itemActivated(tiles->item(2));
+    EXPECT_EQ(remote->pickerView()->grid()->messageLabel()->text(), "No external account is configured for this service");
+    test::doubleClickTile(*remote->pickerView(), 2);
     test::drainEvents();
     EXPECT_FALSE(fixture.document->sheetsManager()->openRequest<ExportToDatabaseItem>()) << "a double-click does not go on";
+    // "Connect Account..." opens the settings on the account of that kind.
+    QPushButton* connectButton = remote->pickerView()->grid()->actionButton();
+    ASSERT_TRUE(connectButton->isVisible());
+    QTest::mouseClick(connectButton, Qt::LeftButton);
+    ASSERT_EQ(connects.size(), 1u);
+    EXPECT_EQ(connects.front().accountId, std::optional<QString>("ch-1"));
 
     stored[0].status = AccountStatus::connected;
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(remote, &activate);
     EXPECT_TRUE(remote->nextButton()->isEnabled()) << "read again when the sheet is active again";
-    EXPECT_TRUE(remote->unavailableMessage().isEmpty());
+    EXPECT_FALSE(remote->pickerView()->grid()->messageBar()->isVisible());
     QTest::mouseClick(remote->nextButton(), Qt::LeftButton);
     EXPECT_TRUE(processEventsUntil([&] { return bool(fixture.document->sheetsManager()->openRequest<ExportToDatabaseItem>()); }));
+    EXPECT_EQ(QSettings().value(lastSelectedSourceKey(FlowSourceLocation::clickhouse)).toString(), "ClickHouse");
 }
 
 TEST_F(ExportSheetTest, TheS3FolderKeepsFilesOutOfItsTopAndWritesInsideABucket)
@@ -147,9 +203,10 @@ TEST_F(ExportSheetTest, TheS3FolderKeepsFilesOutOfItsTopAndWritesInsideABucket)
     sheet->reject();
     auto* s3 = new ExportSheet(ExportItem(frame->id()), *fixture.document, choices, &window,
         ExportSheetServices{[&] { return std::optional<QString>(mount.path()); },
-            accounts({{"aws-1", "Amazon Web Services", AccountStatus::connected}})});
+            accounts({{"aws-1", "Amazon Web Services", AccountStatus::connected}}), {}});
     s3->open();
-    s3->destinationList()->setCurrentRow(1);
+    test::drainEvents();
+    clickTile(*s3->pickerView(), 1);
     ASSERT_TRUE(s3->nextButton()->isEnabled());
     QTest::mouseClick(s3->nextButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return s3->fileDialog() && s3->fileDialog()->isVisible(); }));
@@ -210,7 +267,7 @@ TEST_F(ExportSheetTest, NextOpensTheSaveDialogAndAnAcceptedNameIsExportedInTheCh
     ExportFileDialog* dialog = next();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->windowTitle(), "Export Data Frame");
-    EXPECT_EQ(QSettings().value(lastSelectedDestinationKey(FlowSourceLocation::local)).toString(), "Local");
+    EXPECT_EQ(QSettings().value(lastSelectedSourceKey(FlowSourceLocation::local)).toString(), "Local");
     EXPECT_EQ(dialog->optionsView()->formatPicker()->count(), 5);
     EXPECT_EQ(dialog->optionsView()->formatPicker()->currentText(), "Parquet");
     chooseFormat(*dialog->optionsView(), OutputFormat::csv);
@@ -295,10 +352,12 @@ TEST_F(ExportSheetTest, MotherDuckLeadsToItsSheetWhichSaysThisVersionCannotReach
 {
     sheet->reject();
     sheet = new ExportSheet(ExportItem(frame->id()), *fixture.document, choices, &window,
-        ExportSheetServices{{}, accounts({{"duck-1", "MotherDuck", AccountStatus::disconnected}})});
+        ExportSheetServices{{}, accounts({{"duck-1", "MotherDuck", AccountStatus::disconnected}}), {}});
     sheet->open();
-    sheet->destinationList()->setCurrentRow(2);
-    EXPECT_EQ(sheet->unavailableMessage(), "MotherDuck is not supported in this version") << "a stored account still leads on";
+    test::drainEvents();
+    clickTile(*sheet->pickerView(), 2);
+    EXPECT_EQ(sheet->pickerView()->grid()->messageLabel()->text(), "MotherDuck is not supported in this version")
+        << "a stored account still leads on";
     QTest::mouseClick(sheet->nextButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return bool(fixture.document->sheetsManager()->openRequest<ExportToDatabaseItem>()); }));
     const auto request = fixture.document->sheetsManager()->openRequest<ExportToDatabaseItem>();

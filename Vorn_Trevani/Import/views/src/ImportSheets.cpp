@@ -28,6 +28,14 @@ struct ReportTexts {
     Q_DECLARE_TR_FUNCTIONS(vorn::ImportFailureReport)
 };
 
+void openFrames(Document& document, const std::vector<std::shared_ptr<DataFrame>>& frames, bool placedOnCanvas)
+{
+    std::vector<DocumentItemPtr> items(frames.begin(), frames.end());
+    openItemsInTabs(document, items, placedOnCanvas);
+}
+
+} // namespace
+
 ConnectAccountServices connectAccountServices(const ImportServices& services)
 {
     ConnectAccountServices out;
@@ -44,14 +52,6 @@ ConnectAccountServices connectAccountServices(const ImportServices& services)
     out.showExternalAccounts = services.showExternalAccounts;
     return out;
 }
-
-void openFrames(Document& document, const std::vector<std::shared_ptr<DataFrame>>& frames, bool placedOnCanvas)
-{
-    std::vector<DocumentItemPtr> items(frames.begin(), frames.end());
-    openItemsInTabs(document, items, placedOnCanvas);
-}
-
-} // namespace
 
 SourcePickerEnvironment sourcePickerEnvironment(const ImportServices& services)
 {

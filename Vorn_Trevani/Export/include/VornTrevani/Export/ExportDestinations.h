@@ -1,11 +1,8 @@
 #pragma once
-// Where a frame can be exported to: a file (on the local disk, or in the
-// mounted S3 folder), or a new table of a remote service. A frame read from
-// one service goes to files or back to that service; a local frame to files
-// or MotherDuck; a frame of mixed or unknown origin (or none) is offered
-// every destination.
-
-#include <VornCore/Sources/FlowSource.h>
+// What the file export checks of a path: the local files a frame reads
+// (an export may not replace them) and the top of the mounted S3 folder
+// (a file can only live inside a bucket). The destinations a frame is
+// offered are the source picker's (Import's sourcePickerItems).
 
 #include <QString>
 
@@ -15,20 +12,6 @@
 namespace vorn {
 
 class FlowDataFrame;
-
-enum class ExportDestination { local, awsS3, awsAthena, googleBigQuery, clickhouse, motherduck, postgres };
-
-// The sheet's tiles, in their order.
-[[nodiscard]] std::vector<ExportDestination> exportDestinations(std::optional<FlowSourceLocation> location);
-// The tile's title ("Local File", "Amazon S3", …).
-[[nodiscard]] QString exportDestinationTitle(ExportDestination destination);
-// The text remembered as the last choice for frames of one location
-// ("Local", "Amazon S3", "Athena", "BigQuery", "ClickHouse", "MotherDuck", "Postgres").
-[[nodiscard]] QString exportDestinationRawValue(ExportDestination destination);
-[[nodiscard]] std::optional<ExportDestination> exportDestinationFromRawValue(const QString& text);
-// The settings key of that memory: "lastSelectedSource." and the location's
-// case name, "lastSelectedSource.import" without a frame.
-[[nodiscard]] QString lastSelectedDestinationKey(std::optional<FlowSourceLocation> location);
 
 // The local files the frame reads, through its member frames too, as
 // absolute paths without duplicates.

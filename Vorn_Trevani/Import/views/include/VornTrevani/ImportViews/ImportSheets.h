@@ -16,6 +16,7 @@
 // Main thread only.
 
 #include "VornTrevani/Import/SourcePicker.h"
+#include "VornTrevani/ImportViews/SourceImportSheet.h"
 
 #include <QString>
 
@@ -59,6 +60,8 @@ struct ImportServices {
 // The source picker's view of the accounts and the S3 folder (the export
 // sheet asks the same).
 [[nodiscard]] SourcePickerEnvironment sourcePickerEnvironment(const ImportServices& services);
+// What the picker's "Connect Account..." opens (the export sheet's too).
+[[nodiscard]] ConnectAccountServices connectAccountServices(const ImportServices& services);
 void registerImportSheets(SheetPresenter& presenter, const ImportServices& services);
 
 // The failure report of a file discovery could not read, as the discovery

@@ -7,7 +7,7 @@
 // the others). Becoming active again (after the user connected an account
 // in the settings window) reads the accounts anew.
 //
-// SourcePickerView is the part the export sheet will share (its own title
+// SourcePickerView is the part the export sheet shares (its own title
 // and the frame's location); SourceImportSheet is the import's dialog.
 //
 // Main thread only.
