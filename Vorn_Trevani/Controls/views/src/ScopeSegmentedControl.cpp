@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace vorn {
 
 namespace {
@@ -13,26 +15,57 @@ const QString buttonStyle = QStringLiteral(
     "QPushButton:hover { background: palette(midlight); }"
     "QPushButton:checked { background: palette(mid); }");
 
+// One segment of the rounded look: the bezel's outer corners are rounded on
+// the first and the last segment only, and neighbours share one edge.
+QString roundedSegmentStyle(bool first, bool last)
+{
+    QString corners;
+    if (first)
+        corners += QStringLiteral("border-top-left-radius: 5px; border-bottom-left-radius: 5px; ");
+    if (last)
+        corners += QStringLiteral("border-top-right-radius: 5px; border-bottom-right-radius: 5px; ");
+    return QStringLiteral(
+        "QPushButton { border: 1px solid palette(mid); %1%2padding: 3px 6px; font-size: 12px;"
+        " background: palette(button); color: palette(button-text); }"
+        "QPushButton:hover:!checked { background: palette(midlight); }"
+        "QPushButton:checked { background: palette(highlight); color: palette(highlighted-text);"
+        " border-color: palette(highlight); }"
+        // Where the keyboard is: the segment Tab lands on is the selected one.
+        "QPushButton:checked:focus { border: 1px solid palette(highlighted-text); }"
+        "QPushButton:focus:!checked { border-color: palette(highlight); }")
+        .arg(first ? QString() : QStringLiteral("border-left: none; "), corners);
+}
+
 } // namespace
 
-ScopeSegmentedControl::ScopeSegmentedControl(const QStringList& titles, QWidget* parent)
+ScopeSegmentedControl::ScopeSegmentedControl(const QStringList& titles, QWidget* parent, Look look)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("ScopeSegmentedControl"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
+    layout->setSpacing(look == Look::rounded ? 0 : 2);
     for (int i = 0; i < titles.size(); ++i) {
         auto* button = new QPushButton(this);
         button->setText(QString(titles[i]).replace(QLatin1Char('&'), QStringLiteral("&&")));
         button->setAccessibleName(titles[i]);
         button->setCheckable(true);
         button->setFlat(true);
-        button->setStyleSheet(buttonStyle);
+        button->setStyleSheet(look == Look::rounded ? roundedSegmentStyle(i == 0, i == titles.size() - 1) : buttonStyle);
         button->setFocusPolicy(i == 0 ? Qt::TabFocus : Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, [this, i] { choose(i); });
-        layout->addWidget(button);
+        if (look == Look::rounded)
+            button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        layout->addWidget(button, look == Look::rounded ? 1 : 0);
         m_buttons.push_back(button);
+    }
+    if (look == Look::rounded) {
+        // Equal shares of the width, each wide enough for the longest title.
+        int widest = 0;
+        for (const QPushButton* button : m_buttons)
+            widest = std::max(widest, button->sizeHint().width());
+        for (QPushButton* button : m_buttons)
+            button->setMinimumWidth(widest);
     }
     setFocusPolicy(Qt::NoFocus);
     updateButtonStates();

@@ -1,10 +1,13 @@
 #pragma once
-// A compact row of text buttons of which exactly one is selected, for
-// switching between views of a panel (a profile's column kinds, an
-// exploration sidebar's columns and structure). Clicking another button
-// selects it and emits indexSelected; clicking the selected one changes
-// nothing. Owners set selectedIndex when the scope changes by other means
-// (no signal then) and retitle a button in place with setTitle (a count).
+// A row of text buttons of which exactly one is selected. The compact look
+// switches between views of a panel (a profile's column kinds, an
+// exploration sidebar's columns and structure); the rounded look is a
+// segmented control for a choice in a form (the feedback form's category):
+// the segments share the width equally inside one rounded bezel, the
+// selected one in the accent colour. Clicking another button selects it and
+// emits indexSelected; clicking the selected one changes nothing. Owners set
+// selectedIndex when the choice changes by other means (no signal then) and
+// retitle a button in place with setTitle (a count).
 //
 // Main thread. Keyboard: Tab reaches the group, the arrow keys move the
 // selection as in a radio group.
@@ -22,7 +25,9 @@ class ScopeSegmentedControl final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ScopeSegmentedControl(const QStringList& titles, QWidget* parent = nullptr);
+    enum class Look { compact, rounded };
+
+    explicit ScopeSegmentedControl(const QStringList& titles, QWidget* parent = nullptr, Look look = Look::compact);
 
     [[nodiscard]] int selectedIndex() const noexcept { return m_selectedIndex; }
     void setSelectedIndex(int index);
