@@ -22,6 +22,7 @@
 #include "VornTrevani/App/ComposedApplication.h"
 #include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/FeedbackViews/FeedbackAttachmentList.h"
+#include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
 #include "VornTrevani/FeedbackViews/FeedbackPopover.h"
 #include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
 #include "VornTrevani/ImportViews/ImportDiscoverySheet.h"
@@ -462,7 +463,8 @@ TEST_F(SignInRoad, AnImportFailureIsReportedThroughTheFeedbackForm)
     auto* popover = waitForTopLevel<FeedbackPopover>();
     ASSERT_TRUE(popover) << "the report opened no feedback form";
     EXPECT_TRUE(asked);
-    EXPECT_EQ(popover->categoryPopUp()->currentText(), QStringLiteral("Bug"));
+    EXPECT_EQ(popover->entry().category, FeedbackCategory::bug);
+    EXPECT_TRUE(popover->categoryPicker()->buttons().front()->isChecked()) << "the Bug segment is shown chosen";
     const QString message = popover->messageEdit()->toPlainText();
     EXPECT_TRUE(message.startsWith(QStringLiteral("Automated import-failure report"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("File: blank.csv"))) << message.toStdString();

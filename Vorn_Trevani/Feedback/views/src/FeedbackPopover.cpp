@@ -1,10 +1,10 @@
 #include "VornTrevani/FeedbackViews/FeedbackPopover.h"
 
+#include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/FeedbackViews/FeedbackAttachmentList.h"
 #include "VornTrevani/Platform/AlertPresenter.h"
 
-#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -49,11 +49,13 @@ FeedbackPopover::FeedbackPopover(FeedbackSubmissionController& controller,
     , m_chooseFiles(std::move(chooseFiles))
     , m_alerts(alerts)
     , m_pages(new QStackedWidget(this))
-    , m_category(new QComboBox(this))
+    , m_category(new ScopeSegmentedControl({tr("Bug"), tr("Feature Request"), tr("Comment")}, this,
+          ScopeSegmentedControl::Look::rounded))
     , m_message(new QPlainTextEdit(this))
     , m_attachments(new FeedbackAttachmentList(this))
-    , m_attach(new QPushButton(tr("Attach Files\u2026"), this))
+    , m_attach(new QToolButton(this))
     , m_record(new QToolButton(this))
+    , m_discard(new QPushButton(tr("Discard"), this))
     , m_submit(new QPushButton(tr("Submit"), this))
     , m_community(new QPushButton(tr("Join our Slack Community"), this))
     , m_status(new QLabel(this))
@@ -69,26 +71,29 @@ FeedbackPopover::FeedbackPopover(FeedbackSubmissionController& controller,
     setAccessibleName(tr("Feedback"));
     setAcceptDrops(true);
     setAttribute(Qt::WA_TranslucentBackground, false);
-    setFixedWidth(380);
+    setFixedWidth(formWidth);
 
-    // The form.
+    // The form: the category, the message, the link and the attach and
+    // record buttons on one line, the attachments, Discard and Submit.
     auto* form = new QWidget(m_pages);
     auto* formLayout = new QVBoxLayout(form);
     formLayout->setContentsMargins(0, 0, 0, 0);
-    m_category->addItem(tr("Bug"), int(FeedbackCategory::bug));
-    m_category->addItem(tr("Feature Request"), int(FeedbackCategory::featureRequest));
-    m_category->addItem(tr("Comment"), int(FeedbackCategory::comment));
+    formLayout->setSpacing(8);
+    m_category->setObjectName(QStringLiteral("FeedbackCategory"));
     m_category->setAccessibleName(tr("Category"));
     formLayout->addWidget(m_category);
-    m_message->setPlaceholderText(placeholder(FeedbackCategory(m_category->currentData().toInt())));
+    // Until a category is chosen the placeholder invites a comment.
+    m_message->setPlaceholderText(placeholder(FeedbackCategory::comment));
+    m_message->setObjectName(QStringLiteral("FeedbackMessageField"));
     m_message->setAccessibleName(tr("Message"));
+    // Return is a new line; Tab leaves the field; Ctrl+Return submits.
     m_message->setTabChangesFocus(true);
-    m_message->setMinimumHeight(120);
+    QFont messageFont = m_message->font();
+    messageFont.setPixelSize(13);
+    m_message->setFont(messageFont);
+    m_message->setFixedHeight(messageHeight);
     formLayout->addWidget(m_message);
-    formLayout->addWidget(m_attachments);
-    auto* hint = new QLabel(tr("Drop files here to attach them."), form);
-    hint->setStyleSheet(QStringLiteral("color: gray;"));
-    formLayout->addWidget(hint);
+
     // The community's invitation, a link under the message (hidden without one).
     m_community->setObjectName(QStringLiteral("FeedbackCommunityLink"));
     m_community->setFlat(true);
@@ -98,21 +103,42 @@ FeedbackPopover::FeedbackPopover(FeedbackSubmissionController& controller,
     m_community->setFont(linkFont);
     m_community->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); border: none; text-align: left; padding: 0; }"));
     m_community->hide();
-    formLayout->addWidget(m_community, 0, Qt::AlignLeft);
-    auto* formButtons = new QHBoxLayout;
-    m_attach->setAccessibleName(tr("Attach files"));
-    formButtons->addWidget(m_attach);
+    const QColor secondary = palette().color(QPalette::PlaceholderText);
+    m_attach->setObjectName(QStringLiteral("FeedbackAttachButton"));
+    m_attach->setIcon(symbolIcon(QStringLiteral("paperclip"), secondary));
+    m_attach->setAccessibleName(tr("Attach File"));
+    m_attach->setToolTip(tr("Attach a file"));
+    m_attach->setAutoRaise(true);
     m_record->setObjectName(QStringLiteral("FeedbackRecordButton"));
-    m_record->setIcon(symbolIcon(QStringLiteral("record.circle"), palette().color(QPalette::ButtonText)));
+    m_record->setIcon(symbolIcon(QStringLiteral("record.circle"), secondary));
     m_record->setAccessibleName(tr("Record Screen"));
     m_record->setToolTip(tr("Record your screen to include with feedback"));
     m_record->setAutoRaise(true);
     // Shown once we know this desktop lets us record.
     m_record->hide();
-    formButtons->addWidget(m_record);
+    auto* tools = new QHBoxLayout;
+    tools->setSpacing(8);
+    tools->addWidget(m_community, 0, Qt::AlignVCenter);
+    tools->addStretch(1);
+    tools->addWidget(m_record);
+    tools->addWidget(m_attach);
+    formLayout->addLayout(tools);
+    formLayout->addSpacing(16);
+    formLayout->addWidget(m_attachments);
+    auto* formButtons = new QHBoxLayout;
+    formButtons->setSpacing(8);
     formButtons->addStretch(1);
-    m_submit->setDefault(true);
+    m_discard->setObjectName(QStringLiteral("FeedbackCancelButton"));
+    m_discard->setAutoDefault(false);
+    formButtons->addWidget(m_discard);
+    m_submit->setObjectName(QStringLiteral("FeedbackSubmitButton"));
+    m_submit->setAutoDefault(false);
+    // Return writes a new line in the message: Ctrl+Return sends it, from
+    // the message (which would take it as a new line) or anywhere on the form.
+    m_submit->setToolTip(tr("Submit (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText)));
+    m_message->installEventFilter(this);
     formButtons->addWidget(m_submit);
+    formLayout->addSpacing(16);
     formLayout->addLayout(formButtons);
 
     // Sending, and what came of it.
@@ -152,7 +178,8 @@ FeedbackPopover::FeedbackPopover(FeedbackSubmissionController& controller,
 
     auto* title = new QLabel(tr("Send Feedback"), this);
     QFont bold = title->font();
-    bold.setWeight(QFont::DemiBold);
+    bold.setPixelSize(14);
+    bold.setWeight(QFont::Bold);
     title->setFont(bold);
     auto* close = new QToolButton(this);
     close->setText(QStringLiteral("\u2715"));
@@ -162,21 +189,25 @@ FeedbackPopover::FeedbackPopover(FeedbackSubmissionController& controller,
     auto* header = new QHBoxLayout;
     header->addWidget(title, 1);
     header->addWidget(close);
+    header->setContentsMargins(4, 0, 0, 0);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(14, 10, 14, 14);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(8);
     layout->addLayout(header);
     layout->addWidget(m_pages);
 
     connect(close, &QToolButton::clicked, this, &FeedbackPopover::dismiss);
-    connect(m_attach, &QPushButton::clicked, this, [this] {
+    connect(m_attach, &QToolButton::clicked, this, [this] {
         if (m_chooseFiles)
             attach(m_chooseFiles(this));
     });
     connect(m_record, &QToolButton::clicked, this, &FeedbackPopover::recordRequested);
     connect(m_message, &QPlainTextEdit::textChanged, this, &FeedbackPopover::refreshSubmit);
     connect(m_submit, &QPushButton::clicked, this, &FeedbackPopover::submit);
-    connect(m_category, &QComboBox::currentIndexChanged, this, [this] {
-        m_message->setPlaceholderText(placeholder(FeedbackCategory(m_category->currentData().toInt())));
+    // Discard only closes the form: what was written stays for next time.
+    connect(m_discard, &QPushButton::clicked, this, &FeedbackPopover::dismiss);
+    connect(m_category, &ScopeSegmentedControl::indexSelected, this, [this] {
+        m_message->setPlaceholderText(placeholder(category()));
     });
     connect(m_community, &QPushButton::clicked, this, [this] {
         if (m_communityLink && m_openLink)
@@ -186,11 +217,8 @@ FeedbackPopover::FeedbackPopover(FeedbackSubmissionController& controller,
         // A run under way stops; after a failure the form starts afresh.
         const bool failed = m_controller.phase() == Phase::failed;
         m_controller.cancel();
-        if (failed) {
-            m_message->clear();
-            m_attachments->clear();
-            m_category->setCurrentIndex(0);
-        }
+        if (failed)
+            reset();
         m_pages->setCurrentIndex(0);
     });
     connect(m_retry, &QPushButton::clicked, this, [this] { m_controller.submit(m_sent); });
@@ -222,11 +250,30 @@ void FeedbackPopover::showBelow(QWidget* anchor)
 
 void FeedbackPopover::prefill(FeedbackCategory category, const QString& message, const QStringList& files)
 {
-    m_category->setCurrentIndex(m_category->findData(int(category)));
+    reset();
+    m_category->setSelectedIndex(int(category));
     m_message->setPlainText(message);
-    m_attachments->clear();
     attach(files);
     m_pages->setCurrentIndex(0);
+}
+
+void FeedbackPopover::reset()
+{
+    // The placeholder keeps its text: it changes when the user picks a category.
+    m_attachments->clear();
+    m_message->clear();
+    m_category->setSelectedIndex(0);
+    refreshSubmit();
+    adjustSize();
+}
+
+FeedbackCategory FeedbackPopover::category() const
+{
+    switch (m_category->selectedIndex()) {
+    case 0: return FeedbackCategory::bug;
+    case 1: return FeedbackCategory::featureRequest;
+    default: return FeedbackCategory::comment;
+    }
 }
 
 QString FeedbackPopover::placeholder(FeedbackCategory category)
@@ -316,7 +363,7 @@ bool FeedbackPopover::isSending() const
 FeedbackEntry FeedbackPopover::entry() const
 {
     FeedbackEntry entry;
-    entry.category = FeedbackCategory(m_category->currentData().toInt());
+    entry.category = category();
     entry.message = m_message->toPlainText();
     entry.attachments = m_attachments->attachments();
     return entry;
@@ -347,8 +394,30 @@ void FeedbackPopover::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
 }
 
+bool FeedbackPopover::submitsByKey(const QKeyEvent& event)
+{
+    const bool submitKey = (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+        && (event.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    if (!submitKey || m_pages->currentIndex() != 0)
+        return false;
+    if (m_submit->isEnabled())
+        m_submit->click();
+    return true;
+}
+
+bool FeedbackPopover::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_message && event->type() == QEvent::KeyPress && submitsByKey(*static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
 void FeedbackPopover::keyPressEvent(QKeyEvent* event)
 {
+    if (submitsByKey(*event)) {
+        event->accept();
+        return;
+    }
     // An Escape no control of the form took (a list open in the category
     // closes first) dismisses the popover as its close button does; the
     // form keeps what was written.
@@ -404,8 +473,7 @@ void FeedbackPopover::showPhase(Phase phase)
         break;
     case Phase::finished:
         m_status->setText(tr("Thank you! Your feedback was sent."));
-        m_attachments->clear();
-        m_message->clear();
+        reset();
         break;
     case Phase::failed:
         m_status->setText(tr("Couldn't send feedback"));

@@ -9,11 +9,35 @@
 #include "VornTrevani/Platform/AlertPresenter.h"
 #include "VornTrevani/WindowViews/Toolbar.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDir>
 #include <QFileDialog>
+#include <QMimeDatabase>
 
 namespace vorn {
+
+namespace {
+
+// What the Attach dialog offers: images, movies, PDF, plain text and CSV
+// (a drop on the form takes any file).
+QString attachableFilesFilter()
+{
+    QStringList globs;
+    const QMimeDatabase mimes;
+    for (const QMimeType& type : mimes.allMimeTypes()) {
+        const QString name = type.name();
+        if (name.startsWith(QLatin1String("image/")) || name.startsWith(QLatin1String("video/"))
+            || name == QLatin1String("application/pdf") || name == QLatin1String("text/plain")
+            || name == QLatin1String("text/csv"))
+            globs += type.globPatterns();
+    }
+    globs.removeDuplicates();
+    globs.sort();
+    return QCoreApplication::translate("vorn::FeedbackToolbarItems", "Images, Movies, PDF and Text (%1)").arg(globs.join(QLatin1Char(' ')));
+}
+
+} // namespace
 
 FeedbackToolbarItems::FeedbackToolbarItems(std::optional<Service> service, AlertPresenter& alerts)
     : m_service(std::move(service))
@@ -60,8 +84,9 @@ void FeedbackToolbarItems::makeForm()
     m_client = std::make_unique<FeedbackAPIClient>(m_service->backend, *m_service->network);
     m_submission = std::make_unique<FeedbackSubmissionController>(*m_client, m_service->idToken);
     m_popover = std::make_unique<FeedbackPopover>(*m_submission, [](QWidget* parent) {
-        return QFileDialog::getOpenFileNames(parent, tr("Attach Files"), QDir::homePath(), QString(), nullptr,
-            QFileDialog::DontUseNativeDialog);
+        // Files only, several at once; no new folders from here.
+        return QFileDialog::getOpenFileNames(parent, tr("Attach Files"), QDir::homePath(), attachableFilesFilter(),
+            nullptr, QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly | QFileDialog::HideNameFilterDetails);
     }, m_alerts);
     m_popover->setCommunityLink(m_service->communityLink, m_service->openURL);
     // The item of the window the form was opened from shows the upload's progress.

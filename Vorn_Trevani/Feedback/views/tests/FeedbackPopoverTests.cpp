@@ -3,6 +3,7 @@
 
 #include "ScriptedAlertPresenter.h"
 
+#include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
 #include "VornTrevani/Feedback/FeedbackAPIClient.h"
 #include "VornTrevani/Feedback/FeedbackSubmissionController.h"
 #include "VornTrevani/FeedbackViews/FeedbackAttachmentList.h"
@@ -12,7 +13,6 @@
 #include "VornTrevani/TestSupport/TestSupport.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 
-#include <QComboBox>
 #include <QSignalSpy>
 #include <QDir>
 #include <QFile>
@@ -42,6 +42,12 @@ const QString withUploads = QStringLiteral(
     R"(200:{"feedbackId":"f1","uploadURLs":[)"
     R"({"filename":"notes.txt","key":"k1","uploadURL":"http://127.0.0.1:{{port}}/put/1","expiresInSeconds":600},)"
     R"({"filename":"notes (2).txt","key":"k2","uploadURL":"http://127.0.0.1:{{port}}/put/2","expiresInSeconds":600}]})");
+
+// A click on the category's segment, as a person picks it.
+void pickCategory(FeedbackPopover& popover, int segment)
+{
+    QTest::mouseClick(popover.categoryPicker()->buttons().at(size_t(segment)), Qt::LeftButton);
+}
 
 struct Form {
     explicit Form(QStringList answers)
@@ -89,7 +95,7 @@ TEST(FeedbackPopover, TwoFilesOfOneNameAreSentAfterAnUnavailableService)
     QTest::mouseClick(form.popover.attachButton(), Qt::LeftButton);
     QTest::mouseClick(form.popover.attachButton(), Qt::LeftButton);  // the same files again are not listed twice
     ASSERT_EQ(form.popover.attachmentList()->attachments().size(), 2);
-    form.popover.categoryPopUp()->setCurrentIndex(0);
+    pickCategory(form.popover, 0);
     QTest::keyClicks(form.popover.messageEdit(), "The grid froze");
     ASSERT_TRUE(form.popover.submitButton()->isEnabled());
     QTest::mouseClick(form.popover.submitButton(), Qt::LeftButton);
@@ -124,7 +130,7 @@ TEST(FeedbackPopover, ARefusalSaysSoAndRetrySendsTheSameEntry)
 {
     Form form({R"(403:{"error":"forbidden"})", R"(200:{"feedbackId":"f2","uploadURLs":[]})"});
     QTest::keyClicks(form.popover.messageEdit(), "Please add maps");
-    form.popover.categoryPopUp()->setCurrentIndex(1);
+    pickCategory(form.popover, 1);
     QTest::mouseClick(form.popover.submitButton(), Qt::LeftButton);
     ASSERT_TRUE(form.settled());
     EXPECT_EQ(form.controller.phase(), Phase::failed);
@@ -142,16 +148,20 @@ TEST(FeedbackPopover, ARefusalSaysSoAndRetrySendsTheSameEntry)
     EXPECT_EQ(resent["feedbackType"].toString(), "FeatureRequest");
 }
 
-// Each category's placeholder asks for what that category needs; the
-// community's link shows only where the build names one, and opens it.
+// The placeholder invites a comment until a category is picked, then asks
+// for what that category needs; the community's link shows only where the
+// build names one, and opens it.
 TEST(FeedbackPopover, EachCategoryHasItsPlaceholderAndTheCommunityLinkNeedsAnAddress)
 {
     Form form({});
-    const std::vector<std::pair<int, const char*>> placeholders{{0, "Provide details on what Bug occurs, and how to reproduce it..."},
-        {1, "Tell us what feature you'd like to see..."}, {2, "Drop us a comment..."}};
-    for (const auto& [row, text] : placeholders) {
-        form.popover.categoryPopUp()->setCurrentIndex(row);
-        EXPECT_EQ(form.popover.messageEdit()->placeholderText(), text) << row;
+    EXPECT_EQ(form.popover.entry().category, FeedbackCategory::bug) << "the first segment is chosen";
+    EXPECT_EQ(form.popover.messageEdit()->placeholderText(), "Drop us a comment...") << "until a category is picked";
+    const std::vector<std::pair<int, const char*>> placeholders{{1, "Tell us what feature you'd like to see..."},
+        {0, "Provide details on what Bug occurs, and how to reproduce it..."}, {2, "Drop us a comment..."}};
+    for (const auto& [segment, text] : placeholders) {
+        pickCategory(form.popover, segment);
+        EXPECT_EQ(form.popover.messageEdit()->placeholderText(), text) << segment;
+        EXPECT_EQ(int(form.popover.entry().category), segment);
     }
     EXPECT_FALSE(form.popover.communityLinkButton()->isVisible()) << "no address, no link";
     QList<QUrl> opened;
@@ -179,6 +189,91 @@ TEST(FeedbackPopover, TheProgressSaysWhatRunsAndCancelAfterAFailureStartsAfresh)
     QTest::mouseClick(form.popover.cancelSendingButton(), Qt::LeftButton);
     EXPECT_TRUE(form.popover.messageEdit()->toPlainText().isEmpty()) << "the form starts afresh";
     EXPECT_TRUE(form.popover.messageEdit()->isVisible());
+}
+
+// The form as it stands on the screen: 356 wide, the category as three
+// equal segments with the chosen one in the accent colour, the message at
+// least 80 high, the paperclip and Discard beside Submit.
+TEST(FeedbackPopover, TheFormShowsThreeSegmentsTheMessageThePaperclipAndDiscard)
+{
+    Form form({});
+    ASSERT_TRUE(form.popover.isVisible());
+    EXPECT_EQ(form.popover.width(), FeedbackPopover::formWidth);
+    EXPECT_EQ(form.popover.width(), 356);
+    EXPECT_GE(form.popover.messageEdit()->height(), 80);
+    const auto& segments = form.popover.categoryPicker()->buttons();
+    ASSERT_EQ(segments.size(), 3u);
+    QStringList titles;
+    for (QPushButton* segment : segments) {
+        EXPECT_TRUE(segment->isVisible());
+        titles << segment->text();
+    }
+    EXPECT_EQ(titles, (QStringList{"Bug", "Feature Request", "Comment"}));
+    EXPECT_LE(std::abs(segments[0]->width() - segments[1]->width()), 1) << "the segments share the width";
+    EXPECT_LE(std::abs(segments[1]->width() - segments[2]->width()), 1);
+    EXPECT_GT(form.popover.categoryPicker()->width(), FeedbackPopover::formWidth - 40) << "across the form";
+    // The chosen segment is drawn in the accent colour, the others are not.
+    const auto fill = [](QPushButton* segment) { return segment->grab().toImage().pixelColor(6, segment->height() / 2); };
+    const QColor accent = form.popover.palette().color(QPalette::Highlight);
+    EXPECT_EQ(fill(segments[0]).rgb(), accent.rgb());
+    EXPECT_NE(fill(segments[2]).rgb(), accent.rgb());
+    pickCategory(form.popover, 2);
+    EXPECT_EQ(fill(segments[2]).rgb(), accent.rgb());
+    EXPECT_NE(fill(segments[0]).rgb(), accent.rgb());
+
+    QToolButton* attach = form.popover.attachButton();
+    EXPECT_TRUE(attach->isVisible());
+    EXPECT_TRUE(attach->text().isEmpty()) << "a symbol, not a text";
+    EXPECT_FALSE(attach->icon().isNull());
+    const QImage clip = attach->icon().pixmap(16, 16).toImage();
+    int drawn = 0;
+    for (int y = 0; y < clip.height(); ++y)
+        for (int x = 0; x < clip.width(); ++x)
+            drawn += qAlpha(clip.pixel(x, y)) > 0;
+    EXPECT_GT(drawn, 10) << "the paperclip is drawn";
+    EXPECT_EQ(attach->toolTip(), "Attach a file");
+    EXPECT_EQ(attach->accessibleName(), "Attach File");
+    EXPECT_TRUE(form.popover.discardButton()->isVisible());
+    EXPECT_EQ(form.popover.discardButton()->text(), "Discard");
+    EXPECT_LT(form.popover.discardButton()->x(), form.popover.submitButton()->x()) << "Discard, then Submit";
+}
+
+// Return writes a new line; Ctrl+Return submits once there is a message.
+TEST(FeedbackPopover, ReturnIsANewLineAndCtrlReturnSubmits)
+{
+    Form form({R"(200:{"feedbackId":"f3","uploadURLs":[]})"});
+    QPlainTextEdit* message = form.popover.messageEdit();
+    message->setFocus();
+    QTest::keyClick(message, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(form.popover.isSending()) << "nothing written: nothing sent";
+    message->clear();
+    QTest::keyClicks(message, "Charts");
+    QTest::keyClick(message, Qt::Key_Return);
+    QTest::keyClicks(message, "flicker");
+    EXPECT_EQ(message->toPlainText(), "Charts\nflicker") << "Return is a new line";
+    EXPECT_FALSE(form.popover.isSending());
+    QTest::keyClick(message, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(form.popover.isSending());
+    ASSERT_TRUE(form.settled());
+    EXPECT_EQ(QJsonDocument::fromJson(form.server.requests(1).at(0).body).object()["comments"].toString(), "Charts\nflicker");
+    // Sent: the form starts afresh, on the first category.
+    EXPECT_TRUE(message->toPlainText().isEmpty());
+    EXPECT_EQ(form.popover.entry().category, FeedbackCategory::bug);
+}
+
+// Discard closes the form and keeps what was written, its category too.
+TEST(FeedbackPopover, DiscardClosesTheFormAndKeepsTheDraft)
+{
+    Form form({});
+    pickCategory(form.popover, 1);
+    QTest::keyClicks(form.popover.messageEdit(), "Maps, please");
+    QSignalSpy dismissed(&form.popover, &FeedbackPopover::dismissed);
+    QTest::mouseClick(form.popover.discardButton(), Qt::LeftButton);
+    EXPECT_FALSE(form.popover.isVisible());
+    EXPECT_EQ(dismissed.count(), 1);
+    form.popover.showBelow(nullptr);
+    EXPECT_EQ(form.popover.entry().message, "Maps, please");
+    EXPECT_EQ(form.popover.entry().category, FeedbackCategory::featureRequest);
 }
 
 TEST(FeedbackPopover, AnUnreadableAnswerOffersNoRetry)

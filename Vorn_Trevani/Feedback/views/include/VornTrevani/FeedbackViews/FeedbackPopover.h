@@ -1,12 +1,16 @@
 #pragma once
-// The feedback form: a frameless tool window beside the toolbar item that
-// opened it, closed only when told (its close button, Cancel, Done), so that
-// choosing files in a dialog does not end it. The user picks a category,
-// writes a message (the field's placeholder says what each category asks
-// for) and attaches files (by the dialog or by dropping them); "Join our
-// Slack Community" opens the community's invitation when the build names
-// one. Submit sends it through the submission controller and shows its
-// progress: "Submitting feedback…" with a spinner, "Uploading…" with the
+// The feedback form: a frameless tool window 356 px wide beside the toolbar
+// item that opened it, closed only when told (its close button, Escape,
+// Discard, Done), so that choosing files in a dialog does not end it. Under
+// "Send Feedback" the user picks a category in a three-segment control
+// (Bug, Feature Request, Comment), writes a message in a field 80 px high
+// (its placeholder invites a comment until a category is picked, then says
+// what that category asks for; Return is a new line) and attaches files (the
+// paperclip, "Attach a file", or dropping them anywhere on the form); "Join
+// our Slack Community" opens the community's invitation when the build
+// names one. Discard closes the form and keeps what was written; Submit
+// (also Ctrl+Return, once a message is written) sends it through the
+// submission controller and shows its progress: "Submitting feedback…" with a spinner, "Uploading…" with the
 // attachments' share sent; a failure is titled "Couldn't send feedback" over
 // why, and offers Retry (the same entry again, also Return), Cancel (the
 // form emptied) or a return to the form, which keeps everything typed.
@@ -22,7 +26,6 @@
 #include <functional>
 #include <optional>
 
-class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -34,11 +37,15 @@ namespace vorn {
 
 class AlertPresenter;
 class FeedbackAttachmentList;
+class ScopeSegmentedControl;
 
 class FeedbackPopover final : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr int formWidth = 356;
+    static constexpr int messageHeight = 80;
+
     // `chooseFiles`: the files the user picks (a dialog over `parent`);
     // `alerts` says when attachments would be too large.
     FeedbackPopover(FeedbackSubmissionController& controller,
@@ -47,8 +54,11 @@ public:
 
     // Shows the popover below `anchor` (a toolbar item), in front.
     void showBelow(QWidget* anchor);
-    // A form filled in by another part of the application (a failure report).
+    // A form filled in by another part of the application (a failure
+    // report): what the form held is replaced.
     void prefill(FeedbackCategory category, const QString& message, const QStringList& files);
+    // Empties the form: no attachments, no message, the first category.
+    void reset();
 
     // The message field's placeholder for a category.
     [[nodiscard]] static QString placeholder(FeedbackCategory category);
@@ -69,10 +79,11 @@ public:
     [[nodiscard]] FeedbackEntry entry() const;
 
     // What a person uses (tests drive them).
-    [[nodiscard]] QComboBox* categoryPopUp() const noexcept { return m_category; }
+    [[nodiscard]] ScopeSegmentedControl* categoryPicker() const noexcept { return m_category; }
     [[nodiscard]] QPlainTextEdit* messageEdit() const noexcept { return m_message; }
     [[nodiscard]] FeedbackAttachmentList* attachmentList() const noexcept { return m_attachments; }
-    [[nodiscard]] QPushButton* attachButton() const noexcept { return m_attach; }
+    [[nodiscard]] QToolButton* attachButton() const noexcept { return m_attach; }
+    [[nodiscard]] QPushButton* discardButton() const noexcept { return m_discard; }
     [[nodiscard]] QToolButton* recordButton() const noexcept { return m_record; }
     [[nodiscard]] QPushButton* submitButton() const noexcept { return m_submit; }
     [[nodiscard]] QPushButton* retryButton() const noexcept { return m_retry; }
@@ -94,10 +105,16 @@ signals:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Ctrl+Return on the form: Submit while it is enabled. Whether the key
+    // was the form's.
+    bool submitsByKey(const QKeyEvent& event);
+    // The category of the chosen segment.
+    [[nodiscard]] FeedbackCategory category() const;
     // The listed files' sizes, as they are on disk now.
     [[nodiscard]] qint64 attachmentsTotal() const;
     void submit();
@@ -110,11 +127,12 @@ private:
     std::function<QStringList(QWidget*)> m_chooseFiles;
     AlertPresenter* m_alerts;
     QStackedWidget* m_pages;
-    QComboBox* m_category;
+    ScopeSegmentedControl* m_category;
     QPlainTextEdit* m_message;
     FeedbackAttachmentList* m_attachments;
-    QPushButton* m_attach;
+    QToolButton* m_attach;
     QToolButton* m_record;
+    QPushButton* m_discard;
     QPushButton* m_submit;
     QPushButton* m_community;
     QLabel* m_status;
