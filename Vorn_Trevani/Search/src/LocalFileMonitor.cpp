@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -83,6 +84,14 @@ std::optional<std::vector<LocalSourceResult>> matchesIn(const QString& folder)
 } // namespace
 
 // The monitor's thread: the walks, the watches and the writes.
+//
+// Between walks it hears of every change as the index must: a data file
+// made, written, removed or moved in any folder it watches, and a folder
+// made or moved in (walked at once, and watched) or removed or moved away
+// (its rows and watches dropped). It watches every folder a walk enters,
+// those holding data first and then the shallower ones, up to the limit it
+// may take of the user's inotify watches; folders beyond it are seen at the
+// next walk.
 class LocalFileMonitorWorker : public QObject {
     Q_OBJECT
 
@@ -105,22 +114,26 @@ public:
         m_debounce = new QTimer(this);
         m_debounce->setSingleShot(true);
         m_debounce->setInterval(m_options.debounceMs);
-        connect(m_debounce, &QTimer::timeout, this, &LocalFileMonitorWorker::rescanChangedFolders);
+        connect(m_debounce, &QTimer::timeout, this, &LocalFileMonitorWorker::applyChanges);
         walkNow();
     }
 
     void walkNow()
     {
-        std::optional<QString> skipped = m_options.s3Folder ? m_options.s3Folder() : std::nullopt;
-        std::set<QString> folders;
-        std::vector<LocalSourceResult> rows
-            = LocalFileMonitor::walk(m_options.homePath, skipped, m_options.maximumEntries, &folders, &cancelled);
+        std::optional<QString> skipped = skippedFolder();
+        std::set<QString> holders;
+        std::vector<LocalFileMonitor::EnteredFolder> entered;
+        std::vector<LocalSourceResult> rows = LocalFileMonitor::walk(
+            m_options.homePath, skipped, m_options.maximumEntries, &holders, &cancelled, &entered);
         if (cancelled)
             return;
         m_rows.clear();
         for (LocalSourceResult& row : rows)
             m_rows[QFileInfo(row.path).path()].push_back(std::move(row));
-        watch(folders);
+        m_changed.clear();
+        m_newFolders.clear();
+        openWatches();
+        watch(holders, std::move(entered));
         store();
     }
 
@@ -128,7 +141,27 @@ signals:
     void stored(int rows);
 
 private:
-    void watch(const std::set<QString>& folders)
+    [[nodiscard]] std::optional<QString> skippedFolder() const
+    {
+        return m_options.s3Folder ? m_options.s3Folder() : std::nullopt;
+    }
+
+    // How many folders this monitor may watch: its own limit, and at most a
+    // quarter of the user's inotify watches (other programs need theirs).
+    [[nodiscard]] size_t watchBudget() const
+    {
+        size_t budget = m_options.maximumWatches;
+        QFile limit(QStringLiteral("/proc/sys/fs/inotify/max_user_watches"));
+        if (limit.open(QIODevice::ReadOnly)) {
+            bool ok = false;
+            const qulonglong system = limit.readAll().trimmed().toULongLong(&ok);
+            if (ok && system > 0)
+                budget = std::min<size_t>(budget, size_t(system / 4));
+        }
+        return budget;
+    }
+
+    void openWatches()
     {
         closeWatches();
         m_inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -136,16 +169,42 @@ private:
             report(QStringLiteral("The file index cannot watch folders: ") + QString::fromLocal8Bit(std::strerror(errno)));
             return;
         }
-        for (const QString& folder : folders) {
-            if (size_t(m_watches.size()) >= m_options.maximumWatches)
-                break;
-            const int watch = ::inotify_add_watch(m_inotify, QFile::encodeName(folder).constData(),
-                IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ONLYDIR | IN_DONT_FOLLOW);
-            if (watch >= 0)
-                m_watches.insert(watch, folder);
-        }
+        m_budget = watchBudget();
         m_notifier = new QSocketNotifier(m_inotify, QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, &LocalFileMonitorWorker::readEvents);
+    }
+
+    // Watches the folders that hold data, then the others entered, the
+    // shallowest first: where a person keeps and saves files.
+    void watch(const std::set<QString>& holders, std::vector<LocalFileMonitor::EnteredFolder> entered)
+    {
+        for (const QString& folder : holders)
+            addWatch(folder);
+        std::stable_sort(entered.begin(), entered.end(),
+            [](const auto& left, const auto& right) { return left.depth < right.depth; });
+        for (const LocalFileMonitor::EnteredFolder& folder : entered)
+            if (!addWatch(folder.path))
+                break;
+    }
+
+    // False once the budget is spent.
+    bool addWatch(const QString& folder)
+    {
+        if (m_inotify < 0 || m_watched.contains(folder))
+            return m_inotify >= 0;
+        if (size_t(m_watches.size()) >= m_budget) {
+            if (!std::exchange(m_budgetReported, true))
+                qCInfo(lcSearch) << "File index: the" << m_budget
+                                 << "folders it may watch are watched; the others are read every walk";
+            return false;
+        }
+        const int watch = ::inotify_add_watch(m_inotify, QFile::encodeName(folder).constData(),
+            IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ONLYDIR | IN_DONT_FOLLOW);
+        if (watch < 0)
+            return errno != ENOSPC;
+        m_watches.insert(watch, folder);
+        m_watched.insert(folder);
+        return true;
     }
 
     void closeWatches()
@@ -156,11 +215,43 @@ private:
             ::close(m_inotify);
         m_inotify = -1;
         m_watches.clear();
+        m_watched.clear();
+        m_budgetReported = false;
+    }
+
+    // A folder and everything below it left the index: its rows and its
+    // watches go.
+    void forgetFolder(const QString& gone)
+    {
+        const QString below = gone + QLatin1Char('/');
+        for (auto it = m_rows.begin(); it != m_rows.end();)
+            it = it.key() == gone || it.key().startsWith(below) ? m_rows.erase(it) : std::next(it);
+        for (auto it = m_watches.begin(); it != m_watches.end();) {
+            if (it.value() == gone || it.value().startsWith(below)) {
+                ::inotify_rm_watch(m_inotify, it.key());
+                m_watched.remove(it.value());
+                it = m_watches.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        m_changed.erase(gone);
+        m_newFolders.erase(gone);
+    }
+
+    // Whether a folder that appeared is one a walk would enter.
+    [[nodiscard]] bool isWalkedFolder(const QString& path, const char* name) const
+    {
+        if (name[0] == '.' || isSkippedFolderName(name))
+            return false;
+        const std::optional<QString> skipped = skippedFolder();
+        return !skipped || QDir::cleanPath(*skipped) != path;
     }
 
     void readEvents()
     {
         alignas(inotify_event) char buffer[16384];
+        bool changes = false;
         for (;;) {
             const ssize_t length = ::read(m_inotify, buffer, sizeof buffer);
             if (length <= 0)
@@ -171,16 +262,40 @@ private:
                 const auto folder = m_watches.constFind(event->wd);
                 if (folder == m_watches.cend())
                     continue;
-                if (event->len > 0 && !LocalFileMonitor::isIndexedName(QString::fromLocal8Bit(event->name)))
+                if (event->mask & IN_IGNORED) {
+                    // The folder itself is gone (its parent says so too).
+                    m_watched.remove(*folder);
+                    m_watches.erase(folder);
                     continue;
-                m_changed.insert(*folder);
+                }
+                if (event->len == 0)
+                    continue;
+                const QString name = QString::fromLocal8Bit(event->name);
+                const QString path = *folder + QLatin1Char('/') + name;
+                if (LocalFileMonitor::isIndexedName(name)) {
+                    // A data file or a data folder (one row): its folder is read again.
+                    m_changed.insert(*folder);
+                    changes = true;
+                    continue;
+                }
+                if (!(event->mask & IN_ISDIR))
+                    continue;
+                if (event->mask & (IN_DELETE | IN_MOVED_FROM)) {
+                    forgetFolder(path);
+                    changes = true;
+                } else if (event->mask & (IN_CREATE | IN_MOVED_TO)) {
+                    if (isWalkedFolder(path, event->name)) {
+                        m_newFolders.insert(path);
+                        changes = true;
+                    }
+                }
             }
         }
-        if (!m_changed.empty())
+        if (changes)
             m_debounce->start();
     }
 
-    void rescanChangedFolders()
+    void applyChanges()
     {
         for (const QString& folder : std::exchange(m_changed, {})) {
             std::optional<std::vector<LocalSourceResult>> rows = matchesIn(folder);
@@ -189,7 +304,35 @@ private:
             else
                 m_rows.remove(folder);
         }
+        // A folder made or moved in: what it holds already (a copied tree, a
+        // download unpacked) is read now, and it is watched from now on.
+        const std::optional<QString> skipped = skippedFolder();
+        for (const QString& folder : std::exchange(m_newFolders, {})) {
+            struct stat info {};
+            if (::lstat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode)
+                || info.st_dev != homeDevice())
+                continue;
+            std::set<QString> holders;
+            std::vector<LocalFileMonitor::EnteredFolder> entered;
+            std::vector<LocalSourceResult> rows
+                = LocalFileMonitor::walk(folder, skipped, m_options.maximumEntries, &holders, &cancelled, &entered);
+            if (cancelled)
+                return;
+            forgetFolder(folder);
+            for (LocalSourceResult& row : rows)
+                m_rows[QFileInfo(row.path).path()].push_back(std::move(row));
+            watch(holders, std::move(entered));
+        }
         store();
+    }
+
+    [[nodiscard]] dev_t homeDevice()
+    {
+        if (!m_homeDevice) {
+            struct stat info {};
+            m_homeDevice = ::stat(QFile::encodeName(m_options.homePath).constData(), &info) == 0 ? info.st_dev : dev_t(0);
+        }
+        return *m_homeDevice;
     }
 
     void store()
@@ -220,9 +363,14 @@ private:
     QTimer* m_rewalk = nullptr;
     QTimer* m_debounce = nullptr;
     int m_inotify = -1;
+    size_t m_budget = 0;
+    bool m_budgetReported = false;
+    std::optional<dev_t> m_homeDevice;
     QSocketNotifier* m_notifier = nullptr;
     QHash<int, QString> m_watches;
+    QSet<QString> m_watched;
     std::set<QString> m_changed;
+    std::set<QString> m_newFolders;
     // By folder, so that a changed folder's rows are replaced alone.
     QHash<QString, std::vector<LocalSourceResult>> m_rows;
 };
@@ -246,7 +394,8 @@ bool LocalFileMonitor::isIndexedName(const QString& fileName)
 }
 
 std::vector<LocalSourceResult> LocalFileMonitor::walk(const QString& home, const std::optional<QString>& skipped,
-    size_t maximumEntries, std::set<QString>* folders, const std::atomic<bool>* cancelled)
+    size_t maximumEntries, std::set<QString>* folders, const std::atomic<bool>* cancelled,
+    std::vector<EnteredFolder>* entered)
 {
     std::vector<LocalSourceResult> rows;
     const QString root = QDir::cleanPath(home.isEmpty() ? QDir::homePath() : home);
@@ -254,15 +403,18 @@ std::vector<LocalSourceResult> LocalFileMonitor::walk(const QString& home, const
     if (::stat(QFile::encodeName(root).constData(), &rootInfo) != 0 || !S_ISDIR(rootInfo.st_mode))
         return rows;
     const QString skippedPath = skipped ? QDir::cleanPath(*skipped) : QString();
-    std::vector<QString> pending{root};
+    std::vector<EnteredFolder> pending{{root, 0}};
     while (!pending.empty() && rows.size() < maximumEntries) {
         if (cancelled && *cancelled)
             break;
-        const QString folder = std::move(pending.back());
+        const EnteredFolder here = std::move(pending.back());
         pending.pop_back();
+        const QString& folder = here.path;
         DIR* directory = ::opendir(QFile::encodeName(folder).constData());
         if (!directory)
             continue;
+        if (entered)
+            entered->push_back(here);
         bool holdsMatches = false;
         while (const dirent* entry = ::readdir(directory)) {
             if (entry->d_name[0] == '.')
@@ -282,7 +434,7 @@ std::vector<LocalSourceResult> LocalFileMonitor::walk(const QString& home, const
             QString child = folder + QLatin1Char('/') + QString::fromLocal8Bit(entry->d_name);
             if (!skippedPath.isEmpty() && child == skippedPath)
                 continue;
-            pending.push_back(std::move(child));
+            pending.push_back({std::move(child), here.depth + 1});
         }
         ::closedir(directory);
         if (holdsMatches && folders)

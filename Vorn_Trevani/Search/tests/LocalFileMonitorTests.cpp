@@ -95,5 +95,57 @@ TEST(LocalFileMonitor, WritesTheRowsAndFollowsAWatchedFolder)
     monitor.stop();
 }
 
+// The index hears of what a person does between walks wherever they do it:
+// a file saved into a folder that held no data (Downloads), a folder made
+// and filled, a tree moved in, a folder removed or moved away.
+TEST(LocalFileMonitor, HearsOfNewFilesInFoldersWithoutDataAndInNewFolders)
+{
+    QTemporaryDir disk;
+    const QString home = disk.filePath("home");
+    touch(home + "/data/first.csv");
+    touch(home + "/Downloads/invoice.pdf");
+    touch(disk.filePath("outside/tree/deep/moved.tsv"));
+    std::mutex mutex;
+    std::vector<LocalSourceResult> stored;
+    LocalFileMonitorOptions options;
+    options.homePath = home;
+    options.debounceMs = 20;
+    options.storeRows = [&](const std::vector<LocalSourceResult>& rows, QString*) {
+        std::lock_guard lock(mutex);
+        stored = rows;
+        return true;
+    };
+    LocalFileMonitor monitor(options);
+    const auto holds = [&](const std::set<QString>& names) {
+        return test::processEventsUntil([&] {
+            std::lock_guard lock(mutex);
+            return namesOf(stored) == names;
+        });
+    };
+    monitor.start();
+    ASSERT_TRUE(holds({"first.csv"}));
+    touch(home + "/Downloads/orders.parquet");
+    EXPECT_TRUE(holds({"first.csv", "orders.parquet"})) << "a folder that held no data";
+    ASSERT_TRUE(QDir().mkpath(home + "/projects/2024"));
+    test::processEventsFor(100);
+    touch(home + "/projects/2024/q1.xlsx");
+    EXPECT_TRUE(holds({"first.csv", "orders.parquet", "q1.xlsx"})) << "a folder made after the walk";
+    ASSERT_TRUE(QDir().rename(disk.filePath("outside/tree"), home + "/tree"));
+    EXPECT_TRUE(holds({"first.csv", "orders.parquet", "q1.xlsx", "moved.tsv"})) << "a tree moved in";
+    touch(home + "/tree/deep/later.jsonl");
+    EXPECT_TRUE(holds({"first.csv", "orders.parquet", "q1.xlsx", "moved.tsv", "later.jsonl"})) << "and watched";
+    ASSERT_TRUE(QDir(home + "/projects").removeRecursively());
+    EXPECT_TRUE(holds({"first.csv", "orders.parquet", "moved.tsv", "later.jsonl"})) << "a folder removed";
+    ASSERT_TRUE(QDir().rename(home + "/tree", disk.filePath("gone")));
+    EXPECT_TRUE(holds({"first.csv", "orders.parquet"})) << "a folder moved away";
+    touch(disk.filePath("gone/deep/after.csv"));
+    test::processEventsFor(200);
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(namesOf(stored), (std::set<QString>{"first.csv", "orders.parquet"})) << "no longer watched";
+    }
+    monitor.stop();
+}
+
 } // namespace
 } // namespace vorn

@@ -11,11 +11,13 @@
 // (another device than the home folder's), the mounted S3 folder and
 // symbolic links (never followed); a matching folder (a partitioned Parquet
 // data set) is one row and is not entered; at most 200,000 rows. Between
-// walks it watches the folders that hold matches (inotify, at most 8,192)
-// and reads a changed folder again a second after its last change. After
-// each change of the rows it writes them in one transaction and says so
-// (tableRewritten, on the main thread): the application then makes a new
-// search index from them.
+// walks it watches the folders it entered (inotify: those holding matches
+// first, then the shallowest, at most 16,384 and a quarter of the user's
+// watches), so a data file saved, removed or moved anywhere there, or a
+// folder made, unpacked or moved in (walked then, and watched), is heard a
+// second after the last change. After each change of the rows it writes
+// them in one transaction and says so (tableRewritten, on the main thread):
+// the application then makes a new search index from them.
 //
 // Made and started on the main thread; the walking, watching and writing
 // happen on the monitor's own thread. stop() (or destroying it) ends that
@@ -44,7 +46,7 @@ struct LocalFileMonitorOptions {
     size_t maximumEntries = 200000;
     int rewalkIntervalMs = 30 * 60 * 1000;
     int debounceMs = 1000;
-    size_t maximumWatches = 8192;
+    size_t maximumWatches = 16384;
     // Writes the rows, on the monitor's thread; false with the problem.
     std::function<bool(const std::vector<LocalSourceResult>& rows, QString* problem)> storeRows;
     // Unexpected failures, for the crash reports (may be empty).
@@ -58,11 +60,18 @@ public:
     // The ten suffixes, lower case, sorted.
     [[nodiscard]] static const std::vector<QString>& suffixes();
     [[nodiscard]] static bool isIndexedName(const QString& fileName);
-    // The walk alone (any thread): the matches under `home`, and in
-    // `folders` (when given) the folders that hold them. `cancelled` ends it
-    // early (may be null).
+    // A folder a walk entered, and how far below where it began.
+    struct EnteredFolder {
+        QString path;
+        int depth = 0;
+    };
+
+    // The walk alone (any thread): the matches under `home`, in `folders`
+    // (when given) the folders that hold them, in `entered` (when given)
+    // every folder it read. `cancelled` ends it early (may be null).
     [[nodiscard]] static std::vector<LocalSourceResult> walk(const QString& home, const std::optional<QString>& skipped,
-        size_t maximumEntries, std::set<QString>* folders = nullptr, const std::atomic<bool>* cancelled = nullptr);
+        size_t maximumEntries, std::set<QString>* folders = nullptr, const std::atomic<bool>* cancelled = nullptr,
+        std::vector<EnteredFolder>* entered = nullptr);
 
     explicit LocalFileMonitor(LocalFileMonitorOptions options, QObject* parent = nullptr);
     ~LocalFileMonitor() override;
