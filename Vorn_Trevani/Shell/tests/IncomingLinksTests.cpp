@@ -7,6 +7,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
+#include "VornTrevani/Shell/FileRevealer.h"
 #include "VornTrevani/Shell/IncomingLinks.h"
 
 #include <QDir>
@@ -279,4 +280,23 @@ TEST_F(IncomingLinksTest, DataFilesGoToTheTargetProjectWhenThereIsOne)
     openDroppedURLs({QUrl::fromLocalFile(file("a.csv"))}, target, *controller);
     ASSERT_TRUE(processEventsUntil([&] { return target->frames().size() == 1; }));
     EXPECT_EQ(controller->documents().size(), 1u);
+}
+
+// Every "Show in File Manager" of a project (the sidebar's, the jump bar's)
+// goes to the file manager, or says why nothing shows the file.
+TEST(RevealFileOrSaySo, TheFileManagerShowsTheFileOrTheUserIsTold)
+{
+    RecordingRevealer revealer;
+    ScriptedAlertPresenter alerts;
+    revealFileOrSaySo(revealer, alerts, QStringLiteral("/home/ann/data/sales.csv"));
+    EXPECT_EQ(revealer.shown, std::vector<QString>{"file /home/ann/data/sales.csv"});
+    EXPECT_TRUE(alerts.presented().isEmpty()) << "shown: nothing to say";
+
+    revealer.fileManagerAnswers = false;
+    alerts.answer("OK");
+    revealFileOrSaySo(revealer, alerts, QStringLiteral("/home/ann/data/2024.parquet"));
+    ASSERT_EQ(alerts.presented().size(), 1);
+    EXPECT_EQ(alerts.presented().front().message, QStringLiteral("\u201c2024.parquet\u201d cannot be shown"));
+    EXPECT_EQ(alerts.presented().front().informativeText,
+        QStringLiteral("No file manager answered, and no application opens its folder. It is at /home/ann/data/2024.parquet."));
 }

@@ -158,7 +158,8 @@ DocumentServices makeDocumentServices(DialogAlertPresenter& alerts, FileManagerR
     services.alertPresenter = &alerts;
     services.captureMessage = [](const QString& message) { qCInfo(lcApp).noquote() << message; };
     services.beep = [] { QApplication::beep(); };
-    services.revealFile = [&revealer](const QString& path) { revealer.selectFile(path, {}); };
+    // A file no file manager can show is said so (the jump bar's, the sidebar's).
+    services.revealFile = [&revealer, &alerts](const QString& path) { revealFileOrSaySo(revealer, alerts, path); };
     services.makeFrameController = DataFrameController::maker();
     services.openExploration = [](Document& document, const DataFrame& frame) { openExploration(document, frame); };
     services.copyItems = [](const Document& document, const std::set<Uuid>& ids) {

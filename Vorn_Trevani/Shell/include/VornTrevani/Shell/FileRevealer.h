@@ -10,6 +10,8 @@
 
 namespace vorn {
 
+class AlertPresenter;
+
 class FileRevealer {
 public:
     // Runs, on the main thread, when nothing could show the path: no file
@@ -22,5 +24,11 @@ public:
     // Opens a viewer on the file's folder with the file selected.
     virtual void selectFile(const QString& path, NotShown notShown) = 0;
 };
+
+// Shows a file (or folder) selected in the file manager, the road of every
+// "Show in File Manager" of a project (the sidebar's, the jump bar's); when
+// nothing can show it, an alert says so and where it is, rather than
+// nothing happening. `alerts` must outlive the answer.
+void revealFileOrSaySo(FileRevealer& revealer, AlertPresenter& alerts, const QString& path);
 
 } // namespace vorn

@@ -13,8 +13,8 @@
 // opens the menu of every level, deepest first, ending with this computer's
 // name (disabled). What a choice does is the delegate's; without one, a
 // choice that names a file or folder shows it in the desktop's file manager
-// (revealInFileManager) and anything else does nothing. The bar never
-// changes the frame.
+// (revealInFileManager, which says so when none can) and anything else does
+// nothing. The bar never changes the frame.
 //
 // The data source is shared with the host; setting one shows its levels at
 // the next reloadItems().
