@@ -1,6 +1,7 @@
 #include "VornTrevani/ExportViews/ExportDataFramePreview.h"
 
 #include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -14,13 +15,28 @@ constexpr int columnWidth = 100;
 constexpr int headerHeight = 40;
 constexpr int headerInset = 5;
 
-QFont headerFont(const QFont& base, int pointSize, QFont::Weight weight)
+QFont headerFont(const QFont& base, int pixelSize, QFont::Weight weight)
 {
     QFont font = base;
-    font.setPointSize(pointSize);
+    font.setPixelSize(pixelSize);
     font.setWeight(weight);
     return font;
 }
+
+// The cells with a solid line under each row, and no lines between columns.
+class HorizontalGridDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Midlight));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
 
 } // namespace
 
@@ -58,7 +74,7 @@ void MultiLineHeaderView::paintSection(QPainter* painter, const QRect& rect, int
     const int titleHeight = QFontMetrics(titleFont).height();
     const int subtitleHeight = QFontMetrics(subtitleFont).height();
     const int width = std::max(0, rect.width() - 2 * headerInset);
-    const QRect titleRect(rect.x() + headerInset, rect.y() + headerInset / 2, width, titleHeight);
+    const QRect titleRect(rect.x() + headerInset, rect.y() + headerInset, width, titleHeight);
     const QRect subtitleRect(titleRect.x(), titleRect.bottom() + 1, width, subtitleHeight);
 
     painter->setFont(titleFont);
@@ -87,6 +103,7 @@ ExportDataFramePreview::ExportDataFramePreview(std::shared_ptr<const AnyMaterial
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setAlternatingRowColors(true);
     m_table->setShowGrid(false);
+    m_table->setItemDelegate(new HorizontalGridDelegate(m_table));
     m_table->setWordWrap(false);
     m_table->setTextElideMode(Qt::ElideRight);
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -86,6 +86,37 @@ TEST(ExportDataFramePreview, HeadersShowNameOverEngineType)
     EXPECT_FALSE(preview.tableView()->horizontalHeader()->sectionsMovable());
 }
 
+// What the user sees: each row underlined, no lines between columns, and
+// both header lines drawn inside the header's 40 px.
+TEST(ExportDataFramePreview, RowsAreUnderlinedAndTheHeaderShowsBothLines)
+{
+    ExportDataFramePreview preview(ordersFrame(), 10);
+    preview.resize(400, 300);
+    preview.show();
+    QTableView* table = preview.tableView();
+    const QImage cells = table->viewport()->grab().toImage();
+    const int rowBottom = table->rowViewportPosition(1) - 1;
+    const QColor line = table->palette().color(QPalette::Midlight);
+    EXPECT_EQ(cells.pixelColor(50, rowBottom).rgb(), line.rgb()) << "a line under the first row";
+    const int betweenColumns = table->columnViewportPosition(1) - 1;
+    const int middleOfRow = table->rowViewportPosition(0) + table->rowHeight(0) / 2;
+    EXPECT_NE(cells.pixelColor(betweenColumns, middleOfRow).rgb(), line.rgb()) << "no line between the columns";
+
+    QHeaderView* header = table->horizontalHeader();
+    EXPECT_EQ(header->height(), 40);
+    const QImage drawn = header->grab().toImage();
+    const QColor fill = drawn.pixelColor(95, 2);
+    const auto inked = [&](int top, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 5; x < 90; ++x)
+                count += drawn.pixelColor(x, y) != fill;
+        return count;
+    };
+    EXPECT_GT(inked(5, 21), 10) << "the name";
+    EXPECT_GT(inked(22, 38), 10) << "the type under it";
+}
+
 TEST(ExportDataFramePreview, CellsTellANullFromTheTextNull)
 {
     ExportDataFramePreview preview(ordersFrame(), 5);
