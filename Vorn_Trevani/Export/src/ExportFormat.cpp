@@ -1,7 +1,10 @@
 #include "VornTrevani/Export/ExportFormat.h"
 
+#include <VornCore/Foundation/Json.h>
+
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QJsonDocument>
 
 #include <algorithm>
 
@@ -95,6 +98,22 @@ ExportFormatOptions FileExportChoices::formatOptions() const
     case OutputFormat::arrowIPC: return ArrowIPCExportOptions{};
     }
     return parquetOptions;
+}
+
+QVariantMap FileExportChoices::analyticsProperties() const
+{
+    const auto asProperty = [](const auto& options) {
+        return QJsonDocument::fromJson(QByteArray::fromStdString(options.toJson().dump())).toVariant();
+    };
+    QVariant options = QVariantList();
+    switch (targetFormat) {
+    case OutputFormat::csv: options = asProperty(csvOptions); break;
+    case OutputFormat::parquet: options = asProperty(parquetOptions); break;
+    case OutputFormat::excel: options = asProperty(excelOptions); break;
+    case OutputFormat::json:
+    case OutputFormat::arrowIPC: break;
+    }
+    return {{QStringLiteral("export_type"), fileExtension(targetFormat)}, {QStringLiteral("export_options"), options}};
 }
 
 } // namespace vorn

@@ -92,6 +92,21 @@ TEST(ExportFormat, PickerOrderAndExcelLimit)
     EXPECT_TRUE(std::holds_alternative<ArrowIPCExportOptions>(choices.formatOptions()));
 }
 
+TEST(FileExportChoices, TheAnalyticsNameTheFormatAndItsSettings)
+{
+    FileExportChoices choices;
+    choices.parquetOptions.partitionKeys = {"city"};
+    QVariantMap properties = choices.analyticsProperties();
+    EXPECT_EQ(properties.value("export_type").toString(), "parquet");
+    EXPECT_EQ(properties.value("export_options").toMap().value("partitionKeys").toStringList(), QStringList{"city"});
+    for (OutputFormat format : {OutputFormat::json, OutputFormat::arrowIPC}) {
+        choices.targetFormat = format;
+        properties = choices.analyticsProperties();
+        EXPECT_EQ(properties.value("export_type").toString(), fileExtension(format));
+        EXPECT_EQ(properties.value("export_options"), QVariant(QVariantList())) << "an empty list";
+    }
+}
+
 class FrameExport : public testing::Test {
 protected:
     FrameExport() { QDir().mkpath(out.path()); }

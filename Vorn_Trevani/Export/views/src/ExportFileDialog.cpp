@@ -55,8 +55,26 @@ ExportFileDialog::ExportFileDialog(FileExportChoices& choices, const QString& de
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->addWidget(m_options, 1);
     columnLayout->addWidget(m_note);
-    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
         grid->addWidget(column, 0, grid->columnCount(), grid->rowCount(), 1);
+        // Above the folders, what the dialog is for: every row moves down one.
+        struct Placed {
+            QLayoutItem* item;
+            int row, column, rowSpan, columnSpan;
+        };
+        std::vector<Placed> placed;
+        while (grid->count() > 0) {
+            Placed each{};
+            grid->getItemPosition(0, &each.row, &each.column, &each.rowSpan, &each.columnSpan);
+            each.item = grid->takeAt(0);
+            placed.push_back(each);
+        }
+        for (const Placed& each : placed)
+            grid->addItem(each.item, each.row + 1, each.column, each.rowSpan, each.columnSpan);
+        m_message = new QLabel(tr("Choose a location to save your dataframe."), this);
+        m_message->setObjectName(QStringLiteral("ExportDialogMessage"));
+        grid->addWidget(m_message, 0, 0, 1, grid->columnCount());
+    }
     m_nameField = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     updateNameFilter();
     selectFile(pathWithExportExtension(defaultName, m_choices.targetFormat));

@@ -1,5 +1,7 @@
 #include "VornTrevani/ExportViews/ExportOptionsView.h"
 
+#include "VornTrevani/ControlsViews/SymbolIcons.h"
+
 #include "VornTrevani/FiltersViews/FilterValueTokenField.h"
 
 #include <QCheckBox>
@@ -170,7 +172,8 @@ QWidget* ExportOptionsView::makeExcelPage()
     auto* row = new QHBoxLayout(m_excelWarning);
     row->setContentsMargins(0, 0, 0, 0);
     auto* symbol = new QLabel(m_excelWarning);
-    symbol->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    symbol->setPixmap(symbolPixmap(QStringLiteral("exclamationmark.triangle.fill"), QSize(14, 14), QColor(0xFF, 0xCC, 0x00),
+        devicePixelRatioF()));
     auto* text = new QLabel(tr("Only the first 1,048,576 rows will be exported due to Excel limitations."), m_excelWarning);
     text->setWordWrap(true);
     QFont caption = text->font();

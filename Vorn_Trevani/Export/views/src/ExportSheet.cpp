@@ -146,6 +146,9 @@ void ExportSheet::openFileDialog(const std::optional<QString>& s3Root)
         // Beside the file the frame reads, where the user put their data.
         if (const std::vector<QString> read = localFilesRead(*exported->flowDataFrame()); !read.empty())
             m_fileDialog->setStartFolder(QFileInfo(read.front()).absolutePath());
+    // One screen for both file destinations, the local disk and S3.
+    if (m_document)
+        m_document->services().track(QStringLiteral("Export Frame to Local Screen"));
     connect(m_fileDialog, &QDialog::finished, this, [this](int result) {
         if (result == QDialog::Accepted && m_fileDialog)
             exportToFile(m_fileDialog->exportPath());
@@ -164,6 +167,7 @@ void ExportSheet::exportToFile(const QString& path)
         return;
     auto destination = std::make_shared<const LocalExportConfig>(
         FileUrl(QFileInfo(path).absoluteFilePath().toStdString()), m_choices->formatOptions());
+    m_document->services().track(QStringLiteral("Frame Exported to Local"), m_choices->analyticsProperties());
     startFrameExport(exported->flowDataFrame(), std::move(destination), *m_document);
 }
 

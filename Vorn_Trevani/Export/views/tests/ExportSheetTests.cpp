@@ -286,6 +286,14 @@ TEST_F(ExportSheetTest, NextOpensTheSaveDialogAndAnAcceptedNameIsExportedInTheCh
     dialog->accept();
     const QString written = out.filePath("orders-out.csv");
     EXPECT_TRUE(processEventsUntil([&] { return !sheet || !sheet->isVisible(); }));
+    // The dialog's screen, then the export's event with its format and settings.
+    const auto& events = fixture.environment.events;
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Export Frame to Local Screen"), 1);
+    ASSERT_EQ(events.back(), "Frame Exported to Local");
+    const QVariantMap properties = fixture.environment.eventProperties.back();
+    EXPECT_EQ(properties.value("export_type").toString(), "csv");
+    EXPECT_EQ(properties.value("export_options").toMap().value("useHeader"), QVariant(false));
+    EXPECT_EQ(properties.value("export_options").toMap().value("delimiter").toString(), ",");
     EXPECT_TRUE(processEventsUntil([&] { return fixture.activities().tasks().empty() && QFile::exists(written); }, 30000));
     QFile file(written);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

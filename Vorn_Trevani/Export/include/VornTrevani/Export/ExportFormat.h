@@ -7,6 +7,7 @@
 #include <VornCore/Export/ExportFormatOptions.h>
 
 #include <QString>
+#include <QVariantMap>
 
 #include <cstdint>
 #include <optional>
@@ -52,6 +53,10 @@ struct FileExportChoices {
 
     // The options value of the chosen format.
     [[nodiscard]] ExportFormatOptions formatOptions() const;
+    // What the analytics event of a file export says of it: "export_type"
+    // (the extension) and "export_options" (the chosen format's settings as
+    // stored; an empty list for JSON Lines and Arrow IPC).
+    [[nodiscard]] QVariantMap analyticsProperties() const;
 };
 
 } // namespace vorn

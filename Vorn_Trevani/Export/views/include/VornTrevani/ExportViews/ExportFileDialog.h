@@ -1,7 +1,9 @@
 #pragma once
 // The save dialog of a file export: Qt's own file dialog (not the desktop's,
-// which cannot host the format options) titled "Export Data Frame", with the
-// format options beside the file list. The type filter follows the chosen
+// which cannot host the format options) titled "Export Data Frame", "Choose
+// a location to save your dataframe." above the folders, the format options
+// beside the file list, the name's field "Export As" and the button
+// "Export". The type filter follows the chosen
 // format, and so does the name's extension ("orders.arrow" becomes
 // "orders.xlsx" when Microsoft Excel is chosen); a name typed (or a file
 // picked) with the extension of another format chooses that format, and a
@@ -68,6 +70,7 @@ private:
     FileExportChoices& m_choices;
     ExportOptionsView* m_options = nullptr;
     QLabel* m_note = nullptr;
+    QLabel* m_message = nullptr;
     QLineEdit* m_nameField = nullptr;
     bool m_followingName = false;
     std::function<bool(const QString&)> m_replacesSource;
