@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <set>
@@ -113,17 +114,20 @@ std::optional<AthenaTableNameError> athenaTableNameError(const QString& name)
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return AthenaTableNameError::empty;
-    // Characters as a user counts them: one per code point.
-    if (trimmed.toUcs4().size() > 255)
+    // Characters as a user counts them: one per grapheme ("é" written as e
+    // and its accent is one).
+    qsizetype characters = 0;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, trimmed);
+    while (graphemes.toNextBoundary() != -1)
+        ++characters;
+    if (characters > 255)
         return AthenaTableNameError::exceedsMaxLength;
     const uint first = trimmed.toUcs4().front();
     if (!QChar::isLetter(first) && first != '_')
         return AthenaTableNameError::invalidStart;
-    for (const uint c : trimmed.toUcs4())
+    for (const uint c : trimmed.toLower().toUcs4())
         if (!QChar::isLetterOrNumber(c) && c != '_')
             return AthenaTableNameError::invalidCharacters;
-    if (trimmed != trimmed.toLower())
-        return AthenaTableNameError::upperCase;
     return std::nullopt;
 }
 
@@ -167,9 +171,6 @@ std::optional<QString> athenaExportProblem(const std::optional<AthenaDestination
             return QCoreApplication::translate("CloudDestinations", "The table name can only contain alphanumeric characters and underscores");
         case AthenaTableNameError::invalidStart: return QCoreApplication::translate("CloudDestinations", "The table name must start with a letter or underscore");
         case AthenaTableNameError::empty: return QCoreApplication::translate("CloudDestinations", "The table name cannot be empty");
-        case AthenaTableNameError::upperCase:
-            return QCoreApplication::translate("CloudDestinations", "Athena keeps table names in lower case: name the table “%1”")
-                .arg(destination->tableName.trimmed().toLower());
         }
     }
     if (const auto error = s3PathError(destination->s3Location)) {
@@ -182,6 +183,12 @@ std::optional<QString> athenaExportProblem(const std::optional<AthenaDestination
         }
     }
     return std::nullopt;
+}
+
+bool isAthenaExportDisabled(const std::optional<AthenaDestination>& destination)
+{
+    return !destination || !destination->catalog || !destination->database || destination->isDuplicatedName
+        || destination->tableName.isEmpty();
 }
 
 std::vector<QString> bigQueryProjects(const std::vector<ExternalTableResult>& rows)
@@ -225,12 +232,12 @@ BigQueryDestination bigQueryDestination(const std::vector<ExternalTableResult>& 
 
 std::optional<BigQueryTableNameError> bigQueryTableNameError(const QString& name)
 {
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
+    if (name.trimmed().isEmpty())
         return BigQueryTableNameError::empty;
-    if (trimmed.toUtf8().size() > 1024)
+    // The name as typed: blanks count, and a line break at its end is refused.
+    if (name.toUtf8().size() > 1024)
         return BigQueryTableNameError::exceedsMaxLength;
-    for (const uint c : trimmed.toUcs4()) {
+    for (const uint c : name.toUcs4()) {
         switch (QChar::category(c)) {
         case QChar::Letter_Uppercase:
         case QChar::Letter_Lowercase:
@@ -271,6 +278,12 @@ std::optional<QString> bigQueryExportProblem(const std::optional<BigQueryDestina
         }
     }
     return std::nullopt;
+}
+
+bool isBigQueryExportDisabled(const std::optional<BigQueryDestination>& destination)
+{
+    return !destination || !destination->projectId || !destination->dataset || destination->isDuplicatedName
+        || destination->tableName.isEmpty();
 }
 
 AthenaExportConfig athenaExportConfig(const AthenaDestination& destination, ExportFormatOptions format)

@@ -149,4 +149,12 @@ std::optional<QString> databaseExportProblem(DatabaseDestination destination, co
     return std::nullopt;
 }
 
+bool isDatabaseExportDisabled(DatabaseDestination destination, const std::optional<QString>& database,
+    const std::optional<QString>& schema, const QString& tableName, const std::map<QString, std::vector<QString>>& tables)
+{
+    if (destination != DatabaseDestination::clickHouse)
+        return databaseExportProblem(destination, database, schema, tableName, tables).has_value();
+    return !database || tableName.isEmpty() || isTableNameTaken(tables, *database, tableName);
+}
+
 } // namespace vorn

@@ -73,10 +73,13 @@ TEST(AthenaDestination, EveryRuleHasItsMessageInOrder)
         {QString(255, 'a'), base, ""},
         {"orders", base, "The table name “orders” is already taken. Please choose a different name."},
         {"Orders", base, "The table name “Orders” is already taken. Please choose a different name."},
-        {"Sales", base, "Athena keeps table names in lower case: name the table “sales”"},
+        {"Sales", base, ""},
         {"sales 2024", base, "The table name can only contain alphanumeric characters and underscores"},
         {"2024_sales", base, "The table name must start with a letter or underscore"},
         {QString(256, 'a'), base, "The table name exceeds maximum length of 255 characters"},
+        // 255 letters each written as "e" and its accent: 255 characters, 510 code points.
+        {QString("e\u0301").repeated(255), base, ""},
+        {QString("e\u0301").repeated(256), base, "The table name exceeds maximum length of 255 characters"},
         {"   ", base, "The table name cannot be empty"},
         {"sales", "", "The S3 path cannot be empty"},
         {"sales", "S3://bucket", "The S3 path must start with “s3://“"},
@@ -126,11 +129,42 @@ TEST(BigQueryDestination, TableNameRules)
         {"  ", "The table name cannot be empty"},
         {"", "The table name cannot be empty"},
         {"orders", "The table name “orders” is already taken. Please choose a different name."},
+        // The name as typed: a line break at its end is no letter.
+        {"sales\n", "The table name contains invalid characters"},
+        {QString(1023, 'a') + "  ", "The table name exceeds maximum length of 1024 UTF-8 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.left(20).toStdString());
         EXPECT_EQ(bigQueryExportProblem(bigQueryDestination(rows, "alpha", "sales", c.name)).value_or(""), c.message);
     }
+}
+
+// A missing place, an empty field or a taken name disables Export; a name
+// that only breaks a naming rule says so and may still be tried.
+TEST(CloudDestinations, OnlyAMissingPlaceAnEmptyOrATakenNameDisablesExport)
+{
+    const std::vector<ExternalTableResult> aws{awsRow("AwsDataCatalog", "sales", "orders")};
+    const QString base = "s3://bucket/exports";
+    const auto athena = [&](const QString& catalog, const QString& name) {
+        return isAthenaExportDisabled(athenaDestination(aws, catalog, "sales", name, base));
+    };
+    EXPECT_FALSE(athena("AwsDataCatalog", "sales_2024"));
+    EXPECT_FALSE(athena("AwsDataCatalog", "Sales 2024")) << "a naming rule only";
+    EXPECT_FALSE(athena("AwsDataCatalog", "   ")) << "blanks are not an empty field";
+    EXPECT_TRUE(athena("AwsDataCatalog", ""));
+    EXPECT_TRUE(athena("AwsDataCatalog", "Orders")) << "taken, letter case aside";
+    EXPECT_TRUE(athena("Other", "sales_2024")) << "no catalog";
+    EXPECT_TRUE(isAthenaExportDisabled(std::nullopt));
+
+    const std::vector<ExternalTableResult> google{googleRow("alpha", "sales", "orders")};
+    const auto bigQuery = [&](const QString& dataset, const QString& name) {
+        return isBigQueryExportDisabled(bigQueryDestination(google, "alpha", dataset, name));
+    };
+    EXPECT_FALSE(bigQuery("sales", "sales.2024")) << "a naming rule only";
+    EXPECT_FALSE(bigQuery("sales", "  "));
+    EXPECT_TRUE(bigQuery("sales", ""));
+    EXPECT_TRUE(bigQuery("sales", "orders"));
+    EXPECT_TRUE(bigQuery("web", "t")) << "no such place";
 }
 
 } // namespace

@@ -93,5 +93,21 @@ TEST(DatabaseExportProblem, TheFirstProblemIsShown)
     EXPECT_FALSE(databaseExportProblem(P, QString("sales"), QString("public"), "orders_copy", schemas));
 }
 
+// PostgreSQL and MotherDuck export exactly while nothing is said; ClickHouse
+// lets a name that only breaks a naming rule be tried.
+TEST(DatabaseExportProblem, WhatDisablesExport)
+{
+    const std::map<QString, std::vector<QString>> schemas{{"public", {"Orders"}}};
+    EXPECT_TRUE(isDatabaseExportDisabled(P, QString("sales"), QString("public"), "daily-sales", schemas));
+    EXPECT_TRUE(isDatabaseExportDisabled(P, QString("sales"), QString("public"), "   ", schemas));
+    EXPECT_FALSE(isDatabaseExportDisabled(P, QString("sales"), QString("public"), "daily_sales", schemas));
+    const std::map<QString, std::vector<QString>> databases{{"events", {"clicks"}}};
+    EXPECT_FALSE(isDatabaseExportDisabled(C, QString("events"), std::nullopt, "daily-sales", databases)) << "a rule only";
+    EXPECT_FALSE(isDatabaseExportDisabled(C, QString("events"), std::nullopt, "   ", databases)) << "not an empty field";
+    EXPECT_TRUE(isDatabaseExportDisabled(C, QString("events"), std::nullopt, "", databases));
+    EXPECT_TRUE(isDatabaseExportDisabled(C, QString("events"), std::nullopt, "Clicks", databases));
+    EXPECT_TRUE(isDatabaseExportDisabled(C, std::nullopt, std::nullopt, "x", databases));
+}
+
 } // namespace
 } // namespace vorn

@@ -196,8 +196,8 @@ TEST_F(CloudExportRoad, EachServicesTableIsExportedToANewTableThroughItsSheet)
         const QString base = QStringLiteral("s3://%1/exports").arg(QLatin1String(athenaResultsBucket));
         typeInto(sheet->s3BaseField(), base);
         ASSERT_EQ(sheet->s3BaseField()->text(), base);
-        typeInto(sheet->tableNameField(), QStringLiteral("Orders_Copy"));
-        EXPECT_FALSE(sheet->problem().isEmpty()) << "Athena would fold the capitals";
+        typeInto(sheet->tableNameField(), QStringLiteral("Orders"));
+        EXPECT_FALSE(sheet->problem().isEmpty()) << "Athena folds the capitals: orders is taken";
         EXPECT_FALSE(sheet->exportButton()->isEnabled());
         screenshot(sheet, "21-athena-refused");
         typeInto(sheet->tableNameField(), QStringLiteral("orders_copy"));

@@ -36,7 +36,8 @@ QStringList schemaColumns(const DataFrame* frame)
 
 AthenaExportSheet::AthenaExportSheet(const ExportToCloudItem& request, Document& document, CloudExportServices services,
     QWidget* parent)
-    : CloudExportSheet(request, document, services, athenaAccountType, tr("Export to Amazon Athena"), parent)
+    : CloudExportSheet(request, document, services, athenaAccountType, tr("Export to Amazon Athena"),
+          QStringLiteral("Athena"), QStringLiteral("Athena"), parent)
     , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("ExportToAthenaSheet"));
@@ -135,8 +136,23 @@ void AthenaExportSheet::update()
     m_destination = athenaDestination(
         rows(), chosenText(*m_first), chosenText(*m_second), m_tableName->text(), m_s3Base->text());
     m_fullPath->setText(m_destination->s3Location.isEmpty() ? tr("Full path will appear here") : m_destination->s3Location);
-    const auto message = athenaExportProblem(m_destination);
-    footer().show(message, m_destination->region.has_value());
+    // Without a region (a cached row that names none) the engine cannot
+    // reach the catalog: Export waits rather than closing on nothing.
+    footer().show(athenaExportProblem(m_destination),
+        !isAthenaExportDisabled(m_destination) && m_destination->region.has_value());
+}
+
+QString AthenaExportSheet::chooseFolder(const QString& title, const QString& start)
+{
+    // One folder, new ones may be made there; the button says what it is for.
+    QFileDialog dialog(this, title, start);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setLabelText(QFileDialog::Accept, tr("Select S3 Location"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
 }
 
 void AthenaExportSheet::chooseS3Location()
@@ -145,9 +161,7 @@ void AthenaExportSheet::chooseS3Location()
     const QString title = tr("Select an S3 location to save your Athena table");
     for (;;) {
         const QString start = root.value_or(QString());
-        const QString folder = m_services.chooseFolder
-            ? m_services.chooseFolder(this, title, start)
-            : QFileDialog::getExistingDirectory(this, title, start, QFileDialog::DontUseNativeDialog);
+        const QString folder = m_services.chooseFolder ? m_services.chooseFolder(this, title, start) : chooseFolder(title, start);
         if (folder.isEmpty())
             return;
         QString refusal;
@@ -173,6 +187,11 @@ void AthenaExportSheet::chooseS3Location()
 std::optional<QString> AthenaExportSheet::destinationTableName() const
 {
     return m_destination ? std::optional(m_destination->tableName) : std::nullopt;
+}
+
+QVariantMap AthenaExportSheet::exportedProperties() const
+{
+    return {{QStringLiteral("region"), m_destination ? m_destination->region.value_or(QString()) : QString()}};
 }
 
 DestinationExportConfigPtr AthenaExportSheet::exportConfig() const

@@ -20,7 +20,8 @@ QString firstOf(const std::vector<QString>& names)
 
 BigQueryExportSheet::BigQueryExportSheet(const ExportToCloudItem& request, Document& document,
     CloudExportServices services, QWidget* parent)
-    : CloudExportSheet(request, document, services, bigQueryAccountType, tr("Export to Google BigQuery"), parent)
+    : CloudExportSheet(request, document, services, bigQueryAccountType, tr("Export to Google BigQuery"),
+          QStringLiteral("BigQuery"), QStringLiteral("BigQuery"), parent)
 {
     setObjectName(QStringLiteral("ExportToBigQuerySheet"));
     QGridLayout& place = addPlaceRow(tr("Project"), tr("Dataset"), tr("Table name"));
@@ -63,7 +64,7 @@ void BigQueryExportSheet::update()
         return;
     }
     m_destination = bigQueryDestination(rows(), chosenText(*m_first), chosenText(*m_second), m_tableName->text());
-    footer().show(bigQueryExportProblem(m_destination), true);
+    footer().show(bigQueryExportProblem(m_destination), !isBigQueryExportDisabled(m_destination));
 }
 
 std::optional<QString> BigQueryExportSheet::destinationTableName() const

@@ -3,6 +3,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/ExportViews/FramePreviewTable.h"
+#include "VornTrevani/Platform/Logging.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,14 +13,20 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <iostream>
-
 namespace vorn {
 
+namespace {
+
+VORN_LOGGING_CATEGORY(lcCloudExport, "Export")
+
+} // namespace
+
 CloudExportSheet::CloudExportSheet(const ExportToCloudItem& request, Document& document,
-    const CloudExportServices& services, const char* accountType, const QString& title, QWidget* parent)
+    const CloudExportServices& services, const char* accountType, const QString& title, const QString& logo,
+    QString destination, QWidget* parent)
     : QDialog(parent)
     , m_document(&document)
+    , m_analyticsName(std::move(destination))
 {
     setWindowTitle(title);
     if (request.frameId)
@@ -30,7 +37,7 @@ CloudExportSheet::CloudExportSheet(const ExportToCloudItem& request, Document& d
 
     m_layout = new QVBoxLayout(this);
     m_layout->setSpacing(10);
-    addDestinationSheetHeader(*m_layout, windowTitle(), *this);
+    addDestinationSheetHeader(*m_layout, windowTitle(), logo, *this);
 }
 
 QGridLayout& CloudExportSheet::addPlaceRow(const QString& first, const QString& second, const QString& namePlaceholder)
@@ -97,15 +104,23 @@ QString CloudExportSheet::chosenText(const QComboBox& picker)
     return picker.currentIndex() < 0 ? QString() : picker.currentData().toString();
 }
 
+void CloudExportSheet::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!std::exchange(m_shownOnce, true) && m_document)
+        destinationSheetShown(*m_document, m_analyticsName);
+}
+
 void CloudExportSheet::exportFrame()
 {
     update();
     const std::optional<QString> tableName = destinationTableName();
     if (!m_footer.exportButton->isEnabled() || !m_document || !tableName) {
-        std::cout << "Missing data: " << (tableName ? tableName->toStdString() : "no destination") << std::endl;
+        qCInfo(lcCloudExport).noquote() << "Missing data:" << tableName.value_or(QStringLiteral("no destination"));
         return;
     }
     accept();
+    destinationExportStarted(*m_document, m_analyticsName, exportedProperties());
     startFrameExport(m_frame->flowDataFrame(), exportConfig(), *m_document);
 }
 

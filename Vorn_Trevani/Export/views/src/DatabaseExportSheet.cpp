@@ -1,6 +1,6 @@
 #include "VornTrevani/ExportViews/DatabaseExportSheet.h"
 
-#include "VornTrevani/Controls/NumberDisplayFormatting.h"
+#include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/FrameState.h"
@@ -30,6 +30,69 @@
 namespace vorn {
 
 namespace {
+
+// The destination's name in the analytics and its logo.
+QString destinationName(DatabaseDestination destination)
+{
+    switch (destination) {
+    case DatabaseDestination::postgres: return QStringLiteral("Postgres");
+    case DatabaseDestination::clickHouse: return QStringLiteral("ClickHouse");
+    case DatabaseDestination::motherDuck: return QStringLiteral("MotherDuck");
+    }
+    return {};
+}
+
+QString logoOf(DatabaseDestination destination)
+{
+    return destinationName(destination).toLower();
+}
+
+QLabel* secondaryLabel(const QString& text, int pixelSize, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    label->setWordWrap(true);
+    return label;
+}
+
+// What the ClickHouse sheet says of the table it makes: the MergeTree line
+// with its "Engine Type" explained in a popover of the info button.
+QWidget* mergeTreeNote(QWidget* parent)
+{
+    auto* note = new QWidget(parent);
+    note->setObjectName(QStringLiteral("MergeTreeNote"));
+    auto* info = new Popover(QStringLiteral("info.circle"), std::nullopt, [](bool) {
+        auto* content = new QWidget;
+        content->setFixedWidth(300);
+        auto* column = new QVBoxLayout(content);
+        column->setSpacing(8);
+        auto* title = new QLabel(DatabaseExportSheet::tr("Engine Type"), content);
+        QFont headline = title->font();
+        headline.setPixelSize(13);
+        headline.setWeight(QFont::DemiBold);
+        title->setFont(headline);
+        auto* body = new QLabel(DatabaseExportSheet::tr("MergeTree is ClickHouse's most universal and functional table "
+                                                        "engine. Vorn Trevani only supports writing to MergeTree tables."),
+            content);
+        body->setObjectName(QStringLiteral("MergeTreeExplanation"));
+        body->setWordWrap(true);
+        column->addWidget(title);
+        column->addWidget(body);
+        return content;
+    }, note);
+    info->setObjectName(QStringLiteral("EngineTypeInfo"));
+    info->button()->setAccessibleName(DatabaseExportSheet::tr("Engine Type"));
+    info->button()->setToolTip(DatabaseExportSheet::tr("Engine Type"));
+    auto* row = new QHBoxLayout(note);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addWidget(info, 0, Qt::AlignVCenter);
+    row->addWidget(secondaryLabel(DatabaseExportSheet::tr("The exported table will be a MergeTree table."), 11, note), 1);
+    return note;
+}
 
 void fill(QComboBox* picker, const std::vector<QString>& names, const std::optional<QString>& selected)
 {
@@ -69,8 +132,10 @@ DatabaseExportSheet::DatabaseExportSheet(const ExportToDatabaseItem& request, Do
                 m_sslMode = source->sslMode();
                 sourceDatabase = QString::fromStdString(source->database());
             }
-            if (const auto* source = dynamic_cast<const MotherDuckFlowSource*>(bases.front().get()); source && motherDuck)
+            if (const auto* source = dynamic_cast<const MotherDuckFlowSource*>(bases.front().get()); source && motherDuck) {
                 sourceDatabase = QString::fromStdString(source->database());
+                m_keptSchema = QString::fromStdString(source->schema());
+            }
             if (const auto* source = dynamic_cast<const ClickHouseFlowSource*>(bases.front().get());
                 source && m_destination == DatabaseDestination::clickHouse) {
                 m_server = DatabaseServer{QString::fromStdString(source->host()), source->port()};
@@ -87,14 +152,17 @@ DatabaseExportSheet::DatabaseExportSheet(const ExportToDatabaseItem& request, Do
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(10);
-    addDestinationSheetHeader(*layout, windowTitle(), *this);
+    addDestinationSheetHeader(*layout, windowTitle(), logoOf(m_destination), *this);
 
     auto* form = new QFormLayout();
-    auto* destination = new QLabel(hasSchemas ? tr("Choose a database, schema, and provide a name for your table.")
-                                            : tr("Choose a database and provide a name for your table."),
-        this);
-    destination->setForegroundRole(QPalette::PlaceholderText);
-    form->addRow(destination);
+    auto* heading = new QLabel(tr("Destination"), this);
+    QFont headingFont = heading->font();
+    headingFont.setWeight(QFont::DemiBold);
+    heading->setFont(headingFont);
+    form->addRow(heading);
+    form->addRow(secondaryLabel(hasSchemas ? tr("Choose a database, schema, and provide a name for your table.")
+                                           : tr("Choose a database and provide a name for your table."),
+        11, this));
     m_database = new QComboBox(this);
     m_database->setAccessibleName(tr("Database"));
     form->addRow(tr("Database"), m_database);
@@ -115,12 +183,11 @@ DatabaseExportSheet::DatabaseExportSheet(const ExportToDatabaseItem& request, Do
             m_preview->setMinimumHeight(250);
             layout->addWidget(m_preview, 1);
         }
-        if (m_frame->state() && m_frame->state()->shape) {
-            auto* rows = new QLabel(tr("Exporting %1 rows")
-                .arg(formatGroupedInteger(m_frame->state()->shape->nRows, applicationLocaleName())), this);
-            rows->setForegroundRole(QPalette::PlaceholderText);
-            layout->addWidget(rows);
-        }
+        // The count as plain digits, as the engine counts it.
+        if (m_frame->state() && m_frame->state()->shape)
+            layout->addWidget(secondaryLabel(tr("Exporting %1 rows").arg(m_frame->state()->shape->nRows), 13, this));
+        if (m_destination == DatabaseDestination::clickHouse)
+            layout->addWidget(mergeTreeNote(this));
     }
     if (!m_preview)
         layout->addStretch();
@@ -174,7 +241,16 @@ void DatabaseExportSheet::databaseChanged()
         std::vector<QString> schemas;
         for (const auto& [schema, tables] : m_tables)
             schemas.push_back(schema);
-        fill(m_schema, schemas, defaultSchema(m_tables));
+        // PostgreSQL takes the database's default schema ("public" when it
+        // has it); MotherDuck keeps the chosen one (at first the frame's own)
+        // while the database lists it.
+        std::optional<QString> schema = defaultSchema(m_tables);
+        if (m_destination == DatabaseDestination::motherDuck) {
+            const std::optional<QString> kept = m_schema->currentIndex() >= 0 ? chosen(m_schema) : m_keptSchema;
+            if (kept && m_tables.count(*kept))
+                schema = kept;
+        }
+        fill(m_schema, schemas, schema);
     }
     validate();
 }
@@ -186,9 +262,11 @@ QString DatabaseExportSheet::problem() const
 
 void DatabaseExportSheet::validate()
 {
-    const auto problem
-        = databaseExportProblem(m_destination, chosen(m_database), chosen(m_schema), m_tableName->text(), m_tables);
-    m_footer.show(problem, m_frame && m_server);
+    const auto database = chosen(m_database);
+    const auto schema = chosen(m_schema);
+    const QString name = m_tableName->text();
+    m_footer.show(databaseExportProblem(m_destination, database, schema, name, m_tables),
+        m_frame && m_server && !isDatabaseExportDisabled(m_destination, database, schema, name, m_tables));
 }
 
 void DatabaseExportSheet::exportFrame()
@@ -212,7 +290,15 @@ void DatabaseExportSheet::exportFrame()
     const auto frame = m_frame;
     QPointer<Document> document = m_document;
     accept();
+    destinationExportStarted(*document, destinationName(m_destination));
     startFrameExport(frame->flowDataFrame(), std::move(destination), *document);
+}
+
+void DatabaseExportSheet::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!std::exchange(m_shownOnce, true) && m_document)
+        destinationSheetShown(*m_document, destinationName(m_destination));
 }
 
 std::function<QDialog*(const ExportToDatabaseItem&, Document&, QWidget*)> databaseExportSheetFactory(

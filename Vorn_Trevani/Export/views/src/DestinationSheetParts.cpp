@@ -1,27 +1,64 @@
 #include "VornTrevani/ExportViews/DestinationSheetParts.h"
 
+#include "VornTrevani/ControlsViews/ServiceLogos.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/ControlsViews/SymbolIcons.h"
+
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace vorn {
 
-void addDestinationSheetHeader(QVBoxLayout& layout, const QString& title, QDialog& sheet)
+namespace {
+
+constexpr int logoSize = 40;
+
+} // namespace
+
+void destinationSheetShown(Document& document, const QString& destination)
 {
+    if (DocumentCoreEngineManager* engines = coreEngineManager(document))
+        engines->sharedCredentials()->reload();
+    document.services().track(QStringLiteral("Export Frame to %1 Screen").arg(destination));
+}
+
+void destinationExportStarted(Document& document, const QString& destination, const QVariantMap& properties)
+{
+    document.services().track(QStringLiteral("Frame Exported to %1").arg(destination), properties);
+}
+
+void addDestinationSheetHeader(QVBoxLayout& layout, const QString& title, const QString& logo, QDialog& sheet)
+{
+    auto* picture = new QLabel(&sheet);
+    picture->setObjectName(QStringLiteral("DestinationLogo"));
+    picture->setPixmap(serviceLogo(logo, logoSize, 5, sheet.devicePixelRatioF()));
+    picture->setFixedSize(logoSize, logoSize);
+    picture->setAccessibleName(title);
     auto* heading = new QLabel(title, &sheet);
     QFont font = heading->font();
-    font.setPointSizeF(font.pointSizeF() * 1.3);
+    font.setPixelSize(15);
     font.setWeight(QFont::DemiBold);
     heading->setFont(font);
     auto* subtitle = new QLabel(QDialog::tr("Rename the table or specify its destination."), &sheet);
+    QFont small = subtitle->font();
+    small.setPixelSize(11);
+    subtitle->setFont(small);
     subtitle->setForegroundRole(QPalette::PlaceholderText);
-    layout.addWidget(heading);
-    layout.addWidget(subtitle);
+    auto* titles = new QVBoxLayout();
+    titles->setSpacing(2);
+    titles->addWidget(heading);
+    titles->addWidget(subtitle);
+    auto* row = new QHBoxLayout();
+    row->setSpacing(8);
+    row->addWidget(picture, 0, Qt::AlignVCenter);
+    row->addLayout(titles);
+    row->addStretch(1);
+    layout.addLayout(row);
     auto* divider = new QFrame(&sheet);
     divider->setFrameShape(QFrame::HLine);
     layout.addWidget(divider);
@@ -31,16 +68,18 @@ QLabel* makeCaption(const QString& text, QDialog& sheet)
 {
     auto* caption = new QLabel(text, &sheet);
     QFont font = caption->font();
+    font.setPixelSize(11);
     font.setWeight(QFont::DemiBold);
     caption->setFont(font);
+    caption->setForegroundRole(QPalette::PlaceholderText);
     return caption;
 }
 
-void DestinationSheetFooter::show(const std::optional<QString>& message, bool canExport) const
+void DestinationSheetFooter::show(const std::optional<QString>& message, bool exportEnabled) const
 {
     problem->setText(message.value_or(QString()));
     problemIcon->setVisible(message.has_value());
-    exportButton->setEnabled(!message && canExport);
+    exportButton->setEnabled(exportEnabled);
 }
 
 DestinationSheetFooter addDestinationSheetFooter(QBoxLayout& layout, QDialog& sheet)
@@ -48,19 +87,27 @@ DestinationSheetFooter addDestinationSheetFooter(QBoxLayout& layout, QDialog& sh
     DestinationSheetFooter footer;
     auto* row = new QHBoxLayout();
     footer.problemIcon = new QLabel(&sheet);
-    footer.problemIcon->setPixmap(sheet.style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(16, 16));
+    footer.problemIcon->setObjectName(QStringLiteral("ExportProblemMark"));
+    footer.problemIcon->setPixmap(symbolPixmap(QStringLiteral("xmark.circle.fill"), QSize(14, 14), QColor(Qt::red),
+        sheet.devicePixelRatioF()));
     footer.problem = new QLabel(&sheet);
     footer.problem->setObjectName(QStringLiteral("ExportProblem"));
     footer.problem->setWordWrap(true);
+    QFont small = footer.problem->font();
+    small.setPixelSize(11);
+    footer.problem->setFont(small);
     row->addWidget(footer.problemIcon);
     row->addWidget(footer.problem, 1);
-    auto* buttons = new QDialogButtonBox(&sheet);
-    buttons->addButton(QDialogButtonBox::Cancel);
-    footer.exportButton = buttons->addButton(QDialog::tr("Export"), QDialogButtonBox::AcceptRole);
+    // Cancel, then Export (the default button), whatever the desktop's
+    // order of a dialog's buttons.
+    auto* cancel = new QPushButton(QDialog::tr("Cancel"), &sheet);
+    cancel->setAutoDefault(false);
+    footer.exportButton = new QPushButton(QDialog::tr("Export"), &sheet);
     footer.exportButton->setDefault(true);
-    row->addWidget(buttons);
+    row->addWidget(cancel);
+    row->addWidget(footer.exportButton);
     layout.addLayout(row);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &sheet, &QDialog::reject);
+    QObject::connect(cancel, &QPushButton::clicked, &sheet, &QDialog::reject);
     return footer;
 }
 

@@ -75,7 +75,7 @@ protected:
         googleRow("beta", "web", "hits"), googleRow("beta", "sales", "x")};
 };
 
-TEST_F(CloudExportSheetTest, AthenaOffersTheCachedPlacesAndRefusesEveryBrokenRule)
+TEST_F(CloudExportSheetTest, AthenaOffersTheCachedPlacesAndSaysWhichRuleANameBreaks)
 {
     AthenaExportSheet sheet(ExportToCloudItem(CloudDestination::athena, frame->id()), *fixture.document, services, &window);
     sheet.show();
@@ -85,7 +85,11 @@ TEST_F(CloudExportSheetTest, AthenaOffersTheCachedPlacesAndRefusesEveryBrokenRul
     EXPECT_EQ(sheet.databasePicker()->currentText(), "crm");
     EXPECT_EQ(sheet.tableNameField()->text(), "orders");
     EXPECT_EQ(sheet.problem(), "The S3 path cannot be empty");
-    EXPECT_FALSE(sheet.exportButton()->isEnabled()) << "every message keeps Export disabled";
+    EXPECT_TRUE(sheet.exportButton()->isEnabled()) << "a rule's message does not disable Export";
+    EXPECT_TRUE(sheet.findChild<QLabel*>(QStringLiteral("ExportProblemMark"))->isVisible()) << "the red mark beside it";
+    EXPECT_FALSE(sheet.findChild<QLabel*>(QStringLiteral("DestinationLogo"))->pixmap().isNull()) << "the service's logo";
+    EXPECT_EQ(std::count(fixture.environment.events.begin(), fixture.environment.events.end(),
+                  "Export Frame to Athena Screen"), 1);
     EXPECT_EQ(sheet.fullPathLabel()->text(), "Full path will appear here");
     EXPECT_EQ(sheet.optionsView()->formatPicker()->count(), 2) << "Parquet and CSV";
     ASSERT_TRUE(sheet.previewTable());
@@ -103,11 +107,13 @@ TEST_F(CloudExportSheetTest, AthenaOffersTheCachedPlacesAndRefusesEveryBrokenRul
     sheet.databasePicker()->setCurrentIndex(sheet.databasePicker()->findText("sales"));
     EXPECT_EQ(sheet.problem(), "The table name “orders” is already taken. Please choose a different name.");
     EXPECT_FALSE(sheet.exportButton()->isEnabled());
+    sheet.tableNameField()->setText("Orders");
+    EXPECT_FALSE(sheet.exportButton()->isEnabled()) << "Athena keeps names in lower case: taken, letter case aside";
     sheet.tableNameField()->setText("Orders 2024");
     EXPECT_EQ(sheet.problem(), "The table name can only contain alphanumeric characters and underscores");
-    EXPECT_FALSE(sheet.exportButton()->isEnabled()) << "a name Athena would refuse never reaches an upload";
-    sheet.tableNameField()->setText("Orders_2024");
-    EXPECT_EQ(sheet.problem(), "Athena keeps table names in lower case: name the table “orders_2024”");
+    EXPECT_TRUE(sheet.exportButton()->isEnabled()) << "the service has the last word on a name";
+    sheet.tableNameField()->setText("");
+    EXPECT_FALSE(sheet.exportButton()->isEnabled());
     sheet.tableNameField()->setText("orders_2024");
     EXPECT_TRUE(sheet.exportButton()->isEnabled());
 
@@ -120,6 +126,9 @@ TEST_F(CloudExportSheetTest, AthenaOffersTheCachedPlacesAndRefusesEveryBrokenRul
 
     QTest::mouseClick(sheet.exportButton(), Qt::LeftButton);
     EXPECT_FALSE(sheet.isVisible());
+    ASSERT_FALSE(fixture.environment.events.empty());
+    EXPECT_EQ(fixture.environment.events.back(), "Frame Exported to Athena");
+    EXPECT_TRUE(fixture.environment.eventProperties.back().contains("region"));
     // No Athena answers here: the export's failure comes back as the error sheet.
     EXPECT_TRUE(processEventsUntil(
         [&] { return bool(fixture.document->sheetsManager()->openRequest<SheetErrorItem>()); }, 60000));
@@ -173,7 +182,7 @@ TEST_F(CloudExportSheetTest, BigQueryOffersProjectsAndDatasetsAndKeepsNamesCaseS
     EXPECT_TRUE(sheet.exportButton()->isEnabled());
     sheet.tableNameField()->setText("orders.2024");
     EXPECT_EQ(sheet.problem(), "The table name contains invalid characters");
-    EXPECT_FALSE(sheet.exportButton()->isEnabled());
+    EXPECT_TRUE(sheet.exportButton()->isEnabled()) << "the service has the last word on a name";
     sheet.tableNameField()->setText("Orders 2024");
     EXPECT_TRUE(sheet.exportButton()->isEnabled());
 

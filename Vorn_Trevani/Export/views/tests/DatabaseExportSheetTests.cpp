@@ -8,10 +8,12 @@
 
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/ExportViews/DatabaseExportSheet.h"
+#include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/ExportViews/ExportSheet.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 
 #include <VornCore/Sources/ClickHouseFlowSource.h>
+#include <VornCore/Sources/MotherDuckFlowSource.h>
 #include <VornCore/Sources/PostgresFlowSource.h>
 
 #include <QComboBox>
@@ -86,6 +88,8 @@ TEST_F(DatabaseExportSheetTest, PostgresProposesTheFramesDatabaseItsDefaultSchem
     EXPECT_EQ(sheet.tableNameField()->text(), "Orders");
     EXPECT_EQ(sheet.problem(), "The table name \"Orders\" is already taken. Please choose a different name.");
     EXPECT_FALSE(sheet.exportButton()->isEnabled());
+    EXPECT_EQ(std::count(fixture.environment.events.begin(), fixture.environment.events.end(),
+                  "Export Frame to Postgres Screen"), 1);
 
     sheet.schemaPicker()->setCurrentIndex(sheet.schemaPicker()->findText("staging"));
     EXPECT_FALSE(sheet.exportButton()->isEnabled()) << "orders is taken in staging too, letter case aside";
@@ -106,8 +110,27 @@ TEST_F(DatabaseExportSheetTest, PostgresProposesTheFramesDatabaseItsDefaultSchem
     // reachable here: the export's failure comes back as the error sheet).
     QTest::mouseClick(sheet.exportButton(), Qt::LeftButton);
     EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(fixture.environment.events.back(), "Frame Exported to Postgres");
     EXPECT_TRUE(processEventsUntil([&] { return bool(fixture.document->sheetsManager()->openRequest<SheetErrorItem>()); }, 60000));
     EXPECT_EQ(fixture.document->sheetsManager()->openRequest<SheetErrorItem>()->source, ErrorSource::exportToFile);
+}
+
+// A frame read from MotherDuck is offered its own database and schema, and
+// the schema stays chosen where another database lists it too.
+TEST_F(DatabaseExportSheetTest, MotherDuckKeepsTheFramesSchemaWhileTheDatabaseListsIt)
+{
+    rows = {row("MotherDuck", "lake", "main", "a"), row("MotherDuck", "lake", "zeta", "b"),
+        row("MotherDuck", "pond", "alpha", "c"), row("MotherDuck", "pond", "zeta", "e"), row("MotherDuck", "sea", "main", "d")};
+    const auto frame = fixture.addFrame(FlowDataFrame::make(Uuid::random(), "ducks",
+        AnyFlowSource(MotherDuckFlowSource(Uuid::random(), "lake", "zeta", "b"))));
+    DatabaseExportSheet sheet(ExportToDatabaseItem(DatabaseDestination::motherDuck, frame->id()), *fixture.document,
+        reader(), &window);
+    EXPECT_EQ(sheet.databasePicker()->currentText(), "lake");
+    EXPECT_EQ(sheet.schemaPicker()->currentText(), "zeta") << "the frame's own schema";
+    sheet.databasePicker()->setCurrentIndex(sheet.databasePicker()->findText("pond"));
+    EXPECT_EQ(sheet.schemaPicker()->currentText(), "zeta") << "pond has it too";
+    sheet.databasePicker()->setCurrentIndex(sheet.databasePicker()->findText("sea"));
+    EXPECT_EQ(sheet.schemaPicker()->currentText(), "main") << "sea has only main";
 }
 
 TEST_F(DatabaseExportSheetTest, AFrameOfAnotherKindHasNoPlaceToGo)
@@ -139,20 +162,31 @@ TEST_F(DatabaseExportSheetTest, ShowsTheComputedFramesRecordPreview)
     for (const QLabel* label : sheet.findChildren<QLabel*>())
         rowsLine = rowsLine || label->text() == "Exporting 25 rows";
     EXPECT_TRUE(rowsLine);
+    // The table it makes is a MergeTree table; the info button says why.
+    QWidget* note = sheet.findChild<QWidget*>(QStringLiteral("MergeTreeNote"));
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->isVisible());
+    auto* info = note->findChild<Popover*>(QStringLiteral("EngineTypeInfo"));
+    ASSERT_TRUE(info);
+    QTest::mouseClick(info->button(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return info->isPopoverShown(); }));
+    auto* explanation = info->popoverContent()->findChild<QLabel*>(QStringLiteral("MergeTreeExplanation"));
+    ASSERT_TRUE(explanation);
+    EXPECT_TRUE(explanation->isVisible());
+    EXPECT_TRUE(explanation->text().startsWith("MergeTree is ClickHouse's most universal"));
     EXPECT_TRUE(sheet.grab().save(QStringLiteral(VORN_SCREENSHOTS "/export-to-clickhouse-record-preview.png")));
+    QTest::mouseClick(info->button(), Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] { return !info->isPopoverShown(); })) << "a second press closes it";
 }
 
-TEST_F(DatabaseExportSheetTest, TheRowCountIsGroupedAsTheFramesFooterGroupsIt)
+TEST_F(DatabaseExportSheetTest, TheRowCountIsPlainDigitsInEveryLocale)
 {
     test::PipelineDocument computing;
     const auto frame = computing.addQueryFrame("SELECT range AS id FROM range(1234)", "rows");
     ASSERT_TRUE(test::settleFrame(computing, *frame));
-    // The POSIX locale has no grouping of its own; the count still reads as
-    // the footer writes it.
-    for (const auto& [locale, line] : {std::pair{QLocale::c(), "Exporting 1,234 rows"},
-             std::pair{QLocale(QLocale::German, QLocale::Germany), "Exporting 1.234 rows"},
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
              // last, as the other tests expect it
-             std::pair{QLocale(QLocale::English, QLocale::UnitedStates), "Exporting 1,234 rows"}}) {
+             QLocale(QLocale::English, QLocale::UnitedStates)}) {
         QLocale::setDefault(locale);
         DatabaseExportSheet sheet(ExportToDatabaseItem(DatabaseDestination::postgres, frame->id()), *computing.document,
             reader(), &window);
@@ -160,7 +194,7 @@ TEST_F(DatabaseExportSheetTest, TheRowCountIsGroupedAsTheFramesFooterGroupsIt)
         for (const QLabel* label : sheet.findChildren<QLabel*>())
             if (label->text().startsWith("Exporting"))
                 rowsLines << label->text();
-        EXPECT_EQ(rowsLines, QStringList{QString::fromUtf8(line)}) << locale.name().toStdString();
+        EXPECT_EQ(rowsLines, QStringList{"Exporting 1234 rows"}) << locale.name().toStdString();
     }
 }
 

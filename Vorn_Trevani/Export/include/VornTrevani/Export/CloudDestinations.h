@@ -8,11 +8,12 @@
 // "region", "accountId" for Athena; "projectId", "dataset" for BigQuery); a
 // missing or empty field counts as absent. Nothing here talks to a service.
 //
-// Every broken rule is shown in the sheet and keeps Export disabled, so a
-// name the service would refuse or fold never reaches an upload: Athena
-// stores table names in lower case, so a name with upper-case letters is
-// refused with the name to type instead, and taken names are compared
-// lower-cased. The trimmed name is written.
+// The first broken rule is shown in the sheet's footer. A missing place, an
+// empty name or a name already taken keeps Export disabled; a name that
+// only breaks a naming rule is shown and may still be tried (the service
+// has the last word). Athena stores table names in lower case, so taken
+// names are compared lower-cased. The trimmed name is written: the name the
+// rules judged.
 //
 // Pure; any thread.
 
@@ -60,13 +61,16 @@ struct AthenaDestination {
 // for the root itself or a folder outside it.
 [[nodiscard]] std::optional<QString> s3URLOfFolder(const QString& folder, const QString& root);
 
-enum class AthenaTableNameError { exceedsMaxLength, invalidCharacters, invalidStart, empty, upperCase };
+enum class AthenaTableNameError { exceedsMaxLength, invalidCharacters, invalidStart, empty };
 enum class S3PathError { emptyPath, invalidPrefix, missingBucket, missingSubPath, emptyFolders };
 
 [[nodiscard]] std::optional<AthenaTableNameError> athenaTableNameError(const QString& name);
 [[nodiscard]] std::optional<S3PathError> s3PathError(const QString& path);
-// The footer's first message; none when the export can start.
+// The footer's first message; none when nothing is broken.
 [[nodiscard]] std::optional<QString> athenaExportProblem(const std::optional<AthenaDestination>& destination);
+// Whether Export is disabled: no destination, catalog or database, an
+// empty name (as typed) or a taken one.
+[[nodiscard]] bool isAthenaExportDisabled(const std::optional<AthenaDestination>& destination);
 
 // What the engine is asked to write for a destination without a problem:
 // the trimmed name, its data in `destination.s3Location`, as `format`.
@@ -93,6 +97,9 @@ struct BigQueryDestination {
 enum class BigQueryTableNameError { exceedsMaxLength, invalidCharacters, empty };
 [[nodiscard]] std::optional<BigQueryTableNameError> bigQueryTableNameError(const QString& name);
 [[nodiscard]] std::optional<QString> bigQueryExportProblem(const std::optional<BigQueryDestination>& destination);
+// Whether Export is disabled: no destination, project or dataset, an empty
+// name (as typed) or a taken one.
+[[nodiscard]] bool isBigQueryExportDisabled(const std::optional<BigQueryDestination>& destination);
 
 // What the engine is asked to write for a destination without a problem:
 // the trimmed name, loaded from a staged Snappy-compressed Parquet file.

@@ -8,9 +8,10 @@
 //
 // The rules judge the name without its surrounding blanks: a valid name is
 // ASCII letters, digits and "_", not beginning with a digit, no dot, at most
-// 63 bytes for PostgreSQL and 255 for ClickHouse and MotherDuck. The export writes the
-// trimmed name, which the engine quotes; a name already cached in the chosen
-// place (compared lower-cased) is taken.
+// 63 bytes for PostgreSQL and 255 for ClickHouse and MotherDuck. The export
+// writes the trimmed name (the name the rules judged), which the engine
+// quotes; a name already cached in the chosen place (compared lower-cased)
+// is taken.
 //
 // Pure; any thread.
 
@@ -54,10 +55,16 @@ struct DatabaseServer {
 [[nodiscard]] bool isTableNameTaken(const std::map<QString, std::vector<QString>>& tables, const QString& place,
     const QString& name);
 
-// The footer's message, none when the destination can be exported to.
-// `schema` is read for PostgreSQL and MotherDuck only.
+// The footer's message, none when nothing is broken. `schema` is read for
+// PostgreSQL and MotherDuck only.
 [[nodiscard]] std::optional<QString> databaseExportProblem(DatabaseDestination destination,
     const std::optional<QString>& database, const std::optional<QString>& schema, const QString& tableName,
     const std::map<QString, std::vector<QString>>& tables);
+// Whether Export is disabled. PostgreSQL and MotherDuck: exactly while a
+// message shows. ClickHouse: without a database, with an empty field or a
+// taken name; a name that only breaks a naming rule may be tried (the
+// server has the last word).
+[[nodiscard]] bool isDatabaseExportDisabled(DatabaseDestination destination, const std::optional<QString>& database,
+    const std::optional<QString>& schema, const QString& tableName, const std::map<QString, std::vector<QString>>& tables);
 
 } // namespace vorn

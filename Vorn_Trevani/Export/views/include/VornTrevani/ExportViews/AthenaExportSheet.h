@@ -38,9 +38,12 @@ public:
 
 private:
     void catalogChanged();
+    // The folder panel ("Select S3 Location"); empty when cancelled.
+    QString chooseFolder(const QString& title, const QString& start);
     void update() override;
     [[nodiscard]] std::optional<QString> destinationTableName() const override;
     [[nodiscard]] DestinationExportConfigPtr exportConfig() const override;
+    [[nodiscard]] QVariantMap exportedProperties() const override;
 
     CloudExportServices m_services;
     FileExportChoices m_choices;

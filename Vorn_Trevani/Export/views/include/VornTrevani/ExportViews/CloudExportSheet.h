@@ -44,10 +44,14 @@ public:
     [[nodiscard]] QString problem() const;
 
 protected:
-    // The sheet titled `title`, its header laid out; `accountType` names the
-    // cached rows read ("Athena", "BigQuery").
+    // The sheet titled `title` beside the service's `logo`, its header laid
+    // out; `accountType` names the cached rows read ("Amazon Web Services",
+    // "Google"); `destination` names the service in the analytics
+    // ("Athena", "BigQuery").
     CloudExportSheet(const ExportToCloudItem& request, Document& document, const CloudExportServices& services,
-        const char* accountType, const QString& title, QWidget* parent);
+        const char* accountType, const QString& title, const QString& logo, QString destination, QWidget* parent);
+
+    void showEvent(QShowEvent* event) override;
 
     // The "Destination" caption and the row under it: the place pickers
     // labelled `first` and `second`, then the table's name (given the
@@ -71,6 +75,8 @@ protected:
     [[nodiscard]] virtual std::optional<QString> destinationTableName() const = 0;
     // The destination's config; asked only while there is a destination.
     [[nodiscard]] virtual DestinationExportConfigPtr exportConfig() const = 0;
+    // What the export's analytics event says of it (none by default).
+    [[nodiscard]] virtual QVariantMap exportedProperties() const { return {}; }
 
     [[nodiscard]] QVBoxLayout& column() const noexcept { return *m_layout; }
     [[nodiscard]] const std::shared_ptr<DataFrame>& frame() const noexcept { return m_frame; }
@@ -85,6 +91,8 @@ private:
     void exportFrame();
 
     QPointer<Document> m_document;
+    QString m_analyticsName;
+    bool m_shownOnce = false;
     std::shared_ptr<DataFrame> m_frame;
     std::vector<ExternalTableResult> m_rows;
     QVBoxLayout* m_layout = nullptr;

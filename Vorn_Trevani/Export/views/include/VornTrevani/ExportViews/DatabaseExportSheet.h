@@ -6,9 +6,11 @@
 // the names already taken come from the accounts' cached listings of that
 // server. "Export to MotherDuck" offers the databases and schemas of every
 // MotherDuck account (this build's engine then refuses the export with its
-// "MotherDuck is not supported in this version"). The footer shows the first problem (RemoteTableNames); Export, the
-// default button, is enabled exactly while there is none: a name the
-// service would refuse never reaches it. Export closes the sheet and starts
+// "MotherDuck is not supported in this version"). Under the frame's record
+// preview: "Exporting N rows" and, for ClickHouse, that the table will be a
+// MergeTree table (the info button explains the engine type). The footer
+// shows the first problem (RemoteTableNames); Export, the default button, is
+// enabled by isDatabaseExportDisabled. Export closes the sheet and starts
 // the export (startFrameExport) with the trimmed name.
 //
 // Made by the window's sheet presenter for an ExportToDatabaseItem. Main
@@ -53,6 +55,9 @@ public:
     // The footer's message; empty when there is none.
     [[nodiscard]] QString problem() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     [[nodiscard]] std::optional<QString> chosen(const QComboBox* picker) const;
     void databaseChanged();
@@ -72,6 +77,10 @@ private:
     QLineEdit* m_tableName = nullptr;
     DestinationSheetFooter m_footer;
     QWidget* m_preview = nullptr;
+    // MotherDuck's schema to keep while the chosen database lists it: the
+    // frame's own at first.
+    std::optional<QString> m_keptSchema;
+    bool m_shownOnce = false;
 };
 
 // The sheet presenter's factory for ExportToDatabaseItem requests.

@@ -1,12 +1,15 @@
 #pragma once
-// The pieces every remote destination sheet shares: the title over "Rename
-// the table or specify its destination." and a divider; a semibold caption
-// ("Destination", "Preview"); and the footer with the first problem beside
-// a red mark, then Cancel and Export (the default button).
+// The pieces every remote destination sheet shares: the service's logo (40
+// px, rounded) beside the title over "Rename the table or specify its
+// destination.", and a divider; a semibold caption ("Destination",
+// "Preview") in the secondary colour; and the footer with the first problem
+// beside the red "xmark.circle.fill" mark, then Cancel and Export (the
+// default button).
 //
 // Main thread only.
 
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -18,7 +21,17 @@ class QVBoxLayout;
 
 namespace vorn {
 
-void addDestinationSheetHeader(QVBoxLayout& layout, const QString& title, QDialog& sheet);
+class Document;
+
+// The sheet came on screen: the accounts' credentials are read anew (an
+// account changed since the project opened takes part) and its screen is
+// reported, "Export Frame to <destination> Screen".
+void destinationSheetShown(Document& document, const QString& destination);
+// An export starts from the sheet: "Frame Exported to <destination>".
+void destinationExportStarted(Document& document, const QString& destination, const QVariantMap& properties = {});
+
+// `logo` names the service's logo (ServiceLogos.h: "Athena", "postgres", …).
+void addDestinationSheetHeader(QVBoxLayout& layout, const QString& title, const QString& logo, QDialog& sheet);
 [[nodiscard]] QLabel* makeCaption(const QString& text, QDialog& sheet);
 
 struct DestinationSheetFooter {
@@ -26,9 +39,9 @@ struct DestinationSheetFooter {
     QLabel* problem = nullptr;
     QPushButton* exportButton = nullptr;
 
-    // Shows `problem` (none hides the mark) and enables Export only when
-    // there is none and `canExport`.
-    void show(const std::optional<QString>& message, bool canExport) const;
+    // Shows `problem` (none hides the mark) and enables Export by
+    // `exportEnabled`: each destination decides which problems disable it.
+    void show(const std::optional<QString>& message, bool exportEnabled) const;
 };
 
 // Adds the footer to `layout`; Cancel rejects the sheet, Export is left to
