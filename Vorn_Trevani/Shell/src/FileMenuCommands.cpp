@@ -30,22 +30,6 @@ bool hasFrames(const Document* document)
     return document && !document->frames().empty();
 }
 
-// The frame an export takes: the selected tab's item, else the one selected
-// canvas item, when that is a frame.
-std::optional<Uuid> frameOfTheMoment(const Document& document)
-{
-    std::optional<Uuid> id;
-    if (const DocumentTabBarItemPtr tab = selectedTab(document))
-        id = tab->id();
-    else if (const auto* canvas = std::get_if<CanvasItemsSelection>(&document.selectionManager().selection);
-             canvas && canvas->ids.size() == 1)
-        id = *canvas->ids.begin();
-    if (id && std::dynamic_pointer_cast<DataFrame>(document.item(*id)))
-        return id;
-    return std::nullopt;
-}
-
-
 } // namespace
 
 FileMenuCommands::FileMenuCommands(AppController& appController, WindowManager& windowManager, FileMenuTargets targets)

@@ -264,7 +264,8 @@ void SidebarNavigationMenu::perform(SidebarMenuAction action)
                 document->services().beep();
             return;
         }
-        document->sheetsManager()->request(ExportItem());
+        // The sheet exports the frame of the moment, not the row clicked.
+        document->sheetsManager()->request(ExportItem(frameOfTheMoment(*document)));
         return;
     case SidebarMenuAction::deleteFrames:
         if (outline->deleteItems(targets))

@@ -7,6 +7,7 @@
 #include "VornTrevani/Document/DocumentCanvas.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/Export/ExportSheetRequests.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
 #include "VornTrevani/Sidebar/SidebarNavigationMenu.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
@@ -166,6 +167,28 @@ TEST(OutlineMenus, UnionAndJoinTakeTheClickedFrameFirst)
         menu.perform(SidebarMenuAction::unionFrames);
         EXPECT_EQ(fixture.document->sheetsManager()->openRequest<UnionItem>()->frameIdA, fixture.id(clicked));
     }
+}
+
+// "Export..." asks for the export sheet of the frame of the moment (the
+// selected tab's), not of the row clicked, and beeps while a sheet is open.
+TEST(OutlineMenus, ExportAsksForTheSheetOfTheFrameOfTheMoment)
+{
+    OutlineFixture fixture;
+    fixture.frame("orders");
+    fixture.frame("sales");
+    fixture.makeOutline();
+    fixture.document->sheetsManager()->setPresentableTypes({typeid(ExportItem)});
+    SidebarNavigationMenu& menu = fixture.outline->menu();
+    (void)menu.configure(fixture.node("orders"));
+    menu.perform(SidebarMenuAction::openInTab);
+    (void)menu.configure(fixture.node("sales"));
+    menu.perform(SidebarMenuAction::exportFrame);
+    const auto request = fixture.document->sheetsManager()->openRequest<ExportItem>();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->frameId, std::optional(fixture.id("orders"))) << "the selected tab's frame";
+    const int beeps = fixture.environment.beeps;
+    menu.perform(SidebarMenuAction::exportFrame);
+    EXPECT_EQ(fixture.environment.beeps, beeps + 1) << "a sheet is open already";
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentSelectionManager.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 #include <QString>
@@ -107,6 +108,19 @@ DocumentTabBarItemPtr selectedTab(const Document& document)
 {
     const DocumentTabBarManager* tabs = tabBarManager(document);
     return tabs ? tabs->selectedTab() : nullptr;
+}
+
+std::optional<Uuid> frameOfTheMoment(const Document& document)
+{
+    std::optional<Uuid> id;
+    if (const DocumentTabBarItemPtr tab = selectedTab(document))
+        id = tab->id();
+    else if (const auto* canvas = std::get_if<CanvasItemsSelection>(&document.selectionManager().selection);
+             canvas && canvas->ids.size() == 1)
+        id = *canvas->ids.begin();
+    if (id && std::dynamic_pointer_cast<DataFrame>(document.item(*id)))
+        return id;
+    return std::nullopt;
 }
 
 } // namespace vorn

@@ -24,8 +24,9 @@ struct ExportItem final : SheetRequest {
     ExportItem& operator=(ExportItem&&) = default;
     ~ExportItem() override;
 
-    // The frame to export (a tab's "Export..."); none: the sheet exports the
-    // selected tab's frame, else the single selected canvas item.
+    // The frame to export: the tab's for its "Export...", else the frame of
+    // the moment (Tabs' frameOfTheMoment); none: there is no frame, every
+    // destination is offered and the next sheet finds nothing to export.
     std::optional<Uuid> frameId;
 };
 

@@ -15,7 +15,10 @@
 #include "VornTrevani/Platform/DefaultPage.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 
+#include <VornCore/Foundation/Uuid.h>
+
 #include <memory>
+#include <optional>
 
 namespace vorn {
 
@@ -63,5 +66,9 @@ private:
 [[nodiscard]] DocumentTabBarManager* tabBarManager(const Document& document);
 // Its selected tab; none while the canvas shows or without a tab bar.
 [[nodiscard]] DocumentTabBarItemPtr selectedTab(const Document& document);
+// The frame an export takes (File › Export…, the outline's "Export..."):
+// the selected tab's item, else the one selected canvas item, when that is
+// a frame; none otherwise.
+[[nodiscard]] std::optional<Uuid> frameOfTheMoment(const Document& document);
 
 } // namespace vorn
