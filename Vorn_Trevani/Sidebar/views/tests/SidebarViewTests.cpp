@@ -13,10 +13,15 @@
 #include "VornTrevani/SidebarViews/DocumentNavigatorView.h"
 #include "VornTrevani/SidebarViews/ProjectOutlineView.h"
 #include "VornTrevani/SidebarViews/SidebarView.h"
+#include "VornTrevani/SidebarViews/UsedSourcesView.h"
+#include "VornTrevani/Sidebar/UsedSourcesModel.h"
+#include "VornTrevani/Document/DocumentSourcesManager.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -192,4 +197,48 @@ TEST(ProjectOutlineView, ALongOutlineScrollsWithTheFloatingScroller)
     EXPECT_EQ(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum()) << "the scroller scrolls the rows";
     view.verticalScrollBar()->setValue(0);
     EXPECT_EQ(scroller->value(), 0) << "and follows the rows";
+}
+
+// A used source's row ends in its information button: a click on it (or
+// Space on the row) opens the popover with the kind of source over its
+// whole description.
+TEST(UsedSourcesView, TheInformationButtonOpensTheKindAndDescription)
+{
+    OutlineFixture fixture;
+    DocumentSourcesManager& sources = *fixture.document->sourcesManager();
+    sources.addUsedSource(localSource("/data/a/very/long/folder/name/that/goes/on/orders.csv"));
+    UsedSourcesModel model(*fixture.document);
+    UsedSourcesView view(model);
+    view.resize(220, 120);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QRect row = view.visualRect(model.index(0));
+    const QRect button = UsedSourcesView::infoButtonRect(row);
+    EXPECT_LE(button.right(), row.right());
+    // The symbol is drawn there, at the row's end.
+    const QImage drawn = view.viewport()->grab(button).toImage();
+    int inked = 0;
+    const QColor background = view.viewport()->grab(QRect(button.left() - 30, row.top() + 1, 1, 1)).toImage().pixelColor(0, 0);
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            inked += drawn.pixelColor(x, y) != background;
+    EXPECT_GT(inked, 10) << "the info.circle symbol";
+
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, button.center());
+    QFrame* popover = view.infoPopover();
+    ASSERT_TRUE(popover);
+    EXPECT_TRUE(popover->isVisible());
+    QStringList texts;
+    for (const QLabel* label : popover->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_EQ(texts.value(0), "Local source");
+    EXPECT_TRUE(texts.value(1).contains("orders.csv")) << texts.value(1).toStdString();
+    popover->close();
+    ASSERT_TRUE(processEventsUntil([&] { return !view.infoPopover(); }));
+
+    view.setCurrentIndex(model.index(0));
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_Space);
+    ASSERT_TRUE(view.infoPopover());
+    EXPECT_TRUE(view.infoPopover()->isVisible());
 }

@@ -1,12 +1,19 @@
 #pragma once
-// The sources the project used, one row each with its location's symbol: a
-// double-click or Return on a row makes a new frame of that source (and
-// moves the focus to the canvas), and its context menu offers "Create new
-// Frame" and "Remove from list". What each does is UsedSourcesModel's.
+// The sources the project used, one row each with its location's symbol,
+// its title on one line and an "info.circle" button at the row's end: the
+// button (or Space on the row) opens a popover with the kind of source
+// ("Local source", …) over its description (the path, the table), wrapped
+// as long as it is. A double-click or Return on a row makes a new frame of
+// that source (and moves the focus to the canvas), and its context menu
+// offers "Create new Frame" and "Remove from list". What each does is
+// UsedSourcesModel's.
 //
 // Main thread only.
 
 #include <QListView>
+#include <QPointer>
+
+class QFrame;
 
 namespace vorn {
 
@@ -22,17 +29,26 @@ public:
     // none below the last row; the caller owns it.
     [[nodiscard]] class QMenu* makeContextMenu(const QPoint& position);
 
+    // Where a row's information button sits within the row's rectangle.
+    [[nodiscard]] static QRect infoButtonRect(const QRect& row);
+    // Opens the information popover of a row below its button; the popover
+    // while it is open.
+    QFrame* showInfo(int row);
+    [[nodiscard]] QFrame* infoPopover() const { return m_info; }
+
 signals:
     // A frame was made from a row (the navigator moves the focus on).
     void frameCreated();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void createFrame(int row);
 
     UsedSourcesModel* m_model = nullptr;
+    QPointer<QFrame> m_info;
 };
 
 } // namespace vorn
