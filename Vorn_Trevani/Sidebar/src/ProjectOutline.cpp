@@ -550,22 +550,18 @@ bool ProjectOutline::confirmDeleting(const std::vector<DocumentItemPtr>& targets
     for (const DocumentItemPtr& item : DocumentItemsManager::linkedCharts(targets, document->items()))
         if (!chosen.count(item->id()))
             charts.insert(item->name());
-    if (charts.empty() && movedOut == 0)
+    // Only charts that would go along are asked about: a folder's contents
+    // stay (they move to the top level) and every deletion can be undone.
+    if (charts.empty())
         return true;
     Alert alert;
     alert.style = Alert::Style::warning;
     QStringList sentences;
-    if (!charts.empty()) {
-        QStringList names;
-        for (const std::string& name : charts)
-            names.append(QString::fromStdString(name));
-        alert.message = tr("Delete Linked Charts?");
-        sentences.append(tr("Charts built on this data will also be deleted: %1").arg(names.join(QStringLiteral(", "))));
-    } else {
-        const auto folders = std::count_if(targets.begin(), targets.end(),
-            [](const DocumentItemPtr& item) { return item->type() == DocumentItemType::Folder; });
-        alert.message = folders == 1 ? tr("Delete the Folder?") : tr("Delete the Folders?");
-    }
+    QStringList names;
+    for (const std::string& name : charts)
+        names.append(QString::fromStdString(name));
+    alert.message = tr("Delete Linked Charts?");
+    sentences.append(tr("Charts built on this data will also be deleted: %1").arg(names.join(QStringLiteral(", "))));
     if (movedOut == 1)
         sentences.append(tr("The item inside moves to the top level of the project."));
     else if (movedOut > 1)

@@ -128,7 +128,6 @@ TEST(ProjectOutline, TheOpenFoldersAreStoredWithTheProjectAndOpenAgainWhenItIsRe
     EXPECT_EQ(shown, (std::vector<std::string>{"F", "x", "Inner", "y", "G", "Shut"}));
 
     // A folder deleted since is forgotten.
-    fixture.environment.alerts.answer(QStringLiteral("Delete"));
     ASSERT_TRUE(fixture.outline->deleteItems(fixture.ids({"Inner"})));
     EXPECT_EQ(fixture.document->itemsManager()->expandedFolderIds, fixture.ids({"F"}));
 }
@@ -254,7 +253,7 @@ TEST(ProjectOutline, WrappingAFolderWithOneOfItsChildrenWrapsTheFolderAndChildre
     EXPECT_EQ(fixture.tree(), "F(a) G(b c)");
 }
 
-TEST(ProjectOutline, DeletingAFolderAsksOnceMovesItsContentsOutAndUndoPutsEverythingBack)
+TEST(ProjectOutline, DeletingAFolderMovesItsContentsOutAndUndoPutsEverythingBack)
 {
     OutlineFixture fixture;
     fixture.frame("A");
@@ -266,15 +265,8 @@ TEST(ProjectOutline, DeletingAFolderAsksOnceMovesItsContentsOutAndUndoPutsEveryt
     fixture.outline->applyPlacement(fixture.outline->capturePlacement({}, {fixture.id("B"), fixture.id("F"), fixture.id("A")}));
     ASSERT_EQ(fixture.tree(), "B F(x y) A");
 
-    fixture.environment.alerts.answer(QStringLiteral("Cancel"));
-    EXPECT_FALSE(fixture.outline->deleteItems(fixture.ids({"F"})));
-    EXPECT_EQ(fixture.tree(), "B F(x y) A");
-    fixture.environment.alerts.answer(QStringLiteral("Delete"));
     EXPECT_TRUE(fixture.outline->deleteItems(fixture.ids({"F"})));
-    ASSERT_EQ(fixture.environment.alerts.presented().size(), 2);
-    EXPECT_EQ(fixture.environment.alerts.presented().back().message, "Delete the Folder?");
-    EXPECT_EQ(fixture.environment.alerts.presented().back().informativeText,
-        "The 2 items inside move to the top level of the project.");
+    EXPECT_TRUE(fixture.environment.alerts.presented().isEmpty()) << "no chart goes along: nothing to ask";
     EXPECT_EQ(fixture.tree(), "B A x y") << "the contents follow the other top-level items";
     EXPECT_EQ(fixture.document->undoManager().undoCount(), 1u) << "one undo step";
 

@@ -137,7 +137,6 @@ TEST(OutlineMenus, EntriesRunTheOutlinesCommands)
     drainEvents();
     EXPECT_EQ(tabs->tabs().size(), 2u) << "the copy opens beside the selected tab";
 
-    fixture.environment.alerts.answer(QStringLiteral("Delete"));
     (void)menu.configure(fixture.node("F"));
     menu.perform(SidebarMenuAction::deleteFolder);
     EXPECT_EQ(fixture.tree(), "orders New Folder() orders_1 New Folder_1()");

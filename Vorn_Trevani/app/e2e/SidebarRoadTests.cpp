@@ -402,14 +402,11 @@ TEST_F(SidebarRoad, OutlineAdvisoryFixAndDictionaryKeptAcrossSaveAndReopen)
     EXPECT_TRUE(arranged.contains(QStringLiteral("Reports()"))) << arranged.toStdString();
     screenshot("7-arranged");
 
-    // --- Delete the folder: one question; its frame moves out; Ctrl+Z puts
-    // the folder back exactly, with the frame in it.
+    // --- Delete the folder: its frame moves out; Ctrl+Z puts the folder
+    // back exactly, with the frame in it.
     clickRow(QStringLiteral("Catalogue"));
-    expectedAlert = QStringLiteral("Delete the Folder?");
-    expectedAnswer = QStringLiteral("Delete");
     press(&outlineView(), Qt::Key_Delete);
     ASSERT_TRUE(processEventsUntil([&] { return !row(QStringLiteral("Catalogue")); }, uiTimeoutMs)) << tree().toStdString();
-    EXPECT_TRUE(expectedAlert.isEmpty()) << "the question was asked";
     EXPECT_TRUE(row(QStringLiteral("Products"))) << "the folder's frame stays, at the top level";
     EXPECT_EQ(document()->frames().size(), 3u);
     screenshot("8-folder-deleted");
