@@ -422,6 +422,15 @@ TEST(ExportOptions, EachFormatShowsItsControlsAndKeepsItsSettings)
     EXPECT_TRUE(excel.excelRowLimitWarning()->isHidden()) << "exactly 1,048,576 rows fit";
     ExportOptionsView over(all, {}, 1048577, allFileFormats());
     EXPECT_FALSE(over.excelRowLimitWarning()->isHidden());
+    // Its mark is the filled triangle in yellow.
+    const auto* mark = over.excelRowLimitWarning()->findChild<QLabel*>();
+    ASSERT_TRUE(mark);
+    const QImage triangle = mark->pixmap().toImage();
+    ASSERT_FALSE(triangle.isNull());
+    const QColor middle = triangle.pixelColor(triangle.width() / 2, triangle.height() * 3 / 4);
+    EXPECT_GT(middle.red(), 200);
+    EXPECT_GT(middle.green(), 150);
+    EXPECT_LT(middle.blue(), 80) << "yellow";
     ExportOptionsView unknown(all, {}, std::nullopt, allFileFormats());
     EXPECT_FALSE(unknown.excelRowLimitWarning()->isHidden());
 
