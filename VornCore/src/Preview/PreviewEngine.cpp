@@ -200,7 +200,13 @@ void PreviewEngine::cancelTasks(const FlowDataFrame& frame) const { engine.Cance
 
 void PreviewEngine::invalidateLocalSource(const LocalFlowSource& source) const
 {
-    engine.invalidateLocalSource(toCLocalFlowSource(source));
+    // Options that do not convert (a skip count beyond 32 bits, read from a
+    // project file) never reached the engine, so nothing of them is cached;
+    // the frame's next request reports them.
+    try {
+        engine.invalidateLocalSource(toCLocalFlowSource(source));
+    } catch (const VornError&) {
+    }
 }
 
 void PreviewEngine::invalidateFrame(const FlowDataFrame& frame) const

@@ -155,6 +155,21 @@ TEST_F(CorePreview, EngineFailuresAreThrownWithTheirCodes)
     engine.invalidateAllCaches();
 }
 
+// A project file may hold CSV options the engine's record cannot carry (a
+// skip count beyond 32 bits). Invalidating such a source, as the file
+// monitor does when the file changes, must report nothing: the error belongs
+// to the frame's next request, which says it.
+TEST_F(CorePreview, ASourceWhoseOptionsDoNotConvertIsInvalidatedWithoutAFailure)
+{
+    const CSVSourceOption tooMany(",", "\"", "\"", true, int64_t(1) << 40, "utf-8", "", false, false, false, "", 0,
+        false, false);
+    const LocalFlowSource source(FileUrl(folder.file("data.csv")), AnySourceOption(tooMany));
+    const FlowDataFramePtr frame = FlowDataFrame::make(Uuid::random(), "Data", AnyFlowSource(source));
+    EXPECT_NO_THROW(engine.invalidateLocalSource(source));
+    EXPECT_NO_THROW(engine.invalidateFrame(*frame));
+    EXPECT_THROW((void)engine.getSchema(*frame, credentials), VornError);
+}
+
 // The headline of a file that cannot be read names it by its name and says
 // in one sentence what is wrong with it; the engine's text stays the
 // message, and the path a detail.

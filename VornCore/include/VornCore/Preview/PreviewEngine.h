@@ -215,6 +215,8 @@ public:
     void cancelAllTasks() const;
     void cancelTasks(const FlowDataFrame& frame) const;
 
+    // Report no failure: a source or frame that does not convert for the
+    // engine has nothing cached there.
     void invalidateLocalSource(const LocalFlowSource& source) const;
     void invalidateFrame(const FlowDataFrame& frame) const;
     void invalidateAllCaches() const;
