@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <system_error>
 #include <fstream>
-#include <iostream>
 #include <map>
 #include <sstream>
 
@@ -72,7 +71,7 @@ private:
     std::map<std::string, size_t> m_positions;
 };
 
-std::optional<std::string> readWhole(const std::filesystem::path& file)
+std::optional<std::string> readWhole(const std::filesystem::path& file, const LogLine& log)
 {
     errno = 0;
     std::ifstream in(file, std::ios::binary);
@@ -84,8 +83,8 @@ std::optional<std::string> readWhole(const std::filesystem::path& file)
         text << in.rdbuf();
     if (!in || in.bad() || errno == EISDIR) {
         const int error = errno;
-        std::cout << "Error reading AWS credentials file: "
-                  << std::error_code(error ? error : EIO, std::generic_category()).message() << std::endl;
+        tell(log, "Error reading AWS credentials file: "
+                + std::error_code(error ? error : EIO, std::generic_category()).message());
         return std::nullopt;
     }
     return text.str();
@@ -186,18 +185,19 @@ std::vector<AwsProfileCredentials> parseAwsConfigProfiles(std::string_view text)
     });
 }
 
-bool hasAwsProfileCredentials(const std::filesystem::path& file)
+bool hasAwsProfileCredentials(const std::filesystem::path& file, const LogLine& log)
 {
     std::error_code error;
     if (!std::filesystem::exists(file, error))
         return false;
-    const std::optional<std::string> text = readWhole(file);
+    const std::optional<std::string> text = readWhole(file, log);
     return text && text->find_first_not_of(" \t\r\n\v\f") != std::string::npos;
 }
 
-std::optional<std::vector<AwsProfileCredentials>> listAwsProfileCredentials(const std::filesystem::path& file)
+std::optional<std::vector<AwsProfileCredentials>> listAwsProfileCredentials(
+    const std::filesystem::path& file, const LogLine& log)
 {
-    const std::optional<std::string> text = readWhole(file);
+    const std::optional<std::string> text = readWhole(file, log);
     if (!text)
         return std::nullopt;
     return parseAwsProfileCredentials(*text);

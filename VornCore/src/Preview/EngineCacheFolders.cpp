@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <vector>
 
 namespace vorn {
@@ -66,14 +65,6 @@ std::optional<std::string> refusalOfHome(const std::string& home)
     if (othersWrite && (info.st_mode & S_ISVTX) == 0)
         return std::string("others may rename what it holds");
     return std::nullopt;
-}
-
-void tell(const EngineCacheFolders::Log& log, const std::string& line)
-{
-    if (log)
-        log(line);
-    else
-        std::cerr << "Vorn Trevani: " << line << std::endl;
 }
 
 // Removes the entry `name` of the folder open as `parent`, and all it holds

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 using namespace vorn;
 
@@ -106,16 +108,29 @@ TEST_F(AwsProfileFile, FileWithProfilesIsRead)
     EXPECT_EQ(listAwsProfileCredentials(file), (std::vector<AwsProfileCredentials>{{"default", "AK", "S", ""}}));
 }
 
+// The line about a file that cannot be read goes to the caller's log, or
+// to standard error; standard output stays free for a tool's own answers.
 TEST_F(AwsProfileFile, MissingFileIsFalseAndUnreadableFileIsNothingWithAMessage)
 {
     const auto missing = m_folder / "none";
-    EXPECT_FALSE(hasAwsProfileCredentials(missing));
+    std::vector<std::string> logged;
+    const LogLine log = [&logged](const std::string& line) { logged.push_back(line); };
     testing::internal::CaptureStdout();
+    EXPECT_FALSE(hasAwsProfileCredentials(missing, log));
+    EXPECT_TRUE(logged.empty()); // a missing file is no problem to report here
+    EXPECT_FALSE(listAwsProfileCredentials(missing, log).has_value());
+    EXPECT_FALSE(listAwsProfileCredentials(m_folder, log).has_value()); // a folder cannot be read as the file
+    EXPECT_FALSE(hasAwsProfileCredentials(m_folder, log));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_EQ(logged.size(), 3u);
+    for (const std::string& line : logged)
+        EXPECT_TRUE(line.starts_with("Error reading AWS credentials file: ")) << line;
+
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(listAwsProfileCredentials(missing).has_value());
-    EXPECT_FALSE(listAwsProfileCredentials(m_folder).has_value()); // a folder cannot be read as the file
-    EXPECT_FALSE(hasAwsProfileCredentials(m_folder));
-    const std::string said = testing::internal::GetCapturedStdout();
-    EXPECT_NE(said.find("Error reading AWS credentials file: "), std::string::npos);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Error reading AWS credentials file: "), std::string::npos);
 }
 
 TEST(AwsProfilePath, IsTheCredentialsFileInTheHomeFolder)

@@ -10,6 +10,8 @@
 // environment. Listings throw VornError; the validations answer nothing for
 // any failure. The keys reach no log and no error text.
 
+#include "VornCore/Foundation/LogLine.h"
+
 #include "CVornCore/Records/CloudEndpoints.h"
 
 #include <cstdint>
@@ -81,14 +83,16 @@ void ShutdownAWS();
 // The shared configuration file: AWS_CONFIG_FILE, else "~/.aws/config".
 [[nodiscard]] std::filesystem::path awsConfigPath();
 // True when the file exists and holds anything but white space. A file that
-// cannot be read: a line on standard output, false.
-[[nodiscard]] bool hasAwsProfileCredentials(const std::filesystem::path& file = awsSharedCredentialsPath());
+// cannot be read: the line "Error reading AWS credentials file: " and why,
+// to `log` (LogLine.h), and false.
+[[nodiscard]] bool hasAwsProfileCredentials(
+    const std::filesystem::path& file = awsSharedCredentialsPath(), const LogLine& log = {});
 // The complete profiles in the order of their first appearance (a profile
 // given twice keeps its first place and takes its later keys). A file that
-// cannot be read (a missing one included): a line on standard output,
-// nothing. The keys are never written anywhere.
+// cannot be read (a missing one included): that line to `log`, and nothing.
+// The keys are never written anywhere.
 [[nodiscard]] std::optional<std::vector<AwsProfileCredentials>> listAwsProfileCredentials(
-    const std::filesystem::path& file = awsSharedCredentialsPath());
+    const std::filesystem::path& file = awsSharedCredentialsPath(), const LogLine& log = {});
 // The parser behind listAwsProfileCredentials, over the file's text.
 [[nodiscard]] std::vector<AwsProfileCredentials> parseAwsProfileCredentials(std::string_view text);
 // The complete profiles of a configuration file's text: "[default]" and

@@ -21,7 +21,8 @@
 // are no folders at all: both paths empty, and nothing is kept on disk.
 // Failing to create a folder does not stop anything.
 
-#include <functional>
+#include "VornCore/Foundation/LogLine.h"
+
 #include <optional>
 #include <string>
 
@@ -33,7 +34,7 @@ struct EngineCacheFolders {
 
     // Receives one line for each folder refused; without one, the lines go
     // to standard error.
-    using Log = std::function<void(const std::string& line)>;
+    using Log = LogLine;
 
     // Finds the folders and creates the missing ones.
     static EngineCacheFolders locate(const Log& log = {});
