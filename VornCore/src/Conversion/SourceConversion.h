@@ -12,8 +12,9 @@
 //
 // Where a field does not fit its record, the conversion throws VornError
 // rather than hand the engine a different value: a ClickHouse or PostgreSQL
-// port outside 1…65535, a negative Athena account id, an unknown PostgreSQL
-// SSL mode, a CSV skip count or maximum line size outside 32 signed bits.
+// port outside 1…65535, a negative Athena account id, a CSV skip count or
+// maximum line size outside 32 signed bits. An unknown PostgreSQL SSL mode
+// converts (toCPostgresSslMode) and fails only the connection that uses it.
 // A frame graph that leads back to a frame being converted (a union, join
 // or query reading itself through its member frames) is a VornError too.
 
@@ -57,8 +58,8 @@ namespace vorn {
 [[nodiscard]] cvorn::CClickHouseFlowSource toCClickHouseFlowSource(const ClickHouseFlowSource& source);
 [[nodiscard]] cvorn::CMotherDuckFlowSource toCMotherDuckFlowSource(const MotherDuckFlowSource& source);
 [[nodiscard]] cvorn::CSnowflakeFlowSource toCSnowflakeFlowSource(const SnowflakeFlowSource& source);
-// The SSL mode is read in any letter case. Throws VornError for a port
-// outside 1…65535 or an SSL mode that is none of the six.
+// The SSL mode as toCPostgresSslMode reads it. Throws VornError for a port
+// outside 1…65535.
 [[nodiscard]] cvorn::CPostgresFlowSource toCPostgresFlowSource(const PostgresFlowSource& source);
 
 // --- Sources that read other frames. Each member frame is converted whole

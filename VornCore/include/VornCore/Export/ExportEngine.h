@@ -1,6 +1,6 @@
 #pragma once
 // A document's handle on the engine's export function: writes a frame's
-// rows to a destination (a local file, later remote tables).
+// rows to a destination (a local file, or a new table of a remote service).
 //
 // Made from the document's preview engine, whose engine value it copies
 // once and keeps for its whole life (the copy shares the preview engine's
