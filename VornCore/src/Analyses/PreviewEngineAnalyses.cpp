@@ -6,6 +6,7 @@
 #include "VornCore/Errors/VornError.h"
 
 #include "Preview/EngineOutcome.h"
+#include "Support/Utf8.h"
 
 namespace vorn {
 
@@ -161,7 +162,8 @@ std::vector<UnionColumnMatchSuggestion> PreviewEngine::getUnionColumnMappingSugg
     std::vector<UnionColumnMatchSuggestion> suggestions;
     for (const cvorn::ColumnMatchResult& match : valueOf(engine.getUnionColumnMappingSuggestions(
              frame1.record, frame2.record, externalCredentials.toCExternalCredentials())))
-        suggestions.emplace_back(match.dataset1Column, match.dataset2Column, CastableType(match.finalType));
+        suggestions.emplace_back(detail::validUtf8Optional(match.dataset1Column),
+            detail::validUtf8Optional(match.dataset2Column), CastableType(match.finalType));
     return suggestions;
 }
 

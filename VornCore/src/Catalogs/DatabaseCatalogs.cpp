@@ -101,12 +101,9 @@ bool validateMotherDuckToken(const std::string& token)
 std::vector<MotherDuckTable> listMotherDuckTables(const std::string& token)
 {
     std::vector<MotherDuckTable> tables;
-    for (const cvorn::CMotherDuckTableResult& record : valueOf(cvorn::MotherDuckConnection::ListMotherDuckTables(token))) {
-        const auto decoded = [](const std::optional<std::string>& text) {
-            return text ? std::optional<std::string>(validUtf8(*text)) : std::nullopt;
-        };
-        tables.push_back({validUtf8(record.database), decoded(record.schema), decoded(record.table)});
-    }
+    for (const cvorn::CMotherDuckTableResult& record : valueOf(cvorn::MotherDuckConnection::ListMotherDuckTables(token)))
+        tables.push_back({validUtf8(record.database), detail::validUtf8Optional(record.schema),
+            detail::validUtf8Optional(record.table)});
     return tables;
 }
 

@@ -30,4 +30,9 @@ std::string validUtf8(std::string_view bytes)
     return out;
 }
 
+std::optional<std::string> validUtf8Optional(const std::optional<std::string>& bytes)
+{
+    return bytes ? std::optional<std::string>(validUtf8(*bytes)) : std::nullopt;
+}
+
 } // namespace vorn::detail

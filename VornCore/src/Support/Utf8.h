@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ namespace vorn::detail {
 // `bytes` as valid UTF-8: every invalid sequence (maximal subpart) becomes
 // U+FFFD. Valid input comes back unchanged.
 std::string validUtf8(std::string_view bytes);
+// The same for a text the engine may leave out; an absent one stays absent.
+std::optional<std::string> validUtf8Optional(const std::optional<std::string>& bytes);
 
 // Calls `visit(scalar, begin, end)` for each scalar of `text` in order, with
 // its byte range [begin, end); an invalid sequence (maximal subpart) is
