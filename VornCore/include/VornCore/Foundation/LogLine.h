@@ -1,9 +1,9 @@
 #pragma once
 // One line the core has to say about something it met (a file it could not
-// read, a folder it would not use), handed to the caller's log: the
-// application passes one that writes to its feature's logging category.
-// Without a log the line goes to standard error, never to standard output,
-// which belongs to the answers of command-line tools.
+// read, a folder it would not use), handed to the log its caller gives (one
+// that writes to the caller's logging category, say). Without a log the line
+// goes to standard error, never to standard output, which belongs to the
+// answers of command-line tools.
 
 #include <functional>
 #include <string>
