@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 namespace vorn {
 
@@ -114,18 +115,18 @@ std::optional<AthenaTableNameError> athenaTableNameError(const QString& name)
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return AthenaTableNameError::empty;
-    // Characters as a user counts them: one per grapheme ("é" written as e
-    // and its accent is one).
-    qsizetype characters = 0;
+    // Characters as a user counts and reads them: one per grapheme ("é"
+    // written as e and its accent is one letter), each judged by the code
+    // point its marks sit on.
+    std::vector<uint> characters;
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, trimmed);
-    while (graphemes.toNextBoundary() != -1)
-        ++characters;
-    if (characters > 255)
+    for (qsizetype start = 0, end = graphemes.toNextBoundary(); end != -1; start = end, end = graphemes.toNextBoundary())
+        characters.push_back(QStringView(trimmed).mid(start, end - start).toUcs4().front());
+    if (characters.size() > 255)
         return AthenaTableNameError::exceedsMaxLength;
-    const uint first = trimmed.toUcs4().front();
-    if (!QChar::isLetter(first) && first != '_')
+    if (!QChar::isLetter(characters.front()) && characters.front() != '_')
         return AthenaTableNameError::invalidStart;
-    for (const uint c : trimmed.toLower().toUcs4())
+    for (const uint c : characters)
         if (!QChar::isLetterOrNumber(c) && c != '_')
             return AthenaTableNameError::invalidCharacters;
     return std::nullopt;
