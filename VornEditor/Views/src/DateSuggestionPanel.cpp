@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QListWidget>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -35,36 +36,44 @@ public:
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         const QPalette& colours = option.palette;
-        if (option.state & QStyle::State_Selected) {
+        const bool selected = option.state & QStyle::State_Selected;
+        if (selected) {
             painter->setPen(Qt::NoPen);
             painter->setBrush(colours.brush(QPalette::Highlight));
             painter->drawRoundedRect(QRectF(option.rect).adjusted(4, 1, -4, -1), 5, 5);
         }
         const QRect inner = option.rect.adjusted(12, 0, -12, 0);
-        QFont valueFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        // The system font at 11 points: its digits are all of one width, so
+        // values line up as they would in a monospaced-digit face.
+        QFont valueFont = QApplication::font();
         valueFont.setPointSize(11);
+        valueFont.setWeight(QFont::Normal);
         const QString value = index.data(valueRole).toString();
         const QFontMetrics valueMetrics(valueFont);
         QFont titleFont = QApplication::font();
         titleFont.setPointSize(13);
         const QFontMetrics titleMetrics(titleFont);
-        // The title gives way first: the value keeps up to half the row.
-        const int valueWidth = std::min(valueMetrics.horizontalAdvance(value), inner.width() / 2);
-        const int titleWidth = std::max(0, inner.width() - valueWidth - 8);
-        const bool selected = option.state & QStyle::State_Selected;
+        const DateSuggestionPanel::RowColumns columns =
+            DateSuggestionPanel::rowColumns(inner.width(), valueMetrics.horizontalAdvance(value));
         painter->setFont(titleFont);
         painter->setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawText(QRect(inner.left(), inner.top(), titleWidth, inner.height()), Qt::AlignVCenter | Qt::AlignLeft,
-            titleMetrics.elidedText(index.data().toString(), Qt::ElideRight, titleWidth));
+        if (columns.title > 0)
+            painter->drawText(QRect(inner.left(), inner.top(), columns.title, inner.height()),
+                Qt::AlignVCenter | Qt::AlignLeft, titleMetrics.elidedText(index.data().toString(), Qt::ElideRight, columns.title));
         painter->setFont(valueFont);
-        QColor secondary = colours.color(selected ? QPalette::HighlightedText : QPalette::Text);
-        secondary.setAlphaF(0.6f);
-        painter->setPen(secondary);
-        painter->drawText(QRect(inner.right() - valueWidth, inner.top(), valueWidth, inner.height()),
-            Qt::AlignVCenter | Qt::AlignRight, valueMetrics.elidedText(value, Qt::ElideLeft, valueWidth));
+        painter->setPen(selected ? colours.color(QPalette::HighlightedText) : colours.color(QPalette::PlaceholderText));
+        painter->drawText(QRect(inner.right() + 1 - columns.value, inner.top(), columns.value, inner.height()),
+            Qt::AlignVCenter | Qt::AlignRight, valueMetrics.elidedText(value, Qt::ElideLeft, columns.value));
         painter->restore();
     }
 };
+
+QPainterPath cardOutline(const QRectF& area)
+{
+    QPainterPath outline;
+    outline.addRoundedRect(area, DateSuggestionPanel::cornerRadius, DateSuggestionPanel::cornerRadius);
+    return outline;
+}
 
 } // namespace
 
@@ -77,12 +86,21 @@ DateSuggestionPanel::DateSuggestionPanel(QWidget* field)
     setAccessibleName(tr("Date suggestions"));
     // A window that never takes the focus from the field being typed in.
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setFrameShape(QFrame::StyledPanel);
+    // The card paints itself, rounded; outside its corners the window is
+    // cut away (a desktop without compositing would show them black).
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFrameShape(QFrame::NoFrame);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, contentPadding, 1, contentPadding);
+    layout->setContentsMargins(0, contentPadding, 0, contentPadding);
     layout->addWidget(m_list);
     m_list->setAccessibleName(tr("Date suggestions"));
     m_list->setFrameShape(QFrame::NoFrame);
+    // The card shows through the rows.
+    m_list->setAutoFillBackground(false);
+    m_list->viewport()->setAutoFillBackground(false);
+    QPalette rows = m_list->palette();
+    rows.setColor(QPalette::Base, Qt::transparent);
+    m_list->setPalette(rows);
     m_list->setItemDelegate(new DateSuggestionRowDelegate(m_list));
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -101,6 +119,14 @@ DateSuggestionPanel::DateSuggestionPanel(QWidget* field)
 }
 
 DateSuggestionPanel::~DateSuggestionPanel() = default;
+
+DateSuggestionPanel::RowColumns DateSuggestionPanel::rowColumns(int innerWidth, int valueWidth)
+{
+    constexpr int spacing = 8;
+    const int inner = std::max(0, innerWidth);
+    const int value = std::clamp(valueWidth, 0, inner);
+    return {std::max(0, inner - value - spacing), value};
+}
 
 int DateSuggestionPanel::panelHeight(size_t rows)
 {
@@ -137,6 +163,8 @@ void DateSuggestionPanel::update(const std::vector<DateInputSuggestion>& suggest
         hide();
         return;
     }
+    m_field = field;
+    m_keepClear = keepClear;
     m_suggestions = suggestions;
     m_list->clear();
     for (const DateInputSuggestion& suggestion : suggestions) {
@@ -145,24 +173,71 @@ void DateSuggestionPanel::update(const std::vector<DateInputSuggestion>& suggest
         item->setToolTip(suggestion.canonicalValue);
     }
     m_list->setCurrentRow(0);
-    QList<QRect> kept;
-    for (const QPointer<QWidget>& widget : keepClear)
-        if (widget && widget->isVisible())
-            kept.append(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
-    // The rows and their padding inside the panel's frame.
-    const QSize size = QSize(std::max(minimumWidth, field->width()), panelHeight(suggestions.size()) + 2 * frameWidth())
-                           .expandedTo(minimumSizeHint());
-    setGeometry(placement(QRect(field->mapToGlobal(QPoint(0, 0)), field->size()), size,
-        field->screen() ? field->screen()->availableGeometry() : QRect(), kept));
+    place();
     m_dismissal->setOwnerWindow(field->window());
     m_dismissal->start();
+    followWindow(field->window());
     QFrame::show();
     raise();
+}
+
+void DateSuggestionPanel::place()
+{
+    if (!m_field)
+        return;
+    QList<QRect> kept;
+    for (const QPointer<QWidget>& widget : m_keepClear)
+        if (widget && widget->isVisible())
+            kept.append(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+    const QSize size(std::max(minimumWidth, m_field->width()), panelHeight(m_suggestions.size()));
+    setGeometry(placement(QRect(m_field->mapToGlobal(QPoint(0, 0)), m_field->size()), size,
+        m_field->screen() ? m_field->screen()->availableGeometry() : QRect(), kept));
+}
+
+void DateSuggestionPanel::followWindow(QWidget* window)
+{
+    if (m_followed == window)
+        return;
+    if (m_followed)
+        m_followed->removeEventFilter(this);
+    m_followed = window;
+    if (m_followed)
+        m_followed->installEventFilter(this);
+}
+
+bool DateSuggestionPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // A window manager moves the field's window, not its children: the
+    // panel goes along, as a child window does.
+    if (watched == m_followed && event->type() == QEvent::Move && isVisible())
+        place();
+    return QFrame::eventFilter(watched, event);
+}
+
+void DateSuggestionPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette& colours = palette();
+    painter.fillPath(cardOutline(rect()), colours.color(QPalette::Window));
+    QColor edge = colours.color(QPalette::Shadow);
+    edge.setAlphaF(0.35f);
+    painter.setPen(QPen(edge, 1));
+    painter.setBrush(Qt::NoBrush);
+    // Half a pixel in, so the line lies whole inside the card.
+    painter.drawPath(cardOutline(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)));
+}
+
+void DateSuggestionPanel::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    setMask(QRegion(cardOutline(rect()).toFillPolygon().toPolygon()));
 }
 
 void DateSuggestionPanel::hide()
 {
     m_dismissal->stop();
+    followWindow(nullptr);
     QFrame::hide();
 }
 

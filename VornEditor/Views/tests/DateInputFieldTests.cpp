@@ -5,6 +5,7 @@
 #include "VornEditor/Views/DateSuggestionPanel.h"
 
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -84,7 +85,7 @@ TEST_F(DateInputFieldTest, ThePanelIsAsTallAsItsReadings)
         QTest::keyClicks(&field, typed);
         ASSERT_TRUE(field.isSuggestionPanelVisible()) << typed;
         DateSuggestionPanel& panel = *field.suggestionPanel();
-        EXPECT_EQ(panel.height(), DateSuggestionPanel::panelHeight(panel.suggestions().size()) + 2 * panel.frameWidth()) << typed;
+        EXPECT_EQ(panel.height(), DateSuggestionPanel::panelHeight(panel.suggestions().size())) << typed;
         EXPECT_GE(panel.list()->viewport()->height(), DateSuggestionPanel::rowHeight) << typed << ": a whole row shows";
         EXPECT_EQ(panel.geometry().top(), field.mapToGlobal(QPoint(0, field.height())).y() + 4) << typed;
     }
@@ -96,6 +97,75 @@ TEST_F(DateInputFieldTest, TextWithoutReadingsClosesThePanel)
     ASSERT_TRUE(field.isSuggestionPanelVisible());
     QTest::keyClicks(&field, "x");
     EXPECT_FALSE(field.isSuggestionPanelVisible());
+}
+
+std::vector<DateInputSuggestion> readings(int count, const QString& display = QStringLiteral("Mar 5, 2024"),
+    const QString& value = QStringLiteral("2024-03-05"))
+{
+    std::vector<DateInputSuggestion> list;
+    for (int i = 0; i < count; ++i)
+        list.push_back({QDateTime(QDate(2024, 3, 5 + i), QTime(0, 0)), value + QString::number(i), display});
+    return list;
+}
+
+// The panel as it stands on screen: 26 a row under 4 of padding either way,
+// at most six rows in view, at least 240 wide, a card rounded at 8 whose
+// corners are cut away.
+TEST_F(DateInputFieldTest, ThePanelIsARoundedCardSizedToItsRows)
+{
+    field.resize(120, field.sizeHint().height());
+    DateSuggestionPanel panel(&field);
+    for (const auto& [rows, height] : {std::pair {1, 34}, {6, 164}, {9, 164}}) {
+        panel.update(readings(rows), &field);
+        ASSERT_TRUE(panel.isVisible()) << rows;
+        EXPECT_EQ(panel.size(), QSize(240, height)) << rows << " rows: a narrow field still gets 240";
+        EXPECT_EQ(panel.selectedRow(), 0) << "the first row is selected at every update";
+        EXPECT_EQ(panel.list()->verticalScrollBar()->maximum() > 0, rows > 6) << rows << ": only more than six scroll";
+    }
+    const QImage card = panel.grab().toImage();
+    const QRegion shape = panel.mask();
+    EXPECT_FALSE(shape.contains(QPoint(0, 0))) << "the corner is cut away";
+    EXPECT_FALSE(shape.contains(QPoint(panel.width() - 1, panel.height() - 1)));
+    EXPECT_TRUE(shape.contains(QPoint(DateSuggestionPanel::cornerRadius + 2, 1))) << "the edge runs on past the corner";
+    EXPECT_EQ(card.pixelColor(0, 0).alpha(), 0) << "nothing is painted outside the card";
+    const QColor inside = card.pixelColor(panel.width() / 2, panel.height() - 2);
+    EXPECT_EQ(inside.rgb(), panel.palette().color(QPalette::Window).rgb()) << "the card has the menus' colour";
+
+    field.resize(400, field.height());
+    panel.update(readings(2), &field);
+    EXPECT_EQ(panel.width(), 400) << "a wider field gets a panel of its own width";
+}
+
+// A row's value keeps its whole width while the title can give way; only a
+// value wider than the row is cut (at its start).
+TEST(DateSuggestionPanelRow, TheTitleGivesWayBeforeTheValue)
+{
+    const auto columns = [](int inner, int value) {
+        const DateSuggestionPanel::RowColumns c = DateSuggestionPanel::rowColumns(inner, value);
+        return std::pair {c.title, c.value};
+    };
+    EXPECT_EQ(columns(216, 60), (std::pair {148, 60}));
+    EXPECT_EQ(columns(216, 150), (std::pair {58, 150})) << "more than half the row: still whole";
+    EXPECT_EQ(columns(216, 212), (std::pair {0, 212})) << "the title gives way to nothing";
+    EXPECT_EQ(columns(216, 300), (std::pair {0, 216})) << "only a value wider than the row is cut";
+}
+
+// The panel goes along when its field's window is moved, as a child window.
+TEST_F(DateInputFieldTest, ThePanelFollowsItsWindowWhenMoved)
+{
+    field.move(100, 100);
+    QTest::keyClicks(&field, "2024-03-05");
+    ASSERT_TRUE(field.isSuggestionPanelVisible());
+    DateSuggestionPanel& panel = *field.suggestionPanel();
+    const QPoint under = panel.pos() - field.mapToGlobal(QPoint(0, 0));
+    field.move(160, 220);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel.pos() - field.mapToGlobal(QPoint(0, 0)), under) << "still 4 under the field";
+    panel.hide();
+    const QPoint left = panel.pos();
+    field.move(200, 240);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel.pos(), left) << "a hidden panel is left alone";
 }
 
 // Where the readings go: under the field, unless that covers a control its

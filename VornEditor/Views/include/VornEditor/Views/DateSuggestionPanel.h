@@ -11,8 +11,11 @@
 // below, at least 240 points wide, 4 points under its field — or, where it
 // would cover a control the field's owner keeps clear (the "To" field under
 // a "From" one) or leave the screen, 4 points above the field, else beside it.
+// A rounded card (radius 8) in the colours of the desktop's menus; a thin
+// edge stands for the shadow a compositing desktop would draw.
 //
-// Owned by its field (a child window of the field). Main thread only.
+// Owned by its field (a child window of the field); while it shows it
+// follows the field's window when that moves. Main thread only.
 
 #include "VornEditor/Dates/DateInputParser.h"
 
@@ -53,6 +56,15 @@ public:
     // `keepClear`; under it when none does.
     [[nodiscard]] static QRect placement(const QRect& field, const QSize& size, const QRect& screen,
         const QList<QRect>& keepClear);
+    // How a row's inner width is shared: the value keeps its whole width
+    // while it fits (the title gives way first, to nothing if need be), and
+    // is cut at its start only when it alone is wider than the row.
+    struct RowColumns {
+        int title = 0;
+        int value = 0;
+    };
+    [[nodiscard]] static RowColumns rowColumns(int innerWidth, int valueWidth);
+    static constexpr int cornerRadius = 8;
     void hide();
 
     void moveSelectionDown();
@@ -64,17 +76,28 @@ public:
     [[nodiscard]] int selectedRow() const;
     [[nodiscard]] const std::vector<DateInputSuggestion>& suggestions() const noexcept { return m_suggestions; }
     [[nodiscard]] QListWidget* list() const noexcept { return m_list; }
-    // min(rows, 6) × 26 + 8: the rows and their padding (the frame's width
-    // comes on top).
+    // min(rows, 6) × 26 + 8: the rows and their padding, the panel's height.
     [[nodiscard]] static int panelHeight(size_t rows);
 
 signals:
     void suggestionChosen(const vorn::editor::DateInputSuggestion& suggestion);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Places the panel by its field as it stands now.
+    void place();
+    void followWindow(QWidget* window);
+
     QWidget* m_field;
     QListWidget* m_list;
     std::vector<DateInputSuggestion> m_suggestions;
+    QList<QPointer<QWidget>> m_keepClear;
+    // The window whose moves the panel follows while it shows.
+    QPointer<QWidget> m_followed;
     std::unique_ptr<PanelDismissal> m_dismissal;
 };
 
