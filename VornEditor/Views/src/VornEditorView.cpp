@@ -17,6 +17,7 @@
 #include "VornEditor/Views/PillTextView.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -52,6 +53,18 @@ std::optional<DateInputParser::Mode> dateMode(ColumnValueEntity::ValueType type)
     return std::nullopt;
 }
 
+// The scroll bars in the theme's appearance: a dark editor gets dark
+// scroll bars (a palette made from its background) also in a light
+// application; a light one takes the application's own.
+void applyScrollerAppearance(QAbstractScrollArea& area, const VornEditorTheme& theme)
+{
+    const QPalette palette = theme.panelTheme == AutocompletePanelTheme::dark
+        ? QPalette(toQColor(theme.backgroundColor, area.palette()))
+        : QPalette();
+    for (QScrollBar* bar : {area.verticalScrollBar(), area.horizontalScrollBar()})
+        bar->setPalette(palette);
+}
+
 } // namespace
 
 VornEditorView::VornEditorView(const QString& initialText, VornEditorTheme theme, VornEditorLanguage language, QWidget* parent)
@@ -68,6 +81,7 @@ VornEditorView::VornEditorView(const QString& initialText, VornEditorTheme theme
     m_textView->setFrameShape(QFrame::NoFrame);
     m_textView->setEditorTheme(m_theme);
     m_textView->setQuickHelpProvider(m_quickHelpProvider);
+    applyScrollerAppearance(*m_textView, m_theme);
     m_colouring = std::make_unique<SyntaxColouring>(*m_textView, m_tokenizer, m_theme);
     m_textView->setBlockFormatSource(m_colouring.get());
     m_textView->installEventFilter(this);
@@ -219,6 +233,7 @@ void VornEditorView::setFrameNameLookup(FrameNameLookup lookup)
 void VornEditorView::setTheme(const VornEditorTheme& theme)
 {
     m_theme = theme;
+    applyScrollerAppearance(*m_textView, m_theme);
     m_textView->setEditorTheme(m_theme);
     auto provider = std::make_shared<QuickHelpProvider>(m_language, m_theme);
     m_quickHelpProvider = provider;

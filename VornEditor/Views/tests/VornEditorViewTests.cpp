@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QListView>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -313,6 +314,34 @@ TEST(VornEditorView, ThePanelIsTenRowsHighAtMostAndOpensBelowWhenAsked)
     const auto rows = qsizetype(host.list().suggestions().size());
     ASSERT_LT(rows, 10);
     EXPECT_EQ(host.list().tableHeight(), 25 * rows + 10) << "25 a row and the insets";
+}
+
+// A dark editor shows dark scroll bars also in a light application, and a
+// light theme gives the application's back: the bar as painted, not only its
+// palette.
+TEST(VornEditorView, TheScrollBarsFollowTheThemesAppearance)
+{
+    QString lines;
+    for (int line = 0; line < 200; ++line)
+        lines += QStringLiteral("SELECT %1\n").arg(line);
+    EditorTestHost host(lines);
+    QScrollBar& bar = *host.view().verticalScrollBar();
+    ASSERT_TRUE(bar.isVisible());
+    const auto lightness = [&] {
+        const QImage painted = bar.grab().toImage();
+        // The track, below the knob at the top.
+        return painted.pixelColor(painted.width() / 2, painted.height() * 3 / 4).lightness();
+    };
+    const int light = lightness();
+    host.editor->setTheme(VornEditorTheme::darkTheme());
+    EXPECT_LT(lightness(), 90) << "dark in the dark theme";
+    EXPECT_GT(light, 150) << "light in the light theme";
+    host.editor->setTheme(VornEditorTheme::lightTheme());
+    EXPECT_EQ(lightness(), light) << "the application's own again";
+
+    VornEditorView dark(lines, VornEditorTheme::darkTheme(), VornEditorLanguage::exampleVornSQL());
+    EXPECT_EQ(dark.textView()->verticalScrollBar()->palette().color(QPalette::Button),
+        QColor(30, 32, 40)) << "built dark";
 }
 
 // --- Colours after an edit are those a whole reading of the text gives.
