@@ -5,12 +5,13 @@
 
 #include "VornEditor/Views/PillTextView.h"
 
+#include "EditorLogging.h"
+
 #include "VornEditor/Views/DiagnosticLineView.h"
 #include "VornEditor/Views/PillTextStorage.h"
 
 #include <QTextBlock>
 
-#include <iostream>
 #include <map>
 
 namespace vorn::editor {
@@ -65,8 +66,11 @@ void PillTextView::applyUnderlining()
     for (auto it = m_diagnostics.rbegin(); it != m_diagnostics.rend(); ++it) {
         const TextRange range = positions.storageRange(it->range);
         if (range.location < 0 || range.location >= length || range.length <= 0 || range.end() > length) {
-            std::cout << "Warning: Skipping invalid diagnostic range: {" << range.location << ", " << range.length
-                      << "}, text length: " << length << std::endl;
+            // The host's mistake, said in the editor's log and never on standard output.
+            qCInfo(lcEditor).noquote() << QStringLiteral("Warning: Skipping invalid diagnostic range: {%1, %2}, text length: %3")
+                                              .arg(range.location)
+                                              .arg(range.length)
+                                              .arg(length);
             continue;
         }
         QTextCursor cursor(document());

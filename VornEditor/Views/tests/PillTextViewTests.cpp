@@ -10,6 +10,7 @@
 #include "VornEditor/Views/PillTextObject.h"
 #include "VornEditor/Views/PillTextStorage.h"
 #include "VornEditor/Views/QuickHelpPopover.h"
+#include "VornTrevani/TestSupport/TestSupport.h"
 
 #include <QClipboard>
 #include <QMenu>
@@ -25,6 +26,7 @@ namespace {
 using test::EditorTestHost;
 using test::drainEvents;
 using test::processEventsUntil;
+using vorn::test::CapturedMessages;
 
 const QString framed = QStringLiteral("SELECT <P#a#>, frame_reference('F1') \U0001F600 <P#b#>");
 
@@ -324,6 +326,27 @@ TEST(PillTextView, DiagnosticsLandOnTheirLinesAcrossPills)
 
     host.editor->updateDiagnostics({});
     EXPECT_TRUE(host.view().lineDiagnosticViews().empty());
+}
+
+// A diagnostic outside the text is skipped and said in the editor's log,
+// never on standard output; the others are still underlined.
+TEST(PillTextView, ADiagnosticOutsideTheTextIsLoggedAndSkipped)
+{
+    PilledHost host;
+    host.setText(QStringLiteral("a + b"));
+    testing::internal::CaptureStdout();
+    QStringList said;
+    {
+        const CapturedMessages log("com.vorntrevani.Editor");
+        host.editor->updateDiagnostics({
+            {{4, 1}, DiagnosticSeverity::error, QStringLiteral("Unknown b"), std::nullopt},
+            {{20, 2}, DiagnosticSeverity::warning, QStringLiteral("Beyond"), std::nullopt},
+        });
+        said = log.messages();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(said, QStringList {QStringLiteral("Warning: Skipping invalid diagnostic range: {20, 2}, text length: 5")});
+    EXPECT_EQ(host.view().lineDiagnosticViews().size(), 1u) << "the diagnostic inside the text still shows";
 }
 
 } // namespace
