@@ -1,5 +1,7 @@
 #include "VornTrevani/Document/DocumentItemsManager.h"
 
+#include "DocumentLogging.h"
+
 #include "VornTrevani/Document/DataFolder.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
@@ -20,7 +22,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <cstdio>
 #include <set>
 
 namespace vorn {
@@ -97,8 +98,7 @@ std::string DocumentItemsManager::uniqueName(const std::string& baseName) const
 {
     const Document* doc = document();
     if (!doc) {
-        std::fputs("WARNING: Create item without a document.\n", stdout);
-        std::fflush(stdout);
+        qCInfo(lcDocument) << "WARNING: Create item without a document.";
         return baseName;
     }
     std::set<std::string> taken;

@@ -48,9 +48,16 @@ TEST(DocumentItemsManager, WithoutADocumentNamesAreUncheckedAndNothingIsMade)
 {
     RecordingEnvironment environment;
     DocumentItemsManager manager(environment.services());
+    // Said in the document's log, never on standard output.
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(manager.uniqueName("Sales"), "Sales");
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "WARNING: Create item without a document.\n");
+    QStringList said;
+    {
+        const CapturedMessages log("com.vorntrevani.Document");
+        EXPECT_EQ(manager.uniqueName("Sales"), "Sales");
+        said = log.messages();
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(said, QStringList {QStringLiteral("WARNING: Create item without a document.")});
     EXPECT_EQ(manager.checkNameAvailability(nullptr, ""), std::optional<std::string>("New name cannot be empty."));
     EXPECT_EQ(manager.checkNameAvailability(nullptr, "x"), std::optional<std::string>("Unable to check new name."));
     EXPECT_EQ(manager.renameItem(Uuid::random(), "", nullptr), std::optional<std::string>("Item not found."));
