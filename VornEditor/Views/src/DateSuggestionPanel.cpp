@@ -3,7 +3,6 @@
 #include "VornEditor/Views/PanelDismissal.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vorn::editor {
 
@@ -43,27 +43,17 @@ public:
             painter->drawRoundedRect(QRectF(option.rect).adjusted(4, 1, -4, -1), 5, 5);
         }
         const QRect inner = option.rect.adjusted(12, 0, -12, 0);
-        // The system font at 11 points: its digits are all of one width, so
-        // values line up as they would in a monospaced-digit face.
-        QFont valueFont = QApplication::font();
-        valueFont.setPointSize(11);
-        valueFont.setWeight(QFont::Normal);
-        const QString value = index.data(valueRole).toString();
-        const QFontMetrics valueMetrics(valueFont);
-        QFont titleFont = QApplication::font();
-        titleFont.setPointSize(13);
-        const QFontMetrics titleMetrics(titleFont);
-        const DateSuggestionPanel::RowColumns columns =
-            DateSuggestionPanel::rowColumns(inner.width(), valueMetrics.horizontalAdvance(value));
-        painter->setFont(titleFont);
+        const DateSuggestionPanel::RowTexts row =
+            DateSuggestionPanel::rowTexts(index.data().toString(), index.data(valueRole).toString(), inner.width());
+        painter->setFont(DateSuggestionPanel::titleFont());
         painter->setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        if (columns.title > 0)
-            painter->drawText(QRect(inner.left(), inner.top(), columns.title, inner.height()),
-                Qt::AlignVCenter | Qt::AlignLeft, titleMetrics.elidedText(index.data().toString(), Qt::ElideRight, columns.title));
-        painter->setFont(valueFont);
+        if (row.titleWidth > 0)
+            painter->drawText(QRect(inner.left(), inner.top(), row.titleWidth, inner.height()),
+                Qt::AlignVCenter | Qt::AlignLeft, row.title);
+        painter->setFont(DateSuggestionPanel::valueFont());
         painter->setPen(selected ? colours.color(QPalette::HighlightedText) : colours.color(QPalette::PlaceholderText));
-        painter->drawText(QRect(inner.right() + 1 - columns.value, inner.top(), columns.value, inner.height()),
-            Qt::AlignVCenter | Qt::AlignRight, valueMetrics.elidedText(value, Qt::ElideLeft, columns.value));
+        painter->drawText(QRect(inner.right() + 1 - row.valueWidth, inner.top(), row.valueWidth, inner.height()),
+            Qt::AlignVCenter | Qt::AlignRight, row.value);
         painter->restore();
     }
 };
@@ -120,12 +110,36 @@ DateSuggestionPanel::DateSuggestionPanel(QWidget* field)
 
 DateSuggestionPanel::~DateSuggestionPanel() = default;
 
-DateSuggestionPanel::RowColumns DateSuggestionPanel::rowColumns(int innerWidth, int valueWidth)
+QFont DateSuggestionPanel::titleFont()
+{
+    QFont font = QApplication::font();
+    font.setPointSize(13);
+    return font;
+}
+
+QFont DateSuggestionPanel::valueFont()
+{
+    // The system font: its digits are all of one width, so values line up
+    // as they would in a monospaced-digit face.
+    QFont font = QApplication::font();
+    font.setPointSize(11);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+DateSuggestionPanel::RowTexts DateSuggestionPanel::rowTexts(const QString& title, const QString& value, int innerWidth)
 {
     constexpr int spacing = 8;
     const int inner = std::max(0, innerWidth);
-    const int value = std::clamp(valueWidth, 0, inner);
-    return {std::max(0, inner - value - spacing), value};
+    // Measured to the fraction: a whole-pixel measure leaves out the part of
+    // a pixel that would have a value that fits cut at its start.
+    const QFontMetricsF valueMetrics(valueFont());
+    RowTexts row;
+    row.valueWidth = std::min(int(std::ceil(valueMetrics.horizontalAdvance(value))), inner);
+    row.value = valueMetrics.elidedText(value, Qt::ElideLeft, qreal(row.valueWidth));
+    row.titleWidth = std::max(0, inner - row.valueWidth - spacing);
+    row.title = QFontMetricsF(titleFont()).elidedText(title, Qt::ElideRight, qreal(row.titleWidth));
+    return row;
 }
 
 int DateSuggestionPanel::panelHeight(size_t rows)

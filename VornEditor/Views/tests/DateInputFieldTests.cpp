@@ -136,18 +136,27 @@ TEST_F(DateInputFieldTest, ThePanelIsARoundedCardSizedToItsRows)
     EXPECT_EQ(panel.width(), 400) << "a wider field gets a panel of its own width";
 }
 
-// A row's value keeps its whole width while the title can give way; only a
-// value wider than the row is cut (at its start).
+// What a row paints: the value whole while the title can give way, the
+// title cut at its end, a value wider than the row cut at its start.
 TEST(DateSuggestionPanelRow, TheTitleGivesWayBeforeTheValue)
 {
-    const auto columns = [](int inner, int value) {
-        const DateSuggestionPanel::RowColumns c = DateSuggestionPanel::rowColumns(inner, value);
-        return std::pair {c.title, c.value};
-    };
-    EXPECT_EQ(columns(216, 60), (std::pair {148, 60}));
-    EXPECT_EQ(columns(216, 150), (std::pair {58, 150})) << "more than half the row: still whole";
-    EXPECT_EQ(columns(216, 212), (std::pair {0, 212})) << "the title gives way to nothing";
-    EXPECT_EQ(columns(216, 300), (std::pair {0, 216})) << "only a value wider than the row is cut";
+    const int inner = DateSuggestionPanel::minimumWidth - 24;
+    const auto plain = DateSuggestionPanel::rowTexts(QStringLiteral("Mar 5, 2024"), QStringLiteral("2024-03-05"), inner);
+    EXPECT_EQ(plain.value, "2024-03-05") << "a value that fits is never cut";
+    EXPECT_EQ(plain.title, "Mar 5, 2024");
+    EXPECT_EQ(plain.titleWidth + 8 + plain.valueWidth, inner);
+
+    const QString stamp = QStringLiteral("2024-01-05 11:30:00.250");
+    const int wider = 400 - 24; // a field wider than the least panel
+    const auto longTitle = DateSuggestionPanel::rowTexts(QStringLiteral("Friday, January 5, 2024 at 11:30:00 AM"), stamp, wider);
+    EXPECT_EQ(longTitle.value, stamp) << "more than half the row, still whole";
+    EXPECT_TRUE(longTitle.title.endsWith(QChar(0x2026))) << "cut at its end: " << longTitle.title.toStdString();
+
+    const QString wide = QString(40, u'9');
+    const auto tooWide = DateSuggestionPanel::rowTexts(QStringLiteral("x"), wide, inner);
+    EXPECT_EQ(tooWide.valueWidth, inner);
+    EXPECT_TRUE(tooWide.value.startsWith(QChar(0x2026))) << "cut at its start";
+    EXPECT_EQ(tooWide.titleWidth, 0) << "the title gave way to nothing";
 }
 
 // The panel goes along when its field's window is moved, as a child window.

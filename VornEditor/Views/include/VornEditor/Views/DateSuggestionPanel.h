@@ -19,6 +19,7 @@
 
 #include "VornEditor/Dates/DateInputParser.h"
 
+#include <QFont>
 #include <QFrame>
 #include <QList>
 #include <QPointer>
@@ -56,14 +57,19 @@ public:
     // `keepClear`; under it when none does.
     [[nodiscard]] static QRect placement(const QRect& field, const QSize& size, const QRect& screen,
         const QList<QRect>& keepClear);
-    // How a row's inner width is shared: the value keeps its whole width
-    // while it fits (the title gives way first, to nothing if need be), and
-    // is cut at its start only when it alone is wider than the row.
-    struct RowColumns {
-        int title = 0;
-        int value = 0;
+    // What a row paints in its inner width: the value keeps its whole width
+    // while it fits (the title gives way first, to nothing if need be, and
+    // is cut at its end), and is cut at its start only when it alone is
+    // wider than the row.
+    struct RowTexts {
+        QString title;
+        QString value;
+        int titleWidth = 0;
+        int valueWidth = 0;
     };
-    [[nodiscard]] static RowColumns rowColumns(int innerWidth, int valueWidth);
+    [[nodiscard]] static RowTexts rowTexts(const QString& title, const QString& value, int innerWidth);
+    [[nodiscard]] static QFont titleFont();
+    [[nodiscard]] static QFont valueFont();
     static constexpr int cornerRadius = 8;
     void hide();
 
