@@ -125,7 +125,8 @@ std::optional<StyledText> ColumnValueEntity::attributedDetail(const VornEditorTh
 
 std::optional<StyledText> ColumnValueEntity::attributedDescription(const VornEditorTheme& theme) const
 {
-    return descriptionText(QStringLiteral("Value from \"") + columnName + u'"', theme);
+    return descriptionText(
+        QCoreApplication::translate("vorn::editor::CompletionEntities", "Value from \"%1\"").arg(columnName), theme);
 }
 
 std::optional<QString> ColumnValueEntity::insertionText() const

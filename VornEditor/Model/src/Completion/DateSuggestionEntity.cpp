@@ -2,13 +2,15 @@
 
 #include "Completion/EntityText.h"
 
+#include <QCoreApplication>
+
 namespace vorn::editor {
 
 StyledText DateSuggestionEntity::attributedTitle(const VornEditorTheme& theme) const
 {
     return StyledText()
         .append(u'\'' + suggestion.canonicalValue + u'\'', theme.stringStyle)
-        .append(QStringLiteral(" Date"), theme.dataTypeStyle);
+        .append(u' ' + QCoreApplication::translate("vorn::editor::CompletionEntities", "Date"), theme.dataTypeStyle);
 }
 
 std::optional<StyledText> DateSuggestionEntity::attributedDetail(const VornEditorTheme&) const
@@ -18,7 +20,8 @@ std::optional<StyledText> DateSuggestionEntity::attributedDetail(const VornEdito
 
 std::optional<StyledText> DateSuggestionEntity::attributedDescription(const VornEditorTheme& theme) const
 {
-    return descriptionText(QStringLiteral("Interpreted as ") + suggestion.displayString, theme);
+    return descriptionText(
+        QCoreApplication::translate("vorn::editor::CompletionEntities", "Interpreted as %1").arg(suggestion.displayString), theme);
 }
 
 std::optional<QString> DateSuggestionEntity::insertionText() const
