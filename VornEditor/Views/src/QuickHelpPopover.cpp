@@ -73,18 +73,31 @@ QLabel* kindBadge(const QuickHelpInfo& info, const VornEditorTheme& theme, bool 
     return badge;
 }
 
-// The header: the symbol's name, then its kind's badge if it has one.
+// The header: the symbol's name, then its kind's badge if it has one. The
+// badge keeps its width; a name too long for what is left is cut at its
+// end (the whole name in its tooltip).
 QWidget* header(const QuickHelpInfo& info, const VornEditorTheme& theme, bool dark, const QColor& text, QWidget* parent)
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    QLabel* name = label(info.symbolName, systemFont(17, QFont::Bold), text, parent);
+    const QFont nameFont = systemFont(17, QFont::Bold);
+    QLabel* name = label(info.symbolName, nameFont, text, parent);
     name->setObjectName(QStringLiteral("QuickHelpName"));
     row->addWidget(name);
+    int room = QuickHelpPopoverView::contentWidth;
     if (info.kind == QuickHelpInfo::Kind::aggregateFunction || info.kind == QuickHelpInfo::Kind::expandFunction) {
+        QLabel* badge = kindBadge(info, theme, dark, parent);
+        badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        room -= badge->sizeHint().width() + row->spacing();
         row->addStretch(1);
-        row->addWidget(kindBadge(info, theme, dark, parent));
+        row->addWidget(badge);
     }
+    const QString shown = QFontMetrics(nameFont).elidedText(info.symbolName, Qt::ElideRight, room);
+    if (shown != info.symbolName) {
+        name->setText(shown);
+        name->setToolTip(info.symbolName);
+    }
+    name->setMaximumWidth(room);
     auto* box = new QWidget(parent);
     box->setLayout(row);
     row->setContentsMargins(0, 0, 0, 0);
