@@ -50,7 +50,7 @@ std::vector<LanguageFunction> GetValueFunctions()
         function("last_value", {{"arg", DTYPE_ANY}}, DTYPE_ANY,
             "Returns the last value (null or non-null) from arg. This function is affected by ordering.", LanguageFunctionType::aggregate),
         function("arbitrary", {{"arg", DTYPE_ANY}}, DTYPE_ANY,
-            "Returns the an arbitrary value (NULL or non-NULL) from arg. This function is affected by ordering.", LanguageFunctionType::aggregate),
+            "Returns an arbitrary value (NULL or non-NULL) from arg. This function is affected by ordering.", LanguageFunctionType::aggregate),
         function("any_value", {{"arg", DTYPE_ANY}}, DTYPE_ANY,
             "Returns the first non-null value from arg. This function is affected by ordering.", LanguageFunctionType::aggregate),
     };

@@ -38,7 +38,7 @@ std::vector<LanguageFunction> GetStringFunctions()
         function("regex_contains", {{"string", DTYPE_STRING}, {"pattern", DTYPE_STRING}}, DTYPE_BOOLEAN,
             "Returns 'true' if string contains the regex pattern, otherwise false."),
         function("replace", {{"string", DTYPE_STRING}, {"source", DTYPE_STRING}, {"target", DTYPE_STRING}}, DTYPE_STRING,
-            "Replaces any occurances of the source with the target within string"),
+            "Replaces any occurrences of the source with the target within string"),
         function("reverse", {{"value", DTYPE_STRING}}, DTYPE_STRING,
             "Reverses the provided value"),
         function("sha256_hash", {{"value", DTYPE_STRING}}, DTYPE_STRING,
