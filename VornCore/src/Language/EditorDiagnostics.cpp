@@ -9,7 +9,6 @@
 #include "CVornCore/Sql/EngineFailure.h"
 
 #include <algorithm>
-#include <iostream>
 #include <utility>
 
 namespace vorn {
@@ -27,7 +26,8 @@ std::optional<DiagnosticSeverity> severityOf(cvorn::CDiagnosticSeverity severity
     }
 }
 
-// The failure as the core's error, its description for the printed line.
+// The failure as the core's error: a standard exception's description, or
+// "Unknown exception".
 VornError failureOf(const std::exception_ptr& failure)
 {
     try {
@@ -98,9 +98,9 @@ bool containsError(const std::vector<EditorDiagnostic>& diagnostics)
 std::vector<EditorDiagnostic> VornEditorDiagnostics::converting(const cvorn::CDiagnosticsResult& result, const std::string& query)
 {
     if (!result.hasValue()) {
-        const VornError failure = failureOf(result.exception());
-        std::cout << "ERROR FETCHING DIAGNOSTICS: " << failure.message() << std::endl;
-        throw failure;
+        // The caller shows the failure where the findings would have been;
+        // the core writes nothing to standard output.
+        throw failureOf(result.exception());
     }
     std::vector<EditorDiagnostic> diagnostics;
     for (const cvorn::CEditorDiagnostic& finding : result.value()) {

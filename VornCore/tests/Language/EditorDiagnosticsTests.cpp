@@ -89,7 +89,7 @@ TEST(EditorDiagnostics, FindingsWithoutAValueHereAreLeftOutAndMessagesDecoded)
     EXPECT_EQ(diagnostics[0].message(), "bad \xEF\xBF\xBD byte");
 }
 
-TEST(EditorDiagnostics, AnEngineFailureIsPrintedAndThrownNotReportedAsNoFindings)
+TEST(EditorDiagnostics, AnEngineFailureIsThrownNotReportedAsNoFindings)
 {
     struct NotAStandardException {};
     const std::vector<std::pair<std::exception_ptr, std::string>> failures = {
@@ -100,7 +100,7 @@ TEST(EditorDiagnostics, AnEngineFailureIsPrintedAndThrownNotReportedAsNoFindings
     for (const auto& [failure, message] : failures) {
         ::testing::internal::CaptureStdout();
         const VornError error = errorOf<VornError>([&] { (void)VornEditorDiagnostics::converting(cvorn::CDiagnosticsResult(failure), "x"); });
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "ERROR FETCHING DIAGNOSTICS: " + message + "\n");
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "nothing on standard output";
         EXPECT_EQ(error.message(), message);
     }
 }

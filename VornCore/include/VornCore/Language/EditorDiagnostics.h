@@ -120,10 +120,10 @@ public:
     // each frame of the document whose schema is known; frames the query
     // reads are checked against them.
     //
-    // When the engine cannot check the text, the line "ERROR FETCHING
-    // DIAGNOSTICS: " and the failure's description go to standard output and
-    // the failure is thrown as VornError: a check that did not happen is not
-    // reported as a query without findings.
+    // When the engine cannot check the text, the failure is thrown as
+    // VornError (its description, "Unknown exception" for one that is not a
+    // standard exception): a check that did not happen is not reported as a
+    // query without findings.
     [[nodiscard]] static std::vector<EditorDiagnostic> fetchDiagnostics(
         const std::string& query, const std::map<std::string, Schema>& frameSchemaMap);
 
