@@ -272,6 +272,10 @@ void DiagnosticLineView::toggleExpandedDiagnostics()
     fadeIn->setDuration(animationMs);
     fadeIn->setStartValue(0.0);
     fadeIn->setEndValue(1.0);
+    connect(fadeIn, &QPropertyAnimation::finished, m_panel, [panel = m_panel] {
+        if (panel)
+            panel->setGraphicsEffect(nullptr);
+    });
     fadeIn->start(QAbstractAnimation::DeleteWhenStopped);
     m_slide->stop();
     m_slide->setStartValue(m_slideProgress);

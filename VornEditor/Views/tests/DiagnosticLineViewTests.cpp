@@ -19,6 +19,17 @@ VornEditorDiagnostic diagnostic(DiagnosticSeverity severity, const QString& mess
     return {{0, 1}, severity, message, std::nullopt};
 }
 
+// Pixels of `image` inside `area` darker than mid grey: the ink of text.
+int darkPixels(const QImage& image, const QRect& area)
+{
+    int dark = 0;
+    for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y) {
+        for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x)
+            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    return dark;
+}
+
 TEST(DiagnosticLineView, ShowsTheCountAndTheMostSevereMessageTintedByItsSeverity)
 {
     QWidget window;
@@ -82,6 +93,32 @@ TEST(DiagnosticLineView, AClickOpensThePanelUnderItAndAPressElsewhereClosesIt)
     QPointer<ExpandedDiagnosticView> open = badge->expandedDiagnosticView();
     delete badge;
     EXPECT_FALSE(open) << "removing the badge removes its panel";
+}
+
+TEST(DiagnosticLineView, TheOpenPanelPaintsEveryMessageOnceFadedIn)
+{
+    QWidget window;
+    window.resize(600, 400);
+    auto* badge = new DiagnosticLineView({diagnostic(DiagnosticSeverity::error, QStringLiteral("Syntax error")),
+                                             diagnostic(DiagnosticSeverity::warning, QStringLiteral("Unused column"))},
+        VornEditorTheme::lightTheme(), &window);
+    badge->setGeometry(200, 20, 250, 18);
+    window.show();
+    drainEvents();
+    QTest::mouseClick(badge, Qt::LeftButton);
+    QTest::qWait(300); // the fade
+    ExpandedDiagnosticView* panel = badge->expandedDiagnosticView();
+    ASSERT_TRUE(badge->isExpanded());
+    // An effect left on the panel once faded in keeps its list from
+    // painting on X11: the panel showed an empty frame.
+    EXPECT_EQ(panel->graphicsEffect(), nullptr);
+    const QImage picture = panel->grab().toImage();
+    ASSERT_EQ(panel->list()->count(), 2);
+    for (int row = 0; row < 2; ++row) {
+        const QRect rect = panel->list()->visualItemRect(panel->list()->item(row))
+                               .translated(panel->list()->viewport()->mapTo(panel, QPoint(0, 0)));
+        EXPECT_GT(darkPixels(picture, rect.adjusted(24, 0, 0, 0)), 20) << "row " << row << " shows its message";
+    }
 }
 
 } // namespace
