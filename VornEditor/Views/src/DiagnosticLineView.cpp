@@ -4,7 +4,6 @@
 #include "VornEditor/Views/PanelDismissal.h"
 #include "VornEditor/Views/SymbolImages.h"
 
-#include <QApplication>
 #include <QFontDatabase>
 #include <QGraphicsOpacityEffect>
 #include <QListWidget>
@@ -12,10 +11,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+
+#include <cmath>
 
 namespace vorn::editor {
 
@@ -23,10 +25,12 @@ namespace {
 
 constexpr int animationMs = 150;
 
-QFont labelFont(int pointSize)
+// The system font at the standard size, or at `pointSize`.
+QFont systemFont(int pointSize = 0)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSize(pointSize);
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
     return font;
 }
 
@@ -52,7 +56,7 @@ public:
             toQColor(badgeAppearance(severity).color), 16, painter->device()->devicePixelRatioF());
         painter->drawPixmap(option.rect.left(), option.rect.top() + 10, icon);
         painter->setPen(Qt::black);
-        painter->setFont(labelFont(QApplication::font().pointSize()));
+        painter->setFont(systemFont());
         const QRect text = option.rect.adjusted(16 + 8, 8, -8, -8);
         painter->drawText(text, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, index.data().toString());
         painter->restore();
@@ -100,7 +104,7 @@ ExpandedDiagnosticView::ExpandedDiagnosticView(VornEditorTheme theme, std::vecto
 int ExpandedDiagnosticView::rowHeight(const QString& message, int listWidth)
 {
     const int width = std::max(listWidth - 24 - 16, 300);
-    const QFontMetrics metrics(labelFont(QApplication::font().pointSize()));
+    const QFontMetrics metrics(systemFont());
     const int measured = metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, message).height();
     return std::max(16, measured) + 16;
 }
@@ -173,6 +177,25 @@ QString DiagnosticLineView::messageText() const
     return m_diagnostics.empty() ? QString() : m_diagnostics.front().message;
 }
 
+QString DiagnosticLineView::shownMessage() const
+{
+    // One line: a message of several lines shows its first, marked as cut.
+    const QString message = messageText();
+    const qsizetype lineBreak = message.indexOf(QRegularExpression(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]")));
+    return lineBreak < 0 ? message : message.left(lineBreak) + QChar(0x2026);
+}
+
+int DiagnosticLineView::messageWidth(const QString& line)
+{
+    const QFontMetricsF metrics(labelFont());
+    return int(std::ceil(std::max(metrics.horizontalAdvance(line), metrics.boundingRect(line).right()))) + 1;
+}
+
+QFont DiagnosticLineView::labelFont()
+{
+    return systemFont(labelPointSize);
+}
+
 QColor DiagnosticLineView::tint() const
 {
     QColor colour = toQColor(severityColor(m_diagnostics.empty() ? DiagnosticSeverity::info : m_diagnostics.front().severity));
@@ -180,15 +203,44 @@ QColor DiagnosticLineView::tint() const
     return colour;
 }
 
+DiagnosticLineView::Parts DiagnosticLineView::parts() const
+{
+    // The capsule's two parts side by side, 2 apart: the icon part holds a
+    // spacer of 2, the count (two or more), the symbol and a spacer of 2,
+    // 4 apart; the message part its label 8 inside either edge.
+    const QFontMetrics metrics(labelFont());
+    Parts parts;
+    parts.stackHeight = std::min(QFontMetrics(systemFont(stackLinePointSize)).height(), height());
+    const int top = (height() - parts.stackHeight) / 2;
+    int x = 2 + partSpacing;
+    if (!countText().isEmpty()) {
+        parts.count = QRect(x, top, metrics.horizontalAdvance(countText()), parts.stackHeight);
+        x = parts.count.right() + 1 + partSpacing;
+    }
+    parts.symbol = QRect(x, top + (parts.stackHeight - symbolSize) / 2, symbolSize, symbolSize);
+    parts.iconPart = QRect(0, top, iconPartWidth(), parts.stackHeight);
+    const int messageLeft = parts.iconPart.right() + 1 + stackSpacing;
+    parts.messagePart = QRect(messageLeft, top, std::max(0, width() - messageLeft), parts.stackHeight);
+    parts.message = parts.messagePart.adjusted(messageInset, 0, -messageInset, 0);
+    return parts;
+}
+
+int DiagnosticLineView::iconPartWidth() const
+{
+    const int count = countText().isEmpty() ? 0 : QFontMetrics(labelFont()).horizontalAdvance(countText()) + partSpacing;
+    return 2 + partSpacing + count + symbolSize + partSpacing + 2;
+}
+
 QSize DiagnosticLineView::sizeHint() const
 {
     if (m_sizeHint)
         return *m_sizeHint;
-    const QFontMetrics metrics(labelFont(12));
-    const int count = countText().isEmpty() ? 0 : metrics.horizontalAdvance(countText()) + 4;
-    const int icon = 2 + count + 16 + 2;
-    const int message = metrics.horizontalAdvance(messageText()) + 16;
-    m_sizeHint = QSize(std::min(maximumWidth, std::max(preferredWidth / 2, icon + 2 + message)), metrics.height() + 4);
+    // Eliding measures the line's ink, which may reach a little past its
+    // advance: the message takes that much room.
+    const int messagePart = messageInset + messageWidth(shownMessage()) + messageInset;
+    // As wide as what it shows, 400 at most (the text view holds it there).
+    m_sizeHint = QSize(std::min(maximumWidth, iconPartWidth() + stackSpacing + messagePart),
+        QFontMetrics(systemFont(stackLinePointSize)).height());
     return *m_sizeHint;
 }
 
@@ -206,31 +258,38 @@ void DiagnosticLineView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(1 - m_slideProgress);
     painter.translate(0, 10 * m_slideProgress);
-    const QFont font = labelFont(12);
+    const Parts shape = parts();
+    // The icon part rounds its left corners, the message part its right
+    // ones: together one capsule, over the editor's background so the text
+    // behind the badge shows neither through the tint nor between the parts.
+    const QRect capsule = shape.iconPart.united(shape.messagePart);
+    QPainterPath whole;
+    whole.addRoundedRect(QRectF(capsule), 3, 3);
+    painter.fillPath(whole, toQColor(m_theme.backgroundColor));
+    const auto tintPart = [&](const QRect& part, bool roundLeft) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(part), 3, 3);
+        // Square off the corners on the inner side.
+        path.addRect(roundLeft ? QRectF(part).adjusted(part.width() / 2.0, 0, 0, 0)
+                               : QRectF(part).adjusted(0, 0, -part.width() / 2.0, 0));
+        path.setFillRule(Qt::WindingFill);
+        painter.fillPath(path.simplified(), tint());
+    };
+    tintPart(shape.iconPart, true);
+    if (shape.messagePart.width() > 0)
+        tintPart(shape.messagePart, false);
+    const QFont font = labelFont();
     const QFontMetrics metrics(font);
-    const int countWidth = countText().isEmpty() ? 0 : metrics.horizontalAdvance(countText()) + 4;
-    const int iconWidth = 2 + countWidth + 16 + 2;
-    const QRectF whole = QRectF(rect()).adjusted(0, 1, 0, -1);
-    // One capsule of two parts: the icon part's left corners and the message
-    // part's right corners rounded, both tinted.
-    QPainterPath capsule;
-    capsule.addRoundedRect(whole, 3, 3);
-    // Over the editor's background, so the text behind the badge does not
-    // show through its tint.
-    painter.fillPath(capsule, toQColor(m_theme.backgroundColor));
-    painter.fillPath(capsule, tint());
     painter.setFont(font);
     painter.setPen(toQColor(m_theme.plainTextStyle.color));
-    if (!countText().isEmpty())
-        painter.drawText(QRectF(2, whole.top(), countWidth, whole.height()), Qt::AlignCenter, countText());
+    if (!shape.count.isNull())
+        painter.drawText(shape.count, Qt::AlignCenter, countText());
     if (!m_diagnostics.empty()) {
         const DiagnosticBadgeAppearance look = badgeAppearance(m_diagnostics.front().severity);
-        const QPixmap icon = symbolPixmap(look.symbolName, toQColor(look.color), 12, devicePixelRatioF());
-        painter.drawPixmap(QPointF(2 + countWidth + 2, whole.center().y() - 6), icon);
+        painter.drawPixmap(shape.symbol.topLeft(), symbolPixmap(look.symbolName, toQColor(look.color), symbolSize, devicePixelRatioF()));
     }
-    const QRectF message(iconWidth + 2 + 8, whole.top(), whole.width() - iconWidth - 2 - 16, whole.height());
-    painter.drawText(message, Qt::AlignLeft | Qt::AlignVCenter,
-        metrics.elidedText(messageText(), Qt::ElideRight, int(message.width())));
+    painter.drawText(shape.message, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        metrics.elidedText(shownMessage(), Qt::ElideRight, shape.message.width()));
 }
 
 void DiagnosticLineView::mousePressEvent(QMouseEvent* event)

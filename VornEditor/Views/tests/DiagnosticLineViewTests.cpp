@@ -45,6 +45,52 @@ TEST(DiagnosticLineView, ShowsTheCountAndTheMostSevereMessageTintedByItsSeverity
     EXPECT_LE(several.sizeHint().width(), DiagnosticLineView::maximumWidth);
 }
 
+TEST(DiagnosticLineView, IsOneCapsuleOfTwoTintedPartsAsWideAsItsOneLine)
+{
+    QWidget window;
+    auto* badge = new DiagnosticLineView({diagnostic(DiagnosticSeverity::error, QStringLiteral("near \"x\"\nLIMIT 1")),
+                                             diagnostic(DiagnosticSeverity::warning, QStringLiteral("w"))},
+        VornEditorTheme::lightTheme(), &window);
+    // A message of several lines shows its first, marked as cut.
+    EXPECT_EQ(badge->shownMessage(), QStringLiteral("near \"x\"\u2026"));
+    badge->resize(badge->sizeHint().width(), 15);
+    const DiagnosticLineView::Parts parts = badge->parts();
+    EXPECT_FALSE(parts.count.isNull()) << "two diagnostics show their count";
+    EXPECT_EQ(parts.messagePart.left(), parts.iconPart.right() + 1 + 2) << "2 between the parts";
+    EXPECT_EQ(parts.message.left(), parts.messagePart.left() + 8);
+    EXPECT_EQ(parts.message.right(), parts.messagePart.right() - 8);
+
+    // No more than its one line needs, and no less.
+    EXPECT_EQ(badge->sizeHint().width(),
+        parts.iconPart.width() + 2 + 8 + DiagnosticLineView::messageWidth(badge->shownMessage()) + 8);
+    window.show();
+    drainEvents();
+    const QImage picture = badge->grab().toImage();
+    const int middle = picture.height() / 2;
+    const QColor gap = picture.pixelColor(parts.iconPart.right() + 2, middle);
+    EXPECT_EQ(gap, QColor(Qt::white)) << "the editor's background between the parts, " << gap.name().toStdString();
+    for (const QRect& part : {parts.iconPart, parts.messagePart}) {
+        const QColor inside = picture.pixelColor(part.left() + 1, part.top() + 1);
+        EXPECT_GT(inside.red(), inside.green() + 40) << "tinted red, " << inside.name().toStdString();
+    }
+    EXPECT_GT(darkPixels(picture, parts.message), 10) << "the message is painted";
+    EXPECT_GT(darkPixels(picture, parts.count), 3) << "the count is painted";
+    const DiagnosticLineView single({diagnostic(DiagnosticSeverity::info, QStringLiteral("i"))}, VornEditorTheme::lightTheme(), &window);
+    EXPECT_TRUE(single.parts().count.isNull());
+}
+
+TEST(DiagnosticLineView, AsWideAsItAsksItShowsItsLineWhole)
+{
+    QWidget window;
+    for (const QString& message : {QStringLiteral("split returns a list"), QStringLiteral("Referenced column \"delay\" not found"),
+             QStringLiteral("x"), QStringLiteral("Syntax error at or near \"FROM\"")}) {
+        DiagnosticLineView badge({diagnostic(DiagnosticSeverity::info, message)}, VornEditorTheme::lightTheme(), &window);
+        badge.resize(badge.sizeHint().width(), 15);
+        EXPECT_EQ(QFontMetrics(DiagnosticLineView::labelFont()).elidedText(message, Qt::ElideRight, badge.parts().message.width()),
+            message);
+    }
+}
+
 TEST(ExpandedDiagnosticView, RowsAndPanelHeights)
 {
     EXPECT_EQ(ExpandedDiagnosticView::rowHeight(QStringLiteral("short"), 100), QFontMetrics(QApplication::font()).height() > 16

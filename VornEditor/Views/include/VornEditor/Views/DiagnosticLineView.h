@@ -1,7 +1,8 @@
 #pragma once
 // The badge at the right end of a line that carries diagnostics: a capsule
-// tinted in the most severe one's colour with the count (two or more), its
-// symbol and its message cut at the end. A click opens a panel under it that
+// of two parts tinted in the most severe one's colour, the count (two or
+// more) and its symbol, then the first line of its message cut at the end;
+// as wide as that needs, 400 at most. A click opens a panel under it that
 // lists every diagnostic of the line with its symbol and whole, wrapped
 // message; a second click, a press anywhere else, another window or another
 // application closes it, and so does removing the badge.
@@ -61,16 +62,42 @@ class DiagnosticLineView : public QWidget {
 
 public:
     static constexpr int maximumWidth = 400;
-    static constexpr int preferredWidth = 250;
+    // The count and the message in the system font of 12 points; the
+    // capsule as tall as a line of the system font of 13, centred.
+    static constexpr int labelPointSize = 12;
+    static constexpr int stackLinePointSize = 13;
+    static constexpr int symbolSize = 12;
+    static constexpr int partSpacing = 4;  // within the icon part
+    static constexpr int stackSpacing = 2; // between the two parts
+    static constexpr int messageInset = 8; // the message inside its part
+
+    // The system font of 12 points.
+    [[nodiscard]] static QFont labelFont();
+    // The room a line of the message takes in that font.
+    [[nodiscard]] static int messageWidth(const QString& line);
+
+    // Where the badge draws, in its own coordinates.
+    struct Parts {
+        int stackHeight = 0;
+        QRect iconPart;
+        QRect count; // null with one diagnostic
+        QRect symbol;
+        QRect messagePart;
+        QRect message;
+    };
+    [[nodiscard]] Parts parts() const;
 
     // `diagnostics`: the line's, most severe first; never empty.
     DiagnosticLineView(std::vector<VornEditorDiagnostic> diagnostics, VornEditorTheme theme, QWidget* parent);
     ~DiagnosticLineView() override;
 
     [[nodiscard]] const std::vector<VornEditorDiagnostic>& diagnostics() const noexcept { return m_diagnostics; }
-    // The count shown ("" with one diagnostic), the message shown.
+    // The count shown ("" with one diagnostic), the most severe message,
+    // and the one line of it the badge shows (its first, with "…" when more
+    // follows; then cut at the end to the width).
     [[nodiscard]] QString countText() const;
     [[nodiscard]] QString messageText() const;
+    [[nodiscard]] QString shownMessage() const;
     [[nodiscard]] QColor tint() const;
 
     void toggleExpandedDiagnostics();
@@ -86,6 +113,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    [[nodiscard]] int iconPartWidth() const;
+
     std::vector<VornEditorDiagnostic> m_diagnostics;
     VornEditorTheme m_theme;
     QPointer<ExpandedDiagnosticView> m_panel;
