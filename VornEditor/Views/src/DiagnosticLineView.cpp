@@ -4,7 +4,9 @@
 #include "VornEditor/Views/PanelDismissal.h"
 #include "VornEditor/Views/SymbolImages.h"
 
+#include <QApplication>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QGraphicsOpacityEffect>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -90,7 +92,8 @@ ExpandedDiagnosticView::ExpandedDiagnosticView(VornEditorTheme theme, std::vecto
     m_list->setItemDelegate(new DiagnosticRowDelegate(m_list));
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->installEventFilter(this);
+    setFocusProxy(m_list);
     QPalette light = m_list->palette();
     light.setColor(QPalette::Base, Qt::white);
     light.setColor(QPalette::Text, Qt::black);
@@ -99,6 +102,16 @@ ExpandedDiagnosticView::ExpandedDiagnosticView(VornEditorTheme theme, std::vecto
     layout->setContentsMargins(1, 1, 1, 1);
     layout->addWidget(m_list);
     updateDiagnostics(std::move(diagnostics));
+}
+
+bool ExpandedDiagnosticView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+        emit dismissRequested();
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 int ExpandedDiagnosticView::rowHeight(const QString& message, int listWidth)
@@ -301,7 +314,7 @@ void DiagnosticLineView::mousePressEvent(QMouseEvent* event)
 
 bool DiagnosticLineView::isExpanded() const
 {
-    return m_panel && m_panel->isVisible();
+    return m_isExpanded && m_panel;
 }
 
 void DiagnosticLineView::toggleExpandedDiagnostics()
@@ -311,12 +324,15 @@ void DiagnosticLineView::toggleExpandedDiagnostics()
         return;
     }
     QWidget* container = window();
-    if (!m_panel)
+    if (!m_panel) {
         m_panel = new ExpandedDiagnosticView(m_theme, m_diagnostics, container);
-    else
+        connect(m_panel, &ExpandedDiagnosticView::dismissRequested, this, &DiagnosticLineView::hideExpandedDiagnostics);
+    } else {
         m_panel->updateDiagnostics(m_diagnostics);
+    }
     if (!container || container == this)
         return; // in no window: the panel is prepared, not shown
+    m_isExpanded = true;
     // Under the badge, 30 points wider, left-aligned with it (moved left
     // where it would leave the window).
     m_panel->setPanelWidth(width() + 30);
@@ -325,21 +341,11 @@ void DiagnosticLineView::toggleExpandedDiagnostics()
     m_panel->move(origin);
     m_panel->raise();
     m_panel->show();
-    auto* fade = new QGraphicsOpacityEffect(m_panel);
-    m_panel->setGraphicsEffect(fade);
-    auto* fadeIn = new QPropertyAnimation(fade, "opacity", m_panel);
-    fadeIn->setDuration(animationMs);
-    fadeIn->setStartValue(0.0);
-    fadeIn->setEndValue(1.0);
-    connect(fadeIn, &QPropertyAnimation::finished, m_panel, [panel = m_panel] {
-        if (panel)
-            panel->setGraphicsEffect(nullptr);
-    });
-    fadeIn->start(QAbstractAnimation::DeleteWhenStopped);
-    m_slide->stop();
-    m_slide->setStartValue(m_slideProgress);
-    m_slide->setEndValue(1.0);
-    m_slide->start();
+    fadePanel(true);
+    slide(1.0);
+    // The panel takes the keyboard (its rows, Escape); closing gives it back.
+    m_returnFocus = QApplication::focusWidget();
+    m_panel->list()->setFocus(Qt::PopupFocusReason);
     m_dismissal = std::make_unique<PanelDismissal>(*m_panel, [this] { hideExpandedDiagnostics(); });
     m_dismissal->setInsiders({QPointer<QWidget>(this)});
     m_dismissal->setOwnerWindow(container);
@@ -352,11 +358,40 @@ void DiagnosticLineView::hideExpandedDiagnostics()
         m_dismissal->stop();
     if (!isExpanded())
         return;
+    m_isExpanded = false;
+    slide(0.0);
+    if (m_panel->isAncestorOf(QApplication::focusWidget()) && m_returnFocus)
+        m_returnFocus->setFocus(Qt::PopupFocusReason);
+    fadePanel(false);
+}
+
+void DiagnosticLineView::slide(qreal to)
+{
     m_slide->stop();
     m_slide->setStartValue(m_slideProgress);
-    m_slide->setEndValue(0.0);
+    m_slide->setEndValue(to);
     m_slide->start();
-    m_panel->hide();
+}
+
+void DiagnosticLineView::fadePanel(bool in)
+{
+    // The effect lives only while the panel fades: on X11 a list under an
+    // effect does not paint, so a faded-in panel would show an empty frame.
+    auto* fade = new QGraphicsOpacityEffect(m_panel);
+    m_panel->setGraphicsEffect(fade);
+    auto* animation = new QPropertyAnimation(fade, "opacity", m_panel);
+    animation->setDuration(animationMs);
+    animation->setStartValue(in ? 0.0 : 1.0);
+    animation->setEndValue(in ? 1.0 : 0.0);
+    connect(animation, &QPropertyAnimation::finished, m_panel, [this, panel = m_panel, in] {
+        if (!panel)
+            return;
+        panel->setGraphicsEffect(nullptr);
+        // Faded out and not opened again meanwhile: it goes.
+        if (!in && !m_isExpanded)
+            panel->hide();
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 } // namespace vorn::editor

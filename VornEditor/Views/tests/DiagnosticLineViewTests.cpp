@@ -5,6 +5,7 @@
 
 #include "VornEditor/Views/DiagnosticLineView.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 
 #include <gtest/gtest.h>
@@ -165,6 +166,31 @@ TEST(DiagnosticLineView, TheOpenPanelPaintsEveryMessageOnceFadedIn)
                                .translated(panel->list()->viewport()->mapTo(panel, QPoint(0, 0)));
         EXPECT_GT(darkPixels(picture, rect.adjusted(24, 0, 0, 0)), 20) << "row " << row << " shows its message";
     }
+}
+
+TEST(DiagnosticLineView, TheOpenPanelTakesTheKeyboardAndEscapeGivesItBack)
+{
+    QWidget window;
+    window.resize(600, 400);
+    auto* text = new QLineEdit(&window);
+    text->setGeometry(0, 0, 150, 20);
+    auto* badge = new DiagnosticLineView({diagnostic(DiagnosticSeverity::error, QStringLiteral("Syntax error"))},
+        VornEditorTheme::lightTheme(), &window);
+    badge->setGeometry(200, 20, 250, 18);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    text->setFocus();
+    drainEvents();
+    QTest::mouseClick(badge, Qt::LeftButton);
+    ExpandedDiagnosticView* panel = badge->expandedDiagnosticView();
+    ASSERT_TRUE(badge->isExpanded());
+    EXPECT_EQ(QApplication::focusWidget(), panel->list());
+    QTest::keyClick(panel->list(), Qt::Key_Escape);
+    EXPECT_FALSE(badge->isExpanded());
+    EXPECT_EQ(QApplication::focusWidget(), text) << "the keyboard is back where it was";
+    EXPECT_TRUE(panel->isVisible()) << "fading out";
+    QTest::qWait(300);
+    EXPECT_FALSE(panel->isVisible());
 }
 
 } // namespace

@@ -4,8 +4,9 @@
 // more) and its symbol, then the first line of its message cut at the end;
 // as wide as that needs, 400 at most. A click opens a panel under it that
 // lists every diagnostic of the line with its symbol and whole, wrapped
-// message; a second click, a press anywhere else, another window or another
-// application closes it, and so does removing the badge.
+// message and takes the keyboard; a second click, Escape, a press anywhere
+// else, another window or another application closes it (the keyboard goes
+// back where it was), and so does removing the badge. Both fade in 0.15 s.
 //
 // The text view makes one per line on every diagnostics update and places it
 // (children of its viewport). The panel floats in the badge's window.
@@ -47,6 +48,13 @@ public:
     [[nodiscard]] static int rowHeight(const QString& message, int listWidth);
 
     void setPanelWidth(int width);
+
+signals:
+    // Escape in the list.
+    void dismissRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updateTableHeight();
@@ -114,6 +122,8 @@ protected:
 
 private:
     [[nodiscard]] int iconPartWidth() const;
+    void slide(qreal to);
+    void fadePanel(bool in);
 
     std::vector<VornEditorDiagnostic> m_diagnostics;
     VornEditorTheme m_theme;
@@ -121,6 +131,8 @@ private:
     std::unique_ptr<PanelDismissal> m_dismissal;
     QVariantAnimation* m_slide = nullptr; // 0 closed … 1 open
     qreal m_slideProgress = 0;
+    bool m_isExpanded = false; // open; false from the start of its fade-out
+    QPointer<QWidget> m_returnFocus;
     // Measured once: the text view places every badge again after each edit.
     mutable std::optional<QSize> m_sizeHint;
 };
