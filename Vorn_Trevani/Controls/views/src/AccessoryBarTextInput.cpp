@@ -58,7 +58,6 @@ AccessoryBarTextInput::AccessoryBarTextInput(const QString& placeholder, const Q
     m_clear->setToolTip(tr("Clear"));
     m_clear->setAutoRaise(true);
     m_clear->setFocusPolicy(Qt::NoFocus);
-    m_clear->setIcon(symbolIcon(QStringLiteral("xmark.circle.fill"), palette().color(QPalette::PlaceholderText), QSize(12, 12)));
     m_clear->setIconSize(QSize(12, 12));
     m_clear->setFixedSize(12, 12);
     m_clear->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
@@ -142,6 +141,8 @@ void AccessoryBarTextInput::changeEvent(QEvent* event)
 
 void AccessoryBarTextInput::restyle()
 {
+    // The clear symbol in the secondary text colour of the bar, light or dark.
+    m_clear->setIcon(symbolIcon(QStringLiteral("xmark.circle.fill"), palette().color(QPalette::PlaceholderText), QSize(12, 12)));
     update();
 }
 

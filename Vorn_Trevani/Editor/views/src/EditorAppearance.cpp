@@ -37,11 +37,17 @@ QPalette editorBarPalette(bool dark)
     if (isDarkAppearance(application) == dark)
         return application;
     QPalette made = dark ? QPalette(QColor(58, 58, 62), QColor(44, 44, 48)) : QPalette(QColor(236, 236, 236), QColor(246, 246, 246));
-    made.setColor(QPalette::WindowText, dark ? QColor(235, 235, 235) : QColor(30, 30, 30));
-    made.setColor(QPalette::ButtonText, dark ? QColor(235, 235, 235) : QColor(30, 30, 30));
-    made.setColor(QPalette::Text, dark ? QColor(235, 235, 235) : QColor(30, 30, 30));
+    const QColor text = dark ? QColor(235, 235, 235) : QColor(30, 30, 30);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        made.setColor(role, text);
     made.setColor(QPalette::Base, dark ? QColor(36, 36, 40) : Qt::white);
     made.setColor(QPalette::PlaceholderText, dark ? QColor(150, 150, 155) : QColor(130, 130, 135));
+    // Dividers draw in Mid: on the bar, not in the bar's own shade.
+    made.setColor(QPalette::Mid, dark ? QColor(100, 100, 106) : QColor(190, 190, 190));
+    // A disabled control reads as disabled: Apply while a reason stands.
+    const QColor disabled = dark ? QColor(120, 120, 125) : QColor(165, 165, 165);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        made.setColor(QPalette::Disabled, role, disabled);
     return made;
 }
 

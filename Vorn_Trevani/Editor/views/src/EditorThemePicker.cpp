@@ -5,6 +5,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentLayoutManager.h"
 
+#include <QEvent>
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,6 +43,15 @@ EditorThemePicker::EditorThemePicker(Document& document, QWidget* parent)
     }
 }
 
+void EditorThemePicker::changeEvent(QEvent* event)
+{
+    DocumentWidget::changeEvent(event);
+    // The symbol in the secondary text colour of the bar it sits in, also
+    // when the bar turns dark or light.
+    if (event->type() == QEvent::PaletteChange)
+        m_button->setColor(palette().color(QPalette::PlaceholderText));
+}
+
 void EditorThemePicker::markCurrentTheme()
 {
     const DocumentLayoutManager* layout = document().layoutManager();
@@ -62,7 +72,7 @@ void EditorThemePicker::chooseTheme(int rawValue)
     DocumentLayoutManager* layout = document().layoutManager();
     if (!theme || !layout)
         return;
-    // Choosing the current theme sets it again: observers hear it as any change.
+    // Choosing the current theme writes it again as the user's default.
     layout->setEditorTheme(*theme);
     markCurrentTheme();
 }

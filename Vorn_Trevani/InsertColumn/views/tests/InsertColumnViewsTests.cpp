@@ -9,8 +9,11 @@
 #include "PipelineTestSupport.h"
 
 #include "VornTrevani/ControlsViews/AccessoryBarTextInput.h"
+#include "VornTrevani/ControlsViews/DecorativeViews.h"
+#include "VornTrevani/EditorViews/EditorThemePicker.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/InsertColumn/CustomColumnEdit.h"
 #include "VornTrevani/InsertColumnViews/InsertColumnEditor.h"
 #include "VornTrevani/InsertColumnViews/InsertColumnFooter.h"
@@ -122,6 +125,34 @@ TEST_F(InsertColumnViews, AnExpressionAndANameEnableApplyAndCtrlShiftReturnAddsO
     EXPECT_FALSE(frame->state()->customColumnIndex) << "the edit is over";
     fixture.document->undoManager().undo();
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty()) << "one step, one undo";
+}
+
+// How far a widget's pixels stand from the bar's own colour, at most.
+int contrastWithin(const QImage& picture, const QWidget& footer, const QWidget& part, const QColor& bar)
+{
+    const QRect area(part.mapTo(&footer, QPoint(0, 0)), part.size());
+    int most = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            most = std::max(most, std::abs(qGray(picture.pixel(x, y)) - qGray(bar.rgb())));
+    return most;
+}
+
+TEST_F(InsertColumnViews, ADarkFooterShowsItsControlsAndReadsApplyAsOff)
+{
+    ASSERT_TRUE(settled);
+    fixture.document->layoutManager()->setEditorTheme(EditorTheme::dark);
+    drainEvents();
+    ASSERT_FALSE(footer->applyButton()->isEnabled()) << "no expression yet";
+    ASSERT_TRUE(footer->warningDivider()->isVisible());
+    const QImage picture = footer->grab().toImage();
+    const QColor bar = footer->palette().color(QPalette::Window);
+    ASSERT_LT(qGray(bar.rgb()), 80) << "dark";
+    EXPECT_GT(contrastWithin(picture, *footer, *footer->cancelButton(), bar),
+        contrastWithin(picture, *footer, *footer->applyButton(), bar) + 40)
+        << "the disabled Apply reads dimmer than Cancel";
+    EXPECT_GT(contrastWithin(picture, *footer, *footer->themePicker(), bar), 60) << "the picker's symbol shows";
+    EXPECT_GT(contrastWithin(picture, *footer, *footer->warningDivider(), bar), 30) << "the divider shows";
 }
 
 TEST_F(InsertColumnViews, TheNameFieldNamesTheColumnAndSubmitsWithCtrlShiftReturnOnly)

@@ -38,6 +38,9 @@ public:
     // A choice of the menu; a value outside 0 … 2 is ignored.
     void chooseTheme(int rawValue);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QMenu* m_menu = nullptr;
     AccessoryBarIconButton* m_button = nullptr;
