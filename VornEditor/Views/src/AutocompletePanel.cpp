@@ -83,9 +83,6 @@ private:
         const std::vector<TextRange>& parts) const
     {
         QFont regular = editorFont();
-        QFont bold = regular;
-        bold.setBold(true);
-        QTextLayout layout(title, regular);
         QList<QTextLayout::FormatRange> formats;
         for (const RowTitleMark& mark : rowTitleMarks(title, query, parts)) {
             QTextLayout::FormatRange range;
@@ -96,6 +93,9 @@ private:
                 range.format.setFontWeight(QFont::Bold);
             formats.append(range);
         }
+        // One line, cut at the tail with an ellipsis where it is too long.
+        const QString shown = elidedRowTitle(title, formats, regular, box.width());
+        QTextLayout layout(shown, regular);
         layout.setFormats(formats);
         layout.beginLayout();
         QTextLine line = layout.createLine();
@@ -104,8 +104,8 @@ private:
         painter.setPen(toQColor(m_palette.rowTitle));
         painter.save();
         painter.setClipRect(box);
-        const qreal top = box.top() + (box.height() - line.height()) / 2;
-        layout.draw(&painter, QPointF(box.left(), top));
+        // The title's top 5 points inside the row.
+        layout.draw(&painter, QPointF(box.left(), box.top() + Metrics::titleTop));
         painter.restore();
     }
 
@@ -114,6 +114,39 @@ private:
 };
 
 } // namespace
+
+QString elidedRowTitle(const QString& title, const QList<QTextLayout::FormatRange>& formats, const QFont& font, int width)
+{
+    const auto naturalWidth = [&](const QString& text) {
+        QTextLayout layout(text, font);
+        layout.setFormats(formats);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1e6);
+        layout.endLayout();
+        return line.naturalTextWidth();
+    };
+    if (naturalWidth(title) <= width)
+        return title;
+    // The longest head that fits with the ellipsis after it.
+    const QChar ellipsis(0x2026);
+    qsizetype fits = 0;
+    qsizetype low = 0;
+    qsizetype high = title.size() - 1;
+    while (low <= high) {
+        const qsizetype middle = (low + high) / 2;
+        if (naturalWidth(title.left(middle) + ellipsis) <= width) {
+            fits = middle;
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    // Never split a surrogate pair.
+    if (fits > 0 && title.at(fits - 1).isHighSurrogate())
+        --fits;
+    return title.left(fits) + ellipsis;
+}
 
 // --- The list view.
 

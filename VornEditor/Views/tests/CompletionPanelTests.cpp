@@ -6,6 +6,7 @@
 
 #include "VornEditor/Views/AutocompletePanelDetailView.h"
 #include "VornEditor/Views/CompletionListModel.h"
+#include "VornEditor/Views/EditorPalette.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
@@ -104,6 +105,32 @@ TEST(AutocompletePanelView, MovingStaysInTheListAndChoosingHandsTheEntryOnOnce)
     view.confirmSelection();
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.front().front().value<CompletionItem>().title, u"a");
+}
+
+TEST(AutocompletePanelView, ALongTitleIsCutWithAnEllipsisInsideItsRow)
+{
+    const QString name = QStringLiteral("a_very_long_column_name_that_cannot_fit_into_one_row_of_the_list");
+    EXPECT_EQ(elidedRowTitle(QStringLiteral("short"), {}, editorFont(), 200), u"short");
+    const QString cut = elidedRowTitle(name, {}, editorFont(), 200);
+    EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+    EXPECT_TRUE(name.startsWith(cut.chopped(1)));
+    EXPECT_LE(QFontMetricsF(editorFont()).horizontalAdvance(cut), 200);
+
+    AutocompletePanelView view(AutocompletePanelTheme::light, DetailPosition::bottom, VornEditorTheme::lightTheme());
+    view.updateSuggestions(columnCompletionItems({{name, QStringLiteral("Sales"), QStringLiteral("STRING"), std::nullopt}}), {});
+    view.show();
+    drainEvents();
+    const QImage picture = view.listView()->viewport()->grab().toImage();
+    const QRect row = view.listView()->visualRect(view.model()->index(0));
+    // The title ends before the row's right margin (8 points): the
+    // ellipsis, not letters cut off at the edge.
+    const int middle = row.center().y();
+    const QColor background = picture.pixelColor(row.right() - 6, middle);
+    int inkAtTheEdge = 0;
+    for (int y = row.top() + 2; y < row.bottom() - 2; ++y)
+        for (int x = row.right() - 8 - 3; x <= row.right() - 8; ++x)
+            inkAtTheEdge += std::abs(qGray(picture.pixel(x, y)) - qGray(background.rgb())) > 60 ? 1 : 0;
+    EXPECT_EQ(inkAtTheEdge, 0);
 }
 
 TEST(AutocompletePanelDetailView, ShowsTitleDetailAndDescriptionOfTheEntry)

@@ -76,6 +76,7 @@ struct RowTitleMark {
 struct AutocompletePanelMetrics {
     static constexpr double width = 300;
     static constexpr double rowHeight = 25;
+    static constexpr double titleTop = 5; // a row title's top inside its row
     static constexpr double tableInsets = 10; // 5 above and below the rows
     static constexpr double maximumTableHeight = 250;
     // The panel's top edge hangs this far below an anchor it opens under.

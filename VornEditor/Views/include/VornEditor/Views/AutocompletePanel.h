@@ -19,6 +19,7 @@
 
 #include <QFrame>
 #include <QPointer>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <memory>
@@ -32,6 +33,11 @@ namespace vorn::editor {
 class AutocompletePanelDetailView;
 class CompletionListModel;
 class PanelDismissal;
+
+// A row's title as it is drawn in `width`: whole, or its longest head that
+// fits followed by "…" (the marks' bold counted).
+[[nodiscard]] QString elidedRowTitle(const QString& title, const QList<QTextLayout::FormatRange>& formats,
+    const QFont& font, int width);
 
 class AutocompletePanelView : public QWidget {
     Q_OBJECT
