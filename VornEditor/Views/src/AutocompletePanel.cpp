@@ -113,6 +113,32 @@ private:
     VornEditorTheme m_editorTheme;
 };
 
+// The panel's rounded border, over what it holds (it takes no clicks).
+class PanelBorder : public QWidget {
+public:
+    PanelBorder(QColor colour, QWidget* parent)
+        : QWidget(parent)
+        , m_colour(std::move(colour))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(m_colour, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), AutocompletePanel::cornerRadius,
+            AutocompletePanel::cornerRadius);
+    }
+
+private:
+    QColor m_colour;
+};
+
 } // namespace
 
 QString elidedRowTitle(const QString& title, const QList<QTextLayout::FormatRange>& formats, const QFont& font, int width)
@@ -360,9 +386,7 @@ AutocompletePanel::AutocompletePanel(VornEditorTheme theme, QWidget* owner)
     // A window that never takes the focus from the editor being typed in.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    const AutocompletePanelPalette palette = AutocompletePanelPalette::of(m_theme.panelTheme);
-    setStyleSheet(QStringLiteral("vorn--editor--AutocompletePanel { border: 1px solid %1; }")
-                      .arg(toQColor(palette.border).name(QColor::HexArgb)));
+    m_border = new PanelBorder(toQColor(AutocompletePanelPalette::of(m_theme.panelTheme).border), this);
     m_view = new AutocompletePanelView(m_theme.panelTheme, DetailPosition::bottom, m_theme, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
@@ -377,6 +401,18 @@ AutocompletePanel::AutocompletePanel(VornEditorTheme theme, QWidget* owner)
 }
 
 AutocompletePanel::~AutocompletePanel() = default;
+
+void AutocompletePanel::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    // Rounded corners: the window's own shape, so no desktop compositor is
+    // needed for them; the border is drawn over the list along that shape.
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    m_border->setGeometry(rect());
+    m_border->raise();
+}
 
 void AutocompletePanel::showSuggestions(std::vector<CompletionItem> items, const QString& query, QPoint anchor)
 {

@@ -309,6 +309,12 @@ TEST(VornEditorView, ThePanelIsTenRowsHighAtMostAndOpensBelowWhenAsked)
     const QRect caret = host.view().cursorRect();
     EXPECT_GE(host.editor->autocompletePanel()->geometry().top(), host.view().viewport()->mapToGlobal(caret.topLeft()).y())
         << "under the caret's line";
+    // Its corners are rounded (8 points): the window's shape leaves them out.
+    const AutocompletePanel& panel = *host.editor->autocompletePanel();
+    EXPECT_FALSE(panel.mask().contains(QPoint(0, 0)));
+    EXPECT_FALSE(panel.mask().contains(QPoint(panel.width() - 1, panel.height() - 1)));
+    EXPECT_TRUE(panel.mask().contains(QPoint(8, 0)));
+    EXPECT_TRUE(panel.mask().contains(panel.rect().center()));
     host.type(QStringLiteral("sca"));
     ASSERT_TRUE(host.panelVisible());
     const auto rows = qsizetype(host.list().suggestions().size());

@@ -1,7 +1,7 @@
 #pragma once
-// The completion panel: a floating window next to the caret that never takes
-// the keyboard focus (the editor keeps typing and drives it: Up, Down,
-// Return, Tab, Escape). It holds the list view (AutocompletePanelView), a
+// The completion panel: a floating window with rounded corners (8 points)
+// next to the caret that never takes the keyboard focus (the editor keeps
+// typing and drives it: Up, Down, Return, Tab, Escape). It holds the list view (AutocompletePanelView), a
 // list of at most ten visible rows with the detail of the selected entry on
 // the side away from the caret, places itself above or below an anchor, and
 // closes on a press or wheel turn outside it, when its window or the
@@ -100,6 +100,8 @@ class AutocompletePanel : public QFrame {
     Q_OBJECT
 
 public:
+    static constexpr int cornerRadius = 8;
+
     // `owner`: the editor whose window the panel belongs to.
     AutocompletePanel(VornEditorTheme theme, QWidget* owner);
     ~AutocompletePanel() override;
@@ -120,10 +122,12 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     VornEditorTheme m_theme;
     AutocompletePanelView* m_view = nullptr;
+    QWidget* m_border = nullptr;
     QPointer<QWidget> m_owner;
     std::unique_ptr<PanelDismissal> m_dismissal;
 };
