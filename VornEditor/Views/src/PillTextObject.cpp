@@ -85,22 +85,25 @@ double PillTextObject::width(const Pill& pill)
     return width;
 }
 
-void PillTextObject::draw(QPainter& painter, const QRectF& rect, const Pill& pill)
+void PillTextObject::draw(QPainter& painter, const QRectF& rect, qreal baseline, const Pill& pill)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = rect.adjusted(0, 1, 0, -1);
-    const double radius = cornerRadius().value_or(box.height() / 5);
+    // As tall as its line; corners of the shared radius or a fifth of that.
+    const double radius = cornerRadius().value_or(rect.height() / 5);
     QPainterPath path;
-    path.addRoundedRect(box, radius, radius);
+    path.addRoundedRect(rect, radius, radius);
     painter.fillPath(path, toQColor(pill.isSelected() ? pill.highlightColor : pill.backgroundColor));
     if (pill.borderColor) {
         painter.setPen(QPen(toQColor(*pill.borderColor), pill.borderWidth));
         painter.drawPath(path);
     }
-    painter.setFont(sharedFont());
+    // The text centred across the pill, standing on the line's baseline.
+    const QFont font = sharedFont();
+    painter.setFont(font);
     painter.setPen(toQColor(pill.textColor));
-    painter.drawText(box, Qt::AlignCenter, pill.contentStringValue());
+    const double textWidth = QFontMetricsF(font).horizontalAdvance(pill.contentStringValue());
+    painter.drawText(QPointF(rect.left() + (rect.width() - textWidth) * 0.5, baseline), pill.contentStringValue());
     painter.restore();
 }
 
@@ -117,10 +120,13 @@ QSizeF PillTextObject::intrinsicSize(QTextDocument* document, int, const QTextFo
     return {shown ? width(*shown) : 0.0, metrics.height()};
 }
 
-void PillTextObject::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format)
+void PillTextObject::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int, const QTextFormat& format)
 {
+    // The object stands on the line with the line's own ascent (the layout
+    // below), so its top plus that ascent is the baseline.
+    const qreal ascent = QFontMetricsF(document ? document->defaultFont() : QFont()).ascent();
     if (const std::shared_ptr<Pill> shown = pill(format))
-        draw(*painter, rect, *shown);
+        draw(*painter, rect, rect.top() + ascent, *shown);
 }
 
 PillDocumentLayout::PillDocumentLayout(QTextDocument* document)

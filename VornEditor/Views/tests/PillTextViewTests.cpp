@@ -54,6 +54,34 @@ TEST(PillTextView, PastedMarkupAndReferencesArePillsAndTheRawTextWritesThemOut)
     EXPECT_TRUE(host.text().isEmpty()) << "the paste and its pills are one step";
 }
 
+// The lowest row of `area` holding a pixel that `ink` accepts; -1 when none.
+int lowestInk(const QImage& picture, const QRect& area, const std::function<bool(QColor)>& ink)
+{
+    for (int y = area.bottom(); y >= area.top(); --y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (ink(picture.pixelColor(x, y)))
+                return y;
+    return -1;
+}
+
+TEST(PillTextView, APillIsAsTallAsItsLineWithItsTextOnTheBaseline)
+{
+    PilledHost host;
+    const qsizetype at = host.text().indexOf(QChar(PillText::attachmentCharacter));
+    ASSERT_EQ(at, 7);
+    const QRect pill = host.view().rangeRects({at, 1}).front().toAlignedRect();
+    const QImage picture = host.view().viewport()->grab().toImage();
+    const QColor grey(187, 187, 187);
+    EXPECT_EQ(picture.pixelColor(pill.center().x(), pill.top()), grey) << "its top row";
+    EXPECT_EQ(picture.pixelColor(pill.center().x(), pill.bottom() - 1), grey) << "its bottom rows";
+    // The pill's white "a" and the text's dark "SELECT" end on one baseline.
+    const QRect select = host.view().rangeRects({0, 6}).front().toAlignedRect();
+    const int pillText = lowestInk(picture, pill.adjusted(3, 0, -3, 0), [](QColor c) { return qGray(c.rgb()) > 230; });
+    const int text = lowestInk(picture, select, [](QColor c) { return qGray(c.rgb()) < 100; });
+    ASSERT_GE(pillText, 0);
+    EXPECT_NEAR(pillText, text, 1);
+}
+
 TEST(PillTextView, PositionsAcrossPillsAndEmoji)
 {
     PilledHost host;

@@ -9,7 +9,7 @@
 // Geometry (class-level, shared by every editor of the process, main thread):
 // the pill text in sharedFont(), 7 points of padding on each side (a frame
 // reference pill 4 points wider), as tall as its line, corners of
-// cornerRadius() or a fifth of the height.
+// cornerRadius() or a fifth of the height, the text on the line's baseline.
 
 #include "VornEditor/Pills/Pill.h"
 
@@ -54,9 +54,9 @@ public:
 
     // Width of a pill showing its text in the shared font.
     [[nodiscard]] static double width(const Pill& pill);
-    // Draws the lozenge and its centred text in `rect` (selected pills in
-    // their highlight colour).
-    static void draw(QPainter& painter, const QRectF& rect, const Pill& pill);
+    // Draws the lozenge over the whole of `rect` and its text centred across
+    // it on `baseline` (selected pills in their highlight colour).
+    static void draw(QPainter& painter, const QRectF& rect, qreal baseline, const Pill& pill);
 
     // Registers the handler with the document's layout.
     static void install(QTextDocument& document);
