@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -55,10 +56,10 @@ void AutocompletePanelDetailView::update(CompletionItem item, VornEditorTheme ed
 {
     m_item = std::move(item);
     m_editorTheme = std::move(editorTheme);
-    m_title->setText(toHtml(m_item.attributedTitle(m_editorTheme)));
     // At most five lines of the title's font.
     const QFontMetricsF metrics(editorFont());
     m_title->setMaximumHeight(int(std::ceil(titleMaxNumberOfLines * std::ceil(metrics.lineSpacing()))));
+    showTitle();
     const auto detail = m_item.entity ? m_item.entity->attributedDetail(m_editorTheme) : std::nullopt;
     if (detail && !detail->plainText().isEmpty()) {
         m_detail->setText(toHtml(*detail));
@@ -76,7 +77,6 @@ void AutocompletePanelDetailView::update(CompletionItem item, VornEditorTheme ed
         m_description->hide();
     }
     applyTheme();
-    updateTitleToolTip();
     updateGeometry();
 }
 
@@ -91,17 +91,67 @@ void AutocompletePanelDetailView::applyTheme()
 void AutocompletePanelDetailView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    updateTitleToolTip();
+    if (event->size().width() != event->oldSize().width())
+        showTitle();
 }
 
-void AutocompletePanelDetailView::updateTitleToolTip()
+namespace {
+
+// The first `length` characters of a styled text.
+StyledText head(const StyledText& text, qsizetype length)
 {
-    // A title cut at five lines carries its whole text as its tool tip.
-    QTextDocument measure;
-    measure.setHtml(m_title->text());
-    measure.setTextWidth(std::max(1, m_title->width()));
-    const bool cut = measure.size().height() > m_title->maximumHeight() + 1;
-    m_title->setToolTip(cut ? m_item.attributedTitle(m_editorTheme).plainText() : QString());
+    StyledText result;
+    for (const StyledRun& run : text.runs) {
+        if (length <= 0)
+            break;
+        result.append(run.text.left(length), run.font, run.color);
+        length -= run.text.size();
+    }
+    return result;
+}
+
+} // namespace
+
+void AutocompletePanelDetailView::showTitle()
+{
+    // A title longer than five lines ends its fifth with "…" and carries its
+    // whole text as its tool tip.
+    const StyledText title = m_item.attributedTitle(m_editorTheme);
+    const int width = std::max(1, m_title->width());
+    const auto height = [&](const StyledText& text) {
+        QTextDocument measure;
+        measure.setDocumentMargin(0); // as a label lays its text out
+        measure.setDefaultFont(m_title->font());
+        measure.setHtml(toHtml(text));
+        measure.setTextWidth(width);
+        return measure.size().height();
+    };
+    const qreal limit = m_title->maximumHeight() + 1;
+    if (title.runs.empty() || height(title) <= limit) {
+        m_title->setText(toHtml(title));
+        m_title->setToolTip(QString());
+        return;
+    }
+    const StyledRun& last = title.runs.back();
+    const auto cutAt = [&](qsizetype length) {
+        StyledText cut = head(title, length);
+        cut.append(QString(QChar(0x2026)), last.font, last.color);
+        return cut;
+    };
+    qsizetype fits = 0;
+    qsizetype low = 0;
+    qsizetype high = title.plainText().size() - 1;
+    while (low <= high) {
+        const qsizetype middle = (low + high) / 2;
+        if (height(cutAt(middle)) <= limit) {
+            fits = middle;
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    m_title->setText(toHtml(cutAt(fits)));
+    m_title->setToolTip(title.plainText());
 }
 
 } // namespace vorn::editor

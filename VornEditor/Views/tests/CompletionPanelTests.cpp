@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QSignalSpy>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,34 @@ TEST(AutocompletePanelDetailView, ShowsTitleDetailAndDescriptionOfTheEntry)
     detail.update(bare, VornEditorTheme::lightTheme());
     EXPECT_TRUE(detail.trailingDetailLabel()->isHidden());
     EXPECT_TRUE(detail.descriptionLabel()->isHidden()) << "no entity: no description";
+}
+
+TEST(AutocompletePanelDetailView, ATitleOfMoreThanFiveLinesEndsInAnEllipsisWithTheWholeAsToolTip)
+{
+    std::vector<LanguageFunctionParameter> parameters;
+    for (int i = 0; i < 40; ++i)
+        parameters.push_back({QStringLiteral("parameter_%1").arg(i), QStringLiteral("STRING"), QString()});
+    VornEditorLanguage language;
+    language.functions.emplace_back(QStringLiteral("wide"), parameters, QStringLiteral("STRING"), QStringLiteral("Many."),
+        QString(), LanguageFunctionType::scalar);
+    const CompletionItem item = language.completionItems().front();
+    AutocompletePanelDetailView detail(item, VornEditorTheme::lightTheme());
+    detail.resize(300, 400);
+    detail.show();
+    drainEvents();
+    const QString signature = item.attributedTitle(VornEditorTheme::lightTheme()).plainText();
+    EXPECT_EQ(detail.titleLabel()->toolTip(), signature);
+    QTextDocument shown;
+    shown.setHtml(detail.titleLabel()->text());
+    EXPECT_TRUE(shown.toPlainText().endsWith(QChar(0x2026))) << shown.toPlainText().toStdString();
+    EXPECT_TRUE(signature.startsWith(shown.toPlainText().chopped(1)));
+    const int lineHeight = QFontMetrics(editorFont()).lineSpacing();
+    EXPECT_LE(detail.titleLabel()->height(), 5 * lineHeight + 1);
+    EXPECT_GT(detail.titleLabel()->height(), 4 * lineHeight) << "it uses its five lines";
+
+    const CompletionItem shortOne = VornEditorLanguage::exampleVornSQL().completionItems().front();
+    detail.update(shortOne, VornEditorTheme::lightTheme());
+    EXPECT_TRUE(detail.titleLabel()->toolTip().isEmpty());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The description of the selected completion entry, above or below the
 // list: its rich title (a function's signature, a column with its type) at
-// most five lines, a short trailing detail on the right (a value's count)
+// most five lines (a longer one cut with "…", its whole text the tool tip), a short trailing detail on the right (a value's count)
 // and its description. Made once by the list view and updated with every
 // selection.
 //
@@ -38,7 +38,8 @@ protected:
 
 private:
     void applyTheme();
-    void updateTitleToolTip();
+    // The title, cut with "…" at the end of its fifth line when it is longer.
+    void showTitle();
 
     CompletionItem m_item;
     VornEditorTheme m_editorTheme;
