@@ -26,6 +26,16 @@ namespace {
 
 using Metrics = AutocompletePanelMetrics;
 
+// Lays `layout` out as one line of unbounded width.
+QTextLine layOutOneLine(QTextLayout& layout)
+{
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    return line;
+}
+
 // A row: the kind's symbol 20 × 20 at 8 from the left, the title 4 after it
 // with what matched marked, an interpreted date's display text at the right.
 class CompletionRowDelegate : public QStyledItemDelegate {
@@ -97,10 +107,7 @@ private:
         const QString shown = elidedRowTitle(title, formats, regular, box.width());
         QTextLayout layout(shown, regular);
         layout.setFormats(formats);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(1e6);
-        layout.endLayout();
+        layOutOneLine(layout);
         painter.setPen(toQColor(m_palette.rowTitle));
         painter.save();
         painter.setClipRect(box);
@@ -146,11 +153,7 @@ QString elidedRowTitle(const QString& title, const QList<QTextLayout::FormatRang
     const auto naturalWidth = [&](const QString& text) {
         QTextLayout layout(text, font);
         layout.setFormats(formats);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(1e6);
-        layout.endLayout();
-        return line.naturalTextWidth();
+        return layOutOneLine(layout).naturalTextWidth();
     };
     if (naturalWidth(title) <= width)
         return title;
