@@ -48,7 +48,7 @@ void EditorThemePicker::changeEvent(QEvent* event)
     DocumentWidget::changeEvent(event);
     // The symbol in the secondary text colour of the bar it sits in, also
     // when the bar turns dark or light.
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange && m_button)
         m_button->setColor(palette().color(QPalette::PlaceholderText));
 }
 
