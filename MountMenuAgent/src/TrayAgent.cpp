@@ -2,6 +2,7 @@
 
 #include "VornTrevani/S3Folder/S3FolderClient.h"
 #include "VornTrevani/S3Folder/S3FolderPaths.h"
+#include "VornTrevani/Platform/Logging.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,9 +20,10 @@
 #include <QThreadPool>
 #include <QTimer>
 
-#include <cstdio>
 
 namespace vorn::agent {
+
+VORN_LOGGING_CATEGORY(lcMountMenuAgent, "MountMenuAgent")
 
 namespace {
 
@@ -117,10 +119,9 @@ void TrayAgent::start()
             popUpMenu();
     });
     if (!QSystemTrayIcon::isSystemTrayAvailable())
-        std::printf("Failed to create status bar button\n");
+        qCWarning(lcMountMenuAgent, "Failed to create status bar button");
     m_tray->show();
-    std::printf("MountMenuAgent launched successfully\n");
-    std::fflush(stdout);
+    qCInfo(lcMountMenuAgent, "MountMenuAgent launched successfully");
 }
 
 void TrayAgent::sayNotShown(const QString& path)
@@ -149,8 +150,7 @@ void TrayAgent::enableFolderEntries()
 
 void TrayAgent::handleS3URL(const QUrl& url)
 {
-    std::printf("Received S3 URL: %s\n", url.toString(QUrl::FullyEncoded).toUtf8().constData());
-    std::fflush(stdout);
+    qCInfo(lcMountMenuAgent, "Received S3 URL: %s", url.toString(QUrl::FullyEncoded).toUtf8().constData());
     flashStatusItem();
     m_links.handle(url);
 }

@@ -17,6 +17,7 @@
 #include "S3URLHandler.h"
 
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QList>
 #include <QObject>
 #include <QSystemTrayIcon>
@@ -29,6 +30,9 @@ class QAction;
 class QMenu;
 
 namespace vorn::agent {
+
+// The agent's lines (launch, links received, its end) go to its log file.
+Q_DECLARE_LOGGING_CATEGORY(lcMountMenuAgent)
 
 class TrayAgent : public QObject {
     Q_OBJECT

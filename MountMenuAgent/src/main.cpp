@@ -83,8 +83,7 @@ int main(int argc, char** argv)
     });
     QObject::connect(&instance, &AgentInstance::quitRequested, &application, &QApplication::quit);
     QObject::connect(&application, &QApplication::aboutToQuit, [] {
-        std::printf("MountMenuAgent terminating\n");
-        std::fflush(stdout);
+        qCInfo(lcMountMenuAgent, "MountMenuAgent terminating");
     });
     // SIGTERM (the application ending the folder) quits through the event
     // loop: the handler only writes a byte, the loop reads it.

@@ -3,17 +3,21 @@
 #include "ChartSpec/Codec/JsonCodec.h"
 #include "VornCharts/JavaScriptText.h"
 
+#include <QLoggingCategory>
 #include <QStringList>
 
 #include <cmath>
 
 #include <QTimer>
 
-#include <cstdio>
 
 namespace vorn::charts {
 
 using chart::Json;
+
+// The page's console and the bridge's own lines ("[ChartView] …",
+// "[ChartRenderer] …", "[chart-perf] …").
+Q_LOGGING_CATEGORY(lcChartView, "com.vorntrevani.ChartView", QtInfoMsg)
 
 namespace {
 
@@ -72,11 +76,7 @@ ChartViewCore::ChartViewCore(ChartDataStore& dataStore, QObject* parent)
     : QObject(parent)
     , m_dataStore(dataStore)
     , m_evaluator([](const QString&, EvaluationCompletion completion) { completion({}, std::nullopt); })
-    , m_lineSink([](const QString& line) {
-        std::fputs(line.toUtf8().constData(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
-    })
+    , m_lineSink([](const QString& line) { qCInfo(lcChartView).noquote() << line; })
 {
     connect(this, &ChartViewCore::overlayChanged, this, &ChartViewCore::pushPageChrome);
 }

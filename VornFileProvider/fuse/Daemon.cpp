@@ -245,15 +245,14 @@ int runDaemon(const DaemonOptions& options)
     listenForControl(control, *socketPath);
     stopOnSignals(stop);
     std::thread loop = startRequestLoop(fileSystem);
-    std::printf("vorn-file-provider: the S3 folder is mounted at %s\n", fuseOptions.mountPoint.c_str());
-    std::fflush(stdout);
+    Log::info("vorn-file-provider: the S3 folder is mounted at " + fuseOptions.mountPoint);
     tasks.start([&fileSystem] { fileSystem.retryPendingUploads(); });
     const int result = QCoreApplication::exec();
     stop();
     loop.join();
     tasks.waitForDone();
     rootWatcher->stop();
-    std::printf("vorn-file-provider: the S3 folder was unmounted\n");
+    Log::info("vorn-file-provider: the S3 folder was unmounted");
     return result;
 }
 

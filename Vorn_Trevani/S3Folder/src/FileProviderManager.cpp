@@ -17,7 +17,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <cstdio>
 #include <utility>
 
 namespace vorn {
@@ -40,7 +39,7 @@ FileProviderManager::FileProviderManager(Services services, QObject* parent)
     connect(&m_waiting, &QTimer::timeout, this, &FileProviderManager::checkMounted);
     connect(&m_fileSystem, &s3folder::OwnedProgram::ended, this, [this](int exitCode, QProcess::ExitStatus) {
         if (m_waiting.isActive()) {
-            std::printf("❌ Failed to mount S3 domain: the file system ended (exit code %d)\n", exitCode);
+            qCWarning(lcFileProviderManager, "❌ Failed to mount S3 domain: the file system ended (exit code %d)", exitCode);
             failMount("the file system ended before it mounted");
             return;
         }
@@ -60,9 +59,9 @@ FileProviderManager::FileProviderManager(Services services, QObject* parent)
             const QString folder = s3folder::mountPoint();
             if (folder.isEmpty() || !s3folder::isDeadMount(folder))
                 return;
-            std::printf("🔧 Removing the dead mount left at %s\n", qPrintable(folder));
+            qCInfo(lcFileProviderManager, "🔧 Removing the dead mount left at %s", qPrintable(folder));
             if (!s3folder::unmountFolder(folder))
-                std::printf("❌ The dead mount at %s cannot be removed\n", qPrintable(folder));
+                qCWarning(lcFileProviderManager, "❌ The dead mount at %s cannot be removed", qPrintable(folder));
         };
     if (m_services.logFolder.isEmpty())
         m_services.logFolder = s3folder::logFolder();
@@ -190,7 +189,7 @@ void FileProviderManager::mountS3Domain()
         arguments << QStringLiteral("--application") << m_services.applicationProgram;
     const QDir logs(m_services.logFolder);
     if (program.isEmpty() || !m_fileSystem.start(program, arguments, logs.filePath(name + QStringLiteral(".log")))) {
-        std::printf("❌ Failed to mount S3 domain: %s cannot be started\n", qPrintable(program.isEmpty() ? name : program));
+        qCWarning(lcFileProviderManager, "❌ Failed to mount S3 domain: %s cannot be started", qPrintable(program.isEmpty() ? name : program));
         failMount("the file system cannot be started");
         return;
     }
@@ -215,7 +214,7 @@ void FileProviderManager::checkMounted()
         if (mountedNow) {
             m_waiting.stop();
             const QString folder = s3folder::mountPoint();
-            std::printf("✅ Successfully added S3 File Provider domain\n📂 Domain accessible at: %s\n", qPrintable(folder));
+            qCInfo(lcFileProviderManager, "✅ Successfully added S3 File Provider domain\n📂 Domain accessible at: %s", qPrintable(folder));
             post(tr(mountedText));
             if (createHomeSymlink(folder))
                 m_linkedTo = folder;
@@ -223,7 +222,7 @@ void FileProviderManager::checkMounted()
             setState(FolderState::mounted);
             emit mounted();
         } else if (m_waited.hasExpired(m_services.mountTimeoutMs)) {
-            std::printf("❌ Failed to mount S3 domain: %s was not mounted\n", qPrintable(s3folder::mountPoint()));
+            qCWarning(lcFileProviderManager, "❌ Failed to mount S3 domain: %s was not mounted", qPrintable(s3folder::mountPoint()));
             failMount("the folder was not mounted in time");
             // A file system that never mounted is of no use.
             m_fileSystem.requestEnd();
@@ -243,7 +242,7 @@ void FileProviderManager::failMount(const char* why)
 void FileProviderManager::notifyExtensionAccountsChanged()
 {
     aside([] { return s3folder::requestFileSystem({{"command", "accountsUpdated"}}, 5000).has_value(); }, [](bool) {});
-    std::printf("📡 Posted Darwin notification for update\n");
+    qCInfo(lcFileProviderManager, "📡 Posted Darwin notification for update");
 }
 
 void FileProviderManager::stop()
@@ -315,28 +314,28 @@ void FileProviderManager::post(const QString& body)
     if (m_services.postNotification)
         m_services.postNotification(body);
     else if (m_notifications && !m_notifications->notify(QStringLiteral("Vorn Trevani"), body))
-        std::printf("Failed to show notification: no notification service answered\n");
+        qCWarning(lcFileProviderManager, "Failed to show notification: no notification service answered");
 }
 
 bool FileProviderManager::createHomeSymlink(const QString& destination)
 {
     const QString link = s3folder::homeLink();
     const QFileInfo existing(link);
-    std::printf("Trying to create symlink at %s pointing to %s\n", qPrintable(link), qPrintable(destination));
+    qCInfo(lcFileProviderManager, "Trying to create symlink at %s pointing to %s", qPrintable(link), qPrintable(destination));
     if (existing.isSymLink()) {
         if (!QFile::remove(link)) {
-            std::printf("❌ Failed to create symlink: %s cannot be removed\n", qPrintable(link));
+            qCWarning(lcFileProviderManager, "❌ Failed to create symlink: %s cannot be removed", qPrintable(link));
             return false;
         }
     } else if (existing.exists()) {
-        std::printf("❌ Failed to create symlink: %s is not a link\n", qPrintable(link));
+        qCWarning(lcFileProviderManager, "❌ Failed to create symlink: %s is not a link", qPrintable(link));
         return false;
     }
     if (!QFile::link(destination, link)) {
-        std::printf("❌ Failed to create symlink: %s\n", qPrintable(link));
+        qCWarning(lcFileProviderManager, "❌ Failed to create symlink: %s", qPrintable(link));
         return false;
     }
-    std::printf("🔗 Created symlink at ~/s3 -> %s\n", qPrintable(destination));
+    qCInfo(lcFileProviderManager, "🔗 Created symlink at ~/s3 -> %s", qPrintable(destination));
     return true;
 }
 

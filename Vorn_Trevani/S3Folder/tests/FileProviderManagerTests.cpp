@@ -303,8 +303,11 @@ TEST_F(S3FolderManager, TheHomeLinkReplacesALinkButNeverAFolder)
     EXPECT_TRUE(FileProviderManager::createHomeSymlink(mountPoint)) << "made again over its own link";
     ASSERT_TRUE(QFile::remove(link));
     ASSERT_TRUE(QDir().mkpath(link));
+    const vorn::test::CapturedMessages warnings;
     EXPECT_FALSE(FileProviderManager::createHomeSymlink(mountPoint));
     EXPECT_TRUE(QFileInfo(link).isDir() && !QFileInfo(link).isSymLink()) << "the user's folder stays";
+    ASSERT_EQ(warnings.messages().size(), 1);
+    EXPECT_TRUE(warnings.messages().front().endsWith(QStringLiteral("is not a link"))) << warnings.messages().front().toStdString();
 }
 
 TEST_F(S3FolderManager, FilesOfTheFolderAndS3LinksMapBothWays)

@@ -2,15 +2,19 @@
 
 #include "CardMotion.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
+#include "VornTrevani/Platform/Logging.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QVariantAnimation>
 
 #include <cmath>
-#include <cstdio>
 
 namespace vorn {
+
+namespace {
+VORN_LOGGING_CATEGORY(lcToolSteps, "IntelligencePanel")
+} // namespace
 
 // ---- StepIndicator
 
@@ -350,9 +354,7 @@ void IntelligenceRunQueryItemView::markSkipped(const ToolStepTrouble& trouble)
 void IntelligenceRunQueryItemView::markFailed(const ToolStepTrouble& trouble)
 {
     if (trouble.kind == ToolStepTrouble::Kind::other && !trouble.message.isEmpty()) {
-        const QByteArray line = "[IntelligencePanel] tool run failed: " + trouble.message.toUtf8() + '\n';
-        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
-        std::fflush(stdout);
+        qCInfo(lcToolSteps).noquote() << "[IntelligencePanel] tool run failed:" << trouble.message;
     }
     if (setState(State::failed, 0, trouble))
         m_indicator->showSymbol(QStringLiteral("x.square.fill"), CardColor::red, true);

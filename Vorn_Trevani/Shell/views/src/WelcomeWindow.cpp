@@ -3,6 +3,7 @@
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/Document/OpenableFileTypes.h"
 #include "VornTrevani/Platform/BuildEnvironment.h"
+#include "VornTrevani/Platform/Logging.h"
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/Shell/FileRevealer.h"
 #include "VornTrevani/Shell/IncomingLinks.h"
@@ -26,9 +27,12 @@
 #include <QScreen>
 #include <QWindow>
 
-#include <iostream>
 
 namespace vorn {
+
+namespace {
+VORN_LOGGING_CATEGORY(lcWelcome, "Shell.Welcome")
+} // namespace
 
 // --- WelcomeDropView
 
@@ -291,7 +295,7 @@ void WelcomeWindowController::openRecentProject(const QString& path)
     controller.openDocument(path, true, [this, &controller](Document*, bool, std::optional<OpenFailure> failure) {
         if (!failure)
             return;
-        std::cout << "Error opening document: " << failure->message.toStdString() << std::endl;
+        qCWarning(lcWelcome).noquote() << "Error opening document:" << failure->message;
         // Not a silent end: the user learns why, and is back where they were.
         controller.presentError(*failure);
         showWindow(true);

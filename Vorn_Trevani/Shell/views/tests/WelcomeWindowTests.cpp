@@ -99,10 +99,13 @@ TEST_F(ShellViewsTest, ARecentProjectThatIsGoneIsToldAndTheWelcomeWindowComesBac
     windowManager->showWindow(AppWindowKind::welcome, true);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     environment.alerts.answer("OK");
+    const vorn::test::CapturedMessages warnings;
     emit window.recentProjects()->projectActivated(path);
     EXPECT_TRUE(window.isVisible());
     ASSERT_EQ(environment.alerts.presented().size(), 1);
     EXPECT_TRUE(environment.alerts.presented().front().message.contains("does not exist"));
+    ASSERT_EQ(warnings.messages().size(), 1) << "the failure is logged too";
+    EXPECT_TRUE(warnings.messages().front().startsWith(QStringLiteral("Error opening document:")));
 }
 
 TEST_F(ShellViewsTest, TheSlackLinkBrightensWhileThePointerIsOverIt)
