@@ -181,8 +181,8 @@ bool AbstractSearchPanel::showsSpinner() const
 
 void AbstractSearchPanel::showPanel()
 {
-    if (searchDelegate)
-        searchDelegate->searchPanelWillShow(*this);
+    if (m_searchDelegate)
+        m_searchDelegate->searchPanelWillShow(*this);
     placePanel();
     show();
     raise();
@@ -203,8 +203,8 @@ void AbstractSearchPanel::hidePanel(const SearchResultItem* chosen)
         removeEventMonitor();
         return;
     }
-    if (searchDelegate)
-        searchDelegate->searchPanelWillHide(*this);
+    if (m_searchDelegate)
+        m_searchDelegate->searchPanelWillHide(*this);
     // Hiding deactivates the panel; that is no second reason to hide.
     m_wasActive = false;
     hide();
@@ -213,8 +213,8 @@ void AbstractSearchPanel::hidePanel(const SearchResultItem* chosen)
         over->window()->activateWindow();
     removeEventMonitor();
     m_hasCalculatedIntendedPosition = false;
-    if (searchDelegate)
-        searchDelegate->searchPanelDidHide(*this, item.get());
+    if (m_searchDelegate)
+        m_searchDelegate->searchPanelDidHide(*this, item.get());
     emit panelDidHide();
 }
 
@@ -239,7 +239,7 @@ void AbstractSearchPanel::performSearch(const QString& term)
     if (m_configuration.instantSearch) {
         m_isSearching = true;
         updateSearchingIndicator();
-        std::vector<SearchResultItem> results = searchDataSource ? searchDataSource->searchResults(term)
+        std::vector<SearchResultItem> results = m_searchDataSource ? m_searchDataSource->searchResults(term)
                                                                  : std::vector<SearchResultItem>();
         applyResults(std::move(results));
         m_isSearching = false;
@@ -258,7 +258,7 @@ void AbstractSearchPanel::startDelayedSearch()
     m_isSearching = true;
     updateSearchingIndicator();
     QPointer<AbstractSearchPanel> self(this);
-    auto item = WorkItem::create([self, source = searchDataSource, term = m_currentSearchTerm,
+    auto item = WorkItem::create([self, source = m_searchDataSource, term = m_currentSearchTerm,
                                      searches = m_searches, process](const WorkItem& work) {
         if (work.isCancelled() || !searches->isCurrent(process))
             return;
@@ -389,7 +389,7 @@ void AbstractSearchPanel::choose(int row, bool byClick)
     // Copied: the delegate's answer may change the list.
     const SearchResultItem chosen = *result;
     if (byClick) {
-        if (searchDelegate && !searchDelegate->searchPanelShouldSelect(*this, *chosen.item, row)) {
+        if (m_searchDelegate && !m_searchDelegate->searchPanelShouldSelect(*this, *chosen.item, row)) {
             // Refused: the selection stays where it was.
             if (m_currentSelection)
                 m_resultsList->selectionModel()->setCurrentIndex(m_results->index(*m_currentSelection),
@@ -398,8 +398,8 @@ void AbstractSearchPanel::choose(int row, bool byClick)
         }
         m_currentSelection = row;
     }
-    if (searchDelegate)
-        searchDelegate->searchPanelDidSelect(*this, *chosen.item, row);
+    if (m_searchDelegate)
+        m_searchDelegate->searchPanelDidSelect(*this, *chosen.item, row);
     hidePanel(&chosen);
 }
 

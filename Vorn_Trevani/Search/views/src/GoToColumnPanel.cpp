@@ -27,8 +27,8 @@ GoToColumnPanel::GoToColumnPanel(std::vector<FrameColumn> columns, SearchPanelCo
 {
     setObjectName(QStringLiteral("GoToColumnPanel"));
     m_rows = new GoToColumnCollectionViewItem([this] { return searchField()->text(); }, this);
-    searchDataSource = this;
-    searchDelegate = this;
+    setSearchDataSource(this);
+    setSearchDelegate(this);
     setViewProvider(this);
 }
 

@@ -35,8 +35,8 @@ OpenQuicklyPanel::OpenQuicklyPanel(std::shared_ptr<FrameSourceSearch> search, Do
     font.setPixelSize(20);
     searchField()->setFont(font);
     m_rows = new QuickOpenViewItem(this);
-    searchDataSource = this;
-    searchDelegate = this;
+    setSearchDataSource(this);
+    setSearchDelegate(this);
     setViewProvider(this);
     setSearch(std::move(search));
 }

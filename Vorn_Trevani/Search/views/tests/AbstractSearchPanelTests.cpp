@@ -79,8 +79,8 @@ protected:
     std::unique_ptr<AbstractSearchPanel> makePanel(SearchPanelConfiguration configuration = {})
     {
         auto panel = std::make_unique<AbstractSearchPanel>(configuration, &window);
-        panel->searchDataSource = &source;
-        panel->searchDelegate = &recorder;
+        panel->setSearchDataSource(&source);
+        panel->setSearchDelegate(&recorder);
         panel->showPanel();
         drainEvents();
         return panel;
@@ -212,7 +212,7 @@ TEST_F(SearchPanelTest, ASearchTypedOverIsNeverShown)
     configuration.searchDelay = 0;
     auto panel = makePanel(configuration);
     HeldSource held;
-    panel->searchDataSource = &held;
+    panel->setSearchDataSource(&held);
     QTest::keyClicks(panel->searchField(), QStringLiteral("a"));
     ASSERT_TRUE(processEventsUntil([&] { return panel->isSearching(); }));
     EXPECT_TRUE(panel->showsSpinner()) << "the spinner stands in the glass's place";

@@ -39,7 +39,7 @@ protected:
         panel = std::make_unique<JumpToRowPanel>(SearchPanelConfiguration {}, &window);
         panel->onLineProvided = [this](int64_t row) { provided.push_back(row); };
         panel->beep = [this] { ++beeps; };
-        panel->searchDelegate = &delegate;
+        panel->setSearchDelegate(&delegate);
         panel->showPanel();
         drainEvents();
     }

@@ -114,8 +114,12 @@ public:
     ~AbstractSearchPanel() override;
 
     [[nodiscard]] const SearchPanelConfiguration& configuration() const noexcept { return m_configuration; }
-    SearchPanelDataSource* searchDataSource = nullptr;
-    SearchPanelDelegate* searchDelegate = nullptr;
+    // What the panel searches and who hears its choices (neither owned; each
+    // must outlive the panel's searches). A subclass usually names itself.
+    void setSearchDataSource(SearchPanelDataSource* source) noexcept { m_searchDataSource = source; }
+    [[nodiscard]] SearchPanelDataSource* searchDataSource() const noexcept { return m_searchDataSource; }
+    void setSearchDelegate(SearchPanelDelegate* delegate) noexcept { m_searchDelegate = delegate; }
+    [[nodiscard]] SearchPanelDelegate* searchDelegate() const noexcept { return m_searchDelegate; }
     // Replacing it redraws the rows with the new provider's delegate.
     void setViewProvider(SearchPanelViewProvider* provider);
     [[nodiscard]] SearchPanelViewProvider* viewProvider() const noexcept { return m_viewProvider; }
@@ -171,6 +175,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    SearchPanelDataSource* m_searchDataSource = nullptr;
+    SearchPanelDelegate* m_searchDelegate = nullptr;
     void startDelayedSearch();
     void applyResults(std::vector<SearchResultItem> results);
     void afterApply();
