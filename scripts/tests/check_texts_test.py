@@ -79,6 +79,27 @@ constexpr const char* kinds[] = {"Amazon Web Services", "Google"};
 const std::array<QString, 2> catalogs = {QStringLiteral("qtbase"), QStringLiteral("vorn-trevani")};
 } // namespace vorn
 """,
+    # A translating helper given marked literals, its neighbouring header's
+    # helper that hands a text on to it, and another file's text() that reads
+    # keys and translates nothing.
+    "Vorn_Trevani/Panel/src/JoinTitles.h": """#pragma once
+#include <QCoreApplication>
+namespace vorn {
+inline QString translated(const char* text) { return QCoreApplication::translate("JoinTitles", text); }
+inline QString stepName(int kind, const char* name) { return kind ? translated(name) : QString(); }
+} // namespace vorn
+""",
+    "Vorn_Trevani/Panel/src/JoinTitles.cpp": """#include "JoinTitles.h"
+namespace vorn {
+QString innerTitle() { return translated(QT_TRANSLATE_NOOP("JoinTitles", "Inner Join")); }
+QString leftStep() { return stepName(1, QT_TRANSLATE_NOOP("JoinTitles", "Join Left")); }
+} // namespace vorn
+""",
+    "Vorn_Trevani/Panel/src/Keys.cpp": """namespace vorn {
+QString text(const QJsonObject& object, const char* key) { return object.value(QLatin1String(key)).toString(); }
+QString host(const QJsonObject& object) { return text(object, "host"); }
+} // namespace vorn
+""",
     # A function of its own that shares an alert helper's name and arity,
     # its label a log's, not a user's.
     "Vorn_Trevani/Panel/src/PanelRuns.cpp": """namespace vorn {
@@ -126,6 +147,12 @@ PLANTED = [
     ("a table of display texts", "Vorn_Trevani/Panel/src/PanelAlerts.cpp",
      'const QString legends[] = {\n    QStringLiteral("Rows"),\n    QStringLiteral("Connect and access data")};',
      "PanelAlerts.cpp:24: a text held in a table is not translated: \"Connect and access data\""),
+    ("a bare literal given to a translating helper", "Vorn_Trevani/Panel/src/JoinTitles.cpp",
+     'namespace vorn { QString outerTitle() { return translated("Outer Join"); } }',
+     "JoinTitles.cpp:6: a text passed to the translating helper translated() is not marked for translators: \"Outer Join\""),
+    ("a bare literal given to a helper that hands it to a translating one", "Vorn_Trevani/Panel/src/JoinTitles.cpp",
+     'namespace vorn { QString rightStep() { return stepName(2, "Join Right"); } }',
+     "a text passed to the translating helper stepName() is not marked for translators"),
     ("a table of texts a function returns", "Vorn_Trevani/Panel/src/PanelAlerts.cpp",
      'std::array<Item, 1> items() { return {{{1, QStringLiteral("Google")}}}; }',
      "a text held in a table is not translated: \"Google\""),

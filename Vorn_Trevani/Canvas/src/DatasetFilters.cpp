@@ -70,7 +70,7 @@ std::optional<std::string> axisColumn(const ShelfColumns& columns, ExplorationSh
     return found == columns.end() ? std::nullopt : std::optional<std::string>(found->second);
 }
 
-QString translate(const char* text)
+QString translated(const char* text)
 {
     return QCoreApplication::translate("DatasetFilters", text);
 }
@@ -150,15 +150,15 @@ std::vector<DatasetFilterMenuEntry> datasetFilterMenuEntries(const DatasetFilter
     bool readWrite)
 {
     std::vector<DatasetFilterMenuEntry> entries;
-    entries.push_back({DatasetFilterMenuEntry::Action::keepOnly, translate("Keep Only in Dataset"), true, {},
+    entries.push_back({DatasetFilterMenuEntry::Action::keepOnly, translated(QT_TRANSLATE_NOOP("DatasetFilters", "Keep Only in Dataset")), true, {},
         selection.keepRules, selection.xDomain, selection.yDomain});
     if (selection.removeRules)
-        entries.push_back({DatasetFilterMenuEntry::Action::remove, translate("Remove from Dataset"), true, {},
+        entries.push_back({DatasetFilterMenuEntry::Action::remove, translated(QT_TRANSLATE_NOOP("DatasetFilters", "Remove from Dataset")), true, {},
             *selection.removeRules, std::nullopt, std::nullopt});
     if (!readWrite) {
         for (DatasetFilterMenuEntry& entry : entries) {
             entry.enabled = false;
-            entry.toolTip = translate("Set the connection to read/write to filter the dataset");
+            entry.toolTip = translated(QT_TRANSLATE_NOOP("DatasetFilters", "Set the connection to read/write to filter the dataset"));
         }
     }
     return entries;

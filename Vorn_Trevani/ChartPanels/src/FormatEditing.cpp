@@ -36,19 +36,19 @@ QString formatKindTitle(FormatKind kind)
 {
     switch (kind) {
     case FormatKind::automatic:
-        return translated("Automatic");
+        return translated(QT_TRANSLATE_NOOP("FormatSectionView", "Automatic"));
     case FormatKind::number:
-        return translated("Number");
+        return translated(QT_TRANSLATE_NOOP("FormatSectionView", "Number"));
     case FormatKind::currency:
-        return translated("Currency");
+        return translated(QT_TRANSLATE_NOOP("FormatSectionView", "Currency"));
     case FormatKind::percent:
-        return translated("Percent");
+        return translated(QT_TRANSLATE_NOOP("FormatSectionView", "Percent"));
     case FormatKind::unit:
-        return translated("Unit");
+        return translated(QT_TRANSLATE_NOOP("FormatSectionView", "Unit"));
     case FormatKind::date:
-        return translated("Date");
+        return translated(QT_TRANSLATE_NOOP("FormatSectionView", "Date"));
     case FormatKind::custom:
-        return translated("Custom");
+        return translated(QT_TRANSLATE_NOOP("FormatSectionView", "Custom"));
     }
     return {};
 }
@@ -118,13 +118,13 @@ QString dimensionTitle(UnitDimension dimension)
 {
     switch (dimension) {
     case UnitDimension::mass:
-        return translated("Mass");
+        return translated(QT_TRANSLATE_NOOP("FormatSectionView", "Mass"));
     case UnitDimension::length:
-        return translated("Length");
+        return translated(QT_TRANSLATE_NOOP("FormatSectionView", "Length"));
     case UnitDimension::duration:
-        return translated("Duration");
+        return translated(QT_TRANSLATE_NOOP("FormatSectionView", "Duration"));
     case UnitDimension::dataSize:
-        return translated("Data Size");
+        return translated(QT_TRANSLATE_NOOP("FormatSectionView", "Data Size"));
     }
     return {};
 }

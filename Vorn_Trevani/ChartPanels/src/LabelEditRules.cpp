@@ -91,19 +91,19 @@ std::optional<MarkEdit> labelFontEdit(const ChartItem& mark, const Font& font)
 
 std::optional<MarkEdit> labelColorEdit(const ChartItem& mark, const Color& color)
 {
-    return editingLabel(mark, [&color](MarkLabel& label) { label.color = color; }, actionName("Change Text Color"));
+    return editingLabel(mark, [&color](MarkLabel& label) { label.color = color; }, actionName(QT_TRANSLATE_NOOP("ChartPanels", "Change Text Color")));
 }
 
 std::optional<MarkEdit> labelOpacityEdit(const ChartItem& mark, double opacity)
 {
     const double value = finiteClamped(opacity, 0, 1, 1);
-    return editingLabel(mark, [value](MarkLabel& label) { label.opacity = value; }, actionName("Change Opacity"));
+    return editingLabel(mark, [value](MarkLabel& label) { label.opacity = value; }, actionName(QT_TRANSLATE_NOOP("ChartPanels", "Change Opacity")));
 }
 
 std::optional<MarkEdit> labelRotationEdit(const ChartItem& mark, double degrees)
 {
     const double value = normalizedRotation(degrees);
-    return editingLabel(mark, [value](MarkLabel& label) { label.rotation = value; }, actionName("Rotate Labels"));
+    return editingLabel(mark, [value](MarkLabel& label) { label.rotation = value; }, actionName(QT_TRANSLATE_NOOP("ChartPanels", "Rotate Labels")));
 }
 
 std::optional<MarkEdit> labelFormatEdit(const ChartItem& mark, const TickFormat& format)
@@ -114,12 +114,12 @@ std::optional<MarkEdit> labelFormatEdit(const ChartItem& mark, const TickFormat&
             if (auto* field = std::get_if<TextBinding::Field>(&label.text.binding))
                 field->format = format;
         },
-        actionName("Change Format"));
+        actionName(QT_TRANSLATE_NOOP("ChartPanels", "Change Format")));
 }
 
 std::optional<MarkEdit> labelPlacementReset(const ChartItem& mark)
 {
-    return editingLabel(mark, [](MarkLabel& label) { label.placement.reset(); }, actionName("Reset Label Placement"));
+    return editingLabel(mark, [](MarkLabel& label) { label.placement.reset(); }, actionName(QT_TRANSLATE_NOOP("ChartPanels", "Reset Label Placement")));
 }
 
 std::optional<MarkEdit> labelsRemoved(const ChartItem& mark)
@@ -129,7 +129,7 @@ std::optional<MarkEdit> labelsRemoved(const ChartItem& mark)
         return std::nullopt;
     ChartItem changed = mark;
     mutableLabel(changed)->reset();
-    return MarkEdit {std::move(changed), std::nullopt, actionName("Remove Data Labels")};
+    return MarkEdit {std::move(changed), std::nullopt, actionName(QT_TRANSLATE_NOOP("ChartPanels", "Remove Data Labels"))};
 }
 
 } // namespace vorn::panels

@@ -67,7 +67,7 @@ std::optional<MarkEdit> colorPatchedFillEditOf(const Mark& mark, const inspector
     std::optional<PropertyPatch> patch;
     if (const Color* color = fill.solidColor())
         patch = PropertyPatch::fillConstantColor(mark.id(), *color);
-    return editOf(mark, std::move(changed), std::move(patch), "Change Fill");
+    return editOf(mark, std::move(changed), std::move(patch), QT_TRANSLATE_NOOP("ChartPanels", "Change Fill"));
 }
 
 // A constant colour for an outline that may be absent or 0 wide.
@@ -92,7 +92,7 @@ std::optional<MarkEdit> opacityEditOf(const Mark& mark, double opacity)
     Mark changed = mark;
     const double stored = finiteClamped(opacity, 0, 1, 1);
     changed.opacity = NumberBinding::constant(stored);
-    return editOf(mark, std::move(changed), PropertyPatch::opacity(mark.id(), stored), "Change Opacity");
+    return editOf(mark, std::move(changed), PropertyPatch::opacity(mark.id(), stored), QT_TRANSLATE_NOOP("ChartPanels", "Change Opacity"));
 }
 
 template <class Mark>
@@ -101,7 +101,7 @@ std::optional<MarkEdit> opacityRangeEditOf(const Mark& mark, DataRangeBound boun
     auto changed = markWithBound(mark, &Mark::opacity, InspectorSectionBuilder::RangeChannel::opacity, bound, value, 0, 1);
     if (!changed)
         return std::nullopt;
-    return editOf(mark, std::move(*changed), std::nullopt, "Change Opacity Range");
+    return editOf(mark, std::move(*changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Opacity Range"));
 }
 
 template <class Mark>
@@ -109,7 +109,7 @@ std::optional<MarkEdit> curveEditOf(const Mark& mark, CurveType curve)
 {
     Mark changed = mark;
     changed.curve = curve;
-    return editOf(mark, std::move(changed), std::nullopt, "Change Curve");
+    return editOf(mark, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Curve"));
 }
 
 template <class Mark>
@@ -118,7 +118,7 @@ std::optional<MarkEdit> cornersEditOf(const Mark& mark, const CornerRadii& radii
     Mark changed = mark;
     changed.cornerRadius = CornerRadii(finiteClamped(radii.topLeft, 0, 1e6), finiteClamped(radii.topRight, 0, 1e6),
         finiteClamped(radii.bottomRight, 0, 1e6), finiteClamped(radii.bottomLeft, 0, 1e6));
-    return editOf(mark, std::move(changed), std::nullopt, "Change Corners");
+    return editOf(mark, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Corners"));
 }
 
 } // namespace
@@ -188,7 +188,7 @@ std::optional<MarkEdit> barFillEdit(const BarMark& bar, const inspector::FillVal
 
 std::optional<MarkEdit> barBorderColorEdit(const BarMark& bar, const Color& color)
 {
-    return outlineColorEditOf(bar, color, "Change Border Color");
+    return outlineColorEditOf(bar, color, QT_TRANSLATE_NOOP("ChartPanels", "Change Border Color"));
 }
 
 std::optional<MarkEdit> barBorderWidthEdit(const BarMark& bar, double width)
@@ -197,7 +197,7 @@ std::optional<MarkEdit> barBorderWidthEdit(const BarMark& bar, double width)
     changed.strokeWidth = finiteClamped(width, 0, maximumBorderWidth, bar.strokeWidth);
     if (hasNoStroke(bar) && changed.strokeWidth > 0)
         changed.stroke = ColorBinding::constant(systemColors::gray);
-    return editOf(bar, std::move(changed), std::nullopt, "Change Border Width");
+    return editOf(bar, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Border Width"));
 }
 
 std::optional<MarkEdit> barDashEdit(const BarMark& bar, double dash, double gap)
@@ -206,7 +206,7 @@ std::optional<MarkEdit> barDashEdit(const BarMark& bar, double dash, double gap)
     changed.dashArray = dashArrayFor(dash, gap);
     if (hasNoStroke(bar) && bar.strokeWidth > 0)
         changed.stroke = ColorBinding::constant(systemColors::gray);
-    return editOf(bar, std::move(changed), std::nullopt, "Change Dash");
+    return editOf(bar, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Dash"));
 }
 
 std::optional<MarkEdit> barCornersEdit(const BarMark& bar, const CornerRadii& radii)
@@ -218,7 +218,7 @@ std::optional<MarkEdit> lineStrokeColorEdit(const LineMark& line, const Color& c
 {
     LineMark changed = line;
     changed.stroke = ColorBinding::constant(color);
-    return editOf(line, std::move(changed), PropertyPatch::strokeConstantColor(line.id(), color), "Change Stroke Color");
+    return editOf(line, std::move(changed), PropertyPatch::strokeConstantColor(line.id(), color), QT_TRANSLATE_NOOP("ChartPanels", "Change Stroke Color"));
 }
 
 std::optional<MarkEdit> lineStrokeWidthEdit(const LineMark& line, double width)
@@ -226,7 +226,7 @@ std::optional<MarkEdit> lineStrokeWidthEdit(const LineMark& line, double width)
     LineMark changed = line;
     changed.strokeWidth = finiteClamped(width, 0, maximumBorderWidth, line.strokeWidth);
     const double stored = changed.strokeWidth;
-    return editOf(line, std::move(changed), PropertyPatch::strokeWidth(line.id(), stored), "Change Stroke Width");
+    return editOf(line, std::move(changed), PropertyPatch::strokeWidth(line.id(), stored), QT_TRANSLATE_NOOP("ChartPanels", "Change Stroke Width"));
 }
 
 std::optional<MarkEdit> lineDashEdit(const LineMark& line, double dash, double gap)
@@ -234,7 +234,7 @@ std::optional<MarkEdit> lineDashEdit(const LineMark& line, double dash, double g
     LineMark changed = line;
     changed.dashArray = dashArrayFor(dash, gap);
     std::vector<double> pattern = changed.dashArray;
-    return editOf(line, std::move(changed), PropertyPatch::dashArray(line.id(), std::move(pattern)), "Change Dash");
+    return editOf(line, std::move(changed), PropertyPatch::dashArray(line.id(), std::move(pattern)), QT_TRANSLATE_NOOP("ChartPanels", "Change Dash"));
 }
 
 std::optional<MarkEdit> lineOpacityEdit(const LineMark& line, double opacity)
@@ -254,7 +254,7 @@ std::optional<MarkEdit> lineOpacityRangeEdit(const LineMark& line, DataRangeBoun
 
 std::optional<MarkEdit> areaStrokeColorEdit(const AreaMark& area, const Color& color)
 {
-    return outlineColorEditOf(area, color, "Change Stroke Color");
+    return outlineColorEditOf(area, color, QT_TRANSLATE_NOOP("ChartPanels", "Change Stroke Color"));
 }
 
 std::optional<MarkEdit> areaStrokeWidthEdit(const AreaMark& area, double width)
@@ -266,7 +266,7 @@ std::optional<MarkEdit> areaStrokeWidthEdit(const AreaMark& area, double width)
         changed.stroke = ColorBinding::constant(Color::srgb(0, 0, 0));
         patch.reset();
     }
-    return editOf(area, std::move(changed), std::move(patch), "Change Stroke Width");
+    return editOf(area, std::move(changed), std::move(patch), QT_TRANSLATE_NOOP("ChartPanels", "Change Stroke Width"));
 }
 
 std::optional<MarkEdit> areaDashEdit(const AreaMark& area, double dash, double gap)
@@ -278,7 +278,7 @@ std::optional<MarkEdit> areaDashEdit(const AreaMark& area, double dash, double g
         changed.stroke = ColorBinding::constant(Color::srgb(0, 0, 0));
         patch.reset();
     }
-    return editOf(area, std::move(changed), std::move(patch), "Change Dash");
+    return editOf(area, std::move(changed), std::move(patch), QT_TRANSLATE_NOOP("ChartPanels", "Change Dash"));
 }
 
 std::optional<MarkEdit> areaFillEdit(const AreaMark& area, const inspector::FillValue& fill)
@@ -310,14 +310,14 @@ std::optional<MarkEdit> cellFillEdit(const CellMark& cell, const inspector::Fill
 {
     CellMark changed = cell;
     changed.fill = bindingOfFill(fill);
-    return editOf(cell, std::move(changed), std::nullopt, "Change Fill");
+    return editOf(cell, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Fill"));
 }
 
 std::optional<MarkEdit> cellOpacityEdit(const CellMark& cell, double opacity)
 {
     CellMark changed = cell;
     changed.opacity = NumberBinding::constant(finiteClamped(opacity, 0, 1, 1));
-    return editOf(cell, std::move(changed), std::nullopt, "Change Opacity");
+    return editOf(cell, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Opacity"));
 }
 
 std::optional<MarkEdit> cellOpacityRangeEdit(const CellMark& cell, DataRangeBound bound, double value)
@@ -337,7 +337,7 @@ std::optional<MarkEdit> pointFillEdit(const PointMark& point, const inspector::F
     std::optional<PropertyPatch> patch;
     if (fill.solidColor())
         patch = PropertyPatch::fill(point.id(), changed.fill);
-    return editOf(point, std::move(changed), std::move(patch), "Change Fill");
+    return editOf(point, std::move(changed), std::move(patch), QT_TRANSLATE_NOOP("ChartPanels", "Change Fill"));
 }
 
 std::optional<MarkEdit> pointOpacityEdit(const PointMark& point, double opacity)
@@ -350,14 +350,14 @@ std::optional<MarkEdit> pointSizeEdit(const PointMark& point, double size)
     PointMark changed = point;
     const double stored = finiteClamped(size, 1, 2000, 36);
     changed.markerSize = NumberBinding::constant(stored);
-    return editOf(point, std::move(changed), PropertyPatch::markerSize(point.id(), stored), "Change Marker Size");
+    return editOf(point, std::move(changed), PropertyPatch::markerSize(point.id(), stored), QT_TRANSLATE_NOOP("ChartPanels", "Change Marker Size"));
 }
 
 std::optional<MarkEdit> pointShapeEdit(const PointMark& point, PointShape shape)
 {
     PointMark changed = point;
     changed.shape = ShapeBinding::constant(shape);
-    return editOf(point, std::move(changed), std::nullopt, "Change Marker Shape");
+    return editOf(point, std::move(changed), std::nullopt, QT_TRANSLATE_NOOP("ChartPanels", "Change Marker Shape"));
 }
 
 std::optional<MarkEdit> pointRangeEdit(const PointMark& point, InspectorSectionBuilder::RangeChannel channel,

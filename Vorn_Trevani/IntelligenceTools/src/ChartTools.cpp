@@ -203,7 +203,7 @@ IntelligenceToolOutput ApplyChartEditsTool::run(const Arguments& arguments, cons
 {
     if (arguments.edits.empty())
         throw IntelligenceChartTargetError::rejected("edits must contain at least one chart edit.");
-    const std::string actionName = arguments.reason ? *arguments.reason : localized("Edit Chart");
+    const std::string actionName = arguments.reason ? *arguments.reason : localized(QT_TRANSLATE_NOOP("vorn::ChartTools", "Edit Chart"));
     return IntelligenceToolOutput::text(intelligenceChartMutationText(
         target->applyIntelligenceChartEdits(editsJSON(arguments.edits), arguments.expectedRevision, actionName, context)));
 }
@@ -501,7 +501,7 @@ IntelligenceChartEncodingChange SetChartEncodingTool::Operation::encodingChange(
 IntelligenceToolOutput SetChartEncodingTool::run(const Arguments& arguments, const IntelligenceToolContext& context) const
 {
     const IntelligenceChartEncodingChange change = arguments.operation.encodingChange();
-    const std::string actionName = arguments.reason ? *arguments.reason : localized("Change Chart Encoding");
+    const std::string actionName = arguments.reason ? *arguments.reason : localized(QT_TRANSLATE_NOOP("vorn::ChartTools", "Change Chart Encoding"));
     return IntelligenceToolOutput::text(intelligenceChartMutationText(
         target->applyIntelligenceChartEncodingChange(change, arguments.expectedRevision, actionName, context)));
 }
@@ -604,7 +604,7 @@ IntelligenceToolSchema CreateChartTool::schema()
 
 IntelligenceToolOutput CreateChartTool::run(const Arguments& arguments, const IntelligenceToolContext& context) const
 {
-    const std::string actionName = arguments.reason ? *arguments.reason : localized("Create Chart");
+    const std::string actionName = arguments.reason ? *arguments.reason : localized(QT_TRANSLATE_NOOP("vorn::ChartTools", "Create Chart"));
     const IntelligenceChartCreation created = target->createChart(arguments, actionName, context);
     return IntelligenceToolOutput::text("Opened the chart with those axes bound.\nchartId: " + created.chartId
         + "\nname: " + created.name + "\ndataset: " + created.dataset);
@@ -682,7 +682,7 @@ IntelligenceToolSchema AddChartItemTool::schema()
 IntelligenceToolOutput AddChartItemTool::run(const Arguments& arguments, const IntelligenceToolContext& context) const
 {
     const std::optional<std::string> properties = arguments.propertiesJSON();
-    const std::string actionName = arguments.reason ? *arguments.reason : localized("Add Chart Element");
+    const std::string actionName = arguments.reason ? *arguments.reason : localized(QT_TRANSLATE_NOOP("vorn::ChartTools", "Add Chart Element"));
     return IntelligenceToolOutput::text(intelligenceChartMutationText(target->addIntelligenceChartItem(
         arguments.kind, arguments.text, properties, arguments.expectedRevision, actionName, context)));
 }

@@ -52,12 +52,12 @@ QString comparatorSymbol(JoinComparator comparator)
 QString comparatorTitle(JoinComparator comparator)
 {
     switch (comparator) {
-    case JoinComparator::equal: return translated("= Equal");
-    case JoinComparator::notEqual: return translated("<> Not Equal");
-    case JoinComparator::lessThan: return translated("< Less Than");
-    case JoinComparator::lessThanOrEqual: return translated("<= Less Than or Equal");
-    case JoinComparator::greaterThan: return translated("> Greater Than");
-    case JoinComparator::greaterThanOrEqual: return translated(">= Greater Than or Equal");
+    case JoinComparator::equal: return translated(QT_TRANSLATE_NOOP("JoinKeys", "= Equal"));
+    case JoinComparator::notEqual: return translated(QT_TRANSLATE_NOOP("JoinKeys", "<> Not Equal"));
+    case JoinComparator::lessThan: return translated(QT_TRANSLATE_NOOP("JoinKeys", "< Less Than"));
+    case JoinComparator::lessThanOrEqual: return translated(QT_TRANSLATE_NOOP("JoinKeys", "<= Less Than or Equal"));
+    case JoinComparator::greaterThan: return translated(QT_TRANSLATE_NOOP("JoinKeys", "> Greater Than"));
+    case JoinComparator::greaterThanOrEqual: return translated(QT_TRANSLATE_NOOP("JoinKeys", ">= Greater Than or Equal"));
     }
     return {};
 }
@@ -65,13 +65,13 @@ QString comparatorTitle(JoinComparator comparator)
 QString joinTypeTitle(FrameJoinType type)
 {
     switch (type) {
-    case FrameJoinType::inner: return translated("Inner Join");
-    case FrameJoinType::left: return translated("Left Join");
-    case FrameJoinType::right: return translated("Right Join");
-    case FrameJoinType::leftAnti: return translated("Left Anti Join");
-    case FrameJoinType::rightAnti: return translated("Right Anti Join");
-    case FrameJoinType::outer: return translated("Outer Join");
-    case FrameJoinType::outerExclusive: return translated("Outer Exclusive Join");
+    case FrameJoinType::inner: return translated(QT_TRANSLATE_NOOP("JoinKeys", "Inner Join"));
+    case FrameJoinType::left: return translated(QT_TRANSLATE_NOOP("JoinKeys", "Left Join"));
+    case FrameJoinType::right: return translated(QT_TRANSLATE_NOOP("JoinKeys", "Right Join"));
+    case FrameJoinType::leftAnti: return translated(QT_TRANSLATE_NOOP("JoinKeys", "Left Anti Join"));
+    case FrameJoinType::rightAnti: return translated(QT_TRANSLATE_NOOP("JoinKeys", "Right Anti Join"));
+    case FrameJoinType::outer: return translated(QT_TRANSLATE_NOOP("JoinKeys", "Outer Join"));
+    case FrameJoinType::outerExclusive: return translated(QT_TRANSLATE_NOOP("JoinKeys", "Outer Exclusive Join"));
     }
     return {};
 }
