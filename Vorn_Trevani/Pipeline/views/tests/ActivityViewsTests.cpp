@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -30,6 +32,17 @@ QStringList labelTexts(const QWidget& widget)
     for (const QLabel* label : widget.findChildren<QLabel*>())
         if (label->isVisibleTo(&widget) && !label->text().isEmpty())
             texts.append(label->text());
+    return texts;
+}
+
+// The whole texts of the shown labels (a label cut at its tail keeps its
+// whole text as its tooltip).
+QStringList wholeLabelTexts(const QWidget& widget)
+{
+    QStringList texts;
+    for (const QLabel* label : widget.findChildren<QLabel*>())
+        if (label->isVisibleTo(&widget) && !label->text().isEmpty())
+            texts.append(label->toolTip().isEmpty() ? label->text() : label->toolTip());
     return texts;
 }
 
@@ -221,3 +234,36 @@ TEST(ActivityCenterDetailView, ListsTasksWithTheirStagesAndCancelsFromItsButton)
     ASSERT_TRUE(processEventsUntil([&] { return labelTexts(popup).contains("No active tasks"); }));
 }
 
+// The model's download: a bar and its percentage while it runs, a
+// determinate ring in the pill; once it ended, what became of it.
+TEST(ActivityCenterDetailView, TheModelDownloadShowsItsFractionAndHowItEnded)
+{
+    DocumentActivityCenterManager centre;
+    StatusBar bar(centre);
+    bar.show();
+    auto download = std::make_shared<ModelDownloadActivityTask>();
+    centre.addTask(download);
+    download->setFraction(0.5);
+    ASSERT_TRUE(processEventsUntil([&] { return bar.ring()->progress() && *bar.ring()->progress() == 0.5; }))
+        << "a lone download fills a determinate ring";
+    EXPECT_FALSE(bar.ring()->isSpinning());
+
+    bar.toggleDetail();
+    ASSERT_NE(bar.detailPopup(), nullptr);
+    QWidget& popup = *bar.detailPopup();
+    ASSERT_TRUE(processEventsUntil([&] { return popup.findChild<QProgressBar*>() != nullptr; }));
+    const auto* progress = popup.findChild<QProgressBar*>();
+    EXPECT_EQ(progress->value(), 500);
+    EXPECT_TRUE(progress->isVisible());
+    QStringList texts = wholeLabelTexts(popup);
+    EXPECT_TRUE(texts.contains(QString::fromUtf8("Downloading Intelligence Model\u2026"))) << texts.join(", ").toStdString();
+    EXPECT_TRUE(texts.contains(QLocale().toString(50.0, 'f', 0) + QLocale().percent())) << texts.join(", ").toStdString();
+    EXPECT_EQ(popup.findChildren<QToolButton*>(QStringLiteral("cancelButton")).size(), 1);
+
+    download->setHasFailed(true);
+    download->progress()->setCompletedUnitCount(ModelDownloadActivityTask::units);
+    ASSERT_TRUE(processEventsUntil([&] { return wholeLabelTexts(popup).contains("Intelligence Model Download Failed"); }));
+    EXPECT_EQ(popup.findChild<QProgressBar*>(), nullptr) << "no bar once it ended";
+    EXPECT_TRUE(popup.findChildren<QToolButton*>(QStringLiteral("cancelButton")).isEmpty());
+    centre.pruneFinishedTasks();
+}
