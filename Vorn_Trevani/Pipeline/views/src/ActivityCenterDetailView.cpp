@@ -5,6 +5,7 @@
 #include "VornTrevani/PipelineViews/ThinCircularProgressView.h"
 #include "VornTrevani/Platform/ActivityTask.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -44,6 +45,13 @@ QLabel* countLabel(const QString& text, const QString& name, QWidget* parent)
     label->setFont(font);
     label->setForegroundRole(QPalette::PlaceholderText);
     return label;
+}
+
+// "done / all", in the user's language.
+QLabel* stepCounter(int64_t completed, int64_t total, QWidget* parent)
+{
+    return countLabel(QCoreApplication::translate("vorn::ActivityCenterDetailView", "%1 / %2").arg(completed).arg(total),
+        QStringLiteral("stepCounter"), parent);
 }
 
 QWidget* symbolLabel(const QString& symbol, const QColor& color, int size, QWidget* parent)
@@ -86,8 +94,7 @@ QWidget* subtaskRow(const QString& title, const Progress::Ptr& progress, QWidget
     layout->addWidget(textLabel(title, 13, false, row));
     layout->addStretch();
     if (!progress->isFinished() && progress->totalUnitCount() >= 2)
-        layout->addWidget(countLabel(QStringLiteral("%1 / %2").arg(progress->completedUnitCount()).arg(progress->totalUnitCount()),
-            QStringLiteral("stepCounter"), row));
+        layout->addWidget(stepCounter(progress->completedUnitCount(), progress->totalUnitCount(), row));
     return row;
 }
 
@@ -232,8 +239,7 @@ void ActivityCenterDetailView::addTaskRow(const std::shared_ptr<ActivityTask>& t
     if (running && !preview) {
         const int64_t total = task->totalSubtaskCount();
         if (profile || total >= 2)
-            header->addWidget(countLabel(QStringLiteral("%1 / %2").arg(task->completedSubtaskCount()).arg(total),
-                QStringLiteral("stepCounter"), row));
+            header->addWidget(stepCounter(task->completedSubtaskCount(), total, row));
         if (task->progress()->isCancellable())
             header->addWidget(cancelButton(task, row));
     }
