@@ -6,12 +6,6 @@
 
 namespace vorn {
 
-namespace {
-
-constexpr int64_t taskUnits = 1000;
-
-} // namespace
-
 ModelProvisioningCoordinator::ModelProvisioningCoordinator(std::optional<ModelDescriptor> descriptor, ModelStore& store,
     QObject* parent)
     : QObject(parent)
@@ -21,7 +15,7 @@ ModelProvisioningCoordinator::ModelProvisioningCoordinator(std::optional<ModelDe
 {
     connect(&m_manager, &ModelDownloadManager::progressChanged, this, [this](double fraction) {
         if (m_task)
-            m_task->progress()->setCompletedUnitCount(int64_t(fraction * double(taskUnits)));
+            m_task->setFraction(fraction);
         setState({ModelInstallState::Kind::downloading, fraction, false, {}});
     });
     connect(&m_manager, &ModelDownloadManager::installed, this, [this] {
@@ -52,8 +46,7 @@ void ModelProvisioningCoordinator::download()
 {
     if (!m_descriptor || m_state.kind == ModelInstallState::Kind::installed || m_state.kind == ModelInstallState::Kind::downloading)
         return;
-    m_task = std::make_shared<ActivityTask>(
-        QCoreApplication::translate("vorn::ModelProvisioningCoordinator", "Downloading the model…").toStdString(), taskUnits, true);
+    m_task = std::make_shared<ModelDownloadActivityTask>();
     std::weak_ptr<ActivityTask> weak = m_task;
     // The activity centre's Cancel (any thread) ends the download on the main thread.
     m_task->progress()->setCancellationHandler([this, weak] {
@@ -94,7 +87,7 @@ void ModelProvisioningCoordinator::endTask(bool failed)
         return;
     m_task->setHasFailed(failed);
     m_task->complete();
-    emit downloadTaskEnded(std::exchange(m_task, nullptr));
+    emit downloadTaskEnded(ActivityTaskPtr(std::exchange(m_task, nullptr)));
 }
 
 void ModelProvisioningCoordinator::setState(ModelInstallState state)

@@ -7,39 +7,36 @@
 
 namespace vorn::activityNotification {
 
-namespace {
-
-double naturalFrequency()
-{
-    return 2 * std::numbers::pi / springResponseSeconds;
-}
-
-double dampedFrequency()
-{
-    return naturalFrequency() * std::sqrt(1 - springDampingFraction * springDampingFraction);
-}
-
-} // namespace
-
 // An underdamped spring of unit mass released at 0 towards 1: its stiffness
 // makes one undamped period last the response, its damping is the fraction
 // of the critical one.
-double springPosition(double seconds)
+double Spring::position(double seconds) const
 {
     if (seconds <= 0)
         return 0;
-    if (seconds >= springSettleSeconds())
+    if (seconds >= settleSeconds())
         return 1;
-    const double decay = springDampingFraction * naturalFrequency();
-    const double wd = dampedFrequency();
+    const double natural = 2 * std::numbers::pi / response;
+    const double decay = dampingFraction * natural;
+    const double wd = natural * std::sqrt(1 - dampingFraction * dampingFraction);
     return 1 - std::exp(-decay * seconds) * (std::cos(wd * seconds) + decay / wd * std::sin(wd * seconds));
+}
+
+double Spring::settleSeconds() const
+{
+    // The envelope of the oscillation, e^(-ζω t) / sqrt(1 - ζ²), falls below 0.001.
+    const double envelope = 1 / std::sqrt(1 - dampingFraction * dampingFraction);
+    return std::log(1000 * envelope) / (dampingFraction * 2 * std::numbers::pi / response);
+}
+
+double springPosition(double seconds)
+{
+    return overlaySpring.position(seconds);
 }
 
 double springSettleSeconds()
 {
-    // The envelope of the oscillation, e^(-ζω t) / sqrt(1 - ζ²), falls below 0.001.
-    const double envelope = 1 / std::sqrt(1 - springDampingFraction * springDampingFraction);
-    return std::log(1000 * envelope) / (springDampingFraction * naturalFrequency());
+    return overlaySpring.settleSeconds();
 }
 
 QEasingCurve easeInEaseOut()

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace vorn {
@@ -116,6 +118,25 @@ int64_t ProfileActivityTask::completedSubtaskCount() const
     for (const auto& subtask : m_subtasks)
         count += (subtask->progress()->isFinished() || subtask->progress()->isCancelled()) ? 1 : 0;
     return count;
+}
+
+ModelDownloadActivityTask::ModelDownloadActivityTask()
+    : ActivityTask(QCoreApplication::translate("vorn::ActivityTask", "Downloading Intelligence Model\u2026").toStdString(),
+          units, true)
+{
+}
+
+void ModelDownloadActivityTask::setFraction(double fraction)
+{
+    const double clamped = std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 0.0;
+    m_fraction = clamped;
+    progress()->setCompletedUnitCount(int64_t(clamped * double(units)));
+}
+
+void ModelDownloadActivityTask::complete()
+{
+    setFraction(1);
+    ActivityTask::complete();
 }
 
 } // namespace vorn

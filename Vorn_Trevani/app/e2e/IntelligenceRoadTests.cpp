@@ -82,7 +82,7 @@ constexpr int modelTimeoutMs = 120000;
 
 bool isDownloadTask(const ActivityTaskPtr& task)
 {
-    return task->title() == "Downloading the model\u2026";
+    return task->title() == "Downloading Intelligence Model\u2026";
 }
 
 // The activity pill of the one project window shown.

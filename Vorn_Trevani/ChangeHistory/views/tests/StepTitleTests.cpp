@@ -5,6 +5,7 @@
 
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryNodeItem.h"
 #include "VornTrevani/ChangeHistoryViews/ChangeSummaryList.h"
+#include "VornTrevani/TestSupport/WidgetTest.h"
 
 #include <VornTrevani/ChangeHistory/NodeGraph.h>
 
@@ -12,64 +13,16 @@
 #include <VornCore/Transforms/GroupByTransform.h>
 #include <VornCore/Transforms/SortTransform.h>
 
-#include <QPaintEngine>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
 #include <gtest/gtest.h>
 
-#include <climits>
-
 using namespace vorn;
 
 namespace {
 
-// A paint device that keeps the texts drawn on it and draws nothing else.
-class TextRecorder final : public QPaintDevice {
-public:
-    [[nodiscard]] QPaintEngine* paintEngine() const override { return &m_engine; }
-    [[nodiscard]] const QStringList& texts() const { return m_engine.texts; }
-
-protected:
-    [[nodiscard]] int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-        case PdmHeight: return 1000;
-        case PdmWidthMM:
-        case PdmHeightMM: return 265;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return 96;
-        case PdmDepth: return 32;
-        case PdmNumColors: return INT_MAX;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-        }
-        return 0;
-    }
-
-private:
-    class Engine final : public QPaintEngine {
-    public:
-        Engine()
-            : QPaintEngine(QPaintEngine::AllFeatures)
-        {
-        }
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
-        [[nodiscard]] Type type() const override { return QPaintEngine::User; }
-        QStringList texts;
-    };
-    mutable Engine m_engine;
-};
+using test::TextRecorder;
 
 FlowDataFramePtr groupedFrame()
 {

@@ -4,7 +4,11 @@
 #include "VornTrevani/Platform/NotificationNames.h"
 
 #include <QEvent>
+#include <QSizePolicy>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace vorn {
 
@@ -109,29 +113,104 @@ void CollapsibleSplitView::toggle()
 
 void CollapsibleSplitView::setCollapsedState(bool collapsed)
 {
+    // A slide under way gives way to the next one, from where it got to.
+    const bool wasSliding = isSliding();
+    if (wasSliding)
+        m_slide->stop();
+    const int from = m_collapsibleContainer->isVisible() ? collapsibleThickness() : 0;
     if (collapsed) {
-        if (collapsibleThickness() > 0)
-            m_expandedThickness = collapsibleThickness();
+        if (from > 0 && !wasSliding)
+            m_expandedThickness = from;
         m_isCollapsed = true;
-        m_collapsibleContainer->hide();
     } else {
         if (m_options.beforeExpanding)
             m_options.beforeExpanding();
         m_isCollapsed = false;
         m_collapsibleContainer->show();
-        QList<int> sizes = m_splitter->sizes();
-        const int total = sizes[0] + sizes[1];
-        const int wanted = qMax(m_options.minimumCollapsibleThickness,
-                                m_expandedThickness > 0 ? m_expandedThickness : total / 3);
-        sizes[collapsibleIndex()] = wanted;
-        sizes[1 - collapsibleIndex()] = qMax(0, total - wanted);
-        m_splitter->setSizes(sizes);
     }
+    const QList<int> sizes = m_splitter->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    int to = 0;
+    if (!collapsed) {
+        to = qMax(m_options.minimumCollapsibleThickness, m_expandedThickness > 0 ? m_expandedThickness : total / 3);
+        // A split not laid out yet keeps the wish; it is shared out when it is.
+        if (total > 0)
+            to = std::min(total, to);
+    }
+    // Unseen, or with nowhere to go, the pane takes its place at once.
+    if (!isVisible() || total <= 0 || from == to) {
+        restoreLimits();
+        setCollapsibleThickness(to);
+        endSlide();
+        return;
+    }
+    if (!m_slide) {
+        m_slide = new QVariantAnimation(this);
+        m_slide->setDuration(slideMilliseconds);
+        m_slide->setEasingCurve(QEasingCurve::InOutQuad);
+        connect(m_slide, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant& value) { setCollapsibleThickness(value.toInt()); });
+        connect(m_slide, &QVariantAnimation::finished, this, [this] {
+            restoreLimits();
+            endSlide();
+        });
+    }
+    // The pane passes below its smallest thickness while it slides: its
+    // limits are lifted until the slide ends.
+    if (!m_restingMinimum) {
+        m_restingPolicy = m_collapsibleContainer->sizePolicy();
+        m_restingMinimum = m_collapsibleContainer->minimumSize();
+    }
+    m_collapsibleContainer->setMinimumSize(0, 0);
+    m_collapsibleContainer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    setCollapsibleThickness(from);
+    m_slide->setStartValue(from);
+    m_slide->setEndValue(to);
+    m_slide->start();
+}
+
+bool CollapsibleSplitView::isSliding() const
+{
+    return m_slide && m_slide->state() == QAbstractAnimation::Running;
+}
+
+void CollapsibleSplitView::restoreLimits()
+{
+    if (!m_restingMinimum)
+        return;
+    m_collapsibleContainer->setSizePolicy(m_restingPolicy);
+    m_collapsibleContainer->setMinimumSize(*m_restingMinimum);
+    m_restingMinimum.reset();
+}
+
+// The pane where its state says, once it no longer slides.
+void CollapsibleSplitView::endSlide()
+{
+    if (m_isCollapsed)
+        m_collapsibleContainer->hide();
+    placeDividerView();
+}
+
+// The collapsible pane takes `thickness`; the main pane the rest.
+void CollapsibleSplitView::setCollapsibleThickness(int thickness)
+{
+    QList<int> sizes = m_splitter->sizes();
+    if (sizes.size() < 2)
+        return;
+    const int total = sizes[0] + sizes[1];
+    sizes[collapsibleIndex()] = thickness;
+    sizes[1 - collapsibleIndex()] = qMax(0, total - thickness);
+    m_splitter->setSizes(sizes);
     placeDividerView();
 }
 
 void CollapsibleSplitView::splitterMoved()
 {
+    // The user's drag takes over from a slide.
+    if (isSliding()) {
+        m_slide->stop();
+        restoreLimits();
+    }
     const bool collapsedNow = collapsibleThickness() == 0;
     if (collapsedNow != m_isCollapsed) {
         // The user collapsed or expanded the pane by dragging: views with
@@ -199,11 +278,13 @@ void CollapsibleSplitView::placeDividerView()
     if (!m_dividerView || m_splitter->count() < 2)
         return;
     QSplitterHandle* handle = m_splitter->handle(1);
-    const bool visible = !m_isCollapsed || m_options.showDividerOnCollapse;
+    // While the pane slides shut the bar rides on the handle.
+    const bool collapsed = m_isCollapsed && !isSliding();
+    const bool visible = !collapsed || m_options.showDividerOnCollapse;
     m_dividerView->setVisible(visible);
     // A bar kept on collapse gets room of its own at the edge, so it never
     // covers the end of the main pane.
-    const int reserved = m_isCollapsed && visible ? m_options.dividerSize : 0;
+    const int reserved = collapsed && visible ? m_options.dividerSize : 0;
     const QMargins margins(m_options.side == CollapsableSide::leading ? reserved : 0,
                            m_options.side == CollapsableSide::top ? reserved : 0,
                            m_options.side == CollapsableSide::trailing ? reserved : 0,
@@ -214,7 +295,7 @@ void CollapsibleSplitView::placeDividerView()
     }
     if (!visible)
         return;
-    if (m_isCollapsed) {
+    if (collapsed) {
         // Collapsed: the bar stands at the pane's outer edge.
         const bool horizontal = m_splitter->orientation() == Qt::Horizontal;
         const int thickness = m_options.dividerSize;

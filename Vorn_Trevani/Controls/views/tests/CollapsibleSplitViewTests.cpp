@@ -23,6 +23,13 @@ struct Fixture {
     ~Fixture() { delete view; }
 };
 
+// Until a pane opened or closed by code has slid into place.
+void slideEnds(const CollapsibleSplitView& view)
+{
+    ASSERT_TRUE(test::processEventsUntil([&] { return !view.isSliding(); }));
+    test::drainEvents();
+}
+
 void post(const QVariantMap& userInfo)
 {
     NotificationCenter::shared().post(NotificationNames::toggleCollapsibleView(), nullptr, userInfo);
@@ -81,11 +88,56 @@ TEST(CollapsibleSplitView, TheDividerBarStaysAtTheEdgeWhenAskedToOnCollapse)
     options.dividerSize = 24;
     Fixture fixture(options);
     fixture.view->toggle();
+    slideEnds(*fixture.view);
     EXPECT_TRUE(fixture.view->dividerView()->isVisible());
     EXPECT_EQ(fixture.view->dividerView()->geometry().bottom(), fixture.view->height() - 1);
     EXPECT_EQ(fixture.view->splitter()->handleWidth(), 24);
     EXPECT_LE(fixture.view->splitter()->geometry().bottom(), fixture.view->dividerView()->geometry().top() - 1)
         << "the bar does not cover the main pane";
+}
+
+// Closed and opened by code (a menu, a header's button), the pane slides; its
+// state, and what it tells, change at once. Dragged, it follows the mouse.
+TEST(CollapsibleSplitView, APaneClosedAndOpenedByCodeSlides)
+{
+    CollapsibleSplitViewOptions options;
+    options.id = QStringLiteral("history-panel");
+    options.defaultHeightRatio = 0.4;
+    options.minimumCollapsibleThickness = 120;
+    Fixture fixture(options);
+    CollapsibleSplitView& view = *fixture.view;
+    const auto paneThickness = [&] { return view.splitter()->sizes()[1]; };
+    const int open = paneThickness();
+    ASSERT_NEAR(open, 200, 1);
+
+    view.toggle();
+    EXPECT_TRUE(view.isCollapsed());
+    EXPECT_EQ(fixture.collapses, std::vector<bool>{true}) << "told at once";
+    EXPECT_TRUE(view.isSliding());
+    EXPECT_EQ(paneThickness(), open) << "the slide starts where the pane is";
+    // Half way it is below its smallest thickness and still seen.
+    ASSERT_TRUE(test::processEventsUntil([&] { return paneThickness() < 120 && paneThickness() > 0; }));
+    EXPECT_TRUE(view.splitter()->widget(1)->isVisible());
+    slideEnds(view);
+    EXPECT_EQ(paneThickness(), 0);
+    EXPECT_FALSE(view.splitter()->widget(1)->isVisible());
+
+    view.toggle();
+    EXPECT_FALSE(view.isCollapsed());
+    EXPECT_TRUE(view.splitter()->widget(1)->isVisible()) << "the content is there as the slide begins";
+    EXPECT_LT(paneThickness(), open);
+    slideEnds(view);
+    EXPECT_EQ(paneThickness(), open) << "back at the thickness it had";
+    EXPECT_GE(view.splitter()->widget(1)->minimumHeight(), 120) << "its limits back";
+    EXPECT_EQ(fixture.collapses, (std::vector<bool>{true, false}));
+
+    // Turned round half way, it slides back from where it got to.
+    view.toggle();
+    ASSERT_TRUE(test::processEventsUntil([&] { return paneThickness() < open; }));
+    view.toggle();
+    slideEnds(view);
+    EXPECT_FALSE(view.isCollapsed());
+    EXPECT_EQ(paneThickness(), open);
 }
 
 // A closed pane above the main one, as a table's insert-column pane.
@@ -106,7 +158,7 @@ TEST(CollapsibleSplitView, ATopPaneOpenedLaterHasItsBarOnTheHandleBetweenThePane
     EXPECT_FALSE(fixture.view->dividerView()->isVisible());
 
     fixture.view->toggle();
-    test::drainEvents();
+    slideEnds(*fixture.view);
     const QRect handle = fixture.view->splitter()->handle(1)->geometry().translated(fixture.view->splitter()->pos());
     EXPECT_TRUE(fixture.view->dividerView()->isVisible());
     EXPECT_GE(handle.top(), 100) << "below the opened pane";
@@ -147,7 +199,7 @@ TEST(CollapsibleSplitView, APaneMadeOnItsFirstOpeningShowsWithItsBarHoweverItOpe
             post({{QStringLiteral("id"), QStringLiteral("frame-insertColumn-Canvas")}, {QStringLiteral("isCollapsed"), false}});
         else
             view->toggle();
-        test::drainEvents();
+        slideEnds(*view);
         ASSERT_TRUE(content);
         EXPECT_TRUE(content->isVisible());
         EXPECT_GE(content->height(), 100 - 28);

@@ -7,6 +7,7 @@
 #include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
 #include "VornTrevani/Document/Document.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QToolButton>
@@ -58,11 +59,22 @@ QColor AdvisoryIndicator::categoryColor(AdvisoryCategory category)
     return QColor(0, 122, 255);
 }
 
+bool AdvisoryIndicator::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTipChange && m_button)
+        refresh();
+    return DocumentWidget::event(event);
+}
+
 void AdvisoryIndicator::refresh()
 {
     m_count = visibleAdvisoryCount(document(), m_centre.advisories(), m_category);
     m_button->setText(formatGroupedInteger(int64_t(m_count), applicationLocaleName()));
-    m_button->setToolTip(visibleAdvisorySummaries(document(), m_centre.advisories(), m_category).join(QLatin1Char('\n')));
+    // What its host calls it ("Show Errors"), then the advisories themselves.
+    QStringList tip = visibleAdvisorySummaries(document(), m_centre.advisories(), m_category);
+    if (!toolTip().isEmpty())
+        tip.prepend(toolTip());
+    m_button->setToolTip(tip.join(QLatin1Char('\n')));
     // Shown only inside its host: a parentless widget would become a window.
     if (parentWidget() || m_count == 0)
         setVisible(m_count > 0);

@@ -92,6 +92,12 @@ QWidget* ColumnInfoSection::makeHeader(QWidget* content)
     m_count = new QLabel(header);
     m_count->setObjectName(QStringLiteral("ColumnCount"));
     m_count->setForegroundRole(QPalette::PlaceholderText);
+    // The count is the subheading's size, a step below the title.
+    QFont subheadline = m_count->font();
+    if (subheadline.pointSizeF() > 4)
+        subheadline.setPointSizeF(subheadline.pointSizeF() - 2);
+    m_count->setFont(subheadline);
+    m_count->setAlignment(Qt::AlignBottom);
     m_sortButton = new FilterButtonView(header);
     m_sortButton->setMenuItems(sortMenuTitles());
     headerLayout->addWidget(title);

@@ -42,6 +42,7 @@
 #include <QScrollArea>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QFontInfo>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -213,6 +214,8 @@ TEST_F(InspectorTest, AFilterTokenNarrowsTheListMarksItAndApplyMakesOneKeepColum
     press(Qt::Key_Return);
     EXPECT_EQ(listed(), std::vector<std::string>{"c3"});
     EXPECT_EQ(composition().countLabel()->text(), QStringLiteral("(6)")) << "the count is the frame's";
+    EXPECT_LT(QFontInfo(composition().countLabel()->font()).pixelSize(), QFontInfo(composition().font()).pixelSize())
+        << "the count is drawn a size below the heading";
     EXPECT_TRUE(composition().applyBar()->isVisible());
     EXPECT_TRUE(list().displaySortActive());
     EXPECT_TRUE(list().isBorderMarching());

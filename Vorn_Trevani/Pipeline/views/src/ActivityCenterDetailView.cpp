@@ -5,10 +5,15 @@
 #include "VornTrevani/PipelineViews/ThinCircularProgressView.h"
 #include "VornTrevani/Platform/ActivityTask.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace vorn {
 
@@ -29,16 +34,24 @@ QLabel* textLabel(const QString& text, int pixelSize, bool medium, QWidget* pare
     return label;
 }
 
-QLabel* counterLabel(int64_t completed, int64_t total, QWidget* parent)
+// A count in small digits of one width, in the secondary colour.
+QLabel* countLabel(const QString& text, const QString& name, QWidget* parent)
 {
-    auto* label = textLabel(QStringLiteral("%1 / %2").arg(completed).arg(total), 11, false, parent);
-    label->setObjectName(QStringLiteral("stepCounter"));
+    auto* label = textLabel(text, 11, false, parent);
+    label->setObjectName(name);
     QFont font = label->font();
     font.setStyleHint(QFont::Monospace);
     font.setFamily(QStringLiteral("monospace"));
     label->setFont(font);
     label->setForegroundRole(QPalette::PlaceholderText);
     return label;
+}
+
+// "done / all", in the user's language.
+QLabel* stepCounter(int64_t completed, int64_t total, QWidget* parent)
+{
+    return countLabel(QCoreApplication::translate("vorn::ActivityCenterDetailView", "%1 / %2").arg(completed).arg(total),
+        QStringLiteral("stepCounter"), parent);
 }
 
 QWidget* symbolLabel(const QString& symbol, const QColor& color, int size, QWidget* parent)
@@ -81,7 +94,7 @@ QWidget* subtaskRow(const QString& title, const Progress::Ptr& progress, QWidget
     layout->addWidget(textLabel(title, 13, false, row));
     layout->addStretch();
     if (!progress->isFinished() && progress->totalUnitCount() >= 2)
-        layout->addWidget(counterLabel(progress->completedUnitCount(), progress->totalUnitCount(), row));
+        layout->addWidget(stepCounter(progress->completedUnitCount(), progress->totalUnitCount(), row));
     return row;
 }
 
@@ -128,8 +141,74 @@ void ActivityCenterDetailView::reload()
     adjustSize();
 }
 
+// The local model's download: what became of it, and while it runs a bar of
+// its fraction with the percentage beside it.
+QWidget* ActivityCenterDetailView::modelDownloadRow(const std::shared_ptr<ModelDownloadActivityTask>& task)
+{
+    auto* row = new QWidget(this);
+    row->setObjectName(QStringLiteral("taskRow"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    const ActivityTask::Status status = task->status();
+    layout->addWidget(statusIcon(status, row));
+    auto* column = new QVBoxLayout;
+    column->setSpacing(4);
+    QString title = QString::fromStdString(task->title());
+    switch (status) {
+    case ActivityTask::Status::cancelled: title = tr("Intelligence Model Download Cancelled"); break;
+    case ActivityTask::Status::failed: title = tr("Intelligence Model Download Failed"); break;
+    case ActivityTask::Status::completed: title = tr("Intelligence Model Downloaded"); break;
+    case ActivityTask::Status::running: break;
+    }
+    column->addWidget(textLabel(title, 14, true, row));
+    const bool running = status == ActivityTask::Status::running;
+    if (running) {
+        auto* progress = new QHBoxLayout;
+        progress->setSpacing(6);
+        auto* bar = new QProgressBar(row);
+        bar->setObjectName(QStringLiteral("downloadProgress"));
+        bar->setAccessibleName(tr("Download progress"));
+        bar->setRange(0, 1000);
+        bar->setValue(int(std::lround(task->fraction() * 1000)));
+        bar->setTextVisible(false);
+        bar->setFixedHeight(6);
+        progress->addWidget(bar, 1);
+        const QLocale locale;
+        progress->addWidget(countLabel(locale.toString(task->fraction() * 100, 'f', 0) + locale.percent(),
+            QStringLiteral("downloadPercent"), row));
+        column->addLayout(progress);
+    }
+    layout->addLayout(column, 1);
+    if (running && task->progress()->isCancellable())
+        layout->addWidget(cancelButton(task, row));
+    return row;
+}
+
+QToolButton* ActivityCenterDetailView::cancelButton(const std::shared_ptr<ActivityTask>& task, QWidget* row)
+{
+    auto* cancel = new QToolButton(row);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    cancel->setAutoRaise(true);
+    cancel->setFocusPolicy(Qt::NoFocus);
+    cancel->setToolTip(tr("Cancel"));
+    cancel->setAccessibleName(tr("Cancel"));
+    cancel->setIcon(symbolIcon(QStringLiteral("xmark.circle.fill"), palette().color(QPalette::PlaceholderText), QSize(14, 14)));
+    std::weak_ptr<ActivityTask> weak = task;
+    connect(cancel, &QToolButton::clicked, this, [this, weak] {
+        if (const auto target = weak.lock())
+            target->progress()->cancel();
+        reload();
+    });
+    return cancel;
+}
+
 void ActivityCenterDetailView::addTaskRow(const std::shared_ptr<ActivityTask>& task)
 {
+    if (const auto download = std::dynamic_pointer_cast<ModelDownloadActivityTask>(task)) {
+        m_rows->addWidget(modelDownloadRow(download));
+        return;
+    }
     auto* row = new QWidget(this);
     row->setObjectName(QStringLiteral("taskRow"));
     auto* column = new QVBoxLayout(row);
@@ -160,22 +239,9 @@ void ActivityCenterDetailView::addTaskRow(const std::shared_ptr<ActivityTask>& t
     if (running && !preview) {
         const int64_t total = task->totalSubtaskCount();
         if (profile || total >= 2)
-            header->addWidget(counterLabel(task->completedSubtaskCount(), total, row));
-        if (task->progress()->isCancellable()) {
-            auto* cancel = new QToolButton(row);
-            cancel->setObjectName(QStringLiteral("cancelButton"));
-            cancel->setAutoRaise(true);
-            cancel->setFocusPolicy(Qt::NoFocus);
-            cancel->setToolTip(tr("Cancel"));
-            cancel->setIcon(symbolIcon(QStringLiteral("xmark.circle.fill"), palette().color(QPalette::PlaceholderText), QSize(14, 14)));
-            std::weak_ptr<ActivityTask> weak = task;
-            connect(cancel, &QToolButton::clicked, this, [this, weak] {
-                if (const auto target = weak.lock())
-                    target->progress()->cancel();
-                reload();
-            });
-            header->addWidget(cancel);
-        }
+            header->addWidget(stepCounter(task->completedSubtaskCount(), total, row));
+        if (task->progress()->isCancellable())
+            header->addWidget(cancelButton(task, row));
     }
     if (m_expanded[task->id()]) {
         if (preview) {

@@ -3,6 +3,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vorn {
 
 namespace {
@@ -51,6 +54,12 @@ void ThinCircularProgressView::setTint(const QColor& tint)
     update();
 }
 
+void ThinCircularProgressView::setAppearance(double appearance)
+{
+    m_appearance = std::clamp(appearance, 0.0, 1.0);
+    update();
+}
+
 void ThinCircularProgressView::updateSpin()
 {
     // Spins only while indeterminate and shown.
@@ -74,8 +83,17 @@ void ThinCircularProgressView::hideEvent(QHideEvent* event)
 
 void ThinCircularProgressView::paintEvent(QPaintEvent*)
 {
+    if (m_appearance <= 0)
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (m_appearance < 1) {
+        const QPointF centre = QRectF(rect()).center();
+        painter.setOpacity(m_appearance);
+        painter.translate(centre);
+        painter.scale(m_appearance, m_appearance);
+        painter.translate(-centre);
+    }
     const qreal inset = m_lineWidth / 2;
     const QRectF ring(inset, inset, m_size - m_lineWidth, m_size - m_lineWidth);
     QColor track = m_tint;

@@ -12,10 +12,14 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -31,6 +35,17 @@ QStringList labelTexts(const QWidget& widget)
     return texts;
 }
 
+// The whole texts of the shown labels (a label cut at its tail keeps its
+// whole text as its tooltip).
+QStringList wholeLabelTexts(const QWidget& widget)
+{
+    QStringList texts;
+    for (const QLabel* label : widget.findChildren<QLabel*>())
+        if (label->isVisibleTo(&widget) && !label->text().isEmpty())
+            texts.append(label->toolTip().isEmpty() ? label->text() : label->toolTip());
+    return texts;
+}
+
 std::shared_ptr<ActivityTask> runningTask(DocumentActivityCenterManager& centre, const std::string& title, bool cancellable)
 {
     auto task = std::make_shared<ActivityTask>(title, 1, cancellable);
@@ -40,46 +55,103 @@ std::shared_ptr<ActivityTask> runningTask(DocumentActivityCenterManager& centre,
 
 } // namespace
 
+// What the pill shows, read from its painting once it has stopped moving.
+QStringList shownTexts(StatusBar& bar)
+{
+    EXPECT_TRUE(processEventsUntil([&] { return !bar.isMoving(); }));
+    return paintedTexts(bar);
+}
+
 TEST(StatusBar, SaysUpToDateWhenIdleAndNamesTheRunningWork)
 {
     DocumentActivityCenterManager centre;
     StatusBar bar(centre);
     bar.show();
     EXPECT_EQ(bar.statusText(), "Up to date");
-    EXPECT_TRUE(labelTexts(bar).contains("-/-"));
+    EXPECT_EQ(shownTexts(bar), (QStringList {"Up to date", "-/-"}));
     EXPECT_FALSE(bar.ring()->isVisibleTo(&bar)) << "no ring, nothing to click";
+    EXPECT_EQ(bar.width(), 370);
+    EXPECT_GE(bar.width(), bar.sizeHint().width());
 
     const auto export1 = runningTask(centre, "Exporting | sales", true);
     EXPECT_EQ(bar.statusText(), "Exporting | sales");
+    EXPECT_EQ(shownTexts(bar), QStringList {"Exporting | sales"}) << "no counter, no idle count";
     EXPECT_TRUE(bar.ring()->isVisibleTo(&bar));
     EXPECT_FALSE(bar.ring()->progress()) << "one task without steps: a spinning ring";
     EXPECT_TRUE(bar.ring()->isSpinning());
     EXPECT_EQ(bar.counterText(), "");
 
     const auto export2 = runningTask(centre, "Exporting | costs", true);
-    EXPECT_EQ(bar.statusText(), "Calculating");
+    // Two steps in all (one each): their count, and the number of tasks in the ring.
+    EXPECT_EQ(shownTexts(bar), (QStringList {"Calculating", "0 / 2", "2"}));
     EXPECT_EQ(bar.ring()->taskCount(), 2);
 
-    export1->complete();
+    // A title longer than the room is cut at the tail; the pill keeps its width.
     export2->complete();
     centre.pruneFinishedTasks();
-    EXPECT_EQ(bar.statusText(), "Up to date");
+    const auto long1 = runningTask(centre, std::string(200, 'x'), false);
+    export1->complete();
+    centre.pruneFinishedTasks();
+    const QStringList cut = shownTexts(bar);
+    ASSERT_EQ(cut.size(), 1);
+    EXPECT_TRUE(cut.front().endsWith(QChar(0x2026))) << cut.front().toStdString();
+    EXPECT_EQ(bar.width(), 370);
+
+    long1->complete();
+    centre.pruneFinishedTasks();
+    EXPECT_EQ(shownTexts(bar), (QStringList {"Up to date", "-/-"}));
+    EXPECT_FALSE(bar.ring()->isVisibleTo(&bar));
 }
 
-// The pill is one control: a click on its text opens the list as a click on
-// its ring does, and closes it again.
-TEST(StatusBar, AClickAnywhereOnThePillOpensTheList)
+// A new text comes down from the top edge as the old one leaves; the
+// spinning ring grows in and shrinks out.
+TEST(StatusBar, ItsTextsAndRingMoveInAndOut)
 {
     DocumentActivityCenterManager centre;
     StatusBar bar(centre);
     bar.show();
+    ASSERT_TRUE(processEventsUntil([&] { return !bar.isMoving(); }));
+
+    const auto task = runningTask(centre, "Exporting | sales", true);
+    ASSERT_TRUE(bar.isMoving());
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QStringList texts = paintedTexts(bar);
+        return texts.contains("Up to date") && texts.contains("Exporting | sales");
+    })) << "both lines show while one replaces the other";
+    EXPECT_LT(bar.ring()->appearance(), 1) << "the ring is still growing in";
+    EXPECT_TRUE(processEventsUntil([&] { return !bar.isMoving(); }));
+    EXPECT_EQ(bar.ring()->appearance(), 1);
+
+    task->complete();
+    centre.pruneFinishedTasks();
+    EXPECT_TRUE(bar.ring()->isVisibleTo(&bar)) << "it shrinks out before it goes";
+    EXPECT_TRUE(processEventsUntil([&] { return bar.ring()->appearance() < 1 && bar.ring()->appearance() > 0; }));
+    EXPECT_EQ(shownTexts(bar), (QStringList {"Up to date", "-/-"}));
+    EXPECT_FALSE(bar.ring()->isVisibleTo(&bar));
+}
+
+// The cluster is the control: a click on it opens the list and closes it
+// again; a click on the text, or on an idle pill, does nothing.
+TEST(StatusBar, AClickOnTheProgressClusterOpensTheList)
+{
+    DocumentActivityCenterManager centre;
+    StatusBar bar(centre);
+    bar.show();
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.rect().center());
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(bar.width() - 15, bar.height() / 2));
+    EXPECT_FALSE(bar.detailPopup()) << "idle, nothing to click";
+
     const auto task = runningTask(centre, "Downloading the model\u2026", true);
-    QLabel* text = bar.findChild<QLabel*>(QStringLiteral("statusText"));
+    ASSERT_TRUE(processEventsUntil([&] { return !bar.isMoving(); }));
+    QWidget* text = bar.findChild<QWidget*>(QStringLiteral("statusText"));
     ASSERT_TRUE(text);
     QTest::mouseClick(&bar, Qt::LeftButton, {}, text->geometry().center());
+    EXPECT_FALSE(bar.detailPopup()) << "the text is not the control";
+    QTest::mouseClick(bar.progressCluster(), Qt::LeftButton, {}, bar.progressCluster()->rect().center());
     ASSERT_TRUE(bar.detailPopup());
     EXPECT_TRUE(bar.detailPopup()->isVisible());
     EXPECT_TRUE(bar.detailPopup()->findChild<ActivityCenterDetailView*>());
+    EXPECT_GE(bar.detailPopup()->geometry().top(), bar.mapToGlobal(QPoint(0, bar.height())).y()) << "below the pill";
     bar.toggleDetail();
     EXPECT_TRUE(processEventsUntil([&] { return !bar.detailPopup(); }));
 
@@ -107,9 +179,15 @@ TEST(StatusBar, CountsTheStepsOfAFrameComputationWithADeterminateRing)
     task->schemaProgress()->setCompletedUnitCount(1);
     task->distributionsProgress()->setCompletedUnitCount(2);
     ASSERT_TRUE(processEventsUntil([&] { return bar.counterText() == "3 / 7"; }));
+    EXPECT_EQ(shownTexts(bar), (QStringList {"Updating Preview | sales", "3 / 7"}));
+    // The next step moves the count on its spring.
+    task->distributionsProgress()->setCompletedUnitCount(3);
+    ASSERT_TRUE(processEventsUntil([&] { return bar.counterText() == "4 / 7"; }));
+    EXPECT_TRUE(bar.isMoving());
+    EXPECT_EQ(shownTexts(bar), (QStringList {"Updating Preview | sales", "4 / 7"}));
     ASSERT_TRUE(bar.ring()->progress());
     EXPECT_FALSE(bar.ring()->isSpinning());
-    EXPECT_NEAR(*bar.ring()->progress(), 0.05 + 70.0 * 2 / 3 / 100, 1e-9);
+    ASSERT_TRUE(processEventsUntil([&] { return std::abs(*bar.ring()->progress() - (0.05 + 0.70)) < 1e-9; }));
 }
 
 TEST(ActivityCenterDetailView, ListsTasksWithTheirStagesAndCancelsFromItsButton)
@@ -154,4 +232,38 @@ TEST(ActivityCenterDetailView, ListsTasksWithTheirStagesAndCancelsFromItsButton)
     checkpoint->complete();
     centre.pruneFinishedTasks();
     ASSERT_TRUE(processEventsUntil([&] { return labelTexts(popup).contains("No active tasks"); }));
+}
+
+// The model's download: a bar and its percentage while it runs, a
+// determinate ring in the pill; once it ended, what became of it.
+TEST(ActivityCenterDetailView, TheModelDownloadShowsItsFractionAndHowItEnded)
+{
+    DocumentActivityCenterManager centre;
+    StatusBar bar(centre);
+    bar.show();
+    auto download = std::make_shared<ModelDownloadActivityTask>();
+    centre.addTask(download);
+    download->setFraction(0.5);
+    ASSERT_TRUE(processEventsUntil([&] { return bar.ring()->progress() && *bar.ring()->progress() == 0.5; }))
+        << "a lone download fills a determinate ring";
+    EXPECT_FALSE(bar.ring()->isSpinning());
+
+    bar.toggleDetail();
+    ASSERT_NE(bar.detailPopup(), nullptr);
+    QWidget& popup = *bar.detailPopup();
+    ASSERT_TRUE(processEventsUntil([&] { return popup.findChild<QProgressBar*>() != nullptr; }));
+    const auto* progress = popup.findChild<QProgressBar*>();
+    EXPECT_EQ(progress->value(), 500);
+    EXPECT_TRUE(progress->isVisible());
+    QStringList texts = wholeLabelTexts(popup);
+    EXPECT_TRUE(texts.contains(QString::fromUtf8("Downloading Intelligence Model\u2026"))) << texts.join(", ").toStdString();
+    EXPECT_TRUE(texts.contains(QLocale().toString(50.0, 'f', 0) + QLocale().percent())) << texts.join(", ").toStdString();
+    EXPECT_EQ(popup.findChildren<QToolButton*>(QStringLiteral("cancelButton")).size(), 1);
+
+    download->setHasFailed(true);
+    download->progress()->setCompletedUnitCount(ModelDownloadActivityTask::units);
+    ASSERT_TRUE(processEventsUntil([&] { return wholeLabelTexts(popup).contains("Intelligence Model Download Failed"); }));
+    EXPECT_EQ(popup.findChild<QProgressBar*>(), nullptr) << "no bar once it ended";
+    EXPECT_TRUE(popup.findChildren<QToolButton*>(QStringLiteral("cancelButton")).isEmpty());
+    centre.pruneFinishedTasks();
 }

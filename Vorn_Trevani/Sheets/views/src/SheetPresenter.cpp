@@ -4,6 +4,8 @@
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Platform/Logging.h"
 
+#include <QScreen>
+
 #include <set>
 #include <utility>
 
@@ -30,9 +32,13 @@ SheetPresenter::~SheetPresenter()
     }
 }
 
-void SheetPresenter::registerFactory(std::type_index type, AnyFactory factory)
+void SheetPresenter::registerFactory(std::type_index type, AnyFactory factory, std::optional<SheetFrame> frame)
 {
     m_factories[type] = std::move(factory);
+    if (frame)
+        m_frames[type] = *frame;
+    else
+        m_frames.erase(type);
     announcePresentableTypes();
     schedulePresentation();
 }
@@ -109,6 +115,8 @@ bool SheetPresenter::show(const SheetRequestPtr& request)
     if (sheet->parentWidget() != m_window)
         sheet->setParent(m_window, sheet->windowFlags());
     sheet->setWindowModality(Qt::WindowModal);
+    if (const auto frame = m_frames.find(typeid(value)); frame != m_frames.end())
+        applyFrame(*sheet, frame->second);
     m_sheet = sheet;
     m_presented = request;
     const Uuid id = request->id;
@@ -125,6 +133,30 @@ bool SheetPresenter::show(const SheetRequestPtr& request)
     });
     sheet->open();
     return true;
+}
+
+SheetFrame SheetPresenter::fittedSheetFrame(const SheetFrame& frame, const QSize& room)
+{
+    SheetFrame fitted;
+    fitted.minimum = frame.minimum.boundedTo(room).expandedTo(QSize(1, 1));
+    fitted.maximum = frame.maximum.expandedTo(fitted.minimum);
+    fitted.ideal = frame.ideal.boundedTo(room).boundedTo(fitted.maximum).expandedTo(fitted.minimum);
+    return fitted;
+}
+
+void SheetPresenter::applyFrame(QDialog& sheet, const SheetFrame& frame) const
+{
+    QSize room = frame.ideal.expandedTo(frame.maximum);
+    if (QWidget* window = m_window ? m_window->window() : nullptr; window && window->screen()) {
+        // The sheet's own title bar and borders: those the window manager
+        // gave its window.
+        const QSize decorations = window->frameGeometry().size() - window->geometry().size();
+        room = window->screen()->availableGeometry().size() - decorations.expandedTo(QSize(0, 0));
+    }
+    const SheetFrame fitted = fittedSheetFrame(frame, room);
+    sheet.setMinimumSize(fitted.minimum);
+    sheet.setMaximumSize(fitted.maximum);
+    sheet.resize(fitted.ideal);
 }
 
 void SheetPresenter::closeSheet()

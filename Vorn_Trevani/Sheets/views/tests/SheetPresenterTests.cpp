@@ -207,5 +207,70 @@ TEST_F(SheetPresenterTest, TheDocumentKnowsWhatItsWindowCanShowAndEarlierRequest
     EXPECT_TRUE(sheets().isOpen(early.id)) << "the request waits for a window made later";
 }
 
+// A sheet whose size the window decides opens at its ideal size and is
+// resized only within its frame; without a frame it keeps its own size.
+TEST_F(SheetPresenterTest, ASheetRegisteredWithAFrameOpensAtItsIdealSizeAndStaysWithinIt)
+{
+    presenter = std::make_unique<SheetPresenter>(*document, &window);
+    presenter->registerSheet<GroupByItem>(
+        [this](const GroupByItem&, Document& of, QWidget* parent) { return made("group by", of, parent); },
+        SheetFrame {{400, 300}, {520, 350}, {700, 450}});
+    presenter->registerSheet<SortByItem>([this](const SortByItem&, Document& of, QWidget* parent) {
+        QDialog* dialog = made("sort by", of, parent);
+        dialog->resize(300, 200);
+        return dialog;
+    });
+    GroupByItem groupBy;
+    sheets().request(groupBy);
+    ASSERT_TRUE(presents(groupBy));
+    QDialog* sheet = presenter->presentedSheet();
+    EXPECT_EQ(sheet->size(), QSize(520, 350));
+    sheet->resize(2000, 2000);
+    EXPECT_EQ(sheet->size(), QSize(700, 450)) << "no larger than its frame";
+    sheet->resize(10, 10);
+    EXPECT_EQ(sheet->size(), QSize(400, 300)) << "no smaller than its frame";
+    sheet->reject();
+
+    SortByItem sortBy;
+    sheets().request(sortBy);
+    ASSERT_TRUE(presents(sortBy));
+    EXPECT_EQ(presenter->presentedSheet()->size(), QSize(300, 200)) << "its own size";
+}
+
+struct FittedFrameCase {
+    const char* name;
+    SheetFrame frame;
+    QSize room;
+    SheetFrame fitted;
+};
+
+void PrintTo(const FittedFrameCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FittedSheetFrame : public testing::TestWithParam<FittedFrameCase> {};
+
+TEST_P(FittedSheetFrame, YieldsToTheScreen)
+{
+    const FittedFrameCase& c = GetParam();
+    const SheetFrame fitted = SheetPresenter::fittedSheetFrame(c.frame, c.room);
+    EXPECT_EQ(fitted.minimum, c.fitted.minimum);
+    EXPECT_EQ(fitted.ideal, c.fitted.ideal);
+    EXPECT_EQ(fitted.maximum, c.fitted.maximum);
+}
+
+const SheetFrame groupByFrame {{800, 800}, {800, 800}, {1500, 1200}};
+
+INSTANTIATE_TEST_SUITE_P(Screens, FittedSheetFrame,
+    testing::Values(
+        FittedFrameCase {"RoomForAll", groupByFrame, {1920, 1170}, groupByFrame},
+        // 1366 × 768 less a panel and a title bar: the sheet is as tall as
+        // the screen, and may still grow where a larger screen lets it.
+        FittedFrameCase {"LaptopScreen", groupByFrame, {1366, 713}, {{800, 713}, {800, 713}, {1500, 1200}}},
+        FittedFrameCase {"NarrowScreen", SheetFrame {{800, 320}, {800, 320}, {1500, 320}}, {640, 480},
+            {{640, 320}, {640, 320}, {1500, 320}}}),
+    [](const testing::TestParamInfo<FittedFrameCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace vorn

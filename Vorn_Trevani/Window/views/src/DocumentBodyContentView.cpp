@@ -122,6 +122,10 @@ void DocumentBodyContentView::show(QWidget* view)
         QWidget* pane = hooks && hooks->inspectorPane ? hooks->inspectorPane(view) : nullptr;
         if (inspector->overrideViewController() != pane)
             inspector->setOverrideViewController(pane);
+        // A page that brings its own inspector shows it, every time it shows;
+        // going back to another page leaves the pane as the user has it.
+        if (pane)
+            layout->expandInspector(true);
     }
 }
 
@@ -138,12 +142,14 @@ void DocumentBodyContentView::showView(const std::optional<Uuid>& tabId)
         if (lookup.matchedItem) {
             if (QWidget* cached = cachedView(*tabId)) {
                 show(cached);
+                focusContent();
                 return;
             }
             QWidget* page = lookup.page ? lookup.page->make(lookup.matchedItem, *m_document, this) : nullptr;
             if (page) {
                 m_cachedPages[*tabId] = {page, lookup.page};
                 show(page);
+                focusContent();
                 return;
             }
             // An item without a page of this body (a folder; a stored tab of a
@@ -155,10 +161,12 @@ void DocumentBodyContentView::showView(const std::optional<Uuid>& tabId)
             return;
         }
     }
-    if (tabs && tabs->showsEmptyTabPage())
+    if (tabs && tabs->showsEmptyTabPage()) {
         showEmptyTabPage();
-    else
+    } else {
         showCanvas();
+        focusContent();
+    }
 }
 
 void DocumentBodyContentView::focusContent()

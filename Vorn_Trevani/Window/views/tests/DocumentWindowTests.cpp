@@ -257,6 +257,12 @@ TEST_F(DocumentWindowTest, FocusChangesReachTheLayoutManagerAndTheMenus)
 TEST_F(DocumentWindowTest, PagesAreBuiltOnceKeptWhileTheirTabIsOpenAndDiscardedWithIt)
 {
     controller->showWindow();
+    QApplication::setActiveWindow(controller->window());
+    ASSERT_TRUE(processEventsUntil([&] { return controller->window()->isActiveWindow(); }));
+    const auto keyboardIn = [](QWidget* page) {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && page && (focus == page || page->isAncestorOf(focus));
+    };
     const auto orders = addFrame(*document, "orders");
     const DocumentTabBarItemPtr frameTab = DocumentTabBarItem::frame(*orders);
     tabs().openTab(frameTab, false);
@@ -276,6 +282,7 @@ TEST_F(DocumentWindowTest, PagesAreBuiltOnceKeptWhileTheirTabIsOpenAndDiscardedW
     tabs().setSelectedTab(tabs().openTabWithId(orders->id()));
     ASSERT_TRUE(processEventsUntil([&] { return content().visibleView() == framePage; }))
         << "the first page again, from the cache";
+    EXPECT_TRUE(processEventsUntil([&] { return keyboardIn(framePage); })) << "the page shown has the keyboard";
 
     tabs().closeTab(frameTab, false);
     ASSERT_TRUE(processEventsUntil([&] { return content().cachedView(orders->id()) == nullptr; }));
@@ -322,12 +329,30 @@ TEST_F(DocumentWindowTest, APageRegisteredByItsFeatureShowsForItsTabWithItsFocus
     ASSERT_NE(inspector, nullptr);
     ASSERT_NE(pane->data(), nullptr);
     EXPECT_EQ(inspector->overrideViewController(), pane->data());
-    content().focusContent();
+    // Shown, it has the keyboard, and the pane with its inspector is open.
     EXPECT_TRUE(processEventsUntil([&] { return page->findChild<QLineEdit*>()->hasFocus(); }));
+    CollapsiblePane* inspectorPane = document->layoutManager()->inspectorPane();
+    ASSERT_NE(inspectorPane, nullptr);
+    EXPECT_FALSE(inspectorPane->isCollapsed());
+    EXPECT_TRUE(processEventsUntil([&] { return pane->data()->isVisible() && pane->data()->width() > 0; }))
+        << "the page's inspector is seen";
 
+    // Another page: the pane's own inspector, the pane left as it is.
     tabs().setSelectedTab(nullptr);
     ASSERT_TRUE(processEventsUntil([&] { return content().visibleView() != page; }));
     EXPECT_EQ(inspector->overrideViewController(), nullptr);
+    EXPECT_FALSE(inspectorPane->isCollapsed());
+    // The empty page no longer wanted: the canvas, with the keyboard.
+    tabs().updateEmptyTabPage();
+    EXPECT_TRUE(processEventsUntil([&] { return content().visibleView() == content().canvasView(); }));
+    EXPECT_TRUE(processEventsUntil([&] { return content().canvasView()->hasFocus(); })) << "the canvas takes the keyboard";
+
+    // The user closes the pane; the page shown again opens it again.
+    inspectorPane->setCollapsed(true, false);
+    tabs().setSelectedTab(tabs().openTabWithId(pageId));
+    ASSERT_TRUE(processEventsUntil([&] { return content().visibleView() == page; }));
+    EXPECT_TRUE(processEventsUntil([&] { return !inspectorPane->isCollapsed() && pane->data()->isVisible(); }));
+    EXPECT_TRUE(processEventsUntil([&] { return page->findChild<QLineEdit*>()->hasFocus(); }));
 }
 
 TEST_F(DocumentWindowTest, AnItemAddedBackGetsANewPageShownAtOnce)

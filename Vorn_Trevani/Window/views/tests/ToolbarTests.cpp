@@ -168,6 +168,9 @@ TEST_F(ToolbarTest, AnIndicatorAppearsWithTheFirstAdvisoryOfAVisibleFrame)
     auto* indicator = static_cast<AdvisoryIndicator*>(item(Id::errorAdvisoryIndicator));
     EXPECT_EQ(indicator->button()->text(), QStringLiteral("2"));
     EXPECT_EQ(indicator->count(), 2);
+    // What the pointer shows on the button: the item's name, then what it lists.
+    EXPECT_TRUE(indicator->button()->toolTip().startsWith(QStringLiteral("Show Errors")))
+        << indicator->button()->toolTip().toStdString();
     EXPECT_FALSE(shown(Id::warningAdvisoryIndicator));
     EXPECT_FALSE(shown(Id::optimizationAdvisoryIndicator));
     advisories.setAdvisories({errorOf(*orders), errorOf(*orders),

@@ -5,7 +5,7 @@
 // downloads it starts, and said with stateChanged.
 //
 // While a download runs it is one task of the activity centre
-// (downloadTask(): "Downloading the model…", determinate); cancelling that
+// (downloadTask(): "Downloading Intelligence Model…", determinate); cancelling that
 // task cancels the download. A model that failed to load is forgotten and
 // offered for a new download (modelFailedToLoad()).
 //
@@ -45,7 +45,7 @@ public:
     [[nodiscard]] ModelStore& store() noexcept { return m_store; }
     [[nodiscard]] const ModelInstallState& state() const noexcept { return m_state; }
     // The running download's task for the activity centre; none without one.
-    [[nodiscard]] const ActivityTaskPtr& downloadTask() const noexcept { return m_task; }
+    [[nodiscard]] ActivityTaskPtr downloadTask() const noexcept { return m_task; }
 
     // Starts (or resumes) the download; nothing when installed or unavailable.
     void download();
@@ -69,7 +69,7 @@ private:
     ModelStore& m_store;
     ModelDownloadManager m_manager;
     ModelInstallState m_state;
-    ActivityTaskPtr m_task;
+    std::shared_ptr<ModelDownloadActivityTask> m_task;
 };
 
 } // namespace vorn

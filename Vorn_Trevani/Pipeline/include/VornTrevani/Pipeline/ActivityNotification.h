@@ -56,13 +56,25 @@ struct AnimationConfig {
     static AnimationConfig standard() { return {}; }
 };
 
+// An underdamped spring released at 0 towards 1: `response` is the period
+// of one undamped swing, `dampingFraction` the share of critical damping.
+struct Spring {
+    double response = 0.35;
+    double dampingFraction = 0.8;
+
+    // The position 0…1 (slightly above 1 while it overshoots) `seconds` after
+    // the start; exactly 1 from settleSeconds() on.
+    [[nodiscard]] double position(double seconds) const;
+    // When the spring is within a thousandth of its rest and is treated as still.
+    [[nodiscard]] double settleSeconds() const;
+};
+
 // The spring the overlay card enters and leaves with (response 0.35 s,
-// damping fraction 0.8), as a position 0…1 (slightly above 1 while it
-// overshoots) at `seconds` after the start; exactly 1 from settleSeconds on.
-[[nodiscard]] double springPosition(double seconds);
+// damping fraction 0.8).
 inline constexpr double springResponseSeconds = 0.35;
 inline constexpr double springDampingFraction = 0.8;
-// When the spring is within a thousandth of its rest and is treated as still.
+inline constexpr Spring overlaySpring {springResponseSeconds, springDampingFraction};
+[[nodiscard]] double springPosition(double seconds);
 [[nodiscard]] double springSettleSeconds();
 
 // The card for the frame overlay: only when the first task is exactly a

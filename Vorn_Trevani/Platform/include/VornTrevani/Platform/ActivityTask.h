@@ -94,6 +94,27 @@ public:
     [[nodiscard]] int64_t completedSubtaskCount() const override { return 0; }
 };
 
+// The download of the local model ("Downloading Intelligence Model…"): its
+// progress of 1000 units follows the download's fraction, which a
+// determinate indicator shows. Cancellable.
+class ModelDownloadActivityTask final : public ActivityTask {
+public:
+    static constexpr int64_t units = 1000;
+
+    ModelDownloadActivityTask();
+
+    // 0…1: the share of the model downloaded.
+    [[nodiscard]] double fraction() const noexcept { return m_fraction; }
+    // Clamped to 0…1; the progress advances with it.
+    void setFraction(double fraction);
+    [[nodiscard]] bool isDeterminate() const override { return true; }
+    // The whole model is there: the fraction reaches 1 with the progress.
+    void complete() override;
+
+private:
+    std::atomic<double> m_fraction{0};
+};
+
 // One profile case of a profiling run.
 class ProfileCaseSubtask {
 public:

@@ -1,14 +1,18 @@
 #pragma once
 // Helpers of the widget tests: finding the window-modal dialog a view opened,
-// pressing one of its buttons by title, and telling whether a grabbed picture
-// shows anything (more than one colour).
+// pressing one of its buttons by title, telling whether a grabbed picture
+// shows anything (more than one colour), and reading the texts a widget
+// paints.
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QPaintEngine>
 #include <QSet>
 #include <QWidget>
+
+#include <climits>
 
 #include "VornTrevani/TestSupport/TestSupport.h"
 
@@ -61,6 +65,61 @@ inline int distinctColours(const QImage& image, int limit = 64)
         }
     }
     return static_cast<int>(colours.size());
+}
+
+// A paint device that keeps the texts drawn on it and draws nothing else.
+class TextRecorder final : public QPaintDevice {
+public:
+    [[nodiscard]] QPaintEngine* paintEngine() const override { return &m_engine; }
+    [[nodiscard]] const QStringList& texts() const { return m_engine.texts; }
+
+protected:
+    [[nodiscard]] int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight: return 4000;
+        case PdmWidthMM:
+        case PdmHeightMM: return 1058;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine final : public QPaintEngine {
+    public:
+        Engine()
+            : QPaintEngine(QPaintEngine::AllFeatures)
+        {
+        }
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+        [[nodiscard]] Type type() const override { return QPaintEngine::User; }
+        QStringList texts;
+    };
+    mutable Engine m_engine;
+};
+
+// The texts `widget` and its shown children paint, in the order painted.
+inline QStringList paintedTexts(QWidget& widget)
+{
+    TextRecorder recorder;
+    widget.render(&recorder, QPoint(), QRegion(), QWidget::DrawChildren);
+    return recorder.texts();
 }
 
 } // namespace vorn::test

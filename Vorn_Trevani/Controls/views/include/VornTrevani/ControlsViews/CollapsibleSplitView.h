@@ -4,7 +4,9 @@
 // collapses and expands by code (toggle()), by dragging the divider (when
 // allowed) and by the notification "toggleCollapsibleView" addressed by the
 // view's id ({"id": String, "isCollapsed": Bool}), so that menus and headers
-// can open or close a pane they do not own. A drag that collapses or expands
+// can open or close a pane they do not own. Opened or closed by code or the
+// notification, the pane slides (slideMilliseconds); its state (isCollapsed,
+// onCollapse) changes at once. A drag that collapses or expands
 // the pane posts the same notification, so other views with that id follow.
 // Nothing is persisted. A pane that may never open can be made on its first
 // opening: the split starts without it, and `beforeExpanding` puts it in
@@ -13,12 +15,15 @@
 // Main thread only.
 
 #include <QPointer>
+#include <QSizePolicy>
 #include <QSplitter>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+
+class QVariantAnimation;
 
 namespace vorn {
 
@@ -50,8 +55,12 @@ public:
                          QWidget* dividerView = nullptr, QWidget* parent = nullptr);
     ~CollapsibleSplitView() override;
 
+    static constexpr int slideMilliseconds = 250;
+
     [[nodiscard]] const QString& id() const noexcept { return m_options.id; }
+    // While the pane slides, the state it is heading for.
     [[nodiscard]] bool isCollapsed() const noexcept { return m_isCollapsed; }
+    [[nodiscard]] bool isSliding() const;
     [[nodiscard]] QSplitter* splitter() const noexcept { return m_splitter; }
     [[nodiscard]] QWidget* dividerView() const noexcept { return m_dividerView; }
     // Flips the pane's state and tells onCollapse.
@@ -70,6 +79,9 @@ protected:
 
 private:
     void setCollapsedState(bool collapsed);
+    void setCollapsibleThickness(int thickness);
+    void restoreLimits();
+    void endSlide();
     void splitterMoved();
     void applyInitialPosition();
     void placeDividerView();
@@ -85,6 +97,10 @@ private:
     bool m_hasSetInitialPosition = false;
     int m_previousCollapsibleThickness = 0;
     int m_expandedThickness = 0;
+    QVariantAnimation* m_slide = nullptr;
+    // The pane's own limits, put back when a slide ends.
+    QSizePolicy m_restingPolicy;
+    std::optional<QSize> m_restingMinimum;
 };
 
 } // namespace vorn

@@ -2,7 +2,8 @@
 // A small button with the symbol of one advisory category and the number of
 // the document's advisories of that category that concern a visible item.
 // With none it is hidden (it takes no room). A click brings the project
-// sidebar up on its issues section (showProjectIssues).
+// sidebar up on its issues section (showProjectIssues). Its tooltip is the
+// one its host gives it (the toolbar's "Show Errors"), then the advisories.
 //
 // It follows the advisory centre's list and the document's items as they
 // change. Main thread only; the document and the centre must outlive it.
@@ -34,6 +35,9 @@ public:
 
     [[nodiscard]] static QString symbolName(AdvisoryCategory category);
     [[nodiscard]] static QColor categoryColor(AdvisoryCategory category);
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     void refresh();

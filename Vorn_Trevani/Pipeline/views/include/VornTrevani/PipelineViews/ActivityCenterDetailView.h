@@ -1,8 +1,10 @@
 #pragma once
 // The list of a document's current activity tasks: one row per task with its
 // status symbol and title; a frame computation lists its four stages, a
-// profiling run its cases; running work shows its step counter and, when
-// cancellable, a cancel button (which cancels the task's progress). "No
+// profiling run its cases, the model's download a bar and its percentage
+// (and, once it ended, whether it was downloaded, failed or was cancelled);
+// running work shows its step counter and, when cancellable, a cancel button
+// (which cancels the task's progress). "No
 // active tasks" when the centre is empty. Rebuilt from the centre whenever it
 // announces a change.
 //
@@ -16,12 +18,14 @@
 #include <map>
 #include <memory>
 
+class QToolButton;
 class QVBoxLayout;
 
 namespace vorn {
 
 class ActivityTask;
 class DocumentActivityCenterManager;
+class ModelDownloadActivityTask;
 
 class ActivityCenterDetailView final : public QWidget {
     Q_OBJECT
@@ -34,6 +38,8 @@ public:
 
 private:
     void addTaskRow(const std::shared_ptr<ActivityTask>& task);
+    [[nodiscard]] QWidget* modelDownloadRow(const std::shared_ptr<ModelDownloadActivityTask>& task);
+    [[nodiscard]] QToolButton* cancelButton(const std::shared_ptr<ActivityTask>& task, QWidget* row);
 
     DocumentActivityCenterManager& m_centre;
     QVBoxLayout* m_rows = nullptr;

@@ -25,6 +25,9 @@ public:
     void setTaskCount(int count);
     [[nodiscard]] int taskCount() const noexcept { return m_taskCount; }
     void setTint(const QColor& tint);
+    // How far the ring has come in: drawn at this scale and opacity (0…1).
+    void setAppearance(double appearance);
+    [[nodiscard]] double appearance() const noexcept { return m_appearance; }
     [[nodiscard]] bool isSpinning() const { return m_spin.isActive(); }
 
     [[nodiscard]] QSize sizeHint() const override;
@@ -44,6 +47,7 @@ private:
     QColor m_tint;
     QTimer m_spin;
     int m_angle = 0;
+    double m_appearance = 1;
 };
 
 } // namespace vorn

@@ -20,10 +20,12 @@
 #include <QDialog>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 
 #include <concepts>
 #include <functional>
 #include <map>
+#include <optional>
 #include <typeindex>
 #include <typeinfo>
 
@@ -31,6 +33,16 @@ namespace vorn {
 
 class Document;
 class DocumentSheetsManager;
+
+// How large a sheet is, for the sheets whose size the window decides rather
+// than their content: it opens at `ideal` and the user may resize it between
+// `minimum` and `maximum`. All three yield to the screen the window is on, so
+// that a laptop's screen always holds the whole sheet.
+struct SheetFrame {
+    QSize minimum;
+    QSize ideal;
+    QSize maximum;
+};
 
 class SheetPresenter : public QObject {
     Q_OBJECT
@@ -45,14 +57,20 @@ public:
     ~SheetPresenter() override;
 
     // A later registration for the same type replaces the earlier one.
+    // Without a frame the sheet takes the size its own layout asks for.
     template <std::derived_from<SheetRequest> Request>
-    void registerSheet(Factory<Request> factory)
+    void registerSheet(Factory<Request> factory, std::optional<SheetFrame> frame = std::nullopt)
     {
-        registerFactory(typeid(Request), [factory = std::move(factory)](const SheetRequest& request,
-                                                                          Document& document, QWidget* window) {
-            return factory(static_cast<const Request&>(request), document, window);
-        });
+        registerFactory(typeid(Request),
+            [factory = std::move(factory)](const SheetRequest& request, Document& document, QWidget* window) {
+                return factory(static_cast<const Request&>(request), document, window);
+            },
+            frame);
     }
+
+    // `frame` fitted to a screen whose available area is `room` (the window
+    // manager's title bar and borders already taken off).
+    [[nodiscard]] static SheetFrame fittedSheetFrame(const SheetFrame& frame, const QSize& room);
 
     // The dialog on screen and its request, if any.
     [[nodiscard]] QDialog* presentedSheet() const noexcept { return m_sheet; }
@@ -61,18 +79,20 @@ public:
 private:
     using AnyFactory = std::function<QDialog*(const SheetRequest&, Document&, QWidget*)>;
 
-    void registerFactory(std::type_index type, AnyFactory factory);
+    void registerFactory(std::type_index type, AnyFactory factory, std::optional<SheetFrame> frame);
     void rebind();
     void announcePresentableTypes();
     void schedulePresentation();
     void present();
     void closeSheet();
     [[nodiscard]] bool show(const SheetRequestPtr& request);
+    void applyFrame(QDialog& sheet, const SheetFrame& frame) const;
 
     QPointer<Document> m_document;
     QPointer<QWidget> m_window;
     QPointer<DocumentSheetsManager> m_manager;
     std::map<std::type_index, AnyFactory> m_factories;
+    std::map<std::type_index, SheetFrame> m_frames;
     QPointer<QDialog> m_sheet;
     SheetRequestPtr m_presented;
     bool m_presentationScheduled = false;

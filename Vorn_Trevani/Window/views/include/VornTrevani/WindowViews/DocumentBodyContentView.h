@@ -5,7 +5,9 @@
 // registered with the application's DocumentPageRegistry, and kept, hidden,
 // while their tab is open, so switching tabs keeps each page's state; closing a tab discards its page, and an item added back (an
 // undone delete) gets a new page. A tab whose item has no page shows the
-// canvas and is deselected.
+// canvas and is deselected. The page shown takes the keyboard (the widget its
+// registration names), and so does the canvas; a page that brings its own
+// inspector opens the inspector pane each time it shows.
 //
 // Follows the tab bar manager's selected tab, tabs and empty-page wish on a
 // later turn of the main loop; follows the document's item changes.
