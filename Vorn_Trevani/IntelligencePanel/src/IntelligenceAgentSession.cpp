@@ -32,19 +32,6 @@ static void initialiseSkillResources()
 
 namespace vorn {
 
-QString attentionKindText(IntelligenceAttention attention)
-{
-    switch (attention) {
-    case IntelligenceAttention::question:
-        return QStringLiteral("question");
-    case IntelligenceAttention::summary:
-        return QStringLiteral("summary");
-    case IntelligenceAttention::error:
-        return QStringLiteral("error");
-    }
-    return {};
-}
-
 template <class Value>
 class IntelligenceWaiter {
 public:
@@ -314,8 +301,7 @@ void IntelligenceAgentSession::holdAutoRefresh(const Uuid& frameId)
 
 void IntelligenceAgentSession::postAttentionChange(IntelligenceAttention attention)
 {
-    NotificationCenter::shared().post(IntelligenceRunNotifications::runAttentionDidChange(), nullptr,
-        {{IntelligenceRunNotifications::kindKey(), attentionKindText(attention)}});
+    emit IntelligenceRunEvents::application().attentionChanged(attention);
 }
 
 // --- Cards.
@@ -616,7 +602,7 @@ void IntelligenceAgentSession::runnerDidFinish(const IntelligenceRunnerOutcome& 
 {
     m_runIsActive = false;
     releaseHolds();
-    NotificationCenter::shared().post(IntelligenceRunNotifications::runDidFinish());
+    emit IntelligenceRunEvents::application().finished();
     if (IntelligencePanelControlling* shown = panel())
         shown->endProcessingCard();
     presentOutcome(outcome);

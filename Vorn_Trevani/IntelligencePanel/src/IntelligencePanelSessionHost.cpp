@@ -1,6 +1,6 @@
 #include "VornTrevani/IntelligencePanel/IntelligencePanelSessionHost.h"
 
-#include <VornTrevani/Platform/NotificationCenter.h>
+#include "VornTrevani/IntelligencePanel/IntelligenceRunEvents.h"
 
 #include <QCoreApplication>
 
@@ -72,7 +72,7 @@ void IntelligencePanelSessionHost::stop()
 
 void IntelligencePanelSessionHost::panelShown()
 {
-    NotificationCenter::shared().post(IntelligenceRunNotifications::runDidForeground(), m_panelLifetime.data());
+    emit IntelligenceRunEvents::application().foregrounded();
 }
 
 void IntelligencePanelSessionHost::panelClosed()
@@ -82,10 +82,9 @@ void IntelligencePanelSessionHost::panelClosed()
     if (m_session->runIsActive()) {
         // The run goes on behind the toolbar button; a pending question
         // stays pending until the user answers it on its card.
-        NotificationCenter::shared().post(IntelligenceRunNotifications::runDidBackground(), m_panelLifetime.data());
+        emit IntelligenceRunEvents::application().backgrounded();
         if (m_session->hasPendingQuestion())
-            NotificationCenter::shared().post(IntelligenceRunNotifications::runAttentionDidChange(), m_panelLifetime.data(),
-                {{IntelligenceRunNotifications::kindKey(), attentionKindText(IntelligenceAttention::question)}});
+            emit IntelligenceRunEvents::application().attentionChanged(IntelligenceAttention::question);
         return;
     }
     m_session->cancelRun();

@@ -1,48 +1,44 @@
 #include "VornTrevani/IntelligencePanel/IntelligenceToolbarIndicator.h"
 
-#include "VornTrevani/IntelligencePanel/IntelligenceRunNotifications.h"
-
-#include <VornTrevani/Platform/NotificationCenter.h>
+#include "VornTrevani/IntelligencePanel/IntelligenceRunEvents.h"
 
 namespace vorn {
 
 IntelligenceToolbarIndicator::IntelligenceToolbarIndicator(QObject* parent)
     : QObject(parent)
 {
-    NotificationCenter& center = NotificationCenter::shared();
-    center.addObserver(IntelligenceRunNotifications::runDidBackground(), this, [this](const Notification&) {
+    IntelligenceRunEvents& runs = IntelligenceRunEvents::application();
+    connect(&runs, &IntelligenceRunEvents::backgrounded, this, [this] {
         m_isBackgrounded = true;
         setIndicator(Indicator::running);
     });
-    center.addObserver(IntelligenceRunNotifications::runDidForeground(), this, [this](const Notification&) {
+    connect(&runs, &IntelligenceRunEvents::foregrounded, this, [this] {
         m_isBackgrounded = false;
         setIndicator(Indicator::none);
     });
-    center.addObserver(IntelligenceRunNotifications::runDidFinish(), this, [this](const Notification&) {
+    connect(&runs, &IntelligenceRunEvents::finished, this, [this] {
         if (m_indicator == Indicator::running)
             setIndicator(Indicator::none);
     });
-    center.addObserver(IntelligenceRunNotifications::runAttentionDidChange(), this, [this](const Notification& notification) {
+    connect(&runs, &IntelligenceRunEvents::attentionChanged, this, [this](IntelligenceAttention attention) {
         // While the panel is open the user sees the cards themselves.
         if (!m_isBackgrounded)
             return;
-        const QVariant kind = notification.userInfo.value(IntelligenceRunNotifications::kindKey());
-        if (kind.typeId() != QMetaType::QString)
-            return;
-        const QString text = kind.toString();
-        if (text == QLatin1String("question"))
+        switch (attention) {
+        case IntelligenceAttention::question:
             setIndicator(Indicator::question);
-        else if (text == QLatin1String("summary"))
+            break;
+        case IntelligenceAttention::summary:
             setIndicator(Indicator::summary);
-        else if (text == QLatin1String("error"))
+            break;
+        case IntelligenceAttention::error:
             setIndicator(Indicator::error);
+            break;
+        }
     });
 }
 
-IntelligenceToolbarIndicator::~IntelligenceToolbarIndicator()
-{
-    NotificationCenter::shared().removeObservers(this);
-}
+IntelligenceToolbarIndicator::~IntelligenceToolbarIndicator() = default;
 
 void IntelligenceToolbarIndicator::startFrom(const IntelligenceToolbarIndicator& session)
 {

@@ -87,7 +87,7 @@ TEST_F(AgentSessionRun, ARunListsQueriesAsksAndSummarises)
     EXPECT_EQ(question->content.title, "Which kind?");
     EXPECT_EQ(question->content.options, QStringList({"a", "b"}));
     EXPECT_EQ(question->content.allowsMultiple, true);
-    EXPECT_TRUE(announced("intelligenceRunAttentionDidChange question"));
+    EXPECT_TRUE(announced("attention question"));
     EXPECT_TRUE(session->hasPendingQuestion());
     question->selected = {"a", "b"};
     question->freeText = "  only paid ones \n";
@@ -112,8 +112,8 @@ TEST_F(AgentSessionRun, ARunListsQueriesAsksAndSummarises)
     EXPECT_FALSE(question->busy); // the next card retired it
     EXPECT_EQ(toolMessage(client->requests().back(), "a"), "a, b, only paid ones");
     EXPECT_FALSE(session->runIsActive());
-    EXPECT_TRUE(announced("intelligenceRunAttentionDidChange summary"));
-    EXPECT_TRUE(announced("intelligenceRunDidFinish"));
+    EXPECT_TRUE(announced("attention summary"));
+    EXPECT_TRUE(announced("finished"));
     EXPECT_TRUE(panel.saw("processing"));
     EXPECT_TRUE(panel.saw("end processing"));
 
@@ -133,7 +133,7 @@ TEST_F(AgentSessionRun, AnErrorShowsItsCardAndTryAgainRepeatsThePrompt)
     EXPECT_EQ(error->title, "Error");
     EXPECT_FALSE(error->message.isEmpty());
     EXPECT_TRUE(panel.saw("shake"));
-    EXPECT_TRUE(announced("intelligenceRunAttentionDidChange error"));
+    EXPECT_TRUE(announced("attention error"));
 
     summaryReply("s", "Done.");
     error->onRetry();
@@ -160,7 +160,7 @@ TEST_F(AgentSessionRun, StopEndsTheRunWhileItWaitsOnTheUserOrOnTheModel)
     EXPECT_FALSE(session->hasPendingQuestion());
     EXPECT_EQ(panel.last<FakeSummaryCard>(), nullptr);
     EXPECT_EQ(panel.last<FakeErrorCard>(), nullptr);
-    EXPECT_TRUE(announced("intelligenceRunDidFinish"));
+    EXPECT_TRUE(announced("finished"));
 
     auto thinking = std::make_shared<ThinkingClient>();
     IntelligenceAgentSession::Options options;
@@ -365,7 +365,7 @@ TEST_F(AgentSessionRun, ADescriptionRequestSavesWhatTheUserTypedOrHandsItBack)
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->content.message, "What does kind hold?");
     EXPECT_EQ(card->content.column, "kind");
-    EXPECT_TRUE(announced("intelligenceRunAttentionDidChange question"));
+    EXPECT_TRUE(announced("attention question"));
     card->text = " \n ";
     card->onSave();
     EXPECT_FALSE(card->busy);

@@ -113,7 +113,7 @@ TEST_F(SessionHost, ARunGoesOnBehindTheClosedPanelAndItsQuestionWaitsForItsCard)
     EXPECT_EQ(indicator.indicator(), Indicator::none); // attention while the panel shows is ignored
 
     host->panelClosed();
-    EXPECT_TRUE(announced("intelligenceRunDidBackground"));
+    EXPECT_TRUE(announced("backgrounded"));
     EXPECT_EQ(indicator.indicator(), Indicator::question);
     {
         // A window opened now starts from the session's indicator, not idle.
@@ -166,34 +166,27 @@ TEST_F(SessionHost, QuittingEndsAWaitingRunAndReleasesItsHolds)
     EXPECT_FALSE(host->session()->hasPendingQuestion());
 }
 
-TEST(ToolbarIndicator, FollowsTheRunAnnouncementsWhileThePanelIsClosed)
+TEST(ToolbarIndicator, FollowsTheRunEventsWhileThePanelIsClosed)
 {
     IntelligenceToolbarIndicator indicator;
-    NotificationCenter& center = NotificationCenter::shared();
-    const auto attention = [&](const QVariant& kind) {
-        QVariantMap info;
-        if (kind.isValid())
-            info.insert(IntelligenceRunNotifications::kindKey(), kind);
-        center.post(IntelligenceRunNotifications::runAttentionDidChange(), nullptr, info);
-    };
+    IntelligenceRunEvents& runs = IntelligenceRunEvents::application();
+    const auto attention = [&](IntelligenceAttention kind) { emit runs.attentionChanged(kind); };
+    using enum IntelligenceAttention;
     struct Step {
         std::function<void()> post;
         Indicator expected;
     };
     const std::vector<Step> steps = {
-        {[&] { attention("summary"); }, Indicator::none}, // panel open: ignored
-        {[&] { center.post(IntelligenceRunNotifications::runDidBackground()); }, Indicator::running},
-        {[&] { center.post(IntelligenceRunNotifications::runDidFinish()); }, Indicator::none},
-        {[&] { center.post(IntelligenceRunNotifications::runDidBackground()); }, Indicator::running},
-        {[&] { attention("question"); }, Indicator::question},
-        {[&] { attention("bogus"); }, Indicator::question},
-        {[&] { attention(QVariant()); }, Indicator::question},
-        {[&] { attention(3); }, Indicator::question},
-        {[&] { attention("error"); }, Indicator::error},
-        {[&] { center.post(IntelligenceRunNotifications::runDidFinish()); }, Indicator::error},
-        {[&] { attention("summary"); }, Indicator::summary},
-        {[&] { center.post(IntelligenceRunNotifications::runDidForeground()); }, Indicator::none},
-        {[&] { attention("error"); }, Indicator::none},
+        {[&] { attention(summary); }, Indicator::none}, // panel open: ignored
+        {[&] { emit runs.backgrounded(); }, Indicator::running},
+        {[&] { emit runs.finished(); }, Indicator::none},
+        {[&] { emit runs.backgrounded(); }, Indicator::running},
+        {[&] { attention(question); }, Indicator::question},
+        {[&] { attention(error); }, Indicator::error},
+        {[&] { emit runs.finished(); }, Indicator::error},
+        {[&] { attention(summary); }, Indicator::summary},
+        {[&] { emit runs.foregrounded(); }, Indicator::none},
+        {[&] { attention(error); }, Indicator::none},
     };
     for (size_t i = 0; i < steps.size(); ++i) {
         steps[i].post();

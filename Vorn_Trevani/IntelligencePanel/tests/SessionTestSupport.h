@@ -1,12 +1,12 @@
 #pragma once
 // A session over a real document with one settled frame, a scripted model
-// and a fake panel; the run announcements it posts are recorded.
+// and a fake panel; the run events it emits are recorded.
 
 #include "FakeIntelligencePanel.h"
 #include "ScriptedIntelligenceClient.h"
 
 #include "VornTrevani/IntelligencePanel/IntelligenceAgentSession.h"
-#include "VornTrevani/IntelligencePanel/IntelligenceRunNotifications.h"
+#include "VornTrevani/IntelligencePanel/IntelligenceRunEvents.h"
 
 #include <VornTrevani/Platform/BackgroundPool.h>
 #include <VornTrevani/Platform/NotificationCenter.h>
@@ -36,14 +36,13 @@ protected:
             "Orders");
         ASSERT_TRUE(settleFrame(fixture, *frame));
         fixture.document->undoManager().removeAllActions();
-        for (const NotificationName* name : {&IntelligenceRunNotifications::runDidBackground(), &IntelligenceRunNotifications::runDidForeground(),
-                 &IntelligenceRunNotifications::runDidFinish(), &IntelligenceRunNotifications::runAttentionDidChange()})
-            NotificationCenter::shared().addObserver(*name, &observer, [this](const Notification& notification) {
-                QString text = notification.name.text();
-                if (const QVariant kind = notification.userInfo.value(IntelligenceRunNotifications::kindKey()); kind.isValid())
-                    text += " " + kind.toString();
-                announcements.push_back(text.toStdString());
-            });
+        IntelligenceRunEvents& runs = IntelligenceRunEvents::application();
+        QObject::connect(&runs, &IntelligenceRunEvents::backgrounded, &observer, [this] { announcements.push_back("backgrounded"); });
+        QObject::connect(&runs, &IntelligenceRunEvents::foregrounded, &observer, [this] { announcements.push_back("foregrounded"); });
+        QObject::connect(&runs, &IntelligenceRunEvents::finished, &observer, [this] { announcements.push_back("finished"); });
+        QObject::connect(&runs, &IntelligenceRunEvents::attentionChanged, &observer, [this](IntelligenceAttention attention) {
+            announcements.push_back("attention " + attentionKindText(attention).toStdString());
+        });
     }
     void TearDown() override
     {

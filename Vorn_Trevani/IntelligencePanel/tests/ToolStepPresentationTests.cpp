@@ -163,7 +163,7 @@ TEST_F(ToolSteps, ACancelledRunSkipsEveryOpenCardAndShowsNoSummary)
         EXPECT_EQ(step->lastTrouble, ToolRunTrouble::cancelled());
     }
     EXPECT_EQ(panel.last<test::FakeSummaryCard>(), nullptr);
-    EXPECT_TRUE(announced("intelligenceRunDidFinish"));
+    EXPECT_TRUE(announced("finished"));
 }
 
 TEST(ToolRunTroubles, OtherCompareByMessageAndNeverEqualsAPlainFailure)

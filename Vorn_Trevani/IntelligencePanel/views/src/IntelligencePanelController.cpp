@@ -9,7 +9,7 @@
 #include "VornTrevani/IntelligencePanelViews/ToolStepCards.h"
 
 #include <VornTrevani/Document/DataFrame.h>
-#include <VornTrevani/IntelligencePanel/IntelligenceRunNotifications.h>
+#include <VornTrevani/IntelligencePanel/IntelligenceRunEvents.h>
 #include <VornTrevani/Platform/BackgroundPool.h>
 #include <VornTrevani/Platform/MainThread.h>
 #include <VornTrevani/Platform/NotificationCenter.h>
@@ -233,8 +233,7 @@ IntelligencePanelController::IntelligencePanelController(Options options, QObjec
     });
     connect(m_panel, &IntelligencePanel::presented, this, [this] { m_host->panelShown(); });
     connect(m_panel, &IntelligencePanel::closed, this, [this](bool) { m_host->panelClosed(); });
-    NotificationCenter::shared().addObserver(IntelligenceRunNotifications::runDidFinish(), this,
-        [this](const Notification&) { followRun(); });
+    connect(&IntelligenceRunEvents::application(), &IntelligenceRunEvents::finished, this, [this] { followRun(); });
 }
 
 IntelligencePanelController::~IntelligencePanelController()

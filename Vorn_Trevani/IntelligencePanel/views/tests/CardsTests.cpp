@@ -320,15 +320,15 @@ TEST(QueryCard, HeightFollowsTheTitleUpToThreeLinesAndTheChipHidesWhenCollapsed)
     EXPECT_TRUE(chip.datasetChip()->isHidden());
 }
 
-TEST(QueryCard, AFailureWithAMessagePrintsALineEveryTime)
+TEST(QueryCard, AFailureWithAMessageLogsALineEveryTime)
 {
     IntelligenceRunQueryItemView card(QStringLiteral("Sales"), QStringLiteral("t"), QStringLiteral("tablecells"), CardColor::blue);
-    testing::internal::CaptureStdout();
+    const test::CapturedMessages logged("com.vorntrevani.IntelligencePanel");
     card.markFailed({ToolStepTrouble::Kind::other, QStringLiteral("bad column")});
     card.markFailed({ToolStepTrouble::Kind::other, QStringLiteral("bad column")});
     card.markFailed({ToolStepTrouble::Kind::other, QString()});
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "[IntelligencePanel] tool run failed: bad column\n[IntelligencePanel] tool run failed: bad column\n");
+    EXPECT_EQ(logged.messages(), QStringList({QStringLiteral("[IntelligencePanel] tool run failed: bad column"),
+                                     QStringLiteral("[IntelligencePanel] tool run failed: bad column")}));
 }
 
 TEST(CardGlows, ProcessingGlowInsetsAndAnimatesOnlyWhileVisible)

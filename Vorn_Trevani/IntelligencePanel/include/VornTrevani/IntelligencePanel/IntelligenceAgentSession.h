@@ -5,7 +5,7 @@
 // shows a quick filter's query in the user's table, holds back the full
 // recomputation of the frames a run edits, and ends a run with a summary,
 // an error card with Try Again, a shake or a closed panel. It announces runs
-// through IntelligenceRunNotifications.
+// through IntelligenceRunEvents.
 //
 // A session works on the document it was made for; the panel makes a new
 // one for a prompt from another document.
@@ -20,7 +20,7 @@
 // tools hold it weakly.
 
 #include "VornTrevani/IntelligencePanel/IntelligencePanelCards.h"
-#include "VornTrevani/IntelligencePanel/IntelligenceRunNotifications.h"
+#include "VornTrevani/IntelligencePanel/IntelligenceRunEvents.h"
 #include "VornTrevani/IntelligencePanel/IntelligenceSessionProfile.h"
 
 #include <VornTrevani/Document/Document.h>

@@ -1,7 +1,7 @@
 #pragma once
 // What the assistant's toolbar button shows while a run goes on behind a
 // closed panel: nothing, running, a question, a summary or an error. It
-// follows the four run announcements (IntelligenceRunNotifications); the
+// follows the application's run events (IntelligenceRunEvents); the
 // button's view reads `indicator()` and its icon name and tint. The
 // application keeps one for the session, from which each new window's
 // indicator starts.
