@@ -73,14 +73,13 @@ std::string linkText(int folder, const std::string& name)
 
 bool isEmptyFolder(int folder, const std::string& name)
 {
-    const int descriptor = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (descriptor < 0)
+    OwnedDescriptor descriptor(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!descriptor.isOpen())
         return false;
-    DIR* entries = ::fdopendir(descriptor);
-    if (!entries) {
-        ::close(descriptor);
+    DIR* entries = ::fdopendir(descriptor.get());
+    if (!entries)
         return false;
-    }
+    (void)descriptor.release(); // closedir closes it
     bool empty = true;
     while (const dirent* entry = ::readdir(entries)) {
         if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
@@ -97,15 +96,14 @@ bool isEmptyFolder(int folder, const std::string& name)
 // or 0.
 int flushToDisk(int folder, const std::string& name, std::optional<mode_t> mode = std::nullopt)
 {
-    const int descriptor = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (descriptor < 0)
+    const OwnedDescriptor descriptor(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!descriptor.isOpen())
         return errno;
     int error = 0;
-    if (mode && ::fchmod(descriptor, *mode) != 0)
+    if (mode && ::fchmod(descriptor.get(), *mode) != 0)
         error = errno;
-    if (!error && ::fsync(descriptor) != 0 && errno != EINVAL)
+    if (!error && ::fsync(descriptor.get()) != 0 && errno != EINVAL)
         error = errno;
-    ::close(descriptor);
     return error;
 }
 
@@ -116,29 +114,21 @@ bool sameFile(const struct ::stat& a, const struct ::stat& b) { return a.st_dev 
 // Throws the system's error otherwise.
 std::optional<struct ::stat> standingAt(int folder, const std::string& name, const ExportDestination& destination)
 {
-    const int descriptor = ::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (descriptor < 0) {
+    const OwnedDescriptor descriptor(::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!descriptor.isOpen()) {
         if (errno == ENOENT)
             return std::nullopt;
         throw destination.writeFailure(errno);
     }
     struct ::stat status {};
-    const int failed = ::fstat(descriptor, &status);
+    const int failed = ::fstat(descriptor.get(), &status);
     const int error = errno;
-    ::close(descriptor);
     if (failed != 0)
         throw destination.writeFailure(error);
     return status;
 }
 
 } // namespace
-
-void OwnedDescriptor::reset(int descriptor) noexcept
-{
-    if (m_descriptor >= 0)
-        ::close(m_descriptor);
-    m_descriptor = descriptor;
-}
 
 std::string writeFailureReason(int errorNumber)
 {

@@ -34,6 +34,7 @@
 // folder the output was written in.
 
 #include "CVornCore/Sql/EngineFailure.h"
+#include "CVornCore/Support/OwnedDescriptor.h"
 
 #include <optional>
 #include <string>
@@ -42,35 +43,6 @@
 #include <sys/types.h>
 
 namespace cvorn {
-
-// An open file descriptor, closed with its owner. Move-only.
-class OwnedDescriptor {
-public:
-    OwnedDescriptor() = default;
-    explicit OwnedDescriptor(int descriptor) noexcept
-        : m_descriptor(descriptor)
-    {
-    }
-    ~OwnedDescriptor() { reset(); }
-    OwnedDescriptor(const OwnedDescriptor&) = delete;
-    OwnedDescriptor& operator=(const OwnedDescriptor&) = delete;
-    OwnedDescriptor(OwnedDescriptor&& other) noexcept
-        : m_descriptor(std::exchange(other.m_descriptor, -1))
-    {
-    }
-    OwnedDescriptor& operator=(OwnedDescriptor&& other) noexcept
-    {
-        reset(std::exchange(other.m_descriptor, -1));
-        return *this;
-    }
-
-    [[nodiscard]] int get() const noexcept { return m_descriptor; }
-    [[nodiscard]] bool isOpen() const noexcept { return m_descriptor >= 0; }
-    void reset(int descriptor = -1) noexcept;
-
-private:
-    int m_descriptor = -1;
-};
 
 class ExportDestination {
 public:

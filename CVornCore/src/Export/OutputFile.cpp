@@ -14,21 +14,17 @@ namespace cvorn {
 OutputFile::OutputFile(std::string path)
     : m_path(std::move(path))
 {
-    m_descriptor = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (m_descriptor < 0)
+    m_descriptor.reset(::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!m_descriptor.isOpen())
         fail(errno);
 }
 
-OutputFile::~OutputFile()
-{
-    if (m_descriptor >= 0)
-        ::close(m_descriptor);
-}
+OutputFile::~OutputFile() = default;
 
 void OutputFile::write(const uint8_t* data, size_t size)
 {
     while (size > 0) {
-        const ssize_t written = ::write(m_descriptor, data, size);
+        const ssize_t written = ::write(m_descriptor.get(), data, size);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -41,8 +37,9 @@ void OutputFile::write(const uint8_t* data, size_t size)
 
 void OutputFile::close()
 {
-    const int descriptor = m_descriptor;
-    m_descriptor = -1;
+    // Closed here, not by the owner: a close that fails (a full disk on
+    // NFS) is the write's failure.
+    const int descriptor = m_descriptor.release();
     if (descriptor >= 0 && ::close(descriptor) != 0 && errno != EINTR)
         fail(errno);
 }

@@ -6,6 +6,8 @@
 // One thread at a time. Throws EngineFailure (error.file.write_failed, with
 // the details "path" and "reason").
 
+#include "CVornCore/Support/OwnedDescriptor.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,7 +33,7 @@ private:
     [[noreturn]] void fail(int errorNumber) const;
 
     std::string m_path;
-    int m_descriptor = -1;
+    OwnedDescriptor m_descriptor;
 };
 
 } // namespace cvorn

@@ -1,5 +1,7 @@
 #include "WritebackAhead.h"
 
+#include "CVornCore/Support/OwnedDescriptor.h"
+
 #include <chrono>
 
 #include <fcntl.h>
@@ -33,34 +35,29 @@ WritebackAhead::~WritebackAhead()
 
 void WritebackAhead::follow()
 {
-    int descriptor = -1;
+    OwnedDescriptor descriptor;
     off_t started = 0;
     std::unique_lock lock(m_mutex);
     while (!m_wake.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_stop; })) {
-        if (descriptor < 0) {
-            descriptor = ::open(m_path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (!descriptor.isOpen()) {
+            descriptor.reset(::open(m_path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
             struct ::stat status {};
-            if (descriptor >= 0 && (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))) {
-                ::close(descriptor);
-                descriptor = -1;
+            if (descriptor.isOpen() && (::fstat(descriptor.get(), &status) != 0 || !S_ISREG(status.st_mode)))
                 break; // a folder: nothing to follow
-            }
-            if (descriptor < 0)
+            if (!descriptor.isOpen())
                 continue; // not there yet
         }
         struct ::stat status {};
-        if (::fstat(descriptor, &status) != 0)
+        if (::fstat(descriptor.get(), &status) != 0)
             break;
         if (status.st_size - started < smallestRange)
             continue;
         const off_t end = status.st_size;
         lock.unlock();
-        (void)::sync_file_range(descriptor, started, end - started, SYNC_FILE_RANGE_WRITE);
+        (void)::sync_file_range(descriptor.get(), started, end - started, SYNC_FILE_RANGE_WRITE);
         lock.lock();
         started = end;
     }
-    if (descriptor >= 0)
-        ::close(descriptor);
 }
 
 } // namespace cvorn

@@ -1,6 +1,7 @@
 #include "CVornCore/Readers/ArrowIPCReader.h"
 
 #include "CVornCore/Sql/EngineFailure.h"
+#include "CVornCore/Support/OwnedDescriptor.h"
 
 #include "ArrowIPCDecoding.h"
 #include "Arrow/ArrowIPCFormat.h"
@@ -44,13 +45,12 @@ EngineFailure changedWhileRead(const std::string& path)
 // file, so one shortened meanwhile is a short read, not a fault.
 class FileBytes final : public IPCBytes {
 public:
-    FileBytes(int descriptor, const struct ::stat& status, std::string path)
-        : m_descriptor(descriptor)
+    FileBytes(OwnedDescriptor descriptor, const struct ::stat& status, std::string path)
+        : m_descriptor(std::move(descriptor))
         , m_status(status)
         , m_path(std::move(path))
     {
     }
-    ~FileBytes() override { ::close(m_descriptor); }
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;
 
@@ -66,7 +66,7 @@ public:
         storage[words - 1] = 0;
         auto* target = reinterpret_cast<uint8_t*>(storage.get());
         for (uint64_t done = 0; done < length;) {
-            const ssize_t got = ::pread(m_descriptor, target + done, size_t(length - done), off_t(offset + done));
+            const ssize_t got = ::pread(m_descriptor.get(), target + done, size_t(length - done), off_t(offset + done));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0) {
@@ -84,13 +84,13 @@ public:
     void checkUnchanged() const override
     {
         struct ::stat now {};
-        if (::fstat(m_descriptor, &now) != 0 || now.st_size != m_status.st_size
+        if (::fstat(m_descriptor.get(), &now) != 0 || now.st_size != m_status.st_size
             || now.st_mtim.tv_sec != m_status.st_mtim.tv_sec || now.st_mtim.tv_nsec != m_status.st_mtim.tv_nsec)
             throw changedWhileRead(m_path);
     }
 
 private:
-    int m_descriptor;
+    OwnedDescriptor m_descriptor;
     struct ::stat m_status;
     std::string m_path;
 };
@@ -136,18 +136,16 @@ struct Message {
 
 std::shared_ptr<const IPCBytes> IPCBytes::openFile(const std::string& path)
 {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
+    OwnedDescriptor descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!descriptor.isOpen()) {
         const int error = errno;
         throw EngineFailure(error == ENOENT ? errorcode::fileNotFound : errorcode::fileUnreadable,
             "The file \"" + path + "\" cannot be read: " + std::strerror(error), {{"path", path}});
     }
     struct ::stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
+    if (::fstat(descriptor.get(), &status) != 0 || !S_ISREG(status.st_mode))
         throw EngineFailure(errorcode::fileUnreadable, "\"" + path + "\" is not a file", {{"path", path}});
-    }
-    return std::make_shared<FileBytes>(descriptor, status, path);
+    return std::make_shared<FileBytes>(std::move(descriptor), status, path);
 }
 
 std::shared_ptr<const IPCBytes> IPCBytes::hold(std::vector<uint8_t> bytes)

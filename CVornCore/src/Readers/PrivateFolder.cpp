@@ -57,11 +57,10 @@ PrivateFolder::PrivateFolder(const std::string& parent, const std::string& prefi
             : makeUnder(parent, prefix))
 {
     const std::string lock = m_path + "/" + lockName;
-    m_lock = ::open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (m_lock < 0 || ::flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
+    m_lock.reset(::open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!m_lock.isOpen() || ::flock(m_lock.get(), LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
-        if (m_lock >= 0)
-            ::close(m_lock);
+        m_lock.reset();
         std::error_code ignored;
         std::filesystem::remove_all(m_path, ignored);
         cannotMake(parent, error);
@@ -73,8 +72,7 @@ PrivateFolder::~PrivateFolder()
     std::error_code ignored;
     std::filesystem::remove_all(m_path, ignored);
     // Unlocked only once the folder is gone: a sweep never races the removal.
-    if (m_lock >= 0)
-        ::close(m_lock);
+    m_lock.reset();
 }
 
 bool PrivateFolder::isNameOf(const std::string& name, const std::string& prefix) noexcept
@@ -96,18 +94,17 @@ bool PrivateFolder::removeIfAbandoned(const std::string& path, const std::string
     if (::lstat(path.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode) || folder.st_uid != ::geteuid())
         return false;
     const std::string lock = path + "/" + lockName;
-    const int descriptor = ::open(lock.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (descriptor < 0)
+    const OwnedDescriptor descriptor(::open(lock.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!descriptor.isOpen())
         return false;
     struct ::stat file {};
     bool removed = false;
     // Locked by us now, the folder is nobody's: its owner is gone.
-    if (::fstat(descriptor, &file) == 0 && S_ISREG(file.st_mode) && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+    if (::fstat(descriptor.get(), &file) == 0 && S_ISREG(file.st_mode) && ::flock(descriptor.get(), LOCK_EX | LOCK_NB) == 0) {
         std::error_code error;
         std::filesystem::remove_all(path, error);
         removed = !error;
     }
-    ::close(descriptor);
     return removed;
 }
 

@@ -13,6 +13,8 @@
 // user (not a link), it holds the lock file, and nobody holds the lock. Only
 // such folders are ever removed: a user's folder never matches by accident.
 
+#include "CVornCore/Support/OwnedDescriptor.h"
+
 #include <cstddef>
 #include <string>
 
@@ -49,7 +51,7 @@ public:
 
 private:
     std::string m_path;
-    int m_lock = -1;
+    OwnedDescriptor m_lock;
 };
 
 } // namespace cvorn

@@ -5,6 +5,7 @@
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/RestrictedDatabase.h"
 #include "CVornCore/Sql/SqlQuoting.h"
+#include "CVornCore/Support/OwnedDescriptor.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -127,7 +128,8 @@ constexpr uint64_t widestRowOf(uint64_t elements) { return elements * 16 + (elem
 // engine reads: false only when its footer shows it cannot.
 bool mayBeTooWide(const std::string& path)
 {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const OwnedDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const int descriptor = file.get();
     if (descriptor < 0)
         return false; // the query says why it cannot be read
     struct ::stat status {};
@@ -145,7 +147,6 @@ bool mayBeTooWide(const std::string& path)
     } else {
         wide = false; // not Parquet: DuckDB's own failure says so
     }
-    ::close(descriptor);
     return wide;
 }
 

@@ -2,6 +2,7 @@
 
 #include "SandboxAnswers.h"
 
+#include <CVornCore/Support/OwnedDescriptor.h>
 #include <VornCore/Foundation/Json.h>
 
 #include <QCoreApplication>
@@ -30,37 +31,9 @@ extern char** environ;
 
 namespace vorn {
 
-namespace sandbox {
-
-// A file descriptor, closed with its owner.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) noexcept
-        : m_fd(fd)
-    {
-    }
-    ~FileDescriptor() { reset(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    [[nodiscard]] int get() const noexcept { return m_fd; }
-    void release() noexcept { m_fd = -1; }
-    void reset() noexcept
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd;
-};
-
-} // namespace sandbox
-
 namespace {
 
-using sandbox::FileDescriptor;
+using cvorn::OwnedDescriptor;
 
 using Kind = AssistantQueryFailure::Kind;
 
@@ -171,7 +144,7 @@ public:
 
 private:
     pid_t m_pid;
-    FileDescriptor m_socket;
+    OwnedDescriptor m_socket;
     std::string m_folder;
     uint64_t m_memoryBytes;
     uint64_t m_spillBytes;
@@ -257,8 +230,8 @@ std::unique_ptr<QuerySandbox::Process> start(const std::string& program, const Q
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
         throw AssistantQueryFailure(Kind::processFailed,
             {"the query could not be run (" + std::string(std::strerror(errno)) + ")."});
-    FileDescriptor ours(sockets[0]);
-    const FileDescriptor theirs(sockets[1]);
+    OwnedDescriptor ours(sockets[0]);
+    const OwnedDescriptor theirs(sockets[1]);
     std::string folder = makeTemporaryFolder();
     pid_t pid = 0;
     try {
@@ -267,8 +240,7 @@ std::unique_ptr<QuerySandbox::Process> start(const std::string& program, const Q
         removeFolder(folder);
         throw;
     }
-    const int socket = ours.get();
-    ours.release();
+    const int socket = ours.release();
     return std::make_unique<QuerySandbox::Process>(pid, socket, std::move(folder), limits);
 }
 
