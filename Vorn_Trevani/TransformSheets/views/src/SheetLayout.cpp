@@ -3,8 +3,12 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QAbstractItemView>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
 
 namespace vorn {
@@ -32,6 +36,88 @@ QLabel* sheetSubtitle(const QString& text, QWidget* parent)
     label->setWordWrap(true);
     label->setForegroundRole(QPalette::PlaceholderText);
     return label;
+}
+
+QColor sheetGray()
+{
+    return QColor(142, 142, 147);
+}
+
+QLabel* sheetHeading(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, sheetGray());
+    label->setPalette(palette);
+    return label;
+}
+
+namespace {
+
+// Paints the rounded text-background box behind the list it holds; the list
+// itself draws only its rows.
+class RoundedListBox : public QWidget {
+public:
+    explicit RoundedListBox(QWidget* parent)
+        : QWidget(parent)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette().color(QPalette::Base));
+        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+    }
+};
+
+} // namespace
+
+QWidget* roundedListBox(QAbstractItemView& list, QWidget* parent)
+{
+    auto* box = new RoundedListBox(parent);
+    auto* layout = new QVBoxLayout(box);
+    // The rows keep clear of the rounded corners.
+    layout->setContentsMargins(3, 3, 3, 3);
+    list.setParent(box);
+    list.setFrameShape(QFrame::NoFrame);
+    list.viewport()->setAutoFillBackground(false);
+    list.setAutoFillBackground(false);
+    layout->addWidget(&list);
+    return box;
+}
+
+SquareButton::SquareButton(const QString& label, QWidget* parent)
+    : QPushButton(label, parent)
+{
+    setFixedSize(side, side);
+    setAutoDefault(false);
+}
+
+void SquareButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRectF square = QRectF(rect());
+    QColor fill = sheetGray();
+    fill.setAlphaF(isDown() ? 0.25 : 0.1);
+    painter.fillRect(square, fill);
+    painter.setPen(QPen(sheetGray(), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(square.adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.drawText(rect(), Qt::AlignCenter, text());
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(2, 2, -2, -2);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 }
 
 QPushButton* addSheetButtons(QBoxLayout& layout, QDialog& dialog, const QString& confirmTitle)

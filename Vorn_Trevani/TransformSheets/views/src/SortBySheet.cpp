@@ -38,7 +38,8 @@ SortBySheet::SortBySheet(Document& document, SortByItem item, QWidget* parent)
     setFixedHeight(320);
     resize(800, 320);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(sheetTitle(tr("Add levels to sort By"), this));
+    layout->addStretch(1);
+    layout->addWidget(sheetHeading(tr("Add levels to sort By"), this));
     m_list = new QListWidget(this);
     m_list->setAccessibleName(tr("Sort levels"));
     m_list->setAccessibleDescription(
@@ -46,29 +47,26 @@ SortBySheet::SortBySheet(Document& document, SortByItem item, QWidget* parent)
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setDragDropMode(QAbstractItemView::InternalMove);
     m_list->setDefaultDropAction(Qt::MoveAction);
-    m_list->setMinimumHeight(120);
     m_list->installEventFilter(this);
-    layout->addWidget(m_list, 1);
+    QWidget* box = roundedListBox(*m_list, this);
+    box->setFixedHeight(200);
+    layout->addWidget(box);
     auto* levelButtons = new QHBoxLayout;
-    m_add = new QPushButton(QStringLiteral("+"), this);
+    m_add = new SquareButton(QStringLiteral("+"), this);
     m_add->setAccessibleName(tr("Add level"));
-    m_add->setFixedSize(28, 28);
-    m_add->setAutoDefault(false);
-    m_remove = new QPushButton(QStringLiteral("-"), this);
+    m_remove = new SquareButton(QStringLiteral("-"), this);
     m_remove->setAccessibleName(tr("Remove selected levels"));
-    m_remove->setFixedSize(28, 28);
-    m_remove->setAutoDefault(false);
     levelButtons->addWidget(m_add);
     levelButtons->addWidget(m_remove);
     levelButtons->addStretch();
     layout->addLayout(levelButtons);
     m_sort = addSheetButtons(*layout, *this, tr("Sort"));
+    // The content sits in the middle of the sheet's height.
+    layout->addStretch(1);
 
     connect(m_add, &QPushButton::clicked, this, [this] {
         m_model->addLevel();
         rebuild();
-        if (m_list->count() > 3)
-            m_list->scrollToBottom();
     });
     connect(m_remove, &QPushButton::clicked, this, &SortBySheet::removeSelected);
     connect(m_list, &QListWidget::itemSelectionChanged, this, &SortBySheet::updateButtons);
@@ -85,6 +83,7 @@ SortBySheet::SortBySheet(Document& document, SortByItem item, QWidget* parent)
 
 void SortBySheet::rebuild()
 {
+    const int countBefore = m_list->count();
     m_list->clear();
     const auto& levels = m_model->levels();
     for (size_t i = 0; i < levels.size(); ++i) {
@@ -108,6 +107,7 @@ void SortBySheet::rebuild()
         column->setCurrentText(QString::fromStdString(levels[i].column));
         auto* order = new QComboBox(widget);
         order->setAccessibleName(tr("Order of level %1").arg(i + 1));
+        order->setMaximumWidth(250);
         order->addItem(tr("Ascending"));
         order->addItem(tr("Descending"));
         order->setCurrentIndex(levels[i].order == SortOrder::forward ? 0 : 1);
@@ -120,6 +120,9 @@ void SortBySheet::rebuild()
         row->setSizeHint(QSize(widget->sizeHint().width(), std::max(32, widget->sizeHint().height())));
         m_list->setItemWidget(row, widget);
     }
+    // A longer list than shows at once follows the level that came or went.
+    if (m_list->count() != countBefore && m_list->count() > 3)
+        m_list->scrollToBottom();
     updateButtons();
 }
 

@@ -175,6 +175,22 @@ TEST_F(SheetTest, SortSheetAddsLevelsAndSorts)
     EXPECT_GE(sheet.width(), 800);
     EXPECT_LE(sheet.maximumWidth(), 1500);
     EXPECT_EQ(sheet.height(), 320);
+    // Its heading grey, the levels' box 200 high, "+" and "-" 25-pixel
+    // squares of grey edged in grey, all inside the sheet.
+    QLabel* heading = nullptr;
+    for (QLabel* label : sheet.findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Add levels to sort By"))
+            heading = label;
+    ASSERT_TRUE(heading);
+    EXPECT_TRUE(heading->font().bold());
+    EXPECT_TRUE(test::paintsColour(heading->grab().toImage(), QColor(142, 142, 147)));
+    EXPECT_EQ(sheet.levelList()->parentWidget()->height(), 200);
+    for (QPushButton* square : {sheet.addButton(), sheet.removeButton()}) {
+        EXPECT_EQ(square->size(), QSize(25, 25));
+        EXPECT_TRUE(sheet.rect().contains(QRect(square->mapTo(&sheet, QPoint()), square->size())));
+        const QImage face = square->grab().toImage();
+        EXPECT_EQ(face.pixelColor(face.width() / 2, 0).rgb(), QColor(142, 142, 147).rgb()) << "the grey edge";
+    }
 
     // Opened again without columns, the sheet shows the sort it will replace.
     SortByItem again;

@@ -1,10 +1,11 @@
 #pragma once
 // Helpers of the widget tests: finding the window-modal dialog a view opened,
 // pressing one of its buttons by title, telling whether a grabbed picture
-// shows anything (more than one colour), and reading the texts a widget
-// paints.
+// shows anything (more than one colour) or a given colour, and reading the
+// texts a widget paints.
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
@@ -15,6 +16,8 @@
 #include <climits>
 
 #include "VornTrevani/TestSupport/TestSupport.h"
+
+#include <cstdlib>
 
 namespace vorn::test {
 
@@ -120,6 +123,20 @@ inline QStringList paintedTexts(QWidget& widget)
     TextRecorder recorder;
     widget.render(&recorder, QPoint(), QRegion(), QWidget::DrawChildren);
     return recorder.texts();
+}
+
+// Whether some pixel of the picture shows `colour` (each channel within
+// `tolerance`): text drawn in it has fully covered pixels of that colour.
+inline bool paintsColour(const QImage& image, const QColor& colour, int tolerance = 16)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) <= tolerance && std::abs(pixel.green() - colour.green()) <= tolerance
+                && std::abs(pixel.blue() - colour.blue()) <= tolerance)
+                return true;
+        }
+    return false;
 }
 
 } // namespace vorn::test
