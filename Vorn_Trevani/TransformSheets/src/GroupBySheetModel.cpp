@@ -68,6 +68,28 @@ std::span<const AggregationType> GroupBySheetModel::allowedAggregations(const Ca
     return nonNumericalAggregationTypes;
 }
 
+QString GroupBySheetModel::aggregationIdentifier(AggregationType aggregation)
+{
+    switch (aggregation) {
+    case AggregationType::Average: return QStringLiteral("Average");
+    case AggregationType::GeoAverage: return QStringLiteral("GeoAverage");
+    case AggregationType::Sum: return QStringLiteral("Sum");
+    case AggregationType::Median: return QStringLiteral("Median");
+    case AggregationType::Product: return QStringLiteral("Product");
+    case AggregationType::StdDev: return QStringLiteral("StdDev");
+    case AggregationType::StdDevPop: return QStringLiteral("StdDevPop");
+    case AggregationType::Variance: return QStringLiteral("Variance");
+    case AggregationType::Count: return QStringLiteral("Count");
+    case AggregationType::CountDistinct: return QStringLiteral("CountDistinct");
+    case AggregationType::Max: return QStringLiteral("Max");
+    case AggregationType::Min: return QStringLiteral("Min");
+    case AggregationType::Mode: return QStringLiteral("Mode");
+    case AggregationType::FirstValue: return QStringLiteral("FirstValue");
+    case AggregationType::LastValue: return QStringLiteral("LastValue");
+    }
+    return {};
+}
+
 bool GroupBySheetModel::acceptsDrop(GroupByArea area) const
 {
     if (!m_draggingSource)

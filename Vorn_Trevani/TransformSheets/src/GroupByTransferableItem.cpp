@@ -4,6 +4,7 @@
 #include <VornCore/Foundation/Uuid.h>
 
 #include <QMimeData>
+#include <QStringList>
 
 #include <array>
 
@@ -16,9 +17,6 @@ using json::requireObject;
 namespace {
 
 constexpr std::array<std::string_view, 3> sourceTexts = {"Items", "SelectedColumns", "SelectedAggregations"};
-
-const char* tokenKey = "sheet";
-const char* itemsKey = "items";
 
 } // namespace
 
@@ -74,35 +72,33 @@ QString groupByItemMimeType()
     return QStringLiteral("com.vorn-trevani.group-by-item");
 }
 
-QMimeData* makeGroupByMimeData(const std::vector<GroupByTransferableItem>& items, const QString& sheetToken)
+QMimeData* makeGroupByMimeData(const std::vector<GroupByTransferableItem>& items)
 {
-    Json payload = Json::object();
-    payload[tokenKey] = sheetToken.toStdString();
-    payload[itemsKey] = Json::array();
+    Json payload = Json::array();
     QStringList ids;
     for (const GroupByTransferableItem& item : items) {
-        payload[itemsKey].push_back(item.toJson());
+        payload.push_back(item.toJson());
         ids.append(QString::fromStdString(item.id));
     }
+    if (payload.size() == 1)
+        payload = Json(payload.front());
     auto* data = new QMimeData;
     data->setData(groupByItemMimeType(), QByteArray::fromStdString(payload.dump()));
     data->setText(ids.join(u'\n'));
     return data;
 }
 
-std::optional<std::vector<GroupByTransferableItem>> readGroupByMimeData(const QMimeData& data, const QString& sheetToken)
+std::optional<std::vector<GroupByTransferableItem>> readGroupByMimeData(const QMimeData& data)
 {
     if (!data.hasFormat(groupByItemMimeType()))
         return std::nullopt;
     try {
         const Json payload = Json::parse(data.data(groupByItemMimeType()).toStdString());
-        requireObject(payload, "group-by payload");
-        if (member(payload, tokenKey).get<std::string>() != sheetToken.toStdString())
-            return std::nullopt;
-        const Json& list = member(payload, itemsKey);
-        requireArray(list, "group-by items");
+        if (payload.is_object())
+            return std::vector {GroupByTransferableItem::fromJson(payload)};
+        requireArray(payload, "group-by items");
         std::vector<GroupByTransferableItem> items;
-        for (const Json& item : list)
+        for (const Json& item : payload)
             items.push_back(GroupByTransferableItem::fromJson(item));
         return items;
     } catch (const std::exception&) {

@@ -230,16 +230,24 @@ TEST(GroupByPayload, JsonFormAndRoundTrip)
     item.schemaItem.originalTypeName = decimal.stringTypeRepresentation();
     EXPECT_EQ(back, item) << "only the engine type text is read back from the type";
 
-    std::unique_ptr<QMimeData> data(makeGroupByMimeData({item}, "sheet-1"));
+    // One entry: its JSON object itself, compact, keys in their order.
+    std::unique_ptr<QMimeData> data(makeGroupByMimeData({item}));
     EXPECT_EQ(data->text().toStdString(), item.id) << "a text target receives the id";
-    ASSERT_TRUE(readGroupByMimeData(*data, "sheet-1"));
-    EXPECT_EQ(readGroupByMimeData(*data, "sheet-1")->front(), item);
-    EXPECT_FALSE(readGroupByMimeData(*data, "sheet-2")) << "another sheet's drag is no drop here";
-    for (const char* bad : {R"({"sheet":"sheet-1","items":[{"id":"x"}]})", "not json",
-             R"({"sheet":"sheet-1","items":[{"id":"x","schemaItem":{"name":"a","type":{"id":"String"}},"source":"Elsewhere","aggregationType":"Count"}]})"}) {
+    EXPECT_EQ(data->data(groupByItemMimeType()).toStdString(), item.toJson().dump());
+    EXPECT_EQ(Json::parse(data->data(groupByItemMimeType()).toStdString()).begin().key(), "id");
+    ASSERT_TRUE(readGroupByMimeData(*data));
+    EXPECT_EQ(readGroupByMimeData(*data)->front(), item);
+    // Several rows dragged at once: an array of the entries.
+    const GroupByTransferableItem other = GroupByTransferableItem::make(column("s", CastableTypeId::String),
+        GroupBySourceType::Items, AggregationType::Count);
+    std::unique_ptr<QMimeData> both(makeGroupByMimeData({item, other}));
+    EXPECT_EQ(readGroupByMimeData(*both), (std::vector {item, other}));
+    EXPECT_EQ(both->text().toStdString(), item.id + "\n" + other.id);
+    for (const char* bad : {R"({"id":"x"})", "not json", "[1]",
+             R"({"id":"x","schemaItem":{"name":"a","type":{"id":"String"}},"source":"Elsewhere","aggregationType":"Count"})"}) {
         QMimeData broken;
         broken.setData(groupByItemMimeType(), bad);
-        EXPECT_FALSE(readGroupByMimeData(broken, "sheet-1")) << bad;
+        EXPECT_FALSE(readGroupByMimeData(broken)) << bad;
     }
 }
 

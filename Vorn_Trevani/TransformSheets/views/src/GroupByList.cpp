@@ -1,15 +1,21 @@
 #include "VornTrevani/TransformSheetsViews/GroupByList.h"
 
+#include "SheetLayout.h"
+
+#include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/TransformSheetsViews/GroupBySheet.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 #include <algorithm>
@@ -17,7 +23,95 @@
 namespace vorn {
 
 namespace {
+
 constexpr int entryIndexRole = Qt::UserRole + 1;
+constexpr int typeTextRole = Qt::UserRole + 2;
+// A column's row and its drag image: 220 × 25.
+constexpr QSize rowSize(220, 25);
+
+QFont headlineFont(QFont font)
+{
+    font.setBold(true);
+    return font;
+}
+
+// The column's symbol, turned a quarter, then its name in the headline font,
+// laid out in `rect` (the row or the drag image); answers where the name ends.
+qreal drawColumnLabel(QPainter& painter, const QRectF& rect, const QString& name, const QFont& font, const QColor& color)
+{
+    const QRectF icon(rect.left() + 2, rect.center().y() - 8, 16, 16);
+    painter.save();
+    painter.translate(icon.center());
+    painter.rotate(90);
+    drawSymbol(painter, QStringLiteral("square.grid.4x3.fill"), QRectF(-8, -8, 16, 16), color);
+    painter.restore();
+    painter.setFont(headlineFont(font));
+    painter.setPen(color);
+    const QRectF text(icon.right() + 6, rect.top(), rect.right() - icon.right() - 6, rect.height());
+    const QString shown = QFontMetrics(painter.font()).elidedText(name, Qt::ElideRight, int(text.width()));
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    return text.left() + QFontMetrics(painter.font()).horizontalAdvance(shown);
+}
+
+// A row of the column list: the symbol, the name, and at the trailing end the
+// column's type in the secondary colour.
+class ColumnRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem plain = option;
+        initStyleOption(&plain, index);
+        plain.text.clear();
+        const QWidget* view = option.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, view);
+        const bool selected = option.state & QStyle::State_Selected;
+        const QColor text = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+        const QRectF row = QRectF(option.rect).adjusted(4, 0, -6, 0);
+        QFont small = option.font;
+        small.setPointSizeF(option.font.pointSizeF() * 0.85);
+        const QString type = index.data(typeTextRole).toString();
+        const qreal typeWidth = QFontMetrics(small).horizontalAdvance(type);
+        painter->save();
+        drawColumnLabel(*painter, row.adjusted(0, 0, -typeWidth - 8, 0), index.data(Qt::DisplayRole).toString(),
+            option.font, text);
+        painter->setFont(small);
+        QColor secondary = text;
+        if (!selected)
+            secondary.setAlphaF(0.55);
+        painter->setPen(secondary);
+        painter->drawText(row, Qt::AlignRight | Qt::AlignVCenter, type);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(std::max(rowSize.width(), QStyledItemDelegate::sizeHint(option, index).width()), rowSize.height());
+    }
+};
+
+// What follows the pointer while a row is dragged: the symbol and the name
+// (no type) on the text background, its corners rounded.
+QPixmap dragImage(const QString& name, const QWidget& list)
+{
+    const QSize outer(232, 37);
+    const qreal dpr = list.devicePixelRatioF();
+    QPixmap pixmap(outer * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(list.palette().color(QPalette::Base));
+    painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(outer)), 6, 6);
+    const QRectF inner(QPointF((outer.width() - rowSize.width()) / 2.0, (outer.height() - rowSize.height()) / 2.0),
+        QSizeF(rowSize));
+    drawColumnLabel(painter, inner, name, list.font(), list.palette().color(QPalette::Text));
+    return pixmap;
+}
+
 } // namespace
 
 GroupByList::GroupByList(GroupBySheet& sheet, GroupBySourceType source, std::optional<GroupByArea> area, QWidget* parent)
@@ -33,6 +127,10 @@ GroupByList::GroupByList(GroupBySheet& sheet, GroupBySourceType source, std::opt
     setAcceptDrops(area.has_value());
     setDropIndicatorShown(area.has_value());
     setDragDropMode(area ? QAbstractItemView::DragDrop : QAbstractItemView::DragOnly);
+    if (!area) {
+        setItemDelegate(new ColumnRowDelegate(this));
+        setUniformItemSizes(true);
+    }
 }
 
 void GroupByList::setEntries(const std::vector<GroupByTransferableItem>& entries)
@@ -55,14 +153,14 @@ void GroupByList::setEntries(const std::vector<GroupByTransferableItem>& entries
             // The list paints the name; the row's widget holds the picker at
             // its trailing end.
             row->setText(name);
+            row->setFont(headlineFont(font()));
             line->addStretch(1);
             auto* picker = new QComboBox(widget);
             picker->setAccessibleName(tr("Aggregation of %1").arg(name));
             picker->setMaximumWidth(150);
             line->addWidget(picker);
             for (const AggregationType aggregation : GroupBySheetModel::allowedAggregations(entry.schemaItem.type)) {
-                picker->addItem(QString::fromUtf8(rawValue(aggregation).data(), qsizetype(rawValue(aggregation).size())),
-                    int(aggregation));
+                picker->addItem(GroupBySheetModel::aggregationIdentifier(aggregation), int(aggregation));
                 if (aggregation == entry.aggregationType)
                     picker->setCurrentIndex(picker->count() - 1);
             }
@@ -70,17 +168,20 @@ void GroupByList::setEntries(const std::vector<GroupByTransferableItem>& entries
             connect(picker, &QComboBox::activated, this, [this, picker, id](int index) {
                 m_sheet.setAggregation(id, AggregationType(picker->itemData(index).toInt()));
             });
-            row->setSizeHint(QSize(viewport()->width(), std::max(28, widget->sizeHint().height())));
+            row->setSizeHint(QSize(viewport()->width(), std::max(rowSize.height(), widget->sizeHint().height())));
             setItemWidget(row, widget);
             setTabOrder(before, picker);
             before = picker;
         } else if (m_area == GroupByArea::groupBy) {
             row->setText(name);
+            row->setFont(headlineFont(font()));
             row->setSizeHint(QSize(0, 28));
         } else {
+            const QString type = QString::fromStdString(entry.schemaItem.type.description());
             row->setText(name);
-            row->setToolTip(QString::fromStdString(entry.schemaItem.type.description()));
-            row->setData(Qt::UserRole + 2, QString::fromStdString(entry.schemaItem.type.description()));
+            row->setToolTip(type);
+            row->setData(typeTextRole, type);
+            row->setData(Qt::AccessibleTextRole, tr("%1, %2").arg(name, type));
         }
     }
     viewport()->update();
@@ -109,12 +210,12 @@ QMimeData* GroupByList::payload(const QList<QListWidgetItem*>& rows) const
         if (index < m_entries.size())
             items.push_back(m_entries[index]);
     }
-    return makeGroupByMimeData(items, m_sheet.dragToken());
+    return makeGroupByMimeData(items);
 }
 
 bool GroupByList::canTake(const QMimeData* data) const
 {
-    return m_area && data && m_sheet.acceptsDrop(*m_area) && readGroupByMimeData(*data, m_sheet.dragToken());
+    return m_area && data && m_sheet.acceptsDrop(*m_area) && readGroupByMimeData(*data);
 }
 
 void GroupByList::startDrag(Qt::DropActions)
@@ -124,6 +225,9 @@ void GroupByList::startDrag(Qt::DropActions)
         return;
     auto* drag = new QDrag(this);
     drag->setMimeData(payload(rows));
+    const QPixmap image = dragImage(rows.front()->text(), *this);
+    drag->setPixmap(image);
+    drag->setHotSpot(QPoint(12, image.height() / int(image.devicePixelRatio()) / 2));
     m_sheet.dragStarted(m_source);
     drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
     // Wherever the drag ended, it is over: a later drag from outside the
@@ -175,7 +279,7 @@ void GroupByList::dropEvent(QDropEvent* event)
     }
     std::optional<std::vector<GroupByTransferableItem>> items;
     if (m_sheet.acceptsDrop(*m_area))
-        items = readGroupByMimeData(*event->mimeData(), m_sheet.dragToken());
+        items = readGroupByMimeData(*event->mimeData());
     if (!items) {
         event->ignore();
         return;
@@ -265,7 +369,13 @@ void GroupByList::paintEvent(QPaintEvent* event)
     if (count() > 0 || m_emptyText.isEmpty())
         return;
     QPainter painter(viewport());
-    painter.setPen(palette().color(QPalette::PlaceholderText));
+    if (m_area) {
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+    } else {
+        // The column list's own message: the headline font, grey.
+        painter.setFont(headlineFont(font()));
+        painter.setPen(sheetGray());
+    }
     painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, m_emptyText);
 }
 

@@ -7,10 +7,14 @@
 #include "VornTrevani/TransformSheetsViews/GroupByList.h"
 
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vorn {
 
@@ -19,7 +23,6 @@ GroupBySheet::GroupBySheet(Document& document, GroupByItem item, QWidget* parent
     , m_document(&document)
     , m_item(std::move(item))
     , m_model(loadGroupBySheet(document, m_item))
-    , m_token(QString::fromStdString(Uuid::random().toString()))
 {
     setWindowTitle(tr("Group By"));
     setObjectName(QStringLiteral("GroupBySheet"));
@@ -27,23 +30,41 @@ GroupBySheet::GroupBySheet(Document& document, GroupByItem item, QWidget* parent
         showSheetUnavailable(*this, tr("Configure Grouping and Aggregations"));
         return;
     }
-    resize(800, 640);
+    // 800 to 1500 wide and 800 to 1200 high, as the areas need; never
+    // taller than the screen it opens on leaves room for.
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const int tallest = screen ? screen->availableGeometry().height() - 40 : 800;
+    setMinimumSize(800, std::min(800, tallest));
+    setMaximumSize(1500, 1200);
+    resize(800, std::min(800, tallest));
     auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
+    // The frame's columns above their filter field.
     auto* left = new QVBoxLayout;
-    m_filter = new FilterField(this);
-    m_filter->setFilterOptions({FilterOption {tr("Type"), {QStringLiteral("String"), QStringLiteral("Boolean"),
-                                                               QStringLiteral("Integer"), QStringLiteral("Decimal"),
-                                                               QStringLiteral("Time")}}});
-    left->addWidget(m_filter);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(0);
     m_columns = new GroupByList(*this, GroupBySourceType::Items, std::nullopt, this);
     m_columns->setAccessibleName(tr("Columns"));
     m_columns->setAccessibleDescription(
         tr("Drag columns to the areas, or press Return to add the selected columns to Group By and Shift+Return to add them to Aggregations."));
-    m_columns->setMinimumWidth(240);
+    m_columns->setMaximumWidth(280);
+    m_columns->setFrameShape(QFrame::NoFrame);
     left->addWidget(m_columns, 1);
-    layout->addLayout(left);
+    m_filter = new FilterField(this);
+    m_filter->setFilterOptions({FilterOption {tr("Type"), {QStringLiteral("String"), QStringLiteral("Boolean"),
+                                                               QStringLiteral("Integer"), QStringLiteral("Decimal"),
+                                                               QStringLiteral("Time")}}});
+    auto* filterRow = new QVBoxLayout;
+    filterRow->setContentsMargins(4, 6, 4, 6);
+    m_filter->setMaximumWidth(280 - 8);
+    filterRow->addWidget(m_filter);
+    left->addLayout(filterRow);
+    auto* leftSide = new QWidget(this);
+    leftSide->setLayout(left);
+    leftSide->setFixedWidth(280);
+    layout->addWidget(leftSide);
 
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::VLine);
@@ -51,22 +72,25 @@ GroupBySheet::GroupBySheet(Document& document, GroupByItem item, QWidget* parent
     layout->addWidget(divider);
 
     auto* right = new QVBoxLayout;
-    right->setContentsMargins(12, 12, 12, 12);
-    right->setSpacing(12);
-    right->addWidget(sheetTitle(tr("Configure Grouping and Aggregations"), this));
-    right->addWidget(sheetSubtitle(tr("Drag columns to set grouping and aggregation methods"), this));
+    right->setContentsMargins(20, 20, 20, 20);
+    right->setSpacing(30);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(5);
+    titles->addWidget(sheetTitle(tr("Configure Grouping and Aggregations"), this));
+    titles->addWidget(sheetSubtitle(tr("Drag columns to set grouping and aggregation methods"), this));
+    right->addLayout(titles);
     const auto addArea = [&](const QString& title, const QString& keys, GroupBySourceType source, GroupByArea area) {
-        auto* label = new QLabel(title, this);
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-        right->addWidget(label);
+        auto* box = new QVBoxLayout;
+        box->setSpacing(6);
+        box->addWidget(sheetHeading(title, this));
         auto* list = new GroupByList(*this, source, area, this);
         list->setAccessibleName(title);
         list->setAccessibleDescription(keys);
-        list->setMinimumHeight(180);
         list->setEmptyText(tr("Drag columns here"));
-        right->addWidget(list, 1);
+        QWidget* rounded = roundedListBox(*list, this);
+        rounded->setFixedHeight(250);
+        box->addWidget(rounded);
+        right->addLayout(box);
         return list;
     };
     m_groupBy = addArea(tr("Group By"),
@@ -75,9 +99,9 @@ GroupBySheet::GroupBySheet(Document& document, GroupByItem item, QWidget* parent
     m_aggregations = addArea(tr("Aggregations"),
         tr("Return moves the selected columns to Group By, Delete removes them, Alt+Up and Alt+Down move one."),
         GroupBySourceType::SelectedAggregations, GroupByArea::aggregations);
+    right->addStretch(1);
     m_group = addSheetButtons(*right, *this, tr("Group"));
     layout->addLayout(right, 1);
-
     connect(m_filter, &FilterField::filterStateChanged, this, [this] { refresh(); });
     connect(m_group, &QPushButton::clicked, this, [this] {
         if (m_document && m_model->canGroup())

@@ -6,6 +6,7 @@
 #include "PipelineTestSupport.h"
 
 #include "VornTrevani/ControlsViews/DatabaseValueInput.h"
+#include "VornTrevani/ControlsViews/FilterField.h"
 #include "VornTrevani/ExportViews/ExportDataFramePreview.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
@@ -34,6 +35,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 
@@ -278,11 +280,18 @@ TEST_F(SheetTest, GroupByAreasTakeOnlyThisSheetsDrags)
     ASSERT_EQ(sheet.aggregationList()->count(), 2);
     auto* picker = sheet.aggregationList()->itemWidget(sheet.aggregationList()->item(1))->findChild<QComboBox*>();
     ASSERT_TRUE(picker);
-    EXPECT_EQ(picker->currentText(), "Geometric Average");
-    EXPECT_EQ(picker->count(), 15);
+    // The picker names each aggregation by its identifier.
+    EXPECT_EQ(picker->currentText(), "GeoAverage");
+    QStringList offered;
+    for (int i = 0; i < picker->count(); ++i)
+        offered.append(picker->itemText(i));
+    EXPECT_EQ(offered, (QStringList {"Average", "GeoAverage", "Sum", "Median", "Product", "StdDev", "StdDevPop",
+                           "Variance", "Count", "CountDistinct", "Max", "Min", "Mode", "FirstValue", "LastValue"}));
 
-    // A payload of another sheet (another token) is refused.
-    std::unique_ptr<QMimeData> foreign(makeGroupByMimeData({sheet.model()->items().front()}, "another sheet"));
+    // A payload naming no column of this frame is refused, drag or not.
+    GroupByTransferableItem stranger = GroupByTransferableItem::make(
+        SchemaItem("nowhere", CastableType::String(), "VARCHAR"), GroupBySourceType::Items, AggregationType::Count);
+    std::unique_ptr<QMimeData> foreign(makeGroupByMimeData({stranger}));
     sheet.dragStarted(GroupBySourceType::Items);
     drop(*sheet.groupByList(), *foreign);
     sheet.dragEnded();
@@ -418,7 +427,60 @@ TEST_F(SheetTest, GroupByAggregatesAreChosenWithTabAndTheArrows)
     const auto* group = frame->flowDataFrame()->transforms().back().as<GroupByTransform>();
     ASSERT_TRUE(group);
     ASSERT_EQ(group->groupingAggregates.size(), 1u);
-    EXPECT_EQ(rawValue(group->groupingAggregates.front().aggregation), chosen) << "the aggregate chosen by keys, not Average";
+    EXPECT_EQ(GroupBySheetModel::aggregationIdentifier(group->groupingAggregates.front().aggregation).toStdString(), chosen)
+        << "the aggregate chosen by keys, not Average";
+}
+
+// The sheet as it opens: 800 by 800 at least (or the screen's height), the
+// columns above their filter field and at most 280 wide, each column row
+// 25 high with its type at the trailing end, the areas' headings grey over
+// lists 250 high.
+TEST_F(SheetTest, GroupBySheetIsLaidOutAsItsListsNeed)
+{
+    GroupByItem item;
+    item.frameId = frame->id();
+    item.columns = {"region", "amount"};
+    GroupBySheet sheet(*pipeline.document, item);
+    ASSERT_TRUE(sheet.columnList());
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    EXPECT_EQ(sheet.minimumWidth(), 800);
+    EXPECT_EQ(sheet.maximumSize(), QSize(1500, 1200));
+    EXPECT_GE(sheet.height(), std::min(800, sheet.screen()->availableGeometry().height() - 40));
+    GroupByList& columns = *sheet.columnList();
+    const QRect list(columns.mapTo(&sheet, QPoint()), columns.size());
+    const QRect filter(sheet.filterField()->mapTo(&sheet, QPoint()), sheet.filterField()->size());
+    EXPECT_GE(filter.top(), list.bottom()) << "the filter field under the columns";
+    EXPECT_LE(list.width(), 280);
+    EXPECT_LE(filter.width(), 280);
+    for (GroupByList* area : {sheet.groupByList(), sheet.aggregationList()})
+        EXPECT_EQ(area->parentWidget()->height(), 250) << area->accessibleName().toStdString();
+    int headings = 0;
+    for (QLabel* label : sheet.findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Group By") || label->text() == QStringLiteral("Aggregations")) {
+            ++headings;
+            EXPECT_TRUE(label->font().bold());
+            EXPECT_TRUE(test::paintsColour(label->grab().toImage(), QColor(142, 142, 147)));
+        }
+    EXPECT_EQ(headings, 2);
+
+    // A column's row: its symbol first, its type ("Integer") at the end.
+    int qty = -1;
+    for (int i = 0; i < columns.count(); ++i)
+        if (columns.item(i)->text() == QStringLiteral("qty"))
+            qty = i;
+    ASSERT_GE(qty, 0);
+    const QRect row = columns.visualItemRect(columns.item(qty));
+    EXPECT_EQ(row.height(), 25);
+    const QImage picture = columns.viewport()->grab(row).toImage();
+    const auto inked = [&](int from, int to) {
+        return test::distinctColours(picture.copy(from, 0, to - from, picture.height())) > 1;
+    };
+    EXPECT_TRUE(inked(0, 22)) << "the symbol";
+    const int typeWidth = columns.fontMetrics().horizontalAdvance(QStringLiteral("Integer"));
+    EXPECT_TRUE(inked(picture.width() - 8 - typeWidth, picture.width() - 4)) << "the type at the trailing end";
+    EXPECT_EQ(columns.item(qty)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("qty, Integer"));
+    save(sheet, QStringLiteral("group-by-sheet-opened"));
 }
 
 TEST_F(SheetTest, SplitSheetShowsItsSpinnerAndSplits)

@@ -50,6 +50,9 @@ public:
 
     // The aggregations an entry of this type may take, in picker order.
     [[nodiscard]] static std::span<const AggregationType> allowedAggregations(const CastableType& type);
+    // How an aggregation picker names it: the identifier ("GeoAverage",
+    // "StdDevPop"), not the step's display name ("Geometric Average").
+    [[nodiscard]] static QString aggregationIdentifier(AggregationType aggregation);
 
     void beginDrag(GroupBySourceType source) { m_draggingSource = source; }
     void endDrag() { m_draggingSource.reset(); }

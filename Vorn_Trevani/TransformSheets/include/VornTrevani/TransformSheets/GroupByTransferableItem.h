@@ -4,8 +4,12 @@
 // sheet's three lists is one, and every drag inside the sheet carries one.
 //
 // The drag payload is the entry's JSON under "com.vorn-trevani.group-by-item"
-// ({"id", "schemaItem": {"name", "type"}, "source", "aggregationType"}), with
-// the id as plain text for ordinary text targets. Only the sheet reads it.
+// ({"id", "schemaItem": {"name", "type"}, "source", "aggregationType"}),
+// compact, with the id as plain text for ordinary text targets. A drag of
+// several rows carries one payload (the window system's drag has one piece of
+// data per type): then a JSON array of the entries, and their ids one a line.
+// Only the sheet reads it; which sheet a drag belongs to is the sheet's own
+// record of the drag in progress, not the payload.
 
 #include <VornCore/Foundation/JsonFwd.h>
 #include <VornCore/Preview/Schema.h>
@@ -51,12 +55,10 @@ struct GroupByTransferableItem {
 // The pasteboard type of a dragged entry.
 [[nodiscard]] QString groupByItemMimeType();
 
-// A drag's payload: the entries, and the sheet they come from (`sheetToken`,
-// so that a drag of another sheet, or of another window, finds no target).
-[[nodiscard]] QMimeData* makeGroupByMimeData(const std::vector<GroupByTransferableItem>& items, const QString& sheetToken);
-// The entries of a payload from the sheet with this token; none for any
-// other payload or one that does not decode.
-[[nodiscard]] std::optional<std::vector<GroupByTransferableItem>> readGroupByMimeData(const QMimeData& data,
-    const QString& sheetToken);
+// A drag's payload: one entry's JSON object, or an array of several.
+[[nodiscard]] QMimeData* makeGroupByMimeData(const std::vector<GroupByTransferableItem>& items);
+// The entries of a payload; none for any other payload or one that does not
+// decode.
+[[nodiscard]] std::optional<std::vector<GroupByTransferableItem>> readGroupByMimeData(const QMimeData& data);
 
 } // namespace vorn

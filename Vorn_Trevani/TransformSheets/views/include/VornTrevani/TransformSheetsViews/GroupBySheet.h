@@ -5,8 +5,8 @@
 // are dragged between the areas, reordered inside one and deleted with
 // Delete; every drag has its key (GroupByList), as each list's accessible
 // description says. "Group" (both areas filled) makes the step; "Cancel" closes. The
-// rules are GroupBySheetModel's; drags carry this sheet's own payload, so a
-// drag from elsewhere finds no target here.
+// rules are GroupBySheetModel's; an area takes a drop only while a drag of
+// this sheet is in progress, so a drag from elsewhere finds no target here.
 //
 // Main thread only; the document must outlive the sheet.
 
@@ -40,8 +40,6 @@ public:
     [[nodiscard]] GroupByList* aggregationList() const noexcept { return m_aggregations; }
     [[nodiscard]] FilterField* filterField() const noexcept { return m_filter; }
     [[nodiscard]] QPushButton* groupButton() const noexcept { return m_group; }
-    // The token every drag of this sheet carries.
-    [[nodiscard]] const QString& dragToken() const noexcept { return m_token; }
 
     // What the lists tell the sheet (public for them).
     void dragStarted(GroupBySourceType source);
@@ -61,7 +59,6 @@ private:
     QPointer<Document> m_document;
     GroupByItem m_item;
     std::optional<GroupBySheetModel> m_model;
-    QString m_token;
     FilterField* m_filter = nullptr;
     GroupByList* m_columns = nullptr;
     GroupByList* m_groupBy = nullptr;
