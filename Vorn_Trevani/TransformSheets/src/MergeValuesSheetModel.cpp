@@ -54,7 +54,10 @@ QString MergeValuesSheetModel::title() const
         return Texts::tr("Merge values of range \"%1\" to \"%2\" into one")
             .arg(shortened(valueText(m_item.valueRange->start, type)), shortened(valueText(m_item.valueRange->end, type)));
     }
-    return Texts::tr("Merge %n values into one", nullptr, int(m_rows.size()));
+    // The noun agrees with its count ("1 value", "3 values").
+    if (m_rows.size() == 1)
+        return Texts::tr("Merge 1 value into one");
+    return Texts::tr("Merge %1 values into one").arg(m_rows.size());
 }
 
 void MergeValuesSheetModel::setText(const QString& text)
@@ -110,7 +113,8 @@ bool MergeValuesSheetModel::apply(Document& document) const
 {
     const std::shared_ptr<DataFrame> frame = sheetFrame(document, m_item.frameId);
     const std::optional<OptionalDatabaseValue> to = newValue();
-    if (!frame || !to)
+    // Neither values nor a range: nothing to merge (the sheet beeps).
+    if (!frame || !to || (!m_item.valueRange && !m_item.values))
         return false;
     UndoManager* undo = &document.undoManager();
     if (m_item.valueRange) {

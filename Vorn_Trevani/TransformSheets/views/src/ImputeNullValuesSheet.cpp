@@ -27,7 +27,7 @@ ImputeNullValuesSheet::ImputeNullValuesSheet(Document& document, ImputeNullValue
     }
     setFixedWidth(450);
     auto* layout = new QVBoxLayout(this);
-    layout->setSpacing(20);
+    layout->setSpacing(30);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(5);
     titles->addWidget(sheetTitle(tr("Impute null values"), this));

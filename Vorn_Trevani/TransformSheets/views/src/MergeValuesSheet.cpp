@@ -104,12 +104,8 @@ MergeValuesSheet::MergeValuesSheet(Document& document, MergeValuesItem item, QWi
 
 void MergeValuesSheet::textChanged(const QString& text)
 {
+    // The typed text wins; the row chosen before stays selected.
     m_model.setText(text);
-    if (m_list) {
-        const QSignalBlocker blocker(m_list);
-        m_list->setCurrentRow(-1);
-        m_list->clearSelection();
-    }
     showState();
 }
 

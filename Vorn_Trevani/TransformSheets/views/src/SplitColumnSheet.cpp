@@ -29,7 +29,8 @@ SplitColumnSheet::SplitColumnSheet(Document& document, SplitColumnItem item, QWi
     setWindowTitle(tr("Split Column"));
     setObjectName(QStringLiteral("SplitColumnSheet"));
     setMinimumSize(600, 400);
-    resize(600, 420);
+    setMaximumSize(800, 800);
+    resize(600, 400);
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(10);
     layout->addWidget(sheetTitle(tr("Split \"%1\" into multiple columns").arg(QString::fromStdString(item.column)), this));

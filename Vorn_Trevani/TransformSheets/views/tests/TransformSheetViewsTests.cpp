@@ -504,6 +504,8 @@ TEST_F(SheetTest, SplitSheetShowsItsSpinnerAndSplits)
     ASSERT_TRUE(test::processEventsUntil([&] { return !sheet.model().isLoading(); }, 20000));
     EXPECT_EQ(sheet.previewTable()->model()->columnCount(), 3) << "a third preview column";
     save(sheet, QStringLiteral("split-column-sheet"));
+    EXPECT_EQ(sheet.minimumSize(), QSize(600, 400));
+    EXPECT_EQ(sheet.maximumSize(), QSize(800, 800));
     sheet.splitButton()->click();
     EXPECT_EQ(steps(), 3u);
     EXPECT_EQ(pipeline.environment.events.back(), "Split Columns");
@@ -525,6 +527,14 @@ TEST_F(SheetTest, ImputeSheetTakesATypedValue)
     QTest::keyClicks(sheet.valueInput()->lineEdit(), "0");
     EXPECT_TRUE(sheet.imputeButton()->isEnabled());
     save(sheet, QStringLiteral("impute-null-values-sheet"));
+    EXPECT_EQ(sheet.width(), 450);
+    QLabel* subtitle = nullptr;
+    for (QLabel* label : sheet.findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Replace all null values with a specific value."))
+            subtitle = label;
+    ASSERT_TRUE(subtitle);
+    EXPECT_GE(sheet.valueInput()->mapTo(&sheet, QPoint()).y() - subtitle->mapTo(&sheet, QPoint(0, subtitle->height())).y(), 30)
+        << "30 between the titles and the value";
     QTest::keyClick(sheet.valueInput()->lineEdit(), Qt::Key_Return);
     EXPECT_FALSE(sheet.isVisible()) << "Return imputes";
     ASSERT_EQ(steps(), 1u);
@@ -553,12 +563,39 @@ TEST_F(SheetTest, MergeSheetSaysWhyATextCannotMerge)
     EXPECT_TRUE(sheet.valueField()->text().isEmpty());
     sheet.valueList()->setCurrentRow(0);
     EXPECT_EQ(sheet.valueField()->text(), "3");
+    QTest::keyClicks(sheet.valueField(), "3");
+    EXPECT_EQ(sheet.valueList()->currentRow(), 0) << "typing keeps the row chosen";
+    EXPECT_EQ(sheet.valueField()->text(), "33") << "and the typed text wins";
+    QTest::keyClick(sheet.valueField(), Qt::Key_Backspace);
     save(sheet, QStringLiteral("merge-values-sheet"));
     sheet.mergeButton()->click();
     ASSERT_EQ(steps(), 1u);
     const auto* merge = frame->flowDataFrame()->transforms().back().as<MergeValuesTransform>();
     ASSERT_TRUE(merge);
     EXPECT_EQ(merge->toValue, OptionalDatabaseValue(AnyDatabaseValue(int32_t(3))));
+}
+
+TEST_F(SheetTest, MergeSheetCountsItsValuesAndMergesNothingWithoutThem)
+{
+    MergeValuesItem one;
+    one.frameId = frame->id();
+    one.columnName = "region";
+    one.columnType = CastableType::String();
+    one.values = std::vector<OptionalDatabaseValue> {AnyDatabaseValue("north, east")};
+    MergeValuesSheet single(*pipeline.document, one);
+    single.show();
+    bool titled = false;
+    for (QLabel* label : single.findChildren<QLabel*>())
+        titled = titled || label->text() == QStringLiteral("Merge 1 value into one");
+    EXPECT_TRUE(titled) << "one value, in the singular";
+
+    MergeValuesItem none = one;
+    none.values.reset();
+    MergeValuesSheet empty(*pipeline.document, none);
+    empty.show();
+    QTest::keyClicks(empty.valueField(), "x");
+    empty.mergeButton()->click();
+    EXPECT_EQ(steps(), 0u) << "neither values nor a range: nothing merged";
 }
 
 } // namespace
