@@ -63,7 +63,7 @@ void JoinSheet::build(const QString& title)
     m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
     m_table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    m_table->setColumnWidth(1, 48);
+    m_table->setColumnWidth(1, 40);
     m_table->setMaximumHeight(120);
     keys->addWidget(m_table);
     auto* buttons = new QHBoxLayout;

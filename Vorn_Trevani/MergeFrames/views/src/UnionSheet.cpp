@@ -49,7 +49,7 @@ UnionSheet::UnionSheet(Document& document, const UnionItem& request, QWidget* pa
     m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Fixed);
-    m_table->setColumnWidth(2, 110);
+    m_table->setColumnWidth(2, 75);
     m_table->setMinimumHeight(200);
     layout->addWidget(m_table, 1);
 
@@ -134,9 +134,13 @@ void UnionSheet::refresh()
             connect(none, &QAction::triggered, m_model, [this, id, side] { m_model->chooseColumn(id, side, std::nullopt); });
             button->setMenu(menu);
         }
-        auto* type = new QTableWidgetItem(QString::fromStdString(row.finalType.description()));
-        QFont font = type->font();
+        const QString typeText = QString::fromStdString(row.finalType.description());
+        auto* type = new QTableWidgetItem(typeText);
+        // The subheadline font: a size below the column names.
+        QFont font = m_table->font();
+        font.setPointSizeF(font.pointSizeF() * 0.85);
         font.setStrikeOut(marked);
+        type->setToolTip(typeText);
         type->setFont(font);
         type->setForeground(marked ? QBrush(Qt::red) : palette().brush(QPalette::PlaceholderText));
         m_table->setItem(int(i), 2, type);

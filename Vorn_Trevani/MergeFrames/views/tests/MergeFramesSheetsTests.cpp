@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QHeaderView>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -65,6 +66,7 @@ TEST_F(MergeFramesSheets, JoinSheetOpensWithAKeyAddsKeysAndPicksAKind)
     ASSERT_EQ(sheet.keyTable()->rowCount(), 1);
     EXPECT_EQ(sheet.cellButton(0, 0)->text(), "name");
     EXPECT_EQ(sheet.keyTable()->horizontalHeaderItem(0)->text(), "sales");
+    EXPECT_EQ(sheet.keyTable()->horizontalHeader()->sectionSize(1), 40) << "the narrow \"Op.\" column";
     EXPECT_FALSE(sheet.removeKeyButton()->isEnabled()) << "no row selected";
     sheet.addKeyButton()->click();
     sheet.addKeyButton()->click();
@@ -170,6 +172,9 @@ TEST_F(MergeFramesSheets, UnionSheetSpinsThenMapsAndStrikesUnmatchedRows)
     removeUnmatched.setChecked(true);
     EXPECT_TRUE(sheet.cellButton(0, 0)->font().strikeOut());
     EXPECT_TRUE(sheet.mappingTable()->item(0, 2)->font().strikeOut());
+    EXPECT_EQ(sheet.mappingTable()->horizontalHeader()->sectionSize(2), 75) << "the \"Final Type\" column";
+    EXPECT_LT(sheet.mappingTable()->item(0, 2)->font().pointSizeF(), sheet.mappingTable()->font().pointSizeF())
+        << "the type a size below the names";
     save(sheet, "union-sheet.png");
     EXPECT_EQ(test::controlsWithoutHumanNames({&sheet}), QStringList());
     EXPECT_EQ(test::shortcutsBoundTwice(&sheet), QStringList());
