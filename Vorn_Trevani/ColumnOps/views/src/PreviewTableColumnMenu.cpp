@@ -2,8 +2,6 @@
 
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/ColumnOpsViews/CastMenu.h"
-#include "VornTrevani/ColumnOpsViews/CleanSubmenu.h"
-#include "VornTrevani/ColumnOpsViews/SortSubmenu.h"
 #include "VornTrevani/ControlsViews/MenuAccelerators.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Pages/PageMenuEntries.h"
@@ -46,8 +44,6 @@ PreviewTableColumnMenu::PreviewTableColumnMenu(int64_t anchor, IndexSet target, 
     const bool transforms = (features & columnTransformsFeature) != 0;
     const bool single = m_target.count() == 1;
     const bool textOnly = types.size() == 1 && types.front().id == CastableTypeId::String;
-    m_transforms = transforms;
-    m_textOnly = textOnly;
 
     addItem(*this, tr("Show Details"), single, &PreviewTableColumnMenu::handleShowDetails);
     addSeparator();
@@ -56,8 +52,9 @@ PreviewTableColumnMenu::PreviewTableColumnMenu(int64_t anchor, IndexSet target, 
     connect(cast, &CastMenu::typeChosen, this, [this](const CastableType& type) { emit castRequested(m_target, type); });
     addMenu(cast);
 
+    // Trim, upper-case and lower-case change every target column in one
+    // step the table undoes at once.
     QMenu* clean = addMenu(tr("Clean"));
-    m_clean = clean;
     addItem(*clean, tr("Trim"), transforms && textOnly, &PreviewTableColumnMenu::handleTrim);
     addItem(*clean, tr("Uppercase"), transforms && textOnly, &PreviewTableColumnMenu::handleUppercase);
     addItem(*clean, tr("Lowercase"), transforms && textOnly, &PreviewTableColumnMenu::handleLowercase);
@@ -82,7 +79,6 @@ PreviewTableColumnMenu::PreviewTableColumnMenu(int64_t anchor, IndexSet target, 
     addSeparator();
 
     QMenu* sort = addMenu(tr("Sort"));
-    m_sort = sort;
     addItem(*sort, tr("Ascending"), transforms, &PreviewTableColumnMenu::handleSortAscending);
     addItem(*sort, tr("Descending"), transforms, &PreviewTableColumnMenu::handleSortDescending);
     addItem(*sort, tr("Custom"), transforms && canRequest<SortByItem>(sheets),
@@ -96,30 +92,6 @@ PreviewTableColumnMenu::PreviewTableColumnMenu(int64_t anchor, IndexSet target, 
     addItem(*duplicates, tr("Drop All Occurrences"), transforms, &PreviewTableColumnMenu::handleDropAllOccurrences);
     addSeparator();
     addItem(*this, tr("Delete"), (features & deleteColumnsFeature) != 0, &PreviewTableColumnMenu::handleDelete);
-}
-
-void PreviewTableColumnMenu::useFrameSubmenus(Document& document, DataFrame& frame, const std::string& anchorName,
-    std::vector<std::string> targetNames, UndoManager* undoManager)
-{
-    const auto replace = [this](QMenu*& old, QMenu* replacement) {
-        insertMenu(old->menuAction(), replacement);
-        removeAction(old->menuAction());
-        old->deleteLater();
-        old = replacement;
-    };
-    auto* clean = new CleanSubmenu(frame, targetNames, undoManager, this);
-    for (QAction* item : clean->actions()) {
-        const bool parquet = item->text() == CleanSubmenu::tr("Make Parquet Compatible");
-        // Renames suit any column; the value changes only text columns.
-        if (!m_transforms || (!parquet && !m_textOnly))
-            item->setEnabled(false);
-    }
-    replace(m_clean, clean);
-    auto* sort = new SortSubmenu(document, frame, anchorName, std::move(targetNames), this);
-    if (!m_transforms)
-        for (QAction* item : sort->actions())
-            item->setEnabled(false);
-    replace(m_sort, sort);
 }
 
 QAction* PreviewTableColumnMenu::findAction(const QString& title) const

@@ -301,7 +301,6 @@ TEST_F(FrameMenusTest, EveryColumnMenuGivesEachEntryALetterOfItsOwn)
 {
     WindowSheets sheets;
     PreviewTableColumnMenu preview(0, IndexSet {0, 3}, {CastableType::String(), CastableType::Integer()}, allFeatures, &sheets.manager);
-    preview.useFrameSubmenus(document, *frame, "x", {"a b", "x"}, &document.undoManager());
     ColumnContextMenu card(document, *frame, 0, "a b", {}, {}, &document.undoManager());
     CastToSubmenu cast(*frame, {"a b", "x"}, &document.undoManager());
     for (QMenu* menu : std::initializer_list<QMenu*> {&preview, &card, &cast}) {
@@ -310,29 +309,28 @@ TEST_F(FrameMenusTest, EveryColumnMenuGivesEachEntryALetterOfItsOwn)
     }
 }
 
-TEST_F(FrameMenusTest, PreviewMenuTakesTheFramesCleanAndSortSubmenus)
+// The preview's "Clean" and "Sort" are its own: three clean entries (no
+// Parquet renames there) and three sort entries, each a request with the
+// whole target, which the table carries out as one step.
+TEST(PreviewTableColumnMenu, CleanAndSortAreTheTablesOwnRequests)
 {
     WindowSheets sheets;
-    PreviewTableColumnMenu menu(0, IndexSet {0, 3}, {CastableType::String(), CastableType::Integer()}, allFeatures, &sheets.manager);
-    menu.useFrameSubmenus(document, *frame, "x", {"a b", "x"}, &document.undoManager());
-    const std::vector<std::string> enabled = enabledTitles(menu);
-    EXPECT_TRUE(has(enabled, "Clean/Make Parquet Compatible"));
-    EXPECT_FALSE(has(enabled, "Clean/Trim")) << "a number among the columns";
-    // Sorting twice from the submenu leaves one sort step, the clicked column first.
-    findMenuAction(menu, "Ascending")->trigger();
-    findMenuAction(menu, "Descending")->trigger();
-    ASSERT_EQ(steps().size(), 1u);
-    EXPECT_EQ(steps()[0].as<SortTransform>()->descriptors,
-        (std::vector<FrameSortDescriptor> {{"x", SortOrder::reverse}, {"a b", SortOrder::reverse}}));
-    findMenuAction(menu, "Make Parquet Compatible")->trigger();
-    ASSERT_EQ(steps().size(), 2u);
-    EXPECT_EQ(steps()[1].as<RenameColumnTransform>()->newName, "a_b");
-
-    PreviewTableColumnMenu readOnly(0, IndexSet {0}, {CastableType::String()}, 0, &sheets.manager);
-    readOnly.useFrameSubmenus(document, *frame, "a b", {"a b"}, &document.undoManager());
-    const std::vector<std::string> none = enabledTitles(readOnly);
-    EXPECT_FALSE(has(none, "Clean/Make Parquet Compatible"));
-    EXPECT_FALSE(has(none, "Sort/Ascending"));
+    PreviewTableColumnMenu menu(3, IndexSet {0, 3}, {CastableType::String()}, allFeatures, &sheets.manager);
+    const auto titles = [](const QMenu& submenu) {
+        QStringList texts;
+        for (QAction* action : submenu.actions())
+            texts.append(withoutAcceleratorLetter(action->text()));
+        return texts;
+    };
+    EXPECT_EQ(titles(*menu.findAction("Clean")->menu()), (QStringList {"Trim", "Uppercase", "Lowercase"}));
+    EXPECT_EQ(titles(*menu.findAction("Sort")->menu()), (QStringList {"Ascending", "Descending", "Custom"}));
+    std::vector<IndexSet> targets;
+    QObject::connect(&menu, &PreviewTableColumnMenu::trimRequested, [&](const IndexSet& target) { targets.push_back(target); });
+    QObject::connect(&menu, &PreviewTableColumnMenu::sortRequested,
+        [&](const IndexSet& target, ColumnMenuSortOrder) { targets.push_back(target); });
+    menu.findAction("Trim")->trigger();
+    menu.findAction("Descending")->trigger();
+    EXPECT_EQ(targets, (std::vector<IndexSet> {IndexSet {0, 3}, IndexSet {0, 3}})) << "one request over the whole target";
 }
 
 } // namespace

@@ -53,11 +53,6 @@ std::unique_ptr<PreviewTableColumnMenu> PreviewTableMenuBuilder::columnMenu(int6
     auto menu = std::make_unique<PreviewTableColumnMenu>(
         column, target, distinct, m_features.rawValue, owner ? owner->sheetsManager() : nullptr);
     m_relay.hear(*menu);
-    // The frame's own clean and sort submenus, for the columns the menu acts on.
-    const PreviewTableRequestRelay::ColumnNames names = m_relay.columnNames(target);
-    const PreviewTableRequestRelay::ColumnNames anchor = m_relay.columnNames(IndexSet {column});
-    if (Document* document = m_adapter.frame().document(); document && !names.empty() && !anchor.empty())
-        menu->useFrameSubmenus(*document, m_adapter.frame(), anchor.front(), names, m_relay.undoScope());
     return menu;
 }
 

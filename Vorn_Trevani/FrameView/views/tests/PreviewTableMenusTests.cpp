@@ -32,6 +32,10 @@
 
 #include "VornTrevani/FiltersViews/FilterPanelController.h"
 
+#include <VornCore/Transforms/TrimTransform.h>
+
+#include <VornCore/Transforms/SortTransform.h>
+
 #include <gtest/gtest.h>
 
 namespace vorn {
@@ -318,6 +322,35 @@ TEST_F(PreviewTableMenus, ColumnMenuOpensTheProfileAndTheSortSheet)
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->columns, std::vector<std::string> {"letter"});
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty()) << "no step before the sheet is done";
+}
+
+// The grid's column menu keeps its own "Clean" (Trim, Uppercase, Lowercase:
+// each one step over every target column, one undo) and its own "Sort"
+// (the targets in the table's order).
+TEST_F(PreviewTableMenus, ColumnMenuCleansAndSortsTheTargetsAsOneStep)
+{
+    auto menu = controller()->menus().columnMenu(0);
+    QAction* clean = menu->findAction(QStringLiteral("Clean"));
+    ASSERT_TRUE(clean && clean->menu());
+    EXPECT_EQ(titles(clean->menu()), (QStringList {"Trim", "Uppercase", "Lowercase"}));
+    menu->findAction(QStringLiteral("Trim"))->trigger();
+    drainEvents();
+    ASSERT_EQ(frame->flowDataFrame()->transforms().size(), 1u);
+    EXPECT_TRUE(frame->flowDataFrame()->transforms().back().as<TrimTransform>());
+
+    grid().selectColumns(IndexSet {0, 1});
+    menu = controller()->menus().columnMenu(1);
+    menu->findAction(QStringLiteral("Descending"))->trigger();
+    drainEvents();
+    ASSERT_EQ(frame->flowDataFrame()->transforms().size(), 2u);
+    const auto* sort = frame->flowDataFrame()->transforms().back().as<SortTransform>();
+    ASSERT_TRUE(sort);
+    EXPECT_EQ(sort->descriptors,
+        (std::vector<FrameSortDescriptor> {{"letter", SortOrder::reverse}, {"n", SortOrder::reverse}}))
+        << "the targets in the table's order, not the clicked column first";
+    fixture.document->undoManager().undo();
+    fixture.document->undoManager().undo();
+    EXPECT_TRUE(frame->flowDataFrame()->transforms().empty()) << "one undo each";
 }
 
 TEST_F(PreviewTableMenus, ColumnMenuRenameStartsTheTitleEditOnlyForItsOwnColumns)

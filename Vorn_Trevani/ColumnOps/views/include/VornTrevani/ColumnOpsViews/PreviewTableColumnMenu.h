@@ -15,16 +15,11 @@
 #include <QMenu>
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace vorn {
 
-class DataFrame;
-class Document;
 class DocumentSheetsManager;
-class PreviewTableColumnMenu;
-class UndoManager;
 
 enum class ColumnMenuSortOrder { ascending, descending, custom };
 enum class ColumnMenuDropDuplicatesOption { keepOne, dropAll };
@@ -43,14 +38,6 @@ public:
 
     [[nodiscard]] int64_t anchor() const noexcept { return m_anchor; }
     [[nodiscard]] const IndexSet& target() const noexcept { return m_target; }
-
-    // With the frame behind the table known, "Clean" becomes the frame's own
-    // clean submenu (with "Make Parquet Compatible") and "Sort" the sort
-    // submenu, both acting on `targetNames` (the target's column names) with
-    // the table's undo scope; "Sort" starts with `anchorName`. The items stay
-    // off where the table's features or the target's types rule them out.
-    void useFrameSubmenus(Document& document, DataFrame& frame, const std::string& anchorName,
-        std::vector<std::string> targetNames, UndoManager* undoManager);
 
     // The item with this title, searched through the submenus; for tests and
     // accessibility.
@@ -100,10 +87,6 @@ private:
 
     int64_t m_anchor;
     IndexSet m_target;
-    bool m_transforms = false;
-    bool m_textOnly = false;
-    QMenu* m_clean = nullptr;
-    QMenu* m_sort = nullptr;
 };
 
 // The first action titled `title` in `menu` or its submenus (depth first).
