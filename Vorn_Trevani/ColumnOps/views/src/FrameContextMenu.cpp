@@ -54,28 +54,32 @@ FrameContextMenu::FrameContextMenu(Document& document, DataFrame& targetFrame, s
             guard->itemsManager()->showInFinder(std::vector<Uuid>(selected.begin(), selected.end()));
     });
     addSeparator();
-    auto open = [guard, frame](auto make) {
-        if (!guard || !frame)
-            return;
-        if (DocumentTabBarManager* tabs = tabBarManager(*guard))
-            tabs->openTab(make(*frame), false);
-    };
     const bool hasTabs = tabBarManager(document) != nullptr;
     addPageEntries(document, PageMenuSection::framePages);
     addSeparator();
+    // Both wait for the next turn of the event loop, so the menu has closed
+    // before the tabs change.
     m_openInTab = addAction(tr("Open in Tab"));
-    connect(m_openInTab, &QAction::triggered, this,
-        [open] { open([](const DataFrame& item) { return DocumentTabBarItem::frame(item); }); });
+    connect(m_openInTab, &QAction::triggered, this, [guard, frame] {
+        postToMain(guard, [guard, frame] {
+            if (!guard || !frame)
+                return;
+            if (DocumentTabBarManager* tabs = tabBarManager(*guard))
+                tabs->openTab(DocumentTabBarItem::frame(*frame), false);
+        });
+    });
     m_openInCanvas = addAction(tr("Open in Canvas"));
     connect(m_openInCanvas, &QAction::triggered, this, [guard, id = targetFrame.id()] {
-        if (!guard)
-            return;
-        if (DocumentTabBarManager* tabs = tabBarManager(*guard))
-            tabs->setSelectedTab(nullptr);
-        // Once the canvas has had time to show: the frame's card centred and selected.
-        QTimer::singleShot(revealDelayMs, guard.data(), [guard, id] {
-            if (DocumentCanvas* canvas = guard ? guard->canvas() : nullptr)
-                canvas->revealElement(id);
+        postToMain(guard, [guard, id] {
+            if (!guard)
+                return;
+            if (DocumentTabBarManager* tabs = tabBarManager(*guard))
+                tabs->setSelectedTab(nullptr);
+            // Once the canvas has had time to show: the frame's card centred and selected.
+            QTimer::singleShot(revealDelayMs, guard.data(), [guard, id] {
+                if (DocumentCanvas* canvas = guard ? guard->canvas() : nullptr)
+                    canvas->revealElement(id);
+            });
         });
     });
     for (QAction* action : { m_openInTab, m_openInCanvas })
@@ -102,18 +106,26 @@ FrameContextMenu::FrameContextMenu(Document& document, DataFrame& targetFrame, s
         if (!guard)
             return;
         const auto copies = guard->duplicateItems(targets, true);
-        // With a tab showing, each copy opens in a tab of its own once the
-        // menu has closed.
+        // With a tab showing, once the menu has closed: a copy the preview
+        // tab already shows becomes an ordinary tab; with no preview tab,
+        // each copy gets a tab of its own.
         DocumentTabBarManager* tabs = tabBarManager(*guard);
         if (!tabs || !tabs->selectedTab())
             return;
         QPointer<Document> later = guard;
         postToMain(guard, [later, copies] {
-            if (!later)
+            DocumentTabBarManager* bar = later ? tabBarManager(*later) : nullptr;
+            if (!bar)
                 return;
-            if (DocumentTabBarManager* bar = tabBarManager(*later))
-                for (const auto& copy : copies)
-                    bar->openTab(DocumentTabBarItem::frame(*copy), false);
+            for (const auto& copy : copies) {
+                const DocumentTabBarItemPtr item = DocumentTabBarItem::frame(*copy);
+                if (const DocumentTabBarItemPtr temporary = bar->temporaryTab()) {
+                    if (temporary->id() == item->id())
+                        bar->setTemporaryTab(nullptr);
+                } else {
+                    bar->addTab(item);
+                }
+            }
         });
     });
     addSeparator();

@@ -10,10 +10,14 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Pages/PageMenuEntries.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 #include <VornCore/Foundation/UndoManager.h>
 #include <VornCore/Transforms/DropDuplicatesTransform.h>
 
+#include <QCoreApplication>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -253,6 +257,46 @@ TEST_F(FrameContextMenuTest, RegisteredPageEntriesStandInTheirSectionsAndRunForT
     EXPECT_EQ(openedFor, id(1));
 
     PageMenuRegistry::application() = registered;
+}
+
+// "Open in Tab" waits for the menu to close (the next turn of the event
+// loop); after "Duplicate" with a tab showing, each copy gets a tab of its
+// own, unless a preview tab is open, which the copies leave alone.
+TEST(FrameContextMenuTabs, OpenInTabWaitsForTheMenuAndDuplicatesJoinTheTabs)
+{
+    test::RecordingEnvironment environment;
+    DocumentFeatures features;
+    features.managers = {DocumentTabBarAdapter::managerType()};
+    Document document(environment.services(), std::move(features));
+    DocumentTabBarManager& tabs = *tabBarManager(document);
+    std::vector<DataFramePtr> frames;
+    for (const char* name : {"a", "b"})
+        frames.push_back(DataFrame::make(&document, test::flowFrame(name), QRectF(0, 0, 100, 100)));
+    document.itemsManager()->addItem({frames[0], frames[1]}, false);
+
+    FrameContextMenu menu(document, *frames[0], {}, nullptr, false);
+    menu.openInTabAction()->trigger();
+    EXPECT_FALSE(tabs.isOpen(frames[0]->id())) << "not while the menu is still up";
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(tabs.isOpen(frames[0]->id()));
+    ASSERT_TRUE(tabs.selectedTab());
+
+    menu.duplicateAction()->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(document.frames().size(), 3u);
+    const DataFramePtr copy = document.frames().back();
+    EXPECT_TRUE(tabs.isOpen(copy->id())) << "the copy's own tab";
+    EXPECT_EQ(tabs.selectedTab()->id(), copy->id());
+
+    tabs.openTab(DocumentTabBarItem::frame(*frames[1]), true);
+    ASSERT_TRUE(tabs.temporaryTab());
+    const size_t open = tabs.tabs().size();
+    FrameContextMenu second(document, *frames[1], {}, nullptr, false);
+    second.duplicateAction()->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(document.frames().size(), 4u);
+    EXPECT_EQ(tabs.tabs().size(), open) << "a preview tab open: the tabs are left alone";
+    EXPECT_FALSE(tabs.isOpen(document.frames().back()->id()));
 }
 
 } // namespace
