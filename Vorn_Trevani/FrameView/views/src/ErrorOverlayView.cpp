@@ -3,7 +3,6 @@
 #include "VornTrevani/ControlsViews/Appearance.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/ControlsViews/DisclosureDetailView.h"
-#include "VornTrevani/ControlsViews/SymbolIcons.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -11,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSvgRenderer>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -30,6 +30,31 @@ QString localized(const char* key)
 
 const QColor failureRed(185, 42, 26);
 
+// The card's two symbols in two colours each: "%1" is the first colour of
+// the palette, "%2" the second (the symbols of the icon set are drawn in
+// one colour, which would hide the mark inside the octagon).
+const char* failureSymbol = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16">)"
+                            R"(<path fill="%2" d="M5.5 1.2h5l4.3 4.3v5l-4.3 4.3h-5l-4.3-4.3v-5z"/>)"
+                            R"(<path fill="none" stroke="%1" stroke-width="1.5" stroke-linecap="round" d="M5.6 5.6l4.8 4.8M10.4 5.6l-4.8 4.8"/></svg>)";
+const char* credentialsSymbol = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16" fill="none" stroke-width="1.2" )"
+                                R"(stroke-linecap="round" stroke-linejoin="round"><g stroke="%2"><circle cx="7" cy="8" r="6"/>)"
+                                R"(<circle cx="7" cy="6.5" r="2"/><path d="M3.3 12.6c.8-1.6 2.1-2.4 3.7-2.4s2.9.8 3.7 2.4"/></g>)"
+                                R"(<path stroke="%1" stroke-width="1.5" d="M11.5 2.3l3 3M14.5 2.3l-3 3"/></svg>)";
+
+// `svg` drawn at `size` with its two palette colours filled in.
+QPixmap paletteSymbol(const char* svg, QSize size, const QColor& first, const QColor& second, qreal dpr)
+{
+    const QString text = QString::fromLatin1(svg).arg(first.name(), second.name());
+    QSvgRenderer renderer(text.toUtf8());
+    QPixmap pixmap(size * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return pixmap;
+}
+
 constexpr int descriptionWidth = 360;
 // The card's insets left and right of its content (56 + 16 each side).
 constexpr int cardInsets = 2 * (56 + 16);
@@ -46,8 +71,9 @@ ErrorOverlayView::ErrorOverlayView(QWidget* parent)
     m_icon = new QLabel(m_card);
     m_icon->setFixedSize(40, 40);
     m_title = new QLabel(m_card);
+    m_title->setObjectName(QStringLiteral("ErrorOverlayTitle"));
     QFont titleFont = m_title->font();
-    titleFont.setPointSizeF(20 * 0.75 * 1.33);
+    titleFont.setPixelSize(20);
     titleFont.setWeight(QFont::DemiBold);
     m_title->setFont(titleFont);
     m_title->setAlignment(Qt::AlignCenter);
@@ -61,6 +87,9 @@ ErrorOverlayView::ErrorOverlayView(QWidget* parent)
     m_description->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_description->setFocusPolicy(Qt::ClickFocus);
     m_description->setFrameShape(QFrame::NoFrame);
+    QFont descriptionFont = m_description->font();
+    descriptionFont.setPixelSize(13);
+    m_description->setFont(descriptionFont);
     m_description->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_description->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -161,6 +190,7 @@ void ErrorOverlayView::rebuildActions()
     const auto makeButton = [this](const QString& title, bool primary) {
         auto* button = new QPushButton(title, m_card);
         QFont font = button->font();
+        font.setPixelSize(13);
         font.setWeight(primary ? QFont::Medium : QFont::Normal);
         button->setFont(font);
         button->setMinimumHeight(30);
@@ -199,21 +229,24 @@ void ErrorOverlayView::updateIcon()
 {
     const bool dark = isDarkAppearance(palette());
     if (m_content.icon == ErrorOverlayContent::Icon::credentials)
-        // Its second colour follows the appearance (white on dark, black on light).
-        m_icon->setPixmap(symbolPixmap(QStringLiteral("person.crop.circle.badge.xmark"), QSize(40, 40),
-            dark ? QColor(Qt::white) : failureRed, devicePixelRatioF()));
+        // The badge red; the person follows the appearance (white on dark, black on light).
+        m_icon->setPixmap(paletteSymbol(credentialsSymbol, QSize(40, 40), failureRed,
+            dark ? QColor(Qt::white) : QColor(Qt::black), devicePixelRatioF()));
     else
-        m_icon->setPixmap(symbolPixmap(QStringLiteral("xmark.octagon.fill"), QSize(40, 40), failureRed, devicePixelRatioF()));
+        // A white mark on the red octagon.
+        m_icon->setPixmap(paletteSymbol(failureSymbol, QSize(40, 40), Qt::white, failureRed, devicePixelRatioF()));
 }
 
 void ErrorOverlayView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // Opaque greys: the overlay at 0.12 and the card at 0.18 on dark, white
+    // and 0.95 on light.
     const bool dark = isDarkAppearance(palette());
-    painter.fillRect(rect(), dark ? QColor(255, 255, 255, 31) : QColor(Qt::white));
+    painter.fillRect(rect(), dark ? QColor::fromRgbF(0.12, 0.12, 0.12) : QColor(Qt::white));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(dark ? QColor(255, 255, 255, 46) : QColor(255, 255, 255, 242));
+    painter.setBrush(dark ? QColor::fromRgbF(0.18, 0.18, 0.18) : QColor::fromRgbF(0.95, 0.95, 0.95));
     painter.drawRoundedRect(m_card->geometry(), 12, 12);
 }
 

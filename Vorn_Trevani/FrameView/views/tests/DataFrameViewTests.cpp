@@ -658,6 +658,50 @@ INSTANTIATE_TEST_SUITE_P(Paths, ErrorCardDescription,
         DescriptionCase {"NarrowOverlay", "/tmp/VornTrevaniTests-HcZfFQ/reports/2024/quarterly-sales-by-region.csv", 380}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The card as it is painted: opaque greys behind it (white and 0.95 on
+// light, 0.12 and 0.18 on dark), a 20-pixel semibold title over a 13-pixel
+// description, and two-coloured symbols: a white mark on the red octagon, a
+// red badge beside the person (black on light, white on dark).
+TEST(ErrorCardLooks, OpaqueGreysTheTitleSizesAndTwoColouredSymbols)
+{
+    const QColor red(185, 42, 26);
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
+    };
+    for (const bool dark : {false, true}) {
+        ErrorOverlayView card;
+        QPalette palette = card.palette();
+        palette.setColor(QPalette::Window, dark ? QColor(40, 40, 40) : QColor(239, 239, 239));
+        card.setPalette(palette);
+        card.resize(700, 500);
+        card.show(VornError("error.file.not_found", "VornCore", "The file does not exist"), std::nullopt, false);
+        drainEvents();
+        const QImage picture = card.grab().toImage();
+        EXPECT_TRUE(near(picture.pixelColor(2, 2), dark ? QColor::fromRgbF(0.12, 0.12, 0.12) : QColor(Qt::white)))
+            << "overlay, dark " << dark;
+        const QWidget* inner = card.titleLabel()->parentWidget();
+        const QPoint cardPoint = inner->mapTo(&card, QPoint(4, inner->height() / 2));
+        EXPECT_TRUE(near(picture.pixelColor(cardPoint), dark ? QColor::fromRgbF(0.18, 0.18, 0.18) : QColor::fromRgbF(0.95, 0.95, 0.95)))
+            << "card, dark " << dark;
+        EXPECT_EQ(picture.pixelColor(cardPoint).alpha(), 255);
+        EXPECT_EQ(card.titleLabel()->font().pixelSize(), 20);
+        EXPECT_EQ(card.titleLabel()->font().weight(), QFont::DemiBold);
+        EXPECT_EQ(card.descriptionLabel()->font().pixelSize(), 13);
+        const QImage octagon = card.iconLabel()->pixmap().toImage();
+        ASSERT_EQ(octagon.size(), QSize(40, 40));
+        EXPECT_TRUE(test::paintsColour(octagon, red, 4)) << "the red octagon";
+        EXPECT_TRUE(test::paintsColour(octagon.copy(14, 14, 12, 12), Qt::white, 4)) << "its white mark";
+
+        card.show(VornError("error.credentials.missing", "VornCore", "No credentials"), QStringLiteral("sales"), false);
+        drainEvents();
+        ASSERT_EQ(card.content().icon, ErrorOverlayContent::Icon::credentials);
+        const QImage person = card.iconLabel()->pixmap().toImage();
+        EXPECT_TRUE(test::paintsColour(person.copy(26, 0, 14, 16), red, 4)) << "the red badge";
+        EXPECT_TRUE(test::paintsColour(person.copy(0, 10, 26, 30), dark ? QColor(Qt::white) : QColor(Qt::black), 4))
+            << "the person, dark " << dark;
+    }
+}
+
 TEST_F(FrameViewTest, AMissingFileShowsItsWholePathAndTheFooterSaysTheFrameFailed)
 {
     const QString path = fixture.folder.filePath(QStringLiteral("reports/2024/q1/quarterly-sales-by-region.csv"));

@@ -38,6 +38,7 @@ public:
 
     [[nodiscard]] const std::optional<VornError>& currentError() const noexcept { return m_currentError; }
     [[nodiscard]] const ErrorOverlayContent& content() const noexcept { return m_content; }
+    [[nodiscard]] QLabel* iconLabel() const noexcept { return m_icon; }
     [[nodiscard]] QLabel* titleLabel() const noexcept { return m_title; }
     [[nodiscard]] QTextEdit* descriptionLabel() const noexcept { return m_description; }
     [[nodiscard]] DisclosureDetailView* detailsBlock() const noexcept { return m_details; }
