@@ -130,7 +130,7 @@ bool runQueryPreview(DataFrame& frame, const FlowDataFramePtr& flow,
     PreviewJob job;
     job.snapshot = std::make_shared<const AnalysisFrame>(*flow);
     job.type = PreviewType::Query;
-    job.taskTitle = QCoreApplication::translate("vorn::ActivityTask", "Query | %1")
+    job.taskTitle = QCoreApplication::translate("vorn::ActivityTask", "Running query | %1")
                         .arg(QString::fromStdString(frame.name()))
                         .toStdString();
     job.finished = [finished = std::move(finished)](DataFrame&, const std::optional<VornError>& error) {

@@ -29,16 +29,23 @@ QString previewResultsTitle(const DataFrame& frame, const QLocale& locale)
     const FrameStatePtr state = frame.state();
     // Grouped as every count of the frame view is (the footer's, the row limits').
     const auto number = [&](uint64_t value) { return formatGroupedInteger(value, locale.name().toStdString()); };
+    // The noun agrees with its count, as in the footer ("1 row", "2 rows").
+    const auto rows = [&](uint64_t count) {
+        return count == 1 ? PreviewResultsBar::tr("%1 row").arg(number(count)) : PreviewResultsBar::tr("%1 rows").arg(number(count));
+    };
+    const auto columns = [&](uint64_t count) {
+        return count == 1 ? PreviewResultsBar::tr("%1 column").arg(number(count))
+                          : PreviewResultsBar::tr("%1 columns").arg(number(count));
+    };
     switch (state->previewType) {
     case PreviewType::Filters:
         if (!state->shape)
             return PreviewResultsBar::tr("Filter results");
-        return PreviewResultsBar::tr("Filter results: %1 rows").arg(number(state->shape->nRows));
+        return PreviewResultsBar::tr("Filter results: %1").arg(rows(state->shape->nRows));
     case PreviewType::Query:
         if (!state->shape)
             return PreviewResultsBar::tr("Query results");
-        return PreviewResultsBar::tr("Query results: %1 rows, %2 columns")
-            .arg(number(state->shape->nRows), number(state->shape->nColumns));
+        return PreviewResultsBar::tr("Query results: %1, %2").arg(rows(state->shape->nRows), columns(state->shape->nColumns));
     case PreviewType::DataFrame: break;
     }
     return {};

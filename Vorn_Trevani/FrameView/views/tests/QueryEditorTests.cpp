@@ -347,7 +347,9 @@ TEST_P(ResultsBar, TitlesTheResultAndTheFooterFollowsTheKind)
 INSTANTIATE_TEST_SUITE_P(Kinds, ResultsBar,
     ::testing::Values(TitleCase {"QueryWithSize", PreviewType::Query, FrameShape {1234567, 3}, "Query results: 1,234,567 rows, 3 columns"},
         TitleCase {"QueryWithoutShape", PreviewType::Query, std::nullopt, "Query results"},
+        TitleCase {"OneRowOneColumn", PreviewType::Query, FrameShape {1, 1}, "Query results: 1 row, 1 column"},
         TitleCase {"Filters", PreviewType::Filters, FrameShape {12, 5}, "Filter results: 12 rows"},
+        TitleCase {"FiltersOneRow", PreviewType::Filters, FrameShape {1, 5}, "Filter results: 1 row"},
         TitleCase {"FiltersWithoutShape", PreviewType::Filters, std::nullopt, "Filter results"}),
     [](const auto& row) { return std::string(row.param.name); });
 
