@@ -19,6 +19,7 @@
 #include "VornTrevani/FrameViewViews/AutoRefreshPausedPill.h"
 #include "VornTrevani/FrameViewViews/DataFrameCollapsableArea.h"
 #include "VornTrevani/FrameViewViews/DataFrameContainer.h"
+#include "VornTrevani/FrameViewViews/DataFrameIcon.h"
 #include "VornTrevani/FrameViewViews/DataFrameFooterView.h"
 #include "VornTrevani/FrameViewViews/DataFrameHeaderButton.h"
 #include "VornTrevani/FrameViewViews/DataFrameHeaderViewPicker.h"
@@ -166,6 +167,23 @@ TEST_F(FrameViewTest, TheTabPageFeedsTheActivityOverlay)
     ASSERT_TRUE(view);
     EXPECT_TRUE(view->activityOverlay());
     EXPECT_EQ(view->containerType(), ContainerType::Tab);
+}
+
+// The header's icon of a remote source is the service's logo, in its own
+// colours, and says what it is.
+TEST(DataFrameIconLooks, ARemoteSourceShowsItsLogoAndSaysSo)
+{
+    DataFrameIcon postgres(FlowSourceLocation::postgres);
+    postgres.resize(20, 20);
+    EXPECT_EQ(postgres.accessibleDescription(), QStringLiteral("Postgres Icon"));
+    const QImage logo = postgres.pixmap().toImage();
+    bool coloured = false;
+    for (int y = 0; y < logo.height(); ++y)
+        for (int x = 0; x < logo.width(); ++x)
+            coloured = coloured || (logo.pixelColor(x, y).alpha() > 200 && logo.pixelColor(x, y).hsvSaturation() > 120);
+    EXPECT_TRUE(coloured) << "the logo's own colours, not a grey symbol";
+    DataFrameIcon mixed(FlowSourceLocation::mixedLocation);
+    EXPECT_EQ(mixed.accessibleDescription(), QStringLiteral("Mixed Location Icon"));
 }
 
 TEST_F(FrameViewTest, ChangeHistoryDetailHeaderShowsOnlyTheSourcePath)
