@@ -1,6 +1,8 @@
 #include "VornTrevani/FrameViewViews/DataFrameContainer.h"
 
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentSelectionManager.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
 
 #include <QVBoxLayout>
@@ -24,6 +26,27 @@ DataFrameContainer::DataFrameContainer(std::shared_ptr<DataFrame> frame, QWidget
 QWidget* DataFrameContainer::dataFrameView() const noexcept
 {
     return m_view;
+}
+
+bool DataFrameContainer::respondsTo(EditCommand command) const
+{
+    return command == EditCommand::duplicate;
+}
+
+bool DataFrameContainer::canPerform(EditCommand command) const
+{
+    const Document* document = m_frame->document();
+    return respondsTo(command) && document && !document->selectionManager().selectedItemIds().empty();
+}
+
+void DataFrameContainer::perform(EditCommand command)
+{
+    Document* document = m_frame->document();
+    if (!respondsTo(command) || !document)
+        return;
+    const std::set<Uuid> ids = document->selectionManager().selectedItemIds();
+    if (!ids.empty())
+        document->duplicateItems(ids, true);
 }
 
 } // namespace vorn

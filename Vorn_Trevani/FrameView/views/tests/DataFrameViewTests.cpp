@@ -18,6 +18,7 @@
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/FrameViewViews/AutoRefreshPausedPill.h"
 #include "VornTrevani/FrameViewViews/DataFrameCollapsableArea.h"
+#include "VornTrevani/Document/DocumentSelectionManager.h"
 #include "VornTrevani/FrameViewViews/DataFrameContainer.h"
 #include "VornTrevani/FrameViewViews/DataFrameIcon.h"
 #include "VornTrevani/FrameViewViews/DataFrameFooterView.h"
@@ -167,6 +168,27 @@ TEST_F(FrameViewTest, TheTabPageFeedsTheActivityOverlay)
     ASSERT_TRUE(view);
     EXPECT_TRUE(view->activityOverlay());
     EXPECT_EQ(view->containerType(), ContainerType::Tab);
+}
+
+// Edit › Duplicate from the frame's tab duplicates the frame the document's
+// selection names (its columns selected); with nothing selected, nothing.
+TEST_F(FrameViewTest, TheTabPageDuplicatesTheFrameOfTheSelection)
+{
+    DataFrameContainer page(frame);
+    const size_t before = fixture.document->frames().size();
+    ASSERT_TRUE(page.respondsTo(EditCommand::duplicate));
+    EXPECT_FALSE(page.respondsTo(EditCommand::copy)) << "the grid keeps its own commands";
+    fixture.document->updateSelectionManager([](DocumentSelectionManager& selection) { selection.select({}); });
+    EXPECT_FALSE(page.canPerform(EditCommand::duplicate)) << "nothing selected";
+    page.perform(EditCommand::duplicate);
+    EXPECT_EQ(fixture.document->frames().size(), before);
+    fixture.document->updateSelectionManager(
+        [this](DocumentSelectionManager& selection) { selection.selectColumns(frame->id(), {"region"}); });
+    ASSERT_TRUE(page.canPerform(EditCommand::duplicate));
+    page.perform(EditCommand::duplicate);
+    ASSERT_EQ(fixture.document->frames().size(), before + 1);
+    EXPECT_NE(fixture.document->frames().back()->id(), frame->id());
+    drainEvents();
 }
 
 // The header's icon of a remote source is the service's logo, in its own

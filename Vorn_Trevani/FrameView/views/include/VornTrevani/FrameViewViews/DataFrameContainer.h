@@ -2,7 +2,14 @@
 // The tab page of a frame: the frame's full view with every table feature.
 // The page holds the frame (shared) so the frame outlives its view.
 //
+// Edit › Duplicate reaches the page from anywhere in it (the grid keeps the
+// other edit commands for its own selection): it duplicates the items the
+// document's selection names — the frame whose columns or values are
+// selected — and does nothing with nothing selected.
+//
 // Main thread only.
+
+#include "VornTrevani/Platform/EditCommandResponder.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -15,8 +22,9 @@ namespace vorn {
 class DataFrame;
 class DataFrameView;
 
-class DataFrameContainer : public QWidget {
+class DataFrameContainer : public QWidget, public EditCommandResponder {
     Q_OBJECT
+    Q_INTERFACES(vorn::EditCommandResponder)
 
 public:
     explicit DataFrameContainer(std::shared_ptr<DataFrame> frame, QWidget* parent = nullptr);
@@ -24,6 +32,10 @@ public:
     [[nodiscard]] const std::shared_ptr<DataFrame>& dataFrame() const noexcept { return m_frame; }
     // The view that takes the keyboard focus when the page is shown.
     [[nodiscard]] QWidget* dataFrameView() const noexcept;
+
+    [[nodiscard]] bool respondsTo(EditCommand command) const override;
+    [[nodiscard]] bool canPerform(EditCommand command) const override;
+    void perform(EditCommand command) override;
 
 private:
     std::shared_ptr<DataFrame> m_frame;
