@@ -15,10 +15,18 @@ void addCastTargets(QMenu& menu, const std::function<void(QAction&, const Castab
         case CastTargetEntry::Kind::separator:
             menu.addSeparator();
             break;
-        case CastTargetEntry::Kind::heading:
-            // A section title: small, bold, grey and never chosen.
-            menu.addSection(QCoreApplication::translate("vorn::CastTargets", entry.title))->setEnabled(false);
+        case CastTargetEntry::Kind::heading: {
+            // A group's heading: never chosen, in the small bold font, grey
+            // as a disabled item reads. A section, so the menu's letters
+            // pass it by.
+            QAction* heading = menu.addSection(QCoreApplication::translate("vorn::CastTargets", entry.title));
+            heading->setEnabled(false);
+            QFont font = menu.font();
+            font.setBold(true);
+            font.setPixelSize(11);
+            heading->setFont(font);
             break;
+        }
         case CastTargetEntry::Kind::type: {
             QAction* action = menu.addAction(QCoreApplication::translate("vorn::CastTargets", entry.title));
             make(*action, CastableType(*entry.type));

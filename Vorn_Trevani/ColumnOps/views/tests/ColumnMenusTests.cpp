@@ -7,6 +7,7 @@
 #include "VornTrevani/ColumnOpsViews/PreviewTableColumnMenu.h"
 #include "VornTrevani/ColumnOpsViews/SortSubmenu.h"
 #include "VornTrevani/ControlsViews/MenuAccelerators.h"
+#include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
@@ -123,6 +124,29 @@ TEST(PreviewTableColumnMenu, MixedTypesDisableCleanSplitDetailsAndTheCheckmark)
         EXPECT_FALSE(has(enabled, title)) << title;
     for (QAction* action : menu.findAction("Cast To")->menu()->actions())
         EXPECT_FALSE(action->isChecked()) << action->text().toStdString();
+}
+
+// The group headings ("Integers", ...) read as headings: small bold text in
+// the grey of a disabled item, never chosen and passed by the menu's letters.
+TEST(CastMenu, HeadingsAreSmallBoldGreyAndNeverChosen)
+{
+    CastMenu menu({CastableType::Double()}, true);
+    menu.show();
+    std::vector<std::string> headings;
+    for (QAction* action : menu.actions()) {
+        if (!action->isSeparator() || action->text().isEmpty())
+            continue;
+        headings.push_back(action->text().toStdString());
+        EXPECT_FALSE(action->isEnabled());
+        EXPECT_TRUE(action->font().bold()) << headings.back();
+        EXPECT_EQ(action->font().pixelSize(), 11) << headings.back();
+        const QImage strip = menu.grab(menu.actionGeometry(action)).toImage();
+        EXPECT_TRUE(test::paintsColour(strip, menu.palette().color(QPalette::Disabled, QPalette::Text), 8))
+            << headings.back();
+        EXPECT_FALSE(test::paintsColour(strip, menu.palette().color(QPalette::Active, QPalette::Text), 8))
+            << headings.back();
+    }
+    EXPECT_EQ(headings, (std::vector<std::string> {"Integers", "Decimals", "Dates & Times"}));
 }
 
 // Profile... waits for a window whose tabs have a profile page.
