@@ -41,8 +41,11 @@ CastMenu::CastMenu(const std::vector<CastableType>& types, bool isEnabled, QWidg
 {
     addCastTargets(*this, [&](QAction& action, const CastableType& type) {
         action.setEnabled(isEnabled);
-        action.setCheckable(true);
-        action.setChecked(types.size() == 1 && types.front() == type);
+        // Only the columns' one current type carries a mark; the others show
+        // none (a checkable entry would draw an empty box beside each).
+        const bool current = types.size() == 1 && types.front() == type;
+        action.setCheckable(current);
+        action.setChecked(current);
         connect(&action, &QAction::triggered, this, [this, type] { emit typeChosen(type); });
     });
 }

@@ -149,6 +149,23 @@ TEST(CastMenu, HeadingsAreSmallBoldGreyAndNeverChosen)
     EXPECT_EQ(headings, (std::vector<std::string> {"Integers", "Decimals", "Dates & Times"}));
 }
 
+// The current type is marked; every other entry shows no mark at all, not
+// an empty box.
+TEST(CastMenu, OnlyTheCurrentTypeCarriesAMark)
+{
+    CastMenu menu({CastableType::Double()}, true);
+    int types = 0;
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator())
+            continue;
+        ++types;
+        const bool current = action->text() == "Double";
+        EXPECT_EQ(action->isCheckable(), current) << action->text().toStdString();
+        EXPECT_EQ(action->isChecked(), current) << action->text().toStdString();
+    }
+    EXPECT_EQ(types, 19);
+}
+
 // Profile... waits for a window whose tabs have a profile page.
 TEST(PreviewTableColumnMenu, ReadOnlyTableKeepsOnlyCopyPasteAndDetails)
 {
