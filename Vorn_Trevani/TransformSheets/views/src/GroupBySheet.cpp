@@ -123,7 +123,7 @@ void GroupBySheet::refresh()
     const int scrollBefore = int(m_groupBy->entries().size());
     m_groupBy->setEntries(m_model->selectedColumns());
     if (m_groupBy->count() > 3 && m_groupBy->count() != scrollBefore)
-        m_groupBy->scrollToBottom();
+        scrollToEndAnimated(*m_groupBy);
     m_aggregations->setEntries(m_model->selectedAggregations());
     m_group->setEnabled(m_model->canGroup());
 }

@@ -6,7 +6,9 @@
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
@@ -78,6 +80,29 @@ protected:
 };
 
 } // namespace
+
+void scrollToEndAnimated(QAbstractItemView& list)
+{
+    static const QString name = QStringLiteral("scrollToEndAnimation");
+    QScrollBar* bar = list.verticalScrollBar();
+    if (auto* running = bar->findChild<QPropertyAnimation*>(name, Qt::FindDirectChildrenOnly))
+        delete running;
+    // Where the end is once the list has laid its rows out: the view works
+    // it out by going there, then the glide starts from where it was.
+    const int from = bar->value();
+    list.scrollToBottom();
+    const int to = bar->value();
+    if (to == from)
+        return;
+    bar->setValue(from);
+    auto* glide = new QPropertyAnimation(bar, "value", bar);
+    glide->setObjectName(name);
+    glide->setDuration(250);
+    glide->setEasingCurve(QEasingCurve::InOutQuad);
+    glide->setStartValue(from);
+    glide->setEndValue(to);
+    glide->start(QAbstractAnimation::DeleteWhenStopped);
+}
 
 QWidget* roundedListBox(QAbstractItemView& list, QWidget* parent)
 {

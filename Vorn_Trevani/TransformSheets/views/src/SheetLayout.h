@@ -27,6 +27,11 @@ namespace vorn {
 // of its own: the box to put in the layout in its place.
 [[nodiscard]] QWidget* roundedListBox(QAbstractItemView& list, QWidget* parent);
 
+// Scrolls `list` to its last row in a short eased glide, not a jump (a
+// list that grew or shrank follows its last row); a glide still running
+// gives way to the new one.
+void scrollToEndAnimated(QAbstractItemView& list);
+
 // A 25-pixel square button with a short label ("+", "-"): filled with grey
 // at 10 %, edged by a 1-pixel grey line inside, the label in the body font.
 class SquareButton : public QPushButton {

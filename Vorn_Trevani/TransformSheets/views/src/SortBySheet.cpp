@@ -122,7 +122,7 @@ void SortBySheet::rebuild()
     }
     // A longer list than shows at once follows the level that came or went.
     if (m_list->count() != countBefore && m_list->count() > 3)
-        m_list->scrollToBottom();
+        scrollToEndAnimated(*m_list);
     updateButtons();
 }
 

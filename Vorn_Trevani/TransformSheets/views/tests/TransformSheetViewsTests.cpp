@@ -34,6 +34,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -203,6 +204,21 @@ TEST_F(SheetTest, SortSheetAddsLevelsAndSorts)
     reopened.sortButton()->click();
     ASSERT_EQ(steps(), 1u) << "the sort is replaced, not stacked";
     EXPECT_EQ(frame->flowDataFrame()->transforms().back().as<SortTransform>()->descriptors.size(), 2u);
+}
+
+// A level added past what the box shows glides the list to it rather than
+// jumping there.
+TEST_F(SheetTest, SortSheetGlidesToTheLevelAdded)
+{
+    std::unique_ptr<SortBySheet> opened = sortSheetOfTwoLevels();
+    ASSERT_TRUE(opened);
+    SortBySheet& sheet = *opened;
+    QScrollBar* bar = sheet.levelList()->verticalScrollBar();
+    while (sheet.levelList()->count() < 10)
+        sheet.addButton()->click();
+    ASSERT_GT(bar->maximum(), 0) << "more levels than the box shows";
+    EXPECT_LT(bar->value(), bar->maximum()) << "not a jump";
+    EXPECT_TRUE(test::processEventsUntil([&] { return bar->value() == bar->maximum(); }, 2000)) << "it arrives";
 }
 
 TEST_F(SheetTest, SortSheetReordersItsLevelsFromTheKeyboard)
