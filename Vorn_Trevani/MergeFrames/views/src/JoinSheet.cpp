@@ -10,11 +10,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vorn {
 
@@ -121,11 +125,8 @@ void JoinSheet::build(const QString& title)
         m_model->confirm();
         accept();
     });
-    connect(m_add, &QToolButton::clicked, m_model, &JoinSheetModel::addKey);
-    connect(m_remove, &QToolButton::clicked, this, [this] {
-        if (m_selected)
-            m_model->removeKey(*m_selected);
-    });
+    connect(m_add, &QToolButton::clicked, this, &JoinSheet::addKey);
+    connect(m_remove, &QToolButton::clicked, this, &JoinSheet::removeSelectedKey);
     connect(m_table, &QTableWidget::itemSelectionChanged, this, [this] {
         const QList<QTableWidgetItem*> items = m_table->selectedItems();
         if (!items.isEmpty()) {
@@ -139,6 +140,109 @@ void JoinSheet::build(const QString& title)
         [this](int index) { m_model->setJoinType(FrameJoinType(m_type->itemData(index).toInt())); });
     connect(m_diagram, &JoinTypePicker::joinTypeChosen, m_model, &JoinSheetModel::setJoinType);
     connect(m_model, &JoinSheetModel::changed, this, &JoinSheet::refresh);
+}
+
+namespace {
+
+// How long a key row takes to come or go.
+constexpr int rowAnimationMs = 200;
+
+// A picture drawn at an opacity, taking no clicks: painted by itself, so a
+// grab of the sheet still works while it is up.
+class FadingPicture final : public QWidget {
+public:
+    FadingPicture(QPixmap picture, QWidget* parent)
+        : QWidget(parent)
+        , m_picture(std::move(picture))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void setOpacity(double opacity)
+    {
+        m_opacity = opacity;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setOpacity(m_opacity);
+        painter.drawPixmap(0, 0, m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+    double m_opacity = 1;
+};
+
+} // namespace
+
+void JoinSheet::addKey()
+{
+    const int before = m_table->rowCount();
+    m_model->addKey();
+    if (m_table->rowCount() > before)
+        growRow(m_table->rowCount() - 1);
+}
+
+void JoinSheet::removeSelectedKey()
+{
+    if (!m_selected)
+        return;
+    const auto& keys = m_model->keys();
+    const auto found = std::find_if(keys.begin(), keys.end(), [&](const FrameJoinComparison& key) { return key.id() == *m_selected; });
+    if (found == keys.end())
+        return;
+    const int row = int(found - keys.begin());
+    const QRect shown(0, m_table->rowViewportPosition(row), m_table->viewport()->width(), m_table->rowHeight(row));
+    // Through the table: its viewport paints only as part of the view. A row
+    // still growing in, or scrolled away, has no picture to fade.
+    const bool visible = !shown.isEmpty() && m_table->viewport()->rect().intersects(shown);
+    const QPixmap picture = visible
+        ? m_table->grab(QRect(m_table->viewport()->mapTo(m_table, shown.topLeft()), shown.size()))
+        : QPixmap();
+    m_model->removeKey(*m_selected);
+    fadeOutRow(picture, shown.top());
+}
+
+void JoinSheet::growRow(int row)
+{
+    const int height = m_table->verticalHeader()->defaultSectionSize();
+    auto* grow = new QVariantAnimation(m_table);
+    grow->setDuration(rowAnimationMs);
+    grow->setEasingCurve(QEasingCurve::InOutQuad);
+    grow->setStartValue(0);
+    grow->setEndValue(height);
+    connect(grow, &QVariantAnimation::valueChanged, m_table, [this, row](const QVariant& value) {
+        if (row < m_table->rowCount())
+            m_table->setRowHeight(row, value.toInt());
+    });
+    m_table->setRowHeight(row, 0);
+    grow->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void JoinSheet::fadeOutRow(const QPixmap& picture, int top)
+{
+    if (picture.isNull())
+        return;
+    auto* ghost = new FadingPicture(picture, m_table->viewport());
+    ghost->setObjectName(QStringLiteral("RemovedKeyRow"));
+    const QSize size = picture.deviceIndependentSize().toSize();
+    ghost->setGeometry(0, top, size.width(), size.height());
+    ghost->show();
+    auto* fade = new QVariantAnimation(ghost);
+    fade->setDuration(rowAnimationMs);
+    fade->setEasingCurve(QEasingCurve::InOutQuad);
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    // It fades as it folds up to nothing.
+    connect(fade, &QVariantAnimation::valueChanged, ghost, [ghost, size](const QVariant& value) {
+        ghost->setOpacity(value.toDouble());
+        ghost->resize(size.width(), int(size.height() * value.toDouble()));
+    });
+    connect(fade, &QAbstractAnimation::finished, ghost, &QObject::deleteLater);
+    fade->start();
 }
 
 void JoinSheet::load()

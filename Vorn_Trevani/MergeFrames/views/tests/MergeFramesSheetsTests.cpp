@@ -109,6 +109,35 @@ TEST_F(MergeFramesSheets, JoinSheetOpensWithAKeyAddsKeysAndPicksAKind)
     EXPECT_EQ(fixture.document->frames().size(), 2u) << "Escape changes nothing";
 }
 
+// "+" grows the new key into its row and "−" lets the removed one fade out
+// where it stood; the keys themselves change at once.
+TEST_F(MergeFramesSheets, KeyRowsGrowInAndFadeOut)
+{
+    InsertColumnsItem request;
+    request.sourceFrameId = sales->id();
+    request.destinationFrameId = people->id();
+    request.sourceColumns = {"amount"};
+    JoinSheet sheet(*fixture.document, request, &window);
+    sheet.open();
+    QTableWidget& table = *sheet.keyTable();
+    const int full = table.verticalHeader()->defaultSectionSize();
+    sheet.addKeyButton()->click();
+    ASSERT_EQ(table.rowCount(), 2);
+    EXPECT_LT(table.rowHeight(1), full) << "the new row starts small";
+    EXPECT_TRUE(processEventsUntil([&] { return table.rowHeight(1) == full; })) << "and grows to its height";
+
+    table.selectRow(0);
+    sheet.removeKeyButton()->click();
+    EXPECT_EQ(table.rowCount(), 1) << "the key goes at once";
+    QWidget* ghost = table.viewport()->findChild<QWidget*>(QStringLiteral("RemovedKeyRow"));
+    ASSERT_TRUE(ghost) << "its picture stays a moment";
+    EXPECT_TRUE(ghost->isVisible());
+    EXPECT_GT(test::distinctColours(sheet.grab().toImage()), 2) << "the sheet still grabs";
+    EXPECT_TRUE(processEventsUntil([&] { return !table.viewport()->findChild<QWidget*>(QStringLiteral("RemovedKeyRow")); }))
+        << "and goes";
+    clickButton(&sheet, "Cancel");
+}
+
 TEST_F(MergeFramesSheets, InsertSheetAndTheJoinButtonNeedAKey)
 {
     InsertColumnsItem request;

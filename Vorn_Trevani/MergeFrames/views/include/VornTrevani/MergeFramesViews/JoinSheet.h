@@ -4,7 +4,8 @@
 // of another frame brought in by a join). A table of keys (frame 1's column,
 // the comparator, frame 2's column, each cell a menu), "+" and "−" for keys,
 // the "Type" menu with the diagram beside it, and "Cancel" / "Join" ("Join",
-// the default button, needs a key).
+// the default button, needs a key). A key added grows into its row; a key
+// removed fades out where it stood (the keys themselves change at once).
 //
 // It loads when made; when a frame is missing or not computed yet (or, for a
 // join, the frames' data lives in two places, which posts the alert) it
@@ -50,6 +51,12 @@ private:
     void load();
     void refresh();
     void fillCellMenu(QToolButton& button, const FrameJoinComparison& key, int column);
+    void addKey();
+    void removeSelectedKey();
+    // The row grows from nothing to its height.
+    void growRow(int row);
+    // A picture of the row as it was, fading and folding away over the table.
+    void fadeOutRow(const QPixmap& picture, int top);
     [[nodiscard]] std::optional<Uuid> selectedKey() const;
 
     JoinSheetModel* m_model = nullptr;
