@@ -49,6 +49,16 @@ protected:
         EXPECT_TRUE(sheet.grab().save(QStringLiteral(VORN_SCREENSHOTS "/") + name));
     }
 
+    // Bringing sales' "amount" into people.
+    InsertColumnsItem amountIntoPeople() const
+    {
+        InsertColumnsItem request;
+        request.sourceFrameId = sales->id();
+        request.destinationFrameId = people->id();
+        request.sourceColumns = {"amount"};
+        return request;
+    }
+
     PipelineDocument fixture;
     std::shared_ptr<DataFrame> sales, people;
     QWidget window;
@@ -113,11 +123,7 @@ TEST_F(MergeFramesSheets, JoinSheetOpensWithAKeyAddsKeysAndPicksAKind)
 // where it stood; the keys themselves change at once.
 TEST_F(MergeFramesSheets, KeyRowsGrowInAndFadeOut)
 {
-    InsertColumnsItem request;
-    request.sourceFrameId = sales->id();
-    request.destinationFrameId = people->id();
-    request.sourceColumns = {"amount"};
-    JoinSheet sheet(*fixture.document, request, &window);
+    JoinSheet sheet(*fixture.document, amountIntoPeople(), &window);
     sheet.open();
     QTableWidget& table = *sheet.keyTable();
     const int full = table.verticalHeader()->defaultSectionSize();
@@ -140,11 +146,7 @@ TEST_F(MergeFramesSheets, KeyRowsGrowInAndFadeOut)
 
 TEST_F(MergeFramesSheets, InsertSheetAndTheJoinButtonNeedAKey)
 {
-    InsertColumnsItem request;
-    request.sourceFrameId = sales->id();
-    request.destinationFrameId = people->id();
-    request.sourceColumns = {"amount"};
-    JoinSheet sheet(*fixture.document, request, &window);
+    JoinSheet sheet(*fixture.document, amountIntoPeople(), &window);
     sheet.open();
     EXPECT_EQ(sheet.windowTitle(), "Configure Incoming Columns");
     EXPECT_EQ(sheet.typeMenu()->currentText(), "Inner Join");
