@@ -235,16 +235,18 @@ void PreviewTableModelAdapter::reload(DataFrame& frame)
 
 void PreviewTableModelAdapter::setCellFont(const QFont& font, double columnWidth)
 {
-    QTimer::singleShot(0, this, [this, font, columnWidth] {
+    // The new width is the default of columns still to come; a table that
+    // already has a width for each of its columns keeps them all. Taken at
+    // once: rows that arrive before the grid takes the font are laid out
+    // at the frame's width, not the old default.
+    m_state.columnWidth = columnWidth;
+    auto& widths = m_state.current.columnWidths;
+    if (int64_t(widths.size()) != m_model->columnCount())
+        widths.assign(size_t(m_model->columnCount()), columnWidth);
+    QTimer::singleShot(0, this, [this, font] {
         if (!m_grid)
             return;
         m_grid->setCellFont(font);
-        m_state.columnWidth = columnWidth;
-        // The new width is the default of columns still to come; a table
-        // that already has a width for each of its columns keeps them all.
-        auto& widths = m_state.current.columnWidths;
-        if (int64_t(widths.size()) != m_model->columnCount())
-            widths.assign(size_t(m_model->columnCount()), columnWidth);
         m_grid->updateContentWidth();
         m_grid->setNeedsDisplayEverywhere();
     });
