@@ -386,9 +386,10 @@ void ChangeHistoryView::createFrame(const GraphNodePtr& node)
     dialog->setOkButtonText(tr("Create"));
     dialog->setCancelButtonText(tr("Cancel"));
     // The dialog's layout fixes its size to what its children ask for: the
-    // field asks for the room (260 at least).
+    // field asks for the room of an alert (a field of 260 leaves the
+    // dialog narrower than its title).
     if (auto* field = dialog->findChild<QLineEdit*>()) {
-        field->setMinimumWidth(260);
+        field->setMinimumWidth(400);
         field->setPlaceholderText(tr("Frame name"));
     }
     connect(dialog, &QInputDialog::textValueSelected, this, [this, node](const QString& name) { makeFrameFrom(node, name); });
@@ -403,7 +404,12 @@ void ChangeHistoryView::makeFrameFrom(const GraphNodePtr& node, const QString& n
     FlowDataFramePtr flow = m_editor->flowForNewFrame(node, name.toStdString());
     if (!flow)
         return;
-    auto item = DataFrame::make(owner, flow, QRectF(m_frame->rect().topLeft() + QPointF(40, 40), m_frame->rect().size()));
+    // A copy of the page's frame (its settings and view) that holds the
+    // node's state under its own id, set off so that it hides no frame.
+    auto item = DataFrame::copying(*m_frame, owner, flow->id());
+    item->setFlowDataFrame(flow);
+    if (!m_frame->rect().isEmpty())
+        item->setRect(m_frame->rect().translated(40, 40));
     owner->itemsManager()->addItem({item}, true);
     if (DocumentTabBarManager* tabs = tabBarManager(*owner))
         tabs->openTab(DocumentTabBarItem::frame(*item), false);

@@ -47,6 +47,7 @@
 #include <QScrollBar>
 #include <QAccessible>
 #include <QLabel>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -926,4 +927,58 @@ TEST_F(ChangeHistoryPageTest, ADeletedNodeGoesInAPuff)
     EXPECT_EQ(frame->flowDataFrame()->transforms().size(), 2u);
     EXPECT_TRUE(processEventsUntil([&] { return page->canvas()->viewport()->findChildren<PoofEffect*>().isEmpty(); }, 2000))
         << "it removes itself";
+}
+
+TEST_F(ChangeHistoryPageTest, CreateNewFrameAsksANameAndOpensTheNodesStateAsACopy)
+{
+    const GraphNodePtr rename = node(frame->flowDataFrame()->transforms()[0].title());
+    page->selectNode(rename, false);
+    const auto openDialog = [&]() -> QInputDialog* {
+        QTest::mouseClick(page->actionBar()->createFrameButton(), Qt::LeftButton);
+        return page->findChild<QInputDialog*>("CreateNewFrameDialog");
+    };
+    struct Case {
+        const char* name;
+        QString typed;
+        bool accepted;
+        const char* created; // none: nothing made
+    };
+    const std::vector<Case> cases {
+        {"cancelled", "kept", false, nullptr},
+        {"only spaces", "   ", true, nullptr},
+        {"trimmed", "  Renamed only  ", true, "Renamed only"},
+    };
+    for (const Case& c : cases) {
+        const size_t before = fixture.document->frames().size();
+        QInputDialog* dialog = openDialog();
+        ASSERT_TRUE(dialog && dialog->isVisible()) << c.name;
+        EXPECT_EQ(dialog->windowTitle(), "Create New Frame");
+        EXPECT_EQ(dialog->labelText(), "Enter a name for the new frame:");
+        EXPECT_EQ(dialog->okButtonText(), "Create");
+        EXPECT_TRUE(dialog->textValue().startsWith("Frame from " + QString::fromStdString(rename->title))) << c.name;
+        auto* field = dialog->findChild<QLineEdit*>();
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->placeholderText(), "Frame name");
+        field->selectAll();
+        QTest::keyClicks(field, c.typed);
+        if (c.accepted)
+            dialog->accept();
+        else
+            dialog->reject();
+        drainEvents();
+        const auto frames = fixture.document->frames();
+        if (!c.created) {
+            EXPECT_EQ(frames.size(), before) << c.name << ": nothing made";
+            continue;
+        }
+        ASSERT_EQ(frames.size(), before + 1) << c.name;
+        const std::shared_ptr<DataFrame> made = frames.back();
+        EXPECT_EQ(made->name(), c.created);
+        EXPECT_EQ(made->flowDataFrame()->id(), made->id()) << "its flow under its own id";
+        EXPECT_NE(made->id(), frame->id());
+        EXPECT_EQ(made->flowDataFrame()->transforms().size(), 1u) << "the steps up to the node";
+        EXPECT_EQ(made->flowDataFrame()->transforms()[0], frame->flowDataFrame()->transforms()[0]);
+        EXPECT_EQ(frame->flowDataFrame()->transforms().size(), 3u) << "the page's frame keeps its steps";
+        EXPECT_EQ(lastEvent("Change History Frame Created From Node").value("node_title").toString(), QString::fromStdString(rename->title));
+    }
 }
