@@ -768,18 +768,29 @@ std::optional<GraphCanvasView::DragImage> GraphCanvasView::dragImage(const Graph
     const double scale = transform().m11();
     const QRectF bounds = item->boundingRect();
     const qreal dpr = devicePixelRatioF();
-    QPixmap pixmap((bounds.size() * scale * dpr).toSize());
+    const QSize pixels = (bounds.size() * scale * dpr).toSize();
+    // Drawn whole first, then faded as one: the node's overlapping shapes
+    // faded one by one would show through each other.
+    QPixmap whole(pixels);
+    whole.setDevicePixelRatio(dpr);
+    whole.fill(Qt::transparent);
+    {
+        QPainter painter(&whole);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale, scale);
+        painter.translate(-bounds.topLeft());
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = bounds;
+        item->paint(&painter, &option, viewport());
+    }
+    QPixmap pixmap(pixels);
     pixmap.setDevicePixelRatio(dpr);
     pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(0.7);
-    painter.scale(scale, scale);
-    painter.translate(-bounds.topLeft());
-    QStyleOptionGraphicsItem option;
-    option.exposedRect = bounds;
-    item->paint(&painter, &option, viewport());
-    painter.end();
+    {
+        QPainter painter(&pixmap);
+        painter.setOpacity(0.7);
+        painter.drawPixmap(0, 0, whole);
+    }
     // Held where the pointer took it.
     const QPointF pointer = item->mapFromScene(mapToScene(viewport()->mapFromGlobal(QCursor::pos())));
     const QPointF hold = bounds.contains(pointer) ? pointer : bounds.center();

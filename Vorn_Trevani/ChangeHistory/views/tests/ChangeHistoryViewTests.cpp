@@ -982,3 +982,22 @@ TEST_F(ChangeHistoryPageTest, CreateNewFrameAsksANameAndOpensTheNodesStateAsACop
         EXPECT_EQ(lastEvent("Change History Frame Created From Node").value("node_title").toString(), QString::fromStdString(rename->title));
     }
 }
+
+TEST_F(ChangeHistoryPageTest, ADraggedNodeTravelsAsItsOwnFadedPicture)
+{
+    drainEvents();
+    const GraphNodePtr last = page->editor().lastNode();
+    const auto image = page->canvas()->dragImage(last);
+    ASSERT_TRUE(image);
+    const QRectF bounds = page->canvas()->itemFor(last->id())->boundingRect();
+    EXPECT_EQ(image->pixmap.deviceIndependentSize().toSize(), bounds.size().toSize()) << "as large as on screen";
+    EXPECT_TRUE(QRect(QPoint(), image->pixmap.deviceIndependentSize().toSize()).contains(image->hotSpot));
+    // The node's icon, at seven tenths: no pixel of it is opaque.
+    const QImage picture = image->pixmap.toImage();
+    int strongest = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            strongest = std::max(strongest, qAlpha(picture.pixel(x, y)));
+    EXPECT_NEAR(strongest, int(0.7 * 255), 3);
+    EXPECT_FALSE(page->canvas()->dragImage(nullptr));
+}
