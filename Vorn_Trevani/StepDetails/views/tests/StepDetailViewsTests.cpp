@@ -240,6 +240,27 @@ TEST_F(DetailViews, TheRenameFieldIsEditedSavedAndRefusedBesideTheField)
     EXPECT_TRUE(test::controlsWithoutHumanNames({&view}).isEmpty()) << test::controlsWithoutHumanNames({&view}).join(QLatin1Char(',')).toStdString();
 }
 
+TEST_F(DetailViews, ALongNewNameIsCutAtItsEndOutOfEditing)
+{
+    const std::string longName(120, 'n');
+    const auto renamed = FlowDataFrame::make(Uuid::random(), "r", source, {AnyTransform(RenameColumnTransform("price", longName))});
+    RenameColumnDetailView view;
+    view.resize(420, 300);
+    view.show();
+    view.configure(renamed, 0, fixture.document.get());
+    QApplication::processEvents();
+    QLineEdit* field = view.newNameField();
+    EXPECT_TRUE(field->text().endsWith(QStringLiteral("\u2026"))) << field->text().toStdString();
+    EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), field->width()) << "nothing of it is clipped";
+    EXPECT_EQ(field->toolTip(), QString::fromStdString(longName));
+    // Editing shows the whole name, and saving an unchanged one saves nothing.
+    view.setEditing(true);
+    EXPECT_EQ(field->text(), QString::fromStdString(longName));
+    EXPECT_FALSE(view.editedReplacement());
+    view.setEditing(false);
+    EXPECT_TRUE(field->text().endsWith(QStringLiteral("\u2026")));
+}
+
 TEST_F(DetailViews, TheCustomColumnShowsASpinnerThenCompletesTheColumnsBeforeItsStep)
 {
     CustomColumnDetailView view;
