@@ -265,11 +265,11 @@ void ConflictResolutionBar::showAffectedPopover()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(makeAffectedList(frame));
     frame->adjustSize();
-    // Under the button, or above it where the screen has no room below.
-    const QPoint below = m_affected->mapToGlobal(QPoint(0, m_affected->height() + 2));
-    QPoint at = below;
-    if (const QScreen* shown = screen(); shown && below.y() + frame->height() > shown->availableGeometry().bottom())
-        at.setY(m_affected->mapToGlobal(QPoint(0, 0)).y() - frame->height() - 2);
+    // Above the button, over the graph whose nodes it names; below it where
+    // the screen has no room above.
+    QPoint at = m_affected->mapToGlobal(QPoint(0, 0)) - QPoint(0, frame->height() + 2);
+    if (const QScreen* shown = screen(); shown && at.y() < shown->availableGeometry().top())
+        at.setY(m_affected->mapToGlobal(QPoint(0, m_affected->height() + 2)).y());
     frame->move(at);
     m_popover = frame;
     frame->show();

@@ -738,6 +738,7 @@ TEST(ConflictResolutionBar, CountsListsAndFixesWhatRemains)
     for (const Case& c : cases) {
         ConflictResolutionBar bar;
         bar.resize(600, 28);
+        bar.move(100, 400);
         bar.show();
         PendingConflictResolution pending;
         pending.kind = PendingConflictResolution::Kind::edit;
@@ -764,6 +765,8 @@ TEST(ConflictResolutionBar, CountsListsAndFixesWhatRemains)
         QObject::connect(&bar, &ConflictResolutionBar::fixRequested, [&](const std::vector<NodeImpact>& impacts) { fixes.push_back(impacts); });
         bar.showAffectedPopover();
         ASSERT_TRUE(bar.affectedPopover()) << c.name;
+        EXPECT_LE(bar.affectedPopover()->geometry().bottom(), bar.viewAffectedButton()->mapToGlobal(QPoint(0, 0)).y())
+            << c.name << ": above its button, over the graph";
         int fixButtons = 0;
         QPushButton* fixAll = nullptr;
         for (QPushButton* button : bar.affectedPopover()->findChildren<QPushButton*>()) {
