@@ -353,12 +353,12 @@ QWidget* ConflictResolutionBar::makeAffectedList(QWidget* parent)
         fixAll->setPalette(blue);
         connect(fixAll, &QPushButton::clicked, this, [this] {
             // Every remaining missing column, in the order they remain.
-            std::vector<NodeImpact> all;
+            std::vector<NodeImpact> missing;
             for (const NodeImpact& impact : m_remaining)
                 if (impact.errorCategory() == ImpactErrorCategory::missingColumn)
-                    all.push_back(impact);
+                    missing.push_back(impact);
             closeAffectedPopover();
-            emit fixRequested(all);
+            emit fixRequested(missing);
         });
         all->addWidget(fixAll);
         stack->addLayout(all);

@@ -70,10 +70,10 @@ ChangeHistoryView::ChangeHistoryView(std::shared_ptr<DataFrame> frame, QWidget* 
     options.onCollapse = [](bool isCollapsed) {
         qCInfo(lcChangeHistory).noquote() << "Bottom panel collapsed:" << (isCollapsed ? "true" : "false");
     };
-    QPointer<ChangeHistoryView> self(this);
-    options.onResize = [self](int change) {
-        if (self)
-            self->adjustCanvasScroll(change);
+    QPointer<ChangeHistoryView> page(this);
+    options.onResize = [page](int change) {
+        if (page)
+            page->adjustCanvasScroll(change);
     };
     m_split = new CollapsibleSplitView(std::move(options), m_canvas, m_bottom, m_bars, this);
     layout->addWidget(m_split);
