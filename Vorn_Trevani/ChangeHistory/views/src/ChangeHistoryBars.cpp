@@ -4,6 +4,7 @@
 
 #include <VornTrevani/ControlsViews/AccessoryBarButtons.h>
 #include <VornTrevani/ControlsViews/DecorativeViews.h>
+#include <VornTrevani/ControlsViews/ElidedLabel.h>
 #include <VornTrevani/ControlsViews/SymbolIcons.h>
 #include <VornTrevani/ControlsViews/SystemQColors.h>
 
@@ -173,7 +174,8 @@ ConflictResolutionBar::ConflictResolutionBar(QWidget* parent)
     m_status->setObjectName(QStringLiteral("ConflictStatusIcon"));
     m_status->setFixedSize(14, 14);
     m_status->setAlignment(Qt::AlignCenter);
-    m_title = new QLabel(this);
+    // A long step title is cut at its end; the tip shows it whole.
+    m_title = new ElidedLabel(QString(), this);
     m_title->setObjectName(QStringLiteral("ConflictTitle"));
     QFont medium = m_title->font();
     medium.setPixelSize(11);
@@ -221,7 +223,7 @@ void ConflictResolutionBar::update(const PendingConflictResolution& pending, con
         ? pending.changedTitle
         : (pending.changedNode ? QString::fromStdString(pending.changedNode->title) : QString());
     m_fullTitle = conflictBarTitle(pending.actionVerb, changed, remaining);
-    m_title->setText(m_fullTitle);
+    m_title->setFullText(m_fullTitle);
     m_title->setToolTip(m_fullTitle);
     m_cancel->setText(pending.cancelTitle);
     m_save->setEnabled(m_resolved);

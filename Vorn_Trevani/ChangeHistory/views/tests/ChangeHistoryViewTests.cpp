@@ -13,6 +13,7 @@
 #include "VornTrevani/ChangeHistoryViews/NodeImpactPopoverView.h"
 #include "VornTrevani/ChangeHistoryViews/PoofEffect.h"
 #include <VornTrevani/ControlsViews/DecorativeViews.h>
+#include <VornTrevani/ControlsViews/ElidedLabel.h>
 #include <VornTrevani/ControlsViews/SystemQColors.h>
 #include "VornTrevani/Pipeline/FrameRunner.h"
 #include "VornTrevani/StepDetailsViews/RenameColumnDetailView.h"
@@ -1003,4 +1004,29 @@ TEST_F(ChangeHistoryPageTest, ADraggedNodeTravelsAsItsOwnFadedPicture)
             strongest = std::max(strongest, qAlpha(picture.pixel(x, y)));
     EXPECT_NEAR(strongest, int(0.7 * 255), 3);
     EXPECT_FALSE(page->canvas()->dragImage(nullptr));
+}
+
+TEST(ConflictResolutionBar, ALongTitleIsCutAtItsEndAndTheButtonsStay)
+{
+    ConflictResolutionBar bar;
+    bar.resize(360, 28);
+    bar.show();
+    PendingConflictResolution pending;
+    pending.changedTitle = QString(80, QLatin1Char('r'));
+    pending.actionVerb = "Deleting";
+    pending.cancelTitle = "Cancel";
+    pending.remainingImpacts = {NodeImpact(NodeIdentifier("f", 1), ImpactErrorCategory::missingColumn, ImpactNodeType::sort, {}, {"a"})};
+    bar.update(pending, {});
+    QApplication::processEvents();
+    const ElidedLabel* title = bar.titleLabel();
+    EXPECT_TRUE(title->text().endsWith(QStringLiteral("\u2026"))) << title->text().toStdString();
+    EXPECT_TRUE(title->text().startsWith(QStringLiteral("Deleting \"rrr")));
+    EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->width()) << "nothing of it is clipped";
+    EXPECT_EQ(title->toolTip(), bar.title());
+    EXPECT_TRUE(bar.title().endsWith(" affects 1 downstream node"));
+    for (const QWidget* button : {static_cast<QWidget*>(bar.cancelButton()), static_cast<QWidget*>(bar.saveButton())}) {
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_GE(button->width(), button->sizeHint().width()) << "the buttons keep their room";
+        EXPECT_LE(button->geometry().right(), bar.width());
+    }
 }

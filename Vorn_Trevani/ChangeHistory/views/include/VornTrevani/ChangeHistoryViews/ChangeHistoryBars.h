@@ -19,6 +19,7 @@ class QToolButton;
 namespace vorn {
 
 class AccessoryBarToggleButton;
+class ElidedLabel;
 
 // The standard bar: a strip of icon buttons (Previous Change, Next Change;
 // Edit Change, Timeline Edit, Delete Change, Rollback to Change, Create New
@@ -110,7 +111,7 @@ public:
     void update(const PendingConflictResolution& pending, const std::vector<std::pair<GraphNodePtr, NodeImpact>>& affected);
     [[nodiscard]] QString title() const;
     [[nodiscard]] QLabel* statusIcon() const noexcept { return m_status; }
-    [[nodiscard]] QLabel* titleLabel() const noexcept { return m_title; }
+    [[nodiscard]] ElidedLabel* titleLabel() const noexcept { return m_title; }
     [[nodiscard]] QPushButton* viewAffectedButton() const noexcept { return m_affected; }
     [[nodiscard]] QPushButton* cancelButton() const noexcept { return m_cancel; }
     [[nodiscard]] QPushButton* saveButton() const noexcept { return m_save; }
@@ -131,7 +132,7 @@ private:
     void closeAffectedPopover();
 
     QLabel* m_status;
-    QLabel* m_title;
+    ElidedLabel* m_title;
     QPushButton* m_affected;
     QPushButton* m_cancel;
     QPushButton* m_save;
