@@ -1,5 +1,7 @@
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryBars.h"
 
+#include "PopupFrame.h"
+
 #include <VornTrevani/ChangeHistory/ChangeHistoryTexts.h>
 
 #include <VornTrevani/ControlsViews/AccessoryBarButtons.h>
@@ -258,14 +260,8 @@ void ConflictResolutionBar::showAffectedPopover()
         closeAffectedPopover();
         return;
     }
-    auto* frame = new QFrame(this, Qt::Popup);
-    frame->setObjectName(QStringLiteral("AffectedNodesPopover"));
-    frame->setAttribute(Qt::WA_DeleteOnClose);
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(makeAffectedList(frame));
+    QFrame* frame = makePopupFrame(this, QStringLiteral("AffectedNodesPopover"));
+    frame->layout()->addWidget(makeAffectedList(frame));
     frame->adjustSize();
     // Above the button, over the graph whose nodes it names; below it where
     // the screen has no room above.

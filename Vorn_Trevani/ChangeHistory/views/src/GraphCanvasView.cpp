@@ -5,6 +5,8 @@
 #include "VornTrevani/ChangeHistoryViews/PoofEffect.h"
 #include "VornTrevani/ChangeHistoryViews/TimelineEditPortalView.h"
 
+#include "PopupFrame.h"
+
 #include <VornTrevani/Canvas/CanvasZoomController.h>
 #include <VornTrevani/CanvasViews/DotGridBackground.h>
 #include <VornTrevani/CanvasViews/ZoomControls.h>
@@ -669,15 +671,9 @@ void GraphCanvasView::showImpactPopover(ChangeHistoryNodeItem* item)
         return;
     const NodeImpact impact = *item->mark().impact;
     const bool fixable = item->mark().offersFix && impact.errorCategory() == ImpactErrorCategory::missingColumn;
-    auto* frame = new QFrame(this, Qt::Popup);
-    frame->setObjectName(QStringLiteral("NodeImpactPopoverWindow"));
-    frame->setAttribute(Qt::WA_DeleteOnClose);
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QFrame* frame = makePopupFrame(this, QStringLiteral("NodeImpactPopoverWindow"));
     auto* content = new NodeImpactPopoverView(impact, fixable, frame);
-    layout->addWidget(content);
+    frame->layout()->addWidget(content);
     connect(content, &NodeImpactPopoverView::fixRequested, this, [this, impact] {
         closeImpactPopover();
         emit fixImpactRequested(impact);
