@@ -372,6 +372,7 @@ void ChangeHistoryEditor::performDelete(const GraphNodePtr& node, const Resolved
     const FlowDataFramePtr holding = withSteps(*at.frame, without(at.frame->transforms(), *at.index));
     // What the node was, before it goes from the graph.
     const QVariantMap properties = changeHistoryEventProperties(m_graph.get(), node.get(), live.get(), {{"had_impacts", false}});
+    emit nodesRemoving({node->id()});
     if (!applyFlow(flowReplacingFrame(live, at.frame->id(), holding), live, tr("Delete Transform")))
         return;
     if (const Document* document = m_host.document())
@@ -397,8 +398,14 @@ void ChangeHistoryEditor::rollback(const GraphNodePtr& node)
     // refers to the page's frame loses it and no two frames share an id.
     state->setId(live->id());
     state->setName(live->name());
-    const auto removed = static_cast<qlonglong>(m_graph->nodes().size() - upstreamNodeIds(*m_graph, *node).size());
+    const auto upstream = upstreamNodeIds(*m_graph, *node);
+    const auto removed = static_cast<qlonglong>(m_graph->nodes().size() - upstream.size());
     const QVariantMap properties = changeHistoryEventProperties(m_graph.get(), node.get(), live.get(), {{"removed_node_count", removed}});
+    std::vector<Uuid> going;
+    for (const GraphNodePtr& candidate : m_graph->nodes())
+        if (!upstream.count(candidate->id()))
+            going.push_back(candidate->id());
+    emit nodesRemoving(going);
     if (applyFlow(state, live, tr("Rollback Change")))
         if (const Document* document = m_host.document())
             document->services().track(QString::fromUtf8(ChangeHistoryEvents::nodeRolledBack), properties);

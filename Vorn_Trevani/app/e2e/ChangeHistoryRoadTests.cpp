@@ -175,9 +175,9 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
     ASSERT_EQ(page->editor().graph().nodes().size(), 9u);
     drainEvents();
     shot("1-graph");
-    // Nothing selected yet: the panel says what to do.
-    EXPECT_TRUE(page->bottomPanel()->placeholder()->isVisible());
-    EXPECT_EQ(page->bottomPanel()->placeholder()->text(), QStringLiteral("Select a node to view data"));
+    // The page opens on the frame's last node, its state in the panel.
+    EXPECT_EQ(page->canvas()->selectedNode(), page->editor().lastNode());
+    EXPECT_FALSE(page->bottomPanel()->placeholder()->isVisible());
 
     clickNode(nodeTitled("Union"));
     ASSERT_TRUE(page->bottomPanel()->previewFrame());
@@ -335,8 +335,15 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
     EXPECT_EQ(page->editor().pendingConflict()->remainingImpacts.size(), remaining - 1);
     EXPECT_FALSE(page->canvas()->impactPopover()) << "the fix closes the popover";
     // What the analysis finds next on the mended pipeline, Fix All mends.
-    if (page->conflictBar()->fixAllButton()->isVisible()) {
-        QTest::mouseClick(page->conflictBar()->fixAllButton(), Qt::LeftButton);
+    if (ConflictResolutionBar* bar = page->conflictBar(); bar->viewAffectedButton()->isVisible()) {
+        QTest::mouseClick(bar->viewAffectedButton(), Qt::LeftButton);
+        ASSERT_TRUE(bar->affectedPopover());
+        QPushButton* fix = nullptr;
+        for (QPushButton* button : bar->affectedPopover()->findChildren<QPushButton*>())
+            if (button->text().startsWith("Fix All") || (!fix && button->text() == "Fix"))
+                fix = button;
+        ASSERT_TRUE(fix);
+        QTest::mouseClick(fix, Qt::LeftButton);
         settle();
     }
     ASSERT_TRUE(page->conflictBar()->saveButton()->isEnabled()) << "the last fix enables Save";

@@ -23,17 +23,32 @@ int dotGridSpacing(double scale)
 
 QBrush dotGridBackground(const QPalette& palette, double scale)
 {
-    const int spacing = dotGridSpacing(scale);
+    DotGridTile tile;
+    tile.spacing = dotGridSpacing(scale);
     // The dot grows with the spacing: two points at its own size, as many
     // screen pixels' worth when zoomed out.
-    const double dot = 2.0 * spacing / baseSpacing;
-    QPixmap tile(spacing, spacing);
-    tile.fill(palette.color(QPalette::Base));
-    QPainter painter(&tile);
-    QColor color = palette.color(QPalette::Text);
-    color.setAlphaF(0.18);
-    painter.fillRect(QRectF((spacing - dot) / 2, (spacing - dot) / 2, dot, dot), color);
-    return QBrush(tile);
+    tile.dotSize = 2.0 * tile.spacing / baseSpacing;
+    tile.ground = palette.color(QPalette::Base);
+    tile.dot = palette.color(QPalette::Text);
+    tile.dot.setAlphaF(0.18);
+    return dotGridBackground(tile);
+}
+
+QBrush dotGridBackground(const DotGridTile& tile)
+{
+    QPixmap pixmap(tile.spacing, tile.spacing);
+    pixmap.fill(tile.ground);
+    QPainter painter(&pixmap);
+    const QRectF dot((tile.spacing - tile.dotSize) / 2, (tile.spacing - tile.dotSize) / 2, tile.dotSize, tile.dotSize);
+    if (tile.round) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tile.dot);
+        painter.drawEllipse(dot);
+    } else {
+        painter.fillRect(dot, tile.dot);
+    }
+    return QBrush(pixmap);
 }
 
 } // namespace vorn

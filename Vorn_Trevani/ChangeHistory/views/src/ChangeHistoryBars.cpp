@@ -1,9 +1,14 @@
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryBars.h"
 
+#include "PopupFrame.h"
+
 #include <VornTrevani/ChangeHistory/ChangeHistoryTexts.h>
 
 #include <VornTrevani/ControlsViews/AccessoryBarButtons.h>
 #include <VornTrevani/ControlsViews/DecorativeViews.h>
+#include <VornTrevani/ControlsViews/ElidedLabel.h>
+#include <VornTrevani/ControlsViews/SymbolIcons.h>
+#include <VornTrevani/ControlsViews/SystemQColors.h>
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -11,7 +16,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 // The bar's symbols live in this library's resource, registered
 // explicitly as nothing else refers to it (the node items do the same).
@@ -91,6 +98,10 @@ ChangeHistoryActionBar::ChangeHistoryActionBar(QWidget* parent)
     m_diff->button()->setToolTip(tr("Enable Change Overlay"));
     m_diff->button()->setAccessibleName(tr("Change Overlay"));
     m_diff->setGraphicsEffect(new QGraphicsOpacityEffect(m_diff));
+    // Hidden, it keeps its place: the summary beside it does not jump.
+    QSizePolicy keepsPlace = m_diff->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(true);
+    m_diff->setSizePolicy(keepsPlace);
     layout->addWidget(m_diff);
     // Every button acts until the first selection says otherwise.
     setDiffAvailable(true);
@@ -109,6 +120,7 @@ void ChangeHistoryActionBar::setDiffAvailable(bool available)
 {
     m_diffDimmed = !available;
     static_cast<QGraphicsOpacityEffect*>(m_diff->graphicsEffect())->setOpacity(available ? 1.0 : 0.4);
+    m_diff->setVisible(available);
 }
 
 QToolButton* ChangeHistoryActionBar::diffToggle() const noexcept
@@ -155,66 +167,207 @@ QString TimelineEditBar::title() const { return m_title->text(); }
 ConflictResolutionBar::ConflictResolutionBar(QWidget* parent)
     : QWidget(parent)
 {
-    auto* layout = barLayout(this);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 0, 8, 0);
+    layout->setSpacing(0);
     m_status = new QLabel(this);
-    m_title = new QLabel(this);
-    QFont bold = m_title->font();
-    bold.setBold(true);
-    m_title->setFont(bold);
-    m_affected = new QToolButton(this);
-    m_affected->setText(tr("View affected"));
-    m_affected->setPopupMode(QToolButton::InstantPopup);
-    m_affected->setMenu(new QMenu(m_affected));
-    m_fixAll = button(QString(), this);
-    m_fixAll->setToolTip(tr("Update every broken column reference to the new name"));
-    m_cancel = button(tr("Cancel"), this);
+    m_status->setObjectName(QStringLiteral("ConflictStatusIcon"));
+    m_status->setFixedSize(14, 14);
+    m_status->setAlignment(Qt::AlignCenter);
+    // A long step title is cut at its end; the tip shows it whole.
+    m_title = new ElidedLabel(QString(), this);
+    m_title->setObjectName(QStringLiteral("ConflictTitle"));
+    QFont medium = m_title->font();
+    medium.setPixelSize(11);
+    medium.setWeight(QFont::Medium);
+    m_title->setFont(medium);
+    m_title->setMinimumWidth(0);
+    m_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    m_affected = new AccessoryBarTextButton(tr("View affected \u25BE"), this);
+    m_affected->setObjectName(QStringLiteral("ViewAffectedButton"));
+    m_affected->hide();
+    m_cancel = new AccessoryBarTextButton(tr("Cancel"), this);
     m_cancel->setShortcut(QKeySequence(Qt::Key_Escape));
-    m_save = button(tr("Save"), this);
-    layout->addWidget(m_status);
-    layout->addWidget(m_title);
-    layout->addWidget(m_affected);
+    m_save = new AccessoryBarTextButton(tr("Save"), this);
+    m_save->setEnabled(false);
+    layout->addWidget(m_status, 0, Qt::AlignVCenter);
+    layout->addSpacing(6);
+    layout->addWidget(m_title, 0, Qt::AlignVCenter);
+    layout->addSpacing(8);
+    layout->addWidget(m_affected, 0, Qt::AlignVCenter);
     layout->addStretch(1);
-    layout->addWidget(m_fixAll);
-    layout->addWidget(m_cancel);
-    layout->addWidget(m_save);
-    connect(m_save, &QPushButton::clicked, this, &ConflictResolutionBar::saveRequested);
+    layout->addWidget(m_cancel, 0, Qt::AlignVCenter);
+    layout->addSpacing(8);
+    layout->addWidget(m_save, 0, Qt::AlignVCenter);
+    connect(m_save, &QPushButton::clicked, this, [this] {
+        // Nothing is saved while a problem remains, whatever the button says.
+        if (m_resolved)
+            emit saveRequested();
+    });
     connect(m_cancel, &QPushButton::clicked, this, &ConflictResolutionBar::cancelRequested);
-    connect(m_fixAll, &QPushButton::clicked, this, [this] { emit fixRequested(m_fixable); });
+    connect(m_affected, &QPushButton::clicked, this, &ConflictResolutionBar::showAffectedPopover);
 }
 
 void ConflictResolutionBar::update(const PendingConflictResolution& pending, const std::vector<std::pair<GraphNodePtr, NodeImpact>>& affected)
 {
     const int remaining = static_cast<int>(pending.remainingImpacts.size());
-    m_status->setText(remaining > 0 ? QStringLiteral("⚠") : QStringLiteral("✔"));
-    m_status->setStyleSheet(remaining > 0 ? QStringLiteral("color: #d97706;") : QStringLiteral("color: #16a34a;"));
+    m_resolved = remaining == 0;
+    m_remaining = pending.remainingImpacts;
+    m_affectedNodes = affected;
+    m_offersFix = pending.offersFix();
+    const QColor tint = paintColor(m_resolved ? systemColors::green : systemColors::orange);
+    m_status->setPixmap(symbolPixmap(m_resolved ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("exclamationmark.triangle.fill"),
+        QSize(12, 12), tint, devicePixelRatioF()));
+    m_status->setAccessibleName(m_resolved ? tr("Resolved") : tr("Unresolved"));
     const QString changed = !pending.changedTitle.isEmpty()
         ? pending.changedTitle
         : (pending.changedNode ? QString::fromStdString(pending.changedNode->title) : QString());
-    m_title->setText(conflictBarTitle(pending.actionVerb, changed, remaining));
+    m_fullTitle = conflictBarTitle(pending.actionVerb, changed, remaining);
+    m_title->setFullText(m_fullTitle);
+    m_title->setToolTip(m_fullTitle);
     m_cancel->setText(pending.cancelTitle);
-    m_save->setEnabled(remaining == 0);
-    m_fixable = pending.offersFix() ? pending.fixableImpacts() : std::vector<NodeImpact> {};
-    m_fixAll->setVisible(!m_fixable.empty());
-    m_fixAll->setText(m_fixable.size() > 1 ? fixAllTitle(static_cast<int>(m_fixable.size())) : tr("Fix"));
-    QMenu* menu = m_affected->menu();
-    menu->clear();
-    menu->setToolTipsVisible(true);
-    for (const auto& [node, impact] : affected) {
-        // The node, and why it breaks.
-        const QString why = impactMessage(impact, true);
-        const QString text = QString::fromStdString(node->title) + " — "
-            + (why.isEmpty() ? impactErrorCategoryText(impact.errorCategory()) : why);
-        QAction* jump = menu->addAction(text);
-        jump->setToolTip(tr("Jump to this node"));
-        connect(jump, &QAction::triggered, this, [this, target = node] { emit jumpRequested(target); });
-        if (pending.offersFix() && impact.errorCategory() == ImpactErrorCategory::missingColumn) {
-            QAction* fix = menu->addAction(tr("Fix: update the column reference"));
-            connect(fix, &QAction::triggered, this, [this, one = impact] { emit fixRequested({one}); });
-        }
+    m_save->setEnabled(m_resolved);
+    // Save in the accent's blue once it acts.
+    QPalette savePalette = m_save->palette();
+    savePalette.setColor(QPalette::ButtonText, m_resolved ? paintColor(systemColors::blue) : palette().color(QPalette::ButtonText));
+    m_save->setPalette(savePalette);
+    m_affected->setVisible(!m_resolved && !m_affectedNodes.empty());
+    if (m_popover && m_popover->isVisible()) {
+        // Open, it shows the problems as they now stand.
+        closeAffectedPopover();
+        if (!m_resolved)
+            showAffectedPopover();
     }
-    m_affected->setVisible(!affected.empty() && remaining > 0);
 }
 
-QString ConflictResolutionBar::title() const { return m_title->text(); }
+QString ConflictResolutionBar::title() const { return m_fullTitle; }
+
+QWidget* ConflictResolutionBar::affectedPopover() const { return m_popover.data(); }
+
+void ConflictResolutionBar::closeAffectedPopover()
+{
+    if (QWidget* open = m_popover.data()) {
+        m_popover.clear();
+        open->close();
+    }
+}
+
+void ConflictResolutionBar::showAffectedPopover()
+{
+    if (m_popover) {
+        closeAffectedPopover();
+        return;
+    }
+    QFrame* frame = makePopupFrame(this, QStringLiteral("AffectedNodesPopover"));
+    frame->layout()->addWidget(makeAffectedList(frame));
+    frame->adjustSize();
+    // Above the button, over the graph whose nodes it names; below it where
+    // the screen has no room above.
+    QPoint at = m_affected->mapToGlobal(QPoint(0, 0)) - QPoint(0, frame->height() + 2);
+    if (const QScreen* shown = screen(); shown && at.y() < shown->availableGeometry().top())
+        at.setY(m_affected->mapToGlobal(QPoint(0, m_affected->height() + 2)).y());
+    frame->move(at);
+    m_popover = frame;
+    frame->show();
+}
+
+QWidget* ConflictResolutionBar::makeAffectedList(QWidget* parent)
+{
+    auto* list = new QWidget(parent);
+    auto* stack = new QVBoxLayout(list);
+    stack->setContentsMargins(10, 10, 10, 10);
+    stack->setSpacing(2);
+    // The nodes of the problems that remain, in order.
+    std::vector<std::pair<GraphNodePtr, NodeImpact>> open;
+    for (const auto& entry : m_affectedNodes)
+        for (const NodeImpact& impact : m_remaining)
+            if (impactKey(impact) == impactKey(entry.second)) {
+                open.push_back(entry);
+                break;
+            }
+    QFont medium = list->font();
+    medium.setPixelSize(11);
+    medium.setWeight(QFont::Medium);
+    QFont small = list->font();
+    small.setPixelSize(10);
+    std::vector<NodeImpact> fixable;
+    for (const auto& [node, impact] : open) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(6);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        QString what = impactNodeTypeText(impact.nodeType());
+        if (!impact.affectedColumns().empty()) {
+            QStringList columns;
+            for (const std::string& column : impact.affectedColumns())
+                columns << QStringLiteral("\"%1\"").arg(QString::fromStdString(column));
+            what += QStringLiteral(": ") + columns.join(QStringLiteral(", "));
+        }
+        auto* first = new QLabel(what, list);
+        first->setFont(medium);
+        first->setMinimumWidth(180);
+        auto* second = new QLabel(impactErrorCategoryText(impact.errorCategory()), list);
+        second->setFont(small);
+        second->setForegroundRole(QPalette::PlaceholderText);
+        texts->addWidget(first);
+        texts->addWidget(second);
+        row->addLayout(texts, 1);
+        if (m_offersFix && impact.errorCategory() == ImpactErrorCategory::missingColumn) {
+            auto* fix = new AccessoryBarTextButton(tr("Fix"), list);
+            fix->setToolTip(tr("Update column reference to match"));
+            QPalette blue = fix->palette();
+            blue.setColor(QPalette::ButtonText, paintColor(systemColors::blue));
+            fix->setPalette(blue);
+            connect(fix, &QPushButton::clicked, this, [this, one = impact] {
+                closeAffectedPopover();
+                emit fixRequested({one});
+            });
+            row->addWidget(fix, 0, Qt::AlignVCenter);
+            fixable.push_back(impact);
+        }
+        auto* jump = new QToolButton(list);
+        jump->setAutoRaise(true);
+        jump->setIcon(symbolIcon(QStringLiteral("arrow.right.circle"), palette().color(QPalette::PlaceholderText), QSize(12, 12)));
+        jump->setIconSize(QSize(12, 12));
+        jump->setAccessibleName(tr("Jump to node"));
+        jump->setToolTip(tr("Jump to this node"));
+        connect(jump, &QToolButton::clicked, this, [this, target = node] {
+            closeAffectedPopover();
+            emit jumpRequested(target);
+        });
+        row->addWidget(jump, 0, Qt::AlignVCenter);
+        stack->addLayout(row);
+    }
+    if (m_offersFix && fixable.size() > 1) {
+        stack->addWidget(new HorizontalDivider(list));
+        auto* all = new QHBoxLayout;
+        all->addStretch(1);
+        auto* fixAll = new AccessoryBarTextButton(fixAllTitle(static_cast<int>(fixable.size())), list);
+        fixAll->setObjectName(QStringLiteral("FixAllButton"));
+        QPalette blue = fixAll->palette();
+        blue.setColor(QPalette::ButtonText, paintColor(systemColors::blue));
+        fixAll->setPalette(blue);
+        connect(fixAll, &QPushButton::clicked, this, [this] {
+            // Every remaining missing column, in the order they remain.
+            std::vector<NodeImpact> missing;
+            for (const NodeImpact& impact : m_remaining)
+                if (impact.errorCategory() == ImpactErrorCategory::missingColumn)
+                    missing.push_back(impact);
+            closeAffectedPopover();
+            emit fixRequested(missing);
+        });
+        all->addWidget(fixAll);
+        stack->addLayout(all);
+    }
+    if (open.empty()) {
+        auto* none = new QLabel(tr("All issues resolved"), list);
+        none->setFont(medium);
+        none->setForegroundRole(QPalette::PlaceholderText);
+        stack->addWidget(none);
+    }
+    return list;
+}
 
 } // namespace vorn

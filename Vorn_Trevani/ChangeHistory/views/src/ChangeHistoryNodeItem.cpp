@@ -336,7 +336,6 @@ void ChangeHistoryNodeItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
     m_pressAt = event->scenePos();
     m_pressTime.start();
     m_dragged = false;
-    emit pressed(this);
 }
 
 void ChangeHistoryNodeItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
@@ -352,10 +351,13 @@ void ChangeHistoryNodeItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 
 void ChangeHistoryNodeItem::mouseReleaseEvent(QGraphicsSceneMouseEvent*)
 {
-    const bool clicked = m_pressAt && !m_dragged;
+    const bool wasClicked = m_pressAt && !m_dragged;
     m_pressAt.reset();
     m_dragged = false;
-    if (clicked && m_mark.interactive && m_mark.impactState == NodeImpactState::impacted && m_mark.impact)
+    // The release selects: a press that became a drag selects nothing.
+    if (wasClicked && m_mark.interactive)
+        emit clicked(this);
+    if (wasClicked && m_mark.interactive && m_mark.impactState == NodeImpactState::impacted && m_mark.impact)
         emit impactPopoverRequested(this);
 }
 

@@ -2,10 +2,15 @@
 
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryBars.h"
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryBottomPanel.h"
+#include "VornTrevani/ChangeHistoryViews/ChangeHistoryNodeItem.h"
 #include <VornTrevani/ChangeHistory/ChangeHistoryAnalytics.h>
 #include <VornTrevani/ControlsViews/MenuAccelerators.h>
+#include <VornTrevani/ChangeHistory/ChangeHistoryLogging.h>
 #include <VornTrevani/ChangeHistory/ChangeHistoryNodeDrag.h>
 #include "VornTrevani/ChangeHistoryViews/GraphCanvasView.h"
+#include <VornTrevani/ControlsViews/CollapsibleSplitView.h>
+#include <VornTrevani/ControlsViews/DecorativeViews.h>
+#include <VornTrevani/ControlsViews/SystemQColors.h>
 
 #include <VornTrevani/Document/DataFrame.h>
 #include <VornTrevani/Document/Document.h>
@@ -16,6 +21,7 @@
 #include <VornTrevani/Tabs/DocumentTabBarManager.h>
 
 #include <QApplication>
+#include <cmath>
 #include <QDrag>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -24,7 +30,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QSplitter>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -40,28 +46,37 @@ ChangeHistoryView::ChangeHistoryView(std::shared_ptr<DataFrame> frame, QWidget* 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* split = new QSplitter(Qt::Vertical, this);
-    m_canvas = new GraphCanvasView(*m_editor, split);
-    auto* lower = new QWidget(split);
-    auto* lowerLayout = new QVBoxLayout(lower);
-    lowerLayout->setContentsMargins(0, 0, 0, 0);
-    lowerLayout->setSpacing(0);
-    m_bars = new QStackedWidget(lower);
+    m_canvas = new GraphCanvasView(*m_editor, this);
+    // The bars between the graph and the panel are the split's divider: a
+    // drag on them moves it, and a drag to the bottom collapses the panel
+    // (the bar stays).
+    m_bars = new QStackedWidget(this);
     m_actionBar = new ChangeHistoryActionBar(m_bars);
     m_timelineBar = new TimelineEditBar(m_bars);
     m_conflictBar = new ConflictResolutionBar(m_bars);
     for (QWidget* bar : {static_cast<QWidget*>(m_actionBar), static_cast<QWidget*>(m_timelineBar), static_cast<QWidget*>(m_conflictBar)})
         m_bars->addWidget(bar);
-    m_bars->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_bottom = new ChangeHistoryBottomPanel(m_frame->document(), lower);
-    lowerLayout->addWidget(m_bars);
-    lowerLayout->addWidget(m_bottom, 1);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 1);
-    split->setChildrenCollapsible(false);
-    m_canvas->setMinimumHeight(160);
-    m_bottom->setMinimumHeight(220);
-    layout->addWidget(split);
+    m_bottom = new ChangeHistoryBottomPanel(m_frame->document(), this);
+    CollapsibleSplitViewOptions options;
+    options.id = QString::fromStdString(m_frame->id().toString()) + QStringLiteral("-changeHistory");
+    options.side = CollapsableSide::bottom;
+    options.dividerSize = dividerHeight;
+    options.minimumMainThickness = minimumCanvasHeight;
+    options.minimumCollapsibleThickness = minimumBottomPanelHeight;
+    options.canCollapseDragging = true;
+    options.showDividerOnCollapse = true;
+    // The graph takes six tenths at first, the panel the rest.
+    options.defaultHeightRatio = 1 - canvasHeightRatio;
+    options.onCollapse = [](bool isCollapsed) {
+        qCInfo(lcChangeHistory).noquote() << "Bottom panel collapsed:" << (isCollapsed ? "true" : "false");
+    };
+    QPointer<ChangeHistoryView> page(this);
+    options.onResize = [page](int change) {
+        if (page)
+            page->adjustCanvasScroll(change);
+    };
+    m_split = new CollapsibleSplitView(std::move(options), m_canvas, m_bottom, m_bars, this);
+    layout->addWidget(m_split);
 
     // The page hears its own frame only, from the start: a new flow at once,
     // and steps or a source changed in place (a column menu, an undo in the
@@ -108,6 +123,7 @@ ChangeHistoryView::ChangeHistoryView(std::shared_ptr<DataFrame> frame, QWidget* 
     });
     connect(&m_editor->checker(), &ImpactChecker::checkingChanged, this, [this] { refreshBars(); });
     connect(m_editor.get(), &ChangeHistoryEditor::notice, this, &ChangeHistoryView::showNotice);
+    connect(m_editor.get(), &ChangeHistoryEditor::nodesRemoving, m_canvas, &GraphCanvasView::poof);
     connect(m_editor.get(), &ChangeHistoryEditor::selectionRequested, this, [this](const GraphNodePtr& node) { selectNode(node, true); });
 
     connect(m_canvas, &GraphCanvasView::nodeClicked, this, [this](const GraphNodePtr& node) { selectNode(node, false); });
@@ -145,9 +161,14 @@ ChangeHistoryView::ChangeHistoryView(std::shared_ptr<DataFrame> frame, QWidget* 
     connect(m_bottom, &ChangeHistoryBottomPanel::editingFlowReplaced, this,
         [this](const FlowDataFramePtr& flow) { m_editor->setEditingFlow(flow); });
 
+    connect(m_canvas, &GraphCanvasView::insertRequested, this, [this](const GraphNodePtr& node) { m_editor->beginTimelineEdit(node); });
+
     m_canvas->rebuild();
-    refreshBars();
-    m_split = split;
+    // The page opens on the frame as it stands: its last node selected.
+    if (const GraphNodePtr last = m_editor->lastNode())
+        selectNode(last, false);
+    else
+        refreshBars();
 }
 
 ChangeHistoryView::~ChangeHistoryView()
@@ -165,14 +186,28 @@ void ChangeHistoryView::showEvent(QShowEvent* event)
         owner->setChangeHistoryPage(m_editor.get());
     QWidget::showEvent(event);
     if (!m_framed) {
-        // Once the page has its size: half for the graph, which starts
-        // framed, half for the panel.
+        // Once the page has its size the graph starts framed, with the
+        // selected node (the last one) brought to the middle when framing
+        // left it out of view.
         m_framed = true;
         QTimer::singleShot(0, this, [this] {
-            m_split->setSizes({m_split->height() / 2, m_split->height() - m_split->height() / 2});
             m_canvas->centreGraph();
+            if (const GraphNodePtr selected = m_canvas->selectedNode()) {
+                const ChangeHistoryNodeItem* item = m_canvas->itemFor(selected->id());
+                const QRectF visible = m_canvas->mapToScene(m_canvas->viewport()->rect()).boundingRect();
+                if (item && !visible.contains(item->sceneBoundingRect()))
+                    m_canvas->scrollToNode(selected, true);
+            }
         });
     }
+}
+
+void ChangeHistoryView::adjustCanvasScroll(int panelChange)
+{
+    // The graph keeps its middle in the middle as the panel grows or
+    // shrinks under it.
+    QScrollBar* vertical = m_canvas->verticalScrollBar();
+    vertical->setValue(std::max(0, vertical->value() + static_cast<int>(std::lround(panelChange * 0.5))));
 }
 
 void ChangeHistoryView::hideEvent(QHideEvent* event)
@@ -209,6 +244,7 @@ void ChangeHistoryView::refreshBars()
 {
     const auto& pending = m_editor->pendingConflict();
     const auto& session = m_editor->timelineEdit();
+    showConflictBorder(pending.has_value(), pending && pending->remainingImpacts.empty());
     if (pending) {
         std::vector<std::pair<GraphNodePtr, NodeImpact>> affected;
         if (FlowDataFramePtr flow = liveFlow())
@@ -234,8 +270,46 @@ void ChangeHistoryView::refreshBars()
     m_actionBar->setButtonStates(!resolves || !m_editor->canRollback(*node) || node->children.empty(),
         isStep && m_bottom->canEdit());
     const FlowDataFramePtr state = resolves ? m_editor->frameState(*node) : nullptr;
+    // The overlay compares a step with the state before it: a source has none.
     m_actionBar->setDiffAvailable(state && !state->transforms().empty());
     m_bars->setCurrentWidget(m_actionBar);
+}
+
+void ChangeHistoryView::showConflictBorder(bool shown, bool resolved)
+{
+    if (!shown) {
+        if (m_conflictBorder) {
+            m_conflictBorder->showDashedBorder = false;
+            m_conflictBorder->hide();
+        }
+        return;
+    }
+    if (!m_conflictBorder) {
+        // Around the graph, above it and clear of the divider; clicks go through.
+        m_conflictBorder = new DashedBorder(paintColor(systemColors::orange), false, 2, this);
+        m_conflictBorder->setObjectName(QStringLiteral("ConflictDashedBorder"));
+        m_canvas->installEventFilter(this);
+    }
+    // Orange while problems remain, green once every one is fixed.
+    m_conflictBorder->setColor(paintColor(resolved ? systemColors::green : systemColors::orange));
+    m_conflictBorder->showDashedBorder = true;
+    placeConflictBorder();
+    m_conflictBorder->show();
+    m_conflictBorder->raise();
+    m_conflictBorder->update();
+}
+
+void ChangeHistoryView::placeConflictBorder()
+{
+    if (m_conflictBorder)
+        m_conflictBorder->setGeometry(QRect(m_canvas->mapTo(this, QPoint(0, 0)), m_canvas->size()));
+}
+
+bool ChangeHistoryView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_canvas && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeConflictBorder();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ChangeHistoryView::selectAdjacentChange(int step)
@@ -275,7 +349,7 @@ void ChangeHistoryView::selectNode(const GraphNodePtr& node, bool scroll)
     if (at && !m_editor->timelineEdit())
         m_bottom->showNode(*node, truncated(*at->frame, at->transformIndex), at->transformIndex);
     if (scroll)
-        m_canvas->scrollToNode(node);
+        m_canvas->scrollToNode(node, true);
     refreshBars();
 }
 
@@ -309,10 +383,15 @@ void ChangeHistoryView::createFrame(const GraphNodePtr& node)
     dialog->setWindowTitle(tr("Create New Frame"));
     dialog->setLabelText(tr("Enter a name for the new frame:"));
     dialog->setTextValue(proposed);
+    dialog->setOkButtonText(tr("Create"));
+    dialog->setCancelButtonText(tr("Cancel"));
     // The dialog's layout fixes its size to what its children ask for: the
-    // field asks for the room.
-    if (auto* field = dialog->findChild<QLineEdit*>())
+    // field asks for the room of an alert (a field of 260 leaves the
+    // dialog narrower than its title).
+    if (auto* field = dialog->findChild<QLineEdit*>()) {
         field->setMinimumWidth(400);
+        field->setPlaceholderText(tr("Frame name"));
+    }
     connect(dialog, &QInputDialog::textValueSelected, this, [this, node](const QString& name) { makeFrameFrom(node, name); });
     dialog->open();
 }
@@ -325,7 +404,12 @@ void ChangeHistoryView::makeFrameFrom(const GraphNodePtr& node, const QString& n
     FlowDataFramePtr flow = m_editor->flowForNewFrame(node, name.toStdString());
     if (!flow)
         return;
-    auto item = DataFrame::make(owner, flow, QRectF(m_frame->rect().topLeft() + QPointF(40, 40), m_frame->rect().size()));
+    // A copy of the page's frame (its settings and view) that holds the
+    // node's state under its own id, set off so that it hides no frame.
+    auto item = DataFrame::copying(*m_frame, owner, flow->id());
+    item->setFlowDataFrame(flow);
+    if (!m_frame->rect().isEmpty())
+        item->setRect(m_frame->rect().translated(40, 40));
     owner->itemsManager()->addItem({item}, true);
     if (DocumentTabBarManager* tabs = tabBarManager(*owner))
         tabs->openTab(DocumentTabBarItem::frame(*item), false);
@@ -339,6 +423,11 @@ void ChangeHistoryView::startNodeDrag(const GraphNodePtr& node)
         return;
     auto* drag = new QDrag(this);
     drag->setMimeData(ChangeHistoryNodeDrag::mimeData(node->id(), *state).release());
+    // The node itself travels with the pointer, faded.
+    if (const auto image = m_canvas->dragImage(node)) {
+        drag->setPixmap(image->pixmap);
+        drag->setHotSpot(image->hotSpot);
+    }
     drag->exec(Qt::CopyAction);
 }
 

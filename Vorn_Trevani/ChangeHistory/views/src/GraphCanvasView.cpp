@@ -2,11 +2,15 @@
 
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryNodeItem.h"
 #include "VornTrevani/ChangeHistoryViews/NodeImpactPopoverView.h"
+#include "VornTrevani/ChangeHistoryViews/PoofEffect.h"
 #include "VornTrevani/ChangeHistoryViews/TimelineEditPortalView.h"
+
+#include "PopupFrame.h"
 
 #include <VornTrevani/Canvas/CanvasZoomController.h>
 #include <VornTrevani/CanvasViews/DotGridBackground.h>
 #include <VornTrevani/CanvasViews/ZoomControls.h>
+#include <VornTrevani/ControlsViews/SymbolIcons.h>
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -15,9 +19,16 @@
 #include <QVBoxLayout>
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
+#include <QGraphicsOpacityEffect>
 #include <QGraphicsScene>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
 #include <QVariantAnimation>
 #include <QWheelEvent>
 
@@ -28,8 +39,33 @@ namespace vorn {
 
 namespace {
 
-constexpr double portalNodeStride = 100; // one inserted node and its gap
 constexpr double portalMargin = TimelineEditPortalView::contentMargin;
+
+// The inserted steps stand in a row inside the portal, half the graph's
+// horizontal spacing apart (so their captions never meet).
+double portalNodeSpacing(const GraphLayoutConfiguration& configuration) { return configuration.horizontalSpacing / 2; }
+
+// The open portal's width: its row of steps and a margin each side, at
+// least its least width.
+double portalWidthFor(size_t steps, double nodeWidth, const GraphLayoutConfiguration& configuration)
+{
+    const double row = steps == 0 ? 0 : static_cast<double>(steps) * nodeWidth + static_cast<double>(steps - 1) * portalNodeSpacing(configuration);
+    return std::max(TimelineEditPortalView::minimumWidth, row + 2 * portalMargin);
+}
+
+// The graph's ground: round dots of 1.5-point radius every 20 points, in
+// the secondary text colour at 40 %, on the window's colour.
+QBrush graphGround(const QPalette& palette)
+{
+    DotGridTile tile;
+    tile.spacing = 20;
+    tile.dotSize = 3;
+    tile.round = true;
+    tile.ground = palette.color(QPalette::Window);
+    tile.dot = palette.color(QPalette::PlaceholderText);
+    tile.dot.setAlphaF(tile.dot.alphaF() * 0.4);
+    return dotGridBackground(tile);
+}
 
 QPainterPath arrow(QPointF from, QPointF to)
 {
@@ -55,9 +91,15 @@ GraphCanvasView::GraphCanvasView(ChangeHistoryEditor& editor, QWidget* parent)
 {
     setScene(new QGraphicsScene(this));
     setRenderHint(QPainter::Antialiasing);
-    setBackgroundBrush(dotGridBackground(palette()));
+    setBackgroundBrush(graphGround(palette()));
     setCacheMode(QGraphicsView::CacheBackground);
-    setDragMode(QGraphicsView::ScrollHandDrag);
+    // Panning is the view's own: the closed hand shows only while the ground
+    // is dragged, the arrow otherwise.
+    setDragMode(QGraphicsView::NoDrag);
+    viewport()->setMouseTracking(true);
+    m_edgeHoverTimer = new QTimer(this);
+    m_edgeHoverTimer->setSingleShot(true);
+    m_edgeHoverTimer->setInterval(edgeHoverDelayMs);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     enableSceneAccessibility(*this, QAccessible::List, tr("Change history graph"));
     setAccessibleDescription(tr("The arrow keys move between the nodes; the Menu key opens the selected node's menu."));
@@ -67,6 +109,7 @@ GraphCanvasView::GraphCanvasView(ChangeHistoryEditor& editor, QWidget* parent)
     connect(m_zoom, &CanvasZoomController::zoomLevelChanged, this, [this] {
         const double scale = m_zoom->zoomLevel() / 100.0;
         setTransform(QTransform::fromScale(scale, scale));
+        placeEdgeHoverButton();
     });
     rebuild();
 }
@@ -85,6 +128,8 @@ GraphCanvasView::~GraphCanvasView()
 void GraphCanvasView::rebuild()
 {
     closeImpactPopover();
+    // The edges it stood on are gone.
+    hideEdgeHoverButton();
     // What stands on screen now: steps added while the portal is open move
     // the graph from here, and a re-layout under way goes on from here.
     std::unordered_map<Uuid, QPointF> standing;
@@ -121,7 +166,7 @@ void GraphCanvasView::rebuild()
             info.insertedNodeIds.insert(node->id());
             m_portalNodes.push_back(node);
         }
-        info.portalWidth = std::max(TimelineEditPortalView::minimumWidth, static_cast<double>(shown) * portalNodeStride + 2 * portalMargin);
+        info.portalWidth = portalWidthFor(shown, m_portalNodes.empty() ? 80 : m_portalNodes.front()->size.width(), m_editor.layoutConfiguration());
         info.canvasHeight = height();
         m_timelineInfo = info;
     } else if (m_phase == PortalPhase::closed) {
@@ -135,7 +180,11 @@ void GraphCanvasView::rebuild()
             m_selected = node;
         scene()->addItem(item);
         m_items[node->id()] = item;
-        connect(item, &ChangeHistoryNodeItem::pressed, this, [this](ChangeHistoryNodeItem* pressed) { emit nodeClicked(pressed->node()); });
+        connect(item, &ChangeHistoryNodeItem::clicked, this, [this](ChangeHistoryNodeItem* clicked) {
+            const GraphNodePtr node = clicked->node();
+            emit nodeClicked(node);
+            scrollToNode(node, true);
+        });
         connect(item, &ChangeHistoryNodeItem::menuRequested, this,
             [this](ChangeHistoryNodeItem* pressed, const QPoint& at) { emit nodeMenuRequested(pressed->node(), at); });
         connect(item, &ChangeHistoryNodeItem::dragRequested, this,
@@ -386,14 +435,15 @@ void GraphCanvasView::refreshPortal()
     // The inserted steps sit centred in the panel, a stride apart.
     const QPointF centre = target.center();
     const double nodeWidth = m_portalNodes.front()->size.width();
-    double x = centre.x() - (static_cast<double>(m_portalNodes.size() - 1) * portalNodeStride + nodeWidth) / 2;
+    const double stride = nodeWidth + portalNodeSpacing(m_editor.layoutConfiguration());
+    double x = centre.x() - (static_cast<double>(m_portalNodes.size() - 1) * stride + nodeWidth) / 2;
     for (const GraphNodePtr& node : m_portalNodes) {
         auto* item = new ChangeHistoryNodeItem(node);
         NodeMark inert;
         inert.interactive = false;
         item->setMark(inert);
         m_portal->hostNodeItem(item, QPointF(x, target.top() + 60 - nodeEdgeLineOffset) - centre);
-        x += portalNodeStride;
+        x += stride;
     }
 }
 
@@ -621,21 +671,29 @@ void GraphCanvasView::showImpactPopover(ChangeHistoryNodeItem* item)
         return;
     const NodeImpact impact = *item->mark().impact;
     const bool fixable = item->mark().offersFix && impact.errorCategory() == ImpactErrorCategory::missingColumn;
-    auto* frame = new QFrame(this, Qt::Popup);
-    frame->setObjectName(QStringLiteral("NodeImpactPopoverWindow"));
-    frame->setAttribute(Qt::WA_DeleteOnClose);
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QFrame* frame = makePopupFrame(this, QStringLiteral("NodeImpactPopoverWindow"));
     auto* content = new NodeImpactPopoverView(impact, fixable, frame);
-    layout->addWidget(content);
+    frame->layout()->addWidget(content);
     connect(content, &NodeImpactPopoverView::fixRequested, this, [this, impact] {
         closeImpactPopover();
         emit fixImpactRequested(impact);
     });
     frame->adjustSize();
-    // Above the icon box, or below it where the screen has no room above.
+    m_popover = frame;
+    m_popoverNode = item->node()->reference;
+    m_popoverItem = item->node()->id();
+    placeImpactPopover();
+    frame->show();
+}
+
+void GraphCanvasView::placeImpactPopover()
+{
+    QWidget* frame = m_popover.data();
+    ChangeHistoryNodeItem* item = frame ? itemFor(m_popoverItem) : nullptr;
+    if (!item)
+        return;
+    // Above the icon box, or below it where the screen has no room above;
+    // it follows the node as the view scrolls.
     const QRectF boxInScene = item->mapRectToScene(ChangeHistoryNodeItem::iconBox());
     const QRect boxInView = mapFromScene(boxInScene).boundingRect();
     const QPoint top = viewport()->mapToGlobal(QPoint(boxInView.center().x(), boxInView.top()));
@@ -643,9 +701,6 @@ void GraphCanvasView::showImpactPopover(ChangeHistoryNodeItem* item)
     if (const QScreen* shown = screen(); shown && at.y() < shown->availableGeometry().top())
         at.setY(viewport()->mapToGlobal(boxInView.bottomLeft()).y() + 6);
     frame->move(at);
-    m_popover = frame;
-    m_popoverNode = item->node()->reference;
-    frame->show();
 }
 
 void GraphCanvasView::closeImpactPopover()
@@ -679,10 +734,84 @@ void GraphCanvasView::setSelectedNode(const GraphNodePtr& node)
             item->setSelectedNode(true);
 }
 
-void GraphCanvasView::scrollToNode(const GraphNodePtr& node)
+void GraphCanvasView::scrollToNode(const GraphNodePtr& node, bool animated)
 {
-    if (node)
-        centerOn(node->position + QPointF(node->size.width() / 2, node->size.height() / 2));
+    if (!node)
+        return;
+    // Where its item stands (a re-layout may be moving it), else its place.
+    const ChangeHistoryNodeItem* item = itemFor(node->id());
+    const QPointF topLeft = item ? item->pos() : node->position;
+    scrollToCenter(topLeft + QPointF(node->size.width() / 2, node->size.height() / 2), animated);
+}
+
+void GraphCanvasView::poof(const std::vector<Uuid>& nodeIds)
+{
+    for (const Uuid& id : nodeIds)
+        if (const ChangeHistoryNodeItem* item = itemFor(id)) {
+            // In the middle of the node (its 80 × 90), over the viewport:
+            // the puff outlives the rebuild that takes the node away.
+            const QPointF centre = item->pos() + QPointF(item->node()->size.width() / 2, item->node()->size.height() / 2);
+            PoofEffect::show(viewport(), mapFromScene(centre));
+        }
+}
+
+std::optional<GraphCanvasView::DragImage> GraphCanvasView::dragImage(const GraphNodePtr& node) const
+{
+    ChangeHistoryNodeItem* item = node ? itemFor(node->id()) : nullptr;
+    if (!item)
+        return std::nullopt;
+    // At the size it shows on screen.
+    const double scale = transform().m11();
+    const QRectF bounds = item->boundingRect();
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (bounds.size() * scale * dpr).toSize();
+    // Drawn whole first, then faded as one: the node's overlapping shapes
+    // faded one by one would show through each other.
+    QPixmap whole(pixels);
+    whole.setDevicePixelRatio(dpr);
+    whole.fill(Qt::transparent);
+    {
+        QPainter painter(&whole);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale, scale);
+        painter.translate(-bounds.topLeft());
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = bounds;
+        item->paint(&painter, &option, viewport());
+    }
+    QPixmap pixmap(pixels);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setOpacity(0.7);
+        painter.drawPixmap(0, 0, whole);
+    }
+    // Held where the pointer took it.
+    const QPointF pointer = item->mapFromScene(mapToScene(viewport()->mapFromGlobal(QCursor::pos())));
+    const QPointF hold = bounds.contains(pointer) ? pointer : bounds.center();
+    return DragImage {pixmap, ((hold - bounds.topLeft()) * scale).toPoint()};
+}
+
+void GraphCanvasView::scrollToCenter(const QPointF& scenePoint, bool animated)
+{
+    if (m_scroll)
+        m_scroll->stop();
+    if (!animated)
+        return centerOn(scenePoint);
+    auto* animation = new QVariantAnimation(this);
+    animation->setStartValue(mapToScene(viewport()->rect().center()));
+    animation->setEndValue(scenePoint);
+    animation->setDuration(relayoutDurationMs);
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) { centerOn(value.toPointF()); });
+    m_scroll = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+bool GraphCanvasView::isScrollAnimating() const
+{
+    return m_scroll && m_scroll->state() == QAbstractAnimation::Running;
 }
 
 void GraphCanvasView::keepInView(const GraphNodePtr& node)
@@ -832,10 +961,172 @@ void GraphCanvasView::wheelEvent(QWheelEvent* event)
     QGraphicsView::wheelEvent(event);
 }
 
+void GraphCanvasView::mousePressEvent(QMouseEvent* event)
+{
+    // The items take their presses (a node, the portal's contents);
+    // a press on the ground starts panning.
+    QGraphicsView::mousePressEvent(event);
+    if (event->isAccepted() || event->button() != Qt::LeftButton)
+        return;
+    if (m_scroll)
+        m_scroll->stop();
+    hideEdgeHoverButton();
+    m_panning = true;
+    m_panStart = event->position().toPoint();
+    m_panStartScroll = QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    viewport()->setCursor(Qt::ClosedHandCursor);
+    event->accept();
+}
+
+void GraphCanvasView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_panning) {
+        // The content follows the pointer on both axes.
+        const QPoint moved = event->position().toPoint() - m_panStart;
+        horizontalScrollBar()->setValue(m_panStartScroll.x() - moved.x());
+        verticalScrollBar()->setValue(m_panStartScroll.y() - moved.y());
+        event->accept();
+        return;
+    }
+    QGraphicsView::mouseMoveEvent(event);
+    if (event->buttons() == Qt::NoButton)
+        hoverEdges(mapToScene(event->position().toPoint()));
+}
+
+void GraphCanvasView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_panning && event->button() == Qt::LeftButton) {
+        // A pan that ends over a node selects nothing.
+        m_panning = false;
+        viewport()->unsetCursor();
+        event->accept();
+        return;
+    }
+    QGraphicsView::mouseReleaseEvent(event);
+}
+
+void GraphCanvasView::leaveEvent(QEvent* event)
+{
+    hideEdgeHoverButton();
+    QGraphicsView::leaveEvent(event);
+}
+
+void GraphCanvasView::scrollContentsBy(int dx, int dy)
+{
+    QGraphicsView::scrollContentsBy(dx, dy);
+    // The "+" stays on its edge as the content moves, and a node's
+    // popover with its node.
+    placeEdgeHoverButton();
+    placeImpactPopover();
+}
+
+std::optional<GraphCanvasView::EdgeHit> GraphCanvasView::hitTestEdge(const QPointF& scenePoint, double tolerance) const
+{
+    for (const GraphEdgePtr& edge : m_editor.graph().edges()) {
+        const GraphNodePtr source = edge->sourceNode.lock();
+        const GraphNodePtr target = edge->targetNode.lock();
+        const ChangeHistoryNodeItem* from = source ? itemFor(source->id()) : nullptr;
+        const ChangeHistoryNodeItem* to = target ? itemFor(target->id()) : nullptr;
+        if (!from || !to)
+            continue;
+        // Only the middle counts: a pointer elsewhere along a long edge
+        // is not on it.
+        const QPointF out = from->pos() + QPointF(source->size.width(), nodeEdgeLineOffset);
+        const QPointF in = to->pos() + QPointF(0, nodeEdgeLineOffset);
+        const QPointF midpoint = (out + in) / 2;
+        if (QLineF(midpoint, scenePoint).length() < tolerance)
+            return EdgeHit {edge, midpoint};
+    }
+    return std::nullopt;
+}
+
+QToolButton* GraphCanvasView::edgeHoverButton() const { return m_edgeHoverButton.data(); }
+
+void GraphCanvasView::hoverEdges(const QPointF& scenePoint)
+{
+    // A conflict resolution or a timeline edit offers no insertion.
+    if (m_editor.temporalState().mode != CanvasTemporalState::Mode::normal)
+        return;
+    const std::optional<EdgeHit> hit = hitTestEdge(scenePoint, edgeHoverTolerance);
+    if (!hit)
+        return hideEdgeHoverButton();
+    const Uuid edgeId = hit->edge->id();
+    if (m_hoveredEdge == edgeId)
+        return; // the delay already runs for it
+    m_hoveredEdge = edgeId;
+    m_edgeHoverTimer->disconnect(this);
+    connect(m_edgeHoverTimer, &QTimer::timeout, this, [this, edgeId, at = hit->midpoint] { showEdgeHoverButton(edgeId, at); });
+    m_edgeHoverTimer->start();
+}
+
+void GraphCanvasView::showEdgeHoverButton(const Uuid& edgeId, const QPointF& midpoint)
+{
+    hideEdgeHoverButton();
+    auto* button = new QToolButton(viewport());
+    button->setObjectName(QStringLiteral("EdgeInsertButton"));
+    button->setFixedSize(edgeHoverButtonSize, edgeHoverButtonSize);
+    button->setIcon(symbolIcon(QStringLiteral("plus"), palette().color(QPalette::ButtonText), QSize(12, 12)));
+    button->setIconSize(QSize(12, 12));
+    button->setAccessibleName(tr("Insert transforms here"));
+    button->setToolTip(tr("Insert transforms here"));
+    // A round, bordered button.
+    button->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid palette(mid); border-radius: %1px; background: palette(button); }"
+                                         "QToolButton:pressed { background: palette(mid); }")
+                              .arg(edgeHoverButtonSize / 2));
+    button->setCursor(Qt::PointingHandCursor);
+    connect(button, &QToolButton::clicked, this, &GraphCanvasView::edgeHoverButtonTapped);
+    m_edgeHoverButton = button;
+    m_edgeHoverButtonEdge = edgeId;
+    m_edgeHoverButtonAt = midpoint;
+    placeEdgeHoverButton();
+    auto* fade = new QGraphicsOpacityEffect(button);
+    fade->setOpacity(0);
+    button->setGraphicsEffect(fade);
+    button->show();
+    auto* appear = new QVariantAnimation(button);
+    appear->setStartValue(0.0);
+    appear->setEndValue(1.0);
+    appear->setDuration(edgeHoverFadeMs);
+    connect(appear, &QVariantAnimation::valueChanged, fade, [fade](const QVariant& value) { fade->setOpacity(value.toDouble()); });
+    appear->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void GraphCanvasView::hideEdgeHoverButton()
+{
+    if (m_edgeHoverTimer)
+        m_edgeHoverTimer->stop();
+    m_hoveredEdge.reset();
+    if (QToolButton* button = m_edgeHoverButton.data()) {
+        m_edgeHoverButton.clear();
+        button->hide();
+        button->deleteLater();
+    }
+}
+
+void GraphCanvasView::placeEdgeHoverButton()
+{
+    if (QToolButton* button = m_edgeHoverButton.data()) {
+        const QPoint centre = mapFromScene(m_edgeHoverButtonAt);
+        button->move(centre - QPoint(edgeHoverButtonSize / 2, edgeHoverButtonSize / 2));
+    }
+}
+
+void GraphCanvasView::edgeHoverButtonTapped()
+{
+    GraphNodePtr source;
+    for (const GraphEdgePtr& edge : m_editor.graph().edges())
+        if (edge->id() == m_edgeHoverButtonEdge)
+            source = edge->sourceNode.lock();
+    if (!source)
+        return;
+    hideEdgeHoverButton();
+    emit insertRequested(source);
+}
+
 void GraphCanvasView::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange)
-        setBackgroundBrush(dotGridBackground(palette()));
+        setBackgroundBrush(graphGround(palette()));
     if (event->type() == QEvent::ActivationChange)
         viewport()->update(); // the selection's blue or grey
     QGraphicsView::changeEvent(event);

@@ -11,6 +11,10 @@
 #include "VornTrevani/ChangeHistoryViews/ChangeSummaryList.h"
 #include "VornTrevani/ChangeHistoryViews/GraphCanvasView.h"
 #include "VornTrevani/ChangeHistoryViews/NodeImpactPopoverView.h"
+#include "VornTrevani/ChangeHistoryViews/PoofEffect.h"
+#include <VornTrevani/ControlsViews/DecorativeViews.h>
+#include <VornTrevani/ControlsViews/ElidedLabel.h>
+#include <VornTrevani/ControlsViews/SystemQColors.h>
 #include "VornTrevani/Pipeline/FrameRunner.h"
 #include "VornTrevani/StepDetailsViews/RenameColumnDetailView.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
@@ -40,8 +44,11 @@
 #include <VornCore/Transforms/SortTransform.h>
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QScrollBar>
 #include <QAccessible>
 #include <QLabel>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -111,6 +118,32 @@ protected:
     std::unique_ptr<ChangeHistoryView> page;
 };
 
+// The buttons of the bar's open View affected popover whose text starts so.
+std::vector<QPushButton*> popoverButtons(const ConflictResolutionBar* bar, const QString& start)
+{
+    std::vector<QPushButton*> found;
+    if (const QWidget* popover = bar->affectedPopover())
+        for (QPushButton* button : popover->findChildren<QPushButton*>())
+            if (button->text().startsWith(start))
+                found.push_back(button);
+    return found;
+}
+
+// Opens the View affected popover as a user would and clicks its Fix All,
+// or its only Fix.
+void fixFromAffectedPopover(ConflictResolutionBar* bar)
+{
+    ASSERT_TRUE(bar->viewAffectedButton()->isVisible());
+    QTest::mouseClick(bar->viewAffectedButton(), Qt::LeftButton);
+    ASSERT_TRUE(bar->affectedPopover() && bar->affectedPopover()->isVisible());
+    std::vector<QPushButton*> fix = popoverButtons(bar, "Fix All");
+    if (fix.empty())
+        fix = popoverButtons(bar, "Fix");
+    ASSERT_FALSE(fix.empty());
+    QTest::mouseClick(fix.front(), Qt::LeftButton);
+    EXPECT_FALSE(bar->affectedPopover()) << "a fix closes the popover";
+}
+
 } // namespace
 
 TEST_F(ChangeHistoryPageTest, SelectingANodeShowsItsStateAndDeletingGoesThroughTheBar)
@@ -150,6 +183,8 @@ TEST_F(ChangeHistoryPageTest, AssistiveTechnologyReadsEachNodeOfTheGraphAndWhich
             lastElement = element;
     }
     ASSERT_TRUE(lastElement) << "the last step reads by its title";
+    EXPECT_TRUE(lastElement->state().selected) << "the page opens on the frame's last node";
+    page->canvas()->setSelectedNode(last->parent.lock());
     EXPECT_FALSE(lastElement->state().selected);
     page->canvas()->setSelectedNode(last);
     EXPECT_TRUE(lastElement->state().selected);
@@ -172,14 +207,14 @@ TEST_F(ChangeHistoryPageTest, TheBarsStripStepsThroughTheChangesAndEnablesAsTheN
     EXPECT_EQ(bar.diffToggle()->toolTip(), QStringLiteral("Enable Change Overlay"));
     EXPECT_EQ(bar.summaryLabel()->text(), QStringLiteral("2 Sources and 3 Changes"));
 
-    // Nothing selected: the panel says what to do, and Next starts at the frame's last change.
-    EXPECT_EQ(page->bottomPanel()->changeSummary()->heading()->text(), QStringLiteral("Changes"));
-    EXPECT_EQ(page->bottomPanel()->changeSummary()->model()->rowCount(), 0);
-    EXPECT_TRUE(page->bottomPanel()->placeholder()->isVisibleTo(page.get()));
-    EXPECT_EQ(page->bottomPanel()->placeholder()->text(), QStringLiteral("Select a node to view data"));
-    QTest::mouseClick(bar.nextButton(), Qt::LeftButton);
+    // The page opens on the frame as it stands: its last node selected, and
+    // the panel listing every change that led there.
     const GraphNodePtr last = page->editor().lastNode();
     ASSERT_EQ(page->canvas()->selectedNode(), last);
+    EXPECT_EQ(page->bottomPanel()->changeSummary()->heading()->text(), QStringLiteral("Changes (3)"));
+    EXPECT_EQ(page->bottomPanel()->changeSummary()->model()->rowCount(), 3);
+    EXPECT_FALSE(page->bottomPanel()->placeholder()->isVisibleTo(page.get())) << "no \"Select a node\" on opening";
+    EXPECT_TRUE(page->bottomPanel()->detailView() && page->bottomPanel()->detailView()->isVisibleTo(page.get()));
     EXPECT_FALSE(bar.rollbackButton()->isEnabled()) << "the last change has nothing after it to take back";
     EXPECT_FALSE(bar.timelineEditButton()->isEnabled());
     EXPECT_TRUE(bar.deleteButton()->isEnabled());
@@ -355,7 +390,7 @@ TEST_F(ChangeHistoryPageTest, AnEditConflictOffersItsFixAndSaves)
     EXPECT_TRUE(page->conflictBar()->isVisible());
     EXPECT_TRUE(page->conflictBar()->title().startsWith("Editing"));
     EXPECT_FALSE(page->conflictBar()->saveButton()->isEnabled());
-    QTest::mouseClick(page->conflictBar()->fixAllButton(), Qt::LeftButton);
+    fixFromAffectedPopover(page->conflictBar());
     settle();
     EXPECT_EQ(page->conflictBar()->title(), "All issues resolved");
     QTest::mouseClick(page->conflictBar()->saveButton(), Qt::LeftButton);
@@ -377,9 +412,17 @@ TEST_F(ChangeHistoryPageTest, AnImpactedNodeSaysWhyAndItsPopoverFixesIt)
     EXPECT_TRUE(page->canvas()->itemFor(node(frame->flowDataFrame()->transforms()[0].title())->id())->showsEditedBorder());
     // Why, in the tool tip and in the bar's list: the column it needs.
     EXPECT_TRUE(item->toolTip().contains("requires the column \"label\"")) << item->toolTip().toStdString();
-    QMenu* affected = page->conflictBar()->findChild<QToolButton*>()->menu();
-    ASSERT_TRUE(affected && !affected->actions().isEmpty());
-    EXPECT_TRUE(affected->actions().front()->text().contains("requires the column \"label\"")) << affected->actions().front()->text().toStdString();
+    // The bar's popover names the node's kind, the column it misses and why.
+    QTest::mouseClick(page->conflictBar()->viewAffectedButton(), Qt::LeftButton);
+    ASSERT_TRUE(page->conflictBar()->affectedPopover());
+    QStringList texts;
+    for (const QLabel* label : page->conflictBar()->affectedPopover()->findChildren<QLabel*>())
+        if (label->isVisible())
+            texts << label->text();
+    EXPECT_TRUE(texts.contains(impactNodeTypeText(ImpactNodeType::sort) + ": \"label\"")) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains(impactErrorCategoryText(ImpactErrorCategory::missingColumn))) << texts.join(" | ").toStdString();
+    QTest::mouseClick(page->conflictBar()->viewAffectedButton(), Qt::LeftButton);
+    EXPECT_FALSE(page->conflictBar()->affectedPopover()) << "the button toggles it";
 
     // A click opens the popover and still selects the node.
     page->canvas()->scrollToNode(sort);
@@ -664,5 +707,326 @@ TEST_F(ChangeHistoryPageTest, ARenamesSettingsShowAtOnceAndItsNameIsCheckedWheth
         EXPECT_EQ(frame->flowDataFrame()->transforms()[0], AnyTransform(RenameColumnTransform("name", "label")));
         ASSERT_TRUE(processEventsUntil(rowsShown, 30000));
         settle();
+    }
+}
+
+TEST(ConflictResolutionBar, CountsListsAndFixesWhatRemains)
+{
+    const auto missing = [](int64_t index, const char* column) {
+        return NodeImpact(NodeIdentifier("f", index), ImpactErrorCategory::missingColumn, ImpactNodeType::sort, {}, {column});
+    };
+    const NodeImpact first = missing(1, "a");
+    const NodeImpact second = missing(2, "b");
+    const NodeImpact elsewhere(NodeIdentifier("g", 0), ImpactErrorCategory::sourceRemoved, ImpactNodeType::filter, {}, {});
+    const auto nodeFor = [](const char* title) { return std::make_shared<GraphNode>(title, ChangeHistoryNodeType(TransformType::sort)); };
+    struct Case {
+        const char* name;
+        std::vector<NodeImpact> remaining;
+        bool withNodes;
+        bool offersFix;
+        const char* title;
+        bool viewAffected;
+        int fixButtons;
+        bool fixAll;
+    };
+    const std::vector<Case> cases {
+        {"one problem", {first}, true, true, "Editing \"Rename\" affects 1 downstream node", true, 1, false},
+        {"two fixable", {first, second}, true, true, "Editing \"Rename\" affects 2 downstream nodes", true, 2, true},
+        {"no mapping offers no fix", {first, second}, true, false, "Editing \"Rename\" affects 2 downstream nodes", true, 0, false},
+        {"no node in the graph", {elsewhere}, false, true, "Editing \"Rename\" affects 1 downstream node", false, 0, false},
+        {"resolved", {}, true, true, "All issues resolved", false, 0, false},
+    };
+    for (const Case& c : cases) {
+        ConflictResolutionBar bar;
+        bar.resize(600, 28);
+        bar.move(100, 400);
+        bar.show();
+        PendingConflictResolution pending;
+        pending.kind = PendingConflictResolution::Kind::edit;
+        pending.changedTitle = "Rename";
+        pending.actionVerb = "Editing";
+        pending.cancelTitle = "Cancel";
+        pending.remainingImpacts = c.remaining;
+        if (c.offersFix)
+            pending.columnMapping = std::make_pair(std::string("a"), std::string("z"));
+        std::vector<std::pair<GraphNodePtr, NodeImpact>> affected;
+        if (c.withNodes)
+            for (const NodeImpact& impact : {first, second})
+                affected.emplace_back(nodeFor("Sort"), impact);
+        bar.update(pending, affected);
+        EXPECT_EQ(bar.title(), c.title) << c.name;
+        EXPECT_EQ(bar.isResolved(), c.remaining.empty()) << c.name;
+        EXPECT_EQ(bar.saveButton()->isEnabled(), c.remaining.empty()) << c.name;
+        EXPECT_EQ(bar.viewAffectedButton()->isVisible(), c.viewAffected) << c.name;
+        EXPECT_TRUE(bar.statusIcon()->isVisible() && !bar.statusIcon()->pixmap().isNull()) << c.name << ": the status symbol shows";
+        EXPECT_EQ(bar.cancelButton()->shortcut(), QKeySequence(Qt::Key_Escape)) << c.name;
+        if (!c.viewAffected)
+            continue;
+        std::vector<std::vector<NodeImpact>> fixes;
+        QObject::connect(&bar, &ConflictResolutionBar::fixRequested, [&](const std::vector<NodeImpact>& impacts) { fixes.push_back(impacts); });
+        bar.showAffectedPopover();
+        ASSERT_TRUE(bar.affectedPopover()) << c.name;
+        EXPECT_LE(bar.affectedPopover()->geometry().bottom(), bar.viewAffectedButton()->mapToGlobal(QPoint(0, 0)).y())
+            << c.name << ": above its button, over the graph";
+        int fixButtons = 0;
+        QPushButton* fixAll = nullptr;
+        for (QPushButton* button : bar.affectedPopover()->findChildren<QPushButton*>()) {
+            fixButtons += button->text() == "Fix" && button->isVisible();
+            if (button->text().startsWith("Fix All"))
+                fixAll = button;
+        }
+        EXPECT_EQ(fixButtons, c.fixButtons) << c.name;
+        ASSERT_EQ(fixAll != nullptr, c.fixAll) << c.name;
+        if (fixAll) {
+            EXPECT_EQ(fixAll->text(), fixAllTitle(2)) << c.name;
+            QTest::mouseClick(fixAll, Qt::LeftButton);
+            ASSERT_EQ(fixes.size(), 1u) << c.name;
+            const auto& passed = fixes.front();
+            ASSERT_EQ(passed.size(), 2u) << c.name;
+            EXPECT_EQ(passed[0].nodeIdentifier(), first.nodeIdentifier()) << c.name << ": in the order they remain";
+            EXPECT_FALSE(bar.affectedPopover()) << c.name << ": Fix All closes the popover";
+        }
+    }
+}
+
+// The "+" over an edge: only its middle counts, it waits 0.3 s, and it
+// opens a timeline edit after the edge's source; never during a session.
+TEST_F(ChangeHistoryPageTest, RestingOnAnEdgesMiddleOffersToInsertThere)
+{
+    GraphCanvasView* canvas = page->canvas();
+    drainEvents();
+    const GraphNodePtr rename = node(frame->flowDataFrame()->transforms()[0].title());
+    const GraphNodePtr after = rename->children.front();
+    const QPointF out = canvas->itemFor(rename->id())->pos() + QPointF(rename->size.width(), 35);
+    const QPointF in = canvas->itemFor(after->id())->pos() + QPointF(0, 35);
+    const QPointF middle = (out + in) / 2;
+    const auto hit = canvas->hitTestEdge(middle + QPointF(0, 19.9), 20);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->edge->sourceNode.lock(), rename);
+    EXPECT_FALSE(canvas->hitTestEdge(middle + QPointF(0, 20), 20)) << "the hot spot ends strictly at 20";
+    EXPECT_FALSE(canvas->hitTestEdge(out + QPointF(2, 0), 20) && canvas->hitTestEdge(out + QPointF(2, 0), 20)->edge == hit->edge)
+        << "a pointer at the edge's end is not on its middle";
+
+    canvas->scrollToNode(rename);
+    drainEvents();
+    const QPoint at = canvas->mapFromScene(middle);
+    QTest::mouseMove(canvas->viewport(), at);
+    EXPECT_TRUE(canvas->hoveredEdgeId());
+    EXPECT_FALSE(canvas->edgeHoverButton()) << "not before the delay";
+    ASSERT_TRUE(processEventsUntil([&] { return canvas->edgeHoverButton() != nullptr; }, 2000));
+    QToolButton* plus = canvas->edgeHoverButton();
+    EXPECT_TRUE(plus->isVisible());
+    EXPECT_EQ(plus->size(), QSize(24, 24));
+    EXPECT_LE((plus->geometry().center() - at).manhattanLength(), 2) << "centred on the edge's middle";
+    EXPECT_EQ(plus->accessibleName(), "Insert transforms here");
+    EXPECT_FALSE(canvas->hoveredEdgeId()) << "showing, it remembers no edge";
+    QTest::mouseClick(plus, Qt::LeftButton);
+    drainEvents();
+    ASSERT_TRUE(page->editor().timelineEdit());
+    EXPECT_FALSE(canvas->edgeHoverButton());
+
+    // In the timeline edit, the edges offer nothing.
+    const GraphNodePtr last = page->editor().lastNode();
+    if (const GraphNodePtr before = last->parent.lock()) {
+        const QPointF lastMiddle = (canvas->itemFor(before->id())->pos() + QPointF(before->size.width(), 35)
+                                       + canvas->itemFor(last->id())->pos() + QPointF(0, 35)) / 2;
+        QTest::mouseMove(canvas->viewport(), canvas->mapFromScene(lastMiddle));
+        QTest::qWait(400);
+        EXPECT_FALSE(canvas->edgeHoverButton());
+        EXPECT_FALSE(canvas->hoveredEdgeId());
+    }
+}
+
+TEST_F(ChangeHistoryPageTest, APressOnTheGroundPansAndSelectsNothing)
+{
+    GraphCanvasView* canvas = page->canvas();
+    canvas->zoom().setZoomLevel(200);
+    drainEvents();
+    const GraphNodePtr selected = canvas->selectedNode();
+    const QPoint ground(5, 5);
+    ASSERT_FALSE(canvas->itemAt(ground));
+    const QPoint before(canvas->horizontalScrollBar()->value(), canvas->verticalScrollBar()->value());
+    QTest::mousePress(canvas->viewport(), Qt::LeftButton, {}, ground);
+    EXPECT_TRUE(canvas->isPanning());
+    EXPECT_EQ(canvas->viewport()->cursor().shape(), Qt::ClosedHandCursor);
+    QMouseEvent move(QEvent::MouseMove, QPointF(ground + QPoint(40, 30)), canvas->viewport()->mapToGlobal(QPointF(ground + QPoint(40, 30))),
+        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas->viewport(), &move);
+    const QPoint moved(canvas->horizontalScrollBar()->value(), canvas->verticalScrollBar()->value());
+    EXPECT_EQ(moved, before - QPoint(40, 30)) << "the content follows the pointer";
+    QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, {}, ground + QPoint(40, 30));
+    EXPECT_FALSE(canvas->isPanning());
+    EXPECT_NE(canvas->viewport()->cursor().shape(), Qt::ClosedHandCursor);
+    EXPECT_EQ(canvas->selectedNode(), selected);
+}
+
+TEST_F(ChangeHistoryPageTest, TheSplitGivesTheGraphItsShareAndTheOverlayToggleOnlyStepsHave)
+{
+    drainEvents();
+    EXPECT_GE(page->canvas()->height(), ChangeHistoryView::minimumCanvasHeight);
+    EXPECT_GE(page->bottomPanel()->height(), ChangeHistoryView::minimumBottomPanelHeight);
+    EXPECT_EQ(page->actionBar()->height(), ChangeHistoryView::dividerHeight);
+    // A source shows no overlay toggle; a step shows it whole, and the summary keeps its place.
+    const int summaryX = page->actionBar()->summaryLabel()->x();
+    const GraphNodePtr union_ = page->editor().lastNode()->parent.lock()->parent.lock()->parent.lock()->parent.lock();
+    ASSERT_TRUE(union_ && union_->reference && union_->reference->isSource());
+    page->selectNode(union_, false);
+    EXPECT_FALSE(page->actionBar()->diffToggle()->isVisibleTo(page.get()));
+    EXPECT_EQ(page->actionBar()->summaryLabel()->x(), summaryX);
+    page->selectNode(page->editor().lastNode(), false);
+    EXPECT_TRUE(page->actionBar()->diffToggle()->isVisibleTo(page.get()));
+    EXPECT_FALSE(page->actionBar()->isDiffDimmed());
+
+    // The panel grown by 100 scrolls the graph by 50, never above its top.
+    page->canvas()->zoom().setZoomLevel(300);
+    drainEvents();
+    QScrollBar* vertical = page->canvas()->verticalScrollBar();
+    vertical->setValue(vertical->maximum() / 2);
+    const int from = vertical->value();
+    page->adjustCanvasScroll(100);
+    EXPECT_EQ(vertical->value(), from + 50);
+    vertical->setValue(10);
+    page->adjustCanvasScroll(-100);
+    EXPECT_EQ(vertical->value(), 0);
+}
+
+TEST_F(ChangeHistoryPageTest, AConflictFramesTheGraphInOrangeThenGreen)
+{
+    EXPECT_FALSE(page->conflictBorder()) << "none before the first conflict";
+    const GraphNodePtr rename = node(frame->flowDataFrame()->transforms()[0].title());
+    page->editor().saveEdit(rename, AnyTransform(RenameColumnTransform("name", "tag")));
+    settle();
+    ASSERT_TRUE(page->editor().pendingConflict());
+    DashedBorder* border = page->conflictBorder();
+    ASSERT_TRUE(border && border->isVisible());
+    EXPECT_EQ(border->geometry(), QRect(page->canvas()->mapTo(page.get(), QPoint()), page->canvas()->size()));
+    EXPECT_EQ(border->color(), paintColor(systemColors::orange));
+    const QImage orange = border->grab().toImage();
+    EXPECT_EQ(QColor(orange.pixel(orange.width() / 2 > 6 ? 6 : 0, 1)).hue(), paintColor(systemColors::orange).hue())
+        << "the dash paints in orange along the top";
+    fixFromAffectedPopover(page->conflictBar());
+    settle();
+    EXPECT_EQ(border->color(), paintColor(systemColors::green));
+    EXPECT_TRUE(page->conflictBar()->statusIcon()->isVisible());
+    QTest::mouseClick(page->conflictBar()->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(border->isVisible()) << "gone with the resolution";
+}
+
+TEST_F(ChangeHistoryPageTest, ADeletedNodeGoesInAPuff)
+{
+    drainEvents();
+    const GraphNodePtr last = page->editor().lastNode();
+    page->selectNode(last, false);
+    ASSERT_TRUE(processEventsUntil([&] { return !page->canvas()->isScrollAnimating(); }, 2000));
+    const QPoint centre = page->canvas()->mapFromScene(page->canvas()->itemFor(last->id())->pos() + QPointF(last->size.width() / 2, last->size.height() / 2));
+    QTest::mouseClick(page->actionBar()->deleteButton(), Qt::LeftButton);
+    // The deletion waits for its check of what follows; the puff comes with it.
+    QList<PoofEffect*> puffs;
+    ASSERT_TRUE(processEventsUntil([&] { return !(puffs = page->canvas()->viewport()->findChildren<PoofEffect*>()).isEmpty(); }, 30000));
+    ASSERT_EQ(puffs.size(), 1);
+    EXPECT_TRUE(puffs.front()->isVisible());
+    EXPECT_LE((puffs.front()->geometry().center() - centre).manhattanLength(), 2) << "over the node that went";
+    settle();
+    EXPECT_EQ(frame->flowDataFrame()->transforms().size(), 2u);
+    EXPECT_TRUE(processEventsUntil([&] { return page->canvas()->viewport()->findChildren<PoofEffect*>().isEmpty(); }, 2000))
+        << "it removes itself";
+}
+
+TEST_F(ChangeHistoryPageTest, CreateNewFrameAsksANameAndOpensTheNodesStateAsACopy)
+{
+    const GraphNodePtr rename = node(frame->flowDataFrame()->transforms()[0].title());
+    page->selectNode(rename, false);
+    const auto openDialog = [&]() -> QInputDialog* {
+        QTest::mouseClick(page->actionBar()->createFrameButton(), Qt::LeftButton);
+        return page->findChild<QInputDialog*>("CreateNewFrameDialog");
+    };
+    struct Case {
+        const char* name;
+        QString typed;
+        bool accepted;
+        const char* created; // none: nothing made
+    };
+    const std::vector<Case> cases {
+        {"cancelled", "kept", false, nullptr},
+        {"only spaces", "   ", true, nullptr},
+        {"trimmed", "  Renamed only  ", true, "Renamed only"},
+    };
+    for (const Case& c : cases) {
+        const size_t before = fixture.document->frames().size();
+        QInputDialog* dialog = openDialog();
+        ASSERT_TRUE(dialog && dialog->isVisible()) << c.name;
+        EXPECT_EQ(dialog->windowTitle(), "Create New Frame");
+        EXPECT_EQ(dialog->labelText(), "Enter a name for the new frame:");
+        EXPECT_EQ(dialog->okButtonText(), "Create");
+        EXPECT_TRUE(dialog->textValue().startsWith("Frame from " + QString::fromStdString(rename->title))) << c.name;
+        auto* field = dialog->findChild<QLineEdit*>();
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->placeholderText(), "Frame name");
+        field->selectAll();
+        QTest::keyClicks(field, c.typed);
+        if (c.accepted)
+            dialog->accept();
+        else
+            dialog->reject();
+        drainEvents();
+        const auto frames = fixture.document->frames();
+        if (!c.created) {
+            EXPECT_EQ(frames.size(), before) << c.name << ": nothing made";
+            continue;
+        }
+        ASSERT_EQ(frames.size(), before + 1) << c.name;
+        const std::shared_ptr<DataFrame> made = frames.back();
+        EXPECT_EQ(made->name(), c.created);
+        EXPECT_EQ(made->flowDataFrame()->id(), made->id()) << "its flow under its own id";
+        EXPECT_NE(made->id(), frame->id());
+        EXPECT_EQ(made->flowDataFrame()->transforms().size(), 1u) << "the steps up to the node";
+        EXPECT_EQ(made->flowDataFrame()->transforms()[0], frame->flowDataFrame()->transforms()[0]);
+        EXPECT_EQ(frame->flowDataFrame()->transforms().size(), 3u) << "the page's frame keeps its steps";
+        EXPECT_EQ(lastEvent("Change History Frame Created From Node").value("node_title").toString(), QString::fromStdString(rename->title));
+    }
+}
+
+TEST_F(ChangeHistoryPageTest, ADraggedNodeTravelsAsItsOwnFadedPicture)
+{
+    drainEvents();
+    const GraphNodePtr last = page->editor().lastNode();
+    const auto image = page->canvas()->dragImage(last);
+    ASSERT_TRUE(image);
+    const QRectF bounds = page->canvas()->itemFor(last->id())->boundingRect();
+    EXPECT_EQ(image->pixmap.deviceIndependentSize().toSize(), bounds.size().toSize()) << "as large as on screen";
+    EXPECT_TRUE(QRect(QPoint(), image->pixmap.deviceIndependentSize().toSize()).contains(image->hotSpot));
+    // The node's icon, at seven tenths: no pixel of it is opaque.
+    const QImage picture = image->pixmap.toImage();
+    int strongest = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            strongest = std::max(strongest, qAlpha(picture.pixel(x, y)));
+    EXPECT_NEAR(strongest, int(0.7 * 255), 3);
+    EXPECT_FALSE(page->canvas()->dragImage(nullptr));
+}
+
+TEST(ConflictResolutionBar, ALongTitleIsCutAtItsEndAndTheButtonsStay)
+{
+    ConflictResolutionBar bar;
+    bar.resize(360, 28);
+    bar.show();
+    PendingConflictResolution pending;
+    pending.changedTitle = QString(80, QLatin1Char('r'));
+    pending.actionVerb = "Deleting";
+    pending.cancelTitle = "Cancel";
+    pending.remainingImpacts = {NodeImpact(NodeIdentifier("f", 1), ImpactErrorCategory::missingColumn, ImpactNodeType::sort, {}, {"a"})};
+    bar.update(pending, {});
+    QApplication::processEvents();
+    const ElidedLabel* title = bar.titleLabel();
+    EXPECT_TRUE(title->text().endsWith(QStringLiteral("\u2026"))) << title->text().toStdString();
+    EXPECT_TRUE(title->text().startsWith(QStringLiteral("Deleting \"rrr")));
+    EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->width()) << "nothing of it is clipped";
+    EXPECT_EQ(title->toolTip(), bar.title());
+    EXPECT_TRUE(bar.title().endsWith(" affects 1 downstream node"));
+    for (const QWidget* button : {static_cast<QWidget*>(bar.cancelButton()), static_cast<QWidget*>(bar.saveButton())}) {
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_GE(button->width(), button->sizeHint().width()) << "the buttons keep their room";
+        EXPECT_LE(button->geometry().right(), bar.width());
     }
 }

@@ -129,6 +129,14 @@ DashedBorder::DashedBorder(QColor color, bool animated, double lineWidth, QWidge
     }
 }
 
+void DashedBorder::setColor(const QColor& color)
+{
+    if (m_color == color)
+        return;
+    m_color = color;
+    update();
+}
+
 void DashedBorder::animateDash()
 {
     m_dashPhase -= 1;

@@ -1,5 +1,6 @@
 #include "VornTrevani/ExplorationViews/ExplorationShelfPill.h"
 
+#include "VornTrevani/ControlsViews/ElidedLabel.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/Controls/ColumnTypeSymbol.h"
 
@@ -27,33 +28,6 @@ QColor qColor(const chart::Color& color)
 {
     return QColor::fromRgbF(float(color.red), float(color.green), float(color.blue), float(color.alpha));
 }
-
-// The column's name, shortened at its end to the room it is given.
-class ElidedTitle final : public QLabel {
-public:
-    ElidedTitle(QString text, QWidget* parent)
-        : QLabel(parent)
-        , m_full(std::move(text))
-    {
-        // Column names come from the user's data.
-        setTextFormat(Qt::PlainText);
-        setText(m_full);
-        setAccessibleName(m_full);
-    }
-    [[nodiscard]] QSize minimumSizeHint() const override { return {20, QLabel::minimumSizeHint().height()}; }
-    [[nodiscard]] QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(m_full) + 2, QLabel::sizeHint().height()}; }
-    [[nodiscard]] const QString& fullText() const noexcept { return m_full; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QLabel::resizeEvent(event);
-        setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
-    }
-
-private:
-    QString m_full;
-};
 
 } // namespace
 
@@ -86,7 +60,7 @@ ExplorationShelfPill::ExplorationShelfPill(const QString& columnName, const std:
         icon->setAccessibleName(QString::fromStdString(type->stringTypeRepresentation()));
         m_layout->addWidget(m_iconBox);
     }
-    m_title = new ElidedTitle(columnName, this);
+    m_title = new ElidedLabel(columnName, this);
     m_title->setObjectName(QStringLiteral("ShelfPillTitle"));
     QFont font = m_title->font();
     font.setPointSizeF(11);

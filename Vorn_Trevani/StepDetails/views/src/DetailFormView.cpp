@@ -4,8 +4,10 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QPalette>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace vorn {
@@ -17,6 +19,95 @@ namespace {
 const QColor symbolColor(0xF0, 0x8C, 0x00);
 const QColor operatorColor(0x1E, 0x6F, 0xE0);
 const QColor resultColor(0x8E, 0x44, 0xAD);
+
+// The first `count` characters of a text's runs, styles kept.
+DetailText leading(const DetailText& text, qsizetype count)
+{
+    DetailText out;
+    for (const DetailText::Run& run : text.runs) {
+        if (count <= 0)
+            break;
+        out.runs.push_back({run.text.left(count), run.style});
+        count -= run.text.size();
+    }
+    return out;
+}
+
+qsizetype length(const DetailText& text)
+{
+    qsizetype total = 0;
+    for (const DetailText::Run& run : text.runs)
+        total += run.text.size();
+    return total;
+}
+
+// A value on one line that, when the line is too short for it, is cut at
+// its end with an ellipsis (the pointer resting on it shows it whole),
+// tokens and symbols styled as before.
+class TailElidedLabel final : public QLabel {
+public:
+    TailElidedLabel(DetailText text, QWidget* parent)
+        : QLabel(parent)
+        , m_text(std::move(text))
+    {
+        setTextFormat(Qt::RichText);
+        setWordWrap(false);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        setMinimumWidth(1);
+        setAccessibleName(m_text.plain());
+        elide();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        elide();
+    }
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            elide();
+    }
+
+private:
+    [[nodiscard]] double widthOf(const QString& html) const
+    {
+        QTextDocument document;
+        document.setDefaultFont(font());
+        document.setDocumentMargin(0);
+        document.setHtml(html);
+        return document.idealWidth();
+    }
+
+    void elide()
+    {
+        const QString whole = DetailFormView::html(m_text);
+        const double room = contentsRect().width();
+        if (room <= 1 || widthOf(whole) <= room) {
+            setText(whole);
+            setToolTip({});
+            return;
+        }
+        // The most characters that fit with the ellipsis after them.
+        const DetailText ellipsis(QStringLiteral("\u2026"));
+        qsizetype fits = 0;
+        qsizetype tooMany = length(m_text);
+        while (tooMany - fits > 1) {
+            const qsizetype middle = (fits + tooMany) / 2;
+            DetailText candidate = leading(m_text, middle);
+            candidate.append(ellipsis);
+            (widthOf(DetailFormView::html(candidate)) <= room ? fits : tooMany) = middle;
+        }
+        DetailText shown = leading(m_text, fits);
+        shown.append(ellipsis);
+        setText(DetailFormView::html(shown));
+        setToolTip(m_text.plain());
+    }
+
+    DetailText m_text;
+};
 
 QLabel* valueLabel(const DetailText& text, QWidget* parent)
 {
@@ -73,15 +164,16 @@ QWidget* lineWidget(const DetailRow& row, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     for (size_t i = 0; i < row.parts.size(); ++i) {
-        QLabel* label = valueLabel(row.parts[i].text, line);
-        style(label, row.parts[i].tone);
         // A long last part (a list of values) is cut at the end of the line
-        // instead of widening the form.
+        // with an ellipsis instead of widening the form.
         const bool last = i + 1 == row.parts.size();
-        if (last && row.parts[i].tone != DetailTone::badge) {
-            label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-            label->setMinimumWidth(1);
+        const bool elided = last && row.parts[i].tone != DetailTone::badge;
+        QLabel* label = elided ? new TailElidedLabel(row.parts[i].text, line) : valueLabel(row.parts[i].text, line);
+        if (elided) {
+            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            label->setFocusPolicy(Qt::NoFocus);
         }
+        style(label, row.parts[i].tone);
         layout->addWidget(label, last ? 1 : 0);
     }
     if (row.parts.empty() || row.parts.back().tone == DetailTone::badge)

@@ -6,7 +6,9 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace vorn {
@@ -26,6 +28,7 @@ RenameColumnDetailView::RenameColumnDetailView(QWidget* parent)
     m_newName = new QLineEdit(box);
     m_newName->setAccessibleName(tr("New name"));
     m_newName->setMinimumWidth(160);
+    m_newName->installEventFilter(this);
     m_refusal = new QLabel(box);
     m_refusal->setObjectName(QStringLiteral("RenameRefusal"));
     m_refusal->setWordWrap(true);
@@ -57,10 +60,30 @@ RenameColumnDetailViewModel& RenameColumnDetailView::renameModel() const
 void RenameColumnDetailView::refresh()
 {
     m_original->setText(renameModel().originalName());
-    if (m_newName->text() != renameModel().newName())
-        m_newName->setText(renameModel().newName());
-    m_newName->setCursorPosition(0);
+    showNewName();
     showRefusal();
+}
+
+void RenameColumnDetailView::showNewName()
+{
+    // Out of editing a name too long for the field is cut at its end with
+    // an ellipsis, as a label would; editing shows it whole.
+    const QString name = renameModel().newName();
+    const QString shown = isEditing() ? name
+                                      : m_newName->fontMetrics().elidedText(name, Qt::ElideRight,
+                                            m_newName->contentsRect().width() - 2 * m_newName->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 4);
+    if (m_newName->text() != shown)
+        m_newName->setText(shown);
+    if (!isEditing())
+        m_newName->setToolTip(shown != name ? name : QString());
+    m_newName->setCursorPosition(0);
+}
+
+bool RenameColumnDetailView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_newName && event->type() == QEvent::Resize && !isEditing())
+        showNewName();
+    return ChangeHistoryDetailView::eventFilter(watched, event);
 }
 
 void RenameColumnDetailView::showEditing(bool editing)
@@ -74,6 +97,7 @@ void RenameColumnDetailView::showEditing(bool editing)
     if (!editing)
         palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     m_newName->setPalette(palette);
+    showNewName();
     if (editing)
         m_newName->setFocus(Qt::OtherFocusReason);
     showRefusal();
@@ -84,7 +108,9 @@ void RenameColumnDetailView::showRefusal()
     const std::optional<QString> refusal = isEditing() ? renameModel().refusal() : std::nullopt;
     m_refusal->setText(refusal.value_or(QString()));
     m_refusal->setVisible(refusal.has_value());
-    m_newName->setToolTip(refusal.value_or(QString()));
+    // Editing, the field's tip is the reason; out of it, the whole name.
+    if (isEditing())
+        m_newName->setToolTip(refusal.value_or(QString()));
 }
 
 } // namespace vorn

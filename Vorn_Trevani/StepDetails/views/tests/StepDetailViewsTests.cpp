@@ -45,6 +45,7 @@
 #include <VornEditor/Views/PillTextView.h>
 #include <VornEditor/Views/VornEditorView.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -129,6 +130,40 @@ TEST_F(DetailViews, AStepShowsItsSectionsAsGroupBoxesOverForms)
     EXPECT_FALSE(view->editedReplacement());
 }
 
+// A rule's long list of values stays on its one line, cut at its end with
+// an ellipsis; the whole list shows when the pointer rests on it.
+TEST_F(DetailViews, ALongListOfValuesIsCutAtItsEndWithAnEllipsis)
+{
+    std::vector<OptionalDatabaseValue> values {std::nullopt};
+    for (int64_t i = 0; i < 30; ++i)
+        values.emplace_back(AnyDatabaseValue(i * 1000));
+    const auto filtered = FlowDataFrame::make(Uuid::random(), "f", source,
+        {AnyTransform(FilterTransform({{"price", ComparisonOperator::IS_IN, values}}))});
+    auto view = ChangeHistoryDetailView::make(TransformType::filter);
+    view->configure(filtered, 0, fixture.document.get());
+    view->resize(360, 300);
+    view->show();
+    QApplication::processEvents();
+    const QLabel* shown = nullptr;
+    for (const QLabel* label : view->findChildren<QLabel*>())
+        if (QTextDocumentFragment::fromHtml(label->text()).toPlainText().startsWith(QStringLiteral("NULL, 0, 1000")))
+            shown = label;
+    ASSERT_TRUE(shown);
+    const QString plain = QTextDocumentFragment::fromHtml(shown->text()).toPlainText();
+    EXPECT_TRUE(plain.endsWith(QStringLiteral("\u2026"))) << plain.toStdString();
+    EXPECT_LE(shown->sizeHint().width(), shown->width()) << "nothing of it is clipped";
+    EXPECT_LE(shown->geometry().right(), view->width()) << "the form keeps its width";
+    EXPECT_TRUE(shown->toolTip().endsWith(QStringLiteral("29000")));
+    EXPECT_TRUE(shown->text().contains(QStringLiteral("<i"))) << "the NULL token keeps its style";
+    // Wide enough, the list shows whole.
+    view->resize(3000, 300);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_GT(shown->width(), 2000) << shown->width();
+    EXPECT_FALSE(QTextDocumentFragment::fromHtml(shown->text()).toPlainText().endsWith(QStringLiteral("\u2026")));
+    EXPECT_TRUE(shown->toolTip().isEmpty());
+}
+
 TEST_F(DetailViews, TheFactoriesMakeAViewForEveryKind)
 {
     for (const TransformType kind : allTransformTypes) {
@@ -203,6 +238,27 @@ TEST_F(DetailViews, TheRenameFieldIsEditedSavedAndRefusedBesideTheField)
     EXPECT_TRUE(view.newNameField()->isReadOnly());
     EXPECT_FALSE(view.refusalLabel()->isVisible());
     EXPECT_TRUE(test::controlsWithoutHumanNames({&view}).isEmpty()) << test::controlsWithoutHumanNames({&view}).join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(DetailViews, ALongNewNameIsCutAtItsEndOutOfEditing)
+{
+    const std::string longName(120, 'n');
+    const auto renamed = FlowDataFrame::make(Uuid::random(), "r", source, {AnyTransform(RenameColumnTransform("price", longName))});
+    RenameColumnDetailView view;
+    view.resize(420, 300);
+    view.show();
+    view.configure(renamed, 0, fixture.document.get());
+    QApplication::processEvents();
+    QLineEdit* field = view.newNameField();
+    EXPECT_TRUE(field->text().endsWith(QStringLiteral("\u2026"))) << field->text().toStdString();
+    EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), field->width()) << "nothing of it is clipped";
+    EXPECT_EQ(field->toolTip(), QString::fromStdString(longName));
+    // Editing shows the whole name, and saving an unchanged one saves nothing.
+    view.setEditing(true);
+    EXPECT_EQ(field->text(), QString::fromStdString(longName));
+    EXPECT_FALSE(view.editedReplacement());
+    view.setEditing(false);
+    EXPECT_TRUE(field->text().endsWith(QStringLiteral("\u2026")));
 }
 
 TEST_F(DetailViews, TheCustomColumnShowsASpinnerThenCompletesTheColumnsBeforeItsStep)

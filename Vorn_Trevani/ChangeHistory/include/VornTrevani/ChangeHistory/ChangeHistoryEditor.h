@@ -222,6 +222,9 @@ signals:
     void notice(const QString& message);
     // The page should select (and scroll to) this node.
     void selectionRequested(const std::shared_ptr<vorn::GraphNode>& node);
+    // A deletion or a rollback is about to write the frame: these nodes of
+    // the graph go with it.
+    void nodesRemoving(const std::vector<vorn::Uuid>& nodeIds);
 
 private:
     // The conflict resolution and the timeline edit are sessions of their

@@ -9,6 +9,7 @@
 
 #include <VornTrevani/ChangeHistory/ChangeHistoryEditor.h>
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -18,14 +19,15 @@ class QToolButton;
 namespace vorn {
 
 class AccessoryBarToggleButton;
+class ElidedLabel;
 
 // The standard bar: a strip of icon buttons (Previous Change, Next Change;
 // Edit Change, Timeline Edit, Delete Change, Rollback to Change, Create New
 // Frame at Change), the counts of sources and changes, and the toggle of the
 // change overlay. Rollback and Timeline Edit need a node with children,
 // Edit a node whose step can be edited; the others stay enabled and do
-// nothing without a selected node. The toggle is dimmed, not disabled, while
-// the selected node's frame has no step to compare.
+// nothing without a selected node. The toggle is hidden (its place kept)
+// while the selected node's frame has no step to compare.
 class ChangeHistoryActionBar final : public QWidget {
     Q_OBJECT
 
@@ -35,7 +37,8 @@ public:
     // After each selection: whether the node has no children, and whether
     // its step can be edited (true and false while nothing is selected).
     void setButtonStates(bool hasNoChildren, bool canEdit);
-    // The overlay toggle shows at full strength for a node whose frame has a step.
+    // The overlay toggle shows at full strength for a node whose frame has a
+    // step, and hides (at 0.4) otherwise.
     void setDiffAvailable(bool available);
     [[nodiscard]] bool isDiffDimmed() const noexcept { return m_diffDimmed; }
     [[nodiscard]] QToolButton* diffToggle() const noexcept;
@@ -91,6 +94,14 @@ private:
     QPushButton* m_done;
 };
 
+// The bar of an open conflict resolution: a status symbol (an orange
+// triangle, a green check once nothing remains), what the change affects
+// (`Deleting "Filter" affects 2 downstream nodes`, "All issues resolved"),
+// "View affected ▾" while problems with nodes remain, and Cancel (or Back,
+// Escape) and Save, which acts only once no problem remains. View affected
+// opens a popover listing each affected node — what it is and the columns
+// it misses, why it breaks —, with Fix where the change renamed a column,
+// a jump to the node, and Fix All (n) for two or more fixable ones.
 class ConflictResolutionBar final : public QWidget {
     Q_OBJECT
 
@@ -99,8 +110,16 @@ public:
     // `affected`: each remaining problem's node in the graph, with its text.
     void update(const PendingConflictResolution& pending, const std::vector<std::pair<GraphNodePtr, NodeImpact>>& affected);
     [[nodiscard]] QString title() const;
+    [[nodiscard]] QLabel* statusIcon() const noexcept { return m_status; }
+    [[nodiscard]] ElidedLabel* titleLabel() const noexcept { return m_title; }
+    [[nodiscard]] QPushButton* viewAffectedButton() const noexcept { return m_affected; }
+    [[nodiscard]] QPushButton* cancelButton() const noexcept { return m_cancel; }
     [[nodiscard]] QPushButton* saveButton() const noexcept { return m_save; }
-    [[nodiscard]] QPushButton* fixAllButton() const noexcept { return m_fixAll; }
+    // Whether no problem remains (the green check, Save enabled).
+    [[nodiscard]] bool isResolved() const noexcept { return m_resolved; }
+    // Toggles the popover of the affected nodes (built anew each time it opens).
+    void showAffectedPopover();
+    [[nodiscard]] QWidget* affectedPopover() const;
 
 signals:
     void saveRequested();
@@ -109,13 +128,20 @@ signals:
     void jumpRequested(const std::shared_ptr<vorn::GraphNode>& node);
 
 private:
+    [[nodiscard]] QWidget* makeAffectedList(QWidget* parent);
+    void closeAffectedPopover();
+
     QLabel* m_status;
-    QLabel* m_title;
-    QToolButton* m_affected;
-    QPushButton* m_fixAll;
+    ElidedLabel* m_title;
+    QPushButton* m_affected;
     QPushButton* m_cancel;
     QPushButton* m_save;
-    std::vector<NodeImpact> m_fixable;
+    QString m_fullTitle;
+    bool m_resolved = false;
+    bool m_offersFix = false;
+    std::vector<NodeImpact> m_remaining;
+    std::vector<std::pair<GraphNodePtr, NodeImpact>> m_affectedNodes;
+    QPointer<QWidget> m_popover;
 };
 
 } // namespace vorn

@@ -5,7 +5,7 @@
 // window is active, grey otherwise) and the marks of a conflict: a red
 // border for the deleted node, a blue dashed one for the edited node (kept
 // until the marks clear), an orange border and a warning badge for an
-// impacted one. A click selects the node, and on an impacted node also
+// impacted one. A click (its release) selects the node, and on an impacted node also
 // asks for its impact popover; a right press asks for its menu; a press held
 // 0.15 s and moved 4 points carries the frame as it stood at the node (ours
 // only, see ChangeHistoryNodeDrag).
@@ -54,7 +54,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 signals:
-    void pressed(vorn::ChangeHistoryNodeItem* item);
+    // A press released without a drag.
+    void clicked(vorn::ChangeHistoryNodeItem* item);
     void menuRequested(vorn::ChangeHistoryNodeItem* item, const QPoint& screenPos);
     void dragRequested(vorn::ChangeHistoryNodeItem* item);
     // A click (no drag) on an impacted node that carries its problem.

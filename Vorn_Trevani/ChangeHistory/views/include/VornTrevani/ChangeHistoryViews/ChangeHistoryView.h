@@ -13,13 +13,14 @@
 
 #include <memory>
 
-class QSplitter;
 class QStackedWidget;
 
 namespace vorn {
 
 class ChangeHistoryActionBar;
 class ChangeHistoryBottomPanel;
+class CollapsibleSplitView;
+class DashedBorder;
 class ConflictResolutionBar;
 class DataFrame;
 class GraphCanvasView;
@@ -29,6 +30,13 @@ class ChangeHistoryView final : public QWidget, private ChangeHistoryHost {
     Q_OBJECT
 
 public:
+    // The split of the page: the graph above, the bars as its divider, the
+    // collapsible panel below (id "<frame id>-changeHistory").
+    static constexpr int dividerHeight = 28;
+    static constexpr int minimumCanvasHeight = 200;
+    static constexpr int minimumBottomPanelHeight = 150;
+    static constexpr double canvasHeightRatio = 0.6;
+
     explicit ChangeHistoryView(std::shared_ptr<DataFrame> frame, QWidget* parent = nullptr);
     ~ChangeHistoryView() override;
 
@@ -39,6 +47,13 @@ public:
     [[nodiscard]] TimelineEditBar* timelineEditBar() const noexcept { return m_timelineBar; }
     [[nodiscard]] ChangeHistoryActionBar* actionBar() const noexcept { return m_actionBar; }
     [[nodiscard]] const std::shared_ptr<DataFrame>& dataFrame() const noexcept { return m_frame; }
+    [[nodiscard]] CollapsibleSplitView* splitView() const noexcept { return m_split; }
+    // The dashed frame around the graph while a conflict resolution is open
+    // (orange, green once nothing remains); none before the first.
+    [[nodiscard]] DashedBorder* conflictBorder() const noexcept { return m_conflictBorder; }
+    // The panel grew by `panelChange` (shrank when negative): the graph
+    // scrolls by half of it, never above its top.
+    void adjustCanvasScroll(int panelChange);
 
     void selectNode(const GraphNodePtr& node, bool scroll);
 
@@ -47,6 +62,7 @@ public:
     void startNodeDrag(const GraphNodePtr& node);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -59,6 +75,8 @@ private:
     void playCommitAnimation(std::function<void()> done) override;
 
     void refreshBars();
+    void showConflictBorder(bool shown, bool resolved);
+    void placeConflictBorder();
     // Previous (−1: the node's input) or Next (+1: its first output) of the
     // selected node; with none selected, the frame's last change.
     // The new frame of the node's state, named as the Create New Frame sheet says.
@@ -77,7 +95,8 @@ private:
     TimelineEditBar* m_timelineBar;
     ConflictResolutionBar* m_conflictBar;
     ChangeHistoryBottomPanel* m_bottom;
-    QSplitter* m_split = nullptr;
+    CollapsibleSplitView* m_split = nullptr;
+    DashedBorder* m_conflictBorder = nullptr;
     bool m_framed = false;
 };
 

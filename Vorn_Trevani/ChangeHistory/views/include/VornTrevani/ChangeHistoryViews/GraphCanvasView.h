@@ -10,6 +10,11 @@
 // while it is open move the graph and widen the panel over 0.3 s. Every
 // completion handed to these runs exactly once: when its stage chain ends,
 // when a later call cuts it short, or when the canvas goes.
+// A press on the ground pans (the closed hand shows while it does); a
+// click on a node selects it and scrolls it to the middle over 0.3 s. In
+// normal mode, the pointer resting 0.3 s near an edge's middle shows a "+"
+// there (fading in over 0.2 s) that opens a timeline edit after the edge's
+// source node.
 // Ctrl- or Alt-wheel zooms, and so do the zoom controls in the corner
 // (minus, the level with its presets, plus, Fit: the whole graph framed, at
 // most at full size). The arrow keys move the selection to the next node
@@ -25,6 +30,7 @@
 #include <VornTrevani/ChangeHistory/ChangeHistoryEditor.h>
 
 #include <QGraphicsView>
+#include <QPixmap>
 #include <QEasingCurve>
 #include <QPointer>
 #include <QVariantAnimation>
@@ -35,6 +41,8 @@
 
 class QGraphicsPathItem;
 class QGraphicsRectItem;
+class QTimer;
+class QToolButton;
 
 
 namespace vorn {
@@ -100,7 +108,23 @@ public:
     void setSelectedNode(const GraphNodePtr& node);
     [[nodiscard]] const GraphNodePtr& selectedNode() const noexcept { return m_selected; }
     [[nodiscard]] ChangeHistoryNodeItem* itemFor(const Uuid& nodeId) const;
-    void scrollToNode(const GraphNodePtr& node);
+    // Scrolls the node's centre to the middle of the view; over 0.3 s,
+    // easing in and out, when `animated`.
+    void scrollToNode(const GraphNodePtr& node, bool animated = false);
+    // A puff of smoke over each of these nodes (that go away); nothing for
+    // a node without an item.
+    void poof(const std::vector<Uuid>& nodeIds);
+    // What a node's drag shows: the node as drawn here at 70 % opacity, and
+    // where the pointer holds it (none without an item).
+    struct DragImage {
+        QPixmap pixmap;
+        QPoint hotSpot;
+    };
+    [[nodiscard]] std::optional<DragImage> dragImage(const GraphNodePtr& node) const;
+    // Scrolls a scene point to the middle of the view (as far as the scene
+    // reaches).
+    void scrollToCenter(const QPointF& scenePoint, bool animated);
+    [[nodiscard]] bool isScrollAnimating() const;
     // Scrolls as little as it takes to show the node whole.
     void keepInView(const GraphNodePtr& node);
     // Frames the graph in the visible area (at most at full size).
@@ -120,15 +144,42 @@ public:
     // The open popover's content, or none.
     [[nodiscard]] NodeImpactPopoverView* impactPopover() const;
 
+    // --- The insert button over an edge
+    static constexpr double edgeHoverTolerance = 20; // scene points from the edge's middle
+    static constexpr int edgeHoverDelayMs = 300;
+    static constexpr int edgeHoverFadeMs = 200;
+    static constexpr int edgeHoverButtonSize = 24;
+    struct EdgeHit {
+        GraphEdgePtr edge;
+        QPointF midpoint; // in the scene
+    };
+    // The first edge, in the graph's order, whose middle (halfway from its
+    // source's right edge to its target's left edge, on the edge line) lies
+    // strictly within `tolerance` of the scene point.
+    [[nodiscard]] std::optional<EdgeHit> hitTestEdge(const QPointF& scenePoint, double tolerance) const;
+    // The "+" on screen, or none.
+    [[nodiscard]] QToolButton* edgeHoverButton() const;
+    // The edge the pointer rests near while the delay runs.
+    [[nodiscard]] std::optional<Uuid> hoveredEdgeId() const noexcept { return m_hoveredEdge; }
+    // Whether a press on the ground is panning the view now.
+    [[nodiscard]] bool isPanning() const noexcept { return m_panning; }
+
 signals:
     void nodeClicked(const std::shared_ptr<vorn::GraphNode>& node);
     void nodeMenuRequested(const std::shared_ptr<vorn::GraphNode>& node, const QPoint& screenPos);
     void nodeDragRequested(const std::shared_ptr<vorn::GraphNode>& node);
     // The popover's Fix of one problem.
     void fixImpactRequested(const vorn::NodeImpact& impact);
+    // The "+" of an edge: steps are to be inserted after its source node.
+    void insertRequested(const std::shared_ptr<vorn::GraphNode>& after);
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -160,6 +211,12 @@ private:
     void flushRelayoutCompletions();
 
     void placeZoomControls();
+    void placeImpactPopover();
+    void hoverEdges(const QPointF& scenePoint);
+    void showEdgeHoverButton(const Uuid& edgeId, const QPointF& midpoint);
+    void hideEdgeHoverButton();
+    void placeEdgeHoverButton();
+    void edgeHoverButtonTapped();
     [[nodiscard]] QRectF graphBounds() const;
 
     ChangeHistoryEditor& m_editor;
@@ -200,6 +257,19 @@ private:
     std::vector<std::function<void()>> m_completions;
     QPointer<QWidget> m_popover;
     std::optional<GraphNodeReference> m_popoverNode;
+    Uuid m_popoverItem;
+    QPointer<QVariantAnimation> m_scroll;
+    // Panning: where the press was (in the view) and the scroll bars then.
+    bool m_panning = false;
+    QPoint m_panStart;
+    QPoint m_panStartScroll;
+    // The edge hover: the edge waited on, the delay, and the button shown
+    // (with the edge it inserts on and where it stands in the scene).
+    std::optional<Uuid> m_hoveredEdge;
+    QTimer* m_edgeHoverTimer = nullptr;
+    QPointer<QToolButton> m_edgeHoverButton;
+    Uuid m_edgeHoverButtonEdge;
+    QPointF m_edgeHoverButtonAt;
 };
 
 } // namespace vorn

@@ -93,6 +93,9 @@ public:
 
     bool showDashedBorder = false;
     [[nodiscard]] double dashPhase() const noexcept { return m_dashPhase; }
+    [[nodiscard]] const QColor& color() const noexcept { return m_color; }
+    // Repaints in the new colour.
+    void setColor(const QColor& color);
     void animateDash();
 
 protected:

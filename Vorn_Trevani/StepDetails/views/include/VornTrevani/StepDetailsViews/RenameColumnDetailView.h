@@ -28,11 +28,13 @@ public:
 
 protected:
     void refresh() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     [[nodiscard]] RenameColumnDetailViewModel& renameModel() const;
     void showEditing(bool editing);
     void showRefusal();
+    void showNewName();
 
     QLabel* m_original = nullptr;
     QLineEdit* m_newName = nullptr;
