@@ -1,13 +1,16 @@
 #include "VornTrevani/FrameViewViews/PreviewTableController.h"
 
+#include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/DocumentActions/FrameRequests.h"
+#include "VornTrevani/FrameView/InsertedColumnModel.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
 #include "VornTrevani/TableGridViews/TableGridContentView.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -42,6 +45,14 @@ PreviewTableController::PreviewTableController(DataFrame& frame, PreviewTableSna
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);
+    if (m_features.contains(PreviewTableFeature::customColumnPreview)) {
+        m_insertedColumnBorder = new DashedBorder(palette().color(QPalette::Active, QPalette::Highlight), true, 2, this);
+        m_insertedColumnBorder->setObjectName(QStringLiteral("InsertedColumnBorder"));
+        m_insertedColumnBorder->hide();
+        connect(m_grid, &TableGrid::columnsLayoutChanged, this, &PreviewTableController::placeInsertedColumnBorder);
+        // The cells' area changes with the window and with the scroll bars.
+        m_grid->viewport()->installEventFilter(this);
+    }
 
     NotificationCenter& center = NotificationCenter::shared();
     center.addObserver(NotificationNames::goToColumn(), this, [this](const Notification& n) { goToColumn(n.userInfo); });
@@ -53,6 +64,7 @@ PreviewTableController::~PreviewTableController()
     // The grid reads its model and asks its policy while it goes: it must
     // find neither half gone.
     m_grid->setModel(nullptr);
+    m_grid->viewport()->removeEventFilter(this);
     delete m_grid;
 }
 
@@ -69,6 +81,36 @@ void PreviewTableController::setCellFont(const QFont& font, double columnWidth)
 void PreviewTableController::showInsertedColumn(InsertedColumnModel* inserted)
 {
     m_adapter->showInsertedColumn(inserted);
+    placeInsertedColumnBorder();
+}
+
+bool PreviewTableController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+        placeInsertedColumnBorder();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PreviewTableController::placeInsertedColumnBorder()
+{
+    if (!m_insertedColumnBorder)
+        return;
+    const InsertedColumnModel* inserted = m_adapter->insertedColumn();
+    const std::optional<int64_t> column = inserted ? inserted->insertedColumn() : std::nullopt;
+    // The column's strip from the top of the grid, clipped to the cells in
+    // view: it starts below the titles and after the row numbers.
+    const QRectF strip = column ? m_grid->rectOfColumn(*column) : QRectF();
+    const QRect cells = m_grid->viewport()->geometry();
+    const double left = std::max(strip.left(), double(cells.left()));
+    const double right = std::min(strip.right(), double(cells.right() + 1));
+    const bool shown = column && right - left > 0;
+    m_insertedColumnBorder->showDashedBorder = shown;
+    m_insertedColumnBorder->setVisible(shown);
+    if (!shown)
+        return;
+    const QRectF area(left, cells.top(), right - left, cells.height());
+    m_insertedColumnBorder->setGeometry(area.translated(m_grid->pos()).toAlignedRect());
+    m_insertedColumnBorder->raise();
 }
 
 // ----- requests from elsewhere -----

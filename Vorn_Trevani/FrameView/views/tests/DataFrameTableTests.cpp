@@ -412,6 +412,73 @@ INSTANTIATE_TEST_SUITE_P(Ways, DataFrameTableDismissal,
         DismissCase {"InsertColumnAgain", [](DataFrameTable& table) { table.toggleInsertColumn(); }}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// How many pixels of a colour a column of pixels holds.
+int pixelsOf(const QImage& image, int x, int top, int bottom, const QColor& colour)
+{
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, image.height()); ++y)
+        count += image.pixelColor(x, y).rgb() == colour.rgb();
+    return count;
+}
+
+// While a column is written an animated dashed border outlines it below its
+// title; the border follows the column as the grid scrolls and goes with
+// the edit.
+TEST_F(DataFrameTableTest, TheColumnBeingWrittenIsOutlinedAndTheOutlineFollowsIt)
+{
+    auto frame = addFrame(generatedCsv(40));
+    auto table = shownTable(*frame);
+    table->resize(400, 300);
+    PreviewTableController& controller = *table->previewTableController();
+    TableGrid& grid = *controller.tableGrid();
+    DashedBorder* border = controller.insertedColumnBorder();
+    ASSERT_TRUE(border);
+    EXPECT_FALSE(border->isVisible());
+
+    beginCustomColumn(*frame, 1);
+    ASSERT_TRUE(processEventsUntil([&] { return !table->collapsibleSplitView()->isCollapsed(); }));
+    // Where the column's cells show, in the table's coordinates.
+    const auto cellsOfColumn = [&] {
+        const QRectF strip = grid.rectOfColumn(1);
+        const QRect cells = grid.viewport()->geometry();
+        const QPoint origin = grid.mapTo(table.get(), QPoint(0, 0));
+        const int left = std::max(int(strip.left()), cells.left());
+        const int right = std::min(int(strip.right()), cells.right() + 1);
+        return QRect(origin.x() + left, origin.y() + cells.top(), right - left, cells.height());
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return border->isVisible(); }));
+    EXPECT_TRUE(border->showDashedBorder);
+    EXPECT_EQ(QRect(border->mapTo(table.get(), QPoint(0, 0)), border->size()), cellsOfColumn());
+    const auto inGrid = [&](QWidget* widget) { return widget->mapTo(table.get(), QPoint(0, 0)) - grid.mapTo(table.get(), QPoint(0, 0)); };
+    EXPECT_EQ(inGrid(border).y(), int(TableGrid::columnHeaderHeight)) << "below the titles";
+
+    // What the user sees: dashes of the accent colour down the column's edges.
+    const QColor accent = border->palette().color(QPalette::Active, QPalette::Highlight);
+    const auto dashesAlong = [&](int x) {
+        const QImage shown = table->grab().toImage();
+        const QRect cells = cellsOfColumn();
+        return pixelsOf(shown, x, cells.top() + 4, cells.bottom() - 4, accent);
+    };
+    EXPECT_GT(dashesAlong(cellsOfColumn().left() + 2), 50) << "the leading edge";
+    EXPECT_GT(dashesAlong(cellsOfColumn().right() - 2), 50) << "the trailing edge";
+    screenshot(*table, QStringLiteral("inserted-column-border"));
+
+    // Scrolled half out of view on the leading side: clipped at the row numbers.
+    grid.scrollToPoint(QPointF(150, 0), false);
+    ASSERT_TRUE(processEventsUntil([&] { return border->mapTo(table.get(), QPoint(0, 0)).x() == cellsOfColumn().left(); }));
+    EXPECT_EQ(inGrid(border).x(), grid.viewport()->geometry().left()) << "clipped at the row numbers";
+    EXPECT_EQ(border->width(), cellsOfColumn().width());
+    // Out of view altogether: none.
+    grid.scrollToPoint(QPointF(400, 0), false);
+    EXPECT_TRUE(processEventsUntil([&] { return !border->isVisible(); }));
+    grid.scrollToPoint(QPointF(0, 0), false);
+    EXPECT_TRUE(processEventsUntil([&] { return border->isVisible(); }));
+
+    endCustomColumn(*frame);
+    EXPECT_TRUE(processEventsUntil([&] { return !border->isVisible() && !border->showDashedBorder; }));
+    EXPECT_EQ(dashesAlong(cellsOfColumn().left() + 2), 0);
+}
+
 TEST_F(DataFrameTableTest, BackToThePreviewWhileAColumnIsInsertedTheEditorGetsTheKeyboard)
 {
     auto frame = addFrame(generatedCsv(5));

@@ -369,6 +369,8 @@ void TableGrid::updateContentWidth()
     updateScrollRanges();
     m_contentView->placeEditor();
     setNeedsDisplayEverywhere();
+    // New widths or new columns move the columns as a scroll does.
+    emit columnsLayoutChanged();
 }
 
 QRectF TableGrid::contentRectOfColumn(int64_t column)

@@ -9,7 +9,10 @@
 // and answers the application's "goToColumn" and "jumpToRow" for its frame.
 //
 // The owner calls reload() when the frame's preview changes and connects the
-// relay's requests to the frame's column operations.
+// relay's requests to the frame's column operations. While a column is being
+// written (with the custom-column preview feature) an animated dashed border
+// outlines it below the titles, following it as the columns scroll and
+// resize.
 //
 // Main thread only. The frame must outlive the controller.
 
@@ -26,6 +29,7 @@
 
 namespace vorn {
 
+class DashedBorder;
 class DataFrame;
 class InsertedColumnModel;
 class TableGrid;
@@ -58,12 +62,21 @@ public:
     void setCellFont(const QFont& font, double columnWidth);
     // While a column is being written the grid shows `inserted`; none: the preview.
     void showInsertedColumn(InsertedColumnModel* inserted);
+    // The outline of the column being written; none without the feature.
+    [[nodiscard]] DashedBorder* insertedColumnBorder() const noexcept { return m_insertedColumnBorder; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     PreviewTableController(DataFrame& frame, PreviewTableSnapshot snapshot, PreviewTableFeature features,
         UndoManager* undoScope, QWidget* parent);
     void goToColumn(const QVariantMap& userInfo);
     void jumpToRow(const QVariantMap& userInfo);
+    // Lays the border over the column being written, clipped to the cells
+    // in view (below the titles, right of the row numbers); hidden while no
+    // column is being written or it is scrolled out of view.
+    void placeInsertedColumnBorder();
 
     PreviewTableFeature m_features;
     // Before the grid: the grid asks it (its policy) until the grid goes.
@@ -71,6 +84,7 @@ private:
     TableGrid* m_grid = nullptr;
     PreviewTableRequestRelay* m_requests = nullptr;
     PreviewTableMenuBuilder* m_menus = nullptr;
+    DashedBorder* m_insertedColumnBorder = nullptr;
 };
 
 } // namespace vorn

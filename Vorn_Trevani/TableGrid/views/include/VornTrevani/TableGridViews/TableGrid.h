@@ -301,7 +301,8 @@ signals:
     void didChangeSelection();
     void didMoveColumns(const vorn::IndexSet& from, const vorn::IndexSet& to);
     void didMoveRows(const vorn::IndexSet& from, const vorn::IndexSet& to);
-    // The columns' horizontal layout changed (scrolled, resized, autosized).
+    // The columns' horizontal layout changed (scrolled, resized, autosized,
+    // widths or columns read again).
     void columnsLayoutChanged();
     // The grid stored a new width for a column.
     void columnWidthChanged(qint64 column, double width);
