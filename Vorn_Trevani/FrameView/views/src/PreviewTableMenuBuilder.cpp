@@ -28,7 +28,10 @@ PreviewTableMenuBuilder::PreviewTableMenuBuilder(PreviewTableModelAdapter& adapt
         return menu;
     };
     connect(&grid, &TableGrid::columnMenuRequested, this, [this, lettered](qint64 column, const QPoint& at) {
-        m_grid.showMenu(lettered(columnMenu(column)), at, column, std::nullopt);
+        // The column being written is no column of the frame yet: its
+        // title has no menu.
+        if (m_adapter.previewColumn(column))
+            m_grid.showMenu(lettered(columnMenu(column)), at, column, std::nullopt);
     });
     connect(&grid, &TableGrid::rowMenuRequested, this,
         [this, lettered](qint64 row, const QPoint& at) { m_grid.showMenu(lettered(rowMenu(row)), at, std::nullopt, row); });

@@ -5,6 +5,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/FrameView/TypedCellEditing.h"
 #include "VornTrevani/FrameViewViews/PreviewTableModelAdapter.h"
+#include "VornTrevani/InsertColumn/CustomColumnEdit.h"
 #include "VornTrevani/Pages/PageMenuEntries.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
@@ -95,13 +96,18 @@ void PreviewTableRequestRelay::renameColumn(int64_t gridColumn, const QString& n
     if (!m_features.contains(PreviewTableFeature::renameColumns))
         return;
     const std::optional<int64_t> column = m_adapter.previewColumn(gridColumn);
+    if (!isSignalConnected(QMetaMethod::fromSignal(&PreviewTableRequestRelay::renameColumnRequested)))
+        return;
+    // The title of the column being written is the name it will have.
+    if (!column && m_adapter.insertedColumn()) {
+        renameCustomColumn(m_adapter.frame(), name.toStdString());
+        return;
+    }
     PreviewTableModel& model = m_adapter.model();
     if (!column || *column < 0 || *column >= int64_t(model.columnNames().size())) {
         beep();
         return;
     }
-    if (!isSignalConnected(QMetaMethod::fromSignal(&PreviewTableRequestRelay::renameColumnRequested)))
-        return;
     const std::string oldName = model.columnNames()[size_t(*column)];
     model.setHeaderData(int(*column), Qt::Horizontal, name, Qt::EditRole);
     emit renameColumnRequested(oldName, name.toStdString());

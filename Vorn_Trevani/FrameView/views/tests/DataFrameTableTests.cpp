@@ -25,12 +25,14 @@
 #include "VornTrevani/TableGridViews/TableGridContentView.h"
 #include "VornTrevani/TableGridViews/TableGridFindBar.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
+#include "VornTrevani/TableGridViews/TableGridHeaderView.h"
 
 #include <VornCore/Transforms/CustomColumnTransform.h>
 #include <VornCore/Transforms/FilterTransform.h>
 #include <VornEditor/Views/PillTextView.h>
 
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QApplication>
 #include <QDir>
 #include <QDragMoveEvent>
@@ -477,6 +479,50 @@ TEST_F(DataFrameTableTest, TheColumnBeingWrittenIsOutlinedAndTheOutlineFollowsIt
     endCustomColumn(*frame);
     EXPECT_TRUE(processEventsUntil([&] { return !border->isVisible() && !border->showDashedBorder; }));
     EXPECT_EQ(dashesAlong(cellsOfColumn().left() + 2), 0);
+}
+
+// The column being written is no column of the frame yet: its title names
+// it (a rename there is the edit's name) and has no column menu.
+TEST_F(DataFrameTableTest, TheTitleOfTheColumnBeingWrittenIsItsNameAndHasNoMenu)
+{
+    auto frame = addFrame(generatedCsv(20));
+    auto table = shownTable(*frame);
+    table->activateWindow();
+    TableGrid& grid = *table->previewTableController()->tableGrid();
+    beginCustomColumn(*frame, 1);
+    ASSERT_TRUE(processEventsUntil([&] { return !table->collapsibleSplitView()->isCollapsed(); }));
+    ASSERT_EQ(header(grid, 1), "New Column");
+
+    // A double click on its title, a new name and Return.
+    TableGridHeaderView& titles = *grid.columnHeaderView();
+    const QPoint title = titles.mapFrom(&grid, QPoint(int(grid.rectOfColumn(1).center().x()), 12));
+    QTest::mouseDClick(&titles, Qt::LeftButton, Qt::NoModifier, title);
+    ASSERT_TRUE(processEventsUntil([&] { return titles.renameField() != nullptr; }));
+    titles.renameField()->selectAll();
+    QTest::keyClicks(titles.renameField(), "total");
+    QTest::keyClick(titles.renameField(), Qt::Key_Return);
+    EXPECT_TRUE(processEventsUntil([&] { return frame->state()->customColumnName == "total"; }))
+        << frame->state()->customColumnName;
+    EXPECT_TRUE(processEventsUntil([&] { return header(grid, 1) == "total"; }));
+    EXPECT_EQ(table->insertColumnFooter()->textInput()->textField()->text(), "total") << "the edit's name field says the same";
+    EXPECT_TRUE(frame->flowDataFrame()->transforms().empty()) << "no step of the frame";
+    EXPECT_EQ(beeps, 0);
+
+    // A right click on its title opens nothing; on the frame's next column, its menu.
+    const auto rightClick = [&](int64_t column) {
+        const QPoint at = titles.mapFrom(&grid, QPoint(int(grid.rectOfColumn(column).center().x()), 12));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, titles.mapToGlobal(at));
+        QApplication::sendEvent(&titles, &event);
+        QApplication::processEvents();
+        QWidget* popup = QApplication::activePopupWidget();
+        const bool opened = popup && popup->isVisible();
+        if (popup)
+            popup->close();
+        QApplication::processEvents();
+        return opened;
+    };
+    EXPECT_FALSE(rightClick(1)) << "the column being written has no menu";
+    EXPECT_TRUE(rightClick(2)) << "the frame's own column has";
 }
 
 TEST_F(DataFrameTableTest, BackToThePreviewWhileAColumnIsInsertedTheEditorGetsTheKeyboard)

@@ -1,11 +1,12 @@
 #pragma once
 // The preview table's context menus, shown when its grid asks for them: the
 // column menu of a title (PreviewTableColumnMenu; its requests go to the
-// relay), the row menu of a row number and the cell menu. The row and cell
-// menus copy the values the grid has selected ("Copy value", "Copy values",
-// "Copy row values", "Copy rows values"); the cell menu of an editable cell
-// also changes its value in place and, for a cell that is not NULL, turns
-// every cell of its column showing that value into NULL.
+// relay; none for the column being written), the row menu of a row number
+// and the cell menu. The row and cell menus copy the values the grid has
+// selected ("Copy value", "Copy values", "Copy row values", "Copy rows
+// values"); the cell menu of an editable cell also changes its value in
+// place and, for a cell that is not NULL, turns every cell of its column
+// showing that value into NULL.
 //
 // A menu acts on the selection when the clicked item lies in it, else on the
 // clicked item alone (the grid has selected it by then).

@@ -57,7 +57,8 @@ public:
     // becomes NULL) for a cell.
     void editCell(int64_t column, int64_t row, const QVariant& value);
     // Shows the new title until the recomputed preview comes; a refused
-    // rename shows the old one again on the next turn.
+    // rename shows the old one again on the next turn. The title of the
+    // column being written is the name that column will have.
     void renameColumn(int64_t column, const QString& name);
     void deleteColumns(const IndexSet& columns);
     // Columns dragged before `to`: every column name in the new order.
