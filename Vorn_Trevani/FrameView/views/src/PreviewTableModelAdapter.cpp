@@ -231,6 +231,14 @@ void PreviewTableModelAdapter::reload(DataFrame& frame)
     m_grid->restoreSelection(m_state.current.selectedColumns, m_state.current.selectedRows);
     m_grid->setDataIdentity(snapshot->id(), frame.document());
     m_model->setSnapshot(std::move(*snapshot));
+    // The operation asked for shows now.
+    m_columnOperation.reset();
+}
+
+void PreviewTableModelAdapter::beginColumnOperation(PointOfInterest operation)
+{
+    m_columnOperation.reset();
+    m_columnOperation.emplace(operation);
 }
 
 void PreviewTableModelAdapter::setCellFont(const QFont& font, double columnWidth)

@@ -109,6 +109,7 @@ void PreviewTableRequestRelay::renameColumn(int64_t gridColumn, const QString& n
         return;
     }
     const std::string oldName = model.columnNames()[size_t(*column)];
+    m_adapter.beginColumnOperation(PointOfInterest::renameColumn);
     model.setHeaderData(int(*column), Qt::Horizontal, name, Qt::EditRole);
     emit renameColumnRequested(oldName, name.toStdString());
     // A refused rename shows the old title again on the next turn; an
@@ -127,8 +128,11 @@ void PreviewTableRequestRelay::renameColumn(int64_t gridColumn, const QString& n
 
 void PreviewTableRequestRelay::deleteColumns(const IndexSet& columns)
 {
-    if (m_features.contains(PreviewTableFeature::deleteColumns))
-        ask(&PreviewTableRequestRelay::deleteColumnsRequested, namesOf(columns));
+    if (!m_features.contains(PreviewTableFeature::deleteColumns))
+        return;
+    if (isSignalConnected(QMetaMethod::fromSignal(&PreviewTableRequestRelay::deleteColumnsRequested)))
+        m_adapter.beginColumnOperation(PointOfInterest::deleteColumn);
+    ask(&PreviewTableRequestRelay::deleteColumnsRequested, namesOf(columns));
 }
 
 void PreviewTableRequestRelay::moveColumns(const IndexSet& columns, int64_t to)
@@ -149,8 +153,11 @@ void PreviewTableRequestRelay::moveColumns(const IndexSet& columns, int64_t to)
         }
     }
     rest.insert(rest.begin() + insertAt, moved.begin(), moved.end());
-    if (rest != names)
-        ask(&PreviewTableRequestRelay::reorderColumnsRequested, rest);
+    if (rest == names)
+        return;
+    if (isSignalConnected(QMetaMethod::fromSignal(&PreviewTableRequestRelay::reorderColumnsRequested)))
+        m_adapter.beginColumnOperation(PointOfInterest::reorderColumns);
+    ask(&PreviewTableRequestRelay::reorderColumnsRequested, rest);
 }
 
 void PreviewTableRequestRelay::reportSelectedCell()

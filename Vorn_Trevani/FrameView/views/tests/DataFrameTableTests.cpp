@@ -25,6 +25,7 @@
 #include "VornTrevani/TableGridViews/TableGridContentView.h"
 #include "VornTrevani/TableGridViews/TableGridFindBar.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
+#include "VornTrevani/Platform/PerformanceTracker.h"
 #include "VornTrevani/TableGridViews/TableGridHeaderView.h"
 
 #include <VornCore/Transforms/CustomColumnTransform.h>
@@ -523,6 +524,37 @@ TEST_F(DataFrameTableTest, TheTitleOfTheColumnBeingWrittenIsItsNameAndHasNoMenu)
     };
     EXPECT_FALSE(rightClick(1)) << "the column being written has no menu";
     EXPECT_TRUE(rightClick(2)) << "the frame's own column has";
+}
+
+// A column operation is timed from the request to the table showing the
+// recomputed preview.
+TEST_F(DataFrameTableTest, AColumnOperationIsAnIntervalFromTheRequestToTheRecomputedRows)
+{
+    auto frame = addFrame(generatedCsv(20));
+    auto table = shownTable(*frame);
+    TableGrid& grid = *table->previewTableController()->tableGrid();
+    std::vector<std::string> events;
+    PerformanceTracker::setRecorder([&](bool begin, PointOfInterest point, PerformanceTracker::SignpostId) {
+        if (point == PointOfInterest::deleteColumn || point == PointOfInterest::renameColumn
+            || point == PointOfInterest::reorderColumns)
+            events.push_back((begin ? "begin " : "end ") + std::string(signpostName(point)));
+    });
+    const auto settleAfter = [&](const std::function<void()>& request) {
+        const auto before = frame->state()->arrowPreview;
+        request();
+        return settledTable(*frame, *table, before);
+    };
+
+    ASSERT_TRUE(settleAfter([&] { grid.columnsMoveRequested(IndexSet {0}, 3); }));
+    ASSERT_TRUE(settleAfter([&] { grid.columnRenameRequested(0, QStringLiteral("who")); }));
+    ASSERT_TRUE(settleAfter([&] {
+        grid.restoreSelection(IndexSet {2}, {});
+        grid.performAction(TableGridAction::deleteSelection);
+    }));
+    PerformanceTracker::setRecorder({});
+    EXPECT_EQ(events, (std::vector<std::string> {"begin reorderColumns", "end reorderColumns", "begin renameColumn",
+                          "end renameColumn", "begin deleteColumn", "end deleteColumn"}));
+    EXPECT_EQ(frame->flowDataFrame()->transforms().size(), 3u);
 }
 
 TEST_F(DataFrameTableTest, BackToThePreviewWhileAColumnIsInsertedTheEditorGetsTheKeyboard)

@@ -15,6 +15,7 @@
 #include "VornTrevani/FrameView/PreviewTableModel.h"
 #include "VornTrevani/FrameView/PreviewTableViewState.h"
 #include "VornTrevani/FrameViewViews/FilterAccessoryDelegate.h"
+#include "VornTrevani/Platform/PerformanceTracker.h"
 #include "VornTrevani/TableGridViews/TableGridPolicy.h"
 
 #include <QFont>
@@ -56,6 +57,12 @@ public:
     // the counts differ every column takes the new width.
     void setCellFont(const QFont& font, double columnWidth);
 
+    // A column operation asked of the frame (a delete, rename or reorder):
+    // its interval ("deleteColumn", "renameColumn", "reorderColumns") runs
+    // until the next reload shows the recomputed preview; a new one ends the
+    // one before.
+    void beginColumnOperation(PointOfInterest operation);
+
     // While a column is being written the grid shows `inserted`; none: the
     // preview itself.
     void showInsertedColumn(InsertedColumnModel* inserted);
@@ -72,8 +79,8 @@ public:
     // (before the one selected column, if any), or a new frame of them.
     [[nodiscard]] bool canPaste(const TableGrid& grid) const override;
     bool pasteCells(TableGrid& grid, const IndexSet& columns, const IndexSet& rows) override;
-    // Columns of another frame dropped here open the insert-columns sheet
-    // with the drop's place; this frame's own are refused.
+    // Columns of a frame dropped here (this one's own too: they go in again,
+    // joined to it) open the insert-columns sheet with the drop's place.
     std::optional<bool> dropExternalColumns(TableGrid& grid, int64_t dropColumn, const QMimeData& payload) override;
 
     // The quick look of a column (Show Details, Space): its name, the
@@ -107,6 +114,7 @@ private:
     // The width of the column being written, once resized.
     std::optional<double> m_insertedWidth;
     FilterPanelController* m_filterPanel;
+    std::optional<SignpostInterval> m_columnOperation;
 };
 
 } // namespace vorn
