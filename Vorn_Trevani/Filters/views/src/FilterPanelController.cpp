@@ -30,7 +30,8 @@ void FilterPanelController::show(DataFrame& frame, int64_t columnIndex, const st
     QWidget* parentWindow = owner ? owner->window() : nullptr;
     auto* window = new QWidget(parentWindow, Qt::Tool);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(tr("Filter"));
+    // Titled by its column: the panel floats apart from the column's title.
+    window->setWindowTitle(QString::fromStdString(columnName));
     window->setAccessibleName(tr("Filter %1").arg(QString::fromStdString(columnName)));
     window->setMinimumSize(defaultWidth, minimumHeight);
     auto* layout = new QVBoxLayout(window);

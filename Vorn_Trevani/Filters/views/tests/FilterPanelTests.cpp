@@ -481,6 +481,7 @@ TEST_F(FilterPanel, TheWindowOpensAtTheClickAndClosingTellsTheTable)
     ASSERT_TRUE(controller.filterPanel());
     EXPECT_EQ(controller.filterPanel()->size(), QSize(320, 420));
     EXPECT_EQ(controller.filterPanel()->minimumSize(), QSize(320, 120));
+    EXPECT_EQ(controller.filterPanel()->windowTitle(), "city") << "the window is titled by its column";
     EXPECT_EQ(controller.columnIndex(), 1);
     controller.show(*s_frame, 2, "amount", QPoint(40, 50), nullptr);
     EXPECT_EQ(closed, 1) << "one panel at a time";
