@@ -4,26 +4,22 @@
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/Document/DocumentCanvas.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Export/ExportSheetRequests.h"
 #include "VornTrevani/Pages/PageMenuEntries.h"
 #include "VornTrevani/Platform/MainThread.h"
+#include "VornTrevani/Tabs/CanvasReveal.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QTimer>
 
 #include <memory>
 #include <variant>
 
 namespace vorn {
 namespace {
-
-// How long "Open in Canvas" waits before it reveals the frame's card.
-constexpr int revealDelayMs = 500;
 
 struct TabMenuTexts {
     Q_DECLARE_TR_FUNCTIONS(vorn::TabContextMenu)
@@ -167,23 +163,6 @@ void closeTabsRightOf(DocumentTabBarManager& manager, const Uuid& id)
     if (index < 0)
         return;
     closeAll(manager, [&](qsizetype i, const DocumentTabBarItemPtr&) { return i > index; });
-}
-
-// Once the menu has closed the canvas shows, and once it has had time to
-// show, the item's card is centred and selected.
-void revealInCanvas(DocumentTabBarManager& manager, const Uuid& id)
-{
-    QPointer<DocumentTabBarManager> guard(&manager);
-    postToMain(guard.data(), [guard, id] {
-        if (!guard)
-            return;
-        guard->setSelectedTab(nullptr);
-        QTimer::singleShot(revealDelayMs, guard.data(), [guard, id] {
-            if (Document* document = guard ? documentOf(*guard) : nullptr)
-                if (DocumentCanvas* canvas = document->canvas())
-                    canvas->revealElement(id);
-        });
-    });
 }
 
 // Sort By... or Group By... over the frame's selected columns.

@@ -18,6 +18,7 @@
 #include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/SidebarViews/JumpBarControl.h"
+#include "VornTrevani/Tabs/CanvasReveal.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
@@ -296,9 +297,9 @@ void DataFrameHeaderView::openIn()
         });
         return;
     }
-    // Without a selected tab the window shows its canvas.
+    // The canvas, then the frame's card brought into view there.
     if (DocumentTabBarManager* tabs = tabBarManager(document()))
-        tabs->setSelectedTab(nullptr);
+        revealInCanvas(*tabs, dataFrame().id());
 }
 
 void DataFrameHeaderView::openPage(bool changeHistory)

@@ -236,8 +236,15 @@ TEST_F(FrameViewTest, TimelineEditDisablesTheOpeningButtonsButNotThePickerOrFilt
     click(tab->header()->openChangeHistoryButton()->button());
     ASSERT_TRUE(tabBarManager(*fixture.document)->selectedTab());
     EXPECT_EQ(tabBarManager(*fixture.document)->selectedTab()->id(), DocumentTabBarItem::changeHistory(*frame)->id());
+    test::RevealRecordingCanvas canvas;
+    fixture.document->setCanvas(&canvas);
     click(tab->header()->openInButton()->button());
-    EXPECT_FALSE(tabBarManager(*fixture.document)->selectedTab()) << "Open in canvas shows the canvas";
+    EXPECT_TRUE(processEventsUntil([&] { return !tabBarManager(*fixture.document)->selectedTab(); }))
+        << "Open in canvas shows the canvas";
+    EXPECT_TRUE(canvas.revealed.empty()) << "the canvas has a moment to show first";
+    ASSERT_TRUE(processEventsUntil([&] { return !canvas.revealed.empty(); }, 2000));
+    EXPECT_EQ(canvas.revealed, std::vector<Uuid> {frame->id()}) << "then the frame's card is brought into view";
+    fixture.document->setCanvas(nullptr);
 }
 
 TEST_F(FrameViewTest, ThePickerSwitchesTheFramesViewAndTheBodyFollows)
