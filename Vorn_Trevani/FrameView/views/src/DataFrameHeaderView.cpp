@@ -29,6 +29,7 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
@@ -48,6 +49,12 @@ const NotificationName& renameCanvasElementName()
 }
 
 constexpr int margin = 9;
+
+// A shortcut as this desktop writes it ("Ctrl+Shift+F"), for tooltips.
+QString keyText(QKeyCombination keys)
+{
+    return QKeySequence(keys).toString(QKeySequence::NativeText);
+}
 
 void fill(QWidget* widget, const QColor& color)
 {
@@ -223,7 +230,8 @@ void DataFrameHeaderView::buildToolLine()
                                     : QStringLiteral("DataFrameHeaderShowInCanvasButton");
     m_openInButton->setObjectName(openInId);
     m_openInButton->button()->setAccessibleName(canvas ? tr("Open in Tabs") : tr("Open in Canvas"));
-    m_openInButton->setButtonToolTip(canvas ? tr("Open in tabs (⌘ T)") : tr("Open in canvas (⌘ B)"));
+    m_openInButton->setButtonToolTip(canvas ? tr("Open in tabs (%1)").arg(keyText(Qt::CTRL | Qt::Key_T))
+                                            : tr("Open in canvas (%1)").arg(keyText(Qt::CTRL | Qt::Key_B)));
 
     m_openChangeHistoryButton = new AccessoryBarIconButton(QStringLiteral("clock"), [this] { openPage(true); }, m_headerLine2);
     m_openChangeHistoryButton->setObjectName(QStringLiteral("DataFrameHeaderChangeHistoryButton"));
@@ -251,9 +259,10 @@ void DataFrameHeaderView::buildToolLine()
     m_filtersButton->setObjectName(QStringLiteral("DataFrameFilterButton"));
     m_filtersButton->setButtonAccessibleName(tr("Filters"));
     m_filtersButton->setStateOn({ QStringLiteral("line.3.horizontal.decrease.circle.fill"),
-        HeaderColors::selectedContentBackground(palette()), tr("Hide Filters (⇧⌘ F)") });
+        HeaderColors::selectedContentBackground(palette()),
+        tr("Hide Filters (%1)").arg(keyText(Qt::CTRL | Qt::SHIFT | Qt::Key_F)) });
     m_filtersButton->setStateOff({ QStringLiteral("line.3.horizontal.decrease.circle"),
-        palette().color(QPalette::PlaceholderText), tr("Show Filters (⇧⌘ F)") });
+        palette().color(QPalette::PlaceholderText), tr("Show Filters (%1)").arg(keyText(Qt::CTRL | Qt::SHIFT | Qt::Key_F)) });
     m_filtersButton->setFixedSize(20, 20);
     if (FrameController* controller = this->controller())
         connect(controller, &FrameController::stateChanged, this, [this](FrameChanges changes) {

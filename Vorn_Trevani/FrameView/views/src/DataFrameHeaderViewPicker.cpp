@@ -12,6 +12,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeySequence>
 
 namespace vorn {
 
@@ -20,11 +21,13 @@ DataFrameHeaderViewPicker::DataFrameHeaderViewPicker(DataFrame& frame, int spaci
 {
     setObjectName(QStringLiteral("DataFrameHeaderViewPicker"));
     const QColor secondary = palette().color(QPalette::PlaceholderText);
+    // One key switches between the two (the Frame menu's Show Distributions).
+    const QString viewKeys = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_1).toString(QKeySequence::NativeText);
     m_preview = new DataFrameHeaderButton(QStringLiteral("tablecells"), secondary,
-        tr("Show Data Preview (⇧⌘ 1)"), QStringLiteral("DataFrameHeaderPreviewButton"),
+        tr("Show Data Preview (%1)").arg(viewKeys), QStringLiteral("DataFrameHeaderPreviewButton"),
         [this](DataFrameHeaderButton&) { choose(FrameView::preview, "Show Preview View"); }, this);
     m_distributions = new DataFrameHeaderButton(QStringLiteral("rectangle.split.3x1"), secondary,
-        tr("Show Distributions (⇧⌘ 1)"), QStringLiteral("DataFrameHeaderDistributionsButton"),
+        tr("Show Distributions (%1)").arg(viewKeys), QStringLiteral("DataFrameHeaderDistributionsButton"),
         [this](DataFrameHeaderButton&) { choose(FrameView::distributions, "Show Distribution View"); }, this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

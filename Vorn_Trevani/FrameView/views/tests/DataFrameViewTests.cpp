@@ -247,6 +247,28 @@ TEST_F(FrameViewTest, TimelineEditDisablesTheOpeningButtonsButNotThePickerOrFilt
     fixture.document->setCanvas(nullptr);
 }
 
+// The header's tooltips name the keys that do the same, as this desktop
+// writes them.
+TEST_F(FrameViewTest, TheHeadersTooltipsNameTheKeysOfTheirCommands)
+{
+    auto tab = makeView(ContainerType::Tab);
+    auto onCanvas = makeView(ContainerType::Canvas);
+    const auto tip = [](AccessoryBarIconButton* button) { return button->button()->toolTip(); };
+    EXPECT_EQ(tip(tab->header()->openInButton()), "Open in canvas (Ctrl+B)");
+    EXPECT_EQ(tip(onCanvas->header()->openInButton()), "Open in tabs (Ctrl+T)");
+    DataFrameHeaderViewPicker* picker = tab->header()->viewPicker();
+    const QList<QToolButton*> pickerButtons = picker->findChildren<QToolButton*>();
+    QStringList pickerTips;
+    for (const QToolButton* button : pickerButtons)
+        pickerTips << button->toolTip();
+    EXPECT_TRUE(pickerTips.contains("Show Data Preview (Ctrl+Shift+1)")) << pickerTips.join(" | ").toStdString();
+    EXPECT_TRUE(pickerTips.contains("Show Distributions (Ctrl+Shift+1)")) << pickerTips.join(" | ").toStdString();
+    AccessoryBarSwitchButton* filters = tab->header()->filtersButton();
+    EXPECT_EQ(filters->button()->toolTip(), "Show Filters (Ctrl+Shift+F)");
+    filters->setActive(true);
+    EXPECT_EQ(filters->button()->toolTip(), "Hide Filters (Ctrl+Shift+F)");
+}
+
 TEST_F(FrameViewTest, ThePickerSwitchesTheFramesViewAndTheBodyFollows)
 {
     auto view = makeView(ContainerType::Tab);
@@ -370,7 +392,7 @@ TEST_F(FrameViewTest, TheFiltersSwitchFollowsTheControllerAndSetsShowFilters)
     ASSERT_TRUE(settle());
     AccessoryBarSwitchButton* filters = view->header()->filtersButton();
     EXPECT_FALSE(filters->isActive());
-    EXPECT_EQ(filters->currentState().toolTip, QStringLiteral("Show Filters (⇧⌘ F)"));
+    EXPECT_EQ(filters->currentState().toolTip, QStringLiteral("Show Filters (Ctrl+Shift+F)"));
 
     fixture.controller(*frame)->setShowFilters(true);
     EXPECT_TRUE(filters->isActive());
