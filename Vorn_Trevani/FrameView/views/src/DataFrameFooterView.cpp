@@ -74,9 +74,14 @@ void DataFrameFooterText::refresh()
     QString html = text.counts.toHtmlEscaped();
     if (!text.limited.isEmpty())
         html += coloured(text.limited, palette().color(QPalette::Disabled, QPalette::WindowText).name());
-    if (!text.delta.isEmpty())
-        html += QStringLiteral("<span style=\"font-weight:500\">%1</span>")
-                    .arg(coloured(text.delta, text.deltaIsPositive ? QStringLiteral("#28a745") : QStringLiteral("#d70015")));
+    if (!text.delta.isEmpty()) {
+        // The small system font (11 points to the regular 13), medium weight.
+        const QFont font = m_label->font();
+        const double size = (font.pointSizeF() > 0 ? font.pointSizeF() : 10) * 11.0 / 13.0;
+        html += QStringLiteral("<span style=\"font-weight:500; font-size:%1pt\">%2</span>")
+                    .arg(QString::number(size, 'f', 1),
+                        coloured(text.delta, text.deltaIsPositive ? QStringLiteral("#28a745") : QStringLiteral("#d70015")));
+    }
     m_label->setText(html);
     // The plain text for accessibility and for tests that read the footer.
     m_label->setAccessibleDescription(text.plainText());

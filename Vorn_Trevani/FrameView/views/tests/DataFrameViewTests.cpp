@@ -49,6 +49,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
@@ -403,6 +404,47 @@ TEST_F(FrameViewTest, TheFiltersSwitchFollowsTheControllerAndSetsShowFilters)
     EXPECT_FALSE(frame->showFilters);
     click(filters->button());
     EXPECT_TRUE(frame->showFilters);
+}
+
+// The change history's row delta follows the counts in the small font, in
+// green for rows added and red for rows taken away.
+TEST_F(FrameViewTest, TheFootersRowDeltaIsSmallAndColouredAfterTheCounts)
+{
+    auto view = makeView(ContainerType::ChangeHistoryDetail);
+    ASSERT_TRUE(settle());
+    DataFrameFooterText& footer = *view->footer()->footerText();
+    QLabel& label = *footer.label();
+    ASSERT_TRUE(processEventsUntil([&] { return label.accessibleDescription().startsWith("40 rows"); }));
+    // The format of the fragment the label paints a text in.
+    const auto fragmentOf = [&](const QString& text) -> std::optional<QTextCharFormat> {
+        QTextDocument shown;
+        shown.setDefaultFont(label.font());
+        shown.setHtml(label.text());
+        for (QTextBlock block = shown.begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                if (it.fragment().text().contains(text))
+                    return it.fragment().charFormat();
+        return std::nullopt;
+    };
+
+    footer.setRowDelta(-3);
+    footer.refresh();
+    EXPECT_EQ(label.accessibleDescription(), QStringLiteral("40 rows, 5 columns  \u22123 rows"));
+    const auto counts = fragmentOf("40 rows");
+    const auto delta = fragmentOf("\u22123 rows");
+    ASSERT_TRUE(counts && delta) << label.text().toStdString();
+    const double regular = counts->font().pointSizeF();
+    EXPECT_NEAR(delta->font().pointSizeF(), regular * 11 / 13, 0.1) << "the small system font";
+    EXPECT_EQ(delta->font().weight(), QFont::Medium);
+    EXPECT_EQ(delta->foreground().color(), QColor(QStringLiteral("#d70015")));
+    footer.setRowDelta(5);
+    footer.refresh();
+    const auto added = fragmentOf("+5 rows");
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->foreground().color(), QColor(QStringLiteral("#28a745")));
+    footer.setRowDelta(0);
+    footer.refresh();
+    EXPECT_EQ(label.accessibleDescription(), QStringLiteral("40 rows, 5 columns"));
 }
 
 TEST_F(FrameViewTest, AToggleForAnotherViewsSplitLeavesThisOneAlone)
