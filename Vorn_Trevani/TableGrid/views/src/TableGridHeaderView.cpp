@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
@@ -36,6 +37,31 @@ constexpr int quickLookWidth = 308;
 QString resizeColumnActionName()
 {
     return QCoreApplication::translate("TableGridHeaderView", "Resize Column");
+}
+
+// The cursor of a column at its narrowest: an edge with an arrow pointing
+// away from it, right, the one way the column can still go.
+QCursor resizeRightCursor()
+{
+    static const QCursor cursor = [] {
+        QPixmap image(20, 20);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRect(QRectF(3, 3, 2, 14));
+        QPolygonF arrow;
+        arrow << QPointF(7, 9) << QPointF(12, 9) << QPointF(12, 5.5) << QPointF(17, 10) << QPointF(12, 14.5)
+              << QPointF(12, 11) << QPointF(7, 11);
+        shape.addPolygon(arrow);
+        shape.closeSubpath();
+        // A white rim keeps it visible on dark and light alike.
+        painter.strokePath(shape, QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.fillPath(shape, Qt::black);
+        painter.end();
+        return QCursor(image, 4, 10);
+    }();
+    return cursor;
 }
 
 } // namespace
@@ -445,7 +471,6 @@ void TableGridHeaderView::continueColumnResize(const QPointF& point)
 {
     if (!m_isResizing)
         return;
-    setCursor(Qt::SizeHorCursor);
     const double dx = point.x() - m_lastMouseDraggingX;
     m_lastMouseDraggingX = point.x();
     m_grid.columnLayout().forgetPositions();
@@ -458,6 +483,8 @@ void TableGridHeaderView::continueColumnResize(const QPointF& point)
         // passes that edge again.
         m_lastMouseDraggingX = headerRect(m_draggingColumnIndex).left() + TableGridColumnLayout::minimumWidth;
     }
+    // At its narrowest the column can only grow: the cursor says so.
+    setCursor(step.atMinimum ? resizeRightCursor() : QCursor(Qt::SizeHorCursor));
     // Growing the last column keeps its trailing edge in view.
     if (m_draggingColumnIndex == m_grid.liveColumnCount() - 1 && step.appliedDelta > 0)
         m_grid.scrollToArea(m_grid.contentRectOfColumn(m_draggingColumnIndex).adjusted(0, 0, 4, 0)

@@ -70,9 +70,12 @@ TEST_F(Columns, ShrinkingStopsAtOneHundredPointsAndDraggingBackGrowsFromTheEdge)
     QTest::mousePress(&columnHeader(), Qt::LeftButton, Qt::NoModifier, start);
     QTest::mouseMove(&columnHeader(), start - QPoint(80, 0));
     EXPECT_EQ(grid->widthForColumn(3), 100);
+    EXPECT_EQ(columnHeader().cursor().shape(), Qt::BitmapCursor) << "at its narrowest: the resize-right cursor";
+    EXPECT_FALSE(columnHeader().cursor().pixmap().isNull());
     // Back to 10 points right of the minimum edge: the column grows by those 10.
     const double minimumEdge = columnHeader().mapFrom(grid.get(), grid->rectOfColumn(3).topRight().toPoint()).x();
     QTest::mouseMove(&columnHeader(), QPoint(int(minimumEdge) + 10, start.y()));
+    EXPECT_EQ(columnHeader().cursor().shape(), Qt::SizeHorCursor) << "growing again: the two-way cursor";
     QTest::mouseRelease(&columnHeader(), Qt::LeftButton, Qt::NoModifier, QPoint(int(minimumEdge) + 10, start.y()));
     EXPECT_NEAR(grid->widthForColumn(3), 110, 1);
 }
