@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace vorn {
 
@@ -64,6 +66,53 @@ QCursor resizeRightCursor()
     return cursor;
 }
 
+// Closes a transient popover as a person expects one to close: a press
+// anywhere outside it, or the application going to the background; and
+// keeps it under its anchor when the anchor's window moves. Lives with the
+// popover.
+class TransientPopoverFilter final : public QObject {
+public:
+    TransientPopoverFilter(QWidget& popover, QWidget& anchor, std::function<void()> close, std::function<void()> follow)
+        : QObject(&popover)
+        , m_popover(popover)
+        , m_anchor(&anchor)
+        , m_close(std::move(close))
+        , m_follow(std::move(follow))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (watched->isWidgetType() && !m_popover.frameGeometry().contains(mouse->globalPosition().toPoint()))
+                m_close();
+            break;
+        }
+        case QEvent::ApplicationStateChange:
+            if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+                m_close();
+            break;
+        case QEvent::Move:
+            if (m_anchor && watched == m_anchor->window())
+                m_follow();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_popover;
+    QPointer<QWidget> m_anchor;
+    std::function<void()> m_close;
+    std::function<void()> m_follow;
+};
+
 } // namespace
 
 TableGridHeaderView::TableGridHeaderView(TableGrid& grid, TableGridHeaderOrientation orientation)
@@ -77,6 +126,7 @@ TableGridHeaderView::TableGridHeaderView(TableGrid& grid, TableGridHeaderOrienta
     setBackgroundRole(QPalette::Base);
     setMouseTracking(true);
     connect(&grid, &TableGrid::didChangeSelection, this, &TableGridHeaderView::selectionDidChange);
+    connect(&grid, &TableGrid::columnsLayoutChanged, this, &TableGridHeaderView::placeQuickLook);
 }
 
 TableGridHeaderView::~TableGridHeaderView()
@@ -670,11 +720,20 @@ void TableGridHeaderView::showQuickLook(int64_t column, bool /*animated*/)
     layout->addWidget(content);
     popover->setFixedWidth(quickLookWidth);
     popover->adjustSize();
-    const QRectF rect = headerRect(column);
-    popover->move(mapToGlobal(QPoint(int(rect.left()), height())));
-    popover->show();
     m_quickLookPopover = popover;
     m_quickLookColumn = column;
+    new TransientPopoverFilter(*popover, *this, [this] { closeQuickLook(); }, [this] { placeQuickLook(); });
+    placeQuickLook();
+    popover->show();
+}
+
+void TableGridHeaderView::placeQuickLook()
+{
+    if (!m_quickLookPopover || !m_quickLookColumn)
+        return;
+    // Under its column's title, wherever the column has scrolled to.
+    const QRectF rect = headerRect(*m_quickLookColumn);
+    m_quickLookPopover->move(mapToGlobal(QPoint(int(rect.left()), height())));
 }
 
 void TableGridHeaderView::toggleQuickLook(int64_t column)

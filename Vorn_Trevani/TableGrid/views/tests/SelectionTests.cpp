@@ -3,6 +3,7 @@
 #include "GridFixture.h"
 
 #include <QClipboard>
+#include <QFrame>
 #include <QMimeData>
 
 namespace vorn::test {
@@ -265,6 +266,38 @@ TEST_F(Selection, EscapeClosesTheQuickLookAndOtherwiseGoesOn)
     QKeyEvent again(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(grid.get(), &again);
     EXPECT_FALSE(again.isAccepted()) << "nothing to close: the host's Escape";
+}
+
+// The quick look is a transient popover: it stands under its column's
+// title, follows the column as the grid scrolls, and a press anywhere
+// outside it closes it (the press still lands where it was made).
+TEST_F(Selection, TheQuickLookStaysUnderItsTitleAndAPressOutsideClosesIt)
+{
+    grid->selectColumns(IndexSet{2});
+    key(Qt::Key_Space);
+    QFrame* popover = columnHeader().quickLookPopover();
+    ASSERT_TRUE(popover);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
+    EXPECT_TRUE(popover->isVisible());
+    const auto titleLeft = [&] {
+        return columnHeader().mapToGlobal(columnHeader().mapFrom(grid.get(), grid->rectOfColumn(2).topLeft().toPoint())).x();
+    };
+    EXPECT_EQ(popover->pos(), QPoint(titleLeft(), columnHeader().mapToGlobal(QPoint(0, columnHeader().height())).y()));
+    grid->scrollToPoint(QPointF(60, 0), false);
+    QApplication::processEvents();
+    EXPECT_EQ(popover->pos().x(), titleLeft()) << "it follows its column";
+
+    // A press inside keeps it; a press on a cell closes it and selects the cell.
+    const QPoint inside = popover->rect().center();
+    QTest::mousePress(popover, Qt::LeftButton, Qt::NoModifier, inside);
+    QTest::mouseRelease(popover, Qt::LeftButton, Qt::NoModifier, inside);
+    EXPECT_EQ(columnHeader().quickLookColumn(), 2);
+    QTest::mouseClick(&content(), Qt::LeftButton, Qt::NoModifier, cellPoint(4, 3));
+    EXPECT_EQ(columnHeader().quickLookColumn(), std::nullopt);
+    EXPECT_EQ(grid->selectedColumnIndexes(), IndexSet{4});
+    EXPECT_EQ(grid->selectedRowIndexes(), IndexSet{3});
+    QApplication::processEvents();
+    EXPECT_FALSE(columnHeader().quickLookPopover());
 }
 
 TEST_F(Selection, AMenuOverNoCellIsNotAsked)

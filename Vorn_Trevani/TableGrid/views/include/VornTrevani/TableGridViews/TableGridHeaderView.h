@@ -58,7 +58,9 @@ public:
     void sizeColumnsToFit(int64_t column);
     void autosizeColumns(const IndexSet& columns);
 
-    // Quick look of a column: toggled by the space bar, followed by the selection.
+    // Quick look of a column, under its title: toggled by the space bar,
+    // followed by the selection (and by the column as it scrolls); a press
+    // outside it, Escape or the application going to the background close it.
     void toggleQuickLook(int64_t column);
     void showQuickLook(int64_t column, bool animated);
     // Closes the quick look (and forgets its column); nothing when none is open.
@@ -116,6 +118,7 @@ private:
     void restoreColumnWidths(const std::map<int64_t, double>& widths);
     void showDeletedColumnsPopover(const DeletedMarker& marker);
     void selectionDidChange();
+    void placeQuickLook();
     void endRenameLater(bool commit);
 
     TableGrid& m_grid;
