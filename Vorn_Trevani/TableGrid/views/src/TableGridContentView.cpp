@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace vorn {
 
@@ -26,13 +27,20 @@ namespace geometry = tableGridGeometry;
 
 namespace {
 
-// The cell cursor: a white plus sign with a black rim.
+// The cell cursor: a white plus sign with a black rim and a soft shadow
+// below it.
 QCursor cellCursor()
 {
     QPixmap image(20, 20);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
+        // The shadow: the rim a point lower, blurred by a fainter halo.
+        for (const auto& [grow, alpha] : {std::pair {1.0, 0.12}, std::pair {0.0, 0.3}}) {
+            const QColor shade(0, 0, 0, int(255 * alpha));
+            painter.fillRect(QRectF(6, 2, 4, 14).adjusted(-grow, -grow, grow, grow), shade);
+            painter.fillRect(QRectF(1, 7, 14, 4).adjusted(-grow, -grow, grow, grow), shade);
+        }
         painter.fillRect(QRectF(6, 1, 4, 14), Qt::black);
         painter.fillRect(QRectF(1, 6, 14, 4), Qt::black);
         painter.fillRect(QRectF(7, 2, 2, 12), Qt::white);

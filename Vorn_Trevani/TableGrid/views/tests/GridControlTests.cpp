@@ -24,6 +24,23 @@ TEST_F(GridControl, ANewGridShowsBothHeadersAndNoFooters)
     EXPECT_EQ(content().geometry().topLeft(), QPoint(50, 24));
 }
 
+// Over the cells the pointer is a white plus with a black rim, its hot spot
+// at the crossing, and a soft shadow under it.
+TEST_F(GridControl, TheCellsShowThePlusCursorWithItsShadow)
+{
+    const QCursor cursor = content().cursor();
+    ASSERT_EQ(cursor.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(cursor.hotSpot(), QPoint(8, 8));
+    const QImage image = cursor.pixmap().toImage();
+    ASSERT_EQ(image.size(), QSize(20, 20));
+    EXPECT_EQ(image.pixelColor(8, 8), QColor(Qt::white)) << "the crossing";
+    EXPECT_EQ(image.pixelColor(6, 4), QColor(Qt::black)) << "the rim";
+    const QColor shadow = image.pixelColor(8, 15);
+    EXPECT_TRUE(shadow.alpha() > 0 && shadow.alpha() < 255 && shadow.value() < 60)
+        << "below the plus, a shadow: " << shadow.name(QColor::HexArgb).toStdString();
+    EXPECT_EQ(image.pixelColor(19, 19).alpha(), 0);
+}
+
 TEST_F(GridControl, ReloadKeepsTheSelectionWithinTheCountsWithOneNotificationPerAxis)
 {
     selectCell(3, 80);
