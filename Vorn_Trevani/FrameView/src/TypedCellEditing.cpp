@@ -4,7 +4,6 @@
 #include "VornTrevani/ColumnOps/FrameEdits.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/Pipeline/FrameRunner.h"
 #include "VornTrevani/TableGrid/TypedCellEntry.h"
 
 namespace vorn {
@@ -17,8 +16,10 @@ bool applyTypedCellEdit(DataFrame& frame, const std::string& column, const Casta
     case TypedCellEdit::Action::replaceValues:
         replaceValues(frame, column, {*edit.mapping}, undoManager);
         return true;
+    // The two-step edits are appended as they are, in one undo entry: unlike a
+    // plain replacement they neither put the column first in the frame's
+    // priority nor count as a values replacement.
     case TypedCellEdit::Action::castThenReplace:
-        frameRunner(frame).prioritizeColumns({column});
         addTransforms(frame, edit.steps(), undoManager);
         return true;
     case TypedCellEdit::Action::askToCastToString: {
@@ -32,7 +33,6 @@ bool applyTypedCellEdit(DataFrame& frame, const std::string& column, const Casta
         alert.buttons = {edit.prompt->castButtonTitle, edit.prompt->cancelButtonTitle};
         if (document->services().alert(alert) != 0)
             return false;
-        frameRunner(frame).prioritizeColumns({column});
         addTransforms(frame, castColumnToStringAndReplace(column, oldValue, text), undoManager);
         return true;
     }

@@ -35,6 +35,7 @@ TEST_F(TypedCellEditingTest, AValueOfTheTypeIsOneReplaceStep)
     ASSERT_EQ(steps().size(), 1u);
     EXPECT_TRUE(steps()[0].as<ReplaceValuesTransform>());
     EXPECT_EQ(frameRunner(*frame).columnsPriority(), (std::vector<std::string> {"n"}));
+    EXPECT_EQ(environment.events, (std::vector<QString> {"Replace Column Values"}));
 }
 
 TEST_F(TypedCellEditingTest, AWiderValueCastsAndReplacesInOneUndoEntry)
@@ -43,6 +44,9 @@ TEST_F(TypedCellEditingTest, AWiderValueCastsAndReplacesInOneUndoEntry)
         &document.undoManager()));
     ASSERT_EQ(steps().size(), 2u);
     EXPECT_EQ(steps()[0].as<ColumnCastTransform>()->toType, CastableType::SmallInt());
+    // Appended as they are: the column keeps its place and no replacement is counted.
+    EXPECT_TRUE(frameRunner(*frame).columnsPriority().empty());
+    EXPECT_TRUE(environment.events.empty());
     document.undoManager().undo();
     EXPECT_TRUE(steps().empty());
 }
@@ -59,6 +63,7 @@ TEST_F(TypedCellEditingTest, TextInANumberColumnAsksBeforeCastingToString)
         &document.undoManager()));
     ASSERT_EQ(steps().size(), 2u);
     EXPECT_EQ(steps()[0].as<ColumnCastTransform>()->toType, CastableType::String());
+    EXPECT_TRUE(frameRunner(*frame).columnsPriority().empty());
     EXPECT_EQ(environment.alerts.presented()[0].message, "Cast to String?");
 }
 
