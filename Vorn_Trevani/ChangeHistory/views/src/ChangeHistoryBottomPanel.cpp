@@ -30,9 +30,10 @@
 
 namespace vorn {
 
-ChangeHistoryBottomPanel::ChangeHistoryBottomPanel(Document* document, QWidget* parent)
+ChangeHistoryBottomPanel::ChangeHistoryBottomPanel(Document* document, UndoManager* pageUndo, QWidget* parent)
     : QWidget(parent)
     , m_document(document)
+    , m_pageUndo(pageUndo)
     , m_diffLoader(new StepDiffLoader(this))
 {
     auto* layout = new QVBoxLayout(this);
@@ -193,7 +194,8 @@ void ChangeHistoryBottomPanel::makePreviewView()
     dropRetiredPreviews();
     if (!m_previewFrame || m_previewView)
         return;
-    m_previewView = new DataFrameView(*m_previewFrame, ContainerType::ChangeHistoryDetail, PreviewTableFeature::none(), false, m_previewHost);
+    m_previewView = new DataFrameView(
+        *m_previewFrame, ContainerType::ChangeHistoryDetail, PreviewTableFeature::none(), false, m_previewHost, m_pageUndo);
     m_previewHost->layout()->addWidget(m_previewView);
     refreshDiffOverlay();
 }
@@ -360,7 +362,10 @@ void ChangeHistoryBottomPanel::showTimelineEditFrame(const FlowDataFramePtr& edi
         return;
     }
     m_editingFrame = makeInternalFrame(editingFlow);
-    m_editingView = new DataFrameView(*m_editingFrame, ContainerType::TimelineEdit, PreviewTableFeature::allFeatures(), false, m_stack);
+    // The steps its column menus add belong to the edit, and so to the page's
+    // undo stack, never to the document's.
+    m_editingView = new DataFrameView(
+        *m_editingFrame, ContainerType::TimelineEdit, PreviewTableFeature::allFeatures(), false, m_stack, m_pageUndo);
     m_stack->addWidget(m_editingView);
     m_stack->setCurrentWidget(m_editingView);
     connect(m_editingFrame.get(), &DataFrame::flowDataFrameChanged, this, [this, frame = std::weak_ptr<DataFrame>(m_editingFrame)] {

@@ -56,7 +56,7 @@ ChangeHistoryView::ChangeHistoryView(std::shared_ptr<DataFrame> frame, QWidget* 
     m_conflictBar = new ConflictResolutionBar(m_bars);
     for (QWidget* bar : {static_cast<QWidget*>(m_actionBar), static_cast<QWidget*>(m_timelineBar), static_cast<QWidget*>(m_conflictBar)})
         m_bars->addWidget(bar);
-    m_bottom = new ChangeHistoryBottomPanel(m_frame->document(), this);
+    m_bottom = new ChangeHistoryBottomPanel(m_frame->document(), &m_editor->undoManager(), this);
     CollapsibleSplitViewOptions options;
     options.id = QString::fromStdString(m_frame->id().toString()) + QStringLiteral("-changeHistory");
     options.side = CollapsableSide::bottom;

@@ -324,6 +324,34 @@ TEST_F(ChangeHistoryPageTest, ATimelineEditShowsItsBarAndTheEditingFrame)
     EXPECT_FALSE(fixture.document->changeHistoryHasUnsavedEdits());
 }
 
+// A column deleted in the editing frame's table is a step of the timeline
+// edit: it lands on the page's own undo stack, and the document's Undo
+// never reaches it.
+TEST_F(ChangeHistoryPageTest, TheEditingFramesTableRecordsItsStepsOnThePagesUndoStack)
+{
+    const GraphNodePtr rename = node(frame->flowDataFrame()->transforms()[0].title());
+    ASSERT_TRUE(page->editor().beginTimelineEdit(rename));
+    drainEvents();
+    const std::shared_ptr<DataFrame> editing = page->bottomPanel()->timelineEditFrame();
+    ASSERT_TRUE(editing);
+    DataFrameTable* table = nullptr;
+    for (DataFrameTable* candidate : page->bottomPanel()->findChildren<DataFrameTable*>())
+        if (&candidate->dataFrame() == editing.get())
+            table = candidate;
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->undoManager(), &page->editor().undoManager());
+
+    const bool documentCouldUndo = fixture.document->undoManager().canUndo();
+    const size_t stepsBefore = editing->flowDataFrame()->transforms().size();
+    table->previewTableDeleteColumns({"label"});
+    ASSERT_EQ(editing->flowDataFrame()->transforms().size(), stepsBefore + 1);
+    EXPECT_TRUE(page->editor().undoManager().canUndo());
+    EXPECT_EQ(fixture.document->undoManager().canUndo(), documentCouldUndo);
+    page->editor().cancelTimelineEdit();
+    drainEvents();
+    settle();
+}
+
 // One node after another, before or after the last one's rows showed: the
 // panel ends with one table, of the newest node's frame and rows; a frame
 // shown before stops computing and leaves the document.

@@ -41,12 +41,15 @@ class ChangeSummaryList;
 class DataFrame;
 class Document;
 class StepDiffLoader;
+class UndoManager;
 
 class ChangeHistoryBottomPanel final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ChangeHistoryBottomPanel(Document* document, QWidget* parent = nullptr);
+    // `pageUndo`, the page's own undo stack, takes the steps made in the
+    // tables shown here (none: the document's); it must outlive the panel.
+    ChangeHistoryBottomPanel(Document* document, UndoManager* pageUndo, QWidget* parent = nullptr);
     ~ChangeHistoryBottomPanel() override;
 
     // `state`: the holding frame up to the node; `index`: the step (none for
@@ -118,6 +121,7 @@ private:
     void configureDetailWhenPreviewShows();
 
     Document* m_document;
+    UndoManager* m_pageUndo;
     QStackedWidget* m_stack;
     QSplitter* m_split;
     QWidget* m_previewHost;
