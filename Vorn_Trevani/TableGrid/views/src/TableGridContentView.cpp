@@ -3,6 +3,7 @@
 #include "VornTrevani/TableGrid/TableGridFinder.h"
 #include "VornTrevani/TableGrid/TableGridGeometry.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
+#include "VornTrevani/TableGridViews/TableGridHeaderView.h"
 
 #include <VornEditor/Views/DateInputField.h>
 
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cstdio>
@@ -156,6 +158,53 @@ std::vector<QRectF> TableGridContentView::selectionRects()
         m_grid.rowHeight());
 }
 
+const std::vector<QRectF>& TableGridContentView::shownSelectionRects()
+{
+    std::vector<QRectF> target = selectionRects();
+    if (target == m_selectionTo)
+        return m_selectionShown;
+    if (!m_selectionSlide) {
+        m_selectionSlide = new QVariantAnimation(this);
+        m_selectionSlide->setStartValue(0.0);
+        m_selectionSlide->setEndValue(1.0);
+        m_selectionSlide->setDuration(50);
+        // Ease in and out: the standard timing curve's control points.
+        QEasingCurve easing(QEasingCurve::BezierSpline);
+        easing.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+        m_selectionSlide->setEasingCurve(easing);
+        connect(m_selectionSlide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            const double t = value.toDouble();
+            if (m_selectionFrom.size() != m_selectionTo.size())
+                return;
+            for (size_t i = 0; i < m_selectionTo.size(); ++i) {
+                const QRectF& from = m_selectionFrom[i];
+                const QRectF& to = m_selectionTo[i];
+                m_selectionShown[i] = QRectF(from.x() + (to.x() - from.x()) * t, from.y() + (to.y() - from.y()) * t,
+                    from.width() + (to.width() - from.width()) * t, from.height() + (to.height() - from.height()) * t);
+            }
+            update();
+            if (QWidget* header = m_grid.columnHeaderView())
+                header->update();
+            if (QWidget* header = m_grid.rowHeaderView())
+                header->update();
+        });
+    }
+    m_selectionSlide->stop();
+    // An outline of other rectangles has no way between the two, and one
+    // that follows a column being resized must keep up with the pointer.
+    const TableGridHeaderView* columnHeader = m_grid.columnHeaderView();
+    const bool slides = !m_selectionShown.empty() && m_selectionShown.size() == target.size()
+        && !(columnHeader && columnHeader->isResizing());
+    m_selectionFrom = m_selectionShown;
+    m_selectionTo = std::move(target);
+    if (!slides) {
+        m_selectionShown = m_selectionTo;
+        return m_selectionShown;
+    }
+    m_selectionSlide->start();
+    return m_selectionShown;
+}
+
 // ----- drawing -----
 
 void TableGridContentView::paintEvent(QPaintEvent* event)
@@ -204,7 +253,7 @@ void TableGridContentView::paintEvent(QPaintEvent* event)
         }
     }
 
-    const std::vector<QRectF> selection = selectionRects();
+    const std::vector<QRectF> selection = shownSelectionRects();
     const QColor selectionColor = m_grid.selectionColor();
     QColor selectionFill = selectionColor;
     selectionFill.setAlphaF(0.1f);

@@ -216,7 +216,7 @@ void TableGridHeaderView::paintEvent(QPaintEvent* event)
     TableGridCellStyle style(palette(), &m_textPainter);
 
     // The selection fill lies under the titles, which are drawn white on it.
-    const std::vector<QRectF> selection = m_grid.contentView()->selectionRects();
+    const std::vector<QRectF> selection = m_grid.contentView()->shownSelectionRects();
     const int64_t crossCount =
         isColumnHeader() ? m_grid.selectedRowIndexes().count() : m_grid.selectedColumnIndexes().count();
     painter.setPen(Qt::NoPen);

@@ -43,6 +43,35 @@ TEST_F(Selection, DraggingSelectsTheRangeFromThePressedCell)
     EXPECT_EQ(grid->selectedRowIndexes(), gridIndexes::closedRange(5, 8));
 }
 
+// The outline moves to a newly selected cell in a short slide rather than
+// jumping; a first selection, with no outline to move, stands at once.
+TEST_F(Selection, TheOutlineSlidesToTheNewCellAndAFirstOneStandsAtOnce)
+{
+    selectCell(1, 1);
+    EXPECT_EQ(content().shownSelectionRects(), content().selectionRects());
+    QApplication::processEvents();
+    const std::vector<QRectF> before = content().shownSelectionRects();
+
+    selectCell(5, 6);
+    const std::vector<QRectF> target = content().selectionRects();
+    ASSERT_NE(before, target);
+    EXPECT_EQ(content().shownSelectionRects(), before) << "the slide starts where the outline stood";
+    QTest::qWait(200);
+    ASSERT_EQ(content().shownSelectionRects(), target);
+
+    // Drawn where it ended: the outline's top edge over the new cell.
+    const QImage shot = content().grab().toImage();
+    const QRectF cell = grid->frameOfCell(5, 6);
+    const QPoint top = content().mapFrom(grid.get(), QPoint(int(cell.center().x()), int(cell.top())));
+    const QColor outline = grid->selectionColor();
+    const auto near = [&](const QPoint& at) {
+        const QColor seen = shot.pixelColor(at * shot.devicePixelRatio());
+        return std::abs(seen.red() - outline.red()) < 8 && std::abs(seen.green() - outline.green()) < 8
+            && std::abs(seen.blue() - outline.blue()) < 8;
+    };
+    EXPECT_TRUE(near(top) || near(top + QPoint(0, 1)));
+}
+
 TEST_F(Selection, AClickBesideTheCellsClearsTheSelection)
 {
     table.order.resize(3);

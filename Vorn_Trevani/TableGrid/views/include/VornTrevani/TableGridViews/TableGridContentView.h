@@ -30,6 +30,7 @@
 #include <optional>
 
 class QTimer;
+class QVariantAnimation;
 
 namespace vorn {
 
@@ -88,6 +89,12 @@ public:
 
     // The rectangles that show the selection, content coordinates.
     [[nodiscard]] std::vector<QRectF> selectionRects();
+    // The selection as drawn now: a changed selection slides from where its
+    // outline stood to where it now is over 0.05 seconds, as long as it is
+    // made of as many rectangles as before and no column is being resized;
+    // otherwise it stands at once where it is. The content and header views
+    // draw the selection from it.
+    [[nodiscard]] const std::vector<QRectF>& shownSelectionRects();
     // The row at content y.
     [[nodiscard]] std::optional<int64_t> rowAtY(double y) const;
     // Moves an open editor with the content (after scrolling).
@@ -142,6 +149,11 @@ private:
     QPointF m_lastDragPoint;
     QString m_findQuery;
     TableGridTextPainter m_textPainter;
+    // The selection outline's slide (shownSelectionRects).
+    QVariantAnimation* m_selectionSlide = nullptr;
+    std::vector<QRectF> m_selectionFrom;
+    std::vector<QRectF> m_selectionTo;
+    std::vector<QRectF> m_selectionShown;
 };
 
 } // namespace vorn
