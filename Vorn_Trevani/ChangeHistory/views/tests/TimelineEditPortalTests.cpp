@@ -183,7 +183,9 @@ TEST_F(TimelineEditPortalTest, StepsAddedWhileThePortalIsOpenMoveTheGraphAndWide
     drainEvents();
     const double twoWide = canvas().portal()->panelSize().width();
     const double sortAfter = canvas().itemFor(sort)->pos().x();
-    EXPECT_NEAR(twoWide - oneWide, 100, 0.01) << "one node and its gap more";
+    // The steps stand half the graph's horizontal spacing apart.
+    const double stride = rename->size.width() + page->editor().layoutConfiguration().horizontalSpacing / 2;
+    EXPECT_NEAR(twoWide - oneWide, stride, 0.01) << "one node and its gap more";
     EXPECT_GT(midWide, oneWide);
     EXPECT_LT(midWide, twoWide);
     EXPECT_GT(sortAfter, sortBefore) << "the later nodes make room";
