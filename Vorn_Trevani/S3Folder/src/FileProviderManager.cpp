@@ -47,7 +47,10 @@ FileProviderManager::FileProviderManager(Services services, QObject* parent)
             removeHomeSymlink(m_linkedTo);
             m_linkedTo.clear();
         }
-        setState(FolderState::absent);
+        // A file system ended after its mount failed (this manager asked it
+        // to) leaves the folder failed, not merely absent.
+        if (m_state != FolderState::failed)
+            setState(FolderState::absent);
         emit stopped();
     });
     if (!m_services.isFolderRunning)
