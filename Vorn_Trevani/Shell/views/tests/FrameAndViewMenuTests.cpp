@@ -265,6 +265,8 @@ TEST_F(FrameMenuTest, PreviousAndNextTabMoveBetweenTheTabAndTheCanvas)
     item(view, "Show Next Tab")->trigger();
     EXPECT_FALSE(tabs.selectedTab()) << "after the last tab: the canvas";
     ASSERT_TRUE(processEventsUntil([&] { return table() == nullptr; })) << "the canvas shows";
+    EXPECT_TRUE(frameItem("Show Distributions")->isEnabled()) << "the frame's column stays selected: it is the target";
+    document->updateSelectionManager([](DocumentSelectionManager& selection) { selection.select({}); });
     EXPECT_FALSE(frameItem("Show Distributions")->isEnabled()) << "nothing selected on the canvas";
     EXPECT_FALSE(frameItem("Insert Column")->isEnabled()) << "no frame table has the keyboard";
 
