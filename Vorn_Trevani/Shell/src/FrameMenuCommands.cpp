@@ -62,10 +62,23 @@ bool toggleFrameFilters(Document& document)
     return true;
 }
 
+namespace {
+
+// The frame whose editor area the entry opens or closes while a tab is
+// selected: the tab's frame, else the timeline edit's working frame.
+std::shared_ptr<DataFrame> tabEditorFrame(const Document& document, const DocumentTabBarItem& tab)
+{
+    if (auto frame = std::dynamic_pointer_cast<DataFrame>(document.item(tab.id())))
+        return frame;
+    return timelineEditFrame(document);
+}
+
+} // namespace
+
 EditorToggleState editorToggleState(const Document& document)
 {
     if (const DocumentTabBarItemPtr tab = selectedTab(document)) {
-        const auto frame = std::dynamic_pointer_cast<DataFrame>(document.item(tab->id()));
+        const auto frame = tabEditorFrame(document, *tab);
         return frame ? EditorToggleState{true, frame->showEditor} : EditorToggleState{};
     }
     const auto targets = frameMenuTargets(document);
@@ -76,7 +89,8 @@ bool toggleFrameEditor(Document& document)
 {
     const bool collapse = editorToggleState(document).hides;
     if (const DocumentTabBarItemPtr tab = selectedTab(document)) {
-        postToggleEditorArea(editorAreaId(tab->id(), true), collapse);
+        const auto frame = tabEditorFrame(document, *tab);
+        postToggleEditorArea(editorAreaId(frame ? frame->id() : tab->id(), true), collapse);
         return true;
     }
     const auto targets = frameMenuTargets(document);

@@ -6,6 +6,7 @@
 #include "VornTrevani/Canvas/CanvasZoomController.h"
 #include "VornTrevani/ChangeHistory/ChangeHistoryMenuEntries.h"
 #include "VornTrevani/Dictionary/DictionaryMenuEntries.h"
+#include "VornTrevani/Document/ChangeHistoryPage.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
@@ -222,4 +223,44 @@ TEST_F(MenuCommandsTest, OpenInTabAndOpenInCanvasMoveBetweenTheCanvasAndTabs)
     ASSERT_TRUE(canOpenInCanvas(*document));
     EXPECT_TRUE(openInCanvas(*document));
     EXPECT_EQ(selectedTabName(), "canvas");
+}
+
+namespace {
+
+// A change-history page with a timeline edit open on a working frame.
+class EditingChangeHistory final : public ChangeHistoryPage {
+public:
+    bool hasUnsavedEdits() const override { return frame != nullptr; }
+    std::shared_ptr<DataFrame> timelineEditFrame() const override { return frame; }
+    std::shared_ptr<DataFrame> frame;
+};
+
+} // namespace
+
+// Under a change-history tab the menu acts on the frame an open timeline
+// edit works on.
+TEST_F(MenuCommandsTest, UnderAnotherTabTheTimelineEditsFrameIsTheTarget)
+{
+    std::vector<QVariantMap> asked;
+    QObject receiver;
+    NotificationCenter::shared().addObserver(NotificationNames::toggleCollapsibleView(), &receiver,
+        [&](const Notification& notification) { asked.push_back(notification.userInfo); });
+    EditingChangeHistory page;
+    document->setChangeHistoryPage(&page);
+    tabs().addTab(DocumentTabBarItem::changeHistory(*frames[1]));
+    EXPECT_TRUE(targetNames().empty()) << "no edit open: nothing";
+    EXPECT_FALSE(editorToggleState(*document).enabled);
+
+    page.frame = DataFrame::make(document, flowFrame("editing"), std::nullopt);
+    page.frame->isInternal = true;
+    page.frame->showEditor = true;
+    EXPECT_EQ(targetNames(), std::vector<std::string>{"editing"});
+    const EditorToggleState editor = editorToggleState(*document);
+    EXPECT_TRUE(editor.enabled);
+    EXPECT_TRUE(editor.hides) << "Hide SQL Editor: the working frame shows its editor";
+    ASSERT_TRUE(toggleFrameEditor(*document));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].value("id").toString(), QString::fromStdString(page.frame->id().toString()) + QStringLiteral("-utilityArea-Tab"));
+    EXPECT_EQ(asked[0].value("isCollapsed"), QVariant(true));
+    document->setChangeHistoryPage(nullptr);
 }

@@ -6,10 +6,11 @@
 // row-limit menu, the window's rename prompt (which the menu opens).
 //
 // The commands act on the menu's target frames of a project: the frame of
-// the selected tab when that tab shows a frame; nothing for another
-// selected tab; the frames selected on the canvas when no tab is selected
-// (in the document's item order). A command with nothing to act on answers
-// false (the menu beeps) and changes nothing.
+// the selected tab when that tab shows a frame; for another selected tab,
+// the working frame of an open timeline edit, else nothing; the frames
+// selected on the canvas when no tab is selected (in the document's item
+// order). A command with nothing to act on answers false (the menu beeps)
+// and changes nothing.
 //
 // Main thread only.
 
@@ -51,8 +52,9 @@ struct EditorToggleState {
     bool hides = false; // "Hide SQL Editor"
 };
 [[nodiscard]] EditorToggleState editorToggleState(const Document& document);
-// Opens (closes) the editor area of the selected tab's frame, or of each
-// frame selected on the canvas, as the footer's switch does.
+// Opens (closes) the editor area of the selected tab's frame (or of the
+// timeline edit's working frame under another tab), or of each frame
+// selected on the canvas, as the footer's switch does.
 bool toggleFrameEditor(Document& document);
 
 // The frame "Rename Frame..." renames: the one target frame.
