@@ -9,6 +9,7 @@
 #include "VornTrevani/Document/ChangeHistoryPage.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Pages/PageMenuEntries.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/Shell/FrameMenuCommands.h"
@@ -238,7 +239,7 @@ public:
 } // namespace
 
 // Under a change-history tab the menu acts on the frame an open timeline
-// edit works on.
+// edit works on; Show Change History waits for the edit to end.
 TEST_F(MenuCommandsTest, UnderAnotherTabTheTimelineEditsFrameIsTheTarget)
 {
     std::vector<QVariantMap> asked;
@@ -262,5 +263,27 @@ TEST_F(MenuCommandsTest, UnderAnotherTabTheTimelineEditsFrameIsTheTarget)
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].value("id").toString(), QString::fromStdString(page.frame->id().toString()) + QStringLiteral("-utilityArea-Tab"));
     EXPECT_EQ(asked[0].value("isCollapsed"), QVariant(true));
+
+    PageMenuRegistry menus;
+    registerChangeHistoryMenuEntries(menus);
+    registerDictionaryMenuEntries(menus);
+    const PageMenuEntry* history = menus.find(PageMenuPlace::menuBar, QStringLiteral("ShowChangeHistory"));
+    const PageMenuEntry* dictionary = menus.find(PageMenuPlace::menuBar, QStringLiteral("ShowDictionary"));
+    ASSERT_TRUE(history && dictionary);
+    EXPECT_FALSE(history->isEnabled({document, {}})) << "disabled while the edit is open";
+    EXPECT_TRUE(dictionary->isEnabled({document, {}}));
     document->setChangeHistoryPage(nullptr);
+}
+
+// Show Change History for two frames selected on the canvas opens a tab
+// for each, the second selected.
+TEST_F(MenuCommandsTest, ShowChangeHistoryOpensATabForEverySelectedFrame)
+{
+    selectOnCanvas({frames[0]->id(), frames[2]->id()});
+    ASSERT_TRUE(showFrameChangeHistory(*document));
+    ASSERT_EQ(tabs().tabs().size(), 2);
+    EXPECT_EQ(tabs().tabs()[0]->id(), DocumentTabBarItem::changeHistory(*frames[0])->id());
+    EXPECT_EQ(tabs().tabs()[1]->id(), DocumentTabBarItem::changeHistory(*frames[2])->id());
+    ASSERT_TRUE(tabs().selectedTab());
+    EXPECT_EQ(tabs().selectedTab()->id(), tabs().tabs()[1]->id());
 }
