@@ -6,9 +6,11 @@
 #include "VornTrevani/Canvas/CanvasZoomController.h"
 #include "VornTrevani/ChangeHistory/ChangeHistoryMenuEntries.h"
 #include "VornTrevani/Dictionary/DictionaryMenuEntries.h"
+#include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/Document/ChangeHistoryPage.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Pages/PageMenuEntries.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
@@ -224,6 +226,70 @@ TEST_F(MenuCommandsTest, OpenInTabAndOpenInCanvasMoveBetweenTheCanvasAndTabs)
     ASSERT_TRUE(canOpenInCanvas(*document));
     EXPECT_TRUE(openInCanvas(*document));
     EXPECT_EQ(selectedTabName(), "canvas");
+}
+
+// Sort, Group By and Drop Duplicates are enabled for one target frame but
+// act on the one frame the selection names; Union and Join on the two it
+// names. A frame's tab shown while the selection names other items: the
+// entries are enabled and beep.
+TEST_F(MenuCommandsTest, SheetsAndDropDuplicatesActOnTheSelectionNotTheTab)
+{
+    document->sheetsManager()->setPresentableTypes({typeid(SortByItem), typeid(GroupByItem), typeid(UnionItem), typeid(JoinItem)});
+    std::vector<SheetRequestPtr> requested;
+    QObject::connect(document->sheetsManager(), &DocumentSheetsManager::sheetRequested,
+        [&](const SheetRequestPtr& request) { requested.push_back(request); });
+    const auto sorted = [&]() -> const SortByItem* {
+        return requested.empty() ? nullptr : dynamic_cast<const SortByItem*>(requested.back().get());
+    };
+
+    tabs().addTab(DocumentTabBarItem::frame(*frames[0]));
+    document->updateSelectionManager([&](DocumentSelectionManager& selection) {
+        selection.select({frames[1]->id(), frames[2]->id()});
+    });
+    ASSERT_TRUE(tabs().selectedTab()) << "the tab still shows";
+    EXPECT_TRUE(canOpenFrameSheet(*document, typeid(SortByItem))) << "one target frame: enabled";
+    EXPECT_TRUE(canOpenFrameSheet(*document, typeid(GroupByItem)));
+    EXPECT_FALSE(openSortBy(*document)) << "the selection names two items: the menu beeps";
+    EXPECT_FALSE(openGroupBy(*document));
+    EXPECT_FALSE(dropSelectedFrameDuplicates(*document, DropDuplicatesKeepOption::ANY));
+    EXPECT_FALSE(canOpenMergeSheet(*document, typeid(UnionItem))) << "the tab's one frame: Union is disabled";
+    EXPECT_TRUE(requested.empty());
+    for (const auto& frame : frames)
+        EXPECT_TRUE(frame->flowDataFrame()->transforms().empty()) << frame->name();
+
+    // A column selection of the second frame, under the first frame's tab:
+    // the sheet is for the frame the selection names, with both columns.
+    document->updateSelectionManager([&](DocumentSelectionManager& selection) {
+        selection.selection = ColumnsSelection{frames[1]->id(), {"city", "amount"}};
+    });
+    ASSERT_TRUE(openSortBy(*document));
+    ASSERT_TRUE(sorted());
+    EXPECT_EQ(sorted()->frameId, frames[1]->id());
+    EXPECT_EQ(std::set<std::string>(sorted()->columns.begin(), sorted()->columns.end()), (std::set<std::string>{"amount", "city"}));
+    ASSERT_TRUE(dropSelectedFrameDuplicates(*document, DropDuplicatesKeepOption::NONE));
+    EXPECT_EQ(frames[1]->flowDataFrame()->transforms().size(), 1u) << "the selection's frame";
+    EXPECT_TRUE(frames[0]->flowDataFrame()->transforms().empty()) << "not the tab's";
+
+    // On the canvas: one selected frame opens with no columns; three are
+    // too many for Sort and for Union.
+    selectOnCanvas({frames[2]->id()});
+    ASSERT_TRUE(openGroupBy(*document));
+    const auto* grouped = dynamic_cast<const GroupByItem*>(requested.back().get());
+    ASSERT_TRUE(grouped);
+    EXPECT_EQ(grouped->frameId, frames[2]->id());
+    EXPECT_TRUE(grouped->columns.empty());
+    selectOnCanvas({frames[0]->id(), frames[1]->id(), frames[2]->id()});
+    EXPECT_FALSE(canOpenFrameSheet(*document, typeid(SortByItem)));
+    EXPECT_FALSE(canOpenFrameSheet(*document, typeid(GroupByItem)));
+    EXPECT_FALSE(canOpenMergeSheet(*document, typeid(JoinItem)));
+    EXPECT_FALSE(openUnion(*document));
+    selectOnCanvas({frames[2]->id(), frames[0]->id()});
+    ASSERT_TRUE(canOpenMergeSheet(*document, typeid(JoinItem)));
+    ASSERT_TRUE(openJoin(*document));
+    const auto* joined = dynamic_cast<const JoinItem*>(requested.back().get());
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->frameIdA, frames[0]->id()) << "in the document's order";
+    EXPECT_EQ(joined->frameIdB, frames[2]->id());
 }
 
 namespace {

@@ -618,9 +618,9 @@ void addDropDuplicatesMenu(ValidatedMenu& menu, QWidget* window, const MenuServi
         duplicates->menuAction()->setEnabled(document && hasTargets(*document));
     });
     addProjectCommand(*duplicates, MenuBar::tr("Keep One Occurrence"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_D), window,
-        services, [](Document& d) { return dropTargetDuplicates(d, DropDuplicatesKeepOption::ANY); }, hasTargets);
+        services, [](Document& d) { return dropSelectedFrameDuplicates(d, DropDuplicatesKeepOption::ANY); }, hasTargets);
     addProjectCommand(*duplicates, MenuBar::tr("Drop All Occurrences"), {}, window, services,
-        [](Document& d) { return dropTargetDuplicates(d, DropDuplicatesKeepOption::NONE); }, hasTargets);
+        [](Document& d) { return dropSelectedFrameDuplicates(d, DropDuplicatesKeepOption::NONE); }, hasTargets);
 }
 
 bool hasFrameToRename(const Document& document)

@@ -9,7 +9,8 @@
 // the selected tab when that tab shows a frame; for another selected tab,
 // the working frame of an open timeline edit, else nothing; the frames
 // selected on the canvas when no tab is selected (in the document's item
-// order). A command with nothing to act on answers false (the menu beeps)
+// order). Those that make a step or open a sheet read the selection itself
+// (below). A command with nothing to act on answers false (the menu beeps)
 // and changes nothing.
 //
 // Main thread only.
@@ -66,22 +67,25 @@ bool toggleFrameEditor(Document& document);
 [[nodiscard]] bool everyTargetHasRecordLimit(const Document& document, int64_t limit);
 bool setTargetsRecordLimit(Document& document, int64_t limit);
 
-// Sort... and Group By...: the sheet for the one target frame, starting
-// with the frame's selected columns. Enabled while there is one target and
-// the window shows the sheet.
+// Sort... and Group By...: enabled while there is one target frame and the
+// window shows the sheet; they open the sheet for the one item the
+// document's selection names when it is a frame, starting with its selected
+// columns (the tab's frame alone is not enough: a frame's tab may show
+// while the selection names other items).
 [[nodiscard]] bool canOpenFrameSheet(const Document& document, std::type_index request);
 bool openSortBy(Document& document);
 bool openGroupBy(Document& document);
 
-// Union... and Join...: the sheet for the two selected frames, the frame of
-// the selected tab first when it is one of them, else in the document's
-// order. Enabled while two frames are selected and the window shows it.
+// Union... and Join...: enabled while there are two target frames and the
+// window shows the sheet; they open it for the two frames the selection
+// names, in the document's order.
 [[nodiscard]] bool canOpenMergeSheet(const Document& document, std::type_index request);
 bool openUnion(Document& document);
 bool openJoin(Document& document);
 
-// Drop Duplicates: a step over all columns (or the selected ones) of each
-// target frame, keeping one occurrence or none; one undo entry per frame.
-bool dropTargetDuplicates(Document& document, DropDuplicatesKeepOption keep);
+// Drop Duplicates (enabled while there is a target frame): a step over all
+// columns (or the selected ones) of the one frame the selection names,
+// keeping one occurrence or none; one undo entry.
+bool dropSelectedFrameDuplicates(Document& document, DropDuplicatesKeepOption keep);
 
 } // namespace vorn
