@@ -695,9 +695,11 @@ void addFrameOperationEntries(EntryBuilders& entries)
         {QStringLiteral("Sort..."),
             projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Sort..."), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
                 openSortBy, [](const Document& d) { return canOpenFrameSheet(d, typeid(SortByItem)); })},
-        // No key: Ctrl+G finds the next match.
+        // Ctrl+Alt+G: Ctrl+G finds the next match (and Ctrl+Shift+G goes
+        // to a column), so Group By takes Alt as the keys of the other
+        // platform's Command-Control do.
         {QStringLiteral("Group By..."),
-            projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Group By..."), {}, openGroupBy,
+            projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Group By..."), keys(Qt::CTRL | Qt::ALT | Qt::Key_G), openGroupBy,
                 [](const Document& d) { return canOpenFrameSheet(d, typeid(GroupByItem)); })},
         {QStringLiteral("Union..."),
             projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Union..."), keys(Qt::CTRL | Qt::Key_U), openUnion,

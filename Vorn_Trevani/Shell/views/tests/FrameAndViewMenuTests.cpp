@@ -255,6 +255,8 @@ TEST_F(FrameMenuTest, SortGroupByAndDropDuplicatesActOnTheSelectedFrame)
     document->sheetsManager()->setPresentableTypes({typeid(SortByItem), typeid(GroupByItem), typeid(UnionItem), typeid(JoinItem)});
     EXPECT_FALSE(frameItem("Union...")->isEnabled()) << "one frame";
     EXPECT_FALSE(frameItem("Join...")->isEnabled());
+    // Ctrl+G is Find Next's and Ctrl+Shift+G Go to Column's.
+    EXPECT_EQ(frameItem("Group By...")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G));
     EXPECT_EQ(frameItem("Sort...")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
     EXPECT_EQ(frameItem("Keep One Occurrence")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     const std::string first = frame->state()->schema->columns[0].name;
@@ -266,7 +268,8 @@ TEST_F(FrameMenuTest, SortGroupByAndDropDuplicatesActOnTheSelectedFrame)
     for (const char* title : {"Sort...", "Group By...", "Keep One Occurrence", "Drop All Occurrences"})
         EXPECT_TRUE(frameItem(title)->isEnabled()) << title << ": the tab's frame is the one target";
     press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(beeps, 1) << "the selection names no frame: the menu beeps";
+    press(Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(beeps, 2) << "the selection names no frame: both beep";
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
 
     // The keyboard leaves the table and comes back, as a click on it brings it.
