@@ -11,6 +11,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/DocumentActions/FrameCommands.h"
 #include "VornTrevani/Pages/PageMenuEntries.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
@@ -81,6 +82,7 @@ TEST_F(MenuCommandsTest, TheFrameMenuActsOnTheTabsFrameElseOnTheCanvasSelection)
     tabs().addTab(DocumentTabBarItem::changeHistory(*frames[1]));
     EXPECT_TRUE(targetNames().empty()) << "a tab of another kind: nothing";
     EXPECT_FALSE(editorToggleState(*document).enabled);
+    EXPECT_FALSE(canCreateCheckpoint(*document)) << "frames are selected on the canvas, but the tab shows none";
     EXPECT_FALSE(toggleFrameView(*document)) << "nothing to act on: the menu beeps";
 }
 
