@@ -236,7 +236,11 @@ WelcomeWindowController::WelcomeWindowController(Services services, QObject* par
     });
     connect(window, &WelcomeWindow::showInFileManagerRequested, this, [this, &controller](const QString& path) {
         controller.services().track(QStringLiteral("Show File In Finder"));
-        if (m_services.revealer)
+        // A desktop without a file manager gets an alert that says where the
+        // project is, not a menu entry that does nothing.
+        if (m_services.revealer && controller.services().alertPresenter)
+            revealFileOrSaySo(*m_services.revealer, *controller.services().alertPresenter, path);
+        else if (m_services.revealer)
             m_services.revealer->selectFile(path, {});
     });
     connect(window, &WelcomeWindow::closed, this, &WelcomeWindowController::windowClosed);

@@ -78,7 +78,7 @@ protected:
         registerProfileMenuEntries(pageMenus);
         WindowManager::Windows registered;
         auto welcome = std::make_unique<WelcomeWindowController>(WelcomeWindowController::Services{
-            controller.get(), nullptr, [this](QWidget*) { return filesToOpen; },
+            controller.get(), &revealer, [this](QWidget*) { return filesToOpen; },
             [this](const QUrl& url) { openedURLs.append(url); }});
         welcomeController = welcome.get();
         registered.welcome = std::move(welcome);
@@ -103,6 +103,7 @@ protected:
         drainEvents();
     }
 
+    RecordingRevealer revealer;
     WelcomeWindowController* welcomeController = nullptr;
     std::unique_ptr<WindowManager> windowManager;
     std::unique_ptr<FileMenuCommands> fileCommands;

@@ -108,6 +108,31 @@ TEST_F(ShellViewsTest, ARecentProjectThatIsGoneIsToldAndTheWelcomeWindowComesBac
     EXPECT_TRUE(warnings.messages().front().startsWith(QStringLiteral("Error opening document:")));
 }
 
+// "Show in File Manager" of a recent project: the file manager selects it,
+// or, on a desktop without one, the user is told where the project is.
+TEST_F(ShellViewsTest, ShowInFileManagerOfARecentProjectSaysSoWhenNothingShowsIt)
+{
+    const QString path = project("Quarterly Sales.vornproj");
+    controller->openDocument(path, false, [](Document*, bool, std::optional<OpenFailure>) {});
+    controller->closeAllDocuments();
+    WelcomeWindow& window = *welcomeController->window();
+    windowManager->showWindow(AppWindowKind::welcome, true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    emit window.recentProjects()->showInFileManagerRequested(path);
+    EXPECT_EQ(revealer.shown, std::vector<QString>{"file " + path});
+    EXPECT_TRUE(environment.alerts.presented().isEmpty()) << "shown: nothing to say";
+    EXPECT_EQ(environment.events.back(), QStringLiteral("Show File In Finder"));
+
+    revealer.fileManagerAnswers = false;
+    environment.alerts.answer("OK");
+    emit window.recentProjects()->showInFileManagerRequested(path);
+    ASSERT_EQ(environment.alerts.presented().size(), 1);
+    EXPECT_EQ(environment.alerts.presented().front().message,
+        QStringLiteral("\u201cQuarterly Sales.vornproj\u201d cannot be shown"));
+    EXPECT_TRUE(environment.alerts.presented().front().informativeText.contains(path));
+}
+
 TEST_F(ShellViewsTest, TheSlackLinkBrightensWhileThePointerIsOverIt)
 {
     SlackLinkButton& link = *welcomeController->window()->slackLinkButton();
