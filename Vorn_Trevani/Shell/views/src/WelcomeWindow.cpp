@@ -233,8 +233,10 @@ WelcomeWindowController::WelcomeWindowController(Services services, QObject* par
     connect(window, &WelcomeWindow::recentProjectActivated, this, &WelcomeWindowController::openRecentProject);
     connect(window, &WelcomeWindow::documentationRequested, this, [this, &controller] {
         controller.services().track(QStringLiteral("Open Documentation"));
-        if (m_services.openURL)
-            m_services.openURL(documentationURL());
+        if (!m_services.openURL)
+            return;
+        const QUrl page = documentationURL();
+        m_services.openURL(m_services.tagWebsiteLink ? m_services.tagWebsiteLink(page, QStringLiteral("welcome_window")) : page);
     });
     connect(window, &WelcomeWindow::slackCommunityRequested, this, [this] {
         if (const std::optional<QUrl> url = slackInviteURL(BuildEnvironment()); url && m_services.openURL)

@@ -79,7 +79,12 @@ protected:
         WindowManager::Windows registered;
         auto welcome = std::make_unique<WelcomeWindowController>(WelcomeWindowController::Services{
             controller.get(), &revealer, [this](QWidget*) { return filesToOpen; },
-            [this](const QUrl& url) { openedURLs.append(url); }});
+            [this](const QUrl& url) { openedURLs.append(url); },
+            [](const QUrl& url, const QString& campaign) {
+                QUrl tagged = url;
+                tagged.setQuery(QStringLiteral("campaign=") + campaign);
+                return tagged;
+            }});
         welcomeController = welcome.get();
         registered.welcome = std::move(welcome);
         windowManager = std::make_unique<WindowManager>(std::move(registered));

@@ -3,6 +3,7 @@
 
 #include "ShellViewsTestSupport.h"
 
+#include "VornTrevani/Shell/ProductLinks.h"
 #include "VornTrevani/ShellViews/RecentProjectsList.h"
 #include "VornTrevani/ShellViews/WelcomeControls.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
@@ -131,6 +132,19 @@ TEST_F(ShellViewsTest, ShowInFileManagerOfARecentProjectSaysSoWhenNothingShowsIt
     EXPECT_EQ(environment.alerts.presented().front().message,
         QStringLiteral("\u201cQuarterly Sales.vornproj\u201d cannot be shown"));
     EXPECT_TRUE(environment.alerts.presented().front().informativeText.contains(path));
+}
+
+// The documentation opens in the browser with the welcome window's campaign.
+TEST_F(ShellViewsTest, TheDocumentationLinkCarriesTheWelcomeWindowsCampaign)
+{
+    WelcomeWindow& window = *welcomeController->window();
+    windowManager->showWindow(AppWindowKind::welcome, true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(window.documentationButton(), Qt::LeftButton);
+    ASSERT_EQ(openedURLs.size(), 1);
+    EXPECT_EQ(openedURLs.front().query(), QStringLiteral("campaign=welcome_window"));
+    EXPECT_EQ(openedURLs.front().adjusted(QUrl::RemoveQuery), documentationURL());
+    EXPECT_EQ(environment.events.back(), QStringLiteral("Open Documentation"));
 }
 
 TEST_F(ShellViewsTest, TheSlackLinkBrightensWhileThePointerIsOverIt)
