@@ -897,7 +897,11 @@ void MenuBar::buildStandard(MenuManager& manager)
     addWindowList(*windowMenu, window, services);
 
     ValidatedMenu* help = addValidatedMenu(tr("&Help"));
-    help->addLaterCommand(tr("%1 Help").arg(MenuManager::displayName()))->setShortcuts(standardKeys(QKeySequence::HelpContents));
+    // The application's help is its online documentation.
+    help->addCommand(tr("%1 Help").arg(MenuManager::displayName()), standardKeys(QKeySequence::HelpContents), [services] {
+        if (services.openURL)
+            services.openURL(documentationURL());
+    });
     help->addCommand(tr("Join our Slack Community"), {}, [services] { openSlackInvite(services); });
     keepAcceleratorLetters(*this);
 }
