@@ -63,6 +63,17 @@ TEST_F(ShellViewsTest, TheStandardBarHasNineMenusAndTheOnboardingBarThree)
     EXPECT_EQ(item(*file, "Export...")->objectName(), QStringLiteral("FileMenuExportFileMenuButton"));
 }
 
+// Visualize: New Chart (Ctrl+Shift+B) and Profile... (Ctrl+P).
+TEST_F(ShellViewsTest, TheVisualizeMenuHoldsNewChartAndProfileWithTheirKeys)
+{
+    QWidget window;
+    QMenuBar* standard = menus->makeStandardMenuBar(&window);
+    QMenu& visualize = *menuOf(*standard, "Visualize");
+    EXPECT_EQ(titles(visualize.actions()), (QStringList{"New Chart", "Profile..."}));
+    EXPECT_EQ(item(visualize, "New Chart")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
+    EXPECT_EQ(item(visualize, "Profile...")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+}
+
 // Help opens the application's online documentation.
 TEST_F(ShellViewsTest, TheHelpMenusFirstItemOpensTheDocumentation)
 {
