@@ -814,6 +814,7 @@ SettingsWindow& ComposedApplication::Parts::settings()
             };
         }
         services.shareUsageDataChanged = [this](bool shared) { analytics.setSharingEnabled(shared); };
+        services.trackScreen = [this](const QString& screen) { analytics.trackScreen(screen); };
         settingsWindow = std::make_unique<SettingsWindow>(std::move(services));
         QObject::connect(settingsWindow.get(), &SettingsWindow::windowClosed, &shellWindows,
             &ShellWindows::auxiliaryWindowClosed);
