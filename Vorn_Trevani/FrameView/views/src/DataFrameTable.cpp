@@ -187,9 +187,6 @@ bool DataFrameTable::makeController()
     connect(&requests, &Relay::dropDuplicatesRequested, this, &DataFrameTable::previewTableDropDuplicates);
     connect(&requests, &Relay::refused, this, &DataFrameTable::previewTableBeep);
     m_split->replaceMainView(m_controller.get());
-    // The grid taking the keyboard is the table becoming first responder:
-    // a selection of canvas items (or none) becomes the frame's first column.
-    m_controller->tableGrid()->installEventFilter(this);
     // The results bar's Apply and Clear by the keys their tooltips name,
     // where the rows have the keyboard: the grid keeps Tab to itself, so the
     // keyboard never reaches the bar. Nothing to apply or clear beeps.
@@ -290,8 +287,6 @@ bool DataFrameTable::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_splitHost && event->type() == QEvent::Resize)
         placeSplit();
-    if (event->type() == QEvent::FocusIn && m_controller && watched == m_controller->tableGrid())
-        takeTheSelection();
     return DataFrameWidget::eventFilter(watched, event);
 }
 
@@ -339,8 +334,10 @@ void DataFrameTable::selectFirstColumn()
     });
 }
 
-bool DataFrameTable::takeTheSelection()
+bool DataFrameTable::becomeFirstResponder()
 {
+    if (!isVisible())
+        return false;
     const SelectionData& selection = document().selectionManager().selection;
     if (std::holds_alternative<DistributionValuesSelection>(selection))
         return false;
@@ -349,13 +346,6 @@ bool DataFrameTable::takeTheSelection()
             return false;
         selectFirstColumn();
     }
-    return true;
-}
-
-bool DataFrameTable::becomeFirstResponder()
-{
-    if (!isVisible() || !takeTheSelection())
-        return false;
     if (!m_controller)
         return false;
     m_controller->tableGrid()->setFocus(Qt::OtherFocusReason);

@@ -260,8 +260,6 @@ TEST_F(FrameMenuTest, SortGroupByAndDropDuplicatesActOnTheSelectedFrame)
     EXPECT_EQ(frameItem("Sort...")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
     EXPECT_EQ(frameItem("Keep One Occurrence")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     const std::string first = frame->state()->schema->columns[0].name;
-    ASSERT_EQ(document->selectionManager().selection, SelectionData(ColumnsSelection{frame->id(), {first}}))
-        << "the table took the keyboard: its first column";
 
     // The selection names nothing while the tab shows.
     document->updateSelectionManager([](DocumentSelectionManager& selection) { selection.select({}); });
@@ -272,10 +270,9 @@ TEST_F(FrameMenuTest, SortGroupByAndDropDuplicatesActOnTheSelectedFrame)
     EXPECT_EQ(beeps, 2) << "the selection names no frame: both beep";
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
 
-    // The keyboard leaves the table and comes back, as a click on it brings it.
-    TableGrid& grid = *table()->previewTableController()->tableGrid();
-    window->setFocus();
-    grid.setFocus(Qt::MouseFocusReason);
+    // A column of the frame selected: the selection names the frame.
+    document->updateSelectionManager(
+        [&](DocumentSelectionManager& selection) { selection.selectColumns(frame->id(), {first}); });
     ASSERT_EQ(document->selectionManager().selectedItemIds(), std::set<Uuid>{frame->id()});
     press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(frame->flowDataFrame()->transforms().size(), 1u);
@@ -298,8 +295,6 @@ TEST_F(FrameMenuTest, PreviousAndNextTabMoveBetweenTheTabAndTheCanvas)
     item(view, "Show Next Tab")->trigger();
     EXPECT_FALSE(tabs.selectedTab()) << "after the last tab: the canvas";
     ASSERT_TRUE(processEventsUntil([&] { return table() == nullptr; })) << "the canvas shows";
-    EXPECT_TRUE(frameItem("Show Distributions")->isEnabled()) << "the frame's column stays selected: it is the target";
-    document->updateSelectionManager([](DocumentSelectionManager& selection) { selection.select({}); });
     EXPECT_FALSE(frameItem("Show Distributions")->isEnabled()) << "nothing selected on the canvas";
     EXPECT_FALSE(frameItem("Insert Column")->isEnabled()) << "no frame table has the keyboard";
 

@@ -102,12 +102,6 @@ public:
     // Gives the keyboard to the table as the document's selection asks;
     // false when it refuses (not shown, value counts selected, no column).
     bool becomeFirstResponder();
-    // What the table does to the document's selection as it takes the
-    // keyboard (its grid's focus, from a click, a key or a tab coming up):
-    // canvas items or no selection become the frame's first column, so the
-    // menus' commands that read the selection act on this frame; false
-    // while value counts are selected or the frame has no column.
-    bool takeTheSelection();
 
     // The column being inserted: its grid position, and its preview text.
     [[nodiscard]] std::optional<int64_t> customColumnIndex() const;
