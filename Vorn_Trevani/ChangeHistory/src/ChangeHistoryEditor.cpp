@@ -603,4 +603,9 @@ bool ChangeHistoryEditor::hasUnsavedEdits() const
     return m_timeline->session() || m_conflicts->pending();
 }
 
+std::shared_ptr<DataFrame> ChangeHistoryEditor::timelineEditFrame() const
+{
+    return m_timeline->session() ? m_host.timelineEditFrame() : nullptr;
+}
+
 } // namespace vorn

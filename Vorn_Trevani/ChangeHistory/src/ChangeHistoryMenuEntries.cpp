@@ -25,6 +25,8 @@ FramePageMenuEntries entries()
     entries.title = [] { return ChangeHistoryMenuTexts::tr("Show Change History"); };
     entries.page = [](const DataFrame& frame) { return DocumentTabBarItem::changeHistory(frame); };
     entries.requiredPage = framePageKinds::changeHistory;
+    // The open edit is the change history's work in progress.
+    entries.unavailableDuringTimelineEdit = true;
     return entries;
 }
 

@@ -21,7 +21,7 @@ bool createCheckpointForSelection(Document& document)
 
 bool canCreateCheckpoint(const Document& document)
 {
-    return !selectedDataFrames(document).empty();
+    return !frameMenuTargets(document).empty();
 }
 
 } // namespace vorn

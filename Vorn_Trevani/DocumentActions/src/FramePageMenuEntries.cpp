@@ -74,13 +74,22 @@ bool openTargetFramePage(const PageMenuTarget& target, const std::function<Docum
     return true;
 }
 
+bool canShowFramePage(const Document& document, const FramePageMenuEntries& entries)
+{
+    if (entries.unavailableDuringTimelineEdit && timelineEditFrame(document))
+        return false;
+    return !frameMenuTargets(document).empty();
+}
+
 bool showFramePage(Document& document, const FramePageMenuEntries& entries)
 {
     const auto targets = frameMenuTargets(document);
     DocumentTabBarManager* tabs = tabBarManager(document);
-    if (targets.size() != 1 || !canShow(tabs, entries))
+    if (targets.empty() || !canShow(tabs, entries))
         return false;
-    tabs->openTab(entries.page(*targets.front()), false);
+    // One tab per frame, each opened after the one before: the last ends selected.
+    for (const auto& frame : targets)
+        tabs->openTab(entries.page(*frame), false);
     return true;
 }
 
@@ -89,8 +98,8 @@ void registerFramePageMenuEntries(PageMenuRegistry& menus, const FramePageMenuEn
     const auto windowCanShow = [entries](const PageMenuTarget& target) { return canShow(tabsOf(target), entries); };
 
     PageMenuEntry bar = entryAt(PageMenuPlace::menuBar, entries);
-    bar.enabled = [](const PageMenuTarget& target) {
-        return target.document && frameMenuTargets(*target.document).size() == 1;
+    bar.enabled = [entries](const PageMenuTarget& target) {
+        return target.document && canShowFramePage(*target.document, entries);
     };
     bar.open = [entries](const PageMenuTarget& target) { return target.document && showFramePage(*target.document, entries); };
     menus.add(std::move(bar));

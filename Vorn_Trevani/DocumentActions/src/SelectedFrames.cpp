@@ -1,5 +1,6 @@
 #include "VornTrevani/DocumentActions/SelectedFrames.h"
 
+#include "VornTrevani/Document/ChangeHistoryPage.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
@@ -25,9 +26,17 @@ std::vector<std::shared_ptr<DataFrame>> frameMenuTargets(const Document& documen
     if (const DocumentTabBarItemPtr tab = selectedTab(document)) {
         if (auto frame = std::dynamic_pointer_cast<DataFrame>(document.item(tab->id())))
             return {frame};
+        if (auto editing = timelineEditFrame(document))
+            return {editing};
         return {};
     }
     return selectedDataFrames(document); // with no tab: the canvas's selection
+}
+
+std::shared_ptr<DataFrame> timelineEditFrame(const Document& document)
+{
+    const ChangeHistoryPage* page = document.changeHistoryPage();
+    return page ? page->timelineEditFrame() : nullptr;
 }
 
 } // namespace vorn

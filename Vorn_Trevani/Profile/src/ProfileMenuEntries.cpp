@@ -41,6 +41,7 @@ void registerProfileMenuEntries(PageMenuRegistry& menus)
     bar.section = PageMenuSection::frameAnalyses;
     bar.name = name;
     bar.title = title;
+    bar.keys = {Qt::CTRL | Qt::Key_P};
     bar.enabled = [](const PageMenuTarget& target) {
         return target.document
             && isToolbarItemEnabled(QString::fromLatin1(ToolbarItemIdentifier::profileFrame), *target.document);

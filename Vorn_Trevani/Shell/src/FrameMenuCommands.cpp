@@ -62,10 +62,23 @@ bool toggleFrameFilters(Document& document)
     return true;
 }
 
+namespace {
+
+// The frame whose editor area the entry opens or closes while a tab is
+// selected: the tab's frame, else the timeline edit's working frame.
+std::shared_ptr<DataFrame> tabEditorFrame(const Document& document, const DocumentTabBarItem& tab)
+{
+    if (auto frame = std::dynamic_pointer_cast<DataFrame>(document.item(tab.id())))
+        return frame;
+    return timelineEditFrame(document);
+}
+
+} // namespace
+
 EditorToggleState editorToggleState(const Document& document)
 {
     if (const DocumentTabBarItemPtr tab = selectedTab(document)) {
-        const auto frame = std::dynamic_pointer_cast<DataFrame>(document.item(tab->id()));
+        const auto frame = tabEditorFrame(document, *tab);
         return frame ? EditorToggleState{true, frame->showEditor} : EditorToggleState{};
     }
     const auto targets = frameMenuTargets(document);
@@ -76,7 +89,8 @@ bool toggleFrameEditor(Document& document)
 {
     const bool collapse = editorToggleState(document).hides;
     if (const DocumentTabBarItemPtr tab = selectedTab(document)) {
-        postToggleEditorArea(editorAreaId(tab->id(), true), collapse);
+        const auto frame = tabEditorFrame(document, *tab);
+        postToggleEditorArea(editorAreaId(frame ? frame->id() : tab->id(), true), collapse);
         return true;
     }
     const auto targets = frameMenuTargets(document);
@@ -123,25 +137,39 @@ std::vector<std::string> selectedColumnsOf(const Document& document, const Uuid&
     return columns;
 }
 
-std::optional<std::pair<Uuid, Uuid>> mergePair(const Document& document)
+// The frames the document's selection names, when it names exactly `count`
+// items and every one of them is a frame (in the document's order); none
+// otherwise. Sort, Group By, Drop Duplicates, Union and Join read the
+// selection itself, not the tab: a frame's tab may be shown while the
+// selection names other items, and then they have nothing to act on.
+std::optional<std::vector<std::shared_ptr<DataFrame>>> selectedFramesExactly(const Document& document, size_t count)
 {
-    const auto frames = selectedDataFrames(document);
-    if (frames.size() != 2)
+    const std::set<Uuid> selected = document.selectionManager().selectedItemIds();
+    if (selected.size() != count)
         return std::nullopt;
-    std::pair<Uuid, Uuid> pair{frames[0]->id(), frames[1]->id()};
-    if (const DocumentTabBarItemPtr tab = selectedTab(document); tab && tab->id() == pair.second)
-        std::swap(pair.first, pair.second);
-    return pair;
+    std::vector<std::shared_ptr<DataFrame>> frames;
+    for (const auto& frame : document.frames())
+        if (selected.count(frame->id()))
+            frames.push_back(frame);
+    if (frames.size() != count)
+        return std::nullopt;
+    return frames;
+}
+
+std::shared_ptr<DataFrame> selectedFrame(const Document& document)
+{
+    const auto frames = selectedFramesExactly(document, 1);
+    return frames ? frames->front() : nullptr;
 }
 
 template <class Request>
 bool openFrameSheet(Document& document)
 {
-    const auto targets = frameMenuTargets(document);
-    if (targets.size() != 1 || !document.sheetsManager()->canPresent<Request>())
+    const auto frame = selectedFrame(document);
+    if (!frame || !document.sheetsManager()->canPresent<Request>())
         return false;
     Request request;
-    request.frameId = targets.front()->id();
+    request.frameId = frame->id();
     request.columns = selectedColumnsOf(document, request.frameId);
     document.sheetsManager()->request(std::move(request));
     return true;
@@ -150,12 +178,12 @@ bool openFrameSheet(Document& document)
 template <class Request>
 bool openMergeSheet(Document& document)
 {
-    const auto pair = mergePair(document);
+    const auto pair = selectedFramesExactly(document, 2);
     if (!pair || !document.sheetsManager()->canPresent<Request>())
         return false;
     Request request;
-    request.frameIdA = pair->first;
-    request.frameIdB = pair->second;
+    request.frameIdA = pair->at(0)->id();
+    request.frameIdB = pair->at(1)->id();
     document.sheetsManager()->request(std::move(request));
     return true;
 }
@@ -179,7 +207,7 @@ bool openGroupBy(Document& document)
 
 bool canOpenMergeSheet(const Document& document, std::type_index request)
 {
-    return mergePair(document).has_value() && document.sheetsManager()->canPresent(request);
+    return frameMenuTargets(document).size() == 2 && document.sheetsManager()->canPresent(request);
 }
 
 bool openUnion(Document& document)
@@ -192,13 +220,12 @@ bool openJoin(Document& document)
     return openMergeSheet<JoinItem>(document);
 }
 
-bool dropTargetDuplicates(Document& document, DropDuplicatesKeepOption keep)
+bool dropSelectedFrameDuplicates(Document& document, DropDuplicatesKeepOption keep)
 {
-    const auto targets = frameMenuTargets(document);
-    if (targets.empty())
+    const auto frame = selectedFrame(document);
+    if (!frame)
         return false;
-    for (const auto& frame : targets)
-        dropDuplicates(*frame, selectedColumnsOf(document, frame->id()), keep, &document.undoManager());
+    dropDuplicates(*frame, selectedColumnsOf(document, frame->id()), keep, &document.undoManager());
     return true;
 }
 

@@ -6,8 +6,13 @@
 #include "VornTrevani/Canvas/CanvasZoomController.h"
 #include "VornTrevani/ChangeHistory/ChangeHistoryMenuEntries.h"
 #include "VornTrevani/Dictionary/DictionaryMenuEntries.h"
+#include "VornTrevani/ColumnOps/TransformSheetRequests.h"
+#include "VornTrevani/Document/ChangeHistoryPage.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/DocumentActions/FrameCommands.h"
+#include "VornTrevani/Pages/PageMenuEntries.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/Shell/FrameMenuCommands.h"
@@ -77,6 +82,7 @@ TEST_F(MenuCommandsTest, TheFrameMenuActsOnTheTabsFrameElseOnTheCanvasSelection)
     tabs().addTab(DocumentTabBarItem::changeHistory(*frames[1]));
     EXPECT_TRUE(targetNames().empty()) << "a tab of another kind: nothing";
     EXPECT_FALSE(editorToggleState(*document).enabled);
+    EXPECT_FALSE(canCreateCheckpoint(*document)) << "frames are selected on the canvas, but the tab shows none";
     EXPECT_FALSE(toggleFrameView(*document)) << "nothing to act on: the menu beeps";
 }
 
@@ -222,4 +228,130 @@ TEST_F(MenuCommandsTest, OpenInTabAndOpenInCanvasMoveBetweenTheCanvasAndTabs)
     ASSERT_TRUE(canOpenInCanvas(*document));
     EXPECT_TRUE(openInCanvas(*document));
     EXPECT_EQ(selectedTabName(), "canvas");
+}
+
+// Sort, Group By and Drop Duplicates are enabled for one target frame but
+// act on the one frame the selection names; Union and Join on the two it
+// names. A frame's tab shown while the selection names other items: the
+// entries are enabled and beep.
+TEST_F(MenuCommandsTest, SheetsAndDropDuplicatesActOnTheSelectionNotTheTab)
+{
+    document->sheetsManager()->setPresentableTypes({typeid(SortByItem), typeid(GroupByItem), typeid(UnionItem), typeid(JoinItem)});
+    std::vector<SheetRequestPtr> requested;
+    QObject::connect(document->sheetsManager(), &DocumentSheetsManager::sheetRequested,
+        [&](const SheetRequestPtr& request) { requested.push_back(request); });
+    const auto sorted = [&]() -> const SortByItem* {
+        return requested.empty() ? nullptr : dynamic_cast<const SortByItem*>(requested.back().get());
+    };
+
+    tabs().addTab(DocumentTabBarItem::frame(*frames[0]));
+    document->updateSelectionManager([&](DocumentSelectionManager& selection) {
+        selection.select({frames[1]->id(), frames[2]->id()});
+    });
+    ASSERT_TRUE(tabs().selectedTab()) << "the tab still shows";
+    EXPECT_TRUE(canOpenFrameSheet(*document, typeid(SortByItem))) << "one target frame: enabled";
+    EXPECT_TRUE(canOpenFrameSheet(*document, typeid(GroupByItem)));
+    EXPECT_FALSE(openSortBy(*document)) << "the selection names two items: the menu beeps";
+    EXPECT_FALSE(openGroupBy(*document));
+    EXPECT_FALSE(dropSelectedFrameDuplicates(*document, DropDuplicatesKeepOption::ANY));
+    EXPECT_FALSE(canOpenMergeSheet(*document, typeid(UnionItem))) << "the tab's one frame: Union is disabled";
+    EXPECT_TRUE(requested.empty());
+    for (const auto& frame : frames)
+        EXPECT_TRUE(frame->flowDataFrame()->transforms().empty()) << frame->name();
+
+    // A column selection of the second frame, under the first frame's tab:
+    // the sheet is for the frame the selection names, with both columns.
+    document->updateSelectionManager([&](DocumentSelectionManager& selection) {
+        selection.selection = ColumnsSelection{frames[1]->id(), {"city", "amount"}};
+    });
+    ASSERT_TRUE(openSortBy(*document));
+    ASSERT_TRUE(sorted());
+    EXPECT_EQ(sorted()->frameId, frames[1]->id());
+    EXPECT_EQ(std::set<std::string>(sorted()->columns.begin(), sorted()->columns.end()), (std::set<std::string>{"amount", "city"}));
+    ASSERT_TRUE(dropSelectedFrameDuplicates(*document, DropDuplicatesKeepOption::NONE));
+    EXPECT_EQ(frames[1]->flowDataFrame()->transforms().size(), 1u) << "the selection's frame";
+    EXPECT_TRUE(frames[0]->flowDataFrame()->transforms().empty()) << "not the tab's";
+
+    // On the canvas: one selected frame opens with no columns; three are
+    // too many for Sort and for Union.
+    selectOnCanvas({frames[2]->id()});
+    ASSERT_TRUE(openGroupBy(*document));
+    const auto* grouped = dynamic_cast<const GroupByItem*>(requested.back().get());
+    ASSERT_TRUE(grouped);
+    EXPECT_EQ(grouped->frameId, frames[2]->id());
+    EXPECT_TRUE(grouped->columns.empty());
+    selectOnCanvas({frames[0]->id(), frames[1]->id(), frames[2]->id()});
+    EXPECT_FALSE(canOpenFrameSheet(*document, typeid(SortByItem)));
+    EXPECT_FALSE(canOpenFrameSheet(*document, typeid(GroupByItem)));
+    EXPECT_FALSE(canOpenMergeSheet(*document, typeid(JoinItem)));
+    EXPECT_FALSE(openUnion(*document));
+    selectOnCanvas({frames[2]->id(), frames[0]->id()});
+    ASSERT_TRUE(canOpenMergeSheet(*document, typeid(JoinItem)));
+    ASSERT_TRUE(openJoin(*document));
+    const auto* joined = dynamic_cast<const JoinItem*>(requested.back().get());
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->frameIdA, frames[0]->id()) << "in the document's order";
+    EXPECT_EQ(joined->frameIdB, frames[2]->id());
+}
+
+namespace {
+
+// A change-history page with a timeline edit open on a working frame.
+class EditingChangeHistory final : public ChangeHistoryPage {
+public:
+    bool hasUnsavedEdits() const override { return frame != nullptr; }
+    std::shared_ptr<DataFrame> timelineEditFrame() const override { return frame; }
+    std::shared_ptr<DataFrame> frame;
+};
+
+} // namespace
+
+// Under a change-history tab the menu acts on the frame an open timeline
+// edit works on; Show Change History waits for the edit to end.
+TEST_F(MenuCommandsTest, UnderAnotherTabTheTimelineEditsFrameIsTheTarget)
+{
+    std::vector<QVariantMap> asked;
+    QObject receiver;
+    NotificationCenter::shared().addObserver(NotificationNames::toggleCollapsibleView(), &receiver,
+        [&](const Notification& notification) { asked.push_back(notification.userInfo); });
+    EditingChangeHistory page;
+    document->setChangeHistoryPage(&page);
+    tabs().addTab(DocumentTabBarItem::changeHistory(*frames[1]));
+    EXPECT_TRUE(targetNames().empty()) << "no edit open: nothing";
+    EXPECT_FALSE(editorToggleState(*document).enabled);
+
+    page.frame = DataFrame::make(document, flowFrame("editing"), std::nullopt);
+    page.frame->isInternal = true;
+    page.frame->showEditor = true;
+    EXPECT_EQ(targetNames(), std::vector<std::string>{"editing"});
+    const EditorToggleState editor = editorToggleState(*document);
+    EXPECT_TRUE(editor.enabled);
+    EXPECT_TRUE(editor.hides) << "Hide SQL Editor: the working frame shows its editor";
+    ASSERT_TRUE(toggleFrameEditor(*document));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].value("id").toString(), QString::fromStdString(page.frame->id().toString()) + QStringLiteral("-utilityArea-Tab"));
+    EXPECT_EQ(asked[0].value("isCollapsed"), QVariant(true));
+
+    PageMenuRegistry menus;
+    registerChangeHistoryMenuEntries(menus);
+    registerDictionaryMenuEntries(menus);
+    const PageMenuEntry* history = menus.find(PageMenuPlace::menuBar, QStringLiteral("ShowChangeHistory"));
+    const PageMenuEntry* dictionary = menus.find(PageMenuPlace::menuBar, QStringLiteral("ShowDictionary"));
+    ASSERT_TRUE(history && dictionary);
+    EXPECT_FALSE(history->isEnabled({document, {}})) << "disabled while the edit is open";
+    EXPECT_TRUE(dictionary->isEnabled({document, {}}));
+    document->setChangeHistoryPage(nullptr);
+}
+
+// Show Change History for two frames selected on the canvas opens a tab
+// for each, the second selected.
+TEST_F(MenuCommandsTest, ShowChangeHistoryOpensATabForEverySelectedFrame)
+{
+    selectOnCanvas({frames[0]->id(), frames[2]->id()});
+    ASSERT_TRUE(showFrameChangeHistory(*document));
+    ASSERT_EQ(tabs().tabs().size(), 2);
+    EXPECT_EQ(tabs().tabs()[0]->id(), DocumentTabBarItem::changeHistory(*frames[0])->id());
+    EXPECT_EQ(tabs().tabs()[1]->id(), DocumentTabBarItem::changeHistory(*frames[2])->id());
+    ASSERT_TRUE(tabs().selectedTab());
+    EXPECT_EQ(tabs().selectedTab()->id(), tabs().tabs()[1]->id());
 }

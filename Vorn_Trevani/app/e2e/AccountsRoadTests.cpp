@@ -56,6 +56,7 @@
 #include <VornCore/Sources/PostgresFlowSource.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -149,7 +150,11 @@ TEST_F(AccountsRoad, EveryKindIsAddedConnectedReorderedAndRemovedFromTheSettings
     showPane(SettingsWindow::Pane::editor);
     screenshot(settings, "2-editor");
     showPane(SettingsWindow::Pane::intelligence);
-    EXPECT_TRUE(static_cast<IntelligenceSettingsPane*>(settings->pane(SettingsWindow::Pane::intelligence))->routePopUp()->isEnabled());
+    {
+        // The route is chosen while intelligence is on.
+        auto* intelligence = static_cast<IntelligenceSettingsPane*>(settings->pane(SettingsWindow::Pane::intelligence));
+        EXPECT_EQ(intelligence->routePopUp()->isEnabled(), intelligence->enableCheckbox()->isChecked());
+    }
     screenshot(settings, "3-intelligence");
     showPane(SettingsWindow::Pane::externalAccounts);
     EXPECT_TRUE(pane().emptyLabel()->isVisible());

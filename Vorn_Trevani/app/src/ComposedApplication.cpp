@@ -14,6 +14,7 @@
 #include "VornTrevani/Analytics/AnalyticsClient.h"
 #include "VornTrevani/Analytics/AnalyticsSuperProperties.h"
 #include "VornTrevani/Analytics/SystemInformationReport.h"
+#include "VornTrevani/Analytics/WebsiteLinkTagging.h"
 #include "VornTrevani/Feedback/FeedbackRecordingFolder.h"
 #include "VornTrevani/ControlsViews/KeyboardHelp.h"
 #include "VornTrevani/ControlsViews/MenuAccelerators.h"
@@ -464,10 +465,16 @@ struct ComposedApplication::Parts {
 namespace {
 
 WindowManager::Windows makeRegisteredWindows(AppController& appController, FileManagerRevealer& revealer,
-    WelcomeWindowController*& welcomeWindow, SignInFlow* signIn)
+    const AnalyticsClient& analytics, WelcomeWindowController*& welcomeWindow, SignInFlow* signIn)
 {
+    // The website learns which link of the application brought the user; the
+    // usage id goes along only while the user shares usage data.
+    auto tagWebsiteLink = [&analytics](const QUrl& url, const QString& campaign) {
+        const bool shares = analytics.isConfigured() && analytics.isSharingEnabled();
+        return taggedWebsiteURL(url, campaign, shares ? analytics.distinctId() : QString());
+    };
     auto welcome = std::make_unique<WelcomeWindowController>(
-        WelcomeWindowController::Services{&appController, &revealer, chooseFiles, openURL});
+        WelcomeWindowController::Services{&appController, &revealer, chooseFiles, openURL, tagWebsiteLink});
     welcomeWindow = welcome.get();
     WindowManager::Windows registered;
     registered.welcome = std::move(welcome);
@@ -538,7 +545,7 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance, 
               {QCoreApplication::applicationVersion(), {}, QGuiApplication::desktopFileName()}))
     , signIn(SignInFlow::make(BuildEnvironment(), accounts.sharedKeyring()))
     , feedback(feedbackService(signIn.get()), alerts)
-    , windowManager(makeRegisteredWindows(appController, revealer, welcomeWindow, signIn.get()),
+    , windowManager(makeRegisteredWindows(appController, revealer, analytics, welcomeWindow, signIn.get()),
           signIn ? std::function<bool()>([this] { return signIn->isSignedIn(); }) : std::function<bool()>(),
           [this](const QString& screen) { analytics.trackScreen(screen); })
     , delegate({&appController, &windowManager,
@@ -807,6 +814,7 @@ SettingsWindow& ComposedApplication::Parts::settings()
             };
         }
         services.shareUsageDataChanged = [this](bool shared) { analytics.setSharingEnabled(shared); };
+        services.trackScreen = [this](const QString& screen) { analytics.trackScreen(screen); };
         settingsWindow = std::make_unique<SettingsWindow>(std::move(services));
         QObject::connect(settingsWindow.get(), &SettingsWindow::windowClosed, &shellWindows,
             &ShellWindows::auxiliaryWindowClosed);

@@ -240,6 +240,11 @@ void ChangeHistoryView::playCommitAnimation(std::function<void()> done)
     m_canvas->playCommitAnimation(std::move(done));
 }
 
+std::shared_ptr<DataFrame> ChangeHistoryView::timelineEditFrame() const
+{
+    return m_bottom->timelineEditFrame();
+}
+
 void ChangeHistoryView::refreshBars()
 {
     const auto& pending = m_editor->pendingConflict();

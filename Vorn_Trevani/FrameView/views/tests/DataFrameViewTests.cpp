@@ -660,6 +660,16 @@ TEST_F(FrameViewTest, ThePausedPillShowsOnlyOverDistributionsAndResumes)
 
     click(view->header()->viewPicker()->distributionsImageButton()->button());
     ASSERT_TRUE(body->pausedPill()->isVisible());
+    // 28 high and wide enough for its whole sentence and the button.
+    AutoRefreshPausedPill& pill = *body->pausedPill();
+    EXPECT_EQ(pill.height(), 28);
+    EXPECT_GE(pill.width(), pill.sizeHint().width());
+    EXPECT_EQ(pill.message()->text(), QStringLiteral("Distributions paused while Intelligence edits"));
+    EXPECT_GE(pill.message()->width(), pill.message()->sizeHint().width()) << "the sentence is not cut";
+    EXPECT_TRUE(pill.resumeButton()->isVisible());
+    EXPECT_TRUE(pill.rect().contains(pill.resumeButton()->geometry()));
+    QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
+    EXPECT_TRUE(body->grab().save(QStringLiteral(VORN_SCREENSHOTS "/auto-refresh-paused-pill.png")));
     const QPoint pillCentre = body->pausedPill()->geometry().center();
     QWidget* top = body->childAt(pillCentre);
     EXPECT_TRUE(top == body->pausedPill() || body->pausedPill()->isAncestorOf(top))

@@ -618,9 +618,9 @@ void addDropDuplicatesMenu(ValidatedMenu& menu, QWidget* window, const MenuServi
         duplicates->menuAction()->setEnabled(document && hasTargets(*document));
     });
     addProjectCommand(*duplicates, MenuBar::tr("Keep One Occurrence"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_D), window,
-        services, [](Document& d) { return dropTargetDuplicates(d, DropDuplicatesKeepOption::ANY); }, hasTargets);
+        services, [](Document& d) { return dropSelectedFrameDuplicates(d, DropDuplicatesKeepOption::ANY); }, hasTargets);
     addProjectCommand(*duplicates, MenuBar::tr("Drop All Occurrences"), {}, window, services,
-        [](Document& d) { return dropTargetDuplicates(d, DropDuplicatesKeepOption::NONE); }, hasTargets);
+        [](Document& d) { return dropSelectedFrameDuplicates(d, DropDuplicatesKeepOption::NONE); }, hasTargets);
 }
 
 bool hasFrameToRename(const Document& document)
@@ -695,9 +695,11 @@ void addFrameOperationEntries(EntryBuilders& entries)
         {QStringLiteral("Sort..."),
             projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Sort..."), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
                 openSortBy, [](const Document& d) { return canOpenFrameSheet(d, typeid(SortByItem)); })},
-        // No key: Ctrl+G finds the next match.
+        // Ctrl+Alt+G: Ctrl+G finds the next match (and Ctrl+Shift+G goes
+        // to a column), so Group By takes Alt as the keys of the other
+        // platform's Command-Control do.
         {QStringLiteral("Group By..."),
-            projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Group By..."), {}, openGroupBy,
+            projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Group By..."), keys(Qt::CTRL | Qt::ALT | Qt::Key_G), openGroupBy,
                 [](const Document& d) { return canOpenFrameSheet(d, typeid(GroupByItem)); })},
         {QStringLiteral("Union..."),
             projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Union..."), keys(Qt::CTRL | Qt::Key_U), openUnion,
@@ -895,7 +897,11 @@ void MenuBar::buildStandard(MenuManager& manager)
     addWindowList(*windowMenu, window, services);
 
     ValidatedMenu* help = addValidatedMenu(tr("&Help"));
-    help->addLaterCommand(tr("%1 Help").arg(MenuManager::displayName()))->setShortcuts(standardKeys(QKeySequence::HelpContents));
+    // The application's help is its online documentation.
+    help->addCommand(tr("%1 Help").arg(MenuManager::displayName()), standardKeys(QKeySequence::HelpContents), [services] {
+        if (services.openURL)
+            services.openURL(documentationURL());
+    });
     help->addCommand(tr("Join our Slack Community"), {}, [services] { openSlackInvite(services); });
     keepAcceleratorLetters(*this);
 }

@@ -264,7 +264,11 @@ IntelligenceSettingsPane::IntelligenceSettingsPane(IntelligenceProvider& provide
         if (IntelligenceActivationGate::requireEnabled(this, *m_provider, m_models, {}))
             m_enable->setChecked(true);
     });
+    // The route is chosen for features that are on; off, it still shows
+    // the stored one.
+    m_route->setEnabled(provider.isEnabled());
     connect(m_provider, &IntelligenceProvider::enabledDidChange, m_enable, &QCheckBox::setChecked);
+    connect(m_provider, &IntelligenceProvider::enabledDidChange, m_route, &QWidget::setEnabled);
     connect(m_route, &QComboBox::activated, this, [this] {
         m_provider->setStoredRoute(localityRouteFromRawValue(m_route->currentData().toString().toStdString())
                 .value_or(IntelligenceLocalityRoute::local));

@@ -254,6 +254,8 @@ void SettingsWindow::showExternalAccounts(std::optional<ExternalAccountsAction> 
 {
     present();
     selectPane(Pane::externalAccounts);
+    if (m_services.trackScreen)
+        m_services.trackScreen(QStringLiteral("External Accounts Screen"));
     if (!action || !m_accountsController)
         return;
     // After the pane has shown.

@@ -137,16 +137,22 @@ WelcomeWindow::WelcomeWindow(RecentProjectsModel& recentProjects, QWidget* paren
     auto* version = new QLabel(versionText(QCoreApplication::applicationVersion()));
     version->setForegroundRole(QPalette::PlaceholderText);
     left->addWidget(version, 0, Qt::AlignHCenter);
-    left->addSpacing(30);
+    // Between the header and the actions: at least 12, at most 50, so a
+    // short window keeps the actions in view.
+    auto* gap = new QWidget;
+    gap->setMinimumHeight(12);
+    gap->setMaximumHeight(50);
+    gap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    left->addWidget(gap, 1);
 
     const QColor symbolColor = palette().color(QPalette::WindowText);
-    m_createNewProject = new WelcomeButton(tr("Create New Project"), symbolIcon(QStringLiteral("plus"), symbolColor));
+    m_createNewProject = new WelcomeButton(tr("Create New Project"), symbolIcon(QStringLiteral("plus.app"), symbolColor));
     m_createNewProject->setObjectName(QStringLiteral("WelcomeWindowCreateNewProjectButton"));
     m_openExistingProject =
-        new WelcomeButton(tr("Open Existing Project..."), symbolIcon(QStringLiteral("folder.fill"), symbolColor));
+        new WelcomeButton(tr("Open Existing Project..."), symbolIcon(QStringLiteral("folder"), symbolColor));
     m_openExistingProject->setObjectName(QStringLiteral("WelcomeWindowOpenExistingProjectButton"));
     m_documentation =
-        new WelcomeButton(tr("Tutorials & Documentation..."), symbolIcon(QStringLiteral("book.closed"), symbolColor));
+        new WelcomeButton(tr("Tutorials & Documentation..."), symbolIcon(QStringLiteral("book"), symbolColor));
     m_documentation->setObjectName(QStringLiteral("WelcomeWindowDocumentationListItemTitle"));
     m_slack = new SlackLinkButton;
     auto* actions = new QWidget;
@@ -227,8 +233,10 @@ WelcomeWindowController::WelcomeWindowController(Services services, QObject* par
     connect(window, &WelcomeWindow::recentProjectActivated, this, &WelcomeWindowController::openRecentProject);
     connect(window, &WelcomeWindow::documentationRequested, this, [this, &controller] {
         controller.services().track(QStringLiteral("Open Documentation"));
-        if (m_services.openURL)
-            m_services.openURL(documentationURL());
+        if (!m_services.openURL)
+            return;
+        const QUrl page = documentationURL();
+        m_services.openURL(m_services.tagWebsiteLink ? m_services.tagWebsiteLink(page, QStringLiteral("welcome_window")) : page);
     });
     connect(window, &WelcomeWindow::slackCommunityRequested, this, [this] {
         if (const std::optional<QUrl> url = slackInviteURL(BuildEnvironment()); url && m_services.openURL)
@@ -236,7 +244,11 @@ WelcomeWindowController::WelcomeWindowController(Services services, QObject* par
     });
     connect(window, &WelcomeWindow::showInFileManagerRequested, this, [this, &controller](const QString& path) {
         controller.services().track(QStringLiteral("Show File In Finder"));
-        if (m_services.revealer)
+        // A desktop without a file manager gets an alert that says where the
+        // project is, not a menu entry that does nothing.
+        if (m_services.revealer && controller.services().alertPresenter)
+            revealFileOrSaySo(*m_services.revealer, *controller.services().alertPresenter, path);
+        else if (m_services.revealer)
             m_services.revealer->selectFile(path, {});
     });
     connect(window, &WelcomeWindow::closed, this, &WelcomeWindowController::windowClosed);

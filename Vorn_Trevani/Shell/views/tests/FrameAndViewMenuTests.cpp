@@ -7,7 +7,9 @@
 
 #include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
+#include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/Document/DocumentLayoutManager.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
 #include "VornTrevani/FrameViewViews/PreviewTableController.h"
@@ -241,15 +243,43 @@ TEST_F(FrameMenuTest, AltAndALetterOpenAMenuAndShiftF10TheSelectedColumnsMenu)
     }
 }
 
-TEST_F(FrameMenuTest, DropDuplicatesActsOnTheFrameOfTheTabAndUnionNeedsTwoFrames)
+// The frame's tab alone enables Sort, Group By and Drop Duplicates; they act
+// on the frame the document's selection names (the sheets' requests are the
+// logic's tests'). The table taking the keyboard selects its first column,
+// and so its frame; a selection that names nothing under the tab beeps.
+TEST_F(FrameMenuTest, SortGroupByAndDropDuplicatesActOnTheSelectedFrame)
 {
     openCsv();
+    // As a window that presents these sheets tells the document (this
+    // test's window has none of them: nothing here opens one).
+    document->sheetsManager()->setPresentableTypes({typeid(SortByItem), typeid(GroupByItem), typeid(UnionItem), typeid(JoinItem)});
     EXPECT_FALSE(frameItem("Union...")->isEnabled()) << "one frame";
     EXPECT_FALSE(frameItem("Join...")->isEnabled());
-    ASSERT_TRUE(frameItem("Keep One Occurrence")->isEnabled());
-    frameItem("Keep One Occurrence")->trigger();
+    // Ctrl+G is Find Next's and Ctrl+Shift+G Go to Column's.
+    EXPECT_EQ(frameItem("Group By...")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G));
+    EXPECT_EQ(frameItem("Sort...")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    EXPECT_EQ(frameItem("Keep One Occurrence")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    const std::string first = frame->state()->schema->columns[0].name;
+
+    // The selection names nothing while the tab shows.
+    document->updateSelectionManager([](DocumentSelectionManager& selection) { selection.select({}); });
+    for (const char* title : {"Sort...", "Group By...", "Keep One Occurrence", "Drop All Occurrences"})
+        EXPECT_TRUE(frameItem(title)->isEnabled()) << title << ": the tab's frame is the one target";
+    press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    press(Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(beeps, 2) << "the selection names no frame: both beep";
+    EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
+
+    // A column of the frame selected: the selection names the frame.
+    document->updateSelectionManager(
+        [&](DocumentSelectionManager& selection) { selection.selectColumns(frame->id(), {first}); });
+    ASSERT_EQ(document->selectionManager().selectedItemIds(), std::set<Uuid>{frame->id()});
+    press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(frame->flowDataFrame()->transforms().size(), 1u);
-    EXPECT_EQ(frame->flowDataFrame()->transforms()[0].as<DropDuplicatesTransform>()->keep, DropDuplicatesKeepOption::ANY);
+    const auto* dropped = frame->flowDataFrame()->transforms()[0].as<DropDuplicatesTransform>();
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(dropped->keep, DropDuplicatesKeepOption::ANY);
+    EXPECT_EQ(dropped->columns, std::vector<std::string>{first});
     document->undoManager().undo();
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
 }

@@ -1,5 +1,5 @@
 // Settings › Intelligence with the model services: the route written as
-// chosen, consent only through the sheet (Cancel leaves it off, unticking
+// chosen while intelligence is on, consent only through the sheet (Cancel leaves it off, unticking
 // turns it off), and the model's row following the coordinator's state,
 // a long message shown whole in the settings window.
 
@@ -52,14 +52,10 @@ TEST_F(IntelligencePaneTest, TheRouteIsWrittenAndConsentGoesThroughTheSheet)
     IntelligenceSettingsPane pane(services().provider(), services().models());
     pane.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
-    EXPECT_TRUE(pane.routePopUp()->isEnabled());
+    EXPECT_FALSE(pane.routePopUp()->isEnabled()) << "intelligence off: the route waits";
+    EXPECT_EQ(pane.routePopUp()->currentText(), QStringLiteral("On-Device")) << "and still shows the stored one";
     EXPECT_EQ(pane.modelStateLabel()->text(), QStringLiteral("This build names no on-device model."));
     EXPECT_FALSE(pane.downloadButton()->isVisible());
-
-    pane.routePopUp()->setCurrentIndex(1);
-    emit pane.routePopUp()->activated(1);
-    EXPECT_EQ(services().provider().storedRoute(), IntelligenceLocalityRoute::remote);
-    EXPECT_EQ(settings.value(QStringLiteral("Intelligence.Route")).toString(), QStringLiteral("remote"));
 
     QTest::mouseClick(pane.enableCheckbox(), Qt::LeftButton, {}, QPoint(4, pane.enableCheckbox()->height() / 2));
     IntelligenceConsentSheet* sheet = IntelligenceActivationGate::presented();
@@ -75,9 +71,16 @@ TEST_F(IntelligencePaneTest, TheRouteIsWrittenAndConsentGoesThroughTheSheet)
     QTest::mouseClick(sheet->enableButton(), Qt::LeftButton);
     EXPECT_TRUE(pane.enableCheckbox()->isChecked());
     EXPECT_TRUE(services().provider().isEnabled());
+    ASSERT_TRUE(pane.routePopUp()->isEnabled());
+
+    pane.routePopUp()->setCurrentIndex(1);
+    emit pane.routePopUp()->activated(1);
+    EXPECT_EQ(services().provider().storedRoute(), IntelligenceLocalityRoute::remote);
+    EXPECT_EQ(settings.value(QStringLiteral("Intelligence.Route")).toString(), QStringLiteral("remote"));
 
     QTest::mouseClick(pane.enableCheckbox(), Qt::LeftButton, {}, QPoint(4, pane.enableCheckbox()->height() / 2));
     EXPECT_FALSE(services().provider().isEnabled()) << "Settings may turn it off again";
+    EXPECT_FALSE(pane.routePopUp()->isEnabled());
     test::drainEvents();
 }
 

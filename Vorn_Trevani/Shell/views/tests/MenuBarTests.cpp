@@ -2,6 +2,7 @@
 // shortcuts that never run a disabled command, and the Edit menu's undo.
 
 #include "ShellViewsTestSupport.h"
+#include "VornTrevani/Shell/ProductLinks.h"
 
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
@@ -60,6 +61,31 @@ TEST_F(ShellViewsTest, TheStandardBarHasNineMenusAndTheOnboardingBarThree)
     EXPECT_EQ(item(*file, "Lightning Filter\u2026")->shortcut(), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_F));
     EXPECT_EQ(item(*menuOf(*standard, "Edit"), "Hide Find Banner")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F));
     EXPECT_EQ(item(*file, "Export...")->objectName(), QStringLiteral("FileMenuExportFileMenuButton"));
+}
+
+// Visualize: New Chart (Ctrl+Shift+B) and Profile... (Ctrl+P).
+TEST_F(ShellViewsTest, TheVisualizeMenuHoldsNewChartAndProfileWithTheirKeys)
+{
+    QWidget window;
+    QMenuBar* standard = menus->makeStandardMenuBar(&window);
+    QMenu& visualize = *menuOf(*standard, "Visualize");
+    EXPECT_EQ(titles(visualize.actions()), (QStringList{"New Chart", "Profile..."}));
+    EXPECT_EQ(item(visualize, "New Chart")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
+    EXPECT_EQ(item(visualize, "Profile...")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+}
+
+// Help opens the application's online documentation.
+TEST_F(ShellViewsTest, TheHelpMenusFirstItemOpensTheDocumentation)
+{
+    QWidget window;
+    QMenuBar* standard = menus->makeStandardMenuBar(&window);
+    QMenu& help = *menuOf(*standard, "Help");
+    openMenu(help);
+    QAction* first = help.actions().front();
+    EXPECT_TRUE(withoutAcceleratorLetter(first->text()).endsWith(QStringLiteral(" Help")));
+    ASSERT_TRUE(first->isEnabled());
+    first->trigger();
+    EXPECT_EQ(openedURLs, QList<QUrl>{documentationURL()});
 }
 
 // The standard commands answer the desktop's own keys; where the desktop

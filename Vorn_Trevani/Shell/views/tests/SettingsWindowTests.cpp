@@ -103,6 +103,7 @@ protected:
         services.accounts = manager.get();
         services.sheets.alerts = &alerts;
         services.settings = &settings;
+        services.trackScreen = [this](const QString& screen) { screens.append(screen); };
         window = std::make_unique<SettingsWindow>(std::move(services));
         return *window;
     }
@@ -123,6 +124,7 @@ protected:
     std::unique_ptr<AccountsContext> context;
     std::unique_ptr<ExternalAccountsManager> manager;
     ScriptedAlertPresenter alerts;
+    QStringList screens;
     std::unique_ptr<SettingsWindow> window;
 };
 
@@ -249,6 +251,7 @@ TEST_F(SettingsWindowTest, AskedToAddAnAccountItShowsTheAccountsPaneThenTheNewAc
     SettingsWindow& settingsWindow = make();
     settingsWindow.showExternalAccounts(ExternalAccountsAction{{}, AccountType::postgres});
     EXPECT_EQ(settingsWindow.currentPane(), SettingsWindow::Pane::externalAccounts) << "before the action";
+    EXPECT_EQ(screens, QStringList{"External Accounts Screen"});
     EXPECT_TRUE(manager->accounts().isEmpty()) << "the action runs once the pane shows";
     PostgresAccountSheet* sheet = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (sheet = openDialog<PostgresAccountSheet>(&settingsWindow)) != nullptr; }));

@@ -78,8 +78,13 @@ protected:
         registerProfileMenuEntries(pageMenus);
         WindowManager::Windows registered;
         auto welcome = std::make_unique<WelcomeWindowController>(WelcomeWindowController::Services{
-            controller.get(), nullptr, [this](QWidget*) { return filesToOpen; },
-            [this](const QUrl& url) { openedURLs.append(url); }});
+            controller.get(), &revealer, [this](QWidget*) { return filesToOpen; },
+            [this](const QUrl& url) { openedURLs.append(url); },
+            [](const QUrl& url, const QString& campaign) {
+                QUrl tagged = url;
+                tagged.setQuery(QStringLiteral("campaign=") + campaign);
+                return tagged;
+            }});
         welcomeController = welcome.get();
         registered.welcome = std::move(welcome);
         windowManager = std::make_unique<WindowManager>(std::move(registered));
@@ -103,6 +108,7 @@ protected:
         drainEvents();
     }
 
+    RecordingRevealer revealer;
     WelcomeWindowController* welcomeController = nullptr;
     std::unique_ptr<WindowManager> windowManager;
     std::unique_ptr<FileMenuCommands> fileCommands;

@@ -3,6 +3,7 @@
 
 #include "ShellViewsTestSupport.h"
 
+#include "VornTrevani/Shell/ProductLinks.h"
 #include "VornTrevani/ShellViews/RecentProjectsList.h"
 #include "VornTrevani/ShellViews/WelcomeControls.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
@@ -106,6 +107,44 @@ TEST_F(ShellViewsTest, ARecentProjectThatIsGoneIsToldAndTheWelcomeWindowComesBac
     EXPECT_TRUE(environment.alerts.presented().front().message.contains("does not exist"));
     ASSERT_EQ(warnings.messages().size(), 1) << "the failure is logged too";
     EXPECT_TRUE(warnings.messages().front().startsWith(QStringLiteral("Error opening document:")));
+}
+
+// "Show in File Manager" of a recent project: the file manager selects it,
+// or, on a desktop without one, the user is told where the project is.
+TEST_F(ShellViewsTest, ShowInFileManagerOfARecentProjectSaysSoWhenNothingShowsIt)
+{
+    const QString path = project("Quarterly Sales.vornproj");
+    controller->openDocument(path, false, [](Document*, bool, std::optional<OpenFailure>) {});
+    controller->closeAllDocuments();
+    WelcomeWindow& window = *welcomeController->window();
+    windowManager->showWindow(AppWindowKind::welcome, true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    emit window.recentProjects()->showInFileManagerRequested(path);
+    EXPECT_EQ(revealer.shown, std::vector<QString>{"file " + path});
+    EXPECT_TRUE(environment.alerts.presented().isEmpty()) << "shown: nothing to say";
+    EXPECT_EQ(environment.events.back(), QStringLiteral("Show File In Finder"));
+
+    revealer.fileManagerAnswers = false;
+    environment.alerts.answer("OK");
+    emit window.recentProjects()->showInFileManagerRequested(path);
+    ASSERT_EQ(environment.alerts.presented().size(), 1);
+    EXPECT_EQ(environment.alerts.presented().front().message,
+        QStringLiteral("\u201cQuarterly Sales.vornproj\u201d cannot be shown"));
+    EXPECT_TRUE(environment.alerts.presented().front().informativeText.contains(path));
+}
+
+// The documentation opens in the browser with the welcome window's campaign.
+TEST_F(ShellViewsTest, TheDocumentationLinkCarriesTheWelcomeWindowsCampaign)
+{
+    WelcomeWindow& window = *welcomeController->window();
+    windowManager->showWindow(AppWindowKind::welcome, true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(window.documentationButton(), Qt::LeftButton);
+    ASSERT_EQ(openedURLs.size(), 1);
+    EXPECT_EQ(openedURLs.front().query(), QStringLiteral("campaign=welcome_window"));
+    EXPECT_EQ(openedURLs.front().adjusted(QUrl::RemoveQuery), documentationURL());
+    EXPECT_EQ(environment.events.back(), QStringLiteral("Open Documentation"));
 }
 
 TEST_F(ShellViewsTest, TheSlackLinkBrightensWhileThePointerIsOverIt)

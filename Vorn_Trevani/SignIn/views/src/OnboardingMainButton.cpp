@@ -12,15 +12,16 @@ OnboardingMainButton::OnboardingMainButton(const QString& title, bool isMain, QW
     , m_spinner(new SpinnerView(this))
 {
     setFocusPolicy(Qt::NoFocus);
-    setMinimumHeight(32);
     setCursor(Qt::PointingHandCursor);
+    // 12 points semibold, 10 above and below the title and 8 beside it.
     QFont bold = font();
+    bold.setPixelSize(12);
     bold.setWeight(QFont::DemiBold);
     setFont(bold);
     if (isMain) {
         // The accent colour of the desktop's palette, with text that reads on it.
         const QPalette palette = this->palette();
-        setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 6px; padding: 6px 8px; }"
+        setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 6px; padding: 10px 8px; }"
                                      "QPushButton:disabled { background: %3; }")
                           .arg(palette.color(QPalette::Highlight).name(), palette.color(QPalette::HighlightedText).name(),
                                palette.color(QPalette::Highlight).lighter(140).name()));

@@ -9,13 +9,13 @@ namespace vorn {
 
 namespace {
 
-QLabel* headerLine(const QString& text, qreal pointSize, QFont::Weight weight, bool secondary, QWidget* parent)
+// Sizes are the design's points, one to a logical pixel.
+QLabel* headerLine(const QString& text, int pixelSize, QFont::Weight weight, bool secondary, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignHCenter);
     QFont font = label->font();
-    if (pointSize > 0)
-        font.setPointSizeF(pointSize);
+    font.setPixelSize(pixelSize);
     font.setWeight(weight);
     label->setFont(font);
     if (secondary) {
@@ -40,9 +40,9 @@ SignInHeader::SignInHeader(QWidget* parent)
     icon->setPixmap(QApplication::windowIcon().pixmap(QSize(120, 120)));
     icon->setAccessibleName(tr("Application icon"));
     layout->addWidget(icon);
-    layout->addWidget(headerLine(tr("Welcome To"), 12, QFont::Medium, true, this));
-    layout->addWidget(headerLine(tr("Vorn Trevani"), 24, QFont::Bold, false, this));
-    layout->addWidget(headerLine(versionLine(QApplication::applicationVersion()), 0, QFont::Normal, true, this));
+    layout->addWidget(headerLine(tr("Welcome To"), 16, QFont::Medium, true, this));
+    layout->addWidget(headerLine(tr("Vorn Trevani"), 32, QFont::Bold, false, this));
+    layout->addWidget(headerLine(versionLine(QApplication::applicationVersion()), 12, QFont::Normal, true, this));
 }
 
 QString SignInHeader::versionLine(const QString& version)

@@ -229,6 +229,18 @@ TEST(OnboardingWindow, ReturnContinuesAndOnlyTheUsersCloseAsksToQuit)
     EXPECT_EQ(window.size(), QSize(380, 450));
     EXPECT_EQ(window.continueButton()->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(window.continueButton()->objectName(), "OnboardingMainSignInButton");
+    // The header reads "Welcome To" at 16, the name at 32 and the version
+    // below, each line whole.
+    QStringList shown;
+    for (QLabel* line : window.findChildren<QLabel*>()) {
+        if (line->text().isEmpty())
+            continue;
+        EXPECT_TRUE(line->isVisible()) << line->text().toStdString();
+        EXPECT_GE(line->height(), line->sizeHint().height()) << line->text().toStdString();
+        shown.append(QStringLiteral("%1 %2").arg(line->text()).arg(line->font().pixelSize()));
+    }
+    EXPECT_EQ(shown, (QStringList{"Welcome To 16", "Vorn Trevani 32", SignInHeader::versionLine(QCoreApplication::applicationVersion()) + " 12"}));
+    EXPECT_GE(window.continueButton()->height(), QFontMetrics(window.continueButton()->font()).height() + 20);
     EXPECT_EQ(vorn::test::controlsWithoutHumanNames({&window}), QStringList());
     EXPECT_EQ(vorn::test::shortcutsBoundTwice(&window), QStringList());
     EXPECT_EQ(vorn::test::shortcutsTheDesktopKeeps(&window), QStringList());

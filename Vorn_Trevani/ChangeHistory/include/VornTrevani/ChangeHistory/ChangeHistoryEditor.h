@@ -60,6 +60,8 @@ public:
     virtual bool confirmUnverifiedImpacts() = 0;
     // The portal's commit pulse; `done` runs when it ends (at once here).
     virtual void playCommitAnimation(std::function<void()> done) { done(); }
+    // The frame the open timeline edit is worked on in; none without a view.
+    [[nodiscard]] virtual std::shared_ptr<DataFrame> timelineEditFrame() const { return nullptr; }
 };
 
 // Where a timeline edit inserts: after a step (by id) or after the source.
@@ -206,6 +208,7 @@ public:
 
     // An open timeline edit or conflict resolution is work not yet saved.
     [[nodiscard]] bool hasUnsavedEdits() const override;
+    [[nodiscard]] std::shared_ptr<DataFrame> timelineEditFrame() const override;
 
     static void diagnostic(const std::string& line);
 

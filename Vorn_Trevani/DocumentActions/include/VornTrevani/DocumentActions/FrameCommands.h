@@ -12,8 +12,8 @@ class Document;
 // answers true; otherwise false (the menu beeps). It reads the selection,
 // not the selected tab.
 bool createCheckpointForSelection(Document& document);
-// Whether "Create Checkpoint" is enabled: some frame is selected (tab or
-// selection).
+// Whether "Create Checkpoint" is enabled: the Frame menu has a target frame
+// (frameMenuTargets).
 [[nodiscard]] bool canCreateCheckpoint(const Document& document);
 
 } // namespace vorn

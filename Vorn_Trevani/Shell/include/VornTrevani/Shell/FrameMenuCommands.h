@@ -6,10 +6,12 @@
 // row-limit menu, the window's rename prompt (which the menu opens).
 //
 // The commands act on the menu's target frames of a project: the frame of
-// the selected tab when that tab shows a frame; nothing for another
-// selected tab; the frames selected on the canvas when no tab is selected
-// (in the document's item order). A command with nothing to act on answers
-// false (the menu beeps) and changes nothing.
+// the selected tab when that tab shows a frame; for another selected tab,
+// the working frame of an open timeline edit, else nothing; the frames
+// selected on the canvas when no tab is selected (in the document's item
+// order). Those that make a step or open a sheet read the selection itself
+// (below). A command with nothing to act on answers false (the menu beeps)
+// and changes nothing.
 //
 // Main thread only.
 
@@ -51,8 +53,9 @@ struct EditorToggleState {
     bool hides = false; // "Hide SQL Editor"
 };
 [[nodiscard]] EditorToggleState editorToggleState(const Document& document);
-// Opens (closes) the editor area of the selected tab's frame, or of each
-// frame selected on the canvas, as the footer's switch does.
+// Opens (closes) the editor area of the selected tab's frame (or of the
+// timeline edit's working frame under another tab), or of each frame
+// selected on the canvas, as the footer's switch does.
 bool toggleFrameEditor(Document& document);
 
 // The frame "Rename Frame..." renames: the one target frame.
@@ -64,22 +67,25 @@ bool toggleFrameEditor(Document& document);
 [[nodiscard]] bool everyTargetHasRecordLimit(const Document& document, int64_t limit);
 bool setTargetsRecordLimit(Document& document, int64_t limit);
 
-// Sort... and Group By...: the sheet for the one target frame, starting
-// with the frame's selected columns. Enabled while there is one target and
-// the window shows the sheet.
+// Sort... and Group By...: enabled while there is one target frame and the
+// window shows the sheet; they open the sheet for the one item the
+// document's selection names when it is a frame, starting with its selected
+// columns (the tab's frame alone is not enough: a frame's tab may show
+// while the selection names other items).
 [[nodiscard]] bool canOpenFrameSheet(const Document& document, std::type_index request);
 bool openSortBy(Document& document);
 bool openGroupBy(Document& document);
 
-// Union... and Join...: the sheet for the two selected frames, the frame of
-// the selected tab first when it is one of them, else in the document's
-// order. Enabled while two frames are selected and the window shows it.
+// Union... and Join...: enabled while there are two target frames and the
+// window shows the sheet; they open it for the two frames the selection
+// names, in the document's order.
 [[nodiscard]] bool canOpenMergeSheet(const Document& document, std::type_index request);
 bool openUnion(Document& document);
 bool openJoin(Document& document);
 
-// Drop Duplicates: a step over all columns (or the selected ones) of each
-// target frame, keeping one occurrence or none; one undo entry per frame.
-bool dropTargetDuplicates(Document& document, DropDuplicatesKeepOption keep);
+// Drop Duplicates (enabled while there is a target frame): a step over all
+// columns (or the selected ones) of the one frame the selection names,
+// keeping one occurrence or none; one undo entry.
+bool dropSelectedFrameDuplicates(Document& document, DropDuplicatesKeepOption keep);
 
 } // namespace vorn

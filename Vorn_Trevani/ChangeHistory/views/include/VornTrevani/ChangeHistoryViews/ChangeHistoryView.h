@@ -73,6 +73,7 @@ private:
     Document* document() const override;
     bool confirmUnverifiedImpacts() override;
     void playCommitAnimation(std::function<void()> done) override;
+    std::shared_ptr<DataFrame> timelineEditFrame() const override;
 
     void refreshBars();
     void showConflictBorder(bool shown, bool resolved);

@@ -2,7 +2,8 @@
 // The upper pane of a frame view: the frame's content. It shows the frame's
 // table or its distributions (by the frame's view), or a spinner while the
 // frame has no preview yet; over the content lie the error card of a failed
-// computation and, on the distributions, the "Auto-refresh paused" pill.
+// computation and, on the distributions, the pill that says the assistant
+// paused them.
 // It takes data files dropped onto it (each becomes a new frame), hands the
 // change history's diff annotation to the table, passes the keyboard focus
 // on to the content, and carries out the card's requests (retry, locate the

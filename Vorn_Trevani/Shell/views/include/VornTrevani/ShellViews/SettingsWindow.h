@@ -72,6 +72,8 @@ public:
         std::function<QWidget*(QWidget* parent)> accountCard;
         // "Share usage data" was switched (after it is stored).
         std::function<void(bool shared)> shareUsageDataChanged;
+        // Records a screen view of the usage analytics; may be empty.
+        std::function<void(const QString& screen)> trackScreen;
     };
 
     explicit SettingsWindow(Services services, QWidget* parent = nullptr);

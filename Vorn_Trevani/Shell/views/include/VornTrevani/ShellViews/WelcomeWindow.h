@@ -113,6 +113,9 @@ public:
         std::function<QStringList(QWidget* parent)> chooseFilesToOpen;
         // Opens a web address in the user's browser.
         std::function<void(const QUrl& url)> openURL;
+        // The address of a page of the maker's website with the attribution
+        // of the campaign added (the link as it is when empty).
+        std::function<QUrl(const QUrl& url, const QString& campaign)> tagWebsiteLink;
     };
 
     explicit WelcomeWindowController(Services services, QObject* parent = nullptr);
