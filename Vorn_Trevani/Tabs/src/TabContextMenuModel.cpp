@@ -3,6 +3,7 @@
 #include "VornTrevani/ColumnOps/ColumnOperations.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/DerivedUuid.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
@@ -49,12 +50,27 @@ bool canRequest(const DocumentTabBarManager& manager)
     return document && document->sheetsManager()->canPresent<Request>();
 }
 
+// The frame the tab's frame entries act on: the tab's own, or the frame a
+// page standing for it shows (its dictionary), whose tab id is derived from
+// the frame's id with the page's kind. When no frame shows there, the tab's
+// id, which names no item, so the entries find nothing to act on.
+Uuid frameIdOfTab(const DocumentTabBarManager& manager, const DocumentTabBarItemPtr& item)
+{
+    const Document* document = documentOf(manager);
+    if (!document || item->itemType() == DocumentItemType::Frame)
+        return item->id();
+    for (const auto& frame : document->frames())
+        if (derivedUuid(frame->id(), item->itemType().name()) == item->id())
+            return frame->id();
+    return item->id();
+}
+
 std::shared_ptr<DataFrame> frameOfTab(const DocumentTabBarManager& manager, const DocumentTabBarItemPtr& item)
 {
     Document* document = documentOf(manager);
     if (!document)
         return nullptr;
-    return std::dynamic_pointer_cast<DataFrame>(document->item(item->id()));
+    return std::dynamic_pointer_cast<DataFrame>(document->item(frameIdOfTab(manager, item)));
 }
 
 void closeAll(DocumentTabBarManager& manager, const std::function<bool(qsizetype, const DocumentTabBarItemPtr&)>& which)
@@ -125,7 +141,7 @@ std::vector<TabMenuEntry> tabMenuEntries(const DocumentTabBarManager& manager, c
         return entries;
 
     Document* document = documentOf(manager);
-    const PageMenuTarget target{document, item->id()};
+    const PageMenuTarget target{document, frameIdOfTab(manager, item)};
     entries.push_back(entry(TabMenuAction::showInFinder, TabMenuTexts::tr("Show in Finder"),
                             item->sourceLocation() == FlowSourceLocation::local, true));
     addPageEntries(entries, PageMenuSection::framePages, target);
@@ -134,7 +150,7 @@ std::vector<TabMenuEntry> tabMenuEntries(const DocumentTabBarManager& manager, c
     entries.push_back(entry(TabMenuAction::copy, TabMenuTexts::tr("Copy"),
                             document && document->services().copyItems, true));
     entries.push_back(entry(TabMenuAction::rename, TabMenuTexts::tr("Rename")));
-    entries.push_back(entry(TabMenuAction::duplicate, TabMenuTexts::tr("Duplicate"), item->itemType() == DocumentItemType::Frame));
+    entries.push_back(entry(TabMenuAction::duplicate, TabMenuTexts::tr("Duplicate")));
     const bool analyses = addPageEntries(entries, PageMenuSection::frameAnalyses, target);
     entries.push_back(entry(TabMenuAction::newChart, TabMenuTexts::tr("New Chart"),
                             document && document->services().openExploration, !analyses));
@@ -225,6 +241,7 @@ void performTabMenuAction(DocumentTabBarManager& manager, const DocumentTabBarIt
     if (!item)
         return;
     const Uuid id = item->id();
+    const Uuid frameId = frameIdOfTab(manager, item);
     Document* document = documentOf(manager);
     switch (action) {
     case TabMenuAction::closeTab:
@@ -244,33 +261,33 @@ void performTabMenuAction(DocumentTabBarManager& manager, const DocumentTabBarIt
         return;
     case TabMenuAction::showInFinder:
         if (document)
-            document->itemsManager()->showInFinder({id});
+            document->itemsManager()->showInFinder({frameId});
         return;
     case TabMenuAction::openInCanvas:
-        revealInCanvas(manager, id);
+        revealInCanvas(manager, frameId);
         return;
     case TabMenuAction::rename:
         if (rename)
-            rename(id);
+            rename(frameId);
         return;
     case TabMenuAction::sortBy:
     case TabMenuAction::groupBy:
-        requestColumnsSheet(manager, id, action);
+        requestColumnsSheet(manager, frameId, action);
         return;
     case TabMenuAction::exportFrame:
-        requestExport(manager, id);
+        requestExport(manager, frameId);
         return;
     case TabMenuAction::deleteFrame:
         if (document)
-            document->deleteFrames({id});
+            document->deleteFrames({frameId});
         return;
     case TabMenuAction::duplicate:
         if (document)
-            duplicateFrame(manager, *document, id);
+            duplicateFrame(manager, *document, frameId);
         return;
     case TabMenuAction::copy:
         if (document && document->services().copyItems)
-            document->services().copyItems(*document, {id});
+            document->services().copyItems(*document, {frameId});
         return;
     case TabMenuAction::newChart:
         openChart(manager, item);
@@ -299,7 +316,7 @@ void performTabMenuEntry(DocumentTabBarManager& manager, const DocumentTabBarIte
     }
     if (const PageMenuEntry* page = PageMenuRegistry::application().find(PageMenuPlace::tabMenu, entry.pageEntry);
         page && page->open)
-        page->open({documentOf(manager), item->id()});
+        page->open({documentOf(manager), frameIdOfTab(manager, item)});
 }
 
 } // namespace vorn

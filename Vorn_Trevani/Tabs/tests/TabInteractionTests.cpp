@@ -342,11 +342,51 @@ TEST(TabMenuCommands, CopyNewChartAndDropDuplicatesActOnTheTabsFrame)
         document.observableUndoManager()->undo();
         EXPECT_TRUE(orders->flowDataFrame()->transforms().empty());
     }
+}
 
-    // A dictionary tab's id names no frame: the entries find nothing to act on.
+// A dictionary tab has the frame's whole menu, every entry enabled as on the
+// frame's own tab, and each acts on the frame the dictionary shows; once
+// that frame is gone they find nothing.
+TEST(TabMenuCommands, ADictionaryTabsEntriesActOnItsFrame)
+{
+    registerPageMenuEntries();
+    RecordingEnvironment environment;
+    DocumentFeatures features;
+    features.managers = {DocumentTabBarAdapter::managerType()};
+    Document document(environment.servicesWithCommands(), std::move(features));
+    DocumentTabBarManager& tabs = *tabBarManager(document);
+    const auto orders = addFrame(document, "orders");
+    const DocumentTabBarItemPtr frameTab = DocumentTabBarItem::frame(*orders);
     const DocumentTabBarItemPtr dictionary = DocumentTabBarItem::dictionary(*orders);
+    tabs.openTab(frameTab, false);
+    tabs.openTab(dictionary, false);
+    EXPECT_EQ(titles(tabMenuEntries(tabs, dictionary)).mid(4).join(u'|'), titles(tabMenuEntries(tabs, frameTab)).mid(4).join(u'|'))
+        << "the frame section as on the frame's tab, Duplicate enabled";
+
     performTabMenuAction(tabs, dictionary, TabMenuAction::newChart, {});
-    EXPECT_EQ(environment.exploredFrames.size(), 1u);
+    EXPECT_EQ(environment.exploredFrames, std::vector<Uuid>{orders->id()});
+    performTabMenuAction(tabs, dictionary, TabMenuAction::copy, {});
+    EXPECT_EQ(environment.copiedItems, (std::vector<std::set<Uuid>>{{orders->id()}}));
+    Uuid renamed;
+    performTabMenuAction(tabs, dictionary, TabMenuAction::rename, [&](const Uuid& id) { renamed = id; });
+    EXPECT_EQ(renamed, orders->id());
+    performTabMenuAction(tabs, dictionary, TabMenuAction::sortBy, {});
+    const auto sortBy = document.sheetsManager()->openRequest<SortByItem>();
+    ASSERT_TRUE(sortBy);
+    EXPECT_EQ(sortBy->frameId, orders->id());
+
+    performTabMenuAction(tabs, dictionary, TabMenuAction::duplicate, {});
+    ASSERT_EQ(document.items().size(), 2u) << "the frame is duplicated";
+    const DocumentItemPtr copy = document.items().back();
+    ASSERT_TRUE(test::processEventsUntil([&] { return tabs.tabs().size() == 3; })) << "after the menu closed";
+    EXPECT_EQ(tabs.selectedTab()->id(), copy->id()) << "the copy opens in a tab of its own";
+
+    performTabMenuAction(tabs, dictionary, TabMenuAction::deleteFrame, {});
+    EXPECT_EQ(document.item(orders->id()), nullptr);
+    performTabMenuAction(tabs, dictionary, TabMenuAction::newChart, {});
+    performTabMenuAction(tabs, dictionary, TabMenuAction::duplicate, {});
+    EXPECT_EQ(environment.exploredFrames.size(), 1u) << "its frame gone, the entries do nothing";
+    EXPECT_EQ(document.items().size(), 1u);
 }
 
 // A page's entry the tab menu did not know: it stands in its section after
