@@ -41,15 +41,6 @@ Document* documentOf(const DocumentTabBarManager& manager)
     return qobject_cast<Document*>(manager.document());
 }
 
-// Whether the document's window has a sheet for these requests: an entry
-// that would post one it cannot show is disabled.
-template <class Request>
-bool canRequest(const DocumentTabBarManager& manager)
-{
-    const Document* document = documentOf(manager);
-    return document && document->sheetsManager()->canPresent<Request>();
-}
-
 // The frame the tab's frame entries act on: the tab's own, or the frame a
 // page standing for it shows (its dictionary), whose tab id is derived from
 // the frame's id with the page's kind. When no frame shows there, the tab's
@@ -154,13 +145,13 @@ std::vector<TabMenuEntry> tabMenuEntries(const DocumentTabBarManager& manager, c
     const bool analyses = addPageEntries(entries, PageMenuSection::frameAnalyses, target);
     entries.push_back(entry(TabMenuAction::newChart, TabMenuTexts::tr("New Chart"),
                             document && document->services().openExploration, !analyses));
-    entries.push_back(entry(TabMenuAction::sortBy, TabMenuTexts::tr("Sort By..."), canRequest<SortByItem>(manager), true));
-    entries.push_back(entry(TabMenuAction::groupBy, TabMenuTexts::tr("Group By..."), canRequest<GroupByItem>(manager)));
+    entries.push_back(entry(TabMenuAction::sortBy, TabMenuTexts::tr("Sort By..."), true, true));
+    entries.push_back(entry(TabMenuAction::groupBy, TabMenuTexts::tr("Group By...")));
     TabMenuEntry dropDuplicates = entry(TabMenuAction::dropDuplicates, TabMenuTexts::tr("Drop Duplicates"));
     dropDuplicates.submenu = {entry(TabMenuAction::dropDuplicatesKeepOne, TabMenuTexts::tr("Keep One Occurence")),
                               entry(TabMenuAction::dropDuplicatesDropAll, TabMenuTexts::tr("Drop All Occurences"))};
     entries.push_back(dropDuplicates);
-    entries.push_back(entry(TabMenuAction::exportFrame, TabMenuTexts::tr("Export..."), canRequest<ExportItem>(manager), true));
+    entries.push_back(entry(TabMenuAction::exportFrame, TabMenuTexts::tr("Export..."), true, true));
     entries.push_back(entry(TabMenuAction::deleteFrame, TabMenuTexts::tr("Delete"), true, true));
     return entries;
 }
@@ -181,35 +172,40 @@ void closeTabsRightOf(DocumentTabBarManager& manager, const Uuid& id)
     closeAll(manager, [&](qsizetype i, const DocumentTabBarItemPtr&) { return i > index; });
 }
 
-// Sort By... or Group By... over the frame's selected columns.
-void requestColumnsSheet(DocumentTabBarManager& manager, const Uuid& id, TabMenuAction action)
+void beep(const Document& document)
+{
+    if (document.services().beep)
+        document.services().beep();
+}
+
+// Sort By... or Group By... over the frame's selected columns. A window with
+// no dialog for the sheet would leave the request open with nothing on
+// screen: the alert sound instead.
+template <class Request>
+void requestColumnsSheet(DocumentTabBarManager& manager, const Uuid& id)
 {
     Document* document = documentOf(manager);
     if (!document)
         return;
-    std::vector<std::string> columns = selectedColumns(*document, id);
-    if (action == TabMenuAction::sortBy) {
-        SortByItem request;
-        request.frameId = id;
-        request.columns = std::move(columns);
-        document->sheetsManager()->request(std::move(request));
-    } else {
-        GroupByItem request;
-        request.frameId = id;
-        request.columns = std::move(columns);
-        document->sheetsManager()->request(std::move(request));
+    if (!document->sheetsManager()->canPresent<Request>()) {
+        beep(*document);
+        return;
     }
+    Request request;
+    request.frameId = id;
+    request.columns = selectedColumns(*document, id);
+    document->sheetsManager()->request(std::move(request));
 }
 
-// The export sheet, or a beep while another sheet shows.
+// The export sheet, or the alert sound while another sheet shows (or the
+// window has none for it).
 void requestExport(DocumentTabBarManager& manager, const Uuid& id)
 {
     Document* document = documentOf(manager);
     if (!document)
         return;
-    if (document->sheetsManager()->isPresentingSheet()) {
-        if (document->services().beep)
-            document->services().beep();
+    if (document->sheetsManager()->isPresentingSheet() || !document->sheetsManager()->canPresent<ExportItem>()) {
+        beep(*document);
         return;
     }
     document->sheetsManager()->request(ExportItem(id));
@@ -271,8 +267,10 @@ void performTabMenuAction(DocumentTabBarManager& manager, const DocumentTabBarIt
             rename(frameId);
         return;
     case TabMenuAction::sortBy:
+        requestColumnsSheet<SortByItem>(manager, frameId);
+        return;
     case TabMenuAction::groupBy:
-        requestColumnsSheet(manager, frameId, action);
+        requestColumnsSheet<GroupByItem>(manager, frameId);
         return;
     case TabMenuAction::exportFrame:
         requestExport(manager, frameId);

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <typeindex>
 
 namespace vorn {
 namespace {
@@ -126,7 +128,15 @@ void registerPageMenuEntries()
 
 class TabDocumentTest : public testing::Test {
 protected:
-    TabDocumentTest() { registerPageMenuEntries(); }
+    TabDocumentTest()
+    {
+        registerPageMenuEntries();
+        document->sheetsManager()->setPresentableTypes(sheetsOfTheTabMenu);
+    }
+
+    // What a document window shows of the tab menu's sheets.
+    static inline const std::set<std::type_index> sheetsOfTheTabMenu{typeid(SortByItem), typeid(GroupByItem),
+                                                                     typeid(ExportItem)};
 
     RecordingEnvironment environment;
     std::unique_ptr<Document> document = tabbedDocument(environment);
@@ -182,13 +192,9 @@ TEST_F(TabDocumentTest, MenuEntriesFollowTheTabsKindPositionAndTemporaryState)
               (QStringList{"Close Tab", "Close Other Tabs", "Close Tabs to the Right", "Close All",
                            "— Show in Finder", "— Show Change History", "Show Dictionary", "— Open in Tab (off)",
                            "Open in Canvas", "— Copy (off)", "Rename", "Duplicate", "— Profile...",
-                           "New Chart (off)", "— Sort By... (off)", "Group By... (off)", "Drop Duplicates",
-                           "— Export... (off)", "— Delete"}))
-        << "no window shows the sort, group or export sheets; nothing copies items or opens charts";
-    document->sheetsManager()->setPresentableTypes({typeid(SortByItem), typeid(GroupByItem), typeid(ExportItem)});
-    const QStringList withSheets = titles(tabMenuEntries(tabs, first));
-    for (const char* title : {"— Sort By...", "Group By...", "— Export..."})
-        EXPECT_TRUE(withSheets.contains(QString::fromUtf8(title))) << title;
+                           "New Chart (off)", "— Sort By...", "Group By...", "Drop Duplicates",
+                           "— Export...", "— Delete"}))
+        << "nothing copies items or opens charts; the sheets' entries are always enabled";
     const QStringList lastEntries = titles(tabMenuEntries(tabs, last));
     EXPECT_EQ(lastEntries.mid(0, 5), (QStringList{"Close Tab", "Close Other Tabs", "Close Tabs to the Right (off)",
                                                    "Close All", "Keep Open"}));
@@ -235,7 +241,9 @@ TEST_F(TabDocumentTest, ExportOfATabExportsThatTabsFrameNotTheSelectedOne)
     EXPECT_EQ(request->frameId, std::optional<Uuid>(orders->id()));
 }
 
-TEST_F(TabDocumentTest, ExportWhileAnotherSheetShowsBeepsAndOpensNothing)
+// Export... beeps while another sheet shows; each sheet's entry beeps where
+// the window has no dialog for it, leaving no request open behind it.
+TEST_F(TabDocumentTest, TheSheetsEntriesBeepWhereTheirSheetCannotShow)
 {
     int beeps = 0;
     DocumentServices services = environment.services();
@@ -245,12 +253,19 @@ TEST_F(TabDocumentTest, ExportWhileAnotherSheetShowsBeepsAndOpensNothing)
     const auto orders = addFrame(beeping, "orders");
     const DocumentTabBarItemPtr tab = DocumentTabBarItem::frame(*orders);
     manager.openTab(tab, false);
-    SortByItem sortBy;
-    sortBy.frameId = orders->id();
-    beeping.sheetsManager()->request(sortBy);
+
+    for (const TabMenuAction action : {TabMenuAction::sortBy, TabMenuAction::groupBy, TabMenuAction::exportFrame})
+        performTabMenuAction(manager, tab, action, {});
+    EXPECT_EQ(beeps, 3) << "no window shows these sheets";
+    EXPECT_TRUE(beeping.sheetsManager()->openRequests().empty());
+
+    beeping.sheetsManager()->setPresentableTypes(sheetsOfTheTabMenu);
+    performTabMenuAction(manager, tab, TabMenuAction::sortBy, {});
+    ASSERT_TRUE(beeping.sheetsManager()->openRequest<SortByItem>());
     performTabMenuAction(manager, tab, TabMenuAction::exportFrame, {});
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(beeps, 4) << "the Sort By sheet shows";
     EXPECT_FALSE(beeping.sheetsManager()->openRequest<ExportItem>());
+    EXPECT_EQ(beeping.sheetsManager()->openRequests().size(), 1u);
 }
 
 TEST_F(TabDocumentTest, SortAndGroupPreselectTheColumnsSelectedInThisFrameOnly)
@@ -354,6 +369,7 @@ TEST(TabMenuCommands, ADictionaryTabsEntriesActOnItsFrame)
     DocumentFeatures features;
     features.managers = {DocumentTabBarAdapter::managerType()};
     Document document(environment.servicesWithCommands(), std::move(features));
+    document.sheetsManager()->setPresentableTypes({typeid(SortByItem)});
     DocumentTabBarManager& tabs = *tabBarManager(document);
     const auto orders = addFrame(document, "orders");
     const DocumentTabBarItemPtr frameTab = DocumentTabBarItem::frame(*orders);

@@ -13,8 +13,9 @@
 // (PageMenuEntries.h), the frame's pages after "Show in Finder", its analyses
 // before "New Chart". "Open in Tab" is always disabled (the tab is open);
 // "Copy" and "New Chart" are disabled while the document's services cannot
-// copy items or open a chart, and "Sort By...", "Group By..." and
-// "Export..." while the document's window has no dialog for their sheets.
+// copy items or open a chart. "Sort By...", "Group By..." and "Export..."
+// are always enabled; chosen where the window has no dialog for their sheet
+// they play the alert sound.
 //
 // "Copy" puts the tab's frame on the clipboard as the canvas copies it;
 // "New Chart" opens the frame's chart (made when it has none); "Drop
