@@ -133,7 +133,7 @@ std::vector<TabMenuEntry> tabMenuEntries(const DocumentTabBarManager& manager, c
 
     Document* document = documentOf(manager);
     const PageMenuTarget target{document, frameIdOfTab(manager, item)};
-    entries.push_back(entry(TabMenuAction::showInFinder, TabMenuTexts::tr("Show in Finder"),
+    entries.push_back(entry(TabMenuAction::showInFileManager, TabMenuTexts::tr("Show in File Manager"),
                             item->sourceLocation() == FlowSourceLocation::local, true));
     addPageEntries(entries, PageMenuSection::framePages, target);
     entries.push_back(entry(TabMenuAction::openInTab, TabMenuTexts::tr("Open in Tab"), false, true));
@@ -255,7 +255,7 @@ void performTabMenuAction(DocumentTabBarManager& manager, const DocumentTabBarIt
     case TabMenuAction::keepOpen:
         manager.setTemporaryTab(nullptr);
         return;
-    case TabMenuAction::showInFinder:
+    case TabMenuAction::showInFileManager:
         if (document)
             document->itemsManager()->showInFinder({frameId});
         return;

@@ -190,7 +190,7 @@ TEST_F(TabDocumentTest, MenuEntriesFollowTheTabsKindPositionAndTemporaryState)
 
     EXPECT_EQ(titles(tabMenuEntries(tabs, first)),
               (QStringList{"Close Tab", "Close Other Tabs", "Close Tabs to the Right", "Close All",
-                           "— Show in Finder", "— Show Change History", "Show Dictionary", "— Open in Tab (off)",
+                           "— Show in File Manager", "— Show Change History", "Show Dictionary", "— Open in Tab (off)",
                            "Open in Canvas", "— Copy (off)", "Rename", "Duplicate", "— Profile...",
                            "New Chart (off)", "— Sort By...", "Group By...", "Drop Duplicates",
                            "— Export...", "— Delete"}))
@@ -206,7 +206,7 @@ TEST_F(TabDocumentTest, MenuEntriesFollowTheTabsKindPositionAndTemporaryState)
 
     const DocumentTabBarItemPtr remote(std::make_shared<DocumentTabBarItem>(
         Uuid::random(), QStringLiteral("remote"), DocumentItemType::Frame, FlowSourceLocation::postgres));
-    EXPECT_TRUE(titles(tabMenuEntries(tabs, remote)).contains(QStringLiteral("— Show in Finder (off)")));
+    EXPECT_TRUE(titles(tabMenuEntries(tabs, remote)).contains(QStringLiteral("— Show in File Manager (off)")));
 }
 
 TEST_F(TabDocumentTest, CloseEntriesCloseExactlyTheirTabs)

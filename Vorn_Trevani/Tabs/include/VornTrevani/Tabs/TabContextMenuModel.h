@@ -10,8 +10,10 @@
 // id is derived from its frame's; once the frame is gone they do nothing).
 // The pages' entries ("Show Change History", "Show Dictionary",
 // "Profile...") are the ones their features registered for the tab menu
-// (PageMenuEntries.h), the frame's pages after "Show in Finder", its analyses
-// before "New Chart". "Open in Tab" is always disabled (the tab is open);
+// (PageMenuEntries.h), the frame's pages after "Show in File Manager"
+// (which reveals the frame's local file in the desktop's file manager), its
+// analyses before "New Chart". "Open in Tab" is always disabled (the tab is
+// open);
 // "Copy" and "New Chart" are disabled while the document's services cannot
 // copy items or open a chart. "Sort By...", "Group By..." and "Export..."
 // are always enabled; chosen where the window has no dialog for their sheet
@@ -47,7 +49,7 @@ enum class TabMenuAction {
     closeTabsToTheRight,
     closeAll,
     keepOpen,
-    showInFinder,
+    showInFileManager,
     openInTab,
     openInCanvas,
     copy,
