@@ -148,8 +148,8 @@ std::vector<TabMenuEntry> tabMenuEntries(const DocumentTabBarManager& manager, c
     entries.push_back(entry(TabMenuAction::sortBy, TabMenuTexts::tr("Sort By..."), true, true));
     entries.push_back(entry(TabMenuAction::groupBy, TabMenuTexts::tr("Group By...")));
     TabMenuEntry dropDuplicates = entry(TabMenuAction::dropDuplicates, TabMenuTexts::tr("Drop Duplicates"));
-    dropDuplicates.submenu = {entry(TabMenuAction::dropDuplicatesKeepOne, TabMenuTexts::tr("Keep One Occurence")),
-                              entry(TabMenuAction::dropDuplicatesDropAll, TabMenuTexts::tr("Drop All Occurences"))};
+    dropDuplicates.submenu = {entry(TabMenuAction::dropDuplicatesKeepOne, TabMenuTexts::tr("Keep One Occurrence")),
+                              entry(TabMenuAction::dropDuplicatesDropAll, TabMenuTexts::tr("Drop All Occurrences"))};
     entries.push_back(dropDuplicates);
     entries.push_back(entry(TabMenuAction::exportFrame, TabMenuTexts::tr("Export..."), true, true));
     entries.push_back(entry(TabMenuAction::deleteFrame, TabMenuTexts::tr("Delete"), true, true));

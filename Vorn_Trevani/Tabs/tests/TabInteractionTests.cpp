@@ -195,6 +195,11 @@ TEST_F(TabDocumentTest, MenuEntriesFollowTheTabsKindPositionAndTemporaryState)
                            "New Chart (off)", "— Sort By...", "Group By...", "Drop Duplicates",
                            "— Export...", "— Delete"}))
         << "nothing copies items or opens charts; the sheets' entries are always enabled";
+    const auto entries = tabMenuEntries(tabs, first);
+    const auto dropDuplicates = std::find_if(entries.begin(), entries.end(),
+        [](const TabMenuEntry& entry) { return entry.action == TabMenuAction::dropDuplicates; });
+    ASSERT_NE(dropDuplicates, entries.end());
+    EXPECT_EQ(titles(dropDuplicates->submenu), (QStringList{"Keep One Occurrence", "Drop All Occurrences"}));
     const QStringList lastEntries = titles(tabMenuEntries(tabs, last));
     EXPECT_EQ(lastEntries.mid(0, 5), (QStringList{"Close Tab", "Close Other Tabs", "Close Tabs to the Right (off)",
                                                    "Close All", "Keep Open"}));
