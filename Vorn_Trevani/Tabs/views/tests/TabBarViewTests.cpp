@@ -2,6 +2,8 @@
 
 #include "VornTrevani/ChangeHistory/ChangeHistoryNodeDrag.h"
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Pages/PageMenuEntries.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 
 #include "VornTrevani/TabsViews/EditorTabBarLeadingAccessories.h"
 #include "VornTrevani/TabsViews/EditorTabView.h"
@@ -11,7 +13,11 @@
 #include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +95,69 @@ TEST_F(TabBarTest, ClickingATabSelectsItRecordsHistoryAndClickingTheSelectedOneD
     EXPECT_EQ(historyAfter, historyBefore + 1);
     QTest::mouseClick(view(a), Qt::LeftButton, {}, QPoint(60, 14));
     EXPECT_EQ(tabs.history().size(), historyAfter);
+}
+
+// The entries of the menu that opens on `tab` when `open` runs, as it shows:
+// each title with "(off)" when disabled; where it opened, and whether it was
+// drawn at its full size.
+struct ShownMenu {
+    QStringList entries;
+    QPoint topLeft;
+    bool fullSize = false;
+};
+
+ShownMenu menuShownBy(const std::function<void()>& open)
+{
+    ShownMenu shown;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        poll.stop();
+        shown.topLeft = menu->geometry().topLeft();
+        shown.fullSize = menu->isVisible() && menu->width() >= menu->sizeHint().width()
+            && menu->height() >= menu->sizeHint().height();
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                shown.entries.append(action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (off)")));
+        menu->close();
+    });
+    poll.start();
+    open();
+    return shown;
+}
+
+// A dictionary's tab has its frame's menu: every entry enabled as on the
+// frame's own tab, Duplicate included; the reveal named for this desktop.
+TEST_F(TabBarTest, ADictionaryTabsMenuShowsTheFramesEntriesEnabled)
+{
+    PageMenuRegistry::application().addFrameTabKind(framePageKinds::dictionary);
+    const auto orders = open("orders");
+    const DocumentTabBarItemPtr dictionary = DocumentTabBarItem::dictionary(*document->frames().front());
+    tabs.openTab(dictionary, false);
+    test::processEventsFor(10);
+    EditorTabView* tab = view(dictionary);
+    ASSERT_TRUE(tab && tab->isVisible());
+
+    const auto contextMenu = [tab](QContextMenuEvent::Reason reason) {
+        return [tab, reason] {
+            QContextMenuEvent event(reason, QPoint(40, 14), tab->mapToGlobal(QPoint(40, 14)));
+            QApplication::sendEvent(tab, &event);
+        };
+    };
+    const ShownMenu byMouse = menuShownBy(contextMenu(QContextMenuEvent::Mouse));
+    EXPECT_TRUE(byMouse.fullSize);
+    for (const char* title : {"Show in File Manager", "Duplicate", "Sort By...", "Group By...", "Export..."})
+        EXPECT_TRUE(byMouse.entries.contains(QString::fromUtf8(title))) << title << " in " << byMouse.entries.join(u'|').toStdString();
+    EXPECT_FALSE(byMouse.entries.join(u'|').contains(QStringLiteral("Finder")));
+
+    EXPECT_EQ(byMouse.topLeft, tab->mapToGlobal(QPoint(40, 14)));
+    // From the keyboard (the Menu key, Shift+F10): under the tab.
+    const ShownMenu byKeys = menuShownBy(contextMenu(QContextMenuEvent::Keyboard));
+    EXPECT_EQ(byKeys.entries, byMouse.entries);
+    EXPECT_EQ(byKeys.topLeft, tab->mapToGlobal(QPoint(0, tab->height())));
 }
 
 TEST_F(TabBarTest, DoubleClickKeepsATemporaryTabOpen)
