@@ -160,7 +160,6 @@ void EditorTabView::setDragged(bool dragged)
     if (m_isDragged == dragged)
         return;
     m_isDragged = dragged;
-    raise();
     update();
 }
 
@@ -266,6 +265,7 @@ void EditorTabView::mousePressEvent(QMouseEvent* event)
     m_isPressing = true;
     m_pressIsDrag = false;
     m_pressStartX = event->globalPosition().x();
+    emit pressChanged();
     update();
 }
 
@@ -288,6 +288,7 @@ void EditorTabView::mouseReleaseEvent(QMouseEvent* event)
     const bool wasDrag = m_pressIsDrag;
     m_isPressing = false;
     m_pressIsDrag = false;
+    emit pressChanged();
     update();
     if (wasDrag)
         emit dragReleased(m_item->id());

@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QGraphicsOpacityEffect>
+#include <QPointer>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -137,9 +139,9 @@ TEST_F(TabBarTest, ADictionaryTabsMenuShowsTheFramesEntriesEnabled)
     const auto orders = open("orders");
     const DocumentTabBarItemPtr dictionary = DocumentTabBarItem::dictionary(*document->frames().front());
     tabs.openTab(dictionary, false);
-    test::processEventsFor(10);
     EditorTabView* tab = view(dictionary);
     ASSERT_TRUE(tab && tab->isVisible());
+    ASSERT_TRUE(processEventsUntil([&] { return !bar->tabStrip()->isMoving(tab); }, 1000)) << "in its place";
 
     const auto contextMenu = [tab](QContextMenuEvent::Reason reason) {
         return [tab, reason] {
@@ -308,8 +310,105 @@ TEST_F(TabBarTest, OverflowShadowsShowAtTheEdgesBeyondWhichTabsAreHidden)
     EXPECT_TRUE(strip->showsTrailingShadow());
     tabs.setSelectedTab(opened.last());
     ASSERT_TRUE(processEventsUntil([&] { return strip->contentOffset() < 0; }));
+    EXPECT_TRUE(processEventsUntil([&] { return !strip->showsTrailingShadow(); }))
+        << "the selected last tab is scrolled fully into view";
     EXPECT_TRUE(strip->showsLeadingShadow());
-    EXPECT_FALSE(strip->showsTrailingShadow()) << "the selected last tab is scrolled fully into view";
+}
+
+// Where a tab view is drawn and how opaque, as the user sees it move.
+double opacityOf(const QWidget* view)
+{
+    const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(view->graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+}
+
+// An opened tab slides in from 14 points to the left of its place while it
+// fades in; the tab after it moves over. A closed tab fades out where it
+// stood and is then gone.
+TEST_F(TabBarTest, AnOpenedTabSlidesAndFadesInAndAClosedOneFadesOut)
+{
+    const auto a = open("orders");
+    const auto c = open("customers");
+    EditorTabs* strip = bar->tabStrip();
+    ASSERT_TRUE(processEventsUntil([&] { return !strip->isMoving(view(a)) && !strip->isMoving(view(c)); }));
+    tabs.setSelectedTab(a);
+    const int customersBefore = view(c)->x();
+
+    const auto b = open("invoices"); // after the selected tab
+    EditorTabView* opened = view(b);
+    ASSERT_TRUE(opened);
+    const QRect place = strip->placeOf(b->id());
+    EXPECT_TRUE(strip->isMoving(opened));
+    EXPECT_LT(opened->x(), place.x()) << "it starts left of its place";
+    EXPECT_GE(opened->x(), place.x() - EditorTabs::insertionDistance);
+    EXPECT_LT(opacityOf(opened), 0.5) << "and nearly transparent";
+    EXPECT_TRUE(processEventsUntil([&] { return opened->x() > place.x() - EditorTabs::insertionDistance; }, 1000));
+    ASSERT_TRUE(processEventsUntil([&] { return !strip->isMoving(opened); }, 1000));
+    EXPECT_EQ(opened->geometry(), place);
+    EXPECT_EQ(opacityOf(opened), 1.0);
+    EXPECT_EQ(view(c)->x(), customersBefore + place.width() - 1) << "the next tab moved over";
+
+    QPointer<EditorTabView> closing = opened;
+    tabs.closeTab(b, false);
+    ASSERT_TRUE(closing);
+    EXPECT_TRUE(closing->isVisible()) << "it fades where it stood";
+    EXPECT_EQ(closing->geometry(), place);
+    EXPECT_TRUE(closing->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(strip->isMoving(closing));
+    EXPECT_TRUE(processEventsUntil([&] { return closing.isNull() || opacityOf(closing) < 0.9; }, 1000));
+    EXPECT_TRUE(processEventsUntil([&] { return closing.isNull(); }, 1000)) << "and is gone";
+    EXPECT_EQ(strip->tabViews().size(), 2);
+}
+
+// A dragged tab stays under the pointer while the neighbour it passes moves
+// over; released, it glides into its place.
+TEST_F(TabBarTest, ThePassedNeighbourMovesOverAndTheReleasedTabGlidesIntoPlace)
+{
+    const auto a = open("orders");
+    const auto b = open("customers");
+    EditorTabs* strip = bar->tabStrip();
+    ASSERT_TRUE(processEventsUntil([&] { return !strip->isMoving(view(a)) && !strip->isMoving(view(b)); }));
+    EditorTabView* dragged = view(b);
+    EditorTabView* neighbour = view(a);
+    const double start = dragged->mapToGlobal(QPoint(dragged->width() / 2, 14)).x();
+    const double firstLeft = neighbour->mapToGlobal(QPoint(0, 0)).x();
+    emit dragged->dragMoved(b->id(), start, start - 5);
+    emit dragged->dragMoved(b->id(), start, start - 20);
+    const int underPointer = dragged->x();
+    const double passing = firstLeft + 20;
+    emit dragged->dragMoved(b->id(), start, passing);
+    ASSERT_EQ(strip->reorder().openedTabs(), (QList<Uuid>{b->id(), a->id()}));
+    EXPECT_FALSE(strip->isMoving(dragged)) << "the dragged tab follows the pointer at once";
+    EXPECT_EQ(dragged->x(), underPointer + qRound(passing - (start - 20)));
+    EXPECT_TRUE(strip->isMoving(neighbour));
+    EXPECT_LT(neighbour->x(), strip->placeOf(a->id()).x()) << "the neighbour is on its way over";
+    ASSERT_TRUE(processEventsUntil([&] { return !strip->isMoving(neighbour); }, 1000));
+    EXPECT_EQ(neighbour->geometry(), strip->placeOf(a->id()));
+
+    emit dragged->dragReleased(b->id());
+    EXPECT_TRUE(strip->isMoving(dragged)) << "it glides back";
+    EXPECT_NE(dragged->geometry(), strip->placeOf(b->id()));
+    ASSERT_TRUE(processEventsUntil([&] { return !strip->isMoving(dragged); }, 1000));
+    EXPECT_EQ(dragged->geometry(), strip->placeOf(b->id()));
+}
+
+// The selected tab is drawn above its neighbours (its edge over theirs), a
+// dragged one above all.
+TEST_F(TabBarTest, TheSelectedTabDrawsAboveItsNeighboursAndADraggedOneAboveAll)
+{
+    const auto a = open("orders");
+    const auto b = open("customers");
+    const auto c = open("invoices");
+    tabs.setSelectedTab(b);
+    QWidget* row = view(a)->parentWidget();
+    const auto stackIndex = [row](QWidget* child) { return row->children().indexOf(child); };
+    EXPECT_GT(stackIndex(view(b)), stackIndex(view(a)));
+    EXPECT_GT(stackIndex(view(b)), stackIndex(view(c))) << "the selected tab over its right neighbour too";
+    EditorTabView* dragged = view(c);
+    const double start = dragged->mapToGlobal(QPoint(dragged->width() / 2, 14)).x();
+    emit dragged->dragMoved(c->id(), start, start - 4);
+    EXPECT_GT(stackIndex(view(c)), stackIndex(view(b))) << "the dragged tab over the selected one";
+    emit dragged->dragReleased(c->id());
 }
 
 } // namespace

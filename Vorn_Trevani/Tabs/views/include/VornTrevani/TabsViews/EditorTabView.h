@@ -63,6 +63,9 @@ public:
     void showContextMenu(const QPoint& globalPosition);
 
 signals:
+    // A press on the tab began or ended (the strip draws a pressed tab above
+    // its idle neighbours).
+    void pressChanged();
     // A press moved (global x): the strip drags the tab.
     void dragMoved(const vorn::Uuid& id, double startX, double x);
     void dragReleased(const vorn::Uuid& id);
