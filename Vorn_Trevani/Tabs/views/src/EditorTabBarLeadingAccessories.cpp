@@ -118,7 +118,8 @@ EditorTabBarLeadingAccessories::EditorTabBarLeadingAccessories(DocumentTabBarMan
         auto* button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(name));
         button->setAutoRaise(true);
-        button->setIcon(symbolIcon(QString::fromLatin1(symbol), color, QSize(14, 14)));
+        // A direction with nowhere to go shows its chevron at half strength.
+        button->setIcon(symbolIcon(QString::fromLatin1(symbol), color, QSize(14, 14), 0.5));
         button->setIconSize(QSize(14, 14));
         button->setFixedHeight(26);
         button->setToolTip(help);

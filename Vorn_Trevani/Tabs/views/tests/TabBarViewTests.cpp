@@ -20,8 +20,12 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vorn {
 namespace {
@@ -230,6 +234,37 @@ TEST_F(TabBarTest, HistoryButtonsFollowTheOffset)
     EXPECT_TRUE(isSameTab(tabs.selectedTab(), a));
     EXPECT_TRUE(forward->isEnabled());
     EXPECT_FALSE(back->isEnabled());
+}
+
+// How strongly a button's chevron is drawn: its strongest pixel's distance
+// from the button's background.
+double chevronStrength(QToolButton* button)
+{
+    const QImage image = button->grab().toImage();
+    const QColor background = image.pixelColor(1, 1);
+    double strongest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            strongest = std::max<double>(strongest, std::abs(pixel.redF() - background.redF())
+                                                + std::abs(pixel.greenF() - background.greenF())
+                                                + std::abs(pixel.blueF() - background.blueF()));
+        }
+    return strongest;
+}
+
+TEST_F(TabBarTest, AChevronWithNowhereToGoIsDrawnAtHalfStrength)
+{
+    QToolButton* back = bar->leadingAccessories()->backButton();
+    const auto a = open("orders");
+    const auto b = open("customers");
+    tabs.setHistory({b, a});
+    ASSERT_TRUE(back->isEnabled());
+    const double enabled = chevronStrength(back);
+    ASSERT_GT(enabled, 0.1);
+    tabs.setHistory({});
+    ASSERT_FALSE(back->isEnabled());
+    EXPECT_NEAR(chevronStrength(back) / enabled, 0.5, 0.05);
 }
 
 TEST_F(TabBarTest, SpringLoadingSelectsANonSelectedTabWithoutTouchingTheHistory)
