@@ -64,6 +64,10 @@ TEST_F(TabBarTest, TheStripShowsTheManagersTabsInOrderOverlappingByOnePoint)
 {
     EXPECT_EQ(bar->tabStrip()->tabViews().size(), 0);
     EXPECT_EQ(bar->height(), TabBarContainer::tabBarHeight + 1);
+    EXPECT_EQ(bar->leadingAccessories()->mapTo(bar.get(), QPoint(0, 0)).x(), -1)
+        << "the row begins one point before the bar's leading edge";
+    EXPECT_EQ(bar->tabStrip()->mapTo(bar.get(), QPoint(bar->tabStrip()->width(), 0)).x(), bar->width())
+        << "and ends at its trailing edge";
     const auto a = open("orders");
     const auto b = open("customers");
     const QList<EditorTabView*> views = bar->tabStrip()->tabViews();
