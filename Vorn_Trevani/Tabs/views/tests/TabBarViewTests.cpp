@@ -285,6 +285,18 @@ TEST_F(TabBarTest, SpringLoadingSelectsANonSelectedTabWithoutTouchingTheHistory)
     EXPECT_TRUE(spring->isAnimating());
     EXPECT_DOUBLE_EQ(spring->highlightOpacity(), 1.0);
     EXPECT_EQ(spring->entered(), SpringLoading::Options::none) << "a running highlight is kept";
+    // The blink fades: from full through the values between to 20 %.
+    double faintest = 1;
+    bool between = false;
+    test::processEventsUntil([&] {
+        const double opacity = spring->highlightOpacity();
+        faintest = std::min(faintest, opacity);
+        between = between || (opacity > 0.3 && opacity < 0.9);
+        return false;
+    }, 2 * SpringLoading::blinkHalfMs);
+    EXPECT_TRUE(between) << "it fades, it does not jump";
+    EXPECT_LT(faintest, 0.3);
+    EXPECT_GE(faintest, 0.2);
     spring->exited();
     EXPECT_FALSE(spring->isAnimating());
     spring->entered();
