@@ -206,6 +206,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, CloseMark,
                                          CloseCase{"outside", QPoint(30, 8), false}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// The pointer comes onto a tab: its close mark fades in; it leaves: the mark
+// fades out and is gone, and meanwhile takes no press.
+TEST_F(TabBarTest, TheCloseMarkFadesInAndOutWithThePointer)
+{
+    const auto a = open("orders");
+    EditorTabView* tab = view(a);
+    EditorTabCloseButton* mark = tab->closeButton();
+    ASSERT_FALSE(mark->isVisible());
+    QEnterEvent enter(QPointF(30, 14), tab->mapTo(tab->window(), QPointF(30, 14)), tab->mapToGlobal(QPointF(30, 14)));
+    QApplication::sendEvent(tab, &enter);
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_LT(mark->opacity(), 0.5) << "it starts faint";
+    ASSERT_TRUE(processEventsUntil([&] { return mark->opacity() == 1.0; }, 500));
+    const QImage shown = tab->grab().toImage();
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(tab, &leave);
+    EXPECT_TRUE(mark->isVisible()) << "it fades before it goes";
+    EXPECT_TRUE(mark->testAttribute(Qt::WA_TransparentForMouseEvents));
+    ASSERT_TRUE(processEventsUntil([&] { return !mark->isVisible(); }, 500));
+    EXPECT_NE(tab->grab().toImage(), shown) << "the mark is no longer drawn";
+}
+
 TEST_F(TabBarTest, TheCanvasButtonIsActiveWhileTheCanvasShowsAndShowsIt)
 {
     TabBarCanvasButton* canvas = bar->leadingAccessories()->canvasButton();
