@@ -73,7 +73,9 @@ ScopeSegmentedControl::ScopeSegmentedControl(const QStringList& titles, QWidget*
 
 void ScopeSegmentedControl::setSelectedIndex(int index)
 {
-    if (index == m_selectedIndex || index < 0 || index >= static_cast<int>(m_buttons.size()))
+    if (index < 0)
+        index = -1;
+    if (index == m_selectedIndex || index >= static_cast<int>(m_buttons.size()))
         return;
     m_selectedIndex = index;
     updateButtonStates();
@@ -103,8 +105,10 @@ void ScopeSegmentedControl::updateButtonStates()
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         const bool selected = static_cast<int>(i) == m_selectedIndex;
         m_buttons[i]->setChecked(selected);
-        // The selected button is where Tab lands, as in a radio group.
-        m_buttons[i]->setFocusPolicy(selected ? Qt::TabFocus : Qt::NoFocus);
+        // The selected button is where Tab lands, as in a radio group (the
+        // first one while none is).
+        const bool landing = selected || (m_selectedIndex < 0 && i == 0);
+        m_buttons[i]->setFocusPolicy(landing ? Qt::TabFocus : Qt::NoFocus);
     }
 }
 
@@ -113,7 +117,7 @@ void ScopeSegmentedControl::keyPressEvent(QKeyEvent* event)
     const int count = static_cast<int>(m_buttons.size());
     if (count > 0 && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
         const int step = event->key() == Qt::Key_Left ? -1 : 1;
-        const int next = (m_selectedIndex + step + count) % count;
+        const int next = m_selectedIndex < 0 ? (step > 0 ? 0 : count - 1) : (m_selectedIndex + step + count) % count;
         choose(next);
         m_buttons[static_cast<size_t>(next)]->setFocus(Qt::TabFocusReason);
         return;

@@ -1,13 +1,17 @@
 #include "VornTrevani/Controls/AppIcons.h"
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
+#include "VornTrevani/ControlsViews/DatabaseValueInput.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/ControlsViews/DisclosureDetailView.h"
 #include "VornTrevani/ControlsViews/EditableLabel.h"
+#include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
 #include "VornTrevani/ControlsViews/ServiceLogos.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 
+#include <QLineEdit>
 #include <QPaintEvent>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -73,6 +77,50 @@ TEST(ServiceLogos, EveryLogoIsDrawnOnItsBackdropAndAnUnknownNameGivesTheFolder)
     const QImage folder = serviceLogo(QStringLiteral("no-such-service"), 40, 5).toImage();
     EXPECT_EQ(folder.size(), QSize(40, 40));
     EXPECT_EQ(folder, symbolPixmap(QStringLiteral("folder"), QSize(40, 40), Qt::gray).toImage());
+}
+
+// A Boolean value is chosen on one segmented row; NULL, where it is not
+// offered, leaves every segment clear until the user picks one.
+TEST(DatabaseValueInput, ABooleanIsChosenOnSegmentsAndNoneIsSetForNull)
+{
+    for (const bool allowNulls : {false, true}) {
+        SCOPED_TRACE(allowNulls);
+        DatabaseValueInput input(CastableType(CastableTypeId::Bool), allowNulls);
+        input.show();
+        ScopeSegmentedControl* segments = input.choices();
+        ASSERT_TRUE(segments && segments->isVisible());
+        QStringList titles;
+        for (const QPushButton* button : segments->buttons()) {
+            EXPECT_TRUE(button->isVisible());
+            EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()));
+            titles.append(button->text());
+        }
+        EXPECT_EQ(titles, allowNulls ? QStringList({"True", "False", "Null"}) : QStringList({"True", "False"}));
+        EXPECT_EQ(segments->selectedIndex(), allowNulls ? 2 : -1);
+        for (const QPushButton* button : segments->buttons())
+            EXPECT_EQ(button->isChecked(), allowNulls && button->text() == "Null");
+        QTest::mouseClick(segments->buttons()[1], Qt::LeftButton);
+        ASSERT_TRUE(input.input().value());
+        EXPECT_EQ(*input.input().value()->as<bool>(), false);
+        EXPECT_TRUE(segments->buttons()[1]->isChecked());
+    }
+}
+
+// The whole-number steppers show their circled minus and plus, and step.
+TEST(DatabaseValueInput, TheStepButtonsShowTheirSymbolsAndStep)
+{
+    DatabaseValueInput input(CastableType(CastableTypeId::TinyInt), false);
+    input.show();
+    const QList<QToolButton*> buttons = input.findChildren<QToolButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    for (QToolButton* button : buttons) {
+        EXPECT_TRUE(button->text().isEmpty());
+        EXPECT_GT(test::distinctColours(button->grab().toImage(), 4), 1) << "a symbol is drawn";
+    }
+    QTest::keyClicks(input.lineEdit(), "9");
+    QToolButton* plus = buttons[0]->accessibleName() == "Increase" ? buttons[0] : buttons[1];
+    plus->click();
+    EXPECT_EQ(input.lineEdit()->text(), "10");
 }
 
 TEST(AccessoryBarButtons, ToggleAndSwitchFlipBeforeTellingTheOwnerAndCodeDoesNotTell)
