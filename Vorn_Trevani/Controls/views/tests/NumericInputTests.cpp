@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "VornTrevani/TestSupport/WidgetTest.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -149,8 +151,14 @@ TEST(DatePickerField, TypedPhrasesClampedToTheLimitsAndUnreadableTextRestored)
     field.calendarButton()->click();
     EXPECT_TRUE(field.isCalendarShown());
     EXPECT_EQ(field.calendar()->selectedDate(), QDate(2024, 3, 15)) << "the calendar opens at the date";
+    emit field.calendar()->clicked(QDate(2024, 3, 12));
+    EXPECT_EQ(committed.back(), QDate(2024, 3, 12));
+    EXPECT_EQ(field.textField()->text(), QStringLiteral("2024-03-12"));
+    EXPECT_TRUE(field.isCalendarShown()) << "a picked day leaves the calendar open for another";
     field.calendarButton()->click();
     EXPECT_FALSE(field.isCalendarShown());
+    EXPECT_TRUE(field.calendarButton()->text().isEmpty());
+    EXPECT_GT(test::distinctColours(field.calendarButton()->grab().toImage(), 4), 2) << "the calendar symbol is drawn";
 }
 
 } // namespace
