@@ -60,6 +60,25 @@ TEST(NumericInputView, StepsWithinTheLimitsAndShowsAutoWhileDisabled)
     QObject::connect(&view, &NumericInputView::valueEdited, [&](std::optional<double> v) { reports.push_back(v); });
     view.stepper()->upButton()->click();
     EXPECT_EQ(view.text(), QStringLiteral("1"));
+    {
+        // Over the field the triangles show, each whole inside its half.
+        view.resize(55, 20);
+        view.show();
+        QEnterEvent over(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(&view, &over);
+        ASSERT_TRUE(view.stepper()->isVisible());
+        EXPECT_EQ(view.stepper()->geometry(), QRect(35, 0, 20, 20));
+        for (QToolButton* arrow : {view.stepper()->upButton(), view.stepper()->downButton()}) {
+            EXPECT_TRUE(arrow->isVisible());
+            EXPECT_EQ(arrow->height(), 10);
+            EXPECT_GT(test::distinctColours(arrow->grab().toImage(), 4), 1) << "the triangle is drawn";
+        }
+        EXPECT_EQ(view.stepper()->upButton()->text(), QStringLiteral("\u25B2"));
+        EXPECT_EQ(view.stepper()->downButton()->text(), QStringLiteral("\u25BC"));
+        QEvent away(QEvent::Leave);
+        QApplication::sendEvent(&view, &away);
+        EXPECT_FALSE(view.stepper()->isVisible());
+    }
     view.setMaxValue(10);
     view.setMinValue(0);
     view.setValue(9.5);
