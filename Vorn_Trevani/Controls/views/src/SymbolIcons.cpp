@@ -92,7 +92,7 @@ void drawSymbol(QPainter& painter, const QString& name, const QRectF& rect, cons
     painter.drawPixmap(topLeft, pixmap);
 }
 
-QIcon symbolIcon(const QString& name, const QColor& color, QSize size, qreal disabledOpacity)
+QIcon symbolIcon(const QString& name, const QColor& color, QSize size)
 {
     QIcon icon;
     if (!hasSymbol(name))
@@ -100,7 +100,7 @@ QIcon symbolIcon(const QString& name, const QColor& color, QSize size, qreal dis
     for (const qreal dpr : {1.0, 2.0}) {
         icon.addPixmap(symbolPixmap(name, size, color, dpr), QIcon::Normal);
         QColor disabled = color;
-        disabled.setAlphaF(color.alphaF() * disabledOpacity);
+        disabled.setAlphaF(color.alphaF() * 0.4);
         icon.addPixmap(symbolPixmap(name, size, disabled, dpr), QIcon::Disabled);
     }
     return icon;

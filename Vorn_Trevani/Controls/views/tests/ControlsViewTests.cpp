@@ -4,6 +4,7 @@
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/ControlsViews/DisclosureDetailView.h"
 #include "VornTrevani/ControlsViews/EditableLabel.h"
+#include "VornTrevani/ControlsViews/IconButton.h"
 #include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
 #include "VornTrevani/ControlsViews/ServiceLogos.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
@@ -121,6 +122,63 @@ TEST(DatabaseValueInput, TheStepButtonsShowTheirSymbolsAndStep)
     QToolButton* plus = buttons[0]->accessibleName() == "Increase" ? buttons[0] : buttons[1];
     plus->click();
     EXPECT_EQ(input.lineEdit()->text(), "10");
+}
+
+// The darkest pixel of a widget as drawn: where its symbol is strongest.
+QColor darkestPixel(QWidget& widget)
+{
+    const QImage image = widget.grab().toImage();
+    QColor darkest = Qt::white;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).lightnessF() < darkest.lightnessF())
+                darkest = image.pixelColor(x, y);
+    return darkest;
+}
+
+// In a light window: the secondary colour at rest, much darker pressed; an
+// active button is the filled symbol in the accent colour, darkened less.
+TEST(IconButton, DrawsItsSymbolByTheStyle)
+{
+    QPalette light;
+    light.setColor(QPalette::Window, Qt::white);
+    light.setColor(QPalette::Button, Qt::white);
+    light.setColor(QPalette::PlaceholderText, QColor(128, 128, 128));
+    light.setColor(QPalette::Highlight, QColor(0, 100, 230));
+    // Large enough that the strokes cover whole pixels.
+    IconButtonStyle style;
+    style.pointSize = 40;
+    style.size = QSize(48, 48);
+    IconButton button(QStringLiteral("line.3.horizontal.decrease.circle"), style);
+    button.setPalette(light);
+    button.show();
+    button.activateWindow();
+    ASSERT_TRUE(test::processEventsUntil([&] { return button.isActiveWindow(); }));
+    EXPECT_EQ(button.size(), QSize(48, 48));
+    EXPECT_EQ(button.shownSymbol(), QStringLiteral("line.3.horizontal.decrease.circle"));
+    const QColor rest = darkestPixel(button);
+    EXPECT_NEAR(rest.lightnessF(), 0.5, 0.08) << "the secondary label colour";
+    button.setDown(true);
+    const QColor pressed = darkestPixel(button);
+    EXPECT_LT(pressed.lightnessF(), 0.1) << "pressed darkens it by three quarters";
+    button.setDown(false);
+
+    button.setActive(true);
+    EXPECT_EQ(button.shownSymbol(), QStringLiteral("line.3.horizontal.decrease.circle.fill"));
+    const QColor active = darkestPixel(button);
+    EXPECT_GT(active.blueF(), active.redF() + 0.3) << "the accent colour";
+    button.setDown(true);
+    const QColor activePressed = darkestPixel(button);
+    EXPECT_LT(activePressed.lightnessF(), active.lightnessF());
+    EXPECT_GT(activePressed.blueF(), 0.5) << "darkened by a quarter only";
+    button.setDown(false);
+
+    // Another window takes the keyboard: the symbol fades to half strength.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(test::processEventsUntil([&] { return !button.isActiveWindow(); }));
+    EXPECT_NEAR(darkestPixel(button).blueF(), (1 + active.blueF()) / 2, 0.05);
 }
 
 TEST(AccessoryBarButtons, ToggleAndSwitchFlipBeforeTellingTheOwnerAndCodeDoesNotTell)

@@ -23,9 +23,7 @@ namespace vorn {
 [[nodiscard]] QPixmap symbolPixmap(const QString& name, QSize size, const QColor& color, qreal dpr = 1.0);
 // Draws the symbol into `rect`, keeping its square aspect, centred.
 void drawSymbol(QPainter& painter, const QString& name, const QRectF& rect, const QColor& color);
-// An icon for buttons and menus: normal in `color`, disabled at
-// `disabledOpacity` of it (40 % unless the control says otherwise).
-[[nodiscard]] QIcon symbolIcon(const QString& name, const QColor& color, QSize size = QSize(16, 16),
-                               qreal disabledOpacity = 0.4);
+// An icon for buttons and menus: normal in `color`, disabled at 40 %.
+[[nodiscard]] QIcon symbolIcon(const QString& name, const QColor& color, QSize size = QSize(16, 16));
 
 } // namespace vorn
