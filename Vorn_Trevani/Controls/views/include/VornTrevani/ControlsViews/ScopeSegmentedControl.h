@@ -41,12 +41,14 @@ signals:
     void indexSelected(int index);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void updateButtonStates();
     void choose(int index);
 
+    Look m_look;
     int m_selectedIndex = 0;
     std::vector<QPushButton*> m_buttons;
 };
