@@ -5,11 +5,13 @@
 #include "VornTrevani/ControlsViews/DisclosureDetailView.h"
 #include "VornTrevani/ControlsViews/EditableLabel.h"
 #include "VornTrevani/ControlsViews/IconButton.h"
+#include "VornTrevani/ControlsViews/RangeSliderControl.h"
 #include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
 #include "VornTrevani/ControlsViews/ServiceLogos.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPushButton>
@@ -179,6 +181,38 @@ TEST(IconButton, DrawsItsSymbolByTheStyle)
     other.activateWindow();
     ASSERT_TRUE(test::processEventsUntil([&] { return !button.isActiveWindow(); }));
     EXPECT_NEAR(darkestPixel(button).blueF(), (1 + active.blueF()) / 2, 0.05);
+}
+
+// Assistive technology meets a slider whose value reads "lower to upper";
+// the fields write and read their ends as C does, whatever the locale.
+TEST(RangeSliderControl, ReadsAsASliderAndItsFieldsReadAndWriteTheirEnds)
+{
+    RangeSliderControl slider;
+    slider.resize(300, 26);
+    slider.show();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&slider);
+    ASSERT_TRUE(accessible);
+    EXPECT_EQ(accessible->role(), QAccessible::Slider);
+    EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("0.0 to 1.0"));
+
+    slider.setMaxValue(100);
+    slider.setValues(0.1, 12.5);
+    EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("0.1 to 12.5"));
+    EXPECT_EQ(slider.lowerField()->text(), QStringLiteral("0.10"));
+
+    slider.setFloat(false);
+    slider.setValues(2.5, 12.5);
+    EXPECT_EQ(slider.lowerField()->text(), QStringLiteral("2")) << "an exact half rounds to even";
+    const auto type = [](QLineEdit* field, const QString& text) {
+        field->setText(text);
+        emit field->editingFinished();
+    };
+    type(slider.lowerField(), QStringLiteral(" 7.9\t"));
+    EXPECT_EQ(slider.lowerValue(), 7) << "read through blanks, truncated toward zero";
+    EXPECT_EQ(slider.lowerField()->text(), QStringLiteral("7"));
+    type(slider.lowerField(), QStringLiteral("seven"));
+    EXPECT_EQ(slider.lowerValue(), 7);
+    EXPECT_EQ(slider.lowerField()->text(), QStringLiteral("7"));
 }
 
 TEST(AccessoryBarButtons, ToggleAndSwitchFlipBeforeTellingTheOwnerAndCodeDoesNotTell)
