@@ -1,5 +1,6 @@
 #include "VornTrevani/Controls/AppIcons.h"
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
+#include "VornTrevani/ControlsViews/AlertSheet.h"
 #include "VornTrevani/ControlsViews/DatabaseValueInput.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/ControlsViews/DisclosureDetailView.h"
@@ -12,7 +13,9 @@
 #include "VornTrevani/TestSupport/WidgetTest.h"
 
 #include <QAccessible>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QPlainTextEdit>
@@ -213,6 +216,26 @@ TEST(RangeSliderControl, ReadsAsASliderAndItsFieldsReadAndWriteTheirEnds)
     type(slider.lowerField(), QStringLiteral("seven"));
     EXPECT_EQ(slider.lowerValue(), 7);
     EXPECT_EQ(slider.lowerField()->text(), QStringLiteral("7"));
+}
+
+// The alert shows its title and message as written, markup and all, and one
+// "OK".
+TEST(AlertSheet, ShowsItsTextsVerbatimWithOneOk)
+{
+    QWidget window;
+    SheetAlertItem item;
+    item.title = "Cannot rename \"<b>sales</b>\"";
+    item.message = "<img src=\"x\"> is taken";
+    std::unique_ptr<QMessageBox> box(makeAlertSheet(item, &window));
+    for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+        const auto* label = box->findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_TRUE(label) << name;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << name;
+    }
+    EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text(),
+              QStringLiteral("Cannot rename \"<b>sales</b>\""));
+    ASSERT_EQ(box->buttons().size(), 1);
+    EXPECT_EQ(box->buttons().front()->text(), QStringLiteral("OK"));
 }
 
 TEST(AccessoryBarButtons, ToggleAndSwitchFlipBeforeTellingTheOwnerAndCodeDoesNotTell)
