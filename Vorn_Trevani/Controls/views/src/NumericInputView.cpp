@@ -135,6 +135,9 @@ NumericInputField::NumericInputField(const QString& label, bool showSlider, doub
         m_label = new QLabel(label, this);
         m_label->setFixedWidth(40);
         m_label->setForegroundRole(QPalette::PlaceholderText);
+        QFont small = m_label->font();
+        small.setPointSizeF(12);
+        m_label->setFont(small);
         row->addWidget(m_label);
     }
     if (showSlider) {

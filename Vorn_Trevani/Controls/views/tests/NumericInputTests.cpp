@@ -5,6 +5,7 @@
 #include <VornEditor/Views/DateInputField.h>
 
 #include <QCalendarWidget>
+#include <QLabel>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -112,6 +113,10 @@ TEST(NumericInputField, SliderAndFieldMoveTogether)
     EXPECT_EQ(field.value(), 150) << "typed numbers are not limited";
     EXPECT_EQ(field.slider()->value(), field.slider()->maximum());
     EXPECT_EQ(reports.size(), 2u);
+    const auto* label = field.findChild<QLabel*>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->font().pointSizeF(), 12) << "the label in the 12-point type";
+    EXPECT_EQ(label->width(), 40);
 }
 
 TEST(DatePickerField, ReportsOnlyDatesTheUserSets)
