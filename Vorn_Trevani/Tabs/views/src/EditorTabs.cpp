@@ -416,11 +416,6 @@ void EditorTabs::dragReleased(const Uuid&)
     });
 }
 
-void EditorTabs::scrollSelectedTabIntoView()
-{
-    scrollSelectedTabIntoView(true);
-}
-
 void EditorTabs::scrollSelectedTabIntoView(bool animated)
 {
     if (!m_manager || !m_manager->selectedTab())

@@ -66,10 +66,6 @@ public:
     [[nodiscard]] bool showsLeadingShadow() const { return contentOffset() < 0; }
     [[nodiscard]] bool showsTrailingShadow() const { return contentTrailingOffset() > 0; }
 
-    // Scrolls the least amount that shows the selected tab whole, in an
-    // animation.
-    void scrollSelectedTabIntoView();
-
     // The drop of a change-history node's data (a frame's JSON).
     bool dropChangeHistoryNode(const FlowDataFramePtr& copy);
 
@@ -109,6 +105,7 @@ private:
     void moveTab(EditorTabView* view, const QRect& target, const std::optional<RowMotion>& motion);
     void fadeOut(EditorTabView* view);
     void restack();
+    // Scrolls the least amount that shows the selected tab whole.
     void scrollSelectedTabIntoView(bool animated);
     void dragMoved(const Uuid& id, double startX, double x);
     void dragReleased(const Uuid& id);
