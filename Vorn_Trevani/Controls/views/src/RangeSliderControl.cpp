@@ -163,16 +163,14 @@ void RangeSliderControl::fieldEdited(bool lowerEnd)
     // Whole values only: what was typed loses its fraction, toward zero.
     if (!m_isFloat)
         typed = std::trunc(*typed);
-    const double oldLower = m_lower;
-    const double oldUpper = m_upper;
     if (lowerEnd)
         m_lower = std::min(std::max(*typed, m_minValue), m_upper);
     else
         m_upper = std::min(std::max(*typed, m_lower), m_maxValue);
     update();
     updateFields();
-    if (m_lower != oldLower || m_upper != oldUpper)
-        emit valuesChanged();
+    // Every end the user enters is reported, also one that changes nothing.
+    emit valuesChanged();
 }
 
 QRectF RangeSliderControl::spacerRect() const

@@ -210,12 +210,17 @@ TEST(RangeSliderControl, ReadsAsASliderAndItsFieldsReadAndWriteTheirEnds)
         field->setText(text);
         emit field->editingFinished();
     };
+    int reports = 0;
+    QObject::connect(&slider, &RangeSliderControl::valuesChanged, [&] { ++reports; });
     type(slider.lowerField(), QStringLiteral(" 7.9\t"));
     EXPECT_EQ(slider.lowerValue(), 7) << "read through blanks, truncated toward zero";
     EXPECT_EQ(slider.lowerField()->text(), QStringLiteral("7"));
+    type(slider.lowerField(), QStringLiteral("7"));
+    EXPECT_EQ(reports, 2) << "an entered end is reported also when it changes nothing";
     type(slider.lowerField(), QStringLiteral("seven"));
     EXPECT_EQ(slider.lowerValue(), 7);
     EXPECT_EQ(slider.lowerField()->text(), QStringLiteral("7"));
+    EXPECT_EQ(reports, 2) << "unreadable text is not";
 }
 
 // The alert shows its title and message as written, markup and all, and one
