@@ -5,6 +5,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/DerivedUuid.h"
 #include "VornTrevani/Tabs/FramePageKinds.h"
+#include "TabsLogging.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>
@@ -66,7 +67,7 @@ DocumentTabBarItemPtr DocumentTabBarItem::forItem(DocumentItemType type, const U
     if (type == DocumentItemType::Exploration)
         return exploration(id, name);
     if (type == DocumentItemType::Folder) {
-        qCritical("Folders cannot be opened in a tab.");
+        qCCritical(lcTabs, "Folders cannot be opened in a tab.");
         return nullptr;
     }
     return std::make_shared<DocumentTabBarItem>(id, name, type, location);

@@ -3,6 +3,7 @@
 #include "VornTrevani/ColumnOps/ColumnOperations.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/DerivedUuid.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
@@ -40,13 +41,19 @@ Document* documentOf(const DocumentTabBarManager& manager)
     return qobject_cast<Document*>(manager.document());
 }
 
-// Whether the document's window has a sheet for these requests: an entry
-// that would post one it cannot show is disabled.
-template <class Request>
-bool canRequest(const DocumentTabBarManager& manager)
+// The frame the tab's frame entries act on: the tab's own, or the frame a
+// page standing for it shows (its dictionary), whose tab id is derived from
+// the frame's id with the page's kind. When no frame shows there, the tab's
+// id, which names no item, so the entries find nothing to act on.
+Uuid frameIdOfTab(const DocumentTabBarManager& manager, const DocumentTabBarItemPtr& item)
 {
     const Document* document = documentOf(manager);
-    return document && document->sheetsManager()->canPresent<Request>();
+    if (!document || item->itemType() == DocumentItemType::Frame)
+        return item->id();
+    for (const auto& frame : document->frames())
+        if (derivedUuid(frame->id(), item->itemType().name()) == item->id())
+            return frame->id();
+    return item->id();
 }
 
 std::shared_ptr<DataFrame> frameOfTab(const DocumentTabBarManager& manager, const DocumentTabBarItemPtr& item)
@@ -54,7 +61,7 @@ std::shared_ptr<DataFrame> frameOfTab(const DocumentTabBarManager& manager, cons
     Document* document = documentOf(manager);
     if (!document)
         return nullptr;
-    return std::dynamic_pointer_cast<DataFrame>(document->item(item->id()));
+    return std::dynamic_pointer_cast<DataFrame>(document->item(frameIdOfTab(manager, item)));
 }
 
 void closeAll(DocumentTabBarManager& manager, const std::function<bool(qsizetype, const DocumentTabBarItemPtr&)>& which)
@@ -125,8 +132,8 @@ std::vector<TabMenuEntry> tabMenuEntries(const DocumentTabBarManager& manager, c
         return entries;
 
     Document* document = documentOf(manager);
-    const PageMenuTarget target{document, item->id()};
-    entries.push_back(entry(TabMenuAction::showInFinder, TabMenuTexts::tr("Show in Finder"),
+    const PageMenuTarget target{document, frameIdOfTab(manager, item)};
+    entries.push_back(entry(TabMenuAction::showInFileManager, TabMenuTexts::tr("Show in File Manager"),
                             item->sourceLocation() == FlowSourceLocation::local, true));
     addPageEntries(entries, PageMenuSection::framePages, target);
     entries.push_back(entry(TabMenuAction::openInTab, TabMenuTexts::tr("Open in Tab"), false, true));
@@ -134,17 +141,17 @@ std::vector<TabMenuEntry> tabMenuEntries(const DocumentTabBarManager& manager, c
     entries.push_back(entry(TabMenuAction::copy, TabMenuTexts::tr("Copy"),
                             document && document->services().copyItems, true));
     entries.push_back(entry(TabMenuAction::rename, TabMenuTexts::tr("Rename")));
-    entries.push_back(entry(TabMenuAction::duplicate, TabMenuTexts::tr("Duplicate"), item->itemType() == DocumentItemType::Frame));
+    entries.push_back(entry(TabMenuAction::duplicate, TabMenuTexts::tr("Duplicate")));
     const bool analyses = addPageEntries(entries, PageMenuSection::frameAnalyses, target);
     entries.push_back(entry(TabMenuAction::newChart, TabMenuTexts::tr("New Chart"),
                             document && document->services().openExploration, !analyses));
-    entries.push_back(entry(TabMenuAction::sortBy, TabMenuTexts::tr("Sort By..."), canRequest<SortByItem>(manager), true));
-    entries.push_back(entry(TabMenuAction::groupBy, TabMenuTexts::tr("Group By..."), canRequest<GroupByItem>(manager)));
+    entries.push_back(entry(TabMenuAction::sortBy, TabMenuTexts::tr("Sort By..."), true, true));
+    entries.push_back(entry(TabMenuAction::groupBy, TabMenuTexts::tr("Group By...")));
     TabMenuEntry dropDuplicates = entry(TabMenuAction::dropDuplicates, TabMenuTexts::tr("Drop Duplicates"));
-    dropDuplicates.submenu = {entry(TabMenuAction::dropDuplicatesKeepOne, TabMenuTexts::tr("Keep One Occurence")),
-                              entry(TabMenuAction::dropDuplicatesDropAll, TabMenuTexts::tr("Drop All Occurences"))};
+    dropDuplicates.submenu = {entry(TabMenuAction::dropDuplicatesKeepOne, TabMenuTexts::tr("Keep One Occurrence")),
+                              entry(TabMenuAction::dropDuplicatesDropAll, TabMenuTexts::tr("Drop All Occurrences"))};
     entries.push_back(dropDuplicates);
-    entries.push_back(entry(TabMenuAction::exportFrame, TabMenuTexts::tr("Export..."), canRequest<ExportItem>(manager), true));
+    entries.push_back(entry(TabMenuAction::exportFrame, TabMenuTexts::tr("Export..."), true, true));
     entries.push_back(entry(TabMenuAction::deleteFrame, TabMenuTexts::tr("Delete"), true, true));
     return entries;
 }
@@ -165,35 +172,40 @@ void closeTabsRightOf(DocumentTabBarManager& manager, const Uuid& id)
     closeAll(manager, [&](qsizetype i, const DocumentTabBarItemPtr&) { return i > index; });
 }
 
-// Sort By... or Group By... over the frame's selected columns.
-void requestColumnsSheet(DocumentTabBarManager& manager, const Uuid& id, TabMenuAction action)
+void beep(const Document& document)
+{
+    if (document.services().beep)
+        document.services().beep();
+}
+
+// Sort By... or Group By... over the frame's selected columns. A window with
+// no dialog for the sheet would leave the request open with nothing on
+// screen: the alert sound instead.
+template <class Request>
+void requestColumnsSheet(DocumentTabBarManager& manager, const Uuid& id)
 {
     Document* document = documentOf(manager);
     if (!document)
         return;
-    std::vector<std::string> columns = selectedColumns(*document, id);
-    if (action == TabMenuAction::sortBy) {
-        SortByItem request;
-        request.frameId = id;
-        request.columns = std::move(columns);
-        document->sheetsManager()->request(std::move(request));
-    } else {
-        GroupByItem request;
-        request.frameId = id;
-        request.columns = std::move(columns);
-        document->sheetsManager()->request(std::move(request));
+    if (!document->sheetsManager()->canPresent<Request>()) {
+        beep(*document);
+        return;
     }
+    Request request;
+    request.frameId = id;
+    request.columns = selectedColumns(*document, id);
+    document->sheetsManager()->request(std::move(request));
 }
 
-// The export sheet, or a beep while another sheet shows.
+// The export sheet, or the alert sound while another sheet shows (or the
+// window has none for it).
 void requestExport(DocumentTabBarManager& manager, const Uuid& id)
 {
     Document* document = documentOf(manager);
     if (!document)
         return;
-    if (document->sheetsManager()->isPresentingSheet()) {
-        if (document->services().beep)
-            document->services().beep();
+    if (document->sheetsManager()->isPresentingSheet() || !document->sheetsManager()->canPresent<ExportItem>()) {
+        beep(*document);
         return;
     }
     document->sheetsManager()->request(ExportItem(id));
@@ -225,6 +237,7 @@ void performTabMenuAction(DocumentTabBarManager& manager, const DocumentTabBarIt
     if (!item)
         return;
     const Uuid id = item->id();
+    const Uuid frameId = frameIdOfTab(manager, item);
     Document* document = documentOf(manager);
     switch (action) {
     case TabMenuAction::closeTab:
@@ -242,35 +255,37 @@ void performTabMenuAction(DocumentTabBarManager& manager, const DocumentTabBarIt
     case TabMenuAction::keepOpen:
         manager.setTemporaryTab(nullptr);
         return;
-    case TabMenuAction::showInFinder:
+    case TabMenuAction::showInFileManager:
         if (document)
-            document->itemsManager()->showInFinder({id});
+            document->itemsManager()->showInFinder({frameId});
         return;
     case TabMenuAction::openInCanvas:
-        revealInCanvas(manager, id);
+        revealInCanvas(manager, frameId);
         return;
     case TabMenuAction::rename:
         if (rename)
-            rename(id);
+            rename(frameId);
         return;
     case TabMenuAction::sortBy:
+        requestColumnsSheet<SortByItem>(manager, frameId);
+        return;
     case TabMenuAction::groupBy:
-        requestColumnsSheet(manager, id, action);
+        requestColumnsSheet<GroupByItem>(manager, frameId);
         return;
     case TabMenuAction::exportFrame:
-        requestExport(manager, id);
+        requestExport(manager, frameId);
         return;
     case TabMenuAction::deleteFrame:
         if (document)
-            document->deleteFrames({id});
+            document->deleteFrames({frameId});
         return;
     case TabMenuAction::duplicate:
         if (document)
-            duplicateFrame(manager, *document, id);
+            duplicateFrame(manager, *document, frameId);
         return;
     case TabMenuAction::copy:
         if (document && document->services().copyItems)
-            document->services().copyItems(*document, {id});
+            document->services().copyItems(*document, {frameId});
         return;
     case TabMenuAction::newChart:
         openChart(manager, item);
@@ -299,7 +314,7 @@ void performTabMenuEntry(DocumentTabBarManager& manager, const DocumentTabBarIte
     }
     if (const PageMenuEntry* page = PageMenuRegistry::application().find(PageMenuPlace::tabMenu, entry.pageEntry);
         page && page->open)
-        page->open({documentOf(manager), item->id()});
+        page->open({documentOf(manager), frameIdOfTab(manager, item)});
 }
 
 } // namespace vorn

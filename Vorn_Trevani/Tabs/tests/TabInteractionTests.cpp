@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <typeindex>
 
 namespace vorn {
 namespace {
@@ -126,7 +128,15 @@ void registerPageMenuEntries()
 
 class TabDocumentTest : public testing::Test {
 protected:
-    TabDocumentTest() { registerPageMenuEntries(); }
+    TabDocumentTest()
+    {
+        registerPageMenuEntries();
+        document->sheetsManager()->setPresentableTypes(sheetsOfTheTabMenu);
+    }
+
+    // What a document window shows of the tab menu's sheets.
+    static inline const std::set<std::type_index> sheetsOfTheTabMenu{typeid(SortByItem), typeid(GroupByItem),
+                                                                     typeid(ExportItem)};
 
     RecordingEnvironment environment;
     std::unique_ptr<Document> document = tabbedDocument(environment);
@@ -180,15 +190,16 @@ TEST_F(TabDocumentTest, MenuEntriesFollowTheTabsKindPositionAndTemporaryState)
 
     EXPECT_EQ(titles(tabMenuEntries(tabs, first)),
               (QStringList{"Close Tab", "Close Other Tabs", "Close Tabs to the Right", "Close All",
-                           "— Show in Finder", "— Show Change History", "Show Dictionary", "— Open in Tab (off)",
+                           "— Show in File Manager", "— Show Change History", "Show Dictionary", "— Open in Tab (off)",
                            "Open in Canvas", "— Copy (off)", "Rename", "Duplicate", "— Profile...",
-                           "New Chart (off)", "— Sort By... (off)", "Group By... (off)", "Drop Duplicates",
-                           "— Export... (off)", "— Delete"}))
-        << "no window shows the sort, group or export sheets; nothing copies items or opens charts";
-    document->sheetsManager()->setPresentableTypes({typeid(SortByItem), typeid(GroupByItem), typeid(ExportItem)});
-    const QStringList withSheets = titles(tabMenuEntries(tabs, first));
-    for (const char* title : {"— Sort By...", "Group By...", "— Export..."})
-        EXPECT_TRUE(withSheets.contains(QString::fromUtf8(title))) << title;
+                           "New Chart (off)", "— Sort By...", "Group By...", "Drop Duplicates",
+                           "— Export...", "— Delete"}))
+        << "nothing copies items or opens charts; the sheets' entries are always enabled";
+    const auto entries = tabMenuEntries(tabs, first);
+    const auto dropDuplicates = std::find_if(entries.begin(), entries.end(),
+        [](const TabMenuEntry& entry) { return entry.action == TabMenuAction::dropDuplicates; });
+    ASSERT_NE(dropDuplicates, entries.end());
+    EXPECT_EQ(titles(dropDuplicates->submenu), (QStringList{"Keep One Occurrence", "Drop All Occurrences"}));
     const QStringList lastEntries = titles(tabMenuEntries(tabs, last));
     EXPECT_EQ(lastEntries.mid(0, 5), (QStringList{"Close Tab", "Close Other Tabs", "Close Tabs to the Right (off)",
                                                    "Close All", "Keep Open"}));
@@ -200,7 +211,7 @@ TEST_F(TabDocumentTest, MenuEntriesFollowTheTabsKindPositionAndTemporaryState)
 
     const DocumentTabBarItemPtr remote(std::make_shared<DocumentTabBarItem>(
         Uuid::random(), QStringLiteral("remote"), DocumentItemType::Frame, FlowSourceLocation::postgres));
-    EXPECT_TRUE(titles(tabMenuEntries(tabs, remote)).contains(QStringLiteral("— Show in Finder (off)")));
+    EXPECT_TRUE(titles(tabMenuEntries(tabs, remote)).contains(QStringLiteral("— Show in File Manager (off)")));
 }
 
 TEST_F(TabDocumentTest, CloseEntriesCloseExactlyTheirTabs)
@@ -235,7 +246,9 @@ TEST_F(TabDocumentTest, ExportOfATabExportsThatTabsFrameNotTheSelectedOne)
     EXPECT_EQ(request->frameId, std::optional<Uuid>(orders->id()));
 }
 
-TEST_F(TabDocumentTest, ExportWhileAnotherSheetShowsBeepsAndOpensNothing)
+// Export... beeps while another sheet shows; each sheet's entry beeps where
+// the window has no dialog for it, leaving no request open behind it.
+TEST_F(TabDocumentTest, TheSheetsEntriesBeepWhereTheirSheetCannotShow)
 {
     int beeps = 0;
     DocumentServices services = environment.services();
@@ -245,12 +258,19 @@ TEST_F(TabDocumentTest, ExportWhileAnotherSheetShowsBeepsAndOpensNothing)
     const auto orders = addFrame(beeping, "orders");
     const DocumentTabBarItemPtr tab = DocumentTabBarItem::frame(*orders);
     manager.openTab(tab, false);
-    SortByItem sortBy;
-    sortBy.frameId = orders->id();
-    beeping.sheetsManager()->request(sortBy);
+
+    for (const TabMenuAction action : {TabMenuAction::sortBy, TabMenuAction::groupBy, TabMenuAction::exportFrame})
+        performTabMenuAction(manager, tab, action, {});
+    EXPECT_EQ(beeps, 3) << "no window shows these sheets";
+    EXPECT_TRUE(beeping.sheetsManager()->openRequests().empty());
+
+    beeping.sheetsManager()->setPresentableTypes(sheetsOfTheTabMenu);
+    performTabMenuAction(manager, tab, TabMenuAction::sortBy, {});
+    ASSERT_TRUE(beeping.sheetsManager()->openRequest<SortByItem>());
     performTabMenuAction(manager, tab, TabMenuAction::exportFrame, {});
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(beeps, 4) << "the Sort By sheet shows";
     EXPECT_FALSE(beeping.sheetsManager()->openRequest<ExportItem>());
+    EXPECT_EQ(beeping.sheetsManager()->openRequests().size(), 1u);
 }
 
 TEST_F(TabDocumentTest, SortAndGroupPreselectTheColumnsSelectedInThisFrameOnly)
@@ -342,11 +362,52 @@ TEST(TabMenuCommands, CopyNewChartAndDropDuplicatesActOnTheTabsFrame)
         document.observableUndoManager()->undo();
         EXPECT_TRUE(orders->flowDataFrame()->transforms().empty());
     }
+}
 
-    // A dictionary tab's id names no frame: the entries find nothing to act on.
+// A dictionary tab has the frame's whole menu, every entry enabled as on the
+// frame's own tab, and each acts on the frame the dictionary shows; once
+// that frame is gone they find nothing.
+TEST(TabMenuCommands, ADictionaryTabsEntriesActOnItsFrame)
+{
+    registerPageMenuEntries();
+    RecordingEnvironment environment;
+    DocumentFeatures features;
+    features.managers = {DocumentTabBarAdapter::managerType()};
+    Document document(environment.servicesWithCommands(), std::move(features));
+    document.sheetsManager()->setPresentableTypes({typeid(SortByItem)});
+    DocumentTabBarManager& tabs = *tabBarManager(document);
+    const auto orders = addFrame(document, "orders");
+    const DocumentTabBarItemPtr frameTab = DocumentTabBarItem::frame(*orders);
     const DocumentTabBarItemPtr dictionary = DocumentTabBarItem::dictionary(*orders);
+    tabs.openTab(frameTab, false);
+    tabs.openTab(dictionary, false);
+    EXPECT_EQ(titles(tabMenuEntries(tabs, dictionary)).mid(4).join(u'|'), titles(tabMenuEntries(tabs, frameTab)).mid(4).join(u'|'))
+        << "the frame section as on the frame's tab, Duplicate enabled";
+
     performTabMenuAction(tabs, dictionary, TabMenuAction::newChart, {});
-    EXPECT_EQ(environment.exploredFrames.size(), 1u);
+    EXPECT_EQ(environment.exploredFrames, std::vector<Uuid>{orders->id()});
+    performTabMenuAction(tabs, dictionary, TabMenuAction::copy, {});
+    EXPECT_EQ(environment.copiedItems, (std::vector<std::set<Uuid>>{{orders->id()}}));
+    Uuid renamed;
+    performTabMenuAction(tabs, dictionary, TabMenuAction::rename, [&](const Uuid& id) { renamed = id; });
+    EXPECT_EQ(renamed, orders->id());
+    performTabMenuAction(tabs, dictionary, TabMenuAction::sortBy, {});
+    const auto sortBy = document.sheetsManager()->openRequest<SortByItem>();
+    ASSERT_TRUE(sortBy);
+    EXPECT_EQ(sortBy->frameId, orders->id());
+
+    performTabMenuAction(tabs, dictionary, TabMenuAction::duplicate, {});
+    ASSERT_EQ(document.items().size(), 2u) << "the frame is duplicated";
+    const DocumentItemPtr copy = document.items().back();
+    ASSERT_TRUE(test::processEventsUntil([&] { return tabs.tabs().size() == 3; })) << "after the menu closed";
+    EXPECT_EQ(tabs.selectedTab()->id(), copy->id()) << "the copy opens in a tab of its own";
+
+    performTabMenuAction(tabs, dictionary, TabMenuAction::deleteFrame, {});
+    EXPECT_EQ(document.item(orders->id()), nullptr);
+    performTabMenuAction(tabs, dictionary, TabMenuAction::newChart, {});
+    performTabMenuAction(tabs, dictionary, TabMenuAction::duplicate, {});
+    EXPECT_EQ(environment.exploredFrames.size(), 1u) << "its frame gone, the entries do nothing";
+    EXPECT_EQ(document.items().size(), 1u);
 }
 
 // A page's entry the tab menu did not know: it stands in its section after

@@ -366,9 +366,9 @@ TEST_F(FrameViewsRoad, EveryDoorOfTheFrameViewsOpens)
         return data && !data->formats().isEmpty();
     }, uiTimeoutMs)) << "the frame is on the clipboard";
 
-    // Drop Duplicates › Keep One Occurence is one step, one undo takes it back.
+    // Drop Duplicates › Keep One Occurrence is one step, one undo takes it back.
     size_t before = steps();
-    ASSERT_NO_FATAL_FAILURE(chooseInTabMenu(frameName, {QStringLiteral("Drop Duplicates"), QStringLiteral("Keep One Occurence")}));
+    ASSERT_NO_FATAL_FAILURE(chooseInTabMenu(frameName, {QStringLiteral("Drop Duplicates"), QStringLiteral("Keep One Occurrence")}));
     ASSERT_TRUE(processEventsUntil([&] { return steps() == before + 1; }, uiTimeoutMs)) << "the duplicates dropped";
     ASSERT_NO_FATAL_FAILURE(undoTo(before));
 

@@ -1,13 +1,13 @@
 #include "VornTrevani/ControlsViews/DatabaseValueInput.h"
 
+#include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
+#include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/ControlsViews/TemporalValueTextField.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,21 +40,24 @@ DatabaseValueInput::DatabaseValueInput(CastableType type, bool allowNulls, QWidg
         return;
     if (kind == TypedValueInputKind::boolean) {
         auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(tr("Value"), this));
-        m_choices = new QButtonGroup(this);
-        const auto add = [&](const QString& title, int id) {
-            auto* button = new QRadioButton(title, this);
-            m_choices->addButton(button, id);
-            row->addWidget(button);
-        };
-        add(tr("True"), 1);
-        add(tr("False"), 0);
+        auto* label = new QLabel(tr("Value"), this);
+        row->addWidget(label);
+        QStringList titles{tr("True"), tr("False")};
         if (allowNulls)
-            add(tr("Null"), 2);
+            titles.append(tr("Null"));
+        m_choices = new ScopeSegmentedControl(titles, this, ScopeSegmentedControl::Look::rounded);
+        m_choices->setAccessibleName(tr("Value"));
+        label->setBuddy(m_choices->buttons().front());
+        row->addWidget(m_choices);
         row->addStretch();
         layout->addLayout(row);
-        connect(m_choices, &QButtonGroup::idClicked, this, [this](int id) {
-            m_input.chooseBool(id == 2 ? std::nullopt : std::optional<bool>(id == 1));
+        // The value's segment; NULL (or a value that is no Boolean) shows
+        // "Null" where it is offered, else no segment.
+        const OptionalDatabaseValue& value = m_input.value();
+        const bool* initial = value ? value->as<bool>() : nullptr;
+        m_choices->setSelectedIndex(initial ? (*initial ? 0 : 1) : (allowNulls ? 2 : -1));
+        connect(m_choices, &ScopeSegmentedControl::indexSelected, this, [this](int index) {
+            m_input.chooseBool(index == 2 ? std::nullopt : std::optional<bool>(index == 0));
             emit changed();
         });
         return;
@@ -85,12 +88,17 @@ DatabaseValueInput::DatabaseValueInput(CastableType type, bool allowNulls, QWidg
         setFocusProxy(m_line);
         connect(m_line, &QLineEdit::textEdited, this, &DatabaseValueInput::textEdited);
         if (kind == TypedValueInputKind::wholeNumber) {
-            m_minus = new QToolButton(this);
-            m_minus->setText(QStringLiteral("−"));
-            m_minus->setAccessibleName(tr("Decrease"));
-            m_plus = new QToolButton(this);
-            m_plus->setText(QStringLiteral("+"));
-            m_plus->setAccessibleName(tr("Increase"));
+            const auto stepButton = [this](const char* symbol, const QString& name) {
+                auto* button = new QToolButton(this);
+                button->setAutoRaise(true);
+                button->setIcon(symbolIcon(QString::fromLatin1(symbol), palette().color(QPalette::ButtonText)));
+                button->setIconSize(QSize(16, 16));
+                button->setAccessibleName(name);
+                button->setToolTip(name);
+                return button;
+            };
+            m_minus = stepButton("minus.circle", tr("Decrease"));
+            m_plus = stepButton("plus.circle", tr("Increase"));
             row->addWidget(m_minus);
             row->addWidget(m_plus);
             connect(m_minus, &QToolButton::clicked, this, [this] { step(-1); });

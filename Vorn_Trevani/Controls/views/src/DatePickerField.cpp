@@ -1,5 +1,7 @@
 #include "VornTrevani/ControlsViews/DatePickerField.h"
 
+#include "VornTrevani/ControlsViews/SymbolIcons.h"
+
 #include <VornEditor/Dates/DateInputParser.h>
 #include <VornEditor/Dates/VornDateParser.h>
 #include <VornEditor/Views/DateInputField.h>
@@ -39,9 +41,8 @@ DatePickerField::DatePickerField(QWidget* parent, std::function<QDateTime()> now
     setAccessibleName(tr("Date"));
     setFocusProxy(m_textField);
 
-    m_calendarButton->setIcon(QIcon::fromTheme(QStringLiteral("x-office-calendar")));
-    if (m_calendarButton->icon().isNull())
-        m_calendarButton->setText(QString(QChar(0x25BE))); // a down-pointing triangle
+    m_calendarButton->setIcon(symbolIcon(QStringLiteral("calendar"), palette().color(QPalette::ButtonText)));
+    m_calendarButton->setIconSize(QSize(14, 14));
     m_calendarButton->setAccessibleName(tr("Choose date"));
     m_calendarButton->setToolTip(tr("Choose date"));
     m_calendarButton->setFixedSize(24, 22);
@@ -58,10 +59,9 @@ DatePickerField::DatePickerField(QWidget* parent, std::function<QDateTime()> now
     m_popup->hide();
 
     connect(m_calendarButton, &QToolButton::clicked, this, &DatePickerField::toggleCalendar);
-    connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate& picked) {
-        m_popup->hide();
-        selectDate(picked);
-    });
+    // A day clicked is the date at once; the calendar stays open for another
+    // pick until a click lands outside it (or Return or Escape closes it).
+    connect(m_calendar, &QCalendarWidget::clicked, this, &DatePickerField::selectDate);
     connect(m_calendar, &QCalendarWidget::activated, this, [this](const QDate& picked) {
         m_popup->hide();
         selectDate(picked);

@@ -22,12 +22,14 @@ constexpr double integerLimit = 9223372036854775808.0;
 NumericInputView::NumericInputView(QWidget* parent, double fontSize)
     : QLineEdit(parent)
     , m_disabledText(tr("Auto"))
-    , m_stepper(new StepperButtons(this))
+    , m_stepper(new StepperButtons(this, StepperButtons::Arrows::triangles, fontSize))
 {
     QFont font = this->font();
     font.setPointSizeF(fontSize);
     setFont(font);
     setFrame(false);
+    // A borderless field on a rounded patch of the text background.
+    setStyleSheet(QStringLiteral("QLineEdit { border: none; border-radius: 6px; background: palette(base); }"));
     setFixedHeight(20);
     // The text keeps clear of the buttons at the right end.
     setTextMargins(4, 0, 20, 0);
@@ -133,6 +135,9 @@ NumericInputField::NumericInputField(const QString& label, bool showSlider, doub
         m_label = new QLabel(label, this);
         m_label->setFixedWidth(40);
         m_label->setForegroundRole(QPalette::PlaceholderText);
+        QFont small = m_label->font();
+        small.setPointSizeF(12);
+        m_label->setFont(small);
         row->addWidget(m_label);
     }
     if (showSlider) {

@@ -102,7 +102,10 @@ Popover::Popover(QString symbol, std::optional<PopoverDetachOptions> detachOptio
     m_button->setAutoRaise(true);
     m_button->setFocusPolicy(Qt::TabFocus);
     m_button->setIconSize(QSize(symbolSide, symbolSide));
-    m_button->setFixedSize(buttonSide, buttonSide);
+    // Its own size, at least the icon's square: an owner that gives the
+    // button a text beside its icon gets the room the text needs.
+    m_button->setMinimumSize(buttonSide, buttonSide);
+    m_button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_button->setCursor(Qt::ArrowCursor);
     m_button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     auto* layout = new QHBoxLayout(this);
@@ -120,7 +123,7 @@ Popover::~Popover()
 
 QSize Popover::sizeHint() const
 {
-    return QSize(buttonSide, buttonSide);
+    return m_button->sizeHint().expandedTo(m_button->minimumSize());
 }
 
 bool Popover::isPopoverShown() const

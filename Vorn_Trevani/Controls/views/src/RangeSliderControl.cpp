@@ -1,5 +1,9 @@
 #include "VornTrevani/ControlsViews/RangeSliderControl.h"
 
+#include "VornTrevani/Controls/NumberText.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -8,9 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
-#include <cstdio>
+#include <charconv>
 
 namespace vorn {
 
@@ -19,17 +22,42 @@ namespace {
 constexpr int fieldWidth = 58;
 constexpr int fieldSpacing = 6;
 
-// The C library's reading of a typed end (a full stop as the decimal mark).
-std::optional<double> readNumber(const QString& text)
+// A typed end: a number in the C locale, blanks and tabs around it allowed.
+std::optional<double> readEnd(QString text)
 {
-    const QByteArray bytes = text.trimmed().toUtf8();
-    if (bytes.isEmpty())
-        return std::nullopt;
-    char* end = nullptr;
-    const double value = std::strtod(bytes.constData(), &end);
-    if (end != bytes.constData() + bytes.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    const auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (!text.isEmpty() && isBlank(text.front()))
+        text.remove(0, 1);
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    return readNumber(text);
+}
+
+// An accessible class: a slider whose value reads "lower to upper".
+class RangeSliderInterface : public QAccessibleWidget {
+public:
+    explicit RangeSliderInterface(RangeSliderControl* slider)
+        : QAccessibleWidget(slider, QAccessible::Slider)
+        , m_slider(slider)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return m_slider->accessibleValue();
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    RangeSliderControl* m_slider;
+};
+
+QAccessibleInterface* rangeSliderFactory(const QString&, QObject* object)
+{
+    if (auto* slider = qobject_cast<RangeSliderControl*>(object))
+        return new RangeSliderInterface(slider);
+    return nullptr;
 }
 
 } // namespace
@@ -39,6 +67,8 @@ RangeSliderControl::RangeSliderControl(QWidget* parent)
     , m_lowerField(new QLineEdit(this))
     , m_upperField(new QLineEdit(this))
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(rangeSliderFactory), true);
+    (void)factoryInstalled;
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAccessibleName(tr("Range"));
     for (QLineEdit* field : {m_lowerField, m_upperField}) {
@@ -98,9 +128,10 @@ void RangeSliderControl::clampValues()
 
 QString RangeSliderControl::format(double value) const
 {
-    char text[64];
-    std::snprintf(text, sizeof text, m_isFloat ? "%.2f" : "%.0f", value);
-    return QString::fromLatin1(text);
+    // Fixed notation as C's "%.2f" or "%.0f" writes it, whatever the locale.
+    char text[400];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, m_isFloat ? 2 : 0);
+    return written.ec == std::errc() ? QString::fromLatin1(text, written.ptr - text) : QString();
 }
 
 void RangeSliderControl::updateFields()
@@ -110,29 +141,36 @@ void RangeSliderControl::updateFields()
     updateAccessibleValue();
 }
 
+QString RangeSliderControl::accessibleValue() const
+{
+    return tr("%1 to %2").arg(decimalText(m_lower), decimalText(m_upper));
+}
+
 void RangeSliderControl::updateAccessibleValue()
 {
-    setAccessibleDescription(tr("%1 to %2").arg(QString::number(m_lower, 'g', 17), QString::number(m_upper, 'g', 17)));
+    QAccessibleValueChangeEvent event(this, accessibleValue());
+    QAccessible::updateAccessibility(&event);
 }
 
 void RangeSliderControl::fieldEdited(bool lowerEnd)
 {
     QLineEdit* field = lowerEnd ? m_lowerField : m_upperField;
-    const std::optional<double> typed = readNumber(field->text());
+    std::optional<double> typed = readEnd(field->text());
     if (!typed) {
         updateFields();
         return;
     }
-    const double oldLower = m_lower;
-    const double oldUpper = m_upper;
+    // Whole values only: what was typed loses its fraction, toward zero.
+    if (!m_isFloat)
+        typed = std::trunc(*typed);
     if (lowerEnd)
         m_lower = std::min(std::max(*typed, m_minValue), m_upper);
     else
         m_upper = std::min(std::max(*typed, m_lower), m_maxValue);
     update();
     updateFields();
-    if (m_lower != oldLower || m_upper != oldUpper)
-        emit valuesChanged();
+    // Every end the user enters is reported, also one that changes nothing.
+    emit valuesChanged();
 }
 
 QRectF RangeSliderControl::spacerRect() const

@@ -10,10 +10,24 @@ namespace vorn {
 
 namespace {
 
-const QString buttonStyle = QStringLiteral(
-    "QPushButton { border: none; border-radius: 4px; padding: 2px 8px; font-size: 11px; background: transparent; }"
-    "QPushButton:hover { background: palette(midlight); }"
-    "QPushButton:checked { background: palette(mid); }");
+QString rgba(QColor color, double alpha)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(alpha);
+}
+
+// The compact look: the selected button tinted with the accent colour (its
+// title in it), a hovered one with a faint wash of the text colour.
+QString compactStyle(const QPalette& palette)
+{
+    const QColor text = palette.color(QPalette::Active, QPalette::WindowText);
+    const QColor accent = palette.color(QPalette::Active, QPalette::Highlight);
+    return QStringLiteral(
+        "QPushButton { border: none; border-radius: 4px; padding: 2px 8px; font-size: 11px; background: transparent;"
+        " color: %1; }"
+        "QPushButton:hover:!checked { background: %2; }"
+        "QPushButton:checked { background: %3; color: %4; }")
+        .arg(text.name(), rgba(text, 0.08), rgba(accent, 0.2), accent.name());
+}
 
 // One segment of the rounded look: the bezel's outer corners are rounded on
 // the first and the last segment only, and neighbours share one edge.
@@ -40,6 +54,7 @@ QString roundedSegmentStyle(bool first, bool last)
 
 ScopeSegmentedControl::ScopeSegmentedControl(const QStringList& titles, QWidget* parent, Look look)
     : QWidget(parent)
+    , m_look(look)
 {
     setObjectName(QStringLiteral("ScopeSegmentedControl"));
     auto* layout = new QHBoxLayout(this);
@@ -51,7 +66,8 @@ ScopeSegmentedControl::ScopeSegmentedControl(const QStringList& titles, QWidget*
         button->setAccessibleName(titles[i]);
         button->setCheckable(true);
         button->setFlat(true);
-        button->setStyleSheet(look == Look::rounded ? roundedSegmentStyle(i == 0, i == titles.size() - 1) : buttonStyle);
+        button->setStyleSheet(look == Look::rounded ? roundedSegmentStyle(i == 0, i == titles.size() - 1)
+                                                    : compactStyle(palette()));
         button->setFocusPolicy(i == 0 ? Qt::TabFocus : Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, [this, i] { choose(i); });
         if (look == Look::rounded)
@@ -73,7 +89,9 @@ ScopeSegmentedControl::ScopeSegmentedControl(const QStringList& titles, QWidget*
 
 void ScopeSegmentedControl::setSelectedIndex(int index)
 {
-    if (index == m_selectedIndex || index < 0 || index >= static_cast<int>(m_buttons.size()))
+    if (index < 0)
+        index = -1;
+    if (index == m_selectedIndex || index >= static_cast<int>(m_buttons.size()))
         return;
     m_selectedIndex = index;
     updateButtonStates();
@@ -103,9 +121,20 @@ void ScopeSegmentedControl::updateButtonStates()
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         const bool selected = static_cast<int>(i) == m_selectedIndex;
         m_buttons[i]->setChecked(selected);
-        // The selected button is where Tab lands, as in a radio group.
-        m_buttons[i]->setFocusPolicy(selected ? Qt::TabFocus : Qt::NoFocus);
+        // The selected button is where Tab lands, as in a radio group (the
+        // first one while none is).
+        const bool landing = selected || (m_selectedIndex < 0 && i == 0);
+        m_buttons[i]->setFocusPolicy(landing ? Qt::TabFocus : Qt::NoFocus);
     }
+}
+
+void ScopeSegmentedControl::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Light or dark: the compact buttons take the new colours.
+    if (event->type() == QEvent::PaletteChange && m_look == Look::compact)
+        for (QPushButton* button : m_buttons)
+            button->setStyleSheet(compactStyle(palette()));
 }
 
 void ScopeSegmentedControl::keyPressEvent(QKeyEvent* event)
@@ -113,7 +142,7 @@ void ScopeSegmentedControl::keyPressEvent(QKeyEvent* event)
     const int count = static_cast<int>(m_buttons.size());
     if (count > 0 && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
         const int step = event->key() == Qt::Key_Left ? -1 : 1;
-        const int next = (m_selectedIndex + step + count) % count;
+        const int next = m_selectedIndex < 0 ? (step > 0 ? 0 : count - 1) : (m_selectedIndex + step + count) % count;
         choose(next);
         m_buttons[static_cast<size_t>(next)]->setFocus(Qt::TabFocusReason);
         return;

@@ -1,13 +1,23 @@
 #include "VornTrevani/Controls/AppIcons.h"
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
+#include "VornTrevani/ControlsViews/AlertSheet.h"
+#include "VornTrevani/ControlsViews/DatabaseValueInput.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/ControlsViews/DisclosureDetailView.h"
 #include "VornTrevani/ControlsViews/EditableLabel.h"
+#include "VornTrevani/ControlsViews/IconButton.h"
+#include "VornTrevani/ControlsViews/RangeSliderControl.h"
+#include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
 #include "VornTrevani/ControlsViews/ServiceLogos.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPaintEvent>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -73,6 +83,164 @@ TEST(ServiceLogos, EveryLogoIsDrawnOnItsBackdropAndAnUnknownNameGivesTheFolder)
     const QImage folder = serviceLogo(QStringLiteral("no-such-service"), 40, 5).toImage();
     EXPECT_EQ(folder.size(), QSize(40, 40));
     EXPECT_EQ(folder, symbolPixmap(QStringLiteral("folder"), QSize(40, 40), Qt::gray).toImage());
+}
+
+// A Boolean value is chosen on one segmented row; NULL, where it is not
+// offered, leaves every segment clear until the user picks one.
+TEST(DatabaseValueInput, ABooleanIsChosenOnSegmentsAndNoneIsSetForNull)
+{
+    for (const bool allowNulls : {false, true}) {
+        SCOPED_TRACE(allowNulls);
+        DatabaseValueInput input(CastableType(CastableTypeId::Bool), allowNulls);
+        input.show();
+        ScopeSegmentedControl* segments = input.choices();
+        ASSERT_TRUE(segments && segments->isVisible());
+        QStringList titles;
+        for (const QPushButton* button : segments->buttons()) {
+            EXPECT_TRUE(button->isVisible());
+            EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()));
+            titles.append(button->text());
+        }
+        EXPECT_EQ(titles, allowNulls ? QStringList({"True", "False", "Null"}) : QStringList({"True", "False"}));
+        EXPECT_EQ(segments->selectedIndex(), allowNulls ? 2 : -1);
+        for (const QPushButton* button : segments->buttons())
+            EXPECT_EQ(button->isChecked(), allowNulls && button->text() == "Null");
+        QTest::mouseClick(segments->buttons()[1], Qt::LeftButton);
+        ASSERT_TRUE(input.input().value());
+        EXPECT_EQ(*input.input().value()->as<bool>(), false);
+        EXPECT_TRUE(segments->buttons()[1]->isChecked());
+    }
+}
+
+// The whole-number steppers show their circled minus and plus, and step.
+TEST(DatabaseValueInput, TheStepButtonsShowTheirSymbolsAndStep)
+{
+    DatabaseValueInput input(CastableType(CastableTypeId::TinyInt), false);
+    input.show();
+    const QList<QToolButton*> buttons = input.findChildren<QToolButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    for (QToolButton* button : buttons) {
+        EXPECT_TRUE(button->text().isEmpty());
+        EXPECT_GT(test::distinctColours(button->grab().toImage(), 4), 1) << "a symbol is drawn";
+    }
+    QTest::keyClicks(input.lineEdit(), "9");
+    QToolButton* plus = buttons[0]->accessibleName() == "Increase" ? buttons[0] : buttons[1];
+    plus->click();
+    EXPECT_EQ(input.lineEdit()->text(), "10");
+}
+
+// The darkest pixel of a widget as drawn: where its symbol is strongest.
+QColor darkestPixel(QWidget& widget)
+{
+    const QImage image = widget.grab().toImage();
+    QColor darkest = Qt::white;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).lightnessF() < darkest.lightnessF())
+                darkest = image.pixelColor(x, y);
+    return darkest;
+}
+
+// In a light window: the secondary colour at rest, much darker pressed; an
+// active button is the filled symbol in the accent colour, darkened less.
+TEST(IconButton, DrawsItsSymbolByTheStyle)
+{
+    QPalette light;
+    light.setColor(QPalette::Window, Qt::white);
+    light.setColor(QPalette::Button, Qt::white);
+    light.setColor(QPalette::PlaceholderText, QColor(128, 128, 128));
+    light.setColor(QPalette::Highlight, QColor(0, 100, 230));
+    // Large enough that the strokes cover whole pixels.
+    IconButtonStyle style;
+    style.pointSize = 40;
+    style.size = QSize(48, 48);
+    IconButton button(QStringLiteral("line.3.horizontal.decrease.circle"), style);
+    button.setPalette(light);
+    button.show();
+    button.activateWindow();
+    ASSERT_TRUE(test::processEventsUntil([&] { return button.isActiveWindow(); }));
+    EXPECT_EQ(button.size(), QSize(48, 48));
+    EXPECT_EQ(button.shownSymbol(), QStringLiteral("line.3.horizontal.decrease.circle"));
+    const QColor rest = darkestPixel(button);
+    EXPECT_NEAR(rest.lightnessF(), 0.5, 0.08) << "the secondary label colour";
+    button.setDown(true);
+    const QColor pressed = darkestPixel(button);
+    EXPECT_LT(pressed.lightnessF(), 0.1) << "pressed darkens it by three quarters";
+    button.setDown(false);
+
+    button.setActive(true);
+    EXPECT_EQ(button.shownSymbol(), QStringLiteral("line.3.horizontal.decrease.circle.fill"));
+    const QColor active = darkestPixel(button);
+    EXPECT_GT(active.blueF(), active.redF() + 0.3) << "the accent colour";
+    button.setDown(true);
+    const QColor activePressed = darkestPixel(button);
+    EXPECT_LT(activePressed.lightnessF(), active.lightnessF());
+    EXPECT_GT(activePressed.blueF(), 0.5) << "darkened by a quarter only";
+    button.setDown(false);
+
+    // Another window takes the keyboard: the symbol fades to half strength.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(test::processEventsUntil([&] { return !button.isActiveWindow(); }));
+    EXPECT_NEAR(darkestPixel(button).blueF(), (1 + active.blueF()) / 2, 0.05);
+}
+
+// Assistive technology meets a slider whose value reads "lower to upper";
+// the fields write and read their ends as C does, whatever the locale.
+TEST(RangeSliderControl, ReadsAsASliderAndItsFieldsReadAndWriteTheirEnds)
+{
+    RangeSliderControl slider;
+    slider.resize(300, 26);
+    slider.show();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&slider);
+    ASSERT_TRUE(accessible);
+    EXPECT_EQ(accessible->role(), QAccessible::Slider);
+    EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("0.0 to 1.0"));
+
+    slider.setMaxValue(100);
+    slider.setValues(0.1, 12.5);
+    EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("0.1 to 12.5"));
+    EXPECT_EQ(slider.lowerField()->text(), QStringLiteral("0.10"));
+
+    slider.setFloat(false);
+    slider.setValues(2.5, 12.5);
+    EXPECT_EQ(slider.lowerField()->text(), QStringLiteral("2")) << "an exact half rounds to even";
+    const auto type = [](QLineEdit* field, const QString& text) {
+        field->setText(text);
+        emit field->editingFinished();
+    };
+    int reports = 0;
+    QObject::connect(&slider, &RangeSliderControl::valuesChanged, [&] { ++reports; });
+    type(slider.lowerField(), QStringLiteral(" 7.9\t"));
+    EXPECT_EQ(slider.lowerValue(), 7) << "read through blanks, truncated toward zero";
+    EXPECT_EQ(slider.lowerField()->text(), QStringLiteral("7"));
+    type(slider.lowerField(), QStringLiteral("7"));
+    EXPECT_EQ(reports, 2) << "an entered end is reported also when it changes nothing";
+    type(slider.lowerField(), QStringLiteral("seven"));
+    EXPECT_EQ(slider.lowerValue(), 7);
+    EXPECT_EQ(slider.lowerField()->text(), QStringLiteral("7"));
+    EXPECT_EQ(reports, 2) << "unreadable text is not";
+}
+
+// The alert shows its title and message as written, markup and all, and one
+// "OK".
+TEST(AlertSheet, ShowsItsTextsVerbatimWithOneOk)
+{
+    QWidget window;
+    SheetAlertItem item;
+    item.title = "Cannot rename \"<b>sales</b>\"";
+    item.message = "<img src=\"x\"> is taken";
+    std::unique_ptr<QMessageBox> box(makeAlertSheet(item, &window));
+    for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+        const auto* label = box->findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_TRUE(label) << name;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << name;
+    }
+    EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text(),
+              QStringLiteral("Cannot rename \"<b>sales</b>\""));
+    ASSERT_EQ(box->buttons().size(), 1);
+    EXPECT_EQ(box->buttons().front()->text(), QStringLiteral("OK"));
 }
 
 TEST(AccessoryBarButtons, ToggleAndSwitchFlipBeforeTellingTheOwnerAndCodeDoesNotTell)

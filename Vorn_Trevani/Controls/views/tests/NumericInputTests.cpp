@@ -5,9 +5,12 @@
 #include <VornEditor/Views/DateInputField.h>
 
 #include <QCalendarWidget>
+#include <QLabel>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
+
+#include "VornTrevani/TestSupport/WidgetTest.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +61,25 @@ TEST(NumericInputView, StepsWithinTheLimitsAndShowsAutoWhileDisabled)
     QObject::connect(&view, &NumericInputView::valueEdited, [&](std::optional<double> v) { reports.push_back(v); });
     view.stepper()->upButton()->click();
     EXPECT_EQ(view.text(), QStringLiteral("1"));
+    {
+        // Over the field the triangles show, each whole inside its half.
+        view.resize(55, 20);
+        view.show();
+        QEnterEvent over(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(&view, &over);
+        ASSERT_TRUE(view.stepper()->isVisible());
+        EXPECT_EQ(view.stepper()->geometry(), QRect(35, 0, 20, 20));
+        for (QToolButton* arrow : {view.stepper()->upButton(), view.stepper()->downButton()}) {
+            EXPECT_TRUE(arrow->isVisible());
+            EXPECT_EQ(arrow->height(), 10);
+            EXPECT_GT(test::distinctColours(arrow->grab().toImage(), 4), 1) << "the triangle is drawn";
+        }
+        EXPECT_EQ(view.stepper()->upButton()->text(), QStringLiteral("\u25B2"));
+        EXPECT_EQ(view.stepper()->downButton()->text(), QStringLiteral("\u25BC"));
+        QEvent away(QEvent::Leave);
+        QApplication::sendEvent(&view, &away);
+        EXPECT_FALSE(view.stepper()->isVisible());
+    }
     view.setMaxValue(10);
     view.setMinValue(0);
     view.setValue(9.5);
@@ -91,6 +113,10 @@ TEST(NumericInputField, SliderAndFieldMoveTogether)
     EXPECT_EQ(field.value(), 150) << "typed numbers are not limited";
     EXPECT_EQ(field.slider()->value(), field.slider()->maximum());
     EXPECT_EQ(reports.size(), 2u);
+    const auto* label = field.findChild<QLabel*>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->font().pointSizeF(), 12) << "the label in the 12-point type";
+    EXPECT_EQ(label->width(), 40);
 }
 
 TEST(DatePickerField, ReportsOnlyDatesTheUserSets)
@@ -149,8 +175,14 @@ TEST(DatePickerField, TypedPhrasesClampedToTheLimitsAndUnreadableTextRestored)
     field.calendarButton()->click();
     EXPECT_TRUE(field.isCalendarShown());
     EXPECT_EQ(field.calendar()->selectedDate(), QDate(2024, 3, 15)) << "the calendar opens at the date";
+    emit field.calendar()->clicked(QDate(2024, 3, 12));
+    EXPECT_EQ(committed.back(), QDate(2024, 3, 12));
+    EXPECT_EQ(field.textField()->text(), QStringLiteral("2024-03-12"));
+    EXPECT_TRUE(field.isCalendarShown()) << "a picked day leaves the calendar open for another";
     field.calendarButton()->click();
     EXPECT_FALSE(field.isCalendarShown());
+    EXPECT_TRUE(field.calendarButton()->text().isEmpty());
+    EXPECT_GT(test::distinctColours(field.calendarButton()->grab().toImage(), 4), 2) << "the calendar symbol is drawn";
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace vorn {
@@ -71,6 +74,43 @@ TEST(Popover, TheButtonOpensAndClosesOnePopoverAboveItsContentMadeOnce)
     // Escape closes it, as a click outside does.
     QTest::keyClick(popover.popoverWindow(), Qt::Key_Escape);
     EXPECT_FALSE(popover.isPopoverShown());
+}
+
+// The button takes its own size: the icon's square alone, and room for a
+// text its owner puts beside the icon, which is painted whole.
+TEST(Popover, TheButtonIsAsWideAsWhatItShows)
+{
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* iconOnly = new Popover(QStringLiteral("switch.2"), std::nullopt, [](bool) { return new QLabel; });
+    auto* counted = new Popover(QStringLiteral("exclamationmark.triangle.fill"), std::nullopt,
+        [](bool) { return new QLabel; });
+    QToolButton* button = counted->button();
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setText(QStringLiteral("128"));
+    layout->addWidget(iconOnly);
+    layout->addWidget(counted);
+    layout->addStretch();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    EXPECT_EQ(iconOnly->button()->size(), QSize(20, 20));
+    EXPECT_GE(button->width(), button->sizeHint().width());
+    const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
+    EXPECT_GE(button->width(), 14 + textWidth) << "the icon and the count";
+    EXPECT_GE(counted->width(), button->width());
+
+    // The count is painted: text-coloured pixels right of the icon.
+    const QImage picture = button->grab().toImage();
+    const QColor text = button->palette().color(QPalette::ButtonText);
+    int inked = 0;
+    for (int x = 20; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (std::abs(pixel.lightness() - text.lightness()) < 60)
+                ++inked;
+        }
+    EXPECT_GT(inked, 10) << "the count shows beside the icon";
 }
 
 TEST(Popover, WithoutDetachOptionsADragOfTheBackgroundTearsNothingOff)

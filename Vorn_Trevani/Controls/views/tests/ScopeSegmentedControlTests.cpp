@@ -50,3 +50,35 @@ TEST(ScopeSegmentedControl, OneSelectedAndOnlyClicksOnOthersTellTheOwner)
     EXPECT_EQ(control.selectedIndex(), 0);
     EXPECT_EQ(selected.count(), 3);
 }
+
+// As drawn: the selected button on an accent tint with its title in the
+// accent colour, the others clear with the text colour.
+TEST(ScopeSegmentedControl, TheSelectedButtonIsTintedWithTheAccentColour)
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Highlight, QColor(0, 90, 255));
+    QWidget window;
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
+    ScopeSegmentedControl control({QStringLiteral("Overview"), QStringLiteral("Alerts")}, &window);
+    control.resize(control.sizeHint());
+    window.resize(control.size());
+    window.show();
+    const QImage drawn = window.grab().toImage();
+    const QImage selected = drawn.copy(control.buttons()[0]->geometry());
+    const QImage other = drawn.copy(control.buttons()[1]->geometry());
+    const QColor tint = selected.pixelColor(2, selected.height() / 2);
+    EXPECT_NEAR(tint.redF(), 0.8, 0.05) << "white under the accent at 20 %";
+    EXPECT_NEAR(tint.blueF(), 1.0, 0.02);
+    bool accentTitle = false;
+    for (int y = 0; y < selected.height(); ++y)
+        for (int x = 0; x < selected.width(); ++x) {
+            const QColor pixel = selected.pixelColor(x, y);
+            accentTitle = accentTitle || (pixel.blueF() > 0.9 && pixel.redF() < 0.4);
+        }
+    EXPECT_TRUE(accentTitle) << "the title in the accent colour";
+    const QColor clear = other.pixelColor(2, other.height() / 2);
+    EXPECT_EQ(clear, QColor(Qt::white)) << "an unselected button lies clear";
+}

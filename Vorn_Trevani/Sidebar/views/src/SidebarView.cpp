@@ -75,8 +75,15 @@ SidebarView::SidebarView(Document& document, QWidget* parent)
     layout->addWidget(divider);
     layout->addWidget(m_stack, 1);
 
-    connect(m_picker, &CustomPicker::chosen, this,
-        [this](const QVariant& key) { chooseSection(indexOf(SidebarSectionType(key.toInt()))); });
+    connect(m_picker, &CustomPicker::chosen, this, [this](const QVariant& key) {
+        const auto section = SidebarSectionType(key.toInt());
+        // Which panes people open, also the one already showing.
+        if (m_document && section == SidebarSectionType::advisory)
+            m_document->services().track(QStringLiteral("Show Project Issue Pane"));
+        else if (m_document && section == SidebarSectionType::document)
+            m_document->services().track(QStringLiteral("Show Project Documents Pane"));
+        chooseSection(indexOf(section));
+    });
     connect(&document, &Document::managersReplaced, this, &SidebarView::bindLayout);
     bindLayout();
 }

@@ -65,10 +65,21 @@ TEST(SidebarView, TheSectionButtonsShowAndSetTheProjectsSection)
     EXPECT_EQ(sidebar.currentSection(), sidebar.dictionaryNavigator());
     EXPECT_FALSE(sidebar.isSectionShownSelected(SidebarSectionType::document));
 
+    EXPECT_TRUE(fixture.environment.events.empty()) << "the dictionary pane records nothing";
+    QTest::mouseClick(sidebar.sectionButton(SidebarSectionType::advisory), Qt::LeftButton);
+    QTest::mouseClick(sidebar.sectionButton(SidebarSectionType::advisory), Qt::LeftButton);
+    QTest::mouseClick(sidebar.sectionButton(SidebarSectionType::document), Qt::LeftButton);
+    EXPECT_EQ(fixture.environment.events,
+              (std::vector<QString>{"Show Project Issue Pane", "Show Project Issue Pane", "Show Project Documents Pane"}))
+        << "each click, also on the pane already showing";
+    EXPECT_EQ(sidebar.currentSection(), sidebar.navigator());
+
     // The advisory indicator, or a project read, sets it from elsewhere.
+    fixture.environment.events.clear();
     layout->setSidebarSection(SidebarSectionType::advisory);
     EXPECT_EQ(sidebar.currentSection(), sidebar.advisoryCenter());
     EXPECT_TRUE(sidebar.isSectionShownSelected(SidebarSectionType::advisory));
+    EXPECT_TRUE(fixture.environment.events.empty()) << "only the user's clicks are recorded";
 }
 
 TEST(DocumentNavigatorView, TheEmptyStateShowsWhileNothingIsVisibleAndNewFolderGoesToTheTop)

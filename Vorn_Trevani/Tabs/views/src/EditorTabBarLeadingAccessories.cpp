@@ -1,5 +1,6 @@
 #include "VornTrevani/TabsViews/EditorTabBarLeadingAccessories.h"
 
+#include "VornTrevani/ControlsViews/IconButton.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/FrameViewViews/DataFrameIcon.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
@@ -115,17 +116,18 @@ EditorTabBarLeadingAccessories::EditorTabBarLeadingAccessories(DocumentTabBarMan
 {
     const QColor color = palette().color(QPalette::PlaceholderText);
     const auto makeButton = [&](const char* symbol, const QString& help, const char* name) {
-        auto* button = new QToolButton(this);
+        IconButtonStyle style;
+        style.pointSize = 14;
+        auto* button = new IconButton(QString::fromLatin1(symbol), style, this);
         button->setObjectName(QString::fromLatin1(name));
-        button->setAutoRaise(true);
-        button->setIcon(symbolIcon(QString::fromLatin1(symbol), color, QSize(14, 14)));
-        button->setIconSize(QSize(14, 14));
+        button->setHorizontalPadding(4);
         button->setFixedHeight(26);
+        // A direction with nowhere to go shows its chevron at half strength.
+        button->setDisabledOpacity(0.5);
         button->setToolTip(help);
         button->setAccessibleName(help);
+        // A click steps; the list opens on a long press.
         button->setPopupMode(QToolButton::DelayedPopup);
-        // The list opens on a long press; no arrow beside the chevron.
-        button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
         button->setMenu(new QMenu(button));
         return button;
     };

@@ -160,7 +160,6 @@ void EditorTabView::setDragged(bool dragged)
     if (m_isDragged == dragged)
         return;
     m_isDragged = dragged;
-    raise();
     update();
 }
 
@@ -240,7 +239,7 @@ void EditorTabView::resizeEvent(QResizeEvent*)
 void EditorTabView::updateCloseButton()
 {
     m_closeButton->setTabSelected(isSelected());
-    m_closeButton->setVisible(m_isHovering && !m_dragUnderWay);
+    m_closeButton->setShown(m_isHovering && !m_dragUnderWay);
 }
 
 void EditorTabView::enterEvent(QEnterEvent*)
@@ -266,6 +265,7 @@ void EditorTabView::mousePressEvent(QMouseEvent* event)
     m_isPressing = true;
     m_pressIsDrag = false;
     m_pressStartX = event->globalPosition().x();
+    emit pressChanged();
     update();
 }
 
@@ -288,6 +288,7 @@ void EditorTabView::mouseReleaseEvent(QMouseEvent* event)
     const bool wasDrag = m_pressIsDrag;
     m_isPressing = false;
     m_pressIsDrag = false;
+    emit pressChanged();
     update();
     if (wasDrag)
         emit dragReleased(m_item->id());
@@ -344,6 +345,37 @@ EditorTabCloseButton::EditorTabCloseButton(QWidget* parent)
     setFixedSize(buttonSize, buttonSize);
     setAccessibleName(tr("Close"));
     setAttribute(Qt::WA_Hover);
+    m_fade = new QVariantAnimation(this);
+    m_fade->setDuration(fadeMs);
+    m_fade->setEasingCurve(QEasingCurve::InOutQuad);
+    m_fade->setStartValue(0.0);
+    m_fade->setEndValue(0.0);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(m_fade, &QVariantAnimation::finished, this, [this] {
+        if (!m_shown)
+            hide();
+    });
+}
+
+void EditorTabCloseButton::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    const double from = opacity();
+    m_shown = shown;
+    m_fade->stop();
+    m_fade->setStartValue(from);
+    m_fade->setEndValue(shown ? 1.0 : 0.0);
+    // A fading mark is no longer a target.
+    setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
+    if (shown)
+        show();
+    m_fade->start();
+}
+
+double EditorTabCloseButton::opacity() const
+{
+    return m_fade->state() == QAbstractAnimation::Running ? m_fade->currentValue().toDouble() : (m_shown ? 1.0 : 0.0);
 }
 
 void EditorTabCloseButton::setTabSelected(bool selected)
@@ -361,6 +393,7 @@ void EditorTabCloseButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(opacity());
     const tabBarPalette::CloseMarkFill fill =
         tabBarPalette::closeMarkFill(palette(), m_tabSelected, m_isPressing, m_isHovering);
     if (fill.opacity > 0) {

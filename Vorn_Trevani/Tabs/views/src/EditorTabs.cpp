@@ -14,11 +14,15 @@
 #include <VornCore/Frame/FlowDataFrame.h>
 
 #include <QDragEnterEvent>
+#include <QGraphicsOpacityEffect>
 #include <QLinearGradient>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vorn {
 
@@ -53,7 +57,56 @@ private:
     bool m_leading;
 };
 
+QRect interpolated(const QRect& from, const QRect& to, double t)
+{
+    const auto mix = [t](int a, int b) { return int(std::lround(a + (b - a) * t)); };
+    return QRect(mix(from.x(), to.x()), mix(from.y(), to.y()), mix(from.width(), to.width()),
+                 mix(from.height(), to.height()));
+}
+
+double opacityOf(const QWidget* view)
+{
+    const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(view->graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+}
+
+void setOpacity(QWidget* view, double opacity)
+{
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
+    if (opacity >= 1) {
+        if (effect)
+            view->setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(view);
+        view->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(opacity);
+}
+
+// An animation replaced by another, or whose tab arrived: it stops now (a
+// running one would go on stepping) and goes once its signals are done.
+void retire(QVariantAnimation* animation)
+{
+    if (!animation)
+        return;
+    animation->disconnect();
+    animation->stop();
+    animation->deleteLater();
+}
+
 } // namespace
+
+// A tab view on its way to its place, fading in or out while it opens or
+// closes.
+struct EditorTabs::Motion {
+    QRect from;
+    QRect to;
+    double fromOpacity = 1;
+    double toOpacity = 1;
+    QPointer<QVariantAnimation> animation;
+};
 
 EditorTabs::EditorTabs(Document& document, DocumentTabBarManager& manager, std::function<void(const Uuid&)> rename,
                        QWidget* parent)
@@ -80,8 +133,26 @@ EditorTabs::EditorTabs(Document& document, DocumentTabBarManager& manager, std::
     m_trailingShadow = new OverflowShadow(false, this);
     connect(this, &TrackableScrollArea::offsetsChanged, this, &EditorTabs::updateShadows);
 
+    m_scroll = new QVariantAnimation(this);
+    m_scroll->setDuration(scrolling.durationMs);
+    m_scroll->setEasingCurve(scrolling.easing);
+    connect(m_scroll, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { horizontalScrollBar()->setValue(value.toInt()); });
+
     connect(&manager, &DocumentTabBarManager::tabsChanged, this, &EditorTabs::tabsDidChange);
-    connect(&manager, &DocumentTabBarManager::selectedTabChanged, this, &EditorTabs::scrollSelectedTabIntoView);
+    connect(&manager, &DocumentTabBarManager::selectedTabChanged, this, [this] {
+        restack();
+        // Another tab, or none where there was one: a write of the same tab
+        // moves nothing.
+        const DocumentTabBarItemPtr& selected = m_manager->selectedTab();
+        const std::optional<Uuid> shown = selected ? std::optional(selected->id()) : std::nullopt;
+        if (shown == m_shownSelection)
+            return;
+        m_shownSelection = shown;
+        scrollSelectedTabIntoView(true);
+    });
+    if (manager.selectedTab())
+        m_shownSelection = manager.selectedTab()->id();
     m_reorder.setOpenedTabs({});
     m_lastTabCount = manager.tabs().size();
     QList<Uuid> ids;
@@ -89,7 +160,26 @@ EditorTabs::EditorTabs(Document& document, DocumentTabBarManager& manager, std::
         ids.append(tab->id());
     m_reorder.setOpenedTabs(ids);
     syncTabViews();
-    QTimer::singleShot(0, this, &EditorTabs::scrollSelectedTabIntoView);
+    // Coming on screen: at once.
+    QTimer::singleShot(0, this, [this] { scrollSelectedTabIntoView(false); });
+}
+
+EditorTabs::~EditorTabs()
+{
+    // The tabs go first, while the records of their motions they leave are
+    // still there.
+    delete takeWidget();
+}
+
+bool EditorTabs::isMoving(const EditorTabView* view) const
+{
+    return m_motions.count(const_cast<EditorTabView*>(view)) > 0;
+}
+
+QRect EditorTabs::placeOf(const Uuid& id) const
+{
+    const auto it = m_places.find(id);
+    return it == m_places.end() ? QRect() : it->second;
 }
 
 QList<EditorTabView*> EditorTabs::tabViews() const
@@ -120,13 +210,16 @@ void EditorTabs::tabsDidChange()
         syncTabViews();
         return;
     }
+    // A tab opened or closed moves the row; a reordering or a replacement
+    // puts the tabs in their places at once.
+    const bool openedOrClosed = ids.size() != m_lastTabCount;
     m_lastTabCount = ids.size();
     m_reorder.setOpenedTabs(ids);
-    syncTabViews();
-    QTimer::singleShot(scrollDelayMs, this, &EditorTabs::scrollSelectedTabIntoView);
+    syncTabViews(openedOrClosed ? std::optional(openOrClose) : std::nullopt);
+    QTimer::singleShot(scrollDelayMs, this, [this] { scrollSelectedTabIntoView(true); });
 }
 
-void EditorTabs::syncTabViews()
+void EditorTabs::syncTabViews(const std::optional<RowMotion>& motion)
 {
     if (!m_manager)
         return;
@@ -139,58 +232,169 @@ void EditorTabs::syncTabViews()
             view = new EditorTabView(*m_manager, tab, m_rename, m_row);
             connect(view, &EditorTabView::dragMoved, this, &EditorTabs::dragMoved);
             connect(view, &EditorTabView::dragReleased, this, &EditorTabs::dragReleased);
+            connect(view, &EditorTabView::pressChanged, this, &EditorTabs::restack);
+            connect(view->closeButton(), &EditorTabCloseButton::pressChanged, this,
+                    [this](bool pressing) { m_reorder.closeButtonGestureActive = pressing; });
+            connect(view, &QObject::destroyed, this, [this, view] {
+                m_motions.erase(view);
+                m_entering.erase(view);
+            });
+            if (motion)
+                m_entering.insert(view);
             view->show();
         }
         kept[tab->id()] = view;
         m_views.erase(tab->id());
     }
-    for (auto& [id, view] : m_views)
-        view->deleteLater();
+    for (auto& [id, view] : m_views) {
+        m_places.erase(id);
+        if (motion)
+            fadeOut(view);
+        else
+            view->deleteLater();
+    }
     m_views = std::move(kept);
-    layoutRow();
+    layoutRow(motion);
 }
 
-void EditorTabs::layoutRow()
+void EditorTabs::layoutRow(const std::optional<RowMotion>& motion, const std::optional<Uuid>& atOnce)
 {
     double x = 0;
     for (EditorTabView* view : tabViews()) {
+        const Uuid id = view->item()->id();
         const int width = view->sizeHint().width();
-        view->setGeometry(qRound(x + m_reorder.offset(view->item()->id())), 0, width, 28);
+        const QRect place(qRound(x), 0, width, 28);
+        m_places[id] = place;
+        moveTab(view, place.translated(qRound(m_reorder.offset(id)), 0), id == atOnce ? std::nullopt : motion);
         x += width - 1;
     }
     m_row->resize(qMax(0, qCeil(x) + 1), 28);
-    if (const auto dragged = m_reorder.draggingTabId(); dragged && tabView(*dragged))
-        tabView(*dragged)->raise();
+    restack();
     measure();
     updateShadows();
+}
+
+void EditorTabs::moveTab(EditorTabView* view, const QRect& target, const std::optional<RowMotion>& motion)
+{
+    const auto running = m_motions.find(view);
+    const bool entering = m_entering.erase(view) > 0;
+    if (!motion) {
+        // On its way there already: it arrives in its own time.
+        if (running != m_motions.end() && running->second->to == target)
+            return;
+        if (running != m_motions.end()) {
+            retire(running->second->animation);
+            m_motions.erase(running);
+        }
+        setOpacity(view, 1);
+        view->setGeometry(target);
+        return;
+    }
+    auto next = std::make_unique<Motion>();
+    next->from = entering ? target.translated(-insertionDistance, 0) : view->geometry();
+    next->to = target;
+    next->fromOpacity = entering ? 0 : opacityOf(view);
+    next->toOpacity = 1;
+    if (running != m_motions.end())
+        retire(running->second->animation);
+    auto* animation = new QVariantAnimation(view);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(motion->durationMs);
+    animation->setEasingCurve(motion->easing);
+    next->animation = animation;
+    Motion* state = next.get();
+    m_motions[view] = std::move(next);
+    const auto step = [view, state](double t) {
+        view->setGeometry(interpolated(state->from, state->to, t));
+        setOpacity(view, state->fromOpacity + (state->toOpacity - state->fromOpacity) * t);
+    };
+    connect(animation, &QVariantAnimation::valueChanged, view, [step](const QVariant& t) { step(t.toDouble()); });
+    connect(animation, &QVariantAnimation::finished, this, [this, view, animation] {
+        const auto done = m_motions.find(view);
+        if (done == m_motions.end() || done->second->animation != animation)
+            return;
+        const bool closing = done->second->toOpacity <= 0;
+        m_motions.erase(done);
+        retire(animation);
+        if (closing)
+            view->deleteLater();
+        else
+            setOpacity(view, 1);
+    });
+    step(0);
+    animation->start();
+}
+
+void EditorTabs::fadeOut(EditorTabView* view)
+{
+    // A closed tab only fades where it stood; nothing reaches it meanwhile.
+    view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    view->setFocusPolicy(Qt::NoFocus);
+    view->lower();
+    auto* animation = new QVariantAnimation(view);
+    animation->setStartValue(opacityOf(view));
+    animation->setEndValue(0.0);
+    animation->setDuration(openOrClose.durationMs);
+    animation->setEasingCurve(openOrClose.easing);
+    auto motion = std::make_unique<Motion>();
+    motion->from = motion->to = view->geometry();
+    motion->fromOpacity = opacityOf(view);
+    motion->toOpacity = 0;
+    if (const auto running = m_motions.find(view); running != m_motions.end())
+        retire(running->second->animation);
+    motion->animation = animation;
+    m_motions[view] = std::move(motion);
+    connect(animation, &QVariantAnimation::valueChanged, view,
+            [view](const QVariant& opacity) { setOpacity(view, opacity.toDouble()); });
+    connect(animation, &QVariantAnimation::finished, view, &QObject::deleteLater);
+    animation->start();
+}
+
+void EditorTabs::restack()
+{
+    // Idle tabs below, then a pressed one, the selected one, and a dragged
+    // one (unless it is the selected one) on top.
+    const QList<EditorTabView*> views = tabViews();
+    for (EditorTabView* view : views)
+        if (view->isPressing())
+            view->raise();
+    EditorTabView* selected = m_manager && m_manager->selectedTab() ? tabView(m_manager->selectedTab()->id()) : nullptr;
+    if (selected)
+        selected->raise();
+    if (const auto dragged = m_reorder.draggingTabId(); dragged && tabView(*dragged) && tabView(*dragged) != selected)
+        tabView(*dragged)->raise();
 }
 
 void EditorTabs::measure()
 {
     for (EditorTabView* view : tabViews()) {
         const Uuid id = view->item()->id();
-        // The place in the row, without the drag offset, in global coordinates.
-        const QPoint topLeft = m_row->mapToGlobal(QPoint(view->x() - qRound(m_reorder.offset(id)), 0));
-        m_reorder.setTabWidth(id, view->width());
-        m_reorder.setTabFrame(id, QRectF(topLeft, QSizeF(view->width(), view->height())));
+        // The tab's place in the row (where it moves to, without the drag
+        // offset), in global coordinates.
+        const QRect place = placeOf(id);
+        m_reorder.setTabWidth(id, place.width());
+        m_reorder.setTabFrame(id, QRectF(m_row->mapToGlobal(place.topLeft()), QSizeF(place.size())));
     }
 }
 
 void EditorTabs::dragMoved(const Uuid& id, double startX, double x)
 {
     measure();
-    m_reorder.dragChanged(id, startX, x);
+    const bool exchanged = m_reorder.dragChanged(id, startX, x);
     for (EditorTabView* view : tabViews()) {
         view->setDragUnderWay(true);
         view->setDragged(view->item()->id() == id);
     }
-    layoutRow();
+    // The passed neighbour moves over; the dragged tab stays under the pointer.
+    layoutRow(exchanged ? std::optional(exchange) : std::nullopt, id);
 }
 
 void EditorTabs::dragReleased(const Uuid&)
 {
     m_reorder.dragEnded();
-    layoutRow();
+    // The dragged tab glides from under the pointer into its place.
+    layoutRow(dragEnd);
     QPointer<EditorTabs> self(this);
     QTimer::singleShot(clearDraggingDelayMs, this, [this] {
         m_reorder.draggingEnded();
@@ -212,12 +416,33 @@ void EditorTabs::dragReleased(const Uuid&)
     });
 }
 
-void EditorTabs::scrollSelectedTabIntoView()
+void EditorTabs::scrollSelectedTabIntoView(bool animated)
 {
     if (!m_manager || !m_manager->selectedTab())
         return;
-    if (EditorTabView* view = tabView(m_manager->selectedTab()->id()))
-        ensureWidgetVisible(view, 0, 0);
+    const QRect place = placeOf(m_manager->selectedTab()->id());
+    if (place.isNull())
+        return;
+    QScrollBar* bar = horizontalScrollBar();
+    // From where the row is going, so that a scroll under way is not undone.
+    const int current = m_scroll->state() == QAbstractAnimation::Running ? m_scroll->endValue().toInt() : bar->value();
+    const int visible = viewport()->width();
+    int target = current;
+    if (place.left() < current)
+        target = place.left();
+    else if (place.left() + place.width() > current + visible)
+        target = place.left() + place.width() - visible;
+    target = std::clamp(target, bar->minimum(), std::max(bar->minimum(), bar->maximum()));
+    if (target == current)
+        return;
+    m_scroll->stop();
+    if (!animated) {
+        bar->setValue(target);
+        return;
+    }
+    m_scroll->setStartValue(bar->value());
+    m_scroll->setEndValue(target);
+    m_scroll->start();
 }
 
 void EditorTabs::updateShadows()
@@ -236,7 +461,7 @@ void EditorTabs::resizeEvent(QResizeEvent* event)
 {
     TrackableScrollArea::resizeEvent(event);
     updateShadows();
-    scrollSelectedTabIntoView();
+    scrollSelectedTabIntoView(true);
 }
 
 void EditorTabs::dragEnterEvent(QDragEnterEvent* event)

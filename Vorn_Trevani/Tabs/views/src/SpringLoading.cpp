@@ -11,9 +11,12 @@ SpringLoading::SpringLoading(QWidget* target, std::function<Options()> onEntered
     , m_onEntered(std::move(onEntered))
     , m_onActivated(std::move(onActivated))
 {
-    m_blink.setInterval(blinkIntervalMs);
-    connect(&m_blink, &QTimer::timeout, this, [this] {
-        m_dimmed = !m_dimmed;
+    m_blink.setDuration(2 * blinkHalfMs);
+    m_blink.setKeyValueAt(0, 1.0);
+    m_blink.setKeyValueAt(0.5, 0.2);
+    m_blink.setKeyValueAt(1, 1.0);
+    m_blink.setLoopCount(-1);
+    connect(&m_blink, &QVariantAnimation::valueChanged, this, [this] {
         if (m_target)
             m_target->update();
     });
@@ -28,7 +31,7 @@ double SpringLoading::highlightOpacity() const
 {
     if (!m_isAnimating)
         return 0;
-    return m_dimmed ? 0.2 : 1.0;
+    return m_blink.state() == QAbstractAnimation::Running ? m_blink.currentValue().toDouble() : 1.0;
 }
 
 SpringLoading::Options SpringLoading::entered()
@@ -60,7 +63,6 @@ void SpringLoading::activated()
 void SpringLoading::startHighlight()
 {
     m_isAnimating = true;
-    m_dimmed = false;
     m_blink.start();
     if (m_target)
         m_target->update();
@@ -71,7 +73,6 @@ void SpringLoading::stopHighlight()
     m_blink.stop();
     m_activation.stop();
     m_isAnimating = false;
-    m_dimmed = false;
     if (m_target)
         m_target->update();
 }

@@ -12,6 +12,36 @@
 
 namespace vorn {
 
+namespace {
+
+// The row of accessories and tabs reaches one point past the bar's leading
+// edge, so that the first control's leading edge line lies outside it.
+class LeadingOutsetRow : public QWidget {
+public:
+    explicit LeadingOutsetRow(QWidget* parent)
+        : QWidget(parent)
+        , m_content(new QWidget(this))
+    {
+    }
+
+    QWidget* content() const { return m_content; }
+
+    QSize sizeHint() const override { return m_content->sizeHint() - QSize(outset, 0); }
+    QSize minimumSizeHint() const override
+    {
+        return (m_content->minimumSizeHint() - QSize(outset, 0)).expandedTo(QSize(0, 0));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { m_content->setGeometry(-outset, 0, width() + outset, height()); }
+
+private:
+    static constexpr int outset = 1;
+    QWidget* m_content;
+};
+
+} // namespace
+
 TabBarContainer::TabBarContainer(Document& document, RenameHandler rename, QWidget* parent)
     : QWidget(parent)
     , m_document(&document)
@@ -40,14 +70,14 @@ void TabBarContainer::rebind()
     m_accessories = nullptr;
     m_tabs = nullptr;
     DocumentTabBarManager* manager = m_document ? tabBarManager(*m_document) : nullptr;
-    auto* row = new QWidget(this);
+    auto* row = new LeadingOutsetRow(this);
     row->setFixedHeight(tabBarHeight);
-    auto* rowLayout = new QHBoxLayout(row);
+    auto* rowLayout = new QHBoxLayout(row->content());
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(0);
     if (manager) {
-        m_accessories = new EditorTabBarLeadingAccessories(*manager, row);
-        m_tabs = new EditorTabs(*m_document, *manager, m_rename, row);
+        m_accessories = new EditorTabBarLeadingAccessories(*manager, row->content());
+        m_tabs = new EditorTabs(*m_document, *manager, m_rename, row->content());
         rowLayout->addWidget(m_accessories);
         rowLayout->addWidget(m_tabs, 1);
     }

@@ -6,8 +6,8 @@
 // regular, unless the owner gives one; a size, when given, is the whole
 // clickable square.
 //
-// The values here are the style's rules, headless. No button paints from
-// them: the window's icon buttons are tool buttons drawn by the style.
+// The values here are the style's rules, headless; IconButton (views) paints
+// by them.
 
 #include <QSize>
 

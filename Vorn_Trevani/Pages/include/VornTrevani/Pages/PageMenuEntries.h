@@ -85,8 +85,8 @@ public:
     [[nodiscard]] const PageMenuEntry* find(PageMenuPlace place, const QString& name) const;
 
     // A page that stands for its frame (its dictionary) has the frame tab's
-    // menu on its own tab: the frame's entries there look the frame up by
-    // the tab's id, which is not the frame's, so they find nothing.
+    // menu on its own tab, acting on that frame: the page's tab id is derived
+    // from the frame's id with the page's kind (DerivedUuid.h).
     void addFrameTabKind(DocumentItemType type);
     [[nodiscard]] bool isFrameTabKind(DocumentItemType type) const;
 

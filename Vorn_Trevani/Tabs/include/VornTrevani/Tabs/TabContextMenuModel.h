@@ -6,16 +6,18 @@
 // Tabs to the Right" (disabled on the rightmost tab), "Close All", and "Keep
 // Open" for the temporary tab). Tabs of a frame, and of the pages that stand
 // for their frame (PageMenuRegistry::isFrameTabKind: its dictionary), also
-// get the frame section, whose entries look the frame up by the tab's id (a
-// dictionary tab's id is derived from its frame's, so they find nothing
-// there and do nothing). The pages' entries ("Show Change History", "Show
-// Dictionary", "Profile...") are the ones their features registered for the
-// tab menu (PageMenuEntries.h), the frame's pages after "Show in Finder", its
+// get the frame section, whose entries act on that frame (a dictionary tab's
+// id is derived from its frame's; once the frame is gone they do nothing).
+// The pages' entries ("Show Change History", "Show Dictionary",
+// "Profile...") are the ones their features registered for the tab menu
+// (PageMenuEntries.h), the frame's pages after "Show in File Manager"
+// (which reveals the frame's local file in the desktop's file manager), its
 // analyses before "New Chart". "Open in Tab" is always disabled (the tab is
-// open), and so is "Duplicate" on a dictionary's tab; "Copy" and "New Chart" are
-// disabled while the document's services cannot copy items or open a chart,
-// and "Sort By...", "Group By..." and "Export..." while the document's window
-// has no dialog for their sheets.
+// open);
+// "Copy" and "New Chart" are disabled while the document's services cannot
+// copy items or open a chart. "Sort By...", "Group By..." and "Export..."
+// are always enabled; chosen where the window has no dialog for their sheet
+// they play the alert sound.
 //
 // "Copy" puts the tab's frame on the clipboard as the canvas copies it;
 // "New Chart" opens the frame's chart (made when it has none); "Drop
@@ -47,7 +49,7 @@ enum class TabMenuAction {
     closeTabsToTheRight,
     closeAll,
     keepOpen,
-    showInFinder,
+    showInFileManager,
     openInTab,
     openInCanvas,
     copy,

@@ -1,7 +1,7 @@
 #pragma once
 // The typed value input: the control for one cell value of a column of a
 // known type, laid out from its TypedValueInput (which holds every rule).
-// Bool: a True/False (/Null) choice; whole numbers: a field with − and +
+// Bool: a segmented True/False (/Null) choice; whole numbers: a field with − and +
 // and an error line; dates and times: a field with suggestions; other
 // numbers and text: a field (numbers with an error line). With NULL offered,
 // a "Set value as NULL" toggle. A type with no input shows nothing.
@@ -14,7 +14,6 @@
 
 #include <QWidget>
 
-class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -22,6 +21,7 @@ class QToolButton;
 
 namespace vorn {
 
+class ScopeSegmentedControl;
 class TemporalValueTextField;
 
 class DatabaseValueInput : public QWidget {
@@ -36,7 +36,7 @@ public:
     // has none.
     [[nodiscard]] QLineEdit* lineEdit() const noexcept { return m_line; }
     [[nodiscard]] TemporalValueTextField* temporalField() const noexcept { return m_temporal; }
-    [[nodiscard]] QButtonGroup* choices() const noexcept { return m_choices; }
+    [[nodiscard]] ScopeSegmentedControl* choices() const noexcept { return m_choices; }
     [[nodiscard]] QCheckBox* nullToggle() const noexcept { return m_nullToggle; }
     [[nodiscard]] QLabel* errorLabel() const noexcept { return m_error; }
 
@@ -51,7 +51,7 @@ private:
     TypedValueInput m_input;
     QLineEdit* m_line = nullptr;
     TemporalValueTextField* m_temporal = nullptr;
-    QButtonGroup* m_choices = nullptr;
+    ScopeSegmentedControl* m_choices = nullptr;
     QCheckBox* m_nullToggle = nullptr;
     QLabel* m_error = nullptr;
     QToolButton* m_minus = nullptr;

@@ -47,6 +47,10 @@ public:
     [[nodiscard]] double valueToX(double value) const;
     [[nodiscard]] double xToValue(double x) const;
 
+    // What assistive technology reads of a slider's value: "0.0 to 12.5",
+    // each end the shortest text that reads back as it.
+    [[nodiscard]] QString accessibleValue() const;
+
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 

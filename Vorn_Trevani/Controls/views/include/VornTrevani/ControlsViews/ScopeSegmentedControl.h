@@ -6,8 +6,9 @@
 // the segments share the width equally inside one rounded bezel, the
 // selected one in the accent colour. Clicking another button selects it and
 // emits indexSelected; clicking the selected one changes nothing. Owners set
-// selectedIndex when the choice changes by other means (no signal then) and
-// retitle a button in place with setTitle (a count).
+// selectedIndex when the choice changes by other means (no signal then; −1
+// selects none, until the user chooses) and retitle a button in place with
+// setTitle (a count).
 //
 // Main thread. Keyboard: Tab reaches the group, the arrow keys move the
 // selection as in a radio group.
@@ -40,12 +41,14 @@ signals:
     void indexSelected(int index);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void updateButtonStates();
     void choose(int index);
 
+    Look m_look;
     int m_selectedIndex = 0;
     std::vector<QPushButton*> m_buttons;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // Two small arrow buttons stacked at the end of a number field, up above
 // down: each click asks its owner for one step (+1 or −1). They take no
-// focus, so typing stays in the field.
+// focus, so typing stays in the field. The arrows are chevrons, or the
+// triangles ▲ and ▼ in a type half the field's size less 2 points.
 //
 // Main thread only.
 
@@ -15,7 +16,9 @@ class StepperButtons : public QWidget {
     Q_OBJECT
 
 public:
-    explicit StepperButtons(QWidget* parent = nullptr);
+    enum class Arrows { chevrons, triangles };
+
+    explicit StepperButtons(QWidget* parent = nullptr, Arrows arrows = Arrows::chevrons, double fieldFontSize = 12);
 
     [[nodiscard]] QToolButton* upButton() const { return m_up; }
     [[nodiscard]] QToolButton* downButton() const { return m_down; }

@@ -18,6 +18,7 @@
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 
 #include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
@@ -63,6 +64,9 @@ public:
     void showContextMenu(const QPoint& globalPosition);
 
 signals:
+    // A press on the tab began or ended (the strip draws a pressed tab above
+    // its idle neighbours).
+    void pressChanged();
     // A press moved (global x): the strip drags the tab.
     void dragMoved(const vorn::Uuid& id, double startX, double x);
     void dragReleased(const vorn::Uuid& id);
@@ -99,17 +103,23 @@ private:
 
 // The close mark of a tab: a 16-point square, clear until the pointer is over
 // it or it is pressed; a press released inside it (strictly) closes the tab.
+// It fades in and out (0.08 s) as the pointer comes onto the tab and leaves.
 class EditorTabCloseButton : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int buttonSize = 16;
+    static constexpr int fadeMs = 80;
 
     explicit EditorTabCloseButton(QWidget* parent = nullptr);
 
     [[nodiscard]] bool isHoveringClose() const noexcept { return m_isHovering; }
     [[nodiscard]] bool isPressingClose() const noexcept { return m_isPressing; }
     void setTabSelected(bool selected);
+    // Fades the mark in (shown at once) or out (hidden once faded).
+    void setShown(bool shown);
+    // How opaque the mark is drawn now.
+    [[nodiscard]] double opacity() const;
 
     // Whether a press released at `position` (local) closes: strictly inside.
     [[nodiscard]] static bool closesAt(const QPointF& position);
@@ -129,6 +139,8 @@ private:
     bool m_isHovering = false;
     bool m_isPressing = false;
     bool m_tabSelected = false;
+    bool m_shown = false;
+    QVariantAnimation* m_fade = nullptr;
 };
 
 // The layered background of a tab or of the canvas button.

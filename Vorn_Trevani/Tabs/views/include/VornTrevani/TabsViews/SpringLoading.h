@@ -1,7 +1,8 @@
 #pragma once
 // Spring-loading of a tab-bar control: while something is dragged over it,
 // a control that answers `enabled` when the drag enters is highlighted (the
-// accent colour at 30 %, blinking between full and 20 % opacity every 0.2 s)
+// accent colour at 30 %, fading from full to 20 % opacity in 0.2 s and back,
+// again and again)
 // and, after the spring-loading delay, activated, so that the drag can go on
 // inside the tab it opened. A control that answers `noHover` (the selected
 // tab, the showing canvas) neither highlights nor springs. Leaving stops the
@@ -13,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <QVariantAnimation>
 
 #include <functional>
 
@@ -26,13 +28,14 @@ class SpringLoading : public QObject {
 public:
     enum class Options { none = 0, enabled = 1, noHover = 8 };
     static constexpr int activationDelayMs = 600;
-    static constexpr int blinkIntervalMs = 200;
+    // One way of the blink, from full to 20 % (or back).
+    static constexpr int blinkHalfMs = 200;
 
     SpringLoading(QWidget* target, std::function<Options()> onEntered, std::function<void()> onActivated);
 
     [[nodiscard]] bool isAnimating() const noexcept { return m_isAnimating; }
     // The highlight to draw behind the control: 0 when idle, else the blink's
-    // current opacity (1 or 0.2) of the 30 % accent fill.
+    // current opacity (between 1 and 0.2) of the 30 % accent fill.
     [[nodiscard]] double highlightOpacity() const;
 
     // A drag entered: answers the options in force (none when it keeps a
@@ -51,10 +54,9 @@ private:
     QPointer<QWidget> m_target;
     std::function<Options()> m_onEntered;
     std::function<void()> m_onActivated;
-    QTimer m_blink;
+    QVariantAnimation m_blink;
     QTimer m_activation;
     bool m_isAnimating = false;
-    bool m_dimmed = false;
 };
 
 } // namespace vorn
