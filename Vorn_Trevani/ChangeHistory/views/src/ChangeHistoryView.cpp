@@ -361,11 +361,15 @@ void ChangeHistoryView::showNodeMenu(const GraphNodePtr& node, const QPoint& at)
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool isStep = node->reference && !node->reference->isSource();
-    menu->addAction(tr("Delete"), this, [this, node] { m_editor->deleteNode(node); })->setEnabled(isStep);
-    menu->addAction(tr("Rollback"), this, [this, node] { m_editor->rollback(node); })->setEnabled(m_editor->canRollback(*node));
-    menu->addAction(tr("Create New Frame…"), this, [this, node] { createFrame(node); });
+    // Editing first, then what makes a new frame, then what takes steps
+    // away; a source cannot be deleted, so its Delete is disabled.
     menu->addAction(tr("Edit"), this, [this] { m_bottom->beginEdit(); })->setEnabled(isStep && m_bottom->canEdit());
     menu->addAction(tr("Edit Timeline"), this, [this, node] { m_editor->beginTimelineEdit(node); })->setEnabled(!node->children.empty());
+    menu->addSeparator();
+    menu->addAction(tr("Create New Frame"), this, [this, node] { createFrame(node); });
+    menu->addSeparator();
+    menu->addAction(tr("Rollback to Here"), this, [this, node] { m_editor->rollback(node); })->setEnabled(m_editor->canRollback(*node));
+    menu->addAction(tr("Delete"), this, [this, node] { m_editor->deleteNode(node); })->setEnabled(isStep);
     keepAcceleratorLetters(*menu);
     menu->popup(at);
 }
