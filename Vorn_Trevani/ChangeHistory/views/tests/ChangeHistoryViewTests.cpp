@@ -324,6 +324,49 @@ TEST_F(ChangeHistoryPageTest, ATimelineEditShowsItsBarAndTheEditingFrame)
     EXPECT_FALSE(fixture.document->changeHistoryHasUnsavedEdits());
 }
 
+// The bar as the user reads it: the blue mark, the count of what was added,
+// the orange triangle with the conflicts, and a long title that ends in an
+// ellipsis before it pushes Cancel and Done away.
+TEST(TimelineEditBarTest, ShowsItsCountsAndKeepsItsButtonsInSight)
+{
+    TimelineEditBar bar;
+    bar.resize(900, 32);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    EXPECT_EQ(bar.titleLabel()->fullText(), "Timeline Edit — add changes at this point");
+    EXPECT_FALSE(bar.warningIcon()->isVisible());
+    EXPECT_FALSE(bar.warningLabel()->isVisible());
+    EXPECT_EQ(bar.doneButton()->text(), "Done");
+
+    TimelineEditSession session;
+    session.insertedTransforms = {AnyTransform(KeepColumnsTransform({"id"})), AnyTransform(KeepColumnsTransform({"id"}))};
+    session.currentImpacts.emplace_back(NodeIdentifier(Uuid::random().toString(), 1), ImpactErrorCategory::missingColumn,
+        ImpactNodeType::keepColumns, "", std::vector<std::string>{"id"});
+    bar.update(session, false);
+    EXPECT_EQ(bar.titleLabel()->text(), "Timeline Edit — 2 changes added") << "whole while it fits";
+    EXPECT_TRUE(bar.warningIcon()->isVisible());
+    EXPECT_FALSE(bar.warningIcon()->pixmap().isNull()) << "the triangle is drawn";
+    EXPECT_TRUE(bar.warningLabel()->isVisible());
+    EXPECT_EQ(bar.warningLabel()->text(), "1 conflict");
+    EXPECT_EQ(bar.doneButton()->text(), "Next");
+    EXPECT_EQ(bar.warningIcon()->geometry().left() - bar.titleLabel()->geometry().right() - 1, 12) << "the conflicts follow the title";
+    QCoreApplication::processEvents();
+
+    session.currentImpacts.clear();
+    bar.update(session, false);
+    EXPECT_FALSE(bar.warningIcon()->isVisible());
+    EXPECT_EQ(bar.doneButton()->text(), "Done");
+
+    // Narrow: both buttons stay whole inside the bar.
+    bar.resize(260, 32);
+    QCoreApplication::processEvents();
+    for (QPushButton* button : {bar.cancelButton(), bar.doneButton()}) {
+        EXPECT_TRUE(bar.rect().contains(button->geometry())) << button->text().toStdString();
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+    }
+    EXPECT_LE(bar.titleLabel()->geometry().right(), bar.cancelButton()->geometry().left());
+}
+
 // One node after another, before or after the last one's rows showed: the
 // panel ends with one table, of the newest node's frame and rows; a frame
 // shown before stops computing and leaves the document.
@@ -542,6 +585,10 @@ TEST_F(ChangeHistoryPageTest, TheKeyboardWalksTheGraphAndFitShowsItWhole)
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_TRUE(menu) << "the node's menu shows";
         EXPECT_EQ(entriesWithoutTheirOwnLetter(*menu), QStringList());
+        QStringList entries;
+        for (const QAction* entry : menu->actions())
+            entries << (entry->isSeparator() ? QStringLiteral("-") : entry->text().remove(QLatin1Char('&')));
+        EXPECT_EQ(entries, (QStringList{"Edit", "Edit Timeline", "-", "Create New Frame", "-", "Rollback to Here", "Delete"}));
         QTest::keyClick(menu, Qt::Key_Escape);
         drainEvents();
     }
