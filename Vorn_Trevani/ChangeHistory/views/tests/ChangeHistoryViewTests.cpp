@@ -47,6 +47,8 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QAccessible>
+#include <QGraphicsPathItem>
+#include <QGraphicsScene>
 #include <QLabel>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -162,6 +164,38 @@ TEST_F(ChangeHistoryPageTest, SelectingANodeShowsItsStateAndDeletingGoesThroughT
     EXPECT_EQ(frame->flowDataFrame()->transforms().size(), 2u);
     EXPECT_EQ(page->editor().graph().nodes().size(), 5u);
     EXPECT_TRUE(fixture.document->isEdited()) << "a page change marks the document edited";
+}
+
+// An edge runs level from its source, turns at half its run and goes on
+// level into its target, with the open head on the right; the union's two
+// inputs stand at different heights, so one of its edges turns.
+TEST_F(ChangeHistoryPageTest, EdgesStepAtHalfTheirRunAndEndInAnOpenHead)
+{
+    std::vector<QGraphicsPathItem*> edges;
+    for (QGraphicsItem* item : page->canvas()->scene()->items())
+        if (auto* path = qgraphicsitem_cast<QGraphicsPathItem*>(item); path && path->isVisible())
+            edges.push_back(path);
+    ASSERT_EQ(edges.size(), page->editor().graph().edges().size());
+    int turning = 0;
+    for (QGraphicsPathItem* edge : edges) {
+        EXPECT_EQ(edge->pen().widthF(), 2);
+        EXPECT_EQ(edge->pen().capStyle(), Qt::RoundCap);
+        const QPainterPath path = edge->path();
+        for (int i = 0; i < path.elementCount(); ++i)
+            EXPECT_NE(path.elementAt(i).type, QPainterPath::CurveToElement) << "no curves";
+        const QList<QPolygonF> runs = path.toSubpathPolygons();
+        ASSERT_EQ(runs.size(), 3) << "the line and the head's two strokes";
+        const QPolygonF& line = runs[0];
+        const QPointF from = line.first(), to = line.last();
+        for (qsizetype i = 1; i < line.size(); ++i) {
+            const bool level = line[i].y() == line[i - 1].y();
+            EXPECT_TRUE(level || line[i].x() == (from.x() + to.x()) / 2) << "a level run, or the turn at half the run";
+        }
+        EXPECT_EQ(runs[1], QPolygonF({to, to + QPointF(-6, -4)}));
+        EXPECT_EQ(runs[2], QPolygonF({to, to + QPointF(-6, 4)}));
+        turning += from.y() != to.y() ? 1 : 0;
+    }
+    EXPECT_GE(turning, 1) << "the union's inputs meet it from two heights";
 }
 
 TEST_F(ChangeHistoryPageTest, AssistiveTechnologyReadsEachNodeOfTheGraphAndWhichIsSelected)
