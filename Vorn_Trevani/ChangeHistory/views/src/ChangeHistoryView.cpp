@@ -11,6 +11,7 @@
 #include <VornTrevani/ControlsViews/CollapsibleSplitView.h>
 #include <VornTrevani/ControlsViews/DecorativeViews.h>
 #include <VornTrevani/ControlsViews/SystemQColors.h>
+#include "VornTrevani/ChangeHistoryViews/TransientNoticeView.h"
 
 #include <VornTrevani/Document/DataFrame.h>
 #include <VornTrevani/Document/Document.h>
@@ -435,15 +436,6 @@ void ChangeHistoryView::startNodeDrag(const GraphNodePtr& node)
     drag->exec(Qt::CopyAction);
 }
 
-void ChangeHistoryView::showNotice(const QString& message)
-{
-    auto* notice = new QLabel(message, m_canvas);
-    notice->setObjectName(QStringLiteral("ChangeHistoryNotice"));
-    notice->setStyleSheet(QStringLiteral("QLabel { background: palette(base); border: 1px solid palette(mid); border-radius: 8px; padding: 6px 12px; }"));
-    notice->adjustSize();
-    notice->move((m_canvas->width() - notice->width()) / 2, 16);
-    notice->show();
-    QTimer::singleShot(4000, notice, &QObject::deleteLater);
-}
+void ChangeHistoryView::showNotice(const QString& message) { TransientNoticeView::show(message, m_canvas); }
 
 } // namespace vorn

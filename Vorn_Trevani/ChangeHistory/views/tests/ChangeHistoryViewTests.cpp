@@ -15,6 +15,7 @@
 #include <VornTrevani/ControlsViews/DecorativeViews.h>
 #include <VornTrevani/ControlsViews/ElidedLabel.h>
 #include <VornTrevani/ControlsViews/SystemQColors.h>
+#include "VornTrevani/ChangeHistoryViews/TransientNoticeView.h"
 #include "VornTrevani/Pipeline/FrameRunner.h"
 #include "VornTrevani/StepDetailsViews/RenameColumnDetailView.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
@@ -57,6 +58,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QVariantAnimation>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -356,6 +358,38 @@ TEST_F(ChangeHistoryPageTest, ATimelineEditShowsItsBarAndTheEditingFrame)
     drainEvents();
     EXPECT_FALSE(page->bottomPanel()->timelineEditFrame());
     EXPECT_FALSE(fixture.document->changeHistoryHasUnsavedEdits());
+}
+
+// A notice fades in at the top of the page, stays readable, fades out and
+// goes; it stays centred when the page changes width.
+TEST(TransientNoticeViewTest, FadesInStaysAndGoesCentredAtTheTop)
+{
+    QWidget host;
+    host.resize(600, 300);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QPointer<TransientNoticeView> notice = TransientNoticeView::show("Step deleted", &host);
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->messageLabel()->text(), "Step deleted");
+    EXPECT_LT(notice->messageLabel()->font().pointSizeF(), host.font().pointSizeF()) << "small text";
+    EXPECT_GE(notice->width(), notice->messageLabel()->sizeHint().width() + 24);
+    EXPECT_EQ(notice->y(), 16);
+    EXPECT_NEAR(notice->geometry().center().x(), host.rect().center().x(), 1);
+    EXPECT_LT(notice->opacity(), 0.5) << "it fades in";
+
+    notice->lifecycle()->setCurrentTime(2000);
+    EXPECT_DOUBLE_EQ(notice->opacity(), 1);
+    host.resize(900, 300);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(notice->geometry().center().x(), host.rect().center().x(), 1);
+    notice->lifecycle()->setCurrentTime(3700);
+    EXPECT_GT(notice->opacity(), 0);
+    EXPECT_LT(notice->opacity(), 1) << "fading out";
+
+    notice->lifecycle()->setCurrentTime(TransientNoticeView::lifetimeMs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(notice) << "it removed itself";
 }
 
 // The bar as the user reads it: the blue mark, the count of what was added,
