@@ -360,6 +360,21 @@ TEST_F(ChangeHistoryPageTest, ATimelineEditShowsItsBarAndTheEditingFrame)
     EXPECT_FALSE(fixture.document->changeHistoryHasUnsavedEdits());
 }
 
+// The step list lies on its pane: an empty list shows the pane's own
+// colour, no white sheet.
+TEST(ChangeSummaryListTest, TheListIsDrawnOnItsPane)
+{
+    ChangeSummaryList summary;
+    summary.resize(250, 300);
+    summary.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&summary));
+    summary.showSteps(nullptr);
+    const QImage shown = summary.grab().toImage();
+    const QPoint inList = summary.list()->geometry().center();
+    EXPECT_EQ(shown.pixelColor(inList * shown.devicePixelRatio()), shown.pixelColor(QPoint(2, 2) * shown.devicePixelRatio()));
+    EXPECT_LT(summary.heading()->font().pointSizeF(), summary.font().pointSizeF());
+}
+
 // A notice fades in at the top of the page, stays readable, fades out and
 // goes; it stays centred when the page changes width.
 TEST(TransientNoticeViewTest, FadesInStaysAndGoesCentredAtTheTop)
