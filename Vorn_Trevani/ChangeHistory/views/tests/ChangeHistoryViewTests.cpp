@@ -36,6 +36,7 @@
 #include <VornTrevani/FrameViewViews/DataFrameFooterView.h>
 #include <VornTrevani/FrameViewViews/DataFrameView.h>
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
+#include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include <VornTrevani/Pipeline/FrameQueryPreview.h>
 
 #include <VornCore/Preview/ArrowPreviewData.h>
@@ -808,6 +809,24 @@ TEST_F(ChangeHistoryPageTest, ARenamesSettingsShowAtOnceAndItsNameIsCheckedWheth
             ASSERT_TRUE(processEventsUntil(rowsShown, 30000));
         }
         page->bottomPanel()->beginEdit();
+        {
+            // Edit mode as the user sees it: a 28-pixel bar under the editor,
+            // Cancel at its left, Save at its right, and the blue dashes round
+            // the step pane.
+            ChangeHistoryBottomPanel& panel = *page->bottomPanel();
+            QWidget* bar = panel.editBar();
+            ASSERT_TRUE(bar->isVisible());
+            EXPECT_EQ(bar->height(), 28);
+            const QRect shownBar(bar->mapTo(&panel, QPoint(0, 0)), bar->size());
+            const QRect shownEditor(detail->mapTo(&panel, QPoint(0, 0)), detail->size());
+            EXPECT_LE(shownEditor.bottom(), shownBar.top()) << "the bar lies under the editor";
+            EXPECT_LT(panel.editCancelButton()->geometry().center().x(), bar->width() / 2);
+            EXPECT_GT(panel.editSaveButton()->geometry().center().x(), bar->width() / 2);
+            EXPECT_TRUE(panel.editBorder()->isVisible());
+            EXPECT_TRUE(QRect(panel.editBorder()->mapTo(&panel, QPoint(0, 0)), panel.editBorder()->size()).contains(shownBar));
+            const QImage border = panel.editBorder()->grab().toImage();
+            EXPECT_NE(border.pixelColor(QPoint(2, 2) * border.devicePixelRatio()).alpha(), 0) << "a dash at the corner";
+        }
         detail->newNameField()->selectAll();
         QTest::keyClicks(detail->newNameField(), "amount");
         // "amount" is a column before the step: refused once the columns are read.
@@ -834,6 +853,7 @@ TEST_F(ChangeHistoryPageTest, ARenamesSettingsShowAtOnceAndItsNameIsCheckedWheth
         EXPECT_EQ(said.size(), 1) << editBeforeRows;
         EXPECT_TRUE(!said.isEmpty() && said.front().startsWith("[SaveEdit] BAIL")) << said.join('\n').toStdString();
         EXPECT_FALSE(save->isVisible()) << "the edit is over";
+        EXPECT_FALSE(page->bottomPanel()->editBorder()->isVisible());
         EXPECT_EQ(frame->flowDataFrame()->transforms()[0], AnyTransform(RenameColumnTransform("name", "label")));
         ASSERT_TRUE(processEventsUntil(rowsShown, 30000));
         settle();
