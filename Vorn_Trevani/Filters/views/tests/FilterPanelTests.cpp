@@ -152,6 +152,44 @@ TEST_F(FilterPanel, TheValueListTicksByClickAndReturnApplies)
     EXPECT_EQ(view->currentRule(), (FilterRule{"city", ComparisonOperator::IS_IN, {text("Rome")}}));
 }
 
+// A value the column does not list is added from the search, shows as a
+// custom row with its remove button, and that button takes it away again.
+TEST_F(FilterPanel, ACustomValueIsAddedFromTheSearchAndItsButtonRemovesIt)
+{
+    FilterPanelMainView panel(*s_frame, "city");
+    panel.resize(320, 420);
+    panel.show();
+    auto* view = dynamic_cast<ValueCheckboxListView*>(panel.currentFilterView());
+    ASSERT_TRUE(view);
+    QListView* list = view->listView();
+    ASSERT_TRUE(processEventsUntil([&] { return list->isVisible(); }, 2000));
+    EXPECT_EQ(list->visualRect(list->model()->index(1, 0)).height(), 22);
+    QTest::keyClicks(view->searchField(), "Atlantis");
+    const int addRow = list->model()->rowCount() - 1;
+    ASSERT_EQ(view->model().rowKind(addRow), ValueCheckboxListModel::RowKind::addCustom);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(addRow, 0)).center());
+    ASSERT_EQ(view->model().customValues(), std::vector<QString>{"Atlantis"});
+    EXPECT_TRUE(view->searchField()->text().isEmpty());
+
+    const int customRow = list->model()->rowCount() - 1;
+    ASSERT_EQ(view->model().rowKind(customRow), ValueCheckboxListModel::RowKind::custom);
+    const QRect row = list->visualRect(list->model()->index(customRow, 0));
+    const QRect button = view->removeButtonRect(customRow);
+    EXPECT_EQ(button.size(), QSize(16, 16));
+    EXPECT_EQ(row.right() - button.right(), 4);
+    // The button is drawn: the row's end differs from an empty row's end.
+    const QImage shown = list->viewport()->grab().toImage();
+    const qreal dpr = shown.devicePixelRatio();
+    bool inked = false;
+    for (int x = button.left(); x <= button.right() && !inked; ++x)
+        inked = shown.pixelColor(QPoint(x, button.center().y()) * dpr) != shown.pixelColor(QPoint(row.right() - 1, row.top() + 1) * dpr);
+    EXPECT_TRUE(inked) << "the remove button shows";
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center());
+    EXPECT_TRUE(view->model().customValues().empty()) << "its button removed it";
+    EXPECT_NE(view->model().rowKind(list->model()->rowCount() - 1), ValueCheckboxListModel::RowKind::custom);
+}
+
 TEST_F(FilterPanel, TheTextModeKeepsTheTypedValueAndItsListTicksValues)
 {
     FilterPanelMainView panel(*s_frame, "city");
