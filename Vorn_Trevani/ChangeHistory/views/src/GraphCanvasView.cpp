@@ -419,8 +419,10 @@ void GraphCanvasView::ensureStubs()
 {
     if (m_leftStub)
         return;
-    // The portal's arrows are edges like the others.
-    const QPen stub = edgePen(palette());
+    // The arrows into and out of the portal are the portal's own: thinner
+    // than the graph's edges.
+    QPen stub = edgePen(palette());
+    stub.setWidthF(1.5);
     m_leftStub = scene()->addPath(QPainterPath(), stub);
     m_rightStub = scene()->addPath(QPainterPath(), stub);
 }
