@@ -428,7 +428,22 @@ TEST_F(FilterPanel, ADateRangeKeepsItsCalendarsFromCrossing)
     EXPECT_EQ(view.currentRule()->values[0]->toString(CastableTypeId::Date), "2024-03-01");
     view.resize(300, 120);
     view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     save(view, "filter-date-range.png");
+    // The rows' titles take one width, so the two fields line up; each row is
+    // at least 28 high; the titles are small secondary text.
+    EXPECT_EQ(view.fromField()->mapTo(&view, QPoint(0, 0)).x(), view.toField()->mapTo(&view, QPoint(0, 0)).x());
+    for (QWidget* field : {static_cast<QWidget*>(view.fromField()), static_cast<QWidget*>(view.toField())}) {
+        EXPECT_GE(field->parentWidget()->height(), 28);
+        QLabel* title = nullptr;
+        for (QLabel* label : field->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            title = label;
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->width(), 60);
+        EXPECT_LT(title->font().pointSizeF(), view.font().pointSizeF());
+        EXPECT_EQ(title->font().weight(), QFont::Medium);
+        EXPECT_NE(title->palette().color(title->foregroundRole()), view.palette().color(QPalette::WindowText));
+    }
 }
 
 TEST_F(FilterPanel, TimeColumnsOfferValuesFirstAndTheirRangeComparesTimes)
