@@ -131,6 +131,11 @@ DistributionColumnChart::DistributionColumnChart(DataFramePtr frame, std::string
     auto* bodyLayout = new QVBoxLayout(m_body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->addWidget(m_status);
+    m_hoverRule = new QWidget(m_body);
+    m_hoverRule->setObjectName(QStringLiteral("DistributionChartHoverRule"));
+    m_hoverRule->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_hoverRule->setAutoFillBackground(true);
+    m_hoverRule->hide();
     m_cover = new CompactChartCover(m_body);
     m_cover->setAccessibleName(tr("Expand the chart of %1").arg(QString::fromStdString(m_column)));
     m_cover->setToolTip(tr("Click to expand the chart"));
@@ -452,6 +457,7 @@ void DistributionColumnChart::refresh()
         m_spec = std::move(spec.chart);
         m_categories = std::move(spec.categories);
         header = stringChartHeaderText(*m_string);
+        placeHoverRule(expanded && m_string->hoveredValue() ? m_string->hoveredPixelX() : std::nullopt);
     }
     m_primary->setText(header.primary);
     m_secondary->setText(header.secondary);
@@ -476,8 +482,26 @@ void DistributionColumnChart::pointerMoved(double x, std::optional<int64_t> row,
         m_boolean->setHoveredPixelX(pointX);
     } else if (m_string) {
         m_string->setHoveredValue(stringChartHoveredValue(*m_string, isExpanded(), row, pointX, m_categories.size()));
-        m_string->setHoveredPixelX(pointX);
+        m_string->setHoveredPixelX(m_string->hoveredValue() ? pointX : std::nullopt);
+        placeHoverRule(m_string->hoveredPixelX());
     }
+}
+
+void DistributionColumnChart::placeHoverRule(std::optional<double> pixelX)
+{
+    // A one-pixel line in the text colour over the hovered bar, 4 pixels in
+    // from the body's top and bottom (the chart view fills the body).
+    if (!pixelX) {
+        m_hoverRule->hide();
+        return;
+    }
+    QPalette palette = m_hoverRule->palette();
+    palette.setColor(QPalette::Window, this->palette().color(QPalette::Text));
+    m_hoverRule->setPalette(palette);
+    const int x = int(std::floor(*pixelX));
+    m_hoverRule->setGeometry(x, 4, 1, std::max(0, m_body->height() - 8));
+    m_hoverRule->show();
+    m_hoverRule->raise();
 }
 
 void DistributionColumnChart::pointerLeft()
@@ -492,6 +516,7 @@ void DistributionColumnChart::pointerLeft()
     } else if (m_string) {
         m_string->setHoveredValue(std::nullopt);
         m_string->setHoveredPixelX(std::nullopt);
+        placeHoverRule(std::nullopt);
     }
 }
 

@@ -781,6 +781,27 @@ TEST_F(Distributions, EachColumnTypeGetsItsChartAndTheHistogramsMenuFilters)
     EXPECT_EQ(stepsOf(*frame), 0u);
 
 
+    // A value-count chart: a one-pixel rule over the hovered bar while
+    // expanded, gone when the pointer leaves; none on the compact chart.
+    {
+        DistributionColumnItem& codeItem = *view->item("code");
+        DistributionColumnChart& code = *codeItem.chart();
+        code.pointerMoved(30, 0, 30.4);
+        EXPECT_FALSE(code.hoverRule()->isVisible()) << "the compact chart shows no rule";
+        ASSERT_TRUE(expand(codeItem));
+        code.pointerMoved(30, 0, 30.4);
+        drainEvents();
+        ASSERT_TRUE(code.hoverRule()->isVisible());
+        EXPECT_EQ(code.hoverRule()->width(), 1);
+        EXPECT_EQ(code.hoverRule()->x(), 30);
+        EXPECT_EQ(code.hoverRule()->y(), 4);
+        EXPECT_EQ(code.hoverRule()->height(), code.hoverRule()->parentWidget()->height() - 8);
+        const QImage rule = code.hoverRule()->grab().toImage();
+        EXPECT_EQ(rule.pixelColor(0, 0).rgb(), code.palette().color(QPalette::Text).rgb()) << "drawn in the text colour";
+        code.pointerLeft();
+        EXPECT_FALSE(code.hoverRule()->isVisible());
+    }
+
     // The options popover: a guide line ticked on shows in the spec; nulls
     // hide; the torn-off window shows and changes the same model.
     DistributionColumnItem& amountItem = *view->item("amount");

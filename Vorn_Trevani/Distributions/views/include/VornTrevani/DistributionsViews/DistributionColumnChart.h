@@ -118,6 +118,7 @@ public:
     // the widget tests, which have no chart page).
     void pointerMoved(double x, std::optional<int64_t> row, std::optional<double> pointX);
     void pointerLeft();
+    [[nodiscard]] QWidget* hoverRule() const noexcept { return m_hoverRule; }
     void rangeDragged(double pixelMinX, double pixelMaxX);
     void rangeCommitted();
     void rangeCleared();
@@ -150,6 +151,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void placeHoverRule(std::optional<double> pixelX);
     void makeModel(DistributionColumnType kind);
     void observeModel();
     void scheduleRefresh();
@@ -194,6 +196,8 @@ private:
     QLabel* m_status = nullptr;
     QWidget* m_body = nullptr;
     QAbstractButton* m_cover = nullptr;
+    // A value-count chart's line over the hovered bar.
+    QWidget* m_hoverRule = nullptr;
     DistributionColumnFooterChart* m_footerBar = nullptr;
     charts::ChartView* m_chartView = nullptr;
 };
