@@ -124,6 +124,10 @@ NodeImpactPopoverView::NodeImpactPopoverView(NodeImpact impact, bool showsFixBut
         m_fix->setObjectName(QStringLiteral("ImpactFixButton"));
         m_fix->setToolTip(tr("Update the step to read the column under its new name"));
         m_fix->setAutoDefault(false);
+        // The one action of the popover reads in the system blue.
+        QPalette blue = m_fix->palette();
+        blue.setColor(QPalette::ButtonText, QColor(0x00, 0x7a, 0xff));
+        m_fix->setPalette(blue);
         row->addWidget(m_fix);
         layout->addLayout(row);
         connect(m_fix, &QPushButton::clicked, this, &NodeImpactPopoverView::fixRequested);

@@ -606,6 +606,18 @@ TEST(NodeImpactPopover, SaysWhatBreaksByKind)
         EXPECT_EQ(view.message(), c.message);
         EXPECT_EQ(view.columnList() ? view.columnList()->model()->rowCount() : -1, c.listedRows) << c.message;
         EXPECT_EQ(view.fixButton() != nullptr, c.fixShown) << c.message;
+        if (view.fixButton()) {
+            // "Fix" is painted in blue.
+            view.fixButton()->resize(view.fixButton()->sizeHint());
+            const QImage shown = view.fixButton()->grab().toImage();
+            bool blue = false;
+            for (int y = 0; y < shown.height() && !blue; ++y)
+                for (int x = 0; x < shown.width() && !blue; ++x) {
+                    const QColor pixel = shown.pixelColor(x, y);
+                    blue = pixel.blue() > 180 && pixel.red() < 90 && pixel.green() < 160;
+                }
+            EXPECT_TRUE(blue) << c.message;
+        }
         EXPECT_EQ(view.tint() == impactTint(ImpactErrorCategory::sourceRemoved), c.red) << c.message;
         if (view.columnList()) {
             EXPECT_EQ(view.columnList()->height(), NodeImpactPopoverView::columnRowHeight * std::min(c.listedRows, 5) + 2) << "five rows show";
