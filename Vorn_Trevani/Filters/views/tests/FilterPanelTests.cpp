@@ -71,6 +71,18 @@ protected:
 #endif
     }
 
+    // The panel of a text column shown at its window's size, with its value
+    // list on screen (none when it does not show).
+    static ValueCheckboxListView* shownValueList(FilterPanelMainView& panel)
+    {
+        panel.resize(320, 420);
+        panel.show();
+        auto* view = dynamic_cast<ValueCheckboxListView*>(panel.currentFilterView());
+        if (!view || !processEventsUntil([&] { return view->listView()->isVisible(); }, 2000))
+            return nullptr;
+        return view;
+    }
+
     QTemporaryDir settingsFolder;
 };
 
@@ -131,12 +143,9 @@ TEST_F(FilterPanel, ApplyWritesTheSlidersRangeAndClearRemovesIt)
 TEST_F(FilterPanel, TheValueListTicksByClickAndReturnApplies)
 {
     FilterPanelMainView panel(*s_frame, "city");
-    panel.resize(320, 420);
-    panel.show();
-    auto* view = dynamic_cast<ValueCheckboxListView*>(panel.currentFilterView());
+    ValueCheckboxListView* view = shownValueList(panel);
     ASSERT_TRUE(view);
     QListView* list = view->listView();
-    ASSERT_TRUE(processEventsUntil([&] { return list->isVisible(); }, 2000));
     // Untick "Rome" (the most frequent value, the first after select-all).
     const QRect rome = list->visualRect(list->model()->index(1, 0));
     EXPECT_EQ(list->model()->index(1, 0).data().toString(), QStringLiteral("Rome"));
@@ -157,12 +166,9 @@ TEST_F(FilterPanel, TheValueListTicksByClickAndReturnApplies)
 TEST_F(FilterPanel, ACustomValueIsAddedFromTheSearchAndItsButtonRemovesIt)
 {
     FilterPanelMainView panel(*s_frame, "city");
-    panel.resize(320, 420);
-    panel.show();
-    auto* view = dynamic_cast<ValueCheckboxListView*>(panel.currentFilterView());
+    ValueCheckboxListView* view = shownValueList(panel);
     ASSERT_TRUE(view);
     QListView* list = view->listView();
-    ASSERT_TRUE(processEventsUntil([&] { return list->isVisible(); }, 2000));
     EXPECT_EQ(list->visualRect(list->model()->index(1, 0)).height(), 22);
     QTest::keyClicks(view->searchField(), "Atlantis");
     const int addRow = list->model()->rowCount() - 1;
