@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPalette>
+#include <QPropertyAnimation>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -147,8 +148,22 @@ DistributionColumnChart::DistributionColumnChart(DataFramePtr frame, std::string
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_primary);
-    layout->addWidget(m_secondary);
+    // The read-out above the chart; it opens over a quarter of a second when
+    // the chart expands.
+    m_header = new QWidget(this);
+    m_header->setObjectName(QStringLiteral("DistributionChartHeader"));
+    auto* headerLayout = new QVBoxLayout(m_header);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    headerLayout->setSpacing(0);
+    headerLayout->addWidget(m_primary);
+    headerLayout->addWidget(m_secondary);
+    m_headerOpening = new QPropertyAnimation(m_header, "maximumHeight", this);
+    m_headerOpening->setDuration(headerOpeningMs);
+    connect(m_headerOpening, &QPropertyAnimation::finished, this, [this] { m_header->setMaximumHeight(QWIDGETSIZE_MAX); });
+    // The plot follows the body, which the opening header and the footer
+    // resize without resizing the chart.
+    m_body->installEventFilter(this);
+    layout->addWidget(m_header);
     layout->addWidget(m_body, 1);
     layout->addSpacing(2);
     layout->addWidget(m_footerBar);
@@ -170,6 +185,13 @@ void DistributionColumnChart::applyExpanded(bool expanded)
         return;
     m_expanded = expanded;
     updateVisibility();
+    if (expanded) {
+        m_headerOpening->stop();
+        m_headerOpening->setStartValue(0);
+        m_headerOpening->setEndValue(m_header->sizeHint().height());
+        m_header->setMaximumHeight(0);
+        m_headerOpening->start();
+    }
     layoutGeometry();
     refresh();
     if (Document* document = m_frame->document())
@@ -275,7 +297,7 @@ void DistributionColumnChart::makeModel(DistributionColumnType kind)
         m_boolean = model.get();
         m_model = std::move(model);
         m_booleanHeader = new BooleanDistributionChartHeader(*m_boolean, this);
-        static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_booleanHeader);
+        static_cast<QVBoxLayout*>(m_header->layout())->insertWidget(0, m_booleanHeader);
         break;
     }
     case DistributionColumnType::String: {
@@ -403,6 +425,15 @@ void DistributionColumnChart::layoutGeometry()
         m_time->setChartOrigin(origin);
         m_time->setChartSize(size);
     }
+}
+
+bool DistributionColumnChart::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_body && event->type() == QEvent::Resize) {
+        m_cover->setGeometry(m_body->rect());
+        layoutGeometry();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DistributionColumnChart::resizeEvent(QResizeEvent* event)

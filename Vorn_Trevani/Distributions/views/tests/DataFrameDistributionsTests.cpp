@@ -788,7 +788,15 @@ TEST_F(Distributions, EachColumnTypeGetsItsChartAndTheHistogramsMenuFilters)
         DistributionColumnChart& code = *codeItem.chart();
         code.pointerMoved(30, 0, 30.4);
         EXPECT_FALSE(code.hoverRule()->isVisible()) << "the compact chart shows no rule";
-        ASSERT_TRUE(expand(codeItem));
+        // Expanding opens the read-out over a quarter of a second, and the
+        // plot follows the body as it shrinks.
+        QTest::mouseClick(code.expandButton(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return code.isExpanded(); }, 5000));
+        EXPECT_LT(code.header()->height(), code.header()->sizeHint().height()) << "the read-out opens, not appears";
+        ASSERT_TRUE(processEventsUntil([&] { return code.header()->height() == code.header()->sizeHint().height(); }, 5000));
+        ASSERT_TRUE(expand(codeItem) || code.isExpanded());
+        drainEvents();
+        EXPECT_GT(code.header()->height(), 0);
         code.pointerMoved(30, 0, 30.4);
         drainEvents();
         ASSERT_TRUE(code.hoverRule()->isVisible());

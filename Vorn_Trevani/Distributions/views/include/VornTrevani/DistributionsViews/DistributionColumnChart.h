@@ -40,6 +40,7 @@
 
 class QAbstractButton;
 class QLabel;
+class QPropertyAnimation;
 class QMenu;
 class QStackedLayout;
 
@@ -119,6 +120,9 @@ public:
     void pointerMoved(double x, std::optional<int64_t> row, std::optional<double> pointX);
     void pointerLeft();
     [[nodiscard]] QWidget* hoverRule() const noexcept { return m_hoverRule; }
+    // The read-out above the chart, and how long it takes to open.
+    [[nodiscard]] QWidget* header() const noexcept { return m_header; }
+    static constexpr int headerOpeningMs = 250;
     void rangeDragged(double pixelMinX, double pixelMaxX);
     void rangeCommitted();
     void rangeCleared();
@@ -149,6 +153,7 @@ protected:
     // The page does not always report the pointer leaving for another
     // window's page: the widget's own leave ends the hover.
     void leaveEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void placeHoverRule(std::optional<double> pixelX);
@@ -190,6 +195,8 @@ private:
     bool m_collapsible = true;
     bool m_loading = false;
 
+    QWidget* m_header = nullptr;
+    QPropertyAnimation* m_headerOpening = nullptr;
     QLabel* m_primary = nullptr;
     QLabel* m_secondary = nullptr;
     BooleanDistributionChartHeader* m_booleanHeader = nullptr;
