@@ -20,6 +20,7 @@
 #include <VornTrevani/StepDetailsViews/ChangeHistoryDetailView.h>
 #include <VornTrevani/ControlsViews/AccessoryBarButtons.h>
 #include <VornTrevani/ControlsViews/DecorativeViews.h>
+#include <VornTrevani/ControlsViews/SystemQColors.h>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -74,7 +75,7 @@ ChangeHistoryBottomPanel::ChangeHistoryBottomPanel(Document* document, QWidget* 
     m_editCancel = new AccessoryBarTextButton(tr("Cancel"), m_editBar);
     m_editSave = new AccessoryBarTextButton(tr("Save"), m_editBar);
     QPalette blue = m_editSave->palette();
-    blue.setColor(QPalette::ButtonText, QColor(0x00, 0x7a, 0xff));
+    blue.setColor(QPalette::ButtonText, paintColor(systemColors::blue));
     m_editSave->setPalette(blue);
     auto* cancel = m_editCancel;
     auto* save = m_editSave;
@@ -91,7 +92,7 @@ ChangeHistoryBottomPanel::ChangeHistoryBottomPanel(Document* document, QWidget* 
     rightLayout->addWidget(m_changeSummary, 1);
     rightLayout->addWidget(m_editBar);
     m_detailHost->hide();
-    m_editBorder = new DashedBorder(QColor(0x00, 0x7a, 0xff), false, 2, right);
+    m_editBorder = new DashedBorder(paintColor(systemColors::blue), false, 2, right);
     m_editBorder->setObjectName(QStringLiteral("ChangeHistoryEditBorder"));
     m_editBorder->showDashedBorder = true;
     m_editBorder->hide();

@@ -3,6 +3,7 @@
 #include <VornTrevani/ChangeHistory/ChangeHistoryTexts.h>
 #include <VornTrevani/ControlsViews/DecorativeViews.h>
 #include <VornTrevani/ControlsViews/SymbolIcons.h>
+#include <VornTrevani/ControlsViews/SystemQColors.h>
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -126,7 +127,7 @@ NodeImpactPopoverView::NodeImpactPopoverView(NodeImpact impact, bool showsFixBut
         m_fix->setAutoDefault(false);
         // The one action of the popover reads in the system blue.
         QPalette blue = m_fix->palette();
-        blue.setColor(QPalette::ButtonText, QColor(0x00, 0x7a, 0xff));
+        blue.setColor(QPalette::ButtonText, paintColor(systemColors::blue));
         m_fix->setPalette(blue);
         row->addWidget(m_fix);
         layout->addLayout(row);

@@ -2,6 +2,7 @@
 
 #include <VornTrevani/AccountsViews/StatusSpinner.h>
 #include <VornTrevani/ControlsViews/SymbolIcons.h>
+#include <VornTrevani/ControlsViews/SystemQColors.h>
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -29,7 +30,7 @@ LightningFilterPanel::LightningFilterPanel(QWidget* parent) : AbstractSearchPane
     searchField()->setAccessibleName(tr("Filter with AI"));
     // The bar's symbol is the yellow bolt; the small spinner ends the bar.
     searchIcon()->setAccessibleName(tr("Lightning Filter"));
-    searchIcon()->setPixmap(symbolPixmap(QStringLiteral("bolt.fill"), searchIcon()->size(), QColor(0xff, 0xcc, 0x00), devicePixelRatioF()));
+    searchIcon()->setPixmap(symbolPixmap(QStringLiteral("bolt.fill"), searchIcon()->size(), paintColor(systemColors::yellow), devicePixelRatioF()));
     m_spinner = new StatusSpinner(16, this);
     m_spinner->setObjectName(QStringLiteral("LightningFilterSpinner"));
     m_spinner->setAccessibleName(tr("Filtering"));
