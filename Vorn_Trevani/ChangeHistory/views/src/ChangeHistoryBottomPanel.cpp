@@ -77,11 +77,9 @@ ChangeHistoryBottomPanel::ChangeHistoryBottomPanel(Document* document, QWidget* 
     QPalette blue = m_editSave->palette();
     blue.setColor(QPalette::ButtonText, paintColor(systemColors::blue));
     m_editSave->setPalette(blue);
-    auto* cancel = m_editCancel;
-    auto* save = m_editSave;
-    editLayout->addWidget(cancel, 0, Qt::AlignVCenter);
+    editLayout->addWidget(m_editCancel, 0, Qt::AlignVCenter);
     editLayout->addStretch(1);
-    editLayout->addWidget(save, 0, Qt::AlignVCenter);
+    editLayout->addWidget(m_editSave, 0, Qt::AlignVCenter);
     editColumn->addLayout(editLayout, 1);
     m_editBar->hide();
     m_detailHost = new QWidget(paneContent);
@@ -104,7 +102,7 @@ ChangeHistoryBottomPanel::ChangeHistoryBottomPanel(Document* document, QWidget* 
     right->setMinimumWidth(minimumSummaryWidth);
     m_previewHost->setMinimumWidth(minimumDetailWidth);
     m_stack->addWidget(m_split);
-    connect(cancel, &QPushButton::clicked, this, [this] {
+    connect(m_editCancel, &QPushButton::clicked, this, [this] {
         // Configuring again shows the stored settings: the edit is dropped.
         if (m_detail) {
             m_detail->setEditing(false);
@@ -112,7 +110,7 @@ ChangeHistoryBottomPanel::ChangeHistoryBottomPanel(Document* document, QWidget* 
         }
         endEdit();
     });
-    connect(save, &QPushButton::clicked, this, [this] {
+    connect(m_editSave, &QPushButton::clicked, this, [this] {
         if (!m_detail)
             return;
         const std::optional<NodeReplacement> replacement = m_detail->editedReplacement();
