@@ -15,6 +15,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
@@ -39,6 +40,23 @@ QHBoxLayout* barLayout(QWidget* bar)
     bar->setAutoFillBackground(true);
     bar->setBackgroundRole(QPalette::Window);
     return layout;
+}
+
+// The bar's small texts: 11 points medium, as the divider's summary is small.
+void useSmallMediumFont(QLabel& label)
+{
+    QFont font = label.font();
+    font.setPointSizeF(font.pointSizeF() * 11.0 / 13.0);
+    font.setWeight(QFont::Medium);
+    label.setFont(font);
+}
+
+QLabel* symbolLabel(const QString& symbol, int size, const QColor& color, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(symbolPixmap(symbol, QSize(size, size), color, parent->devicePixelRatioF()));
+    label->setFixedSize(size, size);
+    return label;
 }
 
 QPushButton* button(const QString& text, QWidget* parent)
@@ -131,21 +149,44 @@ QToolButton* ChangeHistoryActionBar::diffToggle() const noexcept
 TimelineEditBar::TimelineEditBar(QWidget* parent)
     : QWidget(parent)
 {
+    registerChangeHistoryBarResources();
     auto* layout = barLayout(this);
-    m_title = new QLabel(timelineEditTitle(0), this);
-    QFont bold = m_title->font();
-    bold.setBold(true);
-    m_title->setFont(bold);
+    layout->setSpacing(0);
+    const QColor blue = paintColor(systemColors::blue);
+    const QColor orange = paintColor(systemColors::orange);
+    m_statusIcon = symbolLabel(QStringLiteral("timeline.selection"), 12, blue, this);
+    m_title = new ElidedLabel(timelineEditTitle(0), this);
+    useSmallMediumFont(*m_title);
+    m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_warningIcon = symbolLabel(QStringLiteral("exclamationmark.triangle.fill"), 10, orange, this);
+    m_warningIcon->hide();
     m_warning = new QLabel(this);
-    m_warning->setStyleSheet(QStringLiteral("color: #d97706;"));
+    useSmallMediumFont(*m_warning);
+    QPalette warningPalette = m_warning->palette();
+    warningPalette.setColor(QPalette::WindowText, orange);
+    m_warning->setPalette(warningPalette);
     m_warning->hide();
-    m_cancel = button(tr("Cancel"), this);
+    m_cancel = new AccessoryBarTextButton(tr("Cancel"), this);
+    m_cancel->setAutoDefault(false);
     m_cancel->setShortcut(QKeySequence(Qt::Key_Escape));
-    m_done = button(timelineEditDoneTitle(0), this);
+    m_done = new AccessoryBarTextButton(timelineEditDoneTitle(0), this);
+    m_done->setAutoDefault(false);
+    QPalette donePalette = m_done->palette();
+    donePalette.setColor(QPalette::ButtonText, blue);
+    m_done->setPalette(donePalette);
+    layout->addWidget(m_statusIcon);
+    layout->addSpacing(6);
+    // The conflicts follow the title; when room runs out the title ends in
+    // an ellipsis before the buttons move.
     layout->addWidget(m_title);
+    layout->addSpacing(12);
+    layout->addWidget(m_warningIcon);
+    layout->addSpacing(4);
     layout->addWidget(m_warning);
     layout->addStretch(1);
+    layout->addSpacing(8);
     layout->addWidget(m_cancel);
+    layout->addSpacing(8);
     layout->addWidget(m_done);
     connect(m_cancel, &QPushButton::clicked, this, &TimelineEditBar::cancelRequested);
     connect(m_done, &QPushButton::clicked, this, &TimelineEditBar::doneRequested);
@@ -153,16 +194,17 @@ TimelineEditBar::TimelineEditBar(QWidget* parent)
 
 void TimelineEditBar::update(const TimelineEditSession& session, bool checking)
 {
-    m_title->setText(session.replacementSource ? timelineEditQueryAppliedTitle()
+    m_title->setFullText(session.replacementSource ? timelineEditQueryAppliedTitle()
                                                : timelineEditTitle(static_cast<int>(session.insertedTransforms.size())));
     const int conflicts = static_cast<int>(session.currentImpacts.size());
     m_warning->setVisible(conflicts > 0 || checking);
-    m_warning->setText(checking ? tr("Checking…") : "⚠ " + conflictCountText(conflicts));
+    m_warningIcon->setVisible(conflicts > 0 && !checking);
+    m_warning->setText(checking ? tr("Checking…") : conflictCountText(conflicts));
     m_done->setText(timelineEditDoneTitle(conflicts));
     m_done->setEnabled(!checking);
 }
 
-QString TimelineEditBar::title() const { return m_title->text(); }
+QString TimelineEditBar::title() const { return m_title->fullText(); }
 
 ConflictResolutionBar::ConflictResolutionBar(QWidget* parent)
     : QWidget(parent)

@@ -18,7 +18,11 @@
 #include <VornTrevani/FrameViewViews/DataFrameView.h>
 #include <VornTrevani/TableGrid/TableDiffAnnotation.h>
 #include <VornTrevani/StepDetailsViews/ChangeHistoryDetailView.h>
+#include <VornTrevani/ControlsViews/AccessoryBarButtons.h>
+#include <VornTrevani/ControlsViews/DecorativeViews.h>
+#include <VornTrevani/ControlsViews/SystemQColors.h>
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -51,33 +55,55 @@ ChangeHistoryBottomPanel::ChangeHistoryBottomPanel(Document* document, UndoManag
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setForegroundRole(QPalette::PlaceholderText);
     m_previewHost->layout()->addWidget(m_empty);
-    auto* rightLayout = new QVBoxLayout(right);
+    // The step pane: the editor (or the steps), the edit bar under it while
+    // editing, and the edit's dashed border over both.
+    auto* paneLayout = new QGridLayout(right);
+    paneLayout->setContentsMargins(0, 0, 0, 0);
+    auto* paneContent = new QWidget(right);
+    auto* rightLayout = new QVBoxLayout(paneContent);
     rightLayout->setContentsMargins(0, 0, 0, 0);
-    m_editBar = new QWidget(right);
-    auto* editLayout = new QHBoxLayout(m_editBar);
-    editLayout->setContentsMargins(8, 4, 8, 4);
-    editLayout->addWidget(new QLabel(tr("Editing"), m_editBar));
+    rightLayout->setSpacing(0);
+    m_editBar = new QWidget(paneContent);
+    m_editBar->setObjectName(QStringLiteral("ChangeHistoryEditBar"));
+    m_editBar->setFixedHeight(28);
+    m_editBar->setAutoFillBackground(true);
+    auto* editColumn = new QVBoxLayout(m_editBar);
+    editColumn->setContentsMargins(0, 0, 0, 0);
+    editColumn->setSpacing(0);
+    editColumn->addWidget(new HorizontalDivider(m_editBar));
+    auto* editLayout = new QHBoxLayout;
+    editLayout->setContentsMargins(8, 0, 8, 0);
+    m_editCancel = new AccessoryBarTextButton(tr("Cancel"), m_editBar);
+    m_editSave = new AccessoryBarTextButton(tr("Save"), m_editBar);
+    QPalette blue = m_editSave->palette();
+    blue.setColor(QPalette::ButtonText, paintColor(systemColors::blue));
+    m_editSave->setPalette(blue);
+    editLayout->addWidget(m_editCancel, 0, Qt::AlignVCenter);
     editLayout->addStretch(1);
-    auto* cancel = new QPushButton(tr("Cancel"), m_editBar);
-    auto* save = new QPushButton(tr("Save"), m_editBar);
-    editLayout->addWidget(cancel);
-    editLayout->addWidget(save);
+    editLayout->addWidget(m_editSave, 0, Qt::AlignVCenter);
+    editColumn->addLayout(editLayout, 1);
     m_editBar->hide();
-    m_detailHost = new QWidget(right);
+    m_detailHost = new QWidget(paneContent);
     new QVBoxLayout(m_detailHost);
     m_detailHost->layout()->setContentsMargins(0, 0, 0, 0);
-    m_changeSummary = new ChangeSummaryList(right);
-    rightLayout->addWidget(m_editBar);
+    m_changeSummary = new ChangeSummaryList(paneContent);
     rightLayout->addWidget(m_detailHost, 1);
     rightLayout->addWidget(m_changeSummary, 1);
+    rightLayout->addWidget(m_editBar);
     m_detailHost->hide();
+    m_editBorder = new DashedBorder(paintColor(systemColors::blue), false, 2, right);
+    m_editBorder->setObjectName(QStringLiteral("ChangeHistoryEditBorder"));
+    m_editBorder->showDashedBorder = true;
+    m_editBorder->hide();
+    paneLayout->addWidget(paneContent, 0, 0);
+    paneLayout->addWidget(m_editBorder, 0, 0);
     m_split->setStretchFactor(0, 1);
     m_split->setStretchFactor(1, 3);
     m_split->setChildrenCollapsible(false);
     right->setMinimumWidth(minimumSummaryWidth);
     m_previewHost->setMinimumWidth(minimumDetailWidth);
     m_stack->addWidget(m_split);
-    connect(cancel, &QPushButton::clicked, this, [this] {
+    connect(m_editCancel, &QPushButton::clicked, this, [this] {
         // Configuring again shows the stored settings: the edit is dropped.
         if (m_detail) {
             m_detail->setEditing(false);
@@ -85,7 +111,7 @@ ChangeHistoryBottomPanel::ChangeHistoryBottomPanel(Document* document, UndoManag
         }
         endEdit();
     });
-    connect(save, &QPushButton::clicked, this, [this] {
+    connect(m_editSave, &QPushButton::clicked, this, [this] {
         if (!m_detail)
             return;
         const std::optional<NodeReplacement> replacement = m_detail->editedReplacement();
@@ -400,8 +426,14 @@ void ChangeHistoryBottomPanel::beginEdit()
     }
     m_detail->setEditing(true);
     m_editBar->show();
+    m_editBorder->show();
+    m_editBorder->raise();
 }
 
-void ChangeHistoryBottomPanel::endEdit() { m_editBar->hide(); }
+void ChangeHistoryBottomPanel::endEdit()
+{
+    m_editBar->hide();
+    m_editBorder->hide();
+}
 
 } // namespace vorn

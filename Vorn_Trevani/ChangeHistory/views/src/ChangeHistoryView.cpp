@@ -11,6 +11,7 @@
 #include <VornTrevani/ControlsViews/CollapsibleSplitView.h>
 #include <VornTrevani/ControlsViews/DecorativeViews.h>
 #include <VornTrevani/ControlsViews/SystemQColors.h>
+#include "VornTrevani/ChangeHistoryViews/TransientNoticeView.h"
 
 #include <VornTrevani/Document/DataFrame.h>
 #include <VornTrevani/Document/Document.h>
@@ -366,11 +367,15 @@ void ChangeHistoryView::showNodeMenu(const GraphNodePtr& node, const QPoint& at)
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool isStep = node->reference && !node->reference->isSource();
-    menu->addAction(tr("Delete"), this, [this, node] { m_editor->deleteNode(node); })->setEnabled(isStep);
-    menu->addAction(tr("Rollback"), this, [this, node] { m_editor->rollback(node); })->setEnabled(m_editor->canRollback(*node));
-    menu->addAction(tr("Create New Frame…"), this, [this, node] { createFrame(node); });
+    // Editing first, then what makes a new frame, then what takes steps
+    // away; a source cannot be deleted, so its Delete is disabled.
     menu->addAction(tr("Edit"), this, [this] { m_bottom->beginEdit(); })->setEnabled(isStep && m_bottom->canEdit());
     menu->addAction(tr("Edit Timeline"), this, [this, node] { m_editor->beginTimelineEdit(node); })->setEnabled(!node->children.empty());
+    menu->addSeparator();
+    menu->addAction(tr("Create New Frame"), this, [this, node] { createFrame(node); });
+    menu->addSeparator();
+    menu->addAction(tr("Rollback to Here"), this, [this, node] { m_editor->rollback(node); })->setEnabled(m_editor->canRollback(*node));
+    menu->addAction(tr("Delete"), this, [this, node] { m_editor->deleteNode(node); })->setEnabled(isStep);
     keepAcceleratorLetters(*menu);
     menu->popup(at);
 }
@@ -436,15 +441,6 @@ void ChangeHistoryView::startNodeDrag(const GraphNodePtr& node)
     drag->exec(Qt::CopyAction);
 }
 
-void ChangeHistoryView::showNotice(const QString& message)
-{
-    auto* notice = new QLabel(message, m_canvas);
-    notice->setObjectName(QStringLiteral("ChangeHistoryNotice"));
-    notice->setStyleSheet(QStringLiteral("QLabel { background: palette(base); border: 1px solid palette(mid); border-radius: 8px; padding: 6px 12px; }"));
-    notice->adjustSize();
-    notice->move((m_canvas->width() - notice->width()) / 2, 16);
-    notice->show();
-    QTimer::singleShot(4000, notice, &QObject::deleteLater);
-}
+void ChangeHistoryView::showNotice(const QString& message) { TransientNoticeView::show(message, m_canvas); }
 
 } // namespace vorn

@@ -52,6 +52,7 @@ ChangeSummaryList::ChangeSummaryList(QWidget* parent)
 {
     setObjectName(QStringLiteral("ChangeSummaryList"));
     QFont heading = m_heading->font();
+    heading.setPointSizeF(heading.pointSizeF() * 12.0 / 13.0);
     heading.setWeight(QFont::DemiBold);
     m_heading->setFont(heading);
     m_heading->setForegroundRole(QPalette::PlaceholderText);
@@ -59,6 +60,9 @@ ChangeSummaryList::ChangeSummaryList(QWidget* parent)
     m_list->setAccessibleName(tr("Changes"));
     m_list->setModel(m_model);
     m_list->setFrameShape(QFrame::NoFrame);
+    // The steps lie on the pane itself, as the heading does.
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setAutoFillBackground(false);
     m_list->setIconSize(QSize(18, 18));
     m_list->setUniformItemSizes(true);
     m_list->setSpacing(4);

@@ -69,19 +69,21 @@ QBrush graphGround(const QPalette& palette)
 
 QPainterPath arrow(QPointF from, QPointF to)
 {
+    // Square steps, turning at half the run: the graph reads as columns.
     QPainterPath path(from);
-    if (qFuzzyCompare(from.y(), to.y())) {
-        path.lineTo(to);
-    } else {
-        const double middle = (from.x() + to.x()) / 2;
-        path.cubicTo(QPointF(middle, from.y()), QPointF(middle, to.y()), to);
-    }
+    const double middle = (from.x() + to.x()) / 2;
+    path.lineTo(middle, from.y());
+    path.lineTo(middle, to.y());
+    path.lineTo(to);
     path.moveTo(to);
     path.lineTo(to + QPointF(-6, -4));
     path.moveTo(to);
     path.lineTo(to + QPointF(-6, 4));
     return path;
 }
+
+// Every arrow of the graph: grey, 2 wide, rounded at its ends and turns.
+QPen edgePen(const QPalette& palette) { return QPen(palette.color(QPalette::Mid), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
 
 } // namespace
 
@@ -324,7 +326,7 @@ void GraphCanvasView::runAnimatedLayout(int durationMs)
 
 void GraphCanvasView::addEdges()
 {
-    QPen pen(palette().color(QPalette::Mid), 2);
+    const QPen pen = edgePen(palette());
     for (const GraphEdgePtr& edge : m_editor.graph().edges()) {
         const GraphNodePtr source = edge->sourceNode.lock();
         const GraphNodePtr target = edge->targetNode.lock();
@@ -417,9 +419,10 @@ void GraphCanvasView::ensureStubs()
 {
     if (m_leftStub)
         return;
-    QPen stub(palette().color(QPalette::Mid), 1.5);
-    stub.setCapStyle(Qt::RoundCap);
-    stub.setJoinStyle(Qt::RoundJoin);
+    // The arrows into and out of the portal are the portal's own: thinner
+    // than the graph's edges.
+    QPen stub = edgePen(palette());
+    stub.setWidthF(1.5);
     m_leftStub = scene()->addPath(QPainterPath(), stub);
     m_rightStub = scene()->addPath(QPainterPath(), stub);
 }

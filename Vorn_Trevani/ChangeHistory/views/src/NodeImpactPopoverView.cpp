@@ -3,6 +3,7 @@
 #include <VornTrevani/ChangeHistory/ChangeHistoryTexts.h>
 #include <VornTrevani/ControlsViews/DecorativeViews.h>
 #include <VornTrevani/ControlsViews/SymbolIcons.h>
+#include <VornTrevani/ControlsViews/SystemQColors.h>
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -124,6 +125,10 @@ NodeImpactPopoverView::NodeImpactPopoverView(NodeImpact impact, bool showsFixBut
         m_fix->setObjectName(QStringLiteral("ImpactFixButton"));
         m_fix->setToolTip(tr("Update the step to read the column under its new name"));
         m_fix->setAutoDefault(false);
+        // The one action of the popover reads in the system blue.
+        QPalette blue = m_fix->palette();
+        blue.setColor(QPalette::ButtonText, paintColor(systemColors::blue));
+        m_fix->setPalette(blue);
         row->addWidget(m_fix);
         layout->addLayout(row);
         connect(m_fix, &QPushButton::clicked, this, &NodeImpactPopoverView::fixRequested);

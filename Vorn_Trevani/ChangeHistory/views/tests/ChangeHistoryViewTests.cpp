@@ -15,6 +15,7 @@
 #include <VornTrevani/ControlsViews/DecorativeViews.h>
 #include <VornTrevani/ControlsViews/ElidedLabel.h>
 #include <VornTrevani/ControlsViews/SystemQColors.h>
+#include "VornTrevani/ChangeHistoryViews/TransientNoticeView.h"
 #include "VornTrevani/Pipeline/FrameRunner.h"
 #include "VornTrevani/StepDetailsViews/RenameColumnDetailView.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
@@ -35,6 +36,7 @@
 #include <VornTrevani/FrameViewViews/DataFrameFooterView.h>
 #include <VornTrevani/FrameViewViews/DataFrameView.h>
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
+#include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include <VornTrevani/Pipeline/FrameQueryPreview.h>
 
 #include <VornCore/Preview/ArrowPreviewData.h>
@@ -47,6 +49,8 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QAccessible>
+#include <QGraphicsPathItem>
+#include <QGraphicsScene>
 #include <QLabel>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -55,6 +59,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QVariantAnimation>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -162,6 +167,38 @@ TEST_F(ChangeHistoryPageTest, SelectingANodeShowsItsStateAndDeletingGoesThroughT
     EXPECT_EQ(frame->flowDataFrame()->transforms().size(), 2u);
     EXPECT_EQ(page->editor().graph().nodes().size(), 5u);
     EXPECT_TRUE(fixture.document->isEdited()) << "a page change marks the document edited";
+}
+
+// An edge runs level from its source, turns at half its run and goes on
+// level into its target, with the open head on the right; the union's two
+// inputs stand at different heights, so one of its edges turns.
+TEST_F(ChangeHistoryPageTest, EdgesStepAtHalfTheirRunAndEndInAnOpenHead)
+{
+    std::vector<QGraphicsPathItem*> edges;
+    for (QGraphicsItem* item : page->canvas()->scene()->items())
+        if (auto* path = qgraphicsitem_cast<QGraphicsPathItem*>(item); path && path->isVisible())
+            edges.push_back(path);
+    ASSERT_EQ(edges.size(), page->editor().graph().edges().size());
+    int turning = 0;
+    for (QGraphicsPathItem* edge : edges) {
+        EXPECT_EQ(edge->pen().widthF(), 2);
+        EXPECT_EQ(edge->pen().capStyle(), Qt::RoundCap);
+        const QPainterPath path = edge->path();
+        for (int i = 0; i < path.elementCount(); ++i)
+            EXPECT_NE(path.elementAt(i).type, QPainterPath::CurveToElement) << "no curves";
+        const QList<QPolygonF> runs = path.toSubpathPolygons();
+        ASSERT_EQ(runs.size(), 3) << "the line and the head's two strokes";
+        const QPolygonF& line = runs[0];
+        const QPointF from = line.first(), to = line.last();
+        for (qsizetype i = 1; i < line.size(); ++i) {
+            const bool level = line[i].y() == line[i - 1].y();
+            EXPECT_TRUE(level || line[i].x() == (from.x() + to.x()) / 2) << "a level run, or the turn at half the run";
+        }
+        EXPECT_EQ(runs[1], QPolygonF({to, to + QPointF(-6, -4)}));
+        EXPECT_EQ(runs[2], QPolygonF({to, to + QPointF(-6, 4)}));
+        turning += from.y() != to.y() ? 1 : 0;
+    }
+    EXPECT_GE(turning, 1) << "the union's inputs meet it from two heights";
 }
 
 TEST_F(ChangeHistoryPageTest, AssistiveTechnologyReadsEachNodeOfTheGraphAndWhichIsSelected)
@@ -352,6 +389,96 @@ TEST_F(ChangeHistoryPageTest, TheEditingFramesTableRecordsItsStepsOnThePagesUndo
     settle();
 }
 
+// The step list lies on its pane: an empty list shows the pane's own
+// colour, no white sheet.
+TEST(ChangeSummaryListTest, TheListIsDrawnOnItsPane)
+{
+    ChangeSummaryList summary;
+    summary.resize(250, 300);
+    summary.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&summary));
+    summary.showSteps(nullptr);
+    const QImage shown = summary.grab().toImage();
+    const QPoint inList = summary.list()->geometry().center();
+    EXPECT_EQ(shown.pixelColor(inList * shown.devicePixelRatio()), shown.pixelColor(QPoint(2, 2) * shown.devicePixelRatio()));
+    EXPECT_LT(summary.heading()->font().pointSizeF(), summary.font().pointSizeF());
+}
+
+// A notice fades in at the top of the page, stays readable, fades out and
+// goes; it stays centred when the page changes width.
+TEST(TransientNoticeViewTest, FadesInStaysAndGoesCentredAtTheTop)
+{
+    QWidget host;
+    host.resize(600, 300);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QPointer<TransientNoticeView> notice = TransientNoticeView::show("Step deleted", &host);
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->messageLabel()->text(), "Step deleted");
+    EXPECT_LT(notice->messageLabel()->font().pointSizeF(), host.font().pointSizeF()) << "small text";
+    EXPECT_GE(notice->width(), notice->messageLabel()->sizeHint().width() + 24);
+    EXPECT_EQ(notice->y(), 16);
+    EXPECT_NEAR(notice->geometry().center().x(), host.rect().center().x(), 1);
+    EXPECT_LT(notice->opacity(), 0.5) << "it fades in";
+
+    notice->lifecycle()->setCurrentTime(2000);
+    EXPECT_DOUBLE_EQ(notice->opacity(), 1);
+    host.resize(900, 300);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(notice->geometry().center().x(), host.rect().center().x(), 1);
+    notice->lifecycle()->setCurrentTime(3700);
+    EXPECT_GT(notice->opacity(), 0);
+    EXPECT_LT(notice->opacity(), 1) << "fading out";
+
+    notice->lifecycle()->setCurrentTime(TransientNoticeView::lifetimeMs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(notice) << "it removed itself";
+}
+
+// The bar as the user reads it: the blue mark, the count of what was added,
+// the orange triangle with the conflicts, and a long title that ends in an
+// ellipsis before it pushes Cancel and Done away.
+TEST(TimelineEditBarTest, ShowsItsCountsAndKeepsItsButtonsInSight)
+{
+    TimelineEditBar bar;
+    bar.resize(900, 32);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    EXPECT_EQ(bar.titleLabel()->fullText(), "Timeline Edit — add changes at this point");
+    EXPECT_FALSE(bar.warningIcon()->isVisible());
+    EXPECT_FALSE(bar.warningLabel()->isVisible());
+    EXPECT_EQ(bar.doneButton()->text(), "Done");
+
+    TimelineEditSession session;
+    session.insertedTransforms = {AnyTransform(KeepColumnsTransform({"id"})), AnyTransform(KeepColumnsTransform({"id"}))};
+    session.currentImpacts.emplace_back(NodeIdentifier(Uuid::random().toString(), 1), ImpactErrorCategory::missingColumn,
+        ImpactNodeType::keepColumns, "", std::vector<std::string>{"id"});
+    bar.update(session, false);
+    EXPECT_EQ(bar.titleLabel()->text(), "Timeline Edit — 2 changes added") << "whole while it fits";
+    EXPECT_TRUE(bar.warningIcon()->isVisible());
+    EXPECT_FALSE(bar.warningIcon()->pixmap().isNull()) << "the triangle is drawn";
+    EXPECT_TRUE(bar.warningLabel()->isVisible());
+    EXPECT_EQ(bar.warningLabel()->text(), "1 conflict");
+    EXPECT_EQ(bar.doneButton()->text(), "Next");
+    EXPECT_EQ(bar.warningIcon()->geometry().left() - bar.titleLabel()->geometry().right() - 1, 12) << "the conflicts follow the title";
+    QCoreApplication::processEvents();
+
+    session.currentImpacts.clear();
+    bar.update(session, false);
+    EXPECT_FALSE(bar.warningIcon()->isVisible());
+    EXPECT_EQ(bar.doneButton()->text(), "Done");
+
+    // Narrow: both buttons stay whole inside the bar.
+    bar.resize(260, 32);
+    QCoreApplication::processEvents();
+    for (QPushButton* button : {bar.cancelButton(), bar.doneButton()}) {
+        EXPECT_TRUE(bar.rect().contains(button->geometry())) << button->text().toStdString();
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+    }
+    EXPECT_LE(bar.titleLabel()->geometry().right(), bar.cancelButton()->geometry().left());
+}
+
 // One node after another, before or after the last one's rows showed: the
 // panel ends with one table, of the newest node's frame and rows; a frame
 // shown before stops computing and leaves the document.
@@ -507,6 +634,18 @@ TEST(NodeImpactPopover, SaysWhatBreaksByKind)
         EXPECT_EQ(view.message(), c.message);
         EXPECT_EQ(view.columnList() ? view.columnList()->model()->rowCount() : -1, c.listedRows) << c.message;
         EXPECT_EQ(view.fixButton() != nullptr, c.fixShown) << c.message;
+        if (view.fixButton()) {
+            // "Fix" is painted in blue.
+            view.fixButton()->resize(view.fixButton()->sizeHint());
+            const QImage shown = view.fixButton()->grab().toImage();
+            bool blue = false;
+            for (int y = 0; y < shown.height() && !blue; ++y)
+                for (int x = 0; x < shown.width() && !blue; ++x) {
+                    const QColor pixel = shown.pixelColor(x, y);
+                    blue = pixel.blue() > 180 && pixel.red() < 90 && pixel.green() < 160;
+                }
+            EXPECT_TRUE(blue) << c.message;
+        }
         EXPECT_EQ(view.tint() == impactTint(ImpactErrorCategory::sourceRemoved), c.red) << c.message;
         if (view.columnList()) {
             EXPECT_EQ(view.columnList()->height(), NodeImpactPopoverView::columnRowHeight * std::min(c.listedRows, 5) + 2) << "five rows show";
@@ -570,6 +709,10 @@ TEST_F(ChangeHistoryPageTest, TheKeyboardWalksTheGraphAndFitShowsItWhole)
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_TRUE(menu) << "the node's menu shows";
         EXPECT_EQ(entriesWithoutTheirOwnLetter(*menu), QStringList());
+        QStringList entries;
+        for (const QAction* entry : menu->actions())
+            entries << (entry->isSeparator() ? QStringLiteral("-") : entry->text().remove(QLatin1Char('&')));
+        EXPECT_EQ(entries, (QStringList{"Edit", "Edit Timeline", "-", "Create New Frame", "-", "Rollback to Here", "Delete"}));
         QTest::keyClick(menu, Qt::Key_Escape);
         drainEvents();
     }
@@ -706,6 +849,24 @@ TEST_F(ChangeHistoryPageTest, ARenamesSettingsShowAtOnceAndItsNameIsCheckedWheth
             ASSERT_TRUE(processEventsUntil(rowsShown, 30000));
         }
         page->bottomPanel()->beginEdit();
+        {
+            // Edit mode as the user sees it: a 28-pixel bar under the editor,
+            // Cancel at its left, Save at its right, and the blue dashes round
+            // the step pane.
+            ChangeHistoryBottomPanel& panel = *page->bottomPanel();
+            QWidget* bar = panel.editBar();
+            ASSERT_TRUE(bar->isVisible());
+            EXPECT_EQ(bar->height(), 28);
+            const QRect shownBar(bar->mapTo(&panel, QPoint(0, 0)), bar->size());
+            const QRect shownEditor(detail->mapTo(&panel, QPoint(0, 0)), detail->size());
+            EXPECT_LE(shownEditor.bottom(), shownBar.top()) << "the bar lies under the editor";
+            EXPECT_LT(panel.editCancelButton()->geometry().center().x(), bar->width() / 2);
+            EXPECT_GT(panel.editSaveButton()->geometry().center().x(), bar->width() / 2);
+            EXPECT_TRUE(panel.editBorder()->isVisible());
+            EXPECT_TRUE(QRect(panel.editBorder()->mapTo(&panel, QPoint(0, 0)), panel.editBorder()->size()).contains(shownBar));
+            const QImage border = panel.editBorder()->grab().toImage();
+            EXPECT_NE(border.pixelColor(QPoint(2, 2) * border.devicePixelRatio()).alpha(), 0) << "a dash at the corner";
+        }
         detail->newNameField()->selectAll();
         QTest::keyClicks(detail->newNameField(), "amount");
         // "amount" is a column before the step: refused once the columns are read.
@@ -732,6 +893,7 @@ TEST_F(ChangeHistoryPageTest, ARenamesSettingsShowAtOnceAndItsNameIsCheckedWheth
         EXPECT_EQ(said.size(), 1) << editBeforeRows;
         EXPECT_TRUE(!said.isEmpty() && said.front().startsWith("[SaveEdit] BAIL")) << said.join('\n').toStdString();
         EXPECT_FALSE(save->isVisible()) << "the edit is over";
+        EXPECT_FALSE(page->bottomPanel()->editBorder()->isVisible());
         EXPECT_EQ(frame->flowDataFrame()->transforms()[0], AnyTransform(RenameColumnTransform("name", "label")));
         ASSERT_TRUE(processEventsUntil(rowsShown, 30000));
         settle();

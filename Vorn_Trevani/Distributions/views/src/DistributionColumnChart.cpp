@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPalette>
+#include <QPropertyAnimation>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -131,6 +132,11 @@ DistributionColumnChart::DistributionColumnChart(DataFramePtr frame, std::string
     auto* bodyLayout = new QVBoxLayout(m_body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->addWidget(m_status);
+    m_hoverRule = new QWidget(m_body);
+    m_hoverRule->setObjectName(QStringLiteral("DistributionChartHoverRule"));
+    m_hoverRule->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_hoverRule->setAutoFillBackground(true);
+    m_hoverRule->hide();
     m_cover = new CompactChartCover(m_body);
     m_cover->setAccessibleName(tr("Expand the chart of %1").arg(QString::fromStdString(m_column)));
     m_cover->setToolTip(tr("Click to expand the chart"));
@@ -142,8 +148,22 @@ DistributionColumnChart::DistributionColumnChart(DataFramePtr frame, std::string
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_primary);
-    layout->addWidget(m_secondary);
+    // The read-out above the chart; it opens over a quarter of a second when
+    // the chart expands.
+    m_header = new QWidget(this);
+    m_header->setObjectName(QStringLiteral("DistributionChartHeader"));
+    auto* headerLayout = new QVBoxLayout(m_header);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    headerLayout->setSpacing(0);
+    headerLayout->addWidget(m_primary);
+    headerLayout->addWidget(m_secondary);
+    m_headerOpening = new QPropertyAnimation(m_header, "maximumHeight", this);
+    m_headerOpening->setDuration(headerOpeningMs);
+    connect(m_headerOpening, &QPropertyAnimation::finished, this, [this] { m_header->setMaximumHeight(QWIDGETSIZE_MAX); });
+    // The plot follows the body, which the opening header and the footer
+    // resize without resizing the chart.
+    m_body->installEventFilter(this);
+    layout->addWidget(m_header);
     layout->addWidget(m_body, 1);
     layout->addSpacing(2);
     layout->addWidget(m_footerBar);
@@ -165,6 +185,13 @@ void DistributionColumnChart::applyExpanded(bool expanded)
         return;
     m_expanded = expanded;
     updateVisibility();
+    if (expanded) {
+        m_headerOpening->stop();
+        m_headerOpening->setStartValue(0);
+        m_headerOpening->setEndValue(m_header->sizeHint().height());
+        m_header->setMaximumHeight(0);
+        m_headerOpening->start();
+    }
     layoutGeometry();
     refresh();
     if (Document* document = m_frame->document())
@@ -270,7 +297,7 @@ void DistributionColumnChart::makeModel(DistributionColumnType kind)
         m_boolean = model.get();
         m_model = std::move(model);
         m_booleanHeader = new BooleanDistributionChartHeader(*m_boolean, this);
-        static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_booleanHeader);
+        static_cast<QVBoxLayout*>(m_header->layout())->insertWidget(0, m_booleanHeader);
         break;
     }
     case DistributionColumnType::String: {
@@ -400,6 +427,15 @@ void DistributionColumnChart::layoutGeometry()
     }
 }
 
+bool DistributionColumnChart::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_body && event->type() == QEvent::Resize) {
+        m_cover->setGeometry(m_body->rect());
+        layoutGeometry();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void DistributionColumnChart::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -452,6 +488,7 @@ void DistributionColumnChart::refresh()
         m_spec = std::move(spec.chart);
         m_categories = std::move(spec.categories);
         header = stringChartHeaderText(*m_string);
+        placeHoverRule(expanded && m_string->hoveredValue() ? m_string->hoveredPixelX() : std::nullopt);
     }
     m_primary->setText(header.primary);
     m_secondary->setText(header.secondary);
@@ -476,8 +513,26 @@ void DistributionColumnChart::pointerMoved(double x, std::optional<int64_t> row,
         m_boolean->setHoveredPixelX(pointX);
     } else if (m_string) {
         m_string->setHoveredValue(stringChartHoveredValue(*m_string, isExpanded(), row, pointX, m_categories.size()));
-        m_string->setHoveredPixelX(pointX);
+        m_string->setHoveredPixelX(m_string->hoveredValue() ? pointX : std::nullopt);
+        placeHoverRule(m_string->hoveredPixelX());
     }
+}
+
+void DistributionColumnChart::placeHoverRule(std::optional<double> pixelX)
+{
+    // A one-pixel line in the text colour over the hovered bar, 4 pixels in
+    // from the body's top and bottom (the chart view fills the body).
+    if (!pixelX) {
+        m_hoverRule->hide();
+        return;
+    }
+    QPalette palette = m_hoverRule->palette();
+    palette.setColor(QPalette::Window, this->palette().color(QPalette::Text));
+    m_hoverRule->setPalette(palette);
+    const int x = int(std::floor(*pixelX));
+    m_hoverRule->setGeometry(x, 4, 1, std::max(0, m_body->height() - 8));
+    m_hoverRule->show();
+    m_hoverRule->raise();
 }
 
 void DistributionColumnChart::pointerLeft()
@@ -492,6 +547,7 @@ void DistributionColumnChart::pointerLeft()
     } else if (m_string) {
         m_string->setHoveredValue(std::nullopt);
         m_string->setHoveredPixelX(std::nullopt);
+        placeHoverRule(std::nullopt);
     }
 }
 

@@ -781,6 +781,35 @@ TEST_F(Distributions, EachColumnTypeGetsItsChartAndTheHistogramsMenuFilters)
     EXPECT_EQ(stepsOf(*frame), 0u);
 
 
+    // A value-count chart: a one-pixel rule over the hovered bar while
+    // expanded, gone when the pointer leaves; none on the compact chart.
+    {
+        DistributionColumnItem& codeItem = *view->item("code");
+        DistributionColumnChart& code = *codeItem.chart();
+        code.pointerMoved(30, 0, 30.4);
+        EXPECT_FALSE(code.hoverRule()->isVisible()) << "the compact chart shows no rule";
+        // Expanding opens the read-out over a quarter of a second, and the
+        // plot follows the body as it shrinks.
+        QTest::mouseClick(code.expandButton(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return code.isExpanded(); }, 5000));
+        EXPECT_LT(code.header()->height(), code.header()->sizeHint().height()) << "the read-out opens, not appears";
+        ASSERT_TRUE(processEventsUntil([&] { return code.header()->height() == code.header()->sizeHint().height(); }, 5000));
+        ASSERT_TRUE(expand(codeItem) || code.isExpanded());
+        drainEvents();
+        EXPECT_GT(code.header()->height(), 0);
+        code.pointerMoved(30, 0, 30.4);
+        drainEvents();
+        ASSERT_TRUE(code.hoverRule()->isVisible());
+        EXPECT_EQ(code.hoverRule()->width(), 1);
+        EXPECT_EQ(code.hoverRule()->x(), 30);
+        EXPECT_EQ(code.hoverRule()->y(), 4);
+        EXPECT_EQ(code.hoverRule()->height(), code.hoverRule()->parentWidget()->height() - 8);
+        const QImage rule = code.hoverRule()->grab().toImage();
+        EXPECT_EQ(rule.pixelColor(0, 0).rgb(), code.palette().color(QPalette::Text).rgb()) << "drawn in the text colour";
+        code.pointerLeft();
+        EXPECT_FALSE(code.hoverRule()->isVisible());
+    }
+
     // The options popover: a guide line ticked on shows in the spec; nulls
     // hide; the torn-off window shows and changes the same model.
     DistributionColumnItem& amountItem = *view->item("amount");

@@ -20,14 +20,27 @@ QWidget* BaseFilterView::labeledRow(const QString& title, QWidget* control, QWid
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    auto* label = new QLabel(title, row);
-    label->setMinimumWidth(40);
+    // Titles keep one width, so the controls of a stack of rows line up.
+    QLabel* label = caption(title, row);
+    label->setFixedWidth(60);
     label->setBuddy(control);
+    row->setMinimumHeight(28);
     layout->addWidget(label);
     layout->addWidget(control, 1);
     if (control->accessibleName().isEmpty())
         control->setAccessibleName(title);
     return row;
+}
+
+QLabel* BaseFilterView::caption(const QString& title, QWidget* parent)
+{
+    auto* label = new QLabel(title, parent);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 12.0 / 13.0);
+    font.setWeight(QFont::Medium);
+    label->setFont(font);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
 }
 
 } // namespace vorn

@@ -38,7 +38,7 @@ BoolFilterView::BoolFilterView(std::shared_ptr<DistributionReader> reader, std::
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(new QLabel(tr("Show rows that are:"), this));
+    layout->addWidget(caption(tr("Show rows that are:"), this));
     for (QCheckBox* check : {m_trueCheck, m_falseCheck, m_nullCheck}) {
         layout->addWidget(check);
         connect(check, &QCheckBox::toggled, this, &BaseFilterView::changed);

@@ -64,15 +64,15 @@ DateFilterView::DateFilterView(std::shared_ptr<DistributionReader> reader, std::
     if (mode == Mode::exact) {
         m_exactField->setDate(m_now().date());
         m_exactField->setFieldName(tr("Date"));
-        auto* caption = new QLabel(tr("Show rows on:"), this);
-        caption->setBuddy(m_exactField);
-        layout->addWidget(caption);
+        QLabel* title = caption(tr("Show rows on:"), this);
+        title->setBuddy(m_exactField);
+        layout->addWidget(title);
         layout->addWidget(m_exactField);
         m_exactField->show();
         connect(m_exactField, &DatePickerField::dateCommitted, this, &BaseFilterView::changed);
     } else if (mode == Mode::parts) {
         m_partPopup->addItems({tr("Year"), tr("Month"), tr("Day")});
-        layout->addWidget(new QLabel(tr("Match by:"), this));
+        layout->addWidget(caption(tr("Match by:"), this));
         layout->addWidget(labeledRow(tr("Part"), m_partPopup, this));
         layout->addWidget(labeledRow(tr("Value"), m_partField, this));
         m_partPopup->show();
@@ -112,7 +112,7 @@ DateFilterView::DateFilterView(std::shared_ptr<DistributionReader> reader, std::
         small.setPointSizeF(small.pointSizeF() * 0.85);
         m_lookupHint->setFont(small);
         m_lookupHint->setWordWrap(true);
-        layout->addWidget(new QLabel(tr("Date lookup:"), this));
+        layout->addWidget(caption(tr("Date lookup:"), this));
         layout->addWidget(m_lookupField);
         layout->addWidget(m_lookupHint);
         m_lookupField->show();

@@ -50,7 +50,7 @@ NumberFilterView::NumberFilterView(std::shared_ptr<DistributionReader> reader, s
     case Mode::exact:
         m_exactField->setPlaceholderText(isFloat ? tr("e.g. 3.14") : tr("e.g. 42"));
         m_exactField->setAccessibleName(tr("Value"));
-        layout->addWidget(new QLabel(tr("Show rows equal to:"), this));
+        layout->addWidget(caption(tr("Show rows equal to:"), this));
         layout->addWidget(m_exactField);
         m_exactField->show();
         break;

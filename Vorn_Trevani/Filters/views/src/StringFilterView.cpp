@@ -43,9 +43,9 @@ StringFilterView::StringFilterView(std::shared_ptr<DistributionReader> reader, s
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    auto* caption = new QLabel(tr("Show rows whose value is:"), this);
-    caption->setBuddy(m_equal->editor());
-    layout->addWidget(caption);
+    QLabel* title = caption(tr("Show rows whose value is:"), this);
+    title->setBuddy(m_equal->editor());
+    layout->addWidget(title);
     layout->addWidget(m_equal);
     layout->addWidget(m_matchCountLabel);
     layout->addWidget(m_list, 1);

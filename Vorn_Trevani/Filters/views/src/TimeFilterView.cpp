@@ -31,7 +31,7 @@ TimeFilterView::TimeFilterView(std::shared_ptr<DistributionReader> reader, std::
     m_fromPicker->setAccessibleName(tr("From"));
     m_toPicker->setAccessibleName(tr("To"));
     if (mode == Mode::exact) {
-        layout->addWidget(new QLabel(tr("Show rows at:"), this));
+        layout->addWidget(caption(tr("Show rows at:"), this));
         layout->addWidget(m_timePicker);
         m_timePicker->show();
     } else {

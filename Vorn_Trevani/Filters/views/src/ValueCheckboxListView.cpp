@@ -2,7 +2,14 @@
 
 #include <VornTrevani/Filters/ValueCheckboxListModel.h>
 
+#include <VornTrevani/ControlsViews/SymbolIcons.h>
+
+#include <QApplication>
 #include <QCheckBox>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -15,6 +22,85 @@ namespace {
 
 using RowKind = ValueCheckboxListModel::RowKind;
 
+constexpr int rowHeight = 22;
+constexpr int removeSide = 16;
+
+RowKind kindOf(const QModelIndex& index) { return RowKind(index.data(ValueCheckboxListModel::rowKindRole).toInt()); }
+
+// The remove button of a custom row: 16 pixels square, 4 before the row's end.
+QRect removeButtonRect(const QRect& row)
+{
+    return QRect(row.right() - 4 - removeSide + 1, row.center().y() - removeSide / 2 + 1, removeSide, removeSide);
+}
+
+// The rows as they read: 22 high; a custom row's "Custom: " and the add row's
+// quoted text in the accent colour, the custom row's remove button at its end.
+class ValueRowDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), rowHeight);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const RowKind kind = kindOf(index);
+        if (kind != RowKind::custom && kind != RowKind::addCustom) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QString text = item.text;
+        item.text.clear();
+        if (kind == RowKind::custom)
+            item.rect.setRight(removeButtonRect(option.rect).left() - 2);
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+
+        // "Custom: " then the quoted text; "Add custom value: " then the quoted text.
+        const int split = text.indexOf(QLatin1Char('"'));
+        const QString lead = split < 0 ? text : text.left(split);
+        const QString quoted = split < 0 ? QString() : text.mid(split);
+        QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+        QFont regular = item.font;
+        QFont medium = item.font;
+        medium.setWeight(QFont::Medium);
+        const QColor accent = option.palette.color(QPalette::Highlight);
+        const QColor label = option.palette.color(QPalette::Text);
+        const QColor secondary = option.palette.color(QPalette::PlaceholderText);
+        const auto draw = [&](const QString& part, const QFont& font, const QColor& color) {
+            painter->setFont(font);
+            painter->setPen(color);
+            const QString shown = QFontMetrics(font).elidedText(part, Qt::ElideRight, textRect.width());
+            painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, shown);
+            textRect.setLeft(textRect.left() + QFontMetrics(font).horizontalAdvance(shown));
+        };
+        painter->save();
+        if (kind == RowKind::custom) {
+            draw(lead, medium, accent);
+            draw(quoted, regular, label);
+            drawSymbol(*painter, QStringLiteral("xmark.circle"), removeButtonRect(option.rect), secondary);
+        } else {
+            draw(lead, regular, secondary);
+            draw(quoted, medium, accent);
+        }
+        painter->restore();
+    }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index) override
+    {
+        if (kindOf(index) == RowKind::custom && removeButtonRect(option.rect).contains(event->pos())) {
+            QToolTip::showText(event->globalPos(), ValueCheckboxListView::tr("Remove custom value"), view);
+            return true;
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+};
+
 // Clicks anywhere on a row toggle its box (Shift extends the run); the
 // add-custom row adds its value. Rows are never selected.
 class ValueList final : public QListView {
@@ -25,8 +111,12 @@ public:
         setSelectionMode(QAbstractItemView::NoSelection);
         setEditTriggers(QAbstractItemView::NoEditTriggers);
         setUniformItemSizes(true);
+        setSpacing(1); // 2 between rows
+        setItemDelegate(new ValueRowDelegate(this));
         setAccessibleName(ValueCheckboxListView::tr("Values"));
     }
+
+    [[nodiscard]] QRect removeButtonAt(int row) const { return removeButtonRect(visualRect(m_model.index(row))); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override
@@ -37,6 +127,10 @@ protected:
             return;
         }
         setCurrentIndex(index);
+        if (m_model.rowKind(index.row()) == RowKind::custom && removeButtonAt(index.row()).contains(event->position().toPoint())) {
+            m_model.removeCustomValue(m_model.customPosition(index.row()));
+            return;
+        }
         activate(index.row(), bool(event->modifiers() & Qt::ShiftModifier));
     }
     void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
@@ -124,5 +218,7 @@ void ValueCheckboxListView::applyPanelStyle()
 }
 
 QWidget* ValueCheckboxListView::preferredFirstResponder() const { return m_searchField; }
+
+QRect ValueCheckboxListView::removeButtonRect(int row) const { return static_cast<ValueList*>(m_listView)->removeButtonAt(row); }
 
 } // namespace vorn

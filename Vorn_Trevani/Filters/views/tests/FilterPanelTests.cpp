@@ -71,6 +71,18 @@ protected:
 #endif
     }
 
+    // The panel of a text column shown at its window's size, with its value
+    // list on screen (none when it does not show).
+    static ValueCheckboxListView* shownValueList(FilterPanelMainView& panel)
+    {
+        panel.resize(320, 420);
+        panel.show();
+        auto* view = dynamic_cast<ValueCheckboxListView*>(panel.currentFilterView());
+        if (!view || !processEventsUntil([&] { return view->listView()->isVisible(); }, 2000))
+            return nullptr;
+        return view;
+    }
+
     QTemporaryDir settingsFolder;
 };
 
@@ -131,12 +143,9 @@ TEST_F(FilterPanel, ApplyWritesTheSlidersRangeAndClearRemovesIt)
 TEST_F(FilterPanel, TheValueListTicksByClickAndReturnApplies)
 {
     FilterPanelMainView panel(*s_frame, "city");
-    panel.resize(320, 420);
-    panel.show();
-    auto* view = dynamic_cast<ValueCheckboxListView*>(panel.currentFilterView());
+    ValueCheckboxListView* view = shownValueList(panel);
     ASSERT_TRUE(view);
     QListView* list = view->listView();
-    ASSERT_TRUE(processEventsUntil([&] { return list->isVisible(); }, 2000));
     // Untick "Rome" (the most frequent value, the first after select-all).
     const QRect rome = list->visualRect(list->model()->index(1, 0));
     EXPECT_EQ(list->model()->index(1, 0).data().toString(), QStringLiteral("Rome"));
@@ -150,6 +159,41 @@ TEST_F(FilterPanel, TheValueListTicksByClickAndReturnApplies)
 
     view->excludeCheck()->click();
     EXPECT_EQ(view->currentRule(), (FilterRule{"city", ComparisonOperator::IS_IN, {text("Rome")}}));
+}
+
+// A value the column does not list is added from the search, shows as a
+// custom row with its remove button, and that button takes it away again.
+TEST_F(FilterPanel, ACustomValueIsAddedFromTheSearchAndItsButtonRemovesIt)
+{
+    FilterPanelMainView panel(*s_frame, "city");
+    ValueCheckboxListView* view = shownValueList(panel);
+    ASSERT_TRUE(view);
+    QListView* list = view->listView();
+    EXPECT_EQ(list->visualRect(list->model()->index(1, 0)).height(), 22);
+    QTest::keyClicks(view->searchField(), "Atlantis");
+    const int addRow = list->model()->rowCount() - 1;
+    ASSERT_EQ(view->model().rowKind(addRow), ValueCheckboxListModel::RowKind::addCustom);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(addRow, 0)).center());
+    ASSERT_EQ(view->model().customValues(), std::vector<QString>{"Atlantis"});
+    EXPECT_TRUE(view->searchField()->text().isEmpty());
+
+    const int customRow = list->model()->rowCount() - 1;
+    ASSERT_EQ(view->model().rowKind(customRow), ValueCheckboxListModel::RowKind::custom);
+    const QRect row = list->visualRect(list->model()->index(customRow, 0));
+    const QRect button = view->removeButtonRect(customRow);
+    EXPECT_EQ(button.size(), QSize(16, 16));
+    EXPECT_EQ(row.right() - button.right(), 4);
+    // The button is drawn: the row's end differs from an empty row's end.
+    const QImage shown = list->viewport()->grab().toImage();
+    const qreal dpr = shown.devicePixelRatio();
+    bool inked = false;
+    for (int x = button.left(); x <= button.right() && !inked; ++x)
+        inked = shown.pixelColor(QPoint(x, button.center().y()) * dpr) != shown.pixelColor(QPoint(row.right() - 1, row.top() + 1) * dpr);
+    EXPECT_TRUE(inked) << "the remove button shows";
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center());
+    EXPECT_TRUE(view->model().customValues().empty()) << "its button removed it";
+    EXPECT_NE(view->model().rowKind(list->model()->rowCount() - 1), ValueCheckboxListModel::RowKind::custom);
 }
 
 TEST_F(FilterPanel, TheTextModeKeepsTheTypedValueAndItsListTicksValues)
@@ -390,7 +434,22 @@ TEST_F(FilterPanel, ADateRangeKeepsItsCalendarsFromCrossing)
     EXPECT_EQ(view.currentRule()->values[0]->toString(CastableTypeId::Date), "2024-03-01");
     view.resize(300, 120);
     view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     save(view, "filter-date-range.png");
+    // The rows' titles take one width, so the two fields line up; each row is
+    // at least 28 high; the titles are small secondary text.
+    EXPECT_EQ(view.fromField()->mapTo(&view, QPoint(0, 0)).x(), view.toField()->mapTo(&view, QPoint(0, 0)).x());
+    for (QWidget* field : {static_cast<QWidget*>(view.fromField()), static_cast<QWidget*>(view.toField())}) {
+        EXPECT_GE(field->parentWidget()->height(), 28);
+        QLabel* title = nullptr;
+        for (QLabel* label : field->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            title = label;
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->width(), 60);
+        EXPECT_LT(title->font().pointSizeF(), view.font().pointSizeF());
+        EXPECT_EQ(title->font().weight(), QFont::Medium);
+        EXPECT_NE(title->palette().color(title->foregroundRole()), view.palette().color(QPalette::WindowText));
+    }
 }
 
 TEST_F(FilterPanel, TimeColumnsOfferValuesFirstAndTheirRangeComparesTimes)

@@ -1,9 +1,12 @@
 #include "VornTrevani/LightningFilterViews/LightningFilterPanel.h"
 
+#include <VornTrevani/AccountsViews/StatusSpinner.h>
+#include <VornTrevani/ControlsViews/SymbolIcons.h>
+#include <VornTrevani/ControlsViews/SystemQColors.h>
+
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPropertyAnimation>
 
 namespace vorn {
@@ -25,32 +28,14 @@ LightningFilterPanel::LightningFilterPanel(QWidget* parent) : AbstractSearchPane
 {
     setAccessibleName(tr("Lightning Filter"));
     searchField()->setAccessibleName(tr("Filter with AI"));
-    m_bolt = new QLabel(QStringLiteral("\u26A1"), this);
-    m_bolt->setAccessibleName(tr("Lightning Filter"));
-    QFont boltFont = m_bolt->font();
-    boltFont.setPointSizeF(boltFont.pointSizeF() * 1.4);
-    m_bolt->setFont(boltFont);
-    m_bolt->setStyleSheet(QStringLiteral("color: #ffcc00;"));
-    m_spinner = new QProgressBar(this);
-    m_spinner->setRange(0, 0);
-    m_spinner->setTextVisible(false);
-    m_spinner->setFixedSize(40, 6);
+    // The bar's symbol is the yellow bolt; the small spinner ends the bar.
+    searchIcon()->setAccessibleName(tr("Lightning Filter"));
+    searchIcon()->setPixmap(symbolPixmap(QStringLiteral("bolt.fill"), searchIcon()->size(), paintColor(systemColors::yellow), devicePixelRatioF()));
+    m_spinner = new StatusSpinner(16, this);
+    m_spinner->setObjectName(QStringLiteral("LightningFilterSpinner"));
     m_spinner->setAccessibleName(tr("Filtering"));
     m_spinner->hide();
-    // Into the field's row when the base lays it out in a box; else around it.
-    if (auto* row = qobject_cast<QBoxLayout*>(searchField()->parentWidget() ? searchField()->parentWidget()->layout() : nullptr);
-        row && row->indexOf(searchField()) >= 0 && row->direction() == QBoxLayout::LeftToRight) {
-        row->insertWidget(row->indexOf(searchField()), m_bolt);
-        row->addWidget(m_spinner);
-    } else if (auto* box = qobject_cast<QBoxLayout*>(layout()); box && box->indexOf(searchField()) >= 0) {
-        auto* line = new QHBoxLayout;
-        const int at = box->indexOf(searchField());
-        box->removeWidget(searchField());
-        line->addWidget(m_bolt);
-        line->addWidget(searchField(), 1);
-        line->addWidget(m_spinner);
-        box->insertLayout(at, line);
-    }
+    searchBar()->addWidget(m_spinner, 0, Qt::AlignVCenter);
     m_shake = new QPropertyAnimation(this, "pos", this);
     m_shake->setDuration(400);
 }

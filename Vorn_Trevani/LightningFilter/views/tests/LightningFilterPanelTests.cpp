@@ -15,7 +15,9 @@
 
 #include <QDir>
 #include <QLineEdit>
-#include <QProgressBar>
+#include <VornTrevani/AccountsViews/StatusSpinner.h>
+
+#include <QLabel>
 #include <QPropertyAnimation>
 #include <QTest>
 
@@ -87,6 +89,20 @@ TEST(LightningFilterPanel, ReturnHandsOverTheTrimmedSentenceOnlyWhenIdle)
     panel.onDismiss = [&] { ++dismissed; };
     panel.showPanel();
     EXPECT_EQ(panel.searchField()->placeholderText(), QStringLiteral("Filter with AI\u2026"));
+    {
+        // One symbol before the field, the bolt in yellow, and no glass.
+        const QList<QLabel*> symbols = panel.findChildren<QLabel*>(QStringLiteral("SearchIcon"));
+        ASSERT_EQ(symbols.size(), 1);
+        EXPECT_TRUE(symbols.front()->isVisible());
+        EXPECT_LT(symbols.front()->geometry().right(), panel.searchField()->geometry().left());
+        const QImage bolt = symbols.front()->pixmap().toImage();
+        int yellow = 0;
+        for (int y = 0; y < bolt.height(); ++y)
+            for (int x = 0; x < bolt.width(); ++x)
+                if (const QColor c = bolt.pixelColor(x, y); c.alpha() > 200)
+                    yellow += c.red() > 200 && c.green() > 150 && c.blue() < 100 ? 1 : -1;
+        EXPECT_GT(yellow, 0) << "a yellow symbol";
+    }
     // Read and keyed as a person meets it.
     EXPECT_EQ(controlsWithoutHumanNames({&panel}), QStringList());
     EXPECT_EQ(shortcutsBoundTwice(&panel), QStringList());
@@ -101,7 +117,9 @@ TEST(LightningFilterPanel, ReturnHandsOverTheTrimmedSentenceOnlyWhenIdle)
 
     panel.setProcessing(true);
     EXPECT_TRUE(panel.searchField()->isReadOnly());
-    EXPECT_FALSE(panel.spinner()->isHidden());
+    EXPECT_TRUE(panel.spinner()->isVisible());
+    EXPECT_TRUE(panel.spinner()->isSpinning()) << "the spinner turns";
+    EXPECT_GT(panel.spinner()->geometry().left(), panel.searchField()->geometry().right()) << "at the end of the bar";
     QTest::keyClick(panel.searchField(), Qt::Key_Return);
     EXPECT_EQ(submitted.size(), 1u) << "Return does nothing while a request runs";
 

@@ -82,13 +82,19 @@ public:
     void update(const TimelineEditSession& session, bool checking);
     [[nodiscard]] QString title() const;
     [[nodiscard]] QPushButton* doneButton() const noexcept { return m_done; }
+    [[nodiscard]] QPushButton* cancelButton() const noexcept { return m_cancel; }
+    [[nodiscard]] ElidedLabel* titleLabel() const noexcept { return m_title; }
+    [[nodiscard]] QLabel* warningIcon() const noexcept { return m_warningIcon; }
+    [[nodiscard]] QLabel* warningLabel() const noexcept { return m_warning; }
 
 signals:
     void doneRequested();
     void cancelRequested();
 
 private:
-    QLabel* m_title;
+    QLabel* m_statusIcon;
+    ElidedLabel* m_title;
+    QLabel* m_warningIcon;
     QLabel* m_warning;
     QPushButton* m_cancel;
     QPushButton* m_done;

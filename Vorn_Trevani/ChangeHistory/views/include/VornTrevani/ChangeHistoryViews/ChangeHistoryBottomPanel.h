@@ -38,6 +38,7 @@ namespace vorn {
 
 class ChangeHistoryDetailView;
 class ChangeSummaryList;
+class DashedBorder;
 class DataFrame;
 class Document;
 class StepDiffLoader;
@@ -74,6 +75,11 @@ public:
     [[nodiscard]] QWidget* previewView() const noexcept { return m_previewView; }
     [[nodiscard]] ChangeSummaryList* changeSummary() const noexcept { return m_changeSummary; }
     [[nodiscard]] QLabel* placeholder() const noexcept { return m_empty; }
+    // Edit mode: the bar under the step editor and the border around it.
+    [[nodiscard]] QWidget* editBar() const noexcept { return m_editBar; }
+    [[nodiscard]] QPushButton* editCancelButton() const noexcept { return m_editCancel; }
+    [[nodiscard]] QPushButton* editSaveButton() const noexcept { return m_editSave; }
+    [[nodiscard]] DashedBorder* editBorder() const noexcept { return m_editBorder; }
 
     // The least widths of the two panes.
     static constexpr int minimumSummaryWidth = 200;
@@ -127,6 +133,9 @@ private:
     QWidget* m_previewHost;
     QWidget* m_detailHost;
     QWidget* m_editBar;
+    QPushButton* m_editCancel;
+    QPushButton* m_editSave;
+    DashedBorder* m_editBorder;
     QLabel* m_empty;
     ChangeSummaryList* m_changeSummary;
     bool m_placedDivider = false;

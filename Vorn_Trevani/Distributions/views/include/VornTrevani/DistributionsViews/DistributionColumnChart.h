@@ -40,6 +40,7 @@
 
 class QAbstractButton;
 class QLabel;
+class QPropertyAnimation;
 class QMenu;
 class QStackedLayout;
 
@@ -118,6 +119,10 @@ public:
     // the widget tests, which have no chart page).
     void pointerMoved(double x, std::optional<int64_t> row, std::optional<double> pointX);
     void pointerLeft();
+    [[nodiscard]] QWidget* hoverRule() const noexcept { return m_hoverRule; }
+    // The read-out above the chart, and how long it takes to open.
+    [[nodiscard]] QWidget* header() const noexcept { return m_header; }
+    static constexpr int headerOpeningMs = 250;
     void rangeDragged(double pixelMinX, double pixelMaxX);
     void rangeCommitted();
     void rangeCleared();
@@ -148,8 +153,10 @@ protected:
     // The page does not always report the pointer leaving for another
     // window's page: the widget's own leave ends the hover.
     void leaveEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void placeHoverRule(std::optional<double> pixelX);
     void makeModel(DistributionColumnType kind);
     void observeModel();
     void scheduleRefresh();
@@ -188,12 +195,16 @@ private:
     bool m_collapsible = true;
     bool m_loading = false;
 
+    QWidget* m_header = nullptr;
+    QPropertyAnimation* m_headerOpening = nullptr;
     QLabel* m_primary = nullptr;
     QLabel* m_secondary = nullptr;
     BooleanDistributionChartHeader* m_booleanHeader = nullptr;
     QLabel* m_status = nullptr;
     QWidget* m_body = nullptr;
     QAbstractButton* m_cover = nullptr;
+    // A value-count chart's line over the hovered bar.
+    QWidget* m_hoverRule = nullptr;
     DistributionColumnFooterChart* m_footerBar = nullptr;
     charts::ChartView* m_chartView = nullptr;
 };

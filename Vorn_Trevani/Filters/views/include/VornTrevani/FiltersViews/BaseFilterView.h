@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
+
 namespace vorn {
 
 class DistributionReader;
@@ -48,8 +50,11 @@ signals:
 
 protected:
     [[nodiscard]] std::shared_ptr<DistributionReader> sharedReader() const { return m_reader; }
-    // A caption above a control, as the views' rows read.
+    // A row of a 60-pixel title and its control, at least 28 high.
     [[nodiscard]] static QWidget* labeledRow(const QString& title, QWidget* control, QWidget* parent);
+    // A caption over a view's controls: small medium text in the secondary
+    // colour, as the row titles are.
+    [[nodiscard]] static QLabel* caption(const QString& title, QWidget* parent);
 
 private:
     std::shared_ptr<DistributionReader> m_reader;

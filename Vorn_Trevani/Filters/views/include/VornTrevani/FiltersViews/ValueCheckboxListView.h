@@ -1,10 +1,11 @@
 #pragma once
 // The "Values" filter of a column: a search field over the column's distinct
 // values, a list of them with a box each (a select-all row first, custom
-// values after, and an "Add custom value" row while the search names no
-// value), and "Exclude selected". The decisions are ValueCheckboxListModel's;
-// this view forwards clicks (Shift extends from the last clicked row, Space
-// toggles the current row, Delete removes a custom value) and the search.
+// values after, each with its remove button, and an "Add custom value" row
+// while the search names no value), and "Exclude selected". The decisions
+// are ValueCheckboxListModel's; this view forwards clicks (Shift extends from
+// the last clicked row, Space toggles the current row, Delete or the row's
+// remove button removes a custom value) and the search.
 //
 // Main thread only.
 
@@ -34,6 +35,8 @@ public:
     [[nodiscard]] QLineEdit* searchField() const noexcept { return m_searchField; }
     [[nodiscard]] QListView* listView() const noexcept { return m_listView; }
     [[nodiscard]] QCheckBox* excludeCheck() const noexcept { return m_excludeCheck; }
+    // Where a custom row's remove button is drawn, in the list's viewport.
+    [[nodiscard]] QRect removeButtonRect(int row) const;
 
 private:
     ValueCheckboxListModel* m_model;

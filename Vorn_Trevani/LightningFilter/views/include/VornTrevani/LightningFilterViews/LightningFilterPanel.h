@@ -12,11 +12,11 @@
 
 #include <functional>
 
-class QLabel;
-class QProgressBar;
 class QPropertyAnimation;
 
 namespace vorn {
+
+class StatusSpinner;
 
 class LightningFilterPanel final : public AbstractSearchPanel {
     Q_OBJECT
@@ -35,14 +35,13 @@ public:
     // Hides the panel and calls onDismiss.
     void dismiss();
 
-    [[nodiscard]] QProgressBar* spinner() const noexcept { return m_spinner; }
+    [[nodiscard]] StatusSpinner* spinner() const noexcept { return m_spinner; }
     [[nodiscard]] QPropertyAnimation* shakeAnimation() const noexcept { return m_shake; }
 
     bool doCommand(SearchFieldCommand command) override;
 
 private:
-    QLabel* m_bolt = nullptr;
-    QProgressBar* m_spinner = nullptr;
+    StatusSpinner* m_spinner = nullptr;
     QPropertyAnimation* m_shake = nullptr;
     bool m_processing = false;
 };

@@ -125,6 +125,9 @@ public:
     [[nodiscard]] SearchPanelViewProvider* viewProvider() const noexcept { return m_viewProvider; }
 
     [[nodiscard]] QLineEdit* searchField() const noexcept { return m_searchField; }
+    // The symbol before the field (the magnifying glass unless a panel
+    // gives it another picture).
+    [[nodiscard]] QLabel* searchIcon() const noexcept { return m_searchIcon; }
     [[nodiscard]] QListView* resultsList() const noexcept { return m_resultsList; }
     [[nodiscard]] SearchResultsModel& resultsModel() const noexcept { return *m_results; }
     [[nodiscard]] const std::vector<SearchResultItem>& currentResults() const noexcept { return m_results->results(); }
@@ -166,6 +169,8 @@ protected:
     // this when that work starts or ends.
     void updateSearchingIndicator();
     [[nodiscard]] virtual bool wantsSpinner() const { return m_isSearching; }
+    // The row of the symbol and the field, for a panel's own controls.
+    [[nodiscard]] QHBoxLayout* searchBar() const noexcept { return m_searchStack; }
     // Selects `row` the way the keys do.
     void selectRow(int row);
 
