@@ -76,10 +76,17 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
 
   function mountWith(spec, table) {
     // New rows: a selection made over the old ones (pixels, a row index) no
-    // longer says what it said.
+    // longer says what it said. It goes, and the host is told, so that no
+    // readout of the old rows stays beside the new marks.
     if (table !== state.table) {
-      interactions.committed.clear();
-      state.pointSelected = null;
+      for (const [id, event] of interactions.committed) {
+        interactions.committed.delete(id);
+        post('interactionEvent', { ...event, phase: 'cleared' });
+      }
+      if (state.pointSelected) {
+        post('interactionEvent', { type: 'pointSelect', interactionId: state.pointSelected.interactionId, phase: 'cleared' });
+        state.pointSelected = null;
+      }
     }
     state.spec = spec;
     state.table = table;

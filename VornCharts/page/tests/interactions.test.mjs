@@ -109,6 +109,40 @@ test('new rows take a committed selection away; a restyle keeps it', () => {
   assert.deepEqual(dimmedRows(), []);
 });
 
+// A host shows a readout for each selection until it hears it is cleared:
+// new rows say so for every selection they take away (a point's and a
+// range's), the same rows restyled say nothing.
+test('new rows tell the host that the selections made over the old ones are cleared', () => {
+  const range = { type: 'range', id: 'range', orientation: 'x', dragThresholdPx: 3, dimOpacity: 0.3, edgeStroke: accent, edgeStrokeWidth: 2 };
+  const select = { type: 'pointSelect', id: 'pick', radiusPx: 16, dimOpacity: 0.3 };
+  for (const interaction of [range, select]) {
+    const { page, messages, at } = mounted([interaction]);
+    if (interaction === range) {
+      page.onPointer('down', (at(0).x + at(1).x) / 2, 100, false);
+      page.onPointer('move', (at(2).x + at(3).x) / 2, 120, false);
+      page.onPointer('up', (at(2).x + at(3).x) / 2, 120, false);
+    } else {
+      page.onPointer('down', at(1).x, at(1).y, false);
+      page.onPointer('up', at(1).x, at(1).y, false);
+    }
+    const events = () => messages.filter(([name]) => name === 'interactionEvent').map(([, e]) => e);
+    assert.equal(events().at(-1).phase, 'commit', `${interaction.type}: committed`);
+    const restyled = JSON.parse(JSON.stringify(page.state.spec));
+    delete restyled.data;
+    const before = events().length;
+    assert.equal(page.api.mountKeepingData(JSON.stringify(restyled)), 'ok');
+    assert.equal(events().length, before, `${interaction.type}: the same rows keep it quietly`);
+    const other = JSON.parse(JSON.stringify(page.state.spec));
+    other.data = { columns: [{ name: 'a', kind: 'numeric', values: [10, 20, 30, 40] }, { name: 'b', kind: 'numeric', values: [1, 2, 3, 4] }] };
+    assert.equal(page.api.mount(JSON.stringify(other)), 'ok');
+    const cleared = events().slice(before);
+    assert.equal(cleared.length, 1, `${interaction.type}: one word about it`);
+    assert.equal(cleared[0].phase, 'cleared');
+    assert.equal(cleared[0].interactionId, interaction.id);
+    assert.equal(cleared[0].type, interaction.type);
+  }
+});
+
 test('a dragged rectangle is outlined and a clicked point dims the others; a click on nothing clears', () => {
   const { page, overlay, dimmedRows, at, messages } = mounted([
     { type: 'rectSelect', id: 'box', dragThresholdPx: 3, dimOpacity: 0.5, edgeStroke: null, edgeStrokeWidth: 1 },
