@@ -156,3 +156,46 @@ test('a bar of an interval on x spans it, and a bar of constants is drawn once',
   near(bar[0].y + bar[0].height, scene.y.scale(0), 'it stands on 0');
   near(bar[0].y, scene.y.scale(4), 'as tall as its count');
 });
+
+// Bars over months: upright they take their month's width (less the band's
+// padding), grouped or stacked alike; swapped (months down y, values on x)
+// they lie across the months from x's 0, and the month axis covers the
+// months, not the years since 1970.
+test('bars on a time axis take the room between their dates, upright or lying', () => {
+  const months = [0, 1, 2, 3, 4, 5].map((m) => Date.UTC(2024, m, 1));
+  const timed = [
+    { name: 'month', kind: 'temporal', values: months.flatMap((m) => [m, m, m]) },
+    { name: 'kind', kind: 'categorical', values: months.flatMap(() => ['a', 'b', 'c']) },
+    { name: 'sales', kind: 'numeric', values: months.flatMap((_, i) => [10 + i, 20 + i, 30 + i]) },
+  ];
+  const render2 = (items) => {
+    const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>');
+    const host = dom.window.document.getElementById('chart-host');
+    const scene = render(host, { margin: { top: 20, right: 20, bottom: 40, left: 60 }, items }, tableFromSpec({ columns: timed }), { width: 600, height: 400 });
+    return { scene, rects: scene.points.filter((p) => p.markId === 'b').map((p) => p.rect) };
+  };
+  const series = (layout) => [{ field: 'kind', layout, domain: ['a', 'b', 'c'], innerPadding: 0.1 }];
+  const upright = (layout) => ({ type: 'bar', id: 'b', zIndex: 1, visible: true, x: field('month'), y: field('sales'),
+    y0: { type: 'value', value: 0 }, series: series(layout) });
+  for (const layout of ['grouped', 'stacked']) {
+    const { scene, rects } = render2([axis('x', 'bottom', { scaleType: 'time' }), axis('y', 'left'), upright(layout)]);
+    const step = scene.x.scale(months[1]) - scene.x.scale(months[0]);
+    const share = layout === 'grouped' ? 3 : 1;
+    for (const r of rects) assert.ok(r.width > (step * 0.9) / share * 0.8, `${layout}: a bar ${r.width} wide in a month of ${step}`);
+    const [first] = scene.x.scale.domain();
+    assert.ok(scene.x.scale(months[0]) - rects.reduce((m, r) => Math.min(m, r.x), Infinity) >= 0, `${layout}: the first month's bars start inside the axis (${first.toISOString()})`);
+  }
+  // Swapped as the exploration swaps a bar: x0 = old y0, y0 = 0.
+  const lying = { type: 'bar', id: 'b', zIndex: 1, visible: true, x: field('sales'), y: field('month'),
+    x0: { type: 'value', value: 0 }, y0: { type: 'value', value: 0 }, series: series('stacked') };
+  const { scene, rects } = render2([axis('x', 'left', { scaleType: 'time' }), axis('y', 'bottom'), lying]);
+  assert.equal(scene.orientationOf(lying), 'horizontal', 'the bars lie across the months');
+  const [from, to] = scene.y.scale.domain().map((d) => d.getTime());
+  assert.ok(from >= Date.UTC(2023, 10, 1) && to <= Date.UTC(2024, 7, 1), `the month axis spans the months: ${new Date(from).toISOString()} … ${new Date(to).toISOString()}`);
+  const step = Math.abs(scene.y.scale(months[1]) - scene.y.scale(months[0]));
+  for (const r of rects) {
+    assert.ok(r.height > step * 0.5, `a lying bar ${r.height} thick in a month of ${step}`);
+    assert.ok(r.width > 0);
+  }
+  assert.ok(Math.abs(Math.min(...rects.map((r) => r.x)) - scene.x.scale(0)) < 1e-6, 'from 0 on x');
+});
