@@ -74,22 +74,25 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     return spec;
   }
 
-  function mountWith(spec, table) {
-    // New rows: a selection made over the old ones (pixels, a row index) no
-    // longer says what it said. It goes, and the host is told, so that no
-    // readout of the old rows stays beside the new marks.
-    if (table !== state.table) {
-      for (const [id, event] of interactions.committed) {
-        interactions.committed.delete(id);
-        post('interactionEvent', { ...event, phase: 'cleared' });
-      }
-      if (state.pointSelected) {
-        post('interactionEvent', { type: 'pointSelect', interactionId: state.pointSelected.interactionId, phase: 'cleared' });
-        state.pointSelected = null;
-      }
+  // New rows: a selection made over the old ones (pixels, a row index) no
+  // longer says what it said. It goes, and the host is told, so that no
+  // readout of the old rows stays beside the new marks.
+  function takeRows(table) {
+    if (table === state.table) return;
+    for (const [id, event] of interactions.committed) {
+      interactions.committed.delete(id);
+      post('interactionEvent', { ...event, phase: 'cleared' });
     }
-    state.spec = spec;
+    if (state.pointSelected) {
+      post('interactionEvent', { type: 'pointSelect', interactionId: state.pointSelected.interactionId, phase: 'cleared' });
+      state.pointSelected = null;
+    }
     state.table = table;
+  }
+
+  function mountWith(spec, table) {
+    takeRows(table);
+    state.spec = spec;
     draw();
     post('dataSummary', summarize(table));
     return 'ok';
@@ -133,7 +136,7 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
           const started = clock();
           state.heldTable = tableFromArrow(bytes, renames);
           state.timings.arrowParseMs = clock() - started;
-          state.table = state.heldTable;
+          takeRows(state.heldTable);
           post('arrowData', { token, ok: true });
         } catch (error) {
           post('arrowData', { token, ok: false, error: `unreadable Arrow stream: ${error.message || error}` });

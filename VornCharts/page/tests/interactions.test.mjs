@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import { JSDOM } from 'jsdom';
 import { setSink } from '../src/bridge.js';
 import { createChartPage } from '../src/page.js';
+import { tableFromArrays, tableToIPC } from 'apache-arrow';
 
 const accent = { r: 1, g: 0, b: 0, a: 1 };
 const margin = { top: 10, right: 10, bottom: 30, left: 40 };
@@ -141,6 +142,32 @@ test('new rows tell the host that the selections made over the old ones are clea
     assert.equal(cleared[0].interactionId, interaction.id);
     assert.equal(cleared[0].type, interaction.type);
   }
+});
+
+// The tab's rows come as Arrow bytes before the chart that reads them: the
+// selection over the old rows goes at the bytes, and the host hears it.
+test('new Arrow rows clear the point selected over the old ones', () => {
+  const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>');
+  const messages = [];
+  setSink((name, text) => messages.push([name, JSON.parse(text)]));
+  let bytes = tableToIPC(tableFromArrays({ a: Float64Array.from([1, 2, 3, 4]), b: Float64Array.from([4, 1, 3, 2]) }), 'stream');
+  const page = createChartPage(dom.window.document, { themes: { default: { palette: {}, axis: {}, title: {} } },
+    requestBytes: (url, done) => done(bytes, null) });
+  const points = { type: 'point', id: 'dots', zIndex: 0, visible: true, x: { type: 'field', field: 'a' }, y: { type: 'field', field: 'b' } };
+  const spec = { version: 2, coordinateSystem: 'cartesian', margin, background: null, data: { columns: [] }, items: [points],
+    interactions: [{ type: 'pointSelect', id: 'pick', radiusPx: 16, dimOpacity: 0.3 }], animation: null };
+  assert.equal(page.api.loadArrowData('vorn-chart-data://data/t1', 't1', '{}'), 'ok');
+  assert.equal(page.api.mount(JSON.stringify(spec)), 'ok');
+  const hit = page.state.scene.points.find((p) => p.row === 1);
+  page.onPointer('down', hit.x, hit.y, false);
+  page.onPointer('up', hit.x, hit.y, false);
+  const events = () => messages.filter(([name]) => name === 'interactionEvent').map(([, e]) => e);
+  assert.equal(events().at(-1).phase, 'commit');
+  bytes = tableToIPC(tableFromArrays({ a: Float64Array.from([5, 6]), b: Float64Array.from([1, 2]) }), 'stream');
+  assert.equal(page.api.loadArrowData('vorn-chart-data://data/t2', 't2', '{}'), 'ok');
+  assert.equal(page.api.mount(JSON.stringify(spec)), 'ok');
+  assert.equal(events().at(-1).phase, 'cleared', 'the old selection is gone, and said to be');
+  assert.equal(events().at(-1).interactionId, 'pick');
 });
 
 test('a dragged rectangle is outlined and a clicked point dims the others; a click on nothing clears', () => {
