@@ -8,12 +8,14 @@
 #include "VornTrevani/ExplorationViews/ExplorationChartDropOverlay.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartLoadingIndicator.h"
 #include "VornTrevani/ExplorationViews/ExplorationDataLoadingIconView.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartWarningPill.h"
 #include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
+#include "VornTrevani/ExplorationViews/ExplorationCompositeNotice.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
 #include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelfDropZone.h"
@@ -417,25 +419,77 @@ TEST(ExplorationChartWarningPill, CountsTheWarningsListsThemAndHidesWithoutAnyOr
         {"formulaRejected", "f", "the formula of f is not supported"}};
     pill->setWarnings(two);
     EXPECT_TRUE(pill->isVisible());
-    EXPECT_EQ(pill->popover()->button()->text(), QStringLiteral("2"));
-    QTest::mouseClick(pill->popover()->button(), Qt::LeftButton);
-    ASSERT_TRUE(pill->popover()->isPopoverShown());
+    EXPECT_EQ(pill->text(), QStringLiteral("2"));
+    QTest::mouseClick(pill, Qt::LeftButton);
+    ASSERT_TRUE(pill->isPopoverShown());
     EXPECT_EQ(pill->listedMessages(),
         (QStringList {QStringLiteral("bar could not be drawn"), QStringLiteral("the formula of f is not supported")}));
+    const QWidget* list = pill->popover()->findChild<QLabel*>(QStringLiteral("ChartWarningMessage"))->parentWidget();
+    EXPECT_LE(list->width(), 288) << "the list is at most 288 wide";
 
     pill->setWarnings(two);
-    EXPECT_TRUE(pill->popover()->isPopoverShown()) << "the same list changes nothing";
+    EXPECT_TRUE(pill->isPopoverShown()) << "the same list changes nothing";
     pill->setWarnings({two[1]});
-    EXPECT_FALSE(pill->popover()->isPopoverShown()) << "a new list closes the popover";
-    EXPECT_EQ(pill->popover()->button()->text(), QStringLiteral("1"));
+    EXPECT_FALSE(pill->isPopoverShown()) << "a new list closes the popover";
+    EXPECT_EQ(pill->text(), QStringLiteral("1"));
+    QTest::keyClick(pill, Qt::Key_Space);
+    ASSERT_TRUE(pill->isPopoverShown()) << "the keyboard opens it too";
     EXPECT_EQ(pill->listedMessages(), QStringList {QStringLiteral("the formula of f is not supported")});
+    pill->toggleWarningsPopover();
+    EXPECT_FALSE(pill->isPopoverShown());
 
     pill->setSuppressed(true);
     EXPECT_FALSE(pill->isVisible());
+    pill->setWarnings(two);
+    EXPECT_FALSE(pill->isVisible()) << "warnings while editing keep it hidden";
     pill->setSuppressed(false);
     EXPECT_TRUE(pill->isVisible());
     pill->setWarnings({});
     EXPECT_FALSE(pill->isVisible());
+    pill->toggleWarningsPopover();
+    EXPECT_FALSE(pill->isPopoverShown()) << "nothing to list";
+}
+
+// Over the chart the pill is as wide as its triangle and its count need: the
+// triangle is drawn orange and the count's digits lie inside the capsule.
+TEST(ExplorationChartWarningPill, ShowsAnOrangeTriangleAndTheWholeCountOverTheChart)
+{
+    ExplorationChartContainerView container;
+    container.resize(600, 400);
+    auto* chartView = new QWidget;
+    container.setChartView(chartView);
+    auto* pill = new ExplorationChartWarningPill;
+    container.addCornerView(pill);
+    container.show();
+    std::vector<charts::ChartValidationWarning> warnings;
+    for (int i = 0; i < 12; ++i)
+        warnings.push_back({"drawFailed", "bar", "bar " + std::to_string(i) + " could not be drawn"});
+    pill->setWarnings(warnings);
+    container.placeCornerViews();
+    ASSERT_TRUE(pill->isVisible());
+
+    QFont count = pill->font();
+    const int digits = QFontMetrics(count).horizontalAdvance(QStringLiteral("12"));
+    EXPECT_EQ(pill->height(), 22);
+    EXPECT_GE(pill->width(), pill->sizeHint().width()) << "laid out at its size hint";
+    EXPECT_GE(pill->width(), 12 + 4 + digits + 16) << "triangle, gap, count and 8 either side";
+    EXPECT_LE(pill->geometry().right(), container.chartFrame().right()) << "inside the chart";
+
+    const QImage picture = pill->grab().toImage();
+    int orange = 0;
+    int ink = 0;
+    const QColor text = pill->palette().color(QPalette::WindowText);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (pixel.red() > 200 && pixel.green() > 100 && pixel.green() < 190 && pixel.blue() < 80)
+                ++orange;
+            // The count's glyphs, right of the triangle.
+            if (x > picture.width() / 2 && std::abs(pixel.lightness() - text.lightness()) < 60)
+                ++ink;
+        }
+    EXPECT_GT(orange, 20) << "an orange triangle";
+    EXPECT_GT(ink, 10) << "the count is drawn where it can be seen";
 }
 
 TEST(ExplorationColumns, SpaceOpensTheCurrentColumnsDetailsAndTheirLinkAsksForTheDictionary)
