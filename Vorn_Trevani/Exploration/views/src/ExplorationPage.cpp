@@ -265,6 +265,13 @@ void ExplorationPage::wireColumns(Document& document)
     connect(m_columns, &ExplorationColumnsView::columnsDragged, m_encodings, [this](const std::vector<std::string>& names) {
         for (const std::string& name : names)
             m_encodings->prefetchAttributeAcceptance(name);
+        m_dropOverlay->setColumnDragActive(true);
+    });
+    connect(m_columns, &ExplorationColumnsView::columnsDragEnded, m_dropOverlay,
+        [this] { m_dropOverlay->setColumnDragActive(false); });
+    m_columns->setBeep([documentGuard = QPointer<Document>(&document)] {
+        if (documentGuard && documentGuard->services().beep)
+            documentGuard->services().beep();
     });
     // The details popover: the column's type as the engine names it and its
     // description from the source frame's dictionary.
