@@ -511,7 +511,7 @@ void ExplorationPage::wireCanvasHeader(Document& document)
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("ExplorationCanvasHeader"));
     auto* layout = new QVBoxLayout(header);
-    layout->setContentsMargins(12, 12, 12, 0);
+    layout->setContentsMargins(0, 0, 0, 0);
     m_addChartButton = new QPushButton(tr("Add Chart"), header);
     m_addChartButton->setObjectName(QStringLiteral("ExplorationAddChartButton"));
     m_addChartButton->setDefault(true);
