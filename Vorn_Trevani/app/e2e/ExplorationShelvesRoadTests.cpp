@@ -194,7 +194,7 @@ TEST_F(ExplorationShelvesRoad, AvgByMonthStackedBySegmentAndAQueryThatLacksAFilt
     shoot("2-sum-by-date");
 
     // --- The amount's pill: SUM becomes AVG.
-    ASSERT_NO_FATAL_FAILURE(choose(y->popup(), QStringLiteral("AVG"), "2a-aggregate-popup"));
+    ASSERT_NO_FATAL_FAILURE(choose(y->popup(), QStringLiteral("Average"), "2a-aggregate-popup"));
     ASSERT_TRUE(drawnWith([&](const chart::Chart&) { return undo()->undoActionName() == QStringLiteral("Change Aggregate"); }))
         << "the chart averages the amount";
     EXPECT_EQ(chart().aggregateState().aggregate(ExplorationShelfKey::left), std::optional(AggregationType::Average));

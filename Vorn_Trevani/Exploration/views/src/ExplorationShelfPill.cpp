@@ -35,6 +35,7 @@ ExplorationShelfPill::ExplorationShelfPill(const QString& columnName, const std:
     QWidget* parent)
     : QWidget(parent)
     , m_columnName(columnName)
+    , m_type(type)
 {
     setObjectName(QStringLiteral("ExplorationShelfPill"));
     setFocusPolicy(Qt::StrongFocus);
@@ -90,12 +91,27 @@ QSize ExplorationShelfPill::minimumSizeHint() const
     return {QWidget::minimumSizeHint().width(), pillHeight};
 }
 
+namespace {
+
+QString suggestedText()
+{
+    return ExplorationShelfPill::tr("Suggested based on your data. Double-click to commit.");
+}
+
+QString missingText()
+{
+    return ExplorationShelfPill::tr("This column no longer exists in the chart's source. Click to replace or remove it.");
+}
+
+} // namespace
+
 void ExplorationShelfPill::setSuggested(bool suggested)
 {
     if (m_suggested == suggested)
         return;
     m_suggested = suggested;
-    setToolTip(suggested ? tr("Suggested based on your data. Double-click to commit.") : QString());
+    setToolTip(suggested ? suggestedText() : QString());
+    describeState();
     update();
 }
 
@@ -104,9 +120,19 @@ void ExplorationShelfPill::setMissing(bool missing)
     if (m_missing == missing)
         return;
     m_missing = missing;
-    setToolTip(missing ? tr("This column no longer exists in the chart's source. Click to replace or remove it.")
-                       : QString());
+    setToolTip(missing ? missingText() : QString());
+    describeState();
     update();
+}
+
+void ExplorationShelfPill::describeState()
+{
+    QStringList states;
+    if (m_missing)
+        states.append(missingText());
+    if (m_suggested)
+        states.append(suggestedText());
+    setAccessibleDescription(states.join(QLatin1Char(' ')));
 }
 
 void ExplorationShelfPill::setDragHighlighted(bool highlighted)
@@ -275,6 +301,16 @@ void ExplorationShelfPill::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
     update();
+}
+
+void addReplacementMenu(QMenu& menu, const QStringList& columns, const QObject* context,
+    const std::function<void(const std::string& column)>& replace)
+{
+    QMenu* replacements = menu.addMenu(ExplorationShelfPill::tr("Replace With"));
+    replacements->setObjectName(QStringLiteral("ShelfPillReplaceMenu"));
+    for (const QString& name : columns)
+        replacements->addAction(name, context, [replace, name] { replace(name.toStdString()); });
+    menu.addSeparator();
 }
 
 } // namespace vorn
