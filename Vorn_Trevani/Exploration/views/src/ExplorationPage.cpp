@@ -880,6 +880,10 @@ void ExplorationPage::showShelves()
         for (const ExplorationShelfKey shelf : axisShelves)
             if (const auto column = m_controller->shelves().boundColumn(shelf); column && lost(*column))
                 missing.insert(*column);
+        const std::vector<FilterShelfEntry> filters = m_controller->shelves().filterShelfEntries();
+        for (const FilterShelfEntry& entry : filters)
+            if (lost(entry.column))
+                missing.insert(entry.column);
         m_shelves->setDatasetFrameId(m_exploration->datasetFrameId());
         m_shelves->setAvailableSourceColumns(available);
         const auto typeOf = [&columns](const std::string& name) -> std::optional<CastableType> {
@@ -889,7 +893,7 @@ void ExplorationPage::showShelves()
             return std::nullopt;
         };
         m_shelves->updateShelves(shelvesDisplay(*m_exploration, live, typeOf, missing));
-        m_shelves->updateFilters(m_controller->shelves().filterShelfEntries());
+        m_shelves->updateFilters(filters, missing);
         m_shelves->updateAttributes(attributes, missing);
     }
     // The plot area the drops aim at is the drawn chart's.

@@ -403,6 +403,48 @@ TEST(ExplorationFilterShelf, PillsSummarizeTheirRulesAndAskForTheirEdits)
     EXPECT_TRUE(shelf->dropZone()->isVisible());
 }
 
+// A filter on a column the chart's source lost is drawn as every shelf's
+// missing column is: grey and striped; a click opens its menu, which begins
+// with "Replace With".
+TEST(ExplorationFilterShelf, AFilterOnALostColumnIsDrawnMissingAndOffersReplacements)
+{
+    ExplorationShelvesView shelves;
+    shelves.resize(280, 600);
+    shelves.setAvailableSourceColumns({QStringLiteral("area"), QStringLiteral("revenue")});
+    shelves.show();
+    shelves.updateFilters({{"price", 1}, {"region", 1}}, {"region"});
+    ExplorationFilterPill* lost = shelves.filterShelf()->pill("region");
+    ExplorationFilterPill* kept = shelves.filterShelf()->pill("price");
+    ASSERT_TRUE(lost && kept);
+    EXPECT_TRUE(lost->isMissing());
+    EXPECT_FALSE(kept->isMissing());
+    // Painted grey with stripes: along its middle row the colour changes
+    // again and again; the kept pill's fill is even there.
+    const auto changes = [](ExplorationShelfPill* pill) {
+        const QImage picture = pill->grab().toImage();
+        int count = 0;
+        const int y = 3;
+        for (int x = 12; x < picture.width() / 2; ++x)
+            if (std::abs(picture.pixelColor(x, y).lightness() - picture.pixelColor(x - 1, y).lightness()) > 6)
+                ++count;
+        return count;
+    };
+    EXPECT_GT(changes(lost), 4) << "stripes";
+    EXPECT_LE(changes(kept), 1);
+
+    QSignalSpy replaced(&shelves, &ExplorationShelvesView::replaceColumnRequested);
+    std::unique_ptr<QMenu> menu(lost->makeContextMenu(nullptr));
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Replace With"));
+    QMenu* replacements = menu->actions().front()->menu();
+    ASSERT_TRUE(replacements);
+    ASSERT_EQ(replacements->actions().size(), 2);
+    replacements->actions().at(0)->trigger();
+    ASSERT_EQ(replaced.count(), 1);
+    EXPECT_EQ(replaced.front().at(0).value<std::string>(), "region");
+    EXPECT_EQ(replaced.front().at(1).value<std::string>(), "area");
+}
+
 TEST_F(QueryPaneTest, TheFilterPopoverEndsEditingWhenItOrItsTornOffWindowCloses)
 {
     ExplorationShelvesView shelves;
