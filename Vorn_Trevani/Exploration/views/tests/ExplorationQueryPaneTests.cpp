@@ -163,6 +163,38 @@ TEST_F(QueryPaneTest, AFailingQueryShowsTheEnginesTextAndKeepsTheEarlierPreview)
     EXPECT_TRUE(panel->runButton()->isEnabled());
 }
 
+// A frame named as a person names it (FROM sales) is read as the frame; a
+// mistake after the name is pointed at where it stands in the text typed,
+// and Apply stores the query with the frame's reference.
+TEST_F(QueryPaneTest, AFramesPlainNameReadsTheFrame)
+{
+    makePanel();
+    QSignalSpy previews(panel.get(), &ExplorationQueryPanel::previewProduced);
+    ASSERT_NO_FATAL_FAILURE(type("SELECT id, amount FROM sales WHERE id < 5"));
+    panel->runQuery();
+    ASSERT_TRUE(processEventsUntil([&] { return previews.count() == 1 || !panel->editor()->textView()->diagnostics().empty(); }, timeoutMs));
+    ASSERT_EQ(previews.count(), 1) << (panel->editor()->textView()->diagnostics().empty()
+            ? std::string()
+            : panel->editor()->textView()->diagnostics().front().message.toStdString());
+    ASSERT_TRUE(panel->pendingContent());
+    EXPECT_EQ(panel->pendingContent()->rowCount, 4);
+    EXPECT_EQ(panel->pendingContent()->columnCount(), 2);
+
+    QSignalSpy applied(panel.get(), &ExplorationQueryPanel::applyRequested);
+    panel->applyQuery();
+    ASSERT_TRUE(processEventsUntil([&] { return applied.count() == 1; }, timeoutMs));
+    EXPECT_EQ(applied.front().front().toString().toStdString(), "SELECT id, amount FROM " + ref() + " AS sales WHERE id < 5");
+
+    // A column no frame has, after the name: the finding stands on it.
+    const std::string typed = "SELECT nothing_here FROM sales";
+    ASSERT_NO_FATAL_FAILURE(type(typed));
+    panel->runQuery();
+    ASSERT_TRUE(processEventsUntil([&] { return !panel->isRunningQuery() && !panel->editor()->textView()->diagnostics().empty(); },
+        timeoutMs));
+    const auto& finding = panel->editor()->textView()->diagnostics().front();
+    EXPECT_LE(finding.range.end(), qsizetype(typed.size())) << "within the text typed";
+}
+
 TEST_F(QueryPaneTest, StopEndsTheRunAndItsResultIsDropped)
 {
     makePanel();
