@@ -128,7 +128,9 @@ TEST_F(ExplorationControllerTest, SwapAxesAndTheChartTypeAreOneUndoStepEach)
     ASSERT_TRUE(edits.waitFor(2));
     ASSERT_EQ(edits.answers.back(), true);
 
+    ASSERT_TRUE(processEventsUntil([&] { return !controller->loading().isLoading(); }, timeoutMs));
     controller->axes().swapAxes();
+    EXPECT_FALSE(controller->loading().isLoading()) << "the rows the page holds are drawn, not queried again";
     EXPECT_EQ(controller->shelves().boundColumn(ExplorationShelfKey::left), std::optional<std::string>("region"));
     EXPECT_EQ(controller->shelves().boundColumn(ExplorationShelfKey::bottom), std::optional<std::string>("price"));
     EXPECT_EQ(markColumns(), (std::map<ExplorationShelfKey, std::string> {
