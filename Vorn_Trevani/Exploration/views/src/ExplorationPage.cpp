@@ -211,7 +211,13 @@ void ExplorationPage::wireLoading()
         m_notice->showNotice(m_controller->loading().notice());
         showChartUnlessCovered();
     });
-    connect(&loading, &ExplorationChartLoading::loadingChanged, m_loading, &ExplorationChartLoadingIndicator::setLoading);
+    // The card says the chart is coming: while its rows load, and while the
+    // chart waits for its page (the first chart of a session).
+    const auto showLoading = [this] {
+        m_loading->setLoading(m_controller->loading().isLoading() || m_controller->isWaitingForPage());
+    };
+    connect(&loading, &ExplorationChartLoading::loadingChanged, m_loading, showLoading);
+    connect(m_controller, &ExplorationContentController::pageWaitChanged, m_loading, showLoading);
     connect(m_loading, &ExplorationChartLoadingIndicator::cancelRequested, &loading, &ExplorationChartLoading::cancelLoad);
     connect(m_loading, &ExplorationChartLoadingIndicator::cardShownChanged, this, &ExplorationPage::showChartUnlessCovered);
     connect(m_controller, &ExplorationContentController::editRefused, this, [this](const QString& message) {

@@ -158,6 +158,91 @@ TEST_F(ExplorationControllerTest, SwapAxesAndTheChartTypeAreOneUndoStepEach)
     });
     ASSERT_NE(bottom, line.items.end());
     EXPECT_EQ(bottom->as<AxisItem>()->sort, std::optional<AxisSort>(AxisSort::byCategory(AxisSortOrder::asc)));
+
+    // Undo and redo bring the type back with the chart drawn in it: the
+    // menu never names another kind than the one drawn.
+    ASSERT_TRUE(processEventsUntil([&] { return !controller->loading().isLoading(); }, timeoutMs));
+    controller->shelves().setChartType(ExplorationChartType::area);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return controller->chartCommit().liveChart()->items[*firstMarkIndex(*controller->chartCommit().liveChart())].kind()
+                  == ChartItemKind::area; },
+        timeoutMs));
+    undo->undo();
+    EXPECT_EQ(controller->shelves().chartType(), ExplorationChartType::line);
+    EXPECT_EQ(typeChanged.back().at(0).value<ExplorationChartType>(), ExplorationChartType::line) << "told";
+    undo->undo();
+    EXPECT_EQ(controller->shelves().chartType(), ExplorationChartType::automatic);
+    undo->redo();
+    EXPECT_EQ(controller->shelves().chartType(), ExplorationChartType::line);
+    ASSERT_TRUE(processEventsUntil([&] { return !controller->loading().isLoading(); }, timeoutMs));
+}
+
+// Zoom to Fit moves the fixed axes to nice ranges over 400 ms, easing in and
+// out, with the rows the page holds; with no fixed axis it draws the chart
+// again and records nothing. Neither runs the chart's query again.
+TEST_F(ExplorationControllerTest, ZoomToFitAnimatesTheFixedAxesWithoutQueryingAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(open("SELECT * FROM (VALUES ('east', 10.0), ('west', 5.0)) t(region, price)"));
+    Edits edits;
+    controller->shelves().bindColumn(ExplorationShelfKey::bottom, "region", std::nullopt, edits.record());
+    controller->shelves().bindColumn(ExplorationShelfKey::left, "price", std::nullopt, edits.record());
+    ASSERT_TRUE(edits.waitFor(2));
+    ASSERT_TRUE(processEventsUntil([&] { return !controller->loading().isLoading(); }, timeoutMs));
+    Chart zoomed = *controller->chartCommit().liveChart();
+    for (ChartItem& item : zoomed.items)
+        if (auto* axis = item.as<AxisItem>(); axis && axis->axisEdge == AxisEdge::left)
+            axis->domain = DomainSpec::fixed(2, 4);
+    ASSERT_TRUE(controller->commitChartKeepingRows(zoomed, QStringLiteral("Zoom")));
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(exploration.get());
+
+    controller->axes().zoomToFit();
+    EXPECT_FALSE(controller->loading().isLoading()) << "no query";
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Zoom to Fit"));
+    ASSERT_TRUE(core.lastBuiltSpec());
+    EXPECT_EQ(core.lastBuiltSpec()->animation, ChartAnimation::milliseconds(400, ChartAnimation::Easing::easeInOut));
+    for (const ChartItem& item : core.lastBuiltSpec()->items)
+        if (const auto* axis = item.as<AxisItem>())
+            EXPECT_FALSE(std::holds_alternative<DomainSpec::Fixed>(axis->domain.value)) << "no axis stays fixed";
+
+    // Nothing fixed: drawn again, no step, no query.
+    undo->setActionName(QStringLiteral("marker"));
+    controller->axes().zoomToFit();
+    EXPECT_FALSE(controller->loading().isLoading()) << "no query";
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("marker")) << "no step of its own";
+    ASSERT_TRUE(core.lastBuiltSpec());
+    EXPECT_FALSE(core.lastBuiltSpec()->animation) << "at once";
+}
+
+// The first chart of a session may come before the chart's page can take
+// it: the tab waits for the page (and shows its loading card meanwhile)
+// until the page is ready.
+TEST_F(ExplorationControllerTest, AChartHandedToAPageNotYetReadyWaitsForIt)
+{
+    ASSERT_NO_FATAL_FAILURE(open("SELECT * FROM (VALUES ('east', 10.0), ('west', 5.0)) t(region, price)"));
+    QSignalSpy waits(controller.get(), &ExplorationContentController::pageWaitChanged);
+    Edits edits;
+    controller->shelves().bindColumn(ExplorationShelfKey::bottom, "region", std::nullopt, edits.record());
+    ASSERT_TRUE(edits.waitFor(1));
+    ASSERT_TRUE(core.pendingSpec()) << "the chart waits in the view";
+    EXPECT_TRUE(controller->isWaitingForPage());
+    ASSERT_EQ(waits.count(), 1);
+
+    // The page loads: the chart goes to it, and the wait ends.
+    core.setJavaScriptEvaluator([](const QString& script, charts::ChartViewCore::EvaluationCompletion done) {
+        done(script.startsWith(QLatin1String("!!(window.__vornCharts")) ? QVariant(true) : QVariant(), std::nullopt);
+    });
+    core.setSize({400, 300});
+    core.navigationFinished(true, {});
+    ASSERT_TRUE(processEventsUntil([&] { return !controller->isWaitingForPage(); }, timeoutMs));
+    EXPECT_EQ(waits.count(), 2);
+    EXPECT_FALSE(waits.back().at(0).toBool());
+    EXPECT_TRUE(core.isRendererReady());
+
+    // A ready page takes the next chart at once: no wait.
+    controller->shelves().bindColumn(ExplorationShelfKey::left, "price", std::nullopt, edits.record());
+    ASSERT_TRUE(edits.waitFor(2));
+    EXPECT_FALSE(controller->isWaitingForPage());
+    EXPECT_EQ(waits.count(), 2);
 }
 
 TEST_F(ExplorationControllerTest, AColumnTheSourceLacksStartsNoChartAndLeavesNoShelf)
