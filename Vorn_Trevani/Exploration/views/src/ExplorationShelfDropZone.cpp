@@ -111,10 +111,59 @@ std::vector<Choice> seriesLayoutChoices(std::optional<chart::MarkKind> kind, cha
 }
 
 // The small popup inside a pill: the chosen title in white and a chevron; a
-// click (or Space) opens the choices.
+// click (or Space) opens the choices. As wide as its title and padding; on
+// a narrow pill it shortens the title, keeping the chevron.
+class PillPopupButton final : public QToolButton {
+public:
+    void setTitle(const QString& title)
+    {
+        m_title = title;
+        setToolTip(title);
+        updateGeometry();
+        showTitle();
+    }
+    [[nodiscard]] QSize sizeHint() const override { return {widthFor(m_title), QToolButton::sizeHint().height()}; }
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        return {widthFor(QString(QChar(0x2026))), QToolButton::sizeHint().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QToolButton::resizeEvent(event);
+        showTitle();
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QToolButton::showEvent(event);
+        showTitle();
+    }
+
+private:
+    static QString chevron() { return QStringLiteral(" \u25BE"); }
+    [[nodiscard]] int widthFor(const QString& title) const
+    {
+        return fontMetrics().horizontalAdvance(title + chevron()) + padding;
+    }
+    void showTitle()
+    {
+        // Shortened only once laid out (a hidden button has no width yet).
+        if (!isVisible()) {
+            setText(m_title + chevron());
+            return;
+        }
+        const int room = width() - padding - fontMetrics().horizontalAdvance(chevron());
+        setText(fontMetrics().elidedText(m_title, Qt::ElideRight, std::max(0, room)) + chevron());
+    }
+
+    static constexpr int padding = 10; // the style's 4 either side, and a little air
+    QString m_title;
+};
+
 QToolButton* makePopup(const QString& objectName, const QString& accessibleName)
 {
-    auto* button = new QToolButton;
+    auto* button = new PillPopupButton;
     button->setObjectName(objectName);
     button->setAccessibleName(accessibleName);
     button->setPopupMode(QToolButton::InstantPopup);
@@ -145,7 +194,7 @@ void fillPopup(QToolButton& button, const std::vector<Choice>& choices, std::fun
             shown = title(choice);
     if (shown.isEmpty() && !choices.empty())
         shown = title(choices.front());
-    button.setText(shown + QStringLiteral(" \u25BE"));
+    static_cast<PillPopupButton&>(button).setTitle(shown);
 }
 
 } // namespace
@@ -300,7 +349,7 @@ void ExplorationShelfDropZone::refresh()
                 }
             }();
             m_popup = makePopup(names.first, names.second);
-            m_pill->addAccessory(m_popup);
+            m_pill->addShrinkingAccessory(m_popup);
         }
         m_pill->setContextMenuProvider([this](QWidget* parent) { return makeContextMenu(parent); });
         m_pill->setDragPayload([this] { return pillPayload(); });
@@ -314,6 +363,7 @@ void ExplorationShelfDropZone::refresh()
             m_pill->setFocus(Qt::OtherFocusReason);
     }
     fillAccessory();
+    m_pill->fitShrinkingAccessory();
     m_pill->setSuggested(m_content.isSuggested);
     m_pill->setMissing(m_content.isMissing);
     update();

@@ -517,3 +517,41 @@ TEST(ExplorationShelvesView, TheSeriesRowHangsUnderTheAxisItSplits)
     shelves.updateShelves(display);
     EXPECT_TRUE(shelves.seriesRow()->isHidden());
 }
+
+// On the inspector at its narrowest (250), a pill's name is not cut short
+// for its popup: the popup is never wider than its title and shortens that
+// title first (keeping the chevron, the title in its tooltip). The series
+// row, set in by 22, shows "segment" whole beside "Grouped", the grouping
+// pill "order_date" beside "Month".
+TEST(ExplorationShelvesView, APillsNameFitsBesideItsPopupOnANarrowInspector)
+{
+    ExplorationShelvesView shelves;
+    shelves.setColumnTypeProvider(typeOf);
+    shelves.resize(250, 600);
+    shelves.show();
+    ShelvesDisplay display;
+    for (const ExplorationShelfKey shelf : axisShelves)
+        display.axes[shelf] = {};
+    display.axes[ExplorationShelfKey::bottom].column = "order_date";
+    display.axes[ExplorationShelfKey::left] = {std::string("price"), AggregationType::Sum};
+    display.group.column = "order_date";
+    display.group.supportsGranularity = true;
+    display.group.granularity = DateGroupGranularity::month;
+    display.markKind = MarkKind::bar;
+    display.seriesInsertionShelf = ExplorationShelfKey::bottom;
+    display.seriesColumn = "segment";
+    shelves.updateShelves(display);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shelves));
+    QApplication::processEvents();
+    for (ExplorationShelfDropZone* zone : {shelves.seriesZone(), shelves.zone(ExplorationShelfKey::group),
+             shelves.zone(ExplorationShelfKey::bottom), shelves.zone(ExplorationShelfKey::left)}) {
+        ASSERT_TRUE(zone->pill() && zone->popup());
+        const QString name = zone->pill()->columnName();
+        EXPECT_EQ(zone->pill()->titleLabel()->text(), name) << "shown whole: " << name.toStdString();
+        const QString full = zone->popup()->toolTip() + QStringLiteral(" \u25BE");
+        EXPECT_LE(zone->popup()->width(), zone->popup()->fontMetrics().horizontalAdvance(full) + 12)
+            << "the popup no wider than its title: " << name.toStdString();
+        EXPECT_TRUE(zone->popup()->text().endsWith(QStringLiteral("\u25BE"))) << "the chevron stays";
+    }
+}
+

@@ -47,6 +47,13 @@ public:
 
     // After the name, in display order (kept at their size).
     void addAccessory(QWidget* accessory);
+    // An accessory that gives up its width before the name does, down to its
+    // minimum size hint (a slot's popup shortens its title): on a narrow
+    // inspector the column's name stays whole while it can.
+    void addShrinkingAccessory(QWidget* accessory);
+    // Gives the shrinking accessory what the name leaves of the pill's width
+    // (again after the accessory's content changed).
+    void fitShrinkingAccessory();
 
     // Each setter redraws and sets the tooltip of its own flag when the
     // value changes (the last change wins). The accessible description says
@@ -96,6 +103,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Pops the owner's menu up at the point; false when there is none.
@@ -108,6 +117,7 @@ private:
     QHBoxLayout* m_layout = nullptr;
     QWidget* m_iconBox = nullptr;
     QLabel* m_title = nullptr;
+    QWidget* m_shrinking = nullptr;
     bool m_suggested = false;
     bool m_missing = false;
     bool m_dragHighlighted = false;
