@@ -68,6 +68,66 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     else done();
   }
 
+  // A chart mounted with an animation (a zoom, Zoom to Fit) moves its value
+  // and time axes from where they stood to where it puts them: the chart is
+  // drawn once as it ends (the page reports that draw), then again at once
+  // with those axes fixed where they stood, and on each frame of the
+  // animation's duration nearer their end, eased; its last frame is the
+  // chart itself. A newer chart stops the animation.
+  const EASINGS = {
+    linear: (t) => t,
+    easeIn: (t) => t * t * t,
+    easeOut: (t) => 1 - (1 - t) ** 3,
+    easeInOut: (t) => (t < 0.5 ? 4 * t * t * t : 1 - (-2 * t + 2) ** 3 / 2),
+  };
+
+  function axisDomains(scene) {
+    const out = {};
+    for (const o of ['x', 'y']) {
+      const info = scene?.[o];
+      if (info && info.kind !== 'band') out[o] = info.scale.domain().map(Number);
+    }
+    return out;
+  }
+
+  function withAxesFixed(spec, domains) {
+    const horizontal = (edge) => ['bottom', 'top', 'horizontalCenter'].includes(edge);
+    const items = (spec.items || []).map((item) => {
+      const domain = item?.type === 'axis' ? domains[horizontal(item.axisEdge) ? 'x' : 'y'] : null;
+      return domain ? { ...item, domain: { type: 'fixed', min: domain[0], max: domain[1] } } : item;
+    });
+    return { ...spec, items };
+  }
+
+  function drawMoving(previous) {
+    draw();
+    const duration = Number(state.spec?.animation?.durationMs);
+    const view = doc.defaultView;
+    if (!previous || !(duration > 0) || !view?.requestAnimationFrame) return;
+    const ends = axisDomains(state.scene);
+    const moving = ['x', 'y'].filter((o) => previous[o] && ends[o] && (previous[o][0] !== ends[o][0] || previous[o][1] !== ends[o][1]));
+    if (!moving.length) return;
+    const chart = state.spec;
+    const ease = EASINGS[chart.animation.easing] || EASINGS.linear;
+    const started = clock();
+    const frame = (k) => {
+      const domains = {};
+      for (const o of moving) domains[o] = previous[o].map((from, i) => from + (ends[o][i] - from) * k);
+      const h = host();
+      const hidden = new Set(state.editingTextId ? [state.editingTextId] : []);
+      if (h) state.scene = render(h, withAxesFixed(chart, domains), state.table, { width: h.clientWidth || view.innerWidth, height: h.clientHeight || view.innerHeight, hidden });
+    };
+    frame(0);
+    const step = () => {
+      if (state.spec !== chart) return;
+      const t = Math.min(1, (clock() - started) / duration);
+      if (t >= 1) { draw(); return; }
+      frame(ease(t));
+      view.requestAnimationFrame(step);
+    };
+    view.requestAnimationFrame(step);
+  }
+
   function parseSpec(text) {
     const spec = JSON.parse(text);
     if (!spec || typeof spec !== 'object' || Array.isArray(spec)) throw new Error('the chart is not an object');
@@ -91,9 +151,10 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
   }
 
   function mountWith(spec, table) {
+    const previous = axisDomains(state.scene);
     takeRows(table);
     state.spec = spec;
-    draw();
+    drawMoving(previous);
     post('dataSummary', summarize(table));
     return 'ok';
   }
@@ -118,8 +179,9 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
         const started = clock();
         const spec = parseSpec(text);
         state.timings.parseMs = clock() - started;
+        const previous = axisDomains(state.scene);
         state.spec = spec;
-        draw();
+        drawMoving(previous);
         return 'ok';
       } catch (error) {
         return `error: ${error.message || error}`;

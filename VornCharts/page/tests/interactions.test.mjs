@@ -253,3 +253,31 @@ test('hovering a bar reads it wherever the pointer stands on it', () => {
   assert.equal(read[0].rowIndex, 1, 'the south bar, low on it');
   assert.equal(read[0].rowValues.find((v) => v.column === 'region').string, 'south');
 });
+
+// A chart mounted with an animation (Zoom to Fit) moves its value axis from
+// where it stood to where it ends over the animation's time, eased; one
+// mounted without shows its end at once.
+test('an animated chart moves its axes from where they stood', async () => {
+  const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>', { pretendToBeVisual: true });
+  setSink(() => {});
+  const page = createChartPage(dom.window.document, { themes: { default: { palette: {}, axis: {}, title: {} } }, requestBytes: () => {} });
+  const points = { type: 'point', id: 'dots', zIndex: 1, visible: true, x: { type: 'field', field: 'a' }, y: { type: 'field', field: 'b' } };
+  const yAxis = (domain) => ({ type: 'axis', id: 'y', zIndex: 0, visible: true, axisEdge: 'left', tickFormat: { type: 'automatic' }, domain });
+  const data = { columns: [{ name: 'a', kind: 'numeric', values: [1, 2, 3, 4] }, { name: 'b', kind: 'numeric', values: [0, 10, 20, 100] }] };
+  const chart = (domain, animation) => JSON.stringify({ version: 2, coordinateSystem: 'cartesian', margin, background: null, data,
+    items: [yAxis(domain), points], interactions: [], animation });
+  assert.equal(page.api.mount(chart({ type: 'fixed', min: 0, max: 20 }, null)), 'ok');
+  assert.deepEqual(page.state.scene.y.scale.domain(), [0, 20], 'zoomed in');
+  const fit = { durationMs: 400, easing: 'easeInOut' };
+  assert.equal(page.api.mountKeepingData(chart({ type: 'nice' }, fit)), 'ok');
+  assert.deepEqual(page.state.scene.y.scale.domain(), [0, 20], 'it starts where it stood');
+  await new Promise((done) => { setTimeout(done, 200); });
+  const [, middle] = page.state.scene.y.scale.domain();
+  assert.ok(middle > 20 && middle < 100, `on its way: ${middle}`);
+  await new Promise((done) => { setTimeout(done, 400); });
+  assert.ok(page.state.scene.y.scale.domain()[1] >= 100, `at its end: ${page.state.scene.y.scale.domain()}`);
+  assert.equal(page.api.mountKeepingData(chart({ type: 'fixed', min: 0, max: 20 }, null)), 'ok');
+  assert.deepEqual(page.state.scene.y.scale.domain(), [0, 20], 'without an animation at once');
+  dom.window.close();
+});
+
