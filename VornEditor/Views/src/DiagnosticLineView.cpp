@@ -257,6 +257,13 @@ QSize DiagnosticLineView::sizeHint() const
     return *m_sizeHint;
 }
 
+QSize DiagnosticLineView::minimumSizeHint() const
+{
+    const QFontMetrics metrics(labelFont(12));
+    const int count = countText().isEmpty() ? 0 : metrics.horizontalAdvance(countText()) + 4;
+    return {2 + count + 16 + 2 + 4, sizeHint().height()};
+}
+
 void DiagnosticLineView::changeEvent(QEvent* event)
 {
     // The label font follows the system's.
