@@ -8,15 +8,19 @@
 
 #include "PipelineTestSupport.h"
 
+#include "VornTrevani/ChartInspector/ColorScaleEditing.h"
+#include "VornTrevani/ChartPanelsViews/DataBackedFillSectionView.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationItemEdits.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelfEditor.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
 #include "VornCharts/ChartViewCore.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -243,6 +247,75 @@ TEST_F(ExplorationControllerTest, AChartHandedToAPageNotYetReadyWaitsForIt)
     ASSERT_TRUE(edits.waitFor(2));
     EXPECT_FALSE(controller->isWaitingForPage());
     EXPECT_EQ(waits.count(), 2);
+}
+
+namespace {
+
+const ColorBinding::Field& barFill(const Chart& chart)
+{
+    for (const ChartItem& item : chart.items)
+        if (const auto* bar = item.as<BarMark>())
+            if (const auto* field = std::get_if<ColorBinding::Field>(&bar->fill.binding))
+                return *field;
+    throw std::runtime_error("no bar coloured by a column");
+}
+
+} // namespace
+
+// A chart split by a series names the series values (the Fill section's
+// rows read "Books", "Tools", "Toys", not "Color 1", "Color 2", …), and a
+// colour given to one of them is drawn again when the project is opened
+// again.
+TEST_F(ExplorationControllerTest, ASeriesNamesItsValuesAndAValuesColourIsDrawnAfterAReopen)
+{
+    ASSERT_NO_FATAL_FAILURE(open("SELECT * FROM (VALUES ('Jan', 'Toys', 10.0), ('Jan', 'Tools', 5.0), "
+                                 "('Feb', 'Books', 2.0), ('Feb', 'Tools', 4.0)) t(month, product, sales)"));
+    Edits edits;
+    controller->shelves().bindColumn(ExplorationShelfKey::bottom, "month", std::nullopt, edits.record());
+    ASSERT_TRUE(edits.waitFor(1));
+    controller->shelves().bindColumn(ExplorationShelfKey::left, "sales", std::nullopt, edits.record());
+    ASSERT_TRUE(edits.waitFor(2));
+    controller->shelves().setSeriesColumn("product", edits.record());
+    ASSERT_TRUE(edits.waitFor(3));
+    ASSERT_EQ(edits.answers, (std::vector<bool> {true, true, true}));
+    ASSERT_TRUE(processEventsUntil([&] { return !controller->loading().isLoading(); }, timeoutMs));
+
+    const ColorBinding::Field fill = barFill(*controller->chartCommit().liveChart());
+    EXPECT_EQ(fill.name, "product");
+    ASSERT_TRUE(fill.scale.domain);
+    panels::DataBackedFillSectionView section;
+    section.showCategoryList(fill.scale);
+    ASSERT_TRUE(section.categoryList());
+    QStringList shown;
+    for (const QLabel* label : section.categoryList()->findChildren<QLabel*>())
+        shown.push_back(label->text());
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList {"Books", "Tools", "Toys"}));
+
+    // Tools red, as its row's colour well commits it.
+    int tools = -1;
+    for (size_t i = 0; i < fill.scale.domain->size(); ++i)
+        if (const std::string* text = (*fill.scale.domain)[i].stringValue(); text && *text == "Tools")
+            tools = int(i);
+    ASSERT_GE(tools, 0);
+    const Color red = Color::srgb(1, 0, 0, 1);
+    ChartItem bar = *std::find_if(controller->chartCommit().liveChart()->items.begin(),
+        controller->chartCommit().liveChart()->items.end(), [](const ChartItem& item) { return item.as<BarMark>(); });
+    bar.as<BarMark>()->fill = ColorBinding::field("product", InspectorSectionBuilder::scaleSettingCategoryColor(fill.scale, tools, red));
+    ASSERT_TRUE(controller->items().commitItemChange(bar, QStringLiteral("Change Color Mapping")));
+    processEventsUntil([&] { return !controller->loading().isLoading(); }, timeoutMs);
+
+    charts::ChartViewCore reopenedView;
+    ExplorationContentController reopened(*pipeline.document, exploration, reopenedView);
+    reopened.loading().reloadLiveChart();
+    ASSERT_TRUE(processEventsUntil([&] { return !reopened.loading().isLoading() && reopenedView.pendingSpec(); }, timeoutMs));
+    const ColorBinding::Field drawn = barFill(*reopenedView.pendingSpec());
+    ASSERT_TRUE(drawn.scale.domain);
+    const auto at = std::find(drawn.scale.domain->begin(), drawn.scale.domain->end(), LiteralValue::string("Tools"));
+    ASSERT_NE(at, drawn.scale.domain->end());
+    const size_t index = size_t(at - drawn.scale.domain->begin());
+    ASSERT_LT(index, drawn.scale.range.size());
+    EXPECT_EQ(drawn.scale.range[index], red) << "Tools is drawn red again";
 }
 
 TEST_F(ExplorationControllerTest, AColumnTheSourceLacksStartsNoChartAndLeavesNoShelf)
