@@ -297,8 +297,10 @@ function buildScale(spec, table, orientation, plot) {
     scale = Object.assign((v) => (v > 0 ? log(v) : foot), log);
   }
   // Rounded out with the axis's own tick count, so that the last tick stands
-  // at the domain's end and no mark rises above it.
-  if (!fixed) scale = scale.nice(axisTickCount(axis, orientation === 'x' ? plot.width : plot.height));
+  // at the domain's end and no mark rises above it. Bars on dates already
+  // have their half step of room: rounding to the ticks (quarters, on a
+  // narrow chart) would add empty months.
+  if (!fixed && !step) scale = scale.nice(axisTickCount(axis, orientation === 'x' ? plot.width : plot.height));
   const info = { scale, kind: timeLike ? 'time' : 'linear', axis };
   if (step) info.stepPx = Math.abs(scale(new Date(min + step)) - scale(new Date(min)));
   return info;

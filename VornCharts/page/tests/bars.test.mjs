@@ -199,3 +199,28 @@ test('bars on a time axis take the room between their dates, upright or lying', 
   }
   assert.ok(Math.abs(Math.min(...rects.map((r) => r.x)) - scene.x.scale(0)) < 1e-6, 'from 0 on x');
 });
+
+// A narrow chart ticks a year of months by quarters: the axis still ends
+// half a month past the first and last bars, not at the quarters around
+// them (a quarter of empty plot before January).
+test('a time axis of bars reaches half a step past them at any width', () => {
+  const months = [...Array(12).keys()].map((m) => Date.UTC(2024, m, 1));
+  const columns = [
+    { name: 'month', kind: 'temporal', values: months },
+    { name: 'sales', kind: 'numeric', values: months.map((_, i) => 10 + i) },
+  ];
+  const halfMonth = 16 * 86400000;
+  for (const width of [1200, 560, 320]) {
+    const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>');
+    const host = dom.window.document.getElementById('chart-host');
+    const bars = { type: 'bar', id: 'b', zIndex: 1, visible: true, x: field('month'), y: field('sales'), y0: { type: 'value', value: 0 } };
+    const scene = render(host, { margin: { top: 20, right: 20, bottom: 40, left: 60 },
+      items: [axis('x', 'bottom', { scaleType: 'time' }), axis('y', 'left'), bars] }, tableFromSpec({ columns }), { width, height: 300 });
+    const [from, to] = scene.x.scale.domain().map((d) => d.getTime());
+    assert.ok(from >= months[0] - halfMonth && to <= months[11] + halfMonth,
+      `${width} px: the axis spans ${new Date(from).toISOString()} … ${new Date(to).toISOString()}`);
+    const rects = scene.points.filter((p) => p.markId === 'b').map((p) => p.rect);
+    assert.ok(Math.min(...rects.map((r) => r.x)) >= scene.x.scale.range()[0] - 1e-6, `${width} px: the first bar starts inside the axis`);
+    assert.ok(Math.max(...rects.map((r) => r.x + r.width)) <= scene.x.scale.range()[1] + 1e-6, `${width} px: the last bar ends inside it`);
+  }
+});
