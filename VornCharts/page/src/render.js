@@ -570,8 +570,25 @@ function drawItem(doc, host, scene, spec, table, item) {
       break;
     }
     default:
+      if (MARKS.has(item.type) && hasFixedAxis(spec)) clipToPlot(defs, g, scene.plot);
       if (MARKS.has(item.type) || item.type === 'annotation') drawMark(doc, host, g, defs, root, scene, table, item);
   }
+}
+
+// A zoomed axis (a fixed range) leaves marks outside it: they are cut at
+// the plot's edge rather than drawn over the title and the axes. Fitted
+// axes hold every mark, and points on their edge keep their whole symbol.
+function hasFixedAxis(spec) {
+  return (spec.items || []).some((item) => item?.type === 'axis' && item.domain?.type === 'fixed');
+}
+
+let clipCount = 0;
+function clipToPlot(defs, g, plot) {
+  clipCount += 1;
+  const id = `plot-clip-${clipCount}`;
+  const clip = svg(defs, 'clipPath', { id });
+  svg(clip, 'rect', { x: plot.x, y: plot.y, width: plot.width, height: plot.height });
+  g.setAttribute('clip-path', `url(#${id})`);
 }
 
 // The angle a tick label turns by (degrees, clockwise on screen as SVG

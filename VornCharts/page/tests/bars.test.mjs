@@ -224,3 +224,24 @@ test('a time axis of bars reaches half a step past them at any width', () => {
     assert.ok(Math.max(...rects.map((r) => r.x + r.width)) <= scene.x.scale.range()[1] + 1e-6, `${width} px: the last bar ends inside it`);
   }
 });
+
+// A zoomed axis (a fixed range) leaves marks beyond it: they are cut at the
+// plot's edge, not drawn over the title, the axes and their labels.
+test('marks stay inside the plot when an axis range is fixed', () => {
+  const drawn = (yDomain) => {
+    const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>');
+    const host = dom.window.document.getElementById('chart-host');
+    const scene = render(host, { margin: { top: 30, right: 20, bottom: 40, left: 60 },
+      items: [axis('x', 'bottom'), axis('y', 'left', yDomain ? { domain: yDomain } : {}), bars()] }, tableFromSpec({ columns }), { width: 500, height: 300 });
+    const layer = [...host.querySelectorAll('svg.layer')].find((node) => node.getAttribute('data-item') === 'b');
+    const group = layer.querySelector('g');
+    const clip = group.getAttribute('clip-path');
+    const rect = clip ? host.querySelector(`${clip.slice(4, -1)} rect`) : null;
+    return { scene, rect };
+  };
+  const { scene, rect } = drawn({ type: 'fixed', min: 12, max: 25 });
+  assert.ok(rect, 'the bars are clipped');
+  assert.deepEqual(['x', 'y', 'width', 'height'].map((k) => Number(rect.getAttribute(k))),
+    [scene.plot.x, scene.plot.y, scene.plot.width, scene.plot.height], 'to the plot');
+  assert.equal(drawn(null).rect, null, 'an axis fitted to the data cuts nothing');
+});
