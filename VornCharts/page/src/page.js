@@ -139,14 +139,8 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
   // readout of the old rows stays beside the new marks.
   function takeRows(table) {
     if (table === state.table) return;
-    for (const [id, event] of interactions.committed) {
-      interactions.committed.delete(id);
-      post('interactionEvent', { ...event, phase: 'cleared' });
-    }
-    if (state.pointSelected) {
-      post('interactionEvent', { type: 'pointSelect', interactionId: state.pointSelected.interactionId, phase: 'cleared' });
-      state.pointSelected = null;
-    }
+    for (const id of [...interactions.committed.keys()]) interactions.clear(id);
+    if (state.pointSelected) interactions.clear(state.pointSelected.interactionId);
     state.table = table;
   }
 
@@ -404,7 +398,19 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
   // ---- interactions: hover, range, rectangle, point selection
   const interactions = {
     committed: new Map(),
-    clear(id) { this.committed.delete(id); if (state.pointSelected?.interactionId === id) state.pointSelected = null; },
+    // A selection the page lets go of: the host hears it, so that no
+    // readout of it stays beside the marks.
+    clear(id) {
+      const event = this.committed.get(id);
+      if (event) {
+        this.committed.delete(id);
+        post('interactionEvent', { ...event, phase: 'cleared' });
+      }
+      if (state.pointSelected?.interactionId === id) {
+        state.pointSelected = null;
+        post('interactionEvent', { type: 'pointSelect', interactionId: id, phase: 'cleared' });
+      }
+    },
     rangeAt(x, y) {
       for (const event of this.committed.values()) {
         if (x >= event.pixelMinX && x <= event.pixelMaxX && y >= event.pixelMinY && y <= event.pixelMaxY) return event;

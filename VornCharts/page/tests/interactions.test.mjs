@@ -59,7 +59,7 @@ test('a brushed range shows while dragging and after commit, dims outside and go
   const range = { type: 'range', id: 'range', orientation: 'x', dragThresholdPx: 3, suppressPeerChrome: true, dimOpacity: 0.3,
     edgeStroke: accent, edgeStrokeWidth: 2, selectionFill: null };
   const hover = { type: 'pointHover', id: 'line', radiusPx: 9999, mode: 'x', showIndicator: true, indicatorStyle: 'rule', indicatorColor: accent };
-  const { page, overlay, dimmedRows, at, plot } = mounted([hover, range]);
+  const { page, overlay, dimmedRows, at, plot, messages } = mounted([hover, range]);
   const from = (at(0).x + at(1).x) / 2;
   const to = (at(2).x + at(3).x) / 2; // rows 1 and 2 inside
   page.onPointer('down', from, 100, false);
@@ -85,9 +85,16 @@ test('a brushed range shows while dragging and after commit, dims outside and go
   assert.ok(overlay().querySelector('rect.interaction-brush.committed'), 'a redraw keeps it');
   assert.deepEqual(dimmedRows(), [0, 3]);
 
+  const events = () => messages.filter(([name]) => name === 'interactionEvent').map(([, e]) => e);
+  const before = events().length;
   page.api.clearInteraction('range');
   assert.equal(overlay().querySelectorAll('.interaction-brush, .interaction-brush-edge').length, 0, 'cleared');
   assert.deepEqual(dimmedRows(), [], 'the marks are whole again');
+  // The host asked (after a zoom, or from the range's menu): it hears the
+  // range go, as when the user clears it, and its readout goes with it.
+  assert.deepEqual(events().slice(before).map((e) => [e.interactionId, e.phase]), [['range', 'cleared']]);
+  page.api.clearInteraction('range');
+  assert.equal(events().length, before + 1, 'nothing more to clear, nothing said');
 });
 
 test('new rows take a committed selection away; a restyle keeps it', () => {
