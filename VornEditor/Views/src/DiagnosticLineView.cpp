@@ -259,9 +259,7 @@ QSize DiagnosticLineView::sizeHint() const
 
 QSize DiagnosticLineView::minimumSizeHint() const
 {
-    const QFontMetrics metrics(labelFont(12));
-    const int count = countText().isEmpty() ? 0 : metrics.horizontalAdvance(countText()) + 4;
-    return {2 + count + 16 + 2 + 4, sizeHint().height()};
+    return {iconPartWidth(), sizeHint().height()};
 }
 
 void DiagnosticLineView::changeEvent(QEvent* event)
