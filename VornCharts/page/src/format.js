@@ -111,4 +111,27 @@ export function formatter(format) {
   }
 }
 
+// The labels of a time axis's ticks in one form, chosen by what the ticks
+// have in common, so no tick reads differently from its neighbours (a
+// monthly axis's January reads "Jan 2024" like "Feb 2024", not "2024"):
+// whole years as the year; months as month and year; days as month and day
+// (with the year when the ticks span more than one); times of day as the
+// time (with the day when they span more than one day).
+export function timeTickFormatter(ticks) {
+  const dates = ticks.map((t) => new Date(t)).filter((d) => Number.isFinite(d.getTime()));
+  const every = (test) => dates.every(test);
+  const midnight = every((d) => d.getUTCHours() === 0 && d.getUTCMinutes() === 0 && d.getUTCSeconds() === 0 && d.getUTCMilliseconds() === 0);
+  const years = new Set(dates.map((d) => d.getUTCFullYear()));
+  const days = new Set(dates.map((d) => Math.floor(d.getTime() / 86400000)));
+  let options;
+  if (midnight && every((d) => d.getUTCMonth() === 0 && d.getUTCDate() === 1)) options = { year: 'numeric' };
+  else if (midnight && every((d) => d.getUTCDate() === 1)) options = DATE_STYLES.yearMonth;
+  else if (midnight) options = years.size > 1 ? DATE_STYLES.medium : DATE_STYLES.monthDay;
+  else {
+    const seconds = every((d) => d.getUTCSeconds() === 0 && d.getUTCMilliseconds() === 0) ? {} : { second: '2-digit' };
+    options = { ...DATE_STYLES.time, ...seconds, ...(days.size > 1 ? DATE_STYLES.monthDay : {}) };
+  }
+  return (v) => dateText(v instanceof Date ? v.getTime() : Number(v), options);
+}
+
 export const isDateFormat = (f) => f && ['date', 'dateStyle', 'dateAuto'].includes(f.type);

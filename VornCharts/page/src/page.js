@@ -68,22 +68,87 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     else done();
   }
 
+  // A chart mounted with an animation (a zoom, Zoom to Fit) moves its value
+  // and time axes from where they stood to where it puts them: the chart is
+  // drawn once as it ends (the page reports that draw), then again at once
+  // with those axes fixed where they stood, and on each frame of the
+  // animation's duration nearer their end, eased; its last frame is the
+  // chart itself. A newer chart stops the animation.
+  const EASINGS = {
+    linear: (t) => t,
+    easeIn: (t) => t * t * t,
+    easeOut: (t) => 1 - (1 - t) ** 3,
+    easeInOut: (t) => (t < 0.5 ? 4 * t * t * t : 1 - (-2 * t + 2) ** 3 / 2),
+  };
+
+  function axisDomains(scene) {
+    const out = {};
+    for (const o of ['x', 'y']) {
+      const info = scene?.[o];
+      if (info && info.kind !== 'band') out[o] = info.scale.domain().map(Number);
+    }
+    return out;
+  }
+
+  function withAxesFixed(spec, domains) {
+    const horizontal = (edge) => ['bottom', 'top', 'horizontalCenter'].includes(edge);
+    const items = (spec.items || []).map((item) => {
+      const domain = item?.type === 'axis' ? domains[horizontal(item.axisEdge) ? 'x' : 'y'] : null;
+      return domain ? { ...item, domain: { type: 'fixed', min: domain[0], max: domain[1] } } : item;
+    });
+    return { ...spec, items };
+  }
+
+  function drawMoving(previous) {
+    draw();
+    const duration = Number(state.spec?.animation?.durationMs);
+    const view = doc.defaultView;
+    if (!previous || !(duration > 0) || !view?.requestAnimationFrame) return;
+    const ends = axisDomains(state.scene);
+    const moving = ['x', 'y'].filter((o) => previous[o] && ends[o] && (previous[o][0] !== ends[o][0] || previous[o][1] !== ends[o][1]));
+    if (!moving.length) return;
+    const chart = state.spec;
+    const ease = EASINGS[chart.animation.easing] || EASINGS.linear;
+    const started = clock();
+    const frame = (k) => {
+      const domains = {};
+      for (const o of moving) domains[o] = previous[o].map((from, i) => from + (ends[o][i] - from) * k);
+      const h = host();
+      const hidden = new Set(state.editingTextId ? [state.editingTextId] : []);
+      if (h) state.scene = render(h, withAxesFixed(chart, domains), state.table, { width: h.clientWidth || view.innerWidth, height: h.clientHeight || view.innerHeight, hidden });
+    };
+    frame(0);
+    const step = () => {
+      if (state.spec !== chart) return;
+      const t = Math.min(1, (clock() - started) / duration);
+      if (t >= 1) { draw(); return; }
+      frame(ease(t));
+      view.requestAnimationFrame(step);
+    };
+    view.requestAnimationFrame(step);
+  }
+
   function parseSpec(text) {
     const spec = JSON.parse(text);
     if (!spec || typeof spec !== 'object' || Array.isArray(spec)) throw new Error('the chart is not an object');
     return spec;
   }
 
-  function mountWith(spec, table) {
-    // New rows: a selection made over the old ones (pixels, a row index) no
-    // longer says what it said.
-    if (table !== state.table) {
-      interactions.committed.clear();
-      state.pointSelected = null;
-    }
-    state.spec = spec;
+  // New rows: a selection made over the old ones (pixels, a row index) no
+  // longer says what it said. It goes, and the host is told, so that no
+  // readout of the old rows stays beside the new marks.
+  function takeRows(table) {
+    if (table === state.table) return;
+    for (const id of [...interactions.committed.keys()]) interactions.clear(id);
+    if (state.pointSelected) interactions.clear(state.pointSelected.interactionId);
     state.table = table;
-    draw();
+  }
+
+  function mountWith(spec, table) {
+    const previous = axisDomains(state.scene);
+    takeRows(table);
+    state.spec = spec;
+    drawMoving(previous);
     post('dataSummary', summarize(table));
     return 'ok';
   }
@@ -108,8 +173,9 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
         const started = clock();
         const spec = parseSpec(text);
         state.timings.parseMs = clock() - started;
+        const previous = axisDomains(state.scene);
         state.spec = spec;
-        draw();
+        drawMoving(previous);
         return 'ok';
       } catch (error) {
         return `error: ${error.message || error}`;
@@ -126,7 +192,7 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
           const started = clock();
           state.heldTable = tableFromArrow(bytes, renames);
           state.timings.arrowParseMs = clock() - started;
-          state.table = state.heldTable;
+          takeRows(state.heldTable);
           post('arrowData', { token, ok: true });
         } catch (error) {
           post('arrowData', { token, ok: false, error: `unreadable Arrow stream: ${error.message || error}` });
@@ -332,7 +398,19 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
   // ---- interactions: hover, range, rectangle, point selection
   const interactions = {
     committed: new Map(),
-    clear(id) { this.committed.delete(id); if (state.pointSelected?.interactionId === id) state.pointSelected = null; },
+    // A selection the page lets go of: the host hears it, so that no
+    // readout of it stays beside the marks.
+    clear(id) {
+      const event = this.committed.get(id);
+      if (event) {
+        this.committed.delete(id);
+        post('interactionEvent', { ...event, phase: 'cleared' });
+      }
+      if (state.pointSelected?.interactionId === id) {
+        state.pointSelected = null;
+        post('interactionEvent', { type: 'pointSelect', interactionId: id, phase: 'cleared' });
+      }
+    },
     rangeAt(x, y) {
       for (const event of this.committed.values()) {
         if (x >= event.pixelMinX && x <= event.pixelMaxX && y >= event.pixelMinY && y <= event.pixelMaxY) return event;

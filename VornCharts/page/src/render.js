@@ -7,7 +7,7 @@ import { scaleBand, scaleLinear, scaleLog, scalePoint, scaleUtc, scaleOrdinal } 
 import * as shape from 'd3-shape';
 import { Delaunay } from 'd3-delaunay';
 import { css, interpolateColors } from './colors.js';
-import { formatter, isDateFormat } from './format.js';
+import { formatter, isDateFormat, timeTickFormatter } from './format.js';
 import { compileFormula } from './formula.js';
 import { column, rowCount } from './data.js';
 import { svg, svgText } from './text.js';
@@ -165,17 +165,20 @@ function scaleKind(spec, table, orientation) {
   const kind = firstField ? fieldKind(table, firstField) : (bindings.some((b) => typeof b.value === 'string') ? 'categorical' : 'numeric');
   const scaleType = axis?.scaleType || (kind === 'categorical' ? 'band' : kind === 'temporal' ? 'time' : 'linear');
   const banded = scaleType === 'band' || scaleType === 'ordinal' || scaleType === 'point' || kind === 'categorical';
-  return { axis, marks, bindings, firstField, kind, scaleType, banded };
+  const timed = !banded && (scaleType === 'time' || kind === 'temporal');
+  return { axis, marks, bindings, firstField, kind, scaleType, banded, timed };
 }
 
 // Bars lie along the axis that holds their categories: a bar whose y is laid
-// out in bands while its x is not runs horizontally from its x0. An area
-// given an x0 (its baseline on x) is horizontal too.
+// out in bands or in time while its x is neither runs horizontally from its
+// x0 (a swapped bar chart, months down the y axis included). An area given
+// an x0 (its baseline on x) is horizontal too.
 export function markOrientations(spec, table) {
-  const xBanded = scaleKind(spec, table, 'x').banded;
-  const yBanded = scaleKind(spec, table, 'y').banded;
+  const x = scaleKind(spec, table, 'x');
+  const y = scaleKind(spec, table, 'y');
+  const lying = (y.banded || y.timed) && !x.banded && !x.timed;
   return (mark) => {
-    if (mark.type === 'bar') return yBanded && !xBanded ? 'horizontal' : 'vertical';
+    if (mark.type === 'bar') return lying ? 'horizontal' : 'vertical';
     if (mark.type === 'area') return mark.x0 !== null && mark.x0 !== undefined ? 'horizontal' : 'vertical';
     return 'vertical';
   };
@@ -247,12 +250,23 @@ function buildScale(spec, table, orientation, plot) {
   }
   let min = Infinity;
   let max = -Infinity;
+  // A bar's baseline across its categories (a lying bar's y0, a standing
+  // one's x0) is not drawn: it does not stretch the category axis. A bar
+  // with no category there (an interval from x0 to x1) is drawn from it.
+  const orientationOf = markOrientations(spec, table);
+  const undrawn = new Set();
+  for (const m of marks) {
+    if (m.type !== 'bar') continue;
+    const horizontal = orientationOf(m) === 'horizontal';
+    if (horizontal && orientation === 'y' && m.y) undrawn.add(m.y0);
+    if (!horizontal && orientation === 'x' && m.x) undrawn.add(m.x0);
+  }
   for (const b of bindings) {
+    if (undrawn.has(b)) continue;
     const values = b.type === 'field' ? valuesOfField(table, b.field) : [b.value];
     for (const v of values) if (typeof v === 'number' && Number.isFinite(v)) { if (v < min) min = v; if (v > max) max = v; }
   }
   // Bars and areas stand on 0 along their values; stacks reach their sums.
-  const orientationOf = markOrientations(spec, table);
   for (const m of marks) {
     if (m.type === 'bar' || m.type === 'area') {
       if ((orientation === 'x') === (orientationOf(m) === 'horizontal')) { min = Math.min(min, 0); max = Math.max(max, 0); }
@@ -262,10 +276,14 @@ function buildScale(spec, table, orientation, plot) {
   }
   const stacked = stackedExtent(spec, table, orientation);
   if (stacked) { min = Math.min(min, stacked[0]); max = Math.max(max, stacked[1]); }
+  const timeLike = scaleType === 'time' || kind === 'temporal';
+  // Bars standing (or lying) on a time axis take the room between their
+  // dates: the axis reaches half a step past the first and the last.
+  const step = timeLike ? barTimeStep(spec, table, orientation, orientationOf) : null;
+  if (step) { min -= step / 2; max += step / 2; }
   if (!(min <= max)) { min = 0; max = 1; }
   if (min === max) { min -= 1; max += 1; }
   const fixed = axis?.domain?.type === 'fixed' ? [axis.domain.min, axis.domain.max] : null;
-  const timeLike = scaleType === 'time' || kind === 'temporal';
   // A fixed range above 0 is drawn on a log scale whatever the data holds:
   // a bar's foot at 0 stands on the range's lower end.
   const logFixed = scaleType === 'log' && fixed && fixed[0] > 0 && fixed[1] > 0;
@@ -279,9 +297,33 @@ function buildScale(spec, table, orientation, plot) {
     scale = Object.assign((v) => (v > 0 ? log(v) : foot), log);
   }
   // Rounded out with the axis's own tick count, so that the last tick stands
-  // at the domain's end and no mark rises above it.
-  if (!fixed) scale = scale.nice(axisTickCount(axis, orientation === 'x' ? plot.width : plot.height));
-  return { scale, kind: timeLike ? 'time' : 'linear', axis };
+  // at the domain's end and no mark rises above it. Bars on dates already
+  // have their half step of room: rounding to the ticks (quarters, on a
+  // narrow chart) would add empty months.
+  if (!fixed && !step) scale = scale.nice(axisTickCount(axis, orientation === 'x' ? plot.width : plot.height));
+  const info = { scale, kind: timeLike ? 'time' : 'linear', axis };
+  if (step) info.stepPx = Math.abs(scale(new Date(min + step)) - scale(new Date(min)));
+  return info;
+}
+
+// The smallest distance between two successive dates that the bars of this
+// orientation stand on (their category binding), in the data's units; null
+// when no bar stands on these dates. A single date takes a day.
+function barTimeStep(spec, table, orientation, orientationOf) {
+  const dates = new Set();
+  for (const mark of spec.items || []) {
+    if (mark?.type !== 'bar' || mark.visible === false) continue;
+    const horizontal = orientationOf(mark) === 'horizontal';
+    if ((orientation === 'y') !== horizontal) continue;
+    const binding = horizontal ? mark.y : mark.x;
+    const values = binding?.type === 'field' ? valuesOfField(table, binding.field) : [binding?.value];
+    for (const v of values) if (typeof v === 'number' && Number.isFinite(v)) dates.add(v);
+  }
+  if (dates.size === 0) return null;
+  const sorted = [...dates].sort((a, b) => a - b);
+  let step = Infinity;
+  for (let i = 1; i < sorted.length; i += 1) step = Math.min(step, sorted[i] - sorted[i - 1]);
+  return Number.isFinite(step) && step > 0 ? step : 86400000;
 }
 
 function position(scaleInfo, value) {
@@ -528,8 +570,25 @@ function drawItem(doc, host, scene, spec, table, item) {
       break;
     }
     default:
+      if (MARKS.has(item.type) && hasFixedAxis(spec)) clipToPlot(defs, g, scene.plot);
       if (MARKS.has(item.type) || item.type === 'annotation') drawMark(doc, host, g, defs, root, scene, table, item);
   }
+}
+
+// A zoomed axis (a fixed range) leaves marks outside it: they are cut at
+// the plot's edge rather than drawn over the title and the axes. Fitted
+// axes hold every mark, and points on their edge keep their whole symbol.
+function hasFixedAxis(spec) {
+  return (spec.items || []).some((item) => item?.type === 'axis' && item.domain?.type === 'fixed');
+}
+
+let clipCount = 0;
+function clipToPlot(defs, g, plot) {
+  clipCount += 1;
+  const id = `plot-clip-${clipCount}`;
+  const clip = svg(defs, 'clipPath', { id });
+  svg(clip, 'rect', { x: plot.x, y: plot.y, width: plot.width, height: plot.height });
+  g.setAttribute('clip-path', `url(#${id})`);
 }
 
 // The angle a tick label turns by (degrees, clockwise on screen as SVG
@@ -609,7 +668,7 @@ function axisTicks(scene, axis) {
       : info.scale.ticks(count);
   const dateLike = info.kind === 'time';
   const fmt = axis.tickFormat && axis.tickFormat.type !== 'automatic' && !(dateLike && !isDateFormat(axis.tickFormat))
-    ? formatter(axis.tickFormat) : dateLike ? info.scale.tickFormat(count) : info.kind === 'band' ? String : formatter({ type: 'automatic' });
+    ? formatter(axis.tickFormat) : dateLike ? timeTickFormatter(raw) : info.kind === 'band' ? String : formatter({ type: 'automatic' });
   const ticks = [];
   for (const t of raw) {
     const value = dateLike ? t.getTime() : t;
@@ -1027,7 +1086,10 @@ function drawMark(doc, host, g, defs, root, scene, table, mark) {
   const opacityOf = numberFunction(mark.opacity, table, 1);
   const xs = new Array(n); const ys = new Array(n);
   for (let r = 0; r < n; r += 1) { xs[r] = position(scene.x, valueOf(mark.x, table, r)); ys[r] = position(scene.y, valueOf(mark.y, table, r)); }
-  const bandwidth = (info) => (info.kind === 'band' && info.scale.bandwidth ? info.scale.bandwidth() : 6);
+  // A band's width; on a time axis the step between the bars' dates less
+  // the padding a band keeps.
+  const bandwidth = (info) => (info.kind === 'band' && info.scale.bandwidth ? info.scale.bandwidth()
+    : info.stepPx ? Math.max(1, info.stepPx * (1 - (info.axis?.bandPadding ?? 0.1))) : 6);
   let ctx = null;
   if (onCanvas) {
     const canvas = doc.createElement('canvas');

@@ -156,3 +156,92 @@ test('a bar of an interval on x spans it, and a bar of constants is drawn once',
   near(bar[0].y + bar[0].height, scene.y.scale(0), 'it stands on 0');
   near(bar[0].y, scene.y.scale(4), 'as tall as its count');
 });
+
+// Bars over months: upright they take their month's width (less the band's
+// padding), grouped or stacked alike; swapped (months down y, values on x)
+// they lie across the months from x's 0, and the month axis covers the
+// months, not the years since 1970.
+test('bars on a time axis take the room between their dates, upright or lying', () => {
+  const months = [0, 1, 2, 3, 4, 5].map((m) => Date.UTC(2024, m, 1));
+  const timed = [
+    { name: 'month', kind: 'temporal', values: months.flatMap((m) => [m, m, m]) },
+    { name: 'kind', kind: 'categorical', values: months.flatMap(() => ['a', 'b', 'c']) },
+    { name: 'sales', kind: 'numeric', values: months.flatMap((_, i) => [10 + i, 20 + i, 30 + i]) },
+  ];
+  const render2 = (items) => {
+    const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>');
+    const host = dom.window.document.getElementById('chart-host');
+    const scene = render(host, { margin: { top: 20, right: 20, bottom: 40, left: 60 }, items }, tableFromSpec({ columns: timed }), { width: 600, height: 400 });
+    return { scene, rects: scene.points.filter((p) => p.markId === 'b').map((p) => p.rect) };
+  };
+  const series = (layout) => [{ field: 'kind', layout, domain: ['a', 'b', 'c'], innerPadding: 0.1 }];
+  const upright = (layout) => ({ type: 'bar', id: 'b', zIndex: 1, visible: true, x: field('month'), y: field('sales'),
+    y0: { type: 'value', value: 0 }, series: series(layout) });
+  for (const layout of ['grouped', 'stacked']) {
+    const { scene, rects } = render2([axis('x', 'bottom', { scaleType: 'time' }), axis('y', 'left'), upright(layout)]);
+    const step = scene.x.scale(months[1]) - scene.x.scale(months[0]);
+    const share = layout === 'grouped' ? 3 : 1;
+    for (const r of rects) assert.ok(r.width > (step * 0.9) / share * 0.8, `${layout}: a bar ${r.width} wide in a month of ${step}`);
+    const [first] = scene.x.scale.domain();
+    assert.ok(scene.x.scale(months[0]) - rects.reduce((m, r) => Math.min(m, r.x), Infinity) >= 0, `${layout}: the first month's bars start inside the axis (${first.toISOString()})`);
+  }
+  // Swapped as the exploration swaps a bar: x0 = old y0, y0 = 0.
+  const lying = { type: 'bar', id: 'b', zIndex: 1, visible: true, x: field('sales'), y: field('month'),
+    x0: { type: 'value', value: 0 }, y0: { type: 'value', value: 0 }, series: series('stacked') };
+  const { scene, rects } = render2([axis('x', 'left', { scaleType: 'time' }), axis('y', 'bottom'), lying]);
+  assert.equal(scene.orientationOf(lying), 'horizontal', 'the bars lie across the months');
+  const [from, to] = scene.y.scale.domain().map((d) => d.getTime());
+  assert.ok(from >= Date.UTC(2023, 10, 1) && to <= Date.UTC(2024, 7, 1), `the month axis spans the months: ${new Date(from).toISOString()} … ${new Date(to).toISOString()}`);
+  const step = Math.abs(scene.y.scale(months[1]) - scene.y.scale(months[0]));
+  for (const r of rects) {
+    assert.ok(r.height > step * 0.5, `a lying bar ${r.height} thick in a month of ${step}`);
+    assert.ok(r.width > 0);
+  }
+  assert.ok(Math.abs(Math.min(...rects.map((r) => r.x)) - scene.x.scale(0)) < 1e-6, 'from 0 on x');
+});
+
+// A narrow chart ticks a year of months by quarters: the axis still ends
+// half a month past the first and last bars, not at the quarters around
+// them (a quarter of empty plot before January).
+test('a time axis of bars reaches half a step past them at any width', () => {
+  const months = [...Array(12).keys()].map((m) => Date.UTC(2024, m, 1));
+  const columns = [
+    { name: 'month', kind: 'temporal', values: months },
+    { name: 'sales', kind: 'numeric', values: months.map((_, i) => 10 + i) },
+  ];
+  const halfMonth = 16 * 86400000;
+  for (const width of [1200, 560, 320]) {
+    const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>');
+    const host = dom.window.document.getElementById('chart-host');
+    const bars = { type: 'bar', id: 'b', zIndex: 1, visible: true, x: field('month'), y: field('sales'), y0: { type: 'value', value: 0 } };
+    const scene = render(host, { margin: { top: 20, right: 20, bottom: 40, left: 60 },
+      items: [axis('x', 'bottom', { scaleType: 'time' }), axis('y', 'left'), bars] }, tableFromSpec({ columns }), { width, height: 300 });
+    const [from, to] = scene.x.scale.domain().map((d) => d.getTime());
+    assert.ok(from >= months[0] - halfMonth && to <= months[11] + halfMonth,
+      `${width} px: the axis spans ${new Date(from).toISOString()} … ${new Date(to).toISOString()}`);
+    const rects = scene.points.filter((p) => p.markId === 'b').map((p) => p.rect);
+    assert.ok(Math.min(...rects.map((r) => r.x)) >= scene.x.scale.range()[0] - 1e-6, `${width} px: the first bar starts inside the axis`);
+    assert.ok(Math.max(...rects.map((r) => r.x + r.width)) <= scene.x.scale.range()[1] + 1e-6, `${width} px: the last bar ends inside it`);
+  }
+});
+
+// A zoomed axis (a fixed range) leaves marks beyond it: they are cut at the
+// plot's edge, not drawn over the title, the axes and their labels.
+test('marks stay inside the plot when an axis range is fixed', () => {
+  const drawn = (yDomain) => {
+    const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>');
+    const host = dom.window.document.getElementById('chart-host');
+    const scene = render(host, { margin: { top: 30, right: 20, bottom: 40, left: 60 },
+      items: [axis('x', 'bottom'), axis('y', 'left', yDomain ? { domain: yDomain } : {}), bars()] }, tableFromSpec({ columns }), { width: 500, height: 300 });
+    const layer = [...host.querySelectorAll('svg.layer')].find((node) => node.getAttribute('data-item') === 'b');
+    const group = layer.querySelector('g');
+    const clip = group.getAttribute('clip-path');
+    const rect = clip ? host.querySelector(`${clip.slice(4, -1)} rect`) : null;
+    return { scene, rect };
+  };
+  const { scene, rect } = drawn({ type: 'fixed', min: 12, max: 25 });
+  assert.ok(rect, 'the bars are clipped');
+  assert.deepEqual(['x', 'y', 'width', 'height'].map((k) => Number(rect.getAttribute(k))),
+    [scene.plot.x, scene.plot.y, scene.plot.width, scene.plot.height], 'to the plot');
+  assert.equal(drawn(null).rect, null, 'an axis fitted to the data cuts nothing');
+});

@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import { JSDOM } from 'jsdom';
 import { setSink } from '../src/bridge.js';
 import { createChartPage } from '../src/page.js';
+import { tableFromArrays, tableToIPC } from 'apache-arrow';
 
 const accent = { r: 1, g: 0, b: 0, a: 1 };
 const margin = { top: 10, right: 10, bottom: 30, left: 40 };
@@ -58,7 +59,7 @@ test('a brushed range shows while dragging and after commit, dims outside and go
   const range = { type: 'range', id: 'range', orientation: 'x', dragThresholdPx: 3, suppressPeerChrome: true, dimOpacity: 0.3,
     edgeStroke: accent, edgeStrokeWidth: 2, selectionFill: null };
   const hover = { type: 'pointHover', id: 'line', radiusPx: 9999, mode: 'x', showIndicator: true, indicatorStyle: 'rule', indicatorColor: accent };
-  const { page, overlay, dimmedRows, at, plot } = mounted([hover, range]);
+  const { page, overlay, dimmedRows, at, plot, messages } = mounted([hover, range]);
   const from = (at(0).x + at(1).x) / 2;
   const to = (at(2).x + at(3).x) / 2; // rows 1 and 2 inside
   page.onPointer('down', from, 100, false);
@@ -84,9 +85,16 @@ test('a brushed range shows while dragging and after commit, dims outside and go
   assert.ok(overlay().querySelector('rect.interaction-brush.committed'), 'a redraw keeps it');
   assert.deepEqual(dimmedRows(), [0, 3]);
 
+  const events = () => messages.filter(([name]) => name === 'interactionEvent').map(([, e]) => e);
+  const before = events().length;
   page.api.clearInteraction('range');
   assert.equal(overlay().querySelectorAll('.interaction-brush, .interaction-brush-edge').length, 0, 'cleared');
   assert.deepEqual(dimmedRows(), [], 'the marks are whole again');
+  // The host asked (after a zoom, or from the range's menu): it hears the
+  // range go, as when the user clears it, and its readout goes with it.
+  assert.deepEqual(events().slice(before).map((e) => [e.interactionId, e.phase]), [['range', 'cleared']]);
+  page.api.clearInteraction('range');
+  assert.equal(events().length, before + 1, 'nothing more to clear, nothing said');
 });
 
 test('new rows take a committed selection away; a restyle keeps it', () => {
@@ -107,6 +115,66 @@ test('new rows take a committed selection away; a restyle keeps it', () => {
   assert.equal(page.api.mount(JSON.stringify(other)), 'ok');
   assert.equal(overlay() ? overlay().querySelectorAll('.interaction-brush, .interaction-brush-edge').length : 0, 0, 'gone with the old rows');
   assert.deepEqual(dimmedRows(), []);
+});
+
+// A host shows a readout for each selection until it hears it is cleared:
+// new rows say so for every selection they take away (a point's and a
+// range's), the same rows restyled say nothing.
+test('new rows tell the host that the selections made over the old ones are cleared', () => {
+  const range = { type: 'range', id: 'range', orientation: 'x', dragThresholdPx: 3, dimOpacity: 0.3, edgeStroke: accent, edgeStrokeWidth: 2 };
+  const select = { type: 'pointSelect', id: 'pick', radiusPx: 16, dimOpacity: 0.3 };
+  for (const interaction of [range, select]) {
+    const { page, messages, at } = mounted([interaction]);
+    if (interaction === range) {
+      page.onPointer('down', (at(0).x + at(1).x) / 2, 100, false);
+      page.onPointer('move', (at(2).x + at(3).x) / 2, 120, false);
+      page.onPointer('up', (at(2).x + at(3).x) / 2, 120, false);
+    } else {
+      page.onPointer('down', at(1).x, at(1).y, false);
+      page.onPointer('up', at(1).x, at(1).y, false);
+    }
+    const events = () => messages.filter(([name]) => name === 'interactionEvent').map(([, e]) => e);
+    assert.equal(events().at(-1).phase, 'commit', `${interaction.type}: committed`);
+    const restyled = JSON.parse(JSON.stringify(page.state.spec));
+    delete restyled.data;
+    const before = events().length;
+    assert.equal(page.api.mountKeepingData(JSON.stringify(restyled)), 'ok');
+    assert.equal(events().length, before, `${interaction.type}: the same rows keep it quietly`);
+    const other = JSON.parse(JSON.stringify(page.state.spec));
+    other.data = { columns: [{ name: 'a', kind: 'numeric', values: [10, 20, 30, 40] }, { name: 'b', kind: 'numeric', values: [1, 2, 3, 4] }] };
+    assert.equal(page.api.mount(JSON.stringify(other)), 'ok');
+    const cleared = events().slice(before);
+    assert.equal(cleared.length, 1, `${interaction.type}: one word about it`);
+    assert.equal(cleared[0].phase, 'cleared');
+    assert.equal(cleared[0].interactionId, interaction.id);
+    assert.equal(cleared[0].type, interaction.type);
+  }
+});
+
+// The tab's rows come as Arrow bytes before the chart that reads them: the
+// selection over the old rows goes at the bytes, and the host hears it.
+test('new Arrow rows clear the point selected over the old ones', () => {
+  const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>');
+  const messages = [];
+  setSink((name, text) => messages.push([name, JSON.parse(text)]));
+  let bytes = tableToIPC(tableFromArrays({ a: Float64Array.from([1, 2, 3, 4]), b: Float64Array.from([4, 1, 3, 2]) }), 'stream');
+  const page = createChartPage(dom.window.document, { themes: { default: { palette: {}, axis: {}, title: {} } },
+    requestBytes: (url, done) => done(bytes, null) });
+  const points = { type: 'point', id: 'dots', zIndex: 0, visible: true, x: { type: 'field', field: 'a' }, y: { type: 'field', field: 'b' } };
+  const spec = { version: 2, coordinateSystem: 'cartesian', margin, background: null, data: { columns: [] }, items: [points],
+    interactions: [{ type: 'pointSelect', id: 'pick', radiusPx: 16, dimOpacity: 0.3 }], animation: null };
+  assert.equal(page.api.loadArrowData('vorn-chart-data://data/t1', 't1', '{}'), 'ok');
+  assert.equal(page.api.mount(JSON.stringify(spec)), 'ok');
+  const hit = page.state.scene.points.find((p) => p.row === 1);
+  page.onPointer('down', hit.x, hit.y, false);
+  page.onPointer('up', hit.x, hit.y, false);
+  const events = () => messages.filter(([name]) => name === 'interactionEvent').map(([, e]) => e);
+  assert.equal(events().at(-1).phase, 'commit');
+  bytes = tableToIPC(tableFromArrays({ a: Float64Array.from([5, 6]), b: Float64Array.from([1, 2]) }), 'stream');
+  assert.equal(page.api.loadArrowData('vorn-chart-data://data/t2', 't2', '{}'), 'ok');
+  assert.equal(page.api.mount(JSON.stringify(spec)), 'ok');
+  assert.equal(events().at(-1).phase, 'cleared', 'the old selection is gone, and said to be');
+  assert.equal(events().at(-1).interactionId, 'pick');
 });
 
 test('a dragged rectangle is outlined and a clicked point dims the others; a click on nothing clears', () => {
@@ -192,3 +260,31 @@ test('hovering a bar reads it wherever the pointer stands on it', () => {
   assert.equal(read[0].rowIndex, 1, 'the south bar, low on it');
   assert.equal(read[0].rowValues.find((v) => v.column === 'region').string, 'south');
 });
+
+// A chart mounted with an animation (Zoom to Fit) moves its value axis from
+// where it stood to where it ends over the animation's time, eased; one
+// mounted without shows its end at once.
+test('an animated chart moves its axes from where they stood', async () => {
+  const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>', { pretendToBeVisual: true });
+  setSink(() => {});
+  const page = createChartPage(dom.window.document, { themes: { default: { palette: {}, axis: {}, title: {} } }, requestBytes: () => {} });
+  const points = { type: 'point', id: 'dots', zIndex: 1, visible: true, x: { type: 'field', field: 'a' }, y: { type: 'field', field: 'b' } };
+  const yAxis = (domain) => ({ type: 'axis', id: 'y', zIndex: 0, visible: true, axisEdge: 'left', tickFormat: { type: 'automatic' }, domain });
+  const data = { columns: [{ name: 'a', kind: 'numeric', values: [1, 2, 3, 4] }, { name: 'b', kind: 'numeric', values: [0, 10, 20, 100] }] };
+  const chart = (domain, animation) => JSON.stringify({ version: 2, coordinateSystem: 'cartesian', margin, background: null, data,
+    items: [yAxis(domain), points], interactions: [], animation });
+  assert.equal(page.api.mount(chart({ type: 'fixed', min: 0, max: 20 }, null)), 'ok');
+  assert.deepEqual(page.state.scene.y.scale.domain(), [0, 20], 'zoomed in');
+  const fit = { durationMs: 400, easing: 'easeInOut' };
+  assert.equal(page.api.mountKeepingData(chart({ type: 'nice' }, fit)), 'ok');
+  assert.deepEqual(page.state.scene.y.scale.domain(), [0, 20], 'it starts where it stood');
+  await new Promise((done) => { setTimeout(done, 200); });
+  const [, middle] = page.state.scene.y.scale.domain();
+  assert.ok(middle > 20 && middle < 100, `on its way: ${middle}`);
+  await new Promise((done) => { setTimeout(done, 400); });
+  assert.ok(page.state.scene.y.scale.domain()[1] >= 100, `at its end: ${page.state.scene.y.scale.domain()}`);
+  assert.equal(page.api.mountKeepingData(chart({ type: 'fixed', min: 0, max: 20 }, null)), 'ok');
+  assert.deepEqual(page.state.scene.y.scale.domain(), [0, 20], 'without an animation at once');
+  dom.window.close();
+});
+

@@ -50,6 +50,27 @@ test('time is UTC and a log axis counts in powers', () => {
   assert.ok(labels('y').includes('1,000') || labels('y').includes('1000') || labels('y').includes('1k') || labels('y').includes('1K'), labels('y').join(' | '));
 });
 
+// A time axis labels its ticks in one form: over months each reads its
+// month and year, January as well; over whole years the year; over days the
+// day; within a day the time.
+test('a time axis labels every tick in the same form', () => {
+  const day = 86400000;
+  const months = [];
+  for (let m = 0; m < 12; m += 1) months.push(Date.UTC(2024, m, 1));
+  const labelsOver = (values) => drawn([axis('x', 'bottom', { scaleType: 'time' }), axis('y', 'left'), points],
+    [{ name: 'x', kind: 'temporal', values }, { name: 'y', kind: 'numeric', values: values.map((_, i) => i) }]).labels('x');
+  const monthly = labelsOver([Date.UTC(2023, 9, 1), ...months]);
+  assert.ok(monthly.length >= 3, monthly.join(' | '));
+  assert.ok(monthly.includes('Jan 2024'), `January is a month like the others: ${monthly.join(' | ')}`);
+  for (const label of monthly) assert.match(label, /^[A-Z][a-z]{2} \d{4}$/, `month and year: ${monthly.join(' | ')}`);
+  const yearly = labelsOver([Date.UTC(2010, 0, 1), Date.UTC(2024, 0, 1)]);
+  for (const label of yearly) assert.match(label, /^\d{4}$/, yearly.join(' | '));
+  const daily = labelsOver([Date.UTC(2024, 2, 3), Date.UTC(2024, 2, 3) + 9 * day]);
+  for (const label of daily) assert.match(label, /^Mar \d{1,2}$/, daily.join(' | '));
+  const hourly = labelsOver([Date.UTC(2024, 2, 3, 8), Date.UTC(2024, 2, 3, 17)]);
+  for (const label of hourly) assert.match(label, /^\d{1,2}:\d{2} (AM|PM)$/, hourly.join(' | '));
+});
+
 test('a fixed log range above 0 is drawn in powers, values at or below 0 at its foot', () => {
   const { scene } = drawn([
     axis('y', 'left', { scaleType: 'log', domain: { type: 'fixed', min: 1, max: 1000 } }),

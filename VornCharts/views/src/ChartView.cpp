@@ -174,6 +174,10 @@ void ChartView::detach()
     disconnect(m_entry->bridge(), nullptr, m_core.get(), nullptr);
     m_core->setJavaScriptEvaluator([](const QString&, ChartViewCore::EvaluationCompletion) { });
     m_webView->setPage(nullptr);
+    // The next view takes the page as a chart tab expects it: a canvas
+    // card's zoom left on it would draw that chart magnified, its axes and
+    // texts past the view's edges.
+    m_entry->page()->setZoomFactor(1.0);
     chartPagePool().release(std::move(m_entry));
 }
 

@@ -258,6 +258,22 @@ TEST_F(ChartViewInWebEngine, TheWheelScrollsWhatHoldsTheChartAndARightClickInASe
     view->setParent(nullptr);
 }
 
+// A view that zoomed its page (a canvas card at 200 %) hands it back to the
+// pool at 1: the next view draws its chart at its own size.
+TEST_F(ChartViewInWebEngine, APageGoesBackToThePoolUnzoomed)
+{
+    ChartWebPage* page = view->page();
+    ASSERT_TRUE(page);
+    page->setZoomFactor(2.0);
+    view.reset();
+    ChartView next;
+    next.resize(640, 400);
+    next.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return next.core().isRendererReady(); }, 60000));
+    ASSERT_TRUE(next.page());
+    EXPECT_EQ(next.page()->zoomFactor(), 1.0);
+}
+
 TEST_F(ChartViewInWebEngine, AKilledRenderProcessComesBackWithTheLastChart)
 {
     chart::Chart chart;

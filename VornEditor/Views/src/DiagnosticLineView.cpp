@@ -257,6 +257,11 @@ QSize DiagnosticLineView::sizeHint() const
     return *m_sizeHint;
 }
 
+QSize DiagnosticLineView::minimumSizeHint() const
+{
+    return {iconPartWidth(), sizeHint().height()};
+}
+
 void DiagnosticLineView::changeEvent(QEvent* event)
 {
     // The label font follows the system's.

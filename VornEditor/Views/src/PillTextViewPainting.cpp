@@ -16,6 +16,8 @@
 #include <QPainterPath>
 #include <QTextBlock>
 
+#include <algorithm>
+
 namespace vorn::editor {
 
 namespace {
@@ -274,6 +276,8 @@ PillTextView::VisibleBlocks PillTextView::visibleBlocks() const
 
 void PillTextView::placeBadges()
 {
+    // Between a line's text and its badge.
+    constexpr int badgeGap = 12;
     const QFontMetricsF metrics(editorFont());
     const int lineHeight = int(std::ceil(metrics.height()));
     const int width = viewport()->width();
@@ -292,7 +296,12 @@ void PillTextView::placeBadges()
         }
         const QTextLine line = block.layout() ? block.layout()->lineForTextPosition(anchor.positionInBlock()) : QTextLine();
         const qreal top = *blockTop + (line.isValid() ? line.y() : 0);
-        const int badgeWidth = std::min(DiagnosticLineView::maximumWidth, badge->sizeHint().width());
+        // Right of the line's text, never over it while there is room: the
+        // message shortens, down to the icon alone at the view's edge.
+        const qreal textEnd = contentOffset().x() + document()->documentMargin() + (line.isValid() ? line.naturalTextWidth() : 0);
+        const int room = width - int(std::ceil(textEnd)) - badgeGap;
+        const int badgeWidth = std::clamp(room, badge->minimumSizeHint().width(),
+            std::max(badge->minimumSizeHint().width(), std::min(DiagnosticLineView::maximumWidth, badge->sizeHint().width())));
         badge->setGeometry(width - badgeWidth, int(std::round(top)), badgeWidth, lineHeight);
         badge->setVisible(top + lineHeight >= 0 && top <= height);
     }

@@ -377,6 +377,37 @@ TEST(PillTextView, ADiagnosticOutsideTheTextIsLoggedAndSkipped)
     EXPECT_EQ(host.view().lineDiagnosticViews().size(), 1u) << "the diagnostic inside the text still shows";
 }
 
+// A line's badge stands right of its text, never over it: a long message
+// shortens to the room there; on a line whose text reaches the view's edge
+// the badge is its icon alone.
+TEST(PillTextView, ALinesBadgeLeavesItsTextReadable)
+{
+    EditorTestHost host;
+    host.window->resize(520, 300);
+    const QString longLine = QStringLiteral("SELECT region, nothing_here FROM orders WHERE sales > 800 AND region <> 'x'");
+    host.setText(QStringLiteral("SELECT 1\n") + longLine + QStringLiteral("\nSELECT 2"));
+    drainEvents();
+    const QString raw = host.raw();
+    const QString message = QStringLiteral("Referenced column \"nothing_here\" not found in FROM clause! Candidate bindings: region");
+    host.editor->updateDiagnostics({
+        {{0, 6}, DiagnosticSeverity::error, message, std::nullopt},
+        {{raw.indexOf(QStringLiteral("nothing_here")), 12}, DiagnosticSeverity::error, message, std::nullopt},
+    });
+    drainEvents();
+    const auto& badges = host.view().lineDiagnosticViews();
+    ASSERT_EQ(badges.size(), 2u);
+    const auto textEnd = [&](int blockNumber) {
+        const QTextBlock block = host.view().document()->findBlockByNumber(blockNumber);
+        const QRectF last = host.view().rangeRects({block.position() + block.length() - 2, 1}).back();
+        return last.right();
+    };
+    EXPECT_GE(badges[0]->x(), textEnd(0)) << "right of \"SELECT 1\"";
+    EXPECT_GT(badges[0]->width(), badges[0]->minimumSizeHint().width()) << "with its message, shortened";
+    EXPECT_EQ(badges[0]->geometry().right(), host.view().viewport()->width() - 1);
+    ASSERT_GT(textEnd(1), host.view().viewport()->width() - 40) << "the long line reaches the edge";
+    EXPECT_EQ(badges[1]->width(), badges[1]->minimumSizeHint().width()) << "its icon alone";
+}
+
 } // namespace
 } // namespace vorn::editor
 

@@ -19,7 +19,16 @@ CanvasZoomController::CanvasZoomController(QObject* parent)
 
 void CanvasZoomController::setZoomLevel(int requested)
 {
-    const int level = std::clamp(requested, minimumZoomLevel, maximumZoomLevel);
+    applyZoomLevel(std::clamp(requested, minimumZoomLevel, maximumZoomLevel));
+}
+
+void CanvasZoomController::setFittedZoomLevel(int requested)
+{
+    applyZoomLevel(std::clamp(requested, minimumFitZoomLevel, maximumZoomLevel));
+}
+
+void CanvasZoomController::applyZoomLevel(int level)
+{
     if (m_zoomLevel == level)
         return;
     m_zoomLevel = level;
@@ -62,7 +71,7 @@ std::unique_ptr<CanvasZoomController> CanvasZoomController::fromJson(const Json&
     json::requireObject(value, "the canvas zoom state");
     auto controller = std::make_unique<CanvasZoomController>();
     if (const auto level = json::optionalInt64(value, "zoomLevel")) {
-        controller->m_zoomLevel = int(std::clamp<int64_t>(*level, minimumZoomLevel, maximumZoomLevel));
+        controller->m_zoomLevel = int(std::clamp<int64_t>(*level, minimumFitZoomLevel, maximumZoomLevel));
         if (controller->m_zoomLevel != *level)
             qCInfo(lcCanvas, "The stored zoom level %lld is outside the canvas's range and reads as %d",
                 static_cast<long long>(*level), controller->m_zoomLevel);

@@ -37,7 +37,9 @@ TEST(CanvasZoomController, DefaultsForMissingMembersAndClampsTheLevel)
     auto stored = CanvasZoomController::fromJson(Json::parse(R"({"zoomLevel":150,"canvasCenter":[1200,800]})"));
     EXPECT_EQ(stored->toJson().dump(), R"({"zoomLevel":150,"canvasCenter":[1200.0,800.0]})");
     EXPECT_EQ(CanvasZoomController::fromJson(Json::parse(R"({"zoomLevel":99999999999})"))->zoomLevel(), 400);
-    EXPECT_EQ(CanvasZoomController::fromJson(Json::parse(R"({"zoomLevel":-3})"))->zoomLevel(), 25);
+    // A level Fit reached below the steps' 25 % reads back; below 1 % it cannot be.
+    EXPECT_EQ(CanvasZoomController::fromJson(Json::parse(R"({"zoomLevel":12})"))->zoomLevel(), 12);
+    EXPECT_EQ(CanvasZoomController::fromJson(Json::parse(R"({"zoomLevel":-3})"))->zoomLevel(), 1);
     EXPECT_THROW((void)CanvasZoomController::fromJson(Json::parse(R"({"zoomLevel":"big"})")), DecodingError);
     EXPECT_THROW((void)CanvasZoomController::fromJson(Json::parse(R"({"canvasCenter":[1]})")), DecodingError);
 }

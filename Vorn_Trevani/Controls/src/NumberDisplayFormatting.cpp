@@ -5,6 +5,7 @@
 #include <unicode/locid.h>
 #include <unicode/unum.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -61,6 +62,22 @@ QString formatted(double value, const std::string& locale, int maximumFractionDi
 QString formatDecimal(double value, const std::string& locale)
 {
     return formatted(value, locale, 3);
+}
+
+QString formatSignificant(double value, int digits, const std::string& locale)
+{
+    if (!std::isfinite(value) || digits < 1)
+        return formatted(value, locale, 0);
+    const auto integerDigits = [](double magnitude) {
+        return magnitude < 1 ? 1 : int(std::floor(std::log10(magnitude))) + 1;
+    };
+    const auto fractionDigits = [&](double magnitude) { return std::clamp(digits - integerDigits(magnitude), 0, 3); };
+    const double magnitude = std::abs(value);
+    if (magnitude < std::pow(10.0, digits))
+        return formatted(value, locale, fractionDigits(magnitude));
+    const bool billions = magnitude >= 1e9;
+    const double scaled = value / (billions ? 1e9 : 1e6);
+    return formatted(scaled, locale, fractionDigits(std::abs(scaled))) + QLatin1Char(billions ? 'B' : 'M');
 }
 
 QString formatAbbreviatedCount(double value, const std::string& locale)

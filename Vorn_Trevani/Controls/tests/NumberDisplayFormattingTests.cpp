@@ -32,6 +32,18 @@ TEST(NumberDisplayFormatting, DecimalsKeepAtMostThreeFractionDigits)
     EXPECT_EQ(formatDecimal(std::nan(""), "en_US"), "NaN");
 }
 
+// Values beside their neighbours in little room: six significant digits.
+TEST(NumberDisplayFormatting, SignificantDigitsKeepNeighbouringValuesApart)
+{
+    const std::vector<std::pair<double, QString>> cases = {
+        {2512.346, "2,512.35"}, {2487.25, "2,487.25"}, {96699.51, "96,699.5"}, {999999.4, "999,999"},
+        {95123456.7, "95.123M"}, {2500000000, "2.5B"}, {-2487.25, "-2,487.25"}, {0.123456, "0.123"}, {0, "0"},
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(formatSignificant(value, 6, "en_US"), expected) << value;
+    EXPECT_EQ(formatSignificant(2512.346, 6, "de_DE"), "2.512,35");
+}
+
 TEST(NumberDisplayFormatting, CountsAreGroupedInEveryLocale)
 {
     // The POSIX locale has no grouping of its own; a count there still reads

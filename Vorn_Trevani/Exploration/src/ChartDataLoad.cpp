@@ -1,5 +1,6 @@
 #include "VornTrevani/Exploration/ChartDataLoad.h"
 
+#include <CVornCore/Readers/ArrowIPCReader.h>
 #include <VornCore/Preview/ArrowPreviewData.h>
 #include <VornCore/Preview/PreviewEngine.h>
 
@@ -12,6 +13,8 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 namespace vorn {
@@ -134,6 +137,141 @@ std::map<std::string, std::string> chartColumnRenames(const std::vector<RequestC
     return out;
 }
 
+namespace {
+
+// Bytes the reader reads in place, lent for one call: what it hands out
+// is released before the call returns, while the bytes still live.
+class LentBytes final : public cvorn::IPCBytes {
+public:
+    explicit LentBytes(const std::vector<uint8_t>& bytes)
+        : m_bytes(bytes)
+    {
+    }
+    [[nodiscard]] uint64_t size() const noexcept override { return m_bytes.size(); }
+    [[nodiscard]] Piece read(uint64_t offset, uint64_t length) const override
+    {
+        return Piece {m_anchor, m_bytes.data() + offset, static_cast<size_t>(length)};
+    }
+
+private:
+    const std::vector<uint8_t>& m_bytes;
+    std::shared_ptr<const void> m_anchor = std::make_shared<const char>(0);
+};
+
+bool isTextFormat(const char* format)
+{
+    return format && (std::string_view(format) == "u" || std::string_view(format) == "U");
+}
+
+bool isIndexFormat(const char* format)
+{
+    static constexpr std::string_view indices = "cCsSiIlL";
+    return format && std::string_view(format).size() == 1 && indices.find(format[0]) != std::string_view::npos;
+}
+
+bool isValid(const ArrowArray& array, int64_t row)
+{
+    const auto* validity = array.n_buffers > 0 ? static_cast<const uint8_t*>(array.buffers[0]) : nullptr;
+    if (!validity)
+        return true; // no bitmap: no missing values
+    const int64_t bit = array.offset + row;
+    return (validity[bit / 8] >> (bit % 8)) & 1;
+}
+
+// The text of a row of a "u" or "U" array (the reader has checked its
+// offsets against its data).
+std::string_view textAt(const ArrowArray& array, bool large, int64_t row)
+{
+    const auto* data = static_cast<const char*>(array.buffers[2]);
+    const int64_t at = array.offset + row;
+    int64_t start = 0;
+    int64_t end = 0;
+    if (large) {
+        const auto* offsets = static_cast<const int64_t*>(array.buffers[1]);
+        start = offsets[at];
+        end = offsets[at + 1];
+    } else {
+        const auto* offsets = static_cast<const int32_t*>(array.buffers[1]);
+        start = offsets[at];
+        end = offsets[at + 1];
+    }
+    return end > start && data ? std::string_view(data + start, size_t(end - start)) : std::string_view();
+}
+
+int64_t indexAt(const ArrowArray& array, char format, int64_t row)
+{
+    const void* values = array.buffers[1];
+    const int64_t at = array.offset + row;
+    switch (format) {
+    case 'c': return static_cast<const int8_t*>(values)[at];
+    case 'C': return static_cast<const uint8_t*>(values)[at];
+    case 's': return static_cast<const int16_t*>(values)[at];
+    case 'S': return static_cast<const uint16_t*>(values)[at];
+    case 'i': return static_cast<const int32_t*>(values)[at];
+    case 'I': return static_cast<const uint32_t*>(values)[at];
+    case 'l': return static_cast<const int64_t*>(values)[at];
+    default: return int64_t(static_cast<const uint64_t*>(values)[at]);
+    }
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> seriesValuesOfArrowIPC(const std::vector<uint8_t>& bytes,
+    const std::string& column, size_t limit, const std::atomic<bool>* cancelled)
+{
+    if (bytes.empty())
+        return std::nullopt;
+    try {
+        cvorn::ArrowIPCReader reader(std::make_shared<LentBytes>(bytes));
+        cvorn::ArrowSchemaOwner schema;
+        reader.exportSchema(schema.resetAndGet());
+        int64_t index = -1;
+        for (int64_t i = 0; i < schema->n_children; ++i)
+            if (schema->children[i]->name && column == schema->children[i]->name) {
+                index = i;
+                break;
+            }
+        if (index < 0)
+            return std::nullopt;
+        const ArrowSchema& field = *schema->children[index];
+        const bool dictionary = field.dictionary && isTextFormat(field.dictionary->format) && isIndexFormat(field.format);
+        if (!dictionary && !isTextFormat(field.format))
+            return std::nullopt;
+        const bool large = std::string_view(dictionary ? field.dictionary->format : field.format) == "U";
+
+        std::vector<std::string> values;
+        std::unordered_set<std::string> seen;
+        const auto add = [&](std::string text) {
+            if (seen.insert(text).second)
+                values.push_back(std::move(text));
+            return values.size() <= limit;
+        };
+        cvorn::ArrowArrayOwner batch;
+        while (reader.next(batch.resetAndGet())) {
+            if (isRaised(cancelled) || batch->n_children <= index)
+                return std::nullopt;
+            const ArrowArray& array = *batch->children[index];
+            for (int64_t row = 0; row < array.length; ++row) {
+                std::string text = "NULL";
+                if (isValid(array, row)) {
+                    if (dictionary) {
+                        const int64_t at = indexAt(array, field.format[0], row);
+                        if (isValid(*array.dictionary, at))
+                            text = std::string(textAt(*array.dictionary, large, at));
+                    } else {
+                        text = std::string(textAt(array, large, row));
+                    }
+                }
+                if (!add(std::move(text)))
+                    return std::nullopt;
+            }
+        }
+        return values;
+    } catch (const std::exception&) {
+        return std::nullopt; // the page reads the rows itself and says what is wrong
+    }
+}
+
 ChartSchemaRead::ChartSchemaRead(std::function<Result()> read)
     : m_read(std::move(read))
 {
@@ -239,6 +377,15 @@ ChartDataOutcome runChartDataLoad(const ChartDataLoadInput& input, const std::at
     qCDebug(lcChartLoad) << "rows=" << rowCount << "cols=" << data.columns.size() << "arrow="
                          << QString::number(double(data.arrowData.size()) / 1048576.0, 'f', 1) << "MB";
     data.columnRenames = chartColumnRenames(input.columns);
+    if (input.seriesColumn) {
+        const auto request = std::find_if(input.columns.begin(), input.columns.end(),
+            [&](const RequestColumn& column) { return column.original == *input.seriesColumn; });
+        const auto loaded = std::find_if(data.columns.begin(), data.columns.end(),
+            [&](const chart::DataColumn& column) { return column.name() == *input.seriesColumn; });
+        if (request != input.columns.end() && loaded != data.columns.end()
+            && loaded->kind() == chart::DataKind::categorical)
+            data.seriesValues = seriesValuesOfArrowIPC(data.arrowData, request->lookup, seriesValueLimit, &cancelled);
+    }
     return data;
 }
 

@@ -37,7 +37,8 @@ ExplorationChartCommit::ExplorationChartCommit(DataChart& exploration, Observabl
 
 ExplorationChartCommit::AppliedStates ExplorationChartCommit::itemStates() const
 {
-    return {m_exploration.aggregateState(), m_exploration.filterState(), m_exploration.shelfLayout()};
+    return {m_exploration.aggregateState(), m_exploration.filterState(), m_exploration.shelfLayout(),
+        m_chartTypeSource ? m_chartTypeSource() : ExplorationChartType::automatic};
 }
 
 ExplorationChartCommit::Snapshot ExplorationChartCommit::snapshot() const
@@ -109,6 +110,7 @@ void ExplorationChartCommit::restore(const Snapshot& previous)
     if (m_exploration.shelfLayout() != previous.applied.shelfLayout)
         m_exploration.setShelfLayout(previous.applied.shelfLayout);
     m_exploration.setChartSpecJSON(previous.chartSpecJSON);
+    emit chartTypeRestored(previous.applied.chartType);
     if (m_liveChart)
         emit chartPushed(*m_liveChart);
     // Registered during undo this becomes the redo step (and the reverse);

@@ -88,6 +88,11 @@ QString numberText(double value)
     return formatAbbreviatedCount(value);
 }
 
+QString valueText(double value)
+{
+    return formatSignificant(value, 6);
+}
+
 QString dateText(double milliseconds, bool calendarDay)
 {
     UDateFormat* format = dateFormat(calendarDay);
@@ -125,9 +130,9 @@ std::optional<QString> rowValueText(const RowValue& value, bool calendarDay)
     case DataKind::categorical:
         if (string)
             return string;
-        return value.number ? std::optional<QString>(numberText(*value.number)) : std::nullopt;
+        return value.number ? std::optional<QString>(valueText(*value.number)) : std::nullopt;
     case DataKind::numeric:
-        return value.number ? std::optional<QString>(numberText(*value.number)) : string;
+        return value.number ? std::optional<QString>(valueText(*value.number)) : string;
     case DataKind::temporal:
         return value.number ? std::optional<QString>(dateText(*value.number, calendarDay)) : string;
     }
@@ -142,7 +147,7 @@ std::optional<QString> columnValueText(const DataColumn& column, int64_t row, bo
     if (const auto* text = std::get_if<std::string>(&cell->value))
         return QString::fromStdString(*text);
     const double number = std::get<double>(cell->value);
-    return column.kind() == DataKind::temporal ? dateText(number, calendarDay) : numberText(number);
+    return column.kind() == DataKind::temporal ? dateText(number, calendarDay) : valueText(number);
 }
 
 std::optional<Content> valueContent(int64_t rowIndex, const std::optional<std::vector<RowValue>>& rowValues,

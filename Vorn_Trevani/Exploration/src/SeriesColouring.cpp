@@ -16,19 +16,56 @@ bool isSeriesMark(const ChartItem& item)
 }
 
 // An ordinal scale needs two colours: a theme with fewer gives its mark
-// colour twice.
-ColorScaleSpec seriesScale(const ChartTheme& theme, const std::optional<std::vector<std::string>>& values)
+// colour twice. A value the mark already coloured by the same column keeps
+// its colour (one a person gave it, "Tools" in red, as much as the
+// palette's), the others take the palette's in their places; without
+// known values the earlier scale of the column stays as it was.
+ColorScaleSpec seriesScale(const ChartTheme& theme, const std::optional<std::vector<std::string>>& values,
+    const ColorBinding::Field* before)
 {
-    std::vector<Color> range = theme.palette.categorical;
-    if (range.size() < 2)
-        range = {theme.palette.defaultMark, theme.palette.defaultMark};
-    std::optional<std::vector<LiteralValue>> domain;
-    if (values) {
-        domain.emplace();
-        for (const std::string& value : *values)
-            domain->push_back(LiteralValue::string(value));
+    std::vector<Color> palette = theme.palette.categorical;
+    if (palette.size() < 2)
+        palette = {theme.palette.defaultMark, theme.palette.defaultMark};
+    if (!values)
+        return before ? before->scale : ColorScaleSpec(ColorScaleKind::ordinal, std::move(palette));
+    const auto earlier = [&](const std::string& value) -> std::optional<Color> {
+        if (!before || !before->scale.domain || before->scale.range.empty())
+            return std::nullopt;
+        const auto& domain = *before->scale.domain;
+        for (size_t i = 0; i < domain.size(); ++i)
+            if (const std::string* text = domain[i].stringValue(); text && *text == value)
+                return before->scale.range[i % before->scale.range.size()];
+        return std::nullopt;
+    };
+    std::vector<LiteralValue> domain;
+    std::vector<Color> range;
+    bool kept = false;
+    for (size_t i = 0; i < values->size(); ++i) {
+        domain.push_back(LiteralValue::string((*values)[i]));
+        const std::optional<Color> colour = earlier((*values)[i]);
+        kept = kept || colour.has_value();
+        range.push_back(colour.value_or(palette[i % palette.size()]));
     }
+    if (!kept)
+        range = std::move(palette); // the palette as it cycles
+    else if (range.size() < 2)
+        range.push_back(range.front());
     return ColorScaleSpec(ColorScaleKind::ordinal, std::move(range), std::move(domain));
+}
+
+// The mark's colour by `column` (a bar's or an area's fill, a line's
+// stroke), if it has one.
+const ColorBinding::Field* seriesColour(const ChartItem& item, const std::string& column)
+{
+    const ColorBinding* binding = nullptr;
+    if (const auto* bar = item.as<BarMark>())
+        binding = &bar->fill;
+    else if (const auto* line = item.as<LineMark>())
+        binding = &line->stroke;
+    else if (const auto* area = item.as<AreaMark>())
+        binding = &area->fill;
+    const auto* field = binding ? std::get_if<ColorBinding::Field>(&binding->binding) : nullptr;
+    return field && field->name == column && field->scale.kind == ColorScaleKind::ordinal ? field : nullptr;
 }
 
 // The values the chart's own rows give the column; none when it holds no
@@ -96,7 +133,7 @@ Chart chartWithoutSeriesLegend(const Chart& chart)
 }
 
 Chart chartApplyingSeriesColumn(const Chart& chart, const ExplorationAggregateState& aggregate, const ShelfLayout& layout,
-    const ChartTheme& theme)
+    const ChartTheme& theme, const std::optional<std::vector<std::string>>& knownValues)
 {
     const auto found = std::find_if(chart.items.begin(), chart.items.end(), isSeriesMark);
     if (found == chart.items.end())
@@ -114,8 +151,8 @@ Chart chartApplyingSeriesColumn(const Chart& chart, const ExplorationAggregateSt
     }
 
     const std::string& column = *aggregate.seriesColumn;
-    const auto values = seriesValues(chart, column);
-    const ColorBinding colour = ColorBinding::field(column, seriesScale(theme, values));
+    const auto values = knownValues ? knownValues : seriesValues(chart, column);
+    const ColorBinding colour = ColorBinding::field(column, seriesScale(theme, values, seriesColour(*found, column)));
     const SeriesLayout seriesLayout = effectiveSeriesLayout(*found, layout.seriesLayout);
     const std::vector<SeriesEncoding> series {SeriesEncoding {column, seriesLayout, values, 0.1}};
 

@@ -1,5 +1,7 @@
 #include "VornTrevani/Exploration/ShelfZoneChoices.h"
 
+#include "VornTrevani/Charts/ExplorationAggregateState.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -17,6 +19,35 @@ int aggregationTag(AggregationType type)
 {
     const auto found = std::find(allAggregationTypes.begin(), allAggregationTypes.end(), type);
     return static_cast<int>(found - allAggregationTypes.begin());
+}
+
+const char* aggregationMenuName(AggregationType type)
+{
+    switch (type) {
+    case AggregationType::Average: return QT_TRANSLATE_NOOP("vorn::ExplorationShelfDropZone", "Average");
+    case AggregationType::GeoAverage: return QT_TRANSLATE_NOOP("vorn::ExplorationShelfDropZone", "Geometric Average");
+    case AggregationType::Sum: return QT_TRANSLATE_NOOP("vorn::ExplorationShelfDropZone", "Sum");
+    case AggregationType::Median: return QT_TRANSLATE_NOOP("vorn::ExplorationShelfDropZone", "Median");
+    case AggregationType::Product: return QT_TRANSLATE_NOOP("vorn::ExplorationShelfDropZone", "Product");
+    case AggregationType::StdDev: return QT_TRANSLATE_NOOP("vorn::ExplorationShelfDropZone", "Std Dev.");
+    case AggregationType::StdDevPop: return QT_TRANSLATE_NOOP("vorn::ExplorationShelfDropZone", "Population Std Dev.");
+    case AggregationType::Variance: return QT_TRANSLATE_NOOP("vorn::ExplorationShelfDropZone", "Variance");
+    case AggregationType::Count: return QT_TRANSLATE_NOOP("vorn::ExplorationShelfDropZone", "Count");
+    case AggregationType::CountDistinct: return QT_TRANSLATE_NOOP("vorn::ExplorationShelfDropZone", "Count Distinct");
+    case AggregationType::Max: return QT_TRANSLATE_NOOP("vorn::ExplorationShelfDropZone", "Max");
+    case AggregationType::Min: return QT_TRANSLATE_NOOP("vorn::ExplorationShelfDropZone", "Min");
+    case AggregationType::Mode: return QT_TRANSLATE_NOOP("vorn::ExplorationShelfDropZone", "Mode");
+    case AggregationType::FirstValue: return QT_TRANSLATE_NOOP("vorn::ExplorationShelfDropZone", "First");
+    case AggregationType::LastValue: return QT_TRANSLATE_NOOP("vorn::ExplorationShelfDropZone", "Last");
+    }
+    return "";
+}
+
+std::string aggregationShortTitle(AggregationType type)
+{
+    std::string title(menuTitle(type));
+    std::replace(title.begin(), title.end(), '_', ' ');
+    return title;
 }
 
 std::optional<AggregationType> aggregationForTag(int tag)

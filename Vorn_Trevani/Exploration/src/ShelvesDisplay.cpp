@@ -55,7 +55,9 @@ ShelvesDisplay shelvesDisplay(const DataChart& chart, const std::optional<chart:
             slot.isSuggested = isShelfSuggested(layout, state, shelf);
             slot.isMissing = isMissing(slot.column);
         }
-        if (slot.column)
+        // The aggregation the rows went through: none while nothing groups
+        // them (a scatter of two numbers draws every raw point).
+        if (slot.column && state.isActive())
             slot.aggregate = state.aggregate(shelf);
         out.axes[shelf] = slot;
     }

@@ -171,6 +171,41 @@ TEST(ChartDataLoader, MatchesRequestedColumnsByQueryNameAndNamesThemAsTheChartDo
     EXPECT_EQ(calls, std::vector<bool> {false});
 }
 
+// The series column's values come with the rows, as a table of them would
+// give them: first-occurrence order, a missing value as "NULL".
+TEST(ChartDataLoader, NamesTheSeriesValuesOfTheRowsInTheOrderTheyComeIn)
+{
+    const auto loadedValues = [](const std::string& query, std::vector<RequestColumn> columns,
+                                  std::optional<std::string> series) {
+        ChartDataLoader loader;
+        Recorder seen(loader);
+        const auto flow = FlowDataFrame::make(Uuid::random(), "rows", AnyFlowSource(UserProvidedQueryFlowSource(query, {}, {})));
+        ChartDataRequest request;
+        request.input.engine = sharedEngine();
+        request.input.frame = std::make_shared<const AnalysisFrame>(*flow);
+        request.input.columns = std::move(columns);
+        request.input.seriesColumn = std::move(series);
+        loader.load(request);
+        waitUntilIdle(loader);
+        EXPECT_EQ(seen.loaded.size(), 1u);
+        return seen.loaded.empty() ? std::nullopt : seen.loaded[0].seriesValues;
+    };
+    const std::string products = "SELECT * FROM (VALUES (1, 'Toys'), (2, 'Tools'), (3, NULL), (4, 'Toys'), (5, 'Books')) "
+                                 "AS t(n, product) ORDER BY n";
+    EXPECT_EQ(loadedValues(products, {{"n", "n"}, {"product", "product"}}, "product"),
+        (std::vector<std::string> {"Toys", "Tools", "NULL", "Books"}));
+    EXPECT_EQ(loadedValues(products, {{"n", "n"}, {"Product", "product"}}, "Product"),
+        (std::vector<std::string> {"Toys", "Tools", "NULL", "Books"}))
+        << "found under its query name";
+    EXPECT_FALSE(loadedValues(products, {{"n", "n"}, {"product", "product"}}, std::nullopt)) << "no series asked for";
+    EXPECT_FALSE(loadedValues(products, {{"n", "n"}, {"product", "product"}}, "n")) << "numbers are no series values";
+    const std::string many = "SELECT 'v' || range AS label FROM range(" + std::to_string(seriesValueLimit + 1) + ")";
+    EXPECT_FALSE(loadedValues(many, {{"label", "label"}}, "label")) << "too many to name";
+    const std::string enough = "SELECT 'v' || (range % 3) AS label FROM range(70000)";
+    EXPECT_EQ(loadedValues(enough, {{"label", "label"}}, "label"), (std::vector<std::string> {"v0", "v1", "v2"}))
+        << "every batch of the rows is read";
+}
+
 TEST(ChartDataLoader, AFailedQueryCarriesTheEnginesTextAndAppliesNoEdit)
 {
     ChartDataLoader loader;

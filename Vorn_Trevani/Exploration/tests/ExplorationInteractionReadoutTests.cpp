@@ -142,12 +142,12 @@ TEST_F(InteractionReadout, HoverAndValueReadTheInteractionAxisFirstAndShowTextAs
 
     const auto vertical = Readout::lineContent(hover, chart, O::vertical);
     ASSERT_TRUE(vertical);
-    EXPECT_EQ(vertical->primary, QStringLiteral("1.5K"));
+    EXPECT_EQ(vertical->primary, QStringLiteral("1,500")) << "a value in full";
     EXPECT_EQ(vertical->secondary, QStringLiteral("<b>East</b>\n")) << "the user's text is not markup";
     EXPECT_EQ(vertical->position, 42) << "the point's x before the cursor's";
     const auto horizontal = Readout::lineContent(hover, chart, O::horizontal);
     EXPECT_EQ(horizontal->primary, QStringLiteral("<b>East</b>\n"));
-    EXPECT_EQ(horizontal->secondary, QStringLiteral("1.5K"));
+    EXPECT_EQ(horizontal->secondary, QStringLiteral("1,500"));
     EXPECT_EQ(horizontal->position, 60) << "no point y: the cursor's";
 
     // Row values first; a field they lack comes from the table.
@@ -160,7 +160,7 @@ TEST_F(InteractionReadout, HoverAndValueReadTheInteractionAxisFirstAndShowTextAs
     ASSERT_TRUE(pastTheEnd);
     EXPECT_EQ(pastTheEnd->primary, std::nullopt);
     const auto missingCell = Readout::valueContent(1, std::nullopt, chart, O::vertical, 3);
-    EXPECT_EQ(missingCell->primary, QStringLiteral("1,000"));
+    EXPECT_EQ(missingCell->primary, QStringLiteral("999.96"));
     EXPECT_EQ(missingCell->secondary, std::nullopt) << "a missing category shows nothing";
 
     hover.rowIndex.reset();
@@ -178,8 +178,12 @@ TEST_F(InteractionReadout, RowValuesFollowTheirKind)
     };
     const std::vector<Case> cases {
         {{"c", DataKind::categorical, 1234, std::string("north")}, QStringLiteral("north")},
-        {{"c", DataKind::categorical, 1234, std::nullopt}, QStringLiteral("1.2K")},
-        {{"n", DataKind::numeric, 1234, std::string("ignored")}, QStringLiteral("1.2K")},
+        {{"c", DataKind::categorical, 1234, std::nullopt}, QStringLiteral("1,234")},
+        {{"n", DataKind::numeric, 1234, std::string("ignored")}, QStringLiteral("1,234")},
+        // Neighbouring values read apart, fractions to three digits.
+        {{"n", DataKind::numeric, 2512, std::nullopt}, QStringLiteral("2,512")},
+        {{"n", DataKind::numeric, 2487.25, std::nullopt}, QStringLiteral("2,487.25")},
+        {{"n", DataKind::numeric, 95123456.789, std::nullopt}, QStringLiteral("95.123M")},
         {{"n", DataKind::numeric, std::nullopt, std::string("n/a")}, QStringLiteral("n/a")},
         {{"t", DataKind::temporal, january, std::nullopt}, dayText(january)},
         {{"t", DataKind::temporal, std::nullopt, std::nullopt}, std::nullopt},

@@ -330,3 +330,30 @@ TEST(AxisTitles, ACanvasChartKeepsTheTitlesItsStoredChartGives)
     EXPECT_EQ(as<AxisItem>(keptLeft.items[1]).label, std::optional<std::string>("SUM(price)"));
     EXPECT_EQ(chartWithAxisTitlesOf(stored, stored), stored) << "agreeing titles leave the chart as it came";
 }
+
+TEST(SeriesColouring, AColourGivenToAValueStaysWithItWhenTheSeriesIsAppliedAgain)
+{
+    const Color red = Color::srgb(1, 0, 0, 1);
+    const Color blue = Color::srgb(0, 0, 1, 1);
+    BarMark bar("bar", field("b"));
+    bar.fill = ColorBinding::field("product",
+        ColorScaleSpec(ColorScaleKind::ordinal, {red, blue},
+            std::vector<LiteralValue> {LiteralValue::string("Tools"), LiteralValue::string("Toys")}));
+    Chart chart = chartOf({bar});
+    chart.data = DataTable({DataColumn::categorical("product", {"Toys", "Tools", "Books", "Toys"})});
+
+    const Chart out = chartApplyingSeriesColumn(chart, seriesBy("product"), layoutWith(SeriesLayout::grouped), theme());
+    const ColorScaleSpec scale = fieldOf(as<BarMark>(out.items[0]).fill).scale;
+    EXPECT_EQ(scale.domain, (std::vector<LiteralValue> {LiteralValue::string("Toys"), LiteralValue::string("Tools"),
+                                LiteralValue::string("Books")}));
+    EXPECT_EQ(scale.range, (std::vector<Color> {blue, red, theme().palette.categorical[2]}))
+        << "Tools stays red, Toys blue, the new Books takes the palette's colour of its place";
+
+    const Chart bySegment = chartApplyingSeriesColumn(chart, seriesBy("segment"), layoutWith(SeriesLayout::grouped), theme());
+    EXPECT_EQ(fieldOf(as<BarMark>(bySegment.items[0]).fill).scale.range, theme().palette.categorical)
+        << "colours of another column are not carried over";
+
+    const Chart kept = chartApplyingSeriesColumn(chartOf({bar}), seriesBy("product"), layoutWith(SeriesLayout::grouped), theme());
+    EXPECT_EQ(fieldOf(as<BarMark>(kept.items[0]).fill).scale, fieldOf(bar.fill).scale)
+        << "without rows to name the values, the scale the chart holds stays";
+}

@@ -7,6 +7,8 @@
 
 #include "VornTrevani/Exploration/ShelvesDisplay.h"
 
+#include <ChartSpec/Items/PointMark.h>
+
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -58,6 +60,29 @@ std::shared_ptr<DataChart> aggregatedChart()
 }
 
 } // namespace
+
+// Two numbers in a scatter: BI mode's resolver may name SUM for both, but
+// nothing groups the rows, so every raw point is drawn and both pills say
+// "Raw" (no aggregation), as the chart does.
+TEST(ShelvesDisplay, AnAggregationNothingGroupsShowsAsRaw)
+{
+    auto chart = DataChart::make(nullptr);
+    ShelfLayout layout;
+    layout.setBinding(std::string("price"), ItemOrigin::user, ExplorationShelfKey::bottom);
+    layout.setBinding(std::string("cost"), ItemOrigin::user, ExplorationShelfKey::left);
+    layout.isBIModeEnabled = true;
+    chart->setShelfLayout(layout);
+    ExplorationAggregateState state;
+    state.shelfAggregates = {{"bottom", AggregationType::Sum}, {"left", AggregationType::Sum}};
+    state.measureSourceColumns = {{"bottom", "price"}, {"left", "cost"}};
+    chart->setAggregateState(state);
+    ASSERT_FALSE(state.isActive()) << "the data query draws the raw rows";
+    PointMark points("points", field("price"), field("cost"));
+    const ShelvesDisplay display = shelvesDisplay(*chart, chartOf(points), typeOf, {});
+    EXPECT_EQ(display.axes.at(ExplorationShelfKey::bottom).column, std::optional<std::string>("price"));
+    EXPECT_EQ(display.axes.at(ExplorationShelfKey::bottom).aggregate, std::nullopt);
+    EXPECT_EQ(display.axes.at(ExplorationShelfKey::left).aggregate, std::nullopt);
+}
 
 TEST(ShelvesDisplay, AxisSlotsShowTheSourceColumnTheAggregationAndWhatTheSystemPlaced)
 {

@@ -114,22 +114,30 @@ TEST_F(ExplorationElementsRoad, TextLegendRangeAndAPastedPicture)
     {
         // What the screen shows where the field stands: the field's own
         // backdrop with the typed letters, not the page drawn beneath it.
-        QTest::qWait(200);
-        const QRectF frame = view->inlineTextEditor().fieldFrame();
-        const QRect area(view->mapToGlobal(frame.topLeft().toPoint()), frame.size().toSize());
-        const QImage seen = window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
-        // The field's backdrop is light; the bars it stands on are not.
+        // The display server shows the field once it has painted it, later
+        // on a busy machine: the screen is read until it shows the field.
         int backdrop = 0;
         int ink = 0;
-        for (int y = 0; y < seen.height(); ++y)
-            for (int x = 0; x < seen.width(); ++x) {
-                const int lightness = seen.pixelColor(x, y).lightness();
-                if (lightness > 235)
-                    ++backdrop;
-                else if (lightness < 110)
-                    ++ink;
-            }
-        const int all = std::max(1, seen.width() * seen.height());
+        int all = 1;
+        const auto readScreen = [&] {
+            const QRectF frame = view->inlineTextEditor().fieldFrame();
+            const QRect area(view->mapToGlobal(frame.topLeft().toPoint()), frame.size().toSize());
+            const QImage seen = window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+            // The field's backdrop is light; the bars it stands on are not.
+            backdrop = 0;
+            ink = 0;
+            for (int y = 0; y < seen.height(); ++y)
+                for (int x = 0; x < seen.width(); ++x) {
+                    const int lightness = seen.pixelColor(x, y).lightness();
+                    if (lightness > 235)
+                        ++backdrop;
+                    else if (lightness < 110)
+                        ++ink;
+                }
+            all = std::max(1, seen.width() * seen.height());
+            return backdrop * 2 > all && ink > 10;
+        };
+        processEventsUntil(readScreen, 5000);
         EXPECT_GT(backdrop * 2, all) << "the field shows on screen over the chart";
         EXPECT_GT(ink, 10) << "with the typed text";
     }

@@ -80,12 +80,17 @@ protected:
     {
     }
 
+    // Returns once the pane stands open: it slides into place, and a click
+    // on its buttons meanwhile lands where they are not yet.
     void openBottomPane()
     {
-        if (!page->bottomSplit()->isCollapsed())
-            return;
-        click(page->contentDivider()->toggleButton()->button());
-        ASSERT_TRUE(processEventsUntil([&] { return !page->bottomSplit()->isCollapsed() && page->queryPanel()->isVisible(); },
+        if (page->bottomSplit()->isCollapsed())
+            click(page->contentDivider()->toggleButton()->button());
+        ASSERT_TRUE(processEventsUntil(
+            [&] {
+                return !page->bottomSplit()->isCollapsed() && !page->bottomSplit()->isSliding()
+                    && page->queryPanel()->isVisible();
+            },
             10000)) << "the bottom pane opens";
     }
 };

@@ -194,7 +194,7 @@ TEST_F(ExplorationShelvesRoad, AvgByMonthStackedBySegmentAndAQueryThatLacksAFilt
     shoot("2-sum-by-date");
 
     // --- The amount's pill: SUM becomes AVG.
-    ASSERT_NO_FATAL_FAILURE(choose(y->popup(), QStringLiteral("AVG"), "2a-aggregate-popup"));
+    ASSERT_NO_FATAL_FAILURE(choose(y->popup(), QStringLiteral("Average"), "2a-aggregate-popup"));
     ASSERT_TRUE(drawnWith([&](const chart::Chart&) { return undo()->undoActionName() == QStringLiteral("Change Aggregate"); }))
         << "the chart averages the amount";
     EXPECT_EQ(chart().aggregateState().aggregate(ExplorationShelfKey::left), std::optional(AggregationType::Average));
@@ -309,7 +309,9 @@ TEST_F(ExplorationShelvesRoad, AvgByMonthStackedBySegmentAndAQueryThatLacksAFilt
 
     // --- The bottom pane: a query's sums show as the grid shows them.
     click(page->contentDivider()->toggleButton()->button());
-    ASSERT_TRUE(processEventsUntil([&] { return page->queryPanel()->isVisible(); }, 10000));
+    // Open once it has slid into place: a click on its buttons before lands
+    // where they are not yet.
+    ASSERT_TRUE(processEventsUntil([&] { return page->queryPanel()->isVisible() && !page->bottomSplit()->isSliding(); }, 10000));
     ExplorationQueryPanel* panel = page->queryPanel();
     const QString frameRef = QString::fromStdString(frame->flowDataFrame()->id().toString());
     panel->editor()->setText(QStringLiteral("SELECT region, SUM(amount) AS total FROM frame_reference('%1') GROUP BY region "

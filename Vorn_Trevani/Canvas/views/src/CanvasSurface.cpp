@@ -254,11 +254,12 @@ void CanvasSurface::zoomToFit()
         return;
     m_liveContent->zoomChanged();
     fitInView(united.adjusted(-20, -20, 20, 20), Qt::KeepAspectRatio);
-    // Whole percents within the canvas's range, as the level is stored.
-    const int level = std::clamp(int(transform().m11() * 100), CanvasZoomController::minimumZoomLevel,
+    // Whole percents, as the level is stored, rounded down so that all
+    // still fit; below the gestures' 25 % when the cards need it.
+    const int level = std::clamp(int(transform().m11() * 100), CanvasZoomController::minimumFitZoomLevel,
         CanvasZoomController::maximumZoomLevel);
     if (m_zoom)
-        m_zoom->setZoomLevel(level);
+        m_zoom->setFittedZoomLevel(level);
     setMagnification(level / 100.0);
     centerOn(united.center());
     m_liveContent->schedule();
@@ -387,9 +388,10 @@ void CanvasSurface::magnifyAbout(QPointF anchor, double magnification)
         return;
     const QPoint at = anchor.toPoint();
     const QPointF canvasPoint = mapToScene(at);
-    m_gestureMagnification = std::clamp(magnification, CanvasZoomController::minimumZoomLevel / 100.0,
-        CanvasZoomController::maximumZoomLevel / 100.0);
-    m_zoom->setZoomLevel(int(std::lround(*m_gestureMagnification * 100)));
+    // Out of a fit below 25 %, a gesture zooms in from there, never out further.
+    const double floor = std::min(CanvasZoomController::minimumZoomLevel, m_zoom->zoomLevel()) / 100.0;
+    m_gestureMagnification = std::clamp(magnification, floor, CanvasZoomController::maximumZoomLevel / 100.0);
+    m_zoom->setFittedZoomLevel(int(std::lround(*m_gestureMagnification * 100))); // clamped above
     // The scale changed about the middle of the view: the point scrolls back
     // under the pointer.
     const QPoint drift = mapFromScene(canvasPoint) - at;

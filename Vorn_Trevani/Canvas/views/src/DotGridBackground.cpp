@@ -15,8 +15,9 @@ constexpr double leastScreenSpacing = 12;
 int dotGridSpacing(double scale)
 {
     int spacing = baseSpacing;
-    // Four doublings cover any magnification the canvas allows.
-    for (int doubling = 0; doubling < 4 && spacing * scale < leastScreenSpacing - 1e-9; ++doubling)
+    // Six doublings cover any magnification the canvas allows, Fit's 1 %
+    // included.
+    for (int doubling = 0; doubling < 6 && spacing * scale < leastScreenSpacing - 1e-9; ++doubling)
         spacing *= 2;
     return spacing;
 }

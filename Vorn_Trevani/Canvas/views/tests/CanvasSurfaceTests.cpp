@@ -6,6 +6,7 @@
 
 #include "DocumentTestSupport.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Canvas/CanvasZoomController.h"
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
 #include "VornTrevani/CanvasViews/CanvasFooterHint.h"
@@ -679,13 +680,44 @@ TEST(CanvasSurface, BelowTheReadableZoomCardsDrawPicturesAndGoLiveWhenZoomedBack
     EXPECT_GT(contents[far->id()]->paints, before) << "drawn live";
 }
 
+// Cards spread wider than four views fit too: Fit goes below the 25 % the
+// steps and gestures keep to, every card on screen. From there a step or
+// a pinch zooms in, and a gesture never further out.
+TEST(CanvasSurface, FitShowsCardsSpreadWiderThanTheSmallestStepAllows)
+{
+    Surface f;
+    f.left->setRect(QRectF(200, 300, 600, 500));
+    f.right->setRect(QRectF(9200, 9000, 600, 500));
+    f.document.setItems(f.document.items());
+    f.view->zoomToFit();
+    const QRectF visible = f.view->visibleCanvasRect();
+    EXPECT_TRUE(visible.contains(QRectF(200, 300, 9600, 9200))) << "both cards on screen";
+    EXPECT_LT(f.zoom.zoomLevel(), CanvasZoomController::minimumZoomLevel);
+    EXPECT_GE(f.zoom.zoomLevel(), CanvasZoomController::minimumFitZoomLevel);
+    EXPECT_NEAR(f.view->transform().m11(), f.zoom.zoomLevel() / 100.0, 1e-9);
+    const int fitted = f.zoom.zoomLevel();
+    EXPECT_FALSE(f.zoom.canZoomOut());
+    const QPointF middle = f.view->viewport()->rect().center();
+    QNativeGestureEvent pinchOut(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, middle, middle,
+        f.view->viewport()->mapToGlobal(middle), -0.5, {});
+    QApplication::sendEvent(f.view->viewport(), &pinchOut);
+    EXPECT_EQ(f.zoom.zoomLevel(), fitted) << "a gesture out goes no further";
+    f.zoom.zoomIn();
+    EXPECT_EQ(f.zoom.zoomLevel(), 25);
+
+    // The fitted level is stored, and read back.
+    f.zoom.setFittedZoomLevel(fitted);
+    const auto read = CanvasZoomController::fromJson(f.zoom.toJson());
+    EXPECT_EQ(read->zoomLevel(), fitted);
+}
+
 // Zoomed out, the grid's dots stand further apart on the canvas, so that on
 // screen they stay at least 12 pixels apart and a pixel wide: a 24-point
 // tile scaled below half drew its dots only where a pixel fell on them. A
 // new palette alone draws the grid again too.
 TEST(CanvasSurface, TheDotGridFollowsTheZoomAndThePalette)
 {
-    for (const auto& [scale, spacing] : std::vector<std::pair<double, int>>{{4, 24}, {1, 24}, {0.5, 24}, {0.4, 48}, {0.25, 48}, {0.2, 96}})
+    for (const auto& [scale, spacing] : std::vector<std::pair<double, int>>{{4, 24}, {1, 24}, {0.5, 24}, {0.4, 48}, {0.25, 48}, {0.2, 96}, {0.01, 1536}})
         EXPECT_EQ(dotGridSpacing(scale), spacing) << "at " << scale;
     Surface f;
     EXPECT_EQ(f.view->backgroundBrush().texture().width(), 24);

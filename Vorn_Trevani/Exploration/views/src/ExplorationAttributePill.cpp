@@ -46,14 +46,9 @@ ExplorationAttributePill::ExplorationAttributePill(ExplorationEncodingAttribute 
 QMenu* ExplorationAttributePill::makeContextMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
-    if (isMissing()) {
-        QMenu* replace = menu->addMenu(tr("Replace With"));
-        for (const QString& name : m_replacements)
-            replace->addAction(name, this, [this, name] {
-                emit replaceRequested(m_attribute.columnName, name.toStdString());
-            });
-        menu->addSeparator();
-    }
+    if (isMissing())
+        addReplacementMenu(*menu, m_replacements, this,
+            [this](const std::string& column) { emit replaceRequested(m_attribute.columnName, column); });
     menu->addAction(tr("Reveal in Columns List"), this, [this] { emit revealRequested(m_attribute.columnName); });
     menu->addSeparator();
     menu->addAction(tr("Remove"), this, [this] { emit removeRequested(m_attribute); });

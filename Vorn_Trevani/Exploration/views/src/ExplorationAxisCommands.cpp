@@ -47,8 +47,9 @@ void ExplorationAxisCommands::swapAxes()
     // The series keeps its colours and legend on the swapped mark.
     const Chart swapped = chartApplyingSeriesColumn(swappingChartAxes(*live), exploration.aggregateState(),
         exploration.shelfLayout(), m_content.theme());
-    // The swapped states stand only with the swapped chart.
-    if (!m_content.chartCommit().commitLiveChartDirectly(swapped, tr("Swap Axes"))) {
+    // The swapped states stand only with the swapped chart, drawn with the
+    // rows the page holds (the same rows: only their roles change).
+    if (!m_content.commitChartKeepingRows(swapped, tr("Swap Axes"))) {
         exploration.setShelfLayout(previousLayout);
         exploration.setAggregateState(previousAggregate);
         emit shelves.shelvesChanged();
@@ -60,10 +61,13 @@ void ExplorationAxisCommands::zoomToFit()
     const auto& live = m_content.chartCommit().liveChart();
     if (!live)
         return;
+    // The rows stay: only the axes' ranges change, and they move there.
     if (const auto fitted = zoomingToFit(*live))
-        m_content.chartCommit().commitLiveChartDirectly(*fitted, tr("Zoom to Fit"));
+        m_content.commitChartKeepingRows(
+            *fitted, tr("Zoom to Fit"), {std::nullopt, std::nullopt, ExplorationContentController::zoomAnimation()});
     else
-        m_content.loading().reloadLiveChart();
+        m_content.showChartAtOnce(*live); // drawn again, nothing recorded
+
 }
 
 std::optional<SortMenuDescriptor> ExplorationAxisCommands::sortMenu() const

@@ -153,7 +153,18 @@ void ExplorationChartDropOverlay::dragLeft()
 {
     setActiveShelf(std::nullopt);
     leavePlot();
-    m_isDragActive = false;
+    m_isDragActive = m_isColumnDragActive;
+    update();
+}
+
+void ExplorationChartDropOverlay::setColumnDragActive(bool active)
+{
+    m_isColumnDragActive = active;
+    m_isDragActive = active;
+    if (!active) {
+        setActiveShelf(std::nullopt);
+        leavePlot();
+    }
     update();
 }
 
@@ -172,7 +183,7 @@ bool ExplorationChartDropOverlay::dropped(const QMimeData& data, QPointF point)
     }
     setActiveShelf(std::nullopt);
     leavePlot();
-    m_isDragActive = false;
+    m_isDragActive = m_isColumnDragActive;
     update();
     return taken;
 }

@@ -374,7 +374,12 @@ void ExplorationChartLoading::loadChart(const Chart& chart, const ExplorationAgg
                                                                   : std::nullopt);
 
     const ShelfColumns shelfColumns = firstMarkAxisColumns(chart);
-    const std::vector<RequestColumn> columns = aggregate.requestColumns(shelfColumns, chart.referencedFields());
+    // The series column is read with the rest: the chart is coloured by it
+    // once its rows are in (an aggregate groups by it anyway).
+    std::vector<std::string> fields = chart.referencedFields();
+    if (aggregate.seriesColumn && !aggregate.seriesColumn->empty())
+        fields.push_back(*aggregate.seriesColumn);
+    const std::vector<RequestColumn> columns = aggregate.requestColumns(shelfColumns, fields);
     std::vector<std::string> lookups;
     for (const RequestColumn& column : columns)
         lookups.push_back(column.lookup);
@@ -406,6 +411,8 @@ void ExplorationChartLoading::loadChart(const Chart& chart, const ExplorationAgg
     request.input.columns = columns;
     request.input.isAggregated = query.isAggregated;
     request.input.plotsAllPoints = exploration.plotsAllPoints();
+    if (aggregate.seriesColumn && !aggregate.seriesColumn->empty())
+        request.input.seriesColumn = aggregate.seriesColumn;
     m_loader->load(std::move(request));
 }
 
@@ -480,10 +487,10 @@ void ExplorationChartLoading::dataDidLoad(const ChartData& data, const ChartData
         ExplorationContentController& content = guard->m_content;
         // The page's answer, else the chart with the loaded columns as it
         // is; the series colours its first mark with the legend that names
-        // them.
+        // them, by the values of the rows loaded.
         const Chart answered = result && result->chart ? *result->chart : query.chart;
         const Chart resolved = chartApplyingSeriesColumn(answered, content.exploration().aggregateState(),
-            content.exploration().shelfLayout(), content.theme());
+            content.exploration().shelfLayout(), content.theme(), data->seriesValues);
         if (request.purpose != ChartDataRequest::Purpose::commitEdit) {
             // A reload of what is committed: drawn unless a commit or an
             // undo came in between.

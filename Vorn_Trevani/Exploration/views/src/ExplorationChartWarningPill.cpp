@@ -1,42 +1,101 @@
 #include "VornTrevani/ExplorationViews/ExplorationChartWarningPill.h"
 
-#include "VornTrevani/ControlsViews/Popover.h"
+#include "VornTrevani/ChartInspectorViews/AnchoredPopup.h"
+#include "VornTrevani/Controls/SystemColors.h"
+#include "VornTrevani/ControlsViews/Appearance.h"
+#include "VornTrevani/ControlsViews/SymbolIcons.h"
 
-#include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
-#include <QToolButton>
+#include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace vorn {
 
-ExplorationChartWarningPill::ExplorationChartWarningPill(QWidget* parent)
-    : QWidget(parent)
+namespace {
+
+constexpr const char* warningSymbol = "exclamationmark.triangle.fill";
+constexpr int pillHeight = 22;
+// The triangle drawn at 11 points, the count beside it.
+constexpr int symbolSide = 12;
+constexpr int symbolGap = 4;
+// What the pill adds to its content's width, half on each side.
+constexpr int horizontalPadding = 16;
+constexpr int messageWidth = 260;
+constexpr int listWidth = 288;
+
+QFont countFont(QFont font)
 {
-    setObjectName(QStringLiteral("ExplorationChartWarningPill"));
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_popover = new Popover(QStringLiteral("exclamationmark.triangle.fill"), std::nullopt, [this](bool) {
-        auto* content = new QWidget;
-        auto* list = new QVBoxLayout(content);
-        list->setContentsMargins(14, 12, 14, 12);
-        list->setSpacing(8);
-        m_list = content;
-        fillList();
-        return content;
-    }, this);
-    layout->addWidget(m_popover);
-    QToolButton* button = m_popover->button();
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setAccessibleName(tr("Chart Warnings"));
-    button->setToolTip(tr("Chart Warnings"));
-    QFont font = button->font();
     font.setPointSizeF(11);
     font.setWeight(QFont::DemiBold);
-    button->setFont(font);
-    button->setFixedHeight(22);
-    button->setStyleSheet(QStringLiteral(
-        "QToolButton { border: 1px solid palette(mid); border-radius: 11px; padding: 0 8px; background: palette(base); }"));
+    return font;
+}
+
+QColor warningOrange()
+{
+    const chart::Color& orange = systemColors::orange;
+    return QColor::fromRgbF(float(orange.red), float(orange.green), float(orange.blue));
+}
+
+} // namespace
+
+ExplorationChartWarningPill::ExplorationChartWarningPill(QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setObjectName(QStringLiteral("ExplorationChartWarningPill"));
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::ArrowCursor);
+    setFont(countFont(font()));
+    setAccessibleName(tr("Chart Warnings"));
+    setToolTip(tr("Chart Warnings"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, &ExplorationChartWarningPill::toggleWarningsPopover);
     hide();
+}
+
+ExplorationChartWarningPill::~ExplorationChartWarningPill() = default;
+
+QSize ExplorationChartWarningPill::sizeHint() const
+{
+    const int content = symbolSide + (text().isEmpty() ? 0 : symbolGap + fontMetrics().horizontalAdvance(text()));
+    return {content + horizontalPadding, pillHeight};
+}
+
+void ExplorationChartWarningPill::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool dark = isDarkAppearance(palette());
+    const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = bounds.height() / 2;
+    QColor border = palette().color(QPalette::WindowText);
+    border.setAlphaF(dark ? 0.25f : 0.15f);
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(dark ? QColor::fromRgbF(0.18f, 0.18f, 0.18f) : QColor::fromRgbF(0.95f, 0.95f, 0.95f));
+    painter.drawRoundedRect(bounds, radius, radius);
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(bounds.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+    }
+
+    // The triangle and the count, centred as one line.
+    const int textWidth = text().isEmpty() ? 0 : symbolGap + fontMetrics().horizontalAdvance(text());
+    const qreal left = (width() - (symbolSide + textWidth)) / 2.0;
+    drawSymbol(painter, QString::fromLatin1(warningSymbol),
+        QRectF(left, (height() - symbolSide) / 2.0, symbolSide, symbolSide), warningOrange());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setFont(font());
+    painter.drawText(QRectF(left + symbolSide + symbolGap, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter,
+        text());
+}
+
+void ExplorationChartWarningPill::changeEvent(QEvent* event)
+{
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updateGeometry();
 }
 
 void ExplorationChartWarningPill::setWarnings(std::vector<charts::ChartValidationWarning> warnings)
@@ -44,9 +103,10 @@ void ExplorationChartWarningPill::setWarnings(std::vector<charts::ChartValidatio
     if (warnings == m_warnings)
         return;
     m_warnings = std::move(warnings);
-    m_popover->button()->setText(QString::number(m_warnings.size()));
+    setText(QString::number(m_warnings.size()));
+    setAccessibleDescription(tr("%n chart warning(s)", nullptr, int(m_warnings.size())));
+    updateGeometry();
     closePopover();
-    fillList();
     updateVisibility();
 }
 
@@ -68,47 +128,78 @@ void ExplorationChartWarningPill::updateVisibility()
     }
 }
 
-void ExplorationChartWarningPill::closePopover()
+bool ExplorationChartWarningPill::isPopoverShown() const
 {
-    if (m_popover->isPopoverShown())
-        m_popover->togglePopover();
+    return m_popover && m_popover->isVisible();
 }
 
-void ExplorationChartWarningPill::fillList()
+QWidget* ExplorationChartWarningPill::popover() const
 {
-    if (!m_list)
-        return;
-    auto* layout = static_cast<QVBoxLayout*>(m_list->layout());
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    return isPopoverShown() ? m_popover.data() : nullptr;
+}
+
+void ExplorationChartWarningPill::closePopover()
+{
+    // A list is made for each opening: the warnings may change meanwhile.
+    if (m_popover) {
+        m_popover->hide();
+        m_popover->deleteLater();
+        m_popover = nullptr;
     }
-    auto* title = new QLabel(tr("Chart Warnings"), m_list);
+}
+
+void ExplorationChartWarningPill::toggleWarningsPopover()
+{
+    if (isPopoverShown()) {
+        closePopover();
+        return;
+    }
+    closePopover(); // one that closed itself on a click elsewhere
+    if (m_warnings.empty())
+        return;
+    m_popover = new inspector::AnchoredPopup(makeWarningsList(), this);
+    m_popover->setObjectName(QStringLiteral("ChartWarningsPopover"));
+    // A click on the pill while it shows only closes it, as a click elsewhere does.
+    m_popover->setAttribute(Qt::WA_NoMouseReplay);
+    m_popover->showAtAnchor();
+}
+
+QWidget* ExplorationChartWarningPill::makeWarningsList() const
+{
+    auto* content = new QWidget;
+    content->setMaximumWidth(listWidth);
+    auto* list = new QVBoxLayout(content);
+    list->setContentsMargins(14, 12, 14, 12);
+    list->setSpacing(8);
+    auto* title = new QLabel(tr("Chart Warnings"), content);
     QFont bold = title->font();
     bold.setPointSizeF(12);
     bold.setWeight(QFont::DemiBold);
     title->setFont(bold);
-    layout->addWidget(title);
+    list->addWidget(title);
     for (const charts::ChartValidationWarning& warning : m_warnings) {
-        auto* message = new QLabel(QString::fromStdString(warning.message), m_list);
+        // The page's text, shown as written.
+        auto* message = new QLabel(content);
         message->setObjectName(QStringLiteral("ChartWarningMessage"));
+        message->setTextFormat(Qt::PlainText);
+        message->setText(QString::fromStdString(warning.message));
         message->setWordWrap(true);
-        message->setMaximumWidth(260);
+        message->setMaximumWidth(messageWidth);
         message->setForegroundRole(QPalette::PlaceholderText);
         QFont small = message->font();
         small.setPointSizeF(11);
         message->setFont(small);
-        layout->addWidget(message);
+        list->addWidget(message);
     }
-    m_list->adjustSize();
+    return content;
 }
 
 QStringList ExplorationChartWarningPill::listedMessages() const
 {
     QStringList out;
-    if (!m_list)
+    if (!isPopoverShown())
         return out;
-    for (const QLabel* label : m_list->findChildren<QLabel*>(QStringLiteral("ChartWarningMessage")))
+    for (const QLabel* label : m_popover->findChildren<QLabel*>(QStringLiteral("ChartWarningMessage")))
         out.append(label->text());
     return out;
 }

@@ -22,6 +22,10 @@
 #include <QListView>
 #include <QMenu>
 #include <QScrollBar>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -31,10 +35,13 @@ namespace vorn {
 
 namespace {
 
-// The list of columns whose drag shows the column's pill under the pointer.
+// The list of columns whose drag shows the column's pill under the pointer
+// and says when it ends, whatever became of it.
 class ColumnsListView final : public QListView {
 public:
     using QListView::QListView;
+
+    std::function<void()> dragEnded;
 
 protected:
     void startDrag(Qt::DropActions supportedActions) override
@@ -55,8 +62,19 @@ protected:
         drag->setPixmap(pill.snapshot(devicePixelRatioF()));
         drag->setHotSpot(QPoint(12, ExplorationColumnDragPill::pillHeight / 2));
         drag->exec(Qt::CopyAction, Qt::CopyAction);
+        if (dragEnded)
+            dragEnded();
     }
 };
+
+// A row of the Columns side set in from both edges, as wide as the list less 20.
+QHBoxLayout* insetRow(QWidget* widget)
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(10, 0, 10, 0);
+    row->addWidget(widget);
+    return row;
+}
 
 } // namespace
 
@@ -100,22 +118,22 @@ void showExplorationColumns(ExplorationColumnsView& view, Document* document, co
 
 ExplorationColumnsView::ExplorationColumnsView(QWidget* parent)
     : QWidget(parent)
+    , m_beep([] { QApplication::beep(); })
 {
     setObjectName(QStringLiteral("ExplorationColumns"));
+    // The list takes the height; the notice and the search sit under it.
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(6);
-    auto* title = new QLabel(tr("Columns"), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
+    layout->setContentsMargins(0, 0, 0, 10);
+    layout->setSpacing(8);
     m_search = new FilterField(this);
     m_search->setObjectName(QStringLiteral("ExplorationColumnSearch"));
     m_search->setFilterOptions({columnTypeFilterOption()});
     m_search->textField()->setPlaceholderText(tr("Search Columns"));
     m_search->textField()->setAccessibleName(tr("Search columns"));
     m_model = new ExplorationColumnsModel(this);
-    m_list = new ColumnsListView(this);
+    auto* list = new ColumnsListView(this);
+    list->dragEnded = [this] { emit columnsDragEnded(); };
+    m_list = list;
     m_list->setItemDelegate(new ExplorationColumnCellDelegate(m_list));
     m_list->setObjectName(QStringLiteral("ExplorationColumnList"));
     m_list->setAccessibleName(tr("Columns"));
@@ -126,12 +144,12 @@ ExplorationColumnsView::ExplorationColumnsView(QWidget* parent)
     m_list->setDragDropMode(QAbstractItemView::DragOnly);
     m_list->setDefaultDropAction(Qt::CopyAction);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    layout->addWidget(title);
-    layout->addWidget(m_search);
+    m_list->setFrameShape(QFrame::NoFrame);
     layout->addWidget(m_list, 1);
     m_notice = new ExplorationCompositeNotice(this);
     m_notice->hide();
-    layout->addWidget(m_notice);
+    layout->addLayout(insetRow(m_notice));
+    layout->addLayout(insetRow(m_search));
     connect(m_notice, &ExplorationCompositeNotice::showQueryRequested, this, &ExplorationColumnsView::showQueryRequested);
     connect(m_notice, &ExplorationCompositeNotice::removeQueryRequested, this,
         &ExplorationColumnsView::removeQueryRequested);
@@ -146,6 +164,11 @@ ExplorationColumnsView::ExplorationColumnsView(QWidget* parent)
     });
     m_list->installEventFilter(this);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showDetailButton(); });
+    // An open popover follows one selected row; with none it closes.
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_detail && m_detail->isPopoverShown() && m_list->selectionModel()->selectedIndexes().size() != 1)
+            m_detail->togglePopover();
+    });
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeDetailButton(); });
     connect(m_list, &QListView::activated, this, [this](const QModelIndex& index) {
         emit columnActivated(index.data(Qt::DisplayRole).toString().toStdString());
@@ -197,26 +220,43 @@ QMenu* ExplorationColumnsView::makeRowMenu(const QModelIndex& index, QWidget* pa
 
 void ExplorationColumnsView::showColumnDetails(const QModelIndex& index)
 {
+    if (!index.isValid() || index.model() != m_model) {
+        m_beep();
+        return;
+    }
     m_list->setCurrentIndex(index);
     showDetailButton();
     if (m_detail && !m_detail->isPopoverShown())
         m_detail->togglePopover();
 }
 
+void ExplorationColumnsView::toggleDetailsOfSelection()
+{
+    const QModelIndexList selected = m_list->selectionModel()->selectedIndexes();
+    if (selected.size() != 1) {
+        m_beep();
+        return;
+    }
+    if (m_list->currentIndex() == selected.front() && m_detail && m_detail->isPopoverShown())
+        m_detail->togglePopover();
+    else
+        showColumnDetails(selected.front());
+}
+
 void ExplorationColumnsView::revealColumn(const std::string& column)
 {
-    const auto find = [&] {
-        const auto& shown = m_model->columns();
-        const auto found = std::find_if(shown.begin(), shown.end(), [&](const SchemaItem& c) { return c.name == column; });
-        return found == shown.end() ? -1 : static_cast<int>(found - shown.begin());
-    };
-    int row = find();
-    if (row < 0 && (!m_filter.filters.empty() || !m_filter.value.isEmpty())) {
-        m_search->clearButton()->click();
-        row = find();
+    // Asked for one column, the list shows them all again, whatever the
+    // search hid: the column stands among its neighbours.
+    if (!m_filter.filters.empty() || !m_filter.value.isEmpty()) {
+        m_search->setFilterState({}); // shown, not told back
+        m_filter = {};
+        refilter();
     }
-    if (row < 0)
+    const auto& shown = m_model->columns();
+    const auto found = std::find_if(shown.begin(), shown.end(), [&](const SchemaItem& c) { return c.name == column; });
+    if (found == shown.end())
         return;
+    const int row = static_cast<int>(found - shown.begin());
     const QModelIndex index = m_model->index(row);
     m_list->setCurrentIndex(index);
     m_list->scrollTo(index);
@@ -265,8 +305,15 @@ void ExplorationColumnsView::showDetailButton()
     const std::string name = current.isValid() ? current.data(Qt::DisplayRole).toString().toStdString() : std::string();
     const auto& all = listed();
     const auto found = std::find_if(all.begin(), all.end(), [&](const SchemaItem& c) { return c.name == name; });
+    bool follow = false;
     if (m_detail && (found == all.end() || name != m_detailColumn)) {
-        delete m_detail;
+        // An open popover moves to the new row. The old one may be handling
+        // the key that moved the row: it goes after the event.
+        follow = m_detail->isPopoverShown();
+        if (follow)
+            m_detail->togglePopover();
+        m_detail->hide();
+        m_detail->deleteLater();
         m_detail = nullptr;
     }
     if (found == all.end() || m_detail) {
@@ -280,7 +327,7 @@ void ExplorationColumnsView::showDetailButton()
         [this, column, popover](bool) -> QWidget* {
             auto* content = new QWidget;
             auto* layout = new QVBoxLayout(content);
-            layout->setContentsMargins(12, 10, 12, 10);
+            layout->setContentsMargins(14, 10, 14, 10);
             const ColumnDetails details = m_details ? m_details(column)
                                                     : ColumnDetails {QString::fromStdString(column.name),
                                                           QString::fromStdString(column.type.stringTypeRepresentation()), std::nullopt};
@@ -296,8 +343,14 @@ void ExplorationColumnsView::showDetailButton()
     m_detail->setObjectName(QStringLiteral("ColumnDetailPopover"));
     m_detail->button()->setAccessibleName(tr("Details of %1").arg(QString::fromStdString(name)));
     m_detail->button()->setToolTip(tr("Column Details"));
+    connect(m_detail, &Popover::popoverShown, this, [this, popover] {
+        if (*popover && (*popover)->popoverWindow())
+            (*popover)->popoverWindow()->installEventFilter(this);
+    });
     m_detail->show();
     placeDetailButton();
+    if (follow && m_list->selectionModel()->selectedIndexes().size() == 1)
+        m_detail->togglePopover();
 }
 
 void ExplorationColumnsView::placeDetailButton()
@@ -311,15 +364,51 @@ void ExplorationColumnsView::placeDetailButton()
     m_detail->raise();
 }
 
+void ExplorationColumnsView::hideEvent(QHideEvent* event)
+{
+    // Leaving the tab (or the Columns scope) closes the details.
+    if (m_detail && m_detail->isPopoverShown())
+        m_detail->togglePopover();
+    QWidget::hideEvent(event);
+}
+
 bool ExplorationColumnsView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_list && event->type() == QEvent::Resize)
         m_pendingBorder->setGeometry(m_list->rect());
-    if (watched == m_list && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space
-        && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier && m_detail) {
-        m_detail->togglePopover();
-        return true;
+    const bool fromPopover = m_detail && watched == m_detail->popoverWindow();
+    if ((watched == m_list || fromPopover) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Space (alone) toggles the selected column's details and is never
+        // passed on; without exactly one selected column it beeps.
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            toggleDetailsOfSelection();
+            return true;
+        }
+        // While the popover shows, the list's keys still move its row (the
+        // popover follows).
+        const int moves[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+        if (fromPopover && std::find(std::begin(moves), std::end(moves), key->key()) != std::end(moves)) {
+            QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text());
+            QCoreApplication::sendEvent(m_list, &copy);
+            return true;
+        }
+    }
+    // A click on another row closes the popover (a click outside it) and
+    // opens it at that row.
+    if (fromPopover && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const QPoint global = press->globalPosition().toPoint();
+        const QWidget* window = m_detail->popoverWindow();
+        if (!window->rect().contains(window->mapFromGlobal(global))) {
+            const QModelIndex row = m_list->indexAt(m_list->viewport()->mapFromGlobal(global));
+            if (row.isValid() && m_list->viewport()->rect().contains(m_list->viewport()->mapFromGlobal(global))
+                && row != m_list->currentIndex())
+                QTimer::singleShot(0, this, [this, row = QPersistentModelIndex(row)] {
+                    if (row.isValid())
+                        showColumnDetails(row);
+                });
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

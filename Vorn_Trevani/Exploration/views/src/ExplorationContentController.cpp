@@ -420,6 +420,21 @@ QMenu* ExplorationContentController::selectionContextMenu(QMenu* menu, const cha
 }
 
 
+void ExplorationContentController::waitForPageIfNeeded()
+{
+    if (!m_chartView || m_waitingForPage || m_chartView->isRendererReady())
+        return;
+    m_waitingForPage = true;
+    emit pageWaitChanged(true);
+    // Ready, or never (a page that failed to load says so itself).
+    m_chartView->whenRendererReady([guard = QPointer<ExplorationContentController>(this)](bool) {
+        if (!guard || !guard->m_waitingForPage)
+            return;
+        guard->m_waitingForPage = false;
+        emit guard->pageWaitChanged(false);
+    });
+}
+
 void ExplorationContentController::showChart(const Chart& chart, std::optional<ChartAnimation> animation)
 {
     if (!m_chartView)
@@ -430,6 +445,7 @@ void ExplorationContentController::showChart(const Chart& chart, std::optional<C
     else
         m_chartView->setSpec(shown);
     placeGutter(shown);
+    waitForPageIfNeeded();
 }
 
 void ExplorationContentController::showChartAtOnce(const Chart& chart)
@@ -439,6 +455,7 @@ void ExplorationContentController::showChartAtOnce(const Chart& chart)
     const Chart shown = chartForView(chart);
     m_chartView->setSpec(shown, std::optional<ChartAnimation>());
     placeGutter(shown);
+    waitForPageIfNeeded();
 }
 
 void ExplorationContentController::showChart(const Chart& chart, const ChartData& data)
@@ -450,6 +467,7 @@ void ExplorationContentController::showChart(const Chart& chart, const ChartData
         QByteArray(reinterpret_cast<const char*>(data.arrowData.data()), static_cast<qsizetype>(data.arrowData.size())),
         data.columnRenames);
     placeGutter(shown);
+    waitForPageIfNeeded();
     // Every hand-over of rows, a reload's as well as an edit's, waits for
     // the page's summary of them.
     emit chartDataHandedToView();

@@ -52,6 +52,9 @@ ExplorationFilterPill::ExplorationFilterPill(std::string column, int ruleCount, 
 QMenu* ExplorationFilterPill::makeContextMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
+    if (isMissing())
+        addReplacementMenu(*menu, m_replacements, this,
+            [this](const std::string& column) { emit replaceRequested(m_column, column); });
     menu->addAction(tr("Configure…"), this, [this] { emit configureRequested(m_column, this); });
     menu->addAction(tr("Reveal in Columns List"), this, [this] { emit revealRequested(m_column); });
     menu->addSeparator();
@@ -81,7 +84,8 @@ ExplorationFilterShelf::ExplorationFilterShelf(QWidget* parent)
 }
 
 void ExplorationFilterShelf::setEntries(const std::vector<FilterShelfEntry>& entries, const std::optional<Uuid>& frameId,
-    const std::function<std::optional<CastableType>(const std::string&)>& typeOf)
+    const std::function<std::optional<CastableType>(const std::string&)>& typeOf, const std::set<std::string>& missing,
+    const QStringList& replacements)
 {
     for (ExplorationFilterPill* pill : pills()) {
         m_pills->removeWidget(pill);
@@ -91,7 +95,10 @@ void ExplorationFilterShelf::setEntries(const std::vector<FilterShelfEntry>& ent
     for (const FilterShelfEntry& entry : entries) {
         auto* pill = new ExplorationFilterPill(entry.column, entry.ruleCount,
             typeOf ? typeOf(entry.column) : std::nullopt, frameId, this);
+        pill->setMissing(missing.contains(entry.column));
+        pill->setReplacementColumns(replacements);
         m_pills->addWidget(pill);
+        connect(pill, &ExplorationFilterPill::replaceRequested, this, &ExplorationFilterShelf::replaceRequested);
         connect(pill, &ExplorationFilterPill::configureRequested, this, &ExplorationFilterShelf::configureRequested);
         connect(pill, &ExplorationFilterPill::removeRequested, this, &ExplorationFilterShelf::removeRequested);
         connect(pill, &ExplorationFilterPill::revealRequested, this, &ExplorationFilterShelf::revealRequested);

@@ -22,6 +22,7 @@
 
 #include "VornTrevani/ChartPanels/ElementId.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -73,10 +74,21 @@ ExplorationInspectorView::ExplorationInspectorView(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // The header 10 below the top and 12 in from the sides, then 10 further
+    // down a hairline that parts it from what it heads.
     m_header = new QVBoxLayout;
-    m_header->setContentsMargins(0, 0, 0, 0);
+    m_header->setContentsMargins(12, 10, 12, 0);
     layout->addLayout(m_header);
+    layout->addSpacing(10);
+    m_separator = new QFrame(this);
+    m_separator->setObjectName(QStringLiteral("ExplorationInspectorHeaderSeparator"));
+    m_separator->setFrameShape(QFrame::HLine);
+    m_separator->setFrameShadow(QFrame::Plain);
+    m_separator->setFixedHeight(1);
+    m_separator->setForegroundRole(QPalette::Mid);
+    layout->addWidget(m_separator);
     auto* body = new QWidget(this);
+    m_bodyArea = body;
     m_body = new QStackedLayout(body);
     m_panelArea = new QWidget(body);
     auto* area = new QVBoxLayout(m_panelArea);
@@ -126,10 +138,20 @@ ExplorationInspectorView::ExplorationInspectorView(QWidget* parent)
 
 void ExplorationInspectorView::setPreviewLocked(bool locked)
 {
-    m_previewLock->setGeometry(rect());
+    placePreviewLock();
     m_previewLock->setVisible(locked);
     if (locked)
         m_previewLock->raise();
+}
+
+void ExplorationInspectorView::placePreviewLock()
+{
+    // Over everything; but the shelves lie above it, so with them shown it
+    // covers the header (and its separator) only.
+    if (m_override && m_body->currentWidget() == m_override)
+        m_previewLock->setGeometry(0, 0, width(), m_bodyArea->geometry().top());
+    else
+        m_previewLock->setGeometry(rect());
 }
 
 bool ExplorationInspectorView::isPreviewLocked() const
@@ -140,7 +162,9 @@ bool ExplorationInspectorView::isPreviewLocked() const
 void ExplorationInspectorView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_previewLock->setGeometry(rect());
+    if (layout())
+        layout()->activate();
+    placePreviewLock();
 }
 
 ExplorationInspectorView::~ExplorationInspectorView()
@@ -179,6 +203,7 @@ void ExplorationInspectorView::setOverrideWidget(QWidget* widget)
         m_body->setCurrentWidget(m_panelArea);
     }
     updateEmptyState();
+    placePreviewLock();
     if (isPreviewLocked())
         m_previewLock->raise();
 }

@@ -211,7 +211,13 @@ void ExplorationPage::wireLoading()
         m_notice->showNotice(m_controller->loading().notice());
         showChartUnlessCovered();
     });
-    connect(&loading, &ExplorationChartLoading::loadingChanged, m_loading, &ExplorationChartLoadingIndicator::setLoading);
+    // The card says the chart is coming: while its rows load, and while the
+    // chart waits for its page (the first chart of a session).
+    const auto showLoading = [this] {
+        m_loading->setLoading(m_controller->loading().isLoading() || m_controller->isWaitingForPage());
+    };
+    connect(&loading, &ExplorationChartLoading::loadingChanged, m_loading, showLoading);
+    connect(m_controller, &ExplorationContentController::pageWaitChanged, m_loading, showLoading);
     connect(m_loading, &ExplorationChartLoadingIndicator::cancelRequested, &loading, &ExplorationChartLoading::cancelLoad);
     connect(m_loading, &ExplorationChartLoadingIndicator::cardShownChanged, this, &ExplorationPage::showChartUnlessCovered);
     connect(m_controller, &ExplorationContentController::editRefused, this, [this](const QString& message) {
@@ -265,6 +271,13 @@ void ExplorationPage::wireColumns(Document& document)
     connect(m_columns, &ExplorationColumnsView::columnsDragged, m_encodings, [this](const std::vector<std::string>& names) {
         for (const std::string& name : names)
             m_encodings->prefetchAttributeAcceptance(name);
+        m_dropOverlay->setColumnDragActive(true);
+    });
+    connect(m_columns, &ExplorationColumnsView::columnsDragEnded, m_dropOverlay,
+        [this] { m_dropOverlay->setColumnDragActive(false); });
+    m_columns->setBeep([documentGuard = QPointer<Document>(&document)] {
+        if (documentGuard && documentGuard->services().beep)
+            documentGuard->services().beep();
     });
     // The details popover: the column's type as the engine names it and its
     // description from the source frame's dictionary.
@@ -504,7 +517,7 @@ void ExplorationPage::wireCanvasHeader(Document& document)
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("ExplorationCanvasHeader"));
     auto* layout = new QVBoxLayout(header);
-    layout->setContentsMargins(12, 12, 12, 0);
+    layout->setContentsMargins(0, 0, 0, 0);
     m_addChartButton = new QPushButton(tr("Add Chart"), header);
     m_addChartButton->setObjectName(QStringLiteral("ExplorationAddChartButton"));
     m_addChartButton->setDefault(true);
@@ -873,6 +886,10 @@ void ExplorationPage::showShelves()
         for (const ExplorationShelfKey shelf : axisShelves)
             if (const auto column = m_controller->shelves().boundColumn(shelf); column && lost(*column))
                 missing.insert(*column);
+        const std::vector<FilterShelfEntry> filters = m_controller->shelves().filterShelfEntries();
+        for (const FilterShelfEntry& entry : filters)
+            if (lost(entry.column))
+                missing.insert(entry.column);
         m_shelves->setDatasetFrameId(m_exploration->datasetFrameId());
         m_shelves->setAvailableSourceColumns(available);
         const auto typeOf = [&columns](const std::string& name) -> std::optional<CastableType> {
@@ -882,7 +899,7 @@ void ExplorationPage::showShelves()
             return std::nullopt;
         };
         m_shelves->updateShelves(shelvesDisplay(*m_exploration, live, typeOf, missing));
-        m_shelves->updateFilters(m_controller->shelves().filterShelfEntries());
+        m_shelves->updateFilters(filters, missing);
         m_shelves->updateAttributes(attributes, missing);
     }
     // The plot area the drops aim at is the drawn chart's.

@@ -162,10 +162,11 @@ void ExplorationQueryPanel::validate(std::function<void(bool)> then)
 {
     const uint64_t validation = ++m_validation;
     QPointer<ExplorationQueryPanel> self(this);
-    const auto deliver = [self, validation, then](const std::vector<EditorDiagnostic>& diagnostics) {
+    const FrameNamedQuery read = readQuery(m_queryText);
+    const auto deliver = [self, validation, then, read](const std::vector<EditorDiagnostic>& diagnostics) {
         if (!self || validation != self->m_validation)
             return; // a newer check answers instead
-        self->showDiagnostics(diagnostics);
+        self->showDiagnostics(diagnostics, read);
         if (then)
             then(self->m_hasErrors);
     };
@@ -173,18 +174,33 @@ void ExplorationQueryPanel::validate(std::function<void(bool)> then)
         QMetaObject::invokeMethod(this, [deliver] { deliver({}); }, Qt::QueuedConnection);
         return;
     }
-    backgroundPool().start([deliver, query = m_queryText.toStdString(), schemas = frameSchemaMap(*m_document)] {
+    backgroundPool().start([deliver, query = read.text, schemas = frameSchemaMap(*m_document)] {
         std::vector<EditorDiagnostic> diagnostics = fetchQueryDiagnostics(query, schemas);
         postToMain([deliver, diagnostics = std::move(diagnostics)] { deliver(diagnostics); });
     });
 }
 
-void ExplorationQueryPanel::showDiagnostics(const std::vector<EditorDiagnostic>& diagnostics)
+FrameNamedQuery ExplorationQueryPanel::readQuery(const QString& text) const
+{
+    std::vector<NamedFrame> frames;
+    if (m_document)
+        for (const std::shared_ptr<DataFrame>& frame : m_document->frames())
+            if (const FlowDataFramePtr& flow = frame->flowDataFrame())
+                frames.push_back({frame->name(), flow->id().toString()});
+    return queryReferencingFramesByName(text.toStdString(), frames);
+}
+
+void ExplorationQueryPanel::showDiagnostics(const std::vector<EditorDiagnostic>& diagnostics, const FrameNamedQuery& read)
 {
     m_hasErrors = containsError(diagnostics);
     std::vector<editor::VornEditorDiagnostic> shown;
-    for (const EditorDiagnostic& diagnostic : diagnostics)
-        shown.push_back(editorDiagnostic(diagnostic));
+    for (const EditorDiagnostic& diagnostic : diagnostics) {
+        // Found in the text as read; shown where it was written.
+        const DiagnosticRange written {read.writtenPosition(diagnostic.range().lower),
+            std::max(read.writtenPosition(diagnostic.range().lower), read.writtenPosition(diagnostic.range().upper))};
+        shown.push_back(editorDiagnostic(
+            EditorDiagnostic(written, diagnostic.severity(), diagnostic.diagnosticCode(), diagnostic.message())));
+    }
     m_editor->updateDiagnostics(std::move(shown));
     updateButtons();
 }
@@ -205,14 +221,15 @@ void ExplorationQueryPanel::startRun()
         return;
     std::shared_ptr<const AnalysisFrame> snapshot;
     FlowDataFramePtr flow;
+    FrameNamedQuery read = readQuery(m_queryText);
     try {
-        flow = userQueryFlow(*m_document, m_exploration->name(), m_queryText.toStdString());
+        flow = userQueryFlow(*m_document, m_exploration->name(), read.text);
         snapshot = std::make_shared<const AnalysisFrame>(*flow);
     } catch (const VornError& error) {
         runFinished(0, std::nullopt, QString::fromStdString(error.message()));
         return;
     }
-    Run run {++m_nextToken, engines->engine(), snapshot, flow, m_queryText, frameSchemaMap(*m_document)};
+    Run run {++m_nextToken, engines->engine(), snapshot, flow, m_queryText, std::move(read), frameSchemaMap(*m_document)};
     m_running = run;
     m_status->clear();
     updateButtons();
@@ -228,7 +245,7 @@ void ExplorationQueryPanel::startRun()
         });
     // The text is checked while it runs (both on workers): its result shows
     // only once the check found no error, and an error found stops the run.
-    backgroundPool().start([self, token = run.token, query = run.text.toStdString(), schemas = run.schemas] {
+    backgroundPool().start([self, token = run.token, query = run.read.text, schemas = run.schemas] {
         std::vector<EditorDiagnostic> diagnostics = fetchQueryDiagnostics(query, schemas);
         postToMain([self, token, diagnostics = std::move(diagnostics)] {
             if (self)
@@ -243,7 +260,7 @@ void ExplorationQueryPanel::runChecked(uint64_t token, const std::vector<EditorD
         return; // stopped or replaced: its check says nothing
     // A newer check of an edited text shows its own diagnostics.
     if (m_queryText == m_running->text)
-        showDiagnostics(diagnostics);
+        showDiagnostics(diagnostics, m_running->read);
     if (containsError(diagnostics)) {
         stopQuery();
         return;
@@ -340,7 +357,9 @@ void ExplorationQueryPanel::applyChecked()
         m_applied = AppliedPreview {m_pending, m_pendingFlow};
     // Asked before the preview goes: the chart's load is under way while
     // the page gives the chart its place back.
-    emit applyRequested(m_queryText.trimmed());
+    // Stored as the engine reads it: the frames by their references, which
+    // hold when a frame is renamed.
+    emit applyRequested(QString::fromStdString(readQuery(m_queryText).text).trimmed());
     m_applied.reset(); // not taken: no longer of use
     // A run still under way would cover the chart with a preview of what
     // is already applied.

@@ -44,18 +44,15 @@ QString translated(const char* text)
     return QCoreApplication::translate("vorn::ExplorationShelfDropZone", text);
 }
 
-QString aggregationTitle(AggregationType type)
-{
-    const std::string_view title = menuTitle(type);
-    return QString::fromLatin1(title.data(), qsizetype(title.size()));
-}
-
-// A choice of the popups and menus: its title, its tag, whether it is chosen.
+// A choice of the popups and menus: its title, its tag, whether it is
+// chosen; the popup's button shows the chosen one's short title (its title
+// when it has none).
 struct Choice {
     QString title;
     int tag = 0;
     bool chosen = false;
     bool separatorBefore = false;
+    QString shortTitle;
 };
 
 // Adds the choices as checkable items of one group; each reports its tag.
@@ -76,12 +73,97 @@ void addChoices(QMenu& menu, const std::vector<Choice>& choices, const std::func
     }
 }
 
-// The small popup inside a pill: the chosen title in white and a chevron; a
-// click opens the choices.
-QToolButton* makePopup(const QString& objectName, const QString& accessibleName, const std::vector<Choice>& choices,
-    std::function<void(int)> chosen)
+// The aggregate's choices, one list for the popup and the "Aggregate" menu:
+// "Raw", then the aggregations the column allows. An aggregation it does
+// not allow shows as "Raw" in both.
+std::vector<Choice> aggregateChoices(const std::optional<AggregationType>& aggregate, const std::optional<CastableType>& type)
 {
-    auto* button = new QToolButton;
+    std::vector<Choice> choices {{translated(granularityTitle(DateGroupGranularity::none)), rawChoiceTag, false}};
+    bool matched = false;
+    bool first = true;
+    for (const AggregationType each : allowedAggregations(type)) {
+        const bool chosen = aggregate == each;
+        matched = matched || chosen;
+        choices.push_back({translated(aggregationMenuName(each)), aggregationTag(each), chosen, first,
+            QString::fromStdString(aggregationShortTitle(each))});
+        first = false;
+    }
+    choices.front().chosen = !matched;
+    return choices;
+}
+
+std::vector<Choice> granularityChoices(DateGroupGranularity granularity)
+{
+    std::vector<Choice> choices;
+    for (const DateGroupGranularity each : allDateGroupGranularities)
+        choices.push_back({translated(granularityTitle(each)), rawValue(each), each == granularity});
+    return choices;
+}
+
+std::vector<Choice> seriesLayoutChoices(std::optional<chart::MarkKind> kind, chart::SeriesLayout layout)
+{
+    const auto options = seriesLayoutOptions(kind);
+    const chart::SeriesLayout shown = shownSeriesLayout(kind, layout);
+    std::vector<Choice> choices;
+    for (size_t i = 0; i < options.size(); ++i)
+        choices.push_back({translated(options[i].title.data()), int(i), options[i].layout == shown});
+    return choices;
+}
+
+// The small popup inside a pill: the chosen title in white and a chevron; a
+// click (or Space) opens the choices. As wide as its title and padding; on
+// a narrow pill it shortens the title, keeping the chevron.
+class PillPopupButton final : public QToolButton {
+public:
+    void setTitle(const QString& title)
+    {
+        m_title = title;
+        setToolTip(title);
+        updateGeometry();
+        showTitle();
+    }
+    [[nodiscard]] QSize sizeHint() const override { return {widthFor(m_title), QToolButton::sizeHint().height()}; }
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        return {widthFor(QString(QChar(0x2026))), QToolButton::sizeHint().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QToolButton::resizeEvent(event);
+        showTitle();
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QToolButton::showEvent(event);
+        showTitle();
+    }
+
+private:
+    static QString chevron() { return QStringLiteral(" \u25BE"); }
+    [[nodiscard]] int widthFor(const QString& title) const
+    {
+        return fontMetrics().horizontalAdvance(title + chevron()) + padding;
+    }
+    void showTitle()
+    {
+        // Shortened only once laid out (a hidden button has no width yet).
+        if (!isVisible()) {
+            setText(m_title + chevron());
+            return;
+        }
+        const int room = width() - padding - fontMetrics().horizontalAdvance(chevron());
+        setText(fontMetrics().elidedText(m_title, Qt::ElideRight, std::max(0, room)) + chevron());
+    }
+
+    static constexpr int padding = 10; // the style's 4 either side, and a little air
+    QString m_title;
+};
+
+QToolButton* makePopup(const QString& objectName, const QString& accessibleName)
+{
+    auto* button = new PillPopupButton;
     button->setObjectName(objectName);
     button->setAccessibleName(accessibleName);
     button->setPopupMode(QToolButton::InstantPopup);
@@ -92,17 +174,27 @@ QToolButton* makePopup(const QString& objectName, const QString& accessibleName,
     button->setFont(font);
     button->setStyleSheet(QStringLiteral("QToolButton { color: white; background: rgba(255, 255, 255, 38); border: none; "
                                          "border-radius: 4px; padding: 1px 4px; } QToolButton::menu-indicator { image: none; }"));
-    auto* menu = new QMenu(button);
-    addChoices(*menu, choices, std::move(chosen));
-    button->setMenu(menu);
+    return button;
+}
+
+// Shows the choices in the popup, in place: the popup (and the keyboard's
+// focus on it) stays. The menu is new: the one before may be telling of the
+// choice that led here, and goes after it.
+void fillPopup(QToolButton& button, const std::vector<Choice>& choices, std::function<void(int)> chosen)
+{
+    if (QMenu* before = button.menu())
+        before->deleteLater();
+    auto* menu = new QMenu(&button);
+    button.setMenu(menu);
+    addChoices(*menu, choices, chosen);
+    const auto title = [](const Choice& choice) { return choice.shortTitle.isEmpty() ? choice.title : choice.shortTitle; };
     QString shown;
     for (const Choice& choice : choices)
         if (choice.chosen)
-            shown = choice.title;
+            shown = title(choice);
     if (shown.isEmpty() && !choices.empty())
-        shown = choices.front().title;
-    button->setText(shown + QStringLiteral(" \u25BE"));
-    return button;
+        shown = title(choices.front());
+    static_cast<PillPopupButton&>(button).setTitle(shown);
 }
 
 } // namespace
@@ -177,80 +269,103 @@ std::optional<CastableType> ExplorationShelfDropZone::typeOf(const std::string& 
     return m_typeOf ? m_typeOf(column) : std::nullopt;
 }
 
-QWidget* ExplorationShelfDropZone::makeAccessory()
+ExplorationShelfDropZone::Accessory ExplorationShelfDropZone::accessoryKind() const
 {
+    if (m_seriesZone)
+        return seriesLayoutOptions(m_content.seriesMarkKind).empty() ? Accessory::none : Accessory::seriesLayout;
+    if (m_supportsAggregate)
+        return Accessory::aggregate;
+    if (m_content.supportsGranularity)
+        return Accessory::granularity;
+    return Accessory::none;
+}
+
+void ExplorationShelfDropZone::fillAccessory()
+{
+    if (!m_popup || !m_content.columnName)
+        return;
     QPointer<ExplorationShelfDropZone> self(this);
-    if (m_seriesZone) {
-        const auto options = seriesLayoutOptions(m_content.seriesMarkKind);
-        if (options.empty())
-            return nullptr;
-        const chart::SeriesLayout shown = shownSeriesLayout(m_content.seriesMarkKind, m_content.seriesLayout);
-        std::vector<Choice> choices;
-        for (size_t i = 0; i < options.size(); ++i)
-            choices.push_back({translated(options[i].title.data()), int(i), options[i].layout == shown});
-        return makePopup(QStringLiteral("ShelfSeriesLayoutPopup"), tr("Series layout"), choices, [self](int tag) {
+    switch (m_accessory) {
+    case Accessory::seriesLayout:
+        fillPopup(*m_popup, seriesLayoutChoices(m_content.seriesMarkKind, m_content.seriesLayout), [self](int tag) {
             if (self)
                 self->chooseSeriesLayout(tag);
         });
-    }
-    if (m_supportsAggregate) {
-        std::vector<Choice> choices {{translated(granularityTitle(DateGroupGranularity::none)), rawChoiceTag, false}};
-        bool matched = false;
-        bool first = true;
-        for (const AggregationType type : allowedAggregations(typeOf(*m_content.columnName))) {
-            const bool chosen = m_content.aggregate == type;
-            matched = matched || chosen;
-            choices.push_back({aggregationTitle(type), aggregationTag(type), chosen, first});
-            first = false;
-        }
-        // An aggregation the column does not allow shows as "Raw".
-        choices.front().chosen = !matched;
-        return makePopup(QStringLiteral("ShelfAggregatePopup"), tr("Aggregate"), choices, [self](int tag) {
+        break;
+    case Accessory::aggregate:
+        fillPopup(*m_popup, aggregateChoices(m_content.aggregate, typeOf(*m_content.columnName)), [self](int tag) {
             if (self)
                 self->chooseAggregate(tag);
         });
-    }
-    if (m_content.supportsGranularity) {
-        std::vector<Choice> choices;
-        for (const DateGroupGranularity granularity : allDateGroupGranularities)
-            choices.push_back({translated(granularityTitle(granularity)), rawValue(granularity),
-                granularity == m_content.granularity});
-        return makePopup(QStringLiteral("ShelfGranularityPopup"), tr("Granularity"), choices, [self](int tag) {
+        break;
+    case Accessory::granularity:
+        fillPopup(*m_popup, granularityChoices(m_content.granularity), [self](int tag) {
             if (self)
                 self->chooseGranularity(tag);
         });
+        break;
+    case Accessory::none: break;
     }
-    return nullptr;
 }
 
 void ExplorationShelfDropZone::refresh()
 {
-    if (m_pill) {
-        m_pill->hide();
-        m_pill->deleteLater();
-        m_pill = nullptr;
-        m_popup = nullptr;
-    }
     if (!m_content.columnName) {
+        if (m_pill) {
+            m_pill->hide();
+            m_pill->deleteLater();
+            m_pill = nullptr;
+            m_popup = nullptr;
+        }
         m_placeholder->show();
         update();
         return;
     }
     m_placeholder->hide();
     const std::string column = *m_content.columnName;
-    m_pill = new ExplorationShelfPill(QString::fromStdString(column), typeOf(column), this);
-    if (QWidget* accessory = makeAccessory()) {
-        m_popup = qobject_cast<QToolButton*>(accessory);
-        m_pill->addAccessory(accessory);
+    const std::optional<CastableType> type = typeOf(column);
+    const Accessory accessory = accessoryKind();
+    // The same column with the same kind of popup keeps its pill: a choice
+    // made from the keyboard leaves the keyboard where it was.
+    const bool same = m_pill && m_pill->columnName() == QString::fromStdString(column) && m_pill->columnType() == type
+        && m_accessory == accessory;
+    if (!same) {
+        QWidget* focused = QApplication::focusWidget();
+        const bool popupHadFocus = m_popup && focused == m_popup;
+        const bool pillHadFocus = m_pill && (focused == m_pill || m_pill->isAncestorOf(focused));
+        if (m_pill) {
+            m_pill->hide();
+            m_pill->deleteLater();
+            m_popup = nullptr;
+        }
+        m_pill = new ExplorationShelfPill(QString::fromStdString(column), type, this);
+        m_accessory = accessory;
+        if (accessory != Accessory::none) {
+            const auto names = [&]() -> std::pair<QString, QString> {
+                switch (accessory) {
+                case Accessory::seriesLayout: return {QStringLiteral("ShelfSeriesLayoutPopup"), tr("Series layout")};
+                case Accessory::aggregate: return {QStringLiteral("ShelfAggregatePopup"), tr("Aggregate")};
+                default: return {QStringLiteral("ShelfGranularityPopup"), tr("Granularity")};
+                }
+            }();
+            m_popup = makePopup(names.first, names.second);
+            m_pill->addShrinkingAccessory(m_popup);
+        }
+        m_pill->setContextMenuProvider([this](QWidget* parent) { return makeContextMenu(parent); });
+        m_pill->setDragPayload([this] { return pillPayload(); });
+        connect(m_pill, &ExplorationShelfPill::doubleClicked, this, &ExplorationShelfDropZone::commitSuggestion);
+        connect(m_pill, &ExplorationShelfPill::deleteRequested, this, &ExplorationShelfDropZone::removeColumn);
+        layout()->addWidget(m_pill);
+        m_pill->show();
+        if (popupHadFocus && m_popup)
+            m_popup->setFocus(Qt::OtherFocusReason);
+        else if (pillHadFocus || popupHadFocus)
+            m_pill->setFocus(Qt::OtherFocusReason);
     }
+    fillAccessory();
+    m_pill->fitShrinkingAccessory();
     m_pill->setSuggested(m_content.isSuggested);
     m_pill->setMissing(m_content.isMissing);
-    m_pill->setContextMenuProvider([this](QWidget* parent) { return makeContextMenu(parent); });
-    m_pill->setDragPayload([this] { return pillPayload(); });
-    connect(m_pill, &ExplorationShelfPill::doubleClicked, this, &ExplorationShelfDropZone::commitSuggestion);
-    connect(m_pill, &ExplorationShelfPill::deleteRequested, this, &ExplorationShelfDropZone::removeColumn);
-    layout()->addWidget(m_pill);
-    m_pill->show();
     update();
 }
 
@@ -269,22 +384,13 @@ QMenu* ExplorationShelfDropZone::makeContextMenu(QWidget* parent)
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("ShelfZoneMenu"));
     QPointer<ExplorationShelfDropZone> self(this);
-    if (m_content.isMissing) {
-        QMenu* replace = menu->addMenu(tr("Replace With"));
-        for (const QString& name : m_availableColumns)
-            replace->addAction(name, this, [self, name] {
-                if (self)
-                    self->replaceColumn(name.toStdString());
-            });
-        menu->addSeparator();
-    }
+    if (m_content.isMissing)
+        addReplacementMenu(*menu, m_availableColumns, this, [self](const std::string& column) {
+            if (self)
+                self->replaceColumn(column);
+        });
     if (m_seriesZone) {
-        const auto options = seriesLayoutOptions(m_content.seriesMarkKind);
-        const chart::SeriesLayout shown = shownSeriesLayout(m_content.seriesMarkKind, m_content.seriesLayout);
-        if (!options.empty()) {
-            std::vector<Choice> choices;
-            for (size_t i = 0; i < options.size(); ++i)
-                choices.push_back({translated(options[i].title.data()), int(i), options[i].layout == shown});
+        if (const auto choices = seriesLayoutChoices(m_content.seriesMarkKind, m_content.seriesLayout); !choices.empty()) {
             addChoices(*menu, choices, [self](int tag) {
                 if (self)
                     self->chooseSeriesLayout(tag);
@@ -303,14 +409,7 @@ QMenu* ExplorationShelfDropZone::makeContextMenu(QWidget* parent)
     if (m_supportsAggregate) {
         QMenu* aggregate = menu->addMenu(tr("Aggregate"));
         aggregate->setObjectName(QStringLiteral("ShelfZoneAggregateMenu"));
-        std::vector<Choice> choices {{translated(granularityTitle(DateGroupGranularity::none)), rawChoiceTag,
-            !m_content.aggregate}};
-        bool first = true;
-        for (const AggregationType type : allowedAggregations(typeOf(*m_content.columnName))) {
-            choices.push_back({aggregationTitle(type), aggregationTag(type), m_content.aggregate == type, first});
-            first = false;
-        }
-        addChoices(*aggregate, choices, [self](int tag) {
+        addChoices(*aggregate, aggregateChoices(m_content.aggregate, typeOf(*m_content.columnName)), [self](int tag) {
             if (self)
                 self->chooseAggregate(tag);
         });
@@ -318,10 +417,7 @@ QMenu* ExplorationShelfDropZone::makeContextMenu(QWidget* parent)
     if (m_content.supportsGranularity) {
         QMenu* granularity = menu->addMenu(tr("Granularity"));
         granularity->setObjectName(QStringLiteral("ShelfZoneGranularityMenu"));
-        std::vector<Choice> choices;
-        for (const DateGroupGranularity each : allDateGroupGranularities)
-            choices.push_back({translated(granularityTitle(each)), rawValue(each), each == m_content.granularity});
-        addChoices(*granularity, choices, [self](int tag) {
+        addChoices(*granularity, granularityChoices(m_content.granularity), [self](int tag) {
             if (self)
                 self->chooseGranularity(tag);
         });
@@ -544,12 +640,12 @@ void ExplorationShelfDropZone::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = QRectF(rect()).adjusted(1, 1, -1, -1);
     if (!m_content.columnName) {
-        // An empty slot: a faint box, an accent border while a column hovers it.
+        // An empty slot: a faint fill, no outline but the accent border while
+        // a column hovers it.
         QColor fill = palette().color(QPalette::WindowText);
-        fill.setAlphaF(0.06f);
+        fill.setAlphaF(0.1f);
         painter.setBrush(fill);
-        QPen pen = m_targeted ? QPen(palette().color(QPalette::Highlight), 2) : QPen(palette().color(QPalette::Mid), 1, Qt::DashLine);
-        painter.setPen(pen);
+        painter.setPen(m_targeted ? QPen(palette().color(QPalette::Highlight), 2) : QPen(Qt::NoPen));
         painter.drawRoundedRect(bounds, 6, 6);
     }
 }

@@ -73,6 +73,14 @@ ExplorationShelfEditor::ExplorationShelfEditor(ExplorationContentController& con
         m_committedFilter = m_content.exploration().filterState();
         emit shelvesChanged();
     });
+    // Each step records the type it was drawn in; undo and redo bring it back.
+    m_content.chartCommit().setChartTypeSource([this] { return m_chartType; });
+    connect(&m_content.chartCommit(), &ExplorationChartCommit::chartTypeRestored, this, [this](ExplorationChartType type) {
+        if (m_chartType == type)
+            return;
+        m_chartType = type;
+        emit chartTypeChanged(type);
+    });
 }
 
 ExplorationShelfEditor::~ExplorationShelfEditor()
@@ -80,6 +88,7 @@ ExplorationShelfEditor::~ExplorationShelfEditor()
     // Its pending edits are told false while the shelf edits they put back
     // still exist; the views hear nothing more.
     blockSignals(true);
+    m_content.chartCommit().setChartTypeSource({});
     delete m_resolver;
     m_resolver = nullptr;
 }

@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace vorn {
 
 namespace {
@@ -35,6 +37,7 @@ ExplorationShelfPill::ExplorationShelfPill(const QString& columnName, const std:
     QWidget* parent)
     : QWidget(parent)
     , m_columnName(columnName)
+    , m_type(type)
 {
     setObjectName(QStringLiteral("ExplorationShelfPill"));
     setFocusPolicy(Qt::StrongFocus);
@@ -80,6 +83,52 @@ void ExplorationShelfPill::addAccessory(QWidget* accessory)
     m_layout->addWidget(accessory);
 }
 
+void ExplorationShelfPill::addShrinkingAccessory(QWidget* accessory)
+{
+    addAccessory(accessory);
+    m_shrinking = accessory;
+    fitShrinkingAccessory();
+}
+
+void ExplorationShelfPill::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitShrinkingAccessory();
+}
+
+void ExplorationShelfPill::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    fitShrinkingAccessory();
+}
+
+void ExplorationShelfPill::fitShrinkingAccessory()
+{
+    if (!m_shrinking)
+        return;
+    const int wanted = m_shrinking->sizeHint().width();
+    // Not laid out yet: whole, until the pill has its width.
+    if (!isVisible()) {
+        m_shrinking->setFixedWidth(wanted);
+        return;
+    }
+    // The room the layout shares between the name and the accessories.
+    const QMargins margins = m_layout->contentsMargins();
+    int room = width() - margins.left() - margins.right();
+    int items = 0;
+    for (int i = 0; i < m_layout->count(); ++i) {
+        QWidget* widget = m_layout->itemAt(i)->widget();
+        if (!widget || widget->isHidden())
+            continue;
+        ++items;
+        if (widget != m_title && widget != m_shrinking)
+            room -= widget->sizeHint().width();
+    }
+    room -= m_layout->spacing() * std::max(0, items - 1);
+    const int least = m_shrinking->minimumSizeHint().width();
+    m_shrinking->setFixedWidth(std::clamp(room - m_title->sizeHint().width(), least, wanted));
+}
+
 QSize ExplorationShelfPill::sizeHint() const
 {
     return {QWidget::sizeHint().width(), pillHeight};
@@ -90,12 +139,27 @@ QSize ExplorationShelfPill::minimumSizeHint() const
     return {QWidget::minimumSizeHint().width(), pillHeight};
 }
 
+namespace {
+
+QString suggestedText()
+{
+    return ExplorationShelfPill::tr("Suggested based on your data. Double-click to commit.");
+}
+
+QString missingText()
+{
+    return ExplorationShelfPill::tr("This column no longer exists in the chart's source. Click to replace or remove it.");
+}
+
+} // namespace
+
 void ExplorationShelfPill::setSuggested(bool suggested)
 {
     if (m_suggested == suggested)
         return;
     m_suggested = suggested;
-    setToolTip(suggested ? tr("Suggested based on your data. Double-click to commit.") : QString());
+    setToolTip(suggested ? suggestedText() : QString());
+    describeState();
     update();
 }
 
@@ -104,9 +168,19 @@ void ExplorationShelfPill::setMissing(bool missing)
     if (m_missing == missing)
         return;
     m_missing = missing;
-    setToolTip(missing ? tr("This column no longer exists in the chart's source. Click to replace or remove it.")
-                       : QString());
+    setToolTip(missing ? missingText() : QString());
+    describeState();
     update();
+}
+
+void ExplorationShelfPill::describeState()
+{
+    QStringList states;
+    if (m_missing)
+        states.append(missingText());
+    if (m_suggested)
+        states.append(suggestedText());
+    setAccessibleDescription(states.join(QLatin1Char(' ')));
 }
 
 void ExplorationShelfPill::setDragHighlighted(bool highlighted)
@@ -275,6 +349,16 @@ void ExplorationShelfPill::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
     update();
+}
+
+void addReplacementMenu(QMenu& menu, const QStringList& columns, const QObject* context,
+    const std::function<void(const std::string& column)>& replace)
+{
+    QMenu* replacements = menu.addMenu(ExplorationShelfPill::tr("Replace With"));
+    replacements->setObjectName(QStringLiteral("ShelfPillReplaceMenu"));
+    for (const QString& name : columns)
+        replacements->addAction(name, context, [replace, name] { replace(name.toStdString()); });
+    menu.addSeparator();
 }
 
 } // namespace vorn

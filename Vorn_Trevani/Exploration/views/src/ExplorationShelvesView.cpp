@@ -126,6 +126,7 @@ ExplorationShelvesView::ExplorationShelvesView(QWidget* parent)
 
     connect(m_filterShelf->dropZone(), &ExplorationShelfDropZone::revealColumnRequested, this,
         &ExplorationShelvesView::revealColumnRequested);
+    connect(m_filterShelf, &ExplorationFilterShelf::replaceRequested, this, &ExplorationShelvesView::replaceColumnRequested);
 }
 
 ExplorationShelfDropZone* ExplorationShelvesView::makeZone(const QString& label, const QString& accessibleName)
@@ -271,9 +272,9 @@ void ExplorationShelvesView::placeSeriesRow(const ShelvesDisplay& display)
     m_seriesRow->show();
 }
 
-void ExplorationShelvesView::updateFilters(const std::vector<FilterShelfEntry>& entries)
+void ExplorationShelvesView::updateFilters(const std::vector<FilterShelfEntry>& entries, const std::set<std::string>& missing)
 {
-    m_filterShelf->setEntries(entries, m_frameId, m_typeOf);
+    m_filterShelf->setEntries(entries, m_frameId, m_typeOf, missing, m_availableColumns);
 }
 
 void ExplorationShelvesView::updateAttributes(const std::vector<ExplorationEncodingAttribute>& attributes,

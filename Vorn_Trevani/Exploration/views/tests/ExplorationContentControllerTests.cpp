@@ -8,15 +8,19 @@
 
 #include "PipelineTestSupport.h"
 
+#include "VornTrevani/ChartInspector/ColorScaleEditing.h"
+#include "VornTrevani/ChartPanelsViews/DataBackedFillSectionView.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationItemEdits.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelfEditor.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
 #include "VornCharts/ChartViewCore.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -128,7 +132,9 @@ TEST_F(ExplorationControllerTest, SwapAxesAndTheChartTypeAreOneUndoStepEach)
     ASSERT_TRUE(edits.waitFor(2));
     ASSERT_EQ(edits.answers.back(), true);
 
+    ASSERT_TRUE(processEventsUntil([&] { return !controller->loading().isLoading(); }, timeoutMs));
     controller->axes().swapAxes();
+    EXPECT_FALSE(controller->loading().isLoading()) << "the rows the page holds are drawn, not queried again";
     EXPECT_EQ(controller->shelves().boundColumn(ExplorationShelfKey::left), std::optional<std::string>("region"));
     EXPECT_EQ(controller->shelves().boundColumn(ExplorationShelfKey::bottom), std::optional<std::string>("price"));
     EXPECT_EQ(markColumns(), (std::map<ExplorationShelfKey, std::string> {
@@ -156,6 +162,160 @@ TEST_F(ExplorationControllerTest, SwapAxesAndTheChartTypeAreOneUndoStepEach)
     });
     ASSERT_NE(bottom, line.items.end());
     EXPECT_EQ(bottom->as<AxisItem>()->sort, std::optional<AxisSort>(AxisSort::byCategory(AxisSortOrder::asc)));
+
+    // Undo and redo bring the type back with the chart drawn in it: the
+    // menu never names another kind than the one drawn.
+    ASSERT_TRUE(processEventsUntil([&] { return !controller->loading().isLoading(); }, timeoutMs));
+    controller->shelves().setChartType(ExplorationChartType::area);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return controller->chartCommit().liveChart()->items[*firstMarkIndex(*controller->chartCommit().liveChart())].kind()
+                  == ChartItemKind::area; },
+        timeoutMs));
+    undo->undo();
+    EXPECT_EQ(controller->shelves().chartType(), ExplorationChartType::line);
+    EXPECT_EQ(typeChanged.back().at(0).value<ExplorationChartType>(), ExplorationChartType::line) << "told";
+    undo->undo();
+    EXPECT_EQ(controller->shelves().chartType(), ExplorationChartType::automatic);
+    undo->redo();
+    EXPECT_EQ(controller->shelves().chartType(), ExplorationChartType::line);
+    ASSERT_TRUE(processEventsUntil([&] { return !controller->loading().isLoading(); }, timeoutMs));
+}
+
+// Zoom to Fit moves the fixed axes to nice ranges over 400 ms, easing in and
+// out, with the rows the page holds; with no fixed axis it draws the chart
+// again and records nothing. Neither runs the chart's query again.
+TEST_F(ExplorationControllerTest, ZoomToFitAnimatesTheFixedAxesWithoutQueryingAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(open("SELECT * FROM (VALUES ('east', 10.0), ('west', 5.0)) t(region, price)"));
+    Edits edits;
+    controller->shelves().bindColumn(ExplorationShelfKey::bottom, "region", std::nullopt, edits.record());
+    controller->shelves().bindColumn(ExplorationShelfKey::left, "price", std::nullopt, edits.record());
+    ASSERT_TRUE(edits.waitFor(2));
+    ASSERT_TRUE(processEventsUntil([&] { return !controller->loading().isLoading(); }, timeoutMs));
+    Chart zoomed = *controller->chartCommit().liveChart();
+    for (ChartItem& item : zoomed.items)
+        if (auto* axis = item.as<AxisItem>(); axis && axis->axisEdge == AxisEdge::left)
+            axis->domain = DomainSpec::fixed(2, 4);
+    ASSERT_TRUE(controller->commitChartKeepingRows(zoomed, QStringLiteral("Zoom")));
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(exploration.get());
+
+    controller->axes().zoomToFit();
+    EXPECT_FALSE(controller->loading().isLoading()) << "no query";
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Zoom to Fit"));
+    ASSERT_TRUE(core.lastBuiltSpec());
+    EXPECT_EQ(core.lastBuiltSpec()->animation, ChartAnimation::milliseconds(400, ChartAnimation::Easing::easeInOut));
+    for (const ChartItem& item : core.lastBuiltSpec()->items)
+        if (const auto* axis = item.as<AxisItem>())
+            EXPECT_FALSE(std::holds_alternative<DomainSpec::Fixed>(axis->domain.value)) << "no axis stays fixed";
+
+    // Nothing fixed: drawn again, no step, no query.
+    undo->setActionName(QStringLiteral("marker"));
+    controller->axes().zoomToFit();
+    EXPECT_FALSE(controller->loading().isLoading()) << "no query";
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("marker")) << "no step of its own";
+    ASSERT_TRUE(core.lastBuiltSpec());
+    EXPECT_FALSE(core.lastBuiltSpec()->animation) << "at once";
+}
+
+// The first chart of a session may come before the chart's page can take
+// it: the tab waits for the page (and shows its loading card meanwhile)
+// until the page is ready.
+TEST_F(ExplorationControllerTest, AChartHandedToAPageNotYetReadyWaitsForIt)
+{
+    ASSERT_NO_FATAL_FAILURE(open("SELECT * FROM (VALUES ('east', 10.0), ('west', 5.0)) t(region, price)"));
+    QSignalSpy waits(controller.get(), &ExplorationContentController::pageWaitChanged);
+    Edits edits;
+    controller->shelves().bindColumn(ExplorationShelfKey::bottom, "region", std::nullopt, edits.record());
+    ASSERT_TRUE(edits.waitFor(1));
+    ASSERT_TRUE(core.pendingSpec()) << "the chart waits in the view";
+    EXPECT_TRUE(controller->isWaitingForPage());
+    ASSERT_EQ(waits.count(), 1);
+
+    // The page loads: the chart goes to it, and the wait ends.
+    core.setJavaScriptEvaluator([](const QString& script, charts::ChartViewCore::EvaluationCompletion done) {
+        done(script.startsWith(QLatin1String("!!(window.__vornCharts")) ? QVariant(true) : QVariant(), std::nullopt);
+    });
+    core.setSize({400, 300});
+    core.navigationFinished(true, {});
+    ASSERT_TRUE(processEventsUntil([&] { return !controller->isWaitingForPage(); }, timeoutMs));
+    EXPECT_EQ(waits.count(), 2);
+    EXPECT_FALSE(waits.back().at(0).toBool());
+    EXPECT_TRUE(core.isRendererReady());
+
+    // A ready page takes the next chart at once: no wait.
+    controller->shelves().bindColumn(ExplorationShelfKey::left, "price", std::nullopt, edits.record());
+    ASSERT_TRUE(edits.waitFor(2));
+    EXPECT_FALSE(controller->isWaitingForPage());
+    EXPECT_EQ(waits.count(), 2);
+}
+
+namespace {
+
+const ColorBinding::Field& barFill(const Chart& chart)
+{
+    for (const ChartItem& item : chart.items)
+        if (const auto* bar = item.as<BarMark>())
+            if (const auto* field = std::get_if<ColorBinding::Field>(&bar->fill.binding))
+                return *field;
+    throw std::runtime_error("no bar coloured by a column");
+}
+
+} // namespace
+
+// A chart split by a series names the series values (the Fill section's
+// rows read "Books", "Tools", "Toys", not "Color 1", "Color 2", …), and a
+// colour given to one of them is drawn again when the project is opened
+// again.
+TEST_F(ExplorationControllerTest, ASeriesNamesItsValuesAndAValuesColourIsDrawnAfterAReopen)
+{
+    ASSERT_NO_FATAL_FAILURE(open("SELECT * FROM (VALUES ('Jan', 'Toys', 10.0), ('Jan', 'Tools', 5.0), "
+                                 "('Feb', 'Books', 2.0), ('Feb', 'Tools', 4.0)) t(month, product, sales)"));
+    Edits edits;
+    controller->shelves().bindColumn(ExplorationShelfKey::bottom, "month", std::nullopt, edits.record());
+    ASSERT_TRUE(edits.waitFor(1));
+    controller->shelves().bindColumn(ExplorationShelfKey::left, "sales", std::nullopt, edits.record());
+    ASSERT_TRUE(edits.waitFor(2));
+    controller->shelves().setSeriesColumn("product", edits.record());
+    ASSERT_TRUE(edits.waitFor(3));
+    ASSERT_EQ(edits.answers, (std::vector<bool> {true, true, true}));
+    ASSERT_TRUE(processEventsUntil([&] { return !controller->loading().isLoading(); }, timeoutMs));
+
+    const ColorBinding::Field fill = barFill(*controller->chartCommit().liveChart());
+    EXPECT_EQ(fill.name, "product");
+    ASSERT_TRUE(fill.scale.domain);
+    panels::DataBackedFillSectionView section;
+    section.showCategoryList(fill.scale);
+    ASSERT_TRUE(section.categoryList());
+    QStringList shown;
+    for (const QLabel* label : section.categoryList()->findChildren<QLabel*>())
+        shown.push_back(label->text());
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList {"Books", "Tools", "Toys"}));
+
+    // Tools red, as its row's colour well commits it.
+    int tools = -1;
+    for (size_t i = 0; i < fill.scale.domain->size(); ++i)
+        if (const std::string* text = (*fill.scale.domain)[i].stringValue(); text && *text == "Tools")
+            tools = int(i);
+    ASSERT_GE(tools, 0);
+    const Color red = Color::srgb(1, 0, 0, 1);
+    ChartItem bar = *std::find_if(controller->chartCommit().liveChart()->items.begin(),
+        controller->chartCommit().liveChart()->items.end(), [](const ChartItem& item) { return item.as<BarMark>(); });
+    bar.as<BarMark>()->fill = ColorBinding::field("product", InspectorSectionBuilder::scaleSettingCategoryColor(fill.scale, tools, red));
+    ASSERT_TRUE(controller->items().commitItemChange(bar, QStringLiteral("Change Color Mapping")));
+    processEventsUntil([&] { return !controller->loading().isLoading(); }, timeoutMs);
+
+    charts::ChartViewCore reopenedView;
+    ExplorationContentController reopened(*pipeline.document, exploration, reopenedView);
+    reopened.loading().reloadLiveChart();
+    ASSERT_TRUE(processEventsUntil([&] { return !reopened.loading().isLoading() && reopenedView.pendingSpec(); }, timeoutMs));
+    const ColorBinding::Field drawn = barFill(*reopenedView.pendingSpec());
+    ASSERT_TRUE(drawn.scale.domain);
+    const auto at = std::find(drawn.scale.domain->begin(), drawn.scale.domain->end(), LiteralValue::string("Tools"));
+    ASSERT_NE(at, drawn.scale.domain->end());
+    const size_t index = size_t(at - drawn.scale.domain->begin());
+    ASSERT_LT(index, drawn.scale.range.size());
+    EXPECT_EQ(drawn.scale.range[index], red) << "Tools is drawn red again";
 }
 
 TEST_F(ExplorationControllerTest, AColumnTheSourceLacksStartsNoChartAndLeavesNoShelf)

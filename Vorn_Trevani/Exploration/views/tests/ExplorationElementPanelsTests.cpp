@@ -12,7 +12,12 @@
 #include "VornTrevani/ChartPanelsViews/RectItemInspectorPanel.h"
 #include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
 
+#include <QApplication>
+#include <QFrame>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +71,54 @@ TEST(ExplorationInspector, LegendsRectanglesGridsAndLegendPartsHaveTheirPanels)
     EXPECT_TRUE(qobject_cast<panels::MarkLabelsInspectorPanel*>(inspector.currentPanel())) << "a mark's labels";
     for (const char* id : {"legend::Title", "x-axis::title", "nothing::title", "legend::title::x", "::title", ""})
         EXPECT_FALSE(inspector.showElementPanel("legend-part", id)) << id;
+}
+
+// The header stands 10 below the top and 12 in from the sides, a hairline
+// 10 under it. While a query preview shows, the lock covers the header and
+// the panels; the shelves lie above it, so with them shown it covers the
+// header alone and the shelves still take clicks.
+TEST(ExplorationInspector, APreviewLocksTheHeaderAndThePanelsButNotTheShelves)
+{
+    ExplorationInspectorView inspector;
+    inspector.resize(280, 500);
+    auto* header = new QPushButton(QStringLiteral("Add Chart"));
+    inspector.headerLayout()->addWidget(header);
+    auto* shelves = new QWidget;
+    auto* shelf = new QPushButton(QStringLiteral("X Axis"), shelves);
+    (new QVBoxLayout(shelves))->addWidget(shelf);
+    inspector.setOverrideWidget(shelves);
+    inspector.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&inspector));
+    QApplication::processEvents();
+
+    const QRect headerAt(header->mapTo(&inspector, QPoint(0, 0)), header->size());
+    EXPECT_EQ(headerAt.top(), 10);
+    EXPECT_EQ(headerAt.left(), 12);
+    EXPECT_EQ(inspector.width() - headerAt.right() - 1, 12);
+    QFrame* separator = inspector.headerSeparator();
+    ASSERT_TRUE(separator && separator->isVisible());
+    EXPECT_EQ(separator->height(), 1);
+    EXPECT_EQ(separator->width(), inspector.width());
+    EXPECT_EQ(separator->geometry().top() - headerAt.bottom() - 1, 10);
+
+    inspector.setPreviewLocked(true);
+    ASSERT_TRUE(inspector.isPreviewLocked());
+    const QPoint shelfMiddle = shelf->mapTo(&inspector, shelf->rect().center());
+    const QWidget* underShelf = inspector.childAt(shelfMiddle);
+    EXPECT_TRUE(underShelf == shelf || shelf->isAncestorOf(underShelf)) << "the shelves lie above the lock";
+    const QWidget* underHeader = inspector.childAt(headerAt.center());
+    EXPECT_TRUE(underHeader == inspector.previewLock() || inspector.previewLock()->isAncestorOf(underHeader))
+        << "the header is covered";
+    EXPECT_LE(inspector.previewLock()->geometry().bottom(), separator->geometry().bottom());
+
+    // The panels (Structure) are covered whole.
+    inspector.setOverrideWidget(nullptr);
+    QApplication::processEvents();
+    const QWidget* underBody = inspector.childAt(QPoint(inspector.width() / 2, inspector.height() - 40));
+    EXPECT_TRUE(underBody == inspector.previewLock() || inspector.previewLock()->isAncestorOf(underBody));
+    inspector.setOverrideWidget(shelves);
+    inspector.setPreviewLocked(false);
+    EXPECT_FALSE(inspector.previewLock()->isVisible());
 }
 
 } // namespace

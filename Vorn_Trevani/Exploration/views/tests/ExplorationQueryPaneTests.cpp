@@ -163,6 +163,38 @@ TEST_F(QueryPaneTest, AFailingQueryShowsTheEnginesTextAndKeepsTheEarlierPreview)
     EXPECT_TRUE(panel->runButton()->isEnabled());
 }
 
+// A frame named as a person names it (FROM sales) is read as the frame; a
+// mistake after the name is pointed at where it stands in the text typed,
+// and Apply stores the query with the frame's reference.
+TEST_F(QueryPaneTest, AFramesPlainNameReadsTheFrame)
+{
+    makePanel();
+    QSignalSpy previews(panel.get(), &ExplorationQueryPanel::previewProduced);
+    ASSERT_NO_FATAL_FAILURE(type("SELECT id, amount FROM sales WHERE id < 5"));
+    panel->runQuery();
+    ASSERT_TRUE(processEventsUntil([&] { return previews.count() == 1 || !panel->editor()->textView()->diagnostics().empty(); }, timeoutMs));
+    ASSERT_EQ(previews.count(), 1) << (panel->editor()->textView()->diagnostics().empty()
+            ? std::string()
+            : panel->editor()->textView()->diagnostics().front().message.toStdString());
+    ASSERT_TRUE(panel->pendingContent());
+    EXPECT_EQ(panel->pendingContent()->rowCount, 4);
+    EXPECT_EQ(panel->pendingContent()->columnCount(), 2);
+
+    QSignalSpy applied(panel.get(), &ExplorationQueryPanel::applyRequested);
+    panel->applyQuery();
+    ASSERT_TRUE(processEventsUntil([&] { return applied.count() == 1; }, timeoutMs));
+    EXPECT_EQ(applied.front().front().toString().toStdString(), "SELECT id, amount FROM " + ref() + " AS sales WHERE id < 5");
+
+    // A column no frame has, after the name: the finding stands on it.
+    const std::string typed = "SELECT nothing_here FROM sales";
+    ASSERT_NO_FATAL_FAILURE(type(typed));
+    panel->runQuery();
+    ASSERT_TRUE(processEventsUntil([&] { return !panel->isRunningQuery() && !panel->editor()->textView()->diagnostics().empty(); },
+        timeoutMs));
+    const auto& finding = panel->editor()->textView()->diagnostics().front();
+    EXPECT_LE(finding.range.end(), qsizetype(typed.size())) << "within the text typed";
+}
+
 TEST_F(QueryPaneTest, StopEndsTheRunAndItsResultIsDropped)
 {
     makePanel();
@@ -401,6 +433,48 @@ TEST(ExplorationFilterShelf, PillsSummarizeTheirRulesAndAskForTheirEdits)
     drainEvents();
     EXPECT_TRUE(shelf->pills().empty());
     EXPECT_TRUE(shelf->dropZone()->isVisible());
+}
+
+// A filter on a column the chart's source lost is drawn as every shelf's
+// missing column is: grey and striped; a click opens its menu, which begins
+// with "Replace With".
+TEST(ExplorationFilterShelf, AFilterOnALostColumnIsDrawnMissingAndOffersReplacements)
+{
+    ExplorationShelvesView shelves;
+    shelves.resize(280, 600);
+    shelves.setAvailableSourceColumns({QStringLiteral("area"), QStringLiteral("revenue")});
+    shelves.show();
+    shelves.updateFilters({{"price", 1}, {"region", 1}}, {"region"});
+    ExplorationFilterPill* lost = shelves.filterShelf()->pill("region");
+    ExplorationFilterPill* kept = shelves.filterShelf()->pill("price");
+    ASSERT_TRUE(lost && kept);
+    EXPECT_TRUE(lost->isMissing());
+    EXPECT_FALSE(kept->isMissing());
+    // Painted grey with stripes: along its middle row the colour changes
+    // again and again; the kept pill's fill is even there.
+    const auto changes = [](ExplorationShelfPill* pill) {
+        const QImage picture = pill->grab().toImage();
+        int count = 0;
+        const int y = 3;
+        for (int x = 12; x < picture.width() / 2; ++x)
+            if (std::abs(picture.pixelColor(x, y).lightness() - picture.pixelColor(x - 1, y).lightness()) > 6)
+                ++count;
+        return count;
+    };
+    EXPECT_GT(changes(lost), 4) << "stripes";
+    EXPECT_LE(changes(kept), 1);
+
+    QSignalSpy replaced(&shelves, &ExplorationShelvesView::replaceColumnRequested);
+    std::unique_ptr<QMenu> menu(lost->makeContextMenu(nullptr));
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Replace With"));
+    QMenu* replacements = menu->actions().front()->menu();
+    ASSERT_TRUE(replacements);
+    ASSERT_EQ(replacements->actions().size(), 2);
+    replacements->actions().at(0)->trigger();
+    ASSERT_EQ(replaced.count(), 1);
+    EXPECT_EQ(replaced.front().at(0).value<std::string>(), "region");
+    EXPECT_EQ(replaced.front().at(1).value<std::string>(), "area");
 }
 
 TEST_F(QueryPaneTest, TheFilterPopoverEndsEditingWhenItOrItsTornOffWindowCloses)

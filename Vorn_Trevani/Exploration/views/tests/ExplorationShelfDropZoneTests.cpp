@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -90,15 +91,20 @@ struct Zone {
 
 TEST(ExplorationShelfDropZone, AnAxisSlotOffersTheAggregationsItsColumnTakes)
 {
+    // The menu names each by its display name, the pill by its short title.
     struct Case {
         const char* column;
         std::optional<AggregationType> aggregate;
         int items;
+        const char* checked;
         const char* shown;
     };
-    for (const Case& c : {Case {"price", std::nullopt, 1 + 15, "Raw"}, Case {"price", AggregationType::Average, 16, "AVG"},
-             Case {"region", AggregationType::Count, 1 + 7, "COUNT"},
-             Case {"region", AggregationType::Sum, 8, "Raw"} /* a text's SUM is no choice */}) {
+    for (const Case& c : {Case {"price", std::nullopt, 1 + 15, "Raw", "Raw"},
+             Case {"price", AggregationType::Average, 16, "Average", "AVG"},
+             Case {"price", AggregationType::StdDevPop, 16, "Population Std Dev.", "STDDEV POP"},
+             Case {"region", AggregationType::Count, 1 + 7, "Count", "COUNT"},
+             Case {"region", AggregationType::CountDistinct, 1 + 7, "Count Distinct", "COUNT DISTINCT"},
+             Case {"region", AggregationType::Sum, 8, "Raw", "Raw"} /* a text's SUM is no choice */}) {
         SCOPED_TRACE(c.column);
         Zone fixture;
         fixture.zone.setSupportsAggregate(true);
@@ -112,8 +118,10 @@ TEST(ExplorationShelfDropZone, AnAxisSlotOffersTheAggregationsItsColumnTakes)
         const QStringList listed = titles(*choices);
         EXPECT_EQ(listed.size() - 1, c.items) << "Raw, a separator, then the aggregations";
         EXPECT_EQ(listed.front(), QStringLiteral("Raw"));
-        EXPECT_EQ(checked(*choices), QString::fromLatin1(c.shown));
-        EXPECT_TRUE(popup->text().startsWith(QString::fromLatin1(c.shown)));
+        EXPECT_EQ(checked(*choices), QString::fromLatin1(c.checked));
+        EXPECT_TRUE(popup->text().startsWith(QString::fromLatin1(c.shown) + QLatin1Char(' '))) << popup->text().toStdString();
+        for (const QString& title : listed)
+            EXPECT_FALSE(title.contains(QLatin1Char('_'))) << "no identifier for a name: " << title.toStdString();
     }
 
     Zone fixture;
@@ -122,13 +130,116 @@ TEST(ExplorationShelfDropZone, AnAxisSlotOffersTheAggregationsItsColumnTakes)
     content.columnName = "price";
     fixture.show(content);
     QSignalSpy changed(&fixture.zone, &ExplorationShelfDropZone::aggregateChanged);
-    item(*fixture.zone.popup()->menu(), QStringLiteral("MEDIAN"))->trigger();
+    item(*fixture.zone.popup()->menu(), QStringLiteral("Median"))->trigger();
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.back().at(0).value<std::optional<AggregationType>>(), AggregationType::Median);
     EXPECT_EQ(fixture.zone.content().aggregate, AggregationType::Median) << "shown at once";
     item(*fixture.zone.popup()->menu(), QStringLiteral("Raw"))->trigger();
     ASSERT_EQ(changed.count(), 2);
     EXPECT_EQ(changed.back().at(0).value<std::optional<AggregationType>>(), std::nullopt);
+}
+
+// The popup and the context menu's "Aggregate" offer one list: the same
+// titles, the same one checked, also for an aggregation the column cannot take.
+TEST(ExplorationShelfDropZone, ThePopupAndTheMenuOfferTheSameAggregates)
+{
+    for (const auto& [column, aggregate] : std::vector<std::pair<std::string, std::optional<AggregationType>>> {
+             {"price", std::nullopt}, {"price", AggregationType::GeoAverage}, {"region", AggregationType::Sum},
+             {"region", AggregationType::Min}}) {
+        SCOPED_TRACE(column);
+        Zone fixture;
+        fixture.zone.setSupportsAggregate(true);
+        ExplorationShelfDropZone::Content content;
+        content.columnName = column;
+        content.aggregate = aggregate;
+        fixture.show(content);
+        std::unique_ptr<QMenu> menu(fixture.zone.makeContextMenu(nullptr));
+        ASSERT_TRUE(menu);
+        QMenu* aggregates = menu->findChild<QMenu*>(QStringLiteral("ShelfZoneAggregateMenu"));
+        ASSERT_TRUE(aggregates);
+        EXPECT_EQ(titles(*aggregates), titles(*fixture.zone.popup()->menu()));
+        EXPECT_EQ(checked(*aggregates), checked(*fixture.zone.popup()->menu()));
+        EXPECT_FALSE(checked(*aggregates).isEmpty()) << "one is always checked";
+    }
+}
+
+// A choice made from the keyboard keeps the keyboard on the pill's popup,
+// also after the exploration writes the chosen state back.
+TEST(ExplorationShelfDropZone, AChoiceFromThePopupKeepsTheFocus)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* zone = new ExplorationShelfDropZone(QStringLiteral("Y-1"));
+    zone->setColumnTypeProvider(typeOf);
+    zone->setSupportsAggregate(true);
+    layout->addWidget(zone);
+    layout->addWidget(new QPushButton(QStringLiteral("next")));
+    ExplorationShelfDropZone::Content content;
+    content.columnName = "price";
+    content.aggregate = AggregationType::Sum;
+    zone->setContent(content);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    zone->popup()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(zone->popup()->hasFocus());
+    QSignalSpy changed(zone, &ExplorationShelfDropZone::aggregateChanged);
+    item(*zone->popup()->menu(), QStringLiteral("Average"))->trigger();
+    ASSERT_EQ(changed.count(), 1);
+    content.aggregate = AggregationType::Average;
+    zone->setContent(content); // the resolved state, written back
+    QApplication::processEvents();
+    ASSERT_TRUE(zone->popup());
+    EXPECT_TRUE(zone->popup()->hasFocus()) << "the keyboard stays on the popup";
+    EXPECT_TRUE(zone->popup()->text().startsWith(QStringLiteral("AVG")));
+    EXPECT_EQ(checked(*zone->popup()->menu()), QStringLiteral("Average"));
+
+    zone->pill()->setFocus(Qt::TabFocusReason);
+    content.isSuggested = true;
+    zone->setContent(content);
+    QApplication::processEvents();
+    EXPECT_TRUE(zone->pill()->hasFocus()) << "and on the pill";
+}
+
+// An empty slot is a faint fill without an outline; a column over it gets
+// the accent border.
+TEST(ExplorationShelfDropZone, AnEmptySlotIsAFillWithoutAnOutline)
+{
+    QWidget window;
+    window.setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(&window);
+    auto* zone = new ExplorationShelfDropZone(QStringLiteral("X-1"));
+    zone->setColumnTypeProvider(typeOf);
+    layout->addWidget(zone);
+    window.resize(240, 60);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    zone->placeholder()->hide(); // only the slot's own drawing
+    const QImage picture = zone->grab().toImage();
+    const QColor inside = picture.pixelColor(picture.width() / 2, 4);
+    // Along the top edge, away from the corners, the fill alone: no dash.
+    for (int x = 12; x < picture.width() - 12; ++x) {
+        const QColor edge = picture.pixelColor(x, 1);
+        EXPECT_LE(std::abs(edge.lightness() - inside.lightness()), 3) << "x " << x;
+    }
+    const QColor window_ = window.palette().color(QPalette::Window);
+    EXPECT_NE(inside.rgb(), window_.rgb()) << "a faint fill";
+}
+
+// A pill says its states to whoever cannot see its stripes or outline.
+TEST(ExplorationShelfPill, TellsItsMissingAndSuggestedStatesAsItsDescription)
+{
+    ExplorationShelfPill pill(QStringLiteral("price"), CastableType(CastableTypeId::Double));
+    EXPECT_TRUE(pill.accessibleDescription().isEmpty());
+    pill.setSuggested(true);
+    EXPECT_TRUE(pill.accessibleDescription().contains(QStringLiteral("Suggested based on your data")));
+    pill.setMissing(true);
+    EXPECT_TRUE(pill.accessibleDescription().contains(QStringLiteral("no longer exists in the chart's source")));
+    EXPECT_TRUE(pill.accessibleDescription().contains(QStringLiteral("Suggested based on your data"))) << "both";
+    pill.setSuggested(false);
+    EXPECT_FALSE(pill.accessibleDescription().contains(QStringLiteral("Suggested")));
+    pill.setMissing(false);
+    EXPECT_TRUE(pill.accessibleDescription().isEmpty());
 }
 
 TEST(ExplorationShelfDropZone, TheContextMenuNamesWhatTheSlotOffers)
@@ -147,11 +258,11 @@ TEST(ExplorationShelfDropZone, TheContextMenuNamesWhatTheSlotOffers)
                                  QStringLiteral("Remove")}));
     QMenu* aggregates = item(*menu, QStringLiteral("Aggregate"))->menu();
     ASSERT_TRUE(aggregates);
-    EXPECT_EQ(checked(*aggregates), QStringLiteral("SUM"));
+    EXPECT_EQ(checked(*aggregates), QStringLiteral("Sum"));
     QSignalSpy commit(&fixture.zone, &ExplorationShelfDropZone::commitSuggestionRequested);
     QSignalSpy reveal(&fixture.zone, &ExplorationShelfDropZone::revealColumnRequested);
     QSignalSpy aggregate(&fixture.zone, &ExplorationShelfDropZone::aggregateChanged);
-    item(*aggregates, QStringLiteral("COUNT"))->trigger();
+    item(*aggregates, QStringLiteral("Count"))->trigger();
     EXPECT_EQ(aggregate.back().at(0).value<std::optional<AggregationType>>(), AggregationType::Count);
     item(*menu, QStringLiteral("Reveal in Columns List"))->trigger();
     EXPECT_EQ(reveal.back().at(0).value<std::string>(), "price");
@@ -406,3 +517,41 @@ TEST(ExplorationShelvesView, TheSeriesRowHangsUnderTheAxisItSplits)
     shelves.updateShelves(display);
     EXPECT_TRUE(shelves.seriesRow()->isHidden());
 }
+
+// On the inspector at its narrowest (250), a pill's name is not cut short
+// for its popup: the popup is never wider than its title and shortens that
+// title first (keeping the chevron, the title in its tooltip). The series
+// row, set in by 22, shows "segment" whole beside "Grouped", the grouping
+// pill "order_date" beside "Month".
+TEST(ExplorationShelvesView, APillsNameFitsBesideItsPopupOnANarrowInspector)
+{
+    ExplorationShelvesView shelves;
+    shelves.setColumnTypeProvider(typeOf);
+    shelves.resize(250, 600);
+    shelves.show();
+    ShelvesDisplay display;
+    for (const ExplorationShelfKey shelf : axisShelves)
+        display.axes[shelf] = {};
+    display.axes[ExplorationShelfKey::bottom].column = "order_date";
+    display.axes[ExplorationShelfKey::left] = {std::string("price"), AggregationType::Sum};
+    display.group.column = "order_date";
+    display.group.supportsGranularity = true;
+    display.group.granularity = DateGroupGranularity::month;
+    display.markKind = MarkKind::bar;
+    display.seriesInsertionShelf = ExplorationShelfKey::bottom;
+    display.seriesColumn = "segment";
+    shelves.updateShelves(display);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shelves));
+    QApplication::processEvents();
+    for (ExplorationShelfDropZone* zone : {shelves.seriesZone(), shelves.zone(ExplorationShelfKey::group),
+             shelves.zone(ExplorationShelfKey::bottom), shelves.zone(ExplorationShelfKey::left)}) {
+        ASSERT_TRUE(zone->pill() && zone->popup());
+        const QString name = zone->pill()->columnName();
+        EXPECT_EQ(zone->pill()->titleLabel()->text(), name) << "shown whole: " << name.toStdString();
+        const QString full = zone->popup()->toolTip() + QStringLiteral(" \u25BE");
+        EXPECT_LE(zone->popup()->width(), zone->popup()->fontMetrics().horizontalAdvance(full) + 12)
+            << "the popup no wider than its title: " << name.toStdString();
+        EXPECT_TRUE(zone->popup()->text().endsWith(QStringLiteral("\u25BE"))) << "the chevron stays";
+    }
+}
+

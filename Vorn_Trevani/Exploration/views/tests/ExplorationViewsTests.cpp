@@ -8,12 +8,14 @@
 #include "VornTrevani/ExplorationViews/ExplorationChartDropOverlay.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartLoadingIndicator.h"
 #include "VornTrevani/ExplorationViews/ExplorationDataLoadingIconView.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartWarningPill.h"
 #include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
+#include "VornTrevani/ExplorationViews/ExplorationCompositeNotice.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
 #include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelfDropZone.h"
@@ -33,6 +35,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -417,25 +420,77 @@ TEST(ExplorationChartWarningPill, CountsTheWarningsListsThemAndHidesWithoutAnyOr
         {"formulaRejected", "f", "the formula of f is not supported"}};
     pill->setWarnings(two);
     EXPECT_TRUE(pill->isVisible());
-    EXPECT_EQ(pill->popover()->button()->text(), QStringLiteral("2"));
-    QTest::mouseClick(pill->popover()->button(), Qt::LeftButton);
-    ASSERT_TRUE(pill->popover()->isPopoverShown());
+    EXPECT_EQ(pill->text(), QStringLiteral("2"));
+    QTest::mouseClick(pill, Qt::LeftButton);
+    ASSERT_TRUE(pill->isPopoverShown());
     EXPECT_EQ(pill->listedMessages(),
         (QStringList {QStringLiteral("bar could not be drawn"), QStringLiteral("the formula of f is not supported")}));
+    const QWidget* list = pill->popover()->findChild<QLabel*>(QStringLiteral("ChartWarningMessage"))->parentWidget();
+    EXPECT_LE(list->width(), 288) << "the list is at most 288 wide";
 
     pill->setWarnings(two);
-    EXPECT_TRUE(pill->popover()->isPopoverShown()) << "the same list changes nothing";
+    EXPECT_TRUE(pill->isPopoverShown()) << "the same list changes nothing";
     pill->setWarnings({two[1]});
-    EXPECT_FALSE(pill->popover()->isPopoverShown()) << "a new list closes the popover";
-    EXPECT_EQ(pill->popover()->button()->text(), QStringLiteral("1"));
+    EXPECT_FALSE(pill->isPopoverShown()) << "a new list closes the popover";
+    EXPECT_EQ(pill->text(), QStringLiteral("1"));
+    QTest::keyClick(pill, Qt::Key_Space);
+    ASSERT_TRUE(pill->isPopoverShown()) << "the keyboard opens it too";
     EXPECT_EQ(pill->listedMessages(), QStringList {QStringLiteral("the formula of f is not supported")});
+    pill->toggleWarningsPopover();
+    EXPECT_FALSE(pill->isPopoverShown());
 
     pill->setSuppressed(true);
     EXPECT_FALSE(pill->isVisible());
+    pill->setWarnings(two);
+    EXPECT_FALSE(pill->isVisible()) << "warnings while editing keep it hidden";
     pill->setSuppressed(false);
     EXPECT_TRUE(pill->isVisible());
     pill->setWarnings({});
     EXPECT_FALSE(pill->isVisible());
+    pill->toggleWarningsPopover();
+    EXPECT_FALSE(pill->isPopoverShown()) << "nothing to list";
+}
+
+// Over the chart the pill is as wide as its triangle and its count need: the
+// triangle is drawn orange and the count's digits lie inside the capsule.
+TEST(ExplorationChartWarningPill, ShowsAnOrangeTriangleAndTheWholeCountOverTheChart)
+{
+    ExplorationChartContainerView container;
+    container.resize(600, 400);
+    auto* chartView = new QWidget;
+    container.setChartView(chartView);
+    auto* pill = new ExplorationChartWarningPill;
+    container.addCornerView(pill);
+    container.show();
+    std::vector<charts::ChartValidationWarning> warnings;
+    for (int i = 0; i < 12; ++i)
+        warnings.push_back({"drawFailed", "bar", "bar " + std::to_string(i) + " could not be drawn"});
+    pill->setWarnings(warnings);
+    container.placeCornerViews();
+    ASSERT_TRUE(pill->isVisible());
+
+    QFont count = pill->font();
+    const int digits = QFontMetrics(count).horizontalAdvance(QStringLiteral("12"));
+    EXPECT_EQ(pill->height(), 22);
+    EXPECT_GE(pill->width(), pill->sizeHint().width()) << "laid out at its size hint";
+    EXPECT_GE(pill->width(), 12 + 4 + digits + 16) << "triangle, gap, count and 8 either side";
+    EXPECT_LE(pill->geometry().right(), container.chartFrame().right()) << "inside the chart";
+
+    const QImage picture = pill->grab().toImage();
+    int orange = 0;
+    int ink = 0;
+    const QColor text = pill->palette().color(QPalette::WindowText);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (pixel.red() > 200 && pixel.green() > 100 && pixel.green() < 190 && pixel.blue() < 80)
+                ++orange;
+            // The count's glyphs, right of the triangle.
+            if (x > picture.width() / 2 && std::abs(pixel.lightness() - text.lightness()) < 60)
+                ++ink;
+        }
+    EXPECT_GT(orange, 20) << "an orange triangle";
+    EXPECT_GT(ink, 10) << "the count is drawn where it can be seen";
 }
 
 TEST(ExplorationColumns, SpaceOpensTheCurrentColumnsDetailsAndTheirLinkAsksForTheDictionary)
@@ -478,6 +533,167 @@ TEST(ExplorationColumns, SpaceOpensTheCurrentColumnsDetailsAndTheirLinkAsksForTh
     EXPECT_EQ(test::escapeLeavesOpen(shown), QString());
     EXPECT_FALSE(view.detailPopover()->isPopoverShown());
     EXPECT_EQ(view.listView()->currentIndex().row(), 0);
+}
+
+// The list fills the side; the "Composite Columns" card and the search
+// stand under it, 10 points in from either edge and the search 10 above the
+// bottom. No title repeats the sidebar's "Columns" tab.
+TEST(ExplorationColumns, ListsTheColumnsOverTheNoticeWithTheSearchAtTheBottom)
+{
+    ExplorationColumnsView view;
+    view.resize(260, 400);
+    view.setColumns(salesColumns(), Uuid::random());
+    view.setCompositeNoticeShown(true);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QApplication::processEvents();
+    for (const QLabel* label : view.findChildren<QLabel*>())
+        EXPECT_FALSE(label->isVisible() && label->text() == QStringLiteral("Columns")) << "no title";
+
+    const QRect list = view.listView()->geometry();
+    const QRect notice = QRect(view.compositeNotice()->mapTo(&view, QPoint(0, 0)), view.compositeNotice()->size());
+    const QRect search = QRect(view.searchField()->mapTo(&view, QPoint(0, 0)), view.searchField()->size());
+    EXPECT_EQ(list.top(), 0);
+    EXPECT_EQ(list.width(), view.width());
+    EXPECT_EQ(notice.top() - list.bottom() - 1, 8) << "the notice under the list";
+    EXPECT_EQ(search.top() - notice.bottom() - 1, 8) << "the search under the notice";
+    EXPECT_EQ(view.height() - search.bottom() - 1, 10) << "10 above the bottom";
+    EXPECT_EQ(search.left(), 10);
+    EXPECT_EQ(search.width(), view.width() - 20);
+    EXPECT_EQ(notice.width(), view.width() - 20);
+
+    view.setCompositeNoticeShown(false);
+    QApplication::processEvents();
+    const QRect alone = QRect(view.searchField()->mapTo(&view, QPoint(0, 0)), view.searchField()->size());
+    EXPECT_EQ(alone.top() - view.listView()->geometry().bottom() - 1, 8) << "the search right under the list";
+}
+
+// A reveal shows the column among all the others: any search is cleared,
+// also one that keeps the column in view; a name that differs in case
+// selects nothing but still clears it.
+TEST(ExplorationColumns, RevealClearsTheSearchAndSelectsTheColumn)
+{
+    ExplorationColumnsView view;
+    view.resize(260, 400);
+    view.setColumns(salesColumns(), Uuid::random());
+    view.show();
+    QTest::keyClicks(view.searchField()->textField(), QStringLiteral("pri"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownNames(view) == QStringList {"price"}; }));
+    view.revealColumn("price");
+    EXPECT_EQ(shownNames(view).size(), 3) << "the search no longer hides the others";
+    EXPECT_TRUE(view.searchField()->textField()->text().isEmpty());
+    ASSERT_EQ(view.listView()->selectionModel()->selectedIndexes().size(), 1);
+    EXPECT_EQ(view.listView()->selectionModel()->selectedIndexes().front().data().toString(), QStringLiteral("price"));
+
+    view.listView()->clearSelection();
+    QTest::keyClicks(view.searchField()->textField(), QStringLiteral("reg"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownNames(view) == QStringList {"region"}; }));
+    view.revealColumn("Region");
+    EXPECT_EQ(shownNames(view).size(), 3);
+    EXPECT_TRUE(view.listView()->selectionModel()->selectedIndexes().isEmpty()) << "names match exactly";
+}
+
+// Space is the details' key, never the list's: with no selected column it beeps.
+TEST(ExplorationColumns, SpaceWithoutASelectedColumnBeeps)
+{
+    ExplorationColumnsView view;
+    int beeps = 0;
+    view.setBeep([&] { ++beeps; });
+    view.resize(260, 300);
+    view.show();
+    view.listView()->setFocus();
+    QTest::keyClick(view.listView(), Qt::Key_Space);
+    EXPECT_EQ(beeps, 1) << "an empty list";
+
+    view.setColumns(salesColumns(), Uuid::random());
+    view.listView()->setCurrentIndex(view.model()->index(0, 0));
+    view.listView()->clearSelection();
+    QTest::keyClick(view.listView(), Qt::Key_Space);
+    EXPECT_EQ(beeps, 2) << "a current row that is not selected";
+    EXPECT_TRUE(view.listView()->selectionModel()->selectedIndexes().isEmpty()) << "not passed on to the list";
+    EXPECT_FALSE(view.detailPopover() && view.detailPopover()->isPopoverShown());
+
+    view.listView()->setCurrentIndex(view.model()->index(0, 0));
+    QTest::keyClick(view.listView(), Qt::Key_Space);
+    EXPECT_EQ(beeps, 2);
+    ASSERT_TRUE(view.detailPopover() && view.detailPopover()->isPopoverShown());
+    QTest::keyClick(view.listView(), Qt::Key_Space);
+    EXPECT_FALSE(view.detailPopover()->isPopoverShown()) << "again on the open row closes it";
+}
+
+// The open details follow the selected row, by the list's keys (also typed
+// while the popover has the keyboard) or by a click on another row; with no
+// selected row they close. Their content stands 14 in from the sides and 10
+// from the top.
+TEST(ExplorationColumns, OpenDetailsFollowTheSelectedRow)
+{
+    ExplorationColumnsView view;
+    view.resize(260, 300);
+    view.setColumns(salesColumns(), Uuid::random());
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto shownColumn = [&]() -> QString {
+        Popover* popover = view.detailPopover();
+        if (!popover || !popover->isPopoverShown())
+            return {};
+        const auto* detail = popover->popoverContent()->findChild<ColumnDetailView*>();
+        return detail ? detail->findChild<QLabel*>()->text() : QStringLiteral("?");
+    };
+    view.listView()->setCurrentIndex(view.model()->index(0, 0));
+    view.listView()->setFocus();
+    QTest::keyClick(view.listView(), Qt::Key_Space);
+    ASSERT_EQ(shownColumn(), QStringLiteral("region"));
+    const auto* detail = view.detailPopover()->popoverContent()->findChild<ColumnDetailView*>();
+    EXPECT_EQ(detail->geometry().topLeft(), QPoint(14, 10));
+    EXPECT_EQ(view.detailPopover()->popoverContent()->width() - detail->geometry().right() - 1, 14);
+
+    QTest::keyClick(view.listView(), Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(shownColumn(), QStringLiteral("price")) << "moved with the row";
+    QTest::keyClick(view.detailPopover()->popoverWindow(), Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(shownColumn(), QStringLiteral("order_date")) << "the list's key, typed in the popover";
+
+    QListView* list = view.listView();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(view.model()->index(0, 0)).center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownColumn() == QStringLiteral("region"); }, 2000)) << "a click on another row";
+
+    list->clearSelection();
+    QApplication::processEvents();
+    EXPECT_EQ(shownColumn(), QString()) << "no selected row, no details";
+}
+
+// A drag out of the list says when it starts and when it ends, however it
+// ends (here: Escape).
+TEST(ExplorationColumns, ADragOfARowSaysWhenItBeginsAndWhenItEnds)
+{
+    ExplorationColumnsView view;
+    view.resize(260, 300);
+    view.setColumns(salesColumns(), Uuid::random());
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy began(&view, &ExplorationColumnsView::columnsDragged);
+    QSignalSpy ended(&view, &ExplorationColumnsView::columnsDragEnded);
+    QListView* list = view.listView();
+    const QPoint from = list->visualRect(view.model()->index(1, 0)).center();
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, from);
+    // The drag's own loop ends at Escape.
+    QTimer::singleShot(100, &view, [&] {
+        EXPECT_EQ(began.count(), 1) << "begun while the drag runs";
+        EXPECT_EQ(ended.count(), 0);
+        QTest::keyClick(list, Qt::Key_Escape);
+    });
+    // The list takes the first move as the drag's start, the next begins it.
+    const QPoint to = from + QPoint(0, QApplication::startDragDistance() + 10);
+    for (const QPoint at : {from + QPoint(0, QApplication::startDragDistance() + 2), to}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(list->viewport()->mapToGlobal(at)), Qt::NoButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &move);
+    }
+    ASSERT_EQ(began.count(), 1);
+    EXPECT_EQ(began.front().front().value<std::vector<std::string>>(), std::vector<std::string> {"price"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended.count() == 1; }, 2000));
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, to);
 }
 
 TEST(ColumnDetailView, WithoutADescriptionTheLinkAddsOneAndOpensTheDictionaryLikeTheButton)

@@ -114,6 +114,9 @@ public:
     [[nodiscard]] ExpandedDiagnosticView* expandedDiagnosticView() const { return m_panel; }
 
     [[nodiscard]] QSize sizeHint() const override;
+    // The least it is drawn at: its icon (and count) alone; the message
+    // shows in what it has beyond that.
+    [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -24,9 +24,14 @@ class CanvasZoomController : public QObject, public DocumentManager {
 
 public:
     static constexpr int defaultZoomLevel = 100;
-    // The canvas's zoom range: a stored level outside it is clamped on reading.
+    // The canvas's zoom range, which the steps, the presets and the pointer's
+    // gestures keep to.
     static constexpr int minimumZoomLevel = 25;
     static constexpr int maximumZoomLevel = 400;
+    // Fit alone may go below the range, as far as the whole canvas needs on
+    // a small view: cards spread wider than four views still all fit. A
+    // stored level outside 1 … 400 is clamped on reading.
+    static constexpr int minimumFitZoomLevel = 1;
     static constexpr QPointF defaultCanvasCenter{5000, 5000};
     static constexpr const char* storageKey = "canvasManager";
 
@@ -37,6 +42,8 @@ public:
     [[nodiscard]] int zoomLevel() const noexcept { return m_zoomLevel; }
     // Clamped to the canvas's range; the canvas view follows the level.
     void setZoomLevel(int level);
+    // The level Fit found, clamped to 1 … 400 only.
+    void setFittedZoomLevel(int level);
     // One step to the neighbouring preset (ZoomSteps); nothing at the end of
     // the range, where the matching control is disabled.
     void zoomIn();
@@ -61,6 +68,8 @@ signals:
     void zoomLevelChanged();
 
 private:
+    void applyZoomLevel(int level);
+
     int m_zoomLevel = defaultZoomLevel;
 };
 

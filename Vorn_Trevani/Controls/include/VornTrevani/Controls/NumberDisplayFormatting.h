@@ -20,6 +20,12 @@ namespace vorn {
 // At most 1 fraction digit, scaled to K, M or B from a thousand on:
 // 1500 → "1.5K", 2500000000 → "2.5B"; 999.95 → "1,000"; negatives unscaled.
 [[nodiscard]] QString formatAbbreviatedCount(double value, const std::string& locale = {});
+// At most `digits` significant digits (the integer digits always, at most 3
+// fraction digits), grouped: a value beside its neighbours, in little room.
+// From 10^digits on, scaled to M or B with as many digits. With 6:
+// 2512.346 → "2,512.35", 96699.51 → "96,699.5", 95123456.7 → "95.123M",
+// -2487.25 → "-2,487.25".
+[[nodiscard]] QString formatSignificant(double value, int digits, const std::string& locale = {});
 // The application's chosen locale (QLocale's default) as an ICU name, what
 // views pass as `locale` so a count reads as the rest of the window does.
 [[nodiscard]] std::string applicationLocaleName();

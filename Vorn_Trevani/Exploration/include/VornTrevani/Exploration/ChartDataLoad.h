@@ -43,6 +43,9 @@ struct ChartData {
     std::vector<chart::DataColumn> columns;
     // Query name → chart name, for every pair whose names differ.
     std::map<std::string, std::string> columnRenames;
+    // The series column's values in the rows, when the input names one and
+    // its rows are texts (see seriesValuesOfArrowIPC); none otherwise.
+    std::optional<std::vector<std::string>> seriesValues;
 };
 
 struct ChartDataTooManyPoints {
@@ -68,6 +71,8 @@ struct ChartDataLoadInput {
     std::vector<RequestColumn> columns;
     bool isAggregated = false;
     bool plotsAllPoints = false;
+    // The column the chart's series is split by, as the chart names it.
+    std::optional<std::string> seriesColumn;
 };
 
 [[nodiscard]] ChartDataOutcome runChartDataLoad(const ChartDataLoadInput& input, const std::atomic<bool>& cancelled);
@@ -114,5 +119,18 @@ private:
 [[nodiscard]] std::optional<chart::DataColumn> dataFromPreview(const std::string& column, ArrowPreviewData& preview,
     const std::atomic<bool>* cancelled = nullptr);
 [[nodiscard]] std::map<std::string, std::string> chartColumnRenames(const std::vector<RequestColumn>& columns);
+
+// At most this many series values are named to the chart; a column with more
+// is left to the page, which colours its values in the order it meets them.
+inline constexpr size_t seriesValueLimit = 1000;
+
+// The distinct texts of the column named `column` in the Arrow IPC stream
+// `bytes`, in the order the rows first give them, a missing value counted as
+// "NULL" (the chart's own series values, as a table of the rows would give
+// them). None when the stream has no such text column (or a dictionary of
+// texts), cannot be read, has more than `limit` values, or once `cancelled`
+// is raised.
+[[nodiscard]] std::optional<std::vector<std::string>> seriesValuesOfArrowIPC(const std::vector<uint8_t>& bytes,
+    const std::string& column, size_t limit = seriesValueLimit, const std::atomic<bool>* cancelled = nullptr);
 
 } // namespace vorn

@@ -16,6 +16,7 @@
 // constructor and must outlive this object (a null manager records no undo).
 
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Exploration/ExplorationChartType.h"
 
 #include <ChartSpec/Chart/Chart.h>
 
@@ -60,17 +61,24 @@ public:
     // The item's shelf layout describes the live chart as it is (a layout
     // filled from the chart): undo returns to it, not to the empty one.
     void adoptShelfLayout() { m_applied.shelfLayout = m_exploration.shelfLayout(); }
+    // The chart type the tab's menu shows, recorded with every step (the
+    // tab's own state, not the item's): an undo or redo puts it back with
+    // its chart (chartTypeRestored), so the menu names what is drawn.
+    void setChartTypeSource(std::function<ExplorationChartType()> source) { m_chartTypeSource = std::move(source); }
 
 signals:
     // The chart to draw, after a commit or an undo restore.
     void chartPushed(const chart::Chart& chart);
     void commitRefused(const QString& message);
+    // An undo or redo put back a step made under this chart type.
+    void chartTypeRestored(vorn::ExplorationChartType type);
 
 private:
     struct AppliedStates {
         ExplorationAggregateState aggregate;
         ExplorationFilterState filters;
         ShelfLayout shelfLayout;
+        ExplorationChartType chartType = ExplorationChartType::automatic;
     };
     struct Snapshot {
         std::optional<chart::Chart> liveChart;
@@ -86,6 +94,7 @@ private:
     DataChart& m_exploration;
     ObservableUndoManager* m_undoManager;
     std::optional<chart::Chart> m_liveChart;
+    std::function<ExplorationChartType()> m_chartTypeSource;
     AppliedStates m_applied;
     uint64_t m_generation = 0;
 };

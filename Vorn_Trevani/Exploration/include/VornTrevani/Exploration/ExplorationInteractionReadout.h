@@ -6,7 +6,10 @@
 // committed range or box offers ("Zoom to Selection").
 //
 // Values are the user's data: the texts are plain text, never markup.
-// Numbers are abbreviated (1.2K, 3.4M) in the user's locale; temporal values
+// A row's value shows six significant digits, grouped in the user's locale
+// (2,512.35: months of 2,512 and 2,487 read apart, as "2.5K" would not, and
+// still fit the readout's strip; 95.123M from a million on); the ends of a
+// brushed range, places rather than values, are abbreviated (1.2K, 3.4M). Temporal values
 // (milliseconds since 1970 UTC) are medium-style dates. A column of calendar
 // dates is shown as its day whatever the time zone; timestamps are shown as
 // the local day they fall on.
@@ -51,7 +54,10 @@ struct Sources {
     std::set<std::string> calendarDayColumns;
 };
 
+// A range's end: abbreviated.
 [[nodiscard]] QString numberText(double value);
+// A row's value: six significant digits.
+[[nodiscard]] QString valueText(double value);
 // `calendarDay`: the UTC day of the value; otherwise the local day.
 [[nodiscard]] QString dateText(double milliseconds, bool calendarDay);
 // "lo – hi" (the smaller bound first), dates for a temporal kind and numbers

@@ -33,11 +33,15 @@ inline constexpr std::string_view seriesLegendId = "series-legend";
 // The first bar, line or area mark (points and cells are never split)
 // coloured by the aggregate state's series column, with the series legend;
 // without a series column the mark's series colouring is taken off
-// (markWithoutSeries) and the legend removed. The series values are the
+// (markWithoutSeries) and the legend removed. The series values are
+// `values` when given (those of the rows loaded for the chart), else the
 // chart's own rows of that column when it holds them (missing ones as
-// "NULL"), else left to the page.
+// "NULL"), else left to the page. A value the mark already coloured by the
+// same column keeps its colour; without values the mark's scale of that
+// column stays as it was.
 [[nodiscard]] chart::Chart chartApplyingSeriesColumn(const chart::Chart& chart, const ExplorationAggregateState& aggregate,
-    const ShelfLayout& layout, const chart::ChartTheme& theme);
+    const ShelfLayout& layout, const chart::ChartTheme& theme,
+    const std::optional<std::vector<std::string>>& values = std::nullopt);
 
 // The mark without its series: the theme's constant colour back (an area
 // without its outline); none for an item that is no bar, line or area, or

@@ -17,6 +17,7 @@
 #include <VornCore/Types/CastableType.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,12 @@ inline constexpr int rawChoiceTag = -1;
 // other and for an unknown type.
 [[nodiscard]] std::vector<AggregationType> allowedAggregations(const std::optional<CastableType>& type);
 [[nodiscard]] int aggregationTag(AggregationType type);
+// How the menus name an aggregation: its display name ("Geometric
+// Average", "Population Std Dev."; a translation key), and how the pill's
+// small popup does: the short upper-case title, words apart ("GEO AVG",
+// "STDDEV POP", "SUM").
+[[nodiscard]] const char* aggregationMenuName(AggregationType type);
+[[nodiscard]] std::string aggregationShortTitle(AggregationType type);
 // None for a tag outside 0–14 ("Raw").
 [[nodiscard]] std::optional<AggregationType> aggregationForTag(int tag);
 // None for a tag that is no granularity's raw value.

@@ -8,7 +8,8 @@
 // drags meant for anything inside its parent (the chart page's web view
 // included, which would otherwise take them) are caught by an application
 // event filter and handled here. The strips are drawn while a column drag
-// is over the chart; the one under the pointer is highlighted.
+// is over the chart, and from the start to the end of a drag out of the
+// Columns list; the one under the pointer is highlighted.
 //
 // Main thread only.
 
@@ -72,6 +73,9 @@ public:
     bool dragMoved(QPointF point);
     void dragLeft();
     bool dropped(const QMimeData& data, QPointF point);
+    // A drag of columns out of the Columns list began or ended: the strips
+    // show for its whole length, wherever the pointer is.
+    void setColumnDragActive(bool active);
 
 signals:
     void bindRequested(vorn::ExplorationShelfKey shelf, const std::string& column);
@@ -89,6 +93,7 @@ private:
     std::optional<ExplorationShelfKey> m_activeShelf;
     bool m_isOverPlot = false;
     bool m_isDragActive = false;
+    bool m_isColumnDragActive = false;
     PlotHandlers m_plot;
 };
 

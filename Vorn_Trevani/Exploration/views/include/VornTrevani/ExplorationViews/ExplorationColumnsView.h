@@ -1,11 +1,12 @@
 #pragma once
-// The Columns side of an exploration tab: a search field (name tokens and
-// "Type" tokens, as the inspector's column list takes them) over the
-// source's columns, each row with its type badge. One row is selected at a
-// time. Rows drag onto the shelves and the chart (the pointer carries the
-// column's pill); a double-click or Return adds the column to the first
-// empty axis (x, then y). The current row's info button (or Space) opens
-// the column's details. A row's menu offers "Show Details", "Add to X Axis",
+// The Columns side of an exploration tab: the source's columns, each row
+// with its type badge, over the "Composite Columns" card and a search field
+// at the bottom (name tokens and "Type" tokens, as the inspector's column
+// list takes them). One row is selected at a time. Rows drag onto the
+// shelves and the chart (the pointer carries the column's pill); a
+// double-click or Return adds the column to the first empty axis (x, then
+// y). The current row's info button (or Space) opens the column's details,
+// which follow the selected row while they show. A row's menu offers "Show Details", "Add to X Axis",
 // "Add to Y Axis", "Split By" (a column that is no number or time) and
 // "Attach to Attribute" (Color, Opacity, Size, Label).
 // While a query result is pending (a preview waiting to be applied, or the
@@ -91,8 +92,13 @@ public:
     void revealColumn(const std::string& column);
     // The row's menu, as a right click opens it; none outside the rows.
     [[nodiscard]] QMenu* makeRowMenu(const QModelIndex& index, QWidget* parent);
-    // Opens the row's details popover.
+    // Opens the row's details popover (a row that is none beeps).
     void showColumnDetails(const QModelIndex& index);
+    // Space: the selected column's details open, or close when they show;
+    // without exactly one selected column a beep.
+    void toggleDetailsOfSelection();
+    // How a refusal is told (the system's beep unless the owner says).
+    void setBeep(std::function<void()> beep) { m_beep = std::move(beep); }
 
 signals:
     void columnActivated(const std::string& column);
@@ -102,7 +108,9 @@ signals:
     void addToShelfRequested(vorn::ExplorationShelfKey shelf, const std::string& column);
     // The row's "Split By": the column becomes the chart's series.
     void splitByRequested(const std::string& column);
+    // A drag of rows began, and ended (dropped, refused or cancelled).
     void columnsDragged(const std::vector<std::string>& columns);
+    void columnsDragEnded();
     // The details asked for the data dictionary at the column (their
     // popover is closed already).
     void openDictionaryRequested(const std::string& column);
@@ -112,6 +120,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void refilter();
@@ -133,6 +142,7 @@ private:
     QListView* m_list = nullptr;
     ExplorationColumnsModel* m_model = nullptr;
     DetailProvider m_details;
+    std::function<void()> m_beep;
     Popover* m_detail = nullptr;
     std::string m_detailColumn;
 };

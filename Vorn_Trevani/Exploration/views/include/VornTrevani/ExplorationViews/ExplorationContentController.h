@@ -104,6 +104,10 @@ public:
     void showChart(const chart::Chart& chart, std::optional<chart::ChartAnimation> animation = std::nullopt);
     void showChartAtOnce(const chart::Chart& chart);
     void showChart(const chart::Chart& chart, const ChartData& data);
+    // A chart handed to the chart view before its page could take it (the
+    // page still loading: the first chart of a session) waits for it; the
+    // tab shows its loading card meanwhile, not what the page shows before.
+    [[nodiscard]] bool isWaitingForPage() const noexcept { return m_waitingForPage; }
     // Where every live preview of this chart waits for the page's draw of
     // the one before (the inspector panels' and the gestures' alike).
     [[nodiscard]] ChartPreviewQueue& previews() const noexcept { return *m_previews; }
@@ -156,10 +160,13 @@ signals:
     void chartDataHandedToView();
     // The interaction state or its orientation changed (the toolbar shows it).
     void interactionControlsChanged();
+    void pageWaitChanged(bool waiting);
 
 private:
     void chartPushed(const chart::Chart& chart);
     void placeGutter(const chart::Chart& shown);
+    // After a chart went to the view: waits for the page when it is not ready.
+    void waitForPageIfNeeded();
     void wireInteractionEvents();
     void interactionStateEdited(const ExplorationInteractionState& state, bool clearReadout);
     void showReadout(const std::optional<ExplorationInteractionReadout::Content>& content);
@@ -176,6 +183,7 @@ private:
     ExplorationItemEdits* m_items = nullptr;
     ExplorationElementInsertion* m_insertion = nullptr;
     bool m_editingMode = false;
+    bool m_waitingForPage = false;
     // The chart being committed reads the rows the page holds already, and
     // reaches the page so.
     std::optional<PushOptions> m_keptRowsPush;

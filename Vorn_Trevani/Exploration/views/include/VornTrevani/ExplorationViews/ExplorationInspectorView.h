@@ -1,6 +1,6 @@
 #pragma once
 // What a chart's tab shows in the window's inspector pane: a header (for
-// the chart's canvas controls), and below it either the shelves (Columns
+// the chart's canvas controls) over a hairline, and below it either the shelves (Columns
 // scope, the override) or the panel of the selected chart element
 // (Structure scope). Panels are made on a kind's first selection and kept
 // one per kind, each handed the panel delegate before every refresh; a kind
@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+class QFrame;
 class QLabel;
 class QStackedLayout;
 class QScrollArea;
@@ -55,12 +56,16 @@ public:
     bool showElementPanel(const std::string& type, const std::string& id);
     void clearPanels();
 
-    // While a query preview covers the chart, the header, the shelves and the
-    // panels are covered too ("Panel disabled while preview is active"):
-    // they edit the chart, and the preview is not yet the chart's data.
+    // While a query preview covers the chart, the header and the panels are
+    // covered too ("Panel disabled while preview is active"): they edit the
+    // chart, and the preview is not yet the chart's data. The shelves lie
+    // above the lock (they build the chart the preview may become), which
+    // then covers only the header.
     void setPreviewLocked(bool locked);
     [[nodiscard]] bool isPreviewLocked() const;
     [[nodiscard]] QWidget* previewLock() const noexcept { return m_previewLock; }
+    // The hairline under the header.
+    [[nodiscard]] QFrame* headerSeparator() const noexcept { return m_separator; }
 
     [[nodiscard]] bool showsEmptyState() const;
     [[nodiscard]] QLabel* emptyStateLabel() const noexcept { return m_emptyLabel; }
@@ -75,6 +80,7 @@ private:
     };
 
     void updateEmptyState();
+    void placePreviewLock();
     // The panel kept under the key, made (and its sections stacked) on first use.
     HostedPanel* hostedPanel(int key, const std::function<std::unique_ptr<panels::InspectorPanel>()>& make);
     void showPanel(HostedPanel& hosted, const chart::ChartItem& item);
@@ -83,6 +89,8 @@ private:
 
     QVBoxLayout* m_header = nullptr;
     QWidget* m_previewLock = nullptr;
+    QFrame* m_separator = nullptr;
+    QWidget* m_bodyArea = nullptr;
     QStackedLayout* m_body = nullptr;
     QWidget* m_panelArea = nullptr;
     QLabel* m_emptyLabel = nullptr;

@@ -7,7 +7,9 @@
 // query editor; its preview waits to be applied (Apply, Ctrl+Shift+Return)
 // or cleared (Ctrl+K). A blank query never runs; a run is cancelled when the
 // panel goes (the tab closes) or Stop is pressed, and its result is then
-// dropped.
+// dropped. The query may name the document's frames by their names (FROM
+// Sales): they are read as the frames' references, and what the check says
+// points at the names as written.
 //
 // The panel edits nothing itself: applying and removing are intents the
 // page carries out on the document (one undo step each).
@@ -16,6 +18,7 @@
 
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Exploration/DynamicFrameContent.h"
+#include "VornTrevani/Exploration/QueryFrameNames.h"
 
 #include <VornCore/Language/EditorDiagnostics.h>
 #include <VornCore/Preview/AnalysisFrame.h>
@@ -101,6 +104,7 @@ private:
         std::shared_ptr<const AnalysisFrame> snapshot;
         FlowDataFramePtr flow; // the user's query, as run
         QString text;
+        FrameNamedQuery read; // the text as the engine reads it
         // The frames' columns the text was checked against.
         std::map<std::string, Schema> schemas;
         bool checked = false; // the text's check found no error
@@ -109,7 +113,10 @@ private:
     };
 
     void validate(std::function<void(bool hasErrors)> then);
-    void showDiagnostics(const std::vector<EditorDiagnostic>& diagnostics);
+    // The text with the document's frame names read as their references.
+    [[nodiscard]] FrameNamedQuery readQuery(const QString& text) const;
+    // The findings about `read` shown at the places written.
+    void showDiagnostics(const std::vector<EditorDiagnostic>& diagnostics, const FrameNamedQuery& read);
     void runChecked(uint64_t token, const std::vector<EditorDiagnostic>& diagnostics);
     void startRun();
     void applyChecked();

@@ -16,7 +16,9 @@
 // The zone keeps only what it shows: every edit updates its display at once
 // and is then reported as an intent signal; the owner writes the resolved
 // state back (setContent) after the exploration changed. The pill is made
-// anew on every refresh.
+// anew only for another column, type or kind of popup; otherwise it is
+// updated in place, so a choice made from the keyboard keeps the focus.
+// The popup and the context menu offer the same choices, checked alike.
 //
 // Main thread only.
 
@@ -143,9 +145,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The pill's popup: the series layout, the aggregate or the granularity.
+    enum class Accessory { none, seriesLayout, aggregate, granularity };
+
     void refresh();
     [[nodiscard]] std::optional<CastableType> typeOf(const std::string& column) const;
-    [[nodiscard]] QWidget* makeAccessory();
+    [[nodiscard]] Accessory accessoryKind() const;
+    // The popup's choices from the content.
+    void fillAccessory();
     void setHighlight(bool seriesInsert);
     void clearHighlight();
     void placeInsertIndicator();
@@ -158,6 +165,7 @@ private:
     QLabel* m_placeholder = nullptr;
     ExplorationShelfPill* m_pill = nullptr;
     QToolButton* m_popup = nullptr;
+    Accessory m_accessory = Accessory::none;
     QWidget* m_insertIndicator = nullptr;
     bool m_targeted = false;
     bool m_seriesInsert = false;

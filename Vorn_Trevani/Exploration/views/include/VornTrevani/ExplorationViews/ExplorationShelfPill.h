@@ -22,10 +22,12 @@
 
 #include <QColor>
 #include <QPoint>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <string>
 
 class QHBoxLayout;
 class QLabel;
@@ -40,11 +42,22 @@ class ExplorationShelfPill : public QWidget {
 public:
     ExplorationShelfPill(const QString& columnName, const std::optional<CastableType>& type, QWidget* parent = nullptr);
 
+    [[nodiscard]] const QString& columnName() const noexcept { return m_columnName; }
+    [[nodiscard]] const std::optional<CastableType>& columnType() const noexcept { return m_type; }
+
     // After the name, in display order (kept at their size).
     void addAccessory(QWidget* accessory);
+    // An accessory that gives up its width before the name does, down to its
+    // minimum size hint (a slot's popup shortens its title): on a narrow
+    // inspector the column's name stays whole while it can.
+    void addShrinkingAccessory(QWidget* accessory);
+    // Gives the shrinking accessory what the name leaves of the pill's width
+    // (again after the accessory's content changed).
+    void fitShrinkingAccessory();
 
     // Each setter redraws and sets the tooltip of its own flag when the
-    // value changes (the last change wins).
+    // value changes (the last change wins). The accessible description says
+    // both states, for whoever cannot see the stripes or the dashed outline.
     void setSuggested(bool suggested);
     [[nodiscard]] bool isSuggested() const noexcept { return m_suggested; }
     void setMissing(bool missing);
@@ -90,16 +103,21 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Pops the owner's menu up at the point; false when there is none.
     bool popUpMenu(QPoint globalPosition);
+    void describeState();
 
     QString m_columnName;
+    std::optional<CastableType> m_type;
     std::optional<QColor> m_typeFill;
     QHBoxLayout* m_layout = nullptr;
     QWidget* m_iconBox = nullptr;
     QLabel* m_title = nullptr;
+    QWidget* m_shrinking = nullptr;
     bool m_suggested = false;
     bool m_missing = false;
     bool m_dragHighlighted = false;
@@ -108,5 +126,10 @@ private:
     std::function<QMimeData*()> m_payload;
     std::function<QMenu*(QWidget*)> m_menuProvider;
 };
+
+// The "Replace With" submenu of a missing column's pill: the source's
+// columns, each replacing the lost one; then a separator.
+void addReplacementMenu(QMenu& menu, const QStringList& columns, const QObject* context,
+    const std::function<void(const std::string& column)>& replace);
 
 } // namespace vorn

@@ -77,7 +77,8 @@ public:
     void setAvailableSourceColumns(QStringList columns);
 
     void updateShelves(const ShelvesDisplay& display);
-    void updateFilters(const std::vector<FilterShelfEntry>& entries);
+    // The pills of `missing` columns are drawn missing.
+    void updateFilters(const std::vector<FilterShelfEntry>& entries, const std::set<std::string>& missing = {});
     // One pill per attribute (those whose column the source lacks drawn as
     // missing), then the zone new attributes are dropped on.
     void updateAttributes(const std::vector<ExplorationEncodingAttribute>& attributes, const std::set<std::string>& missing);
