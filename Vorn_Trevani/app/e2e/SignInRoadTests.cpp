@@ -398,7 +398,7 @@ TEST_F(SignInRoad, OnboardingCodeLogoutAndFeedbackThroughTheApplication)
     EXPECT_EQ(feedback->toolTip(), QStringLiteral("Uploading feedback\u2026"));
     screenshot(window, "12b-uploading-item");
     bool asked = false;
-    const auto answer = answerAlert("Feedback is being uploaded.", "Keep Uploading", "13-quit-during-upload", asked);
+    const auto answer = answerAlert("Feedback is being uploaded.", "Keep Open", "13-quit-during-upload", asked);
     // Back in the project's window (the form stays open beside it), Ctrl+Q.
     window->activateWindow();
     ASSERT_TRUE(processEventsUntil([&] { return window->isActiveWindow(); }, uiTimeoutMs));

@@ -179,7 +179,7 @@ bool FeedbackToolbarItems::confirmQuitDuringUpload()
     alert.style = Alert::Style::warning;
     alert.message = tr("Feedback is being uploaded.");
     alert.informativeText = tr("Quitting now will cancel the feedback upload.");
-    alert.buttons = {tr("Quit Anyway"), tr("Keep Uploading")};
+    alert.buttons = {tr("Quit Anyway"), tr("Keep Open")};
     if (m_alerts->runModal(alert) != 0)
         return false;
     m_popover->dismiss();
