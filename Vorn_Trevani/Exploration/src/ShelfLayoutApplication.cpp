@@ -51,50 +51,21 @@ ChartItem themedExplorationMark(ExplorationChartType type, const std::string& id
     const ChannelBinding zero = ChannelBinding::value(0.0);
     const ChannelBinding xBinding = bindingOf(x).value_or(zero);
     const ChannelBinding yBinding = bindingOf(y).value_or(zero);
-    const ThemeMarkDefaults& marks = theme.marks;
-    const ColorBinding color = ColorBinding::constant(theme.palette.defaultMark);
+    const auto themed = [&](auto mark) -> ChartItem {
+        theme.applyMarkDefaults(mark);
+        return mark;
+    };
     switch (type) {
-    case ExplorationChartType::line: {
-        LineMark line(id, xBinding, yBinding);
-        line.stroke = color;
-        line.strokeWidth = marks.lineWidth;
-        line.dashArray = marks.lineDash;
-        line.curve = marks.lineCurve;
-        return line;
-    }
-    case ExplorationChartType::area: {
-        AreaMark area(id, xBinding, yBinding);
-        area.fill = color;
-        area.opacity = NumberBinding::constant(marks.areaOpacity);
-        area.strokeWidth = marks.strokeWidth;
-        area.curve = marks.lineCurve;
-        return area;
-    }
-    case ExplorationChartType::scatter: {
-        PointMark point(id, xBinding, yBinding);
-        point.fill = color;
-        point.markerSize = NumberBinding::constant(marks.pointSize);
-        point.opacity = NumberBinding::constant(marks.pointOpacity);
-        point.shape = ShapeBinding::constant(marks.pointShape);
-        point.strokeWidth = marks.strokeWidth;
-        return point;
-    }
-    case ExplorationChartType::cell: {
-        CellMark cell(id, xBinding, yBinding);
-        cell.fill = color;
-        cell.strokeWidth = marks.strokeWidth;
-        return cell;
-    }
+    case ExplorationChartType::line: return themed(LineMark(id, xBinding, yBinding));
+    case ExplorationChartType::area: return themed(AreaMark(id, xBinding, yBinding));
+    case ExplorationChartType::scatter: return themed(PointMark(id, xBinding, yBinding));
+    case ExplorationChartType::cell: return themed(CellMark(id, xBinding, yBinding));
     case ExplorationChartType::automatic:
     case ExplorationChartType::bar: break;
     }
     BarMark bar(id, yBinding);
     bar.x = bindingOf(x);
-    bar.fill = color;
-    bar.opacity = NumberBinding::constant(marks.barOpacity);
-    bar.strokeWidth = marks.strokeWidth;
-    bar.cornerRadius = marks.barCornerRadius;
-    return bar;
+    return themed(std::move(bar));
 }
 
 void updateShelfAxis(std::vector<ChartItem>& items, AxisEdge edge, std::optional<DataKind> kind,
