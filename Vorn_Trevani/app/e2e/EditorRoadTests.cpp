@@ -260,7 +260,8 @@ TEST_F(EditorRoad, AComputedColumnAndAQueryWrittenRunAppliedAndUndone)
     if (!restored->editorArea() || !restored->editorArea()->editorBody()->isVisible())
         click(restored->footer()->editorSwitch()->button());
     editor::VornEditorView* again = restored->editorArea()->editorBody()->editor();
-    ASSERT_TRUE(processEventsUntil([&] { return again->textView()->isVisible(); }, timeoutMs));
+    // The editor slides open: a click before it stands lands where it is not yet.
+    ASSERT_TRUE(processEventsUntil([&] { return again->textView()->isVisible() && !restored->splitView()->isSliding(); }, timeoutMs));
     click(again->textView()->viewport(), again->textView()->viewport()->rect().center());
     ASSERT_TRUE(processEventsUntil([&] { return again->textView()->hasFocus(); }, timeoutMs));
     EXPECT_TRUE(again->textView()->toPlainText().contains(QChar(0xFFFC))) << "the frame kept its query text";

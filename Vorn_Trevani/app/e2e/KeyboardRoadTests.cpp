@@ -40,6 +40,7 @@
 #include "VornTrevani/TestSupport/WindowWalks.h"
 #include "VornTrevani/TransformSheetsViews/GroupByList.h"
 #include "VornTrevani/TransformSheetsViews/GroupBySheet.h"
+#include "VornTrevani/TransformSheets/GroupBySheetModel.h"
 
 #include <VornCore/Frame/FlowDataFrame.h>
 #include <VornCore/Transforms/FilterTransform.h>
@@ -324,7 +325,9 @@ TEST_F(KeyboardRoad, ImportSortFilterGroupAndExportWithTheKeysAlone)
     const auto& aggregates = lastStep<GroupByTransform>()->groupingAggregates;
     const auto amount = std::find_if(aggregates.begin(), aggregates.end(), [](const auto& item) { return item.column == "amount"; });
     ASSERT_NE(amount, aggregates.end());
-    EXPECT_EQ(rawValue(amount->aggregation), aggregate) << "the aggregate chosen by keys";
+    // The picker names an aggregation by its identifier ("GeoAverage").
+    EXPECT_EQ(GroupBySheetModel::aggregationIdentifier(amount->aggregation).toStdString(), aggregate)
+        << "the aggregate chosen by keys";
     backInTheWindow();
     ASSERT_TRUE(settled());
     screenshot("8-grouped");

@@ -184,7 +184,8 @@ TEST_F(TimelineEditPortalTest, StepsAddedWhileThePortalIsOpenMoveTheGraphAndWide
     const double twoWide = canvas().portal()->panelSize().width();
     const double sortAfter = canvas().itemFor(sort)->pos().x();
     // The steps stand half the graph's horizontal spacing apart.
-    const double stride = rename->size.width() + page->editor().layoutConfiguration().horizontalSpacing / 2;
+    const double stride = canvas().portal()->hostedNodes().front()->node()->size.width()
+        + page->editor().layoutConfiguration().horizontalSpacing / 2;
     EXPECT_NEAR(twoWide - oneWide, stride, 0.01) << "one node and its gap more";
     EXPECT_GT(midWide, oneWide);
     EXPECT_LT(midWide, twoWide);
