@@ -316,8 +316,9 @@ void FileProviderManager::post(const QString& body)
 {
     if (m_services.postNotification)
         m_services.postNotification(body);
+    // A desktop without a notification service is common and no fault.
     else if (m_notifications && !m_notifications->notify(QStringLiteral("Vorn Trevani"), body))
-        qCWarning(lcFileProviderManager, "Failed to show notification: no notification service answered");
+        qCInfo(lcFileProviderManager, "Failed to show notification: no notification service answered");
 }
 
 bool FileProviderManager::createHomeSymlink(const QString& destination)
