@@ -18,6 +18,7 @@
 
 #include "VornTrevani/App/ComposedApplication.h"
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
+#include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/FrameViewViews/DataFrameCollapsableArea.h"
