@@ -8,6 +8,7 @@
 #include "VornTrevani/ProfileViews/ProfileColumnCard.h"
 #include "VornTrevani/ProfileViews/ProfileCorrelationView.h"
 #include "VornTrevani/ProfileViews/ProfileStatsTable.h"
+#include "VornTrevani/ProfileViews/ProfileTileSection.h"
 
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
@@ -19,7 +20,7 @@
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QGroupBox>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,11 +47,11 @@ constexpr int columnsHeaderHeight = 72;
 constexpr int jumpMargin = 8;
 constexpr int tileHeight = 380;
 
-QGroupBox* tile(const QString& title, QWidget* parent)
+ProfileTileSection* tile(const QString& title, QWidget* parent)
 {
-    auto* box = new QGroupBox(title, parent);
-    box->setFixedHeight(tileHeight);
-    return box;
+    auto* section = new ProfileTileSection(title, ProfileTileSection::Frame::roundedTile, parent);
+    section->setFixedHeight(tileHeight);
+    return section;
 }
 
 } // namespace
@@ -70,8 +71,10 @@ ProfilePageView::ProfilePageView(std::shared_ptr<DataFrame> frame, ProfileContro
     page->setSpacing(16);
 
     // The overview: its summary, or its alerts.
-    QGroupBox* overview = tile(tr("Overview"), content);
-    auto* overviewLayout = new QVBoxLayout(overview);
+    ProfileTileSection* overview = tile(tr("Overview"), content);
+    auto* overviewLayout = new QVBoxLayout(overview->contentView());
+    overviewLayout->setContentsMargins(0, 6, 0, 0);
+    overviewLayout->setSpacing(6);
     m_overviewMode = new ScopeSegmentedControl({tr("Overview"), tr("Alerts")}, overview);
     m_overviewMode->setAccessibleName(tr("Overview or alerts"));
     connect(m_overviewMode, &ScopeSegmentedControl::indexSelected, this, [this](int index) {
@@ -79,30 +82,45 @@ ProfilePageView::ProfilePageView(std::shared_ptr<DataFrame> frame, ProfileContro
         m_alertsPane->setVisible(index == 1);
     });
     overviewLayout->addWidget(m_overviewMode, 0, Qt::AlignHCenter);
+    auto* modeLine = new QFrame(overview);
+    modeLine->setFrameShape(QFrame::HLine);
+    modeLine->setFrameShadow(QFrame::Plain);
+    modeLine->setForegroundRole(QPalette::Mid);
+    overviewLayout->addWidget(modeLine);
+    overviewLayout->addSpacing(2);
 
     m_summary = new QWidget(overview);
     auto* summaryLayout = new QHBoxLayout(m_summary);
-    summaryLayout->setContentsMargins(4, 8, 4, 4);
+    summaryLayout->setContentsMargins(20, 16, 20, 16);
+    summaryLayout->setSpacing(0);
     m_types = new ColumnTypeDonut(m_summary);
     connect(m_types, &ColumnTypeDonut::categoryPicked, this, &ProfilePageView::setTypeCategory);
     auto* figures = new QVBoxLayout;
-    figures->setSpacing(12);
+    figures->setSpacing(2);
     m_rows = new QLabel(m_summary);
     m_rows->setObjectName(QStringLiteral("ProfileRowCount"));
     m_rows->setAlignment(Qt::AlignCenter);
+    // 28 bold over an 11 medium caption (points as pixels at 96 dpi).
     QFont rowsFont = m_rows->font();
-    rowsFont.setPointSizeF(rowsFont.pointSizeF() * 2);
+    rowsFont.setPixelSize(28);
     rowsFont.setWeight(QFont::Bold);
     m_rows->setFont(rowsFont);
     auto* rowsCaption = new QLabel(QLocale().toUpper(tr("Rows")), m_summary);
+    rowsCaption->setObjectName(QStringLiteral("ProfileRowCountCaption"));
     rowsCaption->setAlignment(Qt::AlignCenter);
     rowsCaption->setForegroundRole(QPalette::PlaceholderText);
+    QFont captionFont = rowsCaption->font();
+    captionFont.setPixelSize(11);
+    captionFont.setWeight(QFont::Medium);
+    rowsCaption->setFont(captionFont);
     m_statisticsTable = new ProfileStatsTable(m_summary);
     figures->addWidget(m_rows);
     figures->addWidget(rowsCaption);
+    figures->addSpacing(10);
     figures->addWidget(m_statisticsTable);
     figures->addStretch(1);
-    summaryLayout->addWidget(m_types, 1);
+    // Both halves start at the top of the summary.
+    summaryLayout->addWidget(m_types, 1, Qt::AlignTop | Qt::AlignHCenter);
     summaryLayout->addLayout(figures, 1);
     overviewLayout->addWidget(m_summary, 1);
 
@@ -137,8 +155,8 @@ ProfilePageView::ProfilePageView(std::shared_ptr<DataFrame> frame, ProfileContro
     m_alertsPane->hide();
     overviewLayout->addWidget(m_alertsPane, 1);
 
-    QGroupBox* correlations = tile(tr("Variable Correlations"), content);
-    auto* correlationLayout = new QVBoxLayout(correlations);
+    ProfileTileSection* correlations = tile(tr("Variable Correlations"), content);
+    auto* correlationLayout = new QVBoxLayout(correlations->contentView());
     m_correlations = new ProfileCorrelationView(correlations);
     correlationLayout->addWidget(m_correlations);
 
@@ -161,7 +179,11 @@ ProfilePageView::ProfilePageView(std::shared_ptr<DataFrame> frame, ProfileContro
     });
     connect(m_cardGrid, &ProfileCardGrid::chartChoicesChanged, this,
         [this](const ProfileColumnData& changed) { m_model->updateColumn(changed); });
-    page->addWidget(m_cardGrid);
+    // The cards sit 16 further in than the tiles above them.
+    auto* cards = new QHBoxLayout;
+    cards->setContentsMargins(16, 0, 16, 0);
+    cards->addWidget(m_cardGrid);
+    page->addLayout(cards);
     page->addStretch(1);
 
     m_scroll = new QScrollArea(this);
@@ -205,42 +227,35 @@ void ProfilePageView::buildColumnsHeader(QWidget* content)
     // placeholder's place until that scrolls away, then stays at the top.
     m_columnsAnchor = new QWidget(content);
     m_columnsAnchor->setFixedHeight(columnsHeaderHeight);
-    m_columnsHeader = new QWidget(content);
-    m_columnsHeader->setObjectName(QStringLiteral("ProfileColumnsHeader"));
-    m_columnsHeader->setAutoFillBackground(true);
-    m_columnsHeader->setBackgroundRole(QPalette::Window);
-    auto* header = new QVBoxLayout(m_columnsHeader);
-    header->setContentsMargins(4, 4, 4, 4);
-    header->setSpacing(4);
-    auto* columnsTitle = new QLabel(tr("Columns"), m_columnsHeader);
-    QFont titleFont = columnsTitle->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
-    titleFont.setWeight(QFont::Medium);
-    columnsTitle->setFont(titleFont);
+    auto* columnsHeader = new ProfileTileSection(tr("Columns"), ProfileTileSection::Frame::band, content);
+    columnsHeader->setObjectName(QStringLiteral("ProfileColumnsHeader"));
+    m_columnsHeader = columnsHeader;
+    QWidget* bar = columnsHeader->contentView();
     // The kinds in the scope bar's order; index 0 shows every column.
     QStringList scopes{tr("All Types")};
     for (const ColumnTypeCategory category : allColumnTypeCategories)
         scopes << displayName(category);
-    m_kind = new ScopeSegmentedControl(scopes, m_columnsHeader);
+    m_kind = new ScopeSegmentedControl(scopes, bar);
     m_kind->setAccessibleName(tr("Column kind"));
     connect(m_kind, &ScopeSegmentedControl::indexSelected, this, [this](int index) {
         setTypeCategory(index <= 0 || index > static_cast<int>(std::size(allColumnTypeCategories))
                 ? std::nullopt
                 : std::optional<ColumnTypeCategory>(allColumnTypeCategories[index - 1]));
     });
-    m_search = new QLineEdit(m_columnsHeader);
+    m_search = new QLineEdit(bar);
     m_search->setAccessibleName(tr("Search columns"));
     m_search->setPlaceholderText(tr("Search columns"));
     m_search->setClearButtonEnabled(true);
     m_search->setFixedWidth(180);
+    QFont searchFont = m_search->font();
+    searchFont.setPixelSize(12);
+    m_search->setFont(searchFont);
     connect(m_search, &QLineEdit::textChanged, this, &ProfilePageView::setSearchText);
-    auto* scopeBar = new QHBoxLayout;
-    scopeBar->addStretch(1);
-    scopeBar->addWidget(m_kind);
-    scopeBar->addStretch(1);
-    scopeBar->addWidget(m_search);
-    header->addWidget(columnsTitle);
-    header->addLayout(scopeBar);
+    // The scope control centred in the bar, the search 20 from its end.
+    auto* scopeBar = new QGridLayout(bar);
+    scopeBar->setContentsMargins(20, 6, 20, 6);
+    scopeBar->addWidget(m_kind, 0, 0, Qt::AlignCenter);
+    scopeBar->addWidget(m_search, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void ProfilePageView::pinColumnsHeader()
@@ -308,28 +323,48 @@ void ProfilePageView::buildHeader()
     m_stale->setStyleSheet(QStringLiteral(
         "QLabel { color: white; background: rgb(255,149,0); border: 1px solid rgb(255,149,0);"
         " border-radius: 8px; padding: 2px 7px; font-size: 10px; font-weight: 600; }"));
-    m_rerun = new QPushButton(tr("Re-run Profile"), this);
-    m_stop = new QPushButton(tr("Stop"), this);
-    m_cases = new QPushButton(tr("View Profile Cases\u2026"), this);
-    m_choose = new QPushButton(tr("Choose Cases\u2026"), this);
+    // Re-running is the circled arrow beside the chip; a re-run while one
+    // is going supersedes it.
+    m_rerun = new QToolButton(this);
+    m_rerun->setObjectName(QStringLiteral("ProfileRerun"));
+    m_rerun->setIcon(
+        symbolIcon(QStringLiteral("arrow.clockwise.circle"), palette().color(QPalette::PlaceholderText), QSize(18, 18)));
+    m_rerun->setAutoRaise(true);
     m_rerun->setToolTip(tr("Re-run profile"));
+    m_rerun->setAccessibleName(tr("Re-run profile"));
+    m_stop = new QPushButton(tr("Stop"), this);
+    m_choose = new QPushButton(tr("Choose Cases\u2026"), this);
+    // A borderless text button in the accent colour.
+    m_cases = new QToolButton(this);
+    m_cases->setObjectName(QStringLiteral("ProfileViewCases"));
+    m_cases->setText(tr("View Profile Cases\u2026"));
+    m_cases->setAutoRaise(true);
+    m_cases->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_cases->setToolTip(tr("View all profile cases and their execution status"));
-    connect(m_rerun, &QPushButton::clicked, this, [this] { m_model->runDefaultCases(); });
+    QFont casesFont = m_cases->font();
+    casesFont.setPixelSize(13);
+    m_cases->setFont(casesFont);
+    QPalette casesPalette = m_cases->palette();
+    casesPalette.setColor(QPalette::ButtonText, palette().color(QPalette::Highlight));
+    m_cases->setPalette(casesPalette);
+    connect(m_rerun, &QToolButton::clicked, this, [this] { m_model->runDefaultCases(); });
     connect(m_stop, &QPushButton::clicked, this, [this] { m_model->cancelRun(); });
-    connect(m_cases, &QPushButton::clicked, this, &ProfilePageView::showCasesSheet);
+    connect(m_cases, &QToolButton::clicked, this, &ProfilePageView::showCasesSheet);
     connect(m_choose, &QPushButton::clicked, this, &ProfilePageView::showCaseSelectionSheet);
+    // The name and its way to the frame lead; the run's controls, the
+    // cases, the chip and the re-run close the line.
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     header->addWidget(m_title, 1);
     header->addWidget(m_goToFrame);
-    header->addWidget(m_stale, 0, Qt::AlignVCenter);
     header->addWidget(m_status);
     header->addWidget(m_stop);
-    header->addWidget(m_rerun);
-    header->addWidget(m_cases);
     header->addWidget(m_choose);
+    header->addWidget(m_cases);
+    header->addWidget(m_stale, 0, Qt::AlignVCenter);
+    header->addWidget(m_rerun);
     auto* titles = new QVBoxLayout;
-    titles->setContentsMargins(24, 14, 24, 8);
+    titles->setContentsMargins(24, 20, 24, 12);
     titles->setSpacing(2);
     titles->addLayout(header);
     titles->addWidget(m_subtitle);
@@ -374,7 +409,6 @@ void ProfilePageView::updateHeader()
     m_stale->setVisible(m_model->isStale());
     const bool running = m_model->isProfileJobActive();
     m_stop->setVisible(running);
-    m_rerun->setEnabled(!running);
     m_status->setText(running ? tr("Profiling\u2026") : QString());
 }
 

@@ -13,6 +13,7 @@
 #include "VornTrevani/ProfileViews/ProfileColumnCard.h"
 #include "VornTrevani/ProfileViews/ProfileCorrelationView.h"
 #include "VornTrevani/ProfileViews/ProfileStatsTable.h"
+#include "VornTrevani/ProfileViews/ProfileTileSection.h"
 #include "VornTrevani/ProfileViews/ProfilePageRegistration.h"
 #include "VornTrevani/ProfileViews/ProfilePageView.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
@@ -295,6 +296,102 @@ TEST_F(ProfilePage, NewNumbersCrossFadeOnlyTheChangedStatistics)
     EXPECT_EQ(table.sizeHint(), QSize(360, 0));
 }
 
+// A statistic's share is drawn smaller and fainter than its count.
+TEST_F(ProfilePage, TheShareOfAStatisticIsDrawnSmallerAndFainterThanItsCount)
+{
+    ProfileStatsTable table;
+    table.update({{ProfileStatistic::missingCells, 8888, 0.5}});
+    table.resize(360, 36);
+    table.show();
+    QLabel& value = *table.valueLabels()[0];
+    ASSERT_TRUE(processEventsUntil([&] { return value.isVisible() && value.width() > 0; }));
+    EXPECT_GE(value.width(), value.sizeHint().width()) << "the value shows whole";
+    const QImage drawn = value.grab().toImage();
+    const QColor text = value.palette().color(QPalette::WindowText);
+    // The darkest ink of a run and the height of its glyphs.
+    struct Run {
+        int darkest = 255;
+        int top = 1 << 20;
+        int bottom = -1;
+    };
+    const auto measure = [&](int from, int to) {
+        Run run;
+        for (int x = from; x < to; ++x)
+            for (int y = 0; y < drawn.height(); ++y) {
+                const int lightness = drawn.pixelColor(x, y).lightness();
+                run.darkest = std::min(run.darkest, lightness);
+                if (lightness < 200) {
+                    run.top = std::min(run.top, y);
+                    run.bottom = std::max(run.bottom, y);
+                }
+            }
+        return run;
+    };
+    // The share "  (50.0%)" is the value's last 10-pixel advance.
+    const int split = drawn.width() - QFontMetrics([&] {
+        QFont f = value.font();
+        f.setPixelSize(10);
+        return f;
+    }()).horizontalAdvance(QStringLiteral("  (50.0%)"));
+    const Run count = measure(0, split);
+    const Run share = measure(split, drawn.width());
+    ASSERT_GE(count.bottom, 0) << "the count is drawn";
+    ASSERT_GE(share.bottom, 0) << "the share is drawn";
+    EXPECT_LT(count.darkest, share.darkest) << "the share is in the fainter colour";
+    EXPECT_LT(share.bottom - share.top, count.bottom - count.top + 1) << "the share is smaller";
+    EXPECT_LT(count.darkest, text.lightness() + 60);
+}
+
+// The header's re-run is the circled arrow at the line's end, and it
+// supersedes a run that is going; the tiles have their titles in a band.
+TEST_F(ProfilePage, TheHeaderReRunsAtAnyTimeAndTheTilesCarryTitleBands)
+{
+    const auto frame = settledFrame();
+    const auto shown = profiledPage(frame);
+    ProfilePageView& page = *shown;
+    QToolButton& rerun = *page.rerunButton();
+    EXPECT_TRUE(rerun.isVisible());
+    EXPECT_FALSE(rerun.icon().isNull()) << "drawn as its symbol";
+    EXPECT_EQ(rerun.toolTip(), QStringLiteral("Re-run profile"));
+    EXPECT_EQ(rerun.accessibleName(), QStringLiteral("Re-run profile"));
+    QToolButton& cases = *page.viewCasesButton();
+    EXPECT_GE(cases.width(), cases.sizeHint().width()) << "the cases' title shows whole";
+    EXPECT_EQ(cases.palette().color(QPalette::ButtonText), page.palette().color(QPalette::Highlight));
+    // The re-run closes the line, the cases button before it.
+    EXPECT_GT(rerun.geometry().left(), cases.geometry().right());
+    EXPECT_GE(page.width() - rerun.geometry().right(), 24);
+
+    QTest::mouseClick(&rerun, Qt::LeftButton);
+    const ProfileJobPtr first = controller.activeJob(frame->id());
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(rerun.isEnabled()) << "a run that is going can be superseded";
+    QTest::mouseClick(&rerun, Qt::LeftButton);
+    const ProfileJobPtr second = controller.activeJob(frame->id());
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->id(), first->id());
+    ASSERT_TRUE(processEventsUntil([&] { return !controller.activeJob(frame->id()); }, 60000));
+
+    const auto tiles = page.findChildren<ProfileTileSection*>(QStringLiteral("ProfileTileSection"));
+    ASSERT_EQ(tiles.size(), 2);
+    for (ProfileTileSection* tileSection : tiles) {
+        const QFontInfo titleFont(tileSection->titleLabel()->font());
+        EXPECT_EQ(titleFont.pixelSize(), 16);
+        EXPECT_EQ(tileSection->titleLabel()->x(), 20);
+        const QImage drawn = tileSection->grab().toImage();
+        const int band = tileSection->headerHeight() / 2;
+        const QColor bandColour = drawn.pixelColor(tileSection->width() - 8, band);
+        const QColor bodyColour = drawn.pixelColor(tileSection->width() - 8, tileSection->height() - 8);
+        EXPECT_EQ(bandColour, page.palette().color(QPalette::Window)) << "the title band";
+        EXPECT_EQ(bodyColour, page.palette().color(QPalette::Base)) << "the content";
+        QImage alone(tileSection->size(), QImage::Format_ARGB32_Premultiplied);
+        alone.fill(Qt::transparent);
+        tileSection->render(&alone, QPoint(), QRegion(), QWidget::DrawChildren);
+        EXPECT_EQ(alone.pixelColor(0, 0).alpha(), 0) << "the corners are rounded off";
+        EXPECT_EQ(alone.pixelColor(tileSection->width() / 2, 2).alpha(), 255);
+    }
+    save(page, "profile-header-tiles.png");
+}
+
 TEST_F(ProfilePage, TheCardGridMakesCardsOnlyNearTheViewAndGivesAColumnItsCardBack)
 {
     std::vector<ProfileColumnData> columns;
@@ -434,9 +531,7 @@ TEST_F(ProfilePage, AboveTheRowLimitItAsksFirst)
     drainEvents();
     EXPECT_FALSE(controller.activeJob(frame->id()));
     // The header's re-run still profiles it.
-    for (QPushButton* button : page.findChildren<QPushButton*>())
-        if (button->text() == QStringLiteral("Re-run Profile"))
-            button->click();
+    QTest::mouseClick(page.rerunButton(), Qt::LeftButton);
     EXPECT_TRUE(controller.activeJob(frame->id()));
     ASSERT_TRUE(processEventsUntil([&] { return !controller.activeJob(frame->id()); }, 60000));
 }
