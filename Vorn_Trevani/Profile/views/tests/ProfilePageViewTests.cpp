@@ -216,7 +216,7 @@ TEST_F(ProfilePage, ProfilesWhenShownAndJumpsFromAnAlertToItsCard)
     EXPECT_EQ(donut->distribution().count(ColumnTypeCategory::other), 1); // the boolean
     page.setTypeCategory(std::nullopt);
     QSignalSpy picked(donut, &ColumnTypeDonut::categoryPicked);
-    donut->clickAt(QPoint(donut->width() - 20, donut->height() / 2 - 27)); // the legend's first row: Text
+    donut->clickAt(donut->legendRowRect(ColumnTypeCategory::string).center());
     ASSERT_EQ(picked.count(), 1);
     EXPECT_EQ(page.shownColumns(), (Names{"city"}));
     page.setTypeCategory(std::nullopt);
@@ -224,6 +224,39 @@ TEST_F(ProfilePage, ProfilesWhenShownAndJumpsFromAnAlertToItsCard)
     EXPECT_EQ(page.shownColumns(), (Names{"city"}));
     page.setSearchText(QStringLiteral("   "));
     EXPECT_EQ(page.shownColumns().size(), 6u);
+}
+
+// The donut as drawn: 160 across with the legend below it; a click in the
+// gap between two slices picks one of them, a click in the hole clears.
+TEST(ColumnTypeDonutView, TheLegendLiesBelowTheRingAndAGapBelongsToANeighbour)
+{
+    ColumnTypeDonut donut;
+    ColumnTypeDistribution distribution;
+    distribution.counts[ColumnTypeCategory::string] = 1;
+    distribution.counts[ColumnTypeCategory::numeric] = 1;
+    donut.setDistribution(distribution);
+    donut.resize(donut.sizeHint());
+    donut.show();
+    EXPECT_GE(donut.height(), 160 + 12 + 4 * 11);
+    const QRect text = donut.legendRowRect(ColumnTypeCategory::string);
+    const QRect other = donut.legendRowRect(ColumnTypeCategory::other);
+    EXPECT_GE(text.top(), 160 + 12) << "the legend starts 12 below the ring";
+    EXPECT_GT(other.top(), text.bottom());
+    EXPECT_LE(other.bottom(), donut.height());
+    const QImage drawn = donut.grab().toImage();
+    const QPointF center(donut.width() / 2.0, 80);
+    const auto lightness = [&](double x, double y) { return drawn.pixelColor(QPoint(int(x), int(y))).lightness(); };
+    EXPECT_LT(lightness(center.x() + 68, center.y() + 10), 200) << "the ring is drawn at radius 80 by 54";
+    EXPECT_GT(lightness(center.x(), center.y() + 50), 200) << "the hole is empty below its label";
+    // Two halves: the gaps lie at the top and the bottom.
+    QSignalSpy picked(&donut, &ColumnTypeDonut::categoryPicked);
+    donut.clickAt(QPoint(int(center.x()), int(center.y()) - 70));
+    ASSERT_EQ(picked.count(), 1);
+    ASSERT_TRUE(picked.last().at(0).value<std::optional<ColumnTypeCategory>>().has_value()) << "a slice, not nothing";
+    donut.setSelectedCategory(ColumnTypeCategory::numeric);
+    donut.clickAt(center.toPoint());
+    ASSERT_EQ(picked.count(), 2);
+    EXPECT_FALSE(picked.last().at(0).value<std::optional<ColumnTypeCategory>>().has_value()) << "the hole clears";
 }
 
 // The header as drawn: a 24-point bold name over a 14-point subtitle, and,
