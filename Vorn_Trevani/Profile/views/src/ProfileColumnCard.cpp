@@ -11,6 +11,8 @@
 #include "VornTrevani/ProfileViews/QQChartView.h"
 
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
 #include <QToolButton>
 
 #include <QGridLayout>
@@ -40,6 +42,43 @@ QColor badgeColor(ProfileAlertType type)
     return QColor(142, 142, 147);
 }
 
+constexpr int figureRowHeight = 32;
+
+QFont sized(QFont font, int pixels, QFont::Weight weight)
+{
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+// The card's figures: four rows of 32, striped in the window and control
+// background colours, rounded by 4 inside a hair border.
+class StripedFigures final : public QWidget {
+public:
+    explicit StripedFigures(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("ProfileCardFigures"));
+        setFixedHeight(figureRows * figureRowHeight);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath outline;
+        outline.addRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 4, 4);
+        painter.setClipPath(outline);
+        for (int row = 0; row < figureRows; ++row)
+            painter.fillRect(QRect(0, row * figureRowHeight, width(), figureRowHeight),
+                palette().color(row % 2 == 0 ? QPalette::Window : QPalette::Base));
+        painter.setClipping(false);
+        painter.setPen(QPen(palette().color(QPalette::Mid), 0.5));
+        painter.drawPath(outline);
+    }
+};
+
 } // namespace
 
 ProfileColumnCard::ProfileColumnCard(DataFramePtr frame, QWidget* parent)
@@ -47,13 +86,11 @@ ProfileColumnCard::ProfileColumnCard(DataFramePtr frame, QWidget* parent)
     , m_frame(std::move(frame))
 {
     setObjectName(QStringLiteral("ProfileColumnCard"));
-    setFrameShape(QFrame::StyledPanel);
     setMinimumWidth(320);
     m_name = new QLabel(this);
-    QFont nameFont = m_name->font();
-    nameFont.setWeight(QFont::DemiBold);
-    m_name->setFont(nameFont);
+    m_name->setFont(sized(m_name->font(), 13, QFont::DemiBold));
     m_type = new QLabel(this);
+    m_type->setFont(sized(m_type->font(), 11, QFont::Normal));
     m_type->setForegroundRole(QPalette::PlaceholderText);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
@@ -65,16 +102,21 @@ ProfileColumnCard::ProfileColumnCard(DataFramePtr frame, QWidget* parent)
     header->addLayout(titles, 1);
     header->addLayout(m_badges);
 
-    m_figures = new QGridLayout;
-    m_figures->setHorizontalSpacing(12);
+    auto* figures = new StripedFigures(this);
+    m_figures = new QGridLayout(figures);
+    m_figures->setContentsMargins(12, 0, 12, 0);
+    m_figures->setHorizontalSpacing(8);
+    m_figures->setVerticalSpacing(0);
     for (int r = 0; r < figureRows; ++r) {
-        auto* title = new QLabel(this);
-        auto* value = new QLabel(this);
+        auto* title = new QLabel(figures);
+        auto* value = new QLabel(figures);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        QFont titleFont = title->font();
-        titleFont.setWeight(QFont::DemiBold);
-        title->setFont(titleFont);
+        title->setFont(sized(title->font(), 13, QFont::DemiBold));
+        QFont digits = sized(value->font(), 13, QFont::Normal);
+        digits.setStyleHint(QFont::Monospace);
+        value->setFont(digits);
+        m_figures->setRowMinimumHeight(r, figureRowHeight);
         m_figures->addWidget(title, r, 0);
         m_figures->addWidget(value, r, 1);
         m_rows.emplace_back(title, value);
@@ -123,7 +165,7 @@ ProfileColumnCard::ProfileColumnCard(DataFramePtr frame, QWidget* parent)
     m_qq->setMaximumHeight(chartHeight);
     m_qq->hide();
     m_chartSlot->addWidget(m_qq);
-    layout->addLayout(m_figures);
+    layout->addWidget(figures);
     // A card beside a taller one keeps its rows together at the top.
     layout->addStretch(1);
 }
@@ -155,7 +197,7 @@ void ProfileColumnCard::configure(const ProfileColumnData& column, bool isFetchi
         m_chart->setChartData(m_chartData, !m_chartData && isFetching);
     }
     m_name->setText(QString::fromStdString(column.name));
-    m_type->setText(columnTypeTitle(column.type));
+    m_type->setText(columnTypeName(column.type));
     m_type->setToolTip(QString::fromUtf8(rawValue(column.type.id)));
     setAccessibleName(tr("Column %1").arg(QString::fromStdString(column.name)));
 
@@ -267,6 +309,16 @@ void ProfileColumnCard::setQQComparison(ProfileDistributionOverlay overlay)
     ProfileColumnData column = *m_column;
     column.qqComparisonDistribution = overlay;
     chooseChartChoices(std::move(column));
+}
+
+void ProfileColumnCard::paintEvent(QPaintEvent*)
+{
+    // Rounded by 6 inside a hair border in the separator colour.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::Mid), 0.5));
+    painter.setBrush(palette().color(QPalette::Base));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 6, 6);
 }
 
 QStringList ProfileColumnCard::figureTexts() const

@@ -127,6 +127,22 @@ TEST_F(ProfilePage, ProfilesWhenShownAndJumpsFromAnAlertToItsCard)
         ASSERT_TRUE(page.card(name)) << name;
     EXPECT_EQ(page.card("active")->figureTexts().first(), QStringLiteral("True: 100 (33.3%)"));
     EXPECT_TRUE(page.card("id")->badgeTexts().contains(QStringLiteral("Unique")));
+    // A card names its column's type by the type's name over four striped
+    // rows of 32, the text card's fourth left blank.
+    for (const auto& [name, type] : {std::pair{"id", "BigInt"}, std::pair{"city", "String"}}) {
+        ProfileColumnCard& card = *page.card(name);
+        const auto labels = card.findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](QLabel* label) {
+            return label->text() == QLatin1String(type) && label->isVisible();
+        })) << name;
+        auto* figures = card.findChild<QWidget*>(QStringLiteral("ProfileCardFigures"));
+        ASSERT_TRUE(figures);
+        EXPECT_EQ(figures->height(), 128);
+        const QImage drawn = figures->grab().toImage();
+        EXPECT_EQ(drawn.pixelColor(figures->width() - 4, 16), page.palette().color(QPalette::Window)) << "even rows";
+        EXPECT_EQ(drawn.pixelColor(figures->width() - 4, 48), page.palette().color(QPalette::Base)) << "odd rows";
+    }
+    EXPECT_EQ(page.card("city")->figureTexts().size(), 3);
     // The correlations of the numeric columns: the heatmap, or the table.
     ProfileCorrelationView* correlations = page.correlations();
     EXPECT_EQ(correlations->state(), ProfileCorrelationView::State::result);

@@ -62,6 +62,9 @@ signals:
     // The user changed a chart choice; the record carries all of them.
     void chartChoicesChanged(const vorn::ProfileColumnData& column);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void applyChartChoices();
     void chooseChartChoices(ProfileColumnData column);
