@@ -1,4 +1,5 @@
 #include "VornTrevani/ProfileViews/ProfileCaseSheets.h"
+#include "VornTrevani/ProfileViews/ProfilePill.h"
 
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/Profile/ProfileText.h"
@@ -103,39 +104,18 @@ public:
         setFixedSize(pillSize);
         setAccessibleName(title);
         setToolTip(title);
-        m_font = font();
-        m_font.setPixelSize(10);
-        m_font.setWeight(QFont::DemiBold);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = m_color;
-        fill.setAlphaF(0.15f);
-        QColor border = m_color;
-        border.setAlphaF(0.5f);
-        QPen pen(border);
-        pen.setWidthF(0.5);
-        painter.setPen(pen);
-        painter.setBrush(fill);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 4, 4);
-        painter.setFont(m_font);
-        painter.setPen(m_color);
-        // 8 points from each side, or 4 where the title needs them (this
-        // system's fonts run wider than the ones the pill was sized for).
-        const QFontMetrics metrics(m_font);
-        const int inset = metrics.horizontalAdvance(m_title) <= width() - 16 ? 8 : 4;
-        const QRect inside = rect().adjusted(inset, 0, -inset, 0);
-        painter.drawText(inside, Qt::AlignCenter, metrics.elidedText(m_title, Qt::ElideRight, inside.width()));
+        paintProfilePill(painter, QRectF(rect()), m_title, m_color, font(), 8);
     }
 
 private:
     QString m_title;
     QColor m_color;
-    QFont m_font;
 };
 
 // A cell widget holding one control in its middle.

@@ -7,6 +7,7 @@
 #include "VornTrevani/ProfileViews/ProfileCaseSheets.h"
 #include "VornTrevani/ProfileViews/ProfileColumnCard.h"
 #include "VornTrevani/ProfileViews/ProfileCorrelationView.h"
+#include "VornTrevani/ProfileViews/ProfilePill.h"
 #include "VornTrevani/ProfileViews/ProfileStatsTable.h"
 #include "VornTrevani/ProfileViews/ProfileTileSection.h"
 
@@ -19,7 +20,10 @@
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QHBoxLayout>
@@ -46,6 +50,40 @@ constexpr int columnNameRole = Qt::UserRole + 1;
 constexpr int columnsHeaderHeight = 72;
 constexpr int jumpMargin = 8;
 constexpr int tileHeight = 380;
+
+constexpr int alertRowHeight = 34;
+constexpr QSize alertPillSize{120, 20};
+
+// Alert rows 34 high, the alert's title drawn as a pill in its severity's
+// colour (the item's foreground).
+class AlertRowDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(alertRowHeight);
+        return size;
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.column() != BadgeColumn) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem plain = option;
+        initStyleOption(&plain, index);
+        plain.text.clear();
+        const QWidget* widget = option.widget;
+        (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &plain, painter, widget);
+        QRectF pill(QPointF(0, 0), QSizeF(alertPillSize));
+        pill.moveCenter(QRectF(option.rect).center());
+        paintProfilePill(*painter, pill, index.data(Qt::DisplayRole).toString(),
+            index.data(Qt::ForegroundRole).value<QBrush>().color(), option.font, 6);
+    }
+};
 
 ProfileTileSection* tile(const QString& title, QWidget* parent)
 {
@@ -124,14 +162,25 @@ ProfilePageView::ProfilePageView(std::shared_ptr<DataFrame> frame, ProfileContro
     summaryLayout->addLayout(figures, 1);
     overviewLayout->addWidget(m_summary, 1);
 
-    m_alertsPane = new QWidget(overview);
+    // The alerts: a search over a line, then the rows, in a rounded frame.
+    auto* alertsPane = new QFrame(overview);
+    alertsPane->setObjectName(QStringLiteral("ProfileAlertsPane"));
+    alertsPane->setStyleSheet(QStringLiteral("QFrame#ProfileAlertsPane { border: 1px solid palette(mid); border-radius: 6px; }"));
+    m_alertsPane = alertsPane;
     auto* alertsLayout = new QVBoxLayout(m_alertsPane);
-    alertsLayout->setContentsMargins(0, 0, 0, 0);
+    alertsLayout->setContentsMargins(1, 1, 1, 1);
+    alertsLayout->setSpacing(0);
     m_alerts = new QTreeWidget(m_alertsPane);
     m_alerts->setObjectName(QStringLiteral("ProfileAlerts"));
     m_alerts->setAccessibleName(tr("Alerts"));
     m_alerts->setRootIsDecorated(false);
     m_alerts->setAlternatingRowColors(true);
+    m_alerts->setHeaderHidden(true);
+    m_alerts->setUniformRowHeights(true);
+    m_alerts->setFrameShape(QFrame::NoFrame);
+    // A row is read and activated, never chosen.
+    m_alerts->setSelectionMode(QAbstractItemView::NoSelection);
+    m_alerts->setItemDelegate(new AlertRowDelegate(m_alerts));
     m_alerts->setToolTip(tr("Double-click or press Return to go to the column"));
     connect(m_alerts, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
         if (item)
@@ -139,19 +188,43 @@ ProfilePageView::ProfilePageView(std::shared_ptr<DataFrame> frame, ProfileContro
     });
     m_alerts->setColumnCount(4);
     m_alerts->setHeaderLabels({tr("Alert"), tr("Column"), tr("Details"), QString()});
+    QHeaderView& alertColumns = *m_alerts->header();
+    alertColumns.setStretchLastSection(false);
+    alertColumns.setMinimumSectionSize(36);
+    alertColumns.setSectionResizeMode(BadgeColumn, QHeaderView::Fixed);
+    alertColumns.setSectionResizeMode(NameColumn, QHeaderView::Fixed);
+    alertColumns.setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
+    alertColumns.setSectionResizeMode(ActionColumn, QHeaderView::Fixed);
+    alertColumns.resizeSection(BadgeColumn, 140);
+    alertColumns.resizeSection(NameColumn, 200);
+    alertColumns.resizeSection(ActionColumn, 36);
     m_alertSearch = new QLineEdit(m_alertsPane);
     m_alertSearch->setObjectName(QStringLiteral("ProfileAlertSearch"));
     m_alertSearch->setPlaceholderText(tr("Search alerts"));
     m_alertSearch->setAccessibleName(tr("Search alerts"));
     m_alertSearch->setClearButtonEnabled(true);
+    QFont searchFont = m_alertSearch->font();
+    searchFont.setPixelSize(11);
+    m_alertSearch->setFont(searchFont);
     connect(m_alertSearch, &QLineEdit::textChanged, this, &ProfilePageView::filterAlerts);
     m_noAlerts = new QLabel(tr("No alerts"), m_alertsPane);
     m_noAlerts->setObjectName(QStringLiteral("ProfileNoAlerts"));
     m_noAlerts->setAlignment(Qt::AlignCenter);
     m_noAlerts->setForegroundRole(QPalette::PlaceholderText);
-    alertsLayout->addWidget(m_alertSearch);
-    alertsLayout->addWidget(m_alerts);
-    alertsLayout->addWidget(m_noAlerts);
+    QFont emptyFont = m_noAlerts->font();
+    emptyFont.setPixelSize(13);
+    m_noAlerts->setFont(emptyFont);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(7, 5, 7, 6);
+    searchRow->addWidget(m_alertSearch);
+    auto* searchLine = new QFrame(m_alertsPane);
+    searchLine->setFrameShape(QFrame::HLine);
+    searchLine->setFrameShadow(QFrame::Plain);
+    searchLine->setForegroundRole(QPalette::Mid);
+    alertsLayout->addLayout(searchRow);
+    alertsLayout->addWidget(searchLine);
+    alertsLayout->addWidget(m_alerts, 1);
+    alertsLayout->addWidget(m_noAlerts, 1);
     m_alertsPane->hide();
     overviewLayout->addWidget(m_alertsPane, 1);
 
@@ -425,14 +498,23 @@ void ProfilePageView::updateAlerts()
 {
     m_alerts->clear();
     const auto& columnData = m_model->columnData();
+    QFont nameFont = m_alerts->font();
+    nameFont.setPixelSize(12);
+    nameFont.setWeight(QFont::Medium);
+    QFont descriptionFont = m_alerts->font();
+    descriptionFont.setPixelSize(12);
     for (const ProfileAlert& alert : m_model->alerts()) {
         auto* item = new QTreeWidgetItem(m_alerts);
         item->setText(BadgeColumn, title(alert.type));
-        item->setForeground(BadgeColumn, isWarning(alert.type) ? QColor(220, 120, 0) : QColor(0, 112, 230));
+        // Warnings in the system orange, notices in the system blue.
+        item->setForeground(BadgeColumn, isWarning(alert.type) ? QColor(255, 149, 0) : QColor(0, 122, 255));
         item->setText(NameColumn, QString::fromStdString(alert.columnName));
         item->setData(NameColumn, columnNameRole, QString::fromStdString(alert.columnName));
+        item->setFont(NameColumn, nameFont);
         const auto column = columnData.find(alert.columnName);
         item->setText(DescriptionColumn, column != columnData.end() ? message(alert.type, column->second) : title(alert.type));
+        item->setFont(DescriptionColumn, descriptionFont);
+        item->setForeground(DescriptionColumn, palette().color(QPalette::PlaceholderText));
     }
     for (int row = 0; row < m_alerts->topLevelItemCount(); ++row) {
         QTreeWidgetItem* item = m_alerts->topLevelItem(row);
@@ -447,11 +529,6 @@ void ProfilePageView::updateAlerts()
         connect(go, &QToolButton::clicked, this, [this, column] { scrollToColumn(column); });
         m_alerts->setItemWidget(item, ActionColumn, go);
     }
-    m_alerts->resizeColumnToContents(BadgeColumn);
-    m_alerts->resizeColumnToContents(NameColumn);
-    m_alerts->header()->setStretchLastSection(false);
-    m_alerts->header()->setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
-    m_alerts->setColumnWidth(ActionColumn, 36);
     const size_t count = m_model->alerts().size();
     m_overviewMode->setTitle(count > 0 ? tr("Alerts (%1)").arg(count) : tr("Alerts"), 1);
     filterAlerts();

@@ -159,6 +159,17 @@ TEST_F(ProfilePage, ProfilesWhenShownAndJumpsFromAnAlertToItsCard)
     QTest::mouseClick(page.overviewControl()->buttons()[1], Qt::LeftButton);
     QTreeWidget* alerts = page.alertList();
     EXPECT_TRUE(alerts->isVisible());
+    // Each row 34 high under no header, its kind a pill tinted by severity.
+    EXPECT_TRUE(alerts->isHeaderHidden());
+    const QRect badgeCell = alerts->visualItemRect(alerts->topLevelItem(0));
+    EXPECT_EQ(badgeCell.height(), 34);
+    EXPECT_EQ(alerts->columnWidth(0), 140);
+    const QImage drawnRow = alerts->viewport()->grab(QRect(0, badgeCell.top(), 140, 34)).toImage();
+    const QColor severity = alerts->topLevelItem(0)->foreground(0).color();
+    const QColor tint = drawnRow.pixelColor(14, 17);
+    EXPECT_LT(std::abs(tint.hue() - severity.hue()), 12) << "the pill is tinted in its severity's colour";
+    EXPECT_GT(tint.lightness(), 200) << "at 15 %";
+    EXPECT_NE(drawnRow.pixelColor(3, 17), tint) << "120 wide, centred in the 140 of its column";
     // The search keeps the alerts whose column, kind or message holds it.
     page.alertSearchField()->setText(QStringLiteral("CITY"));
     int shown = 0;
