@@ -527,7 +527,18 @@ TEST_F(ProfilePage, TheSheetsListTheCasesAndRunTheChosenOnesInOrder)
     EXPECT_FALSE(selection->runButton()->isEnabled());
     EXPECT_EQ(selection->countLabel()->text(), QStringLiteral("0 cases selected"));
     selection->table()->item(15, 0)->setCheckState(Qt::Checked); // uniqueness
-    selection->table()->item(0, 0)->setCheckState(Qt::Checked);  // missing cells
+    // A click on a row's name ticks it; the row is not chosen.
+    QTableWidget& choices = *selection->table();
+    EXPECT_EQ(choices.rowHeight(0), 44);
+    EXPECT_EQ(choices.columnWidth(0), 32);
+    const QRect missingName = choices.visualItemRect(choices.item(0, 1));
+    QTest::mouseClick(choices.viewport(), Qt::LeftButton, {}, missingName.center());
+    EXPECT_EQ(choices.item(0, 0)->checkState(), Qt::Checked);
+    EXPECT_TRUE(choices.selectedItems().isEmpty());
+    EXPECT_EQ(selection->countLabel()->text(), QStringLiteral("2 cases selected"));
+    // The category is a pill and the cost carries its bars.
+    EXPECT_TRUE(choices.cellWidget(0, 2)->findChild<QWidget*>(QStringLiteral("ProfileCaseCategoryPill")));
+    EXPECT_EQ(choices.cellWidget(0, 4)->objectName(), QStringLiteral("ProfileCaseCost"));
     save(*selection, "profile-selection-sheet.png");
     QSignalSpy started(&controller, &ProfileController::jobDidStart);
     selection->runButton()->click();
