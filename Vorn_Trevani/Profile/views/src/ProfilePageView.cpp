@@ -230,6 +230,7 @@ ProfilePageView::ProfilePageView(std::shared_ptr<DataFrame> frame, ProfileContro
 
     ProfileTileSection* correlations = tile(tr("Variable Correlations"), content);
     auto* correlationLayout = new QVBoxLayout(correlations->contentView());
+    correlationLayout->setContentsMargins(0, 0, 0, 0);
     m_correlations = new ProfileCorrelationView(correlations);
     correlationLayout->addWidget(m_correlations);
 
