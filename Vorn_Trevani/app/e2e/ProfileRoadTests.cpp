@@ -201,7 +201,7 @@ TEST_F(ProfileRoad, VisualizeProfileSummaryAlertsCardsAndTheSheets)
     ASSERT_TRUE(processEventsUntil([&] { return page->card("amount") != nullptr; }, timeoutMs));
     ProfileColumnCard* amount = page->card("amount");
     amount->setOverlay(ProfileDistributionOverlay::normal, true);
-    click(amount->modeControl()->buttons()[1]);
+    amount->setDisplayMode(ProfileChartDisplayMode::qq);
     ASSERT_TRUE(processEventsUntil([&] { return amount->qqChart()->isVisible() && amount->qqChart()->data(); }, timeoutMs));
     page->card("id")->setOverlay(ProfileDistributionOverlay::uniform, true);
     QTest::qWait(2000);

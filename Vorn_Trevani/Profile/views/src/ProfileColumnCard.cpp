@@ -5,7 +5,7 @@
 #include "VornTrevani/Profile/ProfileCardChart.h"
 #include "VornTrevani/Profile/ProfileCardText.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
-#include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
+#include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
 #include "VornTrevani/Profile/ProfileOverlayFits.h"
 #include "VornTrevani/ProfileViews/QQChartView.h"
@@ -124,38 +124,25 @@ ProfileColumnCard::ProfileColumnCard(DataFramePtr frame, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 8, 12, 8);
     layout->addLayout(header);
-    // A numeric column's chart choices.
+    // A numeric column's chart choices: one options button at the top end,
+    // its menu built fresh each time it opens.
     m_choices = new QWidget(this);
     auto* choices = new QHBoxLayout(m_choices);
     choices->setContentsMargins(0, 0, 0, 0);
-    m_mode = new ScopeSegmentedControl({tr("Histogram"), tr("Q-Q")}, m_choices);
-    m_mode->setAccessibleName(tr("Chart of the column"));
-    connect(m_mode, &ScopeSegmentedControl::indexSelected, this,
-        [this](int index) { setDisplayMode(index == 1 ? ProfileChartDisplayMode::qq : ProfileChartDisplayMode::distribution); });
-    m_curves = new QToolButton(m_choices);
-    m_curves->setText(tr("Curves"));
-    m_curves->setAccessibleName(tr("Fitted curves"));
-    m_curves->setPopupMode(QToolButton::InstantPopup);
-    auto* curvesMenu = new QMenu(m_curves);
-    for (const ProfileDistributionOverlay overlay : allProfileDistributionOverlays) {
-        QAction* action = curvesMenu->addAction(displayName(overlay));
-        action->setCheckable(true);
-        action->setData(static_cast<int>(overlay));
-        connect(action, &QAction::toggled, this, [this, overlay](bool shown) { setOverlay(overlay, shown); });
-    }
-    m_curves->setMenu(curvesMenu);
-    m_comparison = new QToolButton(m_choices);
-    m_comparison->setAccessibleName(tr("Reference distribution"));
-    m_comparison->setPopupMode(QToolButton::InstantPopup);
-    auto* comparisonMenu = new QMenu(m_comparison);
-    for (const ProfileDistributionOverlay overlay : allProfileDistributionOverlays)
-        connect(comparisonMenu->addAction(displayName(overlay)), &QAction::triggered, this,
-            [this, overlay] { setQQComparison(overlay); });
-    m_comparison->setMenu(comparisonMenu);
-    choices->addWidget(m_mode);
+    m_options = new QToolButton(m_choices);
+    m_options->setObjectName(QStringLiteral("ProfileChartOptions"));
+    m_options->setIcon(symbolIcon(QStringLiteral("function"), palette().color(QPalette::PlaceholderText), QSize(16, 16)));
+    m_options->setFixedSize(22, 22);
+    m_options->setAutoRaise(true);
+    m_options->setAccessibleName(tr("Chart options"));
+    m_options->setToolTip(tr("Distribution / Q-Q options"));
+    connect(m_options, &QToolButton::clicked, this, [this] {
+        QMenu* menu = buildOptionsMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(m_options->mapToGlobal(QPoint(0, m_options->height() + 2)));
+    });
     choices->addStretch(1);
-    choices->addWidget(m_curves);
-    choices->addWidget(m_comparison);
+    choices->addWidget(m_options);
     m_choices->hide();
     layout->addWidget(m_choices);
     m_chartSlot = new QVBoxLayout;
@@ -240,14 +227,6 @@ void ProfileColumnCard::applyChartChoices()
         return;
     }
     const bool qq = m_column->chartDisplayMode == ProfileChartDisplayMode::qq;
-    m_mode->setSelectedIndex(qq ? 1 : 0);
-    m_curves->setVisible(!qq);
-    m_comparison->setVisible(qq);
-    m_comparison->setText(tr("vs %1").arg(displayName(m_column->qqComparisonDistribution)));
-    for (QAction* action : m_curves->menu()->actions()) {
-        const QSignalBlocker quiet(action);
-        action->setChecked(m_column->overlayDistributions.contains(ProfileDistributionOverlay(action->data().toInt())));
-    }
     const std::shared_ptr<const BinnedDistributionColumn> binned
         = m_chartData && m_chartData->type() == DistributionColumnType::Binned ? m_chartData->baseBinned() : nullptr;
     // The fitted curves over the histogram, in their order.
@@ -287,6 +266,9 @@ void ProfileColumnCard::setDisplayMode(ProfileChartDisplayMode mode)
         return;
     ProfileColumnData column = *m_column;
     column.chartDisplayMode = mode;
+    // A positive-only reference the data cannot take falls back to Normal.
+    if (mode == ProfileChartDisplayMode::qq && !overlayApplies(column.qqComparisonDistribution))
+        column.qqComparisonDistribution = ProfileDistributionOverlay::normal;
     chooseChartChoices(std::move(column));
 }
 
@@ -319,6 +301,57 @@ void ProfileColumnCard::paintEvent(QPaintEvent*)
     painter.setPen(QPen(palette().color(QPalette::Mid), 0.5));
     painter.setBrush(palette().color(QPalette::Base));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 6, 6);
+}
+
+std::shared_ptr<const BinnedDistributionColumn> ProfileColumnCard::histogram() const
+{
+    return m_chartData && m_chartData->type() == DistributionColumnType::Binned ? m_chartData->baseBinned() : nullptr;
+}
+
+bool ProfileColumnCard::overlayApplies(ProfileDistributionOverlay overlay) const
+{
+    const auto binned = histogram();
+    return binned && overlayAppliesTo(*binned, overlay);
+}
+
+QMenu* ProfileColumnCard::buildOptionsMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("ProfileChartOptionsMenu"));
+    const bool qq = m_column && m_column->chartDisplayMode == ProfileChartDisplayMode::qq;
+    const auto heading = [menu](const QString& title) {
+        QAction* action = menu->addAction(title);
+        action->setEnabled(false);
+        QFont font = menu->font();
+        font.setPixelSize(11);
+        font.setWeight(QFont::DemiBold);
+        action->setFont(font);
+    };
+    heading(tr("Display"));
+    QAction* distribution = menu->addAction(tr("Distribution"));
+    distribution->setCheckable(true);
+    distribution->setChecked(!qq);
+    connect(distribution, &QAction::triggered, this, [this] { setDisplayMode(ProfileChartDisplayMode::distribution); });
+    QAction* quantiles = menu->addAction(tr("Quantile-Quantile (QQ)"));
+    quantiles->setCheckable(true);
+    quantiles->setChecked(qq);
+    connect(quantiles, &QAction::triggered, this, [this] { setDisplayMode(ProfileChartDisplayMode::qq); });
+    menu->addSeparator();
+    heading(qq ? tr("Compare Against") : tr("Overlay Distributions"));
+    for (const ProfileDistributionOverlay overlay : allProfileDistributionOverlays) {
+        QAction* action = menu->addAction(displayName(overlay));
+        action->setCheckable(true);
+        action->setChecked(m_column
+            && (qq ? m_column->qqComparisonDistribution == overlay : m_column->overlayDistributions.contains(overlay)));
+        action->setEnabled(overlayApplies(overlay));
+        connect(action, &QAction::triggered, this, [this, overlay, qq] {
+            if (qq)
+                setQQComparison(overlay);
+            else if (m_column)
+                setOverlay(overlay, !m_column->overlayDistributions.contains(overlay));
+        });
+    }
+    return menu;
 }
 
 QStringList ProfileColumnCard::figureTexts() const

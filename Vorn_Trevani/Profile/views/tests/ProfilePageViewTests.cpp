@@ -33,6 +33,7 @@
 #include <QLocale>
 #include <QSignalSpy>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -220,7 +221,22 @@ TEST_F(ProfilePage, ProfilesWhenShownAndJumpsFromAnAlertToItsCard)
     ASSERT_TRUE(histogram);
     ASSERT_EQ(histogram->overlayCurves().size(), 1u);
     EXPECT_EQ(histogram->overlayCurves()[0].points.size(), 200u);
-    QTest::mouseClick(amount->modeControl()->buttons()[1], Qt::LeftButton);
+    // The options menu: its two displays, then the curves it can fit.
+    {
+        std::unique_ptr<QMenu> options(amount->buildOptionsMenu());
+        QStringList titles;
+        for (QAction* action : options->actions())
+            titles << (action->isSeparator() ? QStringLiteral("|") : action->text());
+        EXPECT_EQ(titles, (QStringList{QStringLiteral("Display"), QStringLiteral("Distribution"),
+                              QStringLiteral("Quantile-Quantile (QQ)"), QStringLiteral("|"),
+                              QStringLiteral("Overlay Distributions"), QStringLiteral("Normal"),
+                              QStringLiteral("Log-Normal"), QStringLiteral("Exponential"), QStringLiteral("Uniform"),
+                              QStringLiteral("Bimodal")}));
+        EXPECT_TRUE(options->actions()[5]->isChecked()) << "Normal is shown";
+        EXPECT_FALSE(options->actions()[0]->isEnabled()) << "a heading";
+        options->actions()[2]->trigger();
+    }
+    EXPECT_TRUE(amount->optionsButton()->isVisible());
     EXPECT_TRUE(amount->qqChart()->isVisible());
     ASSERT_TRUE(amount->qqChart()->data());
     EXPECT_FALSE(amount->qqChart()->data()->envelope.empty());
