@@ -237,6 +237,17 @@ TEST_F(ProfilePage, ProfilesWhenShownAndJumpsFromAnAlertToItsCard)
         options->actions()[2]->trigger();
     }
     EXPECT_TRUE(amount->optionsButton()->isVisible());
+    // A reference the data cannot take (negative scores) falls back to Normal.
+    ProfileColumnCard* score = page.card("score");
+    ASSERT_TRUE(processEventsUntil([&] { return score->chart() && score->chart()->kind(); }, 60000));
+    {
+        std::unique_ptr<QMenu> options(score->buildOptionsMenu());
+        EXPECT_FALSE(options->actions()[6]->isEnabled()) << "no log-normal fit of negative values";
+        EXPECT_TRUE(options->actions()[5]->isEnabled());
+    }
+    score->setQQComparison(ProfileDistributionOverlay::logNormal);
+    score->setDisplayMode(ProfileChartDisplayMode::qq);
+    EXPECT_EQ(score->column()->qqComparisonDistribution, ProfileDistributionOverlay::normal);
     EXPECT_TRUE(amount->qqChart()->isVisible());
     ASSERT_TRUE(amount->qqChart()->data());
     EXPECT_FALSE(amount->qqChart()->data()->envelope.empty());
