@@ -52,35 +52,35 @@ bool drawsSameChart(const ProfileColumnData& a, const ProfileColumnData& b)
     return false;
 }
 
-QString columnTypeTitle(const CastableType& type)
+QString columnTypeName(const CastableType& type)
 {
     switch (type.id) {
-    case CastableTypeId::Invalid: return profileText("column_type.invalid", "Unknown");
-    case CastableTypeId::Bool: return profileText("column_type.bool", "True/false");
-    case CastableTypeId::TinyInt: return profileText("column_type.tiny_int", "Whole number (8-bit)");
-    case CastableTypeId::SmallInt: return profileText("column_type.small_int", "Whole number (16-bit)");
-    case CastableTypeId::Integer: return profileText("column_type.integer", "Whole number (32-bit)");
-    case CastableTypeId::BigInt: return profileText("column_type.big_int", "Whole number (64-bit)");
-    case CastableTypeId::UTinyInt: return profileText("column_type.u_tiny_int", "Positive whole number (8-bit)");
-    case CastableTypeId::USmallInt: return profileText("column_type.u_small_int", "Positive whole number (16-bit)");
-    case CastableTypeId::UInteger: return profileText("column_type.u_integer", "Positive whole number (32-bit)");
-    case CastableTypeId::UBigInt: return profileText("column_type.u_big_int", "Positive whole number (64-bit)");
-    case CastableTypeId::Float: return profileText("column_type.float", "Decimal number (single precision)");
-    case CastableTypeId::Double: return profileText("column_type.double", "Decimal number");
-    case CastableTypeId::String: return profileText("column_type.text", "Text");
-    case CastableTypeId::Decimal: return profileText("column_type.decimal", "Fixed-point number");
-    case CastableTypeId::Time: return profileText("column_type.time", "Time of day");
-    case CastableTypeId::TimeTZ: return profileText("column_type.time_tz", "Time of day (time zone)");
-    case CastableTypeId::Date: return profileText("column_type.date", "Date");
-    case CastableTypeId::Timestamp: return profileText("column_type.timestamp", "Date and time");
-    case CastableTypeId::TimestampS: return profileText("column_type.timestamp_s", "Date and time (seconds)");
-    case CastableTypeId::TimestampMS: return profileText("column_type.timestamp_ms", "Date and time (milliseconds)");
-    case CastableTypeId::TimestampNS: return profileText("column_type.timestamp_ns", "Date and time (nanoseconds)");
-    case CastableTypeId::TimestampTZ: return profileText("column_type.timestamp_tz", "Date and time (time zone)");
-    case CastableTypeId::Array: return profileText("column_type.array", "Array");
-    case CastableTypeId::List: return profileText("column_type.list", "List");
+    case CastableTypeId::Invalid: return QStringLiteral("Invalid");
+    case CastableTypeId::Bool: return QStringLiteral("Bool");
+    case CastableTypeId::TinyInt: return QStringLiteral("TinyInt");
+    case CastableTypeId::SmallInt: return QStringLiteral("SmallInt");
+    case CastableTypeId::Integer: return QStringLiteral("Integer");
+    case CastableTypeId::BigInt: return QStringLiteral("BigInt");
+    case CastableTypeId::UTinyInt: return QStringLiteral("UTinyInt");
+    case CastableTypeId::USmallInt: return QStringLiteral("USmallInt");
+    case CastableTypeId::UInteger: return QStringLiteral("UInteger");
+    case CastableTypeId::UBigInt: return QStringLiteral("UBigInt");
+    case CastableTypeId::Float: return QStringLiteral("Float");
+    case CastableTypeId::Double: return QStringLiteral("Double");
+    case CastableTypeId::String: return QStringLiteral("String");
+    case CastableTypeId::Decimal: return QStringLiteral("Decimal");
+    case CastableTypeId::Time: return QStringLiteral("Time");
+    case CastableTypeId::TimeTZ: return QStringLiteral("TimeTZ");
+    case CastableTypeId::Date: return QStringLiteral("Date");
+    case CastableTypeId::Timestamp: return QStringLiteral("Timestamp");
+    case CastableTypeId::TimestampS: return QStringLiteral("TimestampS");
+    case CastableTypeId::TimestampMS: return QStringLiteral("TimestampMS");
+    case CastableTypeId::TimestampNS: return QStringLiteral("TimestampNS");
+    case CastableTypeId::TimestampTZ: return QStringLiteral("TimestampTZ");
+    case CastableTypeId::Array: return QStringLiteral("Array");
+    case CastableTypeId::List: return QStringLiteral("List");
     }
-    return profileText("column_type.invalid", "Unknown");
+    return QStringLiteral("Invalid");
 }
 
 } // namespace vorn

@@ -20,10 +20,6 @@ bool isPositiveOnly(ProfileDistributionOverlay overlay)
     return overlay == ProfileDistributionOverlay::logNormal || overlay == ProfileDistributionOverlay::exponential;
 }
 
-bool positiveOnlyHolds(const BinnedDistributionColumn& column, ProfileDistributionOverlay overlay)
-{
-    return !isPositiveOnly(overlay) || (column.minValue > 0 && column.meanValue > 0);
-}
 
 double normalDensity(double x, double mean, double sd)
 {
@@ -48,6 +44,11 @@ double logNormalVariance(const BinnedDistributionColumn& column)
 }
 
 } // namespace
+
+bool overlayAppliesTo(const BinnedDistributionColumn& column, ProfileDistributionOverlay overlay)
+{
+    return !isPositiveOnly(overlay) || (column.minValue > 0 && column.meanValue > 0);
+}
 
 QString displayName(ProfileDistributionOverlay overlay)
 {
@@ -143,7 +144,7 @@ std::optional<FittedOverlayDistribution> fittedDistribution(const BinnedDistribu
             return NormalFit{m, s};
         return std::nullopt;
     case ProfileDistributionOverlay::logNormal: {
-        if (!positiveOnlyHolds(column, overlay) || m <= 0 || s <= 0)
+        if (!overlayAppliesTo(column, overlay) || m <= 0 || s <= 0)
             return std::nullopt;
         const double v = logNormalVariance(column);
         if (!(v > 0))
@@ -151,7 +152,7 @@ std::optional<FittedOverlayDistribution> fittedDistribution(const BinnedDistribu
         return LogNormalFit{std::log(m) - v / 2, std::sqrt(v)};
     }
     case ProfileDistributionOverlay::exponential:
-        if (positiveOnlyHolds(column, overlay) && m > 0)
+        if (overlayAppliesTo(column, overlay) && m > 0)
             return ExponentialFit{1 / m};
         return std::nullopt;
     case ProfileDistributionOverlay::uniform:
@@ -186,7 +187,7 @@ double density(const FittedOverlayDistribution& fit, double x)
 
 std::optional<std::pair<double, double>> overlayDomain(const BinnedDistributionColumn& column, ProfileDistributionOverlay overlay)
 {
-    if (!positiveOnlyHolds(column, overlay))
+    if (!overlayAppliesTo(column, overlay))
         return std::nullopt;
     const double m = column.meanValue;
     const double s = column.stddev;
@@ -224,7 +225,7 @@ std::optional<std::pair<double, double>> overlayDomain(const BinnedDistributionC
 std::vector<DistributionOverlayPoint> overlayCurvePoints(const BinnedDistributionColumn& column,
     ProfileDistributionOverlay overlay, int count, double lower, double upper)
 {
-    if (count < 2 || !positiveOnlyHolds(column, overlay) || upper - lower <= 0)
+    if (count < 2 || !overlayAppliesTo(column, overlay) || upper - lower <= 0)
         return {};
     const auto fit = fittedDistribution(column, overlay);
     if (!fit)
@@ -326,7 +327,7 @@ std::pair<std::vector<QQPoint>, std::vector<QQEnvelopeSample>> qqSeries(
     const BinnedDistributionColumn& column, ProfileDistributionOverlay against)
 {
     const double total = static_cast<double>(column.sumFreq());
-    if (!positiveOnlyHolds(column, against) || total < 1)
+    if (!overlayAppliesTo(column, against) || total < 1)
         return {};
     const auto fit = fittedDistribution(column, against);
     if (!fit)

@@ -323,10 +323,10 @@ TEST(ProfileColumnData, EngineResultsCompareByTheirIdOnly)
     EXPECT_NE(a, b) << "frequencies are in order";
 }
 
-TEST(ProfileCardChart, TypesReadAsWords)
+TEST(ProfileCardChart, TypesReadByTheirNames)
 {
-    EXPECT_EQ(columnTypeTitle(CastableType(CastableTypeId::BigInt)), QStringLiteral("Whole number (64-bit)"));
-    EXPECT_EQ(columnTypeTitle(CastableType::String()), QStringLiteral("Text"));
-    EXPECT_EQ(columnTypeTitle(CastableType(CastableTypeId::TimestampTZ)), QStringLiteral("Date and time (time zone)"));
-    EXPECT_EQ(columnTypeTitle(CastableType::Bool()), QStringLiteral("True/false"));
+    EXPECT_EQ(columnTypeName(CastableType(CastableTypeId::BigInt)), QStringLiteral("BigInt"));
+    EXPECT_EQ(columnTypeName(CastableType::String()), QStringLiteral("String"));
+    EXPECT_EQ(columnTypeName(CastableType(CastableTypeId::TimestampTZ)), QStringLiteral("TimestampTZ"));
+    EXPECT_EQ(columnTypeName(CastableType::Bool()), QStringLiteral("Bool"));
 }

@@ -82,9 +82,9 @@ protected:
     {
         RoadFixture::screenshot(over ? over : static_cast<QWidget*>(window.data()), stage, window);
     }
-    QPushButton* headerButton(ProfilePageView& page, const QString& title)
+    QAbstractButton* headerButton(ProfilePageView& page, const QString& title)
     {
-        for (QPushButton* button : page.findChildren<QPushButton*>())
+        for (QAbstractButton* button : page.findChildren<QAbstractButton*>())
             if (button->text() == title && button->isVisible())
                 return button;
         return nullptr;
@@ -201,14 +201,14 @@ TEST_F(ProfileRoad, VisualizeProfileSummaryAlertsCardsAndTheSheets)
     ASSERT_TRUE(processEventsUntil([&] { return page->card("amount") != nullptr; }, timeoutMs));
     ProfileColumnCard* amount = page->card("amount");
     amount->setOverlay(ProfileDistributionOverlay::normal, true);
-    click(amount->modeControl()->buttons()[1]);
+    amount->setDisplayMode(ProfileChartDisplayMode::qq);
     ASSERT_TRUE(processEventsUntil([&] { return amount->qqChart()->isVisible() && amount->qqChart()->data(); }, timeoutMs));
     page->card("id")->setOverlay(ProfileDistributionOverlay::uniform, true);
     QTest::qWait(2000);
     screenshot("2b-qq-and-curves");
 
     // --- The case list.
-    QPushButton* cases = headerButton(*page, QStringLiteral("View Profile Cases\u2026"));
+    QAbstractButton* cases = headerButton(*page, QStringLiteral("View Profile Cases\u2026"));
     ASSERT_TRUE(cases);
     cases->click();
     ProfileCasesDialog* list = nullptr;
@@ -234,7 +234,7 @@ TEST_F(ProfileRoad, VisualizeProfileSummaryAlertsCardsAndTheSheets)
     list->accept();
 
     // --- Two chosen cases replace the profile.
-    QPushButton* choose = headerButton(*page, QStringLiteral("Choose Cases\u2026"));
+    QAbstractButton* choose = headerButton(*page, QStringLiteral("Choose Cases\u2026"));
     ASSERT_TRUE(choose);
     choose->click();
     ProfileCaseSelectionDialog* selection = nullptr;

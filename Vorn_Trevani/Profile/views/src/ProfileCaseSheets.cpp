@@ -1,4 +1,5 @@
 #include "VornTrevani/ProfileViews/ProfileCaseSheets.h"
+#include "VornTrevani/ProfileViews/ProfilePill.h"
 
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/Profile/ProfileText.h"
@@ -56,13 +57,6 @@ QTableWidgetItem* item(const QString& text)
     return cell;
 }
 
-QTableWidgetItem* categoryItem(ProfileCaseCategory category)
-{
-    QTableWidgetItem* cell = item(title(category));
-    cell->setForeground(QColor(colorName(category)));
-    return cell;
-}
-
 QTableWidget* makeTable(QWidget* parent, const QStringList& headers, const QString& accessibleName)
 {
     auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
@@ -103,39 +97,18 @@ public:
         setFixedSize(pillSize);
         setAccessibleName(title);
         setToolTip(title);
-        m_font = font();
-        m_font.setPixelSize(10);
-        m_font.setWeight(QFont::DemiBold);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = m_color;
-        fill.setAlphaF(0.15f);
-        QColor border = m_color;
-        border.setAlphaF(0.5f);
-        QPen pen(border);
-        pen.setWidthF(0.5);
-        painter.setPen(pen);
-        painter.setBrush(fill);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 4, 4);
-        painter.setFont(m_font);
-        painter.setPen(m_color);
-        // 8 points from each side, or 4 where the title needs them (this
-        // system's fonts run wider than the ones the pill was sized for).
-        const QFontMetrics metrics(m_font);
-        const int inset = metrics.horizontalAdvance(m_title) <= width() - 16 ? 8 : 4;
-        const QRect inside = rect().adjusted(inset, 0, -inset, 0);
-        painter.drawText(inside, Qt::AlignCenter, metrics.elidedText(m_title, Qt::ElideRight, inside.width()));
+        paintProfilePill(painter, QRectF(rect()), m_title, m_color, font(), 8);
     }
 
 private:
     QString m_title;
     QColor m_color;
-    QFont m_font;
 };
 
 // A cell widget holding one control in its middle.
@@ -159,6 +132,47 @@ QTableWidgetItem* caseText(const QString& text, QFont::Weight weight, const QCol
     font.setWeight(weight);
     cell->setFont(font);
     cell->setForeground(color);
+    return cell;
+}
+
+// The title over a sheet: 18 semibold.
+QFont sheetTitleFont(QFont font)
+{
+    font.setPixelSize(18);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+// What a case costs: the bars symbol 18 wide, then its title in 11 medium,
+// both in the cost's colour (green, yellow, orange, red).
+QWidget* intensityCell(ProfileCaseIntensity intensity, QWidget* parent)
+{
+    QColor color(255, 59, 48);
+    switch (intensity) {
+    case ProfileCaseIntensity::light: color = QColor(52, 199, 89); break;
+    case ProfileCaseIntensity::moderate: color = QColor(255, 204, 0); break;
+    case ProfileCaseIntensity::heavy: color = QColor(255, 149, 0); break;
+    case ProfileCaseIntensity::intensive: break;
+    }
+    auto* cell = new QWidget(parent);
+    cell->setObjectName(QStringLiteral("ProfileCaseCost"));
+    cell->setToolTip(title(intensity));
+    auto* layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* icon = new QLabel(cell);
+    icon->setFixedWidth(18);
+    icon->setPixmap(symbolIcon(QStringLiteral("chart.bar.fill"), color, QSize(13, 13)).pixmap(QSize(13, 13)));
+    icon->setAccessibleName(title(intensity));
+    auto* text = new QLabel(title(intensity), cell);
+    QFont font = text->font();
+    font.setPixelSize(11);
+    font.setWeight(QFont::Medium);
+    text->setFont(font);
+    // The sheet's table styles its cells: the tint is the label's own.
+    text->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(color.name()));
+    layout->addWidget(icon);
+    layout->addWidget(text, 1);
     return cell;
 }
 
@@ -272,10 +286,7 @@ ProfileCasesDialog::ProfileCasesDialog(const std::vector<ProfileCaseRow>& rows, 
     });
     auto* layout = new QVBoxLayout(this);
     auto* heading = new QLabel(tr("Profile Cases"), this);
-    QFont bold = heading->font();
-    bold.setPointSizeF(bold.pointSizeF() * 1.35);
-    bold.setWeight(QFont::DemiBold);
-    heading->setFont(bold);
+    heading->setFont(sheetTitleFont(heading->font()));
     layout->addWidget(heading);
     layout->addWidget(m_search);
     layout->addWidget(m_table, 1);
@@ -335,22 +346,49 @@ ProfileCaseSelectionDialog::ProfileCaseSelectionDialog(QWidget* parent)
     for (const ProfileCase& profileCase : defaultProfileCases())
         m_types.push_back(profileCase.type);
     const auto rows = ProfileCaseDescriptor::rows(m_types);
-    m_table = makeTable(this, {tr("Case"), tr("Category"), tr("Scope"), tr("Cost"), tr("Description")},
+    // A tick first, then what the case is: its name, category, the kind of
+    // column it reads, its cost and what it does.
+    m_table = makeTable(this,
+        {QString(), profileText("profile.cases.column.name", "Name"), profileText("profile.cases.column.category", "Category"),
+            profileText("profile.cases.column.dataType", "Data Type"), profileText("profile.cases.column.cost", "Cost"),
+            profileText("profile.cases.column.description", "Description")},
         tr("Cases to run"));
+    // A click anywhere on a row ticks or clears it; rows are never chosen.
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->verticalHeader()->setDefaultSectionSize(44);
+    QHeaderView& header = *m_table->horizontalHeader();
+    header.setSectionsMovable(false);
+    header.setMinimumSectionSize(32);
+    header.setSectionResizeMode(0, QHeaderView::Fixed);
+    const int widths[] = {32, 180, 100, 100, 80, 340};
+    for (int column = 0; column < 6; ++column)
+        header.resizeSection(column, widths[column]);
+    const QColor label = palette().color(QPalette::WindowText);
+    QColor secondary = label;
+    secondary.setAlphaF(0.5f);
     m_table->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const ProfileCaseDescriptor& row = rows[static_cast<size_t>(r)];
-        QTableWidgetItem* name = item(row.name);
-        name->setFlags(name->flags() | Qt::ItemIsUserCheckable);
-        name->setCheckState(Qt::Checked);
-        m_table->setItem(r, 0, name);
-        m_table->setItem(r, 1, categoryItem(row.category));
-        m_table->setItem(r, 2, item(title(row.dataScope)));
-        m_table->setItem(r, 3, item(title(row.intensity)));
-        m_table->setItem(r, 4, item(row.summary));
+        auto* tick = new QTableWidgetItem;
+        tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        tick->setCheckState(Qt::Checked);
+        tick->setData(Qt::AccessibleTextRole, row.name);
+        m_table->setItem(r, 0, tick);
+        m_table->setItem(r, 1, caseText(row.name, QFont::Medium, label));
+        m_table->setCellWidget(
+            r, 2, centred(new CategoryPill(title(row.category), QColor(colorName(row.category)), m_table), m_table));
+        m_table->setItem(r, 3, caseText(title(row.dataScope), QFont::Normal, secondary));
+        m_table->setCellWidget(r, 4, intensityCell(row.intensity, m_table));
+        m_table->setItem(r, 5, caseText(row.summary, QFont::Normal, secondary));
         m_texts.push_back({row.name, title(row.category), title(row.dataScope), row.summary, title(row.intensity)});
     }
-    m_table->resizeColumnsToContents();
+    connect(m_table, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        // The tick's own column toggles itself.
+        if (column == 0 || row < 0 || row >= m_table->rowCount())
+            return;
+        QTableWidgetItem* tick = m_table->item(row, 0);
+        tick->setCheckState(tick->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    });
     connect(m_table, &QTableWidget::itemChanged, this, [this] { updateRunButton(); });
     m_search = makeSearchField(this);
     m_noMatches = makeNoMatchesLabel(this);
@@ -362,7 +400,7 @@ ProfileCaseSelectionDialog::ProfileCaseSelectionDialog(QWidget* parent)
     m_count->setForegroundRole(QPalette::PlaceholderText);
 
     auto* selectAll = new QPushButton(tr("Select All"), this);
-    auto* selectNone = new QPushButton(tr("Select None"), this);
+    auto* selectNone = new QPushButton(tr("Deselect All"), this);
     connect(selectAll, &QPushButton::clicked, this, [this] { setAllChecked(true); });
     connect(selectNone, &QPushButton::clicked, this, [this] { setAllChecked(false); });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
@@ -378,7 +416,21 @@ ProfileCaseSelectionDialog::ProfileCaseSelectionDialog(QWidget* parent)
     bottom->addStretch(1);
     bottom->addWidget(buttons);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("Choose the cases to run on this frame."), this));
+    layout->setContentsMargins(20, 20, 20, 12);
+    layout->setSpacing(12);
+    auto* heading = new QLabel(tr("Choose Profile Cases"), this);
+    heading->setFont(sheetTitleFont(heading->font()));
+    auto* subtitle = new QLabel(tr("Choose the cases to run on this frame."), this);
+    subtitle->setWordWrap(true);
+    subtitle->setForegroundRole(QPalette::PlaceholderText);
+    QFont subtitleFont = subtitle->font();
+    subtitleFont.setPixelSize(12);
+    subtitle->setFont(subtitleFont);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    titles->addWidget(heading);
+    titles->addWidget(subtitle);
+    layout->addLayout(titles);
     layout->addWidget(m_search);
     layout->addWidget(m_table, 1);
     layout->addWidget(m_noMatches);

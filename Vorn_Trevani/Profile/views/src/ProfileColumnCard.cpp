@@ -5,12 +5,14 @@
 #include "VornTrevani/Profile/ProfileCardChart.h"
 #include "VornTrevani/Profile/ProfileCardText.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
-#include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
+#include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
 #include "VornTrevani/Profile/ProfileOverlayFits.h"
 #include "VornTrevani/ProfileViews/QQChartView.h"
 
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
 #include <QToolButton>
 
 #include <QGridLayout>
@@ -40,6 +42,43 @@ QColor badgeColor(ProfileAlertType type)
     return QColor(142, 142, 147);
 }
 
+constexpr int figureRowHeight = 32;
+
+QFont sized(QFont font, int pixels, QFont::Weight weight)
+{
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+// The card's figures: four rows of 32, striped in the window and control
+// background colours, rounded by 4 inside a hair border.
+class StripedFigures final : public QWidget {
+public:
+    explicit StripedFigures(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("ProfileCardFigures"));
+        setFixedHeight(figureRows * figureRowHeight);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath outline;
+        outline.addRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 4, 4);
+        painter.setClipPath(outline);
+        for (int row = 0; row < figureRows; ++row)
+            painter.fillRect(QRect(0, row * figureRowHeight, width(), figureRowHeight),
+                palette().color(row % 2 == 0 ? QPalette::Window : QPalette::Base));
+        painter.setClipping(false);
+        painter.setPen(QPen(palette().color(QPalette::Mid), 0.5));
+        painter.drawPath(outline);
+    }
+};
+
 } // namespace
 
 ProfileColumnCard::ProfileColumnCard(DataFramePtr frame, QWidget* parent)
@@ -47,13 +86,11 @@ ProfileColumnCard::ProfileColumnCard(DataFramePtr frame, QWidget* parent)
     , m_frame(std::move(frame))
 {
     setObjectName(QStringLiteral("ProfileColumnCard"));
-    setFrameShape(QFrame::StyledPanel);
     setMinimumWidth(320);
     m_name = new QLabel(this);
-    QFont nameFont = m_name->font();
-    nameFont.setWeight(QFont::DemiBold);
-    m_name->setFont(nameFont);
+    m_name->setFont(sized(m_name->font(), 13, QFont::DemiBold));
     m_type = new QLabel(this);
+    m_type->setFont(sized(m_type->font(), 11, QFont::Normal));
     m_type->setForegroundRole(QPalette::PlaceholderText);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
@@ -65,16 +102,21 @@ ProfileColumnCard::ProfileColumnCard(DataFramePtr frame, QWidget* parent)
     header->addLayout(titles, 1);
     header->addLayout(m_badges);
 
-    m_figures = new QGridLayout;
-    m_figures->setHorizontalSpacing(12);
+    auto* figures = new StripedFigures(this);
+    m_figures = new QGridLayout(figures);
+    m_figures->setContentsMargins(12, 0, 12, 0);
+    m_figures->setHorizontalSpacing(8);
+    m_figures->setVerticalSpacing(0);
     for (int r = 0; r < figureRows; ++r) {
-        auto* title = new QLabel(this);
-        auto* value = new QLabel(this);
+        auto* title = new QLabel(figures);
+        auto* value = new QLabel(figures);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        QFont titleFont = title->font();
-        titleFont.setWeight(QFont::DemiBold);
-        title->setFont(titleFont);
+        title->setFont(sized(title->font(), 13, QFont::DemiBold));
+        QFont digits = sized(value->font(), 13, QFont::Normal);
+        digits.setStyleHint(QFont::Monospace);
+        value->setFont(digits);
+        m_figures->setRowMinimumHeight(r, figureRowHeight);
         m_figures->addWidget(title, r, 0);
         m_figures->addWidget(value, r, 1);
         m_rows.emplace_back(title, value);
@@ -82,38 +124,25 @@ ProfileColumnCard::ProfileColumnCard(DataFramePtr frame, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 8, 12, 8);
     layout->addLayout(header);
-    // A numeric column's chart choices.
+    // A numeric column's chart choices: one options button at the top end,
+    // its menu built fresh each time it opens.
     m_choices = new QWidget(this);
     auto* choices = new QHBoxLayout(m_choices);
     choices->setContentsMargins(0, 0, 0, 0);
-    m_mode = new ScopeSegmentedControl({tr("Histogram"), tr("Q-Q")}, m_choices);
-    m_mode->setAccessibleName(tr("Chart of the column"));
-    connect(m_mode, &ScopeSegmentedControl::indexSelected, this,
-        [this](int index) { setDisplayMode(index == 1 ? ProfileChartDisplayMode::qq : ProfileChartDisplayMode::distribution); });
-    m_curves = new QToolButton(m_choices);
-    m_curves->setText(tr("Curves"));
-    m_curves->setAccessibleName(tr("Fitted curves"));
-    m_curves->setPopupMode(QToolButton::InstantPopup);
-    auto* curvesMenu = new QMenu(m_curves);
-    for (const ProfileDistributionOverlay overlay : allProfileDistributionOverlays) {
-        QAction* action = curvesMenu->addAction(displayName(overlay));
-        action->setCheckable(true);
-        action->setData(static_cast<int>(overlay));
-        connect(action, &QAction::toggled, this, [this, overlay](bool shown) { setOverlay(overlay, shown); });
-    }
-    m_curves->setMenu(curvesMenu);
-    m_comparison = new QToolButton(m_choices);
-    m_comparison->setAccessibleName(tr("Reference distribution"));
-    m_comparison->setPopupMode(QToolButton::InstantPopup);
-    auto* comparisonMenu = new QMenu(m_comparison);
-    for (const ProfileDistributionOverlay overlay : allProfileDistributionOverlays)
-        connect(comparisonMenu->addAction(displayName(overlay)), &QAction::triggered, this,
-            [this, overlay] { setQQComparison(overlay); });
-    m_comparison->setMenu(comparisonMenu);
-    choices->addWidget(m_mode);
+    m_options = new QToolButton(m_choices);
+    m_options->setObjectName(QStringLiteral("ProfileChartOptions"));
+    m_options->setIcon(symbolIcon(QStringLiteral("function"), palette().color(QPalette::PlaceholderText), QSize(16, 16)));
+    m_options->setFixedSize(22, 22);
+    m_options->setAutoRaise(true);
+    m_options->setAccessibleName(tr("Chart options"));
+    m_options->setToolTip(tr("Distribution / Q-Q options"));
+    connect(m_options, &QToolButton::clicked, this, [this] {
+        QMenu* menu = buildOptionsMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(m_options->mapToGlobal(QPoint(0, m_options->height() + 2)));
+    });
     choices->addStretch(1);
-    choices->addWidget(m_curves);
-    choices->addWidget(m_comparison);
+    choices->addWidget(m_options);
     m_choices->hide();
     layout->addWidget(m_choices);
     m_chartSlot = new QVBoxLayout;
@@ -123,7 +152,7 @@ ProfileColumnCard::ProfileColumnCard(DataFramePtr frame, QWidget* parent)
     m_qq->setMaximumHeight(chartHeight);
     m_qq->hide();
     m_chartSlot->addWidget(m_qq);
-    layout->addLayout(m_figures);
+    layout->addWidget(figures);
     // A card beside a taller one keeps its rows together at the top.
     layout->addStretch(1);
 }
@@ -155,7 +184,7 @@ void ProfileColumnCard::configure(const ProfileColumnData& column, bool isFetchi
         m_chart->setChartData(m_chartData, !m_chartData && isFetching);
     }
     m_name->setText(QString::fromStdString(column.name));
-    m_type->setText(columnTypeTitle(column.type));
+    m_type->setText(columnTypeName(column.type));
     m_type->setToolTip(QString::fromUtf8(rawValue(column.type.id)));
     setAccessibleName(tr("Column %1").arg(QString::fromStdString(column.name)));
 
@@ -198,14 +227,6 @@ void ProfileColumnCard::applyChartChoices()
         return;
     }
     const bool qq = m_column->chartDisplayMode == ProfileChartDisplayMode::qq;
-    m_mode->setSelectedIndex(qq ? 1 : 0);
-    m_curves->setVisible(!qq);
-    m_comparison->setVisible(qq);
-    m_comparison->setText(tr("vs %1").arg(displayName(m_column->qqComparisonDistribution)));
-    for (QAction* action : m_curves->menu()->actions()) {
-        const QSignalBlocker quiet(action);
-        action->setChecked(m_column->overlayDistributions.contains(ProfileDistributionOverlay(action->data().toInt())));
-    }
     const std::shared_ptr<const BinnedDistributionColumn> binned
         = m_chartData && m_chartData->type() == DistributionColumnType::Binned ? m_chartData->baseBinned() : nullptr;
     // The fitted curves over the histogram, in their order.
@@ -245,6 +266,9 @@ void ProfileColumnCard::setDisplayMode(ProfileChartDisplayMode mode)
         return;
     ProfileColumnData column = *m_column;
     column.chartDisplayMode = mode;
+    // A positive-only reference the data cannot take falls back to Normal.
+    if (mode == ProfileChartDisplayMode::qq && !overlayApplies(column.qqComparisonDistribution))
+        column.qqComparisonDistribution = ProfileDistributionOverlay::normal;
     chooseChartChoices(std::move(column));
 }
 
@@ -267,6 +291,67 @@ void ProfileColumnCard::setQQComparison(ProfileDistributionOverlay overlay)
     ProfileColumnData column = *m_column;
     column.qqComparisonDistribution = overlay;
     chooseChartChoices(std::move(column));
+}
+
+void ProfileColumnCard::paintEvent(QPaintEvent*)
+{
+    // Rounded by 6 inside a hair border in the separator colour.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::Mid), 0.5));
+    painter.setBrush(palette().color(QPalette::Base));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 6, 6);
+}
+
+std::shared_ptr<const BinnedDistributionColumn> ProfileColumnCard::histogram() const
+{
+    return m_chartData && m_chartData->type() == DistributionColumnType::Binned ? m_chartData->baseBinned() : nullptr;
+}
+
+bool ProfileColumnCard::overlayApplies(ProfileDistributionOverlay overlay) const
+{
+    const auto binned = histogram();
+    return binned && overlayAppliesTo(*binned, overlay);
+}
+
+QMenu* ProfileColumnCard::buildOptionsMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("ProfileChartOptionsMenu"));
+    const bool qq = m_column && m_column->chartDisplayMode == ProfileChartDisplayMode::qq;
+    const auto heading = [menu](const QString& title) {
+        QAction* action = menu->addAction(title);
+        action->setEnabled(false);
+        QFont font = menu->font();
+        font.setPixelSize(11);
+        font.setWeight(QFont::DemiBold);
+        action->setFont(font);
+    };
+    heading(tr("Display"));
+    QAction* distribution = menu->addAction(tr("Distribution"));
+    distribution->setCheckable(true);
+    distribution->setChecked(!qq);
+    connect(distribution, &QAction::triggered, this, [this] { setDisplayMode(ProfileChartDisplayMode::distribution); });
+    QAction* quantiles = menu->addAction(tr("Quantile-Quantile (QQ)"));
+    quantiles->setCheckable(true);
+    quantiles->setChecked(qq);
+    connect(quantiles, &QAction::triggered, this, [this] { setDisplayMode(ProfileChartDisplayMode::qq); });
+    menu->addSeparator();
+    heading(qq ? tr("Compare Against") : tr("Overlay Distributions"));
+    for (const ProfileDistributionOverlay overlay : allProfileDistributionOverlays) {
+        QAction* action = menu->addAction(displayName(overlay));
+        action->setCheckable(true);
+        action->setChecked(m_column
+            && (qq ? m_column->qqComparisonDistribution == overlay : m_column->overlayDistributions.contains(overlay)));
+        action->setEnabled(overlayApplies(overlay));
+        connect(action, &QAction::triggered, this, [this, overlay, qq] {
+            if (qq)
+                setQQComparison(overlay);
+            else if (m_column)
+                setOverlay(overlay, !m_column->overlayDistributions.contains(overlay));
+        });
+    }
+    return menu;
 }
 
 QStringList ProfileColumnCard::figureTexts() const

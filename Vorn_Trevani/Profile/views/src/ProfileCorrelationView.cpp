@@ -64,7 +64,21 @@ ProfileCorrelationView::ProfileCorrelationView(QWidget* parent)
     m_table->verticalHeader()->setDefaultSectionSize(32);
     m_table->horizontalHeader()->setDefaultSectionSize(96);
     m_table->horizontalHeader()->setMinimumSectionSize(64);
-    m_table->verticalHeader()->setMinimumWidth(120);
+    // The row variables read as a first column: 12 semibold, 12 in from
+    // the left, 160 wide; the column variables head the table in the same type.
+    QFont variableFont = m_table->font();
+    variableFont.setPixelSize(12);
+    variableFont.setWeight(QFont::DemiBold);
+    QHeaderView& rows = *m_table->verticalHeader();
+    rows.setFont(variableFont);
+    rows.setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    rows.setFixedWidth(160);
+    rows.setStyleSheet(QStringLiteral("QHeaderView::section { background: transparent; border: none; padding-left: 12px; }"));
+    m_table->horizontalHeader()->setFont(variableFont);
+    QFont digits = m_table->font();
+    digits.setPixelSize(12);
+    digits.setStyleHint(QFont::Monospace);
+    m_table->setFont(digits);
 
     m_loading = new QWidget(this);
     auto* loadingLayout = new QVBoxLayout(m_loading);

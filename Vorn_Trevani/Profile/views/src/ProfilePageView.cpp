@@ -7,7 +7,9 @@
 #include "VornTrevani/ProfileViews/ProfileCaseSheets.h"
 #include "VornTrevani/ProfileViews/ProfileColumnCard.h"
 #include "VornTrevani/ProfileViews/ProfileCorrelationView.h"
+#include "VornTrevani/ProfileViews/ProfilePill.h"
 #include "VornTrevani/ProfileViews/ProfileStatsTable.h"
+#include "VornTrevani/ProfileViews/ProfileTileSection.h"
 
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
@@ -18,8 +20,11 @@
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
-#include <QGroupBox>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,11 +51,45 @@ constexpr int columnsHeaderHeight = 72;
 constexpr int jumpMargin = 8;
 constexpr int tileHeight = 380;
 
-QGroupBox* tile(const QString& title, QWidget* parent)
+constexpr int alertRowHeight = 34;
+constexpr QSize alertPillSize{120, 20};
+
+// Alert rows 34 high, the alert's title drawn as a pill in its severity's
+// colour (the item's foreground).
+class AlertRowDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(alertRowHeight);
+        return size;
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.column() != BadgeColumn) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem plain = option;
+        initStyleOption(&plain, index);
+        plain.text.clear();
+        const QWidget* widget = option.widget;
+        (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &plain, painter, widget);
+        QRectF pill(QPointF(0, 0), QSizeF(alertPillSize));
+        pill.moveCenter(QRectF(option.rect).center());
+        paintProfilePill(*painter, pill, index.data(Qt::DisplayRole).toString(),
+            index.data(Qt::ForegroundRole).value<QBrush>().color(), option.font, 6);
+    }
+};
+
+ProfileTileSection* tile(const QString& title, QWidget* parent)
 {
-    auto* box = new QGroupBox(title, parent);
-    box->setFixedHeight(tileHeight);
-    return box;
+    auto* section = new ProfileTileSection(title, ProfileTileSection::Frame::roundedTile, parent);
+    section->setFixedHeight(tileHeight);
+    return section;
 }
 
 } // namespace
@@ -70,8 +109,10 @@ ProfilePageView::ProfilePageView(std::shared_ptr<DataFrame> frame, ProfileContro
     page->setSpacing(16);
 
     // The overview: its summary, or its alerts.
-    QGroupBox* overview = tile(tr("Overview"), content);
-    auto* overviewLayout = new QVBoxLayout(overview);
+    ProfileTileSection* overview = tile(tr("Overview"), content);
+    auto* overviewLayout = new QVBoxLayout(overview->contentView());
+    overviewLayout->setContentsMargins(0, 6, 0, 0);
+    overviewLayout->setSpacing(6);
     m_overviewMode = new ScopeSegmentedControl({tr("Overview"), tr("Alerts")}, overview);
     m_overviewMode->setAccessibleName(tr("Overview or alerts"));
     connect(m_overviewMode, &ScopeSegmentedControl::indexSelected, this, [this](int index) {
@@ -79,41 +120,67 @@ ProfilePageView::ProfilePageView(std::shared_ptr<DataFrame> frame, ProfileContro
         m_alertsPane->setVisible(index == 1);
     });
     overviewLayout->addWidget(m_overviewMode, 0, Qt::AlignHCenter);
+    auto* modeLine = new QFrame(overview);
+    modeLine->setFrameShape(QFrame::HLine);
+    modeLine->setFrameShadow(QFrame::Plain);
+    modeLine->setForegroundRole(QPalette::Mid);
+    overviewLayout->addWidget(modeLine);
+    overviewLayout->addSpacing(2);
 
     m_summary = new QWidget(overview);
     auto* summaryLayout = new QHBoxLayout(m_summary);
-    summaryLayout->setContentsMargins(4, 8, 4, 4);
+    summaryLayout->setContentsMargins(20, 16, 20, 16);
+    summaryLayout->setSpacing(0);
     m_types = new ColumnTypeDonut(m_summary);
     connect(m_types, &ColumnTypeDonut::categoryPicked, this, &ProfilePageView::setTypeCategory);
     auto* figures = new QVBoxLayout;
-    figures->setSpacing(12);
+    figures->setSpacing(2);
     m_rows = new QLabel(m_summary);
     m_rows->setObjectName(QStringLiteral("ProfileRowCount"));
     m_rows->setAlignment(Qt::AlignCenter);
+    // 28 bold over an 11 medium caption (points as pixels at 96 dpi).
     QFont rowsFont = m_rows->font();
-    rowsFont.setPointSizeF(rowsFont.pointSizeF() * 2);
+    rowsFont.setPixelSize(28);
     rowsFont.setWeight(QFont::Bold);
     m_rows->setFont(rowsFont);
     auto* rowsCaption = new QLabel(QLocale().toUpper(tr("Rows")), m_summary);
+    rowsCaption->setObjectName(QStringLiteral("ProfileRowCountCaption"));
     rowsCaption->setAlignment(Qt::AlignCenter);
     rowsCaption->setForegroundRole(QPalette::PlaceholderText);
+    QFont captionFont = rowsCaption->font();
+    captionFont.setPixelSize(11);
+    captionFont.setWeight(QFont::Medium);
+    rowsCaption->setFont(captionFont);
     m_statisticsTable = new ProfileStatsTable(m_summary);
     figures->addWidget(m_rows);
     figures->addWidget(rowsCaption);
+    figures->addSpacing(10);
     figures->addWidget(m_statisticsTable);
     figures->addStretch(1);
-    summaryLayout->addWidget(m_types, 1);
+    // Both halves start at the top of the summary.
+    summaryLayout->addWidget(m_types, 1, Qt::AlignTop | Qt::AlignHCenter);
     summaryLayout->addLayout(figures, 1);
     overviewLayout->addWidget(m_summary, 1);
 
-    m_alertsPane = new QWidget(overview);
+    // The alerts: a search over a line, then the rows, in a rounded frame.
+    auto* alertsPane = new QFrame(overview);
+    alertsPane->setObjectName(QStringLiteral("ProfileAlertsPane"));
+    alertsPane->setStyleSheet(QStringLiteral("QFrame#ProfileAlertsPane { border: 1px solid palette(mid); border-radius: 6px; }"));
+    m_alertsPane = alertsPane;
     auto* alertsLayout = new QVBoxLayout(m_alertsPane);
-    alertsLayout->setContentsMargins(0, 0, 0, 0);
+    alertsLayout->setContentsMargins(1, 1, 1, 1);
+    alertsLayout->setSpacing(0);
     m_alerts = new QTreeWidget(m_alertsPane);
     m_alerts->setObjectName(QStringLiteral("ProfileAlerts"));
     m_alerts->setAccessibleName(tr("Alerts"));
     m_alerts->setRootIsDecorated(false);
     m_alerts->setAlternatingRowColors(true);
+    m_alerts->setHeaderHidden(true);
+    m_alerts->setUniformRowHeights(true);
+    m_alerts->setFrameShape(QFrame::NoFrame);
+    // A row is read and activated, never chosen.
+    m_alerts->setSelectionMode(QAbstractItemView::NoSelection);
+    m_alerts->setItemDelegate(new AlertRowDelegate(m_alerts));
     m_alerts->setToolTip(tr("Double-click or press Return to go to the column"));
     connect(m_alerts, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
         if (item)
@@ -121,24 +188,49 @@ ProfilePageView::ProfilePageView(std::shared_ptr<DataFrame> frame, ProfileContro
     });
     m_alerts->setColumnCount(4);
     m_alerts->setHeaderLabels({tr("Alert"), tr("Column"), tr("Details"), QString()});
+    QHeaderView& alertColumns = *m_alerts->header();
+    alertColumns.setStretchLastSection(false);
+    alertColumns.setMinimumSectionSize(36);
+    alertColumns.setSectionResizeMode(BadgeColumn, QHeaderView::Fixed);
+    alertColumns.setSectionResizeMode(NameColumn, QHeaderView::Fixed);
+    alertColumns.setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
+    alertColumns.setSectionResizeMode(ActionColumn, QHeaderView::Fixed);
+    alertColumns.resizeSection(BadgeColumn, 140);
+    alertColumns.resizeSection(NameColumn, 200);
+    alertColumns.resizeSection(ActionColumn, 36);
     m_alertSearch = new QLineEdit(m_alertsPane);
     m_alertSearch->setObjectName(QStringLiteral("ProfileAlertSearch"));
     m_alertSearch->setPlaceholderText(tr("Search alerts"));
     m_alertSearch->setAccessibleName(tr("Search alerts"));
     m_alertSearch->setClearButtonEnabled(true);
+    QFont searchFont = m_alertSearch->font();
+    searchFont.setPixelSize(11);
+    m_alertSearch->setFont(searchFont);
     connect(m_alertSearch, &QLineEdit::textChanged, this, &ProfilePageView::filterAlerts);
     m_noAlerts = new QLabel(tr("No alerts"), m_alertsPane);
     m_noAlerts->setObjectName(QStringLiteral("ProfileNoAlerts"));
     m_noAlerts->setAlignment(Qt::AlignCenter);
     m_noAlerts->setForegroundRole(QPalette::PlaceholderText);
-    alertsLayout->addWidget(m_alertSearch);
-    alertsLayout->addWidget(m_alerts);
-    alertsLayout->addWidget(m_noAlerts);
+    QFont emptyFont = m_noAlerts->font();
+    emptyFont.setPixelSize(13);
+    m_noAlerts->setFont(emptyFont);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(7, 5, 7, 6);
+    searchRow->addWidget(m_alertSearch);
+    auto* searchLine = new QFrame(m_alertsPane);
+    searchLine->setFrameShape(QFrame::HLine);
+    searchLine->setFrameShadow(QFrame::Plain);
+    searchLine->setForegroundRole(QPalette::Mid);
+    alertsLayout->addLayout(searchRow);
+    alertsLayout->addWidget(searchLine);
+    alertsLayout->addWidget(m_alerts, 1);
+    alertsLayout->addWidget(m_noAlerts, 1);
     m_alertsPane->hide();
     overviewLayout->addWidget(m_alertsPane, 1);
 
-    QGroupBox* correlations = tile(tr("Variable Correlations"), content);
-    auto* correlationLayout = new QVBoxLayout(correlations);
+    ProfileTileSection* correlations = tile(tr("Variable Correlations"), content);
+    auto* correlationLayout = new QVBoxLayout(correlations->contentView());
+    correlationLayout->setContentsMargins(0, 0, 0, 0);
     m_correlations = new ProfileCorrelationView(correlations);
     correlationLayout->addWidget(m_correlations);
 
@@ -161,7 +253,11 @@ ProfilePageView::ProfilePageView(std::shared_ptr<DataFrame> frame, ProfileContro
     });
     connect(m_cardGrid, &ProfileCardGrid::chartChoicesChanged, this,
         [this](const ProfileColumnData& changed) { m_model->updateColumn(changed); });
-    page->addWidget(m_cardGrid);
+    // The cards sit 16 further in than the tiles above them.
+    auto* cards = new QHBoxLayout;
+    cards->setContentsMargins(16, 0, 16, 0);
+    cards->addWidget(m_cardGrid);
+    page->addLayout(cards);
     page->addStretch(1);
 
     m_scroll = new QScrollArea(this);
@@ -205,42 +301,35 @@ void ProfilePageView::buildColumnsHeader(QWidget* content)
     // placeholder's place until that scrolls away, then stays at the top.
     m_columnsAnchor = new QWidget(content);
     m_columnsAnchor->setFixedHeight(columnsHeaderHeight);
-    m_columnsHeader = new QWidget(content);
-    m_columnsHeader->setObjectName(QStringLiteral("ProfileColumnsHeader"));
-    m_columnsHeader->setAutoFillBackground(true);
-    m_columnsHeader->setBackgroundRole(QPalette::Window);
-    auto* header = new QVBoxLayout(m_columnsHeader);
-    header->setContentsMargins(4, 4, 4, 4);
-    header->setSpacing(4);
-    auto* columnsTitle = new QLabel(tr("Columns"), m_columnsHeader);
-    QFont titleFont = columnsTitle->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
-    titleFont.setWeight(QFont::Medium);
-    columnsTitle->setFont(titleFont);
+    auto* columnsHeader = new ProfileTileSection(tr("Columns"), ProfileTileSection::Frame::band, content);
+    columnsHeader->setObjectName(QStringLiteral("ProfileColumnsHeader"));
+    m_columnsHeader = columnsHeader;
+    QWidget* bar = columnsHeader->contentView();
     // The kinds in the scope bar's order; index 0 shows every column.
     QStringList scopes{tr("All Types")};
     for (const ColumnTypeCategory category : allColumnTypeCategories)
         scopes << displayName(category);
-    m_kind = new ScopeSegmentedControl(scopes, m_columnsHeader);
+    m_kind = new ScopeSegmentedControl(scopes, bar);
     m_kind->setAccessibleName(tr("Column kind"));
     connect(m_kind, &ScopeSegmentedControl::indexSelected, this, [this](int index) {
         setTypeCategory(index <= 0 || index > static_cast<int>(std::size(allColumnTypeCategories))
                 ? std::nullopt
                 : std::optional<ColumnTypeCategory>(allColumnTypeCategories[index - 1]));
     });
-    m_search = new QLineEdit(m_columnsHeader);
+    m_search = new QLineEdit(bar);
     m_search->setAccessibleName(tr("Search columns"));
     m_search->setPlaceholderText(tr("Search columns"));
     m_search->setClearButtonEnabled(true);
     m_search->setFixedWidth(180);
+    QFont searchFont = m_search->font();
+    searchFont.setPixelSize(12);
+    m_search->setFont(searchFont);
     connect(m_search, &QLineEdit::textChanged, this, &ProfilePageView::setSearchText);
-    auto* scopeBar = new QHBoxLayout;
-    scopeBar->addStretch(1);
-    scopeBar->addWidget(m_kind);
-    scopeBar->addStretch(1);
-    scopeBar->addWidget(m_search);
-    header->addWidget(columnsTitle);
-    header->addLayout(scopeBar);
+    // The scope control centred in the bar, the search 20 from its end.
+    auto* scopeBar = new QGridLayout(bar);
+    scopeBar->setContentsMargins(20, 6, 20, 6);
+    scopeBar->addWidget(m_kind, 0, 0, Qt::AlignCenter);
+    scopeBar->addWidget(m_search, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void ProfilePageView::pinColumnsHeader()
@@ -308,28 +397,48 @@ void ProfilePageView::buildHeader()
     m_stale->setStyleSheet(QStringLiteral(
         "QLabel { color: white; background: rgb(255,149,0); border: 1px solid rgb(255,149,0);"
         " border-radius: 8px; padding: 2px 7px; font-size: 10px; font-weight: 600; }"));
-    m_rerun = new QPushButton(tr("Re-run Profile"), this);
-    m_stop = new QPushButton(tr("Stop"), this);
-    m_cases = new QPushButton(tr("View Profile Cases\u2026"), this);
-    m_choose = new QPushButton(tr("Choose Cases\u2026"), this);
+    // Re-running is the circled arrow beside the chip; a re-run while one
+    // is going supersedes it.
+    m_rerun = new QToolButton(this);
+    m_rerun->setObjectName(QStringLiteral("ProfileRerun"));
+    m_rerun->setIcon(
+        symbolIcon(QStringLiteral("arrow.clockwise.circle"), palette().color(QPalette::PlaceholderText), QSize(18, 18)));
+    m_rerun->setAutoRaise(true);
     m_rerun->setToolTip(tr("Re-run profile"));
+    m_rerun->setAccessibleName(tr("Re-run profile"));
+    m_stop = new QPushButton(tr("Stop"), this);
+    m_choose = new QPushButton(tr("Choose Cases\u2026"), this);
+    // A borderless text button in the accent colour.
+    m_cases = new QToolButton(this);
+    m_cases->setObjectName(QStringLiteral("ProfileViewCases"));
+    m_cases->setText(tr("View Profile Cases\u2026"));
+    m_cases->setAutoRaise(true);
+    m_cases->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_cases->setToolTip(tr("View all profile cases and their execution status"));
-    connect(m_rerun, &QPushButton::clicked, this, [this] { m_model->runDefaultCases(); });
+    QFont casesFont = m_cases->font();
+    casesFont.setPixelSize(13);
+    m_cases->setFont(casesFont);
+    QPalette casesPalette = m_cases->palette();
+    casesPalette.setColor(QPalette::ButtonText, palette().color(QPalette::Highlight));
+    m_cases->setPalette(casesPalette);
+    connect(m_rerun, &QToolButton::clicked, this, [this] { m_model->runDefaultCases(); });
     connect(m_stop, &QPushButton::clicked, this, [this] { m_model->cancelRun(); });
-    connect(m_cases, &QPushButton::clicked, this, &ProfilePageView::showCasesSheet);
+    connect(m_cases, &QToolButton::clicked, this, &ProfilePageView::showCasesSheet);
     connect(m_choose, &QPushButton::clicked, this, &ProfilePageView::showCaseSelectionSheet);
+    // The name and its way to the frame lead; the run's controls, the
+    // cases, the chip and the re-run close the line.
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     header->addWidget(m_title, 1);
     header->addWidget(m_goToFrame);
-    header->addWidget(m_stale, 0, Qt::AlignVCenter);
     header->addWidget(m_status);
     header->addWidget(m_stop);
-    header->addWidget(m_rerun);
-    header->addWidget(m_cases);
     header->addWidget(m_choose);
+    header->addWidget(m_cases);
+    header->addWidget(m_stale, 0, Qt::AlignVCenter);
+    header->addWidget(m_rerun);
     auto* titles = new QVBoxLayout;
-    titles->setContentsMargins(24, 14, 24, 8);
+    titles->setContentsMargins(24, 20, 24, 12);
     titles->setSpacing(2);
     titles->addLayout(header);
     titles->addWidget(m_subtitle);
@@ -374,7 +483,6 @@ void ProfilePageView::updateHeader()
     m_stale->setVisible(m_model->isStale());
     const bool running = m_model->isProfileJobActive();
     m_stop->setVisible(running);
-    m_rerun->setEnabled(!running);
     m_status->setText(running ? tr("Profiling\u2026") : QString());
 }
 
@@ -391,14 +499,23 @@ void ProfilePageView::updateAlerts()
 {
     m_alerts->clear();
     const auto& columnData = m_model->columnData();
+    QFont nameFont = m_alerts->font();
+    nameFont.setPixelSize(12);
+    nameFont.setWeight(QFont::Medium);
+    QFont descriptionFont = m_alerts->font();
+    descriptionFont.setPixelSize(12);
     for (const ProfileAlert& alert : m_model->alerts()) {
         auto* item = new QTreeWidgetItem(m_alerts);
         item->setText(BadgeColumn, title(alert.type));
-        item->setForeground(BadgeColumn, isWarning(alert.type) ? QColor(220, 120, 0) : QColor(0, 112, 230));
+        // Warnings in the system orange, notices in the system blue.
+        item->setForeground(BadgeColumn, isWarning(alert.type) ? QColor(255, 149, 0) : QColor(0, 122, 255));
         item->setText(NameColumn, QString::fromStdString(alert.columnName));
         item->setData(NameColumn, columnNameRole, QString::fromStdString(alert.columnName));
+        item->setFont(NameColumn, nameFont);
         const auto column = columnData.find(alert.columnName);
         item->setText(DescriptionColumn, column != columnData.end() ? message(alert.type, column->second) : title(alert.type));
+        item->setFont(DescriptionColumn, descriptionFont);
+        item->setForeground(DescriptionColumn, palette().color(QPalette::PlaceholderText));
     }
     for (int row = 0; row < m_alerts->topLevelItemCount(); ++row) {
         QTreeWidgetItem* item = m_alerts->topLevelItem(row);
@@ -413,11 +530,6 @@ void ProfilePageView::updateAlerts()
         connect(go, &QToolButton::clicked, this, [this, column] { scrollToColumn(column); });
         m_alerts->setItemWidget(item, ActionColumn, go);
     }
-    m_alerts->resizeColumnToContents(BadgeColumn);
-    m_alerts->resizeColumnToContents(NameColumn);
-    m_alerts->header()->setStretchLastSection(false);
-    m_alerts->header()->setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
-    m_alerts->setColumnWidth(ActionColumn, 36);
     const size_t count = m_model->alerts().size();
     m_overviewMode->setTitle(count > 0 ? tr("Alerts (%1)").arg(count) : tr("Alerts"), 1);
     filterAlerts();

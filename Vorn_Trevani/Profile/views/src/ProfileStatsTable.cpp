@@ -3,19 +3,122 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 
 namespace vorn {
 
+namespace {
+
+constexpr int cornerRadius = 6;
+constexpr int countPixels = 12;
+constexpr int fractionPixels = 10;
+
+QFont sized(QFont font, int pixels, QFont::Weight weight)
+{
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    font.setStyleHint(QFont::Monospace); // digits of one width
+    return font;
+}
+
+QColor tertiary(const QPalette& palette)
+{
+    return palette.color(QPalette::PlaceholderText);
+}
+
+// A statistic's value as two runs: the count in 12 medium, then its share
+// "(12.5%)" in 10 regular and the tertiary colour; the em dash of an
+// unknown value in 12 medium, tertiary. Its text stays the plain "4  (12.5%)".
+class StatisticValueLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override
+    {
+        const auto [count, fraction] = runs();
+        const QFontMetrics countMetrics(sized(font(), countPixels, QFont::Medium));
+        const QFontMetrics fractionMetrics(sized(font(), fractionPixels, QFont::Normal));
+        return {countMetrics.horizontalAdvance(count) + fractionMetrics.horizontalAdvance(fraction),
+            countMetrics.height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const auto [count, fraction] = runs();
+        const QFont countFont = sized(font(), countPixels, QFont::Medium);
+        const QFont fractionFont = sized(font(), fractionPixels, QFont::Normal);
+        const QFontMetrics countMetrics(countFont);
+        const QFontMetrics fractionMetrics(fractionFont);
+        const int fractionWidth = fractionMetrics.horizontalAdvance(fraction);
+        int x = width() - fractionWidth - countMetrics.horizontalAdvance(count);
+        const int baseline = (height() + countMetrics.ascent() - countMetrics.descent()) / 2;
+        painter.setFont(countFont);
+        painter.setPen(fraction.isEmpty() && count == QStringLiteral("\u2014") ? tertiary(palette())
+                                                                                 : palette().color(QPalette::WindowText));
+        painter.drawText(x, baseline, count);
+        x += countMetrics.horizontalAdvance(count);
+        painter.setFont(fractionFont);
+        painter.setPen(tertiary(palette()));
+        painter.drawText(x, baseline, fraction);
+    }
+
+private:
+    // The count and "  (share)" parts of the text.
+    std::pair<QString, QString> runs() const
+    {
+        const QString all = text();
+        const qsizetype split = all.indexOf(QStringLiteral("  ("));
+        return split < 0 ? std::pair{all, QString()} : std::pair{all.left(split), all.mid(split)};
+    }
+};
+
+} // namespace
+
+// The hair border over the rows, in the separator colour.
+class ProfileStatsTable::RoundedBorder final : public QWidget {
+public:
+    explicit RoundedBorder(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
+    }
+};
+
 ProfileStatsTable::ProfileStatsTable(QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("ProfileStatistics"));
-    setFrameShape(QFrame::StyledPanel);
     m_rows = new QVBoxLayout(this);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
+    m_border = new RoundedBorder(this);
+}
+
+void ProfileStatsTable::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    m_border->setGeometry(rect());
+    m_border->raise();
+    // The striped rows end in the rounded corners.
+    QPainterPath corners;
+    corners.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    setMask(QRegion(corners.toFillPolygon().toPolygon()));
 }
 
 QSize ProfileStatsTable::sizeHint() const
@@ -55,19 +158,17 @@ void ProfileStatsTable::rebuild()
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(14, 0, 14, 0);
         auto* name = new QLabel(title(m_values[i].statistic), row);
-        auto* value = new QLabel(valueText(m_values[i]), row);
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QFont digits = value->font();
-        digits.setWeight(QFont::Medium);
-        digits.setStyleHint(QFont::Monospace);
-        value->setFont(digits);
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        QFont nameFont = name->font();
+        nameFont.setPixelSize(12);
+        name->setFont(nameFont);
+        auto* value = new StatisticValueLabel(valueText(m_values[i]), row);
         layout->addWidget(name, 1);
         layout->addWidget(value);
         m_rows->addWidget(row);
         m_rowWidgets.push_back(row);
         m_valueLabels.push_back(value);
     }
+    m_border->raise();
     updateGeometry();
 }
 

@@ -13,6 +13,7 @@
 #include "VornTrevani/ProfileViews/ProfileColumnCard.h"
 #include "VornTrevani/ProfileViews/ProfileCorrelationView.h"
 #include "VornTrevani/ProfileViews/ProfileStatsTable.h"
+#include "VornTrevani/ProfileViews/ProfileTileSection.h"
 #include "VornTrevani/ProfileViews/ProfilePageRegistration.h"
 #include "VornTrevani/ProfileViews/ProfilePageView.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
@@ -32,6 +33,7 @@
 #include <QLocale>
 #include <QSignalSpy>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -126,6 +128,22 @@ TEST_F(ProfilePage, ProfilesWhenShownAndJumpsFromAnAlertToItsCard)
         ASSERT_TRUE(page.card(name)) << name;
     EXPECT_EQ(page.card("active")->figureTexts().first(), QStringLiteral("True: 100 (33.3%)"));
     EXPECT_TRUE(page.card("id")->badgeTexts().contains(QStringLiteral("Unique")));
+    // A card names its column's type by the type's name over four striped
+    // rows of 32, the text card's fourth left blank.
+    for (const auto& [name, type] : {std::pair{"id", "BigInt"}, std::pair{"city", "String"}}) {
+        ProfileColumnCard& card = *page.card(name);
+        const auto labels = card.findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](QLabel* label) {
+            return label->text() == QLatin1String(type) && label->isVisible();
+        })) << name;
+        auto* figures = card.findChild<QWidget*>(QStringLiteral("ProfileCardFigures"));
+        ASSERT_TRUE(figures);
+        EXPECT_EQ(figures->height(), 128);
+        const QImage drawn = figures->grab().toImage();
+        EXPECT_EQ(drawn.pixelColor(figures->width() - 4, 16), page.palette().color(QPalette::Window)) << "even rows";
+        EXPECT_EQ(drawn.pixelColor(figures->width() - 4, 48), page.palette().color(QPalette::Base)) << "odd rows";
+    }
+    EXPECT_EQ(page.card("city")->figureTexts().size(), 3);
     // The correlations of the numeric columns: the heatmap, or the table.
     ProfileCorrelationView* correlations = page.correlations();
     EXPECT_EQ(correlations->state(), ProfileCorrelationView::State::result);
@@ -142,6 +160,17 @@ TEST_F(ProfilePage, ProfilesWhenShownAndJumpsFromAnAlertToItsCard)
     QTest::mouseClick(page.overviewControl()->buttons()[1], Qt::LeftButton);
     QTreeWidget* alerts = page.alertList();
     EXPECT_TRUE(alerts->isVisible());
+    // Each row 34 high under no header, its kind a pill tinted by severity.
+    EXPECT_TRUE(alerts->isHeaderHidden());
+    const QRect badgeCell = alerts->visualItemRect(alerts->topLevelItem(0));
+    EXPECT_EQ(badgeCell.height(), 34);
+    EXPECT_EQ(alerts->columnWidth(0), 140);
+    const QImage drawnRow = alerts->viewport()->grab(QRect(0, badgeCell.top(), 140, 34)).toImage();
+    const QColor severity = alerts->topLevelItem(0)->foreground(0).color();
+    const QColor tint = drawnRow.pixelColor(14, 17);
+    EXPECT_LT(std::abs(tint.hue() - severity.hue()), 12) << "the pill is tinted in its severity's colour";
+    EXPECT_GT(tint.lightness(), 200) << "at 15 %";
+    EXPECT_NE(drawnRow.pixelColor(3, 17), tint) << "120 wide, centred in the 140 of its column";
     // The search keeps the alerts whose column, kind or message holds it.
     page.alertSearchField()->setText(QStringLiteral("CITY"));
     int shown = 0;
@@ -192,7 +221,33 @@ TEST_F(ProfilePage, ProfilesWhenShownAndJumpsFromAnAlertToItsCard)
     ASSERT_TRUE(histogram);
     ASSERT_EQ(histogram->overlayCurves().size(), 1u);
     EXPECT_EQ(histogram->overlayCurves()[0].points.size(), 200u);
-    QTest::mouseClick(amount->modeControl()->buttons()[1], Qt::LeftButton);
+    // The options menu: its two displays, then the curves it can fit.
+    {
+        std::unique_ptr<QMenu> options(amount->buildOptionsMenu());
+        QStringList titles;
+        for (QAction* action : options->actions())
+            titles << (action->isSeparator() ? QStringLiteral("|") : action->text());
+        EXPECT_EQ(titles, (QStringList{QStringLiteral("Display"), QStringLiteral("Distribution"),
+                              QStringLiteral("Quantile-Quantile (QQ)"), QStringLiteral("|"),
+                              QStringLiteral("Overlay Distributions"), QStringLiteral("Normal"),
+                              QStringLiteral("Log-Normal"), QStringLiteral("Exponential"), QStringLiteral("Uniform"),
+                              QStringLiteral("Bimodal")}));
+        EXPECT_TRUE(options->actions()[5]->isChecked()) << "Normal is shown";
+        EXPECT_FALSE(options->actions()[0]->isEnabled()) << "a heading";
+        options->actions()[2]->trigger();
+    }
+    EXPECT_TRUE(amount->optionsButton()->isVisible());
+    // A reference the data cannot take (negative scores) falls back to Normal.
+    ProfileColumnCard* score = page.card("score");
+    ASSERT_TRUE(processEventsUntil([&] { return score->chart() && score->chart()->kind(); }, 60000));
+    {
+        std::unique_ptr<QMenu> options(score->buildOptionsMenu());
+        EXPECT_FALSE(options->actions()[6]->isEnabled()) << "no log-normal fit of negative values";
+        EXPECT_TRUE(options->actions()[5]->isEnabled());
+    }
+    score->setQQComparison(ProfileDistributionOverlay::logNormal);
+    score->setDisplayMode(ProfileChartDisplayMode::qq);
+    EXPECT_EQ(score->column()->qqComparisonDistribution, ProfileDistributionOverlay::normal);
     EXPECT_TRUE(amount->qqChart()->isVisible());
     ASSERT_TRUE(amount->qqChart()->data());
     EXPECT_FALSE(amount->qqChart()->data()->envelope.empty());
@@ -215,7 +270,7 @@ TEST_F(ProfilePage, ProfilesWhenShownAndJumpsFromAnAlertToItsCard)
     EXPECT_EQ(donut->distribution().count(ColumnTypeCategory::other), 1); // the boolean
     page.setTypeCategory(std::nullopt);
     QSignalSpy picked(donut, &ColumnTypeDonut::categoryPicked);
-    donut->clickAt(QPoint(donut->width() - 20, donut->height() / 2 - 27)); // the legend's first row: Text
+    donut->clickAt(donut->legendRowRect(ColumnTypeCategory::string).center());
     ASSERT_EQ(picked.count(), 1);
     EXPECT_EQ(page.shownColumns(), (Names{"city"}));
     page.setTypeCategory(std::nullopt);
@@ -223,6 +278,39 @@ TEST_F(ProfilePage, ProfilesWhenShownAndJumpsFromAnAlertToItsCard)
     EXPECT_EQ(page.shownColumns(), (Names{"city"}));
     page.setSearchText(QStringLiteral("   "));
     EXPECT_EQ(page.shownColumns().size(), 6u);
+}
+
+// The donut as drawn: 160 across with the legend below it; a click in the
+// gap between two slices picks one of them, a click in the hole clears.
+TEST(ColumnTypeDonutView, TheLegendLiesBelowTheRingAndAGapBelongsToANeighbour)
+{
+    ColumnTypeDonut donut;
+    ColumnTypeDistribution distribution;
+    distribution.counts[ColumnTypeCategory::string] = 1;
+    distribution.counts[ColumnTypeCategory::numeric] = 1;
+    donut.setDistribution(distribution);
+    donut.resize(donut.sizeHint());
+    donut.show();
+    EXPECT_GE(donut.height(), 160 + 12 + 4 * 11);
+    const QRect text = donut.legendRowRect(ColumnTypeCategory::string);
+    const QRect other = donut.legendRowRect(ColumnTypeCategory::other);
+    EXPECT_GE(text.top(), 160 + 12) << "the legend starts 12 below the ring";
+    EXPECT_GT(other.top(), text.bottom());
+    EXPECT_LE(other.bottom(), donut.height());
+    const QImage drawn = donut.grab().toImage();
+    const QPointF center(donut.width() / 2.0, 80);
+    const auto lightness = [&](double x, double y) { return drawn.pixelColor(QPoint(int(x), int(y))).lightness(); };
+    EXPECT_LT(lightness(center.x() + 68, center.y() + 10), 200) << "the ring is drawn at radius 80 by 54";
+    EXPECT_GT(lightness(center.x(), center.y() + 50), 200) << "the hole is empty below its label";
+    // Two halves: the gaps lie at the top and the bottom.
+    QSignalSpy picked(&donut, &ColumnTypeDonut::categoryPicked);
+    donut.clickAt(QPoint(int(center.x()), int(center.y()) - 70));
+    ASSERT_EQ(picked.count(), 1);
+    ASSERT_TRUE(picked.last().at(0).value<std::optional<ColumnTypeCategory>>().has_value()) << "a slice, not nothing";
+    donut.setSelectedCategory(ColumnTypeCategory::numeric);
+    donut.clickAt(center.toPoint());
+    ASSERT_EQ(picked.count(), 2);
+    EXPECT_FALSE(picked.last().at(0).value<std::optional<ColumnTypeCategory>>().has_value()) << "the hole clears";
 }
 
 // The header as drawn: a 24-point bold name over a 14-point subtitle, and,
@@ -293,6 +381,102 @@ TEST_F(ProfilePage, NewNumbersCrossFadeOnlyTheChangedStatistics)
     EXPECT_EQ(table.runningFades(), 0);
     table.update({});
     EXPECT_EQ(table.sizeHint(), QSize(360, 0));
+}
+
+// A statistic's share is drawn smaller and fainter than its count.
+TEST_F(ProfilePage, TheShareOfAStatisticIsDrawnSmallerAndFainterThanItsCount)
+{
+    ProfileStatsTable table;
+    table.update({{ProfileStatistic::missingCells, 8888, 0.5}});
+    table.resize(360, 36);
+    table.show();
+    QLabel& value = *table.valueLabels()[0];
+    ASSERT_TRUE(processEventsUntil([&] { return value.isVisible() && value.width() > 0; }));
+    EXPECT_GE(value.width(), value.sizeHint().width()) << "the value shows whole";
+    const QImage drawn = value.grab().toImage();
+    const QColor text = value.palette().color(QPalette::WindowText);
+    // The darkest ink of a run and the height of its glyphs.
+    struct Run {
+        int darkest = 255;
+        int top = 1 << 20;
+        int bottom = -1;
+    };
+    const auto measure = [&](int from, int to) {
+        Run run;
+        for (int x = from; x < to; ++x)
+            for (int y = 0; y < drawn.height(); ++y) {
+                const int lightness = drawn.pixelColor(x, y).lightness();
+                run.darkest = std::min(run.darkest, lightness);
+                if (lightness < 200) {
+                    run.top = std::min(run.top, y);
+                    run.bottom = std::max(run.bottom, y);
+                }
+            }
+        return run;
+    };
+    // The share "  (50.0%)" is the value's last 10-pixel advance.
+    const int split = drawn.width() - QFontMetrics([&] {
+        QFont f = value.font();
+        f.setPixelSize(10);
+        return f;
+    }()).horizontalAdvance(QStringLiteral("  (50.0%)"));
+    const Run count = measure(0, split);
+    const Run share = measure(split, drawn.width());
+    ASSERT_GE(count.bottom, 0) << "the count is drawn";
+    ASSERT_GE(share.bottom, 0) << "the share is drawn";
+    EXPECT_LT(count.darkest, share.darkest) << "the share is in the fainter colour";
+    EXPECT_LT(share.bottom - share.top, count.bottom - count.top + 1) << "the share is smaller";
+    EXPECT_LT(count.darkest, text.lightness() + 60);
+}
+
+// The header's re-run is the circled arrow at the line's end, and it
+// supersedes a run that is going; the tiles have their titles in a band.
+TEST_F(ProfilePage, TheHeaderReRunsAtAnyTimeAndTheTilesCarryTitleBands)
+{
+    const auto frame = settledFrame();
+    const auto shown = profiledPage(frame);
+    ProfilePageView& page = *shown;
+    QToolButton& rerun = *page.rerunButton();
+    EXPECT_TRUE(rerun.isVisible());
+    EXPECT_FALSE(rerun.icon().isNull()) << "drawn as its symbol";
+    EXPECT_EQ(rerun.toolTip(), QStringLiteral("Re-run profile"));
+    EXPECT_EQ(rerun.accessibleName(), QStringLiteral("Re-run profile"));
+    QToolButton& cases = *page.viewCasesButton();
+    EXPECT_GE(cases.width(), cases.sizeHint().width()) << "the cases' title shows whole";
+    EXPECT_EQ(cases.palette().color(QPalette::ButtonText), page.palette().color(QPalette::Highlight));
+    // The re-run closes the line, the cases button before it.
+    EXPECT_GT(rerun.geometry().left(), cases.geometry().right());
+    EXPECT_GE(page.width() - rerun.geometry().right(), 24);
+
+    QTest::mouseClick(&rerun, Qt::LeftButton);
+    const ProfileJobPtr first = controller.activeJob(frame->id());
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(rerun.isEnabled()) << "a run that is going can be superseded";
+    QTest::mouseClick(&rerun, Qt::LeftButton);
+    const ProfileJobPtr second = controller.activeJob(frame->id());
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->id(), first->id());
+    ASSERT_TRUE(processEventsUntil([&] { return !controller.activeJob(frame->id()); }, 60000));
+
+    const auto tiles = page.findChildren<ProfileTileSection*>(QStringLiteral("ProfileTileSection"));
+    ASSERT_EQ(tiles.size(), 2);
+    for (ProfileTileSection* tileSection : tiles) {
+        const QFontInfo titleFont(tileSection->titleLabel()->font());
+        EXPECT_EQ(titleFont.pixelSize(), 16);
+        EXPECT_EQ(tileSection->titleLabel()->x(), 20);
+        const QImage drawn = tileSection->grab().toImage();
+        const int band = tileSection->headerHeight() / 2;
+        const QColor bandColour = drawn.pixelColor(tileSection->width() - 8, band);
+        const QColor bodyColour = drawn.pixelColor(tileSection->width() - 8, tileSection->height() - 8);
+        EXPECT_EQ(bandColour, page.palette().color(QPalette::Window)) << "the title band";
+        EXPECT_EQ(bodyColour, page.palette().color(QPalette::Base)) << "the content";
+        QImage alone(tileSection->size(), QImage::Format_ARGB32_Premultiplied);
+        alone.fill(Qt::transparent);
+        tileSection->render(&alone, QPoint(), QRegion(), QWidget::DrawChildren);
+        EXPECT_EQ(alone.pixelColor(0, 0).alpha(), 0) << "the corners are rounded off";
+        EXPECT_EQ(alone.pixelColor(tileSection->width() / 2, 2).alpha(), 255);
+    }
+    save(page, "profile-header-tiles.png");
 }
 
 TEST_F(ProfilePage, TheCardGridMakesCardsOnlyNearTheViewAndGivesAColumnItsCardBack)
@@ -370,7 +554,18 @@ TEST_F(ProfilePage, TheSheetsListTheCasesAndRunTheChosenOnesInOrder)
     EXPECT_FALSE(selection->runButton()->isEnabled());
     EXPECT_EQ(selection->countLabel()->text(), QStringLiteral("0 cases selected"));
     selection->table()->item(15, 0)->setCheckState(Qt::Checked); // uniqueness
-    selection->table()->item(0, 0)->setCheckState(Qt::Checked);  // missing cells
+    // A click on a row's name ticks it; the row is not chosen.
+    QTableWidget& choices = *selection->table();
+    EXPECT_EQ(choices.rowHeight(0), 44);
+    EXPECT_EQ(choices.columnWidth(0), 32);
+    const QRect missingName = choices.visualItemRect(choices.item(0, 1));
+    QTest::mouseClick(choices.viewport(), Qt::LeftButton, {}, missingName.center());
+    EXPECT_EQ(choices.item(0, 0)->checkState(), Qt::Checked);
+    EXPECT_TRUE(choices.selectedItems().isEmpty());
+    EXPECT_EQ(selection->countLabel()->text(), QStringLiteral("2 cases selected"));
+    // The category is a pill and the cost carries its bars.
+    EXPECT_TRUE(choices.cellWidget(0, 2)->findChild<QWidget*>(QStringLiteral("ProfileCaseCategoryPill")));
+    EXPECT_EQ(choices.cellWidget(0, 4)->objectName(), QStringLiteral("ProfileCaseCost"));
     save(*selection, "profile-selection-sheet.png");
     QSignalSpy started(&controller, &ProfileController::jobDidStart);
     selection->runButton()->click();
@@ -434,9 +629,7 @@ TEST_F(ProfilePage, AboveTheRowLimitItAsksFirst)
     drainEvents();
     EXPECT_FALSE(controller.activeJob(frame->id()));
     // The header's re-run still profiles it.
-    for (QPushButton* button : page.findChildren<QPushButton*>())
-        if (button->text() == QStringLiteral("Re-run Profile"))
-            button->click();
+    QTest::mouseClick(page.rerunButton(), Qt::LeftButton);
     EXPECT_TRUE(controller.activeJob(frame->id()));
     ASSERT_TRUE(processEventsUntil([&] { return !controller.activeJob(frame->id()); }, 60000));
 }

@@ -18,8 +18,8 @@ namespace vorn {
 // objects, the same frequent values), so a card need not rebuild it.
 [[nodiscard]] bool drawsSameChart(const ProfileColumnData& a, const ProfileColumnData& b);
 
-// The column's type as a person reads it ("Whole number (64-bit)"), under
-// the "column_type." translation keys.
-[[nodiscard]] QString columnTypeTitle(const CastableType& type);
+// The name of the column's type as the engine's types are named ("BigInt",
+// "TimestampTZ"), shown under a card's column name.
+[[nodiscard]] QString columnTypeName(const CastableType& type);
 
 } // namespace vorn

@@ -27,6 +27,9 @@ inline constexpr ProfileDistributionOverlay allProfileDistributionOverlays[] = {
     ProfileDistributionOverlay::bimodal};
 
 [[nodiscard]] QString displayName(ProfileDistributionOverlay overlay);
+// Whether the overlay can be fitted to the column: log-normal and
+// exponential need a positive minimum and mean.
+[[nodiscard]] bool overlayAppliesTo(const BinnedDistributionColumn& column, ProfileDistributionOverlay overlay);
 
 struct NormalFit { double mean = 0, sd = 0; };
 struct LogNormalFit { double mu = 0, sigma = 0; };

@@ -1,6 +1,7 @@
 #pragma once
-// The overview's donut of column kinds: one slice per kind present, the
-// number of columns in its hole, a legend of the four kinds below. Clicking
+// The overview's donut of column kinds, 160 across: one slice per kind
+// present, rounded by 3 and 2 degrees apart, the number of columns over
+// "COLUMNS" in its hole, a legend of the four kinds and their counts below. Clicking
 // a slice or a legend row picks that kind (again: clears it); a click that
 // hits nothing clears a pick. The pick is the owner's: the donut only asks
 // (categoryPicked) and shows what it is given.
@@ -26,6 +27,8 @@ public:
     [[nodiscard]] const ColumnTypeDistribution& distribution() const noexcept { return m_distribution; }
     // What a click at `point` (widget coordinates) picks, as the owner hears it.
     void clickAt(QPoint point);
+    // Where a kind's legend row lies (widget coordinates).
+    [[nodiscard]] QRect legendRowRect(ColumnTypeCategory category) const;
     [[nodiscard]] QSize sizeHint() const override;
 
 signals:
@@ -38,6 +41,8 @@ protected:
 private:
     [[nodiscard]] QRectF donutRect() const;
     [[nodiscard]] QRectF legendRow(int index) const;
+    [[nodiscard]] int legendRowHeight() const;
+    [[nodiscard]] int legendWidth() const;
     void pick(std::optional<ColumnTypeCategory> category);
 
     ColumnTypeDistribution m_distribution;

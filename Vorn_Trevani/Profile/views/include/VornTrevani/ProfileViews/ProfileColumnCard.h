@@ -27,6 +27,7 @@
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QMenu;
 class QVBoxLayout;
 class QToolButton;
 
@@ -34,7 +35,6 @@ namespace vorn {
 
 class DistributionColumnChart;
 class QQChartView;
-class ScopeSegmentedControl;
 
 class ProfileColumnCard final : public QFrame {
     Q_OBJECT
@@ -51,8 +51,11 @@ public:
     [[nodiscard]] QStringList figureTexts() const;
     [[nodiscard]] QStringList badgeTexts() const;
     // A numeric column's chart choices: histogram or Q-Q, the fitted curves
-    // over the histogram, the Q-Q view's reference distribution.
-    [[nodiscard]] ScopeSegmentedControl* modeControl() const noexcept { return m_mode; }
+    // over the histogram, the Q-Q view's reference distribution, all in the
+    // menu of the options button.
+    [[nodiscard]] QToolButton* optionsButton() const noexcept { return m_options; }
+    // The options menu as it opens now (the caller owns it).
+    [[nodiscard]] QMenu* buildOptionsMenu();
     [[nodiscard]] QQChartView* qqChart() const noexcept { return m_qq; }
     void setDisplayMode(ProfileChartDisplayMode mode);
     void setOverlay(ProfileDistributionOverlay overlay, bool shown);
@@ -62,9 +65,15 @@ signals:
     // The user changed a chart choice; the record carries all of them.
     void chartChoicesChanged(const vorn::ProfileColumnData& column);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void applyChartChoices();
     void chooseChartChoices(ProfileColumnData column);
+    [[nodiscard]] std::shared_ptr<const BinnedDistributionColumn> histogram() const;
+    // The histogram is there and the overlay can be fitted to it.
+    [[nodiscard]] bool overlayApplies(ProfileDistributionOverlay overlay) const;
 
     DataFramePtr m_frame;
     std::optional<ProfileColumnData> m_column;
@@ -78,9 +87,7 @@ private:
     QGridLayout* m_figures = nullptr;
     QVBoxLayout* m_chartSlot = nullptr;
     QWidget* m_choices = nullptr;
-    ScopeSegmentedControl* m_mode = nullptr;
-    QToolButton* m_curves = nullptr;
-    QToolButton* m_comparison = nullptr;
+    QToolButton* m_options = nullptr;
     QQChartView* m_qq = nullptr;
     std::vector<QLabel*> m_badgeLabels;
     std::vector<std::pair<QLabel*, QLabel*>> m_rows;

@@ -70,6 +70,8 @@ public:
     [[nodiscard]] QLabel* titleLabel() const noexcept { return m_title; }
     [[nodiscard]] QLabel* subtitleLabel() const noexcept { return m_subtitle; }
     [[nodiscard]] QToolButton* goToFrameButton() const noexcept { return m_goToFrame; }
+    [[nodiscard]] QToolButton* rerunButton() const noexcept { return m_rerun; }
+    [[nodiscard]] QToolButton* viewCasesButton() const noexcept { return m_cases; }
     [[nodiscard]] ProfileCardGrid* cardGrid() const noexcept { return m_cardGrid; }
     [[nodiscard]] QWidget* columnsHeader() const noexcept { return m_columnsHeader; }
     // The card of a column shown near the view (null when filtered out or
@@ -117,9 +119,9 @@ private:
     QToolButton* m_goToFrame = nullptr;
     QLabel* m_status = nullptr;
     QLabel* m_stale = nullptr;
-    QPushButton* m_rerun = nullptr;
+    QToolButton* m_rerun = nullptr;
     QPushButton* m_stop = nullptr;
-    QPushButton* m_cases = nullptr;
+    QToolButton* m_cases = nullptr;
     QPushButton* m_choose = nullptr;
     QScrollArea* m_scroll = nullptr;
     ScopeSegmentedControl* m_overviewMode = nullptr;

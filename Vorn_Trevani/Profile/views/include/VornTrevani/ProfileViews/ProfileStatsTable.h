@@ -40,9 +40,15 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void rebuild();
     void crossFade(QLabel* label, const QString& text);
+
+    class RoundedBorder;
+    RoundedBorder* m_border = nullptr;
 
     std::vector<ProfileStatisticValue> m_values;
     QVBoxLayout* m_rows = nullptr;
