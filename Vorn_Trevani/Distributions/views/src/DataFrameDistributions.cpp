@@ -89,8 +89,8 @@ DataFrameDistributions::DataFrameDistributions(DataFrame& frame, QWidget* parent
     m_strip = new QWidget;
     m_strip->setObjectName(QStringLiteral("DistributionStrip"));
     m_stripLayout = new QHBoxLayout(m_strip);
-    m_stripLayout->setContentsMargins(8, 8, 8, 8);
-    m_stripLayout->setSpacing(8);
+    m_stripLayout->setContentsMargins(10, 10, 10, 10);
+    m_stripLayout->setSpacing(10);
     m_stripLayout->addStretch(1);
     // Cards dragged within the frame drop between cards (a column move).
     m_strip->setAcceptDrops(true);

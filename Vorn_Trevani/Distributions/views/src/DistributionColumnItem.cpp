@@ -63,7 +63,7 @@ namespace {
 // The height of a card's chart with its two header lines.
 // The zone at a card's right edge that drags its width.
 constexpr int resizeZoneWidth = 8;
-constexpr qreal cardRadius = 8;
+constexpr qreal cardRadius = 10;
 
 // The strip at a card's right edge: a press there and a drag report the
 // horizontal movement since the last report (the card's width follows, and
@@ -152,6 +152,7 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     m_name->setTextFormat(Qt::PlainText);
     m_name->setToolTip(tr("Double-click to rename"));
     QFont bold = m_name->font();
+    bold.setPointSize(13);
     bold.setBold(true);
     m_name->setFont(bold);
     m_name->installEventFilter(this);
@@ -161,8 +162,14 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     m_renameField->hide();
     m_renameField->installEventFilter(this);
     connect(m_renameField, &QLineEdit::returnPressed, this, [this] { endRename(true); });
+    // Under the name: the engine's type and how many distinct values the
+    // column holds.
     m_typeLabel = new QLabel(QString::fromStdString(m_type.description()), this);
     m_typeLabel->setObjectName(QStringLiteral("DistributionColumnType"));
+    m_typeLabel->setTextFormat(Qt::PlainText);
+    QFont descriptionFont = m_typeLabel->font();
+    descriptionFont.setPointSize(12);
+    m_typeLabel->setFont(descriptionFont);
     m_typeLabel->setForegroundRole(QPalette::PlaceholderText);
     m_typeLabel->installEventFilter(this);
     for (QLabel* label : {m_name, m_typeLabel}) {
@@ -170,10 +177,11 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
         connect(label, &QWidget::customContextMenuRequested, this,
             [this, label](QPoint point) { openColumnMenu(label->mapToGlobal(point)); });
     }
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(8, 6, 8, 2);
-    header->addWidget(m_name, 1);
-    header->addWidget(m_renameField, 1);
+    auto* header = new QVBoxLayout;
+    header->setContentsMargins(8, 8, 8, 0);
+    header->setSpacing(2);
+    header->addWidget(m_name);
+    header->addWidget(m_renameField);
     header->addWidget(m_typeLabel);
 
     m_chart = new DistributionColumnChart(m_frame, m_column, m_type, this);
@@ -241,14 +249,7 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
         }
     });
 
-    m_footer = new QLabel(this);
-    m_footer->setObjectName(QStringLiteral("DistributionColumnFooter"));
-    m_footer->setForegroundRole(QPalette::PlaceholderText);
-    m_footer->setContentsMargins(8, 2, 8, 4);
     m_chart->footerBar()->openInWindowButton()->parentWidget()->hide();
-    auto* footer = new QHBoxLayout;
-    footer->setContentsMargins(0, 0, 4, 0);
-    footer->addWidget(m_footer, 1);
 
     auto* layout = new QVBoxLayout(this);
     // The right margin leaves the resizing edge to the card.
@@ -258,12 +259,11 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     layout->addWidget(m_chart);
     layout->addWidget(m_search);
     layout->addWidget(m_table, 1);
-    layout->addLayout(footer);
     auto* handle = new CardEdgeHandle(this);
     handle->setToolTip(tr("Drag to change the column's width"));
     handle->dragged = [this](int dx) { emit widthDragged(dx); };
     m_resizeHandle = handle;
-    updateFooter();
+    updateDescription();
 }
 
 DistributionColumnItem::~DistributionColumnItem() = default;
@@ -306,7 +306,7 @@ void DistributionColumnItem::setReader(std::shared_ptr<DistributionReader> reade
         m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
         m_pendingSelection.clear();
     }
-    updateFooter();
+    updateDescription();
 }
 
 void DistributionColumnItem::setChartData(const DistributionChartDataPtr& data, bool isLoading)
@@ -362,18 +362,24 @@ void DistributionColumnItem::showValuesOnly()
     m_resizeHandle->setEnabled(false);
 }
 
-void DistributionColumnItem::updateFooter()
+void DistributionColumnItem::updateDescription()
 {
+    // The engine's spelling of the type, as the frame's schema has it.
+    QString typeName = QString::fromStdString(m_type.description());
+    if (const auto& schema = m_frame->state()->schema)
+        for (const SchemaItem& item : schema->columns)
+            if (item.name == m_column && !item.originalTypeName.empty())
+                typeName = QString::fromStdString(item.originalTypeName);
     const auto& reader = m_valueModel->reader();
     if (!reader) {
-        m_footer->setText(tr("Computing values…"));
+        m_typeLabel->setText(typeName);
         return;
     }
-    QString text = reader->maxCount() == 1 ? tr("1 distinct value")
-                                           : tr("%1 distinct values").arg(formatGroupedInteger(int64_t(reader->maxCount()), applicationLocaleName()));
-    if (reader->data() && reader->data()->isTruncated())
-        text += tr(" or more");
-    m_footer->setText(text);
+    const QString count = formatGroupedInteger(int64_t(reader->maxCount()), applicationLocaleName());
+    // Counts cut short by the engine are a lower bound.
+    m_typeLabel->setText(reader->data() && reader->data()->isTruncated()
+            ? tr("%1 - %2 or more unique values").arg(typeName, count)
+            : tr("%1 - %2 unique values").arg(typeName, count));
 }
 
 QToolButton* DistributionColumnItem::openInWindowButton() const noexcept
@@ -658,7 +664,7 @@ QAccessible::State DistributionColumnItem::accessibleItemState() const
 QColor DistributionColumnItem::cardColor() const
 {
     if (!m_selected)
-        return palette().color(QPalette::Base);
+        return palette().color(QPalette::Window);
     const QColor highlight = palette().color(QPalette::Active, QPalette::Highlight);
     if (m_active)
         return highlight;
@@ -674,6 +680,12 @@ void DistributionColumnItem::paintEvent(QPaintEvent*)
     painter.setPen(QPen(palette().color(QPalette::Mid), 1));
     painter.setBrush(cardColor());
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cardRadius, cardRadius);
+    // Chart and values stand on the control background, the header band and
+    // the card's edge in the card's (selection) colour.
+    if (m_chart->parentWidget() == this) {
+        const int top = m_chart->geometry().top();
+        painter.fillRect(QRect(1, top, width() - 2, std::max(0, height() - 10 - top)), palette().color(QPalette::Base));
+    }
     if (m_focusRing && m_chart->parentWidget() == this && !m_name->isHidden()) {
         painter.setPen(QPen(m_selected ? QColor(Qt::white) : palette().color(QPalette::Highlight), 2));
         painter.setBrush(Qt::NoBrush);

@@ -6,6 +6,7 @@
 
 #include "PipelineTestSupport.h"
 
+#include "VornTrevani/ControlsViews/StatusSpinner.h"
 #include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/ControlsViews/WindowPlacement.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
@@ -41,6 +42,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QEnterEvent>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -203,8 +205,12 @@ TEST_F(Distributions, ShowOneCardPerColumnWithItsValuesMostFrequentFirst)
     QAbstractItemModelTester tester(city.valueModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(column(city, 0).mid(0, 2), (QStringList{"Paris", "Rome"}));
     EXPECT_EQ(column(city, 1), (QStringList{"3", "2", "1", "1"}));
-    EXPECT_EQ(city.footerLabel()->text(), "4 distinct values");
-    EXPECT_EQ(view->items()[1]->footerLabel()->text(), "1 distinct value");
+    // Under the bold name, the engine's type and the distinct values.
+    EXPECT_EQ(city.descriptionLabel()->text(), "VARCHAR - 4 unique values");
+    EXPECT_EQ(view->items()[1]->descriptionLabel()->text(), "VARCHAR - 1 unique values");
+    EXPECT_TRUE(city.descriptionLabel()->isVisibleTo(view.get()));
+    EXPECT_GE(city.descriptionLabel()->y(), city.nameLabel()->geometry().bottom()) << "one line under the other";
+    EXPECT_LE(city.descriptionLabel()->geometry().bottom(), city.chart()->y()) << "both in the header band";
     EXPECT_EQ(column(*view->items()[1], 0), (QStringList{"km"}));
 
     // Sorting by value goes through the reader, and the table follows.
@@ -567,13 +573,16 @@ TEST_F(Distributions, ACountedCardDrawsWhileTheOtherColumnsAreStillCounted)
     EXPECT_TRUE(code.valueModel()->reader());
     EXPECT_TRUE(code.chart()->model());
     EXPECT_TRUE(code.chart()->statusLabel()->isHidden());
-    EXPECT_EQ(code.footerLabel()->text(), "3 distinct values");
+    EXPECT_TRUE(code.chart()->spinner()->isHidden());
+    EXPECT_TRUE(code.descriptionLabel()->text().endsWith(" - 3 unique values")) << code.descriptionLabel()->text().toStdString();
     EXPECT_EQ(view->item("tags")->chart()->statusLabel()->text(), "Distribution chart not available") << "counted: it has none";
     const DistributionColumnItem& amount = *view->item("amount");
     EXPECT_FALSE(amount.valueModel()->reader());
-    EXPECT_EQ(amount.footerLabel()->text(), "Computing values…");
-    EXPECT_EQ(amount.chart()->statusLabel()->text(), "Computing chart…");
-    EXPECT_FALSE(amount.chart()->statusLabel()->isHidden());
+    EXPECT_FALSE(amount.descriptionLabel()->text().contains("unique")) << "the type alone until counted";
+    // Being computed: the spinner turns where the chart will be, no message.
+    EXPECT_TRUE(amount.chart()->spinner()->isVisibleTo(view.get()));
+    EXPECT_TRUE(amount.chart()->spinner()->isSpinning() || !view->isVisible());
+    EXPECT_TRUE(amount.chart()->statusLabel()->isHidden());
     EXPECT_FALSE(view->item("paid")->valueModel()->reader()) << "not counted in this run yet";
     // No computation runs to end the stage staged here.
     editState(*frame, [](FrameState& state) { state.isLoadingDistributions = false; }, FrameChange::loading);
@@ -685,8 +694,8 @@ TEST_F(Distributions, AnnouncingOneColumnOfManyGivesTheSnapshotToThatCardAlone)
             EXPECT_EQ(card->refreshCount() - before[card->column()].second, int(announced)) << c.what << ": " << card->column();
         }
     }
-    EXPECT_EQ(view->item("c6")->chart()->statusLabel()->text(), "Computing chart…");
-    EXPECT_TRUE(view->item("c6")->chart()->statusLabel()->isVisibleTo(view.get()));
+    EXPECT_TRUE(view->item("c6")->chart()->spinner()->isVisibleTo(view.get()));
+    EXPECT_FALSE(view->item("c6")->chart()->statusLabel()->isVisibleTo(view.get()));
 }
 
 // The user picks a time unit while the column's chart is being computed
@@ -709,7 +718,7 @@ TEST_F(Distributions, ATimeUnitChosenWhileTheChartIsComputedAgainIsKeptForTheCol
         distributions.charts.erase("day");
         distributions.isLoadingChart["day"] = true;
     });
-    ASSERT_EQ(day.statusLabel()->text(), "Computing chart…");
+    ASSERT_TRUE(day.spinner()->isVisibleTo(view.get()));
     ASSERT_FALSE(static_cast<TimeDistributionChartModel&>(*day.model()).data());
     ASSERT_FALSE(frame->distributionChartsGranularity.contains("day"));
 
@@ -1169,7 +1178,7 @@ TEST_F(DistributionKeys, ClicksAndArrowsMoveTheColumnSelectionWhichTheCardsShow)
     EXPECT_TRUE(view->item("c1")->isSelected());
     EXPECT_FALSE(view->item("c0")->isSelected());
     EXPECT_EQ(view->item("c1")->cardColor(), view->palette().color(QPalette::Active, QPalette::Highlight));
-    EXPECT_EQ(view->item("c0")->cardColor(), view->palette().color(QPalette::Base));
+    EXPECT_EQ(view->item("c0")->cardColor(), view->palette().color(QPalette::Window));
     clickCard(*view->item("c3"), Qt::ShiftModifier);
     EXPECT_EQ(selectedColumns(*frame), (std::set<std::string> {"c1", "c2", "c3"}));
     clickCard(*view->item("c2"), Qt::ControlModifier);
@@ -1400,6 +1409,59 @@ TEST_F(Distributions, ATrueFalseChartReadsOutTheHoveredBarCentredOverIt)
     model.setHoveredValue(std::nullopt);
     EXPECT_TRUE(header.primaryLabel()->text().isEmpty());
     EXPECT_TRUE(header.secondaryLabel()->text().isEmpty());
+}
+
+// Expanded, a true/false chart draws a thin rule over the hovered bar, and a
+// histogram's read-out follows the pointer along the plot.
+TEST_F(Distributions, AnExpandedChartsReadOutAndRuleFollowThePointer)
+{
+    const auto frame = queryFrame("SELECT * FROM (VALUES (true, 1), (true, 2), (false, 50), (false, 100)) AS t(paid, amount)");
+    const auto view = computedView(*frame, 2, {1400, 520});
+    ASSERT_TRUE(view);
+    DistributionColumnChart& paid = *view->item("paid")->chart();
+    DistributionColumnChart& amount = *view->item("amount")->chart();
+    ASSERT_TRUE(processEventsUntil([&] {
+        return paid.booleanHeader() && paid.model() && amount.model() && paid.spinner()->isHidden() && amount.spinner()->isHidden();
+    }, 30000));
+    for (DistributionColumnChart* chart : {&paid, &amount})
+        chart->setExpanded(true);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return paid.isExpanded() && amount.isExpanded() && paid.height() == DistributionColumnChart::expandedHeight
+            && amount.height() == DistributionColumnChart::expandedHeight;
+    }, 3000));
+    drainEvents();
+
+    QWidget& rule = *paid.hoverRule();
+    EXPECT_FALSE(rule.isVisibleTo(&paid));
+    paid.pointerMoved(60, 0, 60.0);
+    ASSERT_TRUE(rule.isVisibleTo(&paid)) << "the hovered bar is marked";
+    EXPECT_EQ(rule.width(), 1);
+    EXPECT_EQ(rule.geometry().center().x(), 60);
+    EXPECT_GT(rule.height(), 0);
+    const QImage grab = paid.grab().toImage();
+    EXPECT_EQ(grab.pixelColor(rule.geometry().center()), paid.palette().color(QPalette::WindowText)) << "drawn in the text colour";
+    paid.pointerMoved(60, 7, 60.0);
+    EXPECT_FALSE(rule.isVisibleTo(&paid)) << "no bar at that row";
+    paid.pointerMoved(60, 1, 60.0);
+    paid.pointerLeft();
+    EXPECT_FALSE(rule.isVisibleTo(&paid));
+
+    // The histogram's lines, in the charts' monospaced header fonts, stand
+    // over the bin under the pointer: left at the left, right at the right.
+    auto& model = static_cast<BinnedDistributionChartModel&>(*amount.model());
+    QLabel& primary = *amount.primaryLabel();
+    EXPECT_EQ(primary.font().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    EXPECT_EQ(primary.font().pointSize(), 12);
+    EXPECT_EQ(amount.secondaryLabel()->font().pointSize(), 10);
+    amount.pointerMoved(model.chartOrigin().x + 2, std::nullopt, std::nullopt);
+    ASSERT_TRUE(processEventsUntil([&] { return !primary.text().isEmpty(); }, 2000));
+    ASSERT_TRUE(primary.isVisibleTo(&amount));
+    const int atLeft = primary.geometry().center().x();
+    EXPECT_LT(atLeft, amount.width() / 3) << primary.text().toStdString();
+    amount.pointerMoved(model.chartOrigin().x + model.chartSize().width - 2, std::nullopt, std::nullopt);
+    ASSERT_TRUE(processEventsUntil([&] { return primary.geometry().center().x() != atLeft; }, 2000));
+    EXPECT_GT(primary.geometry().center().x(), amount.width() * 2 / 3) << primary.text().toStdString();
+    EXPECT_LE(primary.geometry().right(), qRound(model.chartSize().width)) << "kept within the plot";
 }
 
 } // namespace
