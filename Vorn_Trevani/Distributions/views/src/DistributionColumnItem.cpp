@@ -46,6 +46,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -120,6 +121,22 @@ QPainterPath focusRingPath(const QRectF& header)
     path.closeSubpath();
     return path;
 }
+
+// Counts, and the NULL of a value, in the secondary text colour.
+class ValueTableDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const bool secondary = index.column() == DistributionValueTableModel::countColumn
+            || !index.data(DistributionValueTableModel::valueRole).isValid();
+        if (secondary)
+            option->palette.setColor(QPalette::Text, option->palette.color(QPalette::PlaceholderText));
+    }
+};
 
 } // namespace
 
@@ -220,9 +237,22 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     m_table->setSortingEnabled(true);
     m_table->sortByColumn(DistributionValueTableModel::countColumn, Qt::DescendingOrder);
     m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
-    m_table->horizontalHeader()->setSectionResizeMode(DistributionValueTableModel::valueColumn, QHeaderView::Stretch);
-    m_table->horizontalHeader()->setSectionResizeMode(DistributionValueTableModel::countColumn, QHeaderView::ResizeToContents);
+    m_table->verticalHeader()->setDefaultSectionSize(std::max(20, m_table->fontMetrics().height() + 4));
+    m_table->setAlternatingRowColors(true);
+    m_table->setItemDelegate(new ValueTableDelegate(m_table));
+    // The values take the room; the counts are 80 wide, which the user may
+    // drag between 60 and 120.
+    QHeaderView* columns = m_table->horizontalHeader();
+    columns->setSectionsMovable(false);
+    columns->setMinimumSectionSize(60);
+    columns->setSectionResizeMode(DistributionValueTableModel::valueColumn, QHeaderView::Stretch);
+    columns->setSectionResizeMode(DistributionValueTableModel::countColumn, QHeaderView::Interactive);
+    columns->setStretchLastSection(false);
+    columns->resizeSection(DistributionValueTableModel::countColumn, 80);
+    connect(columns, &QHeaderView::sectionResized, this, [columns](int section, int, int size) {
+        if (section == DistributionValueTableModel::countColumn && (size < 60 || size > 120))
+            columns->resizeSection(section, std::clamp(size, 60, 120));
+    });
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_table, &QWidget::customContextMenuRequested, this,
         [this](QPoint point) { openValueMenu(m_table->viewport()->mapToGlobal(point)); });

@@ -211,10 +211,29 @@ TEST_F(Distributions, ShowOneCardPerColumnWithItsValuesMostFrequentFirst)
     EXPECT_TRUE(city.descriptionLabel()->isVisibleTo(view.get()));
     EXPECT_GE(city.descriptionLabel()->y(), city.nameLabel()->geometry().bottom()) << "one line under the other";
     EXPECT_LE(city.descriptionLabel()->geometry().bottom(), city.chart()->y()) << "both in the header band";
+    // Values and their row counts; the counts' column 80 wide, kept within
+    // 60 … 120 when dragged.
+    QHeaderView& columns = *city.valueTable()->horizontalHeader();
+    EXPECT_EQ(city.valueModel()->headerData(1, Qt::Horizontal).toString(), "nRows");
+    EXPECT_EQ(columns.sectionSize(1), 80);
+    columns.resizeSection(1, 300);
+    EXPECT_EQ(columns.sectionSize(1), 120);
+    EXPECT_GE(city.valueTable()->rowHeight(0), 20);
+    EXPECT_TRUE(city.valueTable()->alternatingRowColors());
     EXPECT_EQ(column(*view->items()[1], 0), (QStringList{"km"}));
 
-    // Sorting by value goes through the reader, and the table follows.
-    city.valueTable()->sortByColumn(DistributionValueTableModel::valueColumn, Qt::AscendingOrder);
+    // Sorting by value goes through the reader, and the table follows: a
+    // first click on Value sorts the values up, on nRows the counts down.
+    const auto clickHeader = [&](int section) {
+        QTest::mouseClick(columns.viewport(), Qt::LeftButton, {},
+            QPoint(columns.sectionViewportPosition(section) + columns.sectionSize(section) / 2, columns.height() / 2));
+    };
+    clickHeader(DistributionValueTableModel::valueColumn);
+    EXPECT_EQ(column(city, 0), (QStringList{"Lima", "Oslo", "Paris", "Rome"}));
+    clickHeader(DistributionValueTableModel::countColumn);
+    EXPECT_EQ(column(city, 1), (QStringList{"3", "2", "1", "1"}));
+    EXPECT_EQ(columns.sortIndicatorOrder(), Qt::DescendingOrder);
+    clickHeader(DistributionValueTableModel::valueColumn);
     EXPECT_EQ(column(city, 0), (QStringList{"Lima", "Oslo", "Paris", "Rome"}));
     EXPECT_FALSE(view->placeholder()->isVisible());
 }
