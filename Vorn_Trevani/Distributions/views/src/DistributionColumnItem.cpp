@@ -27,6 +27,8 @@
 #include "VornTrevani/FrameView/TypedCellEditing.h"
 #include "VornTrevani/Tabs/FramePageKinds.h"
 
+#include "VornTrevani/TableGridViews/TableGridCell.h"
+
 #include <VornCore/Preview/Schema.h>
 
 #include <QApplication>
@@ -44,6 +46,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPainter>
+#include <QStyle>
 #include <QPainterPath>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
@@ -122,18 +125,39 @@ QPainterPath focusRingPath(const QRectF& header)
     return path;
 }
 
-// Counts, and the NULL of a value, in the secondary text colour.
+// A value as every cell shows it (NULL and EMPTY as tokens, invisible
+// characters as symbols), 13 in from the cell's edges; counts in the
+// secondary text colour.
 class ValueTableDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.column() != DistributionValueTableModel::valueColumn)
+            return QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        item.text.clear();
+        const QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+        QPalette palette = item.palette;
+        if (item.state & QStyle::State_Selected)
+            for (QPalette::ColorRole role : {QPalette::Text, QPalette::PlaceholderText})
+                palette.setColor(role, palette.color(QPalette::HighlightedText));
+        TableGridCellStyle cellStyle(palette);
+        const QVariant value = index.data(DistributionValueTableModel::valueRole);
+        TableGridCell cell(value.isValid() ? std::optional(value.toString()) : std::nullopt, item.font);
+        painter->save();
+        cell.drawInterior(*painter, QRectF(item.rect).adjusted(10.5, 0, -10.5, 0), cellStyle);
+        painter->restore();
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        const bool secondary = index.column() == DistributionValueTableModel::countColumn
-            || !index.data(DistributionValueTableModel::valueRole).isValid();
-        if (secondary)
+        if (index.column() == DistributionValueTableModel::countColumn)
             option->palette.setColor(QPalette::Text, option->palette.color(QPalette::PlaceholderText));
     }
 };

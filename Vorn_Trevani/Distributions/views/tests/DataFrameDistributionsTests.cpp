@@ -1430,6 +1430,33 @@ TEST_F(Distributions, ATrueFalseChartReadsOutTheHoveredBarCentredOverIt)
     EXPECT_TRUE(header.secondaryLabel()->text().isEmpty());
 }
 
+// An empty text is not a blank row: it reads EMPTY, as in the grid, and
+// NULL reads NULL.
+TEST_F(Distributions, AnEmptyTextAndANullAreShownAsTokensInTheValueTable)
+{
+    const auto frame = queryFrame("SELECT * FROM (VALUES (''), (''), ('a'), (NULL)) AS t(s)");
+    const auto view = computedView(*frame, 1);
+    ASSERT_TRUE(view);
+    DistributionColumnItem& card = *view->item("s");
+    QTableView& table = *card.valueTable();
+    ASSERT_TRUE(processEventsUntil([&] { return card.valueModel()->rowCount() == 3; }, 30000));
+    drainEvents();
+    const QImage shown = table.viewport()->grab().toImage();
+    const auto inked = [&](int row) {
+        const QRect cell = table.visualRect(card.valueModel()->index(row, DistributionValueTableModel::valueColumn));
+        const QColor background = shown.pixelColor(cell.right() - 2, cell.center().y());
+        int differing = 0;
+        for (int x = cell.left(); x < cell.right(); ++x)
+            for (int y = cell.top(); y < cell.bottom(); ++y)
+                differing += shown.pixelColor(x, y) != background;
+        return differing;
+    };
+    for (int row = 0; row < 3; ++row) {
+        const QVariant value = card.valueModel()->index(row, 0).data(DistributionValueTableModel::valueRole);
+        EXPECT_GT(inked(row), 20) << "row " << row << " (" << value.toString().toStdString() << ") shows something";
+    }
+}
+
 // Expanded, a true/false chart draws a thin rule over the hovered bar, and a
 // histogram's read-out follows the pointer along the plot.
 TEST_F(Distributions, AnExpandedChartsReadOutAndRuleFollowThePointer)
