@@ -29,6 +29,8 @@
 
 #include "VornTrevani/TableGridViews/TableGridCell.h"
 
+#include <VornEditor/Views/DateInputField.h>
+
 #include <VornCore/Preview/Schema.h>
 
 #include <QApplication>
@@ -130,7 +132,24 @@ QPainterPath focusRingPath(const QRectF& header)
 // secondary text colour.
 class ValueTableDelegate final : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    ValueTableDelegate(CastableType type, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_type(std::move(type))
+    {
+    }
+
+    // A time, date or timestamp is typed with the editor's date suggestions.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const std::optional<editor::DateInputParser::Mode> mode = dateInputMode(m_type.id);
+        if (!mode || index.column() != DistributionValueTableModel::valueColumn)
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* field = new editor::DateInputField(parent);
+        field->setObjectName(QStringLiteral("DistributionValueDateEditor"));
+        field->setFrame(false);
+        field->setMode(*mode);
+        return field;
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -160,6 +179,25 @@ protected:
         if (index.column() == DistributionValueTableModel::countColumn)
             option->palette.setColor(QPalette::Text, option->palette.color(QPalette::PlaceholderText));
     }
+
+private:
+    static std::optional<editor::DateInputParser::Mode> dateInputMode(CastableTypeId id)
+    {
+        using Mode = editor::DateInputParser::Mode;
+        switch (id) {
+        case CastableTypeId::Time: return Mode::time;
+        case CastableTypeId::TimeTZ: return Mode::timeWithOffset;
+        case CastableTypeId::Date: return Mode::date;
+        case CastableTypeId::Timestamp:
+        case CastableTypeId::TimestampS:
+        case CastableTypeId::TimestampMS:
+        case CastableTypeId::TimestampNS:
+        case CastableTypeId::TimestampTZ: return Mode::timestamp;
+        default: return std::nullopt;
+        }
+    }
+
+    CastableType m_type;
 };
 
 } // namespace
@@ -263,7 +301,7 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(std::max(20, m_table->fontMetrics().height() + 4));
     m_table->setAlternatingRowColors(true);
-    m_table->setItemDelegate(new ValueTableDelegate(m_table));
+    m_table->setItemDelegate(new ValueTableDelegate(m_type, m_table));
     // The values take the room; the counts are 80 wide, which the user may
     // drag between 60 and 120.
     QHeaderView* columns = m_table->horizontalHeader();

@@ -7,6 +7,8 @@
 #include "PipelineTestSupport.h"
 
 #include "VornTrevani/ControlsViews/StatusSpinner.h"
+
+#include <VornEditor/Views/DateInputField.h>
 #include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/ControlsViews/WindowPlacement.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
@@ -1454,6 +1456,31 @@ TEST_F(Distributions, AnEmptyTextAndANullAreShownAsTokensInTheValueTable)
     for (int row = 0; row < 3; ++row) {
         const QVariant value = card.valueModel()->index(row, 0).data(DistributionValueTableModel::valueRole);
         EXPECT_GT(inked(row), 20) << "row " << row << " (" << value.toString().toStdString() << ") shows something";
+    }
+}
+
+// A date is edited in the date field that suggests dates; a text in a
+// plain field.
+TEST_F(Distributions, ADateValueIsEditedWithDateSuggestions)
+{
+    const auto frame = queryFrame("SELECT * FROM (VALUES (DATE '2024-01-02', 'a')) AS t(day, word)");
+    const auto view = computedView(*frame, 2);
+    ASSERT_TRUE(view);
+    for (const char* column : {"day", "word"}) {
+        DistributionColumnItem& card = *view->item(column);
+        ASSERT_TRUE(processEventsUntil([&] { return card.valueModel()->rowCount() == 1; }, 30000));
+        QTableView& table = *card.valueTable();
+        table.edit(card.valueModel()->index(0, DistributionValueTableModel::valueColumn));
+        drainEvents();
+        QWidget* editor = table.indexWidget(table.currentIndex());
+        if (!editor)
+            editor = table.viewport()->findChild<QLineEdit*>();
+        ASSERT_TRUE(editor) << column;
+        EXPECT_TRUE(editor->isVisible()) << column;
+        EXPECT_EQ(bool(qobject_cast<editor::DateInputField*>(editor)), std::string(column) == "day") << column;
+        table.closePersistentEditor(table.currentIndex());
+        QTest::keyClick(editor, Qt::Key_Escape);
+        drainEvents();
     }
 }
 
