@@ -41,6 +41,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -503,18 +504,50 @@ QMenu* DistributionColumnItem::openValueMenu(std::optional<QPoint> global)
     const std::vector<OptionalDatabaseValue> values = selectedValues();
     if (values.empty())
         return nullptr;
-    auto* menu = new QMenu(this);
+    auto* menu = new QMenu(tr("Options"), this);
     menu->setObjectName(QStringLiteral("DistributionValueMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addSection(values.size() == 1 ? tr("1 value") : tr("%1 values").arg(values.size()));
     const auto run = [this, values](bool (*step)(DataFrame&, const std::string&, const std::vector<OptionalDatabaseValue>&)) {
         if (!step(*m_frame, m_column, values))
             QApplication::beep();
     };
-    connect(menu->addAction(tr("Keep Only")), &QAction::triggered, this, [run] { run(&keepOnlyValues); });
-    connect(menu->addAction(tr("Exclude")), &QAction::triggered, this, [run] { run(&excludeValues); });
+    connect(menu->addAction(tr("Copy")), &QAction::triggered, this, [this, values] {
+        QClipboard* clipboard = QApplication::clipboard();
+        clipboard->clear();
+        clipboard->setText(distributionValuesCopyText(
+            values, [this](const AnyDatabaseValue& value) { return distributionValueText(m_type, value); }));
+    });
+    // An empty clipboard pastes nothing.
+    connect(menu->addAction(tr("Paste")), &QAction::triggered, this, [this, values] {
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        Document* document = m_frame->document();
+        if (!data || !document || (!data->hasText() && !data->hasHtml()))
+            return;
+        pasteDistributionValues(*m_frame, m_column, values, {PasteboardItem::fromMimeData(*data)}, &document->undoManager());
+    });
+    connect(menu->addAction(tr("Merge...")), &QAction::triggered, this, [this] { requestMerge(); });
+    menu->addSeparator();
     // Only the NULL row selected: already NULL, the step is refused (a beep).
-    connect(menu->addAction(tr("Convert to NULL")), &QAction::triggered, this, [run] { run(&convertValuesToNull); });
+    QAction* toNull = menu->addAction(tr("Convert to NULL"));
+    toNull->setObjectName(QStringLiteral("dataFrameDistributionMenuConvertToNull"));
+    toNull->setShortcut(QKeySequence(Qt::Key_Backspace));
+    connect(toNull, &QAction::triggered, this, [this] { convertSelectedToNull(); });
+    // Text only: the selected texts cleaned, one step each.
+    QMenu* clean = menu->addMenu(tr("Clean"));
+    const bool isText = m_type.id == CastableTypeId::String;
+    const struct {
+        QString title;
+        DistributionTextCleaning cleaning;
+    } cleanings[] = {{tr("Trim"), DistributionTextCleaning::trim}, {tr("Uppercase"), DistributionTextCleaning::uppercase},
+        {tr("Lowercase"), DistributionTextCleaning::lowercase}};
+    for (const auto& cleaning : cleanings) {
+        QAction* action = clean->addAction(cleaning.title);
+        action->setEnabled(isText);
+        connect(action, &QAction::triggered, this, [this, values, how = cleaning.cleaning] {
+            if (!cleanDistributionValues(*m_frame, m_column, values, how))
+                QApplication::beep();
+        });
+    }
     // The NULL row selected: its cells replaced by one typed value.
     QAction* impute = menu->addAction(tr("Impute Null Values..."));
     Document* owner = m_frame->document();
@@ -530,23 +563,8 @@ QMenu* DistributionColumnItem::openValueMenu(std::optional<QPoint> global)
         }
     });
     menu->addSeparator();
-    connect(menu->addAction(tr("Copy Values")), &QAction::triggered, this, [this, values] {
-        QClipboard* clipboard = QApplication::clipboard();
-        clipboard->clear();
-        clipboard->setText(distributionValuesCopyText(
-            values, [this](const AnyDatabaseValue& value) { return distributionValueText(m_type, value); }));
-    });
-    QAction* paste = menu->addAction(tr("Paste Values"));
-    const QMimeData* pasted = QApplication::clipboard()->mimeData();
-    paste->setEnabled(pasted && (pasted->hasText() || pasted->hasHtml()));
-    connect(paste, &QAction::triggered, this, [this, values] {
-        const QMimeData* data = QApplication::clipboard()->mimeData();
-        Document* document = m_frame->document();
-        if (!data || !document)
-            return;
-        pasteDistributionValues(*m_frame, m_column, values, {PasteboardItem::fromMimeData(*data)}, &document->undoManager());
-    });
-    connect(menu->addAction(tr("Rename Column…")), &QAction::triggered, this, [this] { beginRename(); });
+    connect(menu->addAction(tr("Keep Only")), &QAction::triggered, this, [run] { run(&keepOnlyValues); });
+    connect(menu->addAction(tr("Exclude")), &QAction::triggered, this, [run] { run(&excludeValues); });
     if (global)
         menu->popup(*global);
     emit menuShown(menu);

@@ -437,12 +437,12 @@ TEST_F(Distributions, CopiedValuesPasteBackAsOneReplaceStepAndTheHeaderOpensTheC
     city.valueTable()->selectRow(0);
     std::unique_ptr<QMenu> menu(city.openValueMenu());
     ASSERT_TRUE(menu);
-    actionNamed(*menu, "Copy Values")->trigger();
+    actionNamed(*menu, "Copy")->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), "Paris");
 
     QApplication::clipboard()->setText("Paris\tLyon");
     menu.reset(city.openValueMenu());
-    QAction* paste = actionNamed(*menu, "Paste Values");
+    QAction* paste = actionNamed(*menu, "Paste");
     ASSERT_TRUE(paste && paste->isEnabled());
     paste->trigger();
     ASSERT_TRUE(processEventsUntil([&] { return stepsOf(*frame) == 1; }, 5000)) << "the paste runs on a later turn";
@@ -1430,6 +1430,59 @@ TEST_F(Distributions, ATrueFalseChartReadsOutTheHoveredBarCentredOverIt)
     model.setHoveredValue(std::nullopt);
     EXPECT_TRUE(header.primaryLabel()->text().isEmpty());
     EXPECT_TRUE(header.secondaryLabel()->text().isEmpty());
+}
+
+// The value menu: copy, paste and merge; NULL and the text cleanings; the
+// filters. Cleaning is for text columns only, and a trim is one step.
+TEST_F(Distributions, TheValueMenuOffersItsEntriesInOrderAndCleansTexts)
+{
+    const auto frame = queryFrame("SELECT * FROM (VALUES (' a ', 1), ('b', 2)) AS t(word, n)");
+    const auto view = computedView(*frame, 2);
+    ASSERT_TRUE(view);
+    DistributionColumnItem& word = *view->item("word");
+    DistributionColumnItem& n = *view->item("n");
+    ASSERT_TRUE(processEventsUntil([&] { return word.valueModel()->rowCount() == 2 && n.valueModel()->rowCount() == 2; }, 30000));
+    const auto titles = [](QMenu& menu) {
+        QStringList shown;
+        for (QAction* action : menu.actions())
+            shown << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return shown;
+    };
+    const auto cleaningEnabled = [](QMenu& menu) {
+        QStringList enabled;
+        for (QAction* action : menu.actions())
+            if (action->menu())
+                for (QAction* cleaning : action->menu()->actions())
+                    if (cleaning->isEnabled())
+                        enabled << cleaning->text();
+        return enabled;
+    };
+    n.valueTable()->selectRow(0);
+    std::unique_ptr<QMenu> numbers(n.openValueMenu());
+    ASSERT_TRUE(numbers);
+    EXPECT_EQ(titles(*numbers), (QStringList {"Copy", "Paste", "Merge...", "-", "Convert to NULL", "Clean",
+                                    "Impute Null Values...", "-", "Keep Only", "Exclude"}));
+    EXPECT_EQ(actionNamed(*numbers, "Convert to NULL")->shortcut(), QKeySequence(Qt::Key_Backspace));
+    EXPECT_TRUE(cleaningEnabled(*numbers).isEmpty()) << "a number has no text to clean";
+
+    const QStringList before = column(word, 0);
+    word.valueTable()->selectRow(int(before.indexOf(" a ")));
+    std::unique_ptr<QMenu> texts(word.openValueMenu());
+    ASSERT_TRUE(texts);
+    EXPECT_EQ(cleaningEnabled(*texts), (QStringList {"Trim", "Uppercase", "Lowercase"}));
+    QAction* trim = nullptr;
+    for (QAction* action : texts->actions())
+        if (action->menu())
+            trim = actionNamed(*action->menu(), "Trim");
+    ASSERT_TRUE(trim);
+    trim->trigger();
+    EXPECT_EQ(stepsOf(*frame), 1u);
+    ASSERT_TRUE(processEventsUntil([&] {
+        DistributionColumnItem* again = view->item("word");
+        return again && again->valueModel()->reader() && column(*again, 0).contains("a");
+    }, 30000));
+    fixture.document->undoManager().undo();
+    EXPECT_EQ(stepsOf(*frame), 0u);
 }
 
 // An empty text is not a blank row: it reads EMPTY, as in the grid, and
