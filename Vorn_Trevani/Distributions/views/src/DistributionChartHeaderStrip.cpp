@@ -31,7 +31,9 @@ DistributionChartHeaderStrip::DistributionChartHeaderStrip(QWidget* parent)
     setObjectName(QStringLiteral("DistributionChartHeader"));
     m_primary = headerLabel(this, 12, QFont::DemiBold, "DistributionChartPrimary");
     m_secondary = headerLabel(this, 10, QFont::Medium, "DistributionChartSecondary");
-    setMinimumHeight(m_primary->fontMetrics().height() + m_secondary->fontMetrics().height());
+    // 28 high: the count line at the bottom, the title standing 12 above
+    // the bottom edge.
+    setFixedHeight(stripHeight);
 }
 
 void DistributionChartHeaderStrip::showText(const DistributionChartHeaderText& text, DistributionChartHeaderPlacement placement)
@@ -53,10 +55,10 @@ void DistributionChartHeaderStrip::resizeEvent(QResizeEvent* event)
 void DistributionChartHeaderStrip::place()
 {
     // The title above the count line, each centred on its position.
-    int y = 0;
     for (QLabel* label : {m_primary, m_secondary}) {
         const int labelWidth = label->sizeHint().width();
         const int labelHeight = label->fontMetrics().height();
+        const int y = label == m_secondary ? height() - labelHeight : std::max(0, height() - 12 - labelHeight);
         int x = label->x();
         if (m_centerX) {
             const double limit = m_placement.limit.value_or(width());
@@ -65,7 +67,6 @@ void DistributionChartHeaderStrip::place()
                     : clampedLabelX(*m_centerX, labelWidth, limit));
         }
         label->setGeometry(x, y, labelWidth, labelHeight);
-        y += labelHeight;
     }
 }
 

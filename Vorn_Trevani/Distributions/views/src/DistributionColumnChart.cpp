@@ -4,6 +4,7 @@
 #include "VornTrevani/DistributionsViews/DistributionChartHeaderStrip.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnFooterChart.h"
 
+#include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/ControlsViews/StatusSpinner.h"
 
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartMenuActions.h"
@@ -167,6 +168,9 @@ DistributionColumnChart::DistributionColumnChart(DataFramePtr frame, std::string
     layout->addWidget(m_body, 1);
     layout->addSpacing(2);
     layout->addWidget(m_footerBar);
+    // The line between a card's chart and its values.
+    m_divider = new HorizontalDivider(this);
+    layout->addWidget(m_divider);
     updateVisibility();
 }
 
@@ -226,6 +230,7 @@ void DistributionColumnChart::updateVisibility()
     m_cover->setGeometry(m_body->rect());
     m_cover->raise();
     m_footerBar->setVisible(m_collapsible);
+    m_divider->setVisible(m_collapsible);
     m_footerBar->setFixedHeight(m_expanded ? DistributionColumnFooterChart::expandedHeight : 0);
     m_footerBar->setButtonsEnabled(expanded && hasData && !m_loading);
 }

@@ -35,6 +35,8 @@ class DistributionChartHeaderStrip : public QWidget {
 public:
     explicit DistributionChartHeaderStrip(QWidget* parent = nullptr);
 
+    static constexpr int stripHeight = 28;
+
     void showText(const DistributionChartHeaderText& text, DistributionChartHeaderPlacement placement = {});
 
     [[nodiscard]] QLabel* primaryLabel() const noexcept { return m_primary; }

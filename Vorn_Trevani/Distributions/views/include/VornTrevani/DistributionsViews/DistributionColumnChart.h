@@ -207,6 +207,7 @@ private:
     BooleanDistributionChartHeader* m_booleanHeader = nullptr;
     QLabel* m_status = nullptr;
     StatusSpinner* m_spinner = nullptr;
+    QWidget* m_divider = nullptr;
     QWidget* m_body = nullptr;
     QAbstractButton* m_cover = nullptr;
     // A value-count or true/false chart's line over the hovered bar.
