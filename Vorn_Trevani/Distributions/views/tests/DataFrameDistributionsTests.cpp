@@ -944,6 +944,17 @@ TEST_F(Distributions, EachColumnTypeGetsItsChartAndTheHistogramsMenuFilters)
     paidItem.optionsPopover()->togglePopover();
     EXPECT_TRUE(labelTexts(*paidItem.optionsPopover()->popoverContent()).contains("Nulls"));
     EXPECT_FALSE(checkBoxTitled(*paidItem.optionsPopover()->popoverContent(), "Median"));
+    // Its title stands 20 lower than the others' (here, the time chart's).
+    const auto titleY = [](QWidget& content) {
+        for (QLabel* label : content.findChildren<QLabel*>())
+            if (label->text() == "Chart options")
+                return label->mapTo(&content, QPoint(0, 0)).y();
+        return -1;
+    };
+    const int booleanTitle = titleY(*paidItem.optionsPopover()->popoverContent());
+    const int timeTitle = titleY(*dayItem.optionsPopover()->popoverContent());
+    ASSERT_GE(timeTitle, 0);
+    EXPECT_EQ(booleanTitle - timeTitle, 20);
     paidItem.optionsPopover()->togglePopover();
 }
 
