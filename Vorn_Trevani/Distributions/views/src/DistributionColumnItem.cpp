@@ -656,6 +656,16 @@ void DistributionColumnItem::endRename(bool commit)
     // A refused rename (empty, unchanged, taken) leaves everything as it was.
     if (commit && !newName.empty() && newName != m_column && !renameDistributionColumn(*m_frame, m_column, newName))
         QApplication::beep();
+    // Whatever came of it, the column of that name is then the selection:
+    // the renamed one, this one unchanged, or the one that has the name.
+    if (commit && !newName.empty())
+        QTimer::singleShot(0, m_frame.get(), [frame = m_frame, newName] {
+            if (Document* document = frame->document())
+                document->updateSelectionManager([&](DocumentSelectionManager& manager) {
+                    manager.lastColumnsSelectionByFrame[frame->id()] = {newName};
+                    manager.selectColumns(frame->id(), {newName});
+                });
+        });
 }
 
 void DistributionColumnItem::startDrag()

@@ -560,12 +560,19 @@ TEST_F(Distributions, RenamingInTheCardIsOneStepAndARefusedNameChangesNothing)
     fixture.environment.alerts.answer("OK");
     emit city.renameField()->returnPressed();
     EXPECT_EQ(stepsOf(*frame), 0u) << "a name another column has is refused";
+    const auto selectedColumns = [&] {
+        const auto* columns = std::get_if<ColumnsSelection>(&fixture.document->selectionManager().selection);
+        return columns && columns->frameId == frame->id() ? columns->values : std::set<std::string> {};
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return selectedColumns() == std::set<std::string> {"unit"}; }, 2000))
+        << "the column of the committed name is selected";
     city.beginRename();
     city.renameField()->setText("town");
     emit city.renameField()->returnPressed();
     EXPECT_EQ(stepsOf(*frame), 1u);
     ASSERT_TRUE(processEventsUntil([&] { return view->item("town") != nullptr && cardsWithValues(*view) == 2; }, 30000));
     EXPECT_EQ(view->items()[0]->column(), "town");
+    EXPECT_EQ(selectedColumns(), (std::set<std::string> {"town"})) << "the renamed column is selected";
 }
 
 // The pipeline announces each column's counts as they come: a counted card
