@@ -9,6 +9,7 @@
 #include "VornTrevani/ControlsViews/StatusSpinner.h"
 
 #include <VornEditor/Views/DateInputField.h>
+#include "VornTrevani/DocumentActions/FrameRequests.h"
 #include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/ControlsViews/WindowPlacement.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
@@ -1501,6 +1502,29 @@ TEST_F(Distributions, TheValueMenuOffersItsEntriesInOrderAndCleansTexts)
     }, 30000));
     fixture.document->undoManager().undo();
     EXPECT_EQ(stepsOf(*frame), 0u);
+}
+
+// "Go to column" from elsewhere brings this frame's card into view and
+// selects it alone; another frame's request, or an unknown column, nothing.
+TEST_F(Distributions, GoToColumnBringsTheCardIntoTheMiddleAndSelectsIt)
+{
+    const auto frame = queryFrame("SELECT 1 AS c0, 2 AS c1, 3 AS c2, 4 AS c3, 5 AS c4, 6 AS c5, 7 AS c6, 8 AS c7");
+    const auto view = computedView(*frame, 8, {700, 420});
+    ASSERT_TRUE(view);
+    QScrollBar& bar = *view->scrollArea()->horizontalScrollBar();
+    ASSERT_EQ(bar.value(), 0);
+    postGoToColumn(Uuid::random(), QStringLiteral("c6"));
+    EXPECT_EQ(bar.value(), 0) << "another frame's column";
+    postGoToColumn(frame->id(), QStringLiteral("nope"));
+    EXPECT_EQ(bar.value(), 0);
+    postGoToColumn(frame->id(), QStringLiteral("c6"));
+    const DistributionColumnItem& card = *view->item("c6");
+    const QRect shown(card.mapTo(view->scrollArea()->viewport(), QPoint(0, 0)), card.size());
+    EXPECT_TRUE(view->scrollArea()->viewport()->rect().contains(shown.center())) << "in view";
+    EXPECT_NEAR(shown.center().x(), view->scrollArea()->viewport()->width() / 2, 2) << "in the middle";
+    const auto* columns = std::get_if<ColumnsSelection>(&fixture.document->selectionManager().selection);
+    ASSERT_TRUE(columns);
+    EXPECT_EQ(columns->values, (std::set<std::string> {"c6"}));
 }
 
 // An empty text is not a blank row: it reads EMPTY, as in the grid, and
