@@ -31,9 +31,9 @@ DistributionChartHeaderStrip::DistributionChartHeaderStrip(QWidget* parent)
     setObjectName(QStringLiteral("DistributionChartHeader"));
     m_primary = headerLabel(this, 12, QFont::DemiBold, "DistributionChartPrimary");
     m_secondary = headerLabel(this, 10, QFont::Medium, "DistributionChartSecondary");
-    // 28 high: the count line at the bottom, the title standing 12 above
-    // the bottom edge.
-    setFixedHeight(stripHeight);
+    // 28 high, or the two lines' height where the fonts need more: the
+    // count line at the bottom, the title right above it.
+    setFixedHeight(std::max(stripHeight, m_primary->fontMetrics().height() + m_secondary->fontMetrics().height()));
 }
 
 void DistributionChartHeaderStrip::showText(const DistributionChartHeaderText& text, DistributionChartHeaderPlacement placement)
@@ -58,7 +58,8 @@ void DistributionChartHeaderStrip::place()
     for (QLabel* label : {m_primary, m_secondary}) {
         const int labelWidth = label->sizeHint().width();
         const int labelHeight = label->fontMetrics().height();
-        const int y = label == m_secondary ? height() - labelHeight : std::max(0, height() - 12 - labelHeight);
+        const int secondaryTop = height() - m_secondary->fontMetrics().height();
+        const int y = label == m_secondary ? secondaryTop : std::max(0, secondaryTop - labelHeight);
         int x = label->x();
         if (m_centerX) {
             const double limit = m_placement.limit.value_or(width());

@@ -1624,8 +1624,8 @@ TEST_F(Distributions, AnExpandedChartsReadOutAndRuleFollowThePointer)
     amount.pointerMoved(model.chartOrigin().x + 2, std::nullopt, std::nullopt);
     ASSERT_TRUE(processEventsUntil([&] { return !primary.text().isEmpty(); }, 2000));
     ASSERT_TRUE(primary.isVisibleTo(&amount));
-    EXPECT_EQ(primary.parentWidget()->height(), 28) << "the header strip of an expanded chart";
-    EXPECT_LT(primary.y(), amount.secondaryLabel()->y()) << "the title over the count";
+    EXPECT_GE(primary.parentWidget()->height(), 28) << "the header strip of an expanded chart";
+    EXPECT_LE(primary.geometry().bottom(), amount.secondaryLabel()->y()) << "the title over the count, apart";
     EXPECT_EQ(amount.secondaryLabel()->geometry().bottom(), primary.parentWidget()->height() - 1);
     const int atLeft = primary.geometry().center().x();
     EXPECT_LT(atLeft, amount.width() / 3) << primary.text().toStdString();
