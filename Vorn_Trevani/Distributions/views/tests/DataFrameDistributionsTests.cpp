@@ -1607,7 +1607,7 @@ TEST_F(Distributions, AnExpandedChartsReadOutAndRuleFollowThePointer)
     EXPECT_EQ(rule.geometry().center().x(), 60);
     EXPECT_GT(rule.height(), 0);
     const QImage grab = paid.grab().toImage();
-    EXPECT_EQ(grab.pixelColor(rule.geometry().center()), paid.palette().color(QPalette::WindowText)) << "drawn in the text colour";
+    EXPECT_EQ(grab.pixelColor(rule.geometry().center()), paid.palette().color(QPalette::Text)) << "drawn in the text colour";
     paid.pointerMoved(60, 7, 60.0);
     EXPECT_FALSE(rule.isVisibleTo(&paid)) << "no bar at that row";
     paid.pointerMoved(60, 1, 60.0);
