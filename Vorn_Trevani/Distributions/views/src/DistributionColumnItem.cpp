@@ -29,6 +29,8 @@
 
 #include "VornTrevani/TableGridViews/TableGridCell.h"
 
+#include "VornTrevani/ControlsViews/TemporalValueTextField.h"
+
 #include <VornEditor/Views/DateInputField.h>
 
 #include <VornCore/Preview/Schema.h>
@@ -142,7 +144,7 @@ public:
     // A time, date or timestamp is typed with the editor's date suggestions.
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const std::optional<editor::DateInputParser::Mode> mode = dateInputMode(m_type.id);
+        const std::optional<editor::DateInputParser::Mode> mode = temporalInputMode(m_type.id);
         if (!mode || index.column() != DistributionValueTableModel::valueColumn)
             return QStyledItemDelegate::createEditor(parent, option, index);
         auto* field = new editor::DateInputField(parent);
@@ -182,22 +184,6 @@ protected:
     }
 
 private:
-    static std::optional<editor::DateInputParser::Mode> dateInputMode(CastableTypeId id)
-    {
-        using Mode = editor::DateInputParser::Mode;
-        switch (id) {
-        case CastableTypeId::Time: return Mode::time;
-        case CastableTypeId::TimeTZ: return Mode::timeWithOffset;
-        case CastableTypeId::Date: return Mode::date;
-        case CastableTypeId::Timestamp:
-        case CastableTypeId::TimestampS:
-        case CastableTypeId::TimestampMS:
-        case CastableTypeId::TimestampNS:
-        case CastableTypeId::TimestampTZ: return Mode::timestamp;
-        default: return std::nullopt;
-        }
-    }
-
     CastableType m_type;
 };
 
