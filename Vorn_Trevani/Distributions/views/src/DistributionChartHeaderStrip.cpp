@@ -28,7 +28,7 @@ QLabel* headerLabel(QWidget* parent, int pointSize, QFont::Weight weight, const 
 DistributionChartHeaderStrip::DistributionChartHeaderStrip(QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("DistributionChartHeader"));
+    setObjectName(QStringLiteral("DistributionChartReadOut"));
     m_primary = headerLabel(this, 12, QFont::DemiBold, "DistributionChartPrimary");
     m_secondary = headerLabel(this, 10, QFont::Medium, "DistributionChartSecondary");
     // 28 high, or the two lines' height where the fonts need more: the
