@@ -53,6 +53,23 @@ bool convertValuesToNull(DataFrame& frame, const std::string& column, const std:
     return true;
 }
 
+bool cleanDistributionValues(DataFrame& frame, const std::string& column, const std::vector<OptionalDatabaseValue>& values,
+    DistributionTextCleaning cleaning)
+{
+    std::vector<std::string> texts;
+    for (const OptionalDatabaseValue& value : values)
+        if (value)
+            texts.push_back(value->toString());
+    if (texts.empty())
+        return false;
+    switch (cleaning) {
+    case DistributionTextCleaning::trim: trimValues(frame, {column}, texts, undoManagerOf(frame)); break;
+    case DistributionTextCleaning::uppercase: uppercaseValues(frame, {column}, texts, undoManagerOf(frame)); break;
+    case DistributionTextCleaning::lowercase: lowercaseValues(frame, {column}, texts, undoManagerOf(frame)); break;
+    }
+    return true;
+}
+
 bool renameDistributionColumn(DataFrame& frame, const std::string& column, const std::string& newName)
 {
     if (newName.empty() || newName == column)

@@ -101,9 +101,14 @@ QVariant DistributionValueTableModel::data(const QModelIndex& index, int role) c
 
 QVariant DistributionValueTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal)
         return QAbstractTableModel::headerData(section, orientation, role);
-    return section == valueColumn ? tr("Value") : tr("Count");
+    // A first click on Value sorts the values up, on nRows the counts down.
+    if (role == Qt::InitialSortOrderRole)
+        return section == valueColumn ? int(Qt::AscendingOrder) : int(Qt::DescendingOrder);
+    if (role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return section == valueColumn ? tr("Value") : tr("nRows");
 }
 
 void DistributionValueTableModel::sort(int column, Qt::SortOrder order)

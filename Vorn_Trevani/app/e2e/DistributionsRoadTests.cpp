@@ -369,7 +369,7 @@ TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
     click(kindTable->viewport(), kindTable->visualRect(kindTable->model()->index(0, 0)).center(), Qt::RightButton);
     QMenu* pasteMenu = openedPopup(10000);
     ASSERT_TRUE(pasteMenu) << "the value table's menu";
-    ASSERT_TRUE(chooseWithKeys(pasteMenu, QStringLiteral("Paste Values")));
+    ASSERT_TRUE(chooseWithKeys(pasteMenu, QStringLiteral("Paste")));
     ASSERT_TRUE(processEventsUntil([&] { return steps() == 2; }, timeoutMs)) << "the paste is one step";
     ASSERT_TRUE(processEventsUntil([&] {
         const DistributionColumnItem* card = distributions->item("kind");
@@ -393,7 +393,7 @@ TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
     QMenu* htmlMenu = openedPopup(10000);
     ASSERT_TRUE(htmlMenu) << "the value table's menu";
     alertAnswers.append(QStringLiteral("OK"));
-    ASSERT_TRUE(chooseWithKeys(htmlMenu, QStringLiteral("Paste Values")));
+    ASSERT_TRUE(chooseWithKeys(htmlMenu, QStringLiteral("Paste")));
     ASSERT_TRUE(processEventsUntil([&] { return seenAlerts.contains(QStringLiteral("The copied table is too large to paste.")); },
         timeoutMs)) << seenAlerts.join(QLatin1Char('\n')).toStdString();
     ASSERT_TRUE(processEventsUntil([&] { return alertAnswers.isEmpty(); }, timeoutMs)) << "the alert was answered";

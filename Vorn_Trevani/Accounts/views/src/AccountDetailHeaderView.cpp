@@ -2,7 +2,7 @@
 
 #include "VornTrevani/AccountsViews/AccountLogo.h"
 #include "VornTrevani/AccountsViews/AccountStatusLook.h"
-#include "VornTrevani/AccountsViews/StatusSpinner.h"
+#include "VornTrevani/ControlsViews/StatusSpinner.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 
 #include <QEvent>

@@ -4,7 +4,7 @@
 #include "VornTrevani/Accounts/ExternalAccountsModel.h"
 #include "VornTrevani/AccountsViews/AccountLogo.h"
 #include "VornTrevani/AccountsViews/AccountStatusLook.h"
-#include "VornTrevani/AccountsViews/StatusSpinner.h"
+#include "VornTrevani/ControlsViews/StatusSpinner.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 
 #include <QAbstractItemView>

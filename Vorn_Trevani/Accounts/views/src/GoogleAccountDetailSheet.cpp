@@ -7,7 +7,7 @@
 #include "VornTrevani/AccountsViews/AccountStatusLook.h"
 #include "VornTrevani/AccountsViews/ChoiceTableView.h"
 #include "VornTrevani/AccountsViews/MultiSelectEntitySheet.h"
-#include "VornTrevani/AccountsViews/StatusSpinner.h"
+#include "VornTrevani/ControlsViews/StatusSpinner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -26,7 +26,7 @@
 #include "VornTrevani/AccountsViews/MultiSelectEntitySheet.h"
 #include "VornTrevani/AccountsViews/PostgresAccountSheet.h"
 #include "VornTrevani/AccountsViews/SetupGuideButton.h"
-#include "VornTrevani/AccountsViews/StatusSpinner.h"
+#include "VornTrevani/ControlsViews/StatusSpinner.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include <QAbstractItemModelTester>

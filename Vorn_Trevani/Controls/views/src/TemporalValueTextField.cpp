@@ -6,6 +6,22 @@
 
 namespace vorn {
 
+std::optional<editor::DateInputParser::Mode> temporalInputMode(CastableTypeId type)
+{
+    using Mode = editor::DateInputParser::Mode;
+    switch (type) {
+    case CastableTypeId::Time: return Mode::time;
+    case CastableTypeId::TimeTZ: return Mode::timeWithOffset;
+    case CastableTypeId::Date: return Mode::date;
+    case CastableTypeId::Timestamp:
+    case CastableTypeId::TimestampS:
+    case CastableTypeId::TimestampMS:
+    case CastableTypeId::TimestampNS:
+    case CastableTypeId::TimestampTZ: return Mode::timestamp;
+    default: return std::nullopt;
+    }
+}
+
 TemporalValueTextField::TemporalValueTextField(Mode mode, const QString& placeholder, QWidget* parent)
     : QWidget(parent)
     , m_field(new editor::DateInputField(this))

@@ -16,6 +16,10 @@
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Pipeline/FrameRunner.h"
+#include "VornTrevani/DocumentActions/FrameRequests.h"
+#include "VornTrevani/Platform/Logging.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/NotificationNames.h"
 
 #include <VornCore/Preview/Schema.h>
 
@@ -43,6 +47,8 @@
 namespace vorn {
 
 namespace {
+
+VORN_LOGGING_CATEGORY(lcDistributions, "Distributions")
 
 // The frame's callback for the columns in view: the strip that answers, and
 // the callback it replaced (a strip of another view of the frame, which may
@@ -89,8 +95,8 @@ DataFrameDistributions::DataFrameDistributions(DataFrame& frame, QWidget* parent
     m_strip = new QWidget;
     m_strip->setObjectName(QStringLiteral("DistributionStrip"));
     m_stripLayout = new QHBoxLayout(m_strip);
-    m_stripLayout->setContentsMargins(8, 8, 8, 8);
-    m_stripLayout->setSpacing(8);
+    m_stripLayout->setContentsMargins(10, 10, 10, 10);
+    m_stripLayout->setSpacing(10);
     m_stripLayout->addStretch(1);
     // Cards dragged within the frame drop between cards (a column move).
     m_strip->setAcceptDrops(true);
@@ -140,7 +146,28 @@ DataFrameDistributions::DataFrameDistributions(DataFrame& frame, QWidget* parent
     if (const auto* replaced = runner.visibleDistributionColumns().target<StripColumns>())
         mine.replaced = std::make_shared<const StripColumns>(*replaced);
     runner.setVisibleDistributionColumns(std::move(mine));
+    // "Go to column" from elsewhere (search, the inspector) finds its card.
+    NotificationCenter::shared().addObserver(NotificationNames::goToColumn(), this,
+        [this](const Notification& notification) { goToColumn(notification.userInfo); });
     reload();
+}
+
+void DataFrameDistributions::goToColumn(const QVariantMap& userInfo)
+{
+    const auto id = Uuid::fromString(userInfo.value(NotificationKeys::frameId()).toString().toStdString());
+    const QVariant column = userInfo.value(NotificationKeys::column());
+    if (!id || *id != dataFrame().id() || column.typeId() != QMetaType::QString)
+        return;
+    const std::string name = column.toString().toStdString();
+    DistributionColumnItem* card = item(name);
+    if (!card) {
+        qCInfo(lcDistributions, "Column '%s' not found in the distributions", name.c_str());
+        return;
+    }
+    // The card in the middle of the strip, then selected alone.
+    QScrollBar* bar = m_scroll->horizontalScrollBar();
+    bar->setValue(card->x() + card->width() / 2 - m_scroll->viewport()->width() / 2);
+    recordColumnSelection({name});
 }
 
 DataFrameDistributions::~DataFrameDistributions()

@@ -443,7 +443,7 @@ void DistributionChartOptionsView::rebuild()
     body->setFixedWidth(contentWidth);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    column->setSpacing(20);
     m_layout->addWidget(body);
 
     if (!m_detached) {
@@ -477,6 +477,10 @@ void DistributionChartOptionsView::rebuild()
         auto* string = dynamic_cast<StringDistributionChartModel*>(model);
         if (boolean || string)
             addNullsRow(build, info, boolean, string);
+        // The true/false popover stands 20 lower under its arrow (not in its
+        // own window).
+        if (boolean && !m_detached)
+            column->setContentsMargins(0, 20, 0, 0);
     }
     update();
     adjustSize();

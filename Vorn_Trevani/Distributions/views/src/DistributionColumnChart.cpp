@@ -1,7 +1,11 @@
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 
 #include "VornTrevani/DistributionsViews/BooleanDistributionChartHeader.h"
+#include "VornTrevani/DistributionsViews/DistributionChartHeaderStrip.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnFooterChart.h"
+
+#include "VornTrevani/ControlsViews/DecorativeViews.h"
+#include "VornTrevani/ControlsViews/StatusSpinner.h"
 
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartMenuActions.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
@@ -111,26 +115,24 @@ DistributionColumnChart::DistributionColumnChart(DataFramePtr frame, std::string
 {
     setObjectName(QStringLiteral("DistributionColumnChart"));
     setAccessibleName(tr("Distribution chart of %1").arg(QString::fromStdString(m_column)));
-    m_primary = new QLabel(this);
-    m_primary->setObjectName(QStringLiteral("DistributionChartPrimary"));
-    QFont bold = m_primary->font();
-    bold.setBold(true);
-    m_primary->setFont(bold);
-    m_secondary = new QLabel(this);
-    m_secondary->setObjectName(QStringLiteral("DistributionChartSecondary"));
-    m_secondary->setForegroundRole(QPalette::PlaceholderText);
-    for (QLabel* label : {m_primary, m_secondary}) {
-        label->setAlignment(Qt::AlignCenter);
-        label->setTextFormat(Qt::PlainText);
-        label->setMinimumHeight(label->fontMetrics().height());
-    }
+    m_readOut = new DistributionChartHeaderStrip(this);
     m_body = new QWidget(this);
     m_body->setObjectName(QStringLiteral("DistributionChartBody"));
-    m_status = new QLabel(tr("Computing chart…"), m_body);
+    // While the frame computes the chart a small spinner turns in its place;
+    // a column that has no chart says so.
+    m_spinner = new StatusSpinner(16, m_body);
+    m_spinner->setObjectName(QStringLiteral("DistributionChartSpinner"));
+    m_spinner->setAccessibleName(tr("Computing chart"));
+    m_status = new QLabel(tr("Distribution chart not available"), m_body);
+    m_status->setObjectName(QStringLiteral("DistributionChartMessage"));
     m_status->setAlignment(Qt::AlignCenter);
     m_status->setForegroundRole(QPalette::PlaceholderText);
+    QFont messageFont = m_status->font();
+    messageFont.setPointSize(12);
+    m_status->setFont(messageFont);
     auto* bodyLayout = new QVBoxLayout(m_body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
     bodyLayout->addWidget(m_status);
     m_hoverRule = new QWidget(m_body);
     m_hoverRule->setObjectName(QStringLiteral("DistributionChartHoverRule"));
@@ -155,8 +157,7 @@ DistributionColumnChart::DistributionColumnChart(DataFramePtr frame, std::string
     auto* headerLayout = new QVBoxLayout(m_header);
     headerLayout->setContentsMargins(0, 0, 0, 0);
     headerLayout->setSpacing(0);
-    headerLayout->addWidget(m_primary);
-    headerLayout->addWidget(m_secondary);
+    headerLayout->addWidget(m_readOut);
     m_headerOpening = new QPropertyAnimation(m_header, "maximumHeight", this);
     m_headerOpening->setDuration(headerOpeningMs);
     connect(m_headerOpening, &QPropertyAnimation::finished, this, [this] { m_header->setMaximumHeight(QWIDGETSIZE_MAX); });
@@ -167,6 +168,9 @@ DistributionColumnChart::DistributionColumnChart(DataFramePtr frame, std::string
     layout->addWidget(m_body, 1);
     layout->addSpacing(2);
     layout->addWidget(m_footerBar);
+    // The line between a card's chart and its values.
+    m_divider = new HorizontalDivider(this);
+    layout->addWidget(m_divider);
     updateVisibility();
 }
 
@@ -212,11 +216,13 @@ void DistributionColumnChart::updateVisibility()
     const bool expanded = isExpanded();
     const bool hasData = m_data && m_model;
     const bool readOut = expanded && m_model;
-    m_primary->setVisible(readOut && !m_booleanHeader);
-    m_secondary->setVisible(readOut && !m_booleanHeader);
+    m_readOut->setVisible(readOut && !m_booleanHeader);
     if (m_booleanHeader)
         m_booleanHeader->setVisible(readOut);
-    m_status->setVisible(!hasData || m_loading);
+    m_spinner->setVisible(m_loading);
+    m_status->setVisible(!hasData && !m_loading);
+    if (!expanded || !hasData || m_loading)
+        m_hoverRule->hide();
     if (m_chartView)
         m_chartView->setVisible(hasData && !m_loading);
     // The compact chart takes clicks only to expand, and only once drawn.
@@ -224,6 +230,7 @@ void DistributionColumnChart::updateVisibility()
     m_cover->setGeometry(m_body->rect());
     m_cover->raise();
     m_footerBar->setVisible(m_collapsible);
+    m_divider->setVisible(m_collapsible);
     m_footerBar->setFixedHeight(m_expanded ? DistributionColumnFooterChart::expandedHeight : 0);
     m_footerBar->setButtonsEnabled(expanded && hasData && !m_loading);
 }
@@ -255,12 +262,12 @@ int DistributionColumnChart::liveChartViewCount()
 
 QLabel* DistributionColumnChart::primaryLabel() const noexcept
 {
-    return m_booleanHeader ? m_booleanHeader->primaryLabel() : m_primary;
+    return m_booleanHeader ? m_booleanHeader->primaryLabel() : m_readOut->primaryLabel();
 }
 
 QLabel* DistributionColumnChart::secondaryLabel() const noexcept
 {
-    return m_booleanHeader ? m_booleanHeader->secondaryLabel() : m_secondary;
+    return m_booleanHeader ? m_booleanHeader->secondaryLabel() : m_readOut->secondaryLabel();
 }
 
 void DistributionColumnChart::makeModel(DistributionColumnType kind)
@@ -333,7 +340,6 @@ void DistributionColumnChart::setChartData(const DistributionChartDataPtr& data,
     if (!data) {
         if (m_model)
             m_model->clearData();
-        m_status->setText(isLoading ? tr("Computing chart…") : tr("Distribution chart not available"));
         updateVisibility();
         return;
     }
@@ -465,6 +471,10 @@ void DistributionColumnChart::refresh()
     const bool dark = isDark(*this);
     const bool expanded = isExpanded();
     DistributionChartHeaderText header;
+    // The lines centre on what the pointer is over; the histogram's and the
+    // time chart's stay within the plot (the time chart's also over its
+    // null bar), the value counts' within the strip.
+    DistributionChartHeaderPlacement placement;
     if (m_binned) {
         // A percentile line shown, hidden or given its value draws again.
         for (const PercentilOptionPtr& option : m_binned->percentiles()) {
@@ -476,9 +486,12 @@ void DistributionColumnChart::refresh()
         m_spec = binnedDistributionChartSpec(*m_binned, {.isExpanded = expanded, .isDarkAppearance = dark, .overlayExpression = overlayExpression()});
         if (m_binned->data())
             header = binnedChartHeaderText(*m_binned);
+        placement = {DistributionChartHeaderPlacement::Rule::centred, m_binned->chartSize().width};
     } else if (m_time) {
         m_spec = timeDistributionChartSpec(*m_time, expanded, dark).chart;
         header = timeChartHeaderText(*m_time);
+        placement = {DistributionChartHeaderPlacement::Rule::centred,
+            m_time->chartSize().width + (m_time->nullsCount() > 0 ? 10 : 0)};
     } else if (m_boolean) {
         BooleanDistributionChartSpec spec = booleanDistributionChartSpec(*m_boolean, expanded, dark);
         m_spec = std::move(spec.chart);
@@ -490,8 +503,7 @@ void DistributionColumnChart::refresh()
         header = stringChartHeaderText(*m_string);
         placeHoverRule(expanded && m_string->hoveredValue() ? m_string->hoveredPixelX() : std::nullopt);
     }
-    m_primary->setText(header.primary);
-    m_secondary->setText(header.secondary);
+    m_readOut->showText(header, placement);
     m_footerBar->updateWarning();
     // The page draws hover and range itself: a spec that did not change is
     // not sent again.
@@ -509,8 +521,12 @@ void DistributionColumnChart::pointerMoved(double x, std::optional<int64_t> row,
     else if (m_timePointer)
         m_timePointer->hover(x);
     else if (m_boolean) {
-        m_boolean->setHoveredValue(booleanChartHoveredValue(*m_boolean, isExpanded(), row, pointX, m_categories.size()));
-        m_boolean->setHoveredPixelX(pointX);
+        // The true/false chart's rule spans its plot, between its margins.
+        const auto hovered = booleanChartHoveredValue(*m_boolean, isExpanded(), row, pointX, m_categories.size());
+        m_boolean->setHoveredValue(hovered);
+        m_boolean->setHoveredPixelX(hovered ? pointX : std::nullopt);
+        const chart::EdgeInsets insets = margin();
+        placeHoverRule(m_boolean->hoveredPixelX(), int(insets.top), int(insets.bottom));
     } else if (m_string) {
         m_string->setHoveredValue(stringChartHoveredValue(*m_string, isExpanded(), row, pointX, m_categories.size()));
         m_string->setHoveredPixelX(m_string->hoveredValue() ? pointX : std::nullopt);
@@ -518,10 +534,10 @@ void DistributionColumnChart::pointerMoved(double x, std::optional<int64_t> row,
     }
 }
 
-void DistributionColumnChart::placeHoverRule(std::optional<double> pixelX)
+void DistributionColumnChart::placeHoverRule(std::optional<double> pixelX, int top, int bottom)
 {
-    // A one-pixel line in the text colour over the hovered bar, 4 pixels in
-    // from the body's top and bottom (the chart view fills the body).
+    // A one-pixel line in the text colour over the hovered bar, `top` and
+    // `bottom` pixels in from the body's edges (the chart view fills the body).
     if (!pixelX) {
         m_hoverRule->hide();
         return;
@@ -530,7 +546,7 @@ void DistributionColumnChart::placeHoverRule(std::optional<double> pixelX)
     palette.setColor(QPalette::Window, this->palette().color(QPalette::Text));
     m_hoverRule->setPalette(palette);
     const int x = int(std::floor(*pixelX));
-    m_hoverRule->setGeometry(x, 4, 1, std::max(0, m_body->height() - 8));
+    m_hoverRule->setGeometry(x, top, 1, std::max(0, m_body->height() - top - bottom));
     m_hoverRule->show();
     m_hoverRule->raise();
 }
@@ -544,6 +560,7 @@ void DistributionColumnChart::pointerLeft()
     else if (m_boolean) {
         m_boolean->setHoveredValue(std::nullopt);
         m_boolean->setHoveredPixelX(std::nullopt);
+        placeHoverRule(std::nullopt);
     } else if (m_string) {
         m_string->setHoveredValue(std::nullopt);
         m_string->setHoveredPixelX(std::nullopt);

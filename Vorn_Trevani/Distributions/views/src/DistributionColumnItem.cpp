@@ -27,6 +27,12 @@
 #include "VornTrevani/FrameView/TypedCellEditing.h"
 #include "VornTrevani/Tabs/FramePageKinds.h"
 
+#include "VornTrevani/TableGridViews/TableGridCell.h"
+
+#include "VornTrevani/ControlsViews/TemporalValueTextField.h"
+
+#include <VornEditor/Views/DateInputField.h>
+
 #include <VornCore/Preview/Schema.h>
 
 #include <QApplication>
@@ -37,6 +43,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -44,8 +51,10 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPainter>
+#include <QStyle>
 #include <QPainterPath>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -63,7 +72,7 @@ namespace {
 // The height of a card's chart with its two header lines.
 // The zone at a card's right edge that drags its width.
 constexpr int resizeZoneWidth = 8;
-constexpr qreal cardRadius = 8;
+constexpr qreal cardRadius = 10;
 
 // The strip at a card's right edge: a press there and a drag report the
 // horizontal movement since the last report (the card's width follows, and
@@ -121,6 +130,63 @@ QPainterPath focusRingPath(const QRectF& header)
     return path;
 }
 
+// A value as every cell shows it (NULL and EMPTY as tokens, invisible
+// characters as symbols), 13 in from the cell's edges; counts in the
+// secondary text colour.
+class ValueTableDelegate final : public QStyledItemDelegate {
+public:
+    ValueTableDelegate(CastableType type, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_type(std::move(type))
+    {
+    }
+
+    // A time, date or timestamp is typed with the editor's date suggestions.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const std::optional<editor::DateInputParser::Mode> mode = temporalInputMode(m_type.id);
+        if (!mode || index.column() != DistributionValueTableModel::valueColumn)
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* field = new editor::DateInputField(parent);
+        field->setObjectName(QStringLiteral("DistributionValueDateEditor"));
+        field->setFrame(false);
+        field->setMode(*mode);
+        return field;
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.column() != DistributionValueTableModel::valueColumn)
+            return QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        item.text.clear();
+        const QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+        QPalette palette = item.palette;
+        if (item.state & QStyle::State_Selected)
+            for (QPalette::ColorRole role : {QPalette::Text, QPalette::PlaceholderText})
+                palette.setColor(role, palette.color(QPalette::HighlightedText));
+        TableGridCellStyle cellStyle(palette);
+        const QVariant value = index.data(DistributionValueTableModel::valueRole);
+        TableGridCell cell(value.isValid() ? std::optional(value.toString()) : std::nullopt, item.font);
+        painter->save();
+        cell.drawInterior(*painter, QRectF(item.rect).adjusted(10.5, 0, -10.5, 0), cellStyle);
+        painter->restore();
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() == DistributionValueTableModel::countColumn)
+            option->palette.setColor(QPalette::Text, option->palette.color(QPalette::PlaceholderText));
+    }
+
+private:
+    CastableType m_type;
+};
+
 } // namespace
 
 DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string column, CastableType type, QWidget* parent)
@@ -152,6 +218,7 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     m_name->setTextFormat(Qt::PlainText);
     m_name->setToolTip(tr("Double-click to rename"));
     QFont bold = m_name->font();
+    bold.setPointSize(13);
     bold.setBold(true);
     m_name->setFont(bold);
     m_name->installEventFilter(this);
@@ -161,8 +228,14 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     m_renameField->hide();
     m_renameField->installEventFilter(this);
     connect(m_renameField, &QLineEdit::returnPressed, this, [this] { endRename(true); });
+    // Under the name: the engine's type and how many distinct values the
+    // column holds.
     m_typeLabel = new QLabel(QString::fromStdString(m_type.description()), this);
     m_typeLabel->setObjectName(QStringLiteral("DistributionColumnType"));
+    m_typeLabel->setTextFormat(Qt::PlainText);
+    QFont descriptionFont = m_typeLabel->font();
+    descriptionFont.setPointSize(12);
+    m_typeLabel->setFont(descriptionFont);
     m_typeLabel->setForegroundRole(QPalette::PlaceholderText);
     m_typeLabel->installEventFilter(this);
     for (QLabel* label : {m_name, m_typeLabel}) {
@@ -170,10 +243,11 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
         connect(label, &QWidget::customContextMenuRequested, this,
             [this, label](QPoint point) { openColumnMenu(label->mapToGlobal(point)); });
     }
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(8, 6, 8, 2);
-    header->addWidget(m_name, 1);
-    header->addWidget(m_renameField, 1);
+    auto* header = new QVBoxLayout;
+    header->setContentsMargins(8, 8, 8, 0);
+    header->setSpacing(2);
+    header->addWidget(m_name);
+    header->addWidget(m_renameField);
     header->addWidget(m_typeLabel);
 
     m_chart = new DistributionColumnChart(m_frame, m_column, m_type, this);
@@ -212,9 +286,22 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     m_table->setSortingEnabled(true);
     m_table->sortByColumn(DistributionValueTableModel::countColumn, Qt::DescendingOrder);
     m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
-    m_table->horizontalHeader()->setSectionResizeMode(DistributionValueTableModel::valueColumn, QHeaderView::Stretch);
-    m_table->horizontalHeader()->setSectionResizeMode(DistributionValueTableModel::countColumn, QHeaderView::ResizeToContents);
+    m_table->verticalHeader()->setDefaultSectionSize(std::max(20, m_table->fontMetrics().height() + 4));
+    m_table->setAlternatingRowColors(true);
+    m_table->setItemDelegate(new ValueTableDelegate(m_type, m_table));
+    // The values take the room; the counts are 80 wide, which the user may
+    // drag between 60 and 120.
+    QHeaderView* columns = m_table->horizontalHeader();
+    columns->setSectionsMovable(false);
+    columns->setMinimumSectionSize(60);
+    columns->setSectionResizeMode(DistributionValueTableModel::valueColumn, QHeaderView::Stretch);
+    columns->setSectionResizeMode(DistributionValueTableModel::countColumn, QHeaderView::Interactive);
+    columns->setStretchLastSection(false);
+    columns->resizeSection(DistributionValueTableModel::countColumn, 80);
+    connect(columns, &QHeaderView::sectionResized, this, [columns](int section, int, int size) {
+        if (section == DistributionValueTableModel::countColumn && (size < 60 || size > 120))
+            columns->resizeSection(section, std::clamp(size, 60, 120));
+    });
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_table, &QWidget::customContextMenuRequested, this,
         [this](QPoint point) { openValueMenu(m_table->viewport()->mapToGlobal(point)); });
@@ -241,14 +328,7 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
         }
     });
 
-    m_footer = new QLabel(this);
-    m_footer->setObjectName(QStringLiteral("DistributionColumnFooter"));
-    m_footer->setForegroundRole(QPalette::PlaceholderText);
-    m_footer->setContentsMargins(8, 2, 8, 4);
     m_chart->footerBar()->openInWindowButton()->parentWidget()->hide();
-    auto* footer = new QHBoxLayout;
-    footer->setContentsMargins(0, 0, 4, 0);
-    footer->addWidget(m_footer, 1);
 
     auto* layout = new QVBoxLayout(this);
     // The right margin leaves the resizing edge to the card.
@@ -258,12 +338,11 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     layout->addWidget(m_chart);
     layout->addWidget(m_search);
     layout->addWidget(m_table, 1);
-    layout->addLayout(footer);
     auto* handle = new CardEdgeHandle(this);
     handle->setToolTip(tr("Drag to change the column's width"));
     handle->dragged = [this](int dx) { emit widthDragged(dx); };
     m_resizeHandle = handle;
-    updateFooter();
+    updateDescription();
 }
 
 DistributionColumnItem::~DistributionColumnItem() = default;
@@ -306,7 +385,7 @@ void DistributionColumnItem::setReader(std::shared_ptr<DistributionReader> reade
         m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
         m_pendingSelection.clear();
     }
-    updateFooter();
+    updateDescription();
 }
 
 void DistributionColumnItem::setChartData(const DistributionChartDataPtr& data, bool isLoading)
@@ -362,18 +441,24 @@ void DistributionColumnItem::showValuesOnly()
     m_resizeHandle->setEnabled(false);
 }
 
-void DistributionColumnItem::updateFooter()
+void DistributionColumnItem::updateDescription()
 {
+    // The engine's spelling of the type, as the frame's schema has it.
+    QString typeName = QString::fromStdString(m_type.description());
+    if (const auto& schema = m_frame->state()->schema)
+        for (const SchemaItem& item : schema->columns)
+            if (item.name == m_column && !item.originalTypeName.empty())
+                typeName = QString::fromStdString(item.originalTypeName);
     const auto& reader = m_valueModel->reader();
     if (!reader) {
-        m_footer->setText(tr("Computing values…"));
+        m_typeLabel->setText(typeName);
         return;
     }
-    QString text = reader->maxCount() == 1 ? tr("1 distinct value")
-                                           : tr("%1 distinct values").arg(formatGroupedInteger(int64_t(reader->maxCount()), applicationLocaleName()));
-    if (reader->data() && reader->data()->isTruncated())
-        text += tr(" or more");
-    m_footer->setText(text);
+    const QString count = formatGroupedInteger(int64_t(reader->maxCount()), applicationLocaleName());
+    // Counts cut short by the engine are a lower bound.
+    m_typeLabel->setText(reader->data() && reader->data()->isTruncated()
+            ? tr("%1 - %2 or more unique values").arg(typeName, count)
+            : tr("%1 - %2 unique values").arg(typeName, count));
 }
 
 QToolButton* DistributionColumnItem::openInWindowButton() const noexcept
@@ -405,18 +490,50 @@ QMenu* DistributionColumnItem::openValueMenu(std::optional<QPoint> global)
     const std::vector<OptionalDatabaseValue> values = selectedValues();
     if (values.empty())
         return nullptr;
-    auto* menu = new QMenu(this);
+    auto* menu = new QMenu(tr("Options"), this);
     menu->setObjectName(QStringLiteral("DistributionValueMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addSection(values.size() == 1 ? tr("1 value") : tr("%1 values").arg(values.size()));
     const auto run = [this, values](bool (*step)(DataFrame&, const std::string&, const std::vector<OptionalDatabaseValue>&)) {
         if (!step(*m_frame, m_column, values))
             QApplication::beep();
     };
-    connect(menu->addAction(tr("Keep Only")), &QAction::triggered, this, [run] { run(&keepOnlyValues); });
-    connect(menu->addAction(tr("Exclude")), &QAction::triggered, this, [run] { run(&excludeValues); });
+    connect(menu->addAction(tr("Copy")), &QAction::triggered, this, [this, values] {
+        QClipboard* clipboard = QApplication::clipboard();
+        clipboard->clear();
+        clipboard->setText(distributionValuesCopyText(
+            values, [this](const AnyDatabaseValue& value) { return distributionValueText(m_type, value); }));
+    });
+    // An empty clipboard pastes nothing.
+    connect(menu->addAction(tr("Paste")), &QAction::triggered, this, [this, values] {
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        Document* document = m_frame->document();
+        if (!data || !document || (!data->hasText() && !data->hasHtml()))
+            return;
+        pasteDistributionValues(*m_frame, m_column, values, {PasteboardItem::fromMimeData(*data)}, &document->undoManager());
+    });
+    connect(menu->addAction(tr("Merge...")), &QAction::triggered, this, [this] { requestMerge(); });
+    menu->addSeparator();
     // Only the NULL row selected: already NULL, the step is refused (a beep).
-    connect(menu->addAction(tr("Convert to NULL")), &QAction::triggered, this, [run] { run(&convertValuesToNull); });
+    QAction* toNull = menu->addAction(tr("Convert to NULL"));
+    toNull->setObjectName(QStringLiteral("dataFrameDistributionMenuConvertToNull"));
+    toNull->setShortcut(QKeySequence(Qt::Key_Backspace));
+    connect(toNull, &QAction::triggered, this, [this] { convertSelectedToNull(); });
+    // Text only: the selected texts cleaned, one step each.
+    QMenu* clean = menu->addMenu(tr("Clean"));
+    const bool isText = m_type.id == CastableTypeId::String;
+    const struct {
+        QString title;
+        DistributionTextCleaning cleaning;
+    } cleanings[] = {{tr("Trim"), DistributionTextCleaning::trim}, {tr("Uppercase"), DistributionTextCleaning::uppercase},
+        {tr("Lowercase"), DistributionTextCleaning::lowercase}};
+    for (const auto& cleaning : cleanings) {
+        QAction* action = clean->addAction(cleaning.title);
+        action->setEnabled(isText);
+        connect(action, &QAction::triggered, this, [this, values, how = cleaning.cleaning] {
+            if (!cleanDistributionValues(*m_frame, m_column, values, how))
+                QApplication::beep();
+        });
+    }
     // The NULL row selected: its cells replaced by one typed value.
     QAction* impute = menu->addAction(tr("Impute Null Values..."));
     Document* owner = m_frame->document();
@@ -432,23 +549,8 @@ QMenu* DistributionColumnItem::openValueMenu(std::optional<QPoint> global)
         }
     });
     menu->addSeparator();
-    connect(menu->addAction(tr("Copy Values")), &QAction::triggered, this, [this, values] {
-        QClipboard* clipboard = QApplication::clipboard();
-        clipboard->clear();
-        clipboard->setText(distributionValuesCopyText(
-            values, [this](const AnyDatabaseValue& value) { return distributionValueText(m_type, value); }));
-    });
-    QAction* paste = menu->addAction(tr("Paste Values"));
-    const QMimeData* pasted = QApplication::clipboard()->mimeData();
-    paste->setEnabled(pasted && (pasted->hasText() || pasted->hasHtml()));
-    connect(paste, &QAction::triggered, this, [this, values] {
-        const QMimeData* data = QApplication::clipboard()->mimeData();
-        Document* document = m_frame->document();
-        if (!data || !document)
-            return;
-        pasteDistributionValues(*m_frame, m_column, values, {PasteboardItem::fromMimeData(*data)}, &document->undoManager());
-    });
-    connect(menu->addAction(tr("Rename Column…")), &QAction::triggered, this, [this] { beginRename(); });
+    connect(menu->addAction(tr("Keep Only")), &QAction::triggered, this, [run] { run(&keepOnlyValues); });
+    connect(menu->addAction(tr("Exclude")), &QAction::triggered, this, [run] { run(&excludeValues); });
     if (global)
         menu->popup(*global);
     emit menuShown(menu);
@@ -540,6 +642,16 @@ void DistributionColumnItem::endRename(bool commit)
     // A refused rename (empty, unchanged, taken) leaves everything as it was.
     if (commit && !newName.empty() && newName != m_column && !renameDistributionColumn(*m_frame, m_column, newName))
         QApplication::beep();
+    // Whatever came of it, the column of that name is then the selection:
+    // the renamed one, this one unchanged, or the one that has the name.
+    if (commit && !newName.empty())
+        QTimer::singleShot(0, m_frame.get(), [frame = m_frame, newName] {
+            if (Document* document = frame->document())
+                document->updateSelectionManager([&](DocumentSelectionManager& manager) {
+                    manager.lastColumnsSelectionByFrame[frame->id()] = {newName};
+                    manager.selectColumns(frame->id(), {newName});
+                });
+        });
 }
 
 void DistributionColumnItem::startDrag()
@@ -658,7 +770,7 @@ QAccessible::State DistributionColumnItem::accessibleItemState() const
 QColor DistributionColumnItem::cardColor() const
 {
     if (!m_selected)
-        return palette().color(QPalette::Base);
+        return palette().color(QPalette::Window);
     const QColor highlight = palette().color(QPalette::Active, QPalette::Highlight);
     if (m_active)
         return highlight;
@@ -674,6 +786,12 @@ void DistributionColumnItem::paintEvent(QPaintEvent*)
     painter.setPen(QPen(palette().color(QPalette::Mid), 1));
     painter.setBrush(cardColor());
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cardRadius, cardRadius);
+    // Chart and values stand on the control background, the header band and
+    // the card's edge in the card's (selection) colour.
+    if (m_chart->parentWidget() == this) {
+        const int top = m_chart->geometry().top();
+        painter.fillRect(QRect(1, top, width() - 2, std::max(0, height() - 10 - top)), palette().color(QPalette::Base));
+    }
     if (m_focusRing && m_chart->parentWidget() == this && !m_name->isHidden()) {
         painter.setPen(QPen(m_selected ? QColor(Qt::white) : palette().color(QPalette::Highlight), 2));
         painter.setBrush(Qt::NoBrush);

@@ -6,6 +6,10 @@
 
 #include "PipelineTestSupport.h"
 
+#include "VornTrevani/ControlsViews/StatusSpinner.h"
+
+#include <VornEditor/Views/DateInputField.h>
+#include "VornTrevani/DocumentActions/FrameRequests.h"
 #include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/ControlsViews/WindowPlacement.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
@@ -41,6 +45,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QEnterEvent>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -203,12 +208,35 @@ TEST_F(Distributions, ShowOneCardPerColumnWithItsValuesMostFrequentFirst)
     QAbstractItemModelTester tester(city.valueModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(column(city, 0).mid(0, 2), (QStringList{"Paris", "Rome"}));
     EXPECT_EQ(column(city, 1), (QStringList{"3", "2", "1", "1"}));
-    EXPECT_EQ(city.footerLabel()->text(), "4 distinct values");
-    EXPECT_EQ(view->items()[1]->footerLabel()->text(), "1 distinct value");
+    // Under the bold name, the engine's type and the distinct values.
+    EXPECT_EQ(city.descriptionLabel()->text(), "VARCHAR - 4 unique values");
+    EXPECT_EQ(view->items()[1]->descriptionLabel()->text(), "VARCHAR - 1 unique values");
+    EXPECT_TRUE(city.descriptionLabel()->isVisibleTo(view.get()));
+    EXPECT_GE(city.descriptionLabel()->y(), city.nameLabel()->geometry().bottom()) << "one line under the other";
+    EXPECT_LE(city.descriptionLabel()->geometry().bottom(), city.chart()->y()) << "both in the header band";
+    // Values and their row counts; the counts' column 80 wide, kept within
+    // 60 … 120 when dragged.
+    QHeaderView& columns = *city.valueTable()->horizontalHeader();
+    EXPECT_EQ(city.valueModel()->headerData(1, Qt::Horizontal).toString(), "nRows");
+    EXPECT_EQ(columns.sectionSize(1), 80);
+    columns.resizeSection(1, 300);
+    EXPECT_EQ(columns.sectionSize(1), 120);
+    EXPECT_GE(city.valueTable()->rowHeight(0), 20);
+    EXPECT_TRUE(city.valueTable()->alternatingRowColors());
     EXPECT_EQ(column(*view->items()[1], 0), (QStringList{"km"}));
 
-    // Sorting by value goes through the reader, and the table follows.
-    city.valueTable()->sortByColumn(DistributionValueTableModel::valueColumn, Qt::AscendingOrder);
+    // Sorting by value goes through the reader, and the table follows: a
+    // first click on Value sorts the values up, on nRows the counts down.
+    const auto clickHeader = [&](int section) {
+        QTest::mouseClick(columns.viewport(), Qt::LeftButton, {},
+            QPoint(columns.sectionViewportPosition(section) + columns.sectionSize(section) / 2, columns.height() / 2));
+    };
+    clickHeader(DistributionValueTableModel::valueColumn);
+    EXPECT_EQ(column(city, 0), (QStringList{"Lima", "Oslo", "Paris", "Rome"}));
+    clickHeader(DistributionValueTableModel::countColumn);
+    EXPECT_EQ(column(city, 1), (QStringList{"3", "2", "1", "1"}));
+    EXPECT_EQ(columns.sortIndicatorOrder(), Qt::DescendingOrder);
+    clickHeader(DistributionValueTableModel::valueColumn);
     EXPECT_EQ(column(city, 0), (QStringList{"Lima", "Oslo", "Paris", "Rome"}));
     EXPECT_FALSE(view->placeholder()->isVisible());
 }
@@ -410,12 +438,12 @@ TEST_F(Distributions, CopiedValuesPasteBackAsOneReplaceStepAndTheHeaderOpensTheC
     city.valueTable()->selectRow(0);
     std::unique_ptr<QMenu> menu(city.openValueMenu());
     ASSERT_TRUE(menu);
-    actionNamed(*menu, "Copy Values")->trigger();
+    actionNamed(*menu, "Copy")->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), "Paris");
 
     QApplication::clipboard()->setText("Paris\tLyon");
     menu.reset(city.openValueMenu());
-    QAction* paste = actionNamed(*menu, "Paste Values");
+    QAction* paste = actionNamed(*menu, "Paste");
     ASSERT_TRUE(paste && paste->isEnabled());
     paste->trigger();
     ASSERT_TRUE(processEventsUntil([&] { return stepsOf(*frame) == 1; }, 5000)) << "the paste runs on a later turn";
@@ -533,12 +561,19 @@ TEST_F(Distributions, RenamingInTheCardIsOneStepAndARefusedNameChangesNothing)
     fixture.environment.alerts.answer("OK");
     emit city.renameField()->returnPressed();
     EXPECT_EQ(stepsOf(*frame), 0u) << "a name another column has is refused";
+    const auto selectedColumns = [&] {
+        const auto* columns = std::get_if<ColumnsSelection>(&fixture.document->selectionManager().selection);
+        return columns && columns->frameId == frame->id() ? columns->values : std::set<std::string> {};
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return selectedColumns() == std::set<std::string> {"unit"}; }, 2000))
+        << "the column of the committed name is selected";
     city.beginRename();
     city.renameField()->setText("town");
     emit city.renameField()->returnPressed();
     EXPECT_EQ(stepsOf(*frame), 1u);
     ASSERT_TRUE(processEventsUntil([&] { return view->item("town") != nullptr && cardsWithValues(*view) == 2; }, 30000));
     EXPECT_EQ(view->items()[0]->column(), "town");
+    EXPECT_EQ(selectedColumns(), (std::set<std::string> {"town"})) << "the renamed column is selected";
 }
 
 // The pipeline announces each column's counts as they come: a counted card
@@ -567,13 +602,16 @@ TEST_F(Distributions, ACountedCardDrawsWhileTheOtherColumnsAreStillCounted)
     EXPECT_TRUE(code.valueModel()->reader());
     EXPECT_TRUE(code.chart()->model());
     EXPECT_TRUE(code.chart()->statusLabel()->isHidden());
-    EXPECT_EQ(code.footerLabel()->text(), "3 distinct values");
+    EXPECT_TRUE(code.chart()->spinner()->isHidden());
+    EXPECT_TRUE(code.descriptionLabel()->text().endsWith(" - 3 unique values")) << code.descriptionLabel()->text().toStdString();
     EXPECT_EQ(view->item("tags")->chart()->statusLabel()->text(), "Distribution chart not available") << "counted: it has none";
     const DistributionColumnItem& amount = *view->item("amount");
     EXPECT_FALSE(amount.valueModel()->reader());
-    EXPECT_EQ(amount.footerLabel()->text(), "Computing values…");
-    EXPECT_EQ(amount.chart()->statusLabel()->text(), "Computing chart…");
-    EXPECT_FALSE(amount.chart()->statusLabel()->isHidden());
+    EXPECT_FALSE(amount.descriptionLabel()->text().contains("unique")) << "the type alone until counted";
+    // Being computed: the spinner turns where the chart will be, no message.
+    EXPECT_TRUE(amount.chart()->spinner()->isVisibleTo(view.get()));
+    EXPECT_TRUE(amount.chart()->spinner()->isSpinning() || !view->isVisible());
+    EXPECT_TRUE(amount.chart()->statusLabel()->isHidden());
     EXPECT_FALSE(view->item("paid")->valueModel()->reader()) << "not counted in this run yet";
     // No computation runs to end the stage staged here.
     editState(*frame, [](FrameState& state) { state.isLoadingDistributions = false; }, FrameChange::loading);
@@ -685,8 +723,8 @@ TEST_F(Distributions, AnnouncingOneColumnOfManyGivesTheSnapshotToThatCardAlone)
             EXPECT_EQ(card->refreshCount() - before[card->column()].second, int(announced)) << c.what << ": " << card->column();
         }
     }
-    EXPECT_EQ(view->item("c6")->chart()->statusLabel()->text(), "Computing chart…");
-    EXPECT_TRUE(view->item("c6")->chart()->statusLabel()->isVisibleTo(view.get()));
+    EXPECT_TRUE(view->item("c6")->chart()->spinner()->isVisibleTo(view.get()));
+    EXPECT_FALSE(view->item("c6")->chart()->statusLabel()->isVisibleTo(view.get()));
 }
 
 // The user picks a time unit while the column's chart is being computed
@@ -709,7 +747,7 @@ TEST_F(Distributions, ATimeUnitChosenWhileTheChartIsComputedAgainIsKeptForTheCol
         distributions.charts.erase("day");
         distributions.isLoadingChart["day"] = true;
     });
-    ASSERT_EQ(day.statusLabel()->text(), "Computing chart…");
+    ASSERT_TRUE(day.spinner()->isVisibleTo(view.get()));
     ASSERT_FALSE(static_cast<TimeDistributionChartModel&>(*day.model()).data());
     ASSERT_FALSE(frame->distributionChartsGranularity.contains("day"));
 
@@ -914,6 +952,17 @@ TEST_F(Distributions, EachColumnTypeGetsItsChartAndTheHistogramsMenuFilters)
     paidItem.optionsPopover()->togglePopover();
     EXPECT_TRUE(labelTexts(*paidItem.optionsPopover()->popoverContent()).contains("Nulls"));
     EXPECT_FALSE(checkBoxTitled(*paidItem.optionsPopover()->popoverContent(), "Median"));
+    // Its title stands 20 lower than the others' (here, the time chart's).
+    const auto titleY = [](QWidget& content) {
+        for (QLabel* label : content.findChildren<QLabel*>())
+            if (label->text() == "Chart options")
+                return label->mapTo(&content, QPoint(0, 0)).y();
+        return -1;
+    };
+    const int booleanTitle = titleY(*paidItem.optionsPopover()->popoverContent());
+    const int timeTitle = titleY(*dayItem.optionsPopover()->popoverContent());
+    ASSERT_GE(timeTitle, 0);
+    EXPECT_EQ(booleanTitle - timeTitle, 20);
     paidItem.optionsPopover()->togglePopover();
 }
 
@@ -1169,7 +1218,7 @@ TEST_F(DistributionKeys, ClicksAndArrowsMoveTheColumnSelectionWhichTheCardsShow)
     EXPECT_TRUE(view->item("c1")->isSelected());
     EXPECT_FALSE(view->item("c0")->isSelected());
     EXPECT_EQ(view->item("c1")->cardColor(), view->palette().color(QPalette::Active, QPalette::Highlight));
-    EXPECT_EQ(view->item("c0")->cardColor(), view->palette().color(QPalette::Base));
+    EXPECT_EQ(view->item("c0")->cardColor(), view->palette().color(QPalette::Window));
     clickCard(*view->item("c3"), Qt::ShiftModifier);
     EXPECT_EQ(selectedColumns(*frame), (std::set<std::string> {"c1", "c2", "c3"}));
     clickCard(*view->item("c2"), Qt::ControlModifier);
@@ -1400,6 +1449,190 @@ TEST_F(Distributions, ATrueFalseChartReadsOutTheHoveredBarCentredOverIt)
     model.setHoveredValue(std::nullopt);
     EXPECT_TRUE(header.primaryLabel()->text().isEmpty());
     EXPECT_TRUE(header.secondaryLabel()->text().isEmpty());
+}
+
+// The value menu: copy, paste and merge; NULL and the text cleanings; the
+// filters. Cleaning is for text columns only, and a trim is one step.
+TEST_F(Distributions, TheValueMenuOffersItsEntriesInOrderAndCleansTexts)
+{
+    const auto frame = queryFrame("SELECT * FROM (VALUES (' a ', 1), ('b', 2)) AS t(word, n)");
+    const auto view = computedView(*frame, 2);
+    ASSERT_TRUE(view);
+    DistributionColumnItem& word = *view->item("word");
+    DistributionColumnItem& n = *view->item("n");
+    ASSERT_TRUE(processEventsUntil([&] { return word.valueModel()->rowCount() == 2 && n.valueModel()->rowCount() == 2; }, 30000));
+    const auto titles = [](QMenu& menu) {
+        QStringList shown;
+        for (QAction* action : menu.actions())
+            shown << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return shown;
+    };
+    const auto cleaningEnabled = [](QMenu& menu) {
+        QStringList enabled;
+        for (QAction* action : menu.actions())
+            if (action->menu())
+                for (QAction* cleaning : action->menu()->actions())
+                    if (cleaning->isEnabled())
+                        enabled << cleaning->text();
+        return enabled;
+    };
+    n.valueTable()->selectRow(0);
+    std::unique_ptr<QMenu> numbers(n.openValueMenu());
+    ASSERT_TRUE(numbers);
+    EXPECT_EQ(titles(*numbers), (QStringList {"Copy", "Paste", "Merge...", "-", "Convert to NULL", "Clean",
+                                    "Impute Null Values...", "-", "Keep Only", "Exclude"}));
+    EXPECT_EQ(actionNamed(*numbers, "Convert to NULL")->shortcut(), QKeySequence(Qt::Key_Backspace));
+    EXPECT_TRUE(cleaningEnabled(*numbers).isEmpty()) << "a number has no text to clean";
+
+    const QStringList before = column(word, 0);
+    word.valueTable()->selectRow(int(before.indexOf(" a ")));
+    std::unique_ptr<QMenu> texts(word.openValueMenu());
+    ASSERT_TRUE(texts);
+    EXPECT_EQ(cleaningEnabled(*texts), (QStringList {"Trim", "Uppercase", "Lowercase"}));
+    QAction* trim = nullptr;
+    for (QAction* action : texts->actions())
+        if (action->menu())
+            trim = actionNamed(*action->menu(), "Trim");
+    ASSERT_TRUE(trim);
+    trim->trigger();
+    EXPECT_EQ(stepsOf(*frame), 1u);
+    ASSERT_TRUE(processEventsUntil([&] {
+        DistributionColumnItem* again = view->item("word");
+        return again && again->valueModel()->reader() && column(*again, 0).contains("a");
+    }, 30000));
+    fixture.document->undoManager().undo();
+    EXPECT_EQ(stepsOf(*frame), 0u);
+}
+
+// "Go to column" from elsewhere brings this frame's card into view and
+// selects it alone; another frame's request, or an unknown column, nothing.
+TEST_F(Distributions, GoToColumnBringsTheCardIntoTheMiddleAndSelectsIt)
+{
+    const auto frame = queryFrame("SELECT 1 AS c0, 2 AS c1, 3 AS c2, 4 AS c3, 5 AS c4, 6 AS c5, 7 AS c6, 8 AS c7");
+    const auto view = computedView(*frame, 8, {700, 420});
+    ASSERT_TRUE(view);
+    QScrollBar& bar = *view->scrollArea()->horizontalScrollBar();
+    ASSERT_EQ(bar.value(), 0);
+    postGoToColumn(Uuid::random(), QStringLiteral("c6"));
+    EXPECT_EQ(bar.value(), 0) << "another frame's column";
+    postGoToColumn(frame->id(), QStringLiteral("nope"));
+    EXPECT_EQ(bar.value(), 0);
+    postGoToColumn(frame->id(), QStringLiteral("c6"));
+    const DistributionColumnItem& card = *view->item("c6");
+    const QRect shown(card.mapTo(view->scrollArea()->viewport(), QPoint(0, 0)), card.size());
+    EXPECT_TRUE(view->scrollArea()->viewport()->rect().contains(shown.center())) << "in view";
+    EXPECT_NEAR(shown.center().x(), view->scrollArea()->viewport()->width() / 2, 2) << "in the middle";
+    const auto* columns = std::get_if<ColumnsSelection>(&fixture.document->selectionManager().selection);
+    ASSERT_TRUE(columns);
+    EXPECT_EQ(columns->values, (std::set<std::string> {"c6"}));
+}
+
+// An empty text is not a blank row: it reads EMPTY, as in the grid, and
+// NULL reads NULL.
+TEST_F(Distributions, AnEmptyTextAndANullAreShownAsTokensInTheValueTable)
+{
+    const auto frame = queryFrame("SELECT * FROM (VALUES (''), (''), ('a'), (NULL)) AS t(s)");
+    const auto view = computedView(*frame, 1);
+    ASSERT_TRUE(view);
+    DistributionColumnItem& card = *view->item("s");
+    QTableView& table = *card.valueTable();
+    ASSERT_TRUE(processEventsUntil([&] { return card.valueModel()->rowCount() == 3; }, 30000));
+    drainEvents();
+    const QImage shown = table.viewport()->grab().toImage();
+    const auto inked = [&](int row) {
+        const QRect cell = table.visualRect(card.valueModel()->index(row, DistributionValueTableModel::valueColumn));
+        const QColor background = shown.pixelColor(cell.right() - 2, cell.center().y());
+        int differing = 0;
+        for (int x = cell.left(); x < cell.right(); ++x)
+            for (int y = cell.top(); y < cell.bottom(); ++y)
+                differing += shown.pixelColor(x, y) != background;
+        return differing;
+    };
+    for (int row = 0; row < 3; ++row) {
+        const QVariant value = card.valueModel()->index(row, 0).data(DistributionValueTableModel::valueRole);
+        EXPECT_GT(inked(row), 20) << "row " << row << " (" << value.toString().toStdString() << ") shows something";
+    }
+}
+
+// A date is edited in the date field that suggests dates; a text in a
+// plain field.
+TEST_F(Distributions, ADateValueIsEditedWithDateSuggestions)
+{
+    const auto frame = queryFrame("SELECT * FROM (VALUES (DATE '2024-01-02', 'a')) AS t(day, word)");
+    const auto view = computedView(*frame, 2);
+    ASSERT_TRUE(view);
+    for (const char* column : {"day", "word"}) {
+        DistributionColumnItem& card = *view->item(column);
+        ASSERT_TRUE(processEventsUntil([&] { return card.valueModel()->rowCount() == 1; }, 30000));
+        QTableView& table = *card.valueTable();
+        table.edit(card.valueModel()->index(0, DistributionValueTableModel::valueColumn));
+        drainEvents();
+        QWidget* editor = table.indexWidget(table.currentIndex());
+        if (!editor)
+            editor = table.viewport()->findChild<QLineEdit*>();
+        ASSERT_TRUE(editor) << column;
+        EXPECT_TRUE(editor->isVisible()) << column;
+        EXPECT_EQ(bool(qobject_cast<editor::DateInputField*>(editor)), std::string(column) == "day") << column;
+        table.closePersistentEditor(table.currentIndex());
+        QTest::keyClick(editor, Qt::Key_Escape);
+        drainEvents();
+    }
+}
+
+// Expanded, a true/false chart draws a thin rule over the hovered bar, and a
+// histogram's read-out follows the pointer along the plot.
+TEST_F(Distributions, AnExpandedChartsReadOutAndRuleFollowThePointer)
+{
+    const auto frame = queryFrame("SELECT * FROM (VALUES (true, 1), (true, 2), (false, 50), (false, 100)) AS t(paid, amount)");
+    const auto view = computedView(*frame, 2, {1400, 520});
+    ASSERT_TRUE(view);
+    DistributionColumnChart& paid = *view->item("paid")->chart();
+    DistributionColumnChart& amount = *view->item("amount")->chart();
+    ASSERT_TRUE(processEventsUntil([&] {
+        return paid.booleanHeader() && paid.model() && amount.model() && paid.spinner()->isHidden() && amount.spinner()->isHidden();
+    }, 30000));
+    for (DistributionColumnChart* chart : {&paid, &amount})
+        chart->setExpanded(true);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return paid.isExpanded() && amount.isExpanded() && paid.height() == DistributionColumnChart::expandedHeight
+            && amount.height() == DistributionColumnChart::expandedHeight;
+    }, 3000));
+    drainEvents();
+
+    QWidget& rule = *paid.hoverRule();
+    EXPECT_FALSE(rule.isVisibleTo(&paid));
+    paid.pointerMoved(60, 0, 60.0);
+    ASSERT_TRUE(rule.isVisibleTo(&paid)) << "the hovered bar is marked";
+    EXPECT_EQ(rule.width(), 1);
+    EXPECT_EQ(rule.geometry().center().x(), 60);
+    EXPECT_GT(rule.height(), 0);
+    const QImage grab = paid.grab().toImage();
+    EXPECT_EQ(grab.pixelColor(rule.geometry().center()), paid.palette().color(QPalette::Text)) << "drawn in the text colour";
+    paid.pointerMoved(60, 7, 60.0);
+    EXPECT_FALSE(rule.isVisibleTo(&paid)) << "no bar at that row";
+    paid.pointerMoved(60, 1, 60.0);
+    paid.pointerLeft();
+    EXPECT_FALSE(rule.isVisibleTo(&paid));
+
+    // The histogram's lines, in the charts' monospaced header fonts, stand
+    // over the bin under the pointer: left at the left, right at the right.
+    auto& model = static_cast<BinnedDistributionChartModel&>(*amount.model());
+    QLabel& primary = *amount.primaryLabel();
+    EXPECT_EQ(primary.font().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    EXPECT_EQ(primary.font().pointSize(), 12);
+    EXPECT_EQ(amount.secondaryLabel()->font().pointSize(), 10);
+    amount.pointerMoved(model.chartOrigin().x + 2, std::nullopt, std::nullopt);
+    ASSERT_TRUE(processEventsUntil([&] { return !primary.text().isEmpty(); }, 2000));
+    ASSERT_TRUE(primary.isVisibleTo(&amount));
+    EXPECT_GE(primary.parentWidget()->height(), 28) << "the header strip of an expanded chart";
+    EXPECT_LE(primary.geometry().bottom(), amount.secondaryLabel()->y()) << "the title over the count, apart";
+    EXPECT_EQ(amount.secondaryLabel()->geometry().bottom(), primary.parentWidget()->height() - 1);
+    const int atLeft = primary.geometry().center().x();
+    EXPECT_LT(atLeft, amount.width() / 3) << primary.text().toStdString();
+    amount.pointerMoved(model.chartOrigin().x + model.chartSize().width - 2, std::nullopt, std::nullopt);
+    ASSERT_TRUE(processEventsUntil([&] { return primary.geometry().center().x() != atLeft; }, 2000));
+    EXPECT_GT(primary.geometry().center().x(), amount.width() * 2 / 3) << primary.text().toStdString();
+    EXPECT_LE(primary.geometry().right(), qRound(model.chartSize().width)) << "kept within the plot";
 }
 
 } // namespace

@@ -295,7 +295,7 @@ TEST_F(FrameViewTest, ThePickerSwitchesTheFramesViewAndTheBodyFollows)
     ASSERT_TRUE(processEventsUntil([&] { return cardsWithValues(*body->distributions()) == 5; }, 30000));
     const DistributionColumnItem* names = body->distributions()->item("name");
     ASSERT_TRUE(names);
-    EXPECT_TRUE(names->footerLabel()->text().startsWith(QStringLiteral("7 distinct values"))) << names->footerLabel()->text().toStdString();
+    EXPECT_TRUE(names->descriptionLabel()->text().contains(QStringLiteral(" - 7 "))) << names->descriptionLabel()->text().toStdString();
     const DistributionColumnItem* days = body->distributions()->item("day");
     ASSERT_TRUE(days);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^2024-01-\\d\\d$")).match(shownValue(*days, 0)).hasMatch())

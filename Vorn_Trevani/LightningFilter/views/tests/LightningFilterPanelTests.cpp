@@ -15,7 +15,7 @@
 
 #include <QDir>
 #include <QLineEdit>
-#include <VornTrevani/AccountsViews/StatusSpinner.h>
+#include <VornTrevani/ControlsViews/StatusSpinner.h>
 
 #include <QLabel>
 #include <QPropertyAnimation>

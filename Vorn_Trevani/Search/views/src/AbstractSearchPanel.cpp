@@ -1,6 +1,6 @@
 #include "VornTrevani/SearchViews/AbstractSearchPanel.h"
 
-#include "VornTrevani/AccountsViews/StatusSpinner.h"
+#include "VornTrevani/ControlsViews/StatusSpinner.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/Platform/MainThread.h"
 

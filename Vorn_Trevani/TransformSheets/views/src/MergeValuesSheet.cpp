@@ -15,28 +15,6 @@
 
 namespace vorn {
 
-namespace {
-
-std::optional<editor::DateInputParser::Mode> temporalMode(CastableTypeId type)
-{
-    using Mode = editor::DateInputParser::Mode;
-    switch (type) {
-    case CastableTypeId::Time: return Mode::time;
-    case CastableTypeId::TimeTZ: return Mode::timeWithOffset;
-    case CastableTypeId::Date: return Mode::date;
-    case CastableTypeId::Timestamp:
-    case CastableTypeId::TimestampS:
-    case CastableTypeId::TimestampMS:
-    case CastableTypeId::TimestampNS:
-    case CastableTypeId::TimestampTZ:
-        return Mode::timestamp;
-    default:
-        return std::nullopt;
-    }
-}
-
-} // namespace
-
 MergeValuesSheet::MergeValuesSheet(Document& document, MergeValuesItem item, QWidget* parent)
     : QDialog(parent)
     , m_document(&document)
@@ -52,7 +30,7 @@ MergeValuesSheet::MergeValuesSheet(Document& document, MergeValuesItem item, QWi
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(10);
     layout->addWidget(sheetTitle(m_model.title(), this));
-    if (const auto mode = temporalMode(m_model.item().columnType.id)) {
+    if (const auto mode = temporalInputMode(m_model.item().columnType.id)) {
         m_temporal = new TemporalValueTextField(*mode, tr("New value"), this);
         m_temporal->setText(m_model.text());
         layout->addWidget(m_temporal);

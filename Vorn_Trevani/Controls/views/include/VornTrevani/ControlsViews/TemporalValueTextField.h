@@ -7,15 +7,22 @@
 //
 // Main thread only.
 
+#include <VornCore/Types/CastableType.h>
 #include <VornEditor/Dates/DateInputParser.h>
 
 #include <QWidget>
+
+#include <optional>
 
 namespace vorn::editor {
 class DateInputField;
 }
 
 namespace vorn {
+
+// The date input mode for values of a column type: time, time with offset,
+// date or timestamp; none for a type that holds no dates or times.
+[[nodiscard]] std::optional<editor::DateInputParser::Mode> temporalInputMode(CastableTypeId type);
 
 class TemporalValueTextField : public QWidget {
     Q_OBJECT

@@ -8,17 +8,13 @@
 //
 // Main thread only. The model must outlive the header.
 
-#include <QWidget>
-
-#include <optional>
-
-class QLabel;
+#include "VornTrevani/DistributionsViews/DistributionChartHeaderStrip.h"
 
 namespace vorn {
 
 class BooleanDistributionChartModel;
 
-class BooleanDistributionChartHeader : public QWidget {
+class BooleanDistributionChartHeader : public DistributionChartHeaderStrip {
     Q_OBJECT
 
 public:
@@ -27,20 +23,8 @@ public:
     // Reads both lines from the model again.
     virtual void refresh();
 
-    [[nodiscard]] QLabel* primaryLabel() const noexcept { return m_primary; }
-    [[nodiscard]] QLabel* secondaryLabel() const noexcept { return m_secondary; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void place();
-
     const BooleanDistributionChartModel& m_model;
-    QLabel* m_primary = nullptr;
-    QLabel* m_secondary = nullptr;
-    // Where the lines centre; without a position they stay where they were.
-    std::optional<double> m_centerX;
 };
 
 } // namespace vorn

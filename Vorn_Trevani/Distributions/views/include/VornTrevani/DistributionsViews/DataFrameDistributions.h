@@ -92,6 +92,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Brings the named column of this frame into the middle and selects it.
+    void goToColumn(const QVariantMap& userInfo);
     // The selected columns of this frame (none for any other selection).
     [[nodiscard]] std::set<std::string> selectedColumns() const;
     [[nodiscard]] std::vector<std::string> columnNames() const;

@@ -54,8 +54,10 @@ class BinnedDistributionChartModel;
 class BinnedDistributionChartPointer;
 class BooleanDistributionChartHeader;
 class BooleanDistributionChartModel;
+class DistributionChartHeaderStrip;
 class DistributionChartModel;
 class DistributionColumnFooterChart;
+class StatusSpinner;
 class StringDistributionChartModel;
 class TimeDistributionChartModel;
 class TimeDistributionChartPointer;
@@ -114,6 +116,7 @@ public:
     // A true/false chart's read-out; none for the other kinds.
     [[nodiscard]] BooleanDistributionChartHeader* booleanHeader() const noexcept { return m_booleanHeader; }
     [[nodiscard]] QLabel* statusLabel() const noexcept { return m_status; }
+    [[nodiscard]] StatusSpinner* spinner() const noexcept { return m_spinner; }
 
     // What the chart view reports, in the view's pixels (also the road of
     // the widget tests, which have no chart page).
@@ -156,7 +159,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void placeHoverRule(std::optional<double> pixelX);
+    // Shows the one-pixel rule over a hovered bar at pixelX of the chart's
+    // page, or hides it.
+    void placeHoverRule(std::optional<double> pixelX, int top = 4, int bottom = 4);
     void makeModel(DistributionColumnType kind);
     void observeModel();
     void scheduleRefresh();
@@ -193,17 +198,19 @@ private:
     bool m_attached = false;
     bool m_expanded = false;
     bool m_collapsible = true;
-    bool m_loading = false;
+    // Until the frame says otherwise the chart is being computed.
+    bool m_loading = true;
 
     QWidget* m_header = nullptr;
     QPropertyAnimation* m_headerOpening = nullptr;
-    QLabel* m_primary = nullptr;
-    QLabel* m_secondary = nullptr;
+    DistributionChartHeaderStrip* m_readOut = nullptr;
     BooleanDistributionChartHeader* m_booleanHeader = nullptr;
     QLabel* m_status = nullptr;
+    StatusSpinner* m_spinner = nullptr;
+    QWidget* m_divider = nullptr;
     QWidget* m_body = nullptr;
     QAbstractButton* m_cover = nullptr;
-    // A value-count chart's line over the hovered bar.
+    // A value-count or true/false chart's line over the hovered bar.
     QWidget* m_hoverRule = nullptr;
     DistributionColumnFooterChart* m_footerBar = nullptr;
     charts::ChartView* m_chartView = nullptr;

@@ -72,7 +72,8 @@ public:
     [[nodiscard]] QTableView* valueTable() const noexcept { return m_table; }
     [[nodiscard]] DistributionValueTableModel* valueModel() const noexcept { return m_valueModel; }
     [[nodiscard]] QLabel* nameLabel() const noexcept { return m_name; }
-    [[nodiscard]] QLabel* footerLabel() const noexcept { return m_footer; }
+    // The line under the name: type and distinct values.
+    [[nodiscard]] QLabel* descriptionLabel() const noexcept { return m_typeLabel; }
     // In the chart's footer bar (acts while the chart is expanded).
     [[nodiscard]] QToolButton* openInWindowButton() const noexcept;
     // The chart's options: a popover from the footer, torn off into a window
@@ -164,7 +165,7 @@ private:
     [[nodiscard]] IndexSet tableRows() const;
     void selectTableRows(const IndexSet& rows);
     [[nodiscard]] std::vector<OptionalDatabaseValue> selectedValues() const;
-    void updateFooter();
+    void updateDescription();
     void endRename(bool commit);
     // Drags the card (its column, or the frame's selected columns with it).
     void startDrag();
@@ -178,7 +179,6 @@ private:
     DistributionColumnChart* m_chart = nullptr;
     QTableView* m_table = nullptr;
     DistributionValueTableModel* m_valueModel = nullptr;
-    QLabel* m_footer = nullptr;
     QPointer<QVariantAnimation> m_chartAnimation;
     std::optional<QPoint> m_dragFrom;
     // The values selected before the table emptied for a recompute.

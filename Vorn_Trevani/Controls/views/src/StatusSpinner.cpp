@@ -1,4 +1,4 @@
-#include "VornTrevani/AccountsViews/StatusSpinner.h"
+#include "VornTrevani/ControlsViews/StatusSpinner.h"
 
 #include <QPainter>
 
