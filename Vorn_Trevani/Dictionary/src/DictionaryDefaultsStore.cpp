@@ -171,7 +171,7 @@ void DictionaryDefaultsStore::saveEntries(const FrameDictionary& dictionary, uin
     std::vector<DescriptionEntry> gathered;
     if (const DescriptionEntry* frameEntry = dictionary.frameEntry())
         gathered.push_back(*frameEntry);
-    std::map<std::string, DescriptionEntry> columns;
+    ColumnEntries columns;
     dictionary.collectColumnEntries(columns);
     for (auto& [name, entry] : columns)
         gathered.push_back(std::move(entry));

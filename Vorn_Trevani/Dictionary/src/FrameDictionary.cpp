@@ -120,6 +120,14 @@ bool sameDescriptionName(const std::string& a, const std::string& b)
         == QString::fromStdString(b).normalized(QString::NormalizationForm_C);
 }
 
+bool DescriptionNameLess::operator()(const std::string& a, const std::string& b) const
+{
+    if (a == b)
+        return false;
+    return QString::fromStdString(a).normalized(QString::NormalizationForm_C)
+        < QString::fromStdString(b).normalized(QString::NormalizationForm_C);
+}
+
 std::string_view rawValue(DescriptionSource source) noexcept
 {
     return source == DescriptionSource::llm ? "llm" : "user";
@@ -172,7 +180,7 @@ const DescriptionEntry* FrameDictionary::entry(const std::string& name) const
     return nullptr;
 }
 
-void FrameDictionary::collectColumnEntries(std::map<std::string, DescriptionEntry>& byColumn) const
+void FrameDictionary::collectColumnEntries(ColumnEntries& byColumn) const
 {
     if (const auto inherited = parent.lock())
         inherited->collectColumnEntries(byColumn);

@@ -44,7 +44,7 @@ TEST(FrameDictionary, LookupsWalkTheChainNearestFirst)
     own.entries = {column("c", std::nullopt), column("d", "first"), column("d", "second")};
     own.parent = parent;
 
-    std::map<std::string, DescriptionEntry> byColumn;
+    ColumnEntries byColumn;
     own.collectColumnEntries(byColumn);
     ASSERT_EQ(byColumn.size(), 4u);
     EXPECT_EQ(byColumn.at("a").description, "from parent");
@@ -75,6 +75,15 @@ TEST(FrameDictionary, NamesMatchWithTheirCaseAndWhateverTheirComposition)
     dictionary.setDescription(DescriptionEntryType::column("cafe\u0301"), "replaced", DescriptionSource::user);
     EXPECT_EQ(dictionary.entries.size(), 2u);
     EXPECT_EQ(dictionary.entries[1].description, "replaced");
+
+    // A stored file may hold both spellings: they are one column, and the
+    // later entry is the one collected.
+    dictionary.entries.push_back(column("cafe\u0301", "decomposed"));
+    ColumnEntries byColumn;
+    dictionary.collectColumnEntries(byColumn);
+    EXPECT_EQ(byColumn.size(), 2u);
+    ASSERT_EQ(byColumn.count("caf\u00e9"), 1u);
+    EXPECT_EQ(byColumn.at("caf\u00e9").description, "decomposed");
 }
 
 TEST(FrameDictionary, SettingADescriptionReplacesTheFirstEntryInPlaceOrAppends)

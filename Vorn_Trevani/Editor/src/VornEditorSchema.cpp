@@ -37,7 +37,7 @@ VornEditorSchema VornEditorSchema::snapshot(const Uuid& id, std::string name, st
     std::map<std::string, std::string> columnDescriptions;
     std::optional<std::string> frameDescription;
     if (dictionary) {
-        std::map<std::string, DescriptionEntry> entries;
+        ColumnEntries entries;
         dictionary->collectColumnEntries(entries);
         for (auto& [column, entry] : entries) {
             if (entry.description && !entry.description->empty())

@@ -34,6 +34,11 @@ namespace vorn {
 
 // Whether two names are the same name (canonically equivalent, case kept).
 [[nodiscard]] bool sameDescriptionName(const std::string& a, const std::string& b);
+// Orders names by that same equality, so that the composed and decomposed
+// spellings of one name are one key of a map.
+struct DescriptionNameLess {
+    [[nodiscard]] bool operator()(const std::string& a, const std::string& b) const;
+};
 
 // Who wrote a description.
 enum class DescriptionSource { user, llm };
@@ -98,6 +103,9 @@ struct DescriptionEntry {
 // Absent, or nothing left after trimming white space and line breaks.
 [[nodiscard]] bool isBlankDescription(const std::optional<std::string>& description);
 
+// Column entries by column name, one per name as names compare.
+using ColumnEntries = std::map<std::string, DescriptionEntry, DescriptionNameLess>;
+
 class FrameDictionary {
 public:
     // The frame's own entries, in the order they were added.
@@ -115,7 +123,7 @@ public:
     // Fills `byColumn` with the column entries of the parent chain, the most
     // distant dictionary first, then this one's: for every column the entry
     // of the nearest dictionary that has one, within a dictionary the last.
-    void collectColumnEntries(std::map<std::string, DescriptionEntry>& byColumn) const;
+    void collectColumnEntries(ColumnEntries& byColumn) const;
 
     // The one rule of every writer: the first own entry of `key` is replaced
     // in its place by {key, text, origin source, `source`}, or that entry is
