@@ -8,8 +8,12 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QLoggingCategory>
 
 namespace vorn {
+
+// The service's category: a run refused here is told where its runs are.
+Q_DECLARE_LOGGING_CATEGORY(lcDictionaryDiscovery)
 
 namespace {
 
@@ -89,8 +93,11 @@ void DescriptionGenerationController::start(RunKind kind, const std::string& col
             return;
     } else {
         columnTask = columnDiscoveryTask(frame, column);
-        if (!columnTask)
+        if (!columnTask) {
+            qCWarning(lcDictionaryDiscovery).noquote()
+                << QStringLiteral("Column %1 not found in schema for discovery.").arg(QString::fromStdString(column));
             return;
+        }
     }
 
     m_service = new DictionaryDiscoveryService(m_services.makeClient(feature), this);

@@ -77,14 +77,14 @@ void DictionaryDiscoveryService::run(std::function<void()> job)
     });
 }
 
-std::optional<std::string> DictionaryDiscoveryService::ask(const IntelligenceRequest& request, const std::string& what,
+std::optional<std::string> DictionaryDiscoveryService::ask(const IntelligenceRequest& request, const std::string& logPrefix,
     QString* failure)
 {
     const IntelligenceResult<IntelligenceResponse> answer = m_client->generate(request);
     if (!answer) {
         if (answer.error().kind() != IntelligenceError::Kind::cancelled) {
-            qCWarning(lcDictionaryDiscovery).noquote() << QStringLiteral("%1 failed: %2")
-                    .arg(QString::fromStdString(what), QString::fromStdString(answer.error().debugDescription()));
+            qCWarning(lcDictionaryDiscovery).noquote() << QStringLiteral("%1: %2")
+                    .arg(QString::fromStdString(logPrefix), QString::fromStdString(answer.error().debugDescription()));
             if (failure)
                 *failure = reasonOf(answer.error());
         }
@@ -105,7 +105,7 @@ void DictionaryDiscoveryService::describeColumn(ColumnDiscoveryTask task)
     }
     run([this, task = std::move(task)] {
         QString failure;
-        const std::optional<std::string> text = ask(columnRequest(task), "Column discovery for " + task.columnName, &failure);
+        const std::optional<std::string> text = ask(columnRequest(task), "Column discovery failed for " + task.columnName, &failure);
         if (m_cancelled) {
             post([this] { emit finished(); });
             return;
@@ -152,7 +152,7 @@ void DictionaryDiscoveryService::generateDescriptions(std::optional<DiscoveryPla
                 break;
             ++requests;
             QString failure;
-            const std::optional<std::string> text = ask(columnRequest(task), "Column discovery for " + task.columnName, &failure);
+            const std::optional<std::string> text = ask(columnRequest(task), "Column discovery failed for " + task.columnName, &failure);
             if (!text && !m_cancelled && !failure.isEmpty()) {
                 lastFailure = failure;
                 post([this, column = QString::fromStdString(task.columnName), failure] { emit requestFailed(column, failure); });
@@ -170,7 +170,7 @@ void DictionaryDiscoveryService::generateDescriptions(std::optional<DiscoveryPla
         if (!m_cancelled && plan.needsFrameDescription) {
             ++requests;
             QString failure;
-            if (const std::optional<std::string> text = ask(datasetRequest(dataset), "Dataset discovery", &failure);
+            if (const std::optional<std::string> text = ask(datasetRequest(dataset), "Dataset discovery failed", &failure);
                 text && !m_cancelled) {
                 ++answered;
                 if (!text->empty())

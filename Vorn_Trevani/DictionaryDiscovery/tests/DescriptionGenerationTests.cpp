@@ -173,14 +173,15 @@ TEST(DescriptionGeneration, AColumnRunAsksForThatColumnAndFailsWhenTheModelDoes)
     EXPECT_EQ(task->title(), "Generating Description\u2026");
     ASSERT_TRUE(processEventsUntil([&] { return !generation.isGenerating(); }));
     EXPECT_EQ(task->status(), ActivityTask::Status::failed);
-    EXPECT_TRUE(logged.messages().join(u'\n').contains(QStringLiteral("Column discovery for city failed")));
+    EXPECT_TRUE(logged.messages().join(u'\n').contains(QStringLiteral("Column discovery failed for city: ")));
     EXPECT_EQ(fixture.clientsMade, std::vector{IntelligenceFeature::columnDescription});
     EXPECT_EQ(stored(*frame, "city"), "Town");
     EXPECT_FALSE(page.undoManager()->canUndo()) << "nothing written, no step";
 
-    // A column that is not in the schema starts nothing.
+    // A column that is not in the schema starts nothing, and says so.
     generation.generateDescription("gone");
     EXPECT_FALSE(generation.isGenerating());
+    EXPECT_TRUE(logged.messages().join(u'\n').contains(QStringLiteral("Column gone not found in schema for discovery.")));
 }
 
 TEST(DescriptionGeneration, NothingStartsWithoutAModelOrConsentOrAnythingMissing)

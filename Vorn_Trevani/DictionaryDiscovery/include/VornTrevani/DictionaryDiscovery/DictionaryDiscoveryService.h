@@ -53,8 +53,9 @@ signals:
 private:
     void run(std::function<void()> job);
     // A model request off the main thread; none when it failed or was cancelled.
-    // `failure` receives why, for the user.
-    std::optional<std::string> ask(const IntelligenceRequest& request, const std::string& what, QString* failure);
+    // `failure` receives why, for the user; the log line of a failure opens
+    // with `logPrefix` ("Column discovery failed for <name>").
+    std::optional<std::string> ask(const IntelligenceRequest& request, const std::string& logPrefix, QString* failure);
     void post(std::function<void()> notice);
 
     std::shared_ptr<IntelligenceOrchestrator> m_client;
