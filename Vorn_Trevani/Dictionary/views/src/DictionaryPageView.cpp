@@ -24,6 +24,7 @@
 #include <QToolTip>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -164,22 +165,42 @@ DictionaryPageView::DictionaryPageView(DataFrame& frame, QWidget* parent)
     m_problem->setWordWrap(true);
     m_problem->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_problem->setStyleSheet(QStringLiteral("QLabel { background: rgba(255, 149, 0, 36); border: 1px solid rgba(255, 149, 0, 110);"
-                                            " border-radius: 6px; padding: 6px 8px; }"));
+                                            " border-radius: 6px; padding: 6px 8px; margin-bottom: 8px; }"));
     m_problem->hide();
 
-    auto* descriptionLabel = new QLabel(tr("Description"), this);
-    descriptionLabel->setForegroundRole(QPalette::PlaceholderText);
+    // A section's title: 13 px semibold in the label colour.
+    const auto sectionTitle = [this](const QString& text) {
+        auto* label = new QLabel(text, this);
+        QFont font = label->font();
+        font.setPixelSize(13);
+        font.setWeight(QFont::DemiBold);
+        label->setFont(font);
+        return label;
+    };
+    auto* descriptionLabel = sectionTitle(tr("Description"));
+    descriptionLabel->setObjectName(QStringLiteral("DatasetDescriptionTitle"));
+    auto* descriptionHint = new QLabel(tr("Describe the purpose and contents of this dataset."), this);
+    descriptionHint->setObjectName(QStringLiteral("DatasetDescriptionHint"));
+    descriptionHint->setWordWrap(true);
+    QFont hintFont = descriptionHint->font();
+    hintFont.setPixelSize(12);
+    descriptionHint->setFont(hintFont);
+    descriptionHint->setForegroundRole(QPalette::PlaceholderText);
     m_description = new QPlainTextEdit(this);
     m_description->setObjectName(QStringLiteral("DatasetDescription"));
     m_description->setAccessibleName(tr("Dataset description"));
-    m_description->setPlaceholderText(tr("Describe what this dataset holds"));
-    m_description->setMaximumHeight(90);
+    m_description->setAccessibleDescription(descriptionHint->text());
+    QFont editorFont = m_description->font();
+    editorFont.setPixelSize(13);
+    m_description->setFont(editorFont);
+    m_description->document()->setDocumentMargin(8);
+    m_description->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_description->setFixedHeight(80);
     m_description->setTabChangesFocus(true);
     m_description->installEventFilter(this);
     descriptionLabel->setBuddy(m_description);
 
-    auto* columnsLabel = new QLabel(tr("Columns"), this);
-    columnsLabel->setForegroundRole(QPalette::PlaceholderText);
+    auto* columnsLabel = sectionTitle(tr("Columns"));
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("DictionaryColumns"));
     m_table->setAccessibleName(tr("Column descriptions"));
@@ -202,16 +223,36 @@ DictionaryPageView::DictionaryPageView(DataFrame& frame, QWidget* parent)
     columns->setSectionResizeMode(DictionaryColumnModel::StatusColumn, QHeaderView::ResizeToContents);
     m_table->setColumnWidth(DictionaryColumnModel::NameColumn, 180);
 
+    // The header over a one-pixel line across the page; the sections
+    // below stand 24 px in from both edges.
+    auto* separator = new QFrame(this);
+    separator->setObjectName(QStringLiteral("DictionaryHeaderSeparator"));
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Plain);
+    separator->setFixedHeight(1);
+    separator->setForegroundRole(QPalette::Mid);
+    auto* headerBox = new QVBoxLayout;
+    headerBox->setContentsMargins(16, 12, 16, 12);
+    headerBox->addLayout(header);
+    auto* sections = new QVBoxLayout;
+    sections->setContentsMargins(24, 16, 24, 16);
+    sections->setSpacing(0);
+    sections->addWidget(m_problem);
+    sections->addWidget(descriptionLabel);
+    sections->addSpacing(2);
+    sections->addWidget(descriptionHint);
+    sections->addSpacing(8);
+    sections->addWidget(m_description);
+    sections->addSpacing(20);
+    sections->addWidget(columnsLabel);
+    sections->addSpacing(8);
+    sections->addWidget(m_table, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 12, 16, 12);
-    layout->setSpacing(6);
-    layout->addLayout(header);
-    layout->addWidget(m_problem);
-    layout->addWidget(descriptionLabel);
-    layout->addWidget(m_description);
-    layout->addSpacing(6);
-    layout->addWidget(columnsLabel);
-    layout->addWidget(m_table, 1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(headerBox);
+    layout->addWidget(separator);
+    layout->addLayout(sections, 1);
 
     // Typing is stored a moment after it stops, and at once on leaving.
     m_commitTimer.setSingleShot(true);

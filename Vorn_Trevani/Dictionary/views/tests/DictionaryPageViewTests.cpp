@@ -170,6 +170,40 @@ TEST(DictionaryPageView, AnEmptyDescriptionShowsThePlaceholderAndOneClickEditsIt
     EXPECT_TRUE(table->findChild<QLineEdit*>()) << "one click starts editing";
 }
 
+// The dataset description as the user meets it: a semibold title, the hint
+// under it, an editor of a fixed 80 px, and a line under the header.
+TEST(DictionaryPageView, TheDatasetDescriptionShowsItsTitleHintAndEditor)
+{
+    PageFixture fixture;
+    DictionaryPageView view(*fixture.orders);
+    view.resize(900, 500);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    auto* title = view.findChild<QLabel*>(QStringLiteral("DatasetDescriptionTitle"));
+    auto* hint = view.findChild<QLabel*>(QStringLiteral("DatasetDescriptionHint"));
+    auto* editor = view.findChild<QWidget*>(QStringLiteral("DatasetDescription"));
+    auto* separator = view.findChild<QWidget*>(QStringLiteral("DictionaryHeaderSeparator"));
+    ASSERT_TRUE(title && hint && editor && separator);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), QStringLiteral("Describe the purpose and contents of this dataset."));
+    EXPECT_GE(hint->height(), hint->heightForWidth(hint->width())) << "the hint is not cut";
+    EXPECT_GE(title->font().weight(), QFont::DemiBold);
+    EXPECT_EQ(editor->height(), 80);
+    EXPECT_EQ(separator->height(), 1);
+    EXPECT_TRUE(separator->isVisible());
+    // Title, hint and editor stand one under the other, 24 px in.
+    const auto left = [&](QWidget* widget) { return widget->mapTo(&view, QPoint(0, 0)); };
+    EXPECT_EQ(left(title).x(), 24);
+    EXPECT_EQ(left(editor).x(), 24);
+    EXPECT_EQ(editor->width(), view.width() - 48);
+    EXPECT_EQ(left(title).y(), left(separator).y() + 1 + 16);
+    EXPECT_EQ(left(hint).y(), left(title).y() + title->height() + 2);
+    EXPECT_EQ(left(editor).y(), left(hint).y() + hint->height() + 8);
+    QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
+    EXPECT_TRUE(view.grab().save(QStringLiteral(VORN_SCREENSHOTS "/dictionary-page-description.png")));
+}
+
 // The dictionary's page registers its kind of tab with it: a frame's
 // dictionary tab shows the dictionary's symbol.
 TEST(DictionaryPageRegistration, AFramesDictionaryTabShowsTheDictionarySymbol)
