@@ -254,13 +254,11 @@ DictionaryPageView::DictionaryPageView(DataFrame& frame, QWidget* parent)
     layout->addWidget(separator);
     layout->addLayout(sections, 1);
 
-    // Typing is stored a moment after it stops, and at once on leaving.
-    m_commitTimer.setSingleShot(true);
-    m_commitTimer.setInterval(600);
-    connect(&m_commitTimer, &QTimer::timeout, this, &DictionaryPageView::commitDescription);
+    // Every change of the text is stored at once: a save or a close right
+    // after typing keeps the last keystroke.
     connect(m_description, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_showing)
-            m_commitTimer.start();
+            commitDescription();
     });
     connect(m_page, &DictionaryPage::datasetDescriptionChanged, this, &DictionaryPageView::showDescription);
     connect(m_page, &DictionaryPage::columnRevealRequested, this, &DictionaryPageView::revealColumn);
@@ -431,9 +429,6 @@ void DictionaryPageView::showFrameName()
 
 void DictionaryPageView::showDescription()
 {
-    // Another writer's text is shown unless the user is typing.
-    if (m_commitTimer.isActive())
-        return;
     const QString stored = m_page->datasetDescription();
     if (m_description->toPlainText().trimmed() == stored)
         return;
@@ -444,7 +439,6 @@ void DictionaryPageView::showDescription()
 
 void DictionaryPageView::commitDescription()
 {
-    m_commitTimer.stop();
     if (m_page && m_page->datasetDescription() != m_description->toPlainText().trimmed())
         m_page->commitDatasetDescription(m_description->toPlainText());
 }

@@ -7,6 +7,7 @@
 
 #include "VornTrevani/Dictionary/AdvisorySheets.h"
 #include "VornTrevani/Dictionary/DictionaryPage.h"
+#include "VornTrevani/Dictionary/FrameDictionaries.h"
 #include "VornTrevani/DictionaryViews/DictionaryPageRegistration.h"
 #include "VornTrevani/DictionaryViews/DictionaryPageView.h"
 #include "VornTrevani/Document/DataFrame.h"
@@ -202,6 +203,14 @@ TEST(DictionaryPageView, TheDatasetDescriptionShowsItsTitleHintAndEditor)
     EXPECT_EQ(left(editor).y(), left(hint).y() + hint->height() + 8);
     QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
     EXPECT_TRUE(view.grab().save(QStringLiteral(VORN_SCREENSHOTS "/dictionary-page-description.png")));
+
+    // Each keystroke is stored at once, trimmed, with the user as author.
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("  Orders"));
+    const std::optional<FrameDictionary> stored = readFrameDictionary(*fixture.orders);
+    ASSERT_TRUE(stored && stored->frameEntry());
+    EXPECT_EQ(stored->frameEntry()->description, "Orders");
+    EXPECT_EQ(stored->frameEntry()->source, DescriptionSource::user);
 }
 
 // The dictionary's page registers its kind of tab with it: a frame's

@@ -20,7 +20,6 @@
 #include "VornTrevani/Dictionary/FrameDictionary.h"
 
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 class QLabel;
@@ -89,7 +88,6 @@ private:
     QPushButton* m_generate = nullptr;
     QLabel* m_problem = nullptr;
     DescriptionGenerationController* m_generation = nullptr;
-    QTimer m_commitTimer;
     bool m_showing = false;
 };
 
