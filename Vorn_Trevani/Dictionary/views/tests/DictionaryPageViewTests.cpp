@@ -194,13 +194,13 @@ TEST(DictionaryPageView, TheDatasetDescriptionShowsItsTitleHintAndEditor)
     EXPECT_EQ(separator->height(), 1);
     EXPECT_TRUE(separator->isVisible());
     // Title, hint and editor stand one under the other, 24 px in.
-    const auto left = [&](QWidget* widget) { return widget->mapTo(&view, QPoint(0, 0)); };
-    EXPECT_EQ(left(title).x(), 24);
-    EXPECT_EQ(left(editor).x(), 24);
+    const auto at = [&](QWidget* widget) { return widget->mapTo(&view, QPoint(0, 0)); };
+    EXPECT_EQ(at(title).x(), 24);
+    EXPECT_EQ(at(editor).x(), 24);
     EXPECT_EQ(editor->width(), view.width() - 48);
-    EXPECT_EQ(left(title).y(), left(separator).y() + 1 + 16);
-    EXPECT_EQ(left(hint).y(), left(title).y() + title->height() + 2);
-    EXPECT_EQ(left(editor).y(), left(hint).y() + hint->height() + 8);
+    EXPECT_EQ(at(title).y(), at(separator).y() + 1 + 16);
+    EXPECT_EQ(at(hint).y(), at(title).y() + title->height() + 2);
+    EXPECT_EQ(at(editor).y(), at(hint).y() + hint->height() + 8);
     QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
     EXPECT_TRUE(view.grab().save(QStringLiteral(VORN_SCREENSHOTS "/dictionary-page-description.png")));
 
