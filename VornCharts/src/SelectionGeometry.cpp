@@ -94,36 +94,4 @@ SelectionHitZone rotateZone(const QPointF& p, const QRectF& r)
     return SelectionHitZone::none();
 }
 
-const char* resizeCursorImage(SelectionEdge edge)
-{
-    using E = SelectionEdge;
-    switch (edge) {
-    case E::top:
-    case E::bottom: return "img-cursor-resize-vertical";
-    case E::left:
-    case E::right: return "img-cursor-resize-horizontal";
-    case E::topLeft:
-    case E::bottomRight: return "img-cursor-resize-tlbr";
-    case E::topRight:
-    case E::bottomLeft: return "img-cursor-resize-bltr";
-    }
-    return "img-cursor-resize-tlbr";
-}
-
-const char* rotateCursorImage(SelectionEdge edge)
-{
-    using E = SelectionEdge;
-    switch (edge) {
-    case E::left:
-    case E::topLeft: return "img-cursor-rotate-top-left";
-    case E::top:
-    case E::topRight: return "img-cursor-rotate-top-right";
-    case E::bottom:
-    case E::bottomLeft: return "img-cursor-rotate-bottom-left";
-    case E::right:
-    case E::bottomRight: return "img-cursor-rotate-bottom-right";
-    }
-    return "img-cursor-rotate-top-left";
-}
-
 } // namespace vorn::charts

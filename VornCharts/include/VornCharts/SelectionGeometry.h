@@ -45,8 +45,4 @@ SelectionHitZone resizeZone(const QPointF& point, const QRectF& rect, double tol
 // Outside the rectangle within 18 points of a corner: rotate with that corner.
 SelectionHitZone rotateZone(const QPointF& point, const QRectF& rect);
 
-// The image of the cursor over a zone of the edge ("img-cursor-resize-vertical"…).
-const char* resizeCursorImage(SelectionEdge edge);
-const char* rotateCursorImage(SelectionEdge edge);
-
 } // namespace vorn::charts

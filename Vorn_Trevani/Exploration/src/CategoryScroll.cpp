@@ -75,4 +75,19 @@ CategoryScroll scrollingCategoryWindow(const Chart& chart,
     return {true, std::move(out)};
 }
 
+Chart withDefaultVisibleWindows(Chart chart)
+{
+    bool changed = false;
+    for (ChartItem& item : chart.items) {
+        AxisItem* axis = item.as<AxisItem>();
+        if (!axis || !isCategoryScale(axis->scaleType) || axis->visibleWindow)
+            continue;
+        axis->visibleWindow = AxisVisibleWindow {0, defaultCategoryWindow};
+        changed = true;
+    }
+    if (changed)
+        chart.animation.reset();
+    return chart;
+}
+
 } // namespace vorn

@@ -1,5 +1,7 @@
 #include "VornTrevani/Exploration/ExplorationChartCommit.h"
 
+#include "VornTrevani/Exploration/CategoryScroll.h"
+
 #include <VornTrevani/Platform/ObservableUndoManager.h>
 
 #include <QLoggingCategory>
@@ -33,6 +35,17 @@ ExplorationChartCommit::ExplorationChartCommit(DataChart& exploration, Observabl
     , m_liveChart(storedChart(exploration))
     , m_applied(itemStates())
 {
+}
+
+void ExplorationChartCommit::openForEditing()
+{
+    // The stored JSON carries the windows from then on, so opening the chart
+    // again changes nothing.
+    if (!m_liveChart)
+        return;
+    chart::Chart windowed = withDefaultVisibleWindows(*m_liveChart);
+    if (windowed != *m_liveChart)
+        replaceLiveChartWithoutUndo(windowed);
 }
 
 ExplorationChartCommit::AppliedStates ExplorationChartCommit::itemStates() const

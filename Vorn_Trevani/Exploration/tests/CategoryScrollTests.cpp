@@ -88,3 +88,21 @@ TEST(CategoryScrolling, NothingScrollsWithoutACategoryAxisOrACount)
     EXPECT_FALSE(scrollingCategoryWindow(numbers, fifty, accumulator, 60).used) << "no categorical column";
     EXPECT_DOUBLE_EQ(accumulator, 0);
 }
+
+TEST(CategoryWindows, AStoredChartOpensWithTwentyCategoriesOnEachCategoryAxis)
+{
+    Chart stored = bars(std::nullopt);
+    stored.items.push_back(AxisItem("y-points", AxisEdge::right, ScaleType::point));
+    stored.animation = ChartAnimation::milliseconds(300, ChartAnimation::Easing::easeInOut);
+    const Chart opened = withDefaultVisibleWindows(stored);
+    EXPECT_EQ(windowOf(opened), (AxisVisibleWindow {0, 20}));
+    EXPECT_EQ(opened.items[3].as<AxisItem>()->visibleWindow, (AxisVisibleWindow {0, 20})) << "a point axis too";
+    EXPECT_FALSE(opened.items[1].as<AxisItem>()->visibleWindow) << "a linear axis has no window";
+    EXPECT_FALSE(opened.animation) << "the axes do not move on opening";
+
+    // A chart whose windows stand already is left as it is, animation and all.
+    EXPECT_EQ(withDefaultVisibleWindows(opened), opened);
+    Chart windowed = bars(AxisVisibleWindow {5, 8});
+    windowed.animation = stored.animation;
+    EXPECT_EQ(withDefaultVisibleWindows(windowed), windowed);
+}

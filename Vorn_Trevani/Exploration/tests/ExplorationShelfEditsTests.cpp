@@ -179,6 +179,28 @@ TEST(ExplorationChartCommit, AChartThatCannotBeStoredIsRefusedAndNothingChanges)
     EXPECT_FALSE(f.undo.canUndo());
 }
 
+TEST(ExplorationChartCommit, AStoredChartWithoutCategoryWindowsIsRewrittenOnceWhenOpened)
+{
+    Chart stored = barChart();
+    stored.items.push_back(AxisItem("x-axis", AxisEdge::bottom, ScaleType::band));
+    Fixture f(stored);
+    EXPECT_EQ(*f.commit->liveChart(), stored) << "read as stored";
+    EXPECT_EQ(f.item->chartSpecJSON(), std::optional<std::string>(stored.jsonString()));
+    f.commit->openForEditing();
+    const AxisItem* axis = f.commit->liveChart()->items.back().as<AxisItem>();
+    ASSERT_TRUE(axis);
+    EXPECT_EQ(axis->visibleWindow, (AxisVisibleWindow {0, 20}));
+    const auto rewritten = f.item->chartSpecJSON();
+    EXPECT_NE(rewritten, std::optional<std::string>(stored.jsonString())) << "the stored JSON carries the window";
+    EXPECT_FALSE(f.undo.canUndo()) << "opening is no step of the user's";
+
+    // Opened again, nothing changes.
+    ExplorationChartCommit again(*f.item, &f.undo);
+    again.openForEditing();
+    EXPECT_EQ(f.item->chartSpecJSON(), rewritten);
+    EXPECT_EQ(*again.liveChart(), *f.commit->liveChart());
+}
+
 TEST(ExplorationShelfEdits, AggregatesBindAnEmptyShelfAndGroupColumnsAlwaysResolve)
 {
     ExplorationAggregateState state;

@@ -1,6 +1,7 @@
 #include "ChartSpec/Interactions/InteractionEvent.h"
 
 #include "ChartSpec/Codec/JsonCodec.h"
+#include "ChartSpec/Support/CanonicalText.h"
 namespace vorn::chart {
 
 const std::string& InteractionEvent::interactionId() const
@@ -11,7 +12,7 @@ const std::string& InteractionEvent::interactionId() const
 const RowValue* findRowValue(std::string_view column, const std::vector<RowValue>& values)
 {
     for (const RowValue& value : values) {
-        if (value.column == column)
+        if (canonicallyEqual(value.column, column))
             return &value;
     }
     return nullptr;

@@ -1,10 +1,8 @@
 #include "ChartSpec/Values/DataTable.h"
 
 #include "ChartSpec/Codec/JsonCodec.h"
+#include "ChartSpec/Support/CanonicalText.h"
 #include "ChartSpec/Support/Precondition.h"
-
-#include <unicode/normalizer2.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,26 +23,6 @@ std::vector<std::optional<double>> sanitized(std::vector<std::optional<double>> 
     return values;
 }
 
-// The canonical (NFC) form: canonically equivalent texts get one form, and
-// its UTF-8 bytes order like its code points.
-std::string canonical(const std::string& text)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status))
-        return text;
-    const icu::UnicodeString source = icu::UnicodeString::fromUTF8(text);
-    if (nfc->isNormalized(source, status) && U_SUCCESS(status))
-        return text;
-    status = U_ZERO_ERROR;
-    const icu::UnicodeString normalized = nfc->normalize(source, status);
-    if (U_FAILURE(status))
-        return text;
-    std::string out;
-    normalized.toUTF8String(out);
-    return out;
-}
-
 std::vector<std::string> distinct(const std::vector<std::optional<std::string>>& cells, bool includeNull)
 {
     std::vector<std::string> out;
@@ -53,7 +31,7 @@ std::vector<std::string> distinct(const std::vector<std::optional<std::string>>&
         if (!cell && !includeNull)
             continue;
         const std::string text = cell ? *cell : std::string(DataColumn::nullLabel);
-        if (seen.insert(canonical(text)).second)
+        if (seen.insert(canonicalText(text)).second)
             out.push_back(text);
     }
     return out;
@@ -204,7 +182,7 @@ DataTable DataTable::sorted(std::string_view byColumn) const
         std::vector<std::optional<std::string>> keys;
         keys.reserve(order.size());
         for (const auto& cell : key->stringValues())
-            keys.push_back(cell ? std::optional<std::string>(canonical(*cell)) : std::nullopt);
+            keys.push_back(cell ? std::optional<std::string>(canonicalText(*cell)) : std::nullopt);
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
             return keys[a] && (!keys[b] || *keys[a] < *keys[b]);
         });

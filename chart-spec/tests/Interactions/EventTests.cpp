@@ -127,6 +127,11 @@ TEST(InteractionEvents, OptionalFieldsStayAbsentAndTagsAreExact)
     EXPECT_EQ(findRowValue("a", rows)->number, 1.0);
     EXPECT_EQ(findRowValue("A", rows), nullptr);
     EXPECT_EQ(findRowValue("a", {}), nullptr);
+    // A precomposed "é" finds the column spelt with a combining accent.
+    const std::vector<RowValue> accented {{"Cafe\u0301", DataKind::numeric, 3.0, {}}};
+    ASSERT_NE(findRowValue("Caf\u00e9", accented), nullptr);
+    EXPECT_EQ(findRowValue("Caf\u00e9", accented)->number, 3.0);
+    EXPECT_EQ(findRowValue("CAF\u00c9", accented), nullptr) << "case still counts";
 }
 
 } // namespace

@@ -132,7 +132,11 @@ void CollapsibleSplitView::setCollapsedState(bool collapsed)
     const int total = sizes.value(0) + sizes.value(1);
     int to = 0;
     if (!collapsed) {
-        to = qMax(m_options.minimumCollapsibleThickness, m_expandedThickness > 0 ? m_expandedThickness : total / 3);
+        // Opened for the first time (it started collapsed): the preferred
+        // share of the extent, as at a first layout; later, where it was.
+        const int extent = total + m_splitter->handleWidth();
+        const int firstOpen = m_options.defaultHeightRatio ? qRound(extent * *m_options.defaultHeightRatio) : total / 3;
+        to = qMax(m_options.minimumCollapsibleThickness, m_expandedThickness > 0 ? m_expandedThickness : firstOpen);
         // A split not laid out yet keeps the wish; it is shared out when it is.
         if (total > 0)
             to = std::min(total, to);

@@ -49,7 +49,7 @@ TEST(CollapsibleSplitView, ABottomPaneWithARatioTakesItsShareAtTheFirstLayoutOnl
     EXPECT_NEAR(fixture.view->splitter()->sizes()[1], 300, 1) << "later layouts do not move it again";
 }
 
-TEST(CollapsibleSplitView, APaneCreatedCollapsedIgnoresTheRatio)
+TEST(CollapsibleSplitView, APaneCreatedCollapsedTakesItsRatioWhenItFirstOpens)
 {
     CollapsibleSplitViewOptions options;
     options.id = QStringLiteral("history-panel");
@@ -59,6 +59,10 @@ TEST(CollapsibleSplitView, APaneCreatedCollapsedIgnoresTheRatio)
     EXPECT_TRUE(fixture.view->isCollapsed());
     EXPECT_EQ(fixture.view->splitter()->sizes()[1], 0);
     EXPECT_FALSE(fixture.view->dividerView()->isVisible());
+
+    post({{QStringLiteral("id"), QStringLiteral("history-panel")}, {QStringLiteral("isCollapsed"), false}});
+    slideEnds(*fixture.view);
+    EXPECT_NEAR(fixture.view->splitter()->sizes()[1], 300, 1) << "six tenths of the height";
 }
 
 TEST(CollapsibleSplitView, TheNotificationTogglesOnlyItsOwnPaneAndOnlyIntoAnotherState)

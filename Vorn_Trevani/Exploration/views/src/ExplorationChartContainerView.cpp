@@ -93,12 +93,13 @@ void ExplorationChartContainerView::addCornerView(QWidget* view)
 
 void ExplorationChartContainerView::placeCornerViews()
 {
-    constexpr int inset = 12;
-    constexpr int top = 24; // below the loading indicator
+    // In the chart's top trailing corner (the loading card stands in the
+    // middle, clear of it).
+    constexpr int inset = 8;
     const QRect chart = chartFrame();
     for (QWidget* view : m_cornerViews) {
         view->adjustSize();
-        view->move(chart.right() + 1 - view->width() - inset, chart.top() + top);
+        view->move(chart.right() + 1 - view->width() - inset, chart.top() + inset);
         view->raise();
     }
 }

@@ -70,7 +70,7 @@ ExplorationContentDivider::ExplorationContentDivider(QString splitId, bool paneS
     column->addWidget(new HorizontalDivider(this));
     column->addLayout(row, 1);
     column->addWidget(new HorizontalDivider(this));
-    setFixedHeight(30);
+    setFixedHeight(barHeight);
 
     NotificationCenter::shared().addObserver(NotificationNames::toggleCollapsibleView(), this,
         [this](const Notification& notification) { handleToggle(notification.userInfo); });
@@ -96,6 +96,20 @@ void ExplorationContentDivider::showPreviewResults(const QString& title)
 void ExplorationContentDivider::hidePreviewResults()
 {
     m_previewStrip->hide();
+}
+
+CollapsibleSplitViewOptions explorationBottomPaneOptions(const QString& paneId)
+{
+    CollapsibleSplitViewOptions options;
+    options.id = paneId;
+    options.side = CollapsableSide::bottom;
+    options.dividerSize = ExplorationContentDivider::barHeight;
+    options.minimumMainThickness = explorationBottomPaneMinimumChartHeight;
+    options.minimumCollapsibleThickness = 80;
+    options.showDividerOnCollapse = true;
+    options.defaultHeightRatio = 0.3;
+    options.initiallyCollapsed = true;
+    return options;
 }
 
 } // namespace vorn

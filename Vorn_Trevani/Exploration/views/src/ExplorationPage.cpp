@@ -57,6 +57,7 @@
 #include <VornCore/Preview/MaterializedFrame.h>
 
 #include <QFileDialog>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -77,12 +78,6 @@
 #include <set>
 
 namespace vorn {
-
-namespace {
-
-constexpr const char* splitterKey = "Exploration/columnsSplitter";
-
-} // namespace
 
 ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> exploration, QWidget* parent)
     : QWidget(parent)
@@ -127,28 +122,20 @@ void ExplorationPage::buildLayout(Document& document)
     m_columns = m_sidebar->columnsView();
     m_structure = m_sidebar->structureView();
     auto* content = new QWidget(m_splitter);
+    content->setMinimumWidth(320);
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(0);
     m_toolbar = new ExplorationContentToolbar(content);
     m_container = new ExplorationChartContainerView(content);
     contentLayout->addWidget(m_toolbar);
-    m_container->setMinimumHeight(120);
+    m_container->setMinimumHeight(explorationBottomPaneMinimumChartHeight);
     // Each chart tab has a bottom pane of its own: the toggles of one tab
     // never open or close another's.
     const QString paneId = QStringLiteral("ExplorationContentBottomPane.") + QString::fromStdString(m_exploration->id().toString());
     m_queryPanel = new ExplorationQueryPanel(document, m_exploration);
     m_divider = new ExplorationContentDivider(paneId, false);
-    CollapsibleSplitViewOptions paneOptions;
-    paneOptions.id = paneId;
-    paneOptions.side = CollapsableSide::bottom;
-    paneOptions.dividerSize = 30;
-    paneOptions.minimumMainThickness = 120;
-    paneOptions.minimumCollapsibleThickness = 100;
-    paneOptions.showDividerOnCollapse = true;
-    paneOptions.defaultHeightRatio = 0.35;
-    paneOptions.initiallyCollapsed = true;
-    m_bottomSplit = new CollapsibleSplitView(std::move(paneOptions), m_container, m_queryPanel, m_divider, content);
+    m_bottomSplit = new CollapsibleSplitView(explorationBottomPaneOptions(paneId), m_container, m_queryPanel, m_divider, content);
     contentLayout->addWidget(m_bottomSplit, 1);
     m_chartView = new charts::ChartView(m_container);
     m_container->setChartView(m_chartView);
@@ -168,11 +155,14 @@ void ExplorationPage::buildLayout(Document& document)
     m_splitter->addWidget(content);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({280, 800});
-    const QByteArray saved = QSettings().value(QLatin1String(splitterKey)).toByteArray();
-    if (!saved.isEmpty())
-        m_splitter->restoreState(saved);
-    connect(m_splitter, &QSplitter::splitterMoved, this,
-        [this] { QSettings().setValue(QLatin1String(splitterKey), m_splitter->saveState()); });
+    // The sidebar's width is remembered per chart.
+    if (const auto key = explorationSplitterSettingsKey(m_exploration->id(), QCoreApplication::arguments())) {
+        const QByteArray saved = QSettings().value(*key).toByteArray();
+        if (!saved.isEmpty())
+            m_splitter->restoreState(saved);
+        connect(m_splitter, &QSplitter::splitterMoved, this,
+            [this, key = *key] { QSettings().setValue(key, m_splitter->saveState()); });
+    }
 
     m_shelves = new ExplorationShelvesView;
     m_inspector = new ExplorationInspectorView;
@@ -182,6 +172,7 @@ void ExplorationPage::buildLayout(Document& document)
 void ExplorationPage::makeController(Document& document)
 {
     m_controller = new ExplorationContentController(document, m_exploration, m_chartView->core(), this);
+    m_controller->chartCommit().openForEditing();
     auto* panelDelegate = new ExplorationPanelDelegate(*m_controller, m_chartView->core(),
         [this](const QString& column) {
             m_sidebar->setSelectedScope(ExplorationSidebarScope::columns);

@@ -11,6 +11,13 @@
 
 namespace vorn {
 
+std::optional<QString> explorationSplitterSettingsKey(const Uuid& chartId, const QStringList& arguments)
+{
+    if (arguments.contains(QStringLiteral("-ApplePersistenceIgnoreState")))
+        return std::nullopt;
+    return QStringLiteral("ExplorationViewController") + QString::fromStdString(chartId.toString()).toUpper();
+}
+
 ExplorationSidebar::ExplorationSidebar(QWidget* parent)
     : QWidget(parent)
 {

@@ -364,8 +364,8 @@ TEST(ExplorationInteractionGutter, TheContainerLaysTheStripBesideTheChartView)
         EXPECT_EQ(container.chartFrame(), c.chart);
         EXPECT_FALSE(gutter->geometry().intersects(chartView->geometry()));
         EXPECT_EQ(overlay->geometry(), container.rect()) << "other layers still fill the container";
-        EXPECT_EQ(corner->geometry().right(), c.chart.right() - 12) << "the corner view keeps to the chart view";
-        EXPECT_EQ(corner->y(), c.chart.top() + 24);
+        EXPECT_EQ(corner->geometry().right(), c.chart.right() - 8) << "the corner view keeps to the chart view";
+        EXPECT_EQ(corner->y(), c.chart.top() + 8);
 
         // A position in the chart view's points lands on the same spot of the plot.
         gutter->showReadout(QStringLiteral("4.5"), std::nullopt, 150);

@@ -8,6 +8,7 @@
 #include "VornTrevani/Canvas/ChartQueries.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
+#include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
@@ -364,6 +365,35 @@ TEST_F(QueryPaneTest, TheColumnsListWaitsForAnAppliedQuerysColumnsWhileTheyAreCo
     contents.buildContent(failing->id());
     ASSERT_TRUE(processEventsUntil([&] { return contents.failure(failing->id()).has_value(); }, timeoutMs));
     EXPECT_FALSE(pendingColumnsResult(std::nullopt, contents, failing->id()));
+}
+
+// The chart's bottom pane starts closed under its 28-point bar; its switch
+// opens it to three tenths of the height, and dragging keeps the chart at
+// least 100 high.
+TEST(ExplorationContentDivider, TheBottomPaneOpensToThreeTenthsUnderItsBar)
+{
+    const QString id = QStringLiteral("ExplorationContentBottomPane.sizes");
+    auto* chart = new QWidget;
+    auto* pane = new QWidget;
+    auto* divider = new ExplorationContentDivider(id, false);
+    CollapsibleSplitView split(explorationBottomPaneOptions(id), chart, pane, divider);
+    split.resize(600, 500);
+    split.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&split));
+    EXPECT_TRUE(split.isCollapsed());
+    EXPECT_FALSE(pane->isVisible());
+    EXPECT_TRUE(divider->isVisible()) << "the bar stays while the pane is closed";
+    EXPECT_EQ(divider->height(), 28);
+
+    QTest::mouseClick(divider->toggleButton()->button(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !split.isCollapsed() && !split.isSliding(); }, 5000));
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_NEAR(pane->height(), 150, 2) << "three tenths of 500";
+    EXPECT_EQ(divider->height(), 28);
+
+    QList<int> sizes = split.splitter()->sizes();
+    split.splitter()->setSizes({10, sizes[0] + sizes[1] - 10});
+    EXPECT_GE(chart->height(), 100) << "the chart keeps its minimum";
 }
 
 TEST(ExplorationContentDivider, TheSwitchTogglesItsOwnPaneOnlyAndThePreviewStripIsReTitled)

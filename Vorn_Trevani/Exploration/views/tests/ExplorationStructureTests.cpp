@@ -332,6 +332,19 @@ TEST(ExplorationStructure, WarningsBadgeTheirRowsAndAnEqualListChangesNothing)
     EXPECT_EQ(changes.count(), after);
 }
 
+// Each chart remembers its own sidebar width; a process told to keep no
+// window state remembers none.
+TEST(ExplorationSidebar, EachChartKeepsItsSidebarWidthUnderItsOwnKey)
+{
+    const auto id = Uuid::fromString("5a1b2c3d-0000-4e5f-8a9b-abcdef012345");
+    ASSERT_TRUE(id);
+    EXPECT_EQ(explorationSplitterSettingsKey(*id, {QStringLiteral("vorn-trevani")}),
+        QStringLiteral("ExplorationViewController5A1B2C3D-0000-4E5F-8A9B-ABCDEF012345"));
+    EXPECT_NE(explorationSplitterSettingsKey(Uuid::random(), {}), explorationSplitterSettingsKey(*id, {}));
+    EXPECT_EQ(explorationSplitterSettingsKey(*id, {QStringLiteral("vorn-trevani"), QStringLiteral("-ApplePersistenceIgnoreState")}),
+        std::nullopt);
+}
+
 TEST(ExplorationSidebar, TheScopesSwitchPanesAndTellTheTab)
 {
     ExplorationSidebar sidebar;

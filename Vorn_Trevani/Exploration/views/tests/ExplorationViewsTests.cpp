@@ -474,7 +474,8 @@ TEST(ExplorationChartWarningPill, ShowsAnOrangeTriangleAndTheWholeCountOverTheCh
     EXPECT_EQ(pill->height(), 22);
     EXPECT_GE(pill->width(), pill->sizeHint().width()) << "laid out at its size hint";
     EXPECT_GE(pill->width(), 12 + 4 + digits + 16) << "triangle, gap, count and 8 either side";
-    EXPECT_LE(pill->geometry().right(), container.chartFrame().right()) << "inside the chart";
+    EXPECT_EQ(pill->geometry().right(), container.chartFrame().right() - 8) << "8 inside the chart's trailing edge";
+    EXPECT_EQ(pill->geometry().top(), container.chartFrame().top() + 8) << "8 below its top";
 
     const QImage picture = pill->grab().toImage();
     int orange = 0;

@@ -130,7 +130,8 @@ struct InteractionEvent {
     [[nodiscard]] auto members() const { return std::tie(event); }
 };
 
-// The first row value of `column` (exact, case-sensitive), or none.
+// The first row value of `column` (case-sensitive; canonically equivalent
+// spellings of an accent match), or none.
 const RowValue* findRowValue(std::string_view column, const std::vector<RowValue>& values);
 
 template <>

@@ -31,4 +31,9 @@ struct CategoryScroll {
     const std::function<std::optional<int64_t>(const std::string& column)>& categoryCount, double& accumulator,
     double delta);
 
+// The chart as it is edited: every band, ordinal or point axis without a
+// visible window shows the first 20 categories. A chart in which an axis
+// changed loses its animation (the axes are not to move on opening).
+[[nodiscard]] chart::Chart withDefaultVisibleWindows(chart::Chart chart);
+
 } // namespace vorn

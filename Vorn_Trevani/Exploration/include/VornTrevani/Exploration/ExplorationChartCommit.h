@@ -54,6 +54,10 @@ public:
     // action name. The completion (when given) is called once: true when
     // committed. Returns the same answer.
     bool commitLiveChartDirectly(const chart::Chart& chart, const QString& actionName, const Completion& completion = {});
+    // The chart tab opens the stored chart: each category axis without a
+    // visible window gets the first 20 categories, stored without an undo
+    // step. A picture of the chart (a canvas card) never calls it.
+    void openForEditing();
     // A change no undo step records (a category window scrolled): the chart
     // becomes the live chart and is stored, nothing is pushed or registered.
     // False when it cannot be encoded (nothing changes then).

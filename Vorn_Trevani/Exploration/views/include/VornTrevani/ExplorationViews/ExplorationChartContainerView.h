@@ -39,7 +39,7 @@ public:
     void addLayer(QWidget* view);
     // The chart view's frame as laid out now.
     [[nodiscard]] QRect chartFrame() const;
-    // A small view kept at the chart view's top right corner, above the
+    // A small view kept 8 inside the chart view's top right corner, above the
     // layers; placed again on every layout and by placeCornerViews.
     void addCornerView(QWidget* view);
     void placeCornerViews();

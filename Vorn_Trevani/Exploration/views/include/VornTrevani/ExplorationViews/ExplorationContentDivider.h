@@ -6,6 +6,8 @@
 //
 // Main thread only.
 
+#include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
+
 #include <QString>
 #include <QVariantMap>
 #include <QWidget>
@@ -22,6 +24,8 @@ class ExplorationContentDivider final : public QWidget {
 
 public:
     static constexpr int padding = 8;
+    // The bar between the chart and its bottom pane, also the split's divider size.
+    static constexpr int barHeight = 28;
 
     ExplorationContentDivider(QString splitId, bool paneShown, QWidget* parent = nullptr);
 
@@ -49,5 +53,10 @@ private:
     QPushButton* m_apply = nullptr;
     QPushButton* m_clear = nullptr;
 };
+
+inline constexpr int explorationBottomPaneMinimumChartHeight = 100;
+// The chart's bottom pane under this bar: closed at first, opening to 0.3 of
+// the height; the chart keeps at least 100 and the open pane at least 80.
+[[nodiscard]] CollapsibleSplitViewOptions explorationBottomPaneOptions(const QString& paneId);
 
 } // namespace vorn

@@ -7,7 +7,12 @@
 //
 // Main thread only.
 
+#include <VornCore/Foundation/Uuid.h>
+
+#include <QStringList>
 #include <QWidget>
+
+#include <optional>
 
 class QStackedWidget;
 
@@ -18,6 +23,12 @@ class ExplorationStructureView;
 class ScopeSegmentedControl;
 
 enum class ExplorationSidebarScope { columns = 0, chartStructure = 1 };
+
+// The settings key under which a chart's tab keeps its sidebar's width, one
+// per chart ("ExplorationViewController" and the chart's id in upper case);
+// none when the process was started with "-ApplePersistenceIgnoreState",
+// which keeps no window state.
+[[nodiscard]] std::optional<QString> explorationSplitterSettingsKey(const Uuid& chartId, const QStringList& arguments);
 
 class ExplorationSidebar final : public QWidget {
     Q_OBJECT
