@@ -353,45 +353,43 @@ void DataChart::setCanvasLink(std::optional<CanvasChartLink> link)
     emit chartChanged();
 }
 
-namespace {
-
-void setOrErase(Json& record, const char* key, const std::optional<Json>& value)
-{
-    if (value)
-        record[key] = *value;
-    else if (auto it = record.find(key); it != record.end())
-        record.erase(it);
-}
-
-} // namespace
-
 Json DataChart::toJson(const NonFiniteReporter& report) const
 {
-    Json out = *m_record;
+    // The members this item interprets come first, always in the same order;
+    // the ones a later version added follow as they were stored, then the links.
+    static constexpr const char* known[] = {"schemaVersion", "id", "name", "datasetFrameId", "dynamicFrameId",
+        "chartSpecJSON", "themeId", "aggregateState", "shelfLayout", "filterState", "interactionState",
+        "plotsAllPoints", "chartExportSettings", "isHidden", "links"};
+    Json out = Json::object();
     out["schemaVersion"] = 3;
     out["id"] = vorn::toJson(m_id);
     out["name"] = m_name;
-    setOrErase(out, "datasetFrameId", m_datasetFrameId ? std::optional<Json>(vorn::toJson(*m_datasetFrameId)) : std::nullopt);
-    setOrErase(out, "dynamicFrameId", m_dynamicFrameId ? std::optional<Json>(vorn::toJson(*m_dynamicFrameId)) : std::nullopt);
-    setOrErase(out, "chartSpecJSON", m_chartSpecJSON ? std::optional<Json>(*m_chartSpecJSON) : std::nullopt);
+    if (m_datasetFrameId)
+        out["datasetFrameId"] = vorn::toJson(*m_datasetFrameId);
+    if (m_dynamicFrameId)
+        out["dynamicFrameId"] = vorn::toJson(*m_dynamicFrameId);
+    if (m_chartSpecJSON)
+        out["chartSpecJSON"] = *m_chartSpecJSON;
     out["themeId"] = m_themeId;
     // An unreadable state is written back as it was stored.
-    if (!isListed(m_unreadableStates, "aggregateState"))
-        out["aggregateState"] = m_aggregateState.toJson();
-    if (!isListed(m_unreadableStates, "shelfLayout"))
-        out["shelfLayout"] = m_shelfLayout.toJson();
-    if (!isListed(m_unreadableStates, "filterState"))
-        out["filterState"] = m_filterState.toJson();
-    // A chart that never showed an interaction keeps the bytes it was saved with.
-    if (!isListed(m_unreadableStates, "interactionState")
-        && (m_interactionState != ExplorationInteractionState::empty() || m_record->contains("interactionState")))
-        out["interactionState"] = m_interactionState.toJson();
+    const auto state = [&](const char* key, Json current) {
+        out[key] = isListed(m_unreadableStates, key) ? m_record->at(key) : std::move(current);
+    };
+    state("aggregateState", m_aggregateState.toJson());
+    state("shelfLayout", m_shelfLayout.toJson());
+    state("filterState", m_filterState.toJson());
+    state("interactionState", m_interactionState.toJson());
     out["plotsAllPoints"] = m_plotsAllPoints;
+    if (const Json* settings = json::optionalMember(*m_record, "chartExportSettings"))
+        out["chartExportSettings"] = *settings;
     out["isHidden"] = isHidden();
+    for (const auto& [key, value] : m_record->items())
+        if (std::none_of(std::begin(known), std::end(known), [&](const char* name) { return key == name; }))
+            out[key] = value;
     // Bring the first canvas link up to date; every other link as stored.
     Json links = Json::array();
     bool canvasWritten = false;
-    if (const auto it = out.find("links"); it != out.end() && it->is_array()) {
+    if (const auto it = m_record->find("links"); it != m_record->end() && it->is_array()) {
         for (const Json& stored : *it) {
             const bool isCanvas = stored.is_object() && stored.value("type", Json()) == "canvas";
             if (isCanvas && !canvasWritten && m_canvasLink) {
@@ -406,10 +404,8 @@ Json DataChart::toJson(const NonFiniteReporter& report) const
     }
     if (m_canvasLink && !canvasWritten)
         links.push_back(m_canvasLink->toJson(report));
-    // Links go last, so a chart converted from an older file (whose record
-    // had none) saves in the same key order as one read back.
-    setOrErase(out, "links", std::nullopt);
-    setOrErase(out, "links", links.empty() ? std::nullopt : std::optional<Json>(std::move(links)));
+    if (!links.empty())
+        out["links"] = std::move(links);
     return out;
 }
 

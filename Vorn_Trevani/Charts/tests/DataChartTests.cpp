@@ -8,6 +8,18 @@
 
 using namespace vorn;
 
+namespace {
+
+std::vector<std::string> keysOf(const Json& object)
+{
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.items())
+        keys.push_back(key);
+    return keys;
+}
+
+} // namespace
+
 TEST(DataChart, KeepsEveryMemberItDoesNotInterpret)
 {
     const Json stored = Json::parse(R"({"schemaVersion":7,"id":"33333333-3333-4333-8333-333333333333","name":"Sales",
@@ -18,18 +30,34 @@ TEST(DataChart, KeepsEveryMemberItDoesNotInterpret)
     const auto chart = DataChart::fromJson(stored);
     EXPECT_EQ(chart->rect(), QRectF(1, 2, 3, 4));
     EXPECT_EQ(chart->zOrder(), 2);
-    Json expected = stored;
-    expected["schemaVersion"] = 3;
-    expected["links"][1].erase("extra");
-    // The exploration's states are always written (the interactions only once shown).
-    expected["aggregateState"] = ExplorationAggregateState::empty().toJson();
-    expected["shelfLayout"] = ShelfLayout::defaultLayout().toJson();
-    expected["filterState"] = ExplorationFilterState::empty().toJson();
-    // Links are written last.
-    const Json links = expected["links"];
-    expected.erase("links");
-    expected["links"] = links;
-    EXPECT_EQ(chart->toJson(), expected);
+    // The interpreted members in their fixed order, the states always, then
+    // the members of a later version as stored, then the links.
+    const Json expected = Json::parse(R"({"schemaVersion":3,"id":"33333333-3333-4333-8333-333333333333","name":"Sales",
+        "datasetFrameId":"AAAAAAAA-AAAA-4AAA-8AAA-AAAAAAAAAAAA","chartSpecJSON":"{\"items\":[]}","themeId":"dark",
+        "aggregateState":null,"shelfLayout":null,"filterState":null,"interactionState":null,
+        "plotsAllPoints":true,"isHidden":false,
+        "viewState":{"biMode":true,"nested":[1,{"x":null}]},"futureMember":{"a":[true,false]},
+        "links":[{"type":"web","url":"https://example.com","n":1},{"type":"canvas","id":"44444444-4444-4444-8444-444444444444","rect":[[1,2],[3,4]],"zOrder":2}]})");
+    Json withStates = expected;
+    withStates["aggregateState"] = ExplorationAggregateState::empty().toJson();
+    withStates["shelfLayout"] = ShelfLayout::defaultLayout().toJson();
+    withStates["filterState"] = ExplorationFilterState::empty().toJson();
+    withStates["interactionState"] = ExplorationInteractionState::empty().toJson();
+    const Json written = chart->toJson();
+    EXPECT_EQ(written, withStates);
+    EXPECT_EQ(keysOf(written), keysOf(withStates));
+}
+
+// Export settings stored after the chart was made are written at their own
+// place, not where they were added to the record.
+TEST(DataChart, WritesItsMembersInAFixedOrder)
+{
+    auto chart = DataChart::make(nullptr, "C", Uuid::random());
+    chart->updateChartExportSettings(ChartExportSettings {});
+    chart->setCanvasLink(CanvasChartLink {Uuid::random(), QRectF(0, 0, 10, 10), 1});
+    EXPECT_EQ(keysOf(chart->toJson()), (std::vector<std::string> {"schemaVersion", "id", "name", "datasetFrameId", "themeId", "aggregateState",
+                        "shelfLayout", "filterState", "interactionState", "plotsAllPoints", "chartExportSettings",
+                        "isHidden", "links"}));
 }
 
 // The link section lists every link by its stored type, a later version's
@@ -143,11 +171,7 @@ TEST(DataChartStates, ANewChartStartsFromTheDefaultsAndWritesThem)
     EXPECT_EQ(written["shelfLayout"], ShelfLayout::defaultLayout().toJson());
     EXPECT_EQ(written["filterState"].dump(), R"({"entries":[]})");
     EXPECT_EQ(chart->interactionState(), ExplorationInteractionState::empty());
-    EXPECT_FALSE(written.contains("interactionState")) << "a chart that never showed an interaction is saved as before";
-    ExplorationInteractionState line;
-    line.enabled = {ExplorationChartInteraction::line};
-    chart->setInteractionState(line);
-    EXPECT_TRUE(chart->toJson().contains("interactionState"));
+    EXPECT_EQ(written["interactionState"], ExplorationInteractionState::empty().toJson()) << "every state is written";
 }
 
 TEST(DataChartStates, StatesSurviveSaveAndOpen)

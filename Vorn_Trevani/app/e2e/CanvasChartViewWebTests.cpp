@@ -14,6 +14,7 @@
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Exploration/ChartDataLoader.h"
 #include "VornTrevani/ExplorationViews/ChartPictureRenderer.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
@@ -255,6 +256,20 @@ TEST_F(CanvasChartViewTest, RenamesOpensItsTabAndDeletesWithUndo)
     EXPECT_FALSE(view->isShownSelected());
     pipeline.document->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.select({chart->id()}); });
     EXPECT_TRUE(view->isShownSelected());
+    // Selected while the canvas has the focus: the selection colour; with the
+    // focus elsewhere, the muted one.
+    const auto headerColour = [&] { return view->header()->grab().toImage().pixelColor(2, 2); };
+    DocumentLayoutManager* layout = pipeline.document->layoutManager();
+    ASSERT_TRUE(layout);
+    layout->setCanvasFirstResponder(true);
+    EXPECT_TRUE(view->isShownEmphasized());
+    EXPECT_EQ(headerColour(), view->palette().color(QPalette::Active, QPalette::Highlight));
+    layout->setCanvasFirstResponder(false);
+    EXPECT_FALSE(view->isShownEmphasized());
+    EXPECT_TRUE(view->isShownSelected());
+    EXPECT_EQ(headerColour(), view->palette().color(QPalette::Inactive, QPalette::Highlight));
+    layout->setCanvasFirstResponder(true);
+    EXPECT_TRUE(view->isShownEmphasized());
 
     view->editChart();
     DocumentTabBarManager* tabs = tabBarManager(*pipeline.document);
@@ -349,7 +364,8 @@ TEST_F(CanvasChartViewTest, KeepOnlyThatFiltersNoFrameLeavesTheChartUnzoomed)
 }
 
 // Past the point limit the chart pauses with its notice; Load All Points
-// draws every row, and a later reload of the same chart stays unpaused.
+// draws every row and is the chart's choice, saved with it; a later reload
+// of the same chart stays unpaused, and so does a chart saved with it.
 TEST_F(CanvasChartViewTest, PausesPastThePointLimitAndLoadAllDrawsEveryRow)
 {
     const auto big = pipeline.addQueryFrame("SELECT i AS x, (i % 97) * 0.5 AS amount FROM range(1000001) t(i)", "big");
@@ -370,9 +386,12 @@ TEST_F(CanvasChartViewTest, PausesPastThePointLimitAndLoadAllDrawsEveryRow)
     QPushButton* loadAll = view->noticeOverlay()->actionButton();
     ASSERT_TRUE(loadAll->isVisible());
     EXPECT_EQ(loadAll->text(), QStringLiteral("Load All Points"));
+    pipeline.document->updateChangeCount(Document::ChangeKind::cleared);
     loadAll->click();
     EXPECT_FALSE(view->noticeOverlay()->notice());
     ASSERT_TRUE(drawn()) << "Load All Points never drew the rows";
+    EXPECT_TRUE(chart->plotsAllPoints()) << "the choice is the chart's";
+    EXPECT_TRUE(pipeline.document->isEdited()) << "and is saved with it";
 
     // New rows over the connection draw again without a second pause.
     bool reloaded = false;
@@ -380,6 +399,12 @@ TEST_F(CanvasChartViewTest, PausesPastThePointLimitAndLoadAllDrawsEveryRow)
     canvasConnections(*pipeline.document)->signalConnectionDataUpdate(*bigConnection, false);
     ASSERT_TRUE(processEventsUntil([&] { return reloaded || view->noticeOverlay()->notice().has_value(); }, timeoutMs));
     EXPECT_TRUE(reloaded);
+    EXPECT_FALSE(view->noticeOverlay()->notice());
+
+    // A card made anew for the chart (the project reopened) draws every row at once.
+    view.reset();
+    show();
+    ASSERT_TRUE(drawn()) << "a chart saved with every point paused again";
     EXPECT_FALSE(view->noticeOverlay()->notice());
 }
 

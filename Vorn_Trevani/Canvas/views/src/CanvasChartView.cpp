@@ -7,6 +7,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentCanvas.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/Exploration/CanvasChartData.h"
 #include "VornTrevani/Exploration/DynamicFrameContents.h"
 #include "VornTrevani/Exploration/ChartQueryFlow.h"
@@ -263,7 +264,8 @@ void CanvasChartView::observeDocument()
                 m_title->setText(name);
         });
     connect(document, &Document::selectionManagerChanged, this, &CanvasChartView::showSelection);
-    showSelection();
+    connect(document, &Document::managersReplaced, this, &CanvasChartView::followCanvasFocus);
+    followCanvasFocus();
     // Only a change of what the card draws loads the chart again (a rename,
     // a move or an export setting does not).
     m_drawnContent = chartPictureContent(*m_chart);
@@ -276,6 +278,7 @@ void CanvasChartView::observeDocument()
         m_drawnContent = std::move(content);
         reloadChart();
     });
+    connect(m_chart.get(), &DataChart::plotsAllPointsChanged, this, &CanvasChartView::plotsAllPointsDidChange);
     // A chart that reads an applied query draws its result once it is
     // computed, and again whenever it is computed anew.
     connect(&DynamicFrameContents::of(*document), &DynamicFrameContents::contentDidUpdate, this, [this](const Uuid& id) {
@@ -301,16 +304,32 @@ void CanvasChartView::followConnections()
     });
 }
 
+void CanvasChartView::followCanvasFocus()
+{
+    if (m_layoutSource)
+        disconnect(m_layoutSource, nullptr, this, nullptr);
+    m_layoutSource = m_document ? m_document->layoutManager() : nullptr;
+    if (m_layoutSource)
+        connect(m_layoutSource, &DocumentLayoutManager::isCanvasFirstResponderChanged, this, &CanvasChartView::showSelection);
+    showSelection();
+}
+
 void CanvasChartView::showSelection()
 {
     // The header of a selected chart takes the selection colour, its name
-    // the colour that reads on it.
+    // the colour that reads on it; while the canvas does not have the
+    // focus, the muted selection colour and the usual text colour.
     const bool selected = m_document && m_document->selectionManager().selectedItemIds().count(m_chart->id()) > 0;
+    const bool focused = !m_layoutSource || m_layoutSource->isCanvasFirstResponder();
+    const QPalette colours = palette();
     QPalette header = m_header->palette();
-    header.setColor(QPalette::Window, palette().color(selected ? QPalette::Highlight : QPalette::Window));
+    header.setColor(QPalette::Window,
+        !selected ? colours.color(QPalette::Window)
+                  : colours.color(focused ? QPalette::Active : QPalette::Inactive, QPalette::Highlight));
     m_header->setPalette(header);
-    m_title->setTextColor(palette().color(selected ? QPalette::HighlightedText : QPalette::WindowText));
+    m_title->setTextColor(colours.color(selected && focused ? QPalette::HighlightedText : QPalette::WindowText));
     m_headerSelected = selected;
+    m_headerEmphasized = selected && focused;
 }
 
 void CanvasChartView::setMagnification(double magnification)
@@ -417,7 +436,7 @@ void CanvasChartView::reloadChart()
         access.engine = engines->engine();
         access.credentials = engines->externalCredentials();
     }
-    if (auto request = resolveChartData(decoded, *m_chart, access, m_plotsAllPoints))
+    if (auto request = resolveChartData(decoded, *m_chart, access, m_chart->plotsAllPoints()))
         m_loader->load(std::move(*request));
 }
 
@@ -463,9 +482,17 @@ void CanvasChartView::applyChart(const chart::Chart& chart, std::optional<chart:
 void CanvasChartView::loadAllPoints()
 {
     m_notice->showNotice(std::nullopt);
-    if (m_plotsAllPoints)
+    // The choice is the chart's: saved with it, and its editor and every
+    // other view of it load every row too (plotsAllPointsDidChange).
+    m_chart->setPlotsAllPoints(true);
+}
+
+void CanvasChartView::plotsAllPointsDidChange()
+{
+    // The flag is part of what the card draws: no second load follows.
+    m_drawnContent = chartPictureContent(*m_chart);
+    if (!m_chart->plotsAllPoints())
         return;
-    m_plotsAllPoints = true;
     if (auto paused = m_loader->takePausedRequest()) {
         paused->input.plotsAllPoints = true;
         m_loader->load(std::move(*paused));

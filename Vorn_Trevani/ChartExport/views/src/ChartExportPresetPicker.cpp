@@ -66,6 +66,36 @@ public:
     }
 };
 
+// A category row: its title in small type, 6 px in from the leading edge.
+class CategoryRowDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    static constexpr int rowHeight = 26;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), rowHeight);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem background = option;
+        initStyleOption(&background, index);
+        background.text.clear();
+        QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
+        QFont title = option.font;
+        title.setPointSizeF(11);
+        const QRect text = option.rect.adjusted(6, 0, -6, 0);
+        painter->save();
+        painter->setFont(title);
+        painter->setPen(option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetrics(title).elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+        painter->restore();
+    }
+};
+
 } // namespace
 
 void drawPresetPreviewShape(QPainter& painter, QRectF area, QSizeF size, const QPalette& palette)
@@ -174,6 +204,7 @@ ChartExportPresetPopup::ChartExportPresetPopup(QSizeF currentSize, QWidget* pare
     m_categoryList->setObjectName(QStringLiteral("category"));
     m_categoryList->setAccessibleName(tr("Categories"));
     m_categoryList->setModel(m_selection->categoryModel());
+    m_categoryList->setItemDelegate(new CategoryRowDelegate(m_categoryList));
     m_categoryList->setFixedWidth(130);
     m_categoryList->setFrameShape(QFrame::NoFrame);
     m_presetList->setObjectName(QStringLiteral("preset"));

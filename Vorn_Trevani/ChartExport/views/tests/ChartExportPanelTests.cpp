@@ -125,6 +125,11 @@ TEST(ChartExportPresetPicker, OpensOnceAndAppliesTheChosenPreset)
     EXPECT_EQ(panel.presetPopup(), popup) << "no second picker";
     EXPECT_EQ(popup->categoryList()->currentIndex().row(), 0);
     EXPECT_EQ(popup->presetList()->currentIndex().data().toString(), QStringLiteral("PowerPoint"));
+    // Category rows are 26 px, preset rows 44 px, as the user sees them.
+    const QAbstractItemModel* categories = popup->categoryList()->model();
+    for (int row = 0; row < categories->rowCount(); ++row)
+        EXPECT_EQ(popup->categoryList()->visualRect(categories->index(row, 0)).height(), 26) << row;
+    EXPECT_EQ(popup->presetList()->visualRect(popup->presetList()->model()->index(0, 0)).height(), 44);
 
     popup->categoryList()->setCurrentIndex(popup->categoryList()->model()->index(2, 0));
     EXPECT_EQ(popup->presetList()->model()->rowCount(), 4);

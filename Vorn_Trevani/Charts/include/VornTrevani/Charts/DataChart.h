@@ -6,7 +6,9 @@
 // The chart's record (an element of the project's "explorations" array) is
 // owned by the chart editor's model; this item keeps the whole record as it
 // was read and writes it back with only the fields above brought up to date,
-// so every key it does not interpret survives open and save unchanged.
+// so every key it does not interpret survives open and save unchanged. The
+// members it interprets are written first, always in the same order (the
+// four states always), then the others as stored, then "links".
 //
 // Reading checks what this item interprets and fails the record otherwise:
 // "id" (UUID) and "name" (string) are required; "schemaVersion" must be an

@@ -43,6 +43,7 @@ struct CachedSelection;
 class CanvasConnections;
 class DataChart;
 class Document;
+class DocumentLayoutManager;
 class EditableLabel;
 class ExplorationDataNoticeOverlay;
 
@@ -82,6 +83,9 @@ public:
     [[nodiscard]] bool hasDrawnData() const noexcept { return m_drawnData; }
     // Whether the header shows the chart selected.
     [[nodiscard]] bool isShownSelected() const noexcept { return m_headerSelected; }
+    // Selected while the canvas has the focus: the full selection colour.
+    [[nodiscard]] bool isShownEmphasized() const noexcept { return m_headerEmphasized; }
+    [[nodiscard]] QWidget* header() const noexcept { return m_header; }
 
     // The header's menu: Rename, Edit Chart, separator, Delete (the caller owns it).
     [[nodiscard]] QMenu* headerMenu(QWidget* parent);
@@ -114,12 +118,14 @@ private:
     // Follows the document's connections (again after a read replaced them):
     // new data over a connection to this chart reloads it.
     void followConnections();
+    void followCanvasFocus();
     void showSelection();
     void applyChart(const chart::Chart& chart, std::optional<chart::ChartAnimation> animation,
         std::optional<ChartData> data = std::nullopt);
     void dataDidLoad(const ChartData& data, const ChartDataRequest& request);
     void showEmpty();
     void loadAllPoints();
+    void plotsAllPointsDidChange();
     // Answers whether any frame was filtered.
     bool applyDatasetFilter(const std::vector<FilterRule>& rules, const QString& actionName);
     void showReadout(const QString& text);
@@ -129,6 +135,7 @@ private:
 
     QPointer<Document> m_document;
     QPointer<CanvasConnections> m_connectionsSource;
+    QPointer<DocumentLayoutManager> m_layoutSource;
     std::shared_ptr<DataChart> m_chart;
     QWidget* m_header = nullptr;
     EditableLabel* m_title = nullptr;
@@ -144,10 +151,10 @@ private:
     std::string m_drawnContent;
     std::optional<std::pair<std::optional<DataDomain>, std::optional<DataDomain>>> m_pendingZoom;
     double m_magnification = 1;
-    bool m_plotsAllPoints = false;
     bool m_drawnData = false;
     bool m_dataRenderPending = false;
     bool m_headerSelected = false;
+    bool m_headerEmphasized = false;
 };
 
 // The chart with its axes on the given domains fixed (an absent one stays).
