@@ -10,11 +10,17 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <numbers>
 
 namespace vorn {
 
@@ -47,6 +53,31 @@ QWidget* stackOf(std::initializer_list<QWidget*> widgets, int spacing, QWidget* 
 
 const QColor successGreen(52, 168, 83);
 const QColor bannerOrange(230, 126, 0);
+constexpr int iconSide = 22;
+
+// The success mark: a white check on a filled green circle, drawn at
+// `scale` of its size (the bounce) in the middle of the icon's square.
+QPixmap successIcon(qreal scale, qreal dpr)
+{
+    QPixmap icon(QSize(iconSide, iconSide) * dpr);
+    icon.setDevicePixelRatio(dpr);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(iconSide / 2.0, iconSide / 2.0);
+    painter.scale(scale, scale);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(successGreen);
+    painter.drawEllipse(QPointF(0, 0), 9.0, 9.0);
+    QPainterPath check;
+    check.moveTo(-4.2, 0.3);
+    check.lineTo(-1.2, 3.3);
+    check.lineTo(4.4, -2.9);
+    painter.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(check);
+    return icon;
+}
 
 } // namespace
 
@@ -95,7 +126,20 @@ ImportDiscoverySheet::ImportDiscoverySheet(
     m_controller = new ImportDiscoveryController(path, frame, &document, this);
 
     m_icon = new QLabel(this);
-    m_icon->setFixedSize(22, 22);
+    m_icon->setObjectName(QStringLiteral("ImportDiscoveryIcon"));
+    m_icon->setFixedSize(iconSide, iconSide);
+    m_icon->setAlignment(Qt::AlignCenter);
+    m_resize = new QPropertyAnimation(this, "geometry", this);
+    m_resize->setDuration(200);
+    m_resize->setEasingCurve(QEasingCurve::OutCubic);
+    m_bounce = new QVariantAnimation(this);
+    m_bounce->setDuration(450);
+    m_bounce->setStartValue(0.0);
+    m_bounce->setEndValue(1.0);
+    connect(m_bounce, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        // Up by a fifth and back, once.
+        m_icon->setPixmap(successIcon(1.0 + 0.2 * std::sin(std::numbers::pi * value.toDouble()), devicePixelRatioF()));
+    });
     m_title = wrappingLabel(18, QFont::DemiBold, QPalette::WindowText, this);
     m_title->setObjectName(QStringLiteral("ImportDiscoveryTitle"));
     auto* header = new QHBoxLayout;
@@ -170,6 +214,8 @@ ImportDiscoverySheet::ImportDiscoverySheet(
     connect(m_controller, &ImportDiscoveryController::stateChanged, this, [this] {
         renderState();
         resizeToState();
+        if (std::holds_alternative<ImportDiscoverySuccess>(m_controller->state()))
+            bounceSuccessIcon();
     });
     renderState();
     resize(contentSizeForState());
@@ -194,7 +240,7 @@ void ImportDiscoverySheet::renderState()
     const ImportDiscoveryState& state = m_controller->state();
     const auto* success = std::get_if<ImportDiscoverySuccess>(&state);
     const auto* failure = std::get_if<ImportDiscoveryFailure>(&state);
-    m_icon->setPixmap(success ? symbolPixmap(QStringLiteral("checkmark.circle.fill"), QSize(20, 20), successGreen, devicePixelRatioF())
+    m_icon->setPixmap(success ? successIcon(1.0, devicePixelRatioF())
                               : symbolPixmap(QStringLiteral("rectangle.and.text.magnifyingglass"), QSize(20, 20),
                                   palette().color(QPalette::PlaceholderText), devicePixelRatioF()));
     m_progressBox->setVisible(!success && !failure);
@@ -239,9 +285,23 @@ QSize ImportDiscoverySheet::contentSizeForState() const
 void ImportDiscoverySheet::resizeToState()
 {
     const QSize size = contentSizeForState();
+    // From where a running resize has got to, towards the new size.
     const QRect old = geometry();
-    // The top edge and the middle stay where they were.
-    setGeometry(QRect(old.center().x() - size.width() / 2, old.top(), size.width(), size.height()));
+    const QRect target(old.center().x() - size.width() / 2, old.top(), size.width(), size.height());
+    m_resize->stop();
+    if (!isVisible() || target == old) {
+        setGeometry(target);
+        return;
+    }
+    m_resize->setStartValue(old);
+    m_resize->setEndValue(target);
+    m_resize->start();
+}
+
+void ImportDiscoverySheet::bounceSuccessIcon()
+{
+    m_bounce->stop();
+    m_bounce->start();
 }
 
 void ImportDiscoverySheet::cancelClicked()

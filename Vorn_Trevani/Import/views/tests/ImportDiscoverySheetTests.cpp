@@ -77,7 +77,23 @@ TEST_F(ImportDiscoverySheetTest, TheSettingsFoundAreListedAndImportRepairsTheFra
     EXPECT_FALSE(sheet->primaryButton()->isVisible());
     ASSERT_TRUE(ended(*sheet));
     EXPECT_EQ(sheet->titleLabel()->text(), QStringLiteral("Ready to import"));
-    EXPECT_EQ(sheet->size(), QSize(580, 460));
+    EXPECT_TRUE(processEventsUntil([&] { return sheet->size() == QSize(580, 460); })) << "grows to the settings' size";
+    // The mark as painted: a white check on a green disc.
+    {
+        const QImage mark = sheet->findChild<QLabel*>(QStringLiteral("ImportDiscoveryIcon"))->grab().toImage();
+        int green = 0, white = 0;
+        // Inside the disc only: the window around it is light too.
+        for (int y = mark.height() / 4; y < mark.height() * 3 / 4; ++y)
+            for (int x = mark.width() / 4; x < mark.width() * 3 / 4; ++x) {
+                const QColor pixel = mark.pixelColor(x, y);
+                if (pixel.green() > pixel.red() + 60 && pixel.green() > pixel.blue() + 40)
+                    ++green;
+                else if (std::min({pixel.red(), pixel.green(), pixel.blue()}) > 245) // whiter than the window
+                    ++white;
+            }
+        EXPECT_GT(green, 60) << "a filled green disc";
+        EXPECT_GT(white, 3) << "white check";
+    }
     EXPECT_EQ(sheet->primaryButton()->text(), QStringLiteral("Import"));
     EXPECT_TRUE(sheet->primaryButton()->isDefault());
     EXPECT_FALSE(sheet->lenientBanner()->isVisible());
@@ -103,15 +119,21 @@ TEST_F(ImportDiscoverySheetTest, AFailureShowsItsDetailsAndItsReportIsSavedWhere
     EXPECT_EQ(sheet->titleLabel()->text(), QStringLiteral("Couldn't Import Dataset"));
     EXPECT_EQ(sheet->cancelButton()->text(), QStringLiteral("Close"));
     EXPECT_EQ(sheet->primaryButton()->text(), QStringLiteral("Report to Vorn Trevani"));
-    EXPECT_EQ(sheet->size(), QSize(480, 224));
+    EXPECT_TRUE(processEventsUntil([&] { return sheet->size() == QSize(480, 224); }));
     ASSERT_TRUE(sheet->failureDetails()->isVisible());
+    const int top = sheet->geometry().top();
+    const int middle = sheet->geometry().center().x();
     QTest::mouseClick(sheet->failureDetails()->toggleButton(), Qt::LeftButton);
-    EXPECT_EQ(sheet->size(), QSize(580, 480));
+    // Animated: it starts where it was and grows, its top edge and middle kept.
+    EXPECT_EQ(sheet->size(), QSize(480, 224));
+    EXPECT_TRUE(processEventsUntil([&] { return sheet->size() == QSize(580, 480); }));
+    EXPECT_EQ(sheet->geometry().top(), top);
+    EXPECT_LE(std::abs(sheet->geometry().center().x() - middle), 1);
     EXPECT_FALSE(sheet->failureDetails()->textView()->toPlainText().isEmpty());
     saveScreenshot(*sheet, QStringLiteral("import-discovery-failure"));
     expectWalkable(*sheet);
     QTest::mouseClick(sheet->failureDetails()->toggleButton(), Qt::LeftButton);
-    EXPECT_EQ(sheet->size(), QSize(480, 224));
+    EXPECT_TRUE(processEventsUntil([&] { return sheet->size() == QSize(480, 224); }));
 
     fixture.environment.alerts.answer(QStringLiteral("Report with Data"));
     QTest::mouseClick(sheet->primaryButton(), Qt::LeftButton);

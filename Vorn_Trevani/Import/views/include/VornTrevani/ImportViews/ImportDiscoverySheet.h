@@ -23,6 +23,8 @@
 #include <functional>
 
 class QLabel;
+class QPropertyAnimation;
+class QVariantAnimation;
 class QProgressBar;
 class QPushButton;
 class QTableView;
@@ -80,7 +82,11 @@ protected:
 private:
     void renderState();
     void applyStep();
+    // Grows or shrinks to the state's size, animated, keeping the top edge
+    // and the middle where they were.
     void resizeToState();
+    // The success mark bounces once as it appears.
+    void bounceSuccessIcon();
     void cancelClicked();
     void primaryClicked();
 
@@ -104,6 +110,8 @@ private:
     DisclosureDetailView* m_failureDetails = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_primary = nullptr;
+    QPropertyAnimation* m_resize = nullptr;
+    QVariantAnimation* m_bounce = nullptr;
     bool m_started = false;
 };
 
