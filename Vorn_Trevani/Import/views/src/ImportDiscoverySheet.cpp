@@ -9,7 +9,9 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QApplication>
 #include <QLabel>
+#include <QStyledItemDelegate>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
@@ -79,6 +81,51 @@ QPixmap successIcon(qreal scale, qreal dpr)
     return icon;
 }
 
+// The cells' texts are labels over the rows: the rows draw only their
+// alternating backgrounds and the hairline under each row.
+class OptionRowDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem background = option;
+        initStyleOption(&background, index);
+        background.text.clear();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
+
+QLabel* optionCell(const QString& setting, const QString& text, int column, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    // Selectable to copy a value; the keyboard walks past the cells.
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Named with its row's setting, so "3" is read as "Columns found: 3".
+    label->setAccessibleName(column == ImportDiscoveredOptionsModel::settingColumn ? text : setting + QStringLiteral(": ") + text);
+    label->setContentsMargins(8, 6, 8, 6);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont font = column == ImportDiscoveredOptionsModel::valueColumn
+        ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
+        : label->font();
+    font.setPixelSize(12);
+    if (column == ImportDiscoveredOptionsModel::settingColumn)
+        font.setWeight(QFont::DemiBold);
+    label->setFont(font);
+    if (column == ImportDiscoveredOptionsModel::detailColumn)
+        label->setForegroundRole(QPalette::PlaceholderText);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    return label;
+}
+
 } // namespace
 
 ImportDiscoveredOptionsTableView::ImportDiscoveredOptionsTableView(QWidget* parent)
@@ -93,24 +140,52 @@ ImportDiscoveredOptionsTableView::ImportDiscoveredOptionsTableView(QWidget* pare
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setAlternatingRowColors(true);
     m_table->setShowGrid(false);
+    m_table->setItemDelegate(new OptionRowDelegate(m_table));
+    m_table->setFrameShape(QFrame::NoFrame);
     m_table->setWordWrap(true);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     QHeaderView* header = m_table->horizontalHeader();
     header->setMinimumSectionSize(60);
     header->resizeSection(ImportDiscoveredOptionsModel::settingColumn, 140);
     header->resizeSection(ImportDiscoveredOptionsModel::valueColumn, 150);
     header->setStretchLastSection(true);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    connect(header, &QHeaderView::sectionResized, this, &ImportDiscoveredOptionsTableView::fitRowHeights);
+    // A rounded hairline border around the table.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#ImportDiscoveredOptionsTable { border: 1px solid palette(mid); border-radius: 6px; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->addWidget(m_table);
 }
 
+QLabel* ImportDiscoveredOptionsTableView::cellLabel(int row, int column) const
+{
+    return qobject_cast<QLabel*>(m_table->indexWidget(m_model->index(row, column)));
+}
+
 void ImportDiscoveredOptionsTableView::setRows(std::vector<ImportOptionRow> rows)
 {
     m_model->setRows(std::move(rows));
-    m_table->resizeRowsToContents();
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        for (int column = 0; column < m_model->columnCount(); ++column) {
+            const QModelIndex cell = m_model->index(row, column);
+            const QString setting = m_model->index(row, ImportDiscoveredOptionsModel::settingColumn).data().toString();
+            m_table->setIndexWidget(cell, optionCell(setting, cell.data().toString(), column, m_table->viewport()));
+        }
+    fitRowHeights();
+}
+
+void ImportDiscoveredOptionsTableView::fitRowHeights()
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        int height = 0;
+        for (int column = 0; column < m_model->columnCount(); ++column)
+            if (QLabel* label = cellLabel(row, column))
+                height = std::max(height, label->heightForWidth(m_table->columnWidth(column)));
+        m_table->setRowHeight(row, height);
+    }
 }
 
 ImportDiscoverySheet::ImportDiscoverySheet(

@@ -17,6 +17,7 @@
 #include <VornCore/Sources/LocalFlowSource.h>
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -99,6 +100,24 @@ TEST_F(ImportDiscoverySheetTest, TheSettingsFoundAreListedAndImportRepairsTheFra
     EXPECT_FALSE(sheet->lenientBanner()->isVisible());
     QAbstractItemModel* rows = sheet->optionsTable()->tableView()->model();
     EXPECT_EQ(rows->index(0, 1).data().toString(), QStringLiteral("Semicolon"));
+    // As shown: the setting in semibold, the value monospaced, the
+    // explanation in the secondary colour, wrapped whole inside its row.
+    {
+        ImportDiscoveredOptionsTableView* table = sheet->optionsTable();
+        QLabel* setting = table->cellLabel(0, 0);
+        QLabel* value = table->cellLabel(0, 1);
+        QLabel* detail = table->cellLabel(0, 2);
+        ASSERT_TRUE(setting && value && detail);
+        EXPECT_TRUE(setting->isVisible());
+        EXPECT_EQ(setting->text(), QStringLiteral("Delimiter"));
+        EXPECT_EQ(setting->font().weight(), QFont::DemiBold);
+        const QFontMetrics valueMetrics(value->font());
+        EXPECT_EQ(valueMetrics.horizontalAdvance(u'i'), valueMetrics.horizontalAdvance(u'W')) << "monospaced";
+        EXPECT_EQ(detail->foregroundRole(), QPalette::PlaceholderText);
+        EXPECT_TRUE(detail->textInteractionFlags() & Qt::TextSelectableByMouse);
+        EXPECT_GE(table->tableView()->rowHeight(0), detail->heightForWidth(table->tableView()->columnWidth(2)));
+        EXPECT_GE(detail->height(), detail->heightForWidth(detail->width())) << "no line cut off";
+    }
     saveScreenshot(*sheet, QStringLiteral("import-discovery-success"));
     expectWalkable(*sheet);
 

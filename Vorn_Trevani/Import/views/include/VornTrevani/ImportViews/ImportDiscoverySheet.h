@@ -34,7 +34,9 @@ namespace vorn {
 class DisclosureDetailView;
 class Document;
 
-// The options found, one row each: Setting, Value, Description.
+// The options found, one row each: Setting (semibold), Value (monospaced)
+// and Description (secondary), every cell's text wrapping and selectable
+// so that a value can be copied, rows parted by a hairline.
 class ImportDiscoveredOptionsTableView final : public QWidget {
     Q_OBJECT
 
@@ -43,9 +45,14 @@ public:
 
     [[nodiscard]] ImportDiscoveredOptionsModel* model() const noexcept { return m_model; }
     [[nodiscard]] QTableView* tableView() const noexcept { return m_table; }
+    // The label that shows a cell.
+    [[nodiscard]] QLabel* cellLabel(int row, int column) const;
     void setRows(std::vector<ImportOptionRow> rows);
 
 private:
+    // Each row as high as its tallest cell's text at the column's width.
+    void fitRowHeights();
+
     ImportDiscoveredOptionsModel* m_model = nullptr;
     QTableView* m_table = nullptr;
 };
