@@ -113,24 +113,25 @@ bool AwsAccountDetailForm::isDiscoveringRegions() const
     return m_findingRegions || (m_aws && m_aws->isUpdatingRegionSettings());
 }
 
-void AwsAccountDetailForm::connectWithKeys(const QString& accessKey, const QString& secretKey, const QString& sessionToken)
+void AwsAccountDetailForm::connectWithKeys(
+    const QString& accessKey, const QString& secretKey, const QString& sessionToken, const QString& event)
 {
     if (!m_aws)
         return;
     QPointer<AwsAccountDetailForm> self(this);
-    m_aws->connect(accessKey, secretKey, sessionToken, [self](const QString& problem) {
+    m_aws->connect(accessKey, secretKey, sessionToken, [self, event](const QString& problem) {
         if (!self)
             return;
         if (problem.isEmpty())
             self->discoverRegions();
         emit self->changed();
-        emit self->signInFinished(problem.isEmpty());
+        emit self->signInFinished(problem.isEmpty(), event);
     });
 }
 
 void AwsAccountDetailForm::connectWithProfile(const AwsImportableProfile& profile)
 {
-    connectWithKeys(profile.accessKeyId, profile.secretAccessKey, profile.sessionToken);
+    connectWithKeys(profile.accessKeyId, profile.secretAccessKey, profile.sessionToken, QStringLiteral("AWS Signed In With Profile"));
 }
 
 bool AwsAccountDetailForm::importCsvFile(const QString& path)
@@ -145,7 +146,7 @@ bool AwsAccountDetailForm::importCsvFile(const QString& path)
     const std::optional<std::pair<QString, QString>> keys = awsAccessKeysFromCsv(QString::fromUtf8(file.read(1 << 20)));
     if (!keys)
         return false;
-    connectWithKeys(keys->first, keys->second, QString());
+    connectWithKeys(keys->first, keys->second, QString(), QStringLiteral("AWS Signed In With CSV Credentials"));
     return true;
 }
 

@@ -66,7 +66,7 @@ bool GoogleAccountDetailForm::isUpdatingBuckets() const
     return m_google && m_google->isUpdatingBuckets();
 }
 
-void GoogleAccountDetailForm::signInFinished(bool success, const QString& message)
+void GoogleAccountDetailForm::signInFinished(bool success, const QString& message, const QString& event)
 {
     m_signingIn = false;
     if (!success) {
@@ -77,6 +77,7 @@ void GoogleAccountDetailForm::signInFinished(bool success, const QString& messag
         return;
     }
     m_cancelling = false;
+    emit signedIn(event);
     if (!m_google)
         return;
     m_google->fetchProfile();
@@ -106,8 +107,8 @@ void GoogleAccountDetailForm::signInWithGoogle()
         return;
     m_cancelling = false;
     m_signingIn = true;
-    m_google->signInWithGoogle(this, [this](bool success, const QString& message, const QString&) {
-        signInFinished(success, message);
+    m_google->signInWithGoogle(this, [this](bool success, const QString& message, const QString& event) {
+        signInFinished(success, message, event);
     });
     emit changed();
 }
@@ -129,8 +130,8 @@ void GoogleAccountDetailForm::importDefaultCredentials(const QString& path)
 {
     if (!m_google)
         return;
-    m_google->importDefaultCredentialsFile(path, this, [this](bool success, const QString& message, const QString&) {
-        signInFinished(success, message);
+    m_google->importDefaultCredentialsFile(path, this, [this](bool success, const QString& message, const QString& event) {
+        signInFinished(success, message, event);
     });
     emit changed();
 }
@@ -139,8 +140,8 @@ void GoogleAccountDetailForm::importServiceCredentials(const QString& path)
 {
     if (!m_google)
         return;
-    m_google->importServiceCredentialsFile(path, this, [this](bool success, const QString& message, const QString&) {
-        signInFinished(success, message);
+    m_google->importServiceCredentialsFile(path, this, [this](bool success, const QString& message, const QString& event) {
+        signInFinished(success, message, event);
     });
     emit changed();
 }

@@ -231,10 +231,12 @@ TableChooser::TableChooser(TablesData data, SourceCategory sourceType, QSettings
 {
     const QStringList names = accounts();
     m_showsAccounts = names.size() >= 2;
-    // Decided once, by the first account: later accounts refill the region
-    // pop-up but never add or remove its row.
-    if (!isPostgres() && !names.isEmpty())
-        m_showsRegions = m_data.tableMapping.at(names.front()).size() >= 2;
+    // Decided once, for every account: when any account lists tables in two
+    // regions or more, the row is there, so that another account's regions
+    // can be reached after switching to it. Switching refills the pop-up.
+    if (!isPostgres())
+        m_showsRegions = std::ranges::any_of(
+            names, [this](const QString& name) { return m_data.tableMapping.at(name).size() >= 2; });
     applyInitialSelection();
 }
 

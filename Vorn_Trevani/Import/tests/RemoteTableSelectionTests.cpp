@@ -172,7 +172,7 @@ TEST_F(RemoteTablesTest, TwoAccountsShowTheAccountPickerAndChoosingRegionsResets
     EXPECT_EQ(chooser.accounts(), (QStringList{"A-test", "b-prod"}));
     EXPECT_EQ(chooser.currentAccount(), QStringLiteral("A-test"));
     EXPECT_TRUE(chooser.showsAccountPicker());
-    EXPECT_FALSE(chooser.showsRegionPicker()) << "decided by the first account, which has one region";
+    EXPECT_TRUE(chooser.showsRegionPicker()) << "the first account has one region, the second three: all reachable";
     chooser.selectAccount(QStringLiteral("b-prod"));
     EXPECT_EQ(chooser.regions(), (QStringList{"ap-south-1", "eu-west-1", "us-east-1"}));
     EXPECT_EQ(chooser.currentRegion(), QStringLiteral("ap-south-1"));

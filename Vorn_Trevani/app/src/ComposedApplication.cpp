@@ -106,6 +106,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QMainWindow>
 #include <QScreen>
 #include <QSessionManager>
@@ -655,6 +656,16 @@ AppControllerServices ComposedApplication::Parts::controllerServices()
     AppControllerServices services = makeControllerServices(
         makeDocumentServices(alerts, revealer, dictionaryDefaults), recentDocuments, saveLocations, accounts.credentialsLoader(),
         intelligence, dictionaryDefaults, prefetch);
+    // Events of the documents' features (imports, column operations, the
+    // change history) go to the same client as the windows' screens. The
+    // features name a sheet coming on screen "<Sheet> Screen", with no
+    // properties: that is a screen view, not an event.
+    services.documentServices.trackEvent = [this](const QString& event, const QVariantMap& properties) {
+        if (properties.isEmpty() && event.endsWith(QLatin1String(" Screen")))
+            analytics.trackScreen(event);
+        else
+            analytics.trackEvent(event, QJsonObject::fromVariantMap(properties));
+    };
     services.isUploadingFeedback = [this](const Document& document) { return feedback.isUploadingFrom(document); };
     services.willMakeDocumentForDataFiles = [this](const QStringList& paths) {
         if (prefetch)
@@ -815,6 +826,8 @@ SettingsWindow& ComposedApplication::Parts::settings()
         }
         services.shareUsageDataChanged = [this](bool shared) { analytics.setSharingEnabled(shared); };
         services.trackScreen = [this](const QString& screen) { analytics.trackScreen(screen); };
+        services.sheets.trackEvent = [this](const QString& event) { analytics.trackEvent(event); };
+        services.sheets.trackScreen = [this](const QString& screen) { analytics.trackScreen(screen); };
         settingsWindow = std::make_unique<SettingsWindow>(std::move(services));
         QObject::connect(settingsWindow.get(), &SettingsWindow::windowClosed, &shellWindows,
             &ShellWindows::auxiliaryWindowClosed);

@@ -11,4 +11,16 @@ QString AccountSheetServices::chooseFileToOpen(QWidget* parent, const QString& c
     return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
 }
 
+void AccountSheetServices::track(const QString& event) const
+{
+    if (trackEvent)
+        trackEvent(event);
+}
+
+void AccountSheetServices::screen(const QString& name) const
+{
+    if (trackScreen)
+        trackScreen(name);
+}
+
 } // namespace vorn

@@ -32,8 +32,10 @@ AwsAccountDetailSheet::AwsAccountDetailSheet(AwsAccountDetailForm& form, const A
     setObjectName(QStringLiteral("awsAccountSheet"));
     connect(m_athena, &AthenaSettingsModel::workgroupChosen, &m_form, &AwsAccountDetailForm::setWorkgroup);
     connect(m_athena, &AthenaSettingsModel::s3LocationChosen, &m_form, &AwsAccountDetailForm::setS3Location);
-    connect(&m_form, &AwsAccountDetailForm::signInFinished, this, [this](bool succeeded) {
-        if (!succeeded)
+    connect(&m_form, &AwsAccountDetailForm::signInFinished, this, [this](bool succeeded, const QString& event) {
+        if (succeeded)
+            this->services().track(event);
+        else
             ask(tr("Can't Connect to AWS"), tr("Check that your access key and secret key are correct, then try again."),
                 {tr("OK")});
     });
@@ -159,7 +161,10 @@ void AwsAccountDetailSheet::connectWithAccessKeys()
         return;
     auto* sheet = new AwsSignInSheet(*aws, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sheet, &AwsSignInSheet::connected, &m_form, &AwsAccountDetailForm::accessKeysConnected);
+    connect(sheet, &AwsSignInSheet::connected, this, [this] {
+        services().track(QStringLiteral("AWS Signed In With Access Keys"));
+        m_form.accessKeysConnected();
+    });
     m_signIn = sheet;
     sheet->open();
 }

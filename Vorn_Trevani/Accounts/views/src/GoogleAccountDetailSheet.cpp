@@ -33,6 +33,7 @@ GoogleAccountDetailSheet::GoogleAccountDetailSheet(
     connect(m_bigQuery, &BigQuerySettingsModel::bucketChosen, &m_form, &GoogleAccountDetailForm::chooseBucket);
     connect(&m_form, &GoogleAccountDetailForm::signInFailed, this,
         [this](const QString& message) { ask(tr("Could not Sign In with Google"), message, {tr("OK")}); });
+    connect(&m_form, &GoogleAccountDetailForm::signedIn, this, [this](const QString& event) { this->services().track(event); });
     refresh();
 }
 
@@ -121,6 +122,7 @@ void GoogleAccountDetailSheet::buildBody(QVBoxLayout& column)
 
 void GoogleAccountDetailSheet::signInWithGoogle()
 {
+    services().screen(QStringLiteral("GCP Sign In with Google Screen"));
     m_form.signInWithGoogle();
 }
 
@@ -136,6 +138,7 @@ void GoogleAccountDetailSheet::importFromLocalProfile()
 
 void GoogleAccountDetailSheet::importDefaultCredentials()
 {
+    services().screen(QStringLiteral("GCP Sign In with Default Credentials Screen"));
     const QString path = services().chooseFileToOpen(this, tr("Import default credentials file"), tr("JSON files (*.json)"));
     if (!path.isEmpty())
         m_form.importDefaultCredentials(path);
@@ -143,6 +146,7 @@ void GoogleAccountDetailSheet::importDefaultCredentials()
 
 void GoogleAccountDetailSheet::importServiceCredentials()
 {
+    services().screen(QStringLiteral("GCP Sign In with Service Credentials File Screen"));
     const QString path = services().chooseFileToOpen(this, tr("Import service credentials file"), tr("JSON files (*.json)"));
     if (!path.isEmpty())
         m_form.importServiceCredentials(path);

@@ -324,6 +324,7 @@ TEST_F(AwsSheets, TheProfileImportSheetListsTheUsersProfilesAndWarnsOfSessionTok
     EXPECT_EQ(alerts.presented().first().informativeText,
         QStringLiteral("Check that your access key and secret key are correct, then try again."));
     EXPECT_FALSE(aws->accessKey());
+    EXPECT_TRUE(usage.isEmpty()) << "refused keys record no sign-in";
 }
 
 TEST_F(AwsSheets, ACsvFileWithoutKeysIsAnImportError)
@@ -456,6 +457,7 @@ TEST_F(GoogleSheets, SigningInWaitsForTheBrowserAndCancellingSaysNothing)
     keepPicture(*sheet, QStringLiteral("google-sheet-disconnected"));
 
     QTest::mouseClick(sheet->bodyButton(QStringLiteral("Sign In with Google")), Qt::LeftButton);
+    EXPECT_EQ(usage, QStringList{QStringLiteral("screen: GCP Sign In with Google Screen")});
     ASSERT_EQ(browserPages.size(), 1);
     EXPECT_EQ(browserPages.first().host(), QStringLiteral("127.0.0.1"));
     ASSERT_TRUE(processEventsUntil([&] { return sheet->bodyButton(QStringLiteral("Cancel Sign-In")) != nullptr; }));
@@ -478,6 +480,13 @@ TEST_F(GoogleSheets, AKeyFileThatIsNotOneSaysCouldNotSignIn)
     EXPECT_EQ(alerts.presented().first().message, QStringLiteral("Could not Sign In with Google"));
     EXPECT_EQ(alerts.presented().first().informativeText, QStringLiteral("Invalid credentials data."));
     EXPECT_TRUE(processEventsUntil([&] { return sheet->bodyButton(QStringLiteral("Sign In with Google")) != nullptr; }));
+    // The file chooser's screen is recorded; a failed sign-in records no event.
+    EXPECT_EQ(usage, QStringList{QStringLiteral("screen: GCP Sign In with Default Credentials Screen")});
+    alerts.answer(QStringLiteral("OK"));
+    QTest::mouseClick(sheet->bodyButton(QStringLiteral("Import service credentials file")), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return alerts.presented().size() == 2; }));
+    EXPECT_EQ(usage.last(), QStringLiteral("screen: GCP Sign In with Service Credentials File Screen"));
+    EXPECT_EQ(usage.size(), 2);
 }
 
 TEST_F(GoogleSheets, SignedInItShowsWhoItsProjectsAndTheirBuckets)

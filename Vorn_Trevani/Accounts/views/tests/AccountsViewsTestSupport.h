@@ -50,6 +50,8 @@ protected:
             openedGuides.append(url);
             return true;
         };
+        services.trackEvent = [this](const QString& event) { usage.append(event); };
+        services.trackScreen = [this](const QString& screen) { usage.append(QStringLiteral("screen: ") + screen); };
         makePane();
     }
 
@@ -134,6 +136,8 @@ protected:
     AccountSheetServices services;
     QString chosenFile;
     QList<QUrl> openedGuides;
+    // The usage events and screens the sheets recorded, in order.
+    QStringList usage;
     std::unique_ptr<ExternalAccountsModel> model;
     std::unique_ptr<QWidget> window;
     ExternalAccountsPane* pane = nullptr;

@@ -9,12 +9,20 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QApplication>
 #include <QLabel>
+#include <QStyledItemDelegate>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <numbers>
 
 namespace vorn {
 
@@ -47,6 +55,76 @@ QWidget* stackOf(std::initializer_list<QWidget*> widgets, int spacing, QWidget* 
 
 const QColor successGreen(52, 168, 83);
 const QColor bannerOrange(230, 126, 0);
+constexpr int iconSide = 22;
+
+// The success mark: a white check on a filled green circle, drawn at
+// `scale` of its size (the bounce) in the middle of the icon's square.
+QPixmap successIcon(qreal scale, qreal dpr)
+{
+    QPixmap icon(QSize(iconSide, iconSide) * dpr);
+    icon.setDevicePixelRatio(dpr);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(iconSide / 2.0, iconSide / 2.0);
+    painter.scale(scale, scale);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(successGreen);
+    painter.drawEllipse(QPointF(0, 0), 9.0, 9.0);
+    QPainterPath check;
+    check.moveTo(-4.2, 0.3);
+    check.lineTo(-1.2, 3.3);
+    check.lineTo(4.4, -2.9);
+    painter.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(check);
+    return icon;
+}
+
+// The cells' texts are labels over the rows: the rows draw only their
+// alternating backgrounds and the hairline under each row.
+class OptionRowDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem background = option;
+        initStyleOption(&background, index);
+        background.text.clear();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
+
+QLabel* optionCell(const QString& setting, const QString& text, int column, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    // Selectable to copy a value; the keyboard walks past the cells.
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Named with its row's setting, so "3" is read as "Columns found: 3".
+    label->setAccessibleName(column == ImportDiscoveredOptionsModel::settingColumn ? text : setting + QStringLiteral(": ") + text);
+    label->setContentsMargins(8, 6, 8, 6);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont font = column == ImportDiscoveredOptionsModel::valueColumn
+        ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
+        : label->font();
+    font.setPixelSize(12);
+    if (column == ImportDiscoveredOptionsModel::settingColumn)
+        font.setWeight(QFont::DemiBold);
+    label->setFont(font);
+    if (column == ImportDiscoveredOptionsModel::detailColumn)
+        label->setForegroundRole(QPalette::PlaceholderText);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    return label;
+}
 
 } // namespace
 
@@ -62,24 +140,52 @@ ImportDiscoveredOptionsTableView::ImportDiscoveredOptionsTableView(QWidget* pare
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setAlternatingRowColors(true);
     m_table->setShowGrid(false);
+    m_table->setItemDelegate(new OptionRowDelegate(m_table));
+    m_table->setFrameShape(QFrame::NoFrame);
     m_table->setWordWrap(true);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     QHeaderView* header = m_table->horizontalHeader();
     header->setMinimumSectionSize(60);
     header->resizeSection(ImportDiscoveredOptionsModel::settingColumn, 140);
     header->resizeSection(ImportDiscoveredOptionsModel::valueColumn, 150);
     header->setStretchLastSection(true);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    connect(header, &QHeaderView::sectionResized, this, &ImportDiscoveredOptionsTableView::fitRowHeights);
+    // A rounded hairline border around the table.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#ImportDiscoveredOptionsTable { border: 1px solid palette(mid); border-radius: 6px; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->addWidget(m_table);
 }
 
+QLabel* ImportDiscoveredOptionsTableView::cellLabel(int row, int column) const
+{
+    return qobject_cast<QLabel*>(m_table->indexWidget(m_model->index(row, column)));
+}
+
 void ImportDiscoveredOptionsTableView::setRows(std::vector<ImportOptionRow> rows)
 {
     m_model->setRows(std::move(rows));
-    m_table->resizeRowsToContents();
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        for (int column = 0; column < m_model->columnCount(); ++column) {
+            const QModelIndex cell = m_model->index(row, column);
+            const QString setting = m_model->index(row, ImportDiscoveredOptionsModel::settingColumn).data().toString();
+            m_table->setIndexWidget(cell, optionCell(setting, cell.data().toString(), column, m_table->viewport()));
+        }
+    fitRowHeights();
+}
+
+void ImportDiscoveredOptionsTableView::fitRowHeights()
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        int height = 0;
+        for (int column = 0; column < m_model->columnCount(); ++column)
+            if (QLabel* label = cellLabel(row, column))
+                height = std::max(height, label->heightForWidth(m_table->columnWidth(column)));
+        m_table->setRowHeight(row, height);
+    }
 }
 
 ImportDiscoverySheet::ImportDiscoverySheet(
@@ -95,7 +201,20 @@ ImportDiscoverySheet::ImportDiscoverySheet(
     m_controller = new ImportDiscoveryController(path, frame, &document, this);
 
     m_icon = new QLabel(this);
-    m_icon->setFixedSize(22, 22);
+    m_icon->setObjectName(QStringLiteral("ImportDiscoveryIcon"));
+    m_icon->setFixedSize(iconSide, iconSide);
+    m_icon->setAlignment(Qt::AlignCenter);
+    m_resize = new QPropertyAnimation(this, "geometry", this);
+    m_resize->setDuration(200);
+    m_resize->setEasingCurve(QEasingCurve::OutCubic);
+    m_bounce = new QVariantAnimation(this);
+    m_bounce->setDuration(450);
+    m_bounce->setStartValue(0.0);
+    m_bounce->setEndValue(1.0);
+    connect(m_bounce, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        // Up by a fifth and back, once.
+        m_icon->setPixmap(successIcon(1.0 + 0.2 * std::sin(std::numbers::pi * value.toDouble()), devicePixelRatioF()));
+    });
     m_title = wrappingLabel(18, QFont::DemiBold, QPalette::WindowText, this);
     m_title->setObjectName(QStringLiteral("ImportDiscoveryTitle"));
     auto* header = new QHBoxLayout;
@@ -170,6 +289,8 @@ ImportDiscoverySheet::ImportDiscoverySheet(
     connect(m_controller, &ImportDiscoveryController::stateChanged, this, [this] {
         renderState();
         resizeToState();
+        if (std::holds_alternative<ImportDiscoverySuccess>(m_controller->state()))
+            bounceSuccessIcon();
     });
     renderState();
     resize(contentSizeForState());
@@ -194,7 +315,7 @@ void ImportDiscoverySheet::renderState()
     const ImportDiscoveryState& state = m_controller->state();
     const auto* success = std::get_if<ImportDiscoverySuccess>(&state);
     const auto* failure = std::get_if<ImportDiscoveryFailure>(&state);
-    m_icon->setPixmap(success ? symbolPixmap(QStringLiteral("checkmark.circle.fill"), QSize(20, 20), successGreen, devicePixelRatioF())
+    m_icon->setPixmap(success ? successIcon(1.0, devicePixelRatioF())
                               : symbolPixmap(QStringLiteral("rectangle.and.text.magnifyingglass"), QSize(20, 20),
                                   palette().color(QPalette::PlaceholderText), devicePixelRatioF()));
     m_progressBox->setVisible(!success && !failure);
@@ -239,9 +360,23 @@ QSize ImportDiscoverySheet::contentSizeForState() const
 void ImportDiscoverySheet::resizeToState()
 {
     const QSize size = contentSizeForState();
+    // From where a running resize has got to, towards the new size.
     const QRect old = geometry();
-    // The top edge and the middle stay where they were.
-    setGeometry(QRect(old.center().x() - size.width() / 2, old.top(), size.width(), size.height()));
+    const QRect target(old.center().x() - size.width() / 2, old.top(), size.width(), size.height());
+    m_resize->stop();
+    if (!isVisible() || target == old) {
+        setGeometry(target);
+        return;
+    }
+    m_resize->setStartValue(old);
+    m_resize->setEndValue(target);
+    m_resize->start();
+}
+
+void ImportDiscoverySheet::bounceSuccessIcon()
+{
+    m_bounce->stop();
+    m_bounce->start();
 }
 
 void ImportDiscoverySheet::cancelClicked()

@@ -387,6 +387,12 @@ ImportTableSelectionView::ImportTableSelectionView(TableChooser* chooser, QWidge
     if (m_schemaList)
         connect(m_schemaList, &ImportTableSelectionDatabaseList::databaseSelected, m_chooser, &TableChooser::selectSchema);
     connect(m_tableList, &ImportTableSelectionTableList::tableSelected, m_chooser, &TableChooser::selectTable);
+    for (ImportTableSelectionDatabaseList* list : {m_databaseList, m_schemaList})
+        if (list)
+            connect(list->listView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this] { emit usageEvent(QStringLiteral("Database Selection Changed")); });
+    connect(m_tableList->listView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        [this] { emit usageEvent(QStringLiteral("Database Table Selection Changed")); });
     connect(m_tableList, &ImportTableSelectionTableList::openRequested, this, &ImportTableSelectionView::open);
     connect(m_open, &QPushButton::clicked, this, &ImportTableSelectionView::open);
     connect(m_cancel, &QPushButton::clicked, this, &ImportTableSelectionView::cancelled);

@@ -160,6 +160,10 @@ void RemoteImportSheet::showListing(const CachedListing& listing)
     m_chooserHost->layout()->addWidget(m_chooser);
     connect(m_chooser, &ImportTableSelectionView::tableOpened, this, &RemoteImportSheet::openTable);
     connect(m_chooser, &ImportTableSelectionView::cancelled, this, &QDialog::reject);
+    connect(m_chooser, &ImportTableSelectionView::usageEvent, this, [this](const QString& event) {
+        if (m_document)
+            m_document->services().track(event);
+    });
     m_body->setCurrentIndex(chooserPage);
     m_chooser->openButton()->setFocus(Qt::OtherFocusReason);
     if (m_chooser->tableList()->listView()->isVisible())

@@ -17,6 +17,28 @@ namespace vorn {
 
 namespace {
 
+// The message bar's "no account" icon: the filled person in the secondary
+// text colour, its cross badge in red (two colours, as the symbol's palette
+// rendering draws it), the badge ringed in the bar's background so it reads
+// over the circle.
+QPixmap noCredentialsIcon(const QPalette& palette, qreal dpr)
+{
+    constexpr int side = 16;
+    QPixmap icon = symbolPixmap(QStringLiteral("person.crop.circle.fill.badge.xmark"), QSize(side, side),
+        palette.color(QPalette::PlaceholderText), dpr);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF badge(13.0, 4.0);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette.color(QPalette::Window));
+    painter.drawEllipse(badge, 2.9, 2.9);
+    QPen cross(QColor(255, 59, 48), 1.4, Qt::SolidLine, Qt::RoundCap);
+    painter.setPen(cross);
+    painter.drawLine(badge + QPointF(-1.5, -1.5), badge + QPointF(1.5, 1.5));
+    painter.drawLine(badge + QPointF(1.5, -1.5), badge + QPointF(-1.5, 1.5));
+    return icon;
+}
+
 // One tile: the kind's icon (50 points, 10 from the top) in its container
 // (60 points, 5 from the top), the name below in its rounded label. The
 // selected tile's containers take the accent while the window is active,
@@ -127,8 +149,8 @@ SourceImportCollectionView::SourceImportCollectionView(SourcePicker& picker, QWi
     m_bar->setAttribute(Qt::WA_StyledBackground);
     m_bar->setStyleSheet(QStringLiteral("QWidget#SourceImportMessageBar { border: 1px solid rgba(211, 211, 211, 153); border-top: none; }"));
     m_icon = new QLabel(m_bar);
-    m_icon->setPixmap(symbolPixmap(QStringLiteral("person.crop.circle.badge.xmark"), QSize(16, 16), QColor(Qt::red),
-        devicePixelRatioF()));
+    m_icon->setObjectName(QStringLiteral("SourceImportMessageIcon"));
+    m_icon->setPixmap(noCredentialsIcon(palette(), devicePixelRatioF()));
     m_message = new QLabel(m_bar);
     QFont small = m_message->font();
     small.setPixelSize(12);

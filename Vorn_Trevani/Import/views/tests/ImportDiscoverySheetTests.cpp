@@ -17,6 +17,7 @@
 #include <VornCore/Sources/LocalFlowSource.h>
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -77,12 +78,46 @@ TEST_F(ImportDiscoverySheetTest, TheSettingsFoundAreListedAndImportRepairsTheFra
     EXPECT_FALSE(sheet->primaryButton()->isVisible());
     ASSERT_TRUE(ended(*sheet));
     EXPECT_EQ(sheet->titleLabel()->text(), QStringLiteral("Ready to import"));
-    EXPECT_EQ(sheet->size(), QSize(580, 460));
+    EXPECT_TRUE(processEventsUntil([&] { return sheet->size() == QSize(580, 460); })) << "grows to the settings' size";
+    // The mark as painted: a white check on a green disc.
+    {
+        const QImage mark = sheet->findChild<QLabel*>(QStringLiteral("ImportDiscoveryIcon"))->grab().toImage();
+        int green = 0, white = 0;
+        // Inside the disc only: the window around it is light too.
+        for (int y = mark.height() / 4; y < mark.height() * 3 / 4; ++y)
+            for (int x = mark.width() / 4; x < mark.width() * 3 / 4; ++x) {
+                const QColor pixel = mark.pixelColor(x, y);
+                if (pixel.green() > pixel.red() + 60 && pixel.green() > pixel.blue() + 40)
+                    ++green;
+                else if (std::min({pixel.red(), pixel.green(), pixel.blue()}) > 245) // whiter than the window
+                    ++white;
+            }
+        EXPECT_GT(green, 60) << "a filled green disc";
+        EXPECT_GT(white, 3) << "white check";
+    }
     EXPECT_EQ(sheet->primaryButton()->text(), QStringLiteral("Import"));
     EXPECT_TRUE(sheet->primaryButton()->isDefault());
     EXPECT_FALSE(sheet->lenientBanner()->isVisible());
     QAbstractItemModel* rows = sheet->optionsTable()->tableView()->model();
     EXPECT_EQ(rows->index(0, 1).data().toString(), QStringLiteral("Semicolon"));
+    // As shown: the setting in semibold, the value monospaced, the
+    // explanation in the secondary colour, wrapped whole inside its row.
+    {
+        ImportDiscoveredOptionsTableView* table = sheet->optionsTable();
+        QLabel* setting = table->cellLabel(0, 0);
+        QLabel* value = table->cellLabel(0, 1);
+        QLabel* detail = table->cellLabel(0, 2);
+        ASSERT_TRUE(setting && value && detail);
+        EXPECT_TRUE(setting->isVisible());
+        EXPECT_EQ(setting->text(), QStringLiteral("Delimiter"));
+        EXPECT_EQ(setting->font().weight(), QFont::DemiBold);
+        const QFontMetrics valueMetrics(value->font());
+        EXPECT_EQ(valueMetrics.horizontalAdvance(u'i'), valueMetrics.horizontalAdvance(u'W')) << "monospaced";
+        EXPECT_EQ(detail->foregroundRole(), QPalette::PlaceholderText);
+        EXPECT_TRUE(detail->textInteractionFlags() & Qt::TextSelectableByMouse);
+        EXPECT_GE(table->tableView()->rowHeight(0), detail->heightForWidth(table->tableView()->columnWidth(2)));
+        EXPECT_GE(detail->height(), detail->heightForWidth(detail->width())) << "no line cut off";
+    }
     saveScreenshot(*sheet, QStringLiteral("import-discovery-success"));
     expectWalkable(*sheet);
 
@@ -103,15 +138,21 @@ TEST_F(ImportDiscoverySheetTest, AFailureShowsItsDetailsAndItsReportIsSavedWhere
     EXPECT_EQ(sheet->titleLabel()->text(), QStringLiteral("Couldn't Import Dataset"));
     EXPECT_EQ(sheet->cancelButton()->text(), QStringLiteral("Close"));
     EXPECT_EQ(sheet->primaryButton()->text(), QStringLiteral("Report to Vorn Trevani"));
-    EXPECT_EQ(sheet->size(), QSize(480, 224));
+    EXPECT_TRUE(processEventsUntil([&] { return sheet->size() == QSize(480, 224); }));
     ASSERT_TRUE(sheet->failureDetails()->isVisible());
+    const int top = sheet->geometry().top();
+    const int middle = sheet->geometry().center().x();
     QTest::mouseClick(sheet->failureDetails()->toggleButton(), Qt::LeftButton);
-    EXPECT_EQ(sheet->size(), QSize(580, 480));
+    // Animated: it starts where it was and grows, its top edge and middle kept.
+    EXPECT_EQ(sheet->size(), QSize(480, 224));
+    EXPECT_TRUE(processEventsUntil([&] { return sheet->size() == QSize(580, 480); }));
+    EXPECT_EQ(sheet->geometry().top(), top);
+    EXPECT_LE(std::abs(sheet->geometry().center().x() - middle), 1);
     EXPECT_FALSE(sheet->failureDetails()->textView()->toPlainText().isEmpty());
     saveScreenshot(*sheet, QStringLiteral("import-discovery-failure"));
     expectWalkable(*sheet);
     QTest::mouseClick(sheet->failureDetails()->toggleButton(), Qt::LeftButton);
-    EXPECT_EQ(sheet->size(), QSize(480, 224));
+    EXPECT_TRUE(processEventsUntil([&] { return sheet->size() == QSize(480, 224); }));
 
     fixture.environment.alerts.answer(QStringLiteral("Report with Data"));
     QTest::mouseClick(sheet->primaryButton(), Qt::LeftButton);

@@ -97,8 +97,21 @@ TEST_F(RemoteImportSheetTest, APostgresTableIsChosenThroughItsDatabaseAndSchemaA
     saveScreenshot(*sheet, QStringLiteral("import-remote-postgres"));
     expectWalkable(*sheet);
 
+    // Every change of a column's selection is a usage event.
+    const std::vector<QString>& events = document.environment.events;
+    const auto recorded = [&events](const char* event) { return std::count(events.begin(), events.end(), QLatin1String(event)); };
+    const auto schemaChanges = recorded("Database Selection Changed");
+    QTest::mouseClick(chooser->schemaList()->listView()->viewport(), Qt::LeftButton, {},
+        chooser->schemaList()->listView()->visualRect(chooser->schemaList()->listView()->model()->index(1, 0)).center());
+    EXPECT_EQ(chooser->chooser().currentDatabase(), QStringLiteral("web"));
+    EXPECT_GT(recorded("Database Selection Changed"), schemaChanges);
+    QTest::mouseClick(chooser->schemaList()->listView()->viewport(), Qt::LeftButton, {},
+        chooser->schemaList()->listView()->visualRect(chooser->schemaList()->listView()->model()->index(0, 0)).center());
+
     // Search narrows the tables and picks the first match.
+    const auto tableChanges = recorded("Database Table Selection Changed");
     QTest::keyClicks(chooser->tableList()->searchField(), QStringLiteral("ORD"));
+    EXPECT_GT(recorded("Database Table Selection Changed"), tableChanges);
     EXPECT_EQ(chooser->tableList()->titleLabel()->text(), QStringLiteral("Tables (1)"));
     EXPECT_TRUE(chooser->openButton()->isEnabled());
     EXPECT_EQ(chooser->chooser().currentTable(), QStringLiteral("orders"));
@@ -116,7 +129,6 @@ TEST_F(RemoteImportSheetTest, APostgresTableIsChosenThroughItsDatabaseAndSchemaA
     EXPECT_EQ(source->table(), "orders");
     EXPECT_EQ(frame->name(), "orders");
     EXPECT_TRUE(processEventsUntil([&] { return opened == 1; })) << "the tab opens after the sheet closed";
-    const std::vector<QString>& events = document.environment.events;
     EXPECT_EQ(std::count(events.begin(), events.end(), QStringLiteral("Source Imported")), 1)
         << "the import is recorded once";
     EXPECT_EQ(settings.value(QStringLiteral("lastSelectedTableSource.Postgres")).toMap().value("table"), QStringLiteral("orders"));

@@ -102,6 +102,23 @@ TEST_F(SourceImportSheetTest, TypingFiltersTheTilesAndATileWithoutAccountSaysSo)
     EXPECT_FALSE(view(*sheet).nextButton()->isEnabled());
     ASSERT_TRUE(view(*sheet).grid()->messageBar()->isVisible());
     EXPECT_EQ(view(*sheet).grid()->messageLabel()->text(), QStringLiteral("No external account is configured for this service"));
+    // The bar's icon as painted: a grey person, its cross badge red.
+    {
+        auto* icon = view(*sheet).grid()->findChild<QLabel*>(QStringLiteral("SourceImportMessageIcon"));
+        ASSERT_TRUE(icon && icon->isVisible());
+        const QImage painted = icon->grab().toImage();
+        int red = 0, grey = 0;
+        for (int y = 0; y < painted.height(); ++y)
+            for (int x = 0; x < painted.width(); ++x) {
+                const QColor pixel = painted.pixelColor(x, y);
+                if (pixel.red() > 180 && pixel.green() < 120 && pixel.blue() < 120)
+                    ++red;
+                else if (std::abs(pixel.red() - pixel.blue()) < 20 && pixel.red() < 200 && pixel.red() > 60)
+                    ++grey;
+            }
+        EXPECT_GT(red, 0) << "the badge";
+        EXPECT_GT(grey, red) << "the person, larger than its badge and not red";
+    }
     saveScreenshot(*sheet, QStringLiteral("import-source-picker-no-account"));
     expectWalkable(*sheet);
     // Return goes nowhere while Next is disabled; the sheet stays.

@@ -77,12 +77,14 @@ public:
     void disconnect();
 
 signals:
-    // A sign-in with a profile's or a file's keys ended.
-    void signInFinished(bool succeeded);
+    // A sign-in with a profile's or a file's keys ended; `event` names the
+    // way the user signed in, for the usage events.
+    void signInFinished(bool succeeded, const QString& event);
 
 private:
     AwsAccountDetailForm(ExternalAccount& account, AwsAccount& aws, QObject* parent);
-    void connectWithKeys(const QString& accessKey, const QString& secretKey, const QString& sessionToken);
+    void connectWithKeys(
+        const QString& accessKey, const QString& secretKey, const QString& sessionToken, const QString& event);
 
     QPointer<AwsAccount> m_aws;
     bool m_findingRegions = false;

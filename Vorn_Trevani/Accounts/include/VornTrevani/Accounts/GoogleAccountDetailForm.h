@@ -66,10 +66,12 @@ public:
 
 signals:
     void signInFailed(const QString& message);
+    // A sign-in succeeded; `event` is the usage event it records.
+    void signedIn(const QString& event);
 
 private:
     GoogleAccountDetailForm(ExternalAccount& account, GoogleAccount& google, QObject* parent);
-    void signInFinished(bool success, const QString& message);
+    void signInFinished(bool success, const QString& message, const QString& event);
 
     QPointer<GoogleAccount> m_google;
     bool m_fetchingProjects = false;

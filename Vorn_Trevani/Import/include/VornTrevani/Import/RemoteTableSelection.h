@@ -87,7 +87,7 @@ public:
     [[nodiscard]] QString lastSelectionKey() const;
 
     // The pop-ups: each shown only when it has two entries or more, decided
-    // once at construction (the region row by the first account).
+    // once at construction (the region row when any account has two regions).
     [[nodiscard]] bool showsAccountPicker() const noexcept { return m_showsAccounts; }
     [[nodiscard]] bool showsRegionPicker() const noexcept { return m_showsRegions; }
     [[nodiscard]] QStringList accounts() const;

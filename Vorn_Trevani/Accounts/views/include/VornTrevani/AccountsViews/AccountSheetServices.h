@@ -1,7 +1,8 @@
 #pragma once
 // What the account sheets reach outside themselves, given by their owner so
 // tests answer in place of the user: the alerts, the file chooser, the
-// viewer of the setup guides, and the AWS files the profile import reads.
+// viewer of the setup guides, the AWS files the profile import reads, and
+// the usage events.
 //
 // Main thread only. Nothing here is owned.
 
@@ -30,9 +31,15 @@ struct AccountSheetServices {
     // variables name them, when empty).
     QString awsCredentialsFile;
     QString awsConfigFile;
+    // Usage events and screens (a successful sign-in, a sign-in sheet
+    // shown); none are recorded when empty.
+    std::function<void(const QString& event)> trackEvent;
+    std::function<void(const QString& screen)> trackScreen;
 
     // chooseFile, or a file dialog.
     [[nodiscard]] QString chooseFileToOpen(QWidget* parent, const QString& caption, const QString& filter) const;
+    void track(const QString& event) const;
+    void screen(const QString& name) const;
 };
 
 } // namespace vorn

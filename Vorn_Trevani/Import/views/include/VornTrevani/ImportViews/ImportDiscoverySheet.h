@@ -23,6 +23,8 @@
 #include <functional>
 
 class QLabel;
+class QPropertyAnimation;
+class QVariantAnimation;
 class QProgressBar;
 class QPushButton;
 class QTableView;
@@ -32,7 +34,9 @@ namespace vorn {
 class DisclosureDetailView;
 class Document;
 
-// The options found, one row each: Setting, Value, Description.
+// The options found, one row each: Setting (semibold), Value (monospaced)
+// and Description (secondary), every cell's text wrapping and selectable
+// so that a value can be copied, rows parted by a hairline.
 class ImportDiscoveredOptionsTableView final : public QWidget {
     Q_OBJECT
 
@@ -41,9 +45,14 @@ public:
 
     [[nodiscard]] ImportDiscoveredOptionsModel* model() const noexcept { return m_model; }
     [[nodiscard]] QTableView* tableView() const noexcept { return m_table; }
+    // The label that shows a cell.
+    [[nodiscard]] QLabel* cellLabel(int row, int column) const;
     void setRows(std::vector<ImportOptionRow> rows);
 
 private:
+    // Each row as high as its tallest cell's text at the column's width.
+    void fitRowHeights();
+
     ImportDiscoveredOptionsModel* m_model = nullptr;
     QTableView* m_table = nullptr;
 };
@@ -80,7 +89,11 @@ protected:
 private:
     void renderState();
     void applyStep();
+    // Grows or shrinks to the state's size, animated, keeping the top edge
+    // and the middle where they were.
     void resizeToState();
+    // The success mark bounces once as it appears.
+    void bounceSuccessIcon();
     void cancelClicked();
     void primaryClicked();
 
@@ -104,6 +117,8 @@ private:
     DisclosureDetailView* m_failureDetails = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_primary = nullptr;
+    QPropertyAnimation* m_resize = nullptr;
+    QVariantAnimation* m_bounce = nullptr;
     bool m_started = false;
 };
 

@@ -110,6 +110,10 @@ signals:
     // The chosen cached row (remembered already).
     void tableOpened(const vorn::ExternalTableResult& row);
     void cancelled();
+    // A usage event: every change of a column's selection, the user's or
+    // the chooser's own ("Database Selection Changed" for the database and
+    // schema columns, "Database Table Selection Changed" for the tables).
+    void usageEvent(const QString& event);
 
 private:
     void refresh();
