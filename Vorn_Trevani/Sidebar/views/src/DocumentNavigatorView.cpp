@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -132,10 +133,16 @@ QToolButton* DocumentNavigatorView::makeAddButton()
     button->setToolTip(tr("Add"));
     button->setAutoRaise(true);
     button->setFixedSize(24, 24);
-    // The menu opens just under the button, its left edges aligned. Not the
-    // tool button's own menu: that would draw a menu arrow beside the plus.
+    // The menu opens just under the button, its left edges aligned, or just
+    // above it where the screen ends (the bar sits at the window's foot).
+    // Not the tool button's own menu: that would draw a menu arrow beside
+    // the plus.
     connect(button, &QToolButton::clicked, this, [this, button] {
-        m_addMenu->popup(button->mapToGlobal(QPoint(0, button->height() + 4)));
+        const QSize size = m_addMenu->sizeHint();
+        QPoint at = button->mapToGlobal(QPoint(0, button->height() + 4));
+        if (const QScreen* screen = button->screen(); screen && at.y() + size.height() > screen->availableGeometry().bottom())
+            at = button->mapToGlobal(QPoint(0, -4 - size.height()));
+        m_addMenu->popup(at);
     });
     return button;
 }

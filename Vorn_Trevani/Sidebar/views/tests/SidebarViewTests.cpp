@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -118,6 +119,14 @@ TEST(DocumentNavigatorView, TheEmptyStateShowsWhileNothingIsVisibleAndNewFolderG
     const QStringList entries = menuTitles(*addMenu);
     EXPECT_EQ(entries, (QStringList{QStringLiteral("New Frame (off)"), QStringLiteral("New Folder")}))
         << "no source import sheet in this window";
+    addMenu->close();
+    // At the foot of the screen it opens just above the button instead.
+    navigator.move(0, navigator.screen()->availableGeometry().bottom() - navigator.height() + 1);
+    QApplication::processEvents();
+    QTest::mouseClick(plus, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return addMenu->isVisible(); }));
+    EXPECT_EQ(addMenu->geometry().bottom(), plus->mapToGlobal(QPoint(0, -5)).y()) << "never over the button";
+    EXPECT_EQ(addMenu->geometry().left(), plus->mapToGlobal(QPoint(0, 0)).x());
     addMenu->close();
     navigator.newFolder();
     QApplication::processEvents();
