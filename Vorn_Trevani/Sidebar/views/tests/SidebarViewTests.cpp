@@ -49,6 +49,13 @@ QStringList menuTitles(const QMenu& menu)
     return titles;
 }
 
+// Where a named item's row is drawn in the navigator's outline.
+QRect rowOf(const DocumentNavigatorView& navigator, const OutlineFixture& fixture, const char* name)
+{
+    const ProjectOutline* outline = navigator.outline();
+    return navigator.outlineView()->visualRect(outline->model()->indexOf(outline->node(fixture.id(name))));
+}
+
 } // namespace
 
 TEST(SidebarView, TheSectionButtonsShowAndSetTheProjectsSection)
@@ -188,10 +195,9 @@ TEST(ProjectOutlineView, TheContextMenuFitsWhatWasClickedAndADoubleClickOpensATa
     navigator.resize(280, 500);
     navigator.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigator));
-    ProjectOutline* outline = navigator.outline();
     ProjectOutlineView* view = navigator.outlineView();
-    const QRect ordersRow = view->visualRect(outline->model()->indexOf(outline->node(fixture.id("orders"))));
-    const QRect folderRow = view->visualRect(outline->model()->indexOf(outline->node(fixture.id("Reports"))));
+    const QRect ordersRow = rowOf(navigator, fixture, "orders");
+    const QRect folderRow = rowOf(navigator, fixture, "Reports");
 
     std::unique_ptr<QMenu> frameMenu(view->makeContextMenu(ordersRow.center()));
     const QStringList frameEntries = menuTitles(*frameMenu);
@@ -228,11 +234,10 @@ TEST(ProjectOutlineView, ADraggedRowOverTheMiddleOfAFrameRowIsRefused)
     navigator.resize(280, 500);
     navigator.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigator));
-    ProjectOutline* outline = navigator.outline();
     ProjectOutlineView* view = navigator.outlineView();
-    const QRect salesRow = view->visualRect(outline->model()->indexOf(outline->node(fixture.id("sales"))));
-    const QRect folderRow = view->visualRect(outline->model()->indexOf(outline->node(fixture.id("Reports"))));
-    const std::unique_ptr<QMimeData> drag(outline->mimeData({fixture.id("orders")}));
+    const QRect salesRow = rowOf(navigator, fixture, "sales");
+    const QRect folderRow = rowOf(navigator, fixture, "Reports");
+    const std::unique_ptr<QMimeData> drag(navigator.outline()->mimeData({fixture.id("orders")}));
 
     const auto acceptedAt = [&](QPoint point) {
         QDragEnterEvent enter(point, Qt::MoveAction | Qt::CopyAction, drag.get(), Qt::LeftButton, {});
