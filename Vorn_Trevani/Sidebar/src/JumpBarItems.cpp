@@ -201,10 +201,8 @@ FlowSourceJumpBarDataSource::FlowSourceJumpBarDataSource(AnyFlowSource source)
                 m_local->setRootPath(*s3);
                 m_rootTitle = FileProviderDomain::s3().displayName;
             }
+            // The file's levels only: a workbook's sheet is no place in the file system.
             m_local->setPath(path);
-            if (local->sourceOption())
-                if (const ExcelSourceOption* excel = local->sourceOption()->excelOption())
-                    m_staticItems.push_back({text(excel->sheet), {}, std::nullopt, {}});
         }
         return;
     case FlowSourceType::athena:

@@ -162,10 +162,10 @@ Qt::ItemFlags ProjectOutlineModel::flags(const QModelIndex& index) const
     const ProjectNavigationNode* node = nodeOf(index);
     if (!node)
         return Qt::ItemIsDropEnabled;
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
-    if (node->isFolder())
-        flags |= Qt::ItemIsDropEnabled;
-    return flags;
+    // Every row takes drops onto itself, so that the middle of a frame or
+    // chart row is a drop onto that row (which the outline refuses) and not
+    // one between its neighbours; only a row's edges mean "between".
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
 }
 
 QStringList ProjectOutlineModel::mimeTypes() const

@@ -5,6 +5,7 @@
 #include "VornTrevani/Sidebar/JumpBarItems.h"
 
 #include <VornCore/Sources/ClickHouseFlowSource.h>
+#include <VornCore/Sources/ExcelSourceOption.h>
 #include <VornCore/Sources/LocalFlowSource.h>
 #include <VornCore/Sources/PostgresFlowSource.h>
 #include <VornCore/Sources/UnionFlowSource.h>
@@ -125,5 +126,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, JumpBarSources,
                           {"Postgres", "sales", "public", "orders"}},
         SourceCase{"ClickHouse", AnyFlowSource(ClickHouseFlowSource(Uuid::random(), "ch", 8123, false, "sales", "orders")),
             {"ClickHouse", "sales", "orders"}},
-        SourceCase{"AFileAtTheRoot", AnyFlowSource(LocalFlowSource(FileUrl("/top.parquet"))), {"Computer", "top.parquet"}}),
+        SourceCase{"AFileAtTheRoot", AnyFlowSource(LocalFlowSource(FileUrl("/top.parquet"))), {"Computer", "top.parquet"}},
+        SourceCase{"ASheetOfAWorkbook",
+            AnyFlowSource(LocalFlowSource(FileUrl("/book.xlsx"),
+                AnySourceOption(ExcelSourceOption("Sheet1", true, false, true, false, true, false)))),
+            {"Computer", "book.xlsx"}}),
     [](const auto& row) { return std::string(row.param.name); });

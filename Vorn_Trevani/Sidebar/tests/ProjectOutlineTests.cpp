@@ -440,7 +440,9 @@ TEST(ProjectOutline, TheModelCarriesNamesIconsAndDragsForItsView)
     EXPECT_EQ(model.data(frame, ProjectOutlineModel::IconNameRole).toString(), "internaldrive");
     EXPECT_EQ(model.data(frame, Qt::AccessibleTextRole).toString(), "orders, frame");
     EXPECT_TRUE(model.flags(folder) & Qt::ItemIsDropEnabled);
-    EXPECT_FALSE(model.flags(frame) & Qt::ItemIsDropEnabled);
+    EXPECT_TRUE(model.flags(frame) & Qt::ItemIsDropEnabled) << "a drop onto a frame row is asked, and refused";
+    const std::unique_ptr<QMimeData> folderDrag(model.mimeData({folder}));
+    EXPECT_FALSE(model.canDropMimeData(folderDrag.get(), Qt::MoveAction, -1, 0, frame));
     EXPECT_TRUE(model.flags(frame) & Qt::ItemIsEditable);
 
     const std::unique_ptr<QMimeData> drag(model.mimeData({frame}));

@@ -11,10 +11,11 @@
 #include "VornTrevani/SidebarViews/UsedSourcesView.h"
 
 #include <QFrame>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,13 +32,9 @@ DocumentNavigatorView::DocumentNavigatorView(Document& document, ProjectOutline:
     if (DocumentLayoutManager* layout = document.layoutManager())
         layout->sidebarNavigationView = m_outlineView;
 
-    // The empty state lies over the outline, centred.
+    // The empty state lies over everything, centred in the whole navigator
+    // (placed by resizeEvent, outside the layout).
     m_emptyState = makeEmptyState();
-
-    auto* outlineArea = new QGridLayout;
-    outlineArea->setContentsMargins(0, 0, 0, 0);
-    outlineArea->addWidget(m_outlineView, 0, 0);
-    outlineArea->addWidget(m_emptyState, 0, 0, Qt::AlignCenter);
 
     // The sources used before, under the outline.
     m_usedSources = new UsedSourcesModel(document, this);
@@ -46,7 +43,7 @@ DocumentNavigatorView::DocumentNavigatorView(Document& document, ProjectOutline:
     m_usedSourcesTitle->setContentsMargins(8, 6, 0, 2);
     m_usedSourcesView = new UsedSourcesView(*m_usedSources, this);
     m_usedSourcesView->setMaximumHeight(120);
-    connect(m_usedSourcesView, &UsedSourcesView::frameCreated, this, &DocumentNavigatorView::focusCanvas);
+    connect(m_usedSourcesView, &UsedSourcesView::frameCreatedByDoubleClick, this, &DocumentNavigatorView::focusCanvas);
 
     auto* separator = new QFrame(this);
     separator->setFrameShape(QFrame::HLine);
@@ -62,7 +59,7 @@ DocumentNavigatorView::DocumentNavigatorView(Document& document, ProjectOutline:
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addLayout(outlineArea, 1);
+    layout->addWidget(m_outlineView, 1);
     layout->addWidget(m_usedSourcesTitle);
     layout->addWidget(m_usedSourcesView);
     layout->addWidget(separator);
@@ -84,6 +81,14 @@ DocumentNavigatorView::DocumentNavigatorView(Document& document, ProjectOutline:
     updateEmptyState();
     updateUsedSources();
     updateImportEnabled();
+    m_emptyState->raise();
+}
+
+void DocumentNavigatorView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const QSize size = m_emptyState->sizeHint();
+    m_emptyState->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
 }
 
 // "No Frames or Charts" with its Import Data link.
@@ -116,10 +121,11 @@ QWidget* DocumentNavigatorView::makeEmptyState()
 // The "+" with New Frame and New Folder.
 QToolButton* DocumentNavigatorView::makeAddButton()
 {
-    auto* addMenu = new QMenu(this);
-    m_newFrameAction = addMenu->addAction(tr("New Frame"), this, &DocumentNavigatorView::newFrame);
-    addMenu->addSeparator();
-    addMenu->addAction(tr("New Folder"), this, &DocumentNavigatorView::newFolder);
+    m_addMenu = new QMenu(this);
+    m_addMenu->setObjectName(QStringLiteral("NavigatorAddMenu"));
+    m_newFrameAction = m_addMenu->addAction(tr("New Frame"), this, &DocumentNavigatorView::newFrame);
+    m_addMenu->addSeparator();
+    m_addMenu->addAction(tr("New Folder"), this, &DocumentNavigatorView::newFolder);
     auto* button = new QToolButton(this);
     button->setObjectName(QStringLiteral("NavigatorAddButton"));
     button->setIcon(symbolIcon(QStringLiteral("plus"), palette().color(QPalette::ButtonText)));
@@ -127,8 +133,17 @@ QToolButton* DocumentNavigatorView::makeAddButton()
     button->setToolTip(tr("Add"));
     button->setAutoRaise(true);
     button->setFixedSize(24, 24);
-    button->setMenu(addMenu);
-    button->setPopupMode(QToolButton::InstantPopup);
+    // The menu opens just under the button, its left edges aligned, or just
+    // above it where the screen ends (the bar sits at the window's foot).
+    // Not the tool button's own menu: that would draw a menu arrow beside
+    // the plus.
+    connect(button, &QToolButton::clicked, this, [this, button] {
+        const QSize size = m_addMenu->sizeHint();
+        QPoint at = button->mapToGlobal(QPoint(0, button->height() + 4));
+        if (const QScreen* screen = button->screen(); screen && at.y() + size.height() > screen->availableGeometry().bottom())
+            at = button->mapToGlobal(QPoint(0, -4 - size.height()));
+        m_addMenu->popup(at);
+    });
     return button;
 }
 

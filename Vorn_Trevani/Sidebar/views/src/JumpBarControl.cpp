@@ -17,7 +17,8 @@ namespace vorn {
 
 namespace {
 
-constexpr int chevronWidth = 14;
+// Between two segments: 2 px of spacing, the 8 px chevron, 2 px of spacing.
+constexpr int chevronWidth = 12;
 constexpr int iconSide = 16;
 constexpr int iconGap = 3;
 // A button's own room around its text.
@@ -189,13 +190,14 @@ void JumpBarControl::layoutSegments()
 {
     for (QToolButton* button : m_buttons)
         button->hide();
-    const QColor last = palette().color(QPalette::WindowText);
-    const QColor earlier = palette().color(QPalette::PlaceholderText);
+    // Every level in the same secondary colour: the bar is a quiet path,
+    // the frame's own name stands elsewhere in the header.
+    const QColor secondary = palette().color(QPalette::PlaceholderText);
     for (const JumpBarPlacement& placement : placements()) {
         QToolButton* button = m_buttons[size_t(placement.index)];
         button->setText(placement.shown);
         QPalette colors = button->palette();
-        colors.setColor(QPalette::ButtonText, placement.index == qsizetype(m_items.size()) - 1 ? last : earlier);
+        colors.setColor(QPalette::ButtonText, secondary);
         button->setPalette(colors);
         button->setGeometry(placement.x, 0, placement.width, height());
         button->show();
@@ -253,8 +255,10 @@ void JumpBarControl::segmentClicked(int level)
     if (!menu)
         return;
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Over the segment, its top-left corner on the segment's: the menu
+    // takes the segment's place as a pop-up button's does.
     const QToolButton* button = m_buttons[size_t(level)];
-    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    menu->popup(button->mapToGlobal(QPoint(0, 0)));
 }
 
 void JumpBarControl::contextMenuEvent(QContextMenuEvent* event)
@@ -304,7 +308,7 @@ void JumpBarControl::paintEvent(QPaintEvent*)
     for (const JumpBarPlacement& placement : shown) {
         if (&placement != &shown.front())
             drawSymbol(painter, QStringLiteral("chevron.compact.right"),
-                QRectF(placement.x - chevronWidth + 3, (height() - 9) / 2.0, 9, 9), chevron);
+                QRectF(placement.x - chevronWidth + 2 + (8 - 9) / 2.0, (height() - 9) / 2.0, 9, 9), chevron);
     }
 }
 

@@ -69,7 +69,10 @@ UsedSourcesView::UsedSourcesView(UsedSourcesModel& model, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) { createFrame(index.row()); });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (createFrame(index.row()))
+            emit frameCreatedByDoubleClick();
+    });
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         if (QMenu* menu = makeContextMenu(position)) {
             menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -135,12 +138,12 @@ QMenu* UsedSourcesView::makeContextMenu(const QPoint& position)
     return menu;
 }
 
-void UsedSourcesView::createFrame(int row)
+bool UsedSourcesView::createFrame(int row)
 {
     if (row < 0 || row >= m_model->rowCount())
-        return;
+        return false;
     m_model->createFrame(row);
-    emit frameCreated();
+    return true;
 }
 
 void UsedSourcesView::mouseReleaseEvent(QMouseEvent* event)

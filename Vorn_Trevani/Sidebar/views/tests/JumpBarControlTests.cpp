@@ -17,10 +17,12 @@
 #include <QFontMetricsF>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorn {
@@ -202,6 +204,8 @@ TEST_F(JumpBarMenus, AClickOnASegmentOpensItsMenuAndTheSegmentsHaveNames)
     bar->segmentButtons()[size_t(data)]->click();
     QMenu* menu = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (menu = bar->findChild<QMenu*>(QStringLiteral("JumpBarSiblings"))) && menu->isVisible(); }));
+    EXPECT_EQ(menu->geometry().topLeft(), bar->segmentButtons()[size_t(data)]->mapToGlobal(QPoint(0, 0)))
+        << "the menu lies over its segment";
     menu->close();
     EXPECT_EQ(controlsWithoutHumanNames({bar.get()}), QStringList());
 }
@@ -222,6 +226,32 @@ TEST(JumpBarControl, ARemoteTablesLevelsOfferNothingToReveal)
     JumpBarControl empty(nullptr);
     EXPECT_FALSE(empty.makeContextMenu()) << "no levels, no menu";
     EXPECT_EQ(empty.sizeHint().height(), 22);
+}
+
+// Every level is drawn in the same secondary colour, the file's own too.
+TEST_F(JumpBarMenus, EverySegmentsTitleIsDrawnInTheSecondaryColour)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bar.get()));
+    const auto darkestOfTitle = [](QToolButton* button) {
+        // The title's part of the button, right of its icon.
+        const QImage drawn = button->grab(QRect(24, 0, button->width() - 24, button->height())).toImage();
+        int darkest = 255;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                darkest = std::min(darkest, qGray(drawn.pixel(x, y)));
+        return darkest;
+    };
+    const std::vector<QToolButton*>& buttons = bar->segmentButtons();
+    ASSERT_GE(buttons.size(), 2u);
+    const int file = darkestOfTitle(buttons.back());
+    const int folder = darkestOfTitle(buttons[buttons.size() - 2]);
+    EXPECT_LT(file, 250) << "the title is drawn";
+    EXPECT_LE(std::abs(file - folder), 24) << "file " << file << ", folder " << folder;
+    // The secondary colour may be translucent: as it shows over the window.
+    const QColor secondary = bar->palette().color(QPalette::PlaceholderText);
+    const double alpha = secondary.alphaF();
+    const int shown = int(qGray(secondary.rgb()) * alpha + qGray(bar->palette().color(QPalette::Window).rgb()) * (1 - alpha));
+    EXPECT_GE(file, shown - 24) << "not the primary text colour";
 }
 
 } // namespace

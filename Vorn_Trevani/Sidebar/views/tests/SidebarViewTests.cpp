@@ -20,10 +20,14 @@
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 #include <QApplication>
+#include <QDragMoveEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -43,6 +47,13 @@ QStringList menuTitles(const QMenu& menu)
         if (!action->isSeparator())
             titles << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (off)"));
     return titles;
+}
+
+// Where a named item's row is drawn in the navigator's outline.
+QRect rowOf(const DocumentNavigatorView& navigator, const OutlineFixture& fixture, const char* name)
+{
+    const ProjectOutline* outline = navigator.outline();
+    return navigator.outlineView()->visualRect(outline->model()->indexOf(outline->node(fixture.id(name))));
 }
 
 } // namespace
@@ -86,9 +97,16 @@ TEST(DocumentNavigatorView, TheEmptyStateShowsWhileNothingIsVisibleAndNewFolderG
 {
     OutlineFixture fixture;
     DocumentNavigatorView navigator(*fixture.document, {});
-    navigator.resize(280, 500);
+    navigator.resize(280, 300);
+    navigator.move(0, 0);
     navigator.show();
     EXPECT_TRUE(navigator.emptyState()->isVisible());
+    // Centred in the whole navigator, over the outline.
+    const QPoint offCentre = navigator.emptyState()->geometry().center() - navigator.rect().center();
+    EXPECT_LE(offCentre.manhattanLength(), 2) << offCentre.x() << "," << offCentre.y();
+    EXPECT_GE(navigator.emptyState()->width(), navigator.emptyState()->sizeHint().width());
+    QWidget* onTop = navigator.childAt(navigator.rect().center());
+    EXPECT_TRUE(onTop == navigator.emptyState() || navigator.emptyState()->isAncestorOf(onTop)) << "over the outline";
     EXPECT_EQ(navigator.addButton()->accessibleName(), QStringLiteral("Add"));
 
     fixture.frame("orders");
@@ -96,10 +114,27 @@ TEST(DocumentNavigatorView, TheEmptyStateShowsWhileNothingIsVisibleAndNewFolderG
     fixture.folder("Reports");
     navigator.outline()->selectNodes({fixture.id("Reports")});
 
-    ASSERT_TRUE(navigator.addButton()->menu());
-    const QStringList entries = menuTitles(*navigator.addButton()->menu());
+    // A click on the plus opens its menu just under it, left edges aligned.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigator));
+    QToolButton* plus = navigator.addButton();
+    EXPECT_EQ(plus->size(), QSize(24, 24));
+    EXPECT_EQ(plus->menu(), nullptr) << "no menu arrow beside the plus";
+    QTest::mouseClick(plus, Qt::LeftButton);
+    QMenu* addMenu = navigator.addMenu();
+    ASSERT_TRUE(processEventsUntil([&] { return addMenu->isVisible(); }));
+    EXPECT_EQ(addMenu->geometry().topLeft(), plus->mapToGlobal(QPoint(0, 28)));
+    const QStringList entries = menuTitles(*addMenu);
     EXPECT_EQ(entries, (QStringList{QStringLiteral("New Frame (off)"), QStringLiteral("New Folder")}))
         << "no source import sheet in this window";
+    addMenu->close();
+    // At the foot of the screen it opens just above the button instead.
+    navigator.move(0, navigator.screen()->availableGeometry().bottom() - navigator.height() + 1);
+    QApplication::processEvents();
+    QTest::mouseClick(plus, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return addMenu->isVisible(); }));
+    EXPECT_EQ(addMenu->geometry().bottom(), plus->mapToGlobal(QPoint(0, -5)).y()) << "never over the button";
+    EXPECT_EQ(addMenu->geometry().left(), plus->mapToGlobal(QPoint(0, 0)).x());
+    addMenu->close();
     navigator.newFolder();
     QApplication::processEvents();
     const auto newFolder = [&]() -> ProjectNavigationNode* {
@@ -160,10 +195,9 @@ TEST(ProjectOutlineView, TheContextMenuFitsWhatWasClickedAndADoubleClickOpensATa
     navigator.resize(280, 500);
     navigator.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigator));
-    ProjectOutline* outline = navigator.outline();
     ProjectOutlineView* view = navigator.outlineView();
-    const QRect ordersRow = view->visualRect(outline->model()->indexOf(outline->node(fixture.id("orders"))));
-    const QRect folderRow = view->visualRect(outline->model()->indexOf(outline->node(fixture.id("Reports"))));
+    const QRect ordersRow = rowOf(navigator, fixture, "orders");
+    const QRect folderRow = rowOf(navigator, fixture, "Reports");
 
     std::unique_ptr<QMenu> frameMenu(view->makeContextMenu(ordersRow.center()));
     const QStringList frameEntries = menuTitles(*frameMenu);
@@ -185,6 +219,38 @@ TEST(ProjectOutlineView, TheContextMenuFitsWhatWasClickedAndADoubleClickOpensATa
     DocumentTabBarManager* tabs = tabBarManager(*fixture.document);
     ASSERT_TRUE(tabs->selectedTab());
     EXPECT_EQ(tabs->selectedTab()->id(), fixture.id("orders"));
+}
+
+// What the pointer says while a row is dragged over the outline: the middle
+// of a frame row is a drop onto that frame (refused), its top edge a drop
+// between rows, and a folder row takes the row.
+TEST(ProjectOutlineView, ADraggedRowOverTheMiddleOfAFrameRowIsRefused)
+{
+    OutlineFixture fixture;
+    fixture.frame("orders");
+    fixture.frame("sales");
+    fixture.folder("Reports");
+    DocumentNavigatorView navigator(*fixture.document, {});
+    navigator.resize(280, 500);
+    navigator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigator));
+    ProjectOutlineView* view = navigator.outlineView();
+    const QRect salesRow = rowOf(navigator, fixture, "sales");
+    const QRect folderRow = rowOf(navigator, fixture, "Reports");
+    const std::unique_ptr<QMimeData> drag(navigator.outline()->mimeData({fixture.id("orders")}));
+
+    const auto acceptedAt = [&](QPoint point) {
+        QDragEnterEvent enter(point, Qt::MoveAction | Qt::CopyAction, drag.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(view->viewport(), &enter);
+        QDragMoveEvent move(point, Qt::MoveAction | Qt::CopyAction, drag.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(view->viewport(), &move);
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(view->viewport(), &leave);
+        return move.isAccepted();
+    };
+    EXPECT_FALSE(acceptedAt(salesRow.center())) << "onto a frame";
+    EXPECT_TRUE(acceptedAt(QPoint(salesRow.center().x(), salesRow.top() + 1))) << "between two rows";
+    EXPECT_TRUE(acceptedAt(folderRow.center())) << "into a folder";
 }
 
 TEST(ProjectOutlineView, ALongOutlineScrollsWithTheFloatingScroller)
@@ -252,4 +318,41 @@ TEST(UsedSourcesView, TheInformationButtonOpensTheKindAndDescription)
     QTest::keyClick(&view, Qt::Key_Space);
     ASSERT_TRUE(view.infoPopover());
     EXPECT_TRUE(view.infoPopover()->isVisible());
+}
+
+// Enter makes a frame of the row and leaves the keyboard in the list; a
+// double-click makes one too and moves the keyboard to the canvas.
+TEST(UsedSourcesView, ADoubleClickMovesTheFocusToTheCanvasAndEnterLeavesItInTheList)
+{
+    OutlineFixture fixture;
+    fixture.document->sourcesManager()->addUsedSource(localSource("/data/orders.csv"));
+    QWidget window;
+    auto* navigator = new DocumentNavigatorView(*fixture.document, {}, &window);
+    auto* canvas = new QWidget(&window);
+    canvas->setFocusPolicy(Qt::StrongFocus);
+    fixture.document->layoutManager()->canvasView = canvas;
+    auto* layout = new QHBoxLayout(&window);
+    layout->addWidget(navigator);
+    layout->addWidget(canvas);
+    window.resize(520, 400);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    UsedSourcesView* list = navigator->usedSourcesView();
+    ASSERT_TRUE(processEventsUntil([&] { return list->model()->rowCount() == 1 && list->isVisible(); }));
+    const auto frames = [&] { return fixture.document->itemsManager()->visibleItems().size(); };
+    const size_t before = frames();
+
+    const QModelIndex row = list->model()->index(0, 0);
+    list->setCurrentIndex(row);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(frames(), before + 1);
+    EXPECT_TRUE(list->hasFocus()) << "Enter leaves the keyboard in the list";
+
+    const QPoint middle = list->visualRect(row).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, middle);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, middle);
+    EXPECT_EQ(frames(), before + 2);
+    EXPECT_TRUE(canvas->hasFocus()) << "a double-click moves it to the canvas";
 }

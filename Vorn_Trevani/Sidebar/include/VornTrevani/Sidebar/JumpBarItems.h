@@ -4,8 +4,7 @@
 //
 // FlowSourceJumpBarDataSource says where a frame's source lives: a local
 // file's folders from the root down to the file (each with its folder's
-// contents as siblings; a workbook's sheet follows as a last level without
-// siblings) — a file of the S3 folder from "S3" down, its bucket and key as
+// contents as siblings; a workbook ends at its file) — a file of the S3 folder from "S3" down, its bucket and key as
 // the user knows them, never the hidden place the folder is mounted at —
 // a remote table's service and the levels that locate it
 // (project, catalog, database, dataset, schema, table as the service has
@@ -114,7 +113,7 @@ private:
     // The name of the local file's first level when it is a location's
     // root (the S3 folder's "S3"), which has no siblings to show.
     std::optional<QString> m_rootTitle;
-    std::vector<JumpBarItem> m_staticItems; // remote and derived sources; a workbook's sheet
+    std::vector<JumpBarItem> m_staticItems; // remote and derived sources; empty for a local file
 };
 
 } // namespace vorn

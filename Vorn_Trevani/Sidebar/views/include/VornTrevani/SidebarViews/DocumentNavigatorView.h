@@ -16,6 +16,7 @@
 #include <QWidget>
 
 class QLabel;
+class QMenu;
 class QToolButton;
 
 namespace vorn {
@@ -38,10 +39,14 @@ public:
     [[nodiscard]] UsedSourcesView* usedSourcesView() const noexcept { return m_usedSourcesView; }
     [[nodiscard]] QWidget* emptyState() const noexcept { return m_emptyState; }
     [[nodiscard]] QToolButton* addButton() const noexcept { return m_addButton; }
+    [[nodiscard]] QMenu* addMenu() const noexcept { return m_addMenu; }
 
     // The add bar's entries.
     void newFrame();
     void newFolder();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* makeEmptyState();
@@ -60,6 +65,7 @@ private:
     QWidget* m_emptyState = nullptr;
     QWidget* m_importLink = nullptr;
     QToolButton* m_addButton = nullptr;
+    QMenu* m_addMenu = nullptr;
     QAction* m_newFrameAction = nullptr;
 };
 

@@ -3,13 +3,13 @@
 // segments, one per level a data source gives (JumpBarItems.h: the volume,
 // folders and file of a local file; a service and the levels of a table; one
 // level of a derived frame), each with its icon, a chevron between
-// neighbours. Where the line is too short the leading segments give way
+// neighbours, every title in the secondary text colour. Where the line is too short the leading segments give way
 // whole; every segment shown is shown in full but the last, which alone may
 // be elided in the middle. The bar is 22 points high.
 //
-// Each segment is a button: a click (or Space) opens the menu of that
-// level's siblings (a local folder's contents, folders first; the current
-// level ticked), when it has any. A right click, the Menu key or Shift+F10
+// Each segment is a button: a click (or Space) opens, over the segment, the
+// menu of that level's siblings (a local folder's contents, folders first;
+// the current level ticked), when it has any. A right click, the Menu key or Shift+F10
 // opens the menu of every level, deepest first, ending with this computer's
 // name (disabled). What a choice does is the delegate's; without one, a
 // choice that names a file or folder shows it in the desktop's file manager

@@ -37,15 +37,17 @@ public:
     [[nodiscard]] QFrame* infoPopover() const { return m_info; }
 
 signals:
-    // A frame was made from a row (the navigator moves the focus on).
-    void frameCreated();
+    // A double-click made a frame from a row: the navigator moves the focus
+    // to the canvas. Enter and the menu leave the focus in the list.
+    void frameCreatedByDoubleClick();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void createFrame(int row);
+    // False when the row is none of the list's.
+    bool createFrame(int row);
 
     UsedSourcesModel* m_model = nullptr;
     QPointer<QFrame> m_info;
