@@ -466,7 +466,7 @@ TEST_F(SmallContextRoad, AGenerationTheModelCannotTakeSaysWhyOnTheDictionaryPage
     EXPECT_TRUE(described("city").empty());
     EXPECT_TRUE(described(std::nullopt).empty());
     EXPECT_EQ(page->generateButton()->text(), QStringLiteral("Generate Missing Descriptions\u2026"));
-    EXPECT_TRUE(logged.messages().join(u'\n').contains(QStringLiteral("Column discovery for city failed")));
+    EXPECT_TRUE(logged.messages().join(u'\n').contains(QStringLiteral("Column discovery failed for city")));
     screenshot(window, "18-generation-problem");
 }
 

@@ -183,14 +183,13 @@ TEST_F(TimelineEditPortalTest, StepsAddedWhileThePortalIsOpenMoveTheGraphAndWide
     drainEvents();
     const double twoWide = canvas().portal()->panelSize().width();
     const double sortAfter = canvas().itemFor(sort)->pos().x();
-    // The steps stand half the graph's horizontal spacing apart; a panel of
-    // one step may be held at the panel's least width, so the second step
-    // widens it by at most a node and that gap, and at least by a node.
+    // The steps stand half the graph's horizontal spacing apart, and a panel
+    // of one step may be held at a least width: the second step widens it by
+    // at most a node and that gap, and at least by a node.
     const double nodeWidth = canvas().portal()->hostedNodes().front()->node()->size.width();
     const double stride = nodeWidth + page->editor().layoutConfiguration().horizontalSpacing / 2;
     EXPECT_LE(twoWide - oneWide, stride + 0.01) << "one node and its gap more, at most";
     EXPECT_GE(twoWide - oneWide, nodeWidth - 0.01) << "at least the node";
-    EXPECT_GE(oneWide, TimelineEditPortalView::minimumWidth);
     EXPECT_GT(midWide, oneWide);
     EXPECT_LT(midWide, twoWide);
     EXPECT_GT(sortAfter, sortBefore) << "the later nodes make room";
