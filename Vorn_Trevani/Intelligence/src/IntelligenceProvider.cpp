@@ -9,6 +9,21 @@
 
 namespace vorn {
 
+namespace {
+
+// Where a token goes: the scheme, host and port, the port spelled out.
+QString originOf(const std::optional<QUrl>& url)
+{
+    if (!url)
+        return {};
+    const QString scheme = url->scheme().toLower();
+    return QStringLiteral("%1://%2:%3").arg(scheme, url->host().toLower()).arg(url->port(scheme == u"https" ? 443 : 80));
+}
+
+QString endpointSettingsKey() { return QStringLiteral("BuildEnvironment/") + QLatin1String(intelligenceBaseURLKey); }
+
+} // namespace
+
 IntelligenceProvider::IntelligenceProvider(IntelligenceProviderServices services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
@@ -54,6 +69,50 @@ bool IntelligenceProvider::isModelInstalled() const
 }
 
 std::optional<QUrl> IntelligenceProvider::endpoint() const { return m_services.environment->intelligenceBaseURL(); }
+
+bool IntelligenceProvider::isEndpointSetByEnvironment()
+{
+    return BuildEnvironment::isSetInProcessEnvironment(QString::fromLatin1(intelligenceBaseURLKey));
+}
+
+IntelligenceProvider::EndpointChange IntelligenceProvider::setEndpoint(const QString& text)
+{
+    if (isEndpointSetByEnvironment())
+        return {tr("The endpoint is set by the environment variable %1.").arg(QLatin1String(intelligenceBaseURLKey))};
+    const QString trimmed = text.trimmed();
+    const std::optional<QUrl> typed = BuildEnvironment::acceptableIntelligenceEndpoint(trimmed);
+    if (!trimmed.isEmpty() && !typed)
+        return {tr("This address cannot carry the assistant's requests: use https://, or http:// only to this "
+                   "machine (localhost, 127.0.0.1 or ::1), with no user name or password in it.")};
+    const std::optional<QUrl> before = endpoint();
+    EndpointChange change;
+    if (m_services.keyring && before && originOf(before) != originOf(typed)) {
+        // The tokens kept for the old host and for the new one were typed
+        // for another origin: neither may follow the requests.
+        QStringList hosts{before->host()};
+        if (typed && typed->host() != before->host())
+            hosts.append(typed->host());
+        for (const QString& host : hosts) {
+            const KeyringItem item{intelligenceKeyringService, host.toStdString(), KeyringPlace::current};
+            const KeyringAnswer held = m_services.keyring->read(item);
+            if (!held.value)
+                continue;
+            if (const std::string problem = m_services.keyring->remove(item); !problem.empty())
+                return {tr("The endpoint was not changed: its token could not be removed: %1")
+                            .arg(QString::fromStdString(problem))};
+            change.tokenRemoved = true;
+        }
+    }
+    if (trimmed.isEmpty())
+        m_services.settings->remove(endpointSettingsKey());
+    else
+        m_services.settings->setValue(endpointSettingsKey(), trimmed);
+    m_services.settings->sync();
+    emit endpointChanged();
+    if (change.tokenRemoved)
+        emit endpointTokenChanged();
+    return change;
+}
 
 IntelligenceLocalityRoute IntelligenceProvider::routeFor(IntelligenceFeature feature) const
 {

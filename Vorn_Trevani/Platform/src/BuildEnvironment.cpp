@@ -46,8 +46,7 @@ FileProviderDomain FileProviderDomain::s3()
 
 QVariant BuildEnvironment::value(const QString& key) const
 {
-    const QByteArray variable = key.toUtf8();
-    if (const QString fromEnvironment = qEnvironmentVariable(variable.constData()); !fromEnvironment.isEmpty())
+    if (const QString fromEnvironment = qEnvironmentVariable(key.toUtf8().constData()); !fromEnvironment.isEmpty())
         return fromEnvironment;
     const QString settingsKey = QStringLiteral("BuildEnvironment/") + key;
     if (m_settings)
@@ -72,9 +71,19 @@ QUrl BuildEnvironment::apiBaseURL() const
     return urlFrom(text).value_or(defaultApiBaseURL());
 }
 
+bool BuildEnvironment::isSetInProcessEnvironment(const QString& key)
+{
+    return !qEnvironmentVariable(key.toUtf8().constData()).isEmpty();
+}
+
 std::optional<QUrl> BuildEnvironment::intelligenceBaseURL() const
 {
-    std::optional<QUrl> url = urlFrom(infoPlistString(QStringLiteral("INTELLIGENCE_BASE_URL")).value_or(QString()));
+    return acceptableIntelligenceEndpoint(infoPlistString(QString::fromLatin1(intelligenceBaseURLKey)).value_or(QString()));
+}
+
+std::optional<QUrl> BuildEnvironment::acceptableIntelligenceEndpoint(const QString& text)
+{
+    std::optional<QUrl> url = urlFrom(text.trimmed());
     if (!url || !isAcceptableIntelligenceEndpoint(*url))
         return std::nullopt;
     return url;

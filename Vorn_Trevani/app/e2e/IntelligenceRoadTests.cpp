@@ -335,7 +335,8 @@ TEST_F(IntelligenceRoad, ConsentThenADownloadCancelledStartedAgainAndResumedAfte
     ASSERT_NO_FATAL_FAILURE(launch());
     EXPECT_FALSE(pane->enableCheckbox()->isChecked());
     EXPECT_EQ(pane->modelStateLabel()->text(), QStringLiteral("Not downloaded"));
-    EXPECT_TRUE(pane->endpointLabel()->text().startsWith(QStringLiteral("None configured")));
+    EXPECT_TRUE(pane->endpointField()->text().isEmpty());
+    EXPECT_TRUE(pane->endpointField()->placeholderText().startsWith(QStringLiteral("None configured")));
     screenshot(pane, "1-pane");
 
     // --- Consent: the sheet says where requests go and offers the model.

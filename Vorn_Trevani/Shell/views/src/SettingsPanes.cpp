@@ -4,6 +4,7 @@
 #include "VornTrevani/Intelligence/IntelligenceProvider.h"
 #include "VornTrevani/Intelligence/ModelProvisioningCoordinator.h"
 #include "VornTrevani/IntelligenceViews/IntelligenceConsentSheet.h"
+#include "VornTrevani/Platform/BuildEnvironment.h"
 #include "VornTrevani/Platform/DefaultPage.h"
 #include "VornTrevani/Platform/FileOpenBehavior.h"
 
@@ -48,6 +49,12 @@ QComboBox* makePopUp(const QList<QPair<QString, QVariant>>& items, const QString
     for (const auto& [title, value] : items)
         popUp->addItem(title, value);
     return popUp;
+}
+
+// The endpoint as the field shows it.
+QString endpointText(const std::optional<QUrl>& endpoint)
+{
+    return endpoint ? endpoint->toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery) : QString();
 }
 
 } // namespace
@@ -202,7 +209,8 @@ IntelligenceSettingsPane::IntelligenceSettingsPane(IntelligenceProvider& provide
           QStringLiteral("intelligenceRoute"), this))
     , m_modelState(new QLabel(this))
     , m_download(new QPushButton(this))
-    , m_endpoint(new QLabel(this))
+    , m_endpoint(new QLineEdit(this))
+    , m_endpointState(new QLabel(this))
     , m_token(new QLineEdit(this))
     , m_saveToken(new QPushButton(tr("Save Token"), this))
     , m_removeToken(new QPushButton(tr("Remove Token"), this))
@@ -221,10 +229,18 @@ IntelligenceSettingsPane::IntelligenceSettingsPane(IntelligenceProvider& provide
     m_modelState->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_download->setObjectName(QStringLiteral("downloadModel"));
     m_endpoint->setObjectName(QStringLiteral("cloudEndpoint"));
-    m_endpoint->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    const std::optional<QUrl> endpoint = provider.endpoint();
-    m_endpoint->setText(endpoint ? endpoint->toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery)
-                                 : tr("None configured: Cloud sends nothing"));
+    m_endpoint->setAccessibleName(tr("Cloud endpoint"));
+    m_endpoint->setPlaceholderText(tr("None configured: Cloud sends nothing"));
+    m_endpoint->setClearButtonEnabled(true);
+    m_endpointState->setObjectName(QStringLiteral("cloudEndpointState"));
+    m_endpointState->setWordWrap(true);
+    m_endpointState->setForegroundRole(QPalette::PlaceholderText);
+    auto* endpointBox = new QWidget(this);
+    auto* endpointColumn = new QVBoxLayout(endpointBox);
+    endpointColumn->setContentsMargins(0, 0, 0, 0);
+    endpointColumn->setSpacing(4);
+    endpointColumn->addWidget(m_endpoint);
+    endpointColumn->addWidget(m_endpointState);
     auto* modelRow = new QWidget(this);
     auto* modelLayout = new QHBoxLayout(modelRow);
     modelLayout->setContentsMargins(0, 0, 0, 0);
@@ -251,8 +267,8 @@ IntelligenceSettingsPane::IntelligenceSettingsPane(IntelligenceProvider& provide
     tokenColumn->addLayout(tokenRow);
     tokenColumn->addWidget(m_tokenState);
     makeGrid({{QString(), m_enable}, {tr("Process requests:"), m_route}, {tr("On-device model:"), modelRow},
-        {tr("Cloud endpoint:"), m_endpoint}, {tr("Cloud token:"), tokenBox}});
-    fillWidth({modelRow, tokenBox});
+        {tr("Cloud endpoint:"), endpointBox}, {tr("Cloud token:"), tokenBox}});
+    fillWidth({modelRow, endpointBox, tokenBox});
 
     connect(m_enable, &QCheckBox::clicked, this, [this](bool checked) {
         if (!checked) {
@@ -294,7 +310,37 @@ IntelligenceSettingsPane::IntelligenceSettingsPane(IntelligenceProvider& provide
     connect(m_token, &QLineEdit::returnPressed, this, save);
     connect(m_token, &QLineEdit::textChanged, this, [this] { m_saveToken->setEnabled(!m_token->text().trimmed().isEmpty()); });
     connect(m_removeToken, &QPushButton::clicked, this, [this] { showTokenState(m_provider->removeEndpointToken()); });
+    // Return or leaving the field stores the address typed.
+    connect(m_endpoint, &QLineEdit::editingFinished, this, &IntelligenceSettingsPane::storeEndpoint);
+    showEndpoint();
     showTokenState();
+}
+
+void IntelligenceSettingsPane::showEndpoint()
+{
+    m_endpoint->setText(endpointText(m_provider->endpoint()));
+    const bool fixed = IntelligenceProvider::isEndpointSetByEnvironment();
+    m_endpoint->setReadOnly(fixed);
+    m_endpoint->setClearButtonEnabled(!fixed);
+    m_endpointState->setText(fixed ? tr("Set by the environment variable %1: change it there.")
+                                         .arg(QLatin1String(intelligenceBaseURLKey))
+                                   : tr("Requests of Cloud go to this address, with the token below."));
+}
+
+void IntelligenceSettingsPane::storeEndpoint()
+{
+    if (m_endpoint->isReadOnly() || m_endpoint->text().trimmed() == endpointText(m_provider->endpoint()))
+        return;
+    const IntelligenceProvider::EndpointChange change = m_provider->setEndpoint(m_endpoint->text());
+    if (!change.problem.isEmpty()) {
+        // The refused address stays in the field to be mended; nothing was stored.
+        m_endpointState->setText(change.problem);
+        return;
+    }
+    showEndpoint();
+    showTokenState();
+    if (change.tokenRemoved)
+        m_tokenState->setText(tr("The endpoint changed: its token was removed. Enter the token for the new endpoint."));
 }
 
 void IntelligenceSettingsPane::showTokenState(const QString& problem)

@@ -1,8 +1,12 @@
 // Settings › Intelligence with the model services: the route written as
 // chosen while intelligence is on, consent only through the sheet (Cancel leaves it off, unticking
 // turns it off), and the model's row following the coordinator's state,
-// a long message shown whole in the settings window.
+// a long message shown whole in the settings window, and the Cloud
+// endpoint typed beside its token.
 
+#include "MemoryKeyring.h"
+
+#include "VornTrevani/Intelligence/IntelligenceProvider.h"
 #include "VornTrevani/Intelligence/IntelligenceServices.h"
 #include "VornTrevani/IntelligenceViews/IntelligenceConsentSheet.h"
 #include "VornTrevani/ShellViews/SettingsPanes.h"
@@ -12,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -35,14 +40,44 @@ protected:
             IntelligenceServices::Options options;
             options.settings = &settings;
             options.modelsDirectory = folder.filePath(QStringLiteral("Models"));
+            options.keyring = &keyring;
             made = std::make_unique<IntelligenceServices>(options);
         }
         return *made;
     }
 
+    // Types `text` into the pane's field and presses Return, as a person does.
+    static void typeInto(QLineEdit* field, const QString& text)
+    {
+        field->setFocus(Qt::MouseFocusReason);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    // Opens Settings › Intelligence, as Settings… does.
+    IntelligenceSettingsPane* openSettings()
+    {
+        SettingsWindow::Services windowServices;
+        windowServices.settings = &settings;
+        windowServices.intelligence = &services().provider();
+        windowServices.models = &services().models();
+        window = std::make_unique<SettingsWindow>(std::move(windowServices));
+        window->present();
+        window->selectPane(SettingsWindow::Pane::intelligence);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return static_cast<IntelligenceSettingsPane*>(window->pane(SettingsWindow::Pane::intelligence));
+    }
+    [[nodiscard]] std::optional<std::string> tokenOf(const char* host)
+    {
+        return keyring.read({intelligenceKeyringService, host, KeyringPlace::current}).value;
+    }
+
     QTemporaryDir folder;
     QSettings settings;
+    test::MemoryKeyring keyring;
     std::unique_ptr<IntelligenceServices> made;
+    std::unique_ptr<SettingsWindow> window;
 };
 
 } // namespace
@@ -123,4 +158,85 @@ TEST_F(IntelligencePaneTest, AFailedDownloadIsShownWholeAndTheWindowGrowsForALon
     test::drainEvents();
     EXPECT_TRUE(shownWhole()) << state->height() << " of " << state->heightForWidth(state->width());
     EXPECT_GT(window.height(), before) << "the window did not grow for the longer message";
+}
+
+// The endpoint typed in the pane is the one requests go to, kept over a
+// restart; a refused address says why under the field and stores nothing;
+// a token never follows the endpoint to another origin, and the pane says
+// to enter it again.
+TEST_F(IntelligencePaneTest, TheEndpointTypedIsKeptCheckedAndTakesNoTokenToAnotherOrigin)
+{
+    ASSERT_TRUE(qEnvironmentVariableIsEmpty("INTELLIGENCE_BASE_URL"));
+    const QString key = QStringLiteral("BuildEnvironment/INTELLIGENCE_BASE_URL");
+    IntelligenceSettingsPane* pane = openSettings();
+    QLineEdit* field = pane->endpointField();
+    EXPECT_FALSE(field->isReadOnly());
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_FALSE(pane->tokenField()->isEnabled()) << "no endpoint, no token";
+
+    typeInto(field, QStringLiteral("  https://models.example.org/v1  "));
+    EXPECT_EQ(settings.value(key).toString(), QStringLiteral("https://models.example.org/v1"));
+    EXPECT_EQ(services().provider().endpoint(), QUrl(QStringLiteral("https://models.example.org/v1")));
+    ASSERT_TRUE(services().provider().remoteClient());
+    EXPECT_EQ(services().provider().remoteClient()->endpoint(), QUrl(QStringLiteral("https://models.example.org/v1")));
+    ASSERT_TRUE(pane->tokenField()->isEnabled());
+    typeInto(pane->tokenField(), QStringLiteral("secret-1"));
+    EXPECT_EQ(tokenOf("models.example.org"), std::optional<std::string>("secret-1"));
+
+    // Refused: the sentence shows under the field; nothing changes.
+    typeInto(field, QStringLiteral("http://models.example.org/v1"));
+    test::drainEvents();
+    EXPECT_TRUE(pane->endpointStateLabel()->isVisible());
+    EXPECT_TRUE(pane->endpointStateLabel()->text().startsWith(QStringLiteral("This address cannot carry")))
+        << pane->endpointStateLabel()->text().toStdString();
+    const QLabel* refusal = pane->endpointStateLabel();
+    EXPECT_GE(refusal->height(), refusal->heightForWidth(refusal->width())) << "the sentence is cut";
+    EXPECT_LE(refusal->mapTo(window.get(), QPoint(0, refusal->height())).y(), window->height());
+    EXPECT_EQ(field->text(), QStringLiteral("http://models.example.org/v1")) << "left to be mended";
+    EXPECT_EQ(settings.value(key).toString(), QStringLiteral("https://models.example.org/v1"));
+    EXPECT_EQ(tokenOf("models.example.org"), std::optional<std::string>("secret-1"));
+
+    // The same origin, another path: the token stays.
+    typeInto(field, QStringLiteral("https://models.example.org/v2"));
+    EXPECT_EQ(settings.value(key).toString(), QStringLiteral("https://models.example.org/v2"));
+    EXPECT_EQ(tokenOf("models.example.org"), std::optional<std::string>("secret-1"));
+
+    // Settings closed and opened again after a restart (a new provider
+    // over the same settings file): the field keeps it.
+    window.reset();
+    made.reset();
+    settings.sync();
+    pane = openSettings();
+    field = pane->endpointField();
+    EXPECT_EQ(field->text(), QStringLiteral("https://models.example.org/v2"));
+    EXPECT_TRUE(pane->tokenStateLabel()->text().startsWith(QStringLiteral("Stored in the keyring")));
+
+    // Another port of the same host is another origin: the token goes.
+    typeInto(field, QStringLiteral("https://models.example.org:8443/v2"));
+    EXPECT_EQ(tokenOf("models.example.org"), std::nullopt);
+    EXPECT_TRUE(pane->tokenStateLabel()->text().contains(QStringLiteral("Enter the token")))
+        << pane->tokenStateLabel()->text().toStdString();
+    EXPECT_FALSE(pane->removeTokenButton()->isEnabled());
+
+    // Emptied: the stored endpoint is removed, and Cloud sends nothing.
+    typeInto(field, QString());
+    EXPECT_FALSE(settings.contains(key));
+    EXPECT_EQ(services().provider().endpoint(), std::nullopt);
+    EXPECT_FALSE(pane->tokenField()->isEnabled());
+    test::drainEvents();
+}
+
+TEST_F(IntelligencePaneTest, AnEndpointOfTheEnvironmentWinsAndIsShownReadOnly)
+{
+    settings.setValue(QStringLiteral("BuildEnvironment/INTELLIGENCE_BASE_URL"), QStringLiteral("https://user.example.org"));
+    qputenv("INTELLIGENCE_BASE_URL", "https://fixed.example.org/api");
+    IntelligenceSettingsPane pane(services().provider(), services().models());
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    EXPECT_EQ(pane.endpointField()->text(), QStringLiteral("https://fixed.example.org/api"));
+    EXPECT_TRUE(pane.endpointField()->isReadOnly());
+    EXPECT_TRUE(pane.endpointStateLabel()->text().contains(QStringLiteral("environment variable INTELLIGENCE_BASE_URL")));
+    EXPECT_FALSE(services().provider().setEndpoint(QStringLiteral("https://other.example.org")).problem.isEmpty());
+    EXPECT_EQ(settings.value(QStringLiteral("BuildEnvironment/INTELLIGENCE_BASE_URL")).toString(), QStringLiteral("https://user.example.org"));
+    qunsetenv("INTELLIGENCE_BASE_URL");
 }

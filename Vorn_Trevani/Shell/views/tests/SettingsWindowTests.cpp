@@ -4,6 +4,7 @@
 // and another part of the application asking for an account of a kind.
 
 #include "ScriptedAlertPresenter.h"
+#include "MemoryKeyring.h"
 #include "ShellViewsTestSupport.h"
 
 #include "VornTrevani/TestSupport/WindowWalks.h"
@@ -26,7 +27,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QMutex>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QSignalSpy>
@@ -40,35 +40,6 @@
 
 namespace vorn::test {
 namespace {
-
-// A keyring in memory: the settings window's tests need one that works, not
-// the desktop's (the accounts' own tests use a real one).
-class MemoryKeyring final : public KeyringBackend {
-public:
-    KeyringAnswer read(const KeyringItem& item) override
-    {
-        QMutexLocker lock(&m_mutex);
-        const auto found = m_items.find(key(item));
-        return {found == m_items.end() ? std::nullopt : std::optional(found->second), {}};
-    }
-    std::string write(const KeyringItem& item, const std::string&, const std::string& value) override
-    {
-        QMutexLocker lock(&m_mutex);
-        m_items[key(item)] = value;
-        return {};
-    }
-    std::string remove(const KeyringItem& item) override
-    {
-        QMutexLocker lock(&m_mutex);
-        m_items.erase(key(item));
-        return {};
-    }
-
-private:
-    static std::string key(const KeyringItem& item) { return item.service + '\n' + item.account; }
-    QMutex m_mutex;
-    std::map<std::string, std::string> m_items;
-};
 
 // Validates a menu's items, as a person opening it would.
 void openMenu(QMenu& menu)

@@ -74,6 +74,20 @@ public:
     [[nodiscard]] std::optional<ModelDescriptor> configuredModel() const;
     [[nodiscard]] bool isModelInstalled() const;
     [[nodiscard]] std::optional<QUrl> endpoint() const;
+    // Whether the process environment names the endpoint: then it cannot be
+    // set here.
+    [[nodiscard]] static bool isEndpointSetByEnvironment();
+    // What setEndpoint did: the problem (then nothing was stored), and
+    // whether a stored token was removed because the endpoint's origin
+    // (scheme, host and port) changed: a token is only ever sent to the
+    // origin it was typed for.
+    struct EndpointChange {
+        QString problem;
+        bool tokenRemoved = false;
+    };
+    // Stores the user's endpoint (trimmed) in the settings; an empty text
+    // removes it. An address the endpoint rule refuses is not stored.
+    [[nodiscard]] EndpointChange setEndpoint(const QString& text);
 
     [[nodiscard]] IntelligenceLocalityRoute routeFor(IntelligenceFeature feature) const;
     [[nodiscard]] std::shared_ptr<IntelligenceOrchestrator> makeClient(IntelligenceFeature feature);
@@ -107,6 +121,7 @@ public:
 signals:
     void routeDidChange();
     void endpointTokenChanged();
+    void endpointChanged();
     void enabledDidChange(bool enabled);
 
 private:

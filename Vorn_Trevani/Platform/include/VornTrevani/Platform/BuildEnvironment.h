@@ -32,6 +32,11 @@ class QSettings;
 
 namespace vorn {
 
+// The key of the remote assistant's endpoint. Settings › Intelligence writes
+// the user's choice under "BuildEnvironment/" of it in the user's settings,
+// where it shadows an installation's; the environment variable still wins.
+inline constexpr const char* intelligenceBaseURLKey = "INTELLIGENCE_BASE_URL";
+
 // A mounted location of the file-provider side process (the S3 buckets).
 struct FileProviderDomain {
     QString identifier;
@@ -54,6 +59,9 @@ public:
     // The raw configured value, or an invalid QVariant when none. An
     // environment variable is always a string; a setting may hold any type.
     [[nodiscard]] QVariant value(const QString& key) const;
+    // Whether the process environment sets `key` (not empty): then no
+    // setting of it applies.
+    [[nodiscard]] static bool isSetInProcessEnvironment(const QString& key);
 
     // The configured string with white space and line breaks trimmed; none
     // when absent, not a string, or empty after trimming.
@@ -73,6 +81,8 @@ public:
     [[nodiscard]] std::optional<QUrl> intelligenceBaseURL() const;
     // Whether `url` may carry the assistant's requests (the rule above).
     [[nodiscard]] static bool isAcceptableIntelligenceEndpoint(const QUrl& url);
+    // `text` (trimmed) as an endpoint that rule accepts; none otherwise.
+    [[nodiscard]] static std::optional<QUrl> acceptableIntelligenceEndpoint(const QString& text);
 
     // Where the engine reaches the cloud services, each URL (trimmed) from
     // its key, else the service's public URL: "AWS_S3_URL", "AWS_ATHENA_URL",

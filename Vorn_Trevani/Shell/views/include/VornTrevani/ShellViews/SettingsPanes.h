@@ -14,8 +14,11 @@
 // - Intelligence: "Enable intelligence features" ("Intelligence.Enabled";
 //   ticking it shows the consent sheet, which enables), "Process requests:"
 //   (On-Device, Cloud → "Intelligence.Route"), the on-device model's state
-//   (wrapped, never cut) with Download / Cancel Download, the Cloud endpoint
-//   and its token: typed (hidden as typed) and kept in the desktop keyring
+//   (wrapped, never cut) with Download / Cancel Download, the Cloud
+//   endpoint, typed and stored on Return or on leaving the field (a refused
+//   address says why under it and stays to be mended; read-only with a note
+//   when the environment sets it; a change of origin removes the token and
+//   says to enter it again), and its token: typed (hidden as typed) and kept in the desktop keyring
 //   by "Save Token", never shown again ("Stored in the keyring"), "Remove
 //   Token" takes it out. Without the
 //   intelligence services (a pane made for tests of other panes) they show
@@ -119,7 +122,8 @@ public:
     [[nodiscard]] QComboBox* routePopUp() const noexcept { return m_route; }
     [[nodiscard]] QLabel* modelStateLabel() const noexcept { return m_modelState; }
     [[nodiscard]] QPushButton* downloadButton() const noexcept { return m_download; }
-    [[nodiscard]] QLabel* endpointLabel() const noexcept { return m_endpoint; }
+    [[nodiscard]] QLineEdit* endpointField() const noexcept { return m_endpoint; }
+    [[nodiscard]] QLabel* endpointStateLabel() const noexcept { return m_endpointState; }
     [[nodiscard]] QLineEdit* tokenField() const noexcept { return m_token; }
     [[nodiscard]] QPushButton* saveTokenButton() const noexcept { return m_saveToken; }
     [[nodiscard]] QPushButton* removeTokenButton() const noexcept { return m_removeToken; }
@@ -128,6 +132,8 @@ public:
 private:
     void showModelState();
     void showTokenState(const QString& problem = {});
+    void showEndpoint();
+    void storeEndpoint();
 
     IntelligenceProvider* m_provider = nullptr;
     ModelProvisioningCoordinator* m_models = nullptr;
@@ -135,7 +141,8 @@ private:
     QComboBox* m_route;
     QLabel* m_modelState = nullptr;
     QPushButton* m_download = nullptr;
-    QLabel* m_endpoint = nullptr;
+    QLineEdit* m_endpoint = nullptr;
+    QLabel* m_endpointState = nullptr;
     QLineEdit* m_token = nullptr;
     QPushButton* m_saveToken = nullptr;
     QPushButton* m_removeToken = nullptr;
