@@ -51,6 +51,20 @@ QComboBox* makePopUp(const QList<QPair<QString, QVariant>>& items, const QString
     return popUp;
 }
 
+// A row of controls with a quiet note under it that wraps, as one grid cell.
+QWidget* withNoteBelow(QLayout* row, QLabel* note, QWidget* parent)
+{
+    note->setWordWrap(true);
+    note->setForegroundRole(QPalette::PlaceholderText);
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addLayout(row);
+    column->addWidget(note);
+    return box;
+}
+
 // The endpoint as the field shows it.
 QString endpointText(const std::optional<QUrl>& endpoint)
 {
@@ -233,14 +247,9 @@ IntelligenceSettingsPane::IntelligenceSettingsPane(IntelligenceProvider& provide
     m_endpoint->setPlaceholderText(tr("None configured: Cloud sends nothing"));
     m_endpoint->setClearButtonEnabled(true);
     m_endpointState->setObjectName(QStringLiteral("cloudEndpointState"));
-    m_endpointState->setWordWrap(true);
-    m_endpointState->setForegroundRole(QPalette::PlaceholderText);
-    auto* endpointBox = new QWidget(this);
-    auto* endpointColumn = new QVBoxLayout(endpointBox);
-    endpointColumn->setContentsMargins(0, 0, 0, 0);
-    endpointColumn->setSpacing(4);
-    endpointColumn->addWidget(m_endpoint);
-    endpointColumn->addWidget(m_endpointState);
+    auto* endpointRow = new QHBoxLayout;
+    endpointRow->addWidget(m_endpoint);
+    QWidget* endpointBox = withNoteBelow(endpointRow, m_endpointState, this);
     auto* modelRow = new QWidget(this);
     auto* modelLayout = new QHBoxLayout(modelRow);
     modelLayout->setContentsMargins(0, 0, 0, 0);
@@ -254,18 +263,11 @@ IntelligenceSettingsPane::IntelligenceSettingsPane(IntelligenceProvider& provide
     m_saveToken->setObjectName(QStringLiteral("saveCloudToken"));
     m_removeToken->setObjectName(QStringLiteral("removeCloudToken"));
     m_tokenState->setObjectName(QStringLiteral("cloudTokenState"));
-    m_tokenState->setWordWrap(true);
-    m_tokenState->setForegroundRole(QPalette::PlaceholderText);
-    auto* tokenBox = new QWidget(this);
-    auto* tokenColumn = new QVBoxLayout(tokenBox);
-    tokenColumn->setContentsMargins(0, 0, 0, 0);
-    tokenColumn->setSpacing(4);
     auto* tokenRow = new QHBoxLayout;
     tokenRow->addWidget(m_token, 1);
     tokenRow->addWidget(m_saveToken);
     tokenRow->addWidget(m_removeToken);
-    tokenColumn->addLayout(tokenRow);
-    tokenColumn->addWidget(m_tokenState);
+    QWidget* tokenBox = withNoteBelow(tokenRow, m_tokenState, this);
     makeGrid({{QString(), m_enable}, {tr("Process requests:"), m_route}, {tr("On-device model:"), modelRow},
         {tr("Cloud endpoint:"), endpointBox}, {tr("Cloud token:"), tokenBox}});
     fillWidth({modelRow, endpointBox, tokenBox});
