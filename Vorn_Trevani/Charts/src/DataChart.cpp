@@ -383,9 +383,11 @@ Json DataChart::toJson(const NonFiniteReporter& report) const
     if (const Json* settings = json::optionalMember(*m_record, "chartExportSettings"))
         out["chartExportSettings"] = *settings;
     out["isHidden"] = isHidden();
-    for (const auto& [key, value] : m_record->items())
-        if (std::none_of(std::begin(known), std::end(known), [&](const char* name) { return key == name; }))
-            out[key] = value;
+    for (const auto& member : m_record->items()) {
+        const std::string& key = member.key();
+        if (std::none_of(std::begin(known), std::end(known), [&key](const char* name) { return key == name; }))
+            out[key] = member.value();
+    }
     // Bring the first canvas link up to date; every other link as stored.
     Json links = Json::array();
     bool canvasWritten = false;
