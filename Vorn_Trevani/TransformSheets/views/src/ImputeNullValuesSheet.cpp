@@ -25,8 +25,10 @@ ImputeNullValuesSheet::ImputeNullValuesSheet(Document& document, ImputeNullValue
         showSheetUnavailable(*this, tr("Impute null values"));
         return;
     }
-    setFixedWidth(450);
     auto* layout = new QVBoxLayout(this);
+    // The content is 450 wide; the standard margins go around it.
+    const QMargins margins = layout->contentsMargins();
+    setFixedWidth(450 + margins.left() + margins.right());
     layout->setSpacing(30);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(5);

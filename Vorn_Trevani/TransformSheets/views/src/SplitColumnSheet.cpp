@@ -53,12 +53,16 @@ SplitColumnSheet::SplitColumnSheet(Document& document, SplitColumnItem item, QWi
     layout->addStretch();
 
     auto* previewTitle = new QHBoxLayout;
-    auto* label = new QLabel(tr("Preview"), this);
-    QFont font = label->font();
+    // A small heading that names the table; it goes with the table.
+    m_previewLabel = new QLabel(tr("Preview"), this);
+    QFont font = m_previewLabel->font();
     font.setWeight(QFont::DemiBold);
-    label->setFont(font);
-    label->setForegroundRole(QPalette::PlaceholderText);
-    previewTitle->addWidget(label);
+    if (font.pointSizeF() > 4)
+        font.setPointSizeF(font.pointSizeF() - 2);
+    m_previewLabel->setFont(font);
+    m_previewLabel->setForegroundRole(QPalette::PlaceholderText);
+    m_previewLabel->setVisible(false);
+    previewTitle->addWidget(m_previewLabel);
     m_spinner = new QProgressBar(this);
     m_spinner->setRange(0, 0);
     m_spinner->setMaximumWidth(80);
@@ -124,6 +128,7 @@ void SplitColumnSheet::showPreview()
     m_previewTable->setPreview(preview,
         preview ? int(std::min<int64_t>(preview->nRows(), SplitColumnSheetModel::maxPreviewRows)) : 0);
     m_previewTable->setVisible(preview != nullptr);
+    m_previewLabel->setVisible(preview != nullptr);
     m_noPreview->setVisible(preview == nullptr);
 }
 

@@ -512,6 +512,8 @@ TEST_F(SheetTest, SplitSheetShowsItsSpinnerAndSplits)
     EXPECT_TRUE(sheet.spinner()->isHidden());
     EXPECT_FALSE(sheet.previewTable()->isHidden());
     EXPECT_TRUE(sheet.noPreviewBox()->isHidden());
+    EXPECT_TRUE(sheet.previewLabel()->isVisible()) << "the small heading over the table";
+    EXPECT_LT(QFontInfo(sheet.previewLabel()->font()).pointSizeF(), QFontInfo(sheet.separatorField()->font()).pointSizeF());
     EXPECT_EQ(sheet.previewTable()->model()->columnCount(), 2);
     sheet.separatorField()->clear();
     EXPECT_FALSE(sheet.splitButton()->isEnabled());
@@ -525,6 +527,18 @@ TEST_F(SheetTest, SplitSheetShowsItsSpinnerAndSplits)
     sheet.splitButton()->click();
     EXPECT_EQ(steps(), 3u);
     EXPECT_EQ(pipeline.environment.events.back(), "Split Columns");
+}
+
+TEST_F(SheetTest, SplitSheetOfAGoneFrameShowsNoPreviewHeading)
+{
+    SplitColumnItem item;
+    item.frameId = Uuid::random();
+    item.column = "region";
+    SplitColumnSheet sheet(*pipeline.document, item);
+    sheet.show();
+    ASSERT_TRUE(test::processEventsUntil([&] { return !sheet.model().isLoading(); }, 20000));
+    EXPECT_TRUE(sheet.noPreviewBox()->isVisible());
+    EXPECT_FALSE(sheet.previewLabel()->isVisible()) << "no heading over a table that is not there";
 }
 
 TEST_F(SheetTest, ImputeSheetTakesATypedValue)
@@ -543,7 +557,8 @@ TEST_F(SheetTest, ImputeSheetTakesATypedValue)
     QTest::keyClicks(sheet.valueInput()->lineEdit(), "0");
     EXPECT_TRUE(sheet.imputeButton()->isEnabled());
     save(sheet, QStringLiteral("impute-null-values-sheet"));
-    EXPECT_EQ(sheet.width(), 450);
+    EXPECT_EQ(sheet.rect().marginsRemoved(sheet.layout()->contentsMargins()).width(), 450)
+        << "450 of content inside the margins";
     QLabel* subtitle = nullptr;
     for (QLabel* label : sheet.findChildren<QLabel*>())
         if (label->text() == QStringLiteral("Replace all null values with a specific value."))

@@ -43,6 +43,7 @@ public:
     // while there is no preview to show.
     [[nodiscard]] ExportDataFramePreview* previewTable() const noexcept { return m_previewTable; }
     [[nodiscard]] QLabel* noPreviewBox() const noexcept { return m_noPreview; }
+    [[nodiscard]] QLabel* previewLabel() const noexcept { return m_previewLabel; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -58,6 +59,7 @@ private:
     QPushButton* m_split = nullptr;
     QProgressBar* m_spinner = nullptr;
     QLabel* m_noPreview = nullptr;
+    QLabel* m_previewLabel = nullptr;
     ExportDataFramePreview* m_previewTable = nullptr;
     bool m_shown = false;
 };
