@@ -1,15 +1,41 @@
 #include "VornCore/Foundation/LogLine.h"
 
-#include <iostream>
+#include <mutex>
 
 namespace vorn {
 
+namespace {
+
+std::mutex& fallbackMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+LogLine& fallback()
+{
+    static LogLine log;
+    return log;
+}
+
+} // namespace
+
+void setFallbackLog(LogLine log)
+{
+    const std::lock_guard lock(fallbackMutex());
+    fallback() = std::move(log);
+}
+
 void tell(const LogLine& log, const std::string& line)
 {
-    if (log)
+    if (log) {
         log(line);
-    else
-        std::cerr << "Vorn Trevani: " << line << std::endl;
+        return;
+    }
+    // Engines tell from their worker threads too.
+    const std::lock_guard lock(fallbackMutex());
+    if (fallback())
+        fallback()(line);
 }
 
 } // namespace vorn

@@ -108,8 +108,8 @@ TEST_F(AwsProfileFile, FileWithProfilesIsRead)
     EXPECT_EQ(listAwsProfileCredentials(file), (std::vector<AwsProfileCredentials>{{"default", "AK", "S", ""}}));
 }
 
-// The line about a file that cannot be read goes to the caller's log, or
-// to standard error; standard output stays free for a tool's own answers.
+// The line about a file that cannot be read goes to the caller's log, or to
+// the program's fallback log; never to the terminal.
 TEST_F(AwsProfileFile, MissingFileIsFalseAndUnreadableFileIsNothingWithAMessage)
 {
     const auto missing = m_folder / "none";
@@ -126,11 +126,19 @@ TEST_F(AwsProfileFile, MissingFileIsFalseAndUnreadableFileIsNothingWithAMessage)
     for (const std::string& line : logged)
         EXPECT_TRUE(line.starts_with("Error reading AWS credentials file: ")) << line;
 
+    // Told without a log: the program's fallback log hears it, and without
+    // one nothing reaches the terminal.
+    std::vector<std::string> fellBack;
+    setFallbackLog([&fellBack](const std::string& line) { fellBack.push_back(line); });
+    EXPECT_FALSE(listAwsProfileCredentials(missing).has_value());
+    setFallbackLog({});
+    ASSERT_EQ(fellBack.size(), 1u);
+    EXPECT_TRUE(fellBack.front().starts_with("Error reading AWS credentials file: ")) << fellBack.front();
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     EXPECT_FALSE(listAwsProfileCredentials(missing).has_value());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Error reading AWS credentials file: "), std::string::npos);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(AwsProfilePath, IsTheCredentialsFileInTheHomeFolder)

@@ -33,6 +33,8 @@ QStringList texts(const QList<QUrl>& urls)
 
 int main(int argc, char** argv)
 {
+    // What the core says without a caller's log reaches the log, not the terminal.
+    routeCoreLinesToTheLog();
     // The chart page's schemes exist only if they are known before the
     // application (and with it the web engine) starts.
     charts::registerChartSchemes();

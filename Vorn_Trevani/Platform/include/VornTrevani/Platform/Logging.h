@@ -36,6 +36,11 @@ namespace vorn {
 // Logs one failed check. Use VORN_CHECK.
 void reportFailedCheck(const char* condition, const char* file, int line);
 
+// Sends what the core tells without a log of its caller's ("the old cache
+// folder … is left alone") to the category "com.vorntrevani.Core". Called
+// once by the application at start-up.
+void routeCoreLinesToTheLog();
+
 } // namespace vorn
 
 // The comma keeps the value of a failed check visibly false to the compiler.
