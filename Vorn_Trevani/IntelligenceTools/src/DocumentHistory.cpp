@@ -108,7 +108,9 @@ IntelligenceTable DocumentIntelligenceDataStore::previewAtHistoryStep(const std:
     const IntelligenceToolContext& context)
 {
     // The past state is queried through the history-step reference, so it
-    // runs as every query does (off the main thread, time-limited).
+    // runs as every query does (off the main thread, time-limited). The
+    // reference names the dataset by its id: a name may hold an apostrophe,
+    // be shared by another dataset, or be another dataset's "name@step".
     const std::string id = onMainThread([&] {
         if (!m_document)
             throw Error::documentUnavailable();
@@ -116,7 +118,7 @@ IntelligenceTable DocumentIntelligenceDataStore::previewAtHistoryStep(const std:
         const auto steps = static_cast<int64_t>(frame->flowDataFrame() ? frame->flowDataFrame()->transforms().size() : 0);
         if (step < 0 || step > steps)
             throw Error::stepOutOfRange(step, steps);
-        return frameName(*frame) + "@" + std::to_string(step);
+        return frame->id().toString() + "@" + std::to_string(step);
     });
     IntelligenceTable table = runQuery("SELECT * FROM frame_reference('" + id + "')", rowLimit, context);
     table.caption = dataset + " after history step " + std::to_string(step);
@@ -218,7 +220,6 @@ std::string DocumentIntelligenceDataStore::rollback(const std::string& dataset, 
             throw Error::transformDeletionBlocked(step + 1, impacts);
     return onMainThread([&, id = id, steps = steps] {
         const auto frame = resolveDataset(id);
-        noteEdit(*frame);
         const std::string name = frameName(*frame);
         const auto count = static_cast<int64_t>(frame->flowDataFrame()->transforms().size());
         if (count != steps)
@@ -228,6 +229,7 @@ std::string DocumentIntelligenceDataStore::rollback(const std::string& dataset, 
         Document* document = frame->document();
         if (!document)
             throw Error::documentUnavailable();
+        noteEdit(*frame);
         frame->rollback(step - 1, &document->undoManager());
         const int64_t removed = count - step;
         return "Rolled " + name + " back to step " + std::to_string(step) + ": removed the last " + std::to_string(removed) + " change"
@@ -253,13 +255,13 @@ std::string DocumentIntelligenceDataStore::deleteStep(const std::string& dataset
         throw Error::transformDeletionBlocked(step, impacts);
     return onMainThread([&, id = id, steps = steps] {
         const auto frame = resolveDataset(id);
-        noteEdit(*frame);
         const FlowDataFramePtr flow = frame->flowDataFrame();
         if (static_cast<int64_t>(flow->transforms().size()) != steps)
             throw Error::invalidTransformArguments("The dataset changed while the deletion was checked. Call get_dataset_history and try again.");
         Document* document = frame->document();
         if (!document)
             throw Error::documentUnavailable();
+        noteEdit(*frame);
         std::vector<AnyTransform> kept = flow->transforms();
         const std::string title = kept[static_cast<size_t>(step - 1)].displayTitle();
         kept.erase(kept.begin() + (step - 1));

@@ -109,6 +109,9 @@ TEST_F(HistoryTools, ANameWithAStepPinsTheDatasetUnlessADatasetHasThatName)
     const auto named = fixture.addQueryFrame("SELECT 1 AS n", "Orders@1");
     ASSERT_TRUE(test::settleFrame(fixture, *named));
     EXPECT_EQ(count("Orders@1"), "| n |\n| --- |\n| 1 |") << "the dataset of that name, not a pin";
+    // A past step of Orders is still Orders' own.
+    EXPECT_EQ(call(eraseIntelligenceTool(GetHistoryPreviewTool{.store = store}), R"j({"dataset":"Orders","step":1,"rowLimit":1})j"),
+        "Orders after history step 1\n\n| id | total |\n| --- | --- |\n| 1 | 2 |\n\nShowing rows 1-1 of 10.");
     test::processEventsFor(300);
     test::waitForComputation(*named);
 }
