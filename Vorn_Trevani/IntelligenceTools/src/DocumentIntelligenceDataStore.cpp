@@ -10,6 +10,8 @@
 #include <VornTrevani/Document/FrameState.h>
 #include <VornTrevani/LightningFilter/LightningFilterService.h>
 #include <VornTrevani/Pipeline/DocumentCoreEngineManager.h>
+#include <VornTrevani/Pipeline/FrameRunner.h>
+#include <VornTrevani/Platform/PerformanceTracker.h>
 
 #include <VornCore/Analyses/DistributionReader.h>
 #include <VornCore/Errors/VornError.h>
@@ -404,7 +406,10 @@ IntelligenceTable DocumentIntelligenceDataStore::valueCounts(const std::string& 
     const AnalysisFrame frame = *snapshot.frame;
     const ExternalCredentials credentials = snapshot.engine.credentials;
     const ValueCountsColumnPtr counts = runInterruptibly<ValueCountsColumnPtr>(
-        [engine, frame, column, credentials] { return engine->getValueCounts(frame, column, credentials, valueCountLimit); },
+        [engine, frame, column, credentials] {
+            SignpostInterval interval(PointOfInterest::getValueCounts);
+            return engine->getValueCounts(frame, column, credentials, valueCountLimit);
+        },
         [engine, frame] { engine->cancelTasks(frame); }, context, std::chrono::steady_clock::now() + m_queryTimeLimit,
         m_queryTimeLimit);
 

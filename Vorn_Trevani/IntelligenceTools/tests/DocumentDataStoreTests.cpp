@@ -12,14 +12,18 @@
 #include "PipelineTestSupport.h"
 #include "QueryProcessWatch.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/FrameRunner.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
+#include "VornTrevani/Platform/PerformanceTracker.h"
 
 #include <gtest/gtest.h>
 
 #include <VornCore/Sources/PostgresFlowSource.h>
+#include <VornCore/Transforms/CustomColumnTransform.h>
 
 #include <QTimer>
 
+#include <mutex>
 #include <thread>
 
 namespace vorn {
@@ -128,7 +132,17 @@ TEST_F(DocumentStore, PagesThroughTheSchema)
 TEST_F(DocumentStore, CountsValuesOffTheMainThreadWithAPattern)
 {
     const auto tool = eraseIntelligenceTool(GetValueCountsTool{.store = store});
+    // The engine's count is an interval a profiler can follow.
+    std::mutex eventsMutex;
+    std::vector<bool> intervalEvents;
+    PerformanceTracker::setRecorder([&](bool begin, PointOfInterest point, PerformanceTracker::SignpostId) {
+        const std::lock_guard lock(eventsMutex);
+        if (point == PointOfInterest::getValueCounts)
+            intervalEvents.push_back(begin);
+    });
     const auto all = callOnWorker(tool, R"j({"dataset":"Sales","column":"region"})j");
+    PerformanceTracker::setRecorder({});
+    EXPECT_EQ(intervalEvents, (std::vector<bool>{true, false}));
     ASSERT_FALSE(all.isFailure) << *all.message.content;
     EXPECT_NE(all.message.content->find("| North | 40 |"), std::string::npos) << *all.message.content;
     const auto some = callOnWorker(tool, R"j({"dataset":"Sales","column":"region","pattern":"^(no|so)"})j");
