@@ -737,18 +737,22 @@ ColumnPlace newColumnPlace(const std::optional<std::string>& afterColumn, std::o
     const std::vector<std::string>& columns)
 {
     ColumnPlace place;
-    if (afterColumn) {
+    if (afterColumn && !afterColumn->empty()) {
+        // The exact name first; another case only when it names one column.
         std::vector<std::string> found;
-        for (const std::string& column : columns)
-            if (equalIgnoringCase(column, *afterColumn))
-                found.push_back(column);
+        if (std::find(columns.begin(), columns.end(), *afterColumn) != columns.end())
+            found.push_back(*afterColumn);
+        else
+            for (const std::string& column : columns)
+                if (equalIgnoringCase(column, *afterColumn))
+                    found.push_back(column);
         if (found.size() != 1)
             throw IntelligenceDataStoreError::columnNotFound(*afterColumn, columns);
         place.follow = found.front();
     } else if (atIndex) {
         if (*atIndex < 0 || *atIndex > static_cast<int64_t>(columns.size()))
-            throw IntelligenceDataStoreError::invalidTransformArguments(
-                "atIndex must be between 0 and " + std::to_string(columns.size()) + ".");
+            throw IntelligenceDataStoreError::invalidTransformArguments("atIndex " + std::to_string(*atIndex)
+                + " is out of range; valid positions are 0 through " + std::to_string(columns.size()) + ".");
         if (*atIndex == 0)
             place.front = true;
         else
@@ -789,7 +793,6 @@ std::string DocumentIntelligenceDataStore::addCustomColumn(const std::string& da
 
     return onMainThread([&] {
         const auto frame = resolveDataset(dataset);
-        noteEdit(*frame);
         Document* document = frame->document();
         if (!document)
             throw IntelligenceDataStoreError::documentUnavailable();
@@ -802,6 +805,9 @@ std::string DocumentIntelligenceDataStore::addCustomColumn(const std::string& da
         const std::vector<std::string> referenced = columnsReferenced(expression, columns);
         const ColumnPlace place = newColumnPlace(afterColumn, atIndex, columns);
 
+        noteEdit(*frame);
+        // The columns the new one is computed from are profiled first.
+        frameRunner(*frame).prioritizeColumns(referenced);
         std::vector<AnyTransform> steps;
         steps.emplace_back(CustomColumnTransform(expression, trimmedName, CastableType(typeId), referenced,
             place.front ? std::nullopt : place.follow));

@@ -385,5 +385,24 @@ TEST_F(DocumentStore, ACustomColumnIsCheckedBeforeTheStepExistsAndUndoneByOneUnd
     EXPECT_EQ(salesSteps(), 0u) << "one undo";
 }
 
+TEST_F(DocumentStore, ACustomColumnGoesWhereItsPlacementSays)
+{
+    const auto tool = eraseIntelligenceTool(AddCustomColumnTool{.store = store});
+    EXPECT_EQ(callOnWorker(tool, R"j({"dataset":"Sales","name":"x","expression":"1","atIndex":4})j").message.content,
+        "Error: atIndex 4 is out of range; valid positions are 0 through 3.\nFix the arguments and try the call again.");
+    EXPECT_EQ(salesSteps(), 0u);
+
+    // An empty afterColumn names no column: atIndex places it.
+    const auto added = callOnWorker(tool,
+        R"j({"dataset":"Sales","name":"share","expression":"\"amount\" / 10","afterColumn":"","atIndex":3})j");
+    ASSERT_FALSE(added.isFailure) << *added.message.content;
+    ASSERT_EQ(salesSteps(), 1u);
+    const auto& step = s_sales->flowDataFrame()->transforms().front();
+    ASSERT_NE(step.as<CustomColumnTransform>(), nullptr);
+    EXPECT_EQ(step.as<CustomColumnTransform>()->placedAfterColumn, std::optional<std::string>("amount"));
+    // What the column is computed from is profiled first.
+    EXPECT_EQ(frameRunner(*s_sales).columnsPriority().front(), "amount");
+}
+
 } // namespace
 } // namespace vorn
