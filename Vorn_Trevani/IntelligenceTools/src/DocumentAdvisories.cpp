@@ -67,16 +67,15 @@ std::vector<Advisory> columnAdvisories(Document& document, const DataFrame& fram
     return found;
 }
 
-std::string affectedValues(const Advisory& advisory, size_t limit)
+// Every value with its count, as far as both lists reach.
+std::string affectedValues(const Advisory& advisory)
 {
     const size_t pairs = std::min(advisory.values().size(), advisory.counts().size());
     std::string text;
-    for (size_t i = 0; i < pairs && i < limit; ++i) {
+    for (size_t i = 0; i < pairs; ++i) {
         const auto& value = advisory.values()[i];
         text += (i > 0 ? ", " : "") + (value ? value->toString() : std::string("NULL")) + " (" + std::to_string(advisory.counts()[i]) + ")";
     }
-    if (pairs > limit)
-        text += ", \u2026 and " + std::to_string(pairs - limit) + " more";
     return text;
 }
 
@@ -121,7 +120,7 @@ IntelligenceTable DocumentIntelligenceDataStore::advisoryDetails(const std::stri
             const AdvisoryKind& kind = kindOf(advisory.type());
             const std::string fix = advisory.solution().value_or(
                 advisory.type() == AdvisoryType::optimizationMissingDescriptions ? "Provide a description" : "None");
-            table.rows.push_back({kind.key, advisory.description(), fix, affectedValues(advisory, maxAffectedValues)});
+            table.rows.push_back({kind.key, advisory.description(), fix, affectedValues(advisory)});
         }
         table.totalRowCount = static_cast<int64_t>(table.rows.size());
         return table;
@@ -135,7 +134,6 @@ std::string DocumentIntelligenceDataStore::resolveAdvisory(const std::string& ty
         if (!m_document)
             throw Error::documentUnavailable();
         const auto frame = resolveDataset(dataset);
-        noteEdit(*frame);
         const auto open = columnAdvisories(*m_document, *frame, column);
         const auto found = std::find_if(open.begin(), open.end(), [&](const Advisory& advisory) { return kindOf(advisory.type()).key == typeKey; });
 
@@ -183,6 +181,7 @@ std::string DocumentIntelligenceDataStore::resolveAdvisory(const std::string& ty
             return describe();
         if (!kind.resolvable)
             throw Error::unresolvableAdvisory(typeKey);
+        noteEdit(*frame);
         centre(*m_document).resolveAdvisories({*found});
         return "Resolved " + typeKey + " on \"" + column + "\" in " + flowName(*frame) + ": " + found->solution().value_or(found->title()) + ".";
     });

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 
 namespace vorn {
 namespace {
@@ -58,6 +61,30 @@ TEST_F(AdvisoryTools, ListsTheOpenAdvisoriesAndTheirDetails)
     const auto details = eraseIntelligenceTool(GetAdvisoryDetailsTool{.store = store});
     EXPECT_EQ(call(details, R"j({"dataset":"People","column":"Name"})j"),
         "Error: No \"any\" advisory on column \"Name\".\nThat column has no open advisories. Call get_advisories for the current list.");
+}
+
+TEST_F(AdvisoryTools, AColumnsDetailsListEveryAffectedValueWithItsCount)
+{
+    // Three values and two counts list two; sixty of each list sixty.
+    const auto finding = [&](size_t values, size_t counts) {
+        cvorn::CAdvisory found;
+        found.column_name = "name";
+        found.type = int32_t(AdvisoryType::warningTrailingCharacters);
+        found.category = 1;
+        for (size_t i = 0; i < values; ++i)
+            found.values.push_back(i == 0 ? cvorn::CAnyDBValue::fromNull() : cvorn::CAnyDBValue("v" + std::to_string(i)));
+        found.counts.assign(counts, 2);
+        return *Advisory::fromCAdvisory(people->id(), "People", FlowSourceType::local, found);
+    };
+    for (const auto& [values, counts, listed] : {std::tuple<size_t, size_t, std::string>{3, 2, "NULL (2), v1 (2)"},
+             {60, 60, "v59 (2)"}}) {
+        fixture.advisories().setAdvisories({finding(values, counts)});
+        const IntelligenceTable table = store->advisoryDetails("People", "name");
+        ASSERT_EQ(table.rows.size(), 1u);
+        const std::string& affected = table.rows.front().at(3);
+        EXPECT_EQ(affected.substr(affected.size() - std::min(affected.size(), listed.size())), listed) << affected;
+        EXPECT_EQ(std::count(affected.begin(), affected.end(), '('), std::ptrdiff_t(std::min(values, counts))) << affected;
+    }
 }
 
 TEST_F(AdvisoryTools, ADescriptionTheModelWritesIsStoredAndUndoneByOneUndo)

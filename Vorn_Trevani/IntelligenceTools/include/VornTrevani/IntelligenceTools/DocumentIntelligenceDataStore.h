@@ -91,8 +91,6 @@ public:
     IntelligenceTable advisoryDetails(const std::string& dataset, const std::string& column) override;
     std::string resolveAdvisory(const std::string& typeKey, const std::string& column, const std::string& dataset,
         const std::optional<std::string>& description) override;
-    // The most affected values an advisory's details list; the rest are counted.
-    static constexpr size_t maxAffectedValues = 50;
     std::vector<IntelligenceUnionSuggestion> unionSuggestions(const std::string& dataset1, const std::string& dataset2,
         const IntelligenceToolContext& context) override;
     std::string joinDatasets(const std::string& left, const std::string& right, const std::string& leftKey, const std::string& rightKey,
