@@ -33,6 +33,7 @@ DatasetStepArguments DatasetStepArguments::decode(const IntelligenceArguments& j
         throw IntelligenceToolCallError::invalidArguments("No value associated with key \"step\".");
     arguments.step = *step;
     arguments.rowLimit = json.optionalInteger("rowLimit");
+    arguments.reason = json.optionalString("reason");
     return arguments;
 }
 
@@ -61,7 +62,7 @@ IntelligenceToolOutput GetHistoryPreviewTool::run(const Arguments& arguments, co
 RunQueryAtHistoryPointTool::Arguments RunQueryAtHistoryPointTool::Arguments::decode(const IntelligenceArguments& json)
 {
     const auto common = DatasetStepArguments::decode(json);
-    return {common.dataset, common.step, json.requiredString("sql"), common.rowLimit};
+    return {common.dataset, common.step, json.requiredString("sql"), common.rowLimit, common.reason};
 }
 
 IntelligenceToolSchema RunQueryAtHistoryPointTool::schema()

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <VornCore/Foundation/Json.h>
+
 #include <thread>
 
 namespace vorn {
@@ -73,6 +75,33 @@ TEST(ToolArguments, EveryToolAnswersEveryMalformedCallWithAToolMessage)
     test::waitForComputation(*frame);
     backgroundPool().waitForDone(30000);
     test::drainEvents();
+}
+
+// The step label is read by the session from the raw arguments, and a tool
+// decodes it like every other argument: of the wrong type, the call is
+// refused with the argument named.
+TEST(ToolArguments, AReasonOfTheWrongTypeIsRefusedByEveryDatasetTool)
+{
+    const auto refuses = [](auto decode, const char* required) {
+        const std::string text = std::string("{") + required + "\"reason\":5}";
+        try {
+            (void)decode(IntelligenceArguments(Json::parse(text)));
+        } catch (const IntelligenceToolCallError& error) {
+            return error.message() == "Invalid arguments: Expected a string for key \"reason\".";
+        }
+        return false;
+    };
+    const char* dataset = "\"dataset\":\"D\",";
+    const char* column = "\"dataset\":\"D\",\"column\":\"c\",";
+    const char* step = "\"dataset\":\"D\",\"step\":1,";
+    EXPECT_TRUE(refuses(&GetAdvisoriesTool::Arguments::decode, ""));
+    EXPECT_TRUE(refuses(&GetAdvisoryDetailsTool::Arguments::decode, column));
+    EXPECT_TRUE(refuses(&ResolveColumnAdvisoryTool::Arguments::decode, "\"dataset\":\"D\",\"column\":\"c\",\"advisoryType\":\"x\","));
+    EXPECT_TRUE(refuses(&GetDatasetHistoryTool::Arguments::decode, dataset));
+    EXPECT_TRUE(refuses(&GetHistoryPreviewTool::Arguments::decode, step));
+    EXPECT_TRUE(refuses(&RunQueryAtHistoryPointTool::Arguments::decode, "\"dataset\":\"D\",\"step\":1,\"sql\":\"s\","));
+    EXPECT_TRUE(refuses(&AddCustomColumnTool::Arguments::decode, "\"dataset\":\"D\",\"name\":\"n\",\"expression\":\"1\","));
+    EXPECT_TRUE(refuses(&SearchDatasetTool::Arguments::decode, "\"dataset\":\"D\",\"query\":\"q\","));
 }
 
 } // namespace

@@ -24,7 +24,11 @@ struct GetAdvisoriesTool {
 
     struct Arguments {
         std::optional<std::string> dataset;
-        static Arguments decode(const IntelligenceArguments& json) { return {json.optionalString("dataset")}; }
+        std::optional<std::string> reason;
+        static Arguments decode(const IntelligenceArguments& json)
+        {
+            return {json.optionalString("dataset"), json.optionalString("reason")};
+        }
     };
     static IntelligenceToolSchema schema();
     IntelligenceToolOutput run(const Arguments& arguments, const IntelligenceToolContext&) const
@@ -44,7 +48,11 @@ struct GetAdvisoryDetailsTool {
     struct Arguments {
         std::string dataset;
         std::string column;
-        static Arguments decode(const IntelligenceArguments& json) { return {json.requiredString("dataset"), json.requiredString("column")}; }
+        std::optional<std::string> reason;
+        static Arguments decode(const IntelligenceArguments& json)
+        {
+            return {json.requiredString("dataset"), json.requiredString("column"), json.optionalString("reason")};
+        }
     };
     static IntelligenceToolSchema schema();
     IntelligenceToolOutput run(const Arguments& arguments, const IntelligenceToolContext&) const
@@ -67,10 +75,11 @@ struct ResolveColumnAdvisoryTool {
         std::string column;
         std::string advisoryType;
         std::optional<std::string> description;
+        std::optional<std::string> reason;
         static Arguments decode(const IntelligenceArguments& json)
         {
             return {json.requiredString("dataset"), json.requiredString("column"), json.requiredString("advisoryType"),
-                json.optionalString("description")};
+                json.optionalString("description"), json.optionalString("reason")};
         }
     };
     static IntelligenceToolSchema schema();

@@ -103,9 +103,11 @@ struct SearchDatasetTool {
         std::string dataset;
         std::string query;
         std::optional<std::string> scope;
+        std::optional<std::string> reason;
         static Arguments decode(const IntelligenceArguments& json)
         {
-            return {json.requiredString("dataset"), json.requiredString("query"), json.optionalString("scope")};
+            return {json.requiredString("dataset"), json.requiredString("query"), json.optionalString("scope"),
+                json.optionalString("reason")};
         }
     };
     static IntelligenceToolSchema schema();
@@ -201,10 +203,12 @@ struct AddCustomColumnTool {
         std::optional<std::string> outputType;
         std::optional<std::string> afterColumn;
         std::optional<int64_t> atIndex;
+        std::optional<std::string> reason;
         static Arguments decode(const IntelligenceArguments& json)
         {
             return {json.requiredString("dataset"), json.requiredString("name"), json.requiredString("expression"),
-                json.optionalString("outputType"), json.optionalString("afterColumn"), json.optionalInteger("atIndex")};
+                json.optionalString("outputType"), json.optionalString("afterColumn"), json.optionalInteger("atIndex"),
+                json.optionalString("reason")};
         }
     };
     static IntelligenceToolSchema schema();

@@ -19,6 +19,7 @@ struct DatasetStepArguments {
     std::string dataset;
     int64_t step = 0;
     std::optional<int64_t> rowLimit;
+    std::optional<std::string> reason;
     static DatasetStepArguments decode(const IntelligenceArguments& json);
 };
 
@@ -32,7 +33,11 @@ struct GetDatasetHistoryTool {
 
     struct Arguments {
         std::string dataset;
-        static Arguments decode(const IntelligenceArguments& json) { return {json.requiredString("dataset")}; }
+        std::optional<std::string> reason;
+        static Arguments decode(const IntelligenceArguments& json)
+        {
+            return {json.requiredString("dataset"), json.optionalString("reason")};
+        }
     };
     static IntelligenceToolSchema schema();
     IntelligenceToolOutput run(const Arguments& arguments, const IntelligenceToolContext&) const
@@ -76,6 +81,7 @@ struct RunQueryAtHistoryPointTool {
         int64_t step = 0;
         std::string sql;
         std::optional<int64_t> rowLimit;
+        std::optional<std::string> reason;
         static Arguments decode(const IntelligenceArguments& json);
     };
     static IntelligenceToolSchema schema();
