@@ -1,5 +1,6 @@
 #include "VornTrevani/IntelligenceTools/DocumentIntelligenceDataStore.h"
 
+#include "ColumnTypeWords.h"
 #include "IcuPattern.h"
 #include "MainThreadCall.h"
 
@@ -697,15 +698,12 @@ void checkColumnExpression(const std::string& expression, const std::string& fra
 // The type a model's word names (none: text).
 CastableTypeId castableTypeNamed(const std::optional<std::string>& type)
 {
-    static const std::map<std::string, CastableTypeId> words = {{"integer", CastableTypeId::Integer},
-        {"int", CastableTypeId::Integer}, {"bigint", CastableTypeId::BigInt}, {"float", CastableTypeId::Float},
-        {"double", CastableTypeId::Double}, {"number", CastableTypeId::Double}, {"string", CastableTypeId::String},
-        {"text", CastableTypeId::String}, {"", CastableTypeId::String}, {"bool", CastableTypeId::Bool},
-        {"boolean", CastableTypeId::Bool}, {"date", CastableTypeId::Date}, {"timestamp", CastableTypeId::Timestamp}};
-    const auto word = words.find(QString::fromStdString(type.value_or("")).toLower().toStdString());
-    if (word == words.end())
+    if (!type || type->empty())
+        return CastableTypeId::String;
+    const auto word = columnTypeNamed(*type);
+    if (!word)
         throw IntelligenceDataStoreError::invalidColumnType(*type);
-    return word->second;
+    return word->id;
 }
 
 // The frame's columns an expression names, quoted or as a whole word.

@@ -4,6 +4,7 @@
 #include "VornTrevani/IntelligenceTools/DocumentIntelligenceDataStore.h"
 #include "VornTrevani/IntelligenceTools/IntelligenceTransformRequest.h"
 
+#include "ColumnTypeWords.h"
 #include "MainThreadCall.h"
 
 #include <VornTrevani/ColumnOps/ColumnOperations.h>
@@ -11,14 +12,13 @@
 #include <VornTrevani/Document/DataFrame.h>
 #include <VornTrevani/Document/Document.h>
 #include <VornTrevani/Document/FrameState.h>
+#include <VornTrevani/Pipeline/FrameRunner.h>
 
 #include <VornCore/Transforms/CustomColumnTransform.h>
 #include <VornCore/Transforms/DeleteColumnsTransform.h>
 #include <VornCore/Transforms/FilterTransform.h>
-#include <VornCore/Transforms/KeepColumnsTransform.h>
 #include <VornCore/Transforms/MergeValuesTransform.h>
 #include <VornCore/Transforms/RenameColumnTransform.h>
-#include <VornCore/Transforms/ReorderColumnsTransform.h>
 
 #include <QString>
 
@@ -26,6 +26,19 @@
 #include <map>
 
 namespace vorn {
+
+std::optional<CastableType> columnTypeNamed(const std::string& word)
+{
+    static const std::map<std::string, CastableTypeId> words = {{"integer", CastableTypeId::Integer},
+        {"int", CastableTypeId::Integer}, {"bigint", CastableTypeId::BigInt}, {"float", CastableTypeId::Float},
+        {"double", CastableTypeId::Double}, {"number", CastableTypeId::Double}, {"string", CastableTypeId::String},
+        {"text", CastableTypeId::String}, {"bool", CastableTypeId::Bool}, {"boolean", CastableTypeId::Bool},
+        {"date", CastableTypeId::Date}, {"timestamp", CastableTypeId::Timestamp}};
+    const auto found = words.find(QString::fromStdString(word).toLower().toStdString());
+    if (found == words.end())
+        return std::nullopt;
+    return CastableType(found->second);
+}
 
 namespace {
 
@@ -56,19 +69,6 @@ std::vector<std::string> names(const std::vector<SchemaItem>& items)
     for (const SchemaItem& item : items)
         list.push_back(item.name);
     return list;
-}
-
-std::optional<CastableType> castTypeNamed(const std::string& word)
-{
-    static const std::map<std::string, CastableTypeId> words = {{"integer", CastableTypeId::Integer},
-        {"int", CastableTypeId::Integer}, {"bigint", CastableTypeId::BigInt}, {"float", CastableTypeId::Float},
-        {"double", CastableTypeId::Double}, {"number", CastableTypeId::Double}, {"string", CastableTypeId::String},
-        {"text", CastableTypeId::String}, {"bool", CastableTypeId::Bool}, {"boolean", CastableTypeId::Bool},
-        {"date", CastableTypeId::Date}, {"timestamp", CastableTypeId::Timestamp}};
-    const auto found = words.find(QString::fromStdString(word).toLower().toStdString());
-    if (found == words.end())
-        return std::nullopt;
-    return CastableType(found->second);
 }
 
 std::string countText(const std::vector<std::string>& values)
@@ -104,6 +104,7 @@ std::string renameColumn(const TransformTarget& t)
     for (const SchemaItem& item : t.schema.columns)
         if (QString::fromStdString(item.name).compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0)
             throw Error::duplicateColumn(name);
+    frameRunner(t.frame).prioritizeColumns({name});
     addTransforms(t.frame, {AnyTransform(RenameColumnTransform(column.name, name))}, t.undo);
     return "renamed \"" + column.name + "\" to \"" + name + "\".";
 }
@@ -113,7 +114,7 @@ std::string castColumn(const TransformTarget& t)
     const SchemaItem column = rq::resolveColumn(t.request.column, t.op, t.schema);
     if (isBlank(t.request.type))
         throw Error::missingTransformArgument(t.op, "type");
-    const auto type = castTypeNamed(*t.request.type);
+    const auto type = columnTypeNamed(*t.request.type);
     if (!type)
         throw Error::invalidColumnType(*t.request.type);
     castColumns(t.frame, {column.name}, *type, t.undo);
@@ -130,17 +131,17 @@ std::string deleteColumnsOperation(const TransformTarget& t)
     return "deleted " + quotedList(columns) + ".";
 }
 
-std::string keepColumns(const TransformTarget& t)
+std::string keepColumnsOperation(const TransformTarget& t)
 {
     const auto columns = rq::resolveColumns(t.request.columns, t.op, t.schema);
-    addTransforms(t.frame, {AnyTransform(KeepColumnsTransform(names(columns)))}, t.undo);
+    keepColumns(t.frame, names(columns), t.undo);
     return "kept only " + quotedList(columns) + ".";
 }
 
-std::string reorderColumns(const TransformTarget& t)
+std::string reorderColumnsOperation(const TransformTarget& t)
 {
     const auto columns = rq::resolveColumns(t.request.columns, t.op, t.schema);
-    addTransforms(t.frame, {AnyTransform(ReorderColumnsTransform(names(columns)))}, t.undo);
+    reorderColumns(t.frame, names(columns), t.undo);
     return "moved " + quotedList(columns) + " to the front; other columns keep their order.";
 }
 
@@ -259,7 +260,11 @@ std::string mergeValues(const TransformTarget& t)
         values.emplace_back(rq::parseValue(value, column));
         listed += (listed.empty() ? "" : ", ") + value;
     }
+    frameRunner(t.frame).prioritizeColumns({column.name});
     addTransforms(t.frame, {AnyTransform(MergeValuesTransform(column.name, values, to))}, t.undo);
+    // The other operations record their events in the frame edits they call.
+    if (const Document* document = t.frame.document())
+        document->services().track(QStringLiteral("Merge Column Values"), {{QStringLiteral("n_values"), qlonglong(values.size())}});
     return "merged " + listed + " into " + *t.request.toValue + " in \"" + column.name + "\".";
 }
 
@@ -306,8 +311,8 @@ const std::map<std::string, TransformOperation>& transformOperations()
         {"rename_column", &renameColumn},
         {"cast_column", &castColumn},
         {"delete_columns", &deleteColumnsOperation},
-        {"keep_columns", &keepColumns},
-        {"reorder_columns", &reorderColumns},
+        {"keep_columns", &keepColumnsOperation},
+        {"reorder_columns", &reorderColumnsOperation},
         {"filter_rows", &filterRows},
         {"remove_rows", &removeRows},
         {"sort_rows", &sortRows},
@@ -332,7 +337,6 @@ std::string DocumentIntelligenceDataStore::applyTransform(const std::string& dat
         if (!m_document)
             throw Error::documentUnavailable();
         const auto frame = resolveDataset(dataset);
-        noteEdit(*frame);
         const auto operation = transformOperations().find(request.operation);
         if (operation == transformOperations().end())
             throw Error::unknownTransformOperation(request.operation);
@@ -340,6 +344,9 @@ std::string DocumentIntelligenceDataStore::applyTransform(const std::string& dat
         const std::string frameName = frame->flowDataFrame() ? frame->flowDataFrame()->name() : frame->name();
         if (!schemaPointer)
             throw Error::schemaUnavailable(frameName);
+        // Held before the operation's own arguments are checked: a request
+        // refused there still keeps the frame from recomputing mid-run.
+        noteEdit(*frame);
         const Schema schema = *schemaPointer;
         Document* document = frame->document();
         if (!document)

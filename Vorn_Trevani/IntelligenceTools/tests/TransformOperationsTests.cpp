@@ -5,6 +5,7 @@
 #include "VornTrevani/IntelligenceTools/IntelligenceTransformRequest.h"
 
 #include "PipelineTestSupport.h"
+#include "VornTrevani/Pipeline/FrameRunner.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,43 @@ TEST(TransformOperationErrors, AreRefusedBeforeAnyStep)
     EXPECT_EQ(error([](Request& r) { r.operation = "filter_rows"; r.rules = std::vector<FilterRulePayload>{}; }),
         "The filter_rows operation needs the \"column\" argument.");
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
+    test::processEventsFor(300);
+    test::waitForComputation(*frame);
+    backgroundPool().waitForDone(30000);
+    test::drainEvents();
+}
+
+// A column the assistant just changed is the one whose distribution is
+// computed first, as after the same change from a column menu; merging
+// records its event as the merge sheet does.
+TEST(TransformOperationEffects, PutTheChangedColumnsFirstAndRecordMerges)
+{
+    test::PipelineDocument fixture;
+    auto frame = fixture.addQueryFrame("SELECT 1 AS id, 'x' AS kind, 2 AS price", "Items");
+    ASSERT_TRUE(test::settleFrame(fixture, *frame));
+    DocumentIntelligenceDataStore store(fixture.document.get());
+    const struct {
+        std::function<void(Request&)> fill;
+        std::vector<std::string> first;
+    } cases[] = {
+        {[](Request& r) { r.operation = "rename_column"; r.column = "kind"; r.newName = " sort "; }, {"sort"}},
+        {[](Request& r) { r.operation = "keep_columns"; r.columns = std::vector<std::string>{"price"}; }, {"price"}},
+        {[](Request& r) { r.operation = "reorder_columns"; r.columns = std::vector<std::string>{"price"}; }, {"price"}},
+        {[](Request& r) { r.operation = "merge_values"; r.column = "kind"; r.values = std::vector<std::string>{"x", "y"}; r.toValue = "z"; },
+            {"kind"}},
+    };
+    for (const auto& testCase : cases) {
+        Request request;
+        testCase.fill(request);
+        frameRunner(*frame).prioritizeColumns({});
+        (void)store.applyTransform("Items", request);
+        EXPECT_EQ(frameRunner(*frame).columnsPriority(), testCase.first) << request.operation;
+        fixture.document->undoManager().undo();
+    }
+    const auto& events = fixture.environment.events;
+    const auto merge = std::find(events.begin(), events.end(), QStringLiteral("Merge Column Values"));
+    ASSERT_NE(merge, events.end());
+    EXPECT_EQ(fixture.environment.eventProperties[size_t(merge - events.begin())].value("n_values").toLongLong(), 2);
     test::processEventsFor(300);
     test::waitForComputation(*frame);
     backgroundPool().waitForDone(30000);
