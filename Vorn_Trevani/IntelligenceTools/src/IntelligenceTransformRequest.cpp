@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -278,18 +279,19 @@ FilterRule filterRule(const FilterRulePayload& rule, const Schema& schema)
             + quotedColumn + ". Use is_in for a value list.");
     const bool nullAllowed = comparison == ComparisonOperator::EQUALS || comparison == ComparisonOperator::NOT_EQUALS
         || comparison == ComparisonOperator::IS_IN || comparison == ComparisonOperator::IS_NOT_IN;
+    // Every NULL is checked before any value is parsed, so a misplaced NULL
+    // is what the model hears of even beside a value that doesn't parse.
+    if (!nullAllowed && std::any_of(rule.values.begin(), rule.values.end(), [](const auto& value) { return !value; }))
+        throw Error::invalidTransformArguments("NULL can't be compared with " + rule.comparison + " on " + quotedColumn
+            + " \u2014 use equals/not_equals NULL, or include NULL in is_in/is_not_in.");
     FilterRule converted;
     converted.column = column.name;
     converted.comparisonOperator = comparison;
     for (const std::optional<std::string>& value : rule.values) {
-        if (!value) {
-            if (!nullAllowed)
-                throw Error::invalidTransformArguments("NULL can't be compared with " + rule.comparison + " on " + quotedColumn
-                    + " \u2014 use equals/not_equals NULL, or include NULL in is_in/is_not_in.");
-            converted.values.emplace_back(std::nullopt);
-        } else {
+        if (value)
             converted.values.emplace_back(parseValue(*value, column));
-        }
+        else
+            converted.values.emplace_back(std::nullopt);
     }
     return converted;
 }

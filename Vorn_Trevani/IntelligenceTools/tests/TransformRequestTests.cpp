@@ -119,6 +119,9 @@ TEST(FilterRules, ChecksComparisonValueCountAndNullUse)
     EXPECT_EQ(rule("greater_than", {std::nullopt}, "price"),
         "NULL can't be compared with greater_than on \"price\" \u2014 use equals/not_equals NULL, or include NULL in is_in/is_not_in.");
     EXPECT_EQ(rule("greater_than", {"nan"}, "price"), notParsing("nan", "price", "DOUBLE"));
+    EXPECT_EQ(rule("between", {"nan", std::nullopt}, "price"),
+        "NULL can't be compared with between on \"price\" \u2014 use equals/not_equals NULL, or include NULL in is_in/is_not_in.")
+        << "a NULL is checked before the values are parsed";
     const FilterRule nullRule = rq::filterRule({"name", "is_in", {std::nullopt}}, columns);
     ASSERT_EQ(nullRule.values.size(), 1u);
     EXPECT_FALSE(nullRule.values[0].has_value());
