@@ -7,6 +7,7 @@
 #include "VornTrevani/Exploration/EncodingAttachment.h"
 #include "VornTrevani/Exploration/ExplorationShelfEdits.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationElementInsertion.h"
 #include "VornTrevani/ExplorationViews/ExplorationEncodingController.h"
 
 #include "VornTrevani/Document/Document.h"
@@ -22,14 +23,11 @@
 #include <ChartSpec/Items/CellMark.h>
 #include <ChartSpec/Items/LineMark.h>
 #include <ChartSpec/Items/PointMark.h>
-#include <ChartSpec/Items/LegendItem.h>
-#include <ChartSpec/Items/TextItem.h>
 #include <ChartSpec/Themes/ChartThemes.h>
 
 #include <QCollator>
 #include <QCoreApplication>
 #include <QTimer>
-#include <QUuid>
 
 #include <numeric>
 
@@ -800,81 +798,6 @@ void ExplorationAssistantChart::bindIntelligenceChartAxes(const std::string& hor
 
 // ---------------------------------------------------------------- elements
 
-namespace {
-
-// An element the assistant adds, with its undo name.
-struct NewChartItem {
-    chart::ChartItem item;
-    std::string id;
-    QString undoName;
-};
-
-std::string newItemId(const char* prefix)
-{
-    return prefix + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toUpper().toStdString();
-}
-
-// A text item centred on the chart, as the toolbar's Add Text places it.
-NewChartItem newTextItem(const std::optional<std::string>& text)
-{
-    const std::string id = newItemId("text-");
-    chart::Font font;
-    font.family = std::string(chart::Font::defaultFamily);
-    font.size = 14;
-    return {chart::TextItem(id, chart::ItemPosition::relative(chart::Anchor::center),
-                text.value_or(ExplorationAssistantChart::tr("Text").toStdString()), font),
-        id, ExplorationAssistantChart::tr("Add Text")};
-}
-
-// On the first mark that binds a column to colour, else size, else shape;
-// 16 points in from the top-right corner. None without such a mark.
-std::optional<NewChartItem> newLegendItem(const chart::Chart& live, const ExplorationAggregateState& aggregate)
-{
-    const auto attributes = encodingAttributes(live, aggregate);
-    std::optional<chart::LegendSource> source;
-    for (const auto& [channel, legendChannel] :
-        {std::pair {chart::EncodingChannel::color, chart::LegendChannel::color},
-            std::pair {chart::EncodingChannel::size, chart::LegendChannel::size},
-            std::pair {chart::EncodingChannel::shape, chart::LegendChannel::shape}}) {
-        for (const auto& attribute : attributes)
-            if (attribute.channel == channel) {
-                source = chart::LegendSource {attribute.markId, legendChannel};
-                break;
-            }
-        if (source)
-            break;
-    }
-    if (!source)
-        return std::nullopt;
-    const std::string id = newItemId("legend-");
-    chart::LegendItem legend(id, *source);
-    legend.position = chart::ItemPosition::relative(chart::Anchor::topRight, -16, 16);
-    return NewChartItem {std::move(legend), id, ExplorationAssistantChart::tr("Add Legend")};
-}
-
-// An annotation at a default spot of its axis; its anchors come with the
-// properties.
-NewChartItem newAnnotationItem(const std::string& kind, const std::optional<std::string>& label)
-{
-    const std::string id = newItemId("annotation-");
-    using chart::AnnotationAnchorValue;
-    const QString undoName = ExplorationAssistantChart::tr("Add Annotation");
-    if (kind == "annotationLine")
-        return {chart::AnnotationItem::line(id, chart::AnnotationAxis::y, AnnotationAnchorValue::number(0),
-                    chart::AnnotationLineStyle {}, label, {}),
-            id, undoName};
-    if (kind == "annotationRange")
-        return {chart::AnnotationItem::range(id, chart::AnnotationAxis::x, AnnotationAnchorValue::number(0),
-                    AnnotationAnchorValue::number(1), chart::AnnotationLineStyle {}, chart::AnnotationAreaStyle {}, label, {}),
-            id, undoName};
-    return {chart::AnnotationItem::box(id, AnnotationAnchorValue::number(0), AnnotationAnchorValue::number(1),
-                AnnotationAnchorValue::number(0), AnnotationAnchorValue::number(1), chart::AnnotationLineStyle {},
-                chart::AnnotationAreaStyle {}, label, {}),
-        id, undoName};
-}
-
-} // namespace
-
 void ExplorationAssistantChart::addIntelligenceChartItem(const std::string& kind, const std::optional<std::string>& text,
     const std::optional<std::string>& propertiesJSON, int64_t expectedRevision, const std::string& actionName,
     Done<IntelligenceChartMutation> done)
@@ -887,28 +810,25 @@ void ExplorationAssistantChart::addIntelligenceChartItem(const std::string& kind
     if (kind == "image")
         return done(Refusal::rejected("Images must be added by the user (drag one from Finder or use the toolbar's Add "
                                       "Image button)."));
-    static const std::map<std::string, std::string> displayNames = {{"text", "Text"}, {"legend", "Legend"},
-        {"annotationLine", "Annotation Line"}, {"annotationRange", "Annotation Range"}, {"annotationBox", "Annotation Box"}};
-    const auto named = displayNames.find(kind);
-    if (named == displayNames.end())
+    const auto elementKind = elementKindFromRawValue(kind);
+    if (!elementKind)
         return done(Refusal::rejected("Unknown chart item kind " + quoted(kind) + "."));
-    std::optional<NewChartItem> added;
-    if (kind == "text")
-        added = newTextItem(text);
-    else if (kind == "legend")
-        added = newLegendItem(*live, m_controller.exploration().aggregateState());
-    else
-        added = newAnnotationItem(kind, text);
-    if (!added)
+    if (*elementKind == ExplorationElementKind::legend && !defaultLegendSource(*live))
         return done(Refusal::rejected("A legend needs a column bound to color, size, or shape. Bind one first."));
-    const std::string id = added->id;
-    chart::Chart edited = *live;
-    edited.items.push_back(std::move(added->item));
+    // Inserted as the toolbar inserts it: a legend 16 points in from the top
+    // right, a text centred, an annotation laid out from the chart's data,
+    // one undo step, the new item selected on the page.
+    const chart::ItemPosition position = *elementKind == ExplorationElementKind::legend
+        ? chart::ItemPosition::relative(chart::Anchor::topRight, -16, 16)
+        : chart::ItemPosition::relative(chart::Anchor::center, 0, 0);
     m_applyingAgentEdit = true;
-    const bool committed = m_controller.commitChartKeepingRows(edited, added->undoName);
+    const std::optional<std::string> inserted = m_controller.insertion().insertElement(*elementKind, position,
+        *elementKind == ExplorationElementKind::text && text ? std::optional<QString>(QString::fromStdString(*text))
+                                                              : std::nullopt);
     m_applyingAgentEdit = false;
-    if (!committed)
-        return done(Refusal::rejected("The chart could not add a " + named->second + "."));
+    if (!inserted)
+        return done(Refusal::rejected("The chart could not add a " + std::string(elementKindTitle(*elementKind)) + "."));
+    const std::string id = *inserted;
 
     QPointer<ExplorationAssistantChart> self(this);
     if (propertiesJSON) {

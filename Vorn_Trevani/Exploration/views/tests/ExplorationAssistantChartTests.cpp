@@ -8,6 +8,7 @@
 #include "PipelineTestSupport.h"
 
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Charts/FirstMarkColumns.h"
 #include "VornTrevani/ExplorationViews/ExplorationAssistantChart.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
@@ -15,7 +16,9 @@
 
 #include "VornCharts/ChartViewCore.h"
 
+#include <ChartSpec/Items/AnnotationItem.h>
 #include <ChartSpec/Items/BarMark.h>
+#include <ChartSpec/Items/TextItem.h>
 
 #include <gtest/gtest.h>
 
@@ -330,4 +333,48 @@ TEST_F(ExplorationAssistantChartTest, PalettesFollowTheInspectorsOrderAndCategor
     EXPECT_EQ(recolor(IntelligenceChartEncodingChange::Kind::setColorPalette, {"#fff"}),
         AssistantChartRefusal::rejected("Mark \"not-a-mark\" has no column-driven color to recolor. Bind a column to its "
                                         "color channel first."));
+}
+
+// The assistant's elements land where the toolbar's do: an annotation on
+// the chart's own values (not at 0 of an axis running elsewhere), a text
+// reading "Text", each its own undo step named as the toolbar names it.
+TEST_F(ExplorationAssistantChartTest, AddedElementsAreInsertedAsTheToolbarInsertsThem)
+{
+    ASSERT_NO_FATAL_FAILURE(bind(ExplorationShelfKey::bottom, "region"));
+    ASSERT_NO_FATAL_FAILURE(bind(ExplorationShelfKey::left, "price"));
+    const int64_t read = operations->revisions().revision;
+    // The page's summary of the rows it drew: the plotted prices run 5 to 10.
+    const auto axes = firstMarkAxisColumns(*controller->chartCommit().liveChart());
+    ASSERT_TRUE(axes.count(ExplorationShelfKey::left));
+    core.receiveScriptMessage(QStringLiteral("dataSummary"),
+        QStringLiteral(R"({"rowCount":2,"columns":[{"name":"%1","kind":"numeric","extent":[5,10],"categoryCount":0}]})")
+            .arg(QString::fromStdString(axes.at(ExplorationShelfKey::left))));
+    const auto added = [&](const char* kind) -> const chart::ChartItem* {
+        const size_t before = controller->chartCommit().liveChart()->items.size();
+        Answer<IntelligenceChartMutation> answer;
+        operations->addIntelligenceChartItem(kind, std::nullopt, std::nullopt, read, "Add", answer.done());
+        EXPECT_TRUE(answer.wait());
+        EXPECT_EQ(answer.refusal(), AssistantChartRefusal::notReady()) << "only the detail read needs the page";
+        const auto& items = controller->chartCommit().liveChart()->items;
+        return items.size() == before + 1 ? &items.back() : nullptr;
+    };
+
+    const chart::ChartItem* line = added("annotationLine");
+    ASSERT_TRUE(line && line->as<chart::AnnotationItem>());
+    EXPECT_EQ(line->as<chart::AnnotationItem>()->axis(), chart::AnnotationAxis::y);
+    EXPECT_DOUBLE_EQ(line->as<chart::AnnotationItem>()->value(), 7.5) << "halfway up the prices 5 to 10";
+    EXPECT_EQ(line->id().rfind("annotation-", 0), 0u);
+    EXPECT_EQ(ObservableUndoManager::forScope(exploration.get())->undoActionName(), QStringLiteral("Add Annotation"));
+
+    const chart::ChartItem* text = added("text");
+    ASSERT_TRUE(text && text->as<chart::TextItem>());
+    EXPECT_EQ(text->as<chart::TextItem>()->text, "Text");
+    EXPECT_EQ(ObservableUndoManager::forScope(exploration.get())->undoActionName(), QStringLiteral("Add Text"));
+    EXPECT_EQ(operations->revisions().oldestUsable, read) << "the assistant's insertions keep its reading usable";
+
+    Answer<IntelligenceChartMutation> legend;
+    operations->addIntelligenceChartItem("legend", std::nullopt, std::nullopt, read, "Add", legend.done());
+    ASSERT_TRUE(legend.wait());
+    EXPECT_EQ(legend.refusal(),
+        AssistantChartRefusal::rejected("A legend needs a column bound to color, size, or shape. Bind one first."));
 }
