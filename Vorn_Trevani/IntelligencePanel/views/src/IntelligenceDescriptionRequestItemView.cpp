@@ -3,6 +3,7 @@
 #include "VornTrevani/IntelligencePanelViews/CardButtonRow.h"
 #include "VornTrevani/IntelligencePanelViews/IntelligenceErrorItemView.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -67,7 +68,11 @@ void IntelligenceDescriptionRequestItemView::resizeEvent(QResizeEvent* event)
     const int w = width();
     m_badge->move(22, 16);
     const int summaryWidth = m_summary->isVisible() ? std::min(w / 2, m_summary->sizeHint().width()) : 0;
-    m_summary->setGeometry(w - 22 - summaryWidth, 16 + 12 - m_summary->lineHeight() / 2, summaryWidth, m_summary->lineHeight());
+    // The summary's first baseline on the message's: the two fonts differ,
+    // so their tops do too.
+    const int baseline = 16 + QFontMetrics(m_message->font()).ascent();
+    m_summary->setGeometry(w - 22 - summaryWidth, baseline - QFontMetrics(m_summary->font()).ascent(), summaryWidth,
+        m_summary->lineHeight());
     const int messageRight = summaryWidth > 0 ? m_summary->x() - 8 : w - 30;
     const int messageWidth = std::max(0, messageRight - 57);
     m_message->setGeometry(57, 16, messageWidth, m_message->textHeightForWidth(messageWidth));

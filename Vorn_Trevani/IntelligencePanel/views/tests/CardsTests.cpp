@@ -12,6 +12,7 @@
 #include "VornTrevani/TestSupport/TestSupport.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -224,6 +225,37 @@ TEST(DescriptionCard, NamesTheColumnAsGivenAndSavesOnlyRealText)
     QTest::keyClick(card.descriptionField(), Qt::Key_Return);
     EXPECT_EQ(saved.count(), 1);
     EXPECT_EQ(card.expandedHeight(), 186);
+}
+
+// Where the user sees each part: the text column 57 points in, the field
+// from 98 to 128, the buttons from 142 to 170 against the right margin,
+// and a collapsed card's summary standing on the message's baseline.
+TEST(DescriptionCard, LaysOutItsPartsAndAlignsTheSummaryWithTheMessage)
+{
+    IntelligenceDescriptionRequestItemView card(QStringLiteral("What does this column hold?"), QStringLiteral("city"),
+                                                QStringLiteral("customers"), QStringLiteral("The city of the customer"));
+    card.resize(500, 186);
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    EXPECT_EQ(card.messageLabel()->x(), 57);
+    EXPECT_LE(card.messageLabel()->geometry().right() + 1, 500 - 30);
+    EXPECT_EQ(card.columnLabel()->geometry(), QRect(57, 72, 500 - 57 - 22, 18));
+    EXPECT_EQ(card.descriptionField()->geometry(), QRect(57, 98, 500 - 57 - 22, 30));
+    const QRect row = card.buttonRow()->geometry();
+    EXPECT_EQ(row.right() + 1, 500 - 22);
+    EXPECT_EQ(row.top(), 142);
+    EXPECT_EQ(row.height(), 28);
+    EXPECT_EQ(row.width(), card.buttonRow()->sizeHint().width());
+
+    card.setCollapsed(true, false);
+    ASSERT_TRUE(card.summaryLabel()->isVisible());
+    const QRect summary = card.summaryLabel()->geometry();
+    EXPECT_EQ(summary.y() + QFontMetrics(card.summaryLabel()->font()).ascent(),
+        card.messageLabel()->y() + QFontMetrics(card.messageLabel()->font()).ascent())
+        << "the two texts share their first baseline";
+    EXPECT_EQ(summary.right() + 1, 500 - 22);
+    EXPECT_LE(summary.width(), 250);
+    EXPECT_LE(card.messageLabel()->geometry().right() + 1, summary.x() - 8);
 }
 
 struct CountCase {
