@@ -8,6 +8,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextLayout>
 
 #include <cmath>
@@ -259,6 +261,44 @@ void ToolBadge::paintEvent(QPaintEvent*)
     // 12 pt symbol, centred; an unknown name draws nothing.
     const QRectF symbolRect(rect().center().x() - 7.5 + 0.5, rect().center().y() - 7.5 + 0.5, 15, 15);
     drawSymbol(painter, m_symbol, symbolRect, Qt::white);
+}
+
+CardTextField::CardTextField(QWidget* parent)
+    : QLineEdit(parent)
+{
+}
+
+QRect CardTextField::textArea() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    // The line edit's own inner margin (2 pixels either side) on top of the
+    // style's contents rectangle and the text margins.
+    return style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins()).adjusted(2, 0, -2, 0);
+}
+
+QString CardTextField::shownText() const
+{
+    if (hasFocus() || echoMode() != Normal)
+        return text();
+    return fontMetrics().elidedText(text(), Qt::ElideRight, textArea().width());
+}
+
+void CardTextField::paintEvent(QPaintEvent* event)
+{
+    const QString shown = shownText();
+    if (shown == text()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    // The frame as the style draws it, then the cut text where the line
+    // edit would start it.
+    QPainter painter(this);
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    painter.drawText(textArea(), Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 
 } // namespace vorn

@@ -19,7 +19,7 @@ IntelligenceDescriptionRequestItemView::IntelligenceDescriptionRequestItemView(c
     , m_summary(new CardLabel(this))
     , m_divider(new CardDivider(this))
     , m_column(new CardLabel(this))
-    , m_field(new QLineEdit(this))
+    , m_field(new CardTextField(this))
     , m_row(new CardButtonRow(this))
 {
     setObjectName(QStringLiteral("IntelligenceDescriptionRequestItemView"));

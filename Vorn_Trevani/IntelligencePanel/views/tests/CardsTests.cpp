@@ -258,6 +258,39 @@ TEST(DescriptionCard, LaysOutItsPartsAndAlignsTheSummaryWithTheMessage)
     EXPECT_LE(card.messageLabel()->geometry().right() + 1, summary.x() - 8);
 }
 
+// A description longer than the field shows cut at its tail with an
+// ellipsis while the user is not editing it, and whole while they are.
+TEST(DescriptionCard, ALongDescriptionShowsCutAtItsTailUntilEdited)
+{
+    QWidget window;
+    const QString description = QStringLiteral("The city the customer gave when they first ordered, as typed, "
+                                               "before any cleaning of spelling or case was done by the shop");
+    auto* card = new IntelligenceDescriptionRequestItemView(QStringLiteral("Describe it"), QStringLiteral("city"),
+                                                            QStringLiteral("customers"), description, &window);
+    auto* other = new QLineEdit(&window);
+    card->resize(420, 186);
+    other->move(0, 200);
+    window.resize(420, 240);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    other->setFocus();
+    CardTextField* field = card->descriptionField();
+    ASSERT_FALSE(field->hasFocus());
+    const QString shown = field->shownText();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LT(field->fontMetrics().horizontalAdvance(shown), field->width());
+    EXPECT_EQ(field->text(), description) << "the text itself is whole";
+    const QImage cut = field->grab().toImage();
+
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+    EXPECT_EQ(field->shownText(), description);
+    EXPECT_NE(field->grab().toImage(), cut) << "editing paints the whole text, not the cut one";
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClicks(field, QStringLiteral("."));
+    EXPECT_EQ(field->text(), description + QStringLiteral("."));
+}
+
 struct CountCase {
     const char* name;
     IntelligenceReadingItemView::Kind kind;

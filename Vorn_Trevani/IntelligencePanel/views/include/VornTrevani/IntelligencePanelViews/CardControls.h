@@ -2,8 +2,8 @@
 // What every assistant card shares: the colours it resolves under its
 // palette (light or dark, read from the palette's lightness), a plain-text
 // label that wraps to a fixed number of lines and elides the last one, the
-// capsule-shaped pill button of every action and the tool badge in a card's
-// top-left corner.
+// capsule-shaped pill button of every action, the tool badge in a card's
+// top-left corner and a text field that elides what it cannot show.
 //
 // Text handed to these controls is always shown as plain text: it may come
 // from the model, a server or the user's data, and rich text would let
@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
+#include <QLineEdit>
 #include <QPalette>
 #include <QString>
 #include <QWidget>
@@ -125,6 +126,24 @@ protected:
 private:
     QString m_symbol;
     CardColor m_background;
+};
+
+// A one-line text field that, while it is not being edited, shows a text
+// too long for it cut at its tail with an ellipsis (a plain line edit only
+// scrolls it); editing shows and edits the whole text.
+class CardTextField : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit CardTextField(QWidget* parent = nullptr);
+
+    // What the field shows now: the text, or its elided form.
+    [[nodiscard]] QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    [[nodiscard]] QRect textArea() const;
 };
 
 } // namespace vorn

@@ -9,8 +9,6 @@
 
 #include "VornTrevani/IntelligencePanelViews/StackableView.h"
 
-class QLineEdit;
-
 namespace vorn {
 
 class CardButtonRow;
@@ -24,7 +22,7 @@ public:
 
     [[nodiscard]] qreal expandedHeight() const override { return 186; }
     [[nodiscard]] QString descriptionText() const;
-    [[nodiscard]] QLineEdit* descriptionField() const { return m_field; }
+    [[nodiscard]] CardTextField* descriptionField() const { return m_field; }
     [[nodiscard]] CardLabel* columnLabel() const { return m_column; }
     [[nodiscard]] CardLabel* messageLabel() const { return m_message; }
     [[nodiscard]] CardLabel* summaryLabel() const { return m_summary; }
@@ -48,7 +46,7 @@ private:
     CardLabel* m_summary;
     CardDivider* m_divider;
     CardLabel* m_column;
-    QLineEdit* m_field;
+    CardTextField* m_field;
     CardButtonRow* m_row;
 };
 
