@@ -13,8 +13,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QPropertyAnimation>
+#include <QScrollBar>
 #include <QScreen>
 #include <QStyledItemDelegate>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -23,15 +26,11 @@ namespace vorn {
 
 namespace {
 
-// The search bar: 10 points below the top and above the list's region,
-// 12 in from the sides; the list 6 below the bar, its rows inset 8 and 2
-// apart (a spacing of 1 around each).
+// The search bar stands 10 below the panel's top; the rest of where the
+// bar and the rows sit is the panel's layout.
 constexpr int barTop = 10;
-constexpr int barSide = 12;
-constexpr int listGap = 6;
-constexpr int listInset = 7;
-constexpr int rowGap = 2;
-constexpr int iconSize = 18;
+constexpr int rowScrollMs = 50;
+constexpr int resizeMs = 90;
 
 QColor backdropColor(SearchPanelMaterial material)
 {
@@ -66,12 +65,32 @@ QPalette panelPalette(const QPalette& base, SearchPanelMaterial material)
     return palette;
 }
 
+// The rows of a panel that draws none of its own: the text, as high as
+// the configuration's rows.
+class PlainRows : public QStyledItemDelegate {
+public:
+    PlainRows(int height, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_height(height)
+    {
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), m_height};
+    }
+
+private:
+    int m_height;
+};
+
 } // namespace
 
 AbstractSearchPanel::AbstractSearchPanel(SearchPanelConfiguration configuration, QWidget* parent,
-    SearchPanelViewProvider* viewProvider)
+    SearchPanelViewProvider* viewProvider, SearchPanelLayout panelLayout)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
     , m_configuration(std::move(configuration))
+    , m_layout(panelLayout)
     , m_viewProvider(viewProvider)
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -106,10 +125,10 @@ AbstractSearchPanel::AbstractSearchPanel(SearchPanelConfiguration configuration,
     m_searchIcon = new QLabel(this);
     m_searchIcon->setObjectName(QStringLiteral("SearchIcon"));
     m_searchIcon->setAccessibleName(tr("Search"));
-    m_searchIcon->setFixedSize(iconSize, iconSize);
-    m_searchIcon->setPixmap(symbolPixmap(QStringLiteral("magnifyingglass"), QSize(iconSize, iconSize),
+    m_searchIcon->setFixedSize(m_layout.iconSize, m_layout.iconSize);
+    m_searchIcon->setPixmap(symbolPixmap(QStringLiteral("magnifyingglass"), QSize(m_layout.iconSize, m_layout.iconSize),
         palette().color(QPalette::PlaceholderText), devicePixelRatioF()));
-    m_loadingIndicator = new StatusSpinner(16, this);
+    m_loadingIndicator = new StatusSpinner(m_layout.spinnerSize, this);
     m_loadingIndicator->setObjectName(QStringLiteral("SearchSpinner"));
     m_loadingIndicator->setAccessibleName(tr("Searching"));
     m_loadingIndicator->hide();
@@ -124,7 +143,8 @@ AbstractSearchPanel::AbstractSearchPanel(SearchPanelConfiguration configuration,
     m_resultsList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_resultsList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_resultsList->setUniformItemSizes(true);
-    m_resultsList->setSpacing(rowGap / 2);
+    // The view's spacing lies around every row: half the gap on each side.
+    m_resultsList->setSpacing(m_layout.rowGap / 2);
     m_resultsList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_resultsList->viewport()->setAutoFillBackground(false);
     m_resultsList->setPalette(palette());
@@ -133,17 +153,21 @@ AbstractSearchPanel::AbstractSearchPanel(SearchPanelConfiguration configuration,
     connect(m_resultsList, &QListView::clicked, this, [this](const QModelIndex& index) { choose(index.row(), true); });
 
     m_searchStack = new QHBoxLayout;
-    m_searchStack->setContentsMargins(barSide, barTop, barSide, 0);
+    m_searchStack->setContentsMargins(m_layout.barSide, barTop, m_layout.barSide, 0);
     m_searchStack->setSpacing(10);
     m_searchStack->addWidget(m_searchIcon);
     m_searchStack->addWidget(m_searchField, 1);
+    // The rows' inset, less the half gap the view's spacing puts before the
+    // first row and beside every row.
+    const int inset = std::max(0, m_layout.listInset - m_layout.rowGap / 2);
     auto* listRow = new QHBoxLayout;
-    listRow->setContentsMargins(listInset, 0, listInset, 0);
+    listRow->setContentsMargins(inset, inset, inset, inset);
     listRow->addWidget(m_resultsList);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, barTop);
-    layout->setSpacing(listGap);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(m_layout.listGap);
     layout->addLayout(m_searchStack);
+    layout->setAlignment(m_searchStack, Qt::AlignTop);
     layout->addLayout(listRow, 1);
 
     m_searchTimer.setSingleShot(true);
@@ -167,7 +191,7 @@ void AbstractSearchPanel::setViewProvider(SearchPanelViewProvider* provider)
     QAbstractItemDelegate* rows = provider ? provider->rowDelegate(*this) : nullptr;
     if (!rows) {
         if (!m_plainRows)
-            m_plainRows = new QStyledItemDelegate(this);
+            m_plainRows = new PlainRows(int(m_configuration.itemHeight), this);
         rows = m_plainRows;
     }
     m_resultsList->setItemDelegate(rows);
@@ -316,14 +340,19 @@ int AbstractSearchPanel::contentHeight() const
     if (n == 0)
         return bar;
     return int(std::min(m_configuration.maxContentHeight,
-        bar + n * (m_configuration.itemHeight + rowGap) + 2 * (listInset + rowGap / 2)));
+        bar + n * (m_configuration.itemHeight + m_layout.rowGap) + m_layout.rowsPadding));
+}
+
+bool AbstractSearchPanel::isResizing() const
+{
+    return m_resize && m_resize->state() == QAbstractAnimation::Running;
 }
 
 void AbstractSearchPanel::postContentSize()
 {
     const int height = contentHeight();
     m_resultsList->setVisible(m_results->rowCount() > 0);
-    if (height == this->height())
+    if (height == (isResizing() ? m_resize->endValue().toInt() : this->height()))
         return;
     // The top edge stays where the panel was placed; the screen's bottom
     // cuts it short.
@@ -334,7 +363,29 @@ void AbstractSearchPanel::postContentSize()
         if (QScreen* screen = this->screen(); screen && top + height > screen->availableGeometry().bottom())
             cut = std::max(int(m_configuration.searchFieldHeight) + 2 * barTop, screen->availableGeometry().bottom() - top);
     }
-    setFixedSize(int(m_configuration.panelWidth), cut);
+    if (!m_layout.animatesResize || !isVisible() || !m_hasCalculatedIntendedPosition) {
+        resizeTo(cut, top);
+        return;
+    }
+    // A short ease-in to the new height, the top edge kept; a newer height
+    // takes over from wherever the last one had got to.
+    if (m_resize)
+        m_resize->stop();
+    else {
+        m_resize = new QVariantAnimation(this);
+        m_resize->setDuration(resizeMs);
+        m_resize->setEasingCurve(QEasingCurve::InQuad);
+        connect(m_resize, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { resizeTo(value.toInt(), m_intendedTopCenter.y()); });
+    }
+    m_resize->setStartValue(this->height());
+    m_resize->setEndValue(cut);
+    m_resize->start();
+}
+
+void AbstractSearchPanel::resizeTo(int height, int top)
+{
+    setFixedSize(int(m_configuration.panelWidth), height);
     if (m_hasCalculatedIntendedPosition)
         move(m_intendedTopCenter.x() - width() / 2, top);
 }
@@ -345,13 +396,31 @@ void AbstractSearchPanel::selectRow(int row)
     if (!index.isValid())
         return;
     m_resultsList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    // A row mostly out of view comes to the top; one mostly in view stays.
+    m_currentSelection = row;
     const QRect rect = m_resultsList->visualRect(index);
     const QRect visible = m_resultsList->viewport()->rect();
-    const double shown = rect.height() > 0 ? double(rect.intersected(visible).height()) / rect.height() : 0;
-    if (shown < 0.7)
-        m_resultsList->scrollTo(index, QAbstractItemView::PositionAtTop);
-    m_currentSelection = row;
+    if (m_layout.rowScroll == SearchPanelLayout::RowScroll::toTopWhenMostlyHidden) {
+        // A row mostly out of view comes to the top; one mostly in view stays.
+        const double shown = rect.height() > 0 ? double(rect.intersected(visible).height()) / rect.height() : 0;
+        if (shown < 0.7)
+            m_resultsList->scrollTo(index, QAbstractItemView::PositionAtTop);
+        return;
+    }
+    // As little as it takes: a row below the view ends at its bottom, one
+    // above starts at its top; the list glides there.
+    int by = 0;
+    if (rect.bottom() > visible.bottom())
+        by = rect.bottom() - visible.bottom();
+    else if (rect.top() < visible.top())
+        by = rect.top() - visible.top();
+    if (by == 0)
+        return;
+    QScrollBar* bar = m_resultsList->verticalScrollBar();
+    auto* glide = new QPropertyAnimation(bar, "value", this);
+    glide->setDuration(rowScrollMs);
+    glide->setStartValue(bar->value());
+    glide->setEndValue(std::clamp(bar->value() + by, bar->minimum(), bar->maximum()));
+    glide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 bool AbstractSearchPanel::doCommand(SearchFieldCommand command)

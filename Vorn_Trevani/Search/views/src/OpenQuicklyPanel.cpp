@@ -3,6 +3,7 @@
 #include "VornTrevani/SearchViews/QuickOpenViewItem.h"
 
 #include <QLineEdit>
+#include <QListView>
 
 namespace vorn {
 
@@ -22,15 +23,37 @@ SearchPanelConfiguration openQuicklyConfiguration(SearchPanelConfiguration confi
     return configuration;
 }
 
+// Open Quickly's own room: the bar 10 in from the sides, the list 4 under
+// it, the rows inset 8 and touching; 65 beside the rows (121 high with one
+// row, 401 with six). A key moves the list by as little as shows the row,
+// and the panel takes a new height at once.
+SearchPanelLayout openQuicklyLayout()
+{
+    SearchPanelLayout layout;
+    layout.barSide = 10;
+    layout.listGap = 4;
+    layout.listInset = 8;
+    layout.rowGap = 0;
+    layout.iconSize = 20;
+    // The spinner stands in the glass's place, as large.
+    layout.spinnerSize = 20;
+    layout.rowsPadding = 15;
+    layout.rowScroll = SearchPanelLayout::RowScroll::intoView;
+    layout.animatesResize = false;
+    return layout;
+}
+
 } // namespace
 
 OpenQuicklyPanel::OpenQuicklyPanel(std::shared_ptr<FrameSourceSearch> search, DocumentSearchSnapshot document,
     SearchPanelConfiguration configuration, QWidget* parent)
-    : AbstractSearchPanel(openQuicklyConfiguration(std::move(configuration)), parent)
+    : AbstractSearchPanel(openQuicklyConfiguration(std::move(configuration)), parent, nullptr, openQuicklyLayout())
     , m_document(std::move(document))
 {
     setObjectName(QStringLiteral("OpenQuicklyPanel"));
+    searchField()->setObjectName(QStringLiteral("OpenQuicklyTextField"));
     searchField()->setAccessibleName(tr("Open Quickly"));
+    resultsList()->setObjectName(QStringLiteral("Results for open quickly query"));
     QFont font = searchField()->font();
     font.setPixelSize(20);
     searchField()->setFont(font);

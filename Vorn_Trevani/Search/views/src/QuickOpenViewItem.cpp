@@ -7,7 +7,7 @@
 #include "VornTrevani/Controls/SystemColors.h"
 #include "VornTrevani/S3Folder/FileProviderManager.h"
 
-#include <QAbstractItemView>
+#include <QListView>
 #include <QApplication>
 #include <QHash>
 #include <QIcon>
@@ -308,8 +308,9 @@ QPixmap QuickOpenViewItem::image(Icon icon, qreal dpr)
 
 QSize QuickOpenViewItem::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-    return {view ? std::max(0, view->viewport()->width() - 2) : option.rect.width(), rowHeight};
+    // As wide as the list, less the view's spacing at either side.
+    const auto* view = qobject_cast<const QListView*>(option.widget);
+    return {view ? std::max(0, view->viewport()->width() - 2 * view->spacing()) : option.rect.width(), rowHeight};
 }
 
 void QuickOpenViewItem::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

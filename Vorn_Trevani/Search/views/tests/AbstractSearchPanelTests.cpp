@@ -102,13 +102,25 @@ TEST_F(SearchPanelTest, ThePanelGrowsWithItsRowsUpToItsCap)
         source.count = count;
         panel->performSearch(QStringLiteral("t%1").arg(count));
         EXPECT_EQ(panel->contentHeight(), height) << count << " results";
+        if (count == 1) {
+            EXPECT_TRUE(panel->isResizing()) << "the panel eases to its new height";
+            EXPECT_LT(panel->height(), height);
+        }
+        ASSERT_TRUE(processEventsUntil([&] { return !panel->isResizing(); }));
         EXPECT_EQ(panel->y(), top) << "the top edge stays";
         EXPECT_EQ(panel->height(), std::min(height, screenBottom - top)) << "cut at the screen's bottom";
+        if (count == 1) {
+            // The row sits 8 inside the list, which begins 6 under the bar.
+            QListView* list = panel->resultsList();
+            const QRect row = list->visualRect(panel->resultsModel().index(0));
+            EXPECT_EQ(QRect(list->viewport()->mapTo(panel.get(), row.topLeft()), row.size()), QRect(8, 54, 484, 56));
+        }
     }
     EXPECT_EQ(panel->resultsModel().rowCount(), 50) << "the first 50 of 80";
     EXPECT_EQ(panel->resultsModel().index(49).data().toString(), "t80 49");
     panel->performSearch(QString());
     EXPECT_EQ(panel->resultsModel().rowCount(), 0);
+    ASSERT_TRUE(processEventsUntil([&] { return !panel->isResizing(); }));
     EXPECT_EQ(panel->height(), 50);
 }
 

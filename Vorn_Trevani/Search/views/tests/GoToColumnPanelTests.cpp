@@ -49,10 +49,12 @@ protected:
         drainEvents();
     }
 
+    // Typed, and the panel grown or shrunk to its rows.
     void type(const QString& text)
     {
         QTest::keyClicks(panel->searchField(), text);
         drainEvents();
+        ASSERT_TRUE(processEventsUntil([&] { return !panel->isResizing(); }));
     }
 
     Uuid sales = Uuid::random();
@@ -196,6 +198,7 @@ TEST(GoToColumnRowBadge, EachRowShowsItsTypesBadge)
     drainEvents();
     QTest::keyClicks(panel.searchField(), QStringLiteral("city"));
     drainEvents();
+    ASSERT_TRUE(processEventsUntil([&] { return !panel.isResizing(); }));
     QListView* list = panel.resultsList();
     ASSERT_EQ(panel.resultsModel().rowCount(), 2);
     const QImage shown = list->viewport()->grab().toImage();

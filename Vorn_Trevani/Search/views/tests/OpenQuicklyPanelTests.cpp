@@ -11,6 +11,7 @@
 #include "VornTrevani/TestSupport/TestSupport.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QLocale>
@@ -108,6 +109,69 @@ TEST_F(OpenQuicklyPanelTest, TheSpinnerShowsWhileTheIndexBuildsAndTheListingsAre
         << "the glass is back once every listing is in";
     QTest::keyClick(panel->searchField(), Qt::Key_Escape);
     EXPECT_TRUE(chosen.empty());
+}
+
+// Open Quickly's rows touch, 8 inside the list that begins 4 under the bar:
+// the panel is 50 high alone, 121 with one row, 401 with six and stops at
+// 450. A key that selects a row out of view scrolls the list by as little
+// as shows it whole.
+TEST_F(OpenQuicklyPanelTest, ThePanelIsAsHighAsItsRowsAndTheKeysScrollAsLittleAsItTakes)
+{
+    SourceSearchEnvironment environment;
+    environment.local.fetchRows = [](QString*) {
+        std::vector<LocalSourceRow> rows;
+        for (int i = 0; i < 6; ++i)
+            rows.push_back({QStringLiteral("alpha_%1.csv").arg(i), QStringLiteral("/data/alpha_%1.csv").arg(i), false, 10.0});
+        for (int i = 0; i < 10; ++i)
+            rows.push_back({QStringLiteral("beta_%1.csv").arg(i), QStringLiteral("/data/beta_%1.csv").arg(i), false, 10.0});
+        return std::optional(rows);
+    };
+    environment.local.homePath = QDir::homePath();
+    search = std::shared_ptr<FrameSourceSearch>(new FrameSourceSearch(environment));
+    search->listingsChanged({});
+    search->startIndexing();
+    search->waitForIndex();
+    ASSERT_TRUE(processEventsUntil([&] { return search->indexState() == SearchIndexState::ready; }));
+    auto panel = std::make_unique<OpenQuicklyPanel>(search, DocumentSearchSnapshot{}, SearchPanelConfiguration {}, &window);
+    panel->showPanel();
+    drainEvents();
+    EXPECT_EQ(panel->height(), 50) << "the field alone";
+    EXPECT_EQ(panel->width(), 500);
+    EXPECT_EQ(panel->searchIcon()->size(), QSize(20, 20));
+
+    const auto typeOver = [&](const QString& text, size_t rows) {
+        panel->searchField()->clear();
+        QTest::keyClicks(panel->searchField(), text);
+        return processEventsUntil([&] { return panel->listedResults().size() == rows; }, 5000);
+    };
+    ASSERT_TRUE(typeOver(QStringLiteral("alpha_2"), 1));
+    EXPECT_EQ(panel->height(), 121) << "at once, without an ease";
+    // The selected row is painted from 52 down, 8 in from either side.
+    const QImage shown = panel->grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    const QColor highlight = panel->resultsList()->palette().color(QPalette::Active, QPalette::Highlight);
+    const auto painted = [&](int x, int y) { return shown.pixelColor(int(x * ratio), int(y * ratio)) == highlight; };
+    EXPECT_TRUE(painted(250, 53) && painted(250, 106) && painted(10, 80) && painted(489, 80)) << "the selected row";
+    EXPECT_FALSE(painted(250, 50) || painted(250, 109) || painted(7, 80) || painted(492, 80)) << "outside it";
+
+    ASSERT_TRUE(typeOver(QStringLiteral("alpha"), 6));
+    EXPECT_EQ(panel->height(), 401);
+    ASSERT_TRUE(typeOver(QStringLiteral("beta"), 10));
+    EXPECT_EQ(panel->height(), 450);
+
+    QListView* list = panel->resultsList();
+    const QRect view = list->viewport()->rect();
+    const auto rowRect = [&](int row) { return list->visualRect(panel->resultsModel().index(row)); };
+    for (int i = 0; i < 7; ++i)
+        QTest::keyClick(panel->searchField(), Qt::Key_Down);
+    ASSERT_EQ(panel->currentSelection(), 7);
+    ASSERT_TRUE(processEventsUntil([&] { return rowRect(7).bottom() == view.bottom(); }, 2000))
+        << "the row ends at the list's bottom, not at its top: " << rowRect(7).top();
+    for (int i = 0; i < 7; ++i)
+        QTest::keyClick(panel->searchField(), Qt::Key_Up);
+    ASSERT_EQ(panel->currentSelection(), 0);
+    ASSERT_TRUE(processEventsUntil([&] { return rowRect(0).top() == view.top(); }, 2000))
+        << "the row starts at the list's top: " << rowRect(0).top();
 }
 
 OQSearchResultItem local(const QString& path, bool isFolder, std::optional<double> size, FuzzySearchMatchResult match = {})

@@ -22,12 +22,14 @@
 // maxResults are kept. A list whose rows are the same as the one shown
 // (searchResultRowIdentifier) changes nothing; a new list selects its first
 // row and sizes the panel: the bar alone (searchFieldHeight + 20) or with
-// the rows, up to maxContentHeight, its top edge kept.
+// the rows, up to maxContentHeight, its top edge kept; a shown panel gets
+// there in a 90 ms ease-in unless its layout says at once.
 //
 // Showing it (showPanel) places it once per showing — centred on the screen
 // of the window the user works in, its middle at a third of that screen's
 // height — makes it the active window and focuses the field. Up and Down
-// move the selection (a row less than 70 % in view scrolls to the top),
+// move the selection (a row less than 70 % in view scrolls to the top, or
+// by as little as it takes where the layout says so),
 // Return or a click chooses the selected result (the delegate may refuse a
 // click), Escape hides. It hides (hidePanel) when the user chooses a result,
 // presses Escape, clicks into another window, or when it stops being the
@@ -55,6 +57,7 @@ class QAbstractItemDelegate;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QVariantAnimation;
 class QHBoxLayout;
 
 namespace vorn {
@@ -103,6 +106,26 @@ public:
 // The commands the field's keys stand for.
 enum class SearchFieldCommand { insertNewline, cancelOperation, moveUp, moveDown };
 
+// Where the bar and the rows sit in a panel, in pixels. The type-to-find
+// prompts share the defaults; Open Quickly has a layout of its own.
+struct SearchPanelLayout {
+    int barSide = 12; // the bar's room at either side
+    int listGap = 6; // between the bar and the list
+    int listInset = 8; // the rows' room inside the list, on all four sides
+    int rowGap = 2; // between two rows
+    int iconSize = 18; // the magnifying glass
+    int spinnerSize = 16;
+    // What a list of rows adds to the panel's height beside the bar and the
+    // rows themselves.
+    int rowsPadding = 16;
+    // How a row the keys select comes into view: to the list's top when
+    // less than 70 % of it shows, or scrolled by as little as it takes.
+    enum class RowScroll { toTopWhenMostlyHidden, intoView };
+    RowScroll rowScroll = RowScroll::toTopWhenMostlyHidden;
+    // Whether a new height is reached in a short animation (else at once).
+    bool animatesResize = true;
+};
+
 class AbstractSearchPanel : public QWidget {
     Q_OBJECT
 
@@ -110,10 +133,11 @@ public:
     // `parent` is the window the panel floats over (none: a panel of its own).
     // `viewProvider`, when given, is asked for the field while the panel is built.
     explicit AbstractSearchPanel(SearchPanelConfiguration configuration, QWidget* parent = nullptr,
-        SearchPanelViewProvider* viewProvider = nullptr);
+        SearchPanelViewProvider* viewProvider = nullptr, SearchPanelLayout layout = {});
     ~AbstractSearchPanel() override;
 
     [[nodiscard]] const SearchPanelConfiguration& configuration() const noexcept { return m_configuration; }
+    [[nodiscard]] const SearchPanelLayout& panelLayout() const noexcept { return m_layout; }
     // What the panel searches and who hears its choices (neither owned; each
     // must outlive the panel's searches). A subclass usually names itself.
     void setSearchDataSource(SearchPanelDataSource* source) noexcept { m_searchDataSource = source; }
@@ -138,6 +162,8 @@ public:
     [[nodiscard]] bool showsSpinner() const;
     // The height the panel takes for the results shown now.
     [[nodiscard]] int contentHeight() const;
+    // Whether the panel is still on its way to that height.
+    [[nodiscard]] bool isResizing() const;
     [[nodiscard]] bool hasCalculatedIntendedPosition() const noexcept { return m_hasCalculatedIntendedPosition; }
 
     void showPanel();
@@ -190,7 +216,10 @@ private:
     void removeEventMonitor();
     void postContentSize();
 
+    void resizeTo(int height, int top);
+
     SearchPanelConfiguration m_configuration;
+    SearchPanelLayout m_layout;
     SearchPanelViewProvider* m_viewProvider = nullptr;
     QAbstractItemDelegate* m_plainRows = nullptr;
     QHBoxLayout* m_searchStack = nullptr;
@@ -209,6 +238,7 @@ private:
     std::shared_ptr<ProcessManager> m_searches = std::make_shared<ProcessManager>();
     std::optional<Uuid> m_pendingSearch;
     QThreadPool m_worker;
+    QVariantAnimation* m_resize = nullptr;
     QPoint m_intendedTopCenter;
     bool m_hasCalculatedIntendedPosition = false;
     bool m_eventMonitorInstalled = false;
