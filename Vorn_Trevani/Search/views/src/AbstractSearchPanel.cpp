@@ -31,6 +31,7 @@ namespace {
 constexpr int barTop = 10;
 constexpr int rowScrollMs = 50;
 constexpr int resizeMs = 90;
+constexpr int overlayScrollerWidth = 6;
 
 QColor backdropColor(SearchPanelMaterial material)
 {
@@ -149,6 +150,7 @@ AbstractSearchPanel::AbstractSearchPanel(SearchPanelConfiguration configuration,
     m_resultsList->viewport()->setAutoFillBackground(false);
     m_resultsList->setPalette(palette());
     m_resultsList->hide();
+    addOverlayScroller();
     setViewProvider(m_viewProvider);
     connect(m_resultsList, &QListView::clicked, this, [this](const QModelIndex& index) { choose(index.row(), true); });
 
@@ -517,8 +519,49 @@ void AbstractSearchPanel::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+void AbstractSearchPanel::addOverlayScroller()
+{
+    // The list's own bar stays hidden and keeps driving the scrolling (the
+    // wheel, the keys); a thin one drawn over the rows' right edge shows and
+    // moves it, taking no width from the rows.
+    m_resultsList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollBar* inner = m_resultsList->verticalScrollBar();
+    m_overlayScroller = new QScrollBar(Qt::Vertical, m_resultsList);
+    m_overlayScroller->setObjectName(QStringLiteral("SearchResultsScroller"));
+    m_overlayScroller->setAccessibleName(tr("Scroll results"));
+    m_overlayScroller->setFocusPolicy(Qt::NoFocus);
+    const QColor handle = isDark(m_configuration.material) ? QColor(255, 255, 255, 110) : QColor(0, 0, 0, 100);
+    m_overlayScroller->setStyleSheet(QStringLiteral("QScrollBar:vertical { background: transparent; width: %1px; margin: 0; }"
+                                                    "QScrollBar::handle:vertical { background: %2; border-radius: %3px; min-height: 24px; }"
+                                                    "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
+                                                    "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+                                         .arg(overlayScrollerWidth)
+                                         .arg(handle.name(QColor::HexArgb))
+                                         .arg(overlayScrollerWidth / 2));
+    m_overlayScroller->hide();
+    connect(inner, &QScrollBar::rangeChanged, m_overlayScroller, [this, inner](int minimum, int maximum) {
+        m_overlayScroller->setRange(minimum, maximum);
+        m_overlayScroller->setPageStep(inner->pageStep());
+        m_overlayScroller->setVisible(maximum > minimum);
+        placeOverlayScroller();
+    });
+    connect(inner, &QScrollBar::valueChanged, m_overlayScroller, &QScrollBar::setValue);
+    connect(m_overlayScroller, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
+    m_resultsList->installEventFilter(this);
+}
+
+void AbstractSearchPanel::placeOverlayScroller()
+{
+    m_overlayScroller->setPageStep(m_resultsList->verticalScrollBar()->pageStep());
+    m_overlayScroller->setGeometry(m_resultsList->width() - overlayScrollerWidth - 1, 2, overlayScrollerWidth,
+        std::max(0, m_resultsList->height() - 4));
+    m_overlayScroller->raise();
+}
+
 bool AbstractSearchPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_resultsList && event->type() == QEvent::Resize)
+        placeOverlayScroller();
     if (watched == m_searchField && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         std::optional<SearchFieldCommand> command;

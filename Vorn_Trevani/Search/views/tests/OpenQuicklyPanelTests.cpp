@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QLocale>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -156,17 +157,30 @@ TEST_F(OpenQuicklyPanelTest, ThePanelIsAsHighAsItsRowsAndTheKeysScrollAsLittleAs
 
     ASSERT_TRUE(typeOver(QStringLiteral("alpha"), 6));
     EXPECT_EQ(panel->height(), 401);
+    EXPECT_FALSE(panel->resultsList()->findChild<QScrollBar*>(QStringLiteral("SearchResultsScroller"))->isVisible())
+        << "six rows fit";
     ASSERT_TRUE(typeOver(QStringLiteral("beta"), 10));
     EXPECT_EQ(panel->height(), 450);
 
     QListView* list = panel->resultsList();
     const QRect view = list->viewport()->rect();
     const auto rowRect = [&](int row) { return list->visualRect(panel->resultsModel().index(row)); };
+    // A thin bar over the rows' right edge shows where the list is; the
+    // rows keep their whole width.
+    const auto* scroller = list->findChild<QScrollBar*>(QStringLiteral("SearchResultsScroller"));
+    ASSERT_TRUE(scroller);
+    EXPECT_TRUE(scroller->isVisible());
+    EXPECT_LE(scroller->width(), 8);
+    EXPECT_GE(scroller->geometry().left(), list->width() - 10);
+    EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+    EXPECT_EQ(rowRect(0).width(), list->width());
     for (int i = 0; i < 7; ++i)
         QTest::keyClick(panel->searchField(), Qt::Key_Down);
     ASSERT_EQ(panel->currentSelection(), 7);
     ASSERT_TRUE(processEventsUntil([&] { return rowRect(7).bottom() == view.bottom(); }, 2000))
         << "the row ends at the list's bottom, not at its top: " << rowRect(7).top();
+    EXPECT_GT(scroller->value(), 0);
+    EXPECT_EQ(scroller->value(), list->verticalScrollBar()->value()) << "the thin bar follows the list";
     for (int i = 0; i < 7; ++i)
         QTest::keyClick(panel->searchField(), Qt::Key_Up);
     ASSERT_EQ(panel->currentSelection(), 0);

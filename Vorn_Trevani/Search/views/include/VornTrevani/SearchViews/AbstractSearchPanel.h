@@ -57,6 +57,7 @@ class QAbstractItemDelegate;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QScrollBar;
 class QVariantAnimation;
 class QHBoxLayout;
 
@@ -217,6 +218,8 @@ private:
     void postContentSize();
 
     void resizeTo(int height, int top);
+    void addOverlayScroller();
+    void placeOverlayScroller();
 
     SearchPanelConfiguration m_configuration;
     SearchPanelLayout m_layout;
@@ -227,6 +230,7 @@ private:
     StatusSpinner* m_loadingIndicator = nullptr;
     QLineEdit* m_searchField = nullptr;
     QListView* m_resultsList = nullptr;
+    QScrollBar* m_overlayScroller = nullptr;
     SearchResultsModel* m_results = nullptr;
     QString m_currentSearchTerm;
     std::vector<QString> m_currentResultIdentifiers;
