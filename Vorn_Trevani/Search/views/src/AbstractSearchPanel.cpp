@@ -399,6 +399,12 @@ void AbstractSearchPanel::selectRow(int row)
         return;
     m_resultsList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     m_currentSelection = row;
+    QScrollBar* bar = m_resultsList->verticalScrollBar();
+    // A key pressed while the list still glides starts from where it was going.
+    if (m_glide) {
+        bar->setValue(m_glide->endValue().toInt());
+        m_glide->stop();
+    }
     const QRect rect = m_resultsList->visualRect(index);
     const QRect visible = m_resultsList->viewport()->rect();
     if (m_layout.rowScroll == SearchPanelLayout::RowScroll::toTopWhenMostlyHidden) {
@@ -417,12 +423,11 @@ void AbstractSearchPanel::selectRow(int row)
         by = rect.top() - visible.top();
     if (by == 0)
         return;
-    QScrollBar* bar = m_resultsList->verticalScrollBar();
-    auto* glide = new QPropertyAnimation(bar, "value", this);
-    glide->setDuration(rowScrollMs);
-    glide->setStartValue(bar->value());
-    glide->setEndValue(std::clamp(bar->value() + by, bar->minimum(), bar->maximum()));
-    glide->start(QAbstractAnimation::DeleteWhenStopped);
+    m_glide = new QPropertyAnimation(bar, "value", this);
+    m_glide->setDuration(rowScrollMs);
+    m_glide->setStartValue(bar->value());
+    m_glide->setEndValue(std::clamp(bar->value() + by, bar->minimum(), bar->maximum()));
+    m_glide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 bool AbstractSearchPanel::doCommand(SearchFieldCommand command)

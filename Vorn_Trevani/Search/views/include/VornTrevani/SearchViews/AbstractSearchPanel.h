@@ -45,6 +45,7 @@
 #include "VornTrevani/Search/SearchPanelResults.h"
 #include "VornTrevani/SearchViews/SearchPanelConfiguration.h"
 
+#include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
@@ -57,6 +58,7 @@ class QAbstractItemDelegate;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QPropertyAnimation;
 class QScrollBar;
 class QVariantAnimation;
 class QHBoxLayout;
@@ -243,6 +245,7 @@ private:
     std::optional<Uuid> m_pendingSearch;
     QThreadPool m_worker;
     QVariantAnimation* m_resize = nullptr;
+    QPointer<QPropertyAnimation> m_glide; // the list gliding to a row the keys chose
     QPoint m_intendedTopCenter;
     bool m_hasCalculatedIntendedPosition = false;
     bool m_eventMonitorInstalled = false;
