@@ -8,7 +8,10 @@ namespace vorn::chart {
 namespace {
 
 enum class ChannelType { field, value };
-enum class ConstantOrField { constant, field };
+// Number and shape bindings share their tags but are separate types, so
+// that an unknown tag names the union it was read for.
+enum class NumberType { constant, field };
+enum class ShapeType { constant, field };
 enum class ColorType { constant, field, gradient };
 
 } // namespace
@@ -23,11 +26,20 @@ struct EnumText<ChannelType> {
 };
 
 template <>
-struct EnumText<ConstantOrField> {
-    static constexpr std::string_view typeName = "BindingType";
-    static constexpr std::array<std::pair<ConstantOrField, std::string_view>, 2> cases {{
-        {ConstantOrField::constant, "constant"},
-        {ConstantOrField::field, "field"},
+struct EnumText<NumberType> {
+    static constexpr std::string_view typeName = "NumberBinding.BindingType";
+    static constexpr std::array<std::pair<NumberType, std::string_view>, 2> cases {{
+        {NumberType::constant, "constant"},
+        {NumberType::field, "field"},
+    }};
+};
+
+template <>
+struct EnumText<ShapeType> {
+    static constexpr std::string_view typeName = "ShapeBinding.BindingType";
+    static constexpr std::array<std::pair<ShapeType, std::string_view>, 2> cases {{
+        {ShapeType::constant, "constant"},
+        {ShapeType::field, "field"},
     }};
 };
 
@@ -135,10 +147,10 @@ Json Codec<ChannelBinding>::encode(const ChannelBinding& binding)
 NumberBinding Codec<NumberBinding>::decode(const Json& value, std::string_view what)
 {
     const KeyedReader reader(value, what);
-    switch (reader.read<ConstantOrField>("type")) {
-    case ConstantOrField::constant:
+    switch (reader.read<NumberType>("type")) {
+    case NumberType::constant:
         return NumberBinding::constant(reader.read<double>("value"));
-    case ConstantOrField::field: {
+    case NumberType::field: {
         std::string name = reader.read<std::string>("field");
         const auto range = reader.read<std::vector<double>>("range");
         if (range.size() != 2 || !(range[0] <= range[1]))
@@ -153,10 +165,10 @@ Json Codec<NumberBinding>::encode(const NumberBinding& binding)
 {
     KeyedWriter writer;
     if (const auto* constant = std::get_if<NumberBinding::Constant>(&binding.binding)) {
-        writer.write("type", ConstantOrField::constant).write("value", constant->value);
+        writer.write("type", NumberType::constant).write("value", constant->value);
     } else {
         const auto& field = std::get<NumberBinding::Field>(binding.binding);
-        writer.write("type", ConstantOrField::field)
+        writer.write("type", NumberType::field)
             .write("field", field.name)
             .write("range", std::vector<double> {field.minimum, field.maximum});
     }
@@ -169,10 +181,10 @@ ShapeBinding Codec<ShapeBinding>::decode(const Json& value, std::string_view wha
     if (value.is_string())
         dataCorrupted("ShapeBinding: expected an object \u2014 legacy shape strings are upgraded by ChartSpecMigration.migrate(_:)");
     const KeyedReader reader(value, what);
-    switch (reader.read<ConstantOrField>("type")) {
-    case ConstantOrField::constant:
+    switch (reader.read<ShapeType>("type")) {
+    case ShapeType::constant:
         return ShapeBinding::constant(reader.read<PointShape>("shape"));
-    case ConstantOrField::field: {
+    case ShapeType::field: {
         std::string name = reader.read<std::string>("field");
         auto domain = reader.read<std::vector<std::string>>("domain");
         auto range = reader.read<std::vector<PointShape>>("range");
@@ -188,10 +200,10 @@ Json Codec<ShapeBinding>::encode(const ShapeBinding& binding)
 {
     KeyedWriter writer;
     if (const auto* constant = std::get_if<ShapeBinding::Constant>(&binding.binding)) {
-        writer.write("type", ConstantOrField::constant).write("shape", constant->shape);
+        writer.write("type", ShapeType::constant).write("shape", constant->shape);
     } else {
         const auto& field = std::get<ShapeBinding::Field>(binding.binding);
-        writer.write("type", ConstantOrField::field).write("field", field.name).write("domain", field.domain).write("range", field.range);
+        writer.write("type", ShapeType::field).write("field", field.name).write("domain", field.domain).write("range", field.range);
     }
     return writer.take();
 }

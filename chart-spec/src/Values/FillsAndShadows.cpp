@@ -13,7 +13,7 @@ enum class FillType { solid, gradient, none };
 
 template <>
 struct EnumText<FillType> {
-    static constexpr std::string_view typeName = "FillType";
+    static constexpr std::string_view typeName = "FillStyle.FillType";
     static constexpr std::array<std::pair<FillType, std::string_view>, 3> cases {{
         {FillType::solid, "solid"},
         {FillType::gradient, "gradient"},

@@ -17,7 +17,7 @@ enum class SizeType { fixed, fill, fillHeight, automatic };
 
 template <>
 struct EnumText<PositionType> {
-    static constexpr std::string_view typeName = "PositionType";
+    static constexpr std::string_view typeName = "ItemPosition.PositionType";
     static constexpr std::array<std::pair<PositionType, std::string_view>, 2> cases {{
         {PositionType::absolute, "absolute"},
         {PositionType::relative, "relative"},
@@ -26,7 +26,7 @@ struct EnumText<PositionType> {
 
 template <>
 struct EnumText<SizeType> {
-    static constexpr std::string_view typeName = "SizeType";
+    static constexpr std::string_view typeName = "ItemSize.SizeType";
     static constexpr std::array<std::pair<SizeType, std::string_view>, 4> cases {{
         {SizeType::fixed, "fixed"},
         {SizeType::fill, "fill"},
