@@ -156,8 +156,9 @@ protected:
         // is now and then lost before it reaches the header; a person would
         // click again, and so does the road (at most three times).
         FilterPanelMainView* panel = nullptr;
+        const QPoint pressed(right - 6 - 5, int(middle));
         for (int attempt = 0; attempt < 3 && !panel; ++attempt) {
-            click(header, QPoint(right - 6 - 5, int(middle)));
+            click(header, pressed);
             processEventsUntil(
                 [&] {
                     panel = visibleTopLevelChild<FilterPanelMainView>();
@@ -168,12 +169,13 @@ protected:
         EXPECT_TRUE(panel && panel->currentFilterView()) << "the filter button opened no panel";
         if (panel) {
             EXPECT_EQ(panel->columnName(), frame->state()->schema->columns[size_t(column)].name);
-            // The panel hangs under the button, not at the pointer.
-            const QPoint buttonBottomLeft = header->mapToGlobal(QPoint(right - 6 - 10, int(middle) + 5));
-            const QRect placed = panel->window()->geometry();
-            EXPECT_LE(std::abs(placed.left() - buttonBottomLeft.x()), 3) << placed.left() << " vs " << buttonBottomLeft.x();
-            EXPECT_GE(placed.top(), buttonBottomLeft.y()) << "below the button";
-            EXPECT_LE(placed.top(), buttonBottomLeft.y() + 12);
+            // The panel opens beside the pointer: its top-left corner 20
+            // pixels right of the click, the pointer still on the button.
+            const QPoint wanted = header->mapToGlobal(pressed) + QPoint(20, 0);
+            const QRect placed = panel->window()->frameGeometry();
+            EXPECT_LE(std::abs(placed.left() - wanted.x()), 1) << placed.left() << " vs " << wanted.x();
+            EXPECT_LE(std::abs(placed.top() - wanted.y()), 1) << placed.top() << " vs " << wanted.y();
+            EXPECT_FALSE(placed.contains(header->mapToGlobal(pressed))) << "the button stays in sight";
         }
         return panel;
     }

@@ -7,16 +7,16 @@
 
 namespace vorn {
 
-QPointF PreviewTableFilterAccessory::panelAnchor(const QRectF& screenFrame)
+QPointF PreviewTableFilterAccessory::panelAnchor(const std::optional<QPointF>& screenClick, const QRectF& screenFrame)
 {
-    return screenFrame.bottomLeft() + QPointF(0, 4);
+    return screenClick ? *screenClick + QPointF(20, 0) : screenFrame.bottomLeft() + QPointF(0, 4);
 }
 
-bool PreviewTableFilterAccessory::trackClick(const QRectF& screenFrame) const
+bool PreviewTableFilterAccessory::trackClick(const std::optional<QPointF>& screenClick, const QRectF& screenFrame) const
 {
     if (!column || !m_delegate)
         return false;
-    return m_delegate->showFilterPanel(this, *column, panelAnchor(screenFrame));
+    return m_delegate->showFilterPanel(this, *column, panelAnchor(screenClick, screenFrame));
 }
 
 bool PreviewTableFilterAccessory::panelShowsThisColumn() const

@@ -320,7 +320,10 @@ public:
     {
         m_accessory.draw(painter, frame, headerSelected, m_grid ? m_grid->palette() : QPalette());
     }
-    void click(const QPointF&, const QRectF& screenFrame) override { m_accessory.trackClick(screenFrame); }
+    void click(const std::optional<QPointF>& point, const QRectF& screenFrame) override
+    {
+        m_accessory.trackClick(point ? std::optional<QPointF>(screenFrame.topLeft() + *point) : std::nullopt, screenFrame);
+    }
 
 private:
     PreviewTableFilterAccessory m_accessory;

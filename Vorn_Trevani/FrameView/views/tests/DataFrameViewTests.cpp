@@ -980,17 +980,21 @@ TEST(PreviewTableFilterAccessory, ClicksNeedAColumnAndTheLookTellsTheFilterState
     QPalette palette;
     PreviewTableFilterAccessory alone;
     alone.column = 2;
-    EXPECT_FALSE(alone.trackClick(QRectF(1, 1, 10, 10))) << "a button without a table";
+    const QRectF button(1, 1, 10, 10);
+    EXPECT_FALSE(alone.trackClick(QPointF(4, 5), button)) << "a button without a table";
     RecordingFilterDelegate delegate;
     PreviewTableFilterAccessory accessory(&delegate);
-    EXPECT_FALSE(accessory.trackClick(QRectF(1, 1, 10, 10))) << "before the table sets the column";
+    EXPECT_FALSE(accessory.trackClick(QPointF(4, 5), button)) << "before the table sets the column";
     EXPECT_TRUE(delegate.shown.empty());
 
     accessory.column = 2;
-    EXPECT_TRUE(accessory.trackClick(QRectF(1, 1, 10, 10)));
-    EXPECT_EQ(delegate.shown, std::vector<int64_t>{ 2 });
-    EXPECT_EQ(delegate.anchors, std::vector<QPointF>{ QPointF(1, 15) }) << "under the button, not at the pointer";
-    EXPECT_EQ(delegate.senders, std::vector<const PreviewTableFilterAccessory*>{ &accessory }) << "the button names itself";
+    EXPECT_TRUE(accessory.trackClick(QPointF(4, 5), button));
+    EXPECT_TRUE(accessory.trackClick(std::nullopt, button));
+    EXPECT_EQ(delegate.shown, (std::vector<int64_t>{ 2, 2 }));
+    EXPECT_EQ(delegate.anchors, (std::vector<QPointF>{ QPointF(24, 5), QPointF(1, 15) }))
+        << "a click: 20 right of the pointer; the keyboard: under the button";
+    EXPECT_EQ(delegate.senders, (std::vector<const PreviewTableFilterAccessory*>{ &accessory, &accessory }))
+        << "the button names itself";
     EXPECT_EQ(accessory.lineWidth(), 1.5);
     delegate.open = 2;
     EXPECT_EQ(accessory.lineWidth(), 1.75);

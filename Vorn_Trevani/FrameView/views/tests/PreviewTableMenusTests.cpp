@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
@@ -389,6 +390,43 @@ TEST_F(PreviewTableMenus, FilterButtonAnswersWhichColumnsAreFiltered)
     ASSERT_TRUE(controller()->adapter().filterPanelController().filterPanel());
     controller()->adapter().filterPanelController().filterPanel()->close();
     EXPECT_FALSE(controller()->adapter().filterPanelColumn()) << "closing the panel clears it";
+}
+
+// The panel as the person sees it open: a click on the filter glyph opens it
+// beside the pointer, 20 pixels to its right; the keyboard (Alt+Down on the
+// selected column), which has no pointer, opens it under the glyph.
+TEST_F(PreviewTableMenus, TheFilterPanelOpensBesideTheClickOrUnderTheButtonFromTheKeyboard)
+{
+    frame->showFilters = true;
+    grid().columnHeaderView()->update();
+    TableGridHeaderView& header = *grid().columnHeaderView();
+    const QRectF title = grid().rectOfColumn(1);
+    // The glyph: 10 × 10, 6 pixels before the title's trailing edge.
+    const int right = header.mapFrom(&grid(), QPoint(int(title.right()), 0)).x();
+    const QRect glyph(right - 16, header.height() / 2 - 5, 10, 10);
+    FilterPanelController& panels = controller()->adapter().filterPanelController();
+    const QRect screen = view->screen()->availableGeometry();
+    ASSERT_GE(screen.width(), 800);
+    ASSERT_GE(screen.height(), 500);
+
+    const QPoint pressed = glyph.topLeft() + QPoint(7, 6);
+    QTest::mouseClick(&header, Qt::LeftButton, {}, pressed);
+    ASSERT_TRUE(panels.filterPanel());
+    EXPECT_TRUE(panels.filterPanel()->isVisible());
+    EXPECT_EQ(panels.filterPanel()->frameGeometry().topLeft(), header.mapToGlobal(pressed) + QPoint(20, 0))
+        << "its top-left corner 20 pixels right of the pointer";
+    EXPECT_EQ(controller()->adapter().filterPanelColumn(), 1);
+    panels.filterPanel()->close();
+    drainEvents();
+
+    grid().selectColumns(IndexSet {1}, false);
+    grid().setFocus();
+    QTest::keyClick(&grid(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(panels.filterPanel());
+    EXPECT_EQ(panels.filterPanel()->frameGeometry().topLeft(), header.mapToGlobal(glyph.topLeft() + QPoint(0, 10 + 4)))
+        << "from the keyboard: 4 pixels under the glyph";
+    panels.filterPanel()->close();
+    frame->showFilters = false;
 }
 
 } // namespace

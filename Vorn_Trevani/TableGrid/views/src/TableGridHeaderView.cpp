@@ -346,7 +346,7 @@ void TableGridHeaderView::handlePress(QMouseEvent* event, int clickCount)
             return;
         }
         beginColumnResize(*edge, point);
-    } else if (isColumnHeader() && item && m_grid.policy() && clickAccessoryAt(*item, point)) {
+    } else if (isColumnHeader() && item && m_grid.policy() && clickAccessoryAt(*item, point, true)) {
         // The accessory took the click; the selection stays.
     } else if (!item && clickCount == 1) {
         // A click beside the titles clears the selection.
@@ -620,13 +620,14 @@ void TableGridHeaderView::restoreColumnWidths(const std::map<int64_t, double>& w
     }
 }
 
-bool TableGridHeaderView::clickAccessoryAt(int64_t column, const QPointF& point)
+bool TableGridHeaderView::clickAccessoryAt(int64_t column, const QPointF& point, bool byPointer)
 {
     const TableGridHeaderCell cell = headerCell(column);
     const QRectF frame = cell.accessoryRect(headerRect(column));
     if (!cell.headerAccessory || !frame.contains(point))
         return false;
-    cell.headerAccessory->click(point - frame.topLeft(), QRectF(mapToGlobal(frame.topLeft()), frame.size()));
+    cell.headerAccessory->click(byPointer ? std::optional<QPointF>(point - frame.topLeft()) : std::nullopt,
+        QRectF(mapToGlobal(frame.topLeft()), frame.size()));
     return true;
 }
 
@@ -635,7 +636,7 @@ bool TableGridHeaderView::clickAccessory(int64_t column)
     if (!isColumnHeader() || !m_grid.policy() || column < 0 || column >= m_grid.liveColumnCount())
         return false;
     m_grid.scrollToArea(m_grid.contentRectOfColumn(column), false);
-    return clickAccessoryAt(column, headerCell(column).accessoryRect(headerRect(column)).center());
+    return clickAccessoryAt(column, headerCell(column).accessoryRect(headerRect(column)).center(), false);
 }
 
 // ----- menus -----

@@ -358,18 +358,26 @@ TEST_F(HeaderMarks, TheMenuKeyAndShiftF10AskForTheSelectionsMenuWhereItStands)
 
 namespace {
 
+struct AccessoryClick {
+    QRectF screenFrame;
+    std::optional<QPointF> point;
+};
+
 class FilterButton final : public TableGridHeaderAccessory {
 public:
-    explicit FilterButton(std::vector<QRectF>& clicks)
+    explicit FilterButton(std::vector<AccessoryClick>& clicks)
         : m_clicks(clicks)
     {
     }
     QSizeF size() const override { return {14, 14}; }
     void draw(QPainter&, const QRectF&, bool) const override { }
-    void click(const QPointF&, const QRectF& screenFrame) override { m_clicks.push_back(screenFrame); }
+    void click(const std::optional<QPointF>& point, const QRectF& screenFrame) override
+    {
+        m_clicks.push_back({screenFrame, point});
+    }
 
 private:
-    std::vector<QRectF>& m_clicks;
+    std::vector<AccessoryClick>& m_clicks;
 };
 
 class TableWithFilters final : public GeneratedTable {
@@ -379,7 +387,7 @@ public:
     {
         return std::make_shared<FilterButton>(clicks);
     }
-    std::vector<QRectF> clicks;
+    std::vector<AccessoryClick> clicks;
 };
 
 } // namespace
@@ -393,13 +401,25 @@ TEST_F(HeaderMarks, AltDownClicksTheSelectedColumnsTitleAccessory)
     QTest::keyClick(grid.get(), Qt::Key_Down, Qt::AltModifier);
     ASSERT_EQ(clicks.size(), 1u);
     const QRect title = grid->rectOfColumn(25).toAlignedRect();
-    EXPECT_TRUE(QRect(grid->mapToGlobal(title.topLeft()), title.size()).intersects(clicks.front().toAlignedRect()))
+    EXPECT_TRUE(QRect(grid->mapToGlobal(title.topLeft()), title.size()).intersects(clicks.front().screenFrame.toAlignedRect()))
         << "the column came into view and its own accessory was clicked";
+    EXPECT_FALSE(clicks.front().point) << "the keyboard's click has no pointer";
     EXPECT_TRUE(grid->visibleContentRect().intersects(grid->contentRectOfColumn(25)));
 
     grid->selectColumns(IndexSet{1, 2}, false);
     QTest::keyClick(grid.get(), Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(clicks.size(), 1u) << "two columns: no one accessory to open";
+
+    // A press on the accessory hands it the pointer, in its own frame.
+    grid->selectColumns(IndexSet{1}, false);
+    QTest::keyClick(grid.get(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_EQ(clicks.size(), 2u);
+    TableGridHeaderView& header = *grid->columnHeaderView();
+    const QPoint inside = header.mapFromGlobal(clicks.back().screenFrame.topLeft().toPoint() + QPoint(3, 4));
+    QTest::mouseClick(&header, Qt::LeftButton, {}, inside);
+    ASSERT_EQ(clicks.size(), 3u);
+    EXPECT_EQ(clicks.back().point, std::optional<QPointF>(QPointF(3, 4)));
+    EXPECT_EQ(clicks.back().screenFrame, clicks[1].screenFrame) << "the same accessory";
 }
 
 TEST_F(HeaderMarks, ARightClickBelowTheLastRowOpensNoMenuAndKeepsTheSelection)

@@ -36,13 +36,15 @@ public:
 
     [[nodiscard]] static QSize cellSize() { return { 10, 10 }; }
 
-    // A click on the button, whose frame on the screen is `screenFrame`: the
-    // panel opens under the button, whatever point of it was clicked.
-    // Answers whether the click was handled.
-    bool trackClick(const QRectF& screenFrame) const;
-    // Where the panel's top-left corner goes: 4 pixels below the button's
-    // bottom-left corner (the panel's host keeps it on the screen).
-    [[nodiscard]] static QPointF panelAnchor(const QRectF& screenFrame);
+    // A click on the button, whose frame on the screen is `screenFrame`, at
+    // `screenClick` (none: the keyboard clicked it). Answers whether the
+    // click was handled.
+    bool trackClick(const std::optional<QPointF>& screenClick, const QRectF& screenFrame) const;
+    // Where the panel's top-left corner goes (its host keeps it on the
+    // screen): 20 pixels right of the click, so the pointer stays on the
+    // button and off the panel's title; from the keyboard, 4 pixels below
+    // the button's bottom-left corner.
+    [[nodiscard]] static QPointF panelAnchor(const std::optional<QPointF>& screenClick, const QRectF& screenFrame);
 
     [[nodiscard]] double lineWidth() const;
     // `isOn`: the cell's own state (drawn on an accent background).

@@ -39,9 +39,10 @@ public:
     [[nodiscard]] virtual QSizeF size() const = 0;
     virtual void draw(QPainter& painter, const QRectF& frame, bool headerSelected) const = 0;
     // A press at `point` (in the accessory's frame, which is `screenFrame` on
-    // the screen, for whatever the accessory opens beside itself); the view
-    // stops there.
-    virtual void click(const QPointF& point, const QRectF& screenFrame) = 0;
+    // the screen, for whatever the accessory opens beside itself); none when
+    // the keyboard clicked it, so there is no pointer to open beside. The
+    // view stops there.
+    virtual void click(const std::optional<QPointF>& point, const QRectF& screenFrame) = 0;
 };
 
 struct TableGridHeaderCell {

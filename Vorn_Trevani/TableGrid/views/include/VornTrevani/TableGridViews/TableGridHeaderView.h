@@ -84,7 +84,8 @@ public:
     [[nodiscard]] QFrame* deletedColumnsPopover() const noexcept { return m_deletedColumnsPopover; }
 
     // Clicks the accessory of `column`'s title (scrolled into view first),
-    // as a press on it does; false when the title has none.
+    // as a press on it does but with no pointer (the keyboard's click);
+    // false when the title has none.
     bool clickAccessory(int64_t column);
 
     // What a header click does (mouse handling calls these).
@@ -110,7 +111,8 @@ private:
     }
     [[nodiscard]] QRectF headerRect(int64_t item);
     [[nodiscard]] TableGridHeaderCell headerCell(int64_t item);
-    bool clickAccessoryAt(int64_t column, const QPointF& point);
+    // `byPointer`: a press at `point`, else the keyboard's click.
+    bool clickAccessoryAt(int64_t column, const QPointF& point, bool byPointer);
     void handlePress(QMouseEvent* event, int clickCount);
     void dragSelect(const QPointF& point);
     void finishClickOrDrag();
