@@ -91,8 +91,9 @@ DataFrameFooterView::DataFrameFooterView(DataFrame& frame, QString id, QWidget* 
     : DataFrameWidget(frame, parent)
     , m_id(std::move(id))
 {
+    // The control background (the table's own), in light and dark alike.
     setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Button);
+    setBackgroundRole(QPalette::Base);
 
     m_recordCountButton = new AccessoryBarIconButton(QStringLiteral("list.number"), [this] { showRowLimitMenu(); }, this);
     m_recordCountButton->setButtonToolTip(tr("Row Display Settings"));
@@ -113,14 +114,17 @@ DataFrameFooterView::DataFrameFooterView(DataFrame& frame, QString id, QWidget* 
     m_toggleButton->setFixedSize(20, 20);
 
     m_footerText = new DataFrameFooterText(dataFrame(), this);
+    // Out of the layout: it lies over the row-limit button, placed by
+    // placeResultsBar(); opaque, so the button does not show through.
     m_resultsBar = new PreviewResultsBar(dataFrame(), this);
+    m_resultsBar->setAutoFillBackground(true);
+    m_resultsBar->setBackgroundRole(QPalette::Base);
 
     auto* row = new QHBoxLayout;
     row->setContentsMargins(padding, 0, padding, 0);
     row->addWidget(m_recordCountButton);
     row->addStretch(1);
     row->addWidget(m_footerText);
-    row->addWidget(m_resultsBar, 100);
     row->addStretch(1);
     row->addWidget(m_toggleButton);
     auto* column = new QVBoxLayout(this);
@@ -145,8 +149,27 @@ DataFrameFooterView::DataFrameFooterView(DataFrame& frame, QString id, QWidget* 
 void DataFrameFooterView::showResultsBarWhenPreviewing()
 {
     const bool previewing = dataFrame().state()->previewType != PreviewType::DataFrame;
-    m_resultsBar->setVisible(previewing);
     m_footerText->setVisible(!previewing);
+    // Covered by the bar: neither a click nor Tab reaches the button.
+    m_recordCountButton->setVisible(!previewing);
+    m_resultsBar->setVisible(previewing);
+    placeResultsBar();
+}
+
+void DataFrameFooterView::placeResultsBar()
+{
+    // The switch stands at the trailing edge whatever else shows; the
+    // layout places it first. The bar leaves the two 1-pixel rules in sight.
+    layout()->activate();
+    const int right = m_toggleButton->geometry().left() - padding;
+    m_resultsBar->setGeometry(0, 1, std::max(0, right), std::max(0, height() - 2));
+    m_resultsBar->raise();
+}
+
+void DataFrameFooterView::resizeEvent(QResizeEvent* event)
+{
+    DataFrameWidget::resizeEvent(event);
+    placeResultsBar();
 }
 
 QMenu* DataFrameFooterView::makeRowLimitMenu(QWidget* parent)

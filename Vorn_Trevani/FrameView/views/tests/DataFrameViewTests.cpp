@@ -27,6 +27,8 @@
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
 #include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
+#include "VornTrevani/FrameViewViews/PreviewResultsBar.h"
+#include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/ControlsViews/DisclosureDetailView.h"
 #include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/FrameViewViews/PreviewTableFilterAccessory.h"
@@ -445,6 +447,49 @@ TEST_F(FrameViewTest, TheFootersRowDeltaIsSmallAndColouredAfterTheCounts)
     footer.setRowDelta(0);
     footer.refresh();
     EXPECT_EQ(label.accessibleDescription(), QStringLiteral("40 rows, 5 columns"));
+}
+
+// The footer on the table's own background; while a filter or query preview
+// shows, the results bar lies over it from its leading edge (the row-limit
+// button with it) to 8 pixels before the editor switch, and the counts go.
+TEST_F(FrameViewTest, TheResultsBarCoversTheFooterUpToTheSwitchWhileAPreviewShows)
+{
+    auto view = makeView(ContainerType::Tab);
+    ASSERT_TRUE(settle());
+    DataFrameFooterView& footer = *view->footer();
+    PreviewResultsBar& bar = *footer.resultsBar();
+    QWidget& rowLimit = *footer.rowLimitButton();
+    QWidget& editorSwitch = *footer.editorSwitch();
+    const auto colourAt = [&](QPoint point) { return footer.grab().toImage().pixelColor(point * footer.devicePixelRatioF()); };
+    const QColor base = footer.palette().color(QPalette::Base);
+    EXPECT_EQ(colourAt(QPoint(footer.width() / 4, footer.height() / 2)), base) << "the control background";
+    EXPECT_TRUE(footer.footerText()->isVisible());
+    EXPECT_FALSE(bar.isVisible());
+    EXPECT_TRUE(rowLimit.isVisible());
+    const QRect buttonArea = rowLimit.geometry();
+
+    const auto controller = DataFrameController::existing(*fixture.document, frame->id());
+    ASSERT_TRUE(controller);
+    for (const PreviewType previewing : {PreviewType::Filters, PreviewType::Query}) {
+        controller->update(FrameChange::previewType, [&](FrameState& state) { state.previewType = previewing; });
+        EXPECT_TRUE(bar.isVisible());
+        EXPECT_FALSE(footer.footerText()->isVisible());
+        EXPECT_EQ(bar.geometry().left(), 0) << "from the footer's leading edge";
+        EXPECT_EQ(bar.geometry().right() + 1, editorSwitch.geometry().left() - 8) << "to 8 pixels before the switch";
+        EXPECT_EQ(bar.geometry().top(), 1);
+        EXPECT_EQ(bar.geometry().bottom(), footer.height() - 2) << "the rules stay";
+        EXPECT_TRUE(bar.geometry().contains(buttonArea));
+        EXPECT_TRUE(editorSwitch.isVisible());
+        EXPECT_FALSE(rowLimit.isVisible()) << "covered: neither a click nor Tab reaches it";
+        EXPECT_EQ(colourAt(QPoint(bar.geometry().center().x(), 2)), base) << "the bar is opaque, on the footer's background";
+    }
+    footer.resize(footer.width() - 100, footer.height());
+    EXPECT_EQ(bar.geometry().right() + 1, editorSwitch.geometry().left() - 8) << "it follows the footer's width";
+
+    controller->update(FrameChange::previewType, [](FrameState& state) { state.previewType = PreviewType::DataFrame; });
+    EXPECT_FALSE(bar.isVisible());
+    EXPECT_TRUE(footer.footerText()->isVisible());
+    EXPECT_TRUE(rowLimit.isVisible());
 }
 
 TEST_F(FrameViewTest, AToggleForAnotherViewsSplitLeavesThisOneAlone)

@@ -1,8 +1,10 @@
 #pragma once
 // The footer bar of a frame view: on the left the row-limit button ("Record
-// Limit" menu), in the middle the row and column counts (replaced by the
-// results bar while the frame shows a filter or query preview), on the right
-// the switch that shows and hides the frame's SQL editor area.
+// Limit" menu), in the middle the row and column counts, on the right the
+// switch that shows and hides the frame's SQL editor area. While the frame
+// shows a filter or query preview the results bar stands in for the counts:
+// it covers the footer from its leading edge (the row-limit button with it)
+// to 8 pixels before the switch, between the footer's two rules.
 //
 // The counts follow the frame's controller (its preview, schema and shape
 // changes); before the first shape the text says the frame is loading, or
@@ -67,10 +69,14 @@ public:
 signals:
     void rowLimitChanged(int32_t limit);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void showRowLimitMenu();
     void toggleView(const QVariantMap& userInfo);
     void showResultsBarWhenPreviewing();
+    void placeResultsBar();
 
     QString m_id;
     AccessoryBarIconButton* m_recordCountButton = nullptr;
