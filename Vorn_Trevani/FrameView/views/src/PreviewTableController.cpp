@@ -135,7 +135,12 @@ void PreviewTableController::jumpToRow(const QVariantMap& userInfo)
 {
     const auto id = Uuid::fromString(userInfo.value(NotificationKeys::frameId()).toString().toStdString());
     const QVariant row = userInfo.value(NotificationKeys::rowNumber());
-    if (!id || *id != model().id() || !row.canConvert<qint64>())
+    // A whole number only: a text or a fraction is another type and says
+    // nothing (converted, "abc" would read as row 0 and sound the alert).
+    const int type = row.typeId();
+    const bool whole = type == QMetaType::Int || type == QMetaType::UInt || type == QMetaType::LongLong
+        || type == QMetaType::ULongLong;
+    if (!id || *id != model().id() || !whole)
         return;
     const int64_t number = row.toLongLong();
     if (number > model().rowCount())

@@ -5,8 +5,10 @@
 
 #include "PipelineTestSupport.h"
 
+#include "VornTrevani/DocumentActions/FrameRequests.h"
 #include "VornTrevani/FrameView/InsertedColumnModel.h"
 #include "VornTrevani/FrameViewViews/PreviewTableController.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
 #include "VornTrevani/TableGridViews/TableGridHeaderView.h"
 
@@ -41,6 +43,39 @@ protected:
     PipelineDocument fixture;
     std::shared_ptr<DataFrame> frame;
 };
+
+// "jumpToRow" for this frame with a whole row number within its rows selects
+// that row; any other request is ignored.
+TEST_F(PreviewTableParts, AJumpToRowNeedsAWholeNumberWithinThisFramesRows)
+{
+    auto controller = shown(PreviewTableFeature::allFeatures());
+    TableGrid& grid = *controller->tableGrid();
+    const QString id = QString::fromStdString(frame->id().toString());
+    const QString other = QString::fromStdString(Uuid::random().toString());
+    const auto request = [](const QString& frameId, const QVariant& row) {
+        return QVariantMap {{NotificationKeys::frameId(), frameId}, {NotificationKeys::rowNumber(), row}};
+    };
+    struct Case {
+        const char* name;
+        QVariantMap userInfo;
+        bool jumps;
+    };
+    const std::vector<Case> cases {
+        {"the first row", request(id, qint64(1)), true},
+        {"as an int", request(id, 1), true},
+        {"a number as text", request(id, QStringLiteral("1")), false},
+        {"a fraction", request(id, 1.0), false},
+        {"beyond the last row", request(id, qint64(2)), false},
+        {"another frame", request(other, qint64(1)), false},
+        {"no number", {{NotificationKeys::frameId(), id}}, false},
+    };
+    for (const Case& row : cases) {
+        grid.restoreSelection(IndexSet {0}, {});
+        NotificationCenter::shared().post(NotificationNames::jumpToRow(), nullptr, row.userInfo);
+        drainEvents();
+        EXPECT_EQ(grid.selectedRowIndexes() == IndexSet {0}, row.jumps) << row.name;
+    }
+}
 
 TEST_F(PreviewTableParts, GridColumnsAreNamedAsTheFramesAlsoBesideAColumnBeingWritten)
 {
