@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace vorn {
 
@@ -127,6 +130,30 @@ void FocusReportingLineEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     emit focusChanged(false);
+}
+
+void EditableLabel::paintEvent(QPaintEvent* event)
+{
+    // Where the line edit draws its text: its contents, less its own 2-pixel
+    // side margin, the line centred as it centres it; so a text that fits
+    // looks the same either way.
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+    const QRect area = contents.adjusted(2, 0, -2, 0);
+    const QFontMetrics metrics(font());
+    if (isEditing() || metrics.horizontalAdvance(text()) <= area.width()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    // Too long: the beginning and an ellipsis (a line edit would show the
+    // end, where its cursor stands, cut off without a sign).
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    painter.setFont(font());
+    const int top = contents.top() + (contents.height() - metrics.height() + 1) / 2;
+    painter.setClipRect(area);
+    painter.drawText(QPoint(area.left(), top + metrics.ascent()), metrics.elidedText(text(), Qt::ElideRight, area.width()));
 }
 
 } // namespace vorn

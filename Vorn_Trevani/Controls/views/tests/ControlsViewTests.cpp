@@ -318,6 +318,26 @@ TEST_F(EditableLabelTest, DoubleClickEditsReturnCommitsOnceAndFocusGoesBack)
     EXPECT_EQ(commits.size(), 1) << "a second end does nothing";
 }
 
+// A name too long for the label shows its beginning and an ellipsis, drawn
+// as the label draws a text that fits; the editor shows the whole text.
+TEST_F(EditableLabelTest, ATooLongTextShowsItsBeginningAndAnEllipsisUntilEdited)
+{
+    const QString name = QStringLiteral("orders_of_the_northern_region_2024_final");
+    label->setFixedWidth(120);
+    label->setText(name);
+    const QImage shown = label->grab().toImage();
+    EditableLabel reference(label->fontMetrics().elidedText(name, Qt::ElideRight, 120 - 4), &window);
+    reference.setGeometry(label->geometry());
+    reference.show();
+    ASSERT_LE(reference.fontMetrics().horizontalAdvance(reference.text()), 116) << "the reference fits";
+    EXPECT_EQ(shown, reference.grab().toImage()) << "the beginning and an ellipsis";
+    label->startEditing();
+    EXPECT_NE(label->grab().toImage(), shown) << "the editor shows the text itself";
+    label->stopEditing(false);
+    EXPECT_EQ(label->text(), name);
+    EXPECT_EQ(label->grab().toImage(), shown);
+}
+
 TEST_F(EditableLabelTest, EscapeRestoresTheCommittedTextAndColourChangesWaitForTheEnd)
 {
     label->startEditing();

@@ -5,7 +5,8 @@
 // label does not check or trim it); Escape restores the text from before
 // editing and consumes the key. Afterwards the keyboard focus goes back to
 // the widget that had it. While editing, text-colour changes are ignored and
-// the colour from before comes back afterwards.
+// the colour from before comes back afterwards. A text too long for the
+// label shows its beginning and ends in an ellipsis; the editor shows it all.
 //
 // Main thread only.
 
@@ -38,6 +39,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void applyLabelLook();
