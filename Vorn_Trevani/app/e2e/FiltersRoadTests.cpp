@@ -170,12 +170,27 @@ protected:
         if (panel) {
             EXPECT_EQ(panel->columnName(), frame->state()->schema->columns[size_t(column)].name);
             // The panel opens beside the pointer: its top-left corner 20
-            // pixels right of the click, the pointer still on the button.
+            // pixels right of the click, the pointer still on the button;
+            // whole on the screen, pushed back from an edge it would cross.
             const QPoint wanted = header->mapToGlobal(pressed) + QPoint(20, 0);
             const QRect placed = panel->window()->frameGeometry();
-            EXPECT_LE(std::abs(placed.left() - wanted.x()), 1) << placed.left() << " vs " << wanted.x();
-            EXPECT_LE(std::abs(placed.top() - wanted.y()), 1) << placed.top() << " vs " << wanted.y();
-            EXPECT_FALSE(placed.contains(header->mapToGlobal(pressed))) << "the button stays in sight";
+            const QRect screen = panel->window()->screen()->availableGeometry();
+            EXPECT_TRUE(screen.contains(placed)) << "whole on the screen";
+            // Near an edge the placement keeps room for a window frame too
+            // (a few pixels, measured or assumed), and a window kept on the
+            // screen may move by its border along the other edge.
+            constexpr int frameRoom = 6;
+            constexpr int border = 2;
+            const auto expectAlong = [&](int at, int wantedAt, int lastFitting, const char* edge) {
+                if (wantedAt <= lastFitting - frameRoom)
+                    EXPECT_LE(std::abs(at - wantedAt), border) << edge << ": " << at << " vs " << wantedAt;
+                else
+                    EXPECT_LE(std::abs(at - lastFitting), frameRoom) << edge << " kept on the screen: " << at;
+            };
+            expectAlong(placed.left(), wanted.x(), screen.right() + 1 - placed.width(), "left");
+            expectAlong(placed.top(), wanted.y(), screen.bottom() + 1 - placed.height(), "top");
+            if (placed.left() > header->mapToGlobal(pressed).x())
+                EXPECT_FALSE(placed.contains(header->mapToGlobal(pressed))) << "the button stays in sight";
         }
         return panel;
     }
