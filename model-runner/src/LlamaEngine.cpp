@@ -71,6 +71,20 @@ bool isRegularFile(const std::string& path)
     return !path.empty() && path.front() == '/' && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+// The prompt's length and its opening, line feeds written as "\n": enough
+// to tell which conversation ran without filling the log with its data.
+void logFormattedPrompt(const FormattedPrompt& prompt)
+{
+    if (!lcLlamaEngine().isDebugEnabled())
+        return;
+    const QString text = QString::fromStdString(prompt.text());
+    const QList<uint> characters = text.toUcs4();
+    const QString opening = QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), std::min<qsizetype>(characters.size(), 300));
+    qCDebug(lcLlamaEngine).noquote() << QStringLiteral("[LlamaEngine] Formatted prompt (%1 chars): %2…")
+                                            .arg(characters.size())
+                                            .arg(QString(opening).replace(QLatin1Char('\n'), QLatin1String("\\n")));
+}
+
 EngineError cancelledError() { return EngineError(std::string(runner::failureCode::cancelled), "The generation was cancelled."); }
 
 std::vector<llama_token> tokenizeText(const llama_vocab* vocab, const std::string& text, bool addSpecial, bool parseSpecial)
@@ -133,10 +147,12 @@ void LlamaEngine::load(const std::string& path, const EngineSettings& settings)
     if (m_isLoaded)
         unloadLocked();
     qCInfo(lcLlamaEngine).noquote() << "[LlamaEngine] Loading model from:" << QString::fromStdString(path);
-    if (!isRegularFile(path)) {
-        qCInfo(lcLlamaEngine).noquote() << "[LlamaEngine] File exists: 0";
-        throw EngineError(std::string(runner::failureCode::invalidPath), "The model path is not a regular file.");
-    }
+    const bool regular = isRegularFile(path);
+    qCInfo(lcLlamaEngine).noquote() << "[LlamaEngine] File exists:" << (regular ? 1 : 0);
+    // A folder, a FIFO or a device would hang or crash the loader: refused
+    // before it, with the loader's own message.
+    if (!regular)
+        throw EngineError(std::string(runner::failureCode::invalidPath), "Failed to load the GGUF model file.");
     llama_model_params modelParams = llama_model_default_params();
     modelParams.n_gpu_layers = -1;
     qCDebug(lcLlamaEngine).noquote() << "[LlamaEngine] Calling llama_model_load_from_file (GPU layers: -1)…";
@@ -145,6 +161,7 @@ void LlamaEngine::load(const std::string& path, const EngineSettings& settings)
         qCWarning(lcLlamaEngine).noquote() << "[LlamaEngine] llama_model_load_from_file returned nil!";
         throw EngineError(std::string(runner::failureCode::modelLoadFailed), "Failed to load the GGUF model file.");
     }
+    qCDebug(lcLlamaEngine).noquote() << "[LlamaEngine] Model pointer obtained.";
     m_vocab = llama_model_get_vocab(m_model);
 
     llama_context_params contextParams = llama_context_default_params();
@@ -158,6 +175,7 @@ void LlamaEngine::load(const std::string& path, const EngineSettings& settings)
     contextParams.abort_callback = &LlamaEngine::abortRequested;
     contextParams.abort_callback_data = this;
     contextParams.no_perf = true;
+    qCDebug(lcLlamaEngine).noquote() << "[LlamaEngine] Creating context…";
     m_context = llama_init_from_model(m_model, contextParams);
     if (!m_context) {
         qCWarning(lcLlamaEngine).noquote() << "[LlamaEngine] llama_init_from_model returned nil!";
@@ -167,14 +185,15 @@ void LlamaEngine::load(const std::string& path, const EngineSettings& settings)
         throw EngineError(std::string(runner::failureCode::contextCreationFailed), "Failed to create the inference context.");
     }
     m_contextLength = int(llama_n_ctx(m_context));
+    qCDebug(lcLlamaEngine).noquote() << "[LlamaEngine] Context created.";
+    qCDebug(lcLlamaEngine).noquote() << QStringLiteral("[LlamaEngine] Context length: %1 tokens.").arg(m_contextLength);
     if (m_sampler)
         llama_sampler_free(m_sampler);
     m_sampler = nullptr;
     m_currentTemperature = std::nan("");
     configureSampler(defaultTemperature);
     m_isLoaded = true;
-    qCInfo(lcLlamaEngine).noquote()
-        << QStringLiteral("[LlamaEngine] Model fully loaded and ready (context %1 tokens).").arg(m_contextLength);
+    qCInfo(lcLlamaEngine).noquote() << "[LlamaEngine] Model fully loaded and ready.";
 }
 
 void LlamaEngine::loadEmbedding(const std::string& path, const EngineSettings& settings)
@@ -423,7 +442,7 @@ void LlamaEngine::prefill(const IntelligenceRequest& request, const CancelFlag& 
     if (cancel)
         throw cancelledError();
     const FormattedPrompt prompt = format(request, false);
-    qCDebug(lcLlamaEngine).noquote() << "[LlamaEngine] Prefill prompt:" << QString::fromStdString(prompt.text());
+    logFormattedPrompt(prompt);
     const std::vector<llama_token> tokens = tokenize(prompt);
     if (tokens.empty())
         throw EngineError(std::string(runner::failureCode::tokenizationFailed), "Failed to tokenize the input.");
@@ -444,7 +463,7 @@ IntelligenceResponse LlamaEngine::generate(const IntelligenceRequest& request, c
         throw cancelledError();
     configureSampler(request.temperature);
     const FormattedPrompt prompt = format(request, true);
-    qCDebug(lcLlamaEngine).noquote() << "[LlamaEngine] Formatted prompt:" << QString::fromStdString(prompt.text());
+    logFormattedPrompt(prompt);
     const std::vector<llama_token> tokens = tokenize(prompt);
     if (tokens.empty())
         throw EngineError(std::string(runner::failureCode::tokenizationFailed), "Failed to tokenize the input.");

@@ -268,8 +268,11 @@ void RunnerServer::run(const Job& job)
     };
     const auto failWith = [&](const std::string& domain, const std::string& code, const std::string& message) {
         sendUnsent();
+        const bool undecodedStream = job.kind == runner::kind::startStreaming && code == runner::failureCode::invalidRequest;
         if (code != runner::failureCode::cancelled)
-            qCWarning(lcIntelligenceService).noquote() << logLineOf(job.kind) << QString::fromStdString(message);
+            qCWarning(lcIntelligenceService).noquote()
+                << (undecodedStream ? "Failed to decode streaming request:" : logLineOf(job.kind))
+                << QString::fromStdString(message);
         post(job.session, runner::failureEnvelope(job.id, {domain, code, message}));
     };
     try {
