@@ -766,6 +766,8 @@ void ComposedApplication::Parts::signOut()
     // signed in by then (the last window's closing shows the launch window).
     windowManager.showWindow(AppWindowKind::onboarding, true);
     signIn->auth().signOut();
+    // The event still belongs to the user who left; the identity after it is new.
+    analytics.trackEvent(QStringLiteral("User Logged Out"));
     analytics.reset();
     feedback.dismiss();
     appController.closeAllDocuments();

@@ -37,6 +37,9 @@ AccountIdentityView::AccountIdentityView(QWidget* parent)
     m_email->setPalette(dim);
     m_email->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_email->setAccessibleName(tr("Account email"));
+    QFont logoutFont = m_logout->font();
+    logoutFont.setPointSizeF(logoutFont.pointSizeF() * 11.0 / 13.0);
+    m_logout->setFont(logoutFont);
     m_logout->setFlat(true);
     m_logout->setCursor(Qt::PointingHandCursor);
     m_logout->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; color: palette(link); text-align: left; }"));

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace vorn {
 
@@ -25,7 +26,7 @@ AccountWindow::AccountWindow(AuthController& auth, const CallableFunctions& back
     refreshOnboardingAction();
     setFixedSize(loginFormWidth, m_login->preferredHeight());
     connect(m_login, &LoginView::preferredHeightChanged, this,
-            [this](int height) { resizeWindow(loginFormWidth, height); });
+            [this](int height) { resizeWindow(loginFormWidth, height, QWidget::isVisible()); });
 }
 
 void AccountWindow::showWindow(bool activate)
@@ -56,13 +57,29 @@ void AccountWindow::refreshOnboardingAction()
     m_login->setOnboardingAction(resolveOnboardingAction(stored, m_auth.currentUser().has_value()));
 }
 
-void AccountWindow::resizeWindow(int width, int height)
+void AccountWindow::resizeWindow(int width, int height, bool animated)
 {
+    if (m_resizing)
+        m_resizing->stop();
     const QRect frame = geometry();
     const int centre = frame.x() + frame.width() / 2;
-    setFixedSize(width, height);
     // The top edge stays; the window grows or shrinks downwards.
-    move(QPoint(centre - width / 2, frame.y()) - (geometry().topLeft() - pos()));
+    const auto apply = [this, centre, top = frame.y()](QSize size) {
+        setFixedSize(size);
+        move(QPoint(centre - size.width() / 2, top) - (geometry().topLeft() - pos()));
+    };
+    if (!animated || frame.size() == QSize(width, height)) {
+        apply(QSize(width, height));
+        return;
+    }
+    auto* animation = new QVariantAnimation(this);
+    animation->setDuration(320);
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    animation->setStartValue(frame.size());
+    animation->setEndValue(QSize(width, height));
+    connect(animation, &QVariantAnimation::valueChanged, this, [apply](const QVariant& size) { apply(size.toSize()); });
+    m_resizing = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void AccountWindow::changeEvent(QEvent* event)

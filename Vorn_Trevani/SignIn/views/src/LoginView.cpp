@@ -13,7 +13,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QParallelAnimationGroup>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
@@ -24,6 +26,47 @@ namespace vorn {
 namespace {
 
 VORN_LOGGING_CATEGORY(lcLoginView, "SignIn")
+
+// The step change as the form shows it: the address step comes in from and
+// goes out to the leading edge, the code step the trailing edge. Pictures
+// of both pages slide over the stack while the new page is already current
+// underneath (it has the focus and takes the keys at once); the pictures go
+// when the slide ends.
+constexpr int stepSlideMs = 350;
+
+void slideSteps(QStackedWidget* steps, const QPixmap& leavingPicture, int from, int to)
+{
+    QWidget* entering = steps->widget(to);
+    if (!steps->isVisible() || !entering || leavingPicture.isNull())
+        return;
+    const QPixmap enteringPicture = entering->grab();
+    auto* cover = new QWidget(steps);
+    cover->setObjectName(QStringLiteral("stepSlide"));
+    cover->setAttribute(Qt::WA_TransparentForMouseEvents);
+    cover->setAutoFillBackground(true);
+    cover->setGeometry(steps->rect());
+    // Towards the code step the pages move to the leading edge; back, to the trailing one.
+    const bool forward = to > from;
+    const int width = steps->width() * (steps->layoutDirection() == Qt::RightToLeft ? -1 : 1);
+    auto* group = new QParallelAnimationGroup(cover);
+    const auto slide = [&](const QPixmap& picture, int startX, int endX) {
+        auto* label = new QLabel(cover);
+        label->setPixmap(picture);
+        label->setGeometry(startX, 0, steps->width(), steps->height());
+        auto* motion = new QPropertyAnimation(label, "pos", group);
+        motion->setDuration(stepSlideMs);
+        motion->setEasingCurve(QEasingCurve::InOutQuad);
+        motion->setStartValue(QPoint(startX, 0));
+        motion->setEndValue(QPoint(endX, 0));
+        group->addAnimation(motion);
+    };
+    slide(leavingPicture, 0, forward ? -width : width);
+    slide(enteringPicture, forward ? width : -width, 0);
+    QObject::connect(group, &QParallelAnimationGroup::finished, cover, &QObject::deleteLater);
+    cover->show();
+    cover->raise();
+    group->start();
+}
 
 QLabel* caption(const QString& text, QWidget* parent)
 {
@@ -225,6 +268,11 @@ void LoginView::followSignIn()
         setError(QString());
         setLoading(true);
     });
+    // The address a code went to is needed only until that code signs in.
+    connect(&m_auth, &AuthController::completeLoginSucceeded, this, [this] {
+        QSettings defaults;
+        (m_settings ? *m_settings : defaults).remove(QLatin1String(emailForSignInSettingsKey));
+    });
     connect(&m_auth, &AuthController::completeLoginFailed, this, [this](const QString& error) {
         setLoading(false);
         if (!error.isEmpty())
@@ -357,7 +405,10 @@ void LoginView::setStep(LoginStep step)
         return;
     // An error belongs to the step it was shown in.
     m_step = step;
+    const int from = m_steps->currentIndex();
+    const QPixmap leaving = m_steps->isVisible() ? m_steps->currentWidget()->grab() : QPixmap();
     m_steps->setCurrentIndex(step == LoginStep::initial ? 0 : 1);
+    slideSteps(m_steps, leaving, from, m_steps->currentIndex());
     refreshSentLine();
     refreshButtons();
     emit preferredHeightChanged(preferredHeight());
@@ -385,7 +436,7 @@ void LoginView::setError(const QString& message)
 void LoginView::refreshSentLine()
 {
     const QString verb = m_wasMailResent ? tr("We've resent an email to %1") : tr("We've sent an email to %1");
-    m_sentLine->setText(verb.arg(QStringLiteral("<b>%1</b>").arg(m_email->text().toHtmlEscaped())));
+    m_sentLine->setText(verb.arg(QStringLiteral("<span style=\"font-weight:600\">%1</span>").arg(m_email->text().toHtmlEscaped())));
 }
 
 void LoginView::refreshButtons()

@@ -129,6 +129,7 @@ TEST(LoginView, TheSixthCharacterVerifiesAndAFailureShowsInPlace)
     QTest::mouseClick(form.view.verifyButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return signedIn.count() == 1; }));
     EXPECT_EQ(form.auth.currentUser()->email, "ada@example.com");
+    EXPECT_FALSE(form.settings.contains("EmailForSignIn")) << "the address outlived its sign-in";
 
     // A sign-out takes the form back to an empty first step (not "Verifying code..." for ever).
     form.auth.signOut();
@@ -181,6 +182,44 @@ TEST(LoginView, ResendRestsThirtySecondsAcrossAnotherEmail)
     EXPECT_FALSE(form.view.resendButton()->isEnabled());
 }
 
+// The code step comes in from the trailing edge and the address step goes
+// out to the leading one; back, the other way. The pictures cover the
+// stack only while they move; the real page underneath takes the keys.
+TEST(LoginView, TheStepsSlideInFromTheirEdges)
+{
+    Form form({mailed});
+    sendCode(form);
+    ASSERT_TRUE(processEventsUntil([&] { return form.view.step() == LoginStep::checkEmail; }));
+    const auto pictureXs = [&](QWidget* cover) {
+        std::vector<int> xs;
+        for (auto* label : cover->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            xs.push_back(label->x());
+        return xs;
+    };
+    auto* cover = form.view.findChild<QWidget*>("stepSlide");
+    ASSERT_TRUE(cover && cover->isVisible());
+    const int width = cover->width();
+    QTest::qWait(120);
+    const std::vector<int> moving = pictureXs(cover);
+    ASSERT_EQ(moving.size(), 2u);
+    EXPECT_LT(moving[0], 0) << "the address step leaves to the leading edge";
+    EXPECT_GT(moving[1], 0) << "the code step enters from the trailing edge";
+    EXPECT_LT(moving[1], width);
+    ASSERT_TRUE(processEventsUntil([&] { return !form.view.findChild<QWidget*>("stepSlide"); }));
+    EXPECT_TRUE(form.view.codeField()->isVisible());
+
+    QTest::mouseClick(form.view.anotherEmailButton(), Qt::LeftButton);
+    cover = form.view.findChild<QWidget*>("stepSlide");
+    ASSERT_TRUE(cover);
+    QTest::qWait(120);
+    const std::vector<int> back = pictureXs(cover);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_GT(back[0], 0) << "the code step leaves to the trailing edge";
+    EXPECT_LT(back[1], 0) << "the address step enters from the leading edge";
+    ASSERT_TRUE(processEventsUntil([&] { return !form.view.findChild<QWidget*>("stepSlide"); }));
+    EXPECT_TRUE(form.view.emailField()->isVisible());
+}
+
 TEST(AccountWindow, OffersTheStoredActionAndKeepsItsTopEdgeWhenItGrows)
 {
     FakeHttpServer server({mailed});
@@ -211,6 +250,15 @@ TEST(AccountWindow, OffersTheStoredActionAndKeepsItsTopEdgeWhenItGrows)
     EXPECT_EQ(window.geometry().top(), before.top());
     EXPECT_EQ(window.geometry().x(), before.x());
     EXPECT_EQ(window.height(), 540);
+
+    // The form's own changes of height move there in an animation.
+    window.resizeWindow(380, 460, true);
+    QTest::qWait(100);
+    EXPECT_GT(window.height(), 460);
+    EXPECT_LT(window.height(), 540);
+    EXPECT_EQ(window.geometry().top(), before.top());
+    ASSERT_TRUE(processEventsUntil([&] { return window.height() == 460; }));
+    EXPECT_EQ(window.geometry().top(), before.top());
 
     QSignalSpy closed(&window, &AccountWindow::closedByUser);
     window.close();  // the registry's close is no user's

@@ -15,9 +15,11 @@
 #include "VornTrevani/Shell/WindowManager.h"
 #include "VornTrevani/SignIn/LoginForm.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QSettings;
+class QVariantAnimation;
 
 namespace vorn {
 
@@ -40,8 +42,9 @@ public:
 
     [[nodiscard]] LoginView* loginView() const noexcept { return m_login; }
     void refreshOnboardingAction();
-    // Resizes around the top edge and the horizontal centre.
-    void resizeWindow(int width, int height);
+    // Resizes around the top edge and the horizontal centre; `animated`
+    // moves there in 0.32 s (a later resize takes over from where it is).
+    void resizeWindow(int width, int height, bool animated = false);
 
 signals:
     void closedByUser();
@@ -55,6 +58,7 @@ private:
     QSettings* m_settings;
     LoginView* m_login;
     bool m_closingOnRequest = false;
+    QPointer<QVariantAnimation> m_resizing;
 };
 
 } // namespace vorn
