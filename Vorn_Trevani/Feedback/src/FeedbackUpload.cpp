@@ -1,9 +1,12 @@
 #include "VornTrevani/Feedback/FeedbackAPIClient.h"
 
+#include "FeedbackLogging.h"
 #include "FeedbackStatus.h"
 
 #include <QFile>
 #include <QMetaObject>
+#include <QStringDecoder>
+#include <QUrl>
 
 #include <curl/curl.h>
 
@@ -116,9 +119,23 @@ size_t readBody(char* buffer, size_t size, size_t count, void* context)
     return size_t(got);
 }
 
-size_t dropAnswer(char*, size_t size, size_t count, void*)
+// The storage's answer is read only for the log: its first bytes.
+constexpr size_t answerPreviewBytes = 512;
+
+size_t keepAnswerPreview(char* data, size_t size, size_t count, void* context)
 {
-    return size * count;
+    auto* preview = static_cast<QByteArray*>(context);
+    const size_t bytes = size * count;
+    if (size_t(preview->size()) < answerPreviewBytes)
+        preview->append(data, qsizetype(std::min(bytes, answerPreviewBytes - size_t(preview->size()))));
+    return bytes;
+}
+
+QString previewText(const QByteArray& preview)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(preview);
+    return utf8.hasError() ? QStringLiteral("<non-utf8>") : text;
 }
 
 struct ProgressState {
@@ -155,6 +172,11 @@ std::optional<FeedbackAPIError> put(const std::shared_ptr<FeedbackUpload::Transf
     // No "Expect: 100-continue" round trip before the body.
     headers = curl_slist_append(headers, "Expect:");
     ProgressState progress{transfer.get(), -1};
+    QByteArray answer;
+    // Of the upload URL only the host is told: the rest authorises the upload.
+    qCInfo(lcFeedbackAPI, "Starting S3 PUT for %s (%lld bytes) to host=%s", qUtf8Printable(filename),
+        static_cast<long long>(length), qUtf8Printable(QUrl::fromEncoded(url).host().isEmpty()
+                                                           ? QStringLiteral("?") : QUrl::fromEncoded(url).host()));
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
@@ -165,7 +187,8 @@ std::optional<FeedbackAPIError> put(const std::shared_ptr<FeedbackUpload::Transf
     curl_easy_setopt(curl, CURLOPT_READDATA, &body);
     curl_easy_setopt(curl, CURLOPT_UPLOAD_BUFFERSIZE, uploadBufferBytes);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, dropAnswer);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, keepAnswerPreview);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &progress);
@@ -184,8 +207,16 @@ std::optional<FeedbackAPIError> put(const std::shared_ptr<FeedbackUpload::Transf
 
     if (body.failed)
         return FeedbackAPIError{FeedbackAPIError::Kind::attachmentFileUnreadable, filename};
-    if (result != CURLE_OK)
+    if (result != CURLE_OK) {
+        qCWarning(lcFeedbackAPI, "S3 PUT transport error for %s: %s", qUtf8Printable(filename), curl_easy_strerror(result));
         return FeedbackAPIError{FeedbackAPIError::Kind::transient};
+    }
+    if (status == 0) {
+        qCWarning(lcFeedbackAPI, "S3 PUT for %s returned non-HTTP response", qUtf8Printable(filename));
+        return FeedbackAPIError{FeedbackAPIError::Kind::transient};
+    }
+    qCInfo(lcFeedbackAPI, "S3 PUT for %s completed status=%ld bodyPreview=%s", qUtf8Printable(filename), status,
+        qUtf8Printable(previewText(answer)));
     if (status >= 200 && status < 300)
         return std::nullopt;
     FeedbackAPIError error = errorOfStatus(int(status), {});

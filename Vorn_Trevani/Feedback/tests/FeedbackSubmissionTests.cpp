@@ -203,6 +203,37 @@ TEST(FeedbackSubmissionTest, TwoFilesWithOneNameAreEachUploadedExactly)
     EXPECT_EQ(received.value("/put/2"), "second");
 }
 
+// Each upload is logged by its file name and the storage's host, with the
+// first 512 bytes of the storage's answer; never the upload URL's path,
+// which authorises the upload.
+TEST(FeedbackSubmissionTest, UploadsAreLoggedByNameHostAndTheAnswersOpening)
+{
+    const QString longAnswer(2000, QLatin1Char('x'));
+    const QString cutInACharacter = QString(511, QLatin1Char('y')) + QStringLiteral("\u00e9 and more");
+    FakeHttpServer storage({"200:" + longAnswer, "200:" + cutInACharacter});
+    QTemporaryDir folder;
+    const QString a = test::writeTestFile(folder, "a.txt", "first");
+    const QString b = test::writeTestFile(folder, "b.txt", "second");
+    Harness harness({uploadsAnswer({{"a.txt", storage.url("/put/secret-1").toString()},
+                                    {"b.txt", storage.url("/put/secret-2").toString()}})});
+    test::CapturedMessages log("com.vorntrevani.FeedbackAPI");
+    ASSERT_TRUE(harness.runToEnd({FeedbackCategory::bug, "See", {{a}, {b}}}));
+    ASSERT_EQ(harness.controller.phase(), Phase::finished);
+    const QStringList lines = log.messages();
+    const QString host = storage.url("/").host();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Starting S3 PUT for a.txt (5 bytes) to host=%1").arg(host))) << lines.join('\n').toStdString();
+    // The two uploads may take the storage's answers in either order.
+    const auto answered = [&](const QString& preview) {
+        return std::count_if(lines.cbegin(), lines.cend(), [&](const QString& line) {
+            return line.startsWith("S3 PUT for ") && line.endsWith(" completed status=200 bodyPreview=" + preview);
+        });
+    };
+    EXPECT_EQ(answered(QString(512, QLatin1Char('x'))), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(answered(QStringLiteral("<non-utf8>")), 1);
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.contains("secret")) << line.toStdString();
+}
+
 TEST(FeedbackSubmissionTest, AnUploadURLThatIsNotHttpsIsRefusedWithoutARequest)
 {
     QTemporaryDir folder;
