@@ -52,6 +52,19 @@ QString attachmentContentType(const QString& filename)
     return type.name();
 }
 
+FeedbackAttachmentKind feedbackAttachmentKind(const QString& path)
+{
+    static const QMimeDatabase database;
+    const QMimeType type = database.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    if (!type.isValid() || type.isDefault())
+        return FeedbackAttachmentKind::document;
+    if (type.name().startsWith(QLatin1String("image/")))
+        return FeedbackAttachmentKind::image;
+    if (type.name().startsWith(QLatin1String("video/")))
+        return FeedbackAttachmentKind::video;
+    return FeedbackAttachmentKind::document;
+}
+
 namespace {
 
 // "name.ext" → "name (2).ext" until the name is free.

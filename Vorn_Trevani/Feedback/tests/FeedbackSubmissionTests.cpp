@@ -149,6 +149,21 @@ TEST(PrepareAttachmentsTest, RefusesWhatIsNoRegularFileAndATotalOverTheLimit)
     EXPECT_EQ(std::get<FeedbackAPIError>(over).kind, Kind::attachmentsTooLarge);
 }
 
+// The kind of an attachment comes from its name's extension alone; only
+// the recorder's own files are screen recordings.
+TEST(FeedbackAttachmentKindTest, TheExtensionDecides)
+{
+    using K = FeedbackAttachmentKind;
+    const std::vector<std::pair<const char*, K>> cases{{"/tmp/shot.png", K::image}, {"/tmp/photo.JPG", K::image},
+        {"/tmp/clip.mov", K::video}, {"/tmp/clip.mp4", K::video}, {"/tmp/feedback-recording-1.webm", K::video},
+        {"/tmp/report.pdf", K::document}, {"/tmp/notes.txt", K::document}, {"/tmp/Makefile", K::document},
+        {"/tmp/data.qqqzzz", K::document}};
+    for (const auto& [path, kind] : cases)
+        EXPECT_EQ(int(feedbackAttachmentKind(path)), int(kind)) << path;
+    EXPECT_EQ(FeedbackAttachment::ofScreenRecording("/tmp/feedback-recording-1.webm").kind, K::screenRecording);
+    EXPECT_NE(FeedbackAttachment::ofFile("/tmp/a.txt").id, FeedbackAttachment::ofFile("/tmp/a.txt").id);
+}
+
 TEST(PrepareAttachmentsTest, SharedNamesAreMadeUniqueAndTypesComeFromTheExtension)
 {
     QTemporaryDir first;

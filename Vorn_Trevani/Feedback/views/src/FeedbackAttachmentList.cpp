@@ -163,15 +163,17 @@ QRect FeedbackAttachmentList::removeButtonRect(const QRect& row)
 
 void FeedbackAttachmentList::addFiles(const QStringList& paths)
 {
-    QList<FeedbackAttachment> next = attachments();
-    for (const QString& path : paths) {
-        const QString absolute = QFileInfo(path).absoluteFilePath();
-        const bool listed = std::any_of(next.cbegin(), next.cend(), [&](const FeedbackAttachment& attachment) { return attachment.path == absolute; });
-        if (!listed && !absolute.isEmpty())
-            next.append({absolute});
-    }
-    if (next.size() != attachments().size())
-        setAttachments(std::move(next));
+    QList<FeedbackAttachment> additions;
+    for (const QString& path : paths)
+        if (!path.isEmpty())
+            additions.append(FeedbackAttachment::ofFile(QFileInfo(path).absoluteFilePath()));
+    add(additions);
+}
+
+void FeedbackAttachmentList::add(const QList<FeedbackAttachment>& additions)
+{
+    if (!additions.isEmpty())
+        setAttachments(attachments() + additions);
 }
 
 void FeedbackAttachmentList::removeAt(qsizetype index)

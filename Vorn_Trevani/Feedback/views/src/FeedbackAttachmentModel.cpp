@@ -1,6 +1,5 @@
 #include "VornTrevani/FeedbackViews/FeedbackAttachmentModel.h"
 
-#include "VornTrevani/Feedback/FeedbackRecordingFolder.h"
 #include "VornTrevani/Feedback/FeedbackVideoFrame.h"
 
 #include <QCoreApplication>
@@ -9,7 +8,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLocale>
-#include <QMimeDatabase>
 #include <QPixmap>
 #include <QPointer>
 #include <QThreadPool>
@@ -52,21 +50,10 @@ QImage decodeThumbnail(const QString& path, int pixels)
     return image;
 }
 
-QString mimeTypeName(const QString& path)
+// Images and videos (screen recordings among them) get a picture of their own.
+bool hasPicture(const FeedbackAttachment& attachment)
 {
-    static const QMimeDatabase mimeTypes;
-    return mimeTypes.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
-}
-
-bool isImage(const QString& path)
-{
-    return mimeTypeName(path).startsWith(QLatin1String("image/"));
-}
-
-// Movies and screen recordings.
-bool isVideo(const QString& path)
-{
-    return mimeTypeName(path).startsWith(QLatin1String("video/")) || isFeedbackRecording(path);
+    return attachment.kind != FeedbackAttachmentKind::document;
 }
 
 // A video's frame at half a second, no larger than `pixels`; null when none decodes.
@@ -98,8 +85,8 @@ void FeedbackAttachmentModel::setAttachments(const QList<FeedbackAttachment>& at
     m_thumbnails = std::move(kept);
     endResetModel();
     for (const FeedbackAttachment& attachment : m_attachments)
-        if (!m_thumbnails.contains(attachment.path) && (isImage(attachment.path) || isVideo(attachment.path)))
-            requestThumbnail(attachment.path);
+        if (!m_thumbnails.contains(attachment.path) && hasPicture(attachment))
+            requestThumbnail(attachment);
 }
 
 bool FeedbackAttachmentModel::hasThumbnail(int row) const
@@ -141,11 +128,12 @@ QVariant FeedbackAttachmentModel::data(const QModelIndex& index, int role) const
     }
 }
 
-void FeedbackAttachmentModel::requestThumbnail(const QString& path)
+void FeedbackAttachmentModel::requestThumbnail(const FeedbackAttachment& attachment)
 {
     const QPointer<FeedbackAttachmentModel> model(this);
-    thumbnailQueue().start([model, path] {
-        const QImage image = isVideo(path) ? decodeVideoThumbnail(path, thumbnailPixels) : decodeThumbnail(path, thumbnailPixels);
+    const bool video = attachment.kind != FeedbackAttachmentKind::image;
+    thumbnailQueue().start([model, path = attachment.path, video] {
+        const QImage image = video ? decodeVideoThumbnail(path, thumbnailPixels) : decodeThumbnail(path, thumbnailPixels);
         if (image.isNull())
             return; // the icon stays
         QMetaObject::invokeMethod(QCoreApplication::instance(), [model, path, image] {

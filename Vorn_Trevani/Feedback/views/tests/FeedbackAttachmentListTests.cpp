@@ -48,17 +48,18 @@ TEST(FeedbackAttachmentList, ShowsAtMostFourRowsUnderItsCountAndCollapses)
     form.show();
     EXPECT_FALSE(list.isVisible()) << "nothing attached, nothing shown";
 
+    // A file added twice is two attachments.
     list.addFiles({files.text("a.txt"), files.text("b.txt"), files.text("a.txt")});
-    ASSERT_EQ(list.attachments().size(), 2);
+    ASSERT_EQ(list.attachments().size(), 3);
     EXPECT_TRUE(list.isVisible());
     list.resize(300, list.sizeHint().height());
     auto* header = list.findChild<QLabel*>();
-    EXPECT_EQ(header->text(), "Attachments (2)");
-    EXPECT_EQ(list.listView()->height(), 2 * FeedbackAttachmentList::rowHeight);
+    EXPECT_EQ(header->text(), "Attachments (3)");
+    EXPECT_EQ(list.listView()->height(), 3 * FeedbackAttachmentList::rowHeight);
     EXPECT_EQ(list.model()->index(0).data(FeedbackAttachmentModel::SizeTextRole).toString(), QLocale().formattedDataSize(5));
 
     list.addFiles({files.text("c.txt"), files.text("d.txt"), files.text("e.txt")});
-    EXPECT_EQ(header->text(), "Attachments (5)");
+    EXPECT_EQ(header->text(), "Attachments (6)");
     EXPECT_EQ(list.listView()->height(), 4 * FeedbackAttachmentList::rowHeight);
 
     QTest::mouseClick(list.findChild<QToolButton*>("attachmentsDisclosure"), Qt::LeftButton);
@@ -70,7 +71,13 @@ TEST(FeedbackAttachmentList, ShowsAtMostFourRowsUnderItsCountAndCollapses)
     // The remove button of the second row removes that file only.
     const QRect second = list.listView()->visualRect(list.model()->index(1));
     QTest::mouseClick(list.listView()->viewport(), Qt::LeftButton, {}, FeedbackAttachmentList::removeButtonRect(second).center());
+    ASSERT_EQ(list.attachments().size(), 5);
+    EXPECT_EQ(QFileInfo(list.attachments().at(1).path).fileName(), "a.txt");
+    // The duplicate's remove button takes that row only; the first a.txt stays.
+    const QRect duplicate = list.listView()->visualRect(list.model()->index(1));
+    QTest::mouseClick(list.listView()->viewport(), Qt::LeftButton, {}, FeedbackAttachmentList::removeButtonRect(duplicate).center());
     ASSERT_EQ(list.attachments().size(), 4);
+    EXPECT_EQ(QFileInfo(list.attachments().at(0).path).fileName(), "a.txt");
     EXPECT_EQ(QFileInfo(list.attachments().at(1).path).fileName(), "c.txt");
     // A click beside the button only selects.
     QTest::mouseClick(list.listView()->viewport(), Qt::LeftButton, {}, second.center() - QPoint(second.width() / 4, 0));

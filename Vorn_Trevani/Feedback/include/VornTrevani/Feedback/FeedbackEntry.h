@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QString>
+#include <QUuid>
 
 #include <optional>
 #include <variant>
@@ -20,8 +21,24 @@ enum class FeedbackCategory { bug, featureRequest, comment };
 // "Bug", "FeatureRequest", "Comment".
 [[nodiscard]] QString feedbackTypeName(FeedbackCategory category);
 
+enum class FeedbackAttachmentKind { screenRecording, image, video, document };
+
+// By the file name's extension alone (the contents are never looked at):
+// image types, movie types, anything else a document. Only the screen
+// recorder's own files are screen recordings.
+[[nodiscard]] FeedbackAttachmentKind feedbackAttachmentKind(const QString& path);
+
 struct FeedbackAttachment {
-    QString path;  // a local file
+    QString path;  // a local file, where it lies (no copy is made)
+    FeedbackAttachmentKind kind = FeedbackAttachmentKind::document;
+    // New for every addition: the same file added twice is two attachments.
+    QUuid id = QUuid::createUuid();
+
+    [[nodiscard]] static FeedbackAttachment ofFile(const QString& path) { return {path, feedbackAttachmentKind(path)}; }
+    [[nodiscard]] static FeedbackAttachment ofScreenRecording(const QString& path)
+    {
+        return {path, FeedbackAttachmentKind::screenRecording};
+    }
 };
 
 struct FeedbackEntry {

@@ -28,7 +28,11 @@ class FeedbackAttachmentList final : public QWidget {
 public:
     explicit FeedbackAttachmentList(QWidget* parent = nullptr);
 
+    // One attachment per path, its kind by the extension; a file added
+    // again is one attachment more.
     void addFiles(const QStringList& paths);
+    void add(const QList<FeedbackAttachment>& additions);
+    // Only that row's attachment, also where the same file is listed twice.
     void removeAt(qsizetype index);
     void clear();
     [[nodiscard]] const QList<FeedbackAttachment>& attachments() const noexcept;

@@ -38,7 +38,7 @@ public:
     static constexpr int thumbnailPixels = 48;
 
 private:
-    void requestThumbnail(const QString& path);
+    void requestThumbnail(const FeedbackAttachment& attachment);
     void thumbnailArrived(const QString& path, const QImage& image);
 
     QList<FeedbackAttachment> m_attachments;
