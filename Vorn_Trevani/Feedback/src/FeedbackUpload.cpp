@@ -208,7 +208,11 @@ std::optional<FeedbackAPIError> put(const std::shared_ptr<FeedbackUpload::Transf
     if (body.failed)
         return FeedbackAPIError{FeedbackAPIError::Kind::attachmentFileUnreadable, filename};
     if (result != CURLE_OK) {
-        qCWarning(lcFeedbackAPI, "S3 PUT transport error for %s: %s", qUtf8Printable(filename), curl_easy_strerror(result));
+        // A stop the user asked for is no failure of the transport.
+        if (transfer->cancelled.load())
+            qCInfo(lcFeedbackAPI, "S3 PUT transport error for %s: %s", qUtf8Printable(filename), "cancelled");
+        else
+            qCWarning(lcFeedbackAPI, "S3 PUT transport error for %s: %s", qUtf8Printable(filename), curl_easy_strerror(result));
         return FeedbackAPIError{FeedbackAPIError::Kind::transient};
     }
     if (status == 0) {

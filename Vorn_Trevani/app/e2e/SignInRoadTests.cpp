@@ -302,18 +302,20 @@ TEST_F(SignInRoad, OnboardingCodeLogoutAndFeedbackThroughTheApplication)
     type(popover->messageEdit(), QStringLiteral("The grid froze"));
     screenshot(popover, "7-feedback-form");
     click(popover->submitButton());
-    screenshot(popover, "9-sending");
-    ASSERT_TRUE(processEventsUntil([&] { return popover->doneButton()->isVisible(); }, uiTimeoutMs))
+    // The entry is on its way: the form closes and the item shows the progress.
+    EXPECT_FALSE(popover->isVisible());
+    screenshot(window, "9-sending");
+    ASSERT_TRUE(processEventsUntil([&] { return !popover->isSending(); }, uiTimeoutMs))
         << popover->statusLabel()->text().toStdString();
-    screenshot(popover, "10-thanks");
+    EXPECT_FALSE(popover->isVisible()) << popover->statusLabel()->text().toStdString();
+    EXPECT_EQ(feedback->toolTip(), QStringLiteral("Feedback"));
+    screenshot(window, "10-sent");
     const auto& sent = server->requests(10);
     EXPECT_EQ(sent.at(6).path, "/api/submit-feedback");
     EXPECT_EQ(sent.at(7).path, "/api/submit-feedback");  // after the 503
     const QJsonArray files = QJsonDocument::fromJson(sent.at(7).body).object()["attachments"].toArray();
     ASSERT_EQ(files.size(), 2);
     EXPECT_EQ(files.at(1).toObject()["filename"].toString(), "notes (2).txt");
-    click(popover->doneButton());
-    ASSERT_TRUE(processEventsUntil([&] { return !popover->isVisible(); }, uiTimeoutMs));
 
     // --- A screen recording: our chooser (this desktop has no screen-cast
     // portal), the red item while it records, a click on it to stop, and the
@@ -369,20 +371,20 @@ TEST_F(SignInRoad, OnboardingCodeLogoutAndFeedbackThroughTheApplication)
     popover->attachmentList()->removeAt(0);
     EXPECT_FALSE(QFileInfo::exists(recording));
 
-    // --- A 403 says so; Retry sends it again.
-    click(feedback);
-    ASSERT_TRUE(processEventsUntil([&] { return popover->isVisible(); }, uiTimeoutMs));
+    // --- A 403 says so; Retry sends it again. (The form is still open
+    // from the recording; a click on the item would close it.)
+    ASSERT_TRUE(popover->isVisible());
     click(popover->messageEdit());
     type(popover->messageEdit(), QStringLiteral("Please add maps"));
     click(popover->submitButton());
-    ASSERT_TRUE(processEventsUntil([&] { return popover->retryButton()->isVisible(); }, uiTimeoutMs));
+    // The failure opens the popover again by itself, below the item.
+    ASSERT_TRUE(processEventsUntil([&] { return popover->isVisible() && popover->retryButton()->isVisible(); }, uiTimeoutMs));
     EXPECT_EQ(popover->statusLabel()->text(), "Couldn't send feedback");
     EXPECT_EQ(popover->messageLabel()->text(), "The server rejected the feedback (forbidden).");
     screenshot(popover, "11-refused");
     click(popover->retryButton());
-    ASSERT_TRUE(processEventsUntil([&] { return popover->doneButton()->isVisible(); }, uiTimeoutMs));
-    screenshot(popover, "12-retried");
-    click(popover->doneButton());
+    ASSERT_TRUE(processEventsUntil([&] { return !popover->isSending() && !popover->isVisible(); }, uiTimeoutMs));
+    screenshot(window, "12-retried");
 
     // --- Quitting while a file uploads asks first; staying keeps it going.
     click(feedback);
@@ -399,15 +401,45 @@ TEST_F(SignInRoad, OnboardingCodeLogoutAndFeedbackThroughTheApplication)
     screenshot(window, "12b-uploading-item");
     bool asked = false;
     const auto answer = answerAlert("Feedback is being uploaded.", "Keep Open", "13-quit-during-upload", asked);
-    // Back in the project's window (the form stays open beside it), Ctrl+Q.
+    // Back in the project's window, Ctrl+Q.
     window->activateWindow();
     ASSERT_TRUE(processEventsUntil([&] { return window->isActiveWindow(); }, uiTimeoutMs));
     press(window, Qt::Key_Q, Qt::ControlModifier);
     ASSERT_TRUE(processEventsUntil([&] { return asked && !QApplication::activeModalWidget(); }, uiTimeoutMs));
     EXPECT_TRUE(popover->isSending()) << "staying keeps the upload going";
     EXPECT_TRUE(window->isVisible());
-    popover->dismiss();
+    popover->stopSending();
     EXPECT_EQ(feedback->toolTip(), QStringLiteral("Feedback"));
+
+    // --- Each project window has a form of its own: a draft stays where it was written.
+    click(feedback);
+    ASSERT_TRUE(processEventsUntil([&] { return popover->isVisible(); }, uiTimeoutMs));
+    popover->messageEdit()->setPlainText(QStringLiteral("Draft in the first window"));
+    click(popover->discardButton());
+    // File › New Project from the first window (Ctrl+Shift+N).
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, uiTimeoutMs));
+    press(window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QMainWindow* secondWindow = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (auto* main = qobject_cast<QMainWindow*>(shown); main && main != window && main->isVisible())
+                secondWindow = main;
+        return secondWindow != nullptr;
+    }, uiTimeoutMs)) << "Ctrl+Shift+N opened no second project";
+    QToolButton* secondItem = feedbackItem(secondWindow);
+    ASSERT_TRUE(secondItem && secondItem->isEnabled());
+    click(secondItem);
+    FeedbackPopover* secondForm = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        secondForm = visibleTopLevel<FeedbackPopover>();
+        return secondForm != nullptr;
+    }, uiTimeoutMs));
+    EXPECT_NE(secondForm, popover);
+    EXPECT_TRUE(secondForm->messageEdit()->toPlainText().isEmpty());
+    screenshot(secondForm, "14-second-window-form");
+    click(secondForm->discardButton());
+    EXPECT_EQ(popover->messageEdit()->toPlainText(), QStringLiteral("Draft in the first window"));
 }
 
 TEST_F(SignInRoad, AnImportFailureIsReportedThroughTheFeedbackForm)

@@ -1,6 +1,7 @@
 #include "VornTrevani/FeedbackViews/FeedbackPopover.h"
 
 #include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
+#include "VornTrevani/ControlsViews/StatusSpinner.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/FeedbackViews/FeedbackAttachmentList.h"
 #include "VornTrevani/Platform/AlertPresenter.h"
@@ -64,7 +65,7 @@ FeedbackPopover::FeedbackPopover(FeedbackSubmissionController& controller,
     , m_cancelSending(new QPushButton(tr("Cancel"), this))
     , m_retry(new QPushButton(tr("Retry"), this))
     , m_edit(new QPushButton(tr("Edit Feedback"), this))
-    , m_done(new QPushButton(tr("Done"), this))
+    , m_spinner(new StatusSpinner(32, this))
 {
     setObjectName(QStringLiteral("feedbackPopover"));
     setWindowTitle(tr("Feedback"));
@@ -141,10 +142,13 @@ FeedbackPopover::FeedbackPopover(FeedbackSubmissionController& controller,
     formLayout->addSpacing(16);
     formLayout->addLayout(formButtons);
 
-    // Sending, and what came of it.
+    // Sending, and what came of it: the state's title, a spinner while the
+    // entry goes, the upload's bar, the failure and its buttons; 320 wide.
     auto* progress = new QWidget(m_pages);
     auto* progressLayout = new QVBoxLayout(progress);
-    progressLayout->setContentsMargins(0, 0, 0, 0);
+    progressLayout->setContentsMargins(progressPadding - outerMargin, progressPadding - outerMargin,
+        progressPadding - outerMargin, progressPadding - outerMargin);
+    progressLayout->setSpacing(12);
     m_status->setWordWrap(true);
     m_status->setObjectName(QStringLiteral("feedbackStatus"));
     m_status->setAlignment(Qt::AlignCenter);
@@ -155,28 +159,33 @@ FeedbackPopover::FeedbackPopover(FeedbackSubmissionController& controller,
     m_failure->setObjectName(QStringLiteral("feedbackFailure"));
     m_failure->setWordWrap(true);
     m_failure->setAlignment(Qt::AlignCenter);
+    QFont failureFont = m_failure->font();
+    failureFont.setPixelSize(12);
+    m_failure->setFont(failureFont);
     m_failure->setForegroundRole(QPalette::PlaceholderText);
     m_failure->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    progressLayout->addStretch(1);
-    progressLayout->addWidget(m_status);
-    progressLayout->addWidget(m_failure);
+    m_spinner->setObjectName(QStringLiteral("feedbackSpinner"));
+    m_spinner->setAccessibleName(tr("Submitting"));
     m_progress->setRange(0, 1000);
     m_progress->setTextVisible(false);
     m_progress->setAccessibleName(tr("Feedback progress"));
+    progressLayout->addWidget(m_status);
+    progressLayout->addWidget(m_spinner, 0, Qt::AlignHCenter);
     progressLayout->addWidget(m_progress);
-    progressLayout->addStretch(1);
+    progressLayout->addWidget(m_failure);
     auto* resultButtons = new QHBoxLayout;
+    resultButtons->setSpacing(8);
     resultButtons->addWidget(m_edit);
     resultButtons->addStretch(1);
     resultButtons->addWidget(m_cancelSending);
     resultButtons->addWidget(m_retry);
-    resultButtons->addWidget(m_done);
     progressLayout->addLayout(resultButtons);
 
     m_pages->addWidget(form);
     m_pages->addWidget(progress);
 
     auto* title = new QLabel(tr("Send Feedback"), this);
+    m_formTitle = title;
     QFont bold = title->font();
     bold.setPixelSize(14);
     bold.setWeight(QFont::Bold);
@@ -188,10 +197,10 @@ FeedbackPopover::FeedbackPopover(FeedbackSubmissionController& controller,
     close->setToolTip(tr("Close"));
     auto* header = new QHBoxLayout;
     header->addWidget(title, 1);
-    header->addWidget(close);
+    header->addWidget(close, 0, Qt::AlignRight);
     header->setContentsMargins(4, 0, 0, 0);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setContentsMargins(outerMargin, outerMargin, outerMargin, outerMargin);
     layout->setSpacing(8);
     layout->addLayout(header);
     layout->addWidget(m_pages);
@@ -199,7 +208,7 @@ FeedbackPopover::FeedbackPopover(FeedbackSubmissionController& controller,
     connect(close, &QToolButton::clicked, this, &FeedbackPopover::dismiss);
     connect(m_attach, &QToolButton::clicked, this, [this] {
         if (m_chooseFiles)
-            attach(m_chooseFiles(this));
+            attachFiles(m_chooseFiles(this));
     });
     connect(m_record, &QToolButton::clicked, this, &FeedbackPopover::recordRequested);
     connect(m_message, &QPlainTextEdit::textChanged, this, &FeedbackPopover::refreshSubmit);
@@ -213,17 +222,19 @@ FeedbackPopover::FeedbackPopover(FeedbackSubmissionController& controller,
         if (m_communityLink && m_openLink)
             m_openLink(*m_communityLink);
     });
+    // After a failure: Cancel empties the form and closes it; Retry sends
+    // the same entry again; Edit Feedback goes back to the form as it was.
     connect(m_cancelSending, &QPushButton::clicked, this, [this] {
-        // A run under way stops; after a failure the form starts afresh.
-        const bool failed = m_controller.phase() == Phase::failed;
         m_controller.cancel();
-        if (failed)
-            reset();
-        m_pages->setCurrentIndex(0);
+        reset();
+        showPage(0);
+        dismiss();
     });
     connect(m_retry, &QPushButton::clicked, this, [this] { m_controller.submit(m_sent); });
-    connect(m_edit, &QPushButton::clicked, this, [this] { m_pages->setCurrentIndex(0); });
-    connect(m_done, &QPushButton::clicked, this, &FeedbackPopover::dismiss);
+    connect(m_edit, &QPushButton::clicked, this, [this] {
+        showPage(0);
+        m_message->setFocus(Qt::OtherFocusReason);
+    });
     connect(&m_controller, &FeedbackSubmissionController::phaseChanged, this, &FeedbackPopover::showPhase);
     refreshSubmit();
 }
@@ -253,8 +264,8 @@ void FeedbackPopover::prefill(FeedbackCategory category, const QString& message,
     reset();
     m_category->setSelectedIndex(int(category));
     m_message->setPlainText(message);
-    attach(files);
-    m_pages->setCurrentIndex(0);
+    attachFiles(files);
+    showPage(0);
 }
 
 void FeedbackPopover::reset()
@@ -303,15 +314,38 @@ void FeedbackPopover::setRecordingAvailable(bool available)
 
 bool FeedbackPopover::addScreenRecording(const QString& path)
 {
-    return attach({path});
+    return attach({FeedbackAttachment::ofScreenRecording(path)});
 }
+
+bool FeedbackPopover::attachFiles(const QStringList& paths)
+{
+    QList<FeedbackAttachment> additions;
+    for (const QString& path : paths)
+        if (!path.isEmpty())
+            additions.append(FeedbackAttachment::ofFile(QFileInfo(path).absoluteFilePath()));
+    return attach(additions);
+}
+
+namespace {
+
+// The size of each attachment as the file is now; one that cannot be read
+// (gone, or no regular file) counts 0. A file listed twice counts twice.
+qint64 totalSize(const QList<FeedbackAttachment>& attachments)
+{
+    qint64 total = 0;
+    for (const FeedbackAttachment& attachment : attachments) {
+        const QFileInfo file(attachment.path);
+        if (file.isFile())
+            total += file.size();
+    }
+    return total;
+}
+
+} // namespace
 
 qint64 FeedbackPopover::attachmentsTotal() const
 {
-    qint64 total = 0;
-    for (const FeedbackAttachment& attachment : m_attachments->attachments())
-        total += QFileInfo(attachment.path).size();
-    return total;
+    return totalSize(m_attachments->attachments());
 }
 
 qint64 FeedbackPopover::roomForAttachments() const
@@ -319,22 +353,11 @@ qint64 FeedbackPopover::roomForAttachments() const
     return std::max<qint64>(0, FeedbackEntry::maxTotalAttachmentSize - attachmentsTotal());
 }
 
-bool FeedbackPopover::attach(const QStringList& paths)
+bool FeedbackPopover::attach(const QList<FeedbackAttachment>& additions)
 {
-    if (paths.isEmpty())
+    if (additions.isEmpty())
         return true;
-    // Files already listed count once.
-    qint64 total = attachmentsTotal();
-    QSet<QString> counted;
-    for (const FeedbackAttachment& attachment : m_attachments->attachments())
-        counted.insert(attachment.path);
-    for (const QString& path : paths) {
-        const QFileInfo file(path);
-        if (!counted.contains(file.absoluteFilePath()) && file.isFile()) {
-            counted.insert(file.absoluteFilePath());
-            total += file.size();
-        }
-    }
+    const qint64 total = attachmentsTotal() + totalSize(additions);
     if (total > FeedbackEntry::maxTotalAttachmentSize) {
         // Nothing of this addition goes in: the list keeps what it had.
         if (m_alerts) {
@@ -350,7 +373,7 @@ bool FeedbackPopover::attach(const QStringList& paths)
         }
         return false;
     }
-    m_attachments->addFiles(paths);
+    m_attachments->add(additions);
     return true;
 }
 
@@ -371,12 +394,30 @@ FeedbackEntry FeedbackPopover::entry() const
 
 void FeedbackPopover::dismiss()
 {
-    if (isSending())
-        m_controller.cancel();
-    // Opened again, it shows the form (what a failed entry held is still there).
-    m_pages->setCurrentIndex(0);
+    // A submission goes on without the popover (the toolbar item shows it);
+    // opened again, the popover shows what it showed.
     hide();
     emit dismissed();
+}
+
+void FeedbackPopover::stopSending()
+{
+    if (isSending())
+        m_controller.cancel();
+    showPage(0);
+    dismiss();
+}
+
+void FeedbackPopover::showPage(int page)
+{
+    m_pages->setCurrentIndex(page);
+    // The popover takes the height of the page it shows, not of the larger one.
+    for (int index = 0; index < m_pages->count(); ++index)
+        m_pages->widget(index)->setSizePolicy(index == page ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+            index == page ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    m_formTitle->setVisible(page == 0);
+    setFixedWidth(page == 0 ? formWidth : progressWidth);
+    adjustSize();
 }
 
 void FeedbackPopover::dragEnterEvent(QDragEnterEvent* event)
@@ -390,7 +431,7 @@ void FeedbackPopover::dropEvent(QDropEvent* event)
     const QStringList files = localFiles(event->mimeData());
     if (m_pages->currentIndex() != 0 || files.isEmpty())
         return;
-    attach(files);
+    attachFiles(files);
     event->acceptProposedAction();
 }
 
@@ -449,31 +490,31 @@ void FeedbackPopover::submit()
 void FeedbackPopover::showPhase(Phase phase)
 {
     if (phase == Phase::idle) {
-        m_pages->setCurrentIndex(0);
+        showPage(0);
         return;
     }
-    m_pages->setCurrentIndex(1);
-    const bool running = phase == Phase::sending || phase == Phase::uploading;
-    m_progress->setVisible(running);
-    m_cancelSending->setVisible(running || phase == Phase::failed);
-    m_retry->setVisible(phase == Phase::failed);
-    m_retry->setDefault(phase == Phase::failed);
-    m_edit->setVisible(phase == Phase::failed);
-    m_done->setVisible(phase == Phase::finished);
-    m_failure->setVisible(phase == Phase::failed);
+    if (phase == Phase::finished) {
+        // Sent: the form is empty for the next time, and out of the way.
+        reset();
+        showPage(0);
+        dismiss();
+        return;
+    }
+    const bool failed = phase == Phase::failed;
+    m_spinner->setVisible(phase == Phase::sending);
+    m_progress->setVisible(phase == Phase::uploading);
+    m_failure->setVisible(failed);
+    m_cancelSending->setVisible(failed);
+    m_retry->setVisible(failed);
+    m_retry->setDefault(failed);
+    m_edit->setVisible(failed);
     switch (phase) {
     case Phase::sending:
         m_status->setText(tr("Submitting feedback\u2026"));
-        m_progress->setRange(0, 0);
         break;
     case Phase::uploading:
         m_status->setText(tr("Uploading\u2026"));
-        m_progress->setRange(0, 1000);
         m_progress->setValue(int(std::clamp(m_controller.fractionCompleted(), 0.0, 1.0) * 1000));
-        break;
-    case Phase::finished:
-        m_status->setText(tr("Thank you! Your feedback was sent."));
-        reset();
         break;
     case Phase::failed:
         m_status->setText(tr("Couldn't send feedback"));
@@ -483,9 +524,17 @@ void FeedbackPopover::showPhase(Phase phase)
         m_retry->setEnabled(!m_controller.error() || m_controller.error()->kind != FeedbackAPIError::Kind::badResponse);
         break;
     case Phase::idle:
+    case Phase::finished:
         break;
     }
-    adjustSize();
+    const bool wasOnForm = m_pages->currentIndex() == 0;
+    showPage(1);
+    // The entry is on its way: the form closes, the toolbar item shows the
+    // progress. A failure opens the popover again, on what went wrong.
+    if (phase == Phase::sending && wasOnForm)
+        dismiss();
+    else if (failed && !isVisible())
+        emit attentionNeeded();
 }
 
 void FeedbackPopover::refreshSubmit()

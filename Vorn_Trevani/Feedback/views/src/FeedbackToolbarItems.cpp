@@ -15,6 +15,8 @@
 #include <QFileDialog>
 #include <QMimeDatabase>
 
+#include <algorithm>
+
 namespace vorn {
 
 namespace {
@@ -39,6 +41,21 @@ QString attachableFilesFilter()
 
 } // namespace
 
+// One window's form, with its submission and its screen recording.
+struct FeedbackToolbarItems::Item {
+    QPointer<Toolbar> toolbar;
+    QPointer<Document> document;
+    std::unique_ptr<FeedbackSubmissionController> submission;
+    std::unique_ptr<FeedbackPopover> popover;
+    std::unique_ptr<FeedbackScreenRecording> recording;
+
+    void showBelowItem()
+    {
+        if (toolbar)
+            popover->showBelow(toolbar->feedbackButton());
+    }
+};
+
 FeedbackToolbarItems::FeedbackToolbarItems(std::optional<Service> service, AlertPresenter& alerts)
     : m_service(std::move(service))
     , m_alerts(&alerts)
@@ -55,74 +72,87 @@ void FeedbackToolbarItems::connectItem(Toolbar* toolbar, Document& document)
         toolbar->setFeedbackAction({}, tr("Feedback needs the maker's service, which this build is not set up for."));
         return;
     }
-    if (!m_submission)
-        makeForm();
-    toolbar->setFeedbackAction([this, document = QPointer<Document>(&document), toolbar = QPointer<Toolbar>(toolbar)](QWidget*) {
+    if (!itemOf(toolbar))
+        makeItem(*toolbar, document);
+    Item* item = itemOf(toolbar);
+    toolbar->setFeedbackAction([item](QWidget*) {
         // A click while recording ends the recording; while the user still
         // chooses what to record, it does nothing.
-        if (m_recording->state() == FeedbackScreenRecording::State::recording)
-            return m_recording->stop();
-        if (m_recording->state() != FeedbackScreenRecording::State::idle || !toolbar)
+        if (item->recording->state() == FeedbackScreenRecording::State::recording)
+            return item->recording->stop();
+        if (item->recording->state() != FeedbackScreenRecording::State::idle)
             return;
-        // One form at a time: an upload keeps it where it was opened.
-        if (!m_popover->isSending())
-            m_document = document;
-        showBelow(*toolbar);
+        // The item opens and closes its form (on the progress while it sends).
+        if (item->popover->isVisible())
+            item->popover->dismiss();
+        else
+            item->showBelowItem();
     }, {});
-    // A project that closes while its upload runs has asked first (CloseState): the upload ends with it.
-    Document* closing = &document;
-    QObject::connect(closing, &QObject::destroyed, m_popover.get(), [this, closing] {
-        if (m_document == nullptr || m_document.data() == closing) {
-            if (m_popover->isSending())
-                m_popover->dismiss();
-        }
+    // The window goes with its form; a submission it ran ends with it (the
+    // project's close asked first).
+    QObject::connect(toolbar, &QObject::destroyed, QCoreApplication::instance(), [this, item] {
+        std::erase_if(m_items, [item](const std::unique_ptr<Item>& kept) { return kept.get() == item; });
     });
 }
 
-void FeedbackToolbarItems::makeForm()
+void FeedbackToolbarItems::makeItem(Toolbar& toolbar, Document& document)
 {
-    m_client = std::make_unique<FeedbackAPIClient>(m_service->backend, *m_service->network);
-    m_submission = std::make_unique<FeedbackSubmissionController>(*m_client, m_service->idToken);
-    m_popover = std::make_unique<FeedbackPopover>(*m_submission, [](QWidget* parent) {
+    if (!m_client)
+        m_client = std::make_unique<FeedbackAPIClient>(m_service->backend, *m_service->network);
+    auto item = std::make_unique<Item>();
+    item->toolbar = &toolbar;
+    item->document = &document;
+    item->submission = std::make_unique<FeedbackSubmissionController>(*m_client, m_service->idToken);
+    item->popover = std::make_unique<FeedbackPopover>(*item->submission, [](QWidget* parent) {
         // Files only, several at once; no new folders from here.
         return QFileDialog::getOpenFileNames(parent, tr("Attach Files"), QDir::homePath(), attachableFilesFilter(),
             nullptr, QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly | QFileDialog::HideNameFilterDetails);
     }, m_alerts);
-    m_popover->setCommunityLink(m_service->communityLink, m_service->openURL);
-    // The item of the window the form was opened from shows the upload's progress.
-    QObject::connect(m_submission.get(), &FeedbackSubmissionController::phaseChanged, m_popover.get(),
-        [this](FeedbackSubmissionController::Phase phase) {
-            if (!m_toolbar)
+    item->popover->setCommunityLink(m_service->communityLink, m_service->openURL);
+    Item* raw = item.get();
+    // The item shows the upload's progress; a failure ends the ring (the
+    // popover opens on what went wrong).
+    QObject::connect(raw->submission.get(), &FeedbackSubmissionController::phaseChanged, raw->popover.get(),
+        [raw](FeedbackSubmissionController::Phase phase) {
+            if (!raw->toolbar)
                 return;
             using Phase = FeedbackSubmissionController::Phase;
             if (phase == Phase::sending || phase == Phase::uploading)
-                m_toolbar->setFeedbackProgress(phase == Phase::sending ? 0.0 : m_submission->fractionCompleted());
+                raw->toolbar->setFeedbackProgress(phase == Phase::sending ? 0.0 : raw->submission->fractionCompleted());
             else
-                m_toolbar->setFeedbackProgress(std::nullopt);
+                raw->toolbar->setFeedbackProgress(std::nullopt);
         });
-    m_recording = std::make_unique<FeedbackScreenRecording>(QDBusConnection::sessionBus(), chooseCaptureSource);
-    QObject::connect(m_recording.get(), &FeedbackScreenRecording::availabilityChanged, m_popover.get(),
+    QObject::connect(raw->popover.get(), &FeedbackPopover::attentionNeeded, raw->popover.get(), [raw] { raw->showBelowItem(); });
+    m_items.push_back(std::move(item));
+    wireRecording(*raw);
+}
+
+void FeedbackToolbarItems::wireRecording(Item& item)
+{
+    Item* raw = &item;
+    item.recording = std::make_unique<FeedbackScreenRecording>(QDBusConnection::sessionBus(), chooseCaptureSource);
+    FeedbackPopover* popover = item.popover.get();
+    QObject::connect(item.recording.get(), &FeedbackScreenRecording::availabilityChanged, popover,
         &FeedbackPopover::setRecordingAvailable);
-    QObject::connect(m_popover.get(), &FeedbackPopover::recordRequested, m_recording.get(), [this] {
-        if (!m_toolbar)
+    QObject::connect(popover, &FeedbackPopover::recordRequested, item.recording.get(), [raw] {
+        if (!raw->toolbar)
             return;
-        m_popover->hide();
-        m_recording->begin(m_toolbar->window(), m_popover->roomForAttachments());
+        raw->popover->hide();
+        raw->recording->begin(raw->toolbar->window(), raw->popover->roomForAttachments());
     });
     // The item is the red record symbol from the choice until the file is done.
-    QObject::connect(m_recording.get(), &FeedbackScreenRecording::stateChanged, m_popover.get(),
-        [this](FeedbackScreenRecording::State state) {
-            if (m_toolbar)
-                m_toolbar->setFeedbackRecording(state != FeedbackScreenRecording::State::idle);
+    QObject::connect(item.recording.get(), &FeedbackScreenRecording::stateChanged, popover,
+        [raw](FeedbackScreenRecording::State state) {
+            if (raw->toolbar)
+                raw->toolbar->setFeedbackRecording(state != FeedbackScreenRecording::State::idle);
         });
-    QObject::connect(m_recording.get(), &FeedbackScreenRecording::recorded, m_popover.get(), [this](const QString& path) {
+    QObject::connect(item.recording.get(), &FeedbackScreenRecording::recorded, popover, [raw](const QString& path) {
         // Too large for the form: the form said so, and the file goes.
-        if (!m_popover->addScreenRecording(path))
+        if (!raw->popover->addScreenRecording(path))
             removeFeedbackRecording(path);
-        if (m_toolbar)
-            showBelow(*m_toolbar);
+        raw->showBelowItem();
     });
-    QObject::connect(m_recording.get(), &FeedbackScreenRecording::ended, m_popover.get(), [this](const QString& reason) {
+    QObject::connect(item.recording.get(), &FeedbackScreenRecording::ended, popover, [this, raw](const QString& reason) {
         if (!reason.isEmpty()) {
             Alert alert;
             alert.style = Alert::Style::warning;
@@ -131,44 +161,53 @@ void FeedbackToolbarItems::makeForm()
             alert.buttons = {Alert::okTitle()};
             m_alerts->runModal(alert);
         }
-        if (m_toolbar)
-            showBelow(*m_toolbar);
+        raw->showBelowItem();
     });
-    m_recording->probe();
+    item.recording->probe();
 }
 
-void FeedbackToolbarItems::showBelow(Toolbar& toolbar)
+FeedbackToolbarItems::Item* FeedbackToolbarItems::itemOf(const Toolbar* toolbar) const
 {
-    m_toolbar = &toolbar;
-    m_popover->showBelow(toolbar.feedbackButton());
+    for (const std::unique_ptr<Item>& item : m_items)
+        if (item->toolbar && item->toolbar.data() == toolbar)
+            return item.get();
+    return nullptr;
+}
+
+FeedbackPopover* FeedbackToolbarItems::formOf(const Toolbar* toolbar) const
+{
+    const Item* item = itemOf(toolbar);
+    return item ? item->popover.get() : nullptr;
 }
 
 bool FeedbackToolbarItems::showForm(Toolbar* toolbar, Document& document, const QString& message,
     const QStringList& attachments)
 {
-    QWidget* anchor = toolbar ? toolbar->feedbackButton() : nullptr;
-    if (!m_popover || !anchor || m_popover->isSending())
+    Item* item = itemOf(toolbar);
+    if (!item || item->popover->isSending())
         return false;
     // A draft of the user's own stays as it is: the report is saved instead.
-    const FeedbackEntry draft = m_popover->entry();
+    const FeedbackEntry draft = item->popover->entry();
     if (!draft.message.trimmed().isEmpty() || !draft.attachments.isEmpty())
         return false;
-    if (m_recording->state() != FeedbackScreenRecording::State::idle)
+    if (item->recording->state() != FeedbackScreenRecording::State::idle)
         return false;
-    m_document = &document;
-    m_popover->prefill(FeedbackCategory::bug, message, attachments);
-    showBelow(*toolbar);
+    item->document = &document;
+    item->popover->prefill(FeedbackCategory::bug, message, attachments);
+    item->showBelowItem();
     return true;
 }
 
 bool FeedbackToolbarItems::isUploading() const
 {
-    return m_popover && m_popover->isSending();
+    return std::any_of(m_items.cbegin(), m_items.cend(), [](const std::unique_ptr<Item>& item) { return item->popover->isSending(); });
 }
 
 bool FeedbackToolbarItems::isUploadingFrom(const Document& document) const
 {
-    return isUploading() && m_document.data() == &document;
+    return std::any_of(m_items.cbegin(), m_items.cend(), [&](const std::unique_ptr<Item>& item) {
+        return item->document.data() == &document && item->popover->isSending();
+    });
 }
 
 bool FeedbackToolbarItems::confirmQuitDuringUpload()
@@ -182,14 +221,14 @@ bool FeedbackToolbarItems::confirmQuitDuringUpload()
     alert.buttons = {tr("Quit Anyway"), tr("Keep Open")};
     if (m_alerts->runModal(alert) != 0)
         return false;
-    m_popover->dismiss();
+    dismiss();
     return true;
 }
 
 void FeedbackToolbarItems::dismiss()
 {
-    if (m_popover)
-        m_popover->dismiss();
+    for (const std::unique_ptr<Item>& item : m_items)
+        item->popover->stopSending();
 }
 
 } // namespace vorn

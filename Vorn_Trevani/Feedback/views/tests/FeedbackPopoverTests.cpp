@@ -4,6 +4,7 @@
 #include "ScriptedAlertPresenter.h"
 
 #include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
+#include "VornTrevani/ControlsViews/StatusSpinner.h"
 #include "VornTrevani/Feedback/FeedbackAPIClient.h"
 #include "VornTrevani/Feedback/FeedbackSubmissionController.h"
 #include "VornTrevani/FeedbackViews/FeedbackAttachmentList.h"
@@ -93,18 +94,16 @@ TEST(FeedbackPopover, TwoFilesOfOneNameAreSentAfterAnUnavailableService)
     form.chosen = {form.file("a/notes.txt", "first"), form.file("b/notes.txt", "second file")};
     EXPECT_FALSE(form.popover.submitButton()->isEnabled()) << "nothing written yet";
     QTest::mouseClick(form.popover.attachButton(), Qt::LeftButton);
-    QTest::mouseClick(form.popover.attachButton(), Qt::LeftButton);  // the same files again are not listed twice
     ASSERT_EQ(form.popover.attachmentList()->attachments().size(), 2);
     pickCategory(form.popover, 0);
     QTest::keyClicks(form.popover.messageEdit(), "The grid froze");
     ASSERT_TRUE(form.popover.submitButton()->isEnabled());
     QTest::mouseClick(form.popover.submitButton(), Qt::LeftButton);
     EXPECT_TRUE(form.popover.isSending());
-    EXPECT_TRUE(form.popover.progressBar()->isVisible());
+    EXPECT_FALSE(form.popover.isVisible()) << "the entry is on its way: the form closes";
     ASSERT_TRUE(form.settled());
     EXPECT_EQ(form.controller.phase(), Phase::finished);
-    EXPECT_EQ(form.popover.statusLabel()->text(), "Thank you! Your feedback was sent.");
-    EXPECT_TRUE(form.popover.doneButton()->isVisible());
+    EXPECT_FALSE(form.popover.isVisible());
 
     const auto requests = form.server.requests(4);
     const QJsonObject submitted = QJsonDocument::fromJson(requests.at(1).body).object();
@@ -119,26 +118,55 @@ TEST(FeedbackPopover, TwoFilesOfOneNameAreSentAfterAnUnavailableService)
     puts.sort();
     EXPECT_EQ(puts, (QStringList{"PUT /put/1 first", "PUT /put/2 second file"}));
 
-    QTest::mouseClick(form.popover.doneButton(), Qt::LeftButton);
-    EXPECT_FALSE(form.popover.isVisible());
-    form.popover.showBelow(nullptr);  // opened again: an empty form, not the thanks
+    form.popover.showBelow(nullptr);  // opened again: an empty form on the first category
     EXPECT_TRUE(form.popover.messageEdit()->isVisible());
     EXPECT_TRUE(form.popover.messageEdit()->toPlainText().isEmpty());
+    EXPECT_TRUE(form.popover.attachmentList()->attachments().isEmpty());
+    EXPECT_EQ(form.popover.entry().category, FeedbackCategory::bug);
 }
 
+// The same file added twice is two attachments, each counted in the size
+// limit; removing one row leaves the other.
+TEST(FeedbackPopover, TheSameFileAddedTwiceIsTwoAttachments)
+{
+    Form form({});
+    const QString notes = form.file("notes.txt", "12345");
+    form.chosen = {notes};
+    QTest::mouseClick(form.popover.attachButton(), Qt::LeftButton);
+    QTest::mouseClick(form.popover.attachButton(), Qt::LeftButton);
+    const QList<FeedbackAttachment> listed = form.popover.attachmentList()->attachments();
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed.at(0).path, listed.at(1).path);
+    EXPECT_NE(listed.at(0).id, listed.at(1).id);
+    EXPECT_EQ(form.popover.roomForAttachments(), FeedbackEntry::maxTotalAttachmentSize - 10);
+    form.popover.attachmentList()->removeAt(0);
+    ASSERT_EQ(form.popover.attachmentList()->attachments().size(), 1);
+    EXPECT_EQ(form.popover.attachmentList()->attachments().at(0).id, listed.at(1).id);
+}
+
+// A failure opens the popover again by itself (its owner shows it), on
+// what went wrong; Retry sends the entry that failed.
 TEST(FeedbackPopover, ARefusalSaysSoAndRetrySendsTheSameEntry)
 {
     Form form({R"(403:{"error":"forbidden"})", R"(200:{"feedbackId":"f2","uploadURLs":[]})"});
+    QSignalSpy attention(&form.popover, &FeedbackPopover::attentionNeeded);
     QTest::keyClicks(form.popover.messageEdit(), "Please add maps");
     pickCategory(form.popover, 1);
     QTest::mouseClick(form.popover.submitButton(), Qt::LeftButton);
     ASSERT_TRUE(form.settled());
     EXPECT_EQ(form.controller.phase(), Phase::failed);
+    ASSERT_EQ(attention.count(), 1) << "a closed popover asks to be shown on the failure";
+    form.popover.showBelow(nullptr);
+    EXPECT_EQ(form.popover.width(), FeedbackPopover::progressWidth);
     EXPECT_EQ(form.popover.statusLabel()->text(), "Couldn't send feedback");
+    EXPECT_TRUE(form.popover.messageLabel()->isVisible());
     EXPECT_EQ(form.popover.messageLabel()->text(), "The server rejected the feedback (forbidden).");
     ASSERT_TRUE(form.popover.retryButton()->isVisible());
     EXPECT_TRUE(form.popover.retryButton()->isDefault()) << "Return retries";
     EXPECT_TRUE(form.popover.cancelSendingButton()->isVisible());
+    EXPECT_LT(form.popover.cancelSendingButton()->x(), form.popover.retryButton()->x()) << "Cancel, then Retry";
+    EXPECT_FALSE(form.popover.spinner()->isVisible());
+    EXPECT_FALSE(form.popover.progressBar()->isVisible());
     form.popover.messageEdit()->setPlainText("changed behind the failure page");  // Retry sends what failed
     QTest::mouseClick(form.popover.retryButton(), Qt::LeftButton);
     ASSERT_TRUE(form.settled());
@@ -175,20 +203,31 @@ TEST(FeedbackPopover, EachCategoryHasItsPlaceholderAndTheCommunityLinkNeedsAnAdd
     EXPECT_FALSE(form.popover.communityLinkButton()->isVisible());
 }
 
-// Cancel after a failure empties the form; the progress says what runs.
+// Opened while the entry goes, the popover shows the spinner under
+// "Submitting feedback…" and no buttons; Cancel after a failure empties the
+// form and closes it.
 TEST(FeedbackPopover, TheProgressSaysWhatRunsAndCancelAfterAFailureStartsAfresh)
 {
-    Form form({R"(500:{"error":"down"})", R"(500:{"error":"down"})", R"(500:{"error":"down"})", R"(500:{"error":"down"})"});
+    Form form({R"(500:{"error":"down"})", R"(500:{"error":"down"})", R"(500:{"error":"down"})"});
     QTest::keyClicks(form.popover.messageEdit(), "It crashed");
     QTest::mouseClick(form.popover.submitButton(), Qt::LeftButton);
+    ASSERT_FALSE(form.popover.isVisible());
+    form.popover.showBelow(nullptr);
     EXPECT_EQ(form.popover.statusLabel()->text(), "Submitting feedback\u2026");
-    EXPECT_TRUE(form.popover.progressBar()->isVisible());
+    EXPECT_TRUE(form.popover.spinner()->isVisible());
+    EXPECT_FALSE(form.popover.progressBar()->isVisible());
+    EXPECT_FALSE(form.popover.retryButton()->isVisible());
+    EXPECT_FALSE(form.popover.cancelSendingButton()->isVisible());
+    EXPECT_EQ(form.popover.width(), FeedbackPopover::progressWidth);
     ASSERT_TRUE(form.settled());
     EXPECT_EQ(form.popover.statusLabel()->text(), "Couldn't send feedback");
     EXPECT_FALSE(form.popover.messageLabel()->text().isEmpty());
     QTest::mouseClick(form.popover.cancelSendingButton(), Qt::LeftButton);
+    EXPECT_FALSE(form.popover.isVisible());
+    form.popover.showBelow(nullptr);
     EXPECT_TRUE(form.popover.messageEdit()->toPlainText().isEmpty()) << "the form starts afresh";
     EXPECT_TRUE(form.popover.messageEdit()->isVisible());
+    EXPECT_EQ(form.popover.width(), FeedbackPopover::formWidth);
 }
 
 // The form as it stands on the screen: 356 wide, the category as three
@@ -304,7 +343,7 @@ TEST(FeedbackPopover, DroppedFilesAreAttachedAndRemovable)
     EXPECT_TRUE(form.popover.attachmentList()->attachments().isEmpty());
 }
 
-TEST(FeedbackPopover, PrefilledFromAReportAndClosingStopsASubmission)
+TEST(FeedbackPopover, PrefilledFromAReportAndStoppingEndsASubmission)
 {
     Form form({"503"});
     const QString report = form.file("report/import.log", "rows 1-3 failed");
@@ -314,7 +353,10 @@ TEST(FeedbackPopover, PrefilledFromAReportAndClosingStopsASubmission)
     ASSERT_EQ(form.popover.entry().attachments.size(), 1);
     QTest::mouseClick(form.popover.submitButton(), Qt::LeftButton);
     EXPECT_TRUE(form.popover.isSending());
+    form.popover.showBelow(nullptr);
     form.popover.dismiss();
+    EXPECT_TRUE(form.popover.isSending()) << "closing the popover lets the entry go on";
+    form.popover.stopSending();
     EXPECT_FALSE(form.popover.isVisible());
     EXPECT_FALSE(form.popover.isSending());
 }

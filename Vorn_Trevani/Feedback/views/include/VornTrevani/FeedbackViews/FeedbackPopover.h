@@ -1,7 +1,8 @@
 #pragma once
 // The feedback form: a frameless tool window 356 px wide beside the toolbar
 // item that opened it, closed only when told (its close button, Escape,
-// Discard, Done), so that choosing files in a dialog does not end it. Under
+// Discard, or a click on the item), so that choosing files in a dialog does
+// not end it. Under
 // "Send Feedback" the user picks a category in a three-segment control
 // (Bug, Feature Request, Comment), writes a message in a field 80 px high
 // (its placeholder invites a comment until a category is picked, then says
@@ -10,10 +11,13 @@
 // our Slack Community" opens the community's invitation when the build
 // names one. Discard closes the form and keeps what was written; Submit
 // (also Ctrl+Return, once a message is written) sends it through the
-// submission controller and shows its progress: "Submitting feedback…" with a spinner, "Uploading…" with the
-// attachments' share sent; a failure is titled "Couldn't send feedback" over
-// why, and offers Retry (the same entry again, also Return), Cancel (the
-// form emptied) or a return to the form, which keeps everything typed.
+// submission controller and closes: the toolbar item shows the progress,
+// and opened meanwhile the popover (320 px wide) shows "Submitting
+// feedback…" with a spinner, then "Uploading…" with the attachments' share
+// sent. Sent, the form is emptied. A failure opens the popover by itself,
+// titled "Couldn't send feedback" over why, with Retry (the same entry
+// again, also Return), Cancel (the form emptied and closed) and Edit
+// Feedback (back to the form, which keeps everything typed).
 //
 // Main thread only. The controller outlives the popover.
 
@@ -38,12 +42,14 @@ namespace vorn {
 class AlertPresenter;
 class FeedbackAttachmentList;
 class ScopeSegmentedControl;
+class StatusSpinner;
 
 class FeedbackPopover final : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int formWidth = 356;
+    static constexpr int progressWidth = 320;
     static constexpr int messageHeight = 80;
 
     // `chooseFiles`: the files the user picks (a dialog over `parent`);
@@ -87,17 +93,23 @@ public:
     [[nodiscard]] QToolButton* recordButton() const noexcept { return m_record; }
     [[nodiscard]] QPushButton* submitButton() const noexcept { return m_submit; }
     [[nodiscard]] QPushButton* retryButton() const noexcept { return m_retry; }
-    [[nodiscard]] QPushButton* doneButton() const noexcept { return m_done; }
     [[nodiscard]] QPushButton* cancelSendingButton() const noexcept { return m_cancelSending; }
     [[nodiscard]] QLabel* statusLabel() const noexcept { return m_status; }
     [[nodiscard]] QLabel* messageLabel() const noexcept { return m_failure; }
     [[nodiscard]] QProgressBar* progressBar() const noexcept { return m_progress; }
+    [[nodiscard]] StatusSpinner* spinner() const noexcept { return m_spinner; }
 
-    // Closes the popover, stopping a submission still running.
+    // Closes the popover; a submission goes on (its toolbar item shows it).
     void dismiss();
+    // Stops a submission still running and closes the popover (signing
+    // out, quitting, closing the project it was sent from).
+    void stopSending();
 
 signals:
     void dismissed();
+    // A submission failed while the popover was closed: its owner shows it
+    // again, on the failure.
+    void attentionNeeded();
     // The record button: the application hides the form and lets the user
     // choose what to record.
     void recordRequested();
@@ -119,9 +131,15 @@ private:
     [[nodiscard]] qint64 attachmentsTotal() const;
     void submit();
     void showPhase(FeedbackSubmissionController::Phase phase);
+    // The form (0) or the submission's progress (1), at its width.
+    void showPage(int page);
+    static constexpr int outerMargin = 12;
+    static constexpr int progressPadding = 20;
     void refreshSubmit();
-    // Adds `paths` unless the attachments would then exceed their limit.
-    bool attach(const QStringList& paths);
+    // Adds files (their kinds by extension), or `additions`, unless the
+    // attachments would then exceed their limit (the user is told).
+    bool attachFiles(const QStringList& paths);
+    bool attach(const QList<FeedbackAttachment>& additions);
 
     FeedbackSubmissionController& m_controller;
     std::function<QStringList(QWidget*)> m_chooseFiles;
@@ -141,7 +159,8 @@ private:
     QPushButton* m_cancelSending;
     QPushButton* m_retry;
     QPushButton* m_edit;
-    QPushButton* m_done;
+    StatusSpinner* m_spinner;
+    QLabel* m_formTitle = nullptr;
     FeedbackEntry m_sent;
     std::optional<QUrl> m_communityLink;
     std::function<void(const QUrl&)> m_openLink;

@@ -1,9 +1,10 @@
 #pragma once
-// The feedback item of every document window's toolbar: the application's
-// one form (FeedbackPopover) with its submission and its screen recording,
-// made for the first window that has the item, shown below the item it was
-// opened from. Without the feedback service (a build without sign-in) every
-// item is disabled and its tooltip says why. Main thread only.
+// The feedback item of every document window's toolbar. Each window's item
+// has a form of its own (FeedbackPopover), shown below it, with its own
+// submission and screen recording: a draft written in one project's window
+// stays there. All share one transport. Without the feedback service (a
+// build without sign-in) every item is disabled and its tooltip says why.
+// Main thread only.
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QNetworkAccessManager;
 
@@ -23,8 +25,6 @@ class AlertPresenter;
 class Document;
 class FeedbackAPIClient;
 class FeedbackPopover;
-class FeedbackScreenRecording;
-class FeedbackSubmissionController;
 class Toolbar;
 
 class FeedbackToolbarItems {
@@ -47,34 +47,34 @@ public:
     FeedbackToolbarItems(const FeedbackToolbarItems&) = delete;
     FeedbackToolbarItems& operator=(const FeedbackToolbarItems&) = delete;
 
-    // The item of a new window of `document`'s.
+    // The item of a new window of `document`'s; it goes with its toolbar.
     void connectItem(Toolbar* toolbar, Document& document);
     // The form below `toolbar`'s item, filled in as a bug report; false
-    // without the service, while the form sends, holds the user's own draft
+    // without the service, while that form sends, holds the user's own draft
     // or records the screen.
     bool showForm(Toolbar* toolbar, Document& document, const QString& message, const QStringList& attachments);
 
     [[nodiscard]] bool isUploading() const;
-    // Whether the upload that runs was started from `document`'s window.
+    // Whether an upload runs from one of `document`'s windows.
     [[nodiscard]] bool isUploadingFrom(const Document& document) const;
     // The quit's question about a running upload; false: stay.
     [[nodiscard]] bool confirmQuitDuringUpload();
-    // The form closes, and a submission it runs stops (signing out).
+    // Every form closes, and the submissions they run stop (signing out).
     void dismiss();
+    // `toolbar`'s form, made with its item; none without the service.
+    [[nodiscard]] FeedbackPopover* formOf(const Toolbar* toolbar) const;
 
 private:
-    void makeForm();
-    void showBelow(Toolbar& toolbar);
+    struct Item;
+    [[nodiscard]] Item* itemOf(const Toolbar* toolbar) const;
+    void makeItem(Toolbar& toolbar, Document& document);
+    void wireRecording(Item& item);
 
     std::optional<Service> m_service;
     AlertPresenter* m_alerts;
+    // One transport for every window: it keeps nothing between calls.
     std::unique_ptr<FeedbackAPIClient> m_client;
-    std::unique_ptr<FeedbackSubmissionController> m_submission;
-    std::unique_ptr<FeedbackPopover> m_popover;
-    QPointer<Document> m_document; // whose window opened the form
-    QPointer<Toolbar> m_toolbar;   // the item the form was last opened from
-    // A screen recording for the form; its item shows it while it runs.
-    std::unique_ptr<FeedbackScreenRecording> m_recording;
+    std::vector<std::unique_ptr<Item>> m_items;
 };
 
 } // namespace vorn
