@@ -408,9 +408,10 @@ void LoginView::setStep(LoginStep step)
     const int from = m_steps->currentIndex();
     const QPixmap leaving = m_steps->isVisible() ? m_steps->currentWidget()->grab() : QPixmap();
     m_steps->setCurrentIndex(step == LoginStep::initial ? 0 : 1);
-    slideSteps(m_steps, leaving, from, m_steps->currentIndex());
+    // The entering page's picture shows it as it will stand.
     refreshSentLine();
     refreshButtons();
+    slideSteps(m_steps, leaving, from, m_steps->currentIndex());
     emit preferredHeightChanged(preferredHeight());
 }
 
