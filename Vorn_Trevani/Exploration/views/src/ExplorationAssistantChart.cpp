@@ -808,7 +808,7 @@ void ExplorationAssistantChart::addIntelligenceChartItem(const std::string& kind
     if (!live)
         return done(Refusal::unavailable());
     if (kind == "image")
-        return done(Refusal::rejected("Images must be added by the user (drag one from Finder or use the toolbar's Add "
+        return done(Refusal::rejected("Images must be added by the user (drag one from the file manager or use the toolbar's Add "
                                       "Image button)."));
     const auto elementKind = elementKindFromRawValue(kind);
     if (!elementKind)
