@@ -18,6 +18,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vorn {
 
@@ -37,6 +38,12 @@ IntelligencePanelView::IntelligencePanelView(QWidget* parent)
     m_input = new IntelligenceInputItemView;
     adopt(m_input);
     m_stack->push(m_input);
+    // A card the run brings forward takes the keyboard, so its Return and
+    // Tab work without a click (a hidden panel gives it on its next show).
+    connect(m_stack, &IntelligenceCardStackView::pushSettled, this, [this] {
+        if (isVisible())
+            focusInput();
+    });
     m_settle.setSingleShot(true);
     m_settle.setInterval(180);
     connect(&m_settle, &QTimer::timeout, this, [this] { emit promptSettled(m_settlingText); });
@@ -89,8 +96,13 @@ IntelligenceInputItemView* IntelligencePanelView::showInputCard()
 
 void IntelligencePanelView::focusInput()
 {
-    if (IntelligenceInputItemView* prompt = frontPromptCard())
+    if (IntelligenceInputItemView* prompt = frontPromptCard()) {
         prompt->focusPrompt();
+        return;
+    }
+    if (StackableView* front = m_stack->frontCard())
+        if (QWidget* entry = front->keyboardEntry())
+            entry->setFocus(Qt::OtherFocusReason);
 }
 
 void IntelligencePanelView::setRunActive(bool active)
@@ -378,6 +390,31 @@ void IntelligencePanel::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool IntelligencePanel::focusNextPrevChild(bool next)
+{
+    // Tab goes round the controls of the card in focus: the cards behind it
+    // show only a strip of their body, and a control there would take the
+    // keyboard out of sight.
+    IntelligenceCardStackView* stack = m_view->cardStack();
+    StackableView* card = stack->card(static_cast<int>(std::lround(stack->scrollPosition())));
+    if (!card)
+        return QWidget::focusNextPrevChild(next);
+    QWidget* start = focusWidget();
+    if (!start || (start != card && !card->isAncestorOf(start)))
+        start = card;
+    QWidget* candidate = start;
+    for (;;) {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (!candidate || candidate == start)
+            return true; // nothing else to go to: the keyboard stays
+        if ((candidate == card || card->isAncestorOf(candidate)) && (candidate->focusPolicy() & Qt::TabFocus) &&
+            candidate->isEnabled() && candidate->isVisibleTo(this)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
 }
 
 void IntelligencePanel::changeEvent(QEvent* event)

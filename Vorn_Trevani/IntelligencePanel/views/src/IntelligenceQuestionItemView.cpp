@@ -152,6 +152,14 @@ QString IntelligenceQuestionItemView::answerText() const
     return parts.isEmpty() ? unansweredText() : parts.join(QStringLiteral(", "));
 }
 
+QWidget* IntelligenceQuestionItemView::keyboardEntry()
+{
+    // Not the write-in field of a choice: focusing it picks "other".
+    if (!m_optionButtons.empty())
+        return m_optionButtons.front();
+    return m_writeIn ? static_cast<QWidget*>(m_writeIn) : this;
+}
+
 qreal IntelligenceQuestionItemView::answersHeight() const
 {
     if (m_mode == Mode::freeText)

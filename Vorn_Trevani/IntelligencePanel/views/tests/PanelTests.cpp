@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QScreen>
 #include <QSignalSpy>
@@ -366,6 +367,81 @@ TEST(AssistantPanel, ALongSummaryScrollsItsTextAndNotTheDeck)
     QApplication::sendEvent(panel.panelView()->cardStack(), &atStack);
     EXPECT_TRUE(test::processEventsUntil([&] { return panel.panelView()->cardStack()->scrollPosition() == 1; }, 2000));
 }
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+// The keys reach the card the run just brought to the front, as a person
+// uses the panel: Return where the keyboard is, Tab through the controls.
+struct FrontCardKeysCase {
+    const char* name;
+    std::function<StackableView*()> make;
+    const char* returnSignal; // the card's signal Return presses
+};
+
+class FrontCardKeys : public ::testing::TestWithParam<FrontCardKeysCase> {};
+
+TEST_P(FrontCardKeys, ReturnAndTabReachTheFrontCardOnly)
+{
+    IntelligencePanel panel;
+    panel.setCompositing(false);
+    panel.present();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    IntelligencePanelView* view = panel.panelView();
+    // An earlier question lies behind, with controls of its own.
+    view->pushCard(new IntelligenceQuestionItemView(QStringLiteral("Earlier?"), QString(),
+        IntelligenceQuestionItemView::Mode::singleChoice, {QStringLiteral("A"), QStringLiteral("B")}));
+    waitForPushes(panel);
+    StackableView* card = GetParam().make();
+    QSignalSpy pressed(card, GetParam().returnSignal);
+    view->pushCard(card);
+    waitForPushes(panel);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "the keyboard is nowhere";
+    EXPECT_TRUE(card == focus || card->isAncestorOf(focus)) << focus->objectName().toStdString();
+    // Tab walks the front card's controls and never lands behind it.
+    QStringList visited;
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr);
+        EXPECT_TRUE(card == now || card->isAncestorOf(now)) << "Tab left the card: " << now->objectName().toStdString();
+        visited << now->objectName();
+    }
+    for (auto* button : card->findChildren<PillButton*>())
+        EXPECT_TRUE(visited.contains(button->objectName())) << button->objectName().toStdString();
+    // Back where it started, Return presses the card's primary button.
+    card->setFocus();
+    if (auto* field = card->findChild<QLineEdit*>())
+        field->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(pressed.count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, FrontCardKeys,
+    ::testing::Values(
+        FrontCardKeysCase{"Summary",
+            [] { return new IntelligenceSummaryItemView(QStringLiteral("Summary"), QStringLiteral("Done **well**.")); },
+            SIGNAL(continueRequested())},
+        FrontCardKeysCase{"Error",
+            [] { return new IntelligenceErrorItemView(QStringLiteral("Error"), QStringLiteral("The server did not answer.")); },
+            SIGNAL(retryRequested())},
+        FrontCardKeysCase{"Description",
+            [] {
+                return new IntelligenceDescriptionRequestItemView(QStringLiteral("What is this?"), QStringLiteral("city"),
+                    QStringLiteral("customers"), QStringLiteral("Where the customer lives"));
+            },
+            SIGNAL(saveRequested(QString))},
+        FrontCardKeysCase{"Question",
+            [] {
+                return new IntelligenceQuestionItemView(QStringLiteral("Which?"), QString(),
+                    IntelligenceQuestionItemView::Mode::freeText, {});
+            },
+            SIGNAL(submitRequested(QStringList, QString))}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace vorn

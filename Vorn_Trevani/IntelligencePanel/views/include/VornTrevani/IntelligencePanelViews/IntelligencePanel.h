@@ -56,7 +56,8 @@ public:
     void markFrontBusy();
     // A new prompt card in front, focused; earlier prompts stay in the deck.
     IntelligenceInputItemView* showInputCard();
-    // Focuses the front card's prompt, if the front card is a prompt card.
+    // Gives the keyboard to the front card: its prompt, all selected, when
+    // it is a prompt card, else the card's keyboard entry.
     void focusInput();
     // The shake of a run that ended in an error (0.4 s).
     void shake();
@@ -145,6 +146,7 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -60,6 +60,8 @@ public:
     [[nodiscard]] const std::vector<QAbstractButton*>& optionButtons() const { return m_optionButtons; }
     [[nodiscard]] QAbstractButton* otherButton() const { return m_otherButton; }
     [[nodiscard]] QLineEdit* writeInField() const { return m_writeIn; }
+    // The first option, or the field of a free-text question.
+    [[nodiscard]] QWidget* keyboardEntry() override;
     [[nodiscard]] QButtonGroup* optionGroup() const { return m_group; }
     [[nodiscard]] CardButtonRow* buttonRow() const { return m_row; }
     [[nodiscard]] CardLabel* summaryLabel() const { return m_summary; }

@@ -47,6 +47,11 @@ public:
 
     [[nodiscard]] qreal cornerRadius() const { return m_cornerRadius; }
 
+    // Where the keyboard goes when the card comes to the front: the card
+    // itself (Return presses its primary button, Tab walks its controls)
+    // unless a card has a field or options to start in.
+    [[nodiscard]] virtual QWidget* keyboardEntry() { return this; }
+
     // Partly behind another card: a veil of the card's bare body lies over
     // its content, so that the strip that peeks out never shows a cut line
     // of its text. The stack sets it as it places the cards.
