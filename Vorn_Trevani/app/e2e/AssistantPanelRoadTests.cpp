@@ -351,14 +351,17 @@ TEST_F(AssistantPanelCloudRoad, ACloudRunAsksAndSummarisesAndGoesOnBehindTheButt
     ASSERT_EQ(question->options(), (QStringList{"Check every id", "Stop here"}));
     QAbstractButton* first = question->optionButtons().front();
     ASSERT_TRUE(processEventsUntil([&] { return first->isVisible(); }, uiTimeoutMs));
-    // On its circle: a radio button takes clicks on its circle and label only.
-    test::click(first, QPoint(first->height() / 2, first->height() / 2));
+    // Answered with the keys alone: the question came with the keyboard on
+    // its first option, Space picks it, Return submits.
+    ASSERT_TRUE(processEventsUntil([&] { return first->hasFocus(); }, uiTimeoutMs))
+        << "the keyboard is on " << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "nothing");
+    test::press(panel, Qt::Key_Space);
     ASSERT_TRUE(processEventsUntil([&] { return question->selectedOptions() == QStringList{"Check every id"}; }, uiTimeoutMs));
     screenshot(window, "4-question-light", panel);
     auto* submit = question->findChild<QWidget*>(QStringLiteral("QuestionSubmitButton"));
     ASSERT_NE(submit, nullptr);
     ASSERT_TRUE(processEventsUntil([&] { return submit->isVisible() && submit->isEnabled(); }, uiTimeoutMs));
-    test::click(submit);
+    test::press(panel, Qt::Key_Return);
 
     // --- The summary ends the run; in the dark too.
     IntelligenceSummaryItemView* summary = nullptr;
@@ -375,6 +378,13 @@ TEST_F(AssistantPanelCloudRoad, ACloudRunAsksAndSummarisesAndGoesOnBehindTheButt
     screenshot(window, "6-summary-dark", panel);
     QApplication::setPalette(light);
     EXPECT_EQ(indicator->indicator(), IntelligenceToolbarIndicator::Indicator::none) << "the panel shows the end itself";
+
+    // --- Return where the keyboard is: Continue brings a fresh prompt.
+    test::press(panel, Qt::Key_Return);
+    IntelligenceInputItemView* next = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (next = front<IntelligenceInputItemView>()) && next != prompt && settled(); }, uiTimeoutMs));
+    EXPECT_TRUE(processEventsUntil([&] { return next->promptTextView()->hasFocus(); }, uiTimeoutMs));
+    screenshot(window, "6b-continued-light", panel);
 }
 
 
