@@ -241,13 +241,21 @@ void IntelligenceCardStackView::resetToFront()
     layoutResting(false, true);
 }
 
+std::vector<const StackableView*> IntelligenceCardStackView::visibleCards() const
+{
+    std::vector<const StackableView*> cards;
+    for (const StackableView* c : m_showing) {
+        if (!c->isHidden() && c->stackAlpha() > 0.01)
+            cards.push_back(c);
+    }
+    return cards;
+}
+
 QRectF IntelligenceCardStackView::visibleCardsFrame() const
 {
     QRectF frame;
-    for (const StackableView* c : m_showing) {
-        if (!c->isHidden() && c->stackAlpha() > 0.01)
-            frame = frame.united(QRectF(c->geometry()));
-    }
+    for (const StackableView* c : visibleCards())
+        frame = frame.united(QRectF(c->geometry()));
     return frame.isNull() ? QRectF(rect()) : frame;
 }
 

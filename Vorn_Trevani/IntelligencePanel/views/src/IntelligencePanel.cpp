@@ -1,9 +1,12 @@
 #include "VornTrevani/IntelligencePanelViews/IntelligencePanel.h"
 
+#include "AlphaBlur.h"
 #include "VornTrevani/IntelligencePanelViews/HopAnimation.h"
 #include "VornTrevani/IntelligencePanelViews/IntelligenceCardStackView.h"
+#include "VornTrevani/IntelligencePanelViews/StackableView.h"
 
 #include <QApplication>
+#include <QCache>
 #include <QCursor>
 #include <QImage>
 #include <QKeyEvent>
@@ -16,6 +19,7 @@
 #include <QVariantAnimation>
 #include <QWheelEvent>
 #include <QWindow>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +29,69 @@ namespace vorn {
 namespace {
 constexpr int stackInset = 20;
 constexpr int backdropMargin = 6;
+
+// The cards' shadow where the window composites: it reaches 14 points
+// beyond a card and falls 4 below it, inside the stack's inset of 20.
+constexpr qreal shadowSpread = 14;
+constexpr qreal shadowDrop = 4;
+constexpr qreal shadowOpacity = 0.22;
+constexpr qreal shadowBlur = 9;
+
+QRectF shadowRect(const QRectF& card)
+{
+    return card.adjusted(-shadowSpread, -shadowSpread + shadowDrop, shadowSpread, shadowSpread + shadowDrop);
+}
+
+// A rounded card's shadow, blurred once per corner radius and scale: its
+// corners are drawn as they are, its edges and middle stretched.
+QImage shadowSlices(qreal radius, qreal ratio)
+{
+    static QCache<QString, QImage> cache(8);
+    const QString key = QStringLiteral("%1@%2").arg(radius).arg(ratio);
+    if (const QImage* cached = cache.object(key))
+        return *cached;
+    const int margin = qCeil((shadowSpread + radius) * ratio);
+    const int side = 2 * margin + 2;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        const qreal inset = shadowSpread * ratio;
+        painter.drawRoundedRect(QRectF(inset, inset, side - 2 * inset, side - 2 * inset), radius * ratio, radius * ratio);
+    }
+    blurAlpha(image, qRound(shadowBlur * ratio));
+    {
+        // The blur leaves white of the alpha: the shadow is black.
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(image.rect(), Qt::black);
+    }
+    cache.insert(key, new QImage(image));
+    return image;
+}
+
+void paintCardShadow(QPainter& painter, const QRectF& card, qreal radius, qreal opacity, qreal ratio)
+{
+    const QImage slices = shadowSlices(radius, ratio);
+    const QRectF target = shadowRect(card);
+    // The corners' share of the target, never more than half of it.
+    const qreal m = std::min({shadowSpread + radius, target.width() / 2, target.height() / 2});
+    const qreal source = m * ratio;
+    const qreal side = slices.width();
+    const qreal xs[] = {target.left(), target.left() + m, target.right() - m, target.right()};
+    const qreal ys[] = {target.top(), target.top() + m, target.bottom() - m, target.bottom()};
+    const qreal sx[] = {0, source, side - source, side};
+    painter.save();
+    painter.setOpacity(shadowOpacity * opacity);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            painter.drawImage(QRectF(QPointF(xs[column], ys[row]), QPointF(xs[column + 1], ys[row + 1])), slices,
+                QRectF(QPointF(sx[column], sx[row]), QPointF(sx[column + 1], sx[row + 1])));
+    painter.restore();
+}
 } // namespace
 
 // ---- IntelligencePanelView
@@ -447,11 +514,24 @@ QRectF IntelligencePanel::backdropRect() const
     return cards.adjusted(-backdropMargin, -backdropMargin, backdropMargin, backdropMargin);
 }
 
+QRectF IntelligencePanel::shadowBounds() const
+{
+    const IntelligenceCardStackView* stack = m_view->cardStack();
+    QRectF bounds;
+    for (const StackableView* card : stack->visibleCards())
+        bounds = bounds.united(shadowRect(QRectF(card->geometry()).translated(stack->pos())));
+    return bounds;
+}
+
 void IntelligencePanel::updateBackdrop()
 {
     if (m_compositing) {
         if (!mask().isEmpty())
             clearMask();
+        // The shadow follows the cards: where it was and where it goes.
+        const QRectF shadow = shadowBounds();
+        update(QRegion(m_shadowed.toAlignedRect()).united(shadow.toAlignedRect()));
+        m_shadowed = shadow;
         return;
     }
     // No compositing: the window is shaped to the cards so what shows is an
@@ -470,8 +550,16 @@ void IntelligencePanel::updateBackdrop()
 
 void IntelligencePanel::paintEvent(QPaintEvent*)
 {
-    if (m_compositing)
+    if (m_compositing) {
+        // The window has no shadow of its own (it is as large as the panel,
+        // not the cards): each card that shows casts one.
+        QPainter painter(this);
+        const IntelligenceCardStackView* stack = m_view->cardStack();
+        for (const StackableView* card : stack->visibleCards())
+            paintCardShadow(painter, QRectF(card->geometry()).translated(stack->pos()), card->cornerRadius(), card->stackAlpha(),
+                devicePixelRatioF());
         return;
+    }
     // The backing store of a translucent window starts each paint cleared
     // to transparent: only the backdrop is drawn.
     QPainter painter(this);

@@ -445,3 +445,36 @@ INSTANTIATE_TEST_SUITE_P(Cards, FrontCardKeys,
 
 } // namespace
 } // namespace vorn
+
+namespace vorn {
+namespace {
+
+// Where the desktop composites, the cards float with a shadow of their own:
+// the window is clear around them, and has none.
+TEST(AssistantPanel, CardsCastASoftShadowWhereTheWindowComposites)
+{
+    IntelligencePanel panel;
+    panel.setCompositing(true);
+    panel.present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    IntelligenceCardStackView* stack = panel.panelView()->cardStack();
+    const QRect card = stack->frontCard()->geometry().translated(stack->pos());
+    const QImage picture = panel.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const auto alphaAt = [&](QPoint point) { return qAlpha(picture.pixel(point)); };
+    const int middle = card.center().x();
+    // Just below and just beside the card: a shade, darkest nearest it.
+    const QPoint below(middle, card.bottom() + 5);
+    const QPoint further(middle, card.bottom() + 12);
+    EXPECT_GT(alphaAt(below), 10) << "no shadow under the card";
+    EXPECT_GT(alphaAt(below), alphaAt(further));
+    EXPECT_GT(alphaAt(QPoint(card.left() - 4, card.center().y())), 5);
+    const QRgb shade = picture.pixel(below);
+    EXPECT_LT(qRed(shade) + qGreen(shade) + qBlue(shade), 3 * 80) << "a shadow is dark";
+    // Far from every card the window stays clear.
+    EXPECT_EQ(alphaAt(QPoint(middle, card.bottom() + 40)), 0);
+    EXPECT_EQ(alphaAt(QPoint(middle, panel.height() - 2)), 0);
+    picture.save(screenshotFolder() + QStringLiteral("/panel-shadow-light.png"));
+}
+
+} // namespace
+} // namespace vorn

@@ -77,6 +77,8 @@ public:
     // The union of the frames of the cards that show, in the stack's
     // coordinates; the stack's bounds when none shows.
     [[nodiscard]] QRectF visibleCardsFrame() const;
+    // The cards that show: not hidden, alpha above 0.01.
+    [[nodiscard]] std::vector<const StackableView*> visibleCards() const;
 
     // Scrolling: a precise (trackpad) delta with its phase, or a classic
     // wheel's delta in lines. Positive deltas move towards older cards.

@@ -12,9 +12,10 @@
 // 25 points above the screen's two-thirds line. While it is visible an
 // application event filter dismisses it on a click in another window and
 // hands it scroll gestures that began over its frame; losing activation
-// closes it. Without compositing (a plain X server such as xvfb) the window
-// is shaped to an opaque rounded backdrop around the visible cards, and the
-// hops are skipped.
+// closes it. Where the window composites, each card that shows casts a soft
+// shadow on the desktop. Without compositing (a plain X server such as xvfb)
+// the window is shaped to an opaque rounded backdrop around the visible
+// cards, and the hops are skipped.
 //
 // The panel knows nothing of the session that drives it: it reports the
 // user's intents (submit, prompt edits, stop, close) as signals and takes
@@ -158,6 +159,8 @@ private:
     void removeFilter();
     void updateBackdrop();
     [[nodiscard]] QRectF backdropRect() const;
+    // Where the cards' shadows fall, in the panel's coordinates.
+    [[nodiscard]] QRectF shadowBounds() const;
 
     IntelligencePanelView* m_view = nullptr;
     std::function<QWidget*()> m_anchor;
@@ -167,6 +170,8 @@ private:
     bool m_reclaimsGesture = false;
     // The backdrop the window's shape was last made for.
     QRectF m_shapedBackdrop;
+    // Where the cards' shadows were last painted.
+    QRectF m_shadowed;
 };
 
 } // namespace vorn
