@@ -419,6 +419,10 @@ TEST_P(FrontCardKeys, ReturnAndTabReachTheFrontCardOnly)
         field->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(pressed.count(), 1);
+    // And Escape, from wherever the keyboard is on the card, closes the panel.
+    QSignalSpy closed(&panel, &IntelligencePanel::closed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(closed.count(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, FrontCardKeys,
