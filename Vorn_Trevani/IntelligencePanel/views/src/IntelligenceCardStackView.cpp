@@ -510,12 +510,21 @@ void IntelligenceCardStackView::scrollWheel(qreal lines)
         return;
     const bool older = m_wheelAccumulator > 0;
     m_wheelAccumulator = 0;
+    stepFocus(older ? 1 : -1);
+}
+
+bool IntelligenceCardStackView::stepFocus(int direction)
+{
+    const int n = count();
+    if (m_activePushCount > 0 || n <= 1)
+        return false;
     const int current = std::clamp(static_cast<int>(std::lround(m_scrollPosition)), 0, n - 1);
-    const int target = std::clamp(current + (older ? 1 : -1), 0, n - 1);
+    const int target = std::clamp(current + (direction > 0 ? 1 : -1), 0, n - 1);
     if (target == current)
-        return;
+        return false;
     emit focusStepped();
     settle(target);
+    return true;
 }
 
 void IntelligenceCardStackView::wheelEvent(QWheelEvent* event)

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vorn {
 
@@ -111,6 +112,18 @@ IntelligencePanelView::IntelligencePanelView(QWidget* parent)
         if (isVisible())
             focusInput();
     });
+    // The keys' way through the deck, a notch of the wheel each: Alt+Up to
+    // the older cards, Alt+Down back towards the newest; the card brought
+    // forward takes the keyboard.
+    m_stack->setAccessibleDescription(tr("Alt+Up and Alt+Down step through the cards."));
+    for (const auto& [key, direction] : {std::pair{Qt::Key_Up, 1}, std::pair{Qt::Key_Down, -1}}) {
+        auto* step = new QShortcut(QKeySequence(Qt::ALT | key), this);
+        step->setContext(Qt::WindowShortcut);
+        connect(step, &QShortcut::activated, this, [this, direction] {
+            if (m_stack->stepFocus(direction))
+                focusCard(m_stack->card(static_cast<int>(std::lround(m_stack->scrollPosition()))));
+        });
+    }
     m_settle.setSingleShot(true);
     m_settle.setInterval(180);
     connect(&m_settle, &QTimer::timeout, this, [this] { emit promptSettled(m_settlingText); });
@@ -163,13 +176,19 @@ IntelligenceInputItemView* IntelligencePanelView::showInputCard()
 
 void IntelligencePanelView::focusInput()
 {
-    if (IntelligenceInputItemView* prompt = frontPromptCard()) {
+    focusCard(m_stack->frontCard());
+}
+
+void IntelligencePanelView::focusCard(StackableView* card)
+{
+    if (!card)
+        return;
+    if (auto* prompt = qobject_cast<IntelligenceInputItemView*>(card)) {
         prompt->focusPrompt();
         return;
     }
-    if (StackableView* front = m_stack->frontCard())
-        if (QWidget* entry = front->keyboardEntry())
-            entry->setFocus(Qt::OtherFocusReason);
+    if (QWidget* entry = card->keyboardEntry())
+        entry->setFocus(Qt::OtherFocusReason);
 }
 
 void IntelligencePanelView::setRunActive(bool active)

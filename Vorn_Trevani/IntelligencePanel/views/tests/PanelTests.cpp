@@ -482,3 +482,53 @@ TEST(AssistantPanel, CardsCastASoftShadowWhereTheWindowComposites)
 
 } // namespace
 } // namespace vorn
+
+namespace vorn {
+namespace {
+
+// The deck's keyboard equivalent of the wheel: Alt+Up brings the older
+// cards forward one at a time, Alt+Down goes back to the prompt, and the
+// card in front each time has the keyboard.
+TEST(AssistantPanel, AltUpAndDownStepThroughTheDeckWithTheKeyboard)
+{
+    IntelligencePanel panel;
+    panel.setCompositing(false);
+    panel.present();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    IntelligencePanelView* view = panel.panelView();
+    auto* error = new IntelligenceErrorItemView(QStringLiteral("Error"), QStringLiteral("The server did not answer."));
+    view->pushCard(error);
+    waitForPushes(panel);
+    IntelligenceInputItemView* prompt = view->showInputCard();
+    waitForPushes(panel);
+    QTest::keyClicks(prompt->promptTextView(), QStringLiteral("again"));
+    IntelligenceCardStackView* stack = view->cardStack();
+    const auto focusIsIn = [](QWidget* card) {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == card || card->isAncestorOf(focus));
+    };
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up, Qt::AltModifier);
+    EXPECT_DOUBLE_EQ(stack->scrollPosition(), 1.0);
+    EXPECT_TRUE(focusIsIn(error));
+    EXPECT_FALSE(error->isCollapsed());
+    // Return there is the error card's own Try Again.
+    QSignalSpy retry(error, &IntelligenceErrorItemView::retryRequested);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(retry.count(), 1);
+    // The oldest card is the first prompt: further up goes nowhere else.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up, Qt::AltModifier);
+    EXPECT_DOUBLE_EQ(stack->scrollPosition(), 2.0);
+    ASSERT_TRUE(processEventsUntil([&] { return !stack->isSettling(); }, 2000));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(&panel), Qt::Key_Down,
+            Qt::AltModifier);
+    EXPECT_DOUBLE_EQ(stack->scrollPosition(), 0.0);
+    ASSERT_TRUE(processEventsUntil([&] { return !stack->isSettling(); }, 2000));
+    EXPECT_TRUE(prompt->promptTextView()->hasFocus());
+    EXPECT_EQ(prompt->text(), QStringLiteral("again")) << "the typed prompt is kept";
+    EXPECT_FALSE(prompt->promptTextView()->isReadOnly());
+}
+
+} // namespace
+} // namespace vorn

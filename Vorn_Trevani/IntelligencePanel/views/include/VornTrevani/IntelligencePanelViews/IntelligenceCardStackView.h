@@ -84,6 +84,10 @@ public:
     // wheel's delta in lines. Positive deltas move towards older cards.
     void scrollPrecise(qreal deltaY, Qt::ScrollPhase phase);
     void scrollWheel(qreal lines);
+    // One card towards the older cards (+1) or the newer ones (-1), as a
+    // wheel's notch does; false when there is none that way (or a push or
+    // a single card holds the deck still).
+    bool stepFocus(int direction);
 
     [[nodiscard]] qreal scrollPosition() const { return m_scrollPosition; }
     [[nodiscard]] bool isScrolling() const { return m_isScrolling; }

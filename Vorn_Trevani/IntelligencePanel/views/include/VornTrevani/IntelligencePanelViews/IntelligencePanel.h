@@ -90,6 +90,8 @@ protected:
 
 private:
     void adopt(IntelligenceInputItemView* card);
+    // The keyboard to `card`: its prompt, all selected, or its keyboard entry.
+    void focusCard(StackableView* card);
 
     IntelligenceCardStackView* m_stack = nullptr;
     IntelligenceInputItemView* m_input = nullptr;
