@@ -375,6 +375,28 @@ void IntelligenceCardStackView::push(const std::vector<StackableView*>& cards)
     pushStep(1, k, k);
 }
 
+void IntelligenceCardStackView::clear()
+{
+    stopMotion();
+    clearProcessingCard();
+    for (StackableView* c : m_cards) {
+        c->hide();
+        c->deleteLater();
+    }
+    m_cards.clear();
+    m_positions.clear();
+    m_collapsedState.clear();
+    m_showing.clear();
+    m_largestCollapsed = 0;
+    m_activePushCount = 0;
+    m_isScrolling = false;
+    m_isSettling = false;
+    m_scrollPosition = 0;
+    m_wheelAccumulator = 0;
+    ++m_settleGeneration;
+    emit cardsMoved();
+}
+
 void IntelligenceCardStackView::pushStep(int step, int previousFrontIndex, int newCount)
 {
     QPointer<IntelligenceCardStackView> self(this);

@@ -174,6 +174,18 @@ IntelligenceInputItemView* IntelligencePanelView::showInputCard()
     return card;
 }
 
+void IntelligencePanelView::startOver()
+{
+    const IntelligenceInputItemView* front = frontPromptCard();
+    const QString unsent = front ? front->text() : QString();
+    m_stack->clear();
+    m_inputs.clear();
+    m_input = new IntelligenceInputItemView;
+    adopt(m_input);
+    m_input->setText(unsent);
+    m_stack->push(m_input);
+}
+
 void IntelligencePanelView::focusInput()
 {
     focusCard(m_stack->frontCard());

@@ -232,7 +232,14 @@ IntelligencePanelController::IntelligencePanelController(Options options, QObjec
         followRun();
     });
     connect(m_panel, &IntelligencePanel::presented, this, [this] { m_host->panelShown(); });
-    connect(m_panel, &IntelligencePanel::closed, this, [this](bool) { m_host->panelClosed(); });
+    connect(m_panel, &IntelligencePanel::closed, this, [this](bool) {
+        const bool hadSession = m_host->session() != nullptr;
+        m_host->panelClosed();
+        // The conversation ended with its session: its cards go with it,
+        // and the panel opens next on a fresh prompt.
+        if (hadSession && !m_host->session() && m_panel)
+            m_panel->panelView()->startOver();
+    });
     connect(&IntelligenceRunEvents::application(), &IntelligenceRunEvents::finished, this, [this] { followRun(); });
 }
 

@@ -330,3 +330,43 @@ TEST_F(PanelController, ARunBehindAClosedPanelShowsEachIndicator)
 
 } // namespace
 } // namespace vorn
+
+namespace vorn {
+namespace {
+
+// A conversation that has ended goes with its panel: opened again, the panel
+// shows a fresh prompt alone, not a summary whose Continue has no session
+// behind it any more. A prompt not yet sent is kept.
+TEST_F(PanelController, ClosingAfterTheRunEndedStartsAFreshConversation)
+{
+    client->add(replyWithCalls({toolCall("s", "present_summary", R"({"summary": "All done."})")}));
+    controller->showPanel();
+    type("Summarise the orders");
+    IntelligenceSummaryItemView* summary = waitForFront<IntelligenceSummaryItemView>();
+    ASSERT_NE(summary, nullptr);
+    ASSERT_TRUE(test::processEventsUntil([&] { return !controller->host().session()->hasRunTask(); }, 30000));
+    clickButton(summary, "SummaryDoneButton");
+    ASSERT_TRUE(test::processEventsUntil([&] { return !controller->panel()->isVisible(); }, 5000));
+    EXPECT_EQ(controller->host().session(), nullptr);
+    test::drainEvents();
+
+    controller->showPanel();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->panel()));
+    ASSERT_EQ(stack()->count(), 1);
+    IntelligenceInputItemView* prompt = controller->panel()->panelView()->frontPromptCard();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->text().isEmpty());
+    EXPECT_TRUE(prompt->isVisible());
+    EXPECT_TRUE(test::processEventsUntil([&] { return prompt->promptTextView()->hasFocus(); }, 5000));
+
+    // Typed, not sent, closed: the text is there the next time.
+    QTest::keyClicks(prompt->promptTextView(), QStringLiteral("the next question"));
+    QTest::keyClick(prompt->promptTextView(), Qt::Key_Escape);
+    ASSERT_FALSE(controller->panel()->isVisible());
+    controller->showPanel();
+    ASSERT_NE(controller->panel()->panelView()->frontPromptCard(), nullptr);
+    EXPECT_EQ(controller->panel()->panelView()->frontPromptCard()->text(), QStringLiteral("the next question"));
+}
+
+} // namespace
+} // namespace vorn

@@ -52,6 +52,10 @@ public:
     // lie collapsed directly behind it. An empty list does nothing.
     void push(const std::vector<StackableView*>& cards);
     void push(StackableView* card) { push(std::vector<StackableView*>{card}); }
+    // Drops every card, for a conversation that has ended: they are hidden
+    // at once and deleted once the event at hand (a card's own button, say)
+    // is done with them.
+    void clear();
 
     [[nodiscard]] int count() const { return static_cast<int>(m_cards.size()); }
     // Index 0 is the front (newest) card; null out of range.

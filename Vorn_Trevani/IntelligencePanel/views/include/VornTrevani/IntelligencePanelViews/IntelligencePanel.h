@@ -45,7 +45,8 @@ public:
     explicit IntelligencePanelView(QWidget* parent = nullptr);
 
     [[nodiscard]] IntelligenceCardStackView* cardStack() const { return m_stack; }
-    // The first prompt card, created with the view.
+    // The conversation's first prompt card, created with the view (and again
+    // when it starts over).
     [[nodiscard]] IntelligenceInputItemView* inputView() const { return m_input; }
     // The front card when it is a prompt card, else null.
     [[nodiscard]] IntelligenceInputItemView* frontPromptCard() const;
@@ -57,6 +58,9 @@ public:
     void markFrontBusy();
     // A new prompt card in front, focused; earlier prompts stay in the deck.
     IntelligenceInputItemView* showInputCard();
+    // A fresh conversation: the deck holds one new prompt card, with the
+    // text of a prompt that was typed in front and not sent.
+    void startOver();
     // Gives the keyboard to the front card: its prompt, all selected, when
     // it is a prompt card, else the card's keyboard entry.
     void focusInput();
