@@ -108,8 +108,12 @@ IntelligencePanelView::IntelligencePanelView(QWidget* parent)
     m_stack->push(m_input);
     // A card the run brings forward takes the keyboard, so its Return and
     // Tab work without a click (a hidden panel gives it on its next show).
+    // A card that has the keyboard already keeps it as it is: a prompt
+    // typed into while it slid in is not selected again.
     connect(m_stack, &IntelligenceCardStackView::pushSettled, this, [this] {
-        if (isVisible())
+        StackableView* front = m_stack->frontCard();
+        const QWidget* focus = QApplication::focusWidget();
+        if (isVisible() && front && !(focus && (focus == front || front->isAncestorOf(focus))))
             focusInput();
     });
     // The keys' way through the deck, a notch of the wheel each: Alt+Up to

@@ -532,3 +532,29 @@ TEST(AssistantPanel, AltUpAndDownStepThroughTheDeckWithTheKeyboard)
 
 } // namespace
 } // namespace vorn
+
+namespace vorn {
+namespace {
+
+// A prompt brought back while the deck still moves takes what is typed at
+// once, and the end of the move does not select it for the next key to
+// replace.
+TEST(AssistantPanel, TypingIntoAPromptStillSlidingInKeepsEveryKey)
+{
+    IntelligencePanel panel;
+    panel.setCompositing(false);
+    panel.present();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    IntelligencePanelView* view = panel.panelView();
+    view->pushCard(new IntelligenceErrorItemView(QStringLiteral("Error"), QStringLiteral("The server did not answer.")));
+    waitForPushes(panel);
+    IntelligenceInputItemView* prompt = view->showInputCard();
+    ASSERT_GT(view->cardStack()->activePushCount(), 0) << "the push is animated";
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
+    waitForPushes(panel);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("c"));
+    EXPECT_EQ(prompt->text(), QStringLiteral("abc"));
+}
+
+} // namespace
+} // namespace vorn
