@@ -57,11 +57,6 @@ IntelligenceDescriptionRequestItemView::IntelligenceDescriptionRequestItemView(c
     setFocusPolicy(Qt::ClickFocus);
 }
 
-QWidget* IntelligenceDescriptionRequestItemView::keyboardEntry()
-{
-    return m_field;
-}
-
 QString IntelligenceDescriptionRequestItemView::descriptionText() const
 {
     return m_field->text().trimmed();

@@ -23,8 +23,6 @@ public:
     [[nodiscard]] qreal expandedHeight() const override { return 186; }
     [[nodiscard]] QString descriptionText() const;
     [[nodiscard]] CardTextField* descriptionField() const { return m_field; }
-    // The description field.
-    [[nodiscard]] QWidget* keyboardEntry() override;
     [[nodiscard]] CardLabel* columnLabel() const { return m_column; }
     [[nodiscard]] CardLabel* messageLabel() const { return m_message; }
     [[nodiscard]] CardLabel* summaryLabel() const { return m_summary; }

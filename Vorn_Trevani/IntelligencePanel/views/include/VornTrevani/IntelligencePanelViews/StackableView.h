@@ -49,7 +49,8 @@ public:
 
     // Where the keyboard goes when the card comes to the front: the card
     // itself (Return presses its primary button, Tab walks its controls)
-    // unless a card has a field or options to start in.
+    // unless a card has options to start in. A description's field is not
+    // entered unasked: until it is, it shows a long text cut to fit.
     [[nodiscard]] virtual QWidget* keyboardEntry() { return this; }
 
     // Partly behind another card: a veil of the card's bare body lies over
