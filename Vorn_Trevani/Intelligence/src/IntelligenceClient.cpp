@@ -7,6 +7,8 @@
 namespace vorn {
 
 VORN_LOGGING_CATEGORY(lcIntelligence, "Intelligence")
+VORN_LOGGING_CATEGORY(lcModelDownload, "ModelDownload")
+VORN_LOGGING_CATEGORY(lcModelProvisioning, "ModelProvisioning")
 
 std::string_view rawValue(IntelligenceLocalityRoute route) noexcept
 {

@@ -121,7 +121,7 @@ ModelDownloadOutcome verifyAndInstall(const ModelDescriptor& model, ModelStore& 
     }
     const QString digest = QString::fromStdString(*computed);
     if (digest != model.sha256) {
-        qCWarning(lcIntelligence).noquote() << "Model download checksum" << digest << "is not the configured" << model.sha256;
+        qCWarning(lcModelDownload).noquote() << QStringLiteral("Model download checksum %1 is not the configured %2.").arg(digest, model.sha256);
         QFile::remove(part);
         QFile::remove(store.resumeFilePath(model));
         return failure(ModelDownloadFailure::Kind::checksumMismatch);
@@ -130,7 +130,7 @@ ModelDownloadOutcome verifyAndInstall(const ModelDescriptor& model, ModelStore& 
     if (!store.install(model, part, &error))
         return failure(ModelDownloadFailure::Kind::installFailed, error);
     QFile::remove(store.resumeFilePath(model));
-    qCInfo(lcIntelligence).noquote() << "Installed model" << model.id;
+    qCInfo(lcModelDownload).noquote() << QStringLiteral("Installed model %1.").arg(model.id);
     ModelDownloadOutcome outcome;
     outcome.kind = ModelDownloadOutcome::Kind::installed;
     outcome.installedPath = store.modelFilePath(model);
@@ -320,7 +320,7 @@ ModelDownloadOutcome runModelDownload(const ModelDescriptor& model, ModelStore& 
             const std::string etag = response.header("etag");
             const ResponsePlan plan = planFor(response, offset, record ? record->etag : QString());
             if (plan.failed) {
-                qCWarning(lcIntelligence) << "Model download HTTP" << status << "; discarding response body.";
+                qCWarning(lcModelDownload).noquote() << QStringLiteral("Model download HTTP %1; discarding response body.").arg(status);
                 QFile::remove(partPath);
                 QFile::remove(recordPath);
                 return failure(ModelDownloadFailure::Kind::httpError, {}, status);
@@ -388,14 +388,15 @@ bool ModelDownloadManager::hasResumeData(const ModelDescriptor& model) const
 void ModelDownloadManager::start(const ModelDescriptor& model)
 {
     if (m_worker && m_active == model) {
-        qCInfo(lcIntelligence).noquote() << "Download already in progress for" << model.id << "; ignoring start.";
+        qCInfo(lcModelDownload).noquote() << QStringLiteral("Download already in progress for %1; ignoring start.").arg(model.id);
         return;
     }
     stopWorker();
     m_active = model;
     m_stop = std::make_shared<std::atomic<bool>>(false);
     const quint64 run = ++m_run;
-    qCInfo(lcIntelligence).noquote() << (hasResumeData(model) ? "Resuming download for" : "Starting fresh download for") << model.id;
+    qCInfo(lcModelDownload).noquote()
+        << (hasResumeData(model) ? QStringLiteral("Resuming download for %1.") : QStringLiteral("Starting fresh download for %1.")).arg(model.id);
     m_worker.emplace([this, model, run, stop = m_stop] {
         qint64 lastPermille = -1;
         const ModelDownloadOutcome outcome = runModelDownload(model, m_store, stop, [&](qint64 received, qint64 total) {
@@ -425,7 +426,9 @@ void ModelDownloadManager::finish(quint64 run, const ModelDownloadOutcome& outco
     case ModelDownloadOutcome::Kind::installed: emit installed(outcome.installedPath); break;
     case ModelDownloadOutcome::Kind::failed: {
         const bool canResume = m_active && hasResumeData(*m_active);
-        qCWarning(lcIntelligence).noquote() << "Model download failed (canResume=" << canResume << "):" << outcome.failure.description();
+        qCWarning(lcModelDownload).noquote() << QStringLiteral("Model download failed (canResume=%1): %2")
+                                                    .arg(canResume ? 1 : 0)
+                                                    .arg(outcome.failure.description());
         emit failed(outcome.failure, canResume);
         break;
     }

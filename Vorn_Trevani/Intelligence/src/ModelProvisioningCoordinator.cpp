@@ -21,6 +21,7 @@ ModelProvisioningCoordinator::ModelProvisioningCoordinator(std::optional<ModelDe
     connect(&m_manager, &ModelDownloadManager::installed, this, [this] {
         endTask(false);
         setState({ModelInstallState::Kind::installed, 1, false, {}});
+        qCInfo(lcModelProvisioning) << "On-device model installed; warming up.";
     });
     connect(&m_manager, &ModelDownloadManager::failed, this, [this](const ModelDownloadFailure& failure, bool canResume) {
         endTask(true);
@@ -37,7 +38,7 @@ ModelProvisioningCoordinator::ModelProvisioningCoordinator(std::optional<ModelDe
 void ModelProvisioningCoordinator::start()
 {
     if (m_descriptor && m_state.kind == ModelInstallState::Kind::notInstalled && m_manager.hasResumeData(*m_descriptor)) {
-        qCInfo(lcIntelligence).noquote() << "Resuming the interrupted download of" << m_descriptor->id;
+        qCInfo(lcModelProvisioning) << "Auto-resuming interrupted model download after launch.";
         download();
     }
 }

@@ -166,11 +166,14 @@ TEST_F(ModelDownloadTest, WithoutALengthTheChecksumStillDecides)
 TEST_F(ModelDownloadTest, AnErrorStatusInstallsNothing)
 {
     m_model.status = 404;
-    const test::CapturedMessages logged;
+    const test::CapturedMessages logged("com.vorntrevani.ModelDownload");
     const ModelDownloadOutcome outcome = run(descriptor());
     EXPECT_EQ(outcome.failure.kind, ModelDownloadFailure::Kind::httpError);
     EXPECT_EQ(outcome.failure.status, 404);
     EXPECT_FALSE(m_store.isInstalled(descriptor()));
+    // The download's own category, the status in its sentence.
+    EXPECT_TRUE(logged.messages().contains(QStringLiteral("Model download HTTP 404; discarding response body.")))
+        << logged.messages().join(u'|').toStdString();
 }
 
 TEST_F(ModelDownloadTest, AStoppedDownloadResumesByRangeWhereItsPartEnds)
