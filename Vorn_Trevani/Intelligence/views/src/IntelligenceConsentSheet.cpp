@@ -1,5 +1,6 @@
 #include "VornTrevani/IntelligenceViews/IntelligenceConsentSheet.h"
 
+#include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/Intelligence/IntelligenceProvider.h"
 #include "VornTrevani/Intelligence/ModelProvisioningCoordinator.h"
@@ -9,7 +10,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vorn {
@@ -18,13 +19,20 @@ namespace {
 
 QPointer<IntelligenceConsentSheet> shownSheet;
 
-QLabel* secondaryLabel(const QString& text, qreal pointSize, QWidget* parent)
+// The sheet measures its text in logical pixels, as it does its geometry.
+QFont sheetFont(const QWidget* widget, int pixels, QFont::Weight weight = QFont::Normal)
+{
+    QFont font = widget->font();
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+QLabel* secondaryLabel(const QString& text, int pixels, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSizeF(pointSize);
-    label->setFont(font);
+    label->setFont(sheetFont(label, pixels));
     QPalette palette = label->palette();
     QColor secondary = palette.color(QPalette::WindowText);
     secondary.setAlphaF(0.65);
@@ -59,13 +67,10 @@ IntelligenceConsentSheet::IntelligenceConsentSheet(IntelligenceProvider& provide
 
     QLabel* banner = makeBanner();
     auto* title = new QLabel(tr("Vorn Intelligence Features"), this);
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(20);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
+    title->setFont(sheetFont(title, 22, QFont::Bold));
     title->setWordWrap(true);
     QLabel* message = secondaryLabel(
-        tr("Accelerate your workflow across a variety of tasks with unified, high-quality intelligence models."), 13, this);
+        tr("Accelerate your workflow across a variety of tasks with unified, high-quality intelligence models."), 14, this);
     m_destination = secondaryLabel(destinationText(provider), 12, this);
     m_destination->setObjectName(QStringLiteral("intelligenceDestination"));
 
@@ -84,39 +89,42 @@ IntelligenceConsentSheet::IntelligenceConsentSheet(IntelligenceProvider& provide
         m_download->setChecked(true);
         column->addWidget(m_download);
     }
+    column->addSpacerItem(new QSpacerItem(0, 16, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
-    m_privacy = secondaryLabel(tr("Data and messages are sent for the sole purpose of fulfilling your request. They are never "
-                                  "logged, stored, or used to train models of any kind."),
-        12, this);
-    m_privacy->setObjectName(QStringLiteral("privacyDetails"));
-    m_privacy->setVisible(false);
-    column->addWidget(m_privacy);
-    column->addStretch(1);
-
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(12);
-    QLabel* badge = secondaryLabel(tr("Your data is never stored"), 11, this);
-    badge->setWordWrap(false);
-    badge->setMinimumWidth(badge->sizeHint().width());
-    m_privacyButton = makePrivacyButton();
-    connect(m_privacyButton, &QPushButton::toggled, m_privacy, &QWidget::setVisible);
+    // The action row: the privacy badge and its "i", then the buttons.
+    m_badge = secondaryLabel(tr("Your data is never stored"), 12, this);
+    m_badge->setObjectName(QStringLiteral("privacyBadge"));
+    m_badge->setWordWrap(false);
+    m_privacy = makePrivacyPopover();
     m_cancel = new QPushButton(tr("Cancel"), this);
     m_enable = new QPushButton(tr("Enable"), this);
     m_enable->setDefault(true);
     m_enable->setAutoDefault(true);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_enable, &QPushButton::clicked, this, &QDialog::accept);
-    // The privacy badge on a line of its own: beside the buttons it would not fit.
-    auto* privacyRow = new QHBoxLayout;
-    privacyRow->setSpacing(6);
-    privacyRow->addWidget(badge);
-    privacyRow->addWidget(m_privacyButton);
-    privacyRow->addStretch(1);
-    column->addLayout(privacyRow);
+    auto* badgeRow = new QHBoxLayout;
+    badgeRow->setSpacing(6);
+    badgeRow->addWidget(m_badge);
+    badgeRow->addWidget(m_privacy);
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(12);
+    actions->addLayout(badgeRow);
     actions->addStretch(1);
     actions->addWidget(m_cancel);
     actions->addWidget(m_enable);
-    column->addLayout(actions);
+
+    // The terms have no page of ours to open: their name is said, not linked.
+    m_legal = secondaryLabel(tr("By clicking Enable, you agree to our Terms of Service"), 8, this);
+    m_legal->setObjectName(QStringLiteral("legalLine"));
+    m_legal->setWordWrap(false);
+    m_legal->setAlignment(Qt::AlignHCenter);
+    // The legal line sits 5 nearer the buttons it speaks of than the
+    // column's spacing would put it.
+    auto* closing = new QVBoxLayout;
+    closing->setSpacing(12 - 5);
+    closing->addLayout(actions);
+    closing->addWidget(m_legal);
+    column->addLayout(closing);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -143,22 +151,38 @@ QLabel* IntelligenceConsentSheet::makeBanner()
     return banner;
 }
 
-// The "i" that shows and hides the privacy details.
-QPushButton* IntelligenceConsentSheet::makePrivacyButton()
+// The "i" that opens the data policy in a popover (a second click closes it).
+Popover* IntelligenceConsentSheet::makePrivacyPopover()
 {
-    auto* button = new QPushButton(this);
+    auto* popover = new Popover(QStringLiteral("info.circle"), std::nullopt, [this](bool) {
+        auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("privacyDetails"));
+        content->setFixedWidth(290);
+        auto* stack = new QVBoxLayout(content);
+        stack->setContentsMargins(14, 14, 14, 14);
+        stack->setSpacing(10);
+        auto* heading = new QLabel(tr("Data & Privacy"), content);
+        heading->setFont(sheetFont(heading, 14, QFont::DemiBold));
+        // The policy has no page of ours to open: its name is said, not linked.
+        QLabel* text = secondaryLabel(tr("Data and messages are sent for the sole purpose of fulfilling your request. They are "
+                                         "never logged, stored, or used to train models of any kind, in line with our Privacy "
+                                         "Policy."),
+            12, content);
+        stack->addWidget(heading);
+        stack->addWidget(text);
+        return content;
+    }, this);
+    popover->setObjectName(QStringLiteral("privacyPopover"));
+    QToolButton* button = popover->button();
     button->setObjectName(QStringLiteral("privacyButton"));
-    button->setIcon(hasSymbol(QStringLiteral("info.circle"))
-            ? symbolIcon(QStringLiteral("info.circle"), symbolColor(), QSize(14, 14))
-            : style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    button->setIconSize(QSize(14, 14));
-    button->setFlat(true);
+    // A plain symbol beside the badge: the keyboard goes from Cancel to Enable.
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolTip(tr("Data & Privacy"));
     button->setAccessibleName(tr("Data & Privacy"));
-    button->setCheckable(true);
-    return button;
+    return popover;
 }
+
+QToolButton* IntelligenceConsentSheet::privacyButton() const noexcept { return m_privacy->button(); }
 
 QColor IntelligenceConsentSheet::symbolColor() const
 {

@@ -9,8 +9,12 @@
 #include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 
+#include "VornTrevani/ControlsViews/Popover.h"
+
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
+#include <QToolButton>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -73,11 +77,11 @@ TEST_F(ConsentSheetTest, EnableStoresTheConsentBeforeTheActionAndStartsTheOffere
     EXPECT_TRUE(sheet->destinationLabel()->text().contains(QStringLiteral("Nothing leaves this machine")));
     ASSERT_TRUE(sheet->downloadCheckbox());
     EXPECT_TRUE(sheet->downloadCheckbox()->isChecked());
-    EXPECT_FALSE(sheet->privacyDetails()->isVisible());
+    EXPECT_FALSE(sheet->privacyPopover()->isPopoverShown());
     QTest::mouseClick(sheet->privacyButton(), Qt::LeftButton);
-    EXPECT_TRUE(sheet->privacyDetails()->isVisible());
+    EXPECT_TRUE(sheet->privacyPopover()->isPopoverShown());
     QTest::mouseClick(sheet->privacyButton(), Qt::LeftButton);
-    EXPECT_FALSE(sheet->privacyDetails()->isVisible());
+    EXPECT_FALSE(sheet->privacyPopover()->isPopoverShown());
 
     const test::CapturedMessages downloadFails; // the model's address answers nothing
     QTest::keyClick(sheet, Qt::Key_Return);
@@ -122,4 +126,52 @@ TEST_F(ConsentSheetTest, CloudSaysWhereRequestsGoAndOffersNoDownload)
     EXPECT_TRUE(test::controlsWithoutHumanNames({withEndpoint}).isEmpty()) << test::controlsWithoutHumanNames({withEndpoint}).join(u',').toStdString();
     QTest::mouseClick(withEndpoint->enableButton(), Qt::LeftButton);
     EXPECT_TRUE(services().provider().isEnabled());
+}
+
+TEST_F(ConsentSheetTest, TheSheetShowsItsTextsAndItsActionRowWhereTheyBelong)
+{
+    IntelligenceConsentSheet* sheet = ask({});
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->size(), QSize(700, 380));
+    const QStringList painted = test::paintedTexts(*sheet);
+    for (const QString& text : {QStringLiteral("Vorn Intelligence Features"), QStringLiteral("Your data is never stored"),
+             QStringLiteral("Cancel"), QStringLiteral("Enable"), QStringLiteral("By clicking Enable, you agree to our Terms of Service")})
+        EXPECT_TRUE(painted.contains(text)) << text.toStdString() << " not in " << painted.join(u'|').toStdString();
+
+    // One row: the badge and its "i", then Cancel and Enable, each whole and
+    // level with the others, in the column right of the 280-wide banner.
+    const auto frame = [sheet](const QWidget* widget) { return QRect(widget->mapTo(sheet, QPoint()), widget->size()); };
+    const QRect badge = frame(sheet->privacyBadge());
+    const QRect info = frame(sheet->privacyButton());
+    const QRect cancel = frame(sheet->cancelButton());
+    const QRect enable = frame(sheet->enableButton());
+    EXPECT_GE(sheet->privacyBadge()->width(), sheet->privacyBadge()->sizeHint().width());
+    EXPECT_GE(badge.left(), 280 + 24);
+    EXPECT_LT(badge.right(), info.left());
+    EXPECT_LT(info.right(), cancel.left());
+    EXPECT_LT(cancel.right(), enable.left());
+    EXPECT_LE(enable.right(), 700 - 24);
+    for (const QRect& other : {info, cancel, enable})
+        EXPECT_LE(std::abs(other.center().y() - badge.center().y()), 2) << other.center().y() << " vs " << badge.center().y();
+    // The legal line under the row, whole, inside the sheet.
+    const QRect legal = frame(sheet->legalLine());
+    EXPECT_GT(legal.top(), enable.bottom());
+    EXPECT_LE(legal.bottom(), 380);
+    EXPECT_GE(sheet->legalLine()->height(), sheet->legalLine()->sizeHint().height());
+    EXPECT_EQ(sheet->legalLine()->font().pixelSize(), 8);
+
+    // The "i" opens the data policy in a popover 290 wide, and never takes the focus.
+    EXPECT_EQ(sheet->privacyButton()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(sheet->privacyButton()->toolTip(), QStringLiteral("Data & Privacy"));
+    QTest::mouseClick(sheet->privacyButton(), Qt::LeftButton);
+    QFrame* popover = sheet->privacyPopover()->popoverWindow();
+    ASSERT_TRUE(popover);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
+    EXPECT_EQ(popover->width(), 290 + popover->frameWidth() * 2);
+    const QStringList policy = test::paintedTexts(*popover);
+    EXPECT_TRUE(policy.contains(QStringLiteral("Data & Privacy"))) << policy.join(u'|').toStdString();
+    EXPECT_TRUE(policy.join(u' ').contains(QStringLiteral("Privacy Policy."))) << policy.join(u'|').toStdString();
+    QTest::mouseClick(sheet->privacyButton(), Qt::LeftButton);
+    EXPECT_FALSE(popover->isVisible());
+    QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
 }

@@ -4,8 +4,12 @@
 // endpoint with Cloud; nowhere without one), and — On-Device, with a model
 // configured but not on the disk — the offer to download it now.
 //
-// "Enable" (Return) accepts, "Cancel" (Escape) rejects; the sheet itself
-// changes no setting: IntelligenceActivationGate does.
+// 700 × 380: the banner column (280 wide) at the left; at the right the
+// title, the message, what the requests do, the action row (the privacy
+// badge with its "i", whose popover tells the data policy, then Cancel and
+// Enable) and the legal line under it. "Enable" (Return) accepts, "Cancel"
+// (Escape) rejects; the sheet itself changes no setting:
+// IntelligenceActivationGate does.
 //
 // Main thread.
 
@@ -17,11 +21,13 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QToolButton;
 
 namespace vorn {
 
 class IntelligenceProvider;
 class ModelProvisioningCoordinator;
+class Popover;
 
 class IntelligenceConsentSheet final : public QDialog {
     Q_OBJECT
@@ -34,19 +40,23 @@ public:
     [[nodiscard]] QCheckBox* downloadCheckbox() const noexcept { return m_download; }
     [[nodiscard]] QPushButton* enableButton() const noexcept { return m_enable; }
     [[nodiscard]] QPushButton* cancelButton() const noexcept { return m_cancel; }
-    [[nodiscard]] QWidget* privacyDetails() const noexcept { return m_privacy; }
-    [[nodiscard]] QPushButton* privacyButton() const noexcept { return m_privacyButton; }
+    [[nodiscard]] QLabel* privacyBadge() const noexcept { return m_badge; }
+    [[nodiscard]] QLabel* legalLine() const noexcept { return m_legal; }
+    // The "i" beside the badge, and the popover it opens and closes.
+    [[nodiscard]] QToolButton* privacyButton() const noexcept;
+    [[nodiscard]] Popover* privacyPopover() const noexcept { return m_privacy; }
 
 private:
     QLabel* makeBanner();
-    QPushButton* makePrivacyButton();
+    Popover* makePrivacyPopover();
     [[nodiscard]] QColor symbolColor() const;
     QLabel* m_destination;
     QCheckBox* m_download = nullptr;
     QPushButton* m_enable;
     QPushButton* m_cancel;
-    QWidget* m_privacy;
-    QPushButton* m_privacyButton;
+    QLabel* m_badge;
+    QLabel* m_legal;
+    Popover* m_privacy;
 };
 
 // The one check in front of the intelligence features: true when they are
