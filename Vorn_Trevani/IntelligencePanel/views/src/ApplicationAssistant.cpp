@@ -5,9 +5,9 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/FrameState.h"
-#include "VornTrevani/DocumentActions/SelectedFrames.h"
 #include "VornTrevani/Intelligence/IntelligenceRouteClassifier.h"
 #include "VornTrevani/Intelligence/IntelligenceServices.h"
+#include "VornTrevani/IntelligencePanel/IntelligenceRouteContext.h"
 #include "VornTrevani/IntelligencePanel/IntelligenceToolbarIndicator.h"
 #include "VornTrevani/IntelligencePanelViews/IntelligencePanel.h"
 #include "VornTrevani/IntelligencePanelViews/IntelligencePanelController.h"
@@ -73,20 +73,15 @@ IntelligencePanelController& ApplicationAssistant::panel()
         else
             answer(false);
     };
-    // The window the user works in and its one selected frame.
+    // The window the user works in, and what its selected tab shows.
     options.context = [this] {
-        IntelligenceSubmissionContext context;
         QWidget* active = QApplication::activeWindow();
         Document* document = active ? m_services.documentOfWindow(active) : nullptr;
         if (!document) {
             const QList<QWidget*> windows = m_services.documentWindows();
             document = windows.isEmpty() ? nullptr : m_services.documentOfWindow(windows.back());
         }
-        context.document = document;
-        if (document)
-            if (const auto frames = selectedDataFrames(*document); frames.size() == 1)
-                context.dataFrame = frames.front();
-        return context;
+        return routeContext(document);
     };
     m_panel = std::make_unique<IntelligencePanelController>(std::move(options));
     // The hops aim at the assistant item of the frontmost document window.

@@ -347,7 +347,8 @@ void IntelligencePanelController::requestGrounding()
 {
     if (!m_grounder)
         return;
-    const std::shared_ptr<DataFrame> frame = m_context.dataFrame.lock();
+    const std::shared_ptr<DataFrame> frame
+        = m_context.surface == IntelligenceRouteSurface::dataset ? m_context.dataFrame.lock() : nullptr;
     if (!frame) {
         m_grounder->clear();
         return;
@@ -387,9 +388,10 @@ void IntelligencePanelController::classify(const QString& text)
 void IntelligencePanelController::classifyOnWorker(const QString& text,
     std::function<void(std::optional<IntelligenceTaskRoute>)> done) const
 {
-    const bool onFrame = !m_context.dataFrame.expired();
-    std::shared_ptr<const IntelligenceRouteGrounding> grounding = onFrame ? m_grounder->grounding() : nullptr;
-    const IntelligenceRouteSurface surface = onFrame ? IntelligenceRouteSurface::dataset : IntelligenceRouteSurface::unknown;
+    // A frame's grounding weighs only where its table is the surface.
+    const IntelligenceRouteSurface surface = m_context.surface;
+    const bool grounded = surface == IntelligenceRouteSurface::dataset && !m_context.dataFrame.expired();
+    std::shared_ptr<const IntelligenceRouteGrounding> grounding = grounded ? m_grounder->grounding() : nullptr;
     backgroundPool().start([text, surface, classifier = m_options.classifier, grounding = std::move(grounding),
                                done = std::move(done)]() mutable {
         const std::optional<IntelligenceTaskRoute> route = classifier->classify(text.toStdString(), surface, grounding.get());

@@ -46,6 +46,7 @@ protected:
             IntelligenceSubmissionContext context;
             context.document = fixture.document.get();
             context.dataFrame = frame;
+            context.surface = IntelligenceRouteSurface::dataset;
             return context;
         };
         controller = std::make_unique<IntelligencePanelController>(std::move(options));
@@ -118,20 +119,23 @@ protected:
     }
 
     // A classifier whose "sales" embeds along the first axis, where both
-    // centroids lie (so it is a generic question).
-    void useSmallClassifier()
+    // centroids lie (so, by default, it is a generic question).
+    void useSmallClassifier(std::vector<std::pair<std::string, std::vector<float>>> centroids
+        = {{"expectations", {1, 0}}, {"genericQuestion", {1, 0}}},
+        IntelligenceRouteSurface surface = IntelligenceRouteSurface::dataset)
     {
         auto model = IntelligenceRouteModel::load(writeRouteModel({"[UNK]", "sales", "un", "##known"}, 0, 3, 2,
-            {1, 1, 1, 1}, {0, 0, 100, 0, 0, 100, 0, 100}, {{"expectations", {1, 0}}, {"genericQuestion", {1, 0}}}));
+            {1, 1, 1, 1}, {0, 0, 100, 0, 0, 100, 0, 100}, centroids));
         ASSERT_TRUE(std::holds_alternative<IntelligenceRouteModel>(model));
         controller->shutDown();
         IntelligencePanelController::Options options;
         options.host.session.makeClient = [client = client] { return client; };
         options.classifier = std::make_shared<const IntelligenceRouteClassifier>(std::get<IntelligenceRouteModel>(std::move(model)));
-        options.context = [this] {
+        options.context = [this, surface] {
             IntelligenceSubmissionContext context;
             context.document = fixture.document.get();
             context.dataFrame = frame;
+            context.surface = surface;
             return context;
         };
         controller = std::make_unique<IntelligencePanelController>(std::move(options));
@@ -170,6 +174,21 @@ TEST_F(PanelController, APromptsRouteIsFoundOffTheMainThreadAndOnlyTheNewestIsSh
     ASSERT_TRUE(backgroundPool().waitForDone(10000));
     test::drainEvents();
     EXPECT_FALSE(controller->lastRoute());
+}
+
+TEST_F(PanelController, OnAnExplorationThePromptGlowsForAChartChange)
+{
+    // "sales" lies on the chart centroid, away from the generic one: on an
+    // exploration that is a chart change, though a frame (its dataset) is at hand.
+    useSmallClassifier({{"chartChanges", {1, 0}}, {"genericQuestion", {0, 1}}}, IntelligenceRouteSurface::chart);
+    controller->showPanel();
+    emit controller->panel()->promptSettled(QStringLiteral("sales"));
+    ASSERT_TRUE(test::processEventsUntil([&] { return controller->lastRoute().has_value(); }, 10000));
+    EXPECT_EQ(controller->lastRoute(), std::optional<IntelligenceTaskRoute>(IntelligenceTaskRoute::chartChanges));
+    IntelligenceInputItemView* prompt = controller->panel()->panelView()->frontPromptCard();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->isVisible());
+    EXPECT_EQ(prompt->activeRoute(), PromptRoute::chartChanges);
 }
 
 TEST_F(PanelController, APromptSentBeforeItsRouteIsClassifiedOnAWorkerAndOnlyTheNewestRuns)

@@ -48,11 +48,14 @@ namespace vorn {
 
 class DataFrame;
 
-// Where the prompt was written: the window's document and the frame that
-// has the focus there (none when the focus is elsewhere).
+// Where the prompt was written: the window's document, the frame that
+// has the focus there (none when the focus is elsewhere), and the kind of
+// view the user works in, which decides the routes a request may take
+// (routeContext() finds all three).
 struct IntelligenceSubmissionContext {
     QPointer<Document> document;
     std::weak_ptr<DataFrame> dataFrame;
+    IntelligenceRouteSurface surface = IntelligenceRouteSurface::unknown;
 };
 
 // A pending answer a tool waits for on the run's worker. Resumed exactly
