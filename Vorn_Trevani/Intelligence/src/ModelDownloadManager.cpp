@@ -220,6 +220,35 @@ cvorn::WebRequest downloadRequest(const QUrl& url, qint64 offset, const QString&
     return request;
 }
 
+// A model's host may send the download on to a mirror or a CDN: followed
+// for at most this many hops, and never from https down to plain http. The
+// checksum decides what is installed, wherever the bytes came from.
+constexpr int mostRedirects = 5;
+
+bool isRedirect(long status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+
+// The response for the file at `url` from `offset`, its redirects followed;
+// a redirect that may not be followed is the answer (an HTTP error).
+std::unique_ptr<cvorn::WebResponse> openFollowingRedirects(
+    QUrl url, qint64 offset, const QString& etag, const std::shared_ptr<std::atomic<bool>>& stop)
+{
+    for (int hop = 0;; ++hop) {
+        auto response = std::make_unique<cvorn::WebResponse>(downloadRequest(url, offset, etag), stop);
+        const std::string location = response->header("location");
+        if (!isRedirect(response->status()) || location.empty())
+            return response;
+        const QUrl next = url.resolved(QUrl(QString::fromStdString(location)));
+        const bool allowed = next.isValid()
+            && (next.scheme() == QLatin1String("https") || (next.scheme() == QLatin1String("http") && url.scheme() == QLatin1String("http")));
+        if (hop == mostRedirects || !allowed) {
+            qCWarning(lcModelDownload).noquote() << QStringLiteral("Model download redirect to %1 not followed.")
+                                                        .arg(next.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
+            return response;
+        }
+        url = next;
+    }
+}
+
 // What a response means for the part on disk.
 struct ResponsePlan {
     bool failed = false;    // an HTTP error: the part and its record go
@@ -313,9 +342,10 @@ ModelDownloadOutcome runModelDownload(const ModelDescriptor& model, ModelStore& 
         record.reset();
 
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const cvorn::WebRequest request = downloadRequest(url, offset, record ? record->etag : QString());
         try {
-            cvorn::WebResponse response(request, stop);
+            const std::unique_ptr<cvorn::WebResponse> opened
+                = openFollowingRedirects(url, offset, record ? record->etag : QString(), stop);
+            cvorn::WebResponse& response = *opened;
             const long status = response.status();
             const std::string etag = response.header("etag");
             const ResponsePlan plan = planFor(response, offset, record ? record->etag : QString());

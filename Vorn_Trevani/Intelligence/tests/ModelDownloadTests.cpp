@@ -61,12 +61,19 @@ struct ModelServer {
     std::optional<size_t> strayRangeStart;
     // Pause between pieces of the body (a download that is still running when the test acts).
     bool slow = false;
+    // Send a request for this path on to "Location" with a 302.
+    std::optional<std::pair<std::string, std::string>> redirect;
 
     test::FakeHttpReply answer(const test::FakeHttpRequest& request) const
     {
         test::FakeHttpReply reply;
         if (status) {
             reply.status = *status;
+            return reply;
+        }
+        if (redirect && request.target == redirect->first) {
+            reply.status = 302;
+            reply.headers.emplace_back("Location", redirect->second);
             return reply;
         }
         size_t start = 0;
@@ -174,6 +181,23 @@ TEST_F(ModelDownloadTest, AnErrorStatusInstallsNothing)
     // The download's own category, the status in its sentence.
     EXPECT_TRUE(logged.messages().contains(QStringLiteral("Model download HTTP 404; discarding response body.")))
         << logged.messages().join(u'|').toStdString();
+}
+
+TEST_F(ModelDownloadTest, ARedirectIsFollowedToTheFileAndAnEndlessOneFails)
+{
+    m_model.redirect = std::pair(std::string("/model.gguf"), std::string("/mirror/model.gguf"));
+    const ModelDownloadOutcome moved = run(descriptor());
+    ASSERT_EQ(moved.kind, ModelDownloadOutcome::Kind::installed) << moved.failure.description().toStdString();
+    EXPECT_EQ(installedBytes(descriptor()), m_model.file);
+
+    ModelDescriptor looping = descriptor();
+    looping.fileName = QStringLiteral("looping.gguf");
+    m_model.redirect = std::pair(std::string("/model.gguf"), std::string("/model.gguf"));
+    const test::CapturedMessages logged("com.vorntrevani.ModelDownload");
+    const ModelDownloadOutcome endless = run(looping);
+    EXPECT_EQ(endless.failure.kind, ModelDownloadFailure::Kind::httpError);
+    EXPECT_EQ(endless.failure.status, 302);
+    EXPECT_FALSE(m_store.isInstalled(looping));
 }
 
 TEST_F(ModelDownloadTest, AStoppedDownloadResumesByRangeWhereItsPartEnds)

@@ -10,7 +10,9 @@
 // file, a range that does not start where the part ends or another ETag
 // starts it again from the first byte. Before installing: the length the
 // server announced, then the checksum, decide; a wrong one deletes the
-// part. Free space for the rest is checked before the body is read.
+// part. Free space for the rest is checked before the body is read. A
+// host that sends the download on to a mirror is followed (five hops at
+// most, never from https down to http).
 //
 // A "file:" URL (a model the user keeps) is copied the same way, verified.
 //
