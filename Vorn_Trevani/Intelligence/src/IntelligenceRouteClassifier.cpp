@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -77,6 +78,17 @@ std::vector<std::u32string> basicWords32(std::string_view text)
     if (!current.empty())
         words.push_back(std::move(current));
     return words;
+}
+
+// Characters as a reader counts them: an accent written apart from its
+// letter, or an emoji with its skin tone, is one.
+size_t characterCount(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    size_t count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
 }
 
 bool allNumeric(const std::u32string& word)
@@ -218,7 +230,7 @@ std::optional<IntelligenceTaskRoute> IntelligenceRouteClassifier::classify(std::
     const IntelligenceRouteGrounding* grounding) const
 {
     const QString trimmed = QString::fromUtf8(text.data(), qsizetype(text.size())).trimmed();
-    if (size_t(trimmed.toStdU32String().size()) < shortestText)
+    if (characterCount(trimmed) < shortestText)
         return std::nullopt;
     const std::string request = trimmed.toStdString();
     const std::vector<std::u32string> words = basicWords32(request);

@@ -138,6 +138,10 @@ TEST(IntelligenceRouteClassifier, ShortLongAndSurfacelessRequests)
     EXPECT_EQ(classifier.classify("sales", IntelligenceRouteSurface::chart, nullptr), IntelligenceTaskRoute::genericQuestion)
         << "no chart centroid";
     EXPECT_FALSE(classifier.classify("zz", IntelligenceRouteSurface::dataset, nullptr)) << "only the unknown row";
+    // Two characters are enough; one letter with its accent written apart is one character.
+    const IntelligenceRouteClassifier letters(loaded(writeRouteModel({"[UNK]", "e"}, 0, 3, 2, {1, 1}, {0, 0, 100, 0}, {})));
+    EXPECT_EQ(letters.classify("e e", IntelligenceRouteSurface::unknown, nullptr), IntelligenceTaskRoute::genericQuestion);
+    EXPECT_FALSE(letters.classify(" e\u0301 ", IntelligenceRouteSurface::unknown, nullptr));
 
     const IntelligenceRouteGrounding grounding = classifier.grounding({"Sales", "region", "sales", "Regions"}, true);
     EXPECT_TRUE(grounding.terms.count("sales") && grounding.terms.count("sale") && grounding.terms.count("region"));
