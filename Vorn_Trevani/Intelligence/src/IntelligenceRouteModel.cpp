@@ -1,6 +1,6 @@
 #include "VornTrevani/Intelligence/IntelligenceRouteModel.h"
 
-#include <QString>
+#include <QStringDecoder>
 
 #include <cmath>
 #include <cstring>
@@ -41,10 +41,14 @@ private:
     size_t m_offset = 0;
 };
 
+// Strict: overlong forms, surrogates and cut sequences are errors, and a
+// leading byte-order mark is a character of the text like any other.
 bool isValidUtf8(std::string_view text)
 {
-    const QString decoded = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    return decoded.toUtf8() == QByteArray(text.data(), qsizetype(text.size()));
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    // The decoding runs when its result becomes a string.
+    const QString decoded = decoder.decode(QByteArrayView(text.data(), qsizetype(text.size())));
+    return !decoder.hasError();
 }
 
 using LoadError = IntelligenceRouteModel::LoadError;

@@ -67,9 +67,19 @@ INSTANTIATE_TEST_SUITE_P(IntelligenceRouteModel, RouteModelFiles,
             {Kind::truncated}},
         // The first entry's bytes ("[UNK]") with 0xFF in them.
         FileCase{"PieceThatIsNoUtf8", patched(30, "\xFF"), {Kind::malformedString}},
+        // A NUL written in two bytes (an overlong form).
+        FileCase{"PieceWithAnOverlongByte", patched(30, "\xC0\x80"), {Kind::malformedString}},
         // A vocabulary count of 2^32 - 1 promises more than the file holds.
         FileCase{"HugeCount", patched(16, "\xFF\xFF\xFF\xFF"), {Kind::truncated}}),
     [](const ::testing::TestParamInfo<FileCase>& row) { return std::string(row.param.label); });
+
+TEST(IntelligenceRouteModel, ReadsEveryPieceAsItsBytesSay)
+{
+    // The empty piece, and one that begins with a byte-order mark, are pieces like any other.
+    const std::string bom = "\xEF\xBB\xBFsales";
+    const IntelligenceRouteModel model = loaded(writeRouteModel({"", bom, "espa\xC3\xB1" "a"}, 0, 3, 1, {1, 1, 1}, {1, 2, 3}, {}));
+    EXPECT_EQ(model.vocabulary, (std::map<std::string, int64_t>{{"", 0}, {bom, 1}, {"espa\xC3\xB1" "a", 2}}));
+}
 
 TEST(IntelligenceRouteModel, EmbedsTheMeanOfTheKnownLeadingTokens)
 {
