@@ -6,10 +6,12 @@
 #include "VornTrevani/Intelligence/ModelProvisioningCoordinator.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -173,6 +175,17 @@ Popover* IntelligenceConsentSheet::makePrivacyPopover()
         return content;
     }, this);
     popover->setObjectName(QStringLiteral("privacyPopover"));
+    // The policy hangs below the "i", over the sheet's lower edge, where the
+    // screen has room for it there.
+    connect(popover, &Popover::popoverShown, popover, [popover] {
+        QFrame* window = popover->popoverWindow();
+        const QToolButton* anchor = popover->button();
+        const QPoint bottom = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
+        const QRect below(QPoint(bottom.x() - window->width() / 2, bottom.y() + 4), window->size());
+        const QScreen* screen = anchor->screen();
+        if (!screen || screen->availableGeometry().contains(below))
+            window->move(below.topLeft());
+    });
     QToolButton* button = popover->button();
     button->setObjectName(QStringLiteral("privacyButton"));
     // A plain symbol beside the badge: the keyboard goes from Cancel to Enable.

@@ -168,6 +168,8 @@ TEST_F(ConsentSheetTest, TheSheetShowsItsTextsAndItsActionRowWhereTheyBelong)
     ASSERT_TRUE(popover);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
     EXPECT_EQ(popover->width(), 290 + popover->frameWidth() * 2);
+    const QPoint buttonBottom = sheet->privacyButton()->mapToGlobal(QPoint(0, sheet->privacyButton()->height()));
+    EXPECT_GE(popover->geometry().top(), buttonBottom.y()) << "below the \"i\"";
     const QStringList policy = test::paintedTexts(*popover);
     EXPECT_TRUE(policy.contains(QStringLiteral("Data & Privacy"))) << policy.join(u'|').toStdString();
     EXPECT_TRUE(policy.join(u' ').contains(QStringLiteral("Privacy Policy."))) << policy.join(u'|').toStdString();
