@@ -406,8 +406,8 @@ TEST_F(IntelligenceRoad, ConsentThenADownloadCancelledStartedAgainAndResumedAfte
 TEST_F(IntelligenceRoad, ARefusedDownloadSaysWhyWholeAndLeavesThePillIdle)
 {
     setVariable("INTELLIGENCE_MODEL_SHA256", QString(64, QLatin1Char('0')));
-    // The refusal is logged as a warning of the intelligence category.
-    const CapturedMessages logged(QByteArrayLiteral("com.vorntrevani.Intelligence"));
+    // The refusal is logged as a warning of the model download's category.
+    const CapturedMessages logged(QByteArrayLiteral("com.vorntrevani.ModelDownload"));
     ASSERT_NO_FATAL_FAILURE(launch());
     Document* project = application->appController().newDocument();
     ASSERT_TRUE(project);
