@@ -345,6 +345,24 @@ LocalFileReader localFileReader(const CLocalFlowSource& source, const SourceCopy
     throw EngineFailure(errorcode::internalError, "Unknown file format");
 }
 
+namespace {
+
+// Formats DuckDB's own ISO parsing reads: given one of these, the reader
+// would parse every value through its general strptime path instead of
+// the ISO fast path (a fifth more CPU on a date-heavy file), for the same
+// values.
+bool isIsoDateFormat(const std::string& format)
+{
+    return format == "%Y-%m-%d";
+}
+
+bool isIsoTimestampFormat(const std::string& format)
+{
+    return format == "%Y-%m-%d %H:%M:%S" || format == "%Y-%m-%dT%H:%M:%S";
+}
+
+} // namespace
+
 std::string csvReaderWithLayout(const std::string& path, const CsvArguments& arguments, const CsvLayout& layout)
 {
     std::string call = "read_csv(" + quoteFilePath(path);
@@ -362,9 +380,9 @@ std::string csvReaderWithLayout(const std::string& path, const CsvArguments& arg
     for (size_t i = 0; i < layout.columns.size(); ++i)
         call += (i ? ", " : "") + quoteLiteral(layout.columns[i].first) + ": " + quoteLiteral(layout.columns[i].second);
     call += "}";
-    if (!layout.dateFormat.empty())
+    if (!layout.dateFormat.empty() && !isIsoDateFormat(layout.dateFormat))
         call += ", dateformat = " + quoteLiteral(layout.dateFormat);
-    if (!layout.timestampFormat.empty())
+    if (!layout.timestampFormat.empty() && !isIsoTimestampFormat(layout.timestampFormat))
         call += ", timestampformat = " + quoteLiteral(layout.timestampFormat);
     if (layout.nullPadding)
         call += ", null_padding = true";

@@ -82,6 +82,33 @@ TEST_F(CsvLayoutReading, FramesReadEachFileAsDuckDBDetectsIt)
     }
 }
 
+// ISO dates and timestamps are left to DuckDB's ISO parsing (a format given
+// sends every value through strptime); other formats are still named. The
+// values are DuckDB's own either way.
+TEST_F(CsvLayoutReading, IsoDatesAndTimestampsNameNoFormat)
+{
+    struct Case {
+        const char* name;
+        const char* content;
+        bool namesAFormat;
+    };
+    const std::vector<Case> cases = {
+        {"iso-dates", "d,n\n2024-01-03,1\n2023-12-31,2\n", false},
+        {"iso-dates-unpadded", "d,n\n2024-1-3,1\n2023-12-31,2\n", false},
+        {"iso-dates-and-nulls", "d,n\n2024-01-03,1\n,2\n1999-02-28,3\n", false},
+        {"iso-timestamps", "ts,v\n2024-01-03 10:00:00,1\n2024-02-05 11:30:07,2\n", false},
+        {"iso-timestamps-with-t", "ts,v\n2024-01-03T10:00:00,1\n2024-02-05T11:30:07,2\n", false},
+        {"day-first-dates", "d,n\n31/12/2024,1\n01/02/2023,2\n", true},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        const BothReadings read = readBothWays(writeText(std::string(item.name) + ".csv", item.content));
+        const bool named = read.sql.find("dateformat") != std::string::npos || read.sql.find("timestampformat") != std::string::npos;
+        EXPECT_EQ(named, item.namesAFormat) << read.sql;
+        EXPECT_EQ(read.frame, read.duckDB);
+    }
+}
+
 // The layout is detected in the buffer the file is read in (2 MiB), not
 // DuckDB's 32 MB: rows that decide a column's type or a date's format past
 // the first buffer must still decide them, as they do for DuckDB's own
