@@ -353,6 +353,23 @@ TEST_F(Postgres, APreviewAsksTheServerForItsRowsOnlyWhenStepsKeepThemInPlace)
     EXPECT_THAT(readFile(log), ::testing::HasSubstr("COPY (SELECT \"label\" FROM \"public\".\"big\" LIMIT 5) TO STDOUT"));
 }
 
+// A table larger than a quarter of the server's buffers is scanned from
+// where the last scan of it stopped, unless the session says otherwise: a
+// preview that stops early must not move the next preview's first rows.
+TEST_F(Postgres, APreviewOfALargeTableShowsTheSameFirstRowsEachTime)
+{
+    const PostgresTestServer& server = RemoteServers::shared().postgres();
+    server.execute("CREATE TABLE IF NOT EXISTS public.heap AS SELECT g AS id, repeat('x', 60) AS pad "
+                   "FROM generate_series(1, 700000) g",
+        "shop");
+    const auto firstIds = [&] {
+        const Table rows = preview(engine, *remoteFrame("heap", {CAnyTransform(CKeepColumnsTransform({"id"}))}), credentials(), 30000);
+        return std::vector<std::string>{rows.rows.at(0).at(0), rows.rows.at(1).at(0)};
+    };
+    for (int run = 0; run < 3; ++run)
+        EXPECT_EQ(firstIds(), (std::vector<std::string>{"1", "2"})) << "preview " << run + 1;
+}
+
 TEST_F(Postgres, TheFirstRowsOfAnEndlessTableComeBack)
 {
     const Table table = preview(engine, *remoteFrame("endless"), credentials(), 3);

@@ -200,6 +200,10 @@ PgConnection& PostgresService::connection()
     if (!m_connection || !m_connection->idle()) {
         m_connection.reset();
         m_connection = std::make_unique<PgConnection>(m_server, m_cancellation);
+        // A large table's sequential scan starts where another scan of it
+        // stands (synchronized scans), so a preview's first rows changed on
+        // every refresh. Off, each scan starts at the table's beginning.
+        (void)m_connection->exec("SET synchronize_seqscans = off");
     }
     return *m_connection;
 }
