@@ -177,10 +177,18 @@ bool TableGrid::validateAction(TableGridAction action) const
     switch (action) {
     case TableGridAction::paste: return m_policy && m_policy->canPaste(*this);
     case TableGridAction::copy: return !selectedColumnIndexes().isEmpty() || !selectedRowIndexes().isEmpty();
-    case TableGridAction::deleteSelection:
-        return !selectedColumnIndexes().isEmpty() && selectedRowIndexes().isEmpty();
+    case TableGridAction::deleteSelection: return canDeleteSelection();
     default: return true;
     }
+}
+
+bool TableGrid::canDeleteSelection() const
+{
+    if (selectedColumnIndexes().isEmpty())
+        return false;
+    if (selectedRowIndexes().isEmpty())
+        return true;
+    return isSignalConnected(QMetaMethod::fromSignal(&TableGrid::valuesDeleteRequested));
 }
 
 namespace {
@@ -204,19 +212,38 @@ std::optional<TableGridAction> gridActionOf(EditCommand command)
 
 bool TableGrid::respondsTo(EditCommand command) const
 {
-    return gridActionOf(command).has_value();
+    return command == EditCommand::cut || gridActionOf(command).has_value();
 }
 
 bool TableGrid::canPerform(EditCommand command) const
 {
+    if (command == EditCommand::cut) {
+        // Whole columns the grid may not delete stay where they are: a cut
+        // of them would only copy.
+        const bool wholeColumns = selectedRowIndexes().isEmpty();
+        return canDeleteSelection() && (!wholeColumns || m_columnDeletionEnabled);
+    }
     const std::optional<TableGridAction> action = gridActionOf(command);
     return action && validateAction(*action);
 }
 
 void TableGrid::perform(EditCommand command)
 {
-    if (const std::optional<TableGridAction> action = gridActionOf(command))
+    if (command == EditCommand::cut)
+        cutSelection();
+    else if (const std::optional<TableGridAction> action = gridActionOf(command))
         performAction(*action);
+}
+
+void TableGrid::cutSelection()
+{
+    if (!canPerform(EditCommand::cut)) {
+        beep();
+        return;
+    }
+    // What could not be copied is not deleted either.
+    if (copySelection())
+        deleteBackward();
 }
 
 void TableGrid::insertTabOrBacktab(bool backwards)
@@ -253,8 +280,13 @@ void TableGrid::insertNewline(bool shift)
 void TableGrid::deleteBackward()
 {
     const IndexSet columns = selectedColumnIndexes();
-    if (selectedRowIndexes().isEmpty() && !columns.isEmpty() && m_columnDeletionEnabled) {
+    const IndexSet rows = selectedRowIndexes();
+    if (rows.isEmpty() && !columns.isEmpty() && m_columnDeletionEnabled) {
         emit columnsDeleteRequested(columns);
+        return;
+    }
+    if (!rows.isEmpty() && canDeleteSelection()) {
+        emit valuesDeleteRequested(columns, rows);
         return;
     }
     beep();
@@ -272,23 +304,24 @@ void TableGrid::deleteToBeginningOfLine()
     beep();
 }
 
-void TableGrid::copySelection()
+bool TableGrid::copySelection()
 {
     const IndexSet columns = selectedColumnIndexes();
     const IndexSet rows = selectedRowIndexes();
     if (m_policy && m_policy->copyCells(*this, columns, rows))
-        return;
+        return true;
     const TableGridCopy::Result copied = TableGridCopy::tabSeparatedText(columns, rows, liveColumnCount(),
         liveRowCount(), [this](int64_t column, int64_t row) { return textValue(column, row); });
     if (!copied.text) {
         beep();
         emit failed(copied.error);
-        return;
+        return false;
     }
     auto* payload = new QMimeData;
     payload->setText(*copied.text);
     payload->setData(tabSeparatedValuesType, copied.text->toUtf8());
     QGuiApplication::clipboard()->setMimeData(payload);
+    return true;
 }
 
 void TableGrid::pasteSelection()

@@ -229,7 +229,7 @@ TEST_F(Selection, EditMenuCommandsActOnTheGridAsItsKeysDo)
 {
     auto* responder = qobject_cast<EditCommandResponder*>(grid.get());
     ASSERT_TRUE(responder);
-    for (const EditCommand passedOn : {EditCommand::undo, EditCommand::redo, EditCommand::cut, EditCommand::duplicate,
+    for (const EditCommand passedOn : {EditCommand::undo, EditCommand::redo, EditCommand::duplicate,
              EditCommand::useSelectionForFind, EditCommand::hideFindBanner})
         EXPECT_FALSE(responder->respondsTo(passedOn)) << int(passedOn);
     EXPECT_TRUE(responder->respondsTo(EditCommand::paste));
@@ -252,6 +252,59 @@ TEST_F(Selection, EditMenuCommandsActOnTheGridAsItsKeysDo)
     responder->perform(EditCommand::selectAll);
     EXPECT_EQ(grid->selectedColumnIndexes(), gridIndexes::closedRange(0, grid->numberOfColumns() - 1));
     EXPECT_TRUE(grid->selectedRowIndexes().isEmpty()) << "whole columns stay whole columns";
+}
+
+// Cut is Copy then Delete: only where Delete can act, and nothing is deleted
+// that did not reach the clipboard.
+TEST_F(Selection, CutCopiesWhatItDeletesAndDeletesNothingItCouldNotCopy)
+{
+    auto* responder = qobject_cast<EditCommandResponder*>(grid.get());
+    ASSERT_TRUE(responder);
+    ASSERT_TRUE(responder->respondsTo(EditCommand::cut));
+    EXPECT_FALSE(responder->canPerform(EditCommand::cut)) << "nothing selected";
+
+    // Whole columns: copied, then deleted.
+    grid->selectColumns(IndexSet{1, 3});
+    responder->perform(EditCommand::copy);
+    const QString copied = QApplication::clipboard()->text();
+    QApplication::clipboard()->setText("before");
+    ASSERT_TRUE(responder->canPerform(EditCommand::cut));
+    responder->perform(EditCommand::cut);
+    EXPECT_EQ(QApplication::clipboard()->text(), copied);
+    ASSERT_EQ(table.deletions.size(), 1u);
+    EXPECT_EQ(table.deletions[0], (IndexSet{1, 3}));
+
+    grid->setColumnDeletionEnabled(false);
+    EXPECT_FALSE(responder->canPerform(EditCommand::cut)) << "columns that may not be deleted";
+    grid->setColumnDeletionEnabled(true);
+
+    // Cells: only when someone clears their values.
+    selectCell(1, 0);
+    EXPECT_FALSE(responder->canPerform(EditCommand::cut));
+    std::vector<std::pair<IndexSet, IndexSet>> cleared;
+    QObject::connect(grid.get(), &TableGrid::valuesDeleteRequested, grid.get(),
+        [&cleared](const IndexSet& columns, const IndexSet& rows) { cleared.emplace_back(columns, rows); });
+    ASSERT_TRUE(responder->canPerform(EditCommand::cut));
+    ASSERT_TRUE(responder->canPerform(EditCommand::delete_));
+    responder->perform(EditCommand::cut);
+    EXPECT_EQ(QApplication::clipboard()->text(), *table.text(table.order[1], 0));
+    ASSERT_EQ(cleared.size(), 1u);
+    EXPECT_EQ(cleared[0], std::pair(IndexSet{1}, IndexSet{0}));
+    key(Qt::Key_Delete);
+    EXPECT_EQ(cleared.size(), 2u) << "Delete clears them too";
+
+    // A copy refused for its size deletes nothing.
+    QApplication::clipboard()->setText("before");
+    table.rowCount = 1'000'000;
+    table.order.resize(20);
+    std::iota(table.order.begin(), table.order.end(), 0);
+    grid->reloadData();
+    grid->selectRows({});
+    grid->selectColumns(gridIndexes::closedRange(0, 19));
+    responder->perform(EditCommand::cut);
+    EXPECT_EQ(QApplication::clipboard()->text(), "before");
+    EXPECT_EQ(table.deletions.size(), 1u);
+    EXPECT_EQ(table.failures.size(), 1u);
 }
 
 TEST_F(Selection, ControlBackspaceClearsAnEditableCell)

@@ -216,6 +216,9 @@ public:
 
     // The Edit menu's copy, paste, delete, select all and find commands act
     // on the grid as its keys do; undo and redo go past it to the document.
+    // Cut copies what is selected and then deletes it as Delete would, only
+    // where both can act (whole columns the grid may delete, cells whose
+    // values someone clears); a copy that is refused deletes nothing.
     [[nodiscard]] bool respondsTo(EditCommand command) const override;
     [[nodiscard]] bool canPerform(EditCommand command) const override;
     void perform(EditCommand command) override;
@@ -319,6 +322,9 @@ signals:
     void columnRenameRequested(qint64 column, const QString& name);
     // Delete with whole columns selected (only while deletion is enabled).
     void columnsDeleteRequested(const vorn::IndexSet& columns);
+    // Delete with cells selected (columns and rows): their values are to be
+    // cleared. Only while someone hears it; otherwise Delete leaves cells be.
+    void valuesDeleteRequested(const vorn::IndexSet& columns, const vorn::IndexSet& rows);
     // Columns (rows) dragged within the grid and dropped before `to`.
     void columnsMoveRequested(const vorn::IndexSet& columns, qint64 to);
     void rowsMoveRequested(const vorn::IndexSet& rows, qint64 to);
@@ -372,8 +378,12 @@ private:
     void insertNewline(bool shift);
     void deleteBackward();
     void deleteToBeginningOfLine();
-    void copySelection();
+    // Whether the selection reached the clipboard.
+    bool copySelection();
     void pasteSelection();
+    // Delete can act now: whole columns, or cells whose deletion is heard.
+    [[nodiscard]] bool canDeleteSelection() const;
+    void cutSelection();
     void scrollPage(bool down);
     void toggleQuickLookFromKeyboard();
     void updateLayout();
