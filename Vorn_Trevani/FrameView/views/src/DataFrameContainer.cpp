@@ -4,6 +4,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSelectionManager.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
+#include "VornTrevani/TableGridViews/TableGrid.h"
 
 #include <QVBoxLayout>
 
@@ -28,19 +29,45 @@ QWidget* DataFrameContainer::dataFrameView() const noexcept
     return m_view;
 }
 
+namespace {
+
+// The commands the page hands to the frame's grid.
+bool isGridCommand(EditCommand command)
+{
+    switch (command) {
+    case EditCommand::cut:
+    case EditCommand::copy:
+    case EditCommand::paste:
+    case EditCommand::delete_:
+    case EditCommand::selectAll: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
 bool DataFrameContainer::respondsTo(EditCommand command) const
 {
-    return command == EditCommand::duplicate;
+    return command == EditCommand::duplicate || isGridCommand(command);
 }
 
 bool DataFrameContainer::canPerform(EditCommand command) const
 {
+    if (isGridCommand(command)) {
+        const TableGrid* grid = m_view->shownTableGrid();
+        return grid && grid->canPerform(command);
+    }
     const Document* document = m_frame->document();
     return respondsTo(command) && document && !document->selectionManager().selectedItemIds().empty();
 }
 
 void DataFrameContainer::perform(EditCommand command)
 {
+    if (isGridCommand(command)) {
+        if (TableGrid* grid = m_view->shownTableGrid(); grid && grid->canPerform(command))
+            grid->perform(command);
+        return;
+    }
     Document* document = m_frame->document();
     if (!respondsTo(command) || !document)
         return;

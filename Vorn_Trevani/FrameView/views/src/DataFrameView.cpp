@@ -8,6 +8,7 @@
 #include "VornTrevani/FrameViewViews/DataFrameCollapsableArea.h"
 #include "VornTrevani/FrameViewViews/DataFrameFooterView.h"
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
+#include "VornTrevani/FrameViewViews/PreviewTableController.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/PipelineViews/ActivityNotificationOverlay.h"
 
@@ -107,6 +108,14 @@ void DataFrameView::observeActivity()
     // only the tab host asks for one, so no other container shows tasks.
     if (!m_activityOverlay)
         m_activityOverlay = new ActivityNotificationOverlay(document(), this);
+}
+
+TableGrid* DataFrameView::shownTableGrid() const
+{
+    DataFrameTable* table = m_body->table();
+    if (!table || m_body->shownContent() != table || !table->previewTableController())
+        return nullptr;
+    return table->previewTableController()->tableGrid();
 }
 
 bool DataFrameView::becomeFirstResponder()

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 namespace vorn {
@@ -39,6 +40,8 @@ PreviewTableRequestRelay::PreviewTableRequestRelay(PreviewTableModelAdapter& ada
     connect(&grid, &TableGrid::columnRenameRequested, this,
         [this](qint64 column, const QString& name) { renameColumn(column, name); });
     connect(&grid, &TableGrid::columnsDeleteRequested, this, &PreviewTableRequestRelay::deleteColumns);
+    if (m_features.contains(PreviewTableFeature::editCellValues))
+        connect(&grid, &TableGrid::valuesDeleteRequested, this, &PreviewTableRequestRelay::clearCellValues);
     connect(&grid, &TableGrid::columnsMoveRequested, this,
         [this](const IndexSet& columns, qint64 to) { moveColumns(columns, to); });
     connect(&grid, &TableGrid::didChangeSelection, this, &PreviewTableRequestRelay::reportSelectedCell);
@@ -89,6 +92,42 @@ void PreviewTableRequestRelay::convertCellToNull(int64_t gridColumn, int64_t row
         TableGridContentView::PendingValueReplacement {gridColumn, *text, std::nullopt, true});
     replaceValues(m_adapter.frame(), model.columnNames()[size_t(*column)], {ReplaceValuesMap(from, std::nullopt)},
         m_undoScope);
+}
+
+void PreviewTableRequestRelay::clearCellValues(const IndexSet& gridColumns, const IndexSet& rows)
+{
+    if (!m_features.contains(PreviewTableFeature::editCellValues))
+        return;
+    const PreviewTableModel& model = m_adapter.model();
+    const std::vector<int64_t> shownRows = rows.clampedTo(model.rowCount()).positions();
+    // The values of each column, each once, in the order the rows show them.
+    std::vector<std::pair<std::string, std::vector<AnyDatabaseValue>>> cleared;
+    for (const int64_t gridColumn : gridColumns.clampedTo(m_grid.liveColumnCount()).positions()) {
+        const std::optional<int64_t> column = m_adapter.previewColumn(gridColumn);
+        const std::optional<CastableType> type = column ? model.columnType(*column) : std::nullopt;
+        if (!type)
+            continue;
+        QSet<QString> seen;
+        std::vector<AnyDatabaseValue> values;
+        for (const int64_t row : shownRows) {
+            const std::optional<QString> text = model.text(*column, row);
+            if (!text || seen.contains(*text))
+                continue;
+            seen.insert(*text);
+            if (OptionalDatabaseValue value = cellValue(text, *type))
+                values.push_back(std::move(*value));
+        }
+        if (!values.empty())
+            cleared.emplace_back(model.columnNames()[size_t(*column)], std::move(values));
+    }
+    if (cleared.empty())
+        return;
+    if (m_undoScope)
+        m_undoScope->beginUndoGrouping();
+    for (const auto& [name, values] : cleared)
+        nullifyValues(m_adapter.frame(), name, values, m_undoScope);
+    if (m_undoScope)
+        m_undoScope->endUndoGrouping();
 }
 
 void PreviewTableRequestRelay::renameColumn(int64_t gridColumn, const QString& name)

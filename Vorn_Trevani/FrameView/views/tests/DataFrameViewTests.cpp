@@ -33,6 +33,7 @@
 #include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/FrameViewViews/PreviewTableFilterAccessory.h"
 #include "VornTrevani/FrameView/PreviewTableModel.h"
+#include "VornTrevani/Pasteboard/PasteboardTypes.h"
 #include "VornTrevani/Pipeline/FrameRunner.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/SidebarViews/JumpBarControl.h"
@@ -47,6 +48,7 @@
 #include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -180,7 +182,6 @@ TEST_F(FrameViewTest, TheTabPageDuplicatesTheFrameOfTheSelection)
     DataFrameContainer page(frame);
     const size_t before = fixture.document->frames().size();
     ASSERT_TRUE(page.respondsTo(EditCommand::duplicate));
-    EXPECT_FALSE(page.respondsTo(EditCommand::copy)) << "the grid keeps its own commands";
     fixture.document->updateSelectionManager([](DocumentSelectionManager& selection) { selection.select({}); });
     EXPECT_FALSE(page.canPerform(EditCommand::duplicate)) << "nothing selected";
     page.perform(EditCommand::duplicate);
@@ -191,6 +192,85 @@ TEST_F(FrameViewTest, TheTabPageDuplicatesTheFrameOfTheSelection)
     page.perform(EditCommand::duplicate);
     ASSERT_EQ(fixture.document->frames().size(), before + 1);
     EXPECT_NE(fixture.document->frames().back()->id(), frame->id());
+    drainEvents();
+}
+
+// The Edit menu's command goes, as the window sends it, to the first view
+// from the focus up that takes it.
+EditCommandResponder* responderFromFocus(EditCommand command)
+{
+    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget())
+        if (auto* responder = qobject_cast<EditCommandResponder*>(widget); responder && responder->respondsTo(command))
+            return responder;
+    return nullptr;
+}
+
+// With the keyboard on a header button, the Edit menu still acts on the
+// frame's rows: copy, select all, cut of whole columns (deleted, undoable)
+// and of cells (their values become NULL, one undo entry); nothing while
+// the rows are not shown.
+TEST_F(FrameViewTest, TheTabPagesEditCommandsReachTheRowsFromAnywhereInIt)
+{
+    DataFrameContainer page(frame);
+    page.resize(900, 500);
+    page.show();
+    activate(page);
+    ASSERT_TRUE(settle());
+    auto* view = qobject_cast<DataFrameView*>(page.dataFrameView());
+    ASSERT_TRUE(processEventsUntil([&] { return view->shownTableGrid() && view->shownTableGrid()->liveRowCount() == 40; }));
+    TableGrid& grid = *view->shownTableGrid();
+    auto* button = view->header()->findChildren<AccessoryBarIconButton*>().value(0);
+    ASSERT_TRUE(button);
+    button->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == button; }));
+    for (const EditCommand command : {EditCommand::cut, EditCommand::copy, EditCommand::paste, EditCommand::delete_,
+             EditCommand::selectAll})
+        EXPECT_EQ(responderFromFocus(command), &page) << int(command);
+    EditCommandResponder& edit = *responderFromFocus(EditCommand::copy);
+    UndoManager& undo = fixture.document->undoManager();
+
+    // Two cells of "name": copied as the grid copies them.
+    grid.restoreSelection(IndexSet {1}, IndexSet {0, 1});
+    ASSERT_TRUE(edit.canPerform(EditCommand::copy));
+    edit.perform(EditCommand::copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("name1\nname2"));
+
+    edit.perform(EditCommand::selectAll);
+    EXPECT_EQ(grid.selectedColumnIndexes(), IndexSet::fromRange(0, 5));
+    EXPECT_EQ(QApplication::focusWidget(), button) << "the focus stays where it was";
+
+    // Cut of whole columns: copied with their frame, then deleted; undone.
+    grid.restoreSelection(IndexSet {0}, {});
+    const size_t entries = undo.undoCount();
+    ASSERT_TRUE(edit.canPerform(EditCommand::cut));
+    edit.perform(EditCommand::cut);
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(PasteboardTypes::columns()));
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("1\n2\n")));
+    ASSERT_EQ(frame->flowDataFrame()->transforms().size(), 1u);
+    EXPECT_EQ(undo.undoCount(), entries + 1);
+    undo.undo();
+    EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(processEventsUntil([&] { return view->shownTableGrid() && view->shownTableGrid()->liveColumnCount() == 5; }));
+
+    // Cut of cells in two columns: copied, their values made NULL in one undo entry.
+    TableGrid& shown = *view->shownTableGrid();
+    shown.restoreSelection(IndexSet {1, 2}, IndexSet {0});
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    ASSERT_TRUE(edit.canPerform(EditCommand::cut));
+    edit.perform(EditCommand::cut);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("name1\tfalse"));
+    EXPECT_EQ(frame->flowDataFrame()->transforms().size(), 2u) << "one step for each column";
+    EXPECT_EQ(undo.undoCount(), entries + 1);
+    undo.undo();
+    EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
+    ASSERT_TRUE(settle());
+
+    // The distributions shown: nothing of the rows to act on.
+    fixture.controller(*frame)->setView(FrameView::distributions);
+    ASSERT_TRUE(processEventsUntil([&] { return !view->shownTableGrid(); }));
+    EXPECT_FALSE(edit.canPerform(EditCommand::copy));
+    EXPECT_FALSE(edit.canPerform(EditCommand::selectAll));
     drainEvents();
 }
 

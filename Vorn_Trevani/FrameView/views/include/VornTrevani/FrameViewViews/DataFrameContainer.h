@@ -2,10 +2,13 @@
 // The tab page of a frame: the frame's full view with every table feature.
 // The page holds the frame (shared) so the frame outlives its view.
 //
-// Edit › Duplicate reaches the page from anywhere in it (the grid keeps the
-// other edit commands for its own selection): it duplicates the items the
-// document's selection names — the frame whose columns or values are
-// selected — and does nothing with nothing selected.
+// The Edit menu reaches the page from anywhere in it — a header button, the
+// footer — not only from the grid. Cut, Copy, Paste, Delete and Select All
+// act on the frame's rows as they do with the grid focused (the grid's
+// selection is the document's selection of this frame), and are disabled
+// while the rows are not shown (spinner, distributions). Duplicate
+// duplicates the items the document's selection names — the frame whose
+// columns or values are selected — and does nothing with nothing selected.
 //
 // Main thread only.
 

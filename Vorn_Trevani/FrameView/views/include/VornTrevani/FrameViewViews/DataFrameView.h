@@ -33,6 +33,7 @@ class DataFrameCollapsableArea;
 class DataFrameEditorBody;
 class DataFrameFooterView;
 class DocumentActivityCenterManager;
+class TableGrid;
 class UndoManager;
 
 class DataFrameView : public DataFrameWidget {
@@ -67,6 +68,10 @@ public:
     // The card of the document's checkpoints; it shows tasks only once a
     // host feeds it (observeActivity).
     [[nodiscard]] ActivityNotificationOverlay* activityOverlay() const noexcept { return m_activityOverlay; }
+
+    // The grid of the frame's rows while the body shows them (not the
+    // spinner nor the distributions): where the page's edit commands go.
+    [[nodiscard]] TableGrid* shownTableGrid() const;
 
     // The tab host feeds the overlay from the document's activity centre.
     void observeActivity();

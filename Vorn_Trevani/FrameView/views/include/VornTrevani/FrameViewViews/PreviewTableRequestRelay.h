@@ -68,6 +68,11 @@ public:
     // until the recomputed preview arrives. Nothing for a NULL cell, a column
     // outside the preview or a table that may not edit values.
     void convertCellToNull(int64_t gridColumn, int64_t row);
+    // Delete (and Cut) of cells: in each selected column the values those
+    // cells show become NULL wherever the column holds them — one nullify
+    // step per column, all in one undo entry. NULL cells, the column being
+    // written and a table that may not edit values change nothing.
+    void clearCellValues(const IndexSet& gridColumns, const IndexSet& rows);
 
     // ----- the column menu's requests (its target columns and clicked anchor) -----
     // Connects a column menu's requests to this relay.
