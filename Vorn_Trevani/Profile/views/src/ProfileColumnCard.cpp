@@ -9,8 +9,10 @@
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
 #include "VornTrevani/Profile/ProfileOverlayFits.h"
 #include "VornTrevani/ProfileViews/QQChartView.h"
+#include "VornTrevani/ProfileViews/StringBarDistributionChartView.h"
 
 #include <QMenu>
+#include <utility>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
@@ -170,9 +172,10 @@ void ProfileColumnCard::configure(const ProfileColumnData& column, bool isFetchi
         delete m_chart;
         m_chart = nullptr;
     }
+    configureStringBars(column, newColumn);
     if (newChartData)
-        m_chartData = profileCardChartData(column);
-    const bool charted = m_chartData || isFetching;
+        m_chartData = m_stringBars ? nullptr : profileCardChartData(column);
+    const bool charted = !m_stringBars && (m_chartData || isFetching);
     if (!m_chart && m_frame && charted) {
         m_chart = new DistributionColumnChart(m_frame, column.name, column.type, this);
         m_chart->setMinimumHeight(chartHeight);
@@ -211,11 +214,33 @@ void ProfileColumnCard::configure(const ProfileColumnData& column, bool isFetchi
     applyChartChoices();
 }
 
+void ProfileColumnCard::configureStringBars(const ProfileColumnData& column, bool newColumn)
+{
+    const bool bars = profileColumnKind(column.type) == ProfileColumnKind::text && column.type.id == CastableTypeId::String;
+    if (m_stringBars && (newColumn || !bars))
+        delete std::exchange(m_stringBars, nullptr);
+    if (!bars)
+        return;
+    if (!m_stringBars) {
+        m_stringBars = new StringBarDistributionChartView(this);
+        m_stringBars->setMinimumHeight(chartHeight);
+        m_stringBars->setMaximumHeight(chartHeight);
+        m_chartSlot->addWidget(m_stringBars);
+        m_stringBars->setAttached(m_attached);
+    }
+    if (column.valueCounts)
+        m_stringBars->update(column.name, *column.valueCounts);
+    else
+        m_stringBars->update(column.name, column.frequencyEntries);
+}
+
 void ProfileColumnCard::setAttached(bool attached)
 {
     m_attached = attached;
     if (m_chart && m_chart->isAttached() != attached)
         m_chart->setAttached(attached);
+    if (m_stringBars)
+        m_stringBars->setAttached(attached);
 }
 
 void ProfileColumnCard::applyChartChoices()

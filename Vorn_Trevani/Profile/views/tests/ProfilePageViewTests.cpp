@@ -18,6 +18,7 @@
 #include "VornTrevani/ProfileViews/ProfilePageView.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/ProfileViews/QQChartView.h"
+#include "VornTrevani/ProfileViews/StringBarDistributionChartView.h"
 #include "VornTrevani/ProfileViews/ColumnTypeDonut.h"
 #include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
@@ -106,6 +107,39 @@ protected:
 };
 
 } // namespace
+
+// A text column's card draws its ten most frequent values as bars, the most
+// frequent first, in the card's chart place (no distribution chart there).
+TEST_F(ProfilePage, ATextColumnsCardShowsItsTenMostFrequentValues)
+{
+    QByteArray csv = "fruit,n\n";
+    const std::vector<std::pair<QByteArray, int>> counts {{"apple", 40}, {"banana", 31}, {"cherry", 27}, {"date", 22},
+        {"elder", 18}, {"fig", 15}, {"grape", 12}, {"honeydew", 10}, {"kiwi", 8}, {"lemon", 6}, {"mango", 4}, {"olive", 2}};
+    for (const auto& [fruit, count] : counts)
+        for (int i = 0; i < count; ++i)
+            csv += fruit + "," + QByteArray::number(i) + "\n";
+    const auto frame = fixture.addFileFrame(fixture.writeFile("fruit.csv", csv), "fruit");
+    ASSERT_TRUE(settleFrame(fixture, *frame));
+    auto page = profiledPage(frame);
+    ProfileColumnCard* card = page->card("fruit");
+    ASSERT_TRUE(card);
+    StringBarDistributionChartView* bars = card->stringBarChart();
+    ASSERT_TRUE(bars);
+    ASSERT_TRUE(processEventsUntil([&] { return bars->chartRows().size() == 10; }, 60000));
+    EXPECT_EQ(card->chart(), nullptr) << "not the distribution view's value chart";
+    EXPECT_EQ(page->card("n")->stringBarChart(), nullptr) << "a number's card keeps its histogram";
+    EXPECT_TRUE(bars->isVisible());
+    EXPECT_EQ(bars->height(), 170);
+    EXPECT_GT(bars->width(), card->width() / 2);
+    EXPECT_EQ(bars->chartRows().front(), (StringDistributionChartDataPoint {"apple", 40}));
+    EXPECT_EQ(bars->chartRows().back(), (StringDistributionChartDataPoint {"lemon", 6}));
+    EXPECT_TRUE(bars->accessibleDescription().startsWith(QStringLiteral("apple: 40, banana: 31, cherry: 27")))
+        << bars->accessibleDescription().toStdString();
+    // The card configured again with the same record draws nothing again.
+    const int reloads = bars->reloadCount();
+    card->configure(*card->column());
+    EXPECT_EQ(bars->reloadCount(), reloads);
+}
 
 TEST_F(ProfilePage, ProfilesWhenShownAndJumpsFromAnAlertToItsCard)
 {

@@ -1,9 +1,10 @@
 #pragma once
 // One column's card in a profile tab: its name and type, a badge per alert
 // of the column, its chart (from the column's record: a histogram, a time
-// histogram, true/false bars or the most frequent values, drawn as the
-// distribution view draws it, with its hover readout and menus) and its
-// four figures. Configured again whenever the column's record changes;
+// histogram or true/false bars drawn as the distribution view draws them,
+// with their hover readout and menus; a text column's ten most frequent
+// values as horizontal bars, StringBarDistributionChartView) and its four
+// figures. Configured again whenever the column's record changes;
 // unchanged records are skipped, and the chart's data are rebuilt only when
 // the record's engine objects changed. The chart holds a chart page only
 // while attached (the card is in view or near it).
@@ -35,6 +36,7 @@ namespace vorn {
 
 class DistributionColumnChart;
 class QQChartView;
+class StringBarDistributionChartView;
 
 class ProfileColumnCard final : public QFrame {
     Q_OBJECT
@@ -45,7 +47,10 @@ public:
     // `isFetching`: the chart's data are on their way (the chart says so).
     void configure(const ProfileColumnData& column, bool isFetching = false);
     void setAttached(bool attached);
+    // The chart of a column of any kind but text (none for text).
     [[nodiscard]] DistributionColumnChart* chart() const noexcept { return m_chart; }
+    // A text column's chart (none for the other kinds).
+    [[nodiscard]] StringBarDistributionChartView* stringBarChart() const noexcept { return m_stringBars; }
     [[nodiscard]] const std::optional<ProfileColumnData>& column() const noexcept { return m_column; }
     // The figures as shown, "title: value" per row (for tests and copying).
     [[nodiscard]] QStringList figureTexts() const;
@@ -70,6 +75,8 @@ protected:
 
 private:
     void applyChartChoices();
+    // A text column's bars: made for it, fed its record's rows.
+    void configureStringBars(const ProfileColumnData& column, bool newColumn);
     void chooseChartChoices(ProfileColumnData column);
     [[nodiscard]] std::shared_ptr<const BinnedDistributionColumn> histogram() const;
     // The histogram is there and the overlay can be fitted to it.
@@ -78,6 +85,7 @@ private:
     DataFramePtr m_frame;
     std::optional<ProfileColumnData> m_column;
     DistributionColumnChart* m_chart = nullptr;
+    StringBarDistributionChartView* m_stringBars = nullptr;
     DistributionChartDataPtr m_chartData;
     bool m_isFetching = false;
     bool m_attached = false;
