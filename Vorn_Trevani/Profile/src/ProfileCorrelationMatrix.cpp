@@ -1,5 +1,7 @@
 #include "VornTrevani/Profile/ProfileCorrelationMatrix.h"
 
+#include "ProfileAxisStyle.h"
+
 #include <ChartSpec/Items/AxisItem.h>
 #include <ChartSpec/Items/CellMark.h>
 #include <ChartSpec/Items/RectItem.h>
@@ -43,24 +45,7 @@ AxisItem heatmapAxis(std::string id, AxisEdge edge, double tickFontSize, TickRot
     AxisItem axis(std::move(id), edge, ScaleType::band);
     axis.zIndex = 50;
     axis.bandPadding = 0.05;
-    AxisStyle style;
-    style.axisColor = Color::srgb(0, 0, 0, 0.4);
-    style.textColor = Color::srgb(0, 0, 0, 0.6);
-    style.tickFontSize = tickFontSize;
-    style.labelFontSize = 12;
-    style.tickFontFamily = std::string(Font::defaultFamily);
-    style.labelFontFamily = std::string(Font::defaultFamily);
-    style.axisWidth = 0;
-    style.tickLength = 0;
-    style.tickTextAnchor = TickTextAnchor::middle;
-    style.tickRotation = rotation;
-    style.tickTruncation = TickTruncation::tail;
-    style.tickMaxWidth = 70;
-    style.labelFontWeight = FontWeight::w400;
-    style.labelAlignment = TextAlignment::center;
-    style.labelVerticalAlignment = TextVerticalAlignment::bottom;
-    style.tickFontWeight = FontWeight::w400;
-    axis.style = style;
+    axis.style = profileAxisStyle(tickFontSize, rotation, TickTruncation::tail, 70);
     return axis;
 }
 

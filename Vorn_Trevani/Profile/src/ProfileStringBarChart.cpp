@@ -1,5 +1,7 @@
 #include "VornTrevani/Profile/ProfileStringBarChart.h"
 
+#include "ProfileAxisStyle.h"
+
 #include <ChartSpec/Items/AxisItem.h>
 #include <ChartSpec/Items/BarMark.h>
 
@@ -67,27 +69,7 @@ AxisItem barChartAxis(std::string id, AxisEdge edge, ScaleType scale, double tic
 {
     AxisItem axis(std::move(id), edge, scale);
     axis.zIndex = 50;
-    AxisStyle style;
-    style.axisColor = Color::srgb(0, 0, 0, 0.4);
-    style.textColor = Color::srgb(0, 0, 0, 0.6);
-    style.tickFontSize = tickFontSize;
-    style.labelFontSize = 12;
-    style.tickFontFamily = std::string(Font::defaultFamily);
-    style.labelFontFamily = std::string(Font::defaultFamily);
-    style.tickFontWeight = FontWeight::w400;
-    style.labelFontWeight = FontWeight::w400;
-    style.axisWidth = 0;
-    style.tickLength = 0;
-    style.tickTextAnchor = TickTextAnchor::middle;
-    style.tickRotation = TickRotation::automatic();
-    style.tickTruncation = TickTruncation::middle;
-    style.tickMaxWidth = tickMaxWidth;
-    style.labelAlignment = TextAlignment::center;
-    style.labelVerticalAlignment = TextVerticalAlignment::bottom;
-    style.lineVisible = true;
-    style.ticksVisible = true;
-    style.labelVisible = true;
-    axis.style = style;
+    axis.style = profileAxisStyle(tickFontSize, TickRotation::automatic(), TickTruncation::middle, tickMaxWidth);
     return axis;
 }
 

@@ -23,6 +23,7 @@
 #include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
 #include "VornTrevani/ProfileViews/ProfileCorrelationView.h"
 #include "VornTrevani/ProfileViews/QQChartView.h"
+#include "VornTrevani/ProfileViews/StringBarDistributionChartView.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
@@ -32,7 +33,10 @@
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/Shell/IncomingLinks.h"
 
+#include <cmath>
+
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -152,12 +156,13 @@ TEST_F(ProfileRoad, VisualizeProfileSummaryAlertsCardsAndTheSheets)
     // --- The cards' charts: the frame's distributions, or the tab's own fetches, drawn by the chart page.
     ASSERT_TRUE(processEventsUntil(
         [&] {
-            for (const char* name : {"amount", "city", "active", "day"}) {
+            for (const char* name : {"amount", "active", "day"}) {
                 DistributionColumnChart* chart = page->card(name)->chart();
                 if (!chart || !chart->kind())
                     return false;
             }
-            return true;
+            const StringBarDistributionChartView* bars = page->card("city")->stringBarChart();
+            return bars && bars->chartRows().size() == 4;
         },
         timeoutMs))
         << "every card's chart has its data";
@@ -191,10 +196,45 @@ TEST_F(ProfileRoad, VisualizeProfileSummaryAlertsCardsAndTheSheets)
     const QPoint top = page->card("city")->mapTo(page->scrollArea()->viewport(), QPoint(0, 0));
     EXPECT_GE(top.y(), page->columnsHeader()->height());
     EXPECT_LT(top.y(), page->scrollArea()->viewport()->height());
-    ASSERT_TRUE(processEventsUntil([&] { return page->card("city")->chart()->chartView() != nullptr; }, timeoutMs))
+    StringBarDistributionChartView* cityBars = page->card("city")->stringBarChart();
+    ASSERT_TRUE(processEventsUntil([&] { return cityBars->chartView() != nullptr; }, timeoutMs))
         << "the card in view holds a chart page";
     QTest::qWait(2500); // the page draws
     screenshot("2-alert-jumped");
+    // The text card's bars as the page drew them: one blue bar per value,
+    // each starting where the 80-pixel label margin ends, its label left of it.
+    {
+        QImage drawn;
+        bool done = false;
+        cityBars->chartView()->takeSnapshot(std::nullopt, [&](QImage image) {
+            drawn = std::move(image);
+            done = true;
+        });
+        ASSERT_TRUE(processEventsUntil([&] { return done; }, timeoutMs));
+        ASSERT_FALSE(drawn.isNull());
+        const double scale = double(drawn.width()) / cityBars->chartView()->width();
+        const auto blue = [](QColor c) { return c.red() < 40 && std::abs(c.green() - 122) < 30 && c.blue() > 220; };
+        const int barX = int(std::lround(90 * scale));
+        std::vector<std::pair<int, int>> runs;
+        for (int y = 0; y < drawn.height(); ++y) {
+            if (!blue(drawn.pixelColor(barX, y)))
+                continue;
+            if (runs.empty() || runs.back().second != y - 1)
+                runs.emplace_back(y, y);
+            else
+                runs.back().second = y;
+        }
+        ASSERT_EQ(runs.size(), 4u) << "a bar for each of the four values";
+        for (const auto& [top, bottom] : runs) {
+            const int middle = (top + bottom) / 2;
+            EXPECT_FALSE(blue(drawn.pixelColor(int(std::lround(76 * scale)), middle))) << "the bar starts at the margin";
+            bool label = false;
+            for (int x = 0; x < int(78 * scale); ++x)
+                for (int y = top; y <= bottom; ++y)
+                    label = label || drawn.pixelColor(x, y).lightness() < 160;
+            EXPECT_TRUE(label) << "a label left of the bar at " << middle;
+        }
+    }
 
     // --- A numeric card's Q-Q view, and a fitted curve over its histogram.
     page->scrollToColumn("amount");
