@@ -12,7 +12,6 @@
 #include "VornTrevani/ProfileViews/StringBarDistributionChartView.h"
 
 #include <QMenu>
-#include <utility>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
@@ -22,6 +21,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace vorn {
 

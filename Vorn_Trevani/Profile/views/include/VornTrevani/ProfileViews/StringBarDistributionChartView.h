@@ -28,6 +28,7 @@ class StringBarDistributionChartView final : public QWidget, public charts::Char
 
 public:
     explicit StringBarDistributionChartView(QWidget* parent = nullptr);
+    using QWidget::update;
     ~StringBarDistributionChartView() override;
 
     void update(const std::string& columnName, const ValueCountsColumn& valueCounts);
