@@ -9,6 +9,7 @@
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Document/ProjectJson.h"
 
+#include <QCoreApplication>
 #include <QMimeData>
 #include <QStringList>
 
@@ -181,6 +182,16 @@ CanvasItemsPaste pasteCanvasItems(Document& document, const QMimeData& clipboard
     if (!added.empty())
         document.itemsManager()->addItem(added, true);
     return CanvasItemsPaste::pasted;
+}
+
+Alert unreadableCanvasItemsAlert()
+{
+    Alert alert;
+    alert.message = QCoreApplication::translate("vorn::CanvasView", "The copied items can't be pasted");
+    alert.informativeText = QCoreApplication::translate("vorn::CanvasView",
+        "The clipboard's items are damaged or were copied by a version that can't be read. Nothing was pasted.");
+    alert.buttons = {Alert::okTitle()};
+    return alert;
 }
 
 } // namespace vorn

@@ -152,11 +152,7 @@ void CanvasView::copyItems(const std::set<Uuid>& ids)
 
 Alert CanvasView::unreadablePasteAlert()
 {
-    Alert alert;
-    alert.message = tr("The copied items can't be pasted");
-    alert.informativeText = tr("The clipboard's items are damaged or were copied by a version that can't be read. Nothing was pasted.");
-    alert.buttons = {Alert::okTitle()};
-    return alert;
+    return unreadableCanvasItemsAlert();
 }
 
 void CanvasView::paste(std::optional<QPointF> canvasPoint)

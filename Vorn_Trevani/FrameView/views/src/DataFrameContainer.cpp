@@ -1,11 +1,16 @@
 #include "VornTrevani/FrameViewViews/DataFrameContainer.h"
 
+#include "VornTrevani/Canvas/CanvasItemsPasteboard.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSelectionManager.h"
+#include "VornTrevani/Document/DocumentServices.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QVBoxLayout>
 
 namespace vorn {
@@ -51,8 +56,21 @@ bool DataFrameContainer::respondsTo(EditCommand command) const
     return command == EditCommand::duplicate || isGridCommand(command);
 }
 
+namespace {
+
+// Canvas items on the clipboard paste before anything the grid takes.
+bool clipboardHoldsCanvasItems()
+{
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    return clipboard && clipboard->hasFormat(PasteboardTypes::canvasItems());
+}
+
+} // namespace
+
 bool DataFrameContainer::canPerform(EditCommand command) const
 {
+    if (command == EditCommand::paste && clipboardHoldsCanvasItems())
+        return m_frame->document() != nullptr;
     if (isGridCommand(command)) {
         const TableGrid* grid = m_view->shownTableGrid();
         return grid && grid->canPerform(command);
@@ -63,6 +81,13 @@ bool DataFrameContainer::canPerform(EditCommand command) const
 
 void DataFrameContainer::perform(EditCommand command)
 {
+    if (command == EditCommand::paste && clipboardHoldsCanvasItems()) {
+        if (Document* document = m_frame->document())
+            if (pasteCanvasItems(*document, *QGuiApplication::clipboard()->mimeData(), std::nullopt)
+                == CanvasItemsPaste::unreadable)
+                (void)document->services().alert(unreadableCanvasItemsAlert());
+        return;
+    }
     if (isGridCommand(command)) {
         if (TableGrid* grid = m_view->shownTableGrid(); grid && grid->canPerform(command))
             grid->perform(command);

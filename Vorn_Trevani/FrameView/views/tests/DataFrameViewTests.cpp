@@ -6,6 +6,7 @@
 #include "FrameViewTestFeatures.h"
 #include "PipelineTestSupport.h"
 
+#include "VornTrevani/Canvas/CanvasItemsPasteboard.h"
 #include "VornTrevani/ColumnOpsViews/FrameContextMenu.h"
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
 #include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
@@ -207,8 +208,8 @@ EditCommandResponder* responderFromFocus(EditCommand command)
 
 // With the keyboard on a header button, the Edit menu still acts on the
 // frame's rows: copy, select all, cut of whole columns (deleted, undoable)
-// and of cells (their values become NULL, one undo entry); nothing while
-// the rows are not shown.
+// and of cells (their values become NULL, one undo entry), paste of canvas
+// items before anything else; nothing of the rows while they are not shown.
 TEST_F(FrameViewTest, TheTabPagesEditCommandsReachTheRowsFromAnywhereInIt)
 {
     DataFrameContainer page(frame);
@@ -265,6 +266,23 @@ TEST_F(FrameViewTest, TheTabPagesEditCommandsReachTheRowsFromAnywhereInIt)
     undo.undo();
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
     ASSERT_TRUE(settle());
+
+    // Canvas items on the clipboard paste first, as copies in the document;
+    // damaged ones add nothing and say so.
+    const size_t frames = fixture.document->frames().size();
+    QApplication::clipboard()->setMimeData(canvasItemsMimeData(*fixture.document, {frame->id()}).release());
+    ASSERT_TRUE(edit.canPerform(EditCommand::paste));
+    edit.perform(EditCommand::paste);
+    ASSERT_EQ(fixture.document->frames().size(), frames + 1);
+    EXPECT_EQ(fixture.document->frames().back()->name(), "Copy of sales");
+    auto* damaged = new QMimeData;
+    damaged->setData(PasteboardTypes::canvasItems(), "{not json");
+    QApplication::clipboard()->setMimeData(damaged);
+    fixture.environment.alerts.answer(Alert::okTitle());
+    edit.perform(EditCommand::paste);
+    EXPECT_EQ(fixture.document->frames().size(), frames + 1);
+    ASSERT_EQ(fixture.environment.alerts.presented().size(), 1u);
+    EXPECT_EQ(fixture.environment.alerts.presented().front().message, unreadableCanvasItemsAlert().message);
 
     // The distributions shown: nothing of the rows to act on.
     fixture.controller(*frame)->setView(FrameView::distributions);

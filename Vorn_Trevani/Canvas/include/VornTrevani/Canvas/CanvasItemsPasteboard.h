@@ -22,6 +22,7 @@
 // Main thread only.
 
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
+#include "VornTrevani/Platform/AlertPresenter.h"
 
 #include <VornCore/Foundation/Uuid.h>
 
@@ -69,5 +70,8 @@ enum class CanvasItemsPaste {
 // top-left corner of the canvas's visible content rectangle, or at the
 // canvas's origin while no canvas is loaded.
 CanvasItemsPaste pasteCanvasItems(Document& document, const QMimeData& clipboard, std::optional<QPointF> location);
+
+// What the user is told when the clipboard's canvas items do not read.
+[[nodiscard]] Alert unreadableCanvasItemsAlert();
 
 } // namespace vorn
