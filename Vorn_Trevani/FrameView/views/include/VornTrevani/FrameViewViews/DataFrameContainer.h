@@ -4,9 +4,9 @@
 //
 // The Edit menu reaches the page from anywhere in it — a header button, the
 // footer — not only from the grid. Cut, Copy, Paste, Delete and Select All
-// act on the frame's rows as they do with the grid focused (the grid's
-// selection is the document's selection of this frame), and are disabled
-// while the rows are not shown (spinner, distributions). Canvas items on
+// act on the grid's selection of the frame's rows as they do with the grid
+// focused, and are disabled while the rows are not shown (spinner,
+// distributions). Canvas items on
 // the clipboard paste first: copies of them join the document, as a paste
 // on the canvas adds them. Duplicate
 // duplicates the items the document's selection names — the frame whose
