@@ -3,10 +3,16 @@
 #include "CompileSupport.h"
 #include "RefusedFunctions.h"
 
+#include "Support/AsciiCase.h"
+
 #include "CVornCore/Sql/AggregateCalls.h"
 #include "CVornCore/Sql/SingleExpression.h"
 #include "CVornCore/Sql/FrameQueryCompiler.h"
+#include "CVornCore/Sql/SqlQuoting.h"
 #include "CVornCore/Sql/SqlTokenizer.h"
+
+#include <algorithm>
+#include <set>
 
 namespace cvorn::sqlcompile {
 
@@ -17,13 +23,105 @@ namespace {
     throw EngineFailure(errorcode::queryInvalidExpression, std::move(message), {{"expression", expression}});
 }
 
+// Names DuckDB reads as a value when no column has them.
+bool isValueFunctionName(const std::string& name)
+{
+    static const std::set<std::string> names = {"current_catalog", "current_date", "current_role", "current_schema",
+        "current_time", "current_timestamp", "current_user", "localtime", "localtimestamp", "session_user", "user"};
+    return names.contains(ascii::lowered(name));
+}
+
+struct ParsedReference {
+    uint64_t location = 0;
+    std::string name;
+};
+
+// False where the tree holds something a name in it could mean otherwise.
+bool collectPlainReferences(const nlohmann::json& node, std::vector<ParsedReference>& out)
+{
+    if (node.is_array()) {
+        for (const nlohmann::json& element : node)
+            if (!collectPlainReferences(element, out))
+                return false;
+        return true;
+    }
+    if (!node.is_object())
+        return true;
+    const std::string kind = node.value("class", "");
+    if (kind == "SUBQUERY" || kind == "LAMBDA" || kind == "STAR" || kind == "POSITIONAL_REFERENCE")
+        return false;
+    if (kind == "COLUMN_REF") {
+        const nlohmann::json& parts = node.value("column_names", nlohmann::json::array());
+        const auto location = node.find("query_location");
+        if (parts.size() != 1 || !parts[0].is_string() || location == node.end() || !location->is_number_unsigned())
+            return false;
+        const std::string name = parts[0].get<std::string>();
+        if (isValueFunctionName(name))
+            return false;
+        out.push_back({location->get<uint64_t>(), name});
+        return true;
+    }
+    for (const auto& [key, value] : node.items())
+        if (!collectPlainReferences(value, out))
+            return false;
+    return true;
+}
+
+// The plain column references of `sql`, parsed as "SELECT <sql>" in `parsed`.
+std::optional<std::vector<ColumnReference>> plainColumnReferences(const std::string& sql, const nlohmann::json& parsed)
+{
+    constexpr std::string_view statement = "SELECT ";
+    const nlohmann::json& statements = parsed.value("statements", nlohmann::json::array());
+    if (parsed.value("error", true) || statements.size() != 1)
+        return std::nullopt;
+    std::vector<ParsedReference> found;
+    const nlohmann::json& selectList
+        = statements[0].value("node", nlohmann::json::object()).value("select_list", nlohmann::json::array());
+    if (!collectPlainReferences(selectList, found))
+        return std::nullopt;
+    // Each location must start the very name the parser read there.
+    const SqlScan scan = scanSql(sql);
+    std::vector<ColumnReference> references;
+    references.reserve(found.size());
+    for (const ParsedReference& reference : found) {
+        if (reference.location < statement.size())
+            return std::nullopt;
+        const size_t offset = reference.location - statement.size();
+        const auto token = std::find_if(scan.tokens.begin(), scan.tokens.end(),
+            [&](const SqlToken& candidate) { return candidate.begin == offset; });
+        if (token == scan.tokens.end())
+            return std::nullopt;
+        const std::string_view text = token->text(sql);
+        std::string spelled;
+        if (token->kind == SqlTokenKind::word)
+            spelled = std::string(text);
+        else if (token->kind == SqlTokenKind::quotedIdentifier)
+            spelled = unquotedIdentifier(text);
+        else
+            return std::nullopt;
+        if (!ascii::equalIgnoringCase(spelled, reference.name))
+            return std::nullopt;
+        references.push_back({offset, text.size(), reference.name});
+    }
+    std::sort(references.begin(), references.end(),
+        [](const ColumnReference& a, const ColumnReference& b) { return a.offset < b.offset; });
+    for (size_t i = 1; i < references.size(); ++i)
+        if (references[i].offset < references[i - 1].offset + references[i - 1].length)
+            return std::nullopt;
+    return references;
+}
+
 } // namespace
 
 std::string columnExpressionSql(const std::string& expression, const std::vector<std::string>& inputColumns,
-    const std::string& input, const DuckConnection& connection)
+    const std::string& input, const DuckConnection& connection, std::optional<std::vector<ColumnReference>>* references)
 {
-    if (const auto column = bareColumnIndex(expression, inputColumns))
-        return quoteIdentifier(inputColumns[*column]);
+    if (const auto column = bareColumnIndex(expression, inputColumns)) {
+        std::string sql = quoteIdentifier(inputColumns[*column]);
+        if (references)
+            *references = std::vector<ColumnReference>{{0, sql.size(), inputColumns[*column]}};
+        return sql;
+    }
 
     if (const auto problem = singleExpressionProblem(expression))
         invalidExpression(problem->message, expression);
@@ -43,7 +141,9 @@ std::string columnExpressionSql(const std::string& expression, const std::vector
         invalidExpression(error.what(), expression);
     }
     // A subquery in the expression reaches the table functions too.
-    refuseSideEffectCalls("SELECT " + sql, connection);
+    const nlohmann::json parsed = refuseSideEffectCalls("SELECT " + sql, connection);
+    if (references)
+        *references = plainColumnReferences(sql, parsed);
     return sql;
 }
 

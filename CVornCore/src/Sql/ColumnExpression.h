@@ -3,10 +3,18 @@
 
 #include "CVornCore/Duck/DuckDB.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace cvorn::sqlcompile {
+
+// A column an expression reads, where its name stands in the SQL text.
+struct ColumnReference {
+    size_t offset = 0;
+    size_t length = 0;
+    std::string name;
+};
 
 // The expression in parentheses, ready to stand in a select list. Running
 // the user's expression is the feature; what is checked is that it stays one
@@ -18,7 +26,15 @@ namespace cvorn::sqlcompile {
 // step's input), so the column keeps one value per row: "x - average(x)".
 // Throws EngineFailure (error.query.invalid_expression,
 // error.query.refused_function).
+// `references`, when given, receives the columns the SQL reads, in text
+// order, as DuckDB's parser found them; none where a name might be read as
+// anything but the column of the moment: a subquery (its own columns, or
+// the outer ones), a lambda (its parameters), a star or COLUMNS(…), a
+// positional reference, a dotted name (a struct field or a qualified
+// column), or a name DuckDB reads as a value where no column has it
+// (current_date, user).
 [[nodiscard]] std::string columnExpressionSql(const std::string& expression, const std::vector<std::string>& inputColumns,
-    const std::string& input, const DuckConnection& connection);
+    const std::string& input, const DuckConnection& connection,
+    std::optional<std::vector<ColumnReference>>* references = nullptr);
 
 } // namespace cvorn::sqlcompile

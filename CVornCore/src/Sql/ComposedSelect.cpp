@@ -5,6 +5,7 @@
 #include "Support/AsciiCase.h"
 
 #include "CVornCore/Sql/ParameterValue.h"
+#include "CVornCore/Sql/SqlQuoting.h"
 #include "CVornCore/Sql/SqlTokenizer.h"
 
 #include <algorithm>
@@ -37,18 +38,6 @@ size_t conditionCount(std::string_view text)
     return count;
 }
 
-// The name a quoted identifier token spells ("" inside is one quote).
-std::string unquoted(std::string_view token)
-{
-    std::string out;
-    out.reserve(token.size());
-    for (size_t i = 1; i + 1 < token.size(); ++i) {
-        out += token[i];
-        if (token[i] == '"')
-            ++i;
-    }
-    return out;
-}
 
 // The number of a placeholder token ("$7": 7), or nothing for another form.
 std::optional<size_t> placeholderNumber(std::string_view token)
@@ -181,7 +170,7 @@ std::optional<std::string> ComposedSelect::overInput(const std::string& text, st
     for (const SqlToken& token : scan.tokens) {
         if (token.kind != SqlTokenKind::quotedIdentifier)
             continue;
-        const auto index = columnNamed(unquoted(token.text(text)));
+        const auto index = columnNamed(unquotedIdentifier(token.text(text)));
         if (!index)
             return std::nullopt;
         const Column& column = m_columns[*index];
@@ -348,7 +337,7 @@ bool ComposedSelect::readsInputColumnsOnly(const std::string& expression) const
             name = std::string(token.text(expression));
             everyColumn = sqlWordIs(name, "COLUMNS");
         } else if (token.kind == SqlTokenKind::quotedIdentifier) {
-            name = unquoted(token.text(expression));
+            name = unquotedIdentifier(token.text(expression));
         } else if (token.kind == SqlTokenKind::symbol
             && ((token.text(expression) == "*" && !operandBefore(index)) || token.text(expression) == "#")) {
             everyColumn = true;
@@ -371,6 +360,24 @@ bool ComposedSelect::readsInputColumnsOnly(const std::string& expression) const
             return false;
     }
     return true;
+}
+
+std::optional<std::string> ComposedSelect::withInputNames(const std::string& expression,
+    const std::vector<ColumnReference>& references) const
+{
+    std::string out;
+    out.reserve(expression.size() + 16);
+    size_t cursor = 0;
+    for (const ColumnReference& reference : references) {
+        const std::optional<size_t> current = columnNamed(reference.name);
+        if (!current || !m_columns[*current].input || reference.offset < cursor)
+            return std::nullopt;
+        out.append(expression, cursor, reference.offset - cursor);
+        out += quoteIdentifier(m_inputColumns[*m_columns[*current].input]);
+        cursor = reference.offset + reference.length;
+    }
+    out.append(expression, cursor, std::string::npos);
+    return out;
 }
 
 bool ComposedSelect::addProjection(const std::vector<ProjectedColumn>& projection)
@@ -468,11 +475,17 @@ bool ComposedSelect::addEdit(const ColumnEdit& edit)
             indexColumns();
         return true;
     }
-    if (edit.position > m_columns.size() || !readsInputColumnsOnly(*edit.expression))
+    if (edit.position > m_columns.size())
         return false;
-    const size_t conditions = conditionCount(*edit.expression);
+    std::optional<std::string> expression = *edit.expression;
+    if (!readsInputColumnsOnly(*expression)) {
+        expression = edit.references ? withInputNames(*edit.expression, *edit.references) : std::nullopt;
+        if (!expression)
+            return false;
+    }
+    const size_t conditions = conditionCount(*expression);
     m_columns.insert(m_columns.begin() + static_cast<std::ptrdiff_t>(edit.position),
-        Column{edit.name, *edit.expression, std::nullopt, true, conditions, ColumnNameHash{}(edit.name)});
+        Column{edit.name, std::move(*expression), std::nullopt, true, conditions, ColumnNameHash{}(edit.name)});
     m_composedConditions += conditions;
     m_stepwiseConditions += conditions;
     if (m_columnSlots.size() < 2 * m_columns.size()) {

@@ -21,8 +21,12 @@
 //   column starts a new SELECT;
 // - a user's expression joins only where every column it may name (any word
 //   or quoted name in it that is a column of the run's input or of the step's
-//   input) is still the input's column under the same name; an expression
-//   that reads other rows (an aggregate over its input, a window) never joins;
+//   input) is still the input's column under the same name, or where DuckDB's
+//   parser tells exactly which names are columns and each of those is an
+//   input column under another name (a rename before it): the expression
+//   then names them as the input does, so a long frame that renames and then
+//   reads its columns stays one SELECT; an expression that reads other rows
+//   (an aggregate over its input, a window) never joins;
 // - the engine's own expressions (upper case, casts, conditions) cannot fail
 //   and may be copied, but a copy that would grow past a bound (one replaced
 //   column read several times per step doubles per step) starts a new SELECT,
@@ -96,6 +100,11 @@ private:
     [[nodiscard]] std::optional<std::string> overInput(const std::string& text, std::vector<bool>* read = nullptr) const;
     // Whether a user's expression reads only columns that are the input's own.
     [[nodiscard]] bool readsInputColumnsOnly(const std::string& expression) const;
+    // A user's expression over the input: each column it reads (at
+    // `references`) named as the input names it, where every one of them is
+    // an input column as it is (only renamed); nothing otherwise.
+    [[nodiscard]] std::optional<std::string> withInputNames(const std::string& expression,
+        const std::vector<ColumnReference>& references) const;
     [[nodiscard]] std::optional<size_t> columnNamed(std::string_view name) const;
     // Rebuilds m_columnSlots for m_columns.
     void indexColumns();

@@ -145,7 +145,7 @@ std::string refusalText(const RefusedCall& call)
     return call.name + " cannot be called here: " + std::string(call.reason);
 }
 
-void refuseSideEffectCalls(const std::string& sql, const DuckConnection& connection)
+nlohmann::json refuseSideEffectCalls(const std::string& sql, const DuckConnection& connection)
 {
     nlohmann::json tree;
     try {
@@ -160,7 +160,7 @@ void refuseSideEffectCalls(const std::string& sql, const DuckConnection& connect
     }
     const std::vector<RefusedCall> calls = refusedCalls(tree);
     if (calls.empty())
-        return;
+        return tree;
     const RefusedCall& first = calls.front();
     throw EngineFailure(errorcode::queryRefusedFunction, refusalText(first),
         {{"function", first.name}, {"reason", std::string(first.reason)}});

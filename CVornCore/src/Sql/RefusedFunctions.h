@@ -82,6 +82,8 @@ struct RefusedCall {
 // "reason") when `sql`, one statement DuckDB's parser reads, calls a refused
 // function or reads a refused view; error.query.syntax_error when its parse
 // tree cannot be read (nothing that cannot be checked runs).
-void refuseSideEffectCalls(const std::string& sql, const DuckConnection& connection);
+// Returns the statement's parse tree (json_serialize_sql) for a caller that
+// reads more of it.
+nlohmann::json refuseSideEffectCalls(const std::string& sql, const DuckConnection& connection);
 
 } // namespace cvorn

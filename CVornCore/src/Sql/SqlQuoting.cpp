@@ -20,6 +20,18 @@ std::string quoted(std::string_view text, char quote, const char* what)
 
 std::string quoteIdentifier(std::string_view name) { return quoted(name, '"', "A name"); }
 
+std::string unquotedIdentifier(std::string_view token)
+{
+    std::string out;
+    out.reserve(token.size());
+    for (size_t i = 1; i + 1 < token.size(); ++i) {
+        out += token[i];
+        if (token[i] == '"')
+            ++i;
+    }
+    return out;
+}
+
 std::string quoteLiteral(std::string_view text) { return quoted(text, '\'', "A text"); }
 
 std::optional<std::string> literalFilePath(std::string_view path)

@@ -436,9 +436,15 @@ StepSql customColumnStep(const CCustomColumnTransform& step, const std::string& 
     requireNewName(input, step.name());
     for (const auto& referenced : step.referencedColumns())
         (void)requireColumn(input, referenced);
-    std::string expression = columnExpressionSql(step.expression(), input, inputCte, connection);
-    if (step.outputType().id() != CCastableTypeId::INVALID)
-        expression = "CAST(" + expression + " AS " + castTarget(step.outputType()) + ")";
+    std::optional<std::vector<ColumnReference>> references;
+    std::string expression = columnExpressionSql(step.expression(), input, inputCte, connection, &references);
+    if (step.outputType().id() != CCastableTypeId::INVALID) {
+        constexpr std::string_view castOpening = "CAST(";
+        expression = std::string(castOpening) + expression + " AS " + castTarget(step.outputType()) + ")";
+        if (references)
+            for (ColumnReference& reference : *references)
+                reference.offset += castOpening.size();
+    }
 
     size_t position = 0;
     if (step.placedAfterColumn()) {
@@ -458,7 +464,7 @@ StepSql customColumnStep(const CCustomColumnTransform& step, const std::string& 
     out.columns.insert(out.columns.end(), input.begin(), input.begin() + static_cast<std::ptrdiff_t>(position));
     out.columns.push_back(step.name());
     out.columns.insert(out.columns.end(), input.begin() + static_cast<std::ptrdiff_t>(position), input.end());
-    out.edit = ColumnEdit{position, step.name(), std::move(expression)};
+    out.edit = ColumnEdit{position, step.name(), std::move(expression), std::move(references)};
     return out;
 }
 

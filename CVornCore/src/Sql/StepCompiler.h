@@ -1,6 +1,7 @@
 #pragma once
 // One pipeline step as the SELECT of its CTE (private to the engine).
 
+#include "ColumnExpression.h"
 #include "CompileSupport.h"
 
 #include "CVornCore/Records/CAnyTransform.h"
@@ -49,6 +50,9 @@ struct ColumnEdit {
     // A new column's value (the user's expression over the input columns);
     // nothing for a rename.
     std::optional<std::string> expression;
+    // The columns the expression reads, where their names stand in it;
+    // none where they cannot all be told apart (plainColumnReferences).
+    std::optional<std::vector<ColumnReference>> references;
 };
 
 // The projection `edit` stands for over the columns `input`.

@@ -144,6 +144,24 @@ std::vector<ComposedCase> composedCases()
     }
     editsInOneRun.push_back(filter("N", greaterThan, num(1)));
     editsInOneRun.push_back(renamed("a", "A"));
+    // The shape of a long frame: columns renamed again and again, and every
+    // few steps a new column reading them by the names they have by then.
+    std::vector<CAnyTransform> renamesThenReads;
+    std::string n = "N";
+    std::string b = "b b";
+    for (int i = 0; i < 10; ++i) {
+        const std::string nextN = "n" + std::to_string(i);
+        const std::string nextB = "b " + std::to_string(i);
+        renamesThenReads.push_back(renamed(n, nextN));
+        renamesThenReads.push_back(renamed(b, nextB));
+        n = nextN;
+        b = nextB;
+        if (i % 3 == 2)
+            renamesThenReads.push_back(
+                custom("s" + std::to_string(i), n + " * 10 + \"" + b + "\" + " + std::to_string(i), i % 2 ? std::optional<std::string>(n) : std::nullopt));
+        if (i % 10 == 5)
+            renamesThenReads.push_back(filter(n, greaterThan, num(1)));
+    }
 
     return {
         {"RenameThenFilterAndReplaceTheRenamed",
@@ -174,6 +192,21 @@ std::vector<ComposedCase> composedCases()
                 filter("N", lessThan, num(4))},
             7},
         {"OneColumnReplacedFortyTimes", manyCases, 41},
+        // Renamed columns read by their new names stay in the run: each new
+        // column reads the input's columns under the input's names.
+        {"NewColumnsReadRenamedColumnsByTheirNewNames", renamesThenReads, 2},
+        {"ANewColumnReadsRenamedColumnsSpelledAnyWay",
+            {renamed("N", "Count"), renamed("q\"x", "new\"name"), renamed("b b", "bb"),
+                custom("s", "count * 2 + \"BB\" || \"new\"\"name\""), renamed("a", "aa"), custom("t", "aa"),
+                filter("Count", greaterThan, num(1))},
+            2},
+        // Where a name could be read as something else than the column of the
+        // moment, the new column reads the step's own columns, as before.
+        {"NamesThatMayNotBeColumnsKeepTheStepsOwnColumns",
+            {renamed("N", "x"), custom("l", "list_transform([1, 2], x -> x + 1)[1] + x"), renamed("b b", "year"),
+                custom("y", "extract(year FROM DATE '2024-03-01') + year"), renamed("a", "user"), custom("u", "\"user\" || 'k'"),
+                custom("st", "{'x': 1}"), renamed("q\"x", "st2"), custom("f", "(SELECT max(v) FROM (VALUES (1), (2)) t(v)) + x")},
+            12},
         {"ManyNewColumnsAndRenamesInOneRun", editsInOneRun, 2},
         {"AnotherColumnNullifiedFortyTimes", manyNullifies, 41},
         {"ColumnListsAndValuesMixed",

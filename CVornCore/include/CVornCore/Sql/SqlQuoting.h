@@ -13,6 +13,8 @@ namespace cvorn {
 // A DuckDB identifier: the text in double quotes, each double quote doubled.
 // Every column, CTE and table name the compiler writes goes through it.
 [[nodiscard]] std::string quoteIdentifier(std::string_view name);
+// The name a quoted identifier token spells (its quotes off, "" one quote).
+[[nodiscard]] std::string unquotedIdentifier(std::string_view token);
 
 // A DuckDB string literal: the text in single quotes, each single quote
 // doubled (DuckDB's standard strings give a backslash no meaning). Used for
