@@ -133,9 +133,11 @@ TEST(ApplicationStartup, TheRememberedDescriptionsAreObservedFromTheStartUp)
     DictionaryDefaultsStore defaults(folder.filePath(QStringLiteral("DictionaryDefaults.sqlite")));
     ASSERT_TRUE(defaults.isAvailable());
     ApplicationStartup startup(accounts, nullptr, &defaults);
-    for (const ApplicationStartup::Step& step : startup.initialisationSteps())
-        if (step.name == QStringLiteral("DictionaryDefaultsStore.startObserving"))
+    for (const ApplicationStartup::Step& step : startup.initialisationSteps()) {
+        if (step.name == QStringLiteral("DictionaryDefaultsStore.startObserving")) {
             EXPECT_TRUE(step.pending.isEmpty()) << "the store is part of this build";
+        }
+    }
     EXPECT_FALSE(defaults.isObserving());
     startup.initialise();
     EXPECT_TRUE(defaults.isObserving());
