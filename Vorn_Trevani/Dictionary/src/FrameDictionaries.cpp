@@ -3,8 +3,36 @@
 #include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/FrameController.h"
+#include "VornTrevani/Platform/Logging.h"
+
+#include <QString>
+
+#include <functional>
+#include <map>
 
 namespace vorn {
+
+VORN_LOGGING_CATEGORY(lcDictionary, "Dictionary")
+
+namespace {
+
+// Says once per frame and stored record that the record does not read: it
+// is read on every look at the frame's descriptions.
+void warnUnreadable(const DataFrame& frame, const DecodingError& error)
+{
+    static std::map<Uuid, size_t> warned; // frame id: hash of the record told
+    const size_t record = std::hash<std::string>{}(frame.frameDictionary->dump());
+    const auto [told, added] = warned.try_emplace(frame.id(), record);
+    if (!added && told->second == record)
+        return;
+    told->second = record;
+    qCWarning(lcDictionary).noquote() << QStringLiteral("The data dictionary of the frame \"%1\" (%2) does not read and counts "
+                                                        "as none; its descriptions are not shown: %3")
+                                             .arg(QString::fromStdString(frame.name()), QString::fromStdString(frame.id().toString()),
+                                                 QString::fromUtf8(error.what()));
+}
+
+} // namespace
 
 std::optional<FrameDictionary> readFrameDictionary(const DataFrame& frame)
 {
@@ -12,7 +40,8 @@ std::optional<FrameDictionary> readFrameDictionary(const DataFrame& frame)
         return std::nullopt;
     try {
         return FrameDictionary::fromJson(*frame.frameDictionary);
-    } catch (const DecodingError&) {
+    } catch (const DecodingError& error) {
+        warnUnreadable(frame, error);
         return std::nullopt;
     }
 }

@@ -2,11 +2,12 @@
 // them: the columns with their states, an edited description stored as the
 // user's with its own undo, the frame's description trimmed, the frames'
 // list following the project, and the advisory list reloading only on a
-// real change.
+// real change; a stored dictionary that does not read.
 
 #include "AdvisoryTestSupport.h"
 #include "DictionaryPageTestSupport.h"
 
+#include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Dictionary/AdvisoryListModel.h"
 #include "VornTrevani/Dictionary/AdvisorySheets.h"
 #include "VornTrevani/Dictionary/AdvisoryTree.h"
@@ -87,6 +88,40 @@ TEST(DictionaryPage, TheFramesDescriptionIsStoredTrimmedAndBlankIsNone)
     const std::optional<FrameDictionary> dictionary = readFrameDictionary(*frame);
     const DescriptionEntry* entry = dictionary ? dictionary->frameEntry() : nullptr;
     EXPECT_TRUE(!entry || !entry->description);
+}
+
+// A stored dictionary that does not read costs that frame its descriptions,
+// never the project: it opens with its frames, and the log names the frame
+// once.
+TEST(DictionaryPage, AProjectWithAnUnreadableDictionaryOpensWithItsFramesAndSaysWhich)
+{
+    DictionaryPageFixture fixture;
+    const auto orders = fixture.addFrame("orders");
+    const auto customers = fixture.addFrame("customers");
+    setFrameDescription(*customers, DescriptionEntryType::column("name"), "Full name", DescriptionSource::user);
+    orders->frameDictionary = Json::parse(R"({"entries":[{"type":{"column":{}},"origin":{"source":{}}}]})");
+    const QByteArray saved = fixture.document.projectData();
+
+    Document reopened{[&] {
+        DocumentServices services = fixture.environment.services();
+        services.makeFrameController = stubFrameControllers();
+        return services;
+    }(), DocumentFeatures{{}, {DocumentTabBarAdapter::managerType()}}};
+    const CapturedMessages logged(QByteArrayLiteral("com.vorntrevani.Dictionary"));
+    ASSERT_NO_THROW(reopened.readProject(saved));
+    ASSERT_EQ(reopened.frames().size(), 2u);
+    const auto opened = std::dynamic_pointer_cast<DataFrame>(reopened.item(orders->id()));
+    const auto other = std::dynamic_pointer_cast<DataFrame>(reopened.item(customers->id()));
+    ASSERT_TRUE(opened && other);
+
+    EXPECT_FALSE(readFrameDictionary(*opened)) << "counts as none";
+    EXPECT_EQ(storedColumn(*other, "name"), "Full name") << "the other frame keeps its own";
+    (void)missingDescriptions(*opened);
+    const QStringList lines = logged.messages().filter(QStringLiteral("does not read"));
+    ASSERT_EQ(lines.size(), 1) << logged.messages().join(u'\n').toStdString();
+    EXPECT_TRUE(lines.front().contains(QStringLiteral("\"orders\""))) << lines.front().toStdString();
+    EXPECT_TRUE(lines.front().contains(QString::fromStdString(orders->id().toString()))) << lines.front().toStdString();
+    EXPECT_FALSE(lines.front().contains(QStringLiteral("customers")));
 }
 
 TEST(DictionaryPage, ANewSchemaRebuildsTheRows)
