@@ -108,10 +108,8 @@ void DictionaryPage::commitDatasetDescription(const QString& typed)
     if (!m_frame)
         return;
     const QString trimmed = typed.trimmed();
-    const bool was = std::exchange(m_writing, true);
-    setFrameDescription(*m_frame, DescriptionEntryType::frame(),
-        trimmed.isEmpty() ? std::nullopt : std::optional<std::string>(trimmed.toStdString()), DescriptionSource::user);
-    m_writing = was;
+    writeFrameDescription(trimmed.isEmpty() ? std::nullopt : std::optional<std::string>(trimmed.toStdString()),
+        DescriptionSource::user);
 }
 
 void DictionaryPage::reloadColumns()
@@ -167,72 +165,24 @@ void DictionaryPage::setColumnDescription(std::optional<std::string> text, const
     m_undo->setActionName(tr("Edit Column Description"));
 }
 
-DictionaryDescriptionWrite DictionaryPage::noted(const std::optional<std::string>& column) const
-{
-    const std::optional<FrameDictionary> dictionary = m_frame ? readFrameDictionary(*m_frame) : std::nullopt;
-    const DescriptionEntry* entry = !dictionary ? nullptr : column ? dictionary->entry(*column) : dictionary->frameEntry();
-    return {column, entry ? entry->description : std::nullopt,
-        entry && entry->source ? *entry->source : DescriptionSource::user};
-}
-
-void DictionaryPage::write(const DictionaryDescriptionWrite& change)
-{
-    if (!m_frame)
-        return;
-    const bool was = std::exchange(m_writing, true);
-    setFrameDescription(*m_frame, change.column ? DescriptionEntryType::column(*change.column) : DescriptionEntryType::frame(),
-        change.text, change.source);
-    m_writing = was;
-}
-
 void DictionaryPage::writeGeneratedDescription(const std::optional<std::string>& column, const std::string& text)
 {
     if (!m_frame)
         return;
-    const bool touched = std::ranges::any_of(m_generatedFormers, [&](const auto& former) { return former.column == column; });
-    if (!touched)
-        m_generatedFormers.push_back(noted(column));
-    DictionaryDescriptionWrite change{column, text, DescriptionSource::llm};
-    write(change);
-    std::erase_if(m_generated, [&](const auto& earlier) { return earlier.column == column; });
-    m_generated.push_back(std::move(change));
-    reloadColumns();
-    if (!column)
-        emit datasetDescriptionChanged();
-}
-
-void DictionaryPage::endGeneratedChange()
-{
-    std::vector<DictionaryDescriptionWrite> changes = std::exchange(m_generated, {});
-    std::vector<DictionaryDescriptionWrite> formers = std::exchange(m_generatedFormers, {});
-    if (changes.empty())
+    if (column) {
+        setColumnDescription(text, *column, DescriptionSource::llm);
+        reloadColumns();
         return;
-    // Already written: only the step is recorded.
-    QPointer<DictionaryPage> self(this);
-    m_undo->registerUndo(this, [self, changes = std::move(changes), formers] () mutable {
-        if (self)
-            self->setDescriptions(formers, std::move(changes), tr("Generate Descriptions"));
-    });
-    m_undo->setActionName(tr("Generate Descriptions"));
+    }
+    writeFrameDescription(text, DescriptionSource::llm);
+    emit datasetDescriptionChanged();
 }
 
-void DictionaryPage::setDescriptions(std::vector<DictionaryDescriptionWrite> changes,
-    std::vector<DictionaryDescriptionWrite> formers, const QString& actionName)
+void DictionaryPage::writeFrameDescription(std::optional<std::string> text, DescriptionSource source)
 {
-    bool frameChanged = false;
-    for (const DictionaryDescriptionWrite& change : changes) {
-        write(change);
-        frameChanged = frameChanged || !change.column;
-    }
-    QPointer<DictionaryPage> self(this);
-    m_undo->registerUndo(this, [self, changes, formers = std::move(formers), actionName] () mutable {
-        if (self)
-            self->setDescriptions(std::move(formers), changes, actionName);
-    });
-    m_undo->setActionName(actionName);
-    reloadColumns();
-    if (frameChanged)
-        emit datasetDescriptionChanged();
+    const bool was = std::exchange(m_writing, true);
+    setFrameDescription(*m_frame, DescriptionEntryType::frame(), std::move(text), source);
+    m_writing = was;
 }
 
 // --- The table

@@ -115,33 +115,43 @@ void DescriptionGenerationController::start(RunKind kind, const std::string& col
         m_service->describeColumn(std::move(*columnTask));
 }
 
-// The service's descriptions go to the page; its failures become the
-// page's problem once it ends.
+// The service's descriptions go to the page, also those of a run that was
+// cancelled while a reply was on its way; its progress, failures and end
+// are the run's under way only (a cancelled run ended here at Cancel).
 void DescriptionGenerationController::followService()
 {
-    connect(m_service, &DictionaryDiscoveryService::describedColumn, this, [this](const QString& name, const QString& text) {
+    DictionaryDiscoveryService* service = m_service;
+    connect(service, &DictionaryDiscoveryService::describedColumn, this, [this, service](const QString& name, const QString& text) {
         if (m_page)
             m_page->writeGeneratedDescription(name.toStdString(), text.toStdString());
-        advance();
+        if (service == m_service)
+            advance();
     });
-    connect(m_service, &DictionaryDiscoveryService::describedDataset, this, [this](const QString& text) {
+    connect(service, &DictionaryDiscoveryService::describedDataset, this, [this, service](const QString& text) {
         if (m_page)
             m_page->writeGeneratedDescription(std::nullopt, text.toStdString());
-        advance();
+        if (service == m_service)
+            advance();
     });
-    connect(m_service, &DictionaryDiscoveryService::requestFailed, this,
-        [this](const std::optional<QString>& failedColumn, const QString& reason) {
+    connect(service, &DictionaryDiscoveryService::requestFailed, this,
+        [this, service](const std::optional<QString>& failedColumn, const QString& reason) {
+            if (service != m_service)
+                return;
             m_failedColumns.append(failedColumn.value_or(tr("the frame")));
             m_lastReason = reason;
         });
-    connect(m_service, &DictionaryDiscoveryService::finished, this, [this] {
+    connect(service, &DictionaryDiscoveryService::finished, this, [this, service] {
+        if (service != m_service)
+            return;
         // Some requests failed in a run that went on: the page names them.
         if (!m_failedColumns.isEmpty())
             setProblem(tr("No description was generated for %1. %2")
                            .arg(QLocale().createSeparatedList(m_failedColumns), m_lastReason));
         end(false);
     });
-    connect(m_service, &DictionaryDiscoveryService::failed, this, [this](const QString& reason) {
+    connect(service, &DictionaryDiscoveryService::failed, this, [this, service](const QString& reason) {
+        if (service != m_service)
+            return;
         setProblem(reason.isEmpty() ? tr("The model could not write the descriptions.")
                                     : tr("The model could not write the descriptions. %1").arg(reason));
         end(true);
@@ -190,28 +200,30 @@ void DescriptionGenerationController::cancelGeneration()
 {
     if (!m_service)
         return;
-    // The task shows as cancelled (its handler finds the run gone), then the
-    // service drops what is still on its way and ends the run.
+    // The task shows as cancelled (its handler finds the run gone); the
+    // service stops at its next step, and the run ends here now.
     if (m_task)
         m_task->progress()->cancel();
     m_service->cancel();
-    if (m_service)
-        end(false);
+    end(false);
 }
 
 void DescriptionGenerationController::end(bool failed)
 {
     if (!m_service)
         return;
-    if (m_page)
-        m_page->endGeneratedChange();
     const ActivityTaskPtr task = std::exchange(m_task, nullptr);
     if (task && !task->progress()->isCancelled()) {
         task->setHasFailed(failed);
         task->complete();
     }
-    // Deleted once its signal has returned (the service may be the sender).
-    std::exchange(m_service, nullptr)->deleteLater();
+    // Deleted once its signal has returned (the service may be the sender),
+    // and a cancelled one once its thread is done (its last reply is kept).
+    DictionaryDiscoveryService* service = std::exchange(m_service, nullptr);
+    if (service->isRunning())
+        connect(service, &DictionaryDiscoveryService::jobEnded, service, &QObject::deleteLater);
+    else
+        service->deleteLater();
     m_missingRun = false;
     if (m_services.activityCenter)
         m_services.activityCenter->pruneFinishedTasks();

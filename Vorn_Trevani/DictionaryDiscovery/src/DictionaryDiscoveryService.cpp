@@ -34,7 +34,6 @@ DictionaryDiscoveryService::DictionaryDiscoveryService(std::shared_ptr<Intellige
 DictionaryDiscoveryService::~DictionaryDiscoveryService()
 {
     m_cancelled = true;
-    ++m_generation;
     if (m_client)
         m_client->cancelGeneration();
     if (m_worker)
@@ -43,11 +42,8 @@ DictionaryDiscoveryService::~DictionaryDiscoveryService()
 
 void DictionaryDiscoveryService::post(std::function<void()> notice)
 {
-    const quint64 generation = m_runGeneration.load();
-    QMetaObject::invokeMethod(this, [this, generation, notice = std::move(notice)] {
-        if (generation == m_generation.load())
-            notice();
-    }, Qt::QueuedConnection);
+    // Dropped with the service: a notice still queued then reaches nobody.
+    QMetaObject::invokeMethod(this, std::move(notice), Qt::QueuedConnection);
 }
 
 void DictionaryDiscoveryService::run(std::function<void()> job)
@@ -57,13 +53,12 @@ void DictionaryDiscoveryService::run(std::function<void()> job)
         m_worker.reset();
     }
     m_cancelled = false;
-    m_runGeneration = m_generation.load();
     m_worker.emplace([this, job = std::move(job)] {
         // The local model loads on the run's thread, not the user's.
         const IntelligenceStatus warmed = m_client->isReady() ? IntelligenceStatus(IntelligenceDone{}) : m_client->warmup(makeIntelligenceStop());
         if (warmed) {
             job();
-        } else {
+        } else if (!m_cancelled) {
             qCWarning(lcDictionaryDiscovery).noquote() << "The model is not ready:" << QString::fromStdString(warmed.error().debugDescription());
             post([this, reason = reasonOf(warmed.error())] { emit failed(reason); });
         }
@@ -72,6 +67,7 @@ void DictionaryDiscoveryService::run(std::function<void()> job)
             if (m_worker && m_worker->get_id() == self) {
                 m_worker->join();
                 m_worker.reset();
+                emit jobEnded();
             }
         }, Qt::QueuedConnection);
     });
@@ -90,15 +86,12 @@ std::optional<std::string> DictionaryDiscoveryService::ask(const IntelligenceReq
         }
         return std::nullopt;
     }
-    if (m_cancelled)
-        return std::nullopt;
     return cleanedDescription(answer.value().content).value_or(std::string());
 }
 
 void DictionaryDiscoveryService::describeColumn(ColumnDiscoveryTask task)
 {
     m_cancelled = false;
-    m_runGeneration = m_generation.load();
     if (!m_client || m_client->route() == IntelligenceLocalityRoute::hybrid) {
         post([this] { emit failed(noClientReason()); });
         return;
@@ -106,10 +99,9 @@ void DictionaryDiscoveryService::describeColumn(ColumnDiscoveryTask task)
     run([this, task = std::move(task)] {
         QString failure;
         const std::optional<std::string> text = ask(columnRequest(task), "Column discovery failed for " + task.columnName, &failure);
-        if (m_cancelled) {
-            post([this] { emit finished(); });
+        // Cancelled: the one reply asked for is not wanted any more.
+        if (m_cancelled)
             return;
-        }
         if (!text) {
             post([this, failure] { emit failed(failure); });
             return;
@@ -127,7 +119,6 @@ void DictionaryDiscoveryService::describeColumn(ColumnDiscoveryTask task)
 void DictionaryDiscoveryService::generateDescriptions(std::optional<DiscoveryPlan> plan)
 {
     m_cancelled = false;
-    m_runGeneration = m_generation.load();
     if (!m_client || m_client->route() == IntelligenceLocalityRoute::hybrid) {
         post([this] { emit failed(noClientReason()); });
         return;
@@ -149,33 +140,37 @@ void DictionaryDiscoveryService::generateDescriptions(std::optional<DiscoveryPla
         QString lastFailure;
         for (const ColumnDiscoveryTask& task : plan.columns) {
             if (m_cancelled)
-                break;
+                return;
             ++requests;
             QString failure;
             const std::optional<std::string> text = ask(columnRequest(task), "Column discovery failed for " + task.columnName, &failure);
-            if (!text && !m_cancelled && !failure.isEmpty()) {
-                lastFailure = failure;
-                post([this, column = QString::fromStdString(task.columnName), failure] { emit requestFailed(column, failure); });
-            }
-            if (!text || m_cancelled)
+            if (!text) {
+                if (!m_cancelled && !failure.isEmpty()) {
+                    lastFailure = failure;
+                    post([this, column = QString::fromStdString(task.columnName), failure] { emit requestFailed(column, failure); });
+                }
                 continue;
+            }
             ++answered;
             if (text->empty())
                 continue;
+            // Told also when Cancel came while it was on its way: the model wrote it.
             dataset.columns.push_back({task.columnName, task.columnType, *text});
             post([this, column = QString::fromStdString(task.columnName), description = QString::fromStdString(*text)] {
                 emit describedColumn(column, description);
             });
         }
-        if (!m_cancelled && plan.needsFrameDescription) {
+        if (m_cancelled)
+            return;
+        // From here on the run goes to its end as usual, Cancel or not.
+        if (plan.needsFrameDescription) {
             ++requests;
             QString failure;
-            if (const std::optional<std::string> text = ask(datasetRequest(dataset), "Dataset discovery failed", &failure);
-                text && !m_cancelled) {
+            if (const std::optional<std::string> text = ask(datasetRequest(dataset), "Dataset discovery failed", &failure)) {
                 ++answered;
                 if (!text->empty())
                     post([this, description = QString::fromStdString(*text)] { emit describedDataset(description); });
-            } else if (!m_cancelled && !failure.isEmpty()) {
+            } else if (!failure.isEmpty()) {
                 lastFailure = failure;
                 post([this, failure] { emit requestFailed(std::nullopt, failure); });
             }
@@ -197,9 +192,6 @@ void DictionaryDiscoveryService::cancel()
     m_cancelled = true;
     if (m_client)
         m_client->cancelGeneration();
-    // What the run still had on its way is dropped; the run ends now.
-    ++m_generation;
-    emit finished();
 }
 
 } // namespace vorn

@@ -1,8 +1,8 @@
 // The dictionary page's runs of the model against a scripted client: what a
-// run of missing descriptions writes and asks, one undo step for the whole
-// run (the frame's own description included), its task in the activity
-// centre (counted, cancelled, failed), the reasons that keep it from
-// starting, and the consent asked first.
+// run of missing descriptions writes and asks, an undo step for each
+// generated column (none for the frame's own description), its task in the
+// activity centre (counted, cancelled, failed), a reply that crosses a
+// Cancel, the reasons that keep it from starting, and the consent asked first.
 
 #include "DocumentTestSupport.h"
 #include "ScriptedIntelligenceClient.h"
@@ -88,7 +88,7 @@ std::optional<DescriptionSource> author(const DataFrame& frame, const std::strin
 
 } // namespace
 
-TEST(DescriptionGeneration, AMissingRunWritesEachReplyAndIsOneUndoStep)
+TEST(DescriptionGeneration, AMissingRunWritesEachReplyAndEachColumnIsAnUndoStep)
 {
     GenerationFixture fixture;
     const auto frame = fixture.addFrame({"id", "city", "qty"});
@@ -116,26 +116,38 @@ TEST(DescriptionGeneration, AMissingRunWritesEachReplyAndIsOneUndoStep)
     EXPECT_EQ(task->status(), ActivityTask::Status::completed);
     EXPECT_TRUE(fixture.centre().tasks().empty()) << "pruned";
 
+    // Each column is a step of its own, the last one first; the frame's
+    // own description is no step.
     ObservableUndoManager& undo = *page.undoManager();
-    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Generate Descriptions"));
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Edit Column Description"));
+    undo.undo();
+    EXPECT_FALSE(stored(*frame, "city"));
+    EXPECT_EQ(stored(*frame, "id"), "Unique ID.");
+    EXPECT_EQ(stored(*frame, std::nullopt), "Order lines.");
+    ASSERT_TRUE(undo.canUndo());
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Edit Column Description"));
     undo.undo();
     EXPECT_FALSE(stored(*frame, "id"));
-    EXPECT_FALSE(stored(*frame, "city"));
-    EXPECT_FALSE(stored(*frame, std::nullopt)) << "the frame's own description goes with the same step";
+    EXPECT_EQ(author(*frame, "id"), DescriptionSource::user) << "the former author: none, read as the user";
+    EXPECT_EQ(stored(*frame, std::nullopt), "Order lines.");
     EXPECT_EQ(stored(*frame, "qty"), "Pieces");
-    EXPECT_FALSE(undo.canUndo()) << "one step for the whole run";
+    EXPECT_FALSE(undo.canUndo()) << "a step per generated column, none for the frame";
+    undo.redo();
+    EXPECT_EQ(stored(*frame, "id"), "Unique ID.");
+    EXPECT_EQ(author(*frame, "id"), DescriptionSource::llm);
+    EXPECT_FALSE(stored(*frame, "city"));
     undo.redo();
     EXPECT_EQ(stored(*frame, "city"), "Delivery city.");
-    EXPECT_EQ(stored(*frame, std::nullopt), "Order lines.");
     EXPECT_EQ(author(*frame, "city"), DescriptionSource::llm);
 }
 
-TEST(DescriptionGeneration, CancelFromTheActivityCentreKeepsWhatArrivedAsOneStep)
+TEST(DescriptionGeneration, CancelFromTheActivityCentreStoresTheReplyOnItsWayAndAsksNoMore)
 {
     GenerationFixture fixture;
-    const auto frame = fixture.addFrame({"id", "city"});
-    fixture.client->replies = {"Unique ID.", "Too late."};
-    // The first reply arrives; the second request is held until Cancel.
+    const auto frame = fixture.addFrame({"id", "city", "qty"});
+    fixture.client->replies = {"Unique ID.", "Delivery city.", "Pieces."};
+    // The first reply arrives; the second request is held until Cancel and
+    // answers then.
     fixture.client->holdFrom = 1;
     fixture.client->releaseLate = true;
     DictionaryPage page(*frame);
@@ -146,14 +158,34 @@ TEST(DescriptionGeneration, CancelFromTheActivityCentreKeepsWhatArrivedAsOneStep
     ASSERT_TRUE(task);
     task->progress()->cancel();
     ASSERT_TRUE(processEventsUntil([&] { return !generation.isGenerating(); }));
-    processEventsFor(100);
-
     EXPECT_EQ(task->status(), ActivityTask::Status::cancelled);
     EXPECT_TRUE(fixture.centre().tasks().empty());
-    EXPECT_FALSE(stored(*frame, "city")) << "a reply after Cancel is dropped";
+
+    ASSERT_TRUE(processEventsUntil([&] { return stored(*frame, "city").has_value(); })) << "the reply on its way is stored";
+    processEventsFor(100);
+    EXPECT_EQ(stored(*frame, "city"), "Delivery city.");
+    EXPECT_EQ(author(*frame, "city"), DescriptionSource::llm);
+    EXPECT_EQ(fixture.client->requests.size(), 2u) << "no request after Cancel, nor the frame's";
+    EXPECT_FALSE(stored(*frame, "qty"));
     EXPECT_FALSE(stored(*frame, std::nullopt));
-    page.undoManager()->undo();
+    EXPECT_FALSE(generation.isGenerating());
+    EXPECT_EQ(task->status(), ActivityTask::Status::cancelled) << "the late reply does not revive the task";
+
+    // Also the late reply is a step of its own.
+    ObservableUndoManager& undo = *page.undoManager();
+    undo.undo();
+    EXPECT_FALSE(stored(*frame, "city"));
+    EXPECT_EQ(stored(*frame, "id"), "Unique ID.");
+    undo.undo();
     EXPECT_FALSE(stored(*frame, "id"));
+
+    // A new run may start at once; what the cancelled one still says is not its.
+    fixture.client->holdFrom = size_t(-1);
+    fixture.client->replies = {"Again."};
+    generation.generateDescription("qty");
+    EXPECT_TRUE(generation.isGenerating());
+    ASSERT_TRUE(processEventsUntil([&] { return !generation.isGenerating(); }));
+    EXPECT_EQ(stored(*frame, "qty"), "Again.");
 }
 
 TEST(DescriptionGeneration, AColumnRunAsksForThatColumnAndFailsWhenTheModelDoes)

@@ -1,7 +1,8 @@
 // Description requests and replies: the messages sent for a column and for
 // a frame, the samples and the window of other columns, the cleaning of a
 // reply, and a run's notices against a scripted client (a failing request,
-// every request failing, a Cancel whose reply comes late).
+// every request failing, a Cancel whose reply comes late: told in a run of
+// missing descriptions, dropped in a one-column run).
 
 #include "ScriptedIntelligenceClient.h"
 
@@ -193,22 +194,39 @@ TEST(DictionaryDiscoveryService, AFailureSaysWhyAndWhatToDo)
     EXPECT_TRUE(std::get<1>(partial.requestFailed.last()).contains("Try again")) << "what to do";
 }
 
-TEST(DictionaryDiscoveryService, AReplyAfterCancelIsDropped)
+// After Cancel the service says nothing of the run's end (the canceller
+// ends it); a reply that crossed the Cancel is told only in a run of
+// missing descriptions, whose next request is not sent.
+TEST(DictionaryDiscoveryService, AReplyAfterCancelIsToldOnlyInAMissingRun)
 {
-    auto client = std::make_shared<ScriptedClient>();
-    client->replies = {"Too late."};
-    client->held = true;
-    client->releaseLate = true;
-    DictionaryDiscoveryService service(std::make_shared<IntelligenceOrchestrator>(IntelligenceLocalityRoute::local, client, nullptr));
-    RunNotices run(service);
-    service.describeColumn(cityTask());
-    ASSERT_TRUE(test::processEventsUntil([&] { return client->waiting.load(); }));
-    service.cancel();
-    EXPECT_EQ(run.finished.count(), 1);
-    test::processEventsFor(100);
-    EXPECT_EQ(run.columns.count(), 0);
-    EXPECT_EQ(run.finished.count(), 1);
-    EXPECT_EQ(run.failed.count(), 0);
+    for (const bool missingRun : {true, false}) {
+        SCOPED_TRACE(missingRun ? "missing descriptions" : "one column");
+        auto client = std::make_shared<ScriptedClient>();
+        client->replies = {"Late but written.", "Never asked."};
+        client->held = true;
+        client->releaseLate = true;
+        DictionaryDiscoveryService service(std::make_shared<IntelligenceOrchestrator>(IntelligenceLocalityRoute::local, client, nullptr));
+        RunNotices run(service);
+        test::SignalRecorder<> ended(&service, &DictionaryDiscoveryService::jobEnded);
+        ColumnDiscoveryTask id = cityTask();
+        id.columnName = "id";
+        if (missingRun)
+            service.generateDescriptions(DiscoveryPlan{"orders", 1, {cityTask(), id}, true});
+        else
+            service.describeColumn(cityTask());
+        ASSERT_TRUE(test::processEventsUntil([&] { return client->waiting.load(); }));
+        service.cancel();
+        ASSERT_TRUE(test::processEventsUntil([&] { return ended.count() > 0; }));
+        test::processEventsFor(50);
+        EXPECT_EQ(run.columns.count(), missingRun ? 1 : 0);
+        if (missingRun && run.columns.count() == 1)
+            EXPECT_EQ(run.columns.last(), std::tuple(QStringLiteral("city"), QStringLiteral("Late but written.")));
+        EXPECT_EQ(client->requests.size(), 1u) << "no request after Cancel";
+        EXPECT_EQ(run.datasets.count(), 0);
+        EXPECT_EQ(run.finished.count(), 0);
+        EXPECT_EQ(run.failed.count(), 0);
+        EXPECT_FALSE(service.isRunning());
+    }
 }
 
 TEST(DictionaryDiscoveryService, TheHybridRouteCannotStart)

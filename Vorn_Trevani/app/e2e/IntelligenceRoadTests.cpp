@@ -514,7 +514,8 @@ TEST_F(IntelligenceRoad, ADownloadedModelDescribesAColumnAndTheRestOfAFrame)
     EXPECT_EQ(page->descriptionEditor()->toPlainText().toStdString(), described(std::nullopt));
     screenshot(window, "10-described");
 
-    // --- Edit › Undo on the tab takes the whole run back; the column's run stays.
+    // --- Edit › Undo on the tab takes the generated columns back one by one,
+    // the last first; the frame's own description and the column's run stay.
     EXPECT_TRUE(page->page()->undoManager()->canUndo());
     QAction* undo = nullptr;
     for (QAction* action : window->findChildren<QAction*>())
@@ -525,11 +526,13 @@ TEST_F(IntelligenceRoad, ADownloadedModelDescribesAColumnAndTheRestOfAFrame)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window, uiTimeoutMs));
     page->columnTable()->setFocus();
     press(page->columnTable(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return described("qty").empty(); }, uiTimeoutMs));
+    EXPECT_FALSE(described("city").empty());
+    EXPECT_TRUE(undo->text().contains(QStringLiteral("Edit Column Description"))) << undo->text().toStdString();
+    press(page->columnTable(), Qt::Key_Z, Qt::ControlModifier);
     ASSERT_TRUE(processEventsUntil([&] { return described("city").empty(); }, uiTimeoutMs));
-    EXPECT_TRUE(described("qty").empty());
-    EXPECT_TRUE(described(std::nullopt).empty());
+    EXPECT_FALSE(described(std::nullopt).empty()) << "a generated frame description is no undo step";
     EXPECT_FALSE(described("id").empty());
-    EXPECT_TRUE(undo->text().contains(QStringLiteral("Generate Descriptions"))) << undo->text().toStdString();
     screenshot(window, "11-undone");
 }
 

@@ -16,11 +16,11 @@
 //   is no description); the dictionary's change is announced each time.
 //
 // - What a run of the language model writes (DictionaryDiscovery) arrives
-//   reply by reply and shows at once, but is one undo step of the page
-//   ("Generate Descriptions"): writeGeneratedDescription() for each reply,
-//   endGeneratedChange() when the run ends. Undo puts back every former
-//   text and author together, the frame's own description included; redo
-//   writes the generated ones again.
+//   reply by reply and shows at once (writeGeneratedDescription()). Each
+//   generated column description is an undo step of its own, as a typed
+//   one is ("Edit Column Description"); the generated frame description is
+//   written as the model's, with no undo step (the editor's own history
+//   takes it from there).
 //
 // Main thread only. Made by the page's view for its frame; the frame must
 // outlive it.
@@ -44,13 +44,6 @@ class DataFrame;
 class ObservableUndoManager;
 
 enum class DictionaryColumnStatus { upToDate, fresh, stale };
-
-// One description to write: a column's, or the frame's own (no column).
-struct DictionaryDescriptionWrite {
-    std::optional<std::string> column;
-    std::optional<std::string> text;
-    DescriptionSource source = DescriptionSource::user;
-};
 
 struct DictionaryColumnRow {
     std::string columnName;
@@ -92,11 +85,9 @@ public:
     void reloadColumns();
     void setColumnDescription(std::optional<std::string> text, const std::string& column, DescriptionSource source);
 
-    // A reply of the model (source "llm"), shown at once; the column's or
-    // the frame's former text is noted the first time the run touches it.
+    // A reply of the model (source "llm"), shown at once: a column's
+    // (an undo step), or the frame's own (none: no column).
     void writeGeneratedDescription(const std::optional<std::string>& column, const std::string& text);
-    // The run ended: what it wrote becomes one undo step (none when it wrote nothing).
-    void endGeneratedChange();
 
     // Asks the page's generation controller for a run of every missing
     // description (the missing-descriptions sheet, when the tab is open).
@@ -119,18 +110,11 @@ signals:
     void columnRevealRequested(const std::string& column);
 
 private:
-    // The entry's text and author now (user when it has none).
-    [[nodiscard]] DictionaryDescriptionWrite noted(const std::optional<std::string>& column) const;
-    void write(const DictionaryDescriptionWrite& change);
-    // Writes all, as one undo step whose undo writes `formers` the same way.
-    void setDescriptions(std::vector<DictionaryDescriptionWrite> changes, std::vector<DictionaryDescriptionWrite> formers,
-        const QString& actionName);
+    // Writes the frame's own description, its change not read back here.
+    void writeFrameDescription(std::optional<std::string> text, DescriptionSource source);
 
     QPointer<DataFrame> m_frame;
     Uuid m_frameId;
-    // The generated run under way: what it wrote, and the former texts.
-    std::vector<DictionaryDescriptionWrite> m_generated;
-    std::vector<DictionaryDescriptionWrite> m_generatedFormers;
     ObservableUndoManager* m_undo = nullptr;
     std::vector<DictionaryColumnRow> m_rows;
     std::optional<std::string> m_columnToReveal;

@@ -8,8 +8,10 @@
 //   intelligence is enabled (the consent check runs first and, once the
 //   user enables it, starts the run then). One run at a time: a request
 //   while one is under way is dropped.
-// - Each reply is written at once (source "llm"); the whole run is one undo
-//   step of the page ("Generate Descriptions").
+// - Each reply is written at once (source "llm"): a column's as an undo
+//   step of the page ("Edit Column Description"), the frame's own without
+//   one. A column reply that crosses a Cancel of a run of missing
+//   descriptions is still written.
 // - The run is a task of the document's activity centre ("Generating
 //   Missing Descriptions…" counting the descriptions expected, or
 //   "Generating Description…"), whose Cancel ends it like cancel() does; a

@@ -10,8 +10,15 @@
 // when it could not start (the client is not ready) or when every request
 // of it failed. A failure says why and what to do (the error's description
 // and recovery suggestion); a request that failed in a run that goes on
-// says so with requestFailed (the column, none for the frame's own). After cancel() nothing more arrives — also not the reply
-// of a request that was under way — and the run ends with finished().
+// says so with requestFailed (the column, none for the frame's own).
+//
+// cancel() stops the run at its next step and asks the model to stop; the
+// canceller ends the run on its side, and the service says nothing more of
+// it, except that a column reply already on its way in a run of missing
+// descriptions is still told (describedColumn: the model wrote it), and a
+// frame request under way is told to its end as usual. The reply of a
+// one-column run that crosses a Cancel is dropped. jobEnded() says when the
+// run's thread is done, after its last notice.
 //
 // Main thread for the calls and the signals; requests run on a thread of
 // the service's own.
@@ -49,6 +56,7 @@ signals:
     void finished();
     void failed(const QString& reason);
     void requestFailed(const std::optional<QString>& column, const QString& reason);
+    void jobEnded();
 
 private:
     void run(std::function<void()> job);
@@ -61,10 +69,6 @@ private:
     std::shared_ptr<IntelligenceOrchestrator> m_client;
     std::atomic<bool> m_cancelled{false};
     std::optional<std::thread> m_worker;
-    // Bumped by cancel(): a notice of an earlier generation is dropped.
-    std::atomic<quint64> m_generation{0};
-    // The generation the current run's notices belong to.
-    std::atomic<quint64> m_runGeneration{0};
 };
 
 } // namespace vorn
