@@ -603,10 +603,10 @@ TEST_F(SidebarRoad, OutlineAdvisoryFixAndDictionaryKeptAcrossSaveAndReopen)
     const QModelIndex city = columnModel->index(columnModel->rowOfColumn("city"), DictionaryColumnModel::DescriptionColumn);
     ASSERT_TRUE(city.isValid());
     doubleClick(columns->viewport(), columns->visualRect(city).center());
-    QPointer<QLineEdit> cell;
+    QPointer<QPlainTextEdit> cell;
     ASSERT_TRUE(processEventsUntil(
         [&] {
-            cell = columns->viewport()->findChild<QLineEdit*>();
+            cell = columns->viewport()->findChild<QPlainTextEdit*>(QStringLiteral("DescriptionEditor"));
             return cell && cell->isVisible() && cell->hasFocus();
         },
         uiTimeoutMs))

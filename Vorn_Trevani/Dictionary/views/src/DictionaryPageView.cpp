@@ -2,6 +2,7 @@
 
 #include "VornTrevani/ControlsViews/ScrollViews.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
+#include "VornTrevani/ControlsViews/SystemQColors.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
@@ -19,6 +20,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QToolButton>
 #include <QToolTip>
@@ -40,10 +42,39 @@ namespace vorn {
 
 namespace {
 
-// The state column as a small coloured chip; a description shows the
-// placeholder while it has no text, and who wrote it as a small icon at its
-// top trailing corner (a person, or the model's sparkles), its tool tip
-// saying so.
+// The columns' widths: what a new table gives each, and the least a user
+// may narrow it to.
+struct ColumnWidths {
+    int width;
+    int minimum;
+};
+constexpr ColumnWidths columnWidths[DictionaryColumnModel::ColumnCount] = {{140, 80}, {80, 50}, {300, 120}, {80, 60}};
+
+// A row: 28 px, or as tall as its description wraps to plus 8.
+constexpr int rowHeight = 28;
+
+QColor statusColor(DictionaryColumnStatus status)
+{
+    switch (status) {
+    case DictionaryColumnStatus::fresh: return paintColor(systemColors::blue);
+    case DictionaryColumnStatus::stale: return paintColor(systemColors::orange);
+    case DictionaryColumnStatus::upToDate: break;
+    }
+    return paintColor(systemColors::green);
+}
+
+QColor withAlpha(QColor color, float alpha)
+{
+    color.setAlphaF(alpha);
+    return color;
+}
+
+// The cells of the columns table: the name in 13 px medium, the type in 12 px
+// secondary text, the description in 12 px wrapped by words with the
+// placeholder while it has no text and who wrote it as a small icon at its
+// top trailing corner (a person, or the model's sparkles, its tool tip saying
+// so), the state as a small coloured chip. A selected row is one rounded
+// band in the accent colour; its cells keep their own text colours.
 class DictionaryRowDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -56,29 +87,135 @@ public:
         return {cell.right() - 2 - sourceIconSide, cell.top() + 6, sourceIconSide, sourceIconSide};
     }
 
+    [[nodiscard]] static QFont descriptionFont(const QFont& base)
+    {
+        QFont font = base;
+        font.setPixelSize(12);
+        return font;
+    }
+
+    // The chip of a state: its label 6 px in from the sides, 2 px from top and bottom.
+    [[nodiscard]] static QRect chipRect(const QRect& cell, const QString& text, const QFont& font)
+    {
+        const QFontMetrics metrics(font);
+        return {cell.left() + 4, cell.top() + 4, metrics.horizontalAdvance(text) + 12, metrics.height() + 4};
+    }
+
+    [[nodiscard]] static QFont chipFont(const QFont& base)
+    {
+        QFont font = base;
+        font.setPixelSize(10);
+        font.setWeight(QFont::DemiBold);
+        return font;
+    }
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        if (index.column() != DictionaryColumnModel::DescriptionColumn) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
-        const QVariant source = index.data(DictionaryColumnModel::SourceRole);
-        cell.rect.adjust(0, 0, source.isValid() ? -(sourceIconSide + 4) : 0, 0);
-        if (cell.text.isEmpty()) {
-            cell.text = DictionaryPageView::tr("Add description\u2026");
-            cell.palette.setColor(QPalette::Text, option.palette.color(QPalette::PlaceholderText));
-            cell.palette.setColor(QPalette::HighlightedText, option.palette.color(QPalette::PlaceholderText));
+        if (cell.state & QStyle::State_Selected) {
+            paintSelection(*painter, option);
+            cell.state &= ~QStyle::State_Selected;
         }
-        option.widget->style()->drawControl(QStyle::CE_ItemViewItem, &cell, painter, option.widget);
-        if (source.isValid()) {
-            const bool byModel = DescriptionSource(source.toInt()) == DescriptionSource::llm;
-            QColor tertiary = option.palette.color(QPalette::PlaceholderText);
-            tertiary.setAlphaF(tertiary.alphaF() * 0.8f);
-            drawSymbol(*painter, byModel ? QStringLiteral("sparkles") : QStringLiteral("person.fill"),
-                sourceIconRect(option.rect), tertiary);
+        switch (index.column()) {
+        case DictionaryColumnModel::DescriptionColumn: paintDescription(*painter, cell, index); return;
+        case DictionaryColumnModel::StatusColumn: paintChip(*painter, cell, index); return;
+        default: break;
         }
+        // A label's text 6 px below the cell's top.
+        cell.rect.adjust(1, 6, -1, 0);
+        cell.widget->style()->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+    }
+
+    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize hint = QStyledItemDelegate::sizeHint(option, index);
+        if (index.column() == DictionaryColumnModel::StatusColumn) {
+            const QFont font = chipFont(option.font);
+            const QRect chip = chipRect({}, index.data().toString(), font);
+            return {std::max(hint.width(), chip.width() + 8), rowHeight};
+        }
+        if (index.column() != DictionaryColumnModel::DescriptionColumn)
+            return {hint.width(), rowHeight};
+        // While it is edited, the text as typed.
+        const QString text = m_typed.index == index ? m_typed.text : index.data().toString();
+        if (text.isEmpty())
+            return {hint.width(), rowHeight};
+        const auto* view = qobject_cast<const QTableView*>(option.widget);
+        const int width = (view ? view->columnWidth(DictionaryColumnModel::DescriptionColumn) : 300) - 8 - sourceIconSide - 4;
+        const QRect used = QFontMetrics(descriptionFont(option.font))
+                               .boundingRect(QRect(0, 0, std::max(1, width), 1 << 20), Qt::TextWordWrap, text);
+        return {hint.width(), std::max(rowHeight, used.height() + 8)};
+    }
+
+    // A description is edited as it is shown: wrapped by words over as many
+    // lines as it takes, its row growing as the user types. Return ends the
+    // edit (Alt+Return starts a new line), Escape drops it.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.column() != DictionaryColumnModel::DescriptionColumn)
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* editor = new QPlainTextEdit(parent);
+        editor->setObjectName(QStringLiteral("DescriptionEditor"));
+        editor->setFrameShape(QFrame::NoFrame);
+        editor->setFont(descriptionFont(option.font));
+        editor->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        editor->setTabChangesFocus(true);
+        editor->document()->setDocumentMargin(0);
+        editor->setPlaceholderText(DictionaryPageView::tr("Add description\u2026"));
+        editor->setAccessibleName(DictionaryPageView::tr("Column description"));
+        const QPersistentModelIndex edited(index);
+        connect(editor, &QPlainTextEdit::textChanged, this, [this, editor, edited] {
+            m_typed = {edited, editor->toPlainText()};
+            emit const_cast<DictionaryRowDelegate*>(this)->sizeHintChanged(edited);
+        });
+        connect(editor, &QObject::destroyed, this, [this] { m_typed = {}; });
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* text = qobject_cast<QPlainTextEdit*>(editor)) {
+            if (text->toPlainText() != index.data(Qt::EditRole).toString())
+                text->setPlainText(index.data(Qt::EditRole).toString());
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* text = qobject_cast<QPlainTextEdit*>(editor)) {
+            model->setData(index, text->toPlainText(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.column() != DictionaryColumnModel::DescriptionColumn) {
+            QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+            return;
+        }
+        editor->setGeometry(option.rect.adjusted(4, 4, -(sourceIconSide + 4), -4));
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* text = qobject_cast<QPlainTextEdit*>(watched);
+        if (text && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::AltModifier)) {
+                emit commitData(text);
+                emit closeEditor(text, QAbstractItemDelegate::NoHint);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
     }
 
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
@@ -97,16 +234,88 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (index.column() != DictionaryColumnModel::StatusColumn)
-            return;
-        option->displayAlignment = Qt::AlignCenter;
-        option->font.setWeight(QFont::DemiBold);
-        switch (DictionaryColumnStatus(index.data(DictionaryColumnModel::StatusRole).toInt())) {
-        case DictionaryColumnStatus::fresh: option->palette.setColor(QPalette::Text, QColor(0, 122, 255)); break;
-        case DictionaryColumnStatus::stale: option->palette.setColor(QPalette::Text, QColor(220, 130, 20)); break;
-        case DictionaryColumnStatus::upToDate: option->palette.setColor(QPalette::Text, QColor(40, 160, 70)); break;
+        switch (index.column()) {
+        case DictionaryColumnModel::NameColumn:
+            option->font.setPixelSize(13);
+            option->font.setWeight(QFont::Medium);
+            break;
+        case DictionaryColumnModel::TypeColumn:
+            option->font.setPixelSize(12);
+            option->palette.setColor(QPalette::Text, option->palette.color(QPalette::PlaceholderText));
+            break;
+        case DictionaryColumnModel::DescriptionColumn:
+            option->font = descriptionFont(option->font);
+            option->features |= QStyleOptionViewItem::WrapText;
+            break;
+        default:
+            break;
+        }
+        option->displayAlignment = Qt::AlignLeft | Qt::AlignTop;
+    }
+
+private:
+    // The row's band, this cell's part of it: the row inset 4 px from the
+    // sides and 1 px from top and bottom, its corners rounded by 6 px.
+    static void paintSelection(QPainter& painter, const QStyleOptionViewItem& option)
+    {
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        const QRect row(0, option.rect.top(), view ? view->viewport()->width() : option.rect.right(), option.rect.height());
+        const bool emphasized = (option.state & QStyle::State_Active) && view && view->hasFocus();
+        const QColor fill = emphasized ? withAlpha(option.palette.color(QPalette::Active, QPalette::Highlight), 0.14f)
+                                       : withAlpha(option.palette.color(QPalette::Mid), 0.35f);
+        painter.save();
+        painter.setClipRect(option.rect);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(row).adjusted(4, 1, -4, -1), 6, 6);
+        painter.restore();
+    }
+
+    static void paintDescription(QPainter& painter, QStyleOptionViewItem& cell, const QModelIndex& index)
+    {
+        const QVariant source = index.data(DictionaryColumnModel::SourceRole);
+        const QRect whole = cell.rect;
+        // The text 4 px in from the top and bottom, 2 px short of the icon.
+        cell.rect.adjust(1, 4, source.isValid() ? -(sourceIconSide + 4) : 0, -4);
+        if (cell.text.isEmpty()) {
+            cell.text = DictionaryPageView::tr("Add description\u2026");
+            cell.palette.setColor(QPalette::Text, cell.palette.color(QPalette::PlaceholderText));
+        }
+        cell.widget->style()->drawControl(QStyle::CE_ItemViewItem, &cell, &painter, cell.widget);
+        if (source.isValid()) {
+            const bool byModel = DescriptionSource(source.toInt()) == DescriptionSource::llm;
+            QColor tertiary = cell.palette.color(QPalette::PlaceholderText);
+            tertiary.setAlphaF(tertiary.alphaF() * 0.8f);
+            drawSymbol(painter, byModel ? QStringLiteral("sparkles") : QStringLiteral("person.fill"), sourceIconRect(whole),
+                tertiary);
         }
     }
+
+    // The state's text in its colour, on that colour at 10 % with a 1 px
+    // border at 30 % and corners rounded by 4 px.
+    static void paintChip(QPainter& painter, const QStyleOptionViewItem& cell, const QModelIndex& index)
+    {
+        const QString text = index.data().toString();
+        const QColor color = statusColor(DictionaryColumnStatus(index.data(DictionaryColumnModel::StatusRole).toInt()));
+        const QFont font = chipFont(cell.font);
+        const QRect chip = chipRect(cell.rect, text, font);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(withAlpha(color, 0.3f), 1));
+        painter.setBrush(withAlpha(color, 0.1f));
+        painter.drawRoundedRect(QRectF(chip).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(chip.adjusted(6, 2, -6, -2), Qt::AlignCenter, text);
+        painter.restore();
+    }
+
+    struct Typed {
+        QPersistentModelIndex index;
+        QString text;
+    };
+    mutable Typed m_typed;
 };
 
 } // namespace
@@ -212,16 +421,32 @@ DictionaryPageView::DictionaryPageView(DataFrame& frame, QWidget* parent)
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
         | QAbstractItemView::AnyKeyPressed);
     m_table->setWordWrap(true);
+    m_table->setShowGrid(false);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A description that wraps makes its row taller.
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_table->verticalHeader()->setMinimumSectionSize(28);
+    m_table->verticalHeader()->setMinimumSectionSize(rowHeight);
     new OverlayScroller(*m_table);
     QHeaderView* columns = m_table->horizontalHeader();
-    columns->setSectionResizeMode(DictionaryColumnModel::NameColumn, QHeaderView::Interactive);
-    columns->setSectionResizeMode(DictionaryColumnModel::TypeColumn, QHeaderView::ResizeToContents);
-    columns->setSectionResizeMode(DictionaryColumnModel::DescriptionColumn, QHeaderView::Stretch);
-    columns->setSectionResizeMode(DictionaryColumnModel::StatusColumn, QHeaderView::ResizeToContents);
-    m_table->setColumnWidth(DictionaryColumnModel::NameColumn, 180);
+    columns->setSectionsMovable(false);
+    columns->setStretchLastSection(false);
+    columns->setMinimumSectionSize(columnWidths[DictionaryColumnModel::TypeColumn].minimum);
+    for (int column = 0; column < DictionaryColumnModel::ColumnCount; ++column) {
+        columns->setSectionResizeMode(column, QHeaderView::Interactive);
+        m_table->setColumnWidth(column, columnWidths[column].width);
+    }
+    // No column narrower than its least; the description takes what the
+    // table gains or loses in width, and its rows are measured again.
+    connect(columns, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (width < columnWidths[column].minimum)
+            m_table->setColumnWidth(column, columnWidths[column].minimum);
+        else if (column != DictionaryColumnModel::DescriptionColumn)
+            fitDescriptionColumn();
+        else
+            m_table->resizeRowsToContents();
+    });
+    m_table->viewport()->installEventFilter(this);
+    m_table->installEventFilter(this);
 
     // The header over a one-pixel line across the page; the sections
     // below stand 24 px in from both edges.
@@ -449,8 +674,26 @@ void DictionaryPageView::resizeEvent(QResizeEvent* event)
     showFrameName();
 }
 
+void DictionaryPageView::fitDescriptionColumn()
+{
+    int others = 0;
+    for (int column = 0; column < DictionaryColumnModel::ColumnCount; ++column)
+        if (column != DictionaryColumnModel::DescriptionColumn)
+            others += m_table->columnWidth(column);
+    const int width = std::max(columnWidths[DictionaryColumnModel::DescriptionColumn].minimum,
+        m_table->viewport()->width() - others);
+    if (width != m_table->columnWidth(DictionaryColumnModel::DescriptionColumn))
+        m_table->setColumnWidth(DictionaryColumnModel::DescriptionColumn, width);
+}
+
 bool DictionaryPageView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize)
+        fitDescriptionColumn();
+    // The table's frame may change with its style as it is shown, the
+    // viewport's width with it: fitted again once that is done.
+    if (m_table && watched == m_table && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        QMetaObject::invokeMethod(this, &DictionaryPageView::fitDescriptionColumn, Qt::QueuedConnection);
     if (watched == m_description && event->type() == QEvent::FocusOut)
         commitDescription();
     return QWidget::eventFilter(watched, event);

@@ -278,7 +278,7 @@ TEST(DictionaryPageView, TypedDescriptionsAreStoredThroughAFrameUpdateAndTheGene
     const QModelIndex cell = table->model()->index(0, DictionaryColumnModel::DescriptionColumn);
     table->setCurrentIndex(cell);
     QTest::keyClick(table, Qt::Key_F2);
-    QPointer<QLineEdit> editor = table->findChild<QLineEdit*>();
+    QPointer<QPlainTextEdit> editor = table->findChild<QPlainTextEdit*>(QStringLiteral("DescriptionEditor"));
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, QStringLiteral("Cust"));
     // The frame computed again, its columns the same: the edit stays open
@@ -287,7 +287,7 @@ TEST(DictionaryPageView, TypedDescriptionsAreStoredThroughAFrameUpdateAndTheGene
         FrameChangeSets::previewDidUpdate);
     QApplication::processEvents();
     ASSERT_TRUE(editor && editor->isVisible()) << "a frame's update closed the description being typed";
-    EXPECT_EQ(editor->text(), QStringLiteral("Cust"));
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("Cust"));
     QTest::keyClicks(editor, QStringLiteral("omer"));
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();

@@ -28,6 +28,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QTest>
@@ -168,7 +170,78 @@ TEST(DictionaryPageView, AnEmptyDescriptionShowsThePlaceholderAndOneClickEditsIt
 
     const QRect cell = table->visualRect(table->model()->index(1, 2));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
-    EXPECT_TRUE(table->findChild<QLineEdit*>()) << "one click starts editing";
+    QPointer<QPlainTextEdit> editor = table->findChild<QPlainTextEdit*>(QStringLiteral("DescriptionEditor"));
+    ASSERT_TRUE(editor && editor->isVisible()) << "one click starts editing";
+    EXPECT_TRUE(editor->hasFocus());
+
+    // The editor wraps what is typed, and the row grows with it; Return
+    // ends the edit and stores the text trimmed, as the user's.
+    QString words;
+    for (int i = 0; i < 30; ++i)
+        words += QStringLiteral("long ");
+    QTest::keyClicks(editor.data(), words);
+    drainEvents();
+    EXPECT_GT(table->rowHeight(1), 28) << "the row grows as the text wraps";
+    EXPECT_TRUE(view.page()->rows().at(1).description == std::nullopt) << "nothing stored while typing";
+    QTest::keyClick(editor.data(), Qt::Key_Return);
+    drainEvents();
+    EXPECT_TRUE(!editor || !editor->isVisible()) << "Return ends the edit";
+    EXPECT_EQ(view.page()->rows().at(1).description, words.trimmed().toStdString());
+    EXPECT_EQ(view.page()->rows().at(1).source, DescriptionSource::user);
+}
+
+// The columns table as it is drawn: each column's width, the least a user
+// may narrow one to, the description taking the rest; a description that
+// wraps makes its row taller, and less so once the table is wider; each
+// state a chip of its colour.
+TEST(DictionaryPageView, TheColumnsTableSizesItsColumnsAndRowsAndDrawsTheStateChips)
+{
+    PageFixture fixture;
+    DictionaryPageView view(*fixture.orders);
+    view.resize(900, 500);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    drainEvents();
+    QTableView* table = view.columnTable();
+    QHeaderView* header = table->horizontalHeader();
+    EXPECT_EQ(header->sectionSize(DictionaryColumnModel::NameColumn), 140);
+    EXPECT_EQ(header->sectionSize(DictionaryColumnModel::TypeColumn), 80);
+    EXPECT_EQ(header->sectionSize(DictionaryColumnModel::StatusColumn), 80);
+    EXPECT_EQ(header->sectionSize(DictionaryColumnModel::DescriptionColumn), table->viewport()->width() - 300)
+        << "the description takes the rest";
+    header->resizeSection(DictionaryColumnModel::TypeColumn, 10);
+    EXPECT_EQ(header->sectionSize(DictionaryColumnModel::TypeColumn), 50) << "not narrower than its least";
+    EXPECT_EQ(header->sectionSize(DictionaryColumnModel::DescriptionColumn), table->viewport()->width() - 270);
+    for (int column = 0; column < DictionaryColumnModel::ColumnCount; ++column)
+        EXPECT_EQ(header->sectionResizeMode(column), QHeaderView::Interactive) << "the user resizes column " << column;
+
+    EXPECT_EQ(table->rowHeight(1), 28);
+    QString words;
+    for (int i = 0; i < 40; ++i)
+        words += QStringLiteral("quantity ");
+    view.page()->setColumnDescription(words.trimmed().toStdString(), "note", DescriptionSource::user);
+    view.page()->reloadColumns();
+    drainEvents();
+    const int narrow = table->rowHeight(1);
+    EXPECT_GT(narrow, 3 * QFontMetrics(table->font()).height() / 2 + 28) << "wrapped to several lines";
+    EXPECT_EQ(table->rowHeight(0), 28);
+    view.resize(1400, 500);
+    drainEvents();
+    EXPECT_LT(table->rowHeight(1), narrow) << "fewer lines in a wider column";
+    EXPECT_GE(table->rowHeight(1), 28);
+
+    // The chip of "NEW" (price has no description) holds the system blue.
+    const QImage shown = table->viewport()->grab().toImage();
+    const QRect state = table->visualRect(table->model()->index(0, DictionaryColumnModel::StatusColumn));
+    const qreal ratio = shown.devicePixelRatio();
+    bool blue = false;
+    for (int x = state.left(); x < state.right() && !blue; ++x)
+        for (int y = state.top(); y < state.top() + 24 && !blue; ++y) {
+            const QColor pixel = shown.pixelColor(QPoint(int(x * ratio), int(y * ratio)));
+            blue = pixel.saturation() > 120 && std::abs(pixel.hue() - 211) < 12;
+        }
+    EXPECT_TRUE(blue) << "the NEW chip in blue";
+    EXPECT_FALSE(table->showGrid());
 }
 
 // The dataset description as the user meets it: a semibold title, the hint

@@ -77,6 +77,8 @@ private:
     void showDescription();
     void makeGeneration();
     void showGenerationState();
+    // The description column takes the width the other columns leave.
+    void fitDescriptionColumn();
 
     QPointer<DataFrame> m_frame;
     DictionaryPage* m_page = nullptr;
