@@ -27,11 +27,12 @@ void DictionaryFramesModel::rebuild()
 {
     beginResetModel();
     m_frames.clear();
-    // The frames the outline shows: not those a join or union put away, nor
-    // the internal ones of the change history.
+    // Every frame of the document, also one a join or union put away from
+    // the canvas (it still has its descriptions); not the change history's
+    // internal ones, which are no frames of the user's.
     if (m_document)
         for (const auto& frame : m_document->frames())
-            if (!frame->isHidden() && !frame->isInternal)
+            if (!frame->isInternal)
                 m_frames.push_back(frame->id());
     endResetModel();
 }

@@ -4,9 +4,43 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/ControlsViews/ScrollViews.h"
+#include "VornTrevani/ControlsViews/SymbolIcons.h"
+#include "VornTrevani/ControlsViews/SystemQColors.h"
 
+#include <QStyledItemDelegate>
 
 namespace vorn {
+
+namespace {
+
+// A row: the dataset symbol in purple, 16 px, then the frame's name in 13 px.
+class NavigatorRowDelegate final : public QStyledItemDelegate {
+public:
+    explicit NavigatorRowDelegate(QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_icon(symbolIcon(QStringLiteral("d.square.fill"), paintColor(systemColors::purple), QSize(16, 16)))
+    {
+        // Purple on a selected row too (the style would tint it otherwise).
+        m_icon.addPixmap(m_icon.pixmap(QSize(16, 16)), QIcon::Selected);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->font.setPixelSize(13);
+        option->icon = m_icon;
+        option->decorationSize = QSize(16, 16);
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        option->textElideMode = Qt::ElideRight;
+    }
+
+private:
+    QIcon m_icon;
+};
+
+} // namespace
 
 DictionaryNavigatorView::DictionaryNavigatorView(Document& document, QWidget* parent)
     : QListView(parent)
@@ -20,6 +54,12 @@ DictionaryNavigatorView::DictionaryNavigatorView(Document& document, QWidget* pa
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
     setSpacing(1);
+    setItemDelegate(new NavigatorRowDelegate(this));
+    setIconSize(QSize(16, 16));
+    // The list starts 8 px below the section's top; its scroller floats.
+    setViewportMargins(0, 8, 0, 0);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    new OverlayScroller(*this);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         if (!m_following && current.isValid())
             m_model->openDictionary(current.row());

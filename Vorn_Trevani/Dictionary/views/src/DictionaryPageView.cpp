@@ -457,7 +457,7 @@ DictionaryPageView::DictionaryPageView(DataFrame& frame, QWidget* parent)
     separator->setFixedHeight(1);
     separator->setForegroundRole(QPalette::Mid);
     auto* headerBox = new QVBoxLayout;
-    headerBox->setContentsMargins(16, 12, 16, 12);
+    headerBox->setContentsMargins(24, 20, 24, 12);
     headerBox->addLayout(header);
     auto* sections = new QVBoxLayout;
     sections->setContentsMargins(24, 16, 24, 16);

@@ -8,6 +8,7 @@
 #include "VornTrevani/Dictionary/AdvisorySheets.h"
 #include "VornTrevani/Dictionary/DictionaryPage.h"
 #include "VornTrevani/Dictionary/FrameDictionaries.h"
+#include "VornTrevani/DictionaryViews/DictionaryNavigatorView.h"
 #include "VornTrevani/DictionaryViews/DictionaryPageRegistration.h"
 #include "VornTrevani/DictionaryViews/DictionaryPageView.h"
 #include "VornTrevani/Document/DataFrame.h"
@@ -80,6 +81,41 @@ TEST(DictionaryPageView, TheHeaderGoesToTheFramesTab)
     EXPECT_TRUE(title->text().endsWith(QChar(0x2026))) << title->text().toStdString();
     EXPECT_LE(title->geometry().right(), view.goToFrameButton()->geometry().left());
     EXPECT_TRUE(view.generateButton()->geometry().right() <= view.width());
+    // The header's content stands 20 px below the top and 24 px in from the sides.
+    EXPECT_EQ(view.width() - 1 - view.generateButton()->geometry().right(), 24);
+    EXPECT_GE(title->geometry().top(), 20);
+    EXPECT_EQ(title->geometry().left(), 24);
+}
+
+// The sidebar's dictionary list: every frame, one put away by a join too,
+// each row its dataset symbol in purple before the name, the list 8 px
+// below the section's top.
+TEST(DictionaryNavigatorView, ListsEveryFrameWithItsSymbol)
+{
+    PageFixture fixture;
+    const auto costs = fixture.addFrame("costs");
+    costs->setHidden(true);
+    DictionaryNavigatorView list(fixture.document);
+    list.resize(240, 300);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_EQ(list.model()->rowCount(), 2);
+    EXPECT_EQ(list.model()->index(1, 0).data().toString(), QStringLiteral("costs")) << "a hidden frame is listed";
+    EXPECT_EQ(list.viewport()->geometry().top(), 8);
+
+    QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
+    EXPECT_TRUE(list.grab().save(QStringLiteral(VORN_SCREENSHOTS "/dictionary-navigator.png")));
+    const QImage shown = list.viewport()->grab().toImage();
+    const QRect row = list.visualRect(list.model()->index(0, 0));
+    const qreal ratio = shown.devicePixelRatio();
+    bool purple = false;
+    for (int x = row.left(); x < row.left() + 28 && !purple; ++x)
+        for (int y = row.top(); y <= row.bottom() && !purple; ++y) {
+            const QColor pixel = shown.pixelColor(QPoint(int(x * ratio), int(y * ratio)));
+            purple = pixel.saturation() > 100 && std::abs(pixel.hue() - 280) < 15;
+        }
+    EXPECT_TRUE(purple) << "the dataset symbol before the name";
+    EXPECT_GE(row.height(), 16);
 }
 
 TEST(DictionaryPageView, AColumnsMenuCopiesItsDescriptionOrItsName)
