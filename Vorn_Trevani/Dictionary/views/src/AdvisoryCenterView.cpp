@@ -12,6 +12,7 @@
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCache>
 #include <QHBoxLayout>
@@ -219,6 +220,23 @@ private:
     mutable int m_measuredWidth = -1;
 };
 
+// The filter bar's ground: a rounded rectangle (6 px) in the text
+// background colour, the field and the switches on it.
+class FilterBarGround final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette().color(QPalette::Base));
+        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+    }
+};
+
 } // namespace
 
 AdvisoryCenterView::AdvisoryCenterView(Document& document, QWidget* parent)
@@ -270,25 +288,39 @@ AdvisoryCenterView::AdvisoryCenterView(Document& document, QWidget* parent)
     headline.setWeight(QFont::DemiBold);
     m_emptyLabel->setFont(headline);
 
-    // The filter bar.
-    m_filterField = new QLineEdit(this);
+    // The filter bar: on its rounded ground, 4 px from the pane's sides and
+    // 6 px from the list and the bottom, a plain field (4 px around its text,
+    // 6 more before it) and the four switches, 4 px apart, 6 px before the end.
+    auto* ground = new FilterBarGround(this);
+    ground->setObjectName(QStringLiteral("AdvisoryFilterBar"));
+    m_filterField = new QLineEdit(ground);
     m_filterField->setObjectName(QStringLiteral("AdvisoryFilter"));
     m_filterField->setPlaceholderText(tr("Filter"));
     m_filterField->setAccessibleName(tr("Filter"));
+    m_filterField->setFrame(false);
+    m_filterField->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_filterField->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    m_filterField->setTextMargins(10, 4, 4, 4);
     m_filterField->setClearButtonEnabled(true);
+    // The clear button: the secondary-coloured cross in a circle.
+    if (auto* clear = m_filterField->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction")))
+        clear->setIcon(symbolIcon(QStringLiteral("xmark.circle.fill"), palette().color(QPalette::PlaceholderText)));
     connect(m_filterField, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_filter.text = text;
         showFiltered();
     });
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(4, 6, 4, 6);
+    auto* bar = new QHBoxLayout(ground);
+    bar->setContentsMargins(0, 0, 6, 0);
     bar->setSpacing(4);
     bar->addWidget(m_filterField, 1);
     for (size_t i = 0; i < categorySwitches.size(); ++i) {
-        auto* button = new QToolButton(this);
+        auto* button = new QToolButton(ground);
         button->setCheckable(true);
         button->setChecked(true);
         button->setAutoRaise(true);
+        // A symbol alone, in its colour when on and grey when off: no
+        // pressed-in panel around it.
+        button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 0px; }"));
         button->setToolTip(tr(categorySwitches[i].helpText));
         button->setAccessibleName(tr(categorySwitches[i].helpText));
         const AdvisoryCategory category = categorySwitches[i].category;
@@ -300,13 +332,16 @@ AdvisoryCenterView::AdvisoryCenterView(Document& document, QWidget* parent)
         m_switches[i] = button;
         bar->addWidget(button);
     }
+    auto* groundBox = new QHBoxLayout;
+    groundBox->setContentsMargins(4, 6, 4, 6);
+    groundBox->addWidget(ground);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_list, 1);
     layout->addWidget(m_emptyLabel, 1);
-    layout->addLayout(bar);
+    layout->addLayout(groundBox);
 
     // A burst of changes (a computation's findings, column by column) is one
     // rebuild on a later turn.

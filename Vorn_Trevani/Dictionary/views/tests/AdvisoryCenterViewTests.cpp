@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -124,6 +125,53 @@ TEST(AdvisoryCenterView, ShowsTheTreeAndSaysWhyItIsEmpty)
     EXPECT_FALSE(rowTitles(*view.model()).contains(QStringLiteral("name"))) << "warnings hidden";
     QTest::mouseClick(view.categorySwitch(AdvisoryCategory::warning), Qt::LeftButton);
     EXPECT_EQ(rowTitles(*view.model()), all) << "off and on again: the same tree";
+}
+
+// The filter bar as drawn: a plain field and the four switches on one
+// rounded ground in the text background colour, 4 px from the pane's sides
+// and 6 px from its bottom; a switch turned off is drawn grey.
+TEST(AdvisoryCenterView, TheFilterBarIsOneRoundedGroundWithThePlainFieldAndSwitches)
+{
+    CentreFixture fixture;
+    AdvisoryCenterView view(fixture.document);
+    view.resize(280, 500);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    fixture.raise();
+    QApplication::processEvents();
+    auto* ground = view.findChild<QWidget*>(QStringLiteral("AdvisoryFilterBar"));
+    ASSERT_TRUE(ground && ground->isVisible());
+    EXPECT_FALSE(view.filterField()->hasFrame());
+    EXPECT_EQ(view.filterField()->parentWidget(), ground);
+    EXPECT_EQ(view.categorySwitch(AdvisoryCategory::error)->parentWidget(), ground);
+    const QRect bar = ground->geometry();
+    EXPECT_EQ(bar.left(), 4);
+    EXPECT_EQ(view.width() - 1 - bar.right(), 4);
+    EXPECT_EQ(view.height() - 1 - bar.bottom(), 6);
+    EXPECT_GE(bar.height(), view.filterField()->sizeHint().height());
+
+    QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
+    EXPECT_TRUE(view.grab().save(QStringLiteral(VORN_SCREENSHOTS "/advisory-centre.png")));
+    const QImage shown = view.grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    const auto at = [&](int x, int y) { return shown.pixelColor(QPoint(int(x * ratio), int(y * ratio))); };
+    const QColor base = view.palette().color(QPalette::Base);
+    EXPECT_EQ(at(bar.left() + 3, bar.center().y()), base) << "the ground in the text background colour";
+    EXPECT_NE(at(bar.left(), bar.top()), base) << "its corners rounded";
+
+    // A switch's symbol: coloured when on, grey when off.
+    QToolButton* errors = view.categorySwitch(AdvisoryCategory::error);
+    const auto saturation = [&] {
+        const QImage symbol = errors->grab().toImage();
+        int most = 0;
+        for (int x = 0; x < symbol.width(); ++x)
+            for (int y = 0; y < symbol.height(); ++y)
+                most = std::max(most, symbol.pixelColor(x, y).saturation());
+        return most;
+    };
+    EXPECT_GT(saturation(), 120);
+    QTest::mouseClick(errors, Qt::LeftButton);
+    EXPECT_LT(saturation(), 40) << "off: grey";
 }
 
 // A read replaces the document's managers: the view follows the centre the
