@@ -57,6 +57,27 @@ TEST(SymbolIcons, TemplatesTakeTheCallersColour)
     EXPECT_TRUE(sawRed);
 }
 
+// The warning triangle in two colours: its exclamation mark white on the
+// coloured shape (a template would fill the mark in the shape's colour).
+TEST(SymbolIcons, APaletteSymbolDrawsItsMarksWhiteOnItsShape)
+{
+    const QImage drawn = paletteSymbolPixmap(QStringLiteral("exclamationmark.triangle.fill"), QSize(32, 32), Qt::blue).toImage();
+    int white = 0;
+    int blue = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            if (pixel.alpha() < 250)
+                continue;
+            white += pixel.red() > 240 && pixel.green() > 240 && pixel.blue() > 240;
+            blue += pixel.blue() > 240 && pixel.red() < 15 && pixel.green() < 15;
+        }
+    EXPECT_GT(white, 10) << "the exclamation mark";
+    EXPECT_GT(blue, 10 * white) << "the triangle";
+    EXPECT_TRUE(paletteSymbolPixmap(QStringLiteral("no.such.symbol"), QSize(16, 16), Qt::blue).isNull());
+    EXPECT_FALSE(paletteSymbolIcon(QStringLiteral("xmark.octagon.fill"), Qt::red).isNull());
+}
+
 TEST(ServiceLogos, EveryLogoIsDrawnOnItsBackdropAndAnUnknownNameGivesTheFolder)
 {
     struct Case {

@@ -3,6 +3,7 @@
 #include "VornTrevani/ControlsViews/ScrollViews.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/Dictionary/AdvisoryListModel.h"
+#include "VornTrevani/DictionaryViews/AdvisoryIndicator.h"
 #include "VornTrevani/Dictionary/AdvisorySheets.h"
 #include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
 #include "VornTrevani/Document/DataFrame.h"
@@ -49,12 +50,6 @@ constexpr std::array<CategorySwitch, 4> categorySwitches{{
     {AdvisoryCategory::suggestion, QT_TRANSLATE_NOOP("vorn::AdvisoryCenterView", "Show/hide suggestions")},
     {AdvisoryCategory::optimization, QT_TRANSLATE_NOOP("vorn::AdvisoryCenterView", "Show/hide optimizations")},
 }};
-
-QColor categoryColor(AdvisoryCategory category)
-{
-    const AdvisoryCategoryLook look = advisoryCategoryLook(category);
-    return QColor(look.red, look.green, look.blue);
-}
 
 bool* switchOf(AdvisoryFilter& filter, AdvisoryCategory category)
 {
@@ -170,7 +165,7 @@ private:
         if (at >= m_icons.size())
             return m_icons[0];
         if (m_icons[at].isNull())
-            m_icons[at] = symbolIcon(QString::fromLatin1(advisoryCategoryLook(category).symbol), categoryColor(category));
+            m_icons[at] = AdvisoryIndicator::categoryIcon(category);
         return m_icons[at];
     }
 
@@ -304,7 +299,7 @@ AdvisoryCenterView::AdvisoryCenterView(Document& document, QWidget* parent)
     m_filterField->setClearButtonEnabled(true);
     // The clear button: the secondary-coloured cross in a circle.
     if (auto* clear = m_filterField->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction")))
-        clear->setIcon(symbolIcon(QStringLiteral("xmark.circle.fill"), palette().color(QPalette::PlaceholderText)));
+        clear->setIcon(paletteSymbolIcon(QStringLiteral("xmark.circle.fill"), palette().color(QPalette::PlaceholderText), Qt::transparent));
     connect(m_filterField, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_filter.text = text;
         showFiltered();
@@ -454,8 +449,11 @@ void AdvisoryCenterView::updateSwitches()
     for (size_t i = 0; i < categorySwitches.size(); ++i) {
         const AdvisoryCategory category = categorySwitches[i].category;
         const bool on = *switchOf(m_filter, category);
-        const QColor color = on ? categoryColor(category) : palette().color(QPalette::Disabled, QPalette::Text);
-        m_switches[i]->setIcon(symbolIcon(QString::fromLatin1(advisoryCategoryLook(category).symbol), color));
+        const QColor color = on ? AdvisoryIndicator::categoryColor(category) : palette().color(QPalette::Disabled, QPalette::Text);
+        // Errors, warnings and optimisations with their mark in white; the
+        // suggestions' switch in its one colour.
+        const QColor marks = category == AdvisoryCategory::suggestion ? color : QColor(Qt::white);
+        m_switches[i]->setIcon(paletteSymbolIcon(AdvisoryIndicator::symbolName(category), color, marks));
     }
 }
 

@@ -1,9 +1,9 @@
 #include "VornTrevani/DictionaryViews/AdvisoryIndicator.h"
 
-#include "VornTrevani/Controls/AppIcons.h"
 #include "VornTrevani/Controls/NumberDisplayFormatting.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/Dictionary/AdvisoryIndicators.h"
+#include "VornTrevani/Dictionary/AdvisoryTree.h"
 #include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
 #include "VornTrevani/Document/Document.h"
 
@@ -25,7 +25,7 @@ AdvisoryIndicator::AdvisoryIndicator(Document& document, DocumentAdvisoryCenterM
     m_button = new QToolButton(this);
     m_button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_button->setAutoRaise(true);
-    m_button->setIcon(symbolIcon(symbolName(category), categoryColor(category), QSize(14, 14)));
+    m_button->setIcon(categoryIcon(category, QSize(14, 14)));
     m_button->setIconSize(QSize(14, 14));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -39,24 +39,18 @@ AdvisoryIndicator::AdvisoryIndicator(Document& document, DocumentAdvisoryCenterM
 
 QString AdvisoryIndicator::symbolName(AdvisoryCategory category)
 {
-    switch (category) {
-    case AdvisoryCategory::suggestion: return vorn::symbolName(AppIcons::advisory_suggestion);
-    case AdvisoryCategory::error: return vorn::symbolName(AppIcons::advisory_error);
-    case AdvisoryCategory::warning:
-    case AdvisoryCategory::optimization: break;
-    }
-    return vorn::symbolName(AppIcons::advisory_warning);
+    return QString::fromLatin1(advisoryCategoryLook(category).symbol);
 }
 
 QColor AdvisoryIndicator::categoryColor(AdvisoryCategory category)
 {
-    switch (category) {
-    case AdvisoryCategory::suggestion: return QColor(175, 82, 222);
-    case AdvisoryCategory::warning: return QColor(220, 174, 55);
-    case AdvisoryCategory::error: return QColor(185, 42, 26);
-    case AdvisoryCategory::optimization: break;
-    }
-    return QColor(0, 122, 255);
+    const AdvisoryCategoryLook look = advisoryCategoryLook(category);
+    return QColor(look.red, look.green, look.blue);
+}
+
+QIcon AdvisoryIndicator::categoryIcon(AdvisoryCategory category, QSize size)
+{
+    return paletteSymbolIcon(symbolName(category), categoryColor(category), Qt::white, size);
 }
 
 bool AdvisoryIndicator::event(QEvent* event)

@@ -1,5 +1,7 @@
 #include "VornTrevani/DictionaryViews/AdvisorySheetDialogs.h"
 
+#include "VornTrevani/DictionaryViews/AdvisoryIndicator.h"
+
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/Dictionary/AdvisorySheets.h"
 #include "VornTrevani/Dictionary/AdvisoryTree.h"
@@ -31,9 +33,8 @@ QWidget* makeHeading(const Advisory& advisory, QWidget* parent)
 {
     auto* heading = new QWidget(parent);
     auto* symbol = new QLabel(heading);
-    const AdvisoryCategoryLook look = advisoryCategoryLook(advisory.category());
-    symbol->setPixmap(symbolPixmap(QString::fromLatin1(look.symbol), QSize(25, 25), QColor(look.red, look.green, look.blue),
-        parent->devicePixelRatioF()));
+    symbol->setPixmap(paletteSymbolPixmap(AdvisoryIndicator::symbolName(advisory.category()), QSize(25, 25),
+        AdvisoryIndicator::categoryColor(advisory.category()), Qt::white, parent->devicePixelRatioF()));
     auto* title = new QLabel(QString::fromStdString(advisory.title()), heading);
     title->setObjectName(QStringLiteral("AdvisoryTitle"));
     QFont bold = title->font();

@@ -112,6 +112,21 @@ TEST(AdvisoryIndicator, EachCategoryHasItsSymbolColourAndName)
         EXPECT_TRUE(indicator.objectName().startsWith("advisoryIndicator-"));
         EXPECT_FALSE(indicator.button()->icon().isNull());
         colours.push_back(AdvisoryIndicator::categoryColor(category));
+        // Its mark white on the symbol in the category's colour.
+        const QImage drawn = indicator.button()->icon().pixmap(QSize(14, 14), 2.0).toImage(); // the 2x rendering
+        int white = 0;
+        int coloured = 0;
+        const QColor colour = AdvisoryIndicator::categoryColor(category);
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor pixel = drawn.pixelColor(x, y);
+                if (pixel.alpha() < 250)
+                    continue;
+                white += pixel.lightness() > 200 && pixel.saturation() < 90;
+                coloured += std::abs(pixel.hue() - colour.hue()) < 6 && pixel.saturation() > 150;
+            }
+        EXPECT_GT(white, 3) << "the mark, category " << int(category);
+        EXPECT_GT(coloured, 3 * white) << "the shape, category " << int(category);
     }
     std::sort(colours.begin(), colours.end(), [](const QColor& a, const QColor& b) { return a.rgba() < b.rgba(); });
     EXPECT_EQ(std::unique(colours.begin(), colours.end()), colours.end()) << "the categories are told apart by colour";

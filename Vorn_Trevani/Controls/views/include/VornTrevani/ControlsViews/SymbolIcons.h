@@ -1,6 +1,7 @@
 #pragma once
 // The application's icons: SVG symbols drawn for it (src/icons/), looked up
-// by symbol name and drawn as templates in one colour, like text. A name the
+// by symbol name and drawn as templates in one colour, like text, or in two
+// (the shape and its marks). A name the
 // set does not have draws nothing (an empty pixmap), and the control that
 // asked still works without its image.
 //
@@ -25,5 +26,13 @@ namespace vorn {
 void drawSymbol(QPainter& painter, const QString& name, const QRectF& rect, const QColor& color);
 // An icon for buttons and menus: normal in `color`, disabled at 40 %.
 [[nodiscard]] QIcon symbolIcon(const QString& name, const QColor& color, QSize size = QSize(16, 16));
+
+// A symbol in two colours: its marks (the parts the drawing has in white,
+// the exclamation mark on a triangle) in `marks`, the rest of it in `shape`.
+[[nodiscard]] QPixmap paletteSymbolPixmap(const QString& name, QSize size, const QColor& shape,
+    const QColor& marks = Qt::white, qreal dpr = 1.0);
+// An icon of paletteSymbolPixmap: normal, and disabled at 40 %.
+[[nodiscard]] QIcon paletteSymbolIcon(const QString& name, const QColor& shape, const QColor& marks = Qt::white,
+    QSize size = QSize(16, 16));
 
 } // namespace vorn

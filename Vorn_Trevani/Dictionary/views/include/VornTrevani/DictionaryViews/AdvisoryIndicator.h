@@ -13,6 +13,8 @@
 #include <VornCore/Preview/Advisory.h>
 
 #include <QColor>
+#include <QIcon>
+#include <QSize>
 
 class QToolButton;
 
@@ -33,8 +35,12 @@ public:
     // The button: the symbol and the count.
     [[nodiscard]] QToolButton* button() const noexcept { return m_button; }
 
+    // How a category always looks, here, in the advisory centre and its
+    // sheets: its symbol, its colour, and the symbol in that colour with its
+    // mark in white.
     [[nodiscard]] static QString symbolName(AdvisoryCategory category);
     [[nodiscard]] static QColor categoryColor(AdvisoryCategory category);
+    [[nodiscard]] static QIcon categoryIcon(AdvisoryCategory category, QSize size = QSize(16, 16));
 
 protected:
     bool event(QEvent* event) override;
