@@ -27,12 +27,11 @@ void DictionaryFramesModel::rebuild()
 {
     beginResetModel();
     m_frames.clear();
-    // Every frame of the document, also one a join or union put away from
-    // the canvas (it still has its descriptions); not the change history's
-    // internal ones, which are no frames of the user's.
+    // The frames the outline shows: not those a join or union put away, nor
+    // the internal ones of the change history.
     if (m_document)
         for (const auto& frame : m_document->frames())
-            if (!frame->isInternal)
+            if (!frame->isHidden() && !frame->isInternal)
                 m_frames.push_back(frame->id());
     endResetModel();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The data dictionary's list in the sidebar: the document's frames (a
-// join's or union's inputs put away from the canvas too), in item order,
-// by name. It follows the document's item changes (added, removed,
+// The data dictionary's list in the sidebar: the document's frames the
+// outline shows (none hidden, as a join's or union's inputs are), in item
+// order, by name. It follows the document's item changes (added, removed,
 // renamed). Choosing a row opens that frame's dictionary tab; the row of the
 // dictionary tab shown is the selected one.
 //
