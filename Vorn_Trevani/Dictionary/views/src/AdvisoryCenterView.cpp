@@ -74,10 +74,8 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         const QVariant category = index.data(AdvisoryListModel::CategoryRole);
-        if (!category.isValid()) {
-            option->font.setWeight(QFont::DemiBold);
+        if (!category.isValid())
             return;
-        }
         option->icon = iconOf(AdvisoryCategory(category.toInt()));
         option->features |= QStyleOptionViewItem::HasDecoration;
         option->decorationSize = QSize(symbolSize, symbolSize);
@@ -165,8 +163,33 @@ private:
         if (at >= m_icons.size())
             return m_icons[0];
         if (m_icons[at].isNull())
-            m_icons[at] = AdvisoryIndicator::categoryIcon(category);
+            m_icons[at] = haloedIcon(category);
         return m_icons[at];
+    }
+
+    // The category's symbol at 12 px, its mark white, centred on the same
+    // symbol at 14 px all in white: a light edge that keeps it apart from a
+    // selected row's highlight.
+    static QIcon haloedIcon(AdvisoryCategory category)
+    {
+        const QString symbol = AdvisoryIndicator::symbolName(category);
+        const QColor colour = AdvisoryIndicator::categoryColor(category);
+        QIcon icon;
+        for (const qreal dpr : {1.0, 2.0}) {
+            const QPixmap halo = paletteSymbolPixmap(symbol, QSize(14, 14), Qt::white, Qt::white, dpr);
+            const QPixmap shape = paletteSymbolPixmap(symbol, QSize(12, 12), colour, Qt::white, dpr);
+            if (halo.isNull() || shape.isNull())
+                return {};
+            QPixmap composed(halo.size());
+            composed.setDevicePixelRatio(dpr);
+            composed.fill(Qt::transparent);
+            QPainter painter(&composed);
+            painter.drawPixmap(QPointF(0, 0), halo);
+            painter.drawPixmap(QPointF(1, 1), shape);
+            painter.end();
+            icon.addPixmap(composed);
+        }
+        return icon;
     }
 
     mutable std::array<QIcon, 4> m_icons; // by AdvisoryCategory
