@@ -42,7 +42,12 @@ QWidget* makeHeading(const Advisory& advisory, QWidget* parent)
     title->setFont(bold);
     title->setWordWrap(true);
     auto* description = new QLabel(QString::fromStdString(advisory.description()), heading);
+    description->setObjectName(QStringLiteral("AdvisoryDescription"));
     description->setWordWrap(true);
+    // The subheadline: a size below the body's.
+    QFont subheadline = description->font();
+    subheadline.setPixelSize(11);
+    description->setFont(subheadline);
     description->setForegroundRole(QPalette::PlaceholderText);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -148,19 +153,36 @@ QDialog* makeMissingDescriptionsSheet(const MissingDescriptionsSheetItem& item, 
     dialog->setWindowTitle(QString::fromStdString(advisory.title()));
     auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(makeHeading(advisory, dialog));
+    // What is missing, when anything is: its name and type (in secondary text).
     const std::vector<MissingDescriptionRow> rows = missingDescriptionRows(document, advisory);
-    QTableWidget* table = makeTable(dialog, {QObject::tr("Name"), QObject::tr("Type")}, int(rows.size()));
-    table->setObjectName(QStringLiteral("MissingDescriptions"));
-    for (int i = 0; i < int(rows.size()); ++i) {
-        table->setItem(i, 0, new QTableWidgetItem(rows[size_t(i)].name));
-        table->setItem(i, 1, new QTableWidgetItem(rows[size_t(i)].type));
+    if (!rows.empty()) {
+        QTableWidget* table = makeTable(dialog, {QObject::tr("Missing Description"), QObject::tr("Type")}, int(rows.size()));
+        table->setObjectName(QStringLiteral("MissingDescriptions"));
+        for (int i = 0; i < int(rows.size()); ++i) {
+            table->setItem(i, 0, new QTableWidgetItem(rows[size_t(i)].name));
+            auto* type = new QTableWidgetItem(rows[size_t(i)].type);
+            type->setForeground(table->palette().color(QPalette::PlaceholderText));
+            table->setItem(i, 1, type);
+        }
+        layout->addWidget(table, 1);
     }
-    layout->addWidget(table, 1);
 
-    auto* buttons = new QDialogButtonBox(dialog);
-    buttons->addButton(QDialogButtonBox::Close);
-    QPushButton* generate = buttons->addButton(QObject::tr("Generate Descriptions"), QDialogButtonBox::ActionRole);
+    // Cancel at the leading end; "Edit Descriptions" and the default
+    // "Generate Descriptions" at the trailing one.
+    auto* buttons = new QHBoxLayout;
+    auto* cancel = new QPushButton(QObject::tr("Cancel"), dialog);
+    cancel->setObjectName(QStringLiteral("CancelMissingDescriptions"));
+    cancel->setAutoDefault(false);
+    QPushButton* edit = new QPushButton(QObject::tr("Edit Descriptions"), dialog);
+    edit->setObjectName(QStringLiteral("EditDescriptions"));
+    edit->setAutoDefault(false);
+    QPushButton* generate = new QPushButton(QObject::tr("Generate Descriptions"), dialog);
     generate->setObjectName(QStringLiteral("GenerateDescriptions"));
+    generate->setAutoDefault(false);
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+    buttons->addWidget(edit);
+    buttons->addWidget(generate);
     {
         const DocumentDescriptionModel* model = documentDescriptionModel(document);
         const std::optional<QString> reason = model
@@ -169,10 +191,10 @@ QDialog* makeMissingDescriptionsSheet(const MissingDescriptionsSheetItem& item, 
         generate->setEnabled(!reason);
         if (reason)
             generate->setToolTip(*reason);
+        // Return generates; without a model to ask it opens the dictionary.
+        (reason ? edit : generate)->setDefault(true);
     }
-    QPushButton* edit = buttons->addButton(QObject::tr("Edit Descriptions"), QDialogButtonBox::AcceptRole);
-    edit->setObjectName(QStringLiteral("EditDescriptions"));
-    edit->setDefault(true);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QPointer<Document> guard(&document);
     const Uuid frameId = advisory.frameId();
     QObject::connect(edit, &QPushButton::clicked, dialog, [guard, frameId, dialog] {
@@ -194,8 +216,7 @@ QDialog* makeMissingDescriptionsSheet(const MissingDescriptionsSheetItem& item, 
         }
         openFrameDictionary(*guard, frameId);
     });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addLayout(buttons);
     return dialog;
 }
 

@@ -8,6 +8,7 @@
 #include "VornTrevani/Dictionary/AdvisorySheets.h"
 #include "VornTrevani/Dictionary/DictionaryPage.h"
 #include "VornTrevani/Dictionary/FrameDictionaries.h"
+#include "VornTrevani/DictionaryViews/AdvisorySheetDialogs.h"
 #include "VornTrevani/DictionaryViews/DictionaryNavigatorView.h"
 #include "VornTrevani/DictionaryViews/DictionaryPageRegistration.h"
 #include "VornTrevani/DictionaryViews/DictionaryPageView.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,7 +34,9 @@
 #include <QPlainTextEdit>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -114,6 +118,51 @@ TEST(DictionaryNavigatorView, ListsTheFramesWithTheirSymbol)
         }
     EXPECT_TRUE(purple) << "the dataset symbol before the name";
     EXPECT_GE(row.height(), 16);
+}
+
+// The missing-descriptions sheet: what is missing under "Missing
+// Description" and "Type", Cancel apart at the leading end, and Return on
+// the default button (Generate, or Edit while no model can generate) opening
+// the frame's dictionary; with nothing missing, no table.
+TEST(MissingDescriptionsSheet, ListsWhatIsMissingAndReturnOpensTheDictionary)
+{
+    PageFixture fixture;
+    setFrameDescription(*fixture.orders, DescriptionEntryType::frame(), "Orders", DescriptionSource::user);
+    setFrameDescription(*fixture.orders, DescriptionEntryType::column("note"), "Free text", DescriptionSource::user);
+    const Advisory advisory(fixture.orders->id(), "orders", fixture.orders->flowDataFrame()->source().flowSourceType(),
+        AdvisoryType::optimizationMissingDescriptions);
+    std::unique_ptr<QDialog> sheet(makeMissingDescriptionsSheet(MissingDescriptionsSheetItem(advisory), fixture.document, nullptr));
+    sheet->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+    auto* table = sheet->findChild<QTableWidget*>(QStringLiteral("MissingDescriptions"));
+    ASSERT_TRUE(table && table->isVisible());
+    EXPECT_EQ(table->horizontalHeaderItem(0)->text(), QStringLiteral("Missing Description"));
+    EXPECT_EQ(table->horizontalHeaderItem(1)->text(), QStringLiteral("Type"));
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("price"));
+    EXPECT_EQ(table->item(1, 0)->text(), QStringLiteral("region"));
+    EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("STRING"));
+
+    auto* cancel = sheet->findChild<QPushButton*>(QStringLiteral("CancelMissingDescriptions"));
+    auto* edit = sheet->findChild<QPushButton*>(QStringLiteral("EditDescriptions"));
+    auto* generate = sheet->findChild<QPushButton*>(QStringLiteral("GenerateDescriptions"));
+    ASSERT_TRUE(cancel && edit && generate);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+    EXPECT_LT(cancel->geometry().right(), edit->geometry().left());
+    EXPECT_LT(edit->geometry().right(), generate->geometry().left());
+    EXPECT_FALSE(generate->isEnabled()) << "no model here";
+    EXPECT_TRUE(edit->isDefault());
+    QTest::keyClick(sheet.get(), Qt::Key_Return);
+    EXPECT_EQ(sheet->result(), QDialog::Accepted);
+    DocumentTabBarManager* tabs = tabBarManager(fixture.document);
+    ASSERT_TRUE(tabs && tabs->selectedTab());
+    EXPECT_EQ(tabs->selectedTab()->itemType(), framePageKinds::dictionary);
+    EXPECT_FALSE(fixture.orders->pendingGenerateDescriptions);
+
+    setFrameDescription(*fixture.orders, DescriptionEntryType::column("price"), "Euros", DescriptionSource::user);
+    setFrameDescription(*fixture.orders, DescriptionEntryType::column("region"), "Where", DescriptionSource::user);
+    std::unique_ptr<QDialog> complete(makeMissingDescriptionsSheet(MissingDescriptionsSheetItem(advisory), fixture.document, nullptr));
+    EXPECT_FALSE(complete->findChild<QTableWidget*>()) << "nothing missing: no table";
 }
 
 TEST(DictionaryPageView, AColumnsMenuCopiesItsDescriptionOrItsName)
