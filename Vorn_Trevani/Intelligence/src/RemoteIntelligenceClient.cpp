@@ -68,7 +68,10 @@ IntelligenceResult<IntelligenceResponse> RemoteIntelligenceClient::generate(cons
     }
     if (status < 200 || status > 299) {
         IntelligenceError error = IntelligenceError::httpFailure(status, reply, headers);
-        qCWarning(lcIntelligence).noquote() << "Remote intelligence" << status << QString::fromStdString(error.debugDescription());
+        // What the user reads; a server that echoes the token does not put it in the log.
+        QString said = error.description();
+        said.replace(QString::fromStdString(token.value()), QStringLiteral("\u2026"));
+        qCWarning(lcIntelligence).noquote() << QStringLiteral("Remote intelligence %1: %2").arg(status).arg(said);
         return error;
     }
     if (truncated) {

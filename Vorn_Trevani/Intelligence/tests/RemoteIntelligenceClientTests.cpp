@@ -96,7 +96,13 @@ TEST_P(RemoteStatuses, EachFailureHasItsCase)
     if (!row.description.isEmpty()) {
         EXPECT_EQ(answer.error().description(), row.description);
     }
-    // The token never reaches the log.
+    // The failure is logged with its status and what the user reads; the
+    // token never reaches the log.
+    if (row.status < 200 || row.status > 299) {
+        const QString said = answer.error().description().replace(QLatin1String("token-1"), QStringLiteral("\u2026"));
+        const QString line = QStringLiteral("Remote intelligence %1: %2").arg(row.status).arg(said);
+        EXPECT_TRUE(logged.messages().join(u'\n').contains(line)) << logged.messages().join(u'\n').toStdString();
+    }
     for (const QString& line : logged.messages())
         EXPECT_FALSE(line.contains(QLatin1String("token-1"))) << line.toStdString();
 }
@@ -106,6 +112,8 @@ INSTANTIATE_TEST_SUITE_P(RemoteIntelligenceClient, RemoteStatuses,
         StatusCase{"RateLimitedWithItsMessage", 429, R"({"code":"rate_limited","message":"Slow down, please."})",
             {{"Retry-After", "30"}}, IntelligenceError::Kind::rateLimited, "rate_limited", QStringLiteral("Slow down, please.")},
         StatusCase{"BadRequest", 400, "", {}, IntelligenceError::Kind::badRequest, "bad_request", {}},
+        StatusCase{"ServerEchoingTheToken", 500, R"({"code":"server_error","message":"Bad token-1 here."})", {},
+            IntelligenceError::Kind::server, "server_error", QStringLiteral("Bad token-1 here.")},
         StatusCase{"Unauthorized", 401, "not json", {}, IntelligenceError::Kind::unauthorized, "unauthorized", {}},
         StatusCase{"Forbidden", 403, "", {}, IntelligenceError::Kind::forbidden, "forbidden", {}},
         StatusCase{"NotFound", 404, "", {}, IntelligenceError::Kind::notFound, "not_found", {}},
