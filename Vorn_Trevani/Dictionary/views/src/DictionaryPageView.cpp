@@ -114,8 +114,9 @@ public:
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
         if (cell.state & QStyle::State_Selected) {
+            // The band marks the row (also the current one): no cell box on it.
             paintSelection(*painter, option);
-            cell.state &= ~QStyle::State_Selected;
+            cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
         }
         switch (index.column()) {
         case DictionaryColumnModel::DescriptionColumn: paintDescription(*painter, cell, index); return;
@@ -261,7 +262,9 @@ private:
         const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
         const QRect row(0, option.rect.top(), view ? view->viewport()->width() : option.rect.right(), option.rect.height());
         const bool emphasized = (option.state & QStyle::State_Active) && view && view->hasFocus();
-        const QColor fill = emphasized ? withAlpha(option.palette.color(QPalette::Active, QPalette::Highlight), 0.14f)
+        // The accent of the application's palette: the table's own highlight
+        // is clear, so that the style draws no solid row under the band.
+        const QColor fill = emphasized ? withAlpha(QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight), 0.14f)
                                        : withAlpha(option.palette.color(QPalette::Mid), 0.35f);
         painter.save();
         painter.setClipRect(option.rect);
@@ -422,6 +425,16 @@ DictionaryPageView::DictionaryPageView(DataFrame& frame, QWidget* parent)
         | QAbstractItemView::AnyKeyPressed);
     m_table->setWordWrap(true);
     m_table->setShowGrid(false);
+    {
+        // A selected row is the delegate's rounded band (its cells keep
+        // their colours): the style's own row highlight is made clear.
+        QPalette clear = m_table->palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            clear.setColor(group, QPalette::Highlight, Qt::transparent);
+            clear.setColor(group, QPalette::HighlightedText, clear.color(group, QPalette::Text));
+        }
+        m_table->setPalette(clear);
+    }
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A description that wraps makes its row taller.
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

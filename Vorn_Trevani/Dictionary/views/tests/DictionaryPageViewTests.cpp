@@ -325,6 +325,20 @@ TEST(DictionaryPageView, TheColumnsTableSizesItsColumnsAndRowsAndDrawsTheStateCh
         }
     EXPECT_TRUE(blue) << "the NEW chip in blue";
     EXPECT_FALSE(table->showGrid());
+
+    // A selected row: a light band of the accent colour, not the solid highlight.
+    view.activateWindow();
+    table->setFocus();
+    table->selectRow(2);
+    drainEvents();
+    QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
+    EXPECT_TRUE(view.grab().save(QStringLiteral(VORN_SCREENSHOTS "/dictionary-columns-selected.png")));
+    const QImage selected = table->viewport()->grab().toImage();
+    const QRect type = table->visualRect(table->model()->index(2, DictionaryColumnModel::TypeColumn));
+    const QColor band = selected.pixelColor(QPoint(int((type.right() - 4) * ratio), int(type.center().y() * ratio)));
+    const QColor highlight = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    EXPECT_NE(band.rgb(), highlight.rgb()) << "no solid highlight";
+    EXPECT_GT(band.lightness(), 200) << "a light band";
 }
 
 // The dataset description as the user meets it: a semibold title, the hint
