@@ -134,6 +134,12 @@ TEST(MissingDescriptionsSheet, ListsWhatIsMissingAndReturnOpensTheDictionary)
     std::unique_ptr<QDialog> sheet(makeMissingDescriptionsSheet(MissingDescriptionsSheetItem(advisory), fixture.document, nullptr));
     sheet->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+    // The heading: the title, and under it the description a size smaller.
+    auto* title = sheet->findChild<QLabel*>(QStringLiteral("AdvisoryTitle"));
+    auto* description = sheet->findChild<QLabel*>(QStringLiteral("AdvisoryDescription"));
+    ASSERT_TRUE(title && description);
+    EXPECT_LT(QFontInfo(description->font()).pixelSize(), QFontInfo(title->font()).pixelSize());
+    EXPECT_GT(description->geometry().top(), title->geometry().top());
     auto* table = sheet->findChild<QTableWidget*>(QStringLiteral("MissingDescriptions"));
     ASSERT_TRUE(table && table->isVisible());
     EXPECT_EQ(table->horizontalHeaderItem(0)->text(), QStringLiteral("Missing Description"));
