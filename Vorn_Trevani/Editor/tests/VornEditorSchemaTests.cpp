@@ -2,6 +2,7 @@
 // the descriptions its dictionary chain keeps, and its JSON form.
 
 #include "DocumentTestSupport.h"
+#include "VornTrevani/TestSupport/TestSupport.h"
 #include "JsonKeys.h"
 
 #include "VornTrevani/Dictionary/FrameDictionary.h"
@@ -64,9 +65,11 @@ TEST(VornEditorSchema, ASnapshotCopiesTheFrameAsItIsThen)
     EXPECT_EQ(described.name, "orders");
     EXPECT_EQ(VornEditorSchema(*item).name, "renamed");
 
-    // A dictionary record that does not read counts as none.
+    // A dictionary record that does not read counts as none (and is logged).
     item->frameDictionary = Json::parse(R"({"entries":"none"})");
+    const test::CapturedMessages logged;
     EXPECT_TRUE(VornEditorSchema(*item).columnDescriptions.empty());
+    EXPECT_TRUE(logged.messages().join(u'\n').contains(QStringLiteral("does not read"))) << logged.messages().join(u'\n').toStdString();
 }
 
 TEST(VornEditorSchema, DescriptionsComeFromTheDictionaryChain)

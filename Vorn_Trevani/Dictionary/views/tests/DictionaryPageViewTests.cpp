@@ -21,6 +21,7 @@
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/Tabs/FramePageKinds.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
+#include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include <QAction>
@@ -51,6 +52,14 @@ using namespace vorn::test;
 struct PageFixture : DictionaryPageFixture {
     std::shared_ptr<DataFrame> orders = addFrame("orders", {"price", "note", "region"});
 };
+
+// Shows the widget at `size` and waits until it is on the screen.
+void showExposed(QWidget& widget, QSize size)
+{
+    widget.resize(size);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+}
 
 QStringList titles(const QMenu& menu)
 {
@@ -110,13 +119,9 @@ TEST(DictionaryNavigatorView, ListsTheFramesWithTheirSymbol)
     const QImage shown = list.viewport()->grab().toImage();
     const QRect row = list.visualRect(list.model()->index(0, 0));
     const qreal ratio = shown.devicePixelRatio();
-    bool purple = false;
-    for (int x = row.left(); x < row.left() + 28 && !purple; ++x)
-        for (int y = row.top(); y <= row.bottom() && !purple; ++y) {
-            const QColor pixel = shown.pixelColor(QPoint(int(x * ratio), int(y * ratio)));
-            purple = pixel.saturation() > 100 && std::abs(pixel.hue() - 280) < 15;
-        }
-    EXPECT_TRUE(purple) << "the dataset symbol before the name";
+    EXPECT_TRUE(paintsColour(shown.copy(QRectF(row.topLeft() * ratio, QSizeF(28, row.height()) * ratio).toRect()),
+        QColor(175, 82, 222), 24))
+        << "the dataset symbol before the name, also on the selected row";
     EXPECT_GE(row.height(), 16);
 }
 
@@ -234,9 +239,7 @@ TEST(DictionaryPageView, AnEmptyDescriptionShowsThePlaceholderAndOneClickEditsIt
 {
     PageFixture fixture;
     DictionaryPageView view(*fixture.orders);
-    view.resize(900, 500);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_NO_FATAL_FAILURE(showExposed(view, QSize(900, 500)));
     view.page()->setColumnDescription(std::string("The price in euros"), "price", DescriptionSource::llm);
     view.page()->setColumnDescription(std::string("Free text the clerk wrote"), "region", DescriptionSource::user);
     view.page()->reloadColumns();
@@ -287,9 +290,7 @@ TEST(DictionaryPageView, TheColumnsTableSizesItsColumnsAndRowsAndDrawsTheStateCh
 {
     PageFixture fixture;
     DictionaryPageView view(*fixture.orders);
-    view.resize(900, 500);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_NO_FATAL_FAILURE(showExposed(view, QSize(900, 500)));
     drainEvents();
     QTableView* table = view.columnTable();
     QHeaderView* header = table->horizontalHeader();
@@ -321,15 +322,10 @@ TEST(DictionaryPageView, TheColumnsTableSizesItsColumnsAndRowsAndDrawsTheStateCh
 
     // The chip of "NEW" (price has no description) holds the system blue.
     const QImage shown = table->viewport()->grab().toImage();
-    const QRect state = table->visualRect(table->model()->index(0, DictionaryColumnModel::StatusColumn));
     const qreal ratio = shown.devicePixelRatio();
-    bool blue = false;
-    for (int x = state.left(); x < state.right() && !blue; ++x)
-        for (int y = state.top(); y < state.top() + 24 && !blue; ++y) {
-            const QColor pixel = shown.pixelColor(QPoint(int(x * ratio), int(y * ratio)));
-            blue = pixel.saturation() > 120 && std::abs(pixel.hue() - 211) < 12;
-        }
-    EXPECT_TRUE(blue) << "the NEW chip in blue";
+    const QRect state = table->visualRect(table->model()->index(0, DictionaryColumnModel::StatusColumn));
+    EXPECT_TRUE(paintsColour(shown.copy(QRectF(state.topLeft() * ratio, state.size() * ratio).toRect()), QColor(0, 122, 255), 24))
+        << "the NEW chip in blue";
     EXPECT_FALSE(table->showGrid());
 
     // A selected row: a light band of the accent colour, not the solid highlight.
@@ -353,9 +349,7 @@ TEST(DictionaryPageView, TheDatasetDescriptionShowsItsTitleHintAndEditor)
 {
     PageFixture fixture;
     DictionaryPageView view(*fixture.orders);
-    view.resize(900, 500);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_NO_FATAL_FAILURE(showExposed(view, QSize(900, 500)));
 
     auto* title = view.findChild<QLabel*>(QStringLiteral("DatasetDescriptionTitle"));
     auto* hint = view.findChild<QLabel*>(QStringLiteral("DatasetDescriptionHint"));
