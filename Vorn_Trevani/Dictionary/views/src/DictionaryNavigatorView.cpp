@@ -60,9 +60,12 @@ DictionaryNavigatorView::DictionaryNavigatorView(Document& document, QWidget* pa
     setViewportMargins(0, 8, 0, 0);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     new OverlayScroller(*this);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (!m_following && current.isValid())
-            m_model->openDictionary(current.row());
+    // A row chosen opens its dictionary; only the current row's moving, as
+    // the list takes the focus, opens nothing.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList chosen = selectionModel()->selectedRows();
+        if (!m_following && chosen.size() == 1)
+            m_model->openDictionary(chosen.front().row());
     });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid())

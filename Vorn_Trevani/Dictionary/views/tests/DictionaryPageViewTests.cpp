@@ -121,8 +121,21 @@ TEST(DictionaryNavigatorView, ListsTheFramesWithTheirSymbol)
     const qreal ratio = shown.devicePixelRatio();
     EXPECT_TRUE(paintsColour(shown.copy(QRectF(row.topLeft() * ratio, QSizeF(28, row.height()) * ratio).toRect()),
         QColor(175, 82, 222), 24))
-        << "the dataset symbol before the name, also on the selected row";
+        << "the dataset symbol before the name";
     EXPECT_GE(row.height(), 16);
+
+    // Taking the focus opens nothing; choosing a row opens its dictionary.
+    DocumentTabBarManager* tabs = tabBarManager(fixture.document);
+    ASSERT_TRUE(tabs);
+    list.activateWindow();
+    list.setFocus();
+    drainEvents();
+    EXPECT_FALSE(tabs->selectedTab() && tabs->selectedTab()->itemType() == framePageKinds::dictionary)
+        << "the focus alone opened a dictionary";
+    QTest::keyClick(&list, Qt::Key_Down);
+    drainEvents();
+    ASSERT_TRUE(tabs->selectedTab());
+    EXPECT_EQ(tabs->selectedTab()->itemType(), framePageKinds::dictionary);
 }
 
 // The missing-descriptions sheet: what is missing under "Missing
