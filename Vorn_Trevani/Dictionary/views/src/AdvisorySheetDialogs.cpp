@@ -15,7 +15,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLocale>
@@ -85,17 +85,43 @@ QDialog* makeAdvisorySheet(const AdvisorySheetItem& item, Document& document, QW
     layout->addWidget(makeHeading(advisory, dialog));
 
     if (advisory.isError()) {
+        // The error's domain and code, then a line, then its details by key:
+        // each label right-aligned in 100 px, the value selectable, both in
+        // the subheadline size; 8 px around and between, 400 px at least.
         const std::vector<AdvisoryErrorLine> lines = advisoryErrorLines(advisory);
         if (!lines.empty()) {
-            auto* details = new QFormLayout;
-            details->setLabelAlignment(Qt::AlignRight | Qt::AlignTop);
-            for (const AdvisoryErrorLine& line : lines) {
-                auto* value = new QLabel(line.value, dialog);
+            auto* details = new QWidget(dialog);
+            details->setObjectName(QStringLiteral("AdvisoryErrorDetails"));
+            details->setMinimumWidth(400);
+            auto* column = new QVBoxLayout(details);
+            column->setContentsMargins(8, 8, 8, 8);
+            column->setSpacing(8);
+            QFont subheadline = details->font();
+            subheadline.setPixelSize(11);
+            for (size_t i = 0; i < lines.size(); ++i) {
+                if (i == 2) {
+                    auto* divider = new QFrame(details);
+                    divider->setObjectName(QStringLiteral("AdvisoryErrorDivider"));
+                    divider->setFrameShape(QFrame::HLine);
+                    divider->setFrameShadow(QFrame::Sunken);
+                    column->addWidget(divider);
+                }
+                auto* label = new QLabel(lines[i].label, details);
+                label->setFont(subheadline);
+                label->setForegroundRole(QPalette::PlaceholderText);
+                label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+                label->setFixedWidth(100);
+                auto* value = new QLabel(lines[i].value, details);
+                value->setFont(subheadline);
                 value->setTextInteractionFlags(Qt::TextSelectableByMouse);
                 value->setWordWrap(true);
-                details->addRow(line.label, value);
+                value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                auto* row = new QHBoxLayout;
+                row->addWidget(label, 0, Qt::AlignTop);
+                row->addWidget(value, 1);
+                column->addLayout(row);
             }
-            layout->addLayout(details);
+            layout->addWidget(details);
         }
     } else if (const std::vector<AdvisoryValueRow> rows = advisoryValueRows(advisory); !rows.empty()) {
         QTableWidget* table = makeTable(dialog, {QObject::tr("Value"), QObject::tr("Affected Rows")}, int(rows.size()));

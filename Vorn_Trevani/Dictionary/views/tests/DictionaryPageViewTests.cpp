@@ -189,6 +189,44 @@ TEST(MissingDescriptionsSheet, ListsWhatIsMissingAndReturnOpensTheDictionary)
     EXPECT_FALSE(complete->findChild<QTableWidget*>()) << "nothing missing: no table";
 }
 
+// An error's sheet: its domain and code, a line, then its details in the
+// order of their keys, each label right-aligned in 100 px; Close alone.
+// Without details there is no line.
+TEST(AdvisorySheet, AnErrorShowsItsDomainCodeAndDetailsByKey)
+{
+    PageFixture fixture;
+    const FlowSourceType kind = fixture.orders->flowDataFrame()->source().flowSourceType();
+    const Advisory failed(fixture.orders->id(), "orders", kind, AdvisoryType::errorCompute,
+        VornError("error.file.missing", "io", "The file is gone.", {{"path", "/data/orders.csv"}, {"line", "3"}}));
+    std::unique_ptr<QDialog> sheet(makeAdvisorySheet(AdvisorySheetItem(failed), fixture.document, nullptr));
+    ASSERT_NO_FATAL_FAILURE(showExposed(*sheet, sheet->sizeHint()));
+    auto* details = sheet->findChild<QWidget*>(QStringLiteral("AdvisoryErrorDetails"));
+    ASSERT_TRUE(details && details->isVisible());
+    EXPECT_GE(details->width(), 400);
+    // The labels, top to bottom.
+    QList<QLabel*> labelWidgets;
+    for (QLabel* label : details->findChildren<QLabel*>())
+        if (label->alignment() & Qt::AlignRight)
+            labelWidgets.append(label);
+    std::sort(labelWidgets.begin(), labelWidgets.end(), [](QLabel* a, QLabel* b) { return a->y() < b->y(); });
+    QStringList labels;
+    for (QLabel* label : labelWidgets) {
+        labels.append(label->text());
+        EXPECT_EQ(label->width(), 100);
+    }
+    ASSERT_EQ(labels, (QStringList{"Domain", "Code", "line", "path"}));
+    auto* divider = details->findChild<QFrame*>(QStringLiteral("AdvisoryErrorDivider"));
+    ASSERT_TRUE(divider && divider->isVisible());
+    EXPECT_GT(divider->y(), labelWidgets[1]->y());
+    EXPECT_LT(divider->y(), labelWidgets[2]->y());
+    EXPECT_FALSE(sheet->findChild<QPushButton*>(QStringLiteral("AdvisoryFix"))) << "Close alone";
+
+    const Advisory bare(fixture.orders->id(), "orders", kind, AdvisoryType::errorFilter,
+        VornError("error.filter", "engine", "The filter failed."));
+    std::unique_ptr<QDialog> plain(makeAdvisorySheet(AdvisorySheetItem(bare), fixture.document, nullptr));
+    EXPECT_FALSE(plain->findChild<QFrame*>(QStringLiteral("AdvisoryErrorDivider"))) << "no details, no line";
+}
+
 TEST(DictionaryPageView, AColumnsMenuCopiesItsDescriptionOrItsName)
 {
     PageFixture fixture;
