@@ -416,7 +416,7 @@ TEST_F(AssistantPanelTokenRoad, ATokenTypedInSettingsIsKeptAndSentAndAStoppedRun
     test::click(settings->toolBar()->widgetForAction(settings->toolBar()->actions().at(int(SettingsWindow::Pane::intelligence))));
     ASSERT_TRUE(processEventsUntil([&] { return settings->currentPane() == SettingsWindow::Pane::intelligence; }, uiTimeoutMs));
     auto* pane = static_cast<IntelligenceSettingsPane*>(settings->pane(SettingsWindow::Pane::intelligence));
-    EXPECT_EQ(pane->tokenStateLabel()->text(), QStringLiteral("No token stored: the endpoint is asked without one."));
+    EXPECT_EQ(pane->tokenStateLabel()->text(), QStringLiteral("No token stored: nothing is sent to the endpoint until one is."));
     EXPECT_FALSE(pane->removeTokenButton()->isEnabled());
 
     // --- Typed hidden, saved: the field empties and says where it went.

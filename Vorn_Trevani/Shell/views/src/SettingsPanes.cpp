@@ -359,7 +359,7 @@ void IntelligenceSettingsPane::showTokenState(const QString& problem)
     m_removeToken->setEnabled(state.stored);
     m_token->setPlaceholderText(state.stored ? tr("Stored in the keyring") : tr("Paste the endpoint's token"));
     QString text = state.stored ? tr("Stored in the keyring; type a new one to replace it.")
-                                : tr("No token stored: the endpoint is asked without one.");
+                                : tr("No token stored: nothing is sent to the endpoint until one is.");
     if (!state.problem.isEmpty())
         text = tr("The keyring cannot be asked: %1").arg(state.problem);
     if (!problem.isEmpty())
