@@ -22,6 +22,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
+#include "VornTrevani/ExplorationViews/AddChartToCanvasSheet.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
@@ -54,7 +55,6 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFrame>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -245,14 +245,16 @@ TEST_F(ExplorationQueryRoad, RunApplyRemoveAQueryFilterInATornOffPopoverAndAddTh
     const auto chartTab = tabBarManager(*document)->selectedTab();
     ASSERT_TRUE(page->addChartButton() && page->addChartButton()->isVisible());
     click(page->addChartButton());
-    QInputDialog* sheet = nullptr;
+    AddChartToCanvasSheet* sheet = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        sheet = window->findChild<QInputDialog*>(QStringLiteral("AddChartToCanvasSheet"));
+        sheet = window->findChild<AddChartToCanvasSheet*>(QStringLiteral("AddChartToCanvasSheet"));
         return sheet && sheet->isVisible();
     }, 10000));
-    auto* name = sheet->findChild<QLineEdit*>();
-    ASSERT_TRUE(name);
+    QLineEdit* name = sheet->nameField();
     EXPECT_EQ(name->placeholderText(), QStringLiteral("Chart name"));
+    EXPECT_EQ(name->size(), QSize(260, 24));
+    EXPECT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == name; }, 10000))
+        << "the name field takes the keys";
     name->selectAll();
     type(name, QStringLiteral("  Prices by Region  "));
     screenshot(sheet, "9-add-chart-sheet");

@@ -18,6 +18,7 @@
 #include "VornTrevani/Canvas/ChartQueries.h"
 #include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
 #include "VornTrevani/Exploration/DynamicFrameContents.h"
+#include "VornTrevani/ExplorationViews/AddChartToCanvasSheet.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentDivider.h"
 #include "VornTrevani/ExplorationViews/ExplorationEditingEventRouter.h"
@@ -59,8 +60,6 @@
 #include <QFileDialog>
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QKeyEvent>
@@ -527,19 +526,10 @@ void ExplorationPage::wireCanvasHeader(Document& document)
         }
         // The naming sheet over the window; the chart is placed when "Add"
         // is chosen with a name.
-        auto* sheet = new QInputDialog(window());
-        sheet->setObjectName(QStringLiteral("AddChartToCanvasSheet"));
+        auto* sheet = new AddChartToCanvasSheet(QString::fromStdString(m_exploration->name()), window());
         sheet->setAttribute(Qt::WA_DeleteOnClose);
-        sheet->setWindowModality(Qt::WindowModal);
-        sheet->setWindowTitle(tr("Add Chart to Canvas"));
-        sheet->setLabelText(tr("Enter a name for the new chart:"));
-        sheet->setTextValue(QString::fromStdString(m_exploration->name()));
-        sheet->setOkButtonText(tr("Add"));
-        sheet->setCancelButtonText(tr("Cancel"));
-        if (auto* field = sheet->findChild<QLineEdit*>())
-            field->setPlaceholderText(tr("Chart name"));
         QPointer<ExplorationPage> self(this);
-        connect(sheet, &QInputDialog::textValueSelected, this, [self, guard](const QString& name) {
+        connect(sheet, &AddChartToCanvasSheet::nameChosen, this, [self, guard](const QString& name) {
             if (!self || !guard || !addChartToCanvas(*guard, *self->m_exploration, name))
                 return;
             self->showOnCanvas(*guard);
