@@ -345,7 +345,7 @@ ExplorationItemEdits::ReplaceStylesAnswer askToReplaceStyles()
     box.setTextFormat(Qt::PlainText);
     box.setText(QCoreApplication::translate("vorn::ExplorationItemEdits", "Replace existing chart styles?"));
     box.setInformativeText(QCoreApplication::translate("vorn::ExplorationItemEdits",
-        "Applying this theme replaces the chart\u2019s current colors, fonts, and spacing. You can undo this afterward."));
+        "Applying this theme replaces the chart's current colors, fonts, and spacing. You can undo this afterward."));
     QPushButton* replace = box.addButton(
         QCoreApplication::translate("vorn::ExplorationItemEdits", "Replace Styles"), QMessageBox::AcceptRole);
     box.addButton(QCoreApplication::translate("vorn::ExplorationItemEdits", "Cancel"), QMessageBox::RejectRole);
