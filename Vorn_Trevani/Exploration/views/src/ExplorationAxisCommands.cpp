@@ -24,12 +24,27 @@ ExplorationAxisCommands::ExplorationAxisCommands(ExplorationContentController& c
     });
 }
 
-bool ExplorationAxisCommands::canSwapAxes() const
+bool ExplorationAxisCommands::hasMark() const
 {
     const auto& live = m_content.chartCommit().liveChart();
+    return live && firstMarkIndex(*live).has_value();
+}
+
+bool ExplorationAxisCommands::canSwapAxes() const
+{
     // The page lays every mark out either way round (bars lie across a
     // category axis on y), so a chart with a mark swaps.
-    return live && firstMarkIndex(*live).has_value();
+    return hasMark();
+}
+
+bool ExplorationAxisCommands::offersSortMenu() const
+{
+    return hasMark();
+}
+
+ChartAnimation ExplorationAxisCommands::sortAnimation()
+{
+    return ChartAnimation::milliseconds(350, ChartAnimation::Easing::easeInOut);
 }
 
 void ExplorationAxisCommands::swapAxes()
@@ -81,8 +96,10 @@ void ExplorationAxisCommands::setAxisSort(const std::string& axisId, const std::
     const auto& live = m_content.chartCommit().liveChart();
     if (!live)
         return;
+    // The page keeps its rows and reorders them: only the axis's order
+    // changes, and the categories glide to their new places.
     if (const auto sorted = chartWithAxisSort(*live, axisId, sort))
-        m_content.chartCommit().commitLiveChartDirectly(*sorted, tr("Sort"));
+        m_content.commitChartKeepingRows(*sorted, tr("Sort"), {std::nullopt, std::nullopt, sortAnimation()});
 }
 
 bool ExplorationAxisCommands::scrollCategoryWindow(double delta)

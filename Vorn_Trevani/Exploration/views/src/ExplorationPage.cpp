@@ -300,7 +300,10 @@ void ExplorationPage::wireToolbar()
     connect(&axes, &ExplorationAxisCommands::availabilityChanged, this,
         [this] { m_toolbar->setSwapEnabled(m_controller->axes().canSwapAxes()); });
     connect(m_toolbar, &ExplorationContentToolbar::sortMenuRequested, this,
-        [this] { m_toolbar->popUpSortMenu(m_controller->axes().sortMenu()); });
+        [this] {
+            if (m_controller->axes().offersSortMenu())
+                m_toolbar->popUpSortMenu(m_controller->axes().sortMenu());
+        });
     connect(m_toolbar, &ExplorationContentToolbar::sortChosen, &axes, &ExplorationAxisCommands::setAxisSort);
     connect(m_toolbar, &ExplorationContentToolbar::biModeToggled, &shelfEditor, &ExplorationShelfEditor::setBIModeEnabled);
     connect(&shelfEditor, &ExplorationShelfEditor::chartTypeChanged, m_toolbar, &ExplorationContentToolbar::setChartType);

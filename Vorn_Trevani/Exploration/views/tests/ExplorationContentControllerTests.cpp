@@ -362,6 +362,7 @@ TEST_F(ExplorationControllerTest, SortAndZoomToFitAreOneUndoStepEachAndChangeNot
 {
     ASSERT_NO_FATAL_FAILURE(open("SELECT * FROM (VALUES ('east', 10.0), ('west', 5.0)) t(region, price)"));
     EXPECT_FALSE(controller->axes().sortMenu()) << "no chart";
+    EXPECT_FALSE(controller->axes().offersSortMenu()) << "no chart: the button opens nothing";
     Edits edits;
     controller->shelves().bindColumn(ExplorationShelfKey::bottom, "region", std::nullopt, edits.record());
     controller->shelves().bindColumn(ExplorationShelfKey::left, "price", std::nullopt, edits.record());
@@ -379,6 +380,10 @@ TEST_F(ExplorationControllerTest, SortAndZoomToFitAreOneUndoStepEachAndChangeNot
     EXPECT_EQ(undo->undoActionName(), before) << "data order again is no step";
     controller->axes().setAxisSort(menu->axisId, highToLow);
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Sort"));
+    EXPECT_FALSE(controller->loading().isLoading()) << "the page reorders the rows it holds: no query";
+    ASSERT_TRUE(core.lastBuiltSpec());
+    EXPECT_EQ(core.lastBuiltSpec()->animation, ChartAnimation::milliseconds(350, ChartAnimation::Easing::easeInOut))
+        << "the categories glide to their places";
     EXPECT_EQ(controller->axes().sortMenu()->currentSort, highToLow);
     EXPECT_TRUE(QString::fromStdString(*exploration->chartSpecJSON()).contains(QStringLiteral("\"sort\"")))
         << "the sort is saved with the chart";
@@ -404,6 +409,14 @@ TEST_F(ExplorationControllerTest, SortAndZoomToFitAreOneUndoStepEachAndChangeNot
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Zoom to Fit")) << "nothing fixed: no new step";
     undo->undo();
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Range"));
+
+    // A chart left without a mark has no category axis to sort: the button
+    // opens nothing.
+    EXPECT_TRUE(controller->axes().offersSortMenu());
+    Chart markless = *controller->chartCommit().liveChart();
+    std::erase_if(markless.items, [](const ChartItem& item) { return ExplorationMark::from(item).has_value(); });
+    ASSERT_TRUE(controller->chartCommit().commitLiveChartDirectly(markless, QStringLiteral("No mark")));
+    EXPECT_FALSE(controller->axes().offersSortMenu());
 }
 
 TEST_F(ExplorationControllerTest, AFailedLoadShowsTheEnginesTextAndCommitsNothing)

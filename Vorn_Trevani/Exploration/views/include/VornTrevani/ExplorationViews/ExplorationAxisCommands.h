@@ -37,13 +37,18 @@ public:
     // ("Zoom to Fit"); with none fixed the chart is drawn again. Nothing
     // without a chart.
     void zoomToFit();
+    // Whether the Sort button opens a menu at all: only a live chart with a
+    // mark has one; without, pressing the button does nothing.
+    [[nodiscard]] bool offersSortMenu() const;
     // The sort menu of the live chart's category axis; none without a chart,
-    // a mark or a category axis (the toolbar then says there is nothing to
-    // sort).
+    // a mark or a category axis (a chart with a mark then shows "Nothing to
+    // Sort").
     [[nodiscard]] std::optional<SortMenuDescriptor> sortMenu() const;
     // The axis sorted so (none: data order), one undo step ("Sort"); nothing
-    // when it already is.
+    // when it already is. The page reorders the rows it holds, with
+    // `sortAnimation`.
     void setAxisSort(const std::string& axisId, const std::optional<chart::AxisSort>& sort);
+    [[nodiscard]] static chart::ChartAnimation sortAnimation();
     // Pages the category axis by `delta` points of scrolling (positive:
     // later categories); stored with the chart, no undo step. False when the
     // chart has no categories to page (the scroll is someone else's).
@@ -54,6 +59,8 @@ signals:
     void availabilityChanged();
 
 private:
+    [[nodiscard]] bool hasMark() const;
+
     ExplorationContentController& m_content;
     // Scrolling short of a whole category step; reset by every pushed chart.
     double m_scrollAccumulator = 0;
