@@ -151,10 +151,10 @@ std::vector<DatasetFilterMenuEntry> datasetFilterMenuEntries(const DatasetFilter
 {
     std::vector<DatasetFilterMenuEntry> entries;
     entries.push_back({DatasetFilterMenuEntry::Action::keepOnly, translated(QT_TRANSLATE_NOOP("DatasetFilters", "Keep Only in Dataset")), true, {},
-        selection.keepRules, selection.xDomain, selection.yDomain});
+        selection.keepRules, selection.xDomain, selection.yDomain, selection.interactionId});
     if (selection.removeRules)
         entries.push_back({DatasetFilterMenuEntry::Action::remove, translated(QT_TRANSLATE_NOOP("DatasetFilters", "Remove from Dataset")), true, {},
-            *selection.removeRules, std::nullopt, std::nullopt});
+            *selection.removeRules, std::nullopt, std::nullopt, selection.interactionId});
     if (!readWrite) {
         for (DatasetFilterMenuEntry& entry : entries) {
             entry.enabled = false;

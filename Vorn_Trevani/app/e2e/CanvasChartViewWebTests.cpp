@@ -1,5 +1,5 @@
 // A chart element in use on the canvas over the real chart page and a real
-// pipeline: it draws its rows, shows the hover and range readouts, renames
+// pipeline: it draws its rows, reads out its interactions in its strip, renames
 // in place (a refused name reverts), opens its tab, deletes with undo, keeps
 // an unreadable design with a notice, and writes a range into its
 // read/write-connected frame from the chart's menu.
@@ -16,6 +16,7 @@
 #include "VornTrevani/ExplorationViews/ChartPictureRenderer.h"
 #include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
+#include "VornTrevani/ExplorationViews/ExplorationInteractionGutterView.h"
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
@@ -29,6 +30,7 @@
 
 #include <ChartSpec/Interactions/ChartInteraction.h>
 #include <ChartSpec/Items/AxisItem.h>
+#include <ChartSpec/Items/BarMark.h>
 #include <ChartSpec/Items/FunctionPlotMark.h>
 #include <VornCore/Transforms/FilterTransform.h>
 
@@ -124,8 +126,10 @@ protected:
 
 } // namespace
 
-TEST_F(CanvasChartViewTest, DrawsItsRowsAndShowsHoverAndRangeReadouts)
+TEST_F(CanvasChartViewTest, DrawsItsRowsAndReadsOutItsInteractionsInTheGutter)
 {
+    using Interaction = ExplorationChartInteraction;
+    chart->setInteractionState(ExplorationInteractionState {{Interaction::line, Interaction::rangeSelection}, std::nullopt});
     show();
     EXPECT_EQ(view->titleLabel()->text(), QStringLiteral("Amounts"));
     ASSERT_TRUE(drawn()) << "the connected chart never drew its rows";
@@ -142,51 +146,159 @@ TEST_F(CanvasChartViewTest, DrawsItsRowsAndShowsHoverAndRangeReadouts)
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.width(), 2 * width);
 
+    // A line chart reads out along x: the strip lies above the chart view.
+    ExplorationInteractionGutterView* gutter = view->interactionGutter();
+    ASSERT_TRUE(gutter->isVisible());
+    const QRect strip = gutter->geometry();
+    const QRect plot = view->chartView()->geometry();
+    EXPECT_EQ(strip.height(), 28);
+    EXPECT_EQ(strip.width(), plot.width());
+    EXPECT_EQ(plot.top(), strip.bottom() + 1) << "the chart view gives the strip its room";
+
     charts::ChartViewCore& core = view->chartView()->core();
+    const auto& shown = core.lastBuiltSpec();
+    ASSERT_TRUE(shown);
+    std::vector<std::string> ids;
+    for (const chart::ChartInteraction& interaction : shown->interactions)
+        ids.push_back(interaction.id());
+    EXPECT_EQ(ids, (std::vector<std::string> {"exploration-line", "exploration-range-selection"}))
+        << "the page is given the chart's own interactions";
+
+    // What the strip paints: its pills, nothing elsewhere.
+    const auto painted = [&](const QRectF& area) {
+        const QImage grab = gutter->grab().toImage();
+        const QRect box = area.toAlignedRect().intersected(grab.rect());
+        const QRgb corner = grab.pixel(0, 0);
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (grab.pixel(x, y) != corner)
+                    return true;
+        return false;
+    };
+    const auto pillTexts = [&] {
+        QStringList texts;
+        for (const auto& pill : gutter->pills())
+            texts << pill.text;
+        return texts;
+    };
     chart::PointHoverInteraction hover;
-    hover.id = CanvasChartView::hoverInteractionId;
+    hover.id = "exploration-line";
     chart::PointHoverEvent event;
     event.interactionId = hover.id;
+    event.rowIndex = 1;
+    event.pointPixelX = 200;
     event.rowValues = std::vector<chart::RowValue> {{"x", chart::DataKind::numeric, 4.0, std::nullopt},
         {"amount", chart::DataKind::numeric, 3.0, std::nullopt}};
     emit core.didHoverPoint(event, hover);
-    EXPECT_TRUE(view->readout()->isVisible());
-    EXPECT_EQ(view->readout()->text(), QStringLiteral("x: 4 · amount: 3"));
+    ASSERT_EQ(pillTexts(), (QStringList {QStringLiteral("4"), QStringLiteral("3")}));
+    const QRectF primary = gutter->pills().front().rect;
+    EXPECT_TRUE(gutter->rect().contains(primary.center().toPoint())) << "the pill stands in the strip";
+    EXPECT_GE(primary.left(), 0);
+    EXPECT_LT(primary.left(), 200);
+    EXPECT_GT(gutter->pills().back().rect.right(), 200) << "the pills stand around the hovered x";
+    EXPECT_TRUE(painted(primary)) << "the pill is drawn";
     emit core.didEndHover(hover);
-    EXPECT_FALSE(view->readout()->isVisible());
+    EXPECT_TRUE(gutter->pills().empty());
+    EXPECT_FALSE(painted(primary)) << "the ended hover leaves the strip empty";
 
     chart::RangeInteraction range;
-    range.id = CanvasChartView::rangeInteractionId;
-    emit core.didCommitRange({range.id, chart::InteractionPhase::commit, 9.0, 5.0, 2}, range);
-    EXPECT_EQ(view->readout()->text(), QStringLiteral("5 – 9 · 2 points"));
+    range.id = "exploration-range-selection";
+    chart::RangeEvent brushed {range.id, chart::InteractionPhase::commit, 9.0, 5.0, 2};
+    brushed.pixelMinX = 100;
+    brushed.pixelMaxX = 300;
+    emit core.didCommitRange(brushed, range);
+    EXPECT_EQ(pillTexts(), (QStringList {QString::fromUtf8("5 – 9"), QStringLiteral("2 rows")}));
+    EXPECT_TRUE(painted(gutter->pills().front().rect));
     chart::RangeInteraction other;
     other.id = "someone-else";
     emit core.didClearRange(other);
-    EXPECT_TRUE(view->readout()->isVisible()) << "another interaction's clearing changes nothing";
+    EXPECT_FALSE(gutter->pills().empty()) << "another interaction's clearing changes nothing";
     emit core.didClearRange(range);
-    EXPECT_FALSE(view->readout()->isVisible());
+    EXPECT_TRUE(gutter->pills().empty());
 
-    // The box selection is installed on the page and reads out through it.
-    const auto& shown = core.lastBuiltSpec();
-    ASSERT_TRUE(shown);
-    const auto box = std::find_if(shown->interactions.begin(), shown->interactions.end(),
-        [](const chart::ChartInteraction& interaction) { return interaction.id() == CanvasChartView::boxInteractionId; });
-    ASSERT_NE(box, shown->interactions.end()) << "the chart view is given the box selection";
-    ASSERT_TRUE(box->as<chart::RectSelectInteraction>());
-    chart::RectSelectEvent rect {CanvasChartView::boxInteractionId, chart::InteractionPhase::commit, 5.0, 1.0, 2.0, 3.0, 4};
+    // Switched to the box in the editor: the card offers it and reads it out.
+    bool redrawn = false;
+    QObject::connect(view.get(), &CanvasChartView::chartDrawn, [&] { redrawn = true; });
+    chart->setInteractionState(ExplorationInteractionState {{Interaction::boxSelection}, std::nullopt});
+    ASSERT_TRUE(processEventsUntil([&] { return redrawn; }, timeoutMs));
+    ASSERT_TRUE(core.lastBuiltSpec());
+    ASSERT_EQ(core.lastBuiltSpec()->interactions.size(), 1u);
+    ASSERT_TRUE(core.lastBuiltSpec()->interactions.front().as<chart::RectSelectInteraction>());
+    chart::RectSelectEvent rect {"exploration-box-selection", chart::InteractionPhase::commit, 5.0, 1.0, 2.0, 3.0, 4};
+    rect.pixelMinX = 50;
+    rect.pixelMaxX = 150;
     core.routeInteractionEvent({rect});
-    EXPECT_TRUE(view->readout()->isVisible());
-    EXPECT_EQ(view->readout()->text(), QString::fromUtf8("2 – 5 × 1 – 3 · 4 points"));
+    EXPECT_EQ(pillTexts(), (QStringList {QString::fromUtf8("2 – 5"), QStringLiteral("4 rows")}));
     ASSERT_TRUE(core.cachedSelection()) << "a committed box keeps its menu";
     rect.phase = chart::InteractionPhase::cleared;
     core.routeInteractionEvent({rect});
-    EXPECT_FALSE(view->readout()->isVisible());
+    EXPECT_TRUE(gutter->pills().empty());
 
     // New data over the connection loads the chart again.
     bool reloaded = false;
     QObject::connect(view.get(), &CanvasChartView::chartDrawn, [&] { reloaded = true; });
     canvasConnections(*pipeline.document)->signalConnectionDataUpdate(*connection, false);
     EXPECT_TRUE(processEventsUntil([&] { return reloaded; }, timeoutMs));
+}
+
+// The strip and the page's interactions follow the chart's interaction
+// state: none with nothing on, above the chart for vertical interactions and
+// right of it for horizontal ones, the orientation stored or, unset, the
+// first mark's (a bar reads along y).
+TEST_F(CanvasChartViewTest, PlacesItsReadoutStripByTheChartsInteractionOrientation)
+{
+    using Interaction = ExplorationChartInteraction;
+    using Orientation = ExplorationInteractionOrientation;
+    chart::Chart bars;
+    bars.margin = {20, 40, 30, 20};
+    bars.items.push_back(chart::AxisItem("x-axis", chart::AxisEdge::bottom, chart::ScaleType::linear));
+    bars.items.push_back(chart::BarMark("bar", chart::ChannelBinding::field("amount")));
+    struct Case {
+        const char* name;
+        chart::Chart chart;
+        ExplorationInteractionState state;
+        ExplorationGutterEdge edge;
+        int inset;
+        std::optional<chart::PointHoverMode> hoverMode;
+    };
+    const std::vector<Case> cases {
+        {"nothing on", lineChart(), {}, ExplorationGutterEdge::top, 0, std::nullopt},
+        {"a line chart", lineChart(), {{Interaction::line}, std::nullopt}, ExplorationGutterEdge::top, 28,
+            chart::PointHoverMode::x},
+        {"a bar chart", bars, {{Interaction::line, Interaction::valueSelection}, std::nullopt}, ExplorationGutterEdge::right,
+            96, chart::PointHoverMode::y},
+        {"a bar chart stored vertical", bars, {{Interaction::line}, Orientation::vertical}, ExplorationGutterEdge::top, 28,
+            chart::PointHoverMode::x},
+        {"a line chart stored horizontal", lineChart(), {{Interaction::rangeSelection}, Orientation::horizontal},
+            ExplorationGutterEdge::right, 96, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.reset();
+        chart->setChartSpecJSON(c.chart.jsonString());
+        chart->setInteractionState(c.state);
+        show();
+        ExplorationInteractionGutterView* gutter = view->interactionGutter();
+        const QRect plot = view->chartView()->geometry();
+        const QRect area = plot.united(gutter->geometry());
+        EXPECT_EQ(gutter->edge(), c.edge);
+        EXPECT_EQ(gutter->gutterInset(), c.inset);
+        if (c.inset == 0) {
+            EXPECT_EQ(plot.size(), QSize(500, 350 - CanvasChartView::headerHeight - 1)) << "the chart fills the card";
+        } else if (c.edge == ExplorationGutterEdge::right) {
+            EXPECT_EQ(gutter->geometry(), QRect(area.right() + 1 - c.inset, area.top(), c.inset, area.height()));
+            EXPECT_EQ(plot.width(), area.width() - c.inset);
+        } else {
+            EXPECT_EQ(gutter->geometry(), QRect(area.left(), area.top(), area.width(), c.inset));
+            EXPECT_EQ(plot.height(), area.height() - c.inset);
+        }
+        const auto& shown = view->chartView()->core().lastBuiltSpec();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->interactions.size(), c.state.enabled.size());
+        const chart::PointHoverInteraction* hover =
+            shown->interactions.empty() ? nullptr : shown->interactions.front().as<chart::PointHoverInteraction>();
+        EXPECT_EQ(hover ? std::optional(hover->mode) : std::nullopt, c.hoverMode);
+    }
 }
 
 TEST_F(CanvasChartViewTest, OnlyAChangeOfWhatItDrawsLoadsTheChartAgain)
@@ -300,7 +412,7 @@ TEST_F(CanvasChartViewTest, KeepOnlyFiltersTheReadWriteFrameAndZoomsTheChart)
     show();
     ASSERT_TRUE(drawn());
     charts::CachedSelection selection;
-    selection.event.event = chart::RangeEvent {CanvasChartView::rangeInteractionId, chart::InteractionPhase::commit, 9.0, 5.0, 2};
+    selection.event.event = chart::RangeEvent {"exploration-range-selection", chart::InteractionPhase::commit, 9.0, 5.0, 2};
 
     // Read only: both items there, disabled, saying why; the chart view's own items stay enabled.
     auto* own = new QMenu;
@@ -352,7 +464,7 @@ TEST_F(CanvasChartViewTest, KeepOnlyThatFiltersNoFrameLeavesTheChartUnzoomed)
     const chart::DomainSpec before = axis(*view->currentChart(), chart::AxisEdge::bottom)->domain;
 
     charts::CachedSelection selection;
-    selection.event.event = chart::RangeEvent {CanvasChartView::rangeInteractionId, chart::InteractionPhase::commit, 9.0, 5.0, 2};
+    selection.event.event = chart::RangeEvent {"exploration-range-selection", chart::InteractionPhase::commit, 9.0, 5.0, 2};
     std::unique_ptr<QMenu> menu(view->datasetFilterMenu(new QMenu, selection));
     ASSERT_GE(menu->actions().size(), 1);
     ASSERT_TRUE(menu->actions()[0]->isEnabled());

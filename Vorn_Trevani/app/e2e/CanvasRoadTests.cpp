@@ -37,6 +37,7 @@
 #include "VornTrevani/DocumentActions/LocalFileSources.h"
 #include "VornTrevani/Exploration/ExplorationChartType.h"
 #include "VornTrevani/Exploration/InitialChart.h"
+#include "VornTrevani/ExplorationViews/ExplorationInteractionGutterView.h"
 #include "VornTrevani/MergeFrames/JoinSheetModel.h"
 #include "VornTrevani/MergeFrames/UnionSheetModel.h"
 #include "VornTrevani/MergeFramesViews/JoinSheet.h"
@@ -726,6 +727,7 @@ TEST_F(CanvasRoad, AChartInUseFiltersItsReadWriteFrameFromARangeAndUndoes)
     drawn.items.push_back(chart::LineMark("line", chart::ChannelBinding::field("id"), chart::ChannelBinding::field("amount")));
     auto chart = DataChart::make(document(), "Amounts", frame->id());
     chart->setChartSpecJSON(drawn.jsonString());
+    chart->setInteractionState({{ExplorationChartInteraction::rangeSelection}, std::nullopt});
     const QRectF frameRect = frame->rect();
     chart->setCanvasLink(CanvasChartLink{Uuid::random(),
         QRectF(frameRect.right() + 200, frameRect.top(), 560, 380), document()->nextZOrder()});
@@ -769,7 +771,9 @@ TEST_F(CanvasRoad, AChartInUseFiltersItsReadWriteFrameFromARangeAndUndoes)
         QTest::qWait(20);
     }
     QTest::mouseRelease(windowOf(input), Qt::LeftButton, {}, inWindow(input, QPoint(to, y)));
-    ASSERT_TRUE(processEventsUntil([&] { return live->readout()->isVisible(); }, uiTimeoutMs)) << "no range readout";
+    ASSERT_TRUE(processEventsUntil([&] { return !live->interactionGutter()->pills().empty(); }, uiTimeoutMs))
+        << "no range readout";
+    EXPECT_TRUE(live->interactionGutter()->isVisible());
     screenshot("41-range");
     QTest::mouseClick(windowOf(input), Qt::RightButton, {}, inWindow(input, QPoint((from + to) / 2, y)));
     QMenu* menu = openedPopup(uiTimeoutMs);

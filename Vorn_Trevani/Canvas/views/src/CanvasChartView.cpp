@@ -12,7 +12,9 @@
 #include "VornTrevani/Exploration/DynamicFrameContents.h"
 #include "VornTrevani/Exploration/ChartQueryFlow.h"
 #include "VornTrevani/Exploration/SeriesColouring.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
 #include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
+#include "VornTrevani/ExplorationViews/ExplorationInteractionGutterView.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Platform/AlertPresenter.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
@@ -31,6 +33,7 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMenu>
@@ -48,24 +51,12 @@ namespace {
 
 Q_LOGGING_CATEGORY(canvasChartLog, "vorn.canvas.chart")
 
-QString number(double value)
+// The interactions' rules and edges are drawn in the accent colour, read
+// each time a chart is shown.
+chart::Color accentColor()
 {
-    return QString::number(value, 'g', 6);
-}
-
-QString rowValueText(const chart::RowValue& value)
-{
-    if (value.string)
-        return QString::fromStdString(*value.string);
-    if (value.number)
-        return number(*value.number);
-    return QStringLiteral("–");
-}
-
-QString pointCount(int64_t count)
-{
-    return count == 1 ? QCoreApplication::translate("vorn::CanvasChartView", "1 point")
-                      : QCoreApplication::translate("vorn::CanvasChartView", "%1 points").arg(count);
+    const QColor accent = QGuiApplication::palette().color(QPalette::Highlight).toRgb();
+    return chart::Color::srgb(accent.redF(), accent.greenF(), accent.blueF(), 1);
 }
 
 // The empty chart a chart without a drawable specification shows.
@@ -127,7 +118,10 @@ CanvasChartView::CanvasChartView(Document& document, std::shared_ptr<DataChart> 
     separatorPalette.setColor(QPalette::Window, palette().color(QPalette::Mid));
     m_separator->setPalette(separatorPalette);
 
-    m_chartView = new charts::ChartView(this);
+    // The chart view and, beside it, the readout strip it gives room to.
+    m_plot = new ExplorationChartContainerView(this);
+    m_plot->setFocusPolicy(Qt::NoFocus);
+    m_chartView = new charts::ChartView(m_plot);
     m_chartView->setObjectName(QStringLiteral("CanvasChartChart"));
     charts::ChartViewCore& core = m_chartView->core();
     core.setDataChangeAnimation(chart::ChartAnimation {300, chart::ChartAnimation::Easing::easeInOut});
@@ -152,57 +146,16 @@ CanvasChartView::CanvasChartView(Document& document, std::shared_ptr<DataChart> 
                                                    : QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>")
                                                          .arg(messages.join(QLatin1Char('\n')).toHtmlEscaped()));
         });
-    connect(&core, &charts::ChartViewCore::didHoverPoint, this,
-        [this](const chart::PointHoverEvent& event, const chart::PointHoverInteraction& interaction) {
-            if (interaction.id != hoverInteractionId || !m_currentChart || !event.rowValues)
-                return;
-            QStringList parts;
-            for (const chart::RowValue& value : *event.rowValues)
-                parts << QStringLiteral("%1: %2").arg(QString::fromStdString(value.column), rowValueText(value));
-            showReadout(parts.join(QStringLiteral(" · ")));
-        });
-    connect(&core, &charts::ChartViewCore::didEndHover, this, [this](const chart::PointHoverInteraction& interaction) {
-        if (interaction.id == hoverInteractionId)
-            showReadout({});
-    });
-    auto rangeReadout = [this](const chart::RangeEvent& event, const chart::RangeInteraction& interaction) {
-        if (interaction.id != rangeInteractionId || !m_currentChart || !event.x0 || !event.x1)
-            return;
-        showReadout(tr("%1 – %2 · %3")
-                        .arg(number(std::min(*event.x0, *event.x1)), number(std::max(*event.x0, *event.x1)),
-                            pointCount(event.count)));
-    };
-    connect(&core, &charts::ChartViewCore::didDragRange, this, rangeReadout);
-    connect(&core, &charts::ChartViewCore::didCommitRange, this, rangeReadout);
-    connect(&core, &charts::ChartViewCore::didClearRange, this, [this](const chart::RangeInteraction& interaction) {
-        if (interaction.id == rangeInteractionId)
-            showReadout({});
-    });
-    auto boxReadout = [this](const chart::RectSelectEvent& event, const chart::RectSelectInteraction& interaction) {
-        if (interaction.id != boxInteractionId || !m_currentChart || !event.x0 || !event.x1 || !event.y0 || !event.y1)
-            return;
-        showReadout(tr("%1 – %2 × %3 – %4 · %5")
-                        .arg(number(std::min(*event.x0, *event.x1)), number(std::max(*event.x0, *event.x1)),
-                            number(std::min(*event.y0, *event.y1)), number(std::max(*event.y0, *event.y1)),
-                            pointCount(event.count)));
-    };
-    connect(&core, &charts::ChartViewCore::didDragRect, this, boxReadout);
-    connect(&core, &charts::ChartViewCore::didCommitRect, this, boxReadout);
-    connect(&core, &charts::ChartViewCore::didClearRect, this, [this](const chart::RectSelectInteraction& interaction) {
-        if (interaction.id == boxInteractionId)
-            showReadout({});
-    });
+    wireReadouts();
     m_chartView->setContextMenuBuilder([self](QMenu* menu, const charts::CachedSelection& selection) {
         return self ? self->datasetFilterMenu(menu, selection) : menu;
     });
 
-    m_readout = new QLabel(this);
-    m_readout->setObjectName(QStringLiteral("CanvasChartReadout"));
-    m_readout->setTextFormat(Qt::PlainText);
-    m_readout->setAlignment(Qt::AlignCenter);
-    m_readout->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_readout->setAutoFillBackground(true);
-    m_readout->hide();
+    m_plot->setChartView(m_chartView);
+    m_gutter = new ExplorationInteractionGutterView(m_plot);
+    m_plot->setInteractionGutter(m_gutter);
+    // The container has laid the two out again; the overlays follow the chart view.
+    connect(m_gutter, &ExplorationInteractionGutterView::placementChanged, this, &CanvasChartView::layoutOverlays);
 
     m_badge = new QLabel(this);
     m_badge->setObjectName(QStringLiteral("CanvasChartWarnings"));
@@ -340,6 +293,8 @@ void CanvasChartView::setMagnification(double magnification)
     m_title->setFont(font);
     if (QWebEngineView* web = m_chartView->webView())
         web->setZoomFactor(m_magnification);
+    if (m_currentChart)
+        updateInteractionGutter(interactionOrientation(), *m_currentChart);
     layoutOverlays();
 }
 
@@ -356,47 +311,114 @@ void CanvasChartView::layoutOverlays()
     m_header->setGeometry(0, 0, width(), header);
     m_title->setGeometry(inset, 0, std::max(0, width() - 2 * inset), header);
     m_separator->setGeometry(0, header, width(), 1);
-    const QRect plot(0, header + 1, width(), std::max(0, height() - header - 1));
-    m_chartView->setGeometry(plot);
+    m_plot->setGeometry(0, header + 1, width(), std::max(0, height() - header - 1));
+    // The overlays lie over the chart view, not over the readout strip.
+    const QRect plot = m_plot->chartFrame().translated(m_plot->pos());
     m_notice->setGeometry(plot);
     m_specNotice->setGeometry(plot.adjusted(inset, inset, -inset, -inset));
     const int badge = int(std::round(16 * m_magnification));
     const int badgeInset = int(std::round(6 * m_magnification));
     m_badge->setGeometry(plot.right() - badgeInset - badge, plot.top() + badgeInset, badge, badge);
-    const int gutter = int(std::round(28 * m_magnification));
-    m_readout->setGeometry(plot.left(), plot.top(), plot.width(), gutter);
-    m_readout->raise();
     m_badge->raise();
     m_specNotice->raise();
     m_notice->raise();
 }
 
-void CanvasChartView::showReadout(const QString& text)
+ExplorationInteractionOrientation CanvasChartView::interactionOrientation() const
 {
-    m_readout->setText(text);
-    m_readout->setVisible(!text.isEmpty());
+    if (const auto& stored = m_chart->interactionState().orientation)
+        return *stored;
+    return m_currentChart ? inferredInteractionOrientation(*m_currentChart) : ExplorationInteractionOrientation::vertical;
 }
 
-ChartSelectionOrientation CanvasChartView::orientation() const
+void CanvasChartView::updateInteractionGutter(ExplorationInteractionOrientation orientation, const chart::Chart& chart)
 {
-    return ChartSelectionOrientation::vertical;
+    const ExplorationGutterEdge edge =
+        orientation == ExplorationInteractionOrientation::horizontal ? ExplorationGutterEdge::right : ExplorationGutterEdge::top;
+    if (m_gutter->edge() != edge) {
+        m_gutter->clearReadout();
+        m_gutter->setEdge(edge);
+    }
+    // The page is zoomed by the magnification: its margin and positions are
+    // the chart's points times it. The strip keeps its size, so the pills'
+    // text stays legible at any zoom.
+    const double m = m_magnification;
+    m_gutter->setPlotMargin(QMarginsF(chart.margin.left * m, chart.margin.top * m, chart.margin.right * m,
+        chart.margin.bottom * m));
+    m_gutter->setGutterInset(interactionGutterInset(m_chart->interactionState(), orientation));
+    m_gutter->clearReadout();
 }
 
-chart::Chart CanvasChartView::withInteractions(chart::Chart chart) const
+ExplorationInteractionReadout::Sources CanvasChartView::readoutSources() const
 {
-    chart::PointHoverInteraction hover;
-    hover.id = hoverInteractionId;
-    chart::RangeInteraction range;
-    range.id = rangeInteractionId;
-    range.orientation = orientation() == ChartSelectionOrientation::vertical ? chart::RangeOrientation::x
-                                                                              : chart::RangeOrientation::y;
-    // The page brushes the range by dragging and the box while Shift is held.
-    chart::RectSelectInteraction box;
-    box.id = boxInteractionId;
-    chart.interactions.emplace_back(hover);
-    chart.interactions.emplace_back(range);
-    chart.interactions.emplace_back(box);
-    return chart;
+    ExplorationInteractionReadout::Sources sources;
+    if (const auto& summary = m_chartView->core().dataSummary()) {
+        std::map<std::string, chart::DataKind> kinds;
+        for (const auto& column : summary->columns)
+            kinds.emplace(column.name, column.kind);
+        sources.summaryKinds = std::move(kinds);
+    }
+    // A DATE is a calendar day: it reads the same in every time zone.
+    for (const SchemaItem& column : chartDatasetSchema(*m_chart))
+        if (column.type.id == CastableTypeId::Date)
+            sources.calendarDayColumns.insert(column.name);
+    return sources;
+}
+
+void CanvasChartView::showReadout(const std::optional<ExplorationInteractionReadout::Content>& content)
+{
+    if (!content || (!content->primary && !content->secondary)) {
+        m_gutter->clearReadout();
+        return;
+    }
+    m_gutter->showReadout(content->primary, content->secondary, content->position * m_magnification);
+}
+
+void CanvasChartView::wireReadouts()
+{
+    namespace Readout = ExplorationInteractionReadout;
+    using Interaction = ExplorationChartInteraction;
+    charts::ChartViewCore& core = m_chartView->core();
+    const auto isId = [](const std::string& id, Interaction interaction) { return id == pageInteractionId(interaction); };
+    const auto clearFor = [this, isId](Interaction interaction) {
+        return [this, isId, interaction](const auto& configuration) {
+            if (isId(configuration.id, interaction))
+                m_gutter->clearReadout();
+        };
+    };
+    connect(&core, &charts::ChartViewCore::didHoverPoint, this,
+        [this, isId](const chart::PointHoverEvent& event, const chart::PointHoverInteraction& interaction) {
+            if (isId(interaction.id, Interaction::line) && m_currentChart)
+                showReadout(Readout::lineContent(event, *m_currentChart, interactionOrientation(), readoutSources()));
+        });
+    connect(&core, &charts::ChartViewCore::didEndHover, this, clearFor(Interaction::line));
+    const auto rangeReadout = [this, isId](const chart::RangeEvent& event, const chart::RangeInteraction& interaction) {
+        if (isId(interaction.id, Interaction::rangeSelection) && m_currentChart)
+            showReadout(Readout::rangeContent(event, *m_currentChart, interactionOrientation(), readoutSources()));
+    };
+    connect(&core, &charts::ChartViewCore::didDragRange, this, rangeReadout);
+    connect(&core, &charts::ChartViewCore::didCommitRange, this, rangeReadout);
+    connect(&core, &charts::ChartViewCore::didClearRange, this, clearFor(Interaction::rangeSelection));
+    connect(&core, &charts::ChartViewCore::didSelectPoint, this,
+        [this, isId](const chart::PointSelectEvent& event, const chart::PointSelectInteraction& interaction) {
+            // A commit without a row leaves the readout as it is.
+            if (!isId(interaction.id, Interaction::valueSelection) || !m_currentChart || !event.rowIndex)
+                return;
+            const ExplorationInteractionOrientation orientation = interactionOrientation();
+            const double position =
+                (orientation == ExplorationInteractionOrientation::vertical ? event.pointPixelX : event.pointPixelY)
+                    .value_or(0);
+            showReadout(Readout::valueContent(*event.rowIndex, event.rowValues, *m_currentChart, orientation, position,
+                readoutSources()));
+        });
+    connect(&core, &charts::ChartViewCore::didClearPointSelection, this, clearFor(Interaction::valueSelection));
+    const auto boxReadout = [this, isId](const chart::RectSelectEvent& event, const chart::RectSelectInteraction& interaction) {
+        if (isId(interaction.id, Interaction::boxSelection) && m_currentChart)
+            showReadout(Readout::boxContent(event, *m_currentChart, interactionOrientation(), readoutSources()));
+    };
+    connect(&core, &charts::ChartViewCore::didDragRect, this, boxReadout);
+    connect(&core, &charts::ChartViewCore::didCommitRect, this, boxReadout);
+    connect(&core, &charts::ChartViewCore::didClearRect, this, clearFor(Interaction::boxSelection));
 }
 
 void CanvasChartView::showEmpty()
@@ -466,8 +488,11 @@ void CanvasChartView::applyChart(const chart::Chart& chart, std::optional<chart:
     std::optional<ChartData> data)
 {
     m_currentChart = chart;
-    showReadout({});
-    const chart::Chart shown = withInteractions(chart);
+    const ExplorationInteractionOrientation orientation = interactionOrientation();
+    updateInteractionGutter(orientation, chart);
+    const chart::Chart shown = chartApplyingInteractions(m_chart->interactionState(), orientation, chart, accentColor());
+    if (!animation)
+        animation = shown.animation;
     if (data) {
         m_chartView->core().setSpec(shown,
             QByteArray(reinterpret_cast<const char*>(data->arrowData.data()), qsizetype(data->arrowData.size())),
@@ -592,7 +617,7 @@ QMenu* CanvasChartView::datasetFilterMenu(QMenu* menu, const charts::CachedSelec
     if (!aggregate.seriesColumn || aggregate.seriesColumn->empty())
         aggregate.seriesColumn = firstSeriesField(*m_currentChart);
     const auto filter =
-        datasetFilter(*event, *m_currentChart, orientation(), aggregate, datasetColumnKinds(chartDatasetSchema(*m_chart)));
+        datasetFilter(*event, *m_currentChart, interactionOrientation(), aggregate, datasetColumnKinds(chartDatasetSchema(*m_chart)));
     if (!filter)
         return menu;
     const bool readWrite = hasReadWriteConnection(*m_document, m_chart->id());
@@ -628,9 +653,9 @@ void CanvasChartView::keepOnlyInDataset(const DatasetFilterMenuEntry& entry)
         applyChart(chartApplyingAxisDomains(*m_currentChart, entry.xDomain, entry.yDomain),
             chart::ChartAnimation {filterZoomMs, chart::ChartAnimation::Easing::easeInOut});
         const QPointer<CanvasChartView> self(this);
-        QTimer::singleShot(filterZoomMs, this, [self] {
+        QTimer::singleShot(filterZoomMs, this, [self, entry] {
             if (self)
-                self->m_chartView->core().clearInteraction(QString::fromLatin1(rangeInteractionId));
+                self->m_chartView->core().clearInteraction(QString::fromStdString(entry.interactionId));
         });
     }
 }

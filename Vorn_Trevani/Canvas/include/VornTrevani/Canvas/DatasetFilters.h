@@ -12,6 +12,7 @@
 // Main thread only (reads and changes the document's frames).
 
 #include "VornTrevani/Charts/ExplorationAggregateState.h"
+#include "VornTrevani/Charts/ExplorationInteractionState.h"
 
 #include <ChartSpec/Chart/Chart.h>
 #include <ChartSpec/Interactions/InteractionEvent.h>
@@ -33,9 +34,9 @@ namespace vorn {
 
 class Document;
 
-// Which axis a range selection runs along: x for vertical marks, y for
-// horizontal ones.
-enum class ChartSelectionOrientation { vertical, horizontal };
+// Which axis a range selection runs along: x for vertical interactions, y
+// for horizontal ones (the chart's interaction orientation).
+using ChartSelectionOrientation = ExplorationInteractionOrientation;
 
 using DataDomain = std::pair<double, double>; // lower, upper
 using ColumnKinds = std::map<std::string, chart::DataKind>;
@@ -77,6 +78,8 @@ struct DatasetFilterMenuEntry {
     // Keep only: the domains the chart zooms to.
     std::optional<DataDomain> xDomain;
     std::optional<DataDomain> yDomain;
+    // The interaction whose selection it filters by (cleared after the zoom).
+    std::string interactionId;
 };
 [[nodiscard]] std::vector<DatasetFilterMenuEntry> datasetFilterMenuEntries(const DatasetFilterSelection& selection,
     bool hasReadWriteConnection);

@@ -1,9 +1,15 @@
 #pragma once
 // A chart element in use on the canvas: its 32-point header with the name
 // (renamed in place), a separator, and the chart drawn live with its rows
-// by a chart view, with the hover and selection readout along the plot, the
-// validation-warnings badge and the data notice (too many points with "Load
-// All", a failed load, an unreadable specification) over it.
+// by a chart view, with the validation-warnings badge and the data notice
+// (too many points with "Load All", a failed load, an unreadable
+// specification) over it.
+//
+// The chart offers the interactions its editor switched on (the chart's
+// interaction state), along the stored orientation or the one its marks
+// suggest, and reads them out as the editor does: in the readout strip
+// beside the chart view, above it for vertical and right of it for
+// horizontal interactions.
 //
 // The chart loads through its own loader (the newest load wins) and loads
 // again when the chart changes, when new data reaches it over a canvas
@@ -17,6 +23,8 @@
 // Only notifications of its own document reach it. Main thread only.
 
 #include "VornTrevani/Canvas/DatasetFilters.h"
+#include "VornTrevani/Charts/ExplorationInteractionState.h"
+#include "VornTrevani/Exploration/ExplorationInteractionReadout.h"
 #include "VornTrevani/Exploration/ChartDataLoader.h"
 
 #include <VornCore/Foundation/Uuid.h>
@@ -45,17 +53,15 @@ class DataChart;
 class Document;
 class DocumentLayoutManager;
 class EditableLabel;
+class ExplorationChartContainerView;
 class ExplorationDataNoticeOverlay;
+class ExplorationInteractionGutterView;
 
 class CanvasChartView final : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int headerHeight = 32;
-    // The interactions a live chart offers.
-    static constexpr const char* hoverInteractionId = "exploration-line";
-    static constexpr const char* rangeInteractionId = "exploration-range-selection";
-    static constexpr const char* boxInteractionId = "exploration-box-selection";
     // Keep Only's zoom.
     static constexpr int filterZoomMs = 400;
 
@@ -75,7 +81,10 @@ public:
     [[nodiscard]] const std::optional<chart::Chart>& currentChart() const noexcept { return m_currentChart; }
     [[nodiscard]] EditableLabel* titleLabel() const noexcept { return m_title; }
     [[nodiscard]] charts::ChartView* chartView() const noexcept { return m_chartView; }
-    [[nodiscard]] QLabel* readout() const noexcept { return m_readout; }
+    // The readout strip beside the chart view.
+    [[nodiscard]] ExplorationInteractionGutterView* interactionGutter() const noexcept { return m_gutter; }
+    // The stored orientation, or the one the shown chart's marks suggest.
+    [[nodiscard]] ExplorationInteractionOrientation interactionOrientation() const;
     [[nodiscard]] QLabel* warningBadge() const noexcept { return m_badge; }
     [[nodiscard]] ExplorationDataNoticeOverlay* noticeOverlay() const noexcept { return m_notice; }
     [[nodiscard]] QLabel* specificationNotice() const noexcept { return m_specNotice; }
@@ -128,10 +137,12 @@ private:
     void plotsAllPointsDidChange();
     // Answers whether any frame was filtered.
     bool applyDatasetFilter(const std::vector<FilterRule>& rules, const QString& actionName);
-    void showReadout(const QString& text);
+    void wireReadouts();
+    void showReadout(const std::optional<ExplorationInteractionReadout::Content>& content);
+    // The strip's edge, inset and plot margin for the chart about to be shown.
+    void updateInteractionGutter(ExplorationInteractionOrientation orientation, const chart::Chart& chart);
+    [[nodiscard]] ExplorationInteractionReadout::Sources readoutSources() const;
     void layoutOverlays();
-    [[nodiscard]] ChartSelectionOrientation orientation() const;
-    [[nodiscard]] chart::Chart withInteractions(chart::Chart chart) const;
 
     QPointer<Document> m_document;
     QPointer<CanvasConnections> m_connectionsSource;
@@ -140,8 +151,9 @@ private:
     QWidget* m_header = nullptr;
     EditableLabel* m_title = nullptr;
     QWidget* m_separator = nullptr;
+    ExplorationChartContainerView* m_plot = nullptr;
     charts::ChartView* m_chartView = nullptr;
-    QLabel* m_readout = nullptr;
+    ExplorationInteractionGutterView* m_gutter = nullptr;
     QLabel* m_badge = nullptr;
     QLabel* m_specNotice = nullptr;
     ExplorationDataNoticeOverlay* m_notice = nullptr;
