@@ -18,6 +18,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
 #include "VornTrevani/ExplorationViews/ExplorationInteractionGutterView.h"
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
+#include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
@@ -433,6 +434,11 @@ TEST_F(CanvasChartViewTest, KeepOnlyFiltersTheReadWriteFrameAndZoomsTheChart)
     bool redrawn = false;
     QObject::connect(view.get(), &CanvasChartView::chartDrawn, [&] { redrawn = true; });
     writable->actions()[0]->trigger();
+    const auto controller = std::dynamic_pointer_cast<DataFrameController>(
+        pipeline.document->existingFrameController(frame->id()));
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(controller->chartAnimationExclusions.count(chart->id()), 1u)
+        << "the filtered rows come back to the chart without the transfer animation";
 
     ASSERT_EQ(frame->flowDataFrame()->transforms().size(), 1u);
     const auto* step = frame->flowDataFrame()->transforms().back().as<FilterTransform>();

@@ -15,6 +15,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
 #include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
 #include "VornTrevani/ExplorationViews/ExplorationInteractionGutterView.h"
+#include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Platform/AlertPresenter.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
@@ -672,6 +673,17 @@ bool CanvasChartView::applyDatasetFilter(const std::vector<FilterRule>& rules, c
         return false;
     QString name = actionName;
     name.remove(QLatin1Char('&'));
+    // The filtered rows that come back into this chart are its own doing:
+    // they arrive without the frame-to-chart transfer animation.
+    if (const CanvasConnections* connections = canvasConnections(*document)) {
+        for (const CanvasConnection& connection : connections->connections()) {
+            if (connection.dataChartId != m_chart->id() || connection.mode != CanvasConnection::Mode::readWrite)
+                continue;
+            if (auto controller =
+                    std::dynamic_pointer_cast<DataFrameController>(document->existingFrameController(connection.dataFrameId)))
+                controller->chartAnimationExclusions.insert(m_chart->id());
+        }
+    }
     const DatasetFilterOutcome outcome = vorn::applyDatasetFilter(*document, m_chart->id(), rules, name);
     // The data flows back along each filtered connection, chart to frame.
     if (DocumentCanvas* canvas = document->canvas()) {
