@@ -15,6 +15,7 @@
 #include "VornTrevani/ChartInspectorViews/CornerRadiusControlView.h"
 #include "VornTrevani/ChartInspectorViews/InspectorControlsView.h"
 #include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
+#include "VornTrevani/ControlsViews/DecorativeViews.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -208,10 +209,16 @@ inspector::CollapsibleSectionView* StrokedMarkInspectorPanel::makeStrokeSection(
     fieldColumn->setSpacing(8);
     m_dataBacked = new DataBackedFillSectionView(m_fieldBlock);
     fieldColumn->addWidget(m_dataBacked);
+    // The mapping and the width read apart, as the constant block's rows do.
+    fieldColumn->addWidget(new HorizontalDivider(m_fieldBlock));
     auto* widthRow = new QHBoxLayout;
     widthRow->setSpacing(8);
     auto* widthLabel = new QLabel(StrokedMarkInspectorPanel::tr("Width"), m_fieldBlock);
+    widthLabel->setObjectName(QStringLiteral("FieldStrokeWidthLabel"));
     widthLabel->setForegroundRole(QPalette::PlaceholderText);
+    QFont labelFont = widthLabel->font();
+    labelFont.setPointSizeF(11);
+    widthLabel->setFont(labelFont);
     widthRow->addWidget(widthLabel, 1);
     m_fieldWidth = new inspector::NumberInputView(m_fieldBlock);
     m_fieldWidth->setMinimumValue(0);

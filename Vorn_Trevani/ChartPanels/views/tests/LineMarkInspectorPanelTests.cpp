@@ -14,6 +14,7 @@
 #include "VornTrevani/ChartInspectorViews/ColorInputView.h"
 #include "VornTrevani/ChartInspectorViews/CommittingSlider.h"
 #include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
+#include "VornTrevani/ControlsViews/DecorativeViews.h"
 
 #include <QLabel>
 
@@ -116,6 +117,17 @@ TEST_F(LinePanel, BoundStrokeAndOpacityRange)
     EXPECT_FALSE(panel.constantStrokeBlock()->isVisible());
     EXPECT_TRUE(panel.fieldStrokeBlock()->isVisible());
     EXPECT_EQ(panel.dataBackedStrokeSection()->categoryTitles(), (QStringList {"1.5", "2"}));
+    // A rule parts the mapping from the width row, whose label is the rows' small one.
+    const auto dividers = panel.fieldStrokeBlock()->findChildren<HorizontalDivider*>();
+    ASSERT_EQ(dividers.size(), 1);
+    EXPECT_TRUE(dividers.front()->isVisible());
+    const QRect mapping = panel.dataBackedStrokeSection()->geometry();
+    const QRect width = panel.fieldWidthInput()->geometry();
+    EXPECT_GE(dividers.front()->geometry().top(), mapping.bottom());
+    EXPECT_LE(dividers.front()->geometry().bottom(), width.top());
+    const auto* label = panel.fieldStrokeBlock()->findChild<QLabel*>(QStringLiteral("FieldStrokeWidthLabel"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->font().pointSizeF(), 11);
     EXPECT_TRUE(panel.opacityChannel()->rangeBlock()->isVisible());
 
     typeAndReturn(panel.opacityChannel()->rangeBlock()->minimumInput(), QStringLiteral("0.9"));
