@@ -45,6 +45,9 @@ std::vector<inspector::CollapsibleSectionView*> PointMarkInspectorPanel::makeSec
     size->setSpacing(8);
     m_sizeLabel = new QLabel(tr("Size"), sizeRow);
     m_sizeLabel->setForegroundRole(QPalette::PlaceholderText);
+    QFont labelFont = m_sizeLabel->font();
+    labelFont.setPointSizeF(11);
+    m_sizeLabel->setFont(labelFont);
     size->addWidget(m_sizeLabel, 1);
     m_sizeInput = new inspector::NumberInputView(sizeRow);
     m_sizeInput->setMinimumValue(1);
@@ -103,12 +106,13 @@ void PointMarkInspectorPanel::refresh(const ChartItem& item)
         if (options[index].second == shape)
             m_shapePopUp->setCurrentIndex(int(index));
     if (const auto* field = std::get_if<NumberBinding::Field>(&point->markerSize.binding)) {
-        m_sizeLabel->parentWidget()->hide();
+        // The label stays: it says what the range below it sizes.
+        m_sizeInput->hide();
         m_sizeRange->show();
         m_sizeRange->configure(QString::fromStdString(field->name), field->minimum, field->maximum);
     } else {
         m_sizeRange->hide();
-        m_sizeLabel->parentWidget()->show();
+        m_sizeInput->show();
         m_sizeInput->setValue(finiteClamped(std::get<NumberBinding::Constant>(point->markerSize.binding).value, 1, 2000, 36));
     }
 }

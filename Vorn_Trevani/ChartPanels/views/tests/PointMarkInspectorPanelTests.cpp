@@ -67,16 +67,21 @@ TEST_F(PointPanel, ShapePickedCommitsAndTheShownShapeRecordsNothing)
     EXPECT_EQ(popUp->currentText(), "Diamond");
 }
 
-TEST_F(PointPanel, BoundSizeHidesTheSizeRowAndCommitsItsRange)
+TEST_F(PointPanel, BoundSizeTitlesItsRangeWithTheSizeLabelAndCommitsIt)
 {
     PointMark bound("points", ChannelBinding::field("x"), ChannelBinding::field("y"));
     bound.markerSize = NumberBinding::field("price", 4, 20);
     load(bound);
     panel.refresh(page.live->items.front());
     EXPECT_FALSE(panel.sizeInput()->isVisible());
-    EXPECT_FALSE(panel.sizeLabel()->isVisible()) << "the label goes with its input";
     auto* range = panel.dataBackedSizeSection();
     ASSERT_TRUE(range->isVisible());
+    // The range's Minimum and Maximum read as the marker's size: the row's
+    // label stays above them, in the rows' small type.
+    ASSERT_TRUE(panel.sizeLabel()->isVisible());
+    EXPECT_LE(panel.sizeLabel()->mapTo(panel.sections().back(), QPoint(0, panel.sizeLabel()->height())).y(),
+        range->mapTo(panel.sections().back(), QPoint(0, 0)).y());
+    EXPECT_EQ(panel.sizeLabel()->font().pointSizeF(), 11);
     EXPECT_EQ(range->columnLabel()->text(), "price");
     EXPECT_EQ(range->minimumInput()->value(), 4);
     EXPECT_EQ(range->maximumInput()->value(), 20);
