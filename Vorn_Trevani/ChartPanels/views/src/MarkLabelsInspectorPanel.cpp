@@ -96,6 +96,12 @@ QWidget* MarkLabelsInspectorPanel::makeFormatBlock(QWidget* parent)
     auto* formatRow = new QHBoxLayout;
     formatRow->setSpacing(8);
     auto* formatLabel = new QLabel(tr("Format"), block);
+    formatLabel->setObjectName(QStringLiteral("LabelFormatTitle"));
+    // The row titles read as the other rows': Format in the prominent 12-point
+    // type, Opacity in the small secondary one.
+    QFont prominent = formatLabel->font();
+    prominent.setPointSizeF(12);
+    formatLabel->setFont(prominent);
     formatLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     formatLabel->setMinimumWidth(20);
     formatRow->addWidget(formatLabel, 1);
@@ -121,6 +127,10 @@ QWidget* MarkLabelsInspectorPanel::makeOpacityRow(QWidget* parent)
     opacityLayout->setSpacing(8);
     auto* opacityLabel = new QLabel(tr("Opacity"), opacityRow);
     opacityLabel->setForegroundRole(QPalette::PlaceholderText);
+    opacityLabel->setObjectName(QStringLiteral("LabelOpacityTitle"));
+    QFont small = opacityLabel->font();
+    small.setPointSizeF(11);
+    opacityLabel->setFont(small);
     opacityLayout->addWidget(opacityLabel);
     m_opacity = new inspector::CommittingSlider(Qt::Horizontal, opacityRow);
     m_opacity->setRange(0, 100);

@@ -52,6 +52,13 @@ TEST_F(LabelsPanel, LoadsTheLabelRotationNormalised)
     EXPECT_EQ(panel.rotationInput()->value(), 5);
     EXPECT_EQ(panel.colorWell()->value(), MarkLabelsInspectorPanel::defaultLabelColor);
     EXPECT_EQ(panel.placementButton()->text(), "Automatic Placement");
+    // The row titles in their rows' type: Format prominent, Opacity small.
+    const auto* format = sections[0]->findChild<QLabel*>(QStringLiteral("LabelFormatTitle"));
+    const auto* opacity = sections[0]->findChild<QLabel*>(QStringLiteral("LabelOpacityTitle"));
+    ASSERT_TRUE(format && opacity);
+    EXPECT_TRUE(format->isVisible()) << "the label's text is a field: its format shows";
+    EXPECT_EQ(format->font().pointSizeF(), 12);
+    EXPECT_EQ(opacity->font().pointSizeF(), 11);
 
     typeAndReturn(panel.rotationInput(), QStringLiteral("-90"));
     ASSERT_EQ(page.commits.size(), 1u);
