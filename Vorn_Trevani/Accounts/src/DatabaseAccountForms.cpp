@@ -279,9 +279,10 @@ void MotherDuckAccountForm::setToken(const QString& token)
 
 bool MotherDuckAccountForm::canConnect() const
 {
-    if (!m_motherduck || isConnecting() || m_token.isEmpty())
-        return false;
-    return m_token != m_storedToken || headerStatus() != AccountStatus::connected;
+    // This build cannot reach MotherDuck (every test answers "MotherDuck is
+    // not supported in this version", which the header shows): Connect
+    // would be a door to nowhere.
+    return false;
 }
 
 void MotherDuckAccountForm::connectAccount()

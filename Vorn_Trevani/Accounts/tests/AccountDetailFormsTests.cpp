@@ -200,7 +200,7 @@ TEST_F(DatabaseForms, AMotherDuckAccountSaysThisVersionCannotReachMotherDuck)
     std::unique_ptr<MotherDuckAccountForm> form(MotherDuckAccountForm::make(*account));
     EXPECT_FALSE(form->canConnect()) << "no token";
     form->setToken(QStringLiteral("md-token"));
-    ASSERT_TRUE(form->canConnect());
+    EXPECT_FALSE(form->canConnect()) << "this build cannot reach MotherDuck";
     QSignalSpy finished(form.get(), &MotherDuckAccountForm::connectionFinished);
     form->connectAccount();
     EXPECT_TRUE(form->isConnecting());

@@ -5,7 +5,7 @@
 // AWS and Google services. From the welcome window, Ctrl+, opens Settings;
 // its four panes are looked at; one account of each kind is added through
 // the new account sheet and connected — PostgreSQL and ClickHouse with their
-// passwords, MotherDuck saying this version cannot reach it, AWS from a
+// passwords (MotherDuck's row is disabled: this version cannot reach it), AWS from a
 // profile of the user's files (the profile import sheet) — whereupon the S3
 // folder mounts and ~/s3 shows the account's bucket — Google signed in
 // through the browser (a fake browser that follows Google's redirect back);
@@ -35,7 +35,6 @@
 #include "VornTrevani/AccountsViews/ClickHouseAccountSheet.h"
 #include "VornTrevani/AccountsViews/ExternalAccountsPane.h"
 #include "VornTrevani/AccountsViews/GoogleAccountDetailSheet.h"
-#include "VornTrevani/AccountsViews/MotherDuckAccountSheet.h"
 #include "VornTrevani/AccountsViews/NewAccountSheet.h"
 #include "VornTrevani/AccountsViews/PostgresAccountSheet.h"
 #include "VornTrevani/App/ComposedApplication.h"
@@ -181,20 +180,23 @@ TEST_F(AccountsRoad, EveryKindIsAddedConnectedReorderedAndRemovedFromTheSettings
         closeSheet(shown);
     }
 
-    // --- MotherDuck: this version cannot reach it, and says so.
+    // --- MotherDuck: this version cannot reach it, so its row of the new
+    // account sheet is disabled and says why; Cancel adds nothing.
     {
-        auto* sheet = addAccount<MotherDuckAccountSheet>(AccountType::motherDuck);
-        ASSERT_TRUE(sheet);
-        const QPointer<QDialog> shown(sheet);
-        ASSERT_TRUE(processEventsUntil([&] { return sheet->header()->problemLabel()->isVisible(); }, serviceTimeoutMs));
-        EXPECT_EQ(sheet->header()->problemLabel()->text(), QStringLiteral("MotherDuck is not supported in this version"));
-        typeInto(sheet->tokenField(), QStringLiteral("md-token"));
-        click(sheet->connectButton());
-        ASSERT_TRUE(processEventsUntil([&] { return sheet->errorLabel()->isVisible(); }, serviceTimeoutMs));
-        EXPECT_EQ(sheet->errorLabel()->text(), QStringLiteral("Could not connect to MotherDuck\nMotherDuck is not supported in this version"));
-        screenshot(sheet, "8-motherduck");
-        click(sheet->cancelButton());
+        click(pane().addButton());
+        NewAccountSheet* chooser = sheetOverSettings<NewAccountSheet>();
+        ASSERT_TRUE(chooser);
+        const QPointer<QDialog> shown(chooser);
+        QPushButton* motherDuck = chooser->rowButton(AccountType::motherDuck);
+        EXPECT_FALSE(motherDuck->isEnabled());
+        EXPECT_EQ(motherDuck->toolTip(), QStringLiteral("MotherDuck is not supported in this version"));
+        click(motherDuck);
+        drainEvents();
+        EXPECT_TRUE(chooser->isVisible());
+        screenshot(chooser, "8-motherduck");
+        click(chooser->cancelButton());
         closeSheet(shown);
+        EXPECT_EQ(rows().rowCount(), 2);
     }
 
     // --- AWS, from the default profile of the user's AWS files.
@@ -227,13 +229,13 @@ TEST_F(AccountsRoad, EveryKindIsAddedConnectedReorderedAndRemovedFromTheSettings
 
     // --- Google, signed in through the browser.
     ASSERT_NO_FATAL_FAILURE(signInToGoogle());
-    ASSERT_EQ(rowNames(), (QStringList{"Warehouse", "Events", "New MotherDuck Account", "New Aws Account", "New Google Account"}));
-    screenshot(settings, "13-five-accounts");
+    ASSERT_EQ(rowNames(), (QStringList{"Warehouse", "Events", "New Aws Account", "New Google Account"}));
+    screenshot(settings, "13-four-accounts");
 
     // --- Google's row dragged to the top: the order is stored.
     {
         QWindow* window = windowOf(pane().list());
-        const QPoint from = pane().list()->viewport()->mapTo(settings, rowPoint(4));
+        const QPoint from = pane().list()->viewport()->mapTo(settings, rowPoint(3));
         const QPoint to = pane().list()->viewport()->mapTo(settings, pane().list()->visualRect(rows().index(0, 0)).topLeft() + QPoint(40, 3));
         QTest::mouseClick(window, Qt::LeftButton, {}, from);
         const int distance = QApplication::startDragDistance() + 6;
@@ -254,18 +256,18 @@ TEST_F(AccountsRoad, EveryKindIsAddedConnectedReorderedAndRemovedFromTheSettings
         QTest::mouseMove(window, from + QPoint(0, -distance));
         ASSERT_TRUE(processEventsUntil([&] { return rowNames().first() == u"New Google Account"; }, uiTimeoutMs))
             << rowNames().join(u',').toStdString();
-        EXPECT_EQ(rowNames(), (QStringList{"New Google Account", "Warehouse", "Events", "New MotherDuck Account", "New Aws Account"}));
+        EXPECT_EQ(rowNames(), (QStringList{"New Google Account", "Warehouse", "Events", "New Aws Account"}));
         screenshot(settings, "14-reordered");
     }
 
-    // --- MotherDuck removed after its confirmation.
+    // --- Google removed after its confirmation.
     {
-        click(pane().list()->viewport(), rowPoint(3));
+        click(pane().list()->viewport(), rowPoint(0));
         alertAnswers = {QStringLiteral("Remove")};
         click(pane().removeButton());
-        ASSERT_TRUE(processEventsUntil([&] { return rows().rowCount() == 4; }, uiTimeoutMs));
+        ASSERT_TRUE(processEventsUntil([&] { return rows().rowCount() == 3; }, uiTimeoutMs));
         EXPECT_EQ(seenAlerts, QStringList{"Are you sure you want to remove this account?"});
-        EXPECT_EQ(rowNames(), (QStringList{"New Google Account", "Warehouse", "Events", "New Aws Account"}));
+        EXPECT_EQ(rowNames(), (QStringList{"Warehouse", "Events", "New Aws Account"}));
         screenshot(settings, "15-removed");
     }
 

@@ -21,6 +21,9 @@ MotherDuckAccountSheet::MotherDuckAccountSheet(MotherDuckAccountForm& form, Setu
 {
     setObjectName(QStringLiteral("motherDuckAccountSheet"));
     m_token->setObjectName(QStringLiteral("token"));
+    // This build cannot reach MotherDuck: a token typed here could never be
+    // tested, and a stored one would read as "Connected".
+    m_token->setEnabled(false);
     formView()->addRow(tr("Token"), m_token, 300);
     refresh();
 }

@@ -30,7 +30,7 @@ NewAccountSheet::NewAccountSheet(QWidget* parent)
         row->setAutoDefault(false);
         row->setCursor(Qt::PointingHandCursor);
         row->setAccessibleName(item.name);
-        row->setAccessibleDescription(item.legend);
+        row->setAccessibleDescription(item.unavailable.isEmpty() ? item.legend : item.legend + u'\n' + item.unavailable);
         row->setMinimumHeight(64);
         auto* content = new QHBoxLayout(row);
         content->setContentsMargins(12, 12, 12, 12);
@@ -49,6 +49,20 @@ NewAccountSheet::NewAccountSheet(QWidget* parent)
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(name);
         texts->addWidget(legend);
+        // A kind this build cannot reach is no door: its row is disabled
+        // and says why.
+        if (!item.unavailable.isEmpty()) {
+            auto* why = new QLabel(item.unavailable, row);
+            why->setObjectName(QStringLiteral("unavailable"));
+            why->setAttribute(Qt::WA_TransparentForMouseEvents);
+            QFont small = why->font();
+            small.setPointSizeF(small.pointSizeF() * 11.0 / 13.0);
+            why->setFont(small);
+            texts->addWidget(why);
+            row->setEnabled(false);
+            row->setToolTip(item.unavailable);
+            row->unsetCursor();
+        }
         content->addLayout(texts);
         content->addStretch(1);
         connect(row, &QPushButton::clicked, this, [this, type = item.type] {

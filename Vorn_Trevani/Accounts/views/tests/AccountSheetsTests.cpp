@@ -195,15 +195,17 @@ TEST_F(DatabaseSheets, AMotherDuckSheetSaysThisVersionCannotReachMotherDuck)
     EXPECT_TRUE(sheet->header()->problemLabel()->isVisible());
     EXPECT_EQ(sheet->header()->problemLabel()->text(), QStringLiteral("MotherDuck is not supported in this version"));
     EXPECT_EQ(sheet->tokenField()->echoMode(), QLineEdit::Password);
+    // No door to a service this build cannot reach: neither a token to
+    // type nor a Connect to press; the name stays editable.
+    EXPECT_TRUE(sheet->tokenField()->isVisible());
+    EXPECT_FALSE(sheet->tokenField()->isEnabled());
     EXPECT_FALSE(sheet->connectButton()->isEnabled());
-    type(sheet->tokenField(), QStringLiteral("md-token"));
+    type(sheet->nameField(), QStringLiteral("Ponds"));
+    EXPECT_FALSE(sheet->connectButton()->isEnabled());
     QTest::mouseClick(sheet->connectButton(), Qt::LeftButton);
-    EXPECT_FALSE(sheet->connectButton()->isEnabled()) << "while the test runs";
-    EXPECT_EQ(sheet->header()->status(), AccountStatus::connecting);
-    ASSERT_TRUE(processEventsUntil([&] { return sheet->errorLabel()->isVisible(); }, 30000));
-    EXPECT_EQ(sheet->errorLabel()->text(), QStringLiteral("Could not connect to MotherDuck\nMotherDuck is not supported in this version"));
-    EXPECT_FALSE(sheet->header()->problemLabel()->isVisible()) << "said once, under the form";
+    processEventsFor(50);
     EXPECT_EQ(sheet->header()->status(), AccountStatus::disconnected);
+    EXPECT_FALSE(sheet->errorLabel()->isVisible());
     keepPicture(*sheet, QStringLiteral("motherduck-sheet"));
 }
 

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,62 @@ TEST_F(ExternalAccountsPaneTest, AnEmptyListSaysSoAndTheFirstAccountAddedOpensIt
     processEventsFor(50);
     EXPECT_FALSE(openDialog<QDialog>(window.get()));
     EXPECT_EQ(model->rowCount(), 1);
+}
+
+// Every translated text in capitals, to tell what is translated.
+class ShoutingTranslator final : public QTranslator {
+public:
+    [[nodiscard]] bool isEmpty() const override { return false; }
+    [[nodiscard]] QString translate(const char*, const char* source, const char*, int) const override
+    {
+        return QString::fromUtf8(source).toUpper();
+    }
+};
+
+// The texts a row shows, top to bottom.
+QStringList rowTexts(const QPushButton& row)
+{
+    QStringList texts;
+    for (const QLabel* label : row.findChildren<QLabel*>())
+        if (label->isVisible())
+            texts.append(label->text());
+    return texts;
+}
+
+TEST_F(ExternalAccountsPaneTest, TheNewAccountSheetShowsTheKindsAsTheyAreAndMotherDuckDisabled)
+{
+    ShoutingTranslator shouting;
+    QCoreApplication::installTranslator(&shouting);
+    show();
+    QTest::mouseClick(pane->addButton(), Qt::LeftButton);
+    auto* sheet = waitForSheet<NewAccountSheet>();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    EXPECT_EQ(rowTexts(*sheet->rowButton(AccountType::aws)),
+        (QStringList{"Amazon Web Services", "Connect with services like Amazon Athena or Amazon S3."}));
+    EXPECT_EQ(rowTexts(*sheet->rowButton(AccountType::postgres)),
+        (QStringList{"Postgres", "Connect and access data in a Postgres database"}));
+    EXPECT_EQ(sheet->cancelButton()->text(), QStringLiteral("CANCEL"));
+    // MotherDuck cannot be reached from this build: its row is shown,
+    // greyed, says why, and a click on it adds nothing.
+    QPushButton* motherDuck = sheet->rowButton(AccountType::motherDuck);
+    EXPECT_TRUE(motherDuck->isVisible());
+    EXPECT_FALSE(motherDuck->isEnabled());
+    EXPECT_EQ(rowTexts(*motherDuck), (QStringList{"MotherDuck", "Connect and access data in MotherDuck",
+                                         "MOTHERDUCK IS NOT SUPPORTED IN THIS VERSION"}));
+    for (const QLabel* label : motherDuck->findChildren<QLabel*>())
+        EXPECT_FALSE(label->isEnabled()) << "painted as disabled: " << label->text().toStdString();
+    EXPECT_GE(motherDuck->height(), motherDuck->sizeHint().height());
+    EXPECT_EQ(motherDuck->toolTip(), QStringLiteral("MOTHERDUCK IS NOT SUPPORTED IN THIS VERSION"));
+    keepPicture(*sheet, QStringLiteral("new-account-sheet-motherduck"));
+    QTest::mouseClick(motherDuck, Qt::LeftButton);
+    processEventsFor(50);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_FALSE(sheet->chosenType());
+    QCoreApplication::removeTranslator(&shouting);
+    QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+    processEventsFor(50);
+    EXPECT_EQ(model->rowCount(), 0);
 }
 
 struct RemovalCase {

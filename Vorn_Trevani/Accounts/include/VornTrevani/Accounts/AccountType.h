@@ -46,14 +46,17 @@ enum class AccountStatus { connected, disconnected, connecting, refused };
 [[nodiscard]] QString displayText(AccountStatus status);
 
 // One row of the new account sheet: the kind, its title and a one-line
-// description (both shown verbatim, not translated).
+// description (both shown verbatim, not translated), and why this build
+// cannot add the kind (translated; empty when it can).
 struct NewAccountSheetItem {
     AccountType type;
     QString name;
     QString legend;
+    QString unavailable;
 };
 // The five rows, in the order Amazon Web Services, Google, ClickHouse,
-// MotherDuck, Postgres.
+// MotherDuck, Postgres. MotherDuck cannot be reached from this build, so
+// its row says why instead of adding an account that can never connect.
 [[nodiscard]] std::array<NewAccountSheetItem, 5> newAccountSheetItems();
 
 } // namespace vorn

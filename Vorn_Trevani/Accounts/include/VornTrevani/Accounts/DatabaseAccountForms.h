@@ -163,6 +163,8 @@ public:
     // Editing the token hides the error.
     void setToken(const QString& token);
 
+    // Never: this build cannot reach MotherDuck (connectAccount() still
+    // asks the account, which says so).
     [[nodiscard]] bool canConnect() const override;
     void connectAccount() override;
     // An emptied token field removes the stored token.

@@ -1,8 +1,9 @@
 #pragma once
-// The detail sheet of a MotherDuck account: name and token, bound to a
-// MotherDuckAccountForm. This build cannot reach MotherDuck: Connect says
-// "Could not connect to MotherDuck" with the engine's "MotherDuck is not
-// supported in this version".
+// The detail sheet of a MotherDuck account (one stored by another build):
+// name and token, bound to a MotherDuckAccountForm. This build cannot reach
+// MotherDuck, so the token field and Connect are disabled and the header
+// says "MotherDuck is not supported in this version"; the account can be
+// renamed and removed.
 //
 // Main thread only.
 

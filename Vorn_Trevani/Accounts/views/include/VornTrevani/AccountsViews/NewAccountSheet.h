@@ -3,9 +3,11 @@
 // Google, ClickHouse, MotherDuck, Postgres), each a row with its logo, name
 // and one-line description followed by a divider, and "Cancel". Clicking a
 // row closes the sheet with that kind chosen; its owner acts on the choice
-// once the sheet has closed (finished). Rows and "Cancel" take no keyboard
-// focus; Escape cancels. The kinds' names and descriptions are shown as
-// they are (they are names, not translated); "Cancel" is translated.
+// once the sheet has closed (finished). A kind this build cannot reach
+// (MotherDuck) is shown disabled, saying why under its description. Rows
+// and "Cancel" take no keyboard focus; Escape cancels. The kinds' names
+// and descriptions are shown as they are (they are names, not translated);
+// "Cancel" is translated.
 //
 // Main thread only. A window-modal dialog over the settings window.
 
