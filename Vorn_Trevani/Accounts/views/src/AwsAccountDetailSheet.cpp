@@ -161,6 +161,7 @@ void AwsAccountDetailSheet::connectWithAccessKeys()
         return;
     auto* sheet = new AwsSignInSheet(*aws, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    services().screen(QStringLiteral("AWS Sign In With Access Keys Screen"));
     connect(sheet, &AwsSignInSheet::connected, this, [this] {
         services().track(QStringLiteral("AWS Signed In With Access Keys"));
         m_form.accessKeysConnected();
@@ -173,6 +174,7 @@ void AwsAccountDetailSheet::importFromProfile()
 {
     auto* sheet = new AwsProfileImportSheet(services().awsCredentialsFile, services().awsConfigFile, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    services().screen(QStringLiteral("AWS Sign In With Profile Screen"));
     connect(sheet, &AwsProfileImportSheet::profileChosen, &m_form, &AwsAccountDetailForm::connectWithProfile);
     m_profileImport = sheet;
     sheet->open();

@@ -274,6 +274,7 @@ TEST_F(AwsSheets, NotConnectedItOffersThreeWaysAndReturnConnectsWithKeys)
     AwsSignInSheet* signIn = sheet->signInSheet();
     ASSERT_TRUE(signIn);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(signIn));
+    EXPECT_EQ(usage, QStringList{QStringLiteral("screen: AWS Sign In With Access Keys Screen")});
     EXPECT_FALSE(signIn->connectButton()->isEnabled());
     EXPECT_EQ(signIn->secretKeyField()->echoMode(), QLineEdit::Password);
     EXPECT_EQ(signIn->sessionTokenField()->placeholderText(), QStringLiteral("Provide your Session Token (SSO only)"));
@@ -326,7 +327,8 @@ TEST_F(AwsSheets, TheProfileImportSheetListsTheUsersProfilesAndWarnsOfSessionTok
     EXPECT_EQ(alerts.presented().first().informativeText,
         QStringLiteral("Check that your access key and secret key are correct, then try again."));
     EXPECT_FALSE(aws->accessKey());
-    EXPECT_TRUE(usage.isEmpty()) << "refused keys record no sign-in";
+    EXPECT_EQ(usage, QStringList{QStringLiteral("screen: AWS Sign In With Profile Screen")})
+        << "refused keys record no sign-in";
 }
 
 TEST_F(AwsSheets, ACsvFileWithoutKeysIsAnImportError)
