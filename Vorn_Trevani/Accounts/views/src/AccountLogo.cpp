@@ -58,6 +58,9 @@ void AccountLogoView::setAccountType(AccountType type)
 void AccountLogoView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // A logo in a disabled row fades with the row's texts.
+    if (!isEnabled())
+        painter.setOpacity(0.4);
     drawAccountLogo(painter, m_type, QRectF(rect()), m_cornerRadius, m_inset);
 }
 

@@ -7,6 +7,7 @@
 
 #include "VornTrevani/Accounts/AwsAccount.h"
 #include "VornTrevani/Accounts/DatabaseAccounts.h"
+#include "VornTrevani/AccountsViews/AccountLogo.h"
 #include "VornTrevani/AccountsViews/AccountRowDelegate.h"
 #include "VornTrevani/AccountsViews/AwsAccountDetailSheet.h"
 #include "VornTrevani/AccountsViews/NewAccountSheet.h"
@@ -125,6 +126,15 @@ TEST_F(ExternalAccountsPaneTest, TheNewAccountSheetShowsTheKindsAsTheyAreAndMoth
                                          "MOTHERDUCK IS NOT SUPPORTED IN THIS VERSION"}));
     for (const QLabel* label : motherDuck->findChildren<QLabel*>())
         EXPECT_FALSE(label->isEnabled()) << "painted as disabled: " << label->text().toStdString();
+    // Its logo fades with the texts.
+    AccountLogoView* logo = motherDuck->findChild<AccountLogoView*>();
+    ASSERT_TRUE(logo);
+    EXPECT_FALSE(logo->isEnabled());
+    QWidget holder;
+    AccountLogoView* shown = makeAccountTypeIcon(AccountType::motherDuck, 40, &holder);
+    AccountLogoView* faded = makeAccountTypeIcon(AccountType::motherDuck, 40, &holder);
+    faded->setEnabled(false);
+    EXPECT_NE(shown->grab().toImage(), faded->grab().toImage());
     EXPECT_GE(motherDuck->height(), motherDuck->sizeHint().height());
     EXPECT_EQ(motherDuck->toolTip(), QStringLiteral("MOTHERDUCK IS NOT SUPPORTED IN THIS VERSION"));
     keepPicture(*sheet, QStringLiteral("new-account-sheet-motherduck"));
