@@ -121,6 +121,7 @@ void ExternalAccountsController::confirmRemoval(const QString& accountId)
 {
     if (accountId.isEmpty() || !m_services.alerts)
         return;
+    m_services.screen(QStringLiteral("External Accounts Removal Confirmation Screen"));
     Alert alert;
     alert.style = Alert::Style::warning;
     alert.message = tr("Are you sure you want to remove this account?");
@@ -138,6 +139,7 @@ void ExternalAccountsController::confirmRemoval(const QString& accountId)
     }
     if (next)
         m_pane.selectAccount(*next);
+    m_services.track(QStringLiteral("External Account Removed"));
 }
 
 void ExternalAccountsController::moveAccount(int from, int dropRow)

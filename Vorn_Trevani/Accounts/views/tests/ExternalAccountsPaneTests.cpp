@@ -187,6 +187,8 @@ TEST_P(RemovingAnAccount, SelectsTheNextOneAfterTheConfirmation)
         : model->index(model->rowOf(pane->selectedAccountId()), 0).data().toString();
     EXPECT_EQ(selected, expected);
     EXPECT_EQ(pane->emptyLabel()->isVisible(), names.isEmpty());
+    const QString confirmation = QStringLiteral("screen: External Accounts Removal Confirmation Screen");
+    EXPECT_EQ(usage, (QStringList{confirmation, confirmation, "External Account Removed"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, RemovingAnAccount,
