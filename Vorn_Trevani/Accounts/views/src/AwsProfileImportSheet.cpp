@@ -1,6 +1,7 @@
 #include "VornTrevani/AccountsViews/AwsProfileImportSheet.h"
 
 #include "VornTrevani/AccountsViews/AccountStatusLook.h"
+#include "VornTrevani/AccountsViews/FixedRowHeightDelegate.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,6 +41,7 @@ AwsProfileImportSheet::AwsProfileImportSheet(const QString& credentialsFile, con
     m_problem->setObjectName(QStringLiteral("problem"));
 
     m_list->setModel(m_model);
+    m_list->setItemDelegate(new FixedRowHeightDelegate(m_list));
     m_list->setObjectName(QStringLiteral("profiles"));
     m_list->setAccessibleName(tr("AWS profiles"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);

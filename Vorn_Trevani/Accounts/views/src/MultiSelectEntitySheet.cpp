@@ -1,6 +1,7 @@
 #include "VornTrevani/AccountsViews/MultiSelectEntitySheet.h"
 
 #include "VornTrevani/AccountsViews/AccountStatusLook.h"
+#include "VornTrevani/AccountsViews/FixedRowHeightDelegate.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -8,7 +9,6 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace vorn {
@@ -16,9 +16,9 @@ namespace vorn {
 namespace {
 
 // A click anywhere on a row toggles its box (not only on the box).
-class CheckRowDelegate final : public QStyledItemDelegate {
+class CheckRowDelegate final : public FixedRowHeightDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using FixedRowHeightDelegate::FixedRowHeightDelegate;
 
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
         const QModelIndex& index) override
@@ -35,7 +35,7 @@ public:
             return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
         }
         default:
-            return QStyledItemDelegate::editorEvent(event, model, option, index);
+            return FixedRowHeightDelegate::editorEvent(event, model, option, index);
         }
     }
 };

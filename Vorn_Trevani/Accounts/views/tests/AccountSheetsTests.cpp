@@ -308,6 +308,7 @@ TEST_F(AwsSheets, TheProfileImportSheetListsTheUsersProfilesAndWarnsOfSessionTok
     ASSERT_TRUE(QTest::qWaitForWindowExposed(import));
     QAbstractItemModelTester tester(&import->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(import->model().rowCount(), 2);
+    EXPECT_EQ(import->list()->visualRect(import->model().index(1, 0)).height(), 24);
     EXPECT_EQ(import->model().index(0, 0).data().toString(), QStringLiteral("work"));
     EXPECT_EQ(import->list()->currentIndex().row(), 1) << "Default, whatever its case";
     EXPECT_TRUE(import->expiryWarning()->isVisible());
@@ -544,6 +545,7 @@ TEST(MultiSelectSheets, ReportOnlyWhatSaveSaysAndNeverAnIdWithoutItsEntity)
     QSignalSpy saved(&sheet, &MultiSelectEntitySheet::selectionSaved);
     QSignalSpy refetch(&sheet, &MultiSelectEntitySheet::refetchRequested);
     EXPECT_TRUE(sheet.list()->selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_EQ(sheet.list()->visualRect(sheet.model().index(1, 0)).height(), 24);
     QTest::mouseClick(sheet.refetchButton(), Qt::LeftButton);
     EXPECT_EQ(refetch.count(), 1);
     EXPECT_EQ(saved.count(), 0);
