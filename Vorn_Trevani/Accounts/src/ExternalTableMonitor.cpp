@@ -19,8 +19,10 @@ ExternalTableMonitor::ExternalTableMonitor(AccountsContext& context, StoreOpener
     , m_context(context)
     , m_openStore(std::move(openStore))
 {
-    // One account at a time.
-    m_pool.setMaxThreadCount(1);
+    // Accounts side by side, so that a service that is slow to answer holds
+    // back no other account's tables; the runs of one account still follow
+    // one another (m_pending), and each writes its rows in one transaction.
+    m_pool.setMaxThreadCount(maxParallelRuns);
     m_timer.setSingleShot(true);
     QObject::connect(&m_timer, &QTimer::timeout, this, &ExternalTableMonitor::timerFired);
     QObject::connect(&m_context, &AccountsContext::didSave, this, &ExternalTableMonitor::contextDidSave);

@@ -9,6 +9,8 @@
 #include "VornTrevani/Accounts/DatabaseAccounts.h"
 
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -114,6 +116,36 @@ TEST_F(TableMonitor, RequestsDuringARunStartOneMoreAndQueuedOnesMerge)
     // The first run, and at most one more for the requests it did not see.
     EXPECT_GE(finished.count(), 1);
     EXPECT_LE(finished.count(), 2);
+}
+
+TEST_F(TableMonitor, AServerThatDoesNotAnswerHoldsBackNoOtherAccount)
+{
+    // A server that takes the connection and never says a word.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QSignalSpy finished(monitor.get(), &ExternalTableMonitor::listingFinished);
+    const auto finishedFor = [&](const QString& id) {
+        return std::any_of(finished.begin(), finished.end(), [&](const QList<QVariant>& run) { return run.at(0).toString() == id; });
+    };
+    ExternalAccount* slow = storedAccount(AccountType::postgres, QStringLiteral("Slow"), {"kept"});
+    PostgresAccount* postgres = slow->postgresAccount();
+    postgres->setValue(QStringLiteral("host"), QStringLiteral("127.0.0.1"));
+    postgres->setValue(QStringLiteral("port"), qint64(silent.serverPort()));
+    ASSERT_TRUE(postgres->setSecureValue(QStringLiteral("reader"), QStringLiteral("user_"), false).succeeded());
+    ASSERT_TRUE(postgres->setSecureValue(QStringLiteral("pw"), QStringLiteral("password_"), false).succeeded());
+    ASSERT_TRUE(context->save()); // starts the slow account's run
+    ExternalAccount* quick = storedAccount(AccountType::postgres, QStringLiteral("Quick"), {"old"});
+    quick->monitor();
+    EXPECT_TRUE(processEventsUntil([&] { return finishedFor(QStringLiteral("Quick")); }, 5000))
+        << "the other account's listing waited for the silent server";
+    EXPECT_FALSE(finishedFor(QStringLiteral("Slow")));
+    EXPECT_EQ(cachedTableIds(QStringLiteral("Slow")), QStringList{"kept"});
+    // Hanging up ends the slow run too.
+    while (QTcpSocket* taken = silent.nextPendingConnection())
+        taken->abort();
+    silent.close();
+    waitForBackgroundWork();
+    EXPECT_TRUE(finishedFor(QStringLiteral("Slow")));
 }
 
 TEST_F(TableMonitor, RefreshingRunsEveryAccountAndKeepsOneTimerPending)

@@ -6,10 +6,11 @@
 // Runs start when a save inserts or updates an account's kind row (changing
 // only an account's name or place starts none), when a reconnect at start-up
 // succeeds, on refreshAll(), and every 300 seconds once monitoring started
-// (one pending timer at a time). They run on the monitor's own pool, one
-// account at a time; a run already queued for an account takes the next
-// request along, and a request made while its account's run is running
-// starts one more run after it. A run that fails (the service refused, the
+// (one pending timer at a time). They run on the monitor's own pool, up to
+// four accounts side by side and each account's runs one after another, so
+// a slow service holds back no other account; a run already queued for an
+// account takes the next request along, and a request made while its
+// account's run is running starts one more run after it. A run that fails (the service refused, the
 // keyring could not be read) keeps the account's old rows and shows the
 // problem as the account's status message; one that succeeds sets the
 // account's table count. Deleting an account deletes its rows with it (the
@@ -50,6 +51,7 @@ public:
     using StoreOpener = std::function<std::unique_ptr<AccountsStore>(QString* problem)>;
 
     static constexpr int monitoringIntervalMs = 300 * 1000;
+    static constexpr int maxParallelRuns = 4;
 
     ExternalTableMonitor(AccountsContext& context, StoreOpener openStore, QObject* parent = nullptr);
     ~ExternalTableMonitor() override;
