@@ -51,10 +51,13 @@ AwsProfileImportSheet::AwsProfileImportSheet(const QString& credentialsFile, con
     m_import->setDefault(true);
     m_cancel->setAutoDefault(false);
 
+    // The warning has its line between the list and the buttons, kept while
+    // hidden so the sheet does not jump as the selection moves.
+    QSizePolicy keepsItsPlace = m_warning->sizePolicy();
+    keepsItsPlace.setRetainSizeWhenHidden(true);
+    m_warning->setSizePolicy(keepsItsPlace);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    // The text takes the room while it shows; the buttons keep their size when it does not.
-    buttons->addWidget(m_warning, 100);
     buttons->addStretch(1);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_import);
@@ -66,9 +69,10 @@ AwsProfileImportSheet::AwsProfileImportSheet(const QString& credentialsFile, con
     column->addWidget(subtitle);
     column->addSpacing(12);
     column->addWidget(m_list);
-    column->addSpacing(6);
+    column->addSpacing(12);
+    column->addWidget(m_warning);
     column->addWidget(m_problem);
-    column->addSpacing(6);
+    column->addSpacing(12);
     column->addLayout(buttons);
 
     connect(m_model, &AwsProfileImportModel::stateChanged, this, &AwsProfileImportSheet::refresh);

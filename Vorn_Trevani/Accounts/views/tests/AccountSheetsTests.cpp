@@ -32,6 +32,7 @@
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -312,6 +313,11 @@ TEST_F(AwsSheets, TheProfileImportSheetListsTheUsersProfilesAndWarnsOfSessionTok
     EXPECT_EQ(import->model().index(0, 0).data().toString(), QStringLiteral("work"));
     EXPECT_EQ(import->list()->currentIndex().row(), 1) << "Default, whatever its case";
     EXPECT_TRUE(import->expiryWarning()->isVisible());
+    // Under the list, above the buttons, on one line of its own.
+    EXPECT_GE(import->expiryWarning()->geometry().top(), import->list()->geometry().bottom() + 12);
+    EXPECT_LE(import->expiryWarning()->geometry().bottom() + 12, import->importButton()->geometry().top());
+    EXPECT_GE(import->expiryWarning()->height(), import->expiryWarning()->heightForWidth(import->expiryWarning()->width()));
+    const QSize withWarning = import->size();
     EXPECT_TRUE(import->importButton()->isEnabled());
     // The keys are never shown, only the names.
     for (QLabel* label : import->findChildren<QLabel*>())
@@ -320,6 +326,8 @@ TEST_F(AwsSheets, TheProfileImportSheetListsTheUsersProfilesAndWarnsOfSessionTok
     QTest::mouseClick(import->list()->viewport(), Qt::LeftButton, {},
         import->list()->visualRect(import->model().index(0, 0)).center());
     EXPECT_FALSE(import->expiryWarning()->isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(import->size(), withWarning) << "the sheet keeps its size as the warning hides";
     // Import: the profile's keys are tried (refused here) and the user is told.
     alerts.answer(QStringLiteral("OK"));
     QTest::mouseClick(import->importButton(), Qt::LeftButton);
