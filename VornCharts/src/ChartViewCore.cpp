@@ -688,7 +688,7 @@ QString ChartViewCore::pageChromeShape() const
     const auto& config = m_overlay.configuration();
     if (!m_chromeOnPage || !config || isOverlayHidden())
         return QStringLiteral("null");
-    const QRectF chrome = m_overlay.chromeRect();
+    const QRectF chrome = m_overlay.paintedChromeRect();
     QString handles;
     for (const auto& [edge, point] : m_overlay.handlesToPaint())
         handles += (handles.isEmpty() ? QString() : QStringLiteral(",")) + QLatin1Char('[') + javaScriptNumber(point.x())

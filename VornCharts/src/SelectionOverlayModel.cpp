@@ -154,11 +154,20 @@ QRegion SelectionOverlayModel::mouseRegion() const
     return region;
 }
 
-HandlePositions SelectionOverlayModel::handlesToPaint() const
+QRectF SelectionOverlayModel::paintedChromeRect(double devicePixelRatio) const
+{
+    const QRectF chrome = chromeRect();
+    if (!m_configuration || m_configuration->rotation != 0 || !(devicePixelRatio > 0))
+        return chrome;
+    const auto onPixels = [devicePixelRatio](double value) { return std::round(value * devicePixelRatio) / devicePixelRatio; };
+    return QRectF(QPointF(onPixels(chrome.left()), onPixels(chrome.top())), QPointF(onPixels(chrome.right()), onPixels(chrome.bottom())));
+}
+
+HandlePositions SelectionOverlayModel::handlesToPaint(double devicePixelRatio) const
 {
     if (!m_configuration || m_muted || m_configuration->resizeEdges.empty())
         return {};
-    return visibleHandles(chromeRect(), m_configuration->resizeEdges);
+    return visibleHandles(paintedChromeRect(devicePixelRatio), m_configuration->resizeEdges);
 }
 
 void SelectionOverlayModel::updateItemFrame(const QString& itemId, const QRectF& bounds, double rotation)

@@ -79,8 +79,14 @@ public:
     // overlay ignores goes to its parent, never to the page): a small text's
     // zones cover no part of it, so it is dragged on the page.
     [[nodiscard]] QRegion mouseRegion() const;
-    // Handle squares to paint (none while muted or without resize edges).
-    [[nodiscard]] HandlePositions handlesToPaint() const;
+    // The chrome as it is drawn: an upright one stands on whole device
+    // pixels (each edge rounded), so that its one-pixel outline and its
+    // handles are crisp wherever the page reports fractional bounds; a
+    // turned one as it is.
+    [[nodiscard]] QRectF paintedChromeRect(double devicePixelRatio = 1) const;
+    // Handle squares' centres on the painted chrome (none while muted or
+    // without resize edges).
+    [[nodiscard]] HandlePositions handlesToPaint(double devicePixelRatio = 1) const;
 
     // The page's frame for the item: ignored for another item; during a
     // resize drag the dragged dimensions stay the overlay's, during a

@@ -130,20 +130,32 @@ void ChartSelectionOverlayView::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF chrome = model.chromeRect();
-    if (model.configuration()->rotation != 0) {
+    const double ratio = devicePixelRatioF();
+    const QRectF chrome = model.paintedChromeRect(ratio);
+    const bool upright = model.configuration()->rotation == 0;
+    if (!upright) {
         painter.translate(chrome.center());
         painter.rotate(model.configuration()->rotation);
         painter.translate(-chrome.center());
     }
     painter.setPen(QPen(model.isMuted() ? QColor::fromRgbF(0.78f, 0.78f, 0.78f) : QColor(102, 144, 207), 1));
-    painter.drawRect(chrome.adjusted(0.5, 0.5, -0.5, -0.5));
-    painter.setPen(QPen(Qt::black, 0.5));
-    painter.setBrush(Qt::white);
-    const double half = SelectionOverlayModel::handleSize / 2;
-    for (const auto& [edge, point] : model.handlesToPaint())
-        painter.drawRect(QRectF(point.x() - half, point.y() - half, SelectionOverlayModel::handleSize, SelectionOverlayModel::handleSize)
-                             .adjusted(0.25, 0.25, -0.25, -0.25));
+    painter.setBrush(Qt::NoBrush);
+    const QRectF outline = chrome.adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.drawRect(outline);
+    if (model.handlesToPaint(ratio).empty())
+        return;
+    // The handles sit on the outline's line, each as many pixels either
+    // side of it; a side of odd length puts its middle handle between two
+    // pixels, and its square still stands on whole ones.
+    const double size = SelectionOverlayModel::handleSize;
+    for (const auto& [edge, point] : visibleHandles(outline, model.configuration()->resizeEdges)) {
+        QRectF square(point.x() - size / 2, point.y() - size / 2, size, size);
+        if (upright)
+            square.moveTopLeft(QPointF(std::round(square.left() * ratio) / ratio, std::round(square.top() * ratio) / ratio));
+        painter.fillRect(square, Qt::white);
+        painter.setPen(QPen(Qt::black, 0.5));
+        painter.drawRect(square.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
 }
 
 bool ChartSelectionOverlayView::event(QEvent* event)

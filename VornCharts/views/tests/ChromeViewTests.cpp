@@ -273,6 +273,35 @@ TEST_F(ChromeFixture, OnlyTheHandlesTakeTheMouseAndADragResizes)
     EXPECT_EQ(resizes.back(), std::make_pair(QRectF(100, 100, 220, 100), true)) << "one final report with the new frame";
 }
 
+// The page reports fractional frames; an upright outline drawn there would
+// be smeared over two pixels of half colour. It stands on whole pixels, on
+// the overlay and in the chrome the page is sent to draw.
+TEST_F(ChromeFixture, AnUprightFrameIsDrawnOnWholePixels)
+{
+    chart::SelectionChangedEvent selected;
+    selected.itemId = "box";
+    selected.itemType = "rect";
+    selected.bounds = {100.4, 100.4, 200, 100};
+    selected.capabilities.resizable = true;
+    selected.capabilities.resizeEdges = {chart::SelectionResizeEdge::right, chart::SelectionResizeEdge::bottom};
+    core.dispatchEditingEvent(chart::EditingEvent {selected});
+    ASSERT_TRUE(overlay->isVisible());
+    const QImage seen = overlay->grab().toImage();
+    // The right side at 300.4 is drawn in the pixel column left of 300.
+    EXPECT_EQ(seen.pixelColor(299, 130), QColor(102, 144, 207)) << "the outline in full colour, one pixel wide";
+    EXPECT_EQ(seen.pixelColor(300, 130).alpha(), 0) << "nothing smeared into the next column";
+    // The right handle: seven pixels centred on the outline's column, a
+    // darker border at both ends.
+    EXPECT_EQ(seen.pixelColor(299, 150), QColor(Qt::white));
+    EXPECT_EQ(seen.pixelColor(296, 150), seen.pixelColor(302, 150));
+    EXPECT_LT(seen.pixelColor(296, 150).lightness(), 255);
+    EXPECT_EQ(seen.pixelColor(295, 150).alpha(), 0);
+    EXPECT_EQ(seen.pixelColor(303, 150).alpha(), 0);
+    core.setSelectionChromeOnPage(true);
+    EXPECT_TRUE(core.pageChromeShape().startsWith(QStringLiteral(R"({"x":100.0,"y":100.0,"width":200.0,"height":100.0,)")))
+        << core.pageChromeShape().toStdString();
+}
+
 TEST_F(ChromeFixture, OutsideEditingAndWhileTypingTheChromeStandsBack)
 {
     chart::SelectionBoundsChangedEvent dragging;
