@@ -518,6 +518,13 @@ void ChartViewCore::handleLogMessage(const Json& body, const QString& rawBody)
         const bool warning = level != body.end() && level->is_string() && level->get<std::string>() == "warning";
         if (warning && body.contains("warnings")) {
             const Json& payload = body.at("warnings");
+            // Only a list or an object can be read as warnings at all.
+            if (!payload.is_array() && !payload.is_object()) {
+                const QString text = QString::fromStdString(payload.dump());
+                print(QStringLiteral("[ChartView] malformed validation warnings payload: ") + text);
+                emit rendererLog(QStringLiteral("validation warnings decode failed ") + emDash() + QStringLiteral(" malformed payload: ") + text);
+                return;
+            }
             try {
                 const auto warnings = decodeWarnings(payload);
                 for (const auto& w : warnings)

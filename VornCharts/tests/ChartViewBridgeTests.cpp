@@ -65,6 +65,27 @@ TEST_F(Bridge, LogMessagesArePrintedAndPassedOnByTheirLevel)
     EXPECT_FALSE(heard[0][0].itemId);
     EXPECT_EQ(heard[0][1].itemId, std::optional<std::string>("x"));
     EXPECT_TRUE(page.lines.contains(QStringLiteral("[ChartRenderer] warning: b: two")));
+
+    // Warnings that are no list are malformed; a list of something else
+    // does not decode. Neither reaches the owner as warnings.
+    const struct {
+        QString warnings;
+        QString line;
+        QString log;
+    } broken[] = {
+        {QStringLiteral("\"oops\""), QStringLiteral("[ChartView] malformed validation warnings payload: \"oops\""),
+            QStringLiteral("validation warnings decode failed \u2014 malformed payload: \"oops\"")},
+        {QStringLiteral("[{\"code\":1}]"), QStringLiteral("[ChartView] failed to decode validation warnings: "),
+            QStringLiteral("validation warnings decode failed \u2014 ")},
+    };
+    for (const auto& c : broken) {
+        logs.clear();
+        core.receiveScriptMessage(QStringLiteral("log"), QStringLiteral(R"({"level":"warning","warnings":%1})").arg(c.warnings));
+        EXPECT_TRUE(page.lines.back().startsWith(c.line)) << page.lines.back().toStdString();
+        ASSERT_EQ(logs.size(), 1);
+        EXPECT_TRUE(logs.front().startsWith(c.log)) << logs.front().toStdString();
+    }
+    EXPECT_EQ(heard.size(), 1u);
 }
 
 TEST_F(Bridge, EachCompletedDrawReplacesTheLastDrawsWarnings)
