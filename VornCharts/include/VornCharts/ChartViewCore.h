@@ -39,6 +39,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
 #include <QSizeF>
@@ -51,6 +52,9 @@
 #include <variant>
 
 namespace vorn::charts {
+
+// The chart view's lines: its own failures, the page's log and timings.
+Q_DECLARE_LOGGING_CATEGORY(lcChartView)
 
 // One warning of the page's chart validation ({"code", "itemId"?, "message"}).
 struct ChartValidationWarning {

@@ -14,6 +14,8 @@
 #include <QWebEngineView>
 #include <QWheelEvent>
 
+#include <utility>
+
 namespace vorn::charts {
 
 namespace {
@@ -63,18 +65,13 @@ ChartView::ChartView(QWidget* parent)
     if (!chartWebEngineCanRun()) {
         // Said once in the log, and in every chart's place with what to do,
         // so that no chart stays blank without a word.
-        static const bool logged = (qInfo("[ChartView] the web engine cannot start as root without "
-                                          "QTWEBENGINE_DISABLE_SANDBOX; charts are not drawn"),
-            true);
-        (void)logged;
-        m_unavailable = new QLabel(chartsUnavailableText(), this);
-        m_unavailable->setObjectName(QStringLiteral("ChartUnavailableNotice"));
-        m_unavailable->setWordWrap(true);
-        m_unavailable->setAlignment(Qt::AlignCenter);
-        m_unavailable->setTextFormat(Qt::PlainText);
-        m_unavailable->setMargin(12);
+        static bool logged = false;
+        if (!std::exchange(logged, true))
+            qCInfo(lcChartView, "[ChartView] the web engine cannot start as root without QTWEBENGINE_DISABLE_SANDBOX; "
+                                "charts are not drawn");
+        m_unavailable = makeNotice(QStringLiteral("ChartUnavailableNotice"));
         m_unavailable->setToolTip(chartsUnavailableText());
-        m_unavailable->setForegroundRole(QPalette::PlaceholderText);
+        m_unavailable->show();
         m_webView->hide();
         return;
     }
@@ -86,6 +83,60 @@ QString ChartView::chartsUnavailableText()
 {
     return tr("Charts can't be drawn: their web engine does not start for the root user. Start the application as "
               "another user, or set QTWEBENGINE_DISABLE_SANDBOX=1 before starting it.");
+}
+
+QString ChartView::pageFailedText()
+{
+    return tr("This chart can't be drawn: its page did not load. The chart and its data are unchanged; "
+              "close the chart and open it again to retry.");
+}
+
+QLabel* ChartView::makeNotice(const QString& objectName)
+{
+    auto* notice = new QLabel(this);
+    notice->setObjectName(objectName);
+    notice->setWordWrap(true);
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setTextFormat(Qt::PlainText);
+    notice->setMargin(12);
+    notice->setForegroundRole(QPalette::PlaceholderText);
+    notice->hide();
+    return notice;
+}
+
+void ChartView::placeNotices()
+{
+    // A card's small chart has room for a few words only; the whole note is
+    // its tooltip and stands over the window's content.
+    const bool roomy = height() >= 120;
+    const auto place = [&](QLabel* notice, const QString& full, const QString& brief) {
+        if (!notice)
+            return;
+        notice->setMargin(roomy ? 12 : 2);
+        notice->setText(roomy ? full : brief);
+        notice->setGeometry(rect());
+        notice->raise();
+    };
+    place(m_unavailable, chartsUnavailableText(), tr("Charts can't be drawn as the root user."));
+    place(m_pageFailed, pageFailedText(), tr("The chart's page did not load."));
+}
+
+void ChartView::setPageFailed(bool failed)
+{
+    if (!failed) {
+        if (m_pageFailed)
+            m_pageFailed->hide();
+        m_webView->show();
+        return;
+    }
+    if (!m_pageFailed) {
+        m_pageFailed = makeNotice(QStringLiteral("ChartPageFailedNotice"));
+        m_pageFailed->setToolTip(pageFailedText());
+    }
+    // The web view shows an error page of its own otherwise.
+    m_webView->hide();
+    placeNotices();
+    m_pageFailed->show();
 }
 
 ChartView::~ChartView()
@@ -134,13 +185,21 @@ void ChartView::attach(std::unique_ptr<ChartPageEntry> entry)
     connect(page, &ChartWebPage::chartPageLoadStarted, m_core.get(), [this] {
         if (m_entry)
             m_entry->setHasLoadedChartPage(false);
+        m_chartPageLoading = true;
+        setPageFailed(false);
         m_core->pageLoadStarted();
     });
     connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         if (!m_entry || !m_entry->page()->showsChartPage())
             return;
+        // Only a load of our page can fail it: a navigation the page
+        // refused ends "not ok" too, with our page still there; and a load
+        // cut short by the next one is no failure, that one reports.
+        const bool ours = std::exchange(m_chartPageLoading, false);
         if (ok)
             m_entry->setHasLoadedChartPage(true);
+        else if (ours && !m_entry->page()->isLoading())
+            setPageFailed(true);
         m_core->navigationFinished(ok, ok ? QString() : tr("The chart page did not load."));
     });
     connect(page, &QWebEnginePage::renderProcessTerminated, m_core.get(),
@@ -158,6 +217,7 @@ void ChartView::prepareChartPage()
         m_core->pageAlreadyLoaded();
     } else if (page->url() == chartPageUrl() && page->isLoading()) {
         // The pool's load is under way: its end reaches loadFinished above.
+        m_chartPageLoading = true;
         m_core->pageLoadStarted();
     } else {
         page->load(chartPageUrl());
@@ -198,15 +258,7 @@ void ChartView::resizeEvent(QResizeEvent* event)
     m_overlay->setGeometry(all);
     m_overlay->raise();
     m_textHost->raise();
-    if (m_unavailable) {
-        // A card's small chart has room for a few words only; the whole
-        // note is its tooltip and stands over the window's content.
-        const bool roomy = all.height() >= 120;
-        m_unavailable->setMargin(roomy ? 12 : 2);
-        m_unavailable->setText(roomy ? chartsUnavailableText() : tr("Charts can't be drawn as the root user."));
-        m_unavailable->setGeometry(all);
-        m_unavailable->raise();
-    }
+    placeNotices();
     m_core->setSize(event->size());
     m_core->layout();
     acquireWebViewIfNeeded();

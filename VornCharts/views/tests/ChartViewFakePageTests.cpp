@@ -10,7 +10,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDir>
+#include <QLabel>
 #include <QTest>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -270,6 +273,43 @@ TEST_F(FakePageView, TheBridgeNotReadyKeepsTheChartAndReadinessHandlersHearOnce)
     view->core().setSpec(titled("dropped", {8}));
     ASSERT_TRUE(settled());
     EXPECT_TRUE(logs.contains(QStringLiteral("mount failed \u2014 error: the page broke"))) << logs.join('\n').toStdString();
+}
+
+// A chart page that does not load leaves the view with no chart; the user
+// is told so in its place, and not shown the web engine's error page.
+TEST(ChartPageFailure, AViewWhosePageDidNotLoadSaysSoInItsPlace)
+{
+    setChartPageResourcePrefix(QStringLiteral(":/no-such-chart-page"));
+    chartPagePool().clear();
+    chartPagePool().setMaxRetained(0);
+    ChartView view;
+    view.resize(480, 300);
+    view.show();
+    std::vector<bool> heard;
+    view.core().whenRendererReady([&](bool ready) { heard.push_back(ready); });
+    const bool failed = QTest::qWaitFor([&] { return view.pageFailureNotice() && view.pageFailureNotice()->isVisible(); }, 30000);
+    setChartPageResourcePrefix(QStringLiteral(":/vorn-chart-page"));
+    chartPagePool().setMaxRetained(ChartPagePool::mostRetainedPages);
+    ASSERT_TRUE(failed) << "the view stayed blank";
+    QLabel* notice = view.pageFailureNotice();
+    EXPECT_EQ(notice->geometry(), view.rect()) << "it stands over the whole chart";
+    EXPECT_LE(notice->heightForWidth(notice->width()), view.height()) << "the whole text fits";
+    EXPECT_EQ(notice->text(), ChartView::pageFailedText());
+    EXPECT_FALSE(view.webView()->isVisible()) << "no error page of the web engine";
+    EXPECT_EQ(heard, std::vector<bool> {false}) << "those waiting for the page hear that it failed";
+    // What is painted there is the text: a grab of the view differs from one
+    // of an empty label the same size.
+    QLabel blank;
+    blank.resize(view.size());
+    blank.setForegroundRole(QPalette::PlaceholderText);
+    const QImage seen = view.grab().toImage();
+    EXPECT_NE(seen.convertToFormat(QImage::Format_RGB32), blank.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
+    seen.save(QStringLiteral(VORN_SCREENSHOTS "/chart-page-failed.png"));
+    // A small card's chart says it in a few words.
+    view.resize(200, 80);
+    EXPECT_EQ(notice->text(), QStringLiteral("The chart's page did not load."));
+    EXPECT_LE(notice->heightForWidth(notice->width()), view.height());
 }
 
 } // namespace

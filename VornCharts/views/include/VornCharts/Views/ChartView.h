@@ -41,6 +41,12 @@ public:
     [[nodiscard]] static QString chartsUnavailableText();
     // That notice, or none where charts are drawn.
     [[nodiscard]] QLabel* unavailableNotice() const noexcept { return m_unavailable; }
+    // What a chart shows in place of its drawing when the chart page did not
+    // load: the view stays blank otherwise, as if the chart were empty.
+    [[nodiscard]] static QString pageFailedText();
+    // That notice: shown from a failed load of the page until the next load
+    // starts.
+    [[nodiscard]] QLabel* pageFailureNotice() const noexcept { return m_pageFailed; }
 
     [[nodiscard]] ChartViewCore& core() { return *m_core; }
     [[nodiscard]] QWebEngineView* webView() const { return m_webView; }
@@ -86,6 +92,9 @@ private:
     void detach();
     void watchFocusProxy();
     void showRangeMenu(const CachedSelection& selection, QPoint globalPosition);
+    QLabel* makeNotice(const QString& objectName);
+    void placeNotices();
+    void setPageFailed(bool failed);
 
     std::unique_ptr<ChartViewCore> m_core;
     std::unique_ptr<ChartPageEntry> m_entry;
@@ -99,6 +108,9 @@ private:
     std::function<QMenu*(QMenu*, const CachedSelection&)> m_menuBuilder;
     bool m_snapshotRunning = false;
     QLabel* m_unavailable = nullptr;
+    QLabel* m_pageFailed = nullptr;
+    // A load of the chart page is under way (its end may fail the page).
+    bool m_chartPageLoading = false;
 };
 
 } // namespace vorn::charts
