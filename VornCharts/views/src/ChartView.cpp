@@ -300,7 +300,7 @@ bool ChartView::eventFilter(QObject* watched, QEvent* event)
         const QPointer<ChartView> self(this);
         m_core->pointRightClicked(point, [self, global](bool cached) {
             if (self && cached && self->m_core->cachedSelection())
-                self->showRangeMenu(*self->m_core->cachedSelection(), global);
+                self->showRangeMenu(*self->m_core->cachedSelection(), global, true);
         });
         return true;
     }
@@ -322,7 +322,7 @@ bool ChartView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void ChartView::showRangeMenu(const CachedSelection& selection, QPoint globalPosition)
+void ChartView::showRangeMenu(const CachedSelection& selection, QPoint globalPosition, bool clearAfter)
 {
     const QString id = QString::fromStdString(selection.event.interactionId());
     m_core->highlightSelection(id);
@@ -342,6 +342,10 @@ void ChartView::showRangeMenu(const CachedSelection& selection, QPoint globalPos
         return;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     connect(menu, &QMenu::aboutToHide, this, [self, id] { if (self) self->m_core->clearSelectionHighlight(id); });
+    // The selection a right-click made on the spot lasts as long as its
+    // menu: it goes once the menu has closed and its chosen action has run.
+    if (clearAfter)
+        connect(menu, &QObject::destroyed, this, [self, id] { if (self) self->m_core->clearInteraction(id); });
     emit rangeMenuShown(menu);
     menu->popup(globalPosition);
 }

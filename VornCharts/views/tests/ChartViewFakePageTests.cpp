@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 #include <QWebEngineView>
 
@@ -273,6 +274,35 @@ TEST_F(FakePageView, TheBridgeNotReadyKeepsTheChartAndReadinessHandlersHearOnce)
     view->core().setSpec(titled("dropped", {8}));
     ASSERT_TRUE(settled());
     EXPECT_TRUE(logs.contains(QStringLiteral("mount failed \u2014 error: the page broke"))) << logs.join('\n').toStdString();
+}
+
+// A right-click outside the view's cached selection asks the page what lies
+// there; a range the page holds opens its menu, highlighted while it is
+// open, and that on-the-spot selection is cleared once the menu has closed.
+TEST_F(FakePageView, ARightClickOnARangeThePageHoldsOpensItsMenuAndClearsItAfter)
+{
+    make();
+    waitReady();
+    page(QStringLiteral(R"(window.__fake.answers.selectAtPoint = JSON.stringify({type: 'range', interactionId: 'brush', )"
+                        R"(phase: 'commit', x0: 1, x1: 2, count: 1, pixelMinX: 50, pixelMaxX: 150, pixelMinY: 0, pixelMaxY: 300}))"));
+    QMenu* shown = nullptr;
+    QObject::connect(view.get(), &ChartView::rangeMenuShown, [&](QMenu* menu) { shown = menu; });
+    QWidget* input = view->webView()->focusProxy();
+    ASSERT_TRUE(input);
+    QTest::mousePress(input, Qt::RightButton, {}, QPoint(100, 100));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown != nullptr; }, 5000)) << "the range menu opened";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown->isVisible(); }, 5000));
+    EXPECT_EQ(calls(QStringLiteral("selectAtPoint")).front().args, (QJsonArray {100.0, 100.0}));
+    EXPECT_FALSE(calls(QStringLiteral("highlightSelection")).empty()) << "the range is highlighted while its menu is open";
+    EXPECT_TRUE(calls(QStringLiteral("clearInteraction")).empty());
+    shown->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !calls(QStringLiteral("clearInteraction")).empty(); }, 5000)) << "the range stayed";
+    EXPECT_EQ(calls(QStringLiteral("clearInteraction")).front().args, (QJsonArray {QStringLiteral("brush")}));
+    const auto all = calls();
+    const auto at = [&](const char* name) {
+        return std::find_if(all.begin(), all.end(), [&](const Call& call) { return call.name == QLatin1String(name); }) - all.begin();
+    };
+    EXPECT_LT(at("clearSelectionHighlight"), at("clearInteraction")) << "the highlight goes first, then the selection";
 }
 
 // A chart page that does not load leaves the view with no chart; the user

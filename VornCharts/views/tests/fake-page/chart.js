@@ -31,6 +31,8 @@
       return answer;
     },
   };
+  // A right-click's hit test answers what the test says, "null" else.
+  page.selectAtPoint = function () { const answer = record('selectAtPoint', arguments); return answer === 'ok' ? 'null' : answer; };
   for (const name of ['update', 'addItem', 'setEditingMode', 'setNativeSelectionChrome', 'setPinGuides', 'selectItem', 'endInlineEdit',
     'highlightSelection', 'clearSelectionHighlight', 'clearInteraction', 'deselect', 'setChromeSuppressed', 'escapeSelection']) {
     page[name] = function () { record(name, arguments); };

@@ -91,7 +91,8 @@ private:
     void prepareChartPage();
     void detach();
     void watchFocusProxy();
-    void showRangeMenu(const CachedSelection& selection, QPoint globalPosition);
+    // `clearAfter`: the selection was made by this right-click's hit test.
+    void showRangeMenu(const CachedSelection& selection, QPoint globalPosition, bool clearAfter = false);
     QLabel* makeNotice(const QString& objectName);
     void placeNotices();
     void setPageFailed(bool failed);
