@@ -2,6 +2,9 @@
 
 #include <QFont>
 
+#include <algorithm>
+#include <cctype>
+
 namespace vorn::charts {
 
 namespace {
@@ -45,8 +48,12 @@ QColor parseChartColor(const QString& input, const QColor& fallback)
         QString hex = text.mid(1);
         if (hex.size() == 3)
             hex = QString(hex[0]) + hex[0] + hex[1] + hex[1] + hex[2] + hex[2];
+        // Six hexadecimal digits and nothing else: the number reader would
+        // also take a sign, a "0x" or a space.
+        const auto isHexDigit = [](QChar c) { return c.unicode() < 128 && std::isxdigit(c.unicode()); };
+        const bool digits = hex.size() == 6 && std::all_of(hex.begin(), hex.end(), isHexDigit);
         bool ok = false;
-        const uint value = hex.size() == 6 ? hex.toUInt(&ok, 16) : 0;
+        const uint value = digits ? hex.toUInt(&ok, 16) : 0;
         if (ok)
             return QColor::fromRgbF(float(((value >> 16) & 0xff) / 255.0), float(((value >> 8) & 0xff) / 255.0),
                 float((value & 0xff) / 255.0), 1.0f);

@@ -255,7 +255,8 @@ TEST(InlineText, ColoursAndFontsReadLikeThePagesCss)
         QColor colour;
     } cases[] = {{"#f00", QColor(255, 0, 0)}, {"#FF0000", QColor(255, 0, 0)}, {"  #00ff00\t", QColor(0, 255, 0)},
         {"#12345", label}, {"#ggg", label}, {"rgb(0, 0, 255)", QColor(0, 0, 255)}, {"RGBA(255, 0, 0, 0.5)", QColor(255, 0, 0, 128)},
-        {"rgb(10, x, 20, 30)", QColor(10, 20, 30)}, {"rgb(1,2)", label}, {"red", label}};
+        {"rgb(10, x, 20, 30)", QColor(10, 20, 30)}, {"rgb(1,2)", label}, {"red", label},
+        {"#0x12ab", label}, {"#+12345", label}, {"# 1234a", label}};
     for (const auto& c : cases) {
         const QColor got = parseChartColor(QString::fromLatin1(c.text), label);
         EXPECT_EQ(got.rgb(), c.colour.rgb()) << c.text;
