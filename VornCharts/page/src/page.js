@@ -970,8 +970,15 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     svg(g, 'rect', { x: shape.x + 0.5, y: shape.y + 0.5, width: Math.max(0, shape.width - 1), height: Math.max(0, shape.height - 1), fill: 'none',
       stroke: shape.muted ? 'rgb(199, 199, 199)' : 'rgb(102, 144, 207)', 'stroke-width': 1, class: 'selection-outline' });
     if (shape.muted) return;
-    for (const [x, y] of shape.handles) {
-      svg(g, 'rect', { x: x - 3.25, y: y - 3.25, width: 6.5, height: 6.5, fill: 'white', stroke: 'black', 'stroke-width': 0.5, class: 'selection-handle' });
+    // A handle is a 7-pixel square centred on the outline's line (half a
+    // pixel inside the chrome's edge); upright, it stands on whole pixels,
+    // as the outline does, so neither is smeared over two.
+    const clamp = (v, lo, hi) => Math.min(Math.max(v, lo), Math.max(lo, hi));
+    const place = (v) => (shape.rotation ? v - 3.5 : Math.round(v - 3.5));
+    for (const [hx, hy] of shape.handles) {
+      const left = place(clamp(hx, shape.x + 0.5, shape.x + shape.width - 0.5));
+      const top = place(clamp(hy, shape.y + 0.5, shape.y + shape.height - 0.5));
+      svg(g, 'rect', { x: left + 0.25, y: top + 0.25, width: 6.5, height: 6.5, fill: 'white', stroke: 'black', 'stroke-width': 0.5, class: 'selection-handle' });
     }
   }
 

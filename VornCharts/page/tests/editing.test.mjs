@@ -337,6 +337,9 @@ test('the page draws the selection chrome it is sent and nothing it cannot read'
   assert.deepEqual(['x', 'y', 'width', 'height'].map((k) => Number(outline.getAttribute(k))), [300.5, 100.5, 119, 79]);
   assert.equal(outline.getAttribute('stroke'), 'rgb(102, 144, 207)');
   assert.equal(chrome().querySelectorAll('.selection-handle').length, 2);
+  // Each handle is centred on the outline's pixel line, on whole pixels.
+  const squares = [...chrome().querySelectorAll('.selection-handle')].map((h) => ['x', 'y', 'width'].map((k) => Number(h.getAttribute(k))));
+  assert.deepEqual(squares, [[297.25, 97.25, 6.5], [416.25, 176.25, 6.5]]);
   page.redraw();
   assert.equal(doc.querySelectorAll('#chart-host > svg.selection-chrome').length, 1, 'kept, once, through a redraw');
   page.api.setChromeShape(JSON.stringify({ ...shape, rotation: 30, muted: true }));
