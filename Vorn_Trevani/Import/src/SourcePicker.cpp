@@ -107,15 +107,11 @@ bool SourcePicker::hasConnectedAccount(SourceCategory category) const
 
 SourceAvailability SourcePicker::availability(SourceCategory category) const
 {
-    // This build's engine has no MotherDuck: no account of it ever connects.
-    // The tile says so, and with a stored account its sheet still opens and
-    // says it there.
-    if (category == SourceCategory::motherduck) {
-        const bool stored = std::any_of(m_accounts.begin(), m_accounts.end(), [](const PickerAccount& account) {
-            return accountTypeOrAws(account.rawAccountType) == AccountType::motherDuck;
-        });
-        return {stored, PickerTexts::tr("MotherDuck is not supported in this version"), !stored};
-    }
+    // This build's engine has no MotherDuck: no account of it ever connects,
+    // so the tile leads nowhere, also with an account another build stored
+    // (its import and export sheets could only fail). It says why.
+    if (category == SourceCategory::motherduck)
+        return {false, PickerTexts::tr("MotherDuck is not supported in this version"), false};
     if (!hasConnectedAccount(category))
         return {false, PickerTexts::tr("No external account is configured for this service"), true};
     // The Amazon S3 tile opens the file panel in the mounted S3 folder,

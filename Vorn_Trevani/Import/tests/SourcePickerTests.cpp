@@ -197,8 +197,9 @@ INSTANTIATE_TEST_SUITE_P(Accounts, SourcePickerChoosable,
             {true, true, true, false, false, false, false}},
         ChoosableCase{"google", {account("Google", AccountStatus::connected)}, false,
             {true, false, false, true, false, false, false}},
+        // No MotherDuck in this build: an account another build stored opens nothing.
         ChoosableCase{"motherDuckStoredButNeverConnected", {account("MotherDuck", AccountStatus::disconnected)}, false,
-            {true, false, false, false, false, true, false}},
+            {true, false, false, false, false, false, false}},
         ChoosableCase{"oneConnectedAmongSeveral",
             {account("ClickHouse", AccountStatus::disconnected), account("ClickHouse", AccountStatus::connected)}, false,
             {true, false, false, false, true, false, false}}),
@@ -326,8 +327,9 @@ TEST_F(SourcePickerTest, TheMotherDuckTileSaysThisVersionCannotReachMotherDuck)
     EXPECT_FALSE(picker->isNextEnabled());
     accounts = {account("MotherDuck", AccountStatus::disconnected)};
     picker->refresh();
-    EXPECT_TRUE(picker->isNextEnabled()) << "its sheet opens and says so again";
+    EXPECT_FALSE(picker->isNextEnabled()) << "an account another build stored leads nowhere either";
     EXPECT_TRUE(picker->isMessageBarVisible());
+    EXPECT_EQ(picker->selectionAvailability().message, QStringLiteral("MotherDuck is not supported in this version"));
 }
 
 TEST_F(SourcePickerTest, AStoreThatCannotBeReadCountsAsNoAccounts)

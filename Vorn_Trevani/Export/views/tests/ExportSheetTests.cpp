@@ -356,7 +356,7 @@ TEST_F(ExportSheetTest, TheFileTheFrameReadsIsRefusedAndTheDialogStaysOpen)
     EXPECT_EQ(kept.readAll(), test::generatedCsv(25));
 }
 
-TEST_F(ExportSheetTest, MotherDuckLeadsToItsSheetWhichSaysThisVersionCannotReachIt)
+TEST_F(ExportSheetTest, MotherDuckLeadsNowhereAndItsSheetSaysThisVersionCannotReachIt)
 {
     sheet->reject();
     sheet = new ExportSheet(ExportItem(frame->id()), *fixture.document, choices, &window,
@@ -364,13 +364,12 @@ TEST_F(ExportSheetTest, MotherDuckLeadsToItsSheetWhichSaysThisVersionCannotReach
     sheet->open();
     test::drainEvents();
     clickTile(*sheet->pickerView(), 2);
-    EXPECT_EQ(sheet->pickerView()->grid()->messageLabel()->text(), "MotherDuck is not supported in this version")
-        << "a stored account still leads on";
-    QTest::mouseClick(sheet->nextButton(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return bool(fixture.document->sheetsManager()->openRequest<ExportToDatabaseItem>()); }));
-    const auto request = fixture.document->sheetsManager()->openRequest<ExportToDatabaseItem>();
-    EXPECT_EQ(request->destination, DatabaseDestination::motherDuck);
-    EXPECT_FALSE(sheet && sheet->isVisible());
+    EXPECT_EQ(sheet->pickerView()->grid()->messageLabel()->text(), "MotherDuck is not supported in this version");
+    EXPECT_FALSE(sheet->nextButton()->isEnabled()) << "an account another build stored leads nowhere either";
+
+    // The database sheet itself, reached by no door of this build, still
+    // refuses with the same sentence.
+    const auto request = std::make_shared<const ExportToDatabaseItem>(DatabaseDestination::motherDuck, frame->id());
 
     TableFields place{{"database", "lake"}, {"schema", "main"}};
     const std::vector<ExternalTableResult> rows{{"duck", "MotherDuck", {"id-t", "taken", place}}};
