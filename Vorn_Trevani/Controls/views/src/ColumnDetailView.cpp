@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -79,16 +80,31 @@ ColumnDetailView::ColumnDetailView(ColumnDetails details, std::function<void()> 
         m_description->setText(tr("No description provided. ").toHtmlEscaped() + QStringLiteral("<a href=\"dictionary\">")
             + tr("Add one…").toHtmlEscaped() + QStringLiteral("</a>"));
         m_description->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-        connect(m_description, &QLabel::linkActivated, this, [this] {
-            if (m_openDictionary)
-                m_openDictionary();
-        });
+        // A click anywhere on the prompt opens the dictionary (the filter
+        // takes the mouse); the link itself is what the keyboard reaches.
+        m_description->installEventFilter(this);
+        connect(m_description, &QLabel::linkActivated, this, &ColumnDetailView::openDictionary);
     }
     stack->addWidget(m_description);
-    connect(m_dictionary, &QToolButton::clicked, this, [this] {
-        if (m_openDictionary)
-            m_openDictionary();
-    });
+    connect(m_dictionary, &QToolButton::clicked, this, &ColumnDetailView::openDictionary);
+}
+
+void ColumnDetailView::openDictionary()
+{
+    if (m_openDictionary)
+        m_openDictionary();
+}
+
+bool ColumnDetailView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_description)
+        return QWidget::eventFilter(watched, event);
+    const auto* mouse = event->type() == QEvent::MouseButtonRelease ? static_cast<QMouseEvent*>(event) : nullptr;
+    if (mouse && mouse->button() == Qt::LeftButton && m_description->rect().contains(mouse->position().toPoint())) {
+        openDictionary();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace vorn

@@ -709,3 +709,23 @@ TEST(ColumnDetailView, WithoutADescriptionTheLinkAddsOneAndOpensTheDictionaryLik
         EXPECT_EQ(opened, 2);
     }
 }
+
+// The whole prompt is the way in, as the link is: a click on its plain words
+// opens the dictionary once, and so does a click on the link.
+TEST(ColumnDetailView, AClickAnywhereOnThePromptOpensTheDictionaryOnce)
+{
+    int opened = 0;
+    ColumnDetailView view({QStringLiteral("region"), QStringLiteral("VARCHAR"), std::nullopt}, [&] { ++opened; });
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QLabel* prompt = view.descriptionLabel();
+    ASSERT_TRUE(prompt->isVisible());
+    const QFontMetrics metrics(prompt->font());
+    const int middle = prompt->contentsRect().top() + metrics.height() / 2;
+    QTest::mouseClick(prompt, Qt::LeftButton, {}, QPoint(prompt->contentsRect().left() + 4, middle));
+    EXPECT_EQ(opened, 1) << "the words before the link";
+    const int link = prompt->contentsRect().left() + metrics.horizontalAdvance(QStringLiteral("No description provided. "))
+        + metrics.horizontalAdvance(QStringLiteral("Add")) / 2;
+    QTest::mouseClick(prompt, Qt::LeftButton, {}, QPoint(link, middle));
+    EXPECT_EQ(opened, 2) << "the link, once";
+}

@@ -33,7 +33,12 @@ public:
     [[nodiscard]] QLabel* descriptionLabel() const noexcept { return m_description; }
     [[nodiscard]] QToolButton* dictionaryButton() const noexcept { return m_dictionary; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void openDictionary();
+
     std::function<void()> m_openDictionary;
     QLabel* m_description = nullptr;
     QToolButton* m_dictionary = nullptr;
