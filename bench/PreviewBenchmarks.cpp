@@ -266,6 +266,51 @@ std::string handWrittenNarrowLong(const std::string& reader, int count)
         + std::to_string(defaultLimit);
 }
 
+// `count` steps over the sales that rename the price again and again and,
+// every tenth step, add a column reading it under the name it has by then:
+// a frame whose columns are renamed and then reused. In every ten: the new
+// column first, then filters that keep every row and renames of the price
+// taking turns. And the one SELECT that does the same work.
+vorn::FlowDataFramePtr renamingLongFrame(const std::string& path, int count)
+{
+    using namespace vorn;
+    std::vector<AnyTransform> steps;
+    std::string price = "price";
+    for (int step = 0; step < count; ++step) {
+        const int i = step / 10;
+        const int k = step % 10;
+        if (k == 0) {
+            steps.emplace_back(CustomColumnTransform(
+                "\"" + price + "\" + " + std::to_string(i), "c" + std::to_string(i), CastableType::Double(), {price}, std::nullopt));
+        } else if (k % 2 == 1) {
+            steps.emplace_back(FilterTransform(
+                {FilterRule{price, ComparisonOperator::GREATER_THAN, {AnyDatabaseValue(double(-1 - k))}}}));
+        } else {
+            const std::string renamed = "price_" + std::to_string(i) + "_" + std::to_string(k);
+            steps.emplace_back(RenameColumnTransform(price, renamed));
+            price = renamed;
+        }
+    }
+    return fileFrame(path, std::move(steps));
+}
+
+std::string handWrittenRenamingLong(const std::string& reader, int count)
+{
+    std::string price = "price";
+    std::string columns;
+    for (int step = 0; step < count; ++step) {
+        const int i = step / 10;
+        const int k = step % 10;
+        if (k == 0)
+            columns += ", price + " + std::to_string(i) + " AS c" + std::to_string(i);
+        else if (k % 2 == 0)
+            price = "price_" + std::to_string(i) + "_" + std::to_string(k);
+    }
+    const bool filtered = count > 1;
+    return "SELECT * EXCLUDE (price), price AS " + price + columns + " FROM " + reader
+        + (filtered ? " WHERE price > -2" : "") + " LIMIT " + std::to_string(defaultLimit);
+}
+
 // Filters keeping one row in `every` of the sales, spread through the file
 // (the values are hashes of the row number).
 struct KeptFraction {
@@ -565,6 +610,13 @@ void registerPreviewComparisons(DataSetBench& bench)
             comparison("LongFrame/" + steps + "/Narrow/Parquet/" + rows,
                 "frame of " + steps + " steps, narrow, limit 50,000, Parquet (" + size + ")", ours(narrow, defaultLimit),
                 theirs(handWrittenNarrowLong(parquet, count)), quickPairs, 1.5, true);
+            // Its columns renamed and then read under their new names.
+            const auto renaming = renamingLongFrame(data.parquetPath, count);
+            checkSameRows(engine, duck, renaming, defaultLimit, handWrittenRenamingLong(parquet, count), "renaming long frame");
+            comparison("LongFrame/" + steps + "/Renaming/Parquet/" + rows,
+                "frame of " + steps + " steps renaming and reusing a column, limit 50,000, Parquet (" + size + ")",
+                ours(renaming, defaultLimit), theirs(handWrittenRenamingLong(parquet, count)), quickPairs,
+                count == 100 ? 1.3 : 1.5, true);
         }
     }
     comparison("SortedFrame/Parquet/" + rows, "sorted frame's first 50,000 rows, Parquet (" + size + ")",
