@@ -3,6 +3,7 @@
 #include "VornTrevani/Canvas/CanvasColumnDrag.h"
 #include "VornTrevani/Canvas/CanvasConnections.h"
 #include "VornTrevani/Canvas/CanvasItemsPasteboard.h"
+#include "VornTrevani/Canvas/CanvasPlacement.h"
 #include "VornTrevani/Canvas/CanvasZoomController.h"
 #include "VornTrevani/CanvasViews/CanvasConnectionItem.h"
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
@@ -567,17 +568,18 @@ void CanvasViewController::reloadCanvas()
 
 QRectF CanvasViewController::visibleContentRect() const
 {
-    // What is on screen, grown about its middle to at least 1400 by 900 and
-    // kept on the surface. A canvas not laid out yet (a tab shows) stands
-    // for the stored centre.
-    const CanvasZoomController* zoom = m_document ? zoomController(*m_document) : nullptr;
-    QRectF visible;
-    if (m_view && m_view->isLaidOut())
-        visible = m_view->visibleCanvasRect();
-    else
-        visible = QRectF(zoom ? zoom->canvasCenter : CanvasZoomController::defaultCanvasCenter, QSizeF(0, 0));
-    const QSizeF size = visible.size().expandedTo(QSizeF(1400, 900));
-    QRectF area(visible.center() - QPointF(size.width() / 2, size.height() / 2), size);
+    // The middle 60 % of what is on screen, at least 840 by 540, so that a
+    // new card shows whole where the person looks, and kept on the surface.
+    // A canvas not laid out yet (a tab shows) has nothing visible: the card
+    // goes about the stored centre, where the canvas will open.
+    QRectF area;
+    if (m_view && m_view->isLaidOut()) {
+        area = placementRect(m_view->visibleCanvasRect());
+    } else {
+        const CanvasZoomController* zoom = m_document ? zoomController(*m_document) : nullptr;
+        area = placementRect(QRectF());
+        area.moveCenter(zoom ? zoom->canvasCenter : CanvasZoomController::defaultCanvasCenter);
+    }
     const double extent = CanvasSurface::surfaceExtent;
     area.moveLeft(std::clamp(area.left(), 0.0, std::max(0.0, extent - area.width())));
     area.moveTop(std::clamp(area.top(), 0.0, std::max(0.0, extent - area.height())));

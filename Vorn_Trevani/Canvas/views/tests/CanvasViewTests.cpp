@@ -54,6 +54,11 @@ QAction* actionTitled(const QMenu& menu, const QString& title)
     return nullptr;
 }
 
+std::string rectText(const QRectF& r)
+{
+    return QStringLiteral("(%1, %2, %3, %4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
 struct Canvas {
     RecordingEnvironment environment;
     Document document{environment.services(), DocumentFeatures{{}, {CanvasZoomController::managerType()}}};
@@ -95,8 +100,8 @@ TEST(CanvasView, TheControllerIsTheDocumentsCanvasForItsLifeOnly)
         EXPECT_TRUE(view->inherits("vorn::CanvasView")) << "the layout manager knows the canvas by its class";
         EXPECT_EQ(view->focusPolicy(), Qt::StrongFocus) << "the canvas takes the keyboard";
         EXPECT_EQ(view->zoomControls(), nullptr) << "no zoom state, no zoom controls";
-        EXPECT_EQ(controller.visibleContentRect(), QRectF(4300, 4550, 1400, 900))
-            << "never shown (a tab shows): new items go about the stored centre";
+        EXPECT_EQ(controller.visibleContentRect(), QRectF(4580, 4730, 840, 540))
+            << "never shown (a tab shows): new items go about the stored centre, small enough to show whole";
     }
     EXPECT_EQ(document.canvas(), nullptr);
 }
@@ -108,25 +113,55 @@ TEST(CanvasView, ElementsAreTheVisibleItemsAtTheirRectanglesAndNewItemsGoOnScree
     EXPECT_EQ(f.controller->elementRect(f.hidden->id()), std::nullopt) << "a hidden item has no element";
     EXPECT_EQ(f.controller->elementRect(Uuid::random()), std::nullopt);
     // The stored centre applies at the first layout; new items go where the
-    // person looks, in at least 1400 by 900, but never onto a card: both
-    // stand there, so they go to the first free place beside the one nearest
-    // the middle (below orders: right of it, customers is in the way).
+    // person looks, in the middle 60 % of the screen and at least 840 by 540,
+    // but never onto a card: both stand there, so they go to the first free
+    // place beside the one nearest the middle.
     const QRectF area = f.controller->visibleContentRect();
-    EXPECT_GE(area.width(), 1400);
-    EXPECT_GE(area.height(), 900);
+    EXPECT_EQ(area.size(), QSizeF(840, 540)) << "60 % of a 1400 by 900 view is less than the least size";
     for (const auto& card : {f.shown, f.beside})
         EXPECT_FALSE(area.adjusted(-20, -20, 20, 20).intersects(card->rect())) << card->name();
-    EXPECT_EQ(area.topLeft(), QPointF(4000, 4000 + 400 + 40));
-    // Where the screen is free, they go where the person looks.
+    // Where the screen is free, they go in its middle part, whole on screen.
     f.view().centerOn(7000, 7000);
-    EXPECT_NEAR(f.controller->visibleContentRect().center().x(), 7000, 2);
-    EXPECT_NEAR(f.controller->visibleContentRect().center().y(), 7000, 2);
+    const QRectF visible = f.view().visibleCanvasRect();
+    EXPECT_TRUE(visible.contains(f.controller->visibleContentRect())) << rectText(visible);
+    EXPECT_NEAR(f.controller->visibleContentRect().left(), visible.left() + 0.2 * visible.width(), 1);
     zoomController(f.document)->setZoomLevel(50);
-    EXPECT_NEAR(f.controller->visibleContentRect().width(), f.view().viewport()->width() * 2, 2)
+    EXPECT_NEAR(f.controller->visibleContentRect().width(), f.view().visibleCanvasRect().width() * 0.6, 2)
         << "at 50 % the screen holds twice its width";
     zoomController(f.document)->setZoomLevel(100);
-    f.view().centerOn(0, 0);
-    EXPECT_EQ(f.controller->visibleContentRect().topLeft(), QPointF(0, 0)) << "new items stay on the surface";
+    f.view().centerOn(10000, 10000);
+    EXPECT_LE(f.controller->visibleContentRect().right(), 10000) << "new items stay on the surface";
+    EXPECT_LE(f.controller->visibleContentRect().bottom(), 10000);
+}
+
+// A new frame takes the whole of this rectangle: at 100 % on a laptop's
+// screen its card's title band is on screen and the card as wide as it is
+// whole, both when the canvas shows and when a tab does (the canvas opens
+// at the stored centre).
+TEST(CanvasView, ANewCardShowsItsTitleBandAtActualSize)
+{
+    const auto titleBandShows = [](const CanvasView& view, const QRectF& placed) {
+        const QRect onScreen = view.mapFromScene(placed).boundingRect();
+        const QRect band(onScreen.topLeft(), QSize(onScreen.width(), int(CanvasElementItem::titleBandHeight)));
+        return view.viewport()->rect().contains(band);
+    };
+    Canvas f;
+    f.view().resize(1350, 630);
+    QApplication::processEvents();
+    for (const QPointF at : {QPointF(7000, 7000), QPointF(2000, 8000)}) {
+        f.view().centerOn(at);
+        EXPECT_TRUE(titleBandShows(f.view(), f.controller->visibleContentRect()))
+            << rectText(f.controller->visibleContentRect());
+    }
+    RecordingEnvironment environment;
+    Document hiddenCanvas(environment.services(), DocumentFeatures{{}, {CanvasZoomController::managerType()}});
+    CanvasViewController controller(hiddenCanvas);
+    std::unique_ptr<CanvasView> view(controller.canvasView());
+    const QRectF placed = controller.visibleContentRect();
+    view->resize(1350, 630);
+    view->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(titleBandShows(*view, placed)) << rectText(placed);
 }
 
 TEST(CanvasView, FollowsTheZoomStateAReadProjectBrings)

@@ -25,7 +25,7 @@ public:
     // Stores the visible centre into the zoom controller, rebuilds the element
     // views from the document and refreshes the connection views.
     virtual void reloadCanvas() = 0;
-    // Where new items go, in canvas coordinates (at least 1400 × 900).
+    // Where new items go, in canvas coordinates (at least 840 × 540).
     [[nodiscard]] virtual QRectF visibleContentRect() const = 0;
     // The current on-screen rectangle of the element of an item, if shown.
     [[nodiscard]] virtual std::optional<QRectF> elementRect(const Uuid& itemId) const = 0;

@@ -126,8 +126,8 @@ public:
 
     // DocumentCanvas
     void reloadCanvas() override;
-    // Where new items go: what is on screen, at least 1400 by 900, on the
-    // surface; when a card stands there, the first free place beside the
+    // Where new items go: the middle 60 % of what is on screen, at least 840
+    // by 540 (placementRect), on the surface; when a card stands there, the first free place beside the
     // card nearest the screen's middle (findFreeFrame), so that a new card
     // never covers another.
     [[nodiscard]] QRectF visibleContentRect() const override;
