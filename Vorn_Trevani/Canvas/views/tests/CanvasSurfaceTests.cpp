@@ -42,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace vorn {
 namespace {
@@ -425,6 +426,33 @@ TEST(ZoomControls, StepChooseAndFitWithTheEndsDisabled)
     controls.fitButton()->click();
     EXPECT_EQ(fits, 1);
     EXPECT_FALSE(controls.zoomInButton()->accessibleName().isEmpty());
+}
+
+// What the corner shows: minus, the level in a 120-pixel menu button and
+// plus in one group, then the viewfinder of Zoom to Fit; symbols, no words.
+TEST(ZoomControls, ShowSymbolsAndTheLevelInItsOwnWidth)
+{
+    CanvasZoomController zoom;
+    ZoomControls controls(zoom);
+    controls.adjustSize();
+    controls.show();
+    QApplication::processEvents();
+    EXPECT_GE(controls.width(), controls.sizeHint().width());
+    EXPECT_EQ(controls.levelButton()->width(), 120);
+    EXPECT_EQ(controls.levelButton()->parentWidget(), controls.zoomInButton()->parentWidget());
+    EXPECT_NE(controls.fitButton()->parentWidget(), controls.zoomInButton()->parentWidget())
+        << "fit stands beside the group";
+    for (QToolButton* symbol : {controls.zoomOutButton(), controls.zoomInButton(), controls.fitButton()}) {
+        EXPECT_TRUE(symbol->text().isEmpty()) << symbol->accessibleName().toStdString();
+        EXPECT_TRUE(symbol->isVisible());
+        // Something is drawn on the button: not one colour all over.
+        const QImage picture = symbol->grab().toImage();
+        std::set<QRgb> colours;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                colours.insert(picture.pixel(x, y));
+        EXPECT_GT(colours.size(), 2u) << symbol->accessibleName().toStdString();
+    }
 }
 
 } // namespace
