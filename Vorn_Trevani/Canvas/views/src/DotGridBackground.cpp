@@ -7,7 +7,7 @@ namespace vorn {
 
 namespace {
 
-constexpr int baseSpacing = 24;
+constexpr int baseSpacing = 25;
 constexpr double leastScreenSpacing = 12;
 
 } // namespace
@@ -26,12 +26,14 @@ QBrush dotGridBackground(const QPalette& palette, double scale)
 {
     DotGridTile tile;
     tile.spacing = dotGridSpacing(scale);
-    // The dot grows with the spacing: two points at its own size, as many
-    // screen pixels' worth when zoomed out.
-    tile.dotSize = 2.0 * tile.spacing / baseSpacing;
+    // A round dot four points wide, growing with the spacing when zoomed
+    // out, in the system's gray at half strength (the same gray in light
+    // and dark appearance).
+    tile.dotSize = 4.0 * tile.spacing / baseSpacing;
+    tile.round = true;
     tile.ground = palette.color(QPalette::Base);
-    tile.dot = palette.color(QPalette::Text);
-    tile.dot.setAlphaF(0.18);
+    tile.dot = QColor(142, 142, 147);
+    tile.dot.setAlphaF(0.5);
     return dotGridBackground(tile);
 }
 

@@ -745,14 +745,22 @@ TEST(CanvasSurface, FitShowsCardsSpreadWiderThanTheSmallestStepAllows)
 // new palette alone draws the grid again too.
 TEST(CanvasSurface, TheDotGridFollowsTheZoomAndThePalette)
 {
-    for (const auto& [scale, spacing] : std::vector<std::pair<double, int>>{{4, 24}, {1, 24}, {0.5, 24}, {0.4, 48}, {0.25, 48}, {0.2, 96}, {0.01, 1536}})
+    for (const auto& [scale, spacing] : std::vector<std::pair<double, int>>{{4, 25}, {1, 25}, {0.5, 25}, {0.4, 50}, {0.25, 50}, {0.2, 100}, {0.01, 1600}})
         EXPECT_EQ(dotGridSpacing(scale), spacing) << "at " << scale;
     Surface f;
-    EXPECT_EQ(f.view->backgroundBrush().texture().width(), 24);
+    EXPECT_EQ(f.view->backgroundBrush().texture().width(), 25);
+    // A round dot four points wide in the middle of the tile, gray.
+    const QImage tile = f.view->backgroundBrush().texture().toImage();
+    const QColor ground = tile.pixelColor(0, 0);
+    const QColor dot = tile.pixelColor(12, 12);
+    EXPECT_NE(dot, ground);
+    EXPECT_NEAR(dot.red(), dot.blue(), 8) << "gray";
+    EXPECT_NE(tile.pixelColor(11, 12), ground) << "wider than two points";
+    EXPECT_EQ(tile.pixelColor(15, 15), ground) << "round, not a square";
     f.zoom.setZoomLevel(30);
-    EXPECT_EQ(f.view->backgroundBrush().texture().width(), 48);
+    EXPECT_EQ(f.view->backgroundBrush().texture().width(), 50);
     f.zoom.setZoomLevel(100);
-    EXPECT_EQ(f.view->backgroundBrush().texture().width(), 24);
+    EXPECT_EQ(f.view->backgroundBrush().texture().width(), 25);
 
     // A palette of its own (the desktop turning dark), the scale unchanged.
     QPalette dark = f.view->palette();

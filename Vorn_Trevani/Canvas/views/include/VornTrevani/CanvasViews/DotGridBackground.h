@@ -3,10 +3,11 @@
 // so that it scales with the zoom and costs one cached pixmap. The change
 // history's graph draws on the same ground.
 //
-// At its own size a dot stands every 24 points. Zoomed out, a tile scaled
-// down draws its dot only where a screen pixel happens to fall on it, in
-// bands; the tile for a magnification keeps its dots at least 12 pixels
-// apart and a pixel wide on screen, by spacing them 48 or 96 points.
+// At its own size a round gray dot four points wide stands every 25 points.
+// Zoomed out, a tile scaled down draws its dot only where a screen pixel
+// happens to fall on it, in bands; the tile for a magnification keeps its
+// dots at least 12 pixels apart and a pixel wide on screen, by spacing them
+// 50 or 100 points.
 //
 // The change history's graph lies on a grid of its own look (round dots 20
 // points apart on the window's colour), painted by the same tile.
