@@ -179,8 +179,8 @@ QObject* CanvasElementItem::accessibleItemContent() const { return content(); }
 
 QRectF CanvasElementItem::boundingRect() const
 {
-    // The selection outline reaches a little beyond the card.
-    return QRectF(QPointF(0, 0), m_size).adjusted(-3, -3, 3, 3);
+    // The outline is drawn inside the card's edge.
+    return QRectF(QPointF(0, 0), m_size);
 }
 
 void CanvasElementItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
@@ -193,9 +193,13 @@ void CanvasElementItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
     // Below the canvas's readable level.
     const bool small = !CanvasSurface::isReadableScale(painter->worldTransform().m11());
     painter->setRenderHint(QPainter::Antialiasing, !small);
+    // The separator's colour; the accent when hovered, or when selected
+    // while the canvas has the keyboard in the active window (a selection
+    // elsewhere in focus leaves the card plain).
     QColor border = palette.color(QPalette::Text);
     border.setAlphaF(0.25);
-    if (m_hovered)
+    const bool emphasized = scene() && scene()->hasFocus() && scene()->isActive();
+    if (m_hovered || (m_selected && emphasized))
         border = palette.color(QPalette::Highlight);
     // The outlines are filled rings, not stroked: stroking a rounded
     // outline costs a blend per pixel of its length, and with a hundred
@@ -215,9 +219,6 @@ void CanvasElementItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
         const double inner = std::max(0.0, cornerRadius - pixel);
         painter->drawRoundedRect(inside, inner, inner);
     }
-    // Three points wide, centred on the card's edge.
-    if (m_selected)
-        fillRing(painter, card.adjusted(-1.5, -1.5, 1.5, 1.5), cornerRadius + 1.5, 3, palette.color(QPalette::Highlight));
     if (m_proxy && m_contentCached) {
         // Taken here, so only the cards a zoom shows are photographed.
         if (!m_contentPictureCurrent) {

@@ -95,6 +95,21 @@ void CanvasSurface::changeEvent(QEvent* event)
     QGraphicsView::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         showDotGrid();
+    // The selected cards' outline shows the canvas's focus in the active window.
+    if (event->type() == QEvent::ActivationChange)
+        viewport()->update();
+}
+
+void CanvasSurface::focusInEvent(QFocusEvent* event)
+{
+    QGraphicsView::focusInEvent(event);
+    viewport()->update();
+}
+
+void CanvasSurface::focusOutEvent(QFocusEvent* event)
+{
+    QGraphicsView::focusOutEvent(event);
+    viewport()->update();
 }
 
 void CanvasSurface::showEvent(QShowEvent* event)

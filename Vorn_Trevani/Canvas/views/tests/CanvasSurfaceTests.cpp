@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -296,6 +297,9 @@ namespace {
 TEST(CanvasSurface, DrawsTheCardsWhereTheirItemsAreAndOutlinesTheSelected)
 {
     Surface f;
+    f.view->activateWindow();
+    f.view->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.view.get()));
     f.click({1200, 1200});
     QApplication::processEvents();
     const QImage picture = f.view->viewport()->grab().toImage();
@@ -316,6 +320,23 @@ TEST(CanvasSurface, DrawsTheCardsWhereTheirItemsAreAndOutlinesTheSelected)
     };
     EXPECT_TRUE(outlined({1300, 1000}));
     EXPECT_FALSE(outlined({2000, 1000}));
+    // One screen pixel wide: just inside the edge the card's own colour.
+    EXPECT_EQ(picture.pixelColor(f.view->mapFromScene(QPointF(1300, 1000)) + QPoint(0, 2)), card);
+
+    // The keyboard elsewhere: the card stays selected, its outline plain.
+    QLineEdit elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    elsewhere.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    QApplication::processEvents();
+    EXPECT_TRUE(f.view->element(f.left->id())->isShownSelected());
+    const QImage unfocused = f.view->viewport()->grab().toImage();
+    const QPoint edge = f.view->mapFromScene(QPointF(1300, 1000));
+    bool accent = false;
+    for (int dy = -3; dy <= 3; ++dy)
+        accent = accent || unfocused.pixelColor(edge.x(), edge.y() + dy).rgb() == QApplication::palette().color(QPalette::Highlight).rgb();
+    EXPECT_FALSE(accent) << "the separator's colour while the canvas has no focus";
 }
 
 } // namespace

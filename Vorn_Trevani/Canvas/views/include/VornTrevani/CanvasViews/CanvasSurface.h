@@ -204,6 +204,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     // A new palette (the desktop's light or dark look) draws the dot grid again.
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // Sets the magnification (within the zoom range), keeping the canvas
