@@ -2,7 +2,32 @@
 
 #include "VornTrevani/CanvasViews/CanvasSurface.h"
 
+#include <QApplication>
+#include <QPainter>
+
 namespace vorn {
+
+namespace {
+
+// The placement's picture: the screen as a rounded outline with the part
+// the element will take filled.
+QIcon placementIcon(CopyMode mode, const QColor& color)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF screen(1.5, 2.5, 13, 11);
+    painter.setPen(QPen(color, 1.2));
+    painter.drawRoundedRect(screen, 2, 2);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRoundedRect(copyRect(screen.adjusted(2, 2, -2, -2), mode), 1, 1);
+    return QIcon(pixmap);
+}
+
+} // namespace
 
 ResizeMenu::ResizeMenu(CanvasSurface& surface, const Uuid& elementId, QWidget* parent)
     : QMenu(tr("Resize"), parent)
@@ -14,6 +39,7 @@ ResizeMenu::ResizeMenu(CanvasSurface& surface, const Uuid& elementId, QWidget* p
                 target->placeElement(elementId, mode);
         });
         action->setData(int(mode));
+        action->setIcon(placementIcon(mode, QApplication::palette().color(QPalette::Text)));
     };
     add(*this, tr("Maximize"), CopyMode::Full);
     add(*this, tr("Center"), CopyMode::Center);

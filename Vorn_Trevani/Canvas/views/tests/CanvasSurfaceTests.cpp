@@ -522,6 +522,14 @@ TEST(ResizeMenu, OffersEveryPlacementAndPlacesTheElement)
     EXPECT_EQ(nested.join('|'),
         "Tile to top|Tile to bottom|Tile to top left|Tile to top right|Tile to bottom left|Tile to bottom right");
     EXPECT_EQ(ResizeMenu::placementOf(more->actions().at(2)), CopyMode::QuarterTopLeft);
+    // Each placement shows its part of the screen filled: Tile to left's
+    // picture is inked on the left inside the outline, not on the right.
+    for (QAction* action : menu.actions())
+        EXPECT_EQ(action->icon().isNull(), action->menu() != nullptr) << action->text().toStdString();
+    const QImage left = menu.actions().at(2)->icon().pixmap(QSize(16, 16), 2.0).toImage();
+    const auto inked = [&](QPoint at) { return left.pixelColor(at).alpha() > 128; };
+    EXPECT_TRUE(inked({left.width() * 3 / 10, left.height() / 2}));
+    EXPECT_FALSE(inked({left.width() * 7 / 10, left.height() / 2}));
 
     const QRectF visible = f.view->visibleCanvasRect();
     more->actions().at(2)->trigger();
