@@ -344,8 +344,11 @@ TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
     EXPECT_NEAR(dragged->rect().y() - before.y(), 300, 8);
     EXPECT_EQ(dragged->rect().size(), before.size());
     EXPECT_TRUE(document()->isEdited()) << "a finished drag is a change to save";
-    if (QWidget* modal = QApplication::activeModalWidget())
+    if (QWidget* modal = QApplication::activeModalWidget()) {
         modal->close(); // a drop that met another frame asks to combine them
+        windowOf(canvas())->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(windowOf(canvas()), uiTimeoutMs));
+    }
     drainEvents();
     screenshot("3-dragged");
 
@@ -382,9 +385,11 @@ TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
     // a press on a live table gives that table the keyboard: a click on the
     // card's header, as a person would make, hands it back to the canvas.
     {
+        // The middle of the card's header, wherever the zoom puts it.
         const QRectF card = right->rect();
-        const double scale = canvas()->transform().m11();
-        const QPointF header(card.center().x(), card.top() + std::clamp(CanvasSurface::resizeGrip / scale + 8, 30.0, 50.0));
+        const QWidget* band = liveView->header();
+        const double bandMiddle = band->mapTo(liveView, band->rect().center()).y();
+        const QPointF header(card.center().x(), card.top() + CanvasElementItem::contentInset + bandMiddle);
         QTest::mouseClick(windowOf(canvas()), Qt::LeftButton, {}, inWindow(canvas()->viewport(), onScreen(header)));
         drainEvents();
     }
