@@ -3,6 +3,7 @@
 #include "LightningFilterLogging.h"
 
 #include <VornTrevani/Platform/Logging.h>
+#include <VornTrevani/Platform/PerformanceTracker.h>
 
 #include <VornCore/Analyses/DistributionReader.h>
 #include <VornCore/Foundation/Json.h>
@@ -16,6 +17,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <set>
 
@@ -107,6 +109,11 @@ private:
     URegularExpression* m_regex = nullptr;
     bool m_failed = false;
 };
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -326,13 +333,15 @@ std::string LightningFilterService::runUniqueValuesTool(const std::string& argum
     try {
         if (!context.engine || !context.flow)
             throw std::runtime_error("the document is closed");
+        const SignpostInterval call(PointOfInterest::getValueCounts);
         counts = context.engine->getValueCounts(*context.flow, column, context.credentials, valueCountLimit);
+        if (!counts)
+            throw std::runtime_error("the engine gave no value counts");
     } catch (const std::exception& failure) {
-        qCInfo(lightningFilterLog) << "Failed to get value counts:" << failure.what();
+        qCWarning(lightningFilterLog).noquote() << QStringLiteral("Failed to get value counts for %1: %2")
+                                                       .arg(QString::fromStdString(column), QString::fromUtf8(failure.what()));
         return "Error: could not retrieve values for column \"" + column + "\".";
     }
-    if (!counts)
-        return "Error: could not retrieve values for column \"" + column + "\".";
     const DistributionReader reader(counts);
     const int64_t total = reader.count();
     std::optional<ValuePattern> matcher;
@@ -405,9 +414,63 @@ void LightningFilterService::prefill(const FilterContext& context)
     out.reasoning = false;
     const IntelligenceStatus status = m_client->prefill(out, m_stop);
     if (status.ok())
-        qCDebug(lightningFilterLog) << "System prompt prefilled for Lightning Filter.";
+        qCInfo(lightningFilterLog) << "System prompt prefilled for Lightning Filter.";
     else
-        qCInfo(lightningFilterLog) << "System prompt prefill failed:" << QString::fromStdString(status.error().debugDescription());
+        qCWarning(lightningFilterLog).noquote()
+            << "System prompt prefill failed:" << QString::fromStdString(status.error().debugDescription());
+}
+
+int64_t LightningFilterService::estimatedTokens(size_t characters)
+{
+    return int64_t(double(characters) / charactersPerToken);
+}
+
+std::string LightningFilterService::callLogLine(int call, double seconds, const IntelligenceResponse& response,
+    int64_t inputTokens, int64_t outputTokens)
+{
+    const QString head = QStringLiteral("LLM call #%1: %2s wall | ").arg(call).arg(seconds, 0, 'f', 2);
+    if (!response.prefillTimeMs || !response.generationTimeMs)
+        return (head + QStringLiteral("~%1 in \u2192 ~%2 out").arg(inputTokens).arg(outputTokens)).toStdString();
+    const double prefill = *response.prefillTimeMs / 1000;
+    const double generation = *response.generationTimeMs / 1000;
+    // No rate for a figure below one token or a time the transport gives as nothing.
+    const double prefillRate = inputTokens >= 1 && prefill > 0 ? double(inputTokens) / prefill : 0;
+    const double generationRate = outputTokens >= 1 && generation > 0 ? double(outputTokens) / generation : 0;
+    return (head
+        + QStringLiteral("%1 in \u2192 %2 out | prefill %3s @ %4 tok/s, gen %5s @ %6 tok/s")
+              .arg(inputTokens)
+              .arg(outputTokens)
+              .arg(prefill, 0, 'f', 2)
+              .arg(prefillRate, 0, 'f', 0)
+              .arg(generation, 0, 'f', 2)
+              .arg(generationRate, 0, 'f', 1))
+        .toStdString();
+}
+
+std::string LightningFilterService::toolLogLine(const IntelligenceToolCall& tool, double seconds, std::string output)
+{
+    replaceAll(output, "\n", " ");
+    QString shown = QString::fromStdString(output);
+    if (shown.size() > toolOutputLogLength)
+        shown = shown.left(toolOutputLogLength) + QStringLiteral("\u2026");
+    return QStringLiteral("Tool %1(%2): %3s \u2192 %4")
+        .arg(QString::fromStdString(tool.name), QString::fromStdString(tool.arguments))
+        .arg(seconds, 0, 'f', 2)
+        .arg(shown)
+        .toStdString();
+}
+
+void LightningFilterService::logCompletion(const char* outcome, Clock::time_point start, int llmCalls, int toolCalls,
+    int64_t inputTokens, int64_t outputTokens)
+{
+    qCInfo(lightningFilterLog).noquote()
+        << QStringLiteral("Lightning Filter complete \u2014 %1 | %2s wall | %3 LLM call(s), %4 tool call(s) | %5 in \u2192 %6 out")
+               .arg(QString::fromLatin1(outcome))
+               .arg(secondsSince(start), 0, 'f', 2)
+               .arg(llmCalls)
+               .arg(toolCalls)
+               .arg(inputTokens)
+               .arg(outputTokens);
 }
 
 LightningFilterResult LightningFilterService::generate(const std::string& query, const FilterContext& context)
@@ -416,24 +479,63 @@ LightningFilterResult LightningFilterService::generate(const std::string& query,
     m_stop->store(false);
     if (!m_client || !m_client->isReady())
         return LightningFilterResult::failure(IntelligenceError::of(IntelligenceError::Kind::serviceNotReady));
+    // Every return below ends the request's interval.
+    const SignpostInterval request(PointOfInterest::lightningFilterGenerate);
+    const Clock::time_point start = Clock::now();
     std::vector<IntelligenceMessage> messages{
         message(IntelligenceRole::system(), systemPrompt(context)), message(IntelligenceRole::user(), query)};
+    int llmCalls = 0;
+    int toolCalls = 0;
     int attempts = 0;
-    for (int call = 1; call <= maxModelCalls; ++call) {
+    int64_t inputTokens = 0;
+    int64_t outputTokens = 0;
+    const auto complete = [&](const char* outcome) {
+        logCompletion(outcome, start, llmCalls, toolCalls, inputTokens, outputTokens);
+        return LightningFilterResult::shrug();
+    };
+    while (true) {
         if (m_cancelled)
             return LightningFilterResult::shrug();
-        IntelligenceResult<IntelligenceResponse> answer = m_client->generate(request(messages, context), m_stop);
+        // Model output is outside input: a model that never stops calling tools is stopped here.
+        if (llmCalls == maxModelCalls) {
+            qCWarning(lightningFilterLog).noquote() << QStringLiteral("Exceeded max model calls (%1).").arg(maxModelCalls);
+            return complete("shrug (max calls)");
+        }
+        const IntelligenceRequest call = this->request(messages, context);
+        size_t promptCharacters = 0;
+        for (const IntelligenceMessage& sent : call.messages)
+            promptCharacters += sent.content ? size_t(QString::fromStdString(*sent.content).size()) : 0;
+        SignpostInterval callInterval(PointOfInterest::lightningFilterLLMCall);
+        const Clock::time_point callStart = Clock::now();
+        IntelligenceResult<IntelligenceResponse> answer = m_client->generate(call, m_stop);
+        callInterval.end();
         if (!answer.ok()) {
-            if (m_cancelled)
-                return LightningFilterResult::shrug();
-            qCInfo(lightningFilterLog) << "Generation failed:" << QString::fromStdString(answer.error().debugDescription());
+            qCWarning(lightningFilterLog).noquote()
+                << "Generation failed:" << QString::fromStdString(answer.error().debugDescription());
             return LightningFilterResult::failure(IntelligenceError::generationFailed(answer.error().debugDescription()));
         }
+        const IntelligenceResponse& response = answer.value();
+        ++llmCalls;
+        inputTokens = response.usage && response.usage->promptTokens ? *response.usage->promptTokens
+                                                                     : estimatedTokens(promptCharacters);
+        int64_t callOutput = 0;
+        if (response.usage && response.usage->outputTokens) {
+            callOutput = *response.usage->outputTokens;
+        } else {
+            size_t characters = response.content ? size_t(QString::fromStdString(*response.content).size()) : 0;
+            if (response.toolCalls)
+                for (const IntelligenceToolCall& tool : *response.toolCalls)
+                    characters += size_t(QString::fromStdString(tool.arguments).size());
+            callOutput = estimatedTokens(characters);
+        }
+        outputTokens += callOutput;
+        qCInfo(lightningFilterLog).noquote()
+            << QString::fromStdString(callLogLine(llmCalls, secondsSince(callStart), response, inputTokens, callOutput));
         if (m_cancelled)
             return LightningFilterResult::shrug();
-        const IntelligenceResponse& response = answer.value();
         if (response.content && !response.content->empty())
-            qCDebug(lightningFilterLog) << "Response" << call << ":" << QString::fromStdString(*response.content);
+            qCDebug(lightningFilterLog).noquote()
+                << QStringLiteral("Response #%1: %2").arg(llmCalls).arg(QString::fromStdString(*response.content));
 
         if (response.finishReason.kind() == IntelligenceFinishReason::Kind::toolCall && response.toolCalls
             && !response.toolCalls->empty()) {
@@ -441,6 +543,8 @@ LightningFilterResult LightningFilterService::generate(const std::string& query,
             turn.toolCalls = response.toolCalls;
             messages.push_back(turn);
             for (const IntelligenceToolCall& tool : *response.toolCalls) {
+                const SignpostInterval toolInterval(PointOfInterest::lightningFilterToolCall);
+                const Clock::time_point toolStart = Clock::now();
                 std::string output;
                 if (tool.name == "get_unique_values")
                     output = runUniqueValuesTool(tool.arguments, context);
@@ -448,28 +552,35 @@ LightningFilterResult LightningFilterService::generate(const std::string& query,
                     output = availableFunctionsText();
                 else
                     output = "Unknown tool: " + tool.name;
-                qCDebug(lightningFilterLog) << "Tool" << QString::fromStdString(tool.name) << "→"
-                                            << QString::fromStdString(output.substr(0, 200));
+                qCDebug(lightningFilterLog).noquote() << QString::fromStdString(toolLogLine(tool, secondsSince(toolStart), output));
                 IntelligenceMessage result = message(IntelligenceRole::tool(), output);
                 result.toolCallId = tool.id;
                 messages.push_back(result);
+                ++toolCalls;
             }
             continue;
         }
 
         const std::string text = trimmed(response.content.value_or(""));
-        if (text.empty() || lowered(text).find(shrugToken) != std::string::npos)
-            return LightningFilterResult::shrug();
+        if (text.empty())
+            return complete("shrug (empty)");
+        if (lowered(text).find(shrugToken) != std::string::npos)
+            return complete("shrug");
         const std::string filter = filterQuery(context, extractWhereClause(text));
         const std::vector<std::string> errors = queryErrors(context, filter);
-        if (errors.empty())
+        if (errors.empty()) {
+            logCompletion("success", start, llmCalls, toolCalls, inputTokens, outputTokens);
             return LightningFilterResult::success(filter);
-        if (++attempts >= maxValidationAttempts) {
-            qCInfo(lightningFilterLog) << "Exceeded max validation retries (" << maxValidationAttempts << ").";
-            return LightningFilterResult::shrug();
         }
-        qCDebug(lightningFilterLog) << "Validation attempt" << attempts << "/" << maxValidationAttempts << ":" << errors.size()
-                                    << "error(s)";
+        if (++attempts >= maxValidationAttempts) {
+            qCWarning(lightningFilterLog).noquote()
+                << QStringLiteral("Exceeded max validation retries (%1).").arg(maxValidationAttempts);
+            return complete("shrug (max retries)");
+        }
+        qCInfo(lightningFilterLog).noquote() << QStringLiteral("Validation attempt %1/%2: %3 error(s)")
+                                                    .arg(attempts)
+                                                    .arg(maxValidationAttempts)
+                                                    .arg(errors.size());
         std::string feedback = "The query failed validation with these errors:\n";
         for (size_t i = 0; i < errors.size(); ++i)
             feedback += (i ? "\n" : "") + errors[i];
@@ -479,8 +590,6 @@ LightningFilterResult LightningFilterService::generate(const std::string& query,
         messages.push_back(message(IntelligenceRole::assistant(), text));
         messages.push_back(message(IntelligenceRole::user(), feedback));
     }
-    qCInfo(lightningFilterLog) << "The model took more than" << maxModelCalls << "turns.";
-    return LightningFilterResult::shrug();
 }
 
 } // namespace vorn

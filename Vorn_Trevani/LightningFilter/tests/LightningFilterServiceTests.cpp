@@ -5,6 +5,11 @@
 
 #include "VornTrevani/LightningFilter/LightningFilterService.h"
 
+#include <VornTrevani/Platform/PerformanceTracker.h>
+#include <VornTrevani/TestSupport/TestSupport.h>
+
+#include <QRegularExpression>
+
 #include <deque>
 #include <mutex>
 
@@ -17,6 +22,7 @@ namespace {
 class ScriptedClient final : public IntelligenceClient {
 public:
     bool ready = true;
+    bool prefillFails = false;
     std::deque<IntelligenceResponse> responses;
     std::vector<IntelligenceRequest> requests;
     std::function<void()> duringCall;
@@ -26,6 +32,8 @@ public:
     IntelligenceStatus prefill(const IntelligenceRequest& request, const IntelligenceStop&) override
     {
         requests.push_back(request);
+        if (prefillFails)
+            return IntelligenceError::generationFailed("the runner went away");
         return IntelligenceDone{};
     }
     IntelligenceResult<IntelligenceResponse> generate(const IntelligenceRequest& request, const IntelligenceStop&) override
@@ -54,6 +62,18 @@ IntelligenceResponse toolCall(std::string name, std::string arguments)
     response.finishReason = IntelligenceFinishReason::toolCall();
     response.toolCalls = std::vector<IntelligenceToolCall>{{"call-1", std::move(name), std::move(arguments)}};
     return response;
+}
+
+constexpr const char* logCategory = "com.vorntrevani.LightningFilter";
+
+// The captured lines with the wall times (which vary) written as "T".
+QStringList withoutTimes(const QStringList& lines)
+{
+    QStringList out;
+    static const QRegularExpression seconds(QStringLiteral("\\d+\\.\\d\\ds wall"));
+    for (QString line : lines)
+        out.push_back(line.replace(seconds, QStringLiteral("Ts wall")));
+    return out;
 }
 
 class LightningFilter : public KindsFrame {
@@ -98,7 +118,19 @@ TEST_F(LightningFilter, FailingAnswersGetFeedbackUntilTheFifthThenShrug)
 {
     for (int i = 0; i < 5; ++i)
         client->responses.push_back(answer("\"no such column\" = 1"));
-    EXPECT_EQ(service.generate("x", context).kind, LightningFilterResult::Kind::shrug);
+    {
+        const CapturedMessages log(logCategory);
+        EXPECT_EQ(service.generate("x", context).kind, LightningFilterResult::Kind::shrug);
+        const QStringList lines = withoutTimes(log.messages());
+        EXPECT_EQ(lines.filter(QStringLiteral("Validation attempt")),
+            QStringList({QStringLiteral("Validation attempt 1/5: 1 error(s)"), QStringLiteral("Validation attempt 2/5: 1 error(s)"),
+                QStringLiteral("Validation attempt 3/5: 1 error(s)"), QStringLiteral("Validation attempt 4/5: 1 error(s)")}));
+        EXPECT_TRUE(lines.contains(QStringLiteral("Exceeded max validation retries (5)."))) << lines.join(u'\n').toStdString();
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.back().startsWith(
+            QStringLiteral("Lightning Filter complete \u2014 shrug (max retries) | Ts wall | 5 LLM call(s), 0 tool call(s) | ")))
+            << lines.back().toStdString();
+    }
     ASSERT_EQ(client->requests.size(), 5u);
     const auto& last = client->requests.back().messages;
     int feedback = 0;
@@ -124,7 +156,11 @@ TEST_F(LightningFilter, AShrugAnywhereEndsTheRequestAndTheLoopIsBounded)
     client->requests.clear();
     for (int i = 0; i < 40; ++i)
         client->responses.push_back(toolCall("get_available_functions", "{}"));
-    EXPECT_EQ(service.generate("loop", context).kind, LightningFilterResult::Kind::shrug);
+    {
+        const CapturedMessages log(logCategory);
+        EXPECT_EQ(service.generate("loop", context).kind, LightningFilterResult::Kind::shrug);
+        EXPECT_TRUE(log.messages().contains(QStringLiteral("Exceeded max model calls (12).")));
+    }
     EXPECT_EQ(client->requests.size(), size_t(LightningFilterService::maxModelCalls));
 
     client->responses = {toolCall("get_weather", "{}"), answer("\"id\" = 1")};
@@ -242,4 +278,74 @@ TEST_F(LightningFilter, MoreValuesThanTheCountsHoldAreNotGivenAsTheTotal)
         std::string::npos)
         << text.substr(text.size() > 200 ? text.size() - 200 : 0);
     EXPECT_EQ(text.find("unique values total"), std::string::npos);
+}
+
+TEST_F(LightningFilter, EveryCallAndTheOutcomeAreLoggedAndFailuresAreWarnings)
+{
+    // One tool turn with the transport's own figures, then an answer without them.
+    IntelligenceResponse look = toolCall("get_unique_values", "{\"column\":\"city\"}");
+    look.usage = IntelligenceUsage{1200, 30, std::nullopt};
+    look.prefillTimeMs = 400;
+    look.generationTimeMs = 600;
+    client->responses = {look, answer("\"city\" = 'Rome'")};
+    std::vector<std::string> signposts;
+    // The request's own intervals (the engine opens its own inside the value counts).
+    PerformanceTracker::setRecorder([&signposts](bool begin, PointOfInterest point, PerformanceTracker::SignpostId) {
+        if (point == PointOfInterest::lightningFilterGenerate || point == PointOfInterest::lightningFilterLLMCall
+            || point == PointOfInterest::lightningFilterToolCall || point == PointOfInterest::getValueCounts)
+            signposts.push_back((begin ? "+" : "-") + std::string(signpostName(point)));
+    });
+    {
+        const CapturedMessages log(logCategory);
+        ASSERT_EQ(service.generate("rome", context).kind, LightningFilterResult::Kind::success);
+        const QStringList lines = withoutTimes(log.messages());
+        ASSERT_EQ(lines.size(), 3) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(lines[0],
+            QStringLiteral("LLM call #1: Ts wall | 1200 in \u2192 30 out | prefill 0.40s @ 3000 tok/s, gen 0.60s @ 50.0 tok/s"));
+        // No figures from the transport: estimated, 15 characters of answer giving 4 tokens.
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^LLM call #2: Ts wall \\| ~\\d+ in \u2192 ~4 out$")).match(lines[1]).hasMatch())
+            << lines[1].toStdString();
+        // The last call's input and all calls' output (30 + 4).
+        const QString lastInput = lines[1].section(u'~', 1, 1).section(u' ', 0, 0);
+        EXPECT_EQ(lines[2],
+            QStringLiteral("Lightning Filter complete \u2014 success | Ts wall | 2 LLM call(s), 1 tool call(s) | %1 in \u2192 34 out")
+                .arg(lastInput));
+    }
+    PerformanceTracker::setRecorder({});
+    EXPECT_EQ(signposts, (std::vector<std::string>{"+lightningFilterGenerate", "+lightningFilterLLMCall", "-lightningFilterLLMCall",
+                             "+lightningFilterToolCall", "+getValueCounts", "-getValueCounts", "-lightningFilterToolCall",
+                             "+lightningFilterLLMCall", "-lightningFilterLLMCall", "-lightningFilterGenerate"}));
+
+    // A model call that fails, a prefill that fails and value counts that cannot be read are warnings.
+    const CapturedMessages log(logCategory);
+    client->responses.clear();
+    EXPECT_EQ(service.generate("x", context).kind, LightningFilterResult::Kind::error);
+    client->prefillFails = true;
+    service.prefill(context);
+    FilterContext closed = context;
+    closed.engine.reset();
+    EXPECT_EQ(LightningFilterService::runUniqueValuesTool("{\"column\":\"city\"}", closed),
+        "Error: could not retrieve values for column \"city\".");
+    const QStringList lines = log.messages();
+    EXPECT_EQ(lines.filter(QStringLiteral("Generation failed:")).size(), 1) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("System prompt prefill failed:")).size(), 1);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Failed to get value counts for city: the document is closed")));
+}
+
+TEST(LightningFilterLog, ToolAndCallLinesReadAsTheyShould)
+{
+    IntelligenceResponse bare;
+    EXPECT_EQ(LightningFilterService::callLogLine(3, 1.234, bare, 10, 2), "LLM call #3: 1.23s wall | ~10 in \u2192 ~2 out");
+    IntelligenceResponse timed;
+    timed.prefillTimeMs = 0;
+    timed.generationTimeMs = 250;
+    EXPECT_EQ(LightningFilterService::callLogLine(1, 0.5, timed, 0, 5),
+        "LLM call #1: 0.50s wall | 0 in \u2192 5 out | prefill 0.00s @ 0 tok/s, gen 0.25s @ 20.0 tok/s")
+        << "no rate for nothing in or no time";
+    const IntelligenceToolCall tool{"c", "get_unique_values", "{\"column\":\"n\"}"};
+    EXPECT_EQ(LightningFilterService::toolLogLine(tool, 0.016, "Unique values:\na (1)"),
+        "Tool get_unique_values({\"column\":\"n\"}): 0.02s \u2192 Unique values: a (1)");
+    const std::string cut = LightningFilterService::toolLogLine(tool, 0, std::string(201, 'x'));
+    EXPECT_TRUE(cut.ends_with(std::string(200, 'x') + "\u2026")) << cut;
+    EXPECT_EQ(LightningFilterService::estimatedTokens(7), 2);
 }

@@ -16,17 +16,25 @@
 //
 // Bounded: at most `maxModelCalls` model turns and `maxValidationAttempts`
 // failed checks per request, then shrug. The model's answers and the data
-// values the tools read reach the log at debug level only.
+// values the tools read reach the log at debug level only; every model call
+// (time, token figures), every validation retry and the end of a request
+// ("Lightning Filter complete — <outcome> | …") are logged at info level,
+// failures (a model call, the prefill, the value counts, the last retry) as
+// warnings. Token figures the transport does not report are estimated at
+// 3.5 characters a token. Signposts span the request, each model call and
+// each tool call.
 //
 // generate() and prefill() block (the client does) and run on a worker
 // thread; cancel() may be called from any thread, and the request then ends
-// at its next checkpoint (or its model call ends) with shrug.
+// at its next checkpoint with shrug, or, when it breaks off a model call
+// that then fails, with that error.
 
 #include "VornTrevani/LightningFilter/FilterContext.h"
 
 #include <VornTrevani/Intelligence/IntelligenceClient.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +60,8 @@ public:
     static constexpr int maxModelCalls = 12;
     static constexpr int valueLimit = 50;
     static constexpr int64_t valueCountLimit = 50000;
+    static constexpr double charactersPerToken = 3.5;
+    static constexpr int toolOutputLogLength = 200;
 
     explicit LightningFilterService(std::shared_ptr<IntelligenceClient> client);
 
@@ -74,7 +84,17 @@ public:
     [[nodiscard]] static std::string runUniqueValuesTool(const std::string& arguments, const FilterContext& context);
     [[nodiscard]] static std::string availableFunctionsText();
 
+    // The log lines of one model call and one tool call (the output on one
+    // line, cut after toolOutputLogLength characters with "…").
+    [[nodiscard]] static std::string callLogLine(int call, double seconds, const IntelligenceResponse& response,
+        int64_t inputTokens, int64_t outputTokens);
+    [[nodiscard]] static std::string toolLogLine(const IntelligenceToolCall& tool, double seconds, std::string output);
+    [[nodiscard]] static int64_t estimatedTokens(size_t characters);
+
 private:
+    using Clock = std::chrono::steady_clock;
+    static void logCompletion(const char* outcome, Clock::time_point start, int llmCalls, int toolCalls,
+        int64_t inputTokens, int64_t outputTokens);
     [[nodiscard]] IntelligenceRequest request(const std::vector<IntelligenceMessage>& messages, const FilterContext& context) const;
 
     std::shared_ptr<IntelligenceClient> m_client;
