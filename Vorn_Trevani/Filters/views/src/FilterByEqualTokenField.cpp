@@ -13,6 +13,7 @@ FilterByEqualTokenField::FilterByEqualTokenField(std::shared_ptr<DistributionRea
     , m_reader(std::move(reader))
     , m_setSelection(std::move(setSelection))
 {
+    setBordered(true);
     completions = [this](const QString& typed) { return equalValueCompletions(*m_reader, typed); };
     displayText = [](const QString& token) { return CellValueFormatter::plainString(token); };
     acceptTokens = [this](const QStringList& candidates) -> QStringList {

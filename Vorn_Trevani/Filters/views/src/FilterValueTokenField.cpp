@@ -1,6 +1,12 @@
 #include "VornTrevani/FiltersViews/FilterValueTokenField.h"
 
+#include "TokenFieldLogging.h"
+
+#include <VornTrevani/Platform/Logging.h>
+
 #include <VornTrevani/Filters/FilterTokens.h>
+
+VORN_LOGGING_CATEGORY(tokenFieldLog, "Filters.TokenField")
 
 namespace vorn {
 
@@ -9,9 +15,14 @@ FilterValueTokenField::FilterValueTokenField(QStringList values, std::function<v
     : TokenLineEdit(parent)
     , m_suggestions(std::move(suggestions))
 {
+    setBordered(true);
     setTokens(values);
     completions = [this](const QString& typed) { return prefixCompletions(m_suggestions, typed); };
-    acceptTokens = [](const QStringList& candidates) { return withoutRepeats(candidates); };
+    acceptTokens = [this](const QStringList& candidates) {
+        qCDebug(tokenFieldLog) << "candidate:" << candidates;
+        qCDebug(tokenFieldLog) << "existing:" << tokens();
+        return withoutRepeats(candidates);
+    };
     connect(this, &TokenLineEdit::tokensChanged, this, [setValues = std::move(setValues)](const QStringList& tokens) {
         if (setValues)
             setValues(tokens);

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStringListModel>
 #include <QToolButton>
 
@@ -85,6 +86,53 @@ QToolButton* TokenLineEdit::chip(int index) const
 
 void TokenLineEdit::setPlaceholderText(const QString& text) { m_editor->setPlaceholderText(text); }
 
+void TokenLineEdit::setBordered(bool bordered)
+{
+    if (m_bordered == bordered)
+        return;
+    m_bordered = bordered;
+    // The box's border and a little room inside it.
+    layout()->setContentsMargins(bordered ? QMargins(3, 1, 3, 1) : QMargins());
+    update();
+}
+
+void TokenLineEdit::paintEvent(QPaintEvent*)
+{
+    if (!m_bordered)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool focused = m_editor->hasFocus();
+    painter.setPen(QPen(palette().color(focused ? QPalette::Highlight : QPalette::Mid), 1));
+    painter.setBrush(palette().color(QPalette::Base));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+}
+
+void TokenLineEdit::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        for (QToolButton* chip : m_chips)
+            styleChip(*chip);
+}
+
+void TokenLineEdit::styleChip(QToolButton& chip) const
+{
+    // A rounded token in a light tint of the accent colour, as high as a line of text.
+    const QColor accent = palette().color(QPalette::Highlight);
+    QColor fill = accent;
+    fill.setAlphaF(0.18);
+    QColor border = accent;
+    border.setAlphaF(0.45);
+    const int height = fontMetrics().height() + 2;
+    chip.setFixedHeight(height);
+    chip.setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: %2px; background: %3; color: %4; "
+                                      "padding: 0px 6px; }")
+                           .arg(border.name(QColor::HexArgb))
+                           .arg(height / 2)
+                           .arg(fill.name(QColor::HexArgb), palette().color(QPalette::Text).name()));
+}
+
 void TokenLineEdit::commitEditor()
 {
     const QString typed = m_editor->text().trimmed();
@@ -159,6 +207,7 @@ void TokenLineEdit::rebuildChips()
         chip->setAutoRaise(false);
         chip->setFocusPolicy(Qt::NoFocus);
         chip->setAccessibleName(tr("Token %1").arg(chip->text()));
+        styleChip(*chip);
         connect(chip, &QToolButton::clicked, this,
             [this, token, chip] { emit tokenMenuRequested(token, chip->mapToGlobal(QPoint(0, chip->height()))); });
         m_chipLayout->addWidget(chip);
@@ -176,8 +225,10 @@ bool TokenLineEdit::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         } else if (event->type() == QEvent::FocusIn) {
+            update();
             emit focusChanged(true);
         } else if (event->type() == QEvent::FocusOut) {
+            update();
             emit focusChanged(false);
         }
     }

@@ -159,6 +159,37 @@ TEST(FilterValueTokens, CompletionsAreThePrefixesAndABatchAddsEachTextOnce)
     EXPECT_EQ(bound, (QStringList{"k", "x", "y"})) << "Backspace in an empty editor removes the last token";
 }
 
+TEST(FilterValueTokens, TheFieldIsABoxOnTheBaseColourAndItsTokensAreRoundedChips)
+{
+    QWidget host;
+    host.setPalette(QPalette(Qt::lightGray));
+    auto* field = new FilterValueTokenField({QStringLiteral("region"), QStringLiteral("year")}, {}, {}, &host);
+    const QSize hint = field->sizeHint();
+    field->setGeometry(10, 10, 300, hint.height());
+    host.resize(320, hint.height() + 20);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QToolButton* chip = field->chip(0);
+    ASSERT_TRUE(chip);
+    EXPECT_TRUE(chip->isVisible());
+    EXPECT_TRUE(QRect(QPoint(), field->size()).contains(chip->geometry())) << "the chip fits in the field";
+    EXPECT_GE(chip->height(), chip->fontMetrics().height()) << "the chip's text is not cut";
+
+    const QImage image = field->grab().toImage();
+    const QColor base = field->palette().color(QPalette::Base);
+    const int middle = image.height() / 2;
+    EXPECT_NE(image.pixelColor(0, middle), base) << "the box has a border";
+    EXPECT_EQ(image.pixelColor(image.width() - 6, middle), base) << "the box is filled with the base colour";
+    const QRect at = chip->geometry();
+    const QColor inside = image.pixelColor(at.center().x(), at.top() + 2);
+    EXPECT_NE(inside, base) << "the chip is tinted";
+    EXPECT_EQ(image.pixelColor(at.left(), at.top()), base) << "the chip's corners are rounded off";
+#ifdef VORN_SCREENSHOTS
+    QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
+    EXPECT_TRUE(host.grab().save(QStringLiteral(VORN_SCREENSHOTS "/filter-value-token-field.png")));
+#endif
+}
+
 TEST_F(TokenFields, TheEqualFieldCompletesFromTheColumnAndKeepsOneValue)
 {
     std::vector<OptionalDatabaseValue> selection;

@@ -9,6 +9,10 @@
 // a report; every change the user makes is reported by tokensChanged, and
 // every edit of the typed text by editTextChanged.
 //
+// Chips are rounded tokens. A bordered field (setBordered, for a field that
+// stands on its own in a form) draws its own rounded box on the base colour;
+// without, the field is drawn by the box it sits in.
+//
 // Main thread only.
 
 #include <QPointer>
@@ -43,6 +47,8 @@ public:
     [[nodiscard]] QCompleter* completer() const noexcept { return m_completer; }
     [[nodiscard]] QToolButton* chip(int index) const;
     void setPlaceholderText(const QString& text);
+    void setBordered(bool bordered);
+    [[nodiscard]] bool isBordered() const noexcept { return m_bordered; }
 
     // Turns the typed text into tokens as Return would.
     void commitEditor();
@@ -69,9 +75,12 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void rebuildChips();
+    void styleChip(QToolButton& chip) const;
     void removeLastToken();
     void refreshCompletions(const QString& typed);
     // Where the completer places its list, in the editor's coordinates (its
@@ -85,6 +94,7 @@ private:
     QCompleter* m_completer;
     std::vector<QToolButton*> m_chips;
     QPointer<QWidget> m_completionsBelow;
+    bool m_bordered = false;
 };
 
 } // namespace vorn
