@@ -324,8 +324,10 @@ void DistributionColumnChart::observeModel()
     // Any change may change the spec or the header; the plot's geometry is
     // the chart's own layout and draws nothing new.
     connect(m_model.get(), &DistributionChartModel::changed, this, [this](DistributionChartChanges changes) {
-        if (changes & ~DistributionChartChanges(DistributionChartChange::geometry))
+        if (changes & ~DistributionChartChanges(DistributionChartChange::geometry)) {
+            m_pendingChanges |= changes;
             scheduleRefresh();
+        }
     });
 }
 
@@ -449,6 +451,14 @@ void DistributionColumnChart::resizeEvent(QResizeEvent* event)
     layoutGeometry();
 }
 
+void DistributionColumnChart::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Grids and tick texts are drawn in the appearance's foreground.
+    if (event->type() == QEvent::PaletteChange)
+        scheduleRefresh();
+}
+
 void DistributionColumnChart::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
@@ -505,10 +515,20 @@ void DistributionColumnChart::refresh()
     }
     m_readOut->showText(header, placement);
     m_footerBar->updateWarning();
+    // A histogram eases to new fitted curves or a new domain, so the user
+    // sees what moved; every other change is drawn at once.
+    const bool eases = m_binned
+        && (m_pendingChanges & (DistributionChartChange::overlayCurves | DistributionChartChange::domainOverrides));
+    m_pendingChanges = {};
+    m_specAnimation = eases ? std::optional(chart::ChartAnimation::milliseconds(250, chart::ChartAnimation::Easing::easeInOut))
+                            : std::nullopt;
     // The page draws hover and range itself: a spec that did not change is
     // not sent again.
     if (m_chartView && m_shownSpec != m_spec) {
-        m_chartView->core().setSpec(m_spec);
+        if (m_specAnimation)
+            m_chartView->core().setSpec(m_spec, m_specAnimation);
+        else
+            m_chartView->core().setSpec(m_spec);
         m_shownSpec = m_spec;
     }
     emit modelChanged();

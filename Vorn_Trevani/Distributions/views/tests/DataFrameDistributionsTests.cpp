@@ -869,6 +869,27 @@ TEST_F(Distributions, EachColumnTypeGetsItsChartAndTheHistogramsMenuFilters)
     median->click();
     EXPECT_TRUE(model.isGuidelineShown(DistributionChartGuidelineType::median));
     ASSERT_TRUE(processEventsUntil([&] { return amount.spec().items.size() > itemsBefore; }, 2000)) << "the line is drawn";
+    // A guide line is drawn at once; new domains ease in over a quarter of a second.
+    EXPECT_FALSE(amount.specAnimation()) << "a guide line does not animate";
+    model.setDomainOverrides(ClosedRange<double>(0, 10), std::nullopt);
+    ASSERT_TRUE(processEventsUntil([&] { return amount.specAnimation().has_value(); }, 2000));
+    EXPECT_EQ(*amount.specAnimation(), chart::ChartAnimation::milliseconds(250, chart::ChartAnimation::Easing::easeInOut));
+    model.setDomainOverrides(std::nullopt, std::nullopt);
+    drainEvents();
+    // A dark appearance draws the tick texts in white.
+    const auto tickText = [&] {
+        for (const chart::ChartItem& item : amount.spec().items)
+            if (const auto* axis = item.as<chart::AxisItem>(); axis && item.id() == "y-axis")
+                return axis->style.textColor;
+        return chart::Color();
+    };
+    EXPECT_EQ(tickText(), chart::Color::srgb(0, 0, 0, 0.6));
+    QPalette dark = amount.palette();
+    dark.setColor(QPalette::Window, Qt::black);
+    amount.setPalette(dark);
+    ASSERT_TRUE(processEventsUntil([&] { return tickText() == chart::Color::srgb(1, 1, 1, 0.6); }, 2000));
+    amount.setPalette(QPalette());
+    drainEvents();
     // Hovering the Median row previews it on the chart.
     QWidget* medianRow = median->parentWidget();
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), medianRow->mapToGlobal(QPointF(2, 2)));

@@ -28,6 +28,7 @@
 #include <VornCore/Types/CastableType.h>
 
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartSpec.h"
+#include "VornTrevani/DistributionCharts/DistributionChartModel.h"
 
 #include <ChartSpec/Chart/Chart.h>
 
@@ -110,6 +111,8 @@ public:
     [[nodiscard]] DistributionChartModel* model() const noexcept { return m_model.get(); }
     [[nodiscard]] std::optional<DistributionColumnType> kind() const noexcept { return m_kind; }
     [[nodiscard]] const chart::Chart& spec() const noexcept { return m_spec; }
+    // How the chart view is asked to move to spec() (none: at once).
+    [[nodiscard]] const std::optional<chart::ChartAnimation>& specAnimation() const noexcept { return m_specAnimation; }
     // The read-out's lines (a true/false chart's are its header's).
     [[nodiscard]] QLabel* primaryLabel() const noexcept;
     [[nodiscard]] QLabel* secondaryLabel() const noexcept;
@@ -153,6 +156,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     // The page does not always report the pointer leaving for another
     // window's page: the widget's own leave ends the hover.
     void leaveEvent(QEvent* event) override;
@@ -195,6 +199,10 @@ private:
     chart::Chart m_spec;
     std::optional<chart::Chart> m_shownSpec;
     bool m_refreshPending = false;
+    // What changed since the last refresh (the histogram animates a change of
+    // its fitted curves or its domains).
+    DistributionChartChanges m_pendingChanges;
+    std::optional<chart::ChartAnimation> m_specAnimation;
     bool m_attached = false;
     bool m_expanded = false;
     bool m_collapsible = true;
