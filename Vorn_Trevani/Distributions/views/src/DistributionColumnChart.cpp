@@ -651,6 +651,43 @@ QMenu* DistributionColumnChart::menuFor(std::vector<DistributionChartMenuEntry> 
     return menu;
 }
 
+void DistributionColumnChart::highlightWhileOpen(QMenu& menu, const QString& interaction)
+{
+    m_highlightedInteraction = interaction;
+    if (m_chartView)
+        m_chartView->core().highlightSelection(interaction);
+    connect(&menu, &QMenu::aboutToHide, this, [this, interaction] {
+        if (m_chartView)
+            m_chartView->core().clearSelectionHighlight(interaction);
+        if (m_highlightedInteraction == interaction)
+            m_highlightedInteraction.reset();
+    });
+}
+
+void DistributionColumnChart::selectWhileOpen(QMenu& menu, const QString& interaction, double x, std::optional<QPoint> global)
+{
+    if (!m_chartView || !global)
+        return;
+    // The page picks the line or bar under the click; the answer comes
+    // while the menu is open, and the pick is undone when it closes.
+    const QPoint at = m_chartView->mapFromGlobal(*global);
+    const QPointer<QMenu> open(&menu);
+    const QPointer<DistributionColumnChart> self(this);
+    m_chartView->core().selectAtPoint(x, at.y(), [self, open, interaction](bool selected) {
+        if (!selected || !self || !self->m_chartView)
+            return;
+        if (!open || !open->isVisible()) {
+            self->m_chartView->core().clearInteraction(interaction);
+            return;
+        }
+        self->highlightWhileOpen(*open, interaction);
+        connect(open.data(), &QMenu::aboutToHide, self.data(), [self, interaction] {
+            if (self->m_chartView)
+                self->m_chartView->core().clearInteraction(interaction);
+        });
+    });
+}
+
 void DistributionColumnChart::chooseTimeUnit(TimeBucketGranularity unit)
 {
     if (!m_time)
@@ -743,6 +780,10 @@ QMenu* DistributionColumnChart::openMenu(double x, std::optional<QPoint> global)
         }
         menu = menuFor(actions->entries(), [actions](DistributionChartMenuAction a) { return actions->trigger(a); },
             [actions] { actions->menuDidClose(); });
+        if (std::holds_alternative<DistributionChartRangeTarget>(*target))
+            highlightWhileOpen(*menu, QStringLiteral("binned-range"));
+        else if (!std::holds_alternative<DistributionChartNullsTarget>(*target))
+            selectWhileOpen(*menu, QStringLiteral("binned-range"), x, global);
     } else if (m_time && m_time->data()) {
         std::optional<DistributionChartTimeMenuTarget> target;
         switch (m_timePointer->rightClick(x)) {
@@ -760,6 +801,8 @@ QMenu* DistributionColumnChart::openMenu(double x, std::optional<QPoint> global)
         auto actions = std::make_shared<TimeDistributionChartMenuActions>(m_frame, *m_time, *target);
         menu = menuFor(actions->entries(), [actions](DistributionChartMenuAction a) { return actions->trigger(a); },
             [actions] { actions->menuDidClose(); });
+        if (std::holds_alternative<DistributionChartTimeRangeTarget>(*target))
+            highlightWhileOpen(*menu, QStringLiteral("time-range"));
     } else if (m_boolean) {
         const auto target = m_boolean->hoveredValue();
         if (!target)

@@ -805,6 +805,17 @@ TEST_F(Distributions, EachColumnTypeGetsItsChartAndTheHistogramsMenuFilters)
     ASSERT_TRUE(model.rangeBounds());
     view->reload();
     EXPECT_TRUE(model.rangeBounds()) << "the same data keeps the range";
+    // The range's menu keeps the range highlighted while it is open.
+    {
+        QPointer<QMenu> rangeMenu = amount.openMenu(x, amount.mapToGlobal(QPoint(int(x), 10)));
+        ASSERT_TRUE(rangeMenu);
+        EXPECT_TRUE(rangeMenu->isVisible());
+        EXPECT_EQ(amount.highlightedInteraction(), std::optional<QString>(QStringLiteral("binned-range")));
+        rangeMenu->hide();
+        EXPECT_FALSE(amount.highlightedInteraction()) << "the highlight goes with the menu";
+        drainEvents();
+        EXPECT_TRUE(model.rangeBounds()) << "closing the menu keeps the range";
+    }
     amount.rangeCleared();
     fixture.environment.events.clear();
     QMenu* menu = amount.openMenu(x);

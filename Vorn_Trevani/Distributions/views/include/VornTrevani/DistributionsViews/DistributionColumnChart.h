@@ -135,6 +135,9 @@ public:
     // Builds the menu for a right click at x and pops it up at `global`
     // (none: no menu for that place). The menu deletes itself when closed.
     QMenu* openMenu(double x, std::optional<QPoint> global = std::nullopt);
+    // The range interaction the chart keeps highlighted while a range menu
+    // is open ("binned-range", "time-range"); none when no menu highlights.
+    [[nodiscard]] const std::optional<QString>& highlightedInteraction() const noexcept { return m_highlightedInteraction; }
     [[nodiscard]] const CastableType& columnType() const noexcept { return m_type; }
     [[nodiscard]] const std::string& column() const noexcept { return m_column; }
     // A time histogram's buckets by `unit`: the frame keeps the unit for the
@@ -168,6 +171,11 @@ private:
     void placeHoverRule(std::optional<double> pixelX, int top = 4, int bottom = 4);
     void makeModel(DistributionColumnType kind);
     void observeModel();
+    // Highlights `interaction`'s selection on the chart until `menu` closes.
+    void highlightWhileOpen(QMenu& menu, const QString& interaction);
+    // Asks the page to pick the element under the click; what it picked is
+    // highlighted while `menu` is open and let go when it closes.
+    void selectWhileOpen(QMenu& menu, const QString& interaction, double x, std::optional<QPoint> global);
     void scheduleRefresh();
     // The values of the percentile lines (all of them, or those without
     // one) from the engine, off the main thread.
@@ -203,6 +211,7 @@ private:
     // its fitted curves or its domains).
     DistributionChartChanges m_pendingChanges;
     std::optional<chart::ChartAnimation> m_specAnimation;
+    std::optional<QString> m_highlightedInteraction;
     bool m_attached = false;
     bool m_expanded = false;
     bool m_collapsible = true;
