@@ -453,10 +453,9 @@ std::string LightningFilterService::toolLogLine(const IntelligenceToolCall& tool
     QString shown = QString::fromStdString(output);
     if (shown.size() > toolOutputLogLength)
         shown = shown.left(toolOutputLogLength) + QStringLiteral("\u2026");
+    // One substitution: the model's arguments may hold "%2" themselves.
     return QStringLiteral("Tool %1(%2): %3s \u2192 %4")
-        .arg(QString::fromStdString(tool.name), QString::fromStdString(tool.arguments))
-        .arg(seconds, 0, 'f', 2)
-        .arg(shown)
+        .arg(QString::fromStdString(tool.name), QString::fromStdString(tool.arguments), QString::number(seconds, 'f', 2), shown)
         .toStdString();
 }
 

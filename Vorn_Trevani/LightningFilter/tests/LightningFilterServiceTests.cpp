@@ -345,6 +345,9 @@ TEST(LightningFilterLog, ToolAndCallLinesReadAsTheyShould)
     const IntelligenceToolCall tool{"c", "get_unique_values", "{\"column\":\"n\"}"};
     EXPECT_EQ(LightningFilterService::toolLogLine(tool, 0.016, "Unique values:\na (1)"),
         "Tool get_unique_values({\"column\":\"n\"}): 0.02s \u2192 Unique values: a (1)");
+    const IntelligenceToolCall odd{"c", "get_unique_values", "{\"pattern\":\"%3\"}"};
+    EXPECT_EQ(LightningFilterService::toolLogLine(odd, 1, "none"), "Tool get_unique_values({\"pattern\":\"%3\"}): 1.00s \u2192 none")
+        << "the model's text is logged as it came";
     const std::string cut = LightningFilterService::toolLogLine(tool, 0, std::string(201, 'x'));
     EXPECT_TRUE(cut.ends_with(std::string(200, 'x') + "\u2026")) << cut;
     EXPECT_EQ(LightningFilterService::estimatedTokens(7), 2);
