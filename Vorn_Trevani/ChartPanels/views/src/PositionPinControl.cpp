@@ -1,8 +1,11 @@
 #include "VornTrevani/ChartPanelsViews/PositionPinControl.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace vorn::panels {
 
@@ -11,6 +14,7 @@ PositionPinControl::PositionPinControl(QWidget* parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(76);
+    setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(tr("Position"));
 }
 
@@ -44,6 +48,11 @@ void PositionPinControl::paintEvent(QPaintEvent*)
     painter.setPen(QPen(separator, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    if (hasFocus()) {
+        // The keyboard's place: the frame ringed in the highlight colour.
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRoundedRect(frame.adjusted(-2, -2, 2, 2), 8, 8);
+    }
 
     QColor pin = accentColor();
     pin.setAlphaF(float(fade));
@@ -95,7 +104,40 @@ void PositionPinControl::paintEvent(QPaintEvent*)
 
 void PositionPinControl::mousePressEvent(QMouseEvent* event)
 {
-    const PinAxes picked = pinsForClick(geometryNow(), event->position(), m_pins);
+    setFocus(Qt::MouseFocusReason);
+    pick(pinsForClick(geometryNow(), event->position(), m_pins));
+}
+
+void PositionPinControl::keyPressEvent(QKeyEvent* event)
+{
+    const auto step = [](int pin, int by) { return std::clamp(pin + by, 0, 2); };
+    switch (event->key()) {
+    case Qt::Key_Left:
+        pick({step(m_pins.h, -1), m_pins.v});
+        break;
+    case Qt::Key_Right:
+        pick({step(m_pins.h, 1), m_pins.v});
+        break;
+    case Qt::Key_Up:
+        pick({m_pins.h, step(m_pins.v, -1)});
+        break;
+    case Qt::Key_Down:
+        pick({m_pins.h, step(m_pins.v, 1)});
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        pick(m_pins);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void PositionPinControl::pick(PinAxes picked)
+{
     if (picked == m_pins && !m_auto)
         return;
     m_pins = picked;

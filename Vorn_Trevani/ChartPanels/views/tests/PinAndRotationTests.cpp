@@ -62,6 +62,37 @@ TEST(PositionPinControl, ClicksPickPinsFromTheDrawnGeometry)
     EXPECT_LT(faded, fixed);
 }
 
+TEST(PositionPinControl, TheKeyboardPicksAsAClickDoes)
+{
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* control = new PositionPinControl(&window);
+    control->setGeometry(0, 30, 232, 76);
+    window.resize(232, 110);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    std::vector<PinAxes> picked;
+    QObject::connect(control, &PositionPinControl::pinsPicked, control, [&picked](PinAxes pins) { picked.push_back(pins); });
+    before->setFocus();
+    const QImage unfocused = control->grab().toImage();
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_TRUE(control->hasFocus()) << "Tab reaches the pins";
+    EXPECT_NE(control->grab().toImage(), unfocused) << "the focus is drawn";
+
+    control->setAutoMode(false);
+    control->setPinAxes({1, 1});
+    QTest::keyClick(control, Qt::Key_Left);
+    QTest::keyClick(control, Qt::Key_Left);
+    QTest::keyClick(control, Qt::Key_Down);
+    QTest::keyClick(control, Qt::Key_Space);
+    EXPECT_EQ(picked, (std::vector<PinAxes> {{0, 1}, {0, 2}})) << "an edge stops the pin; Space repeats nothing while fixed";
+    EXPECT_EQ(control->pinAxes(), (PinAxes {0, 2}));
+    control->setAutoMode(true);
+    QTest::keyClick(control, Qt::Key_Return);
+    QTest::keyClick(control, Qt::Key_Up);
+    EXPECT_EQ(picked, (std::vector<PinAxes> {{0, 1}, {0, 2}, {0, 2}, {0, 1}})) << "in automatic placement Return fixes the pins shown";
+}
+
 class Rotation : public ::testing::Test {
 protected:
     Rotation()

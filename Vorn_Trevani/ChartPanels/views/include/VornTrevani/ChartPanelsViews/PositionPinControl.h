@@ -5,6 +5,9 @@
 // picks pins from the same geometry the drawing uses (pinGeometry); a click
 // repeating the pins shown reports them only while the item is placed
 // automatically (the pins then drawn faded), so it can be fixed there.
+// The keyboard picks as a click does: the arrows move each pin one step
+// toward an edge or back to the centre, Space or Return picks the pins
+// shown.
 //
 // Main thread only.
 
@@ -38,8 +41,12 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Reports the pins unless they repeat the ones shown while fixed.
+    void pick(PinAxes picked);
+
     PinAxes m_pins;
     bool m_auto = true;
 };
