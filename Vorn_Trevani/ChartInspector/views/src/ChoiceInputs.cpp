@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QThreadPool>
 
+#include <atomic>
+
 namespace vorn::inspector {
 
 EnumPropertyInput::EnumPropertyInput(const QString& label, std::vector<Case> cases, QWidget* parent)
@@ -139,8 +141,13 @@ void FontFamilySelector::showPopup()
     QComboBox::showPopup();
 }
 
+namespace {
+std::atomic<bool> familyNamesRequested {false};
+} // namespace
+
 const QStringList& fontFamilyNames()
 {
+    familyNamesRequested = true;
     // A function-local static: one computation, and a reader that comes
     // while the warm-up runs waits for it.
     static const QStringList names = InspectorSectionBuilder::fontFamilyNames(QFontDatabase::families());
@@ -149,7 +156,10 @@ const QStringList& fontFamilyNames()
 
 void prewarmFontFamilyNames()
 {
+    familyNamesRequested = true;
     backgroundPool().start([] { (void)fontFamilyNames(); });
 }
+
+bool fontFamilyNamesRequested() { return familyNamesRequested; }
 
 } // namespace vorn::inspector

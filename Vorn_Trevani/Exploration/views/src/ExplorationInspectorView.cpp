@@ -1,5 +1,6 @@
 #include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
 
+#include "VornTrevani/ChartInspectorViews/ChoiceInputs.h"
 #include "VornTrevani/ChartInspectorViews/CollapsibleSectionView.h"
 #include "VornTrevani/ChartPanelsViews/AnnotationComponentInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/AnnotationItemInspectorPanel.h"
@@ -71,6 +72,9 @@ ExplorationInspectorView::ExplorationInspectorView(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("ExplorationInspector"));
+    // The font sections' list of families is read from the system off the
+    // main thread, before the first text or label panel asks for it.
+    inspector::prewarmFontFamilyNames();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -5,6 +5,7 @@
 #include "ChartOnlyPage.h"
 #include "ChartStructureFixtures.h"
 
+#include "VornTrevani/ChartInspectorViews/ChoiceInputs.h"
 #include "VornTrevani/ChartPanelsViews/GridInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/LegendItemInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/LegendPartInspectorPanel.h"
@@ -25,6 +26,14 @@ namespace vorn {
 namespace {
 
 using namespace chart;
+
+TEST(ExplorationInspector, StartsReadingTheFontFamiliesWhenCreated)
+{
+    // No panel exists yet (each is made on its first selection): only the
+    // inspector itself can have asked for the list.
+    ExplorationInspectorView inspector;
+    EXPECT_TRUE(inspector::fontFamilyNamesRequested());
+}
 
 TEST(ExplorationInspector, LegendsRectanglesGridsAndLegendPartsHaveTheirPanels)
 {

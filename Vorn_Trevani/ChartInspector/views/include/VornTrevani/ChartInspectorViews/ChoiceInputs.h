@@ -105,5 +105,7 @@ public:
 [[nodiscard]] const QStringList& fontFamilyNames();
 // Starts that computation on the thread pool and returns at once.
 void prewarmFontFamilyNames();
+// Whether the computation has been asked for, by a warm-up or a reader.
+[[nodiscard]] bool fontFamilyNamesRequested();
 
 } // namespace vorn::inspector
