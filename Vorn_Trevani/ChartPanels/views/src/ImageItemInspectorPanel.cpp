@@ -160,7 +160,8 @@ inspector::CollapsibleSectionView* ImageItemInspectorPanel::makePositionSection(
         [self](bool on) {
             if (self && self->delegate())
                 self->delegate()->setShowsPinGuides(on);
-        });
+        },
+        [self]() -> InspectorPanelDelegate* { return self ? self->delegate() : nullptr; });
     m_positionMode = placement.mode;
     m_pins = placement.pins;
     m_guides = placement.guides;

@@ -2,6 +2,8 @@
 
 #include "ItemPanelRows.h"
 
+#include "VornTrevani/ChartPanelsViews/ItemAnchorHost.h"
+
 #include "VornTrevani/ChartInspectorViews/AnchorGridControl.h"
 #include "VornTrevani/ChartInspectorViews/ColorInputView.h"
 #include "VornTrevani/ChartInspectorViews/SegmentedControl.h"
@@ -54,8 +56,20 @@ std::vector<inspector::CollapsibleSectionView*> LegendItemInspectorPanel::makeSe
 
     auto* position = panelSection(tr("Position"), true);
     auto* positionRows = new inspector::InspectorControlsView;
-    m_anchor = positionRows->addAnchorRow(tr("Anchor"), Anchor::topRight, false,
-        withLegend([](const LegendItem& legend, Anchor anchor) { return legendAnchorEdit(legend, anchor); }));
+    m_anchor = positionRows->addAnchorRow(tr("Anchor"), Anchor::topRight, false, [self](Anchor anchor) {
+        const LegendItem* legend = self ? self->current() : nullptr;
+        if (!legend)
+            return;
+        if (!anchorOnPage(self->delegate(), legend->id(), anchor)) {
+            self->commit(legendAnchorEdit(*legend, anchor));
+            return;
+        }
+        // The grid shows the anchor the legend has, recorded or not.
+        if (const LegendItem* now = self ? self->current() : nullptr) {
+            const ChartItem shown = ChartItem(*now);
+            self->refresh(shown);
+        }
+    });
     position->setContentView(positionRows);
 
     auto* frame = panelSection(tr("Frame"), true);

@@ -4,7 +4,10 @@
 // item. Private to the panels.
 
 #include "VornTrevani/ChartPanels/FreeItemEditRules.h"
+#include "VornTrevani/ChartPanelsViews/ItemAnchorHost.h"
 #include "VornTrevani/ChartPanelsViews/PositionPinControl.h"
+
+#include "VornTrevani/ChartInspector/InspectorSectionBuilder.h"
 
 #include "VornTrevani/ChartInspectorViews/InspectorControlsView.h"
 #include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
@@ -15,6 +18,7 @@
 #include <QLayout>
 #include <QPointer>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -28,10 +32,11 @@ struct PlacementRows {
 
 // `placed` answers the item being placed (none: the panel shows nothing
 // placeable, and the rows edit nothing); `commit` records an edit; `showGuides`
-// turns the page's pin guides on or off.
+// turns the page's pin guides on or off; `page` answers the panel's page,
+// which anchors a pinned item where it stands when it can.
 inline PlacementRows addPlacementRows(inspector::InspectorControlsView* rows,
     std::function<std::optional<chart::ChartItem>()> placed, std::function<void(const std::optional<MarkEdit>&)> commit,
-    std::function<void(bool)> showGuides)
+    std::function<void(bool)> showGuides, std::function<InspectorPanelDelegate*()> page)
 {
     PlacementRows made;
     made.mode = rows->addSegmentedRow(QCoreApplication::translate("ChartPanels", "Position"),
@@ -44,11 +49,14 @@ inline PlacementRows addPlacementRows(inspector::InspectorControlsView* rows,
     made.pins->setAccessibleName(QCoreApplication::translate("ChartPanels", "Pin"));
     const QPointer<PositionPinControl> pins = made.pins;
     const QPointer<inspector::SegmentedControl> mode = made.mode;
-    QObject::connect(made.pins, &PositionPinControl::pinsPicked, made.pins, [placed, commit, pins, mode](PinAxes picked) {
+    QObject::connect(made.pins, &PositionPinControl::pinsPicked, made.pins, [placed, commit, page, pins, mode](PinAxes picked) {
         const auto item = placed();
         if (!item)
             return;
-        commit(itemAnchorEdit(*item, picked));
+        const chart::Anchor anchor =
+            InspectorSectionBuilder::anchorForCell(std::clamp(picked.h, 0, 2), std::clamp(picked.v, 0, 2));
+        if (!anchorOnPage(page ? page() : nullptr, item->id(), anchor))
+            commit(itemAnchorEdit(*item, picked));
         // A click pins the item: the rows show it at once, before the
         // chart's reload reaches them (the commit may have ended the panel).
         if (!pins || !mode)

@@ -26,7 +26,7 @@ namespace vorn::panels::test {
 
 using namespace chart;
 
-class FakePage final : public InspectorPanelDelegate {
+class FakePage : public InspectorPanelDelegate {
 public:
     struct Commit {
         ChartItem item;

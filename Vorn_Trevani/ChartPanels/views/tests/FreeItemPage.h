@@ -16,7 +16,7 @@ namespace vorn::panels::test {
 
 using namespace chart;
 
-class FreeItemPage final : public InspectorPanelDelegate {
+class FreeItemPage : public InspectorPanelDelegate {
 public:
     struct Commit {
         ChartItem item;

@@ -1,6 +1,7 @@
 // The legend panel over a fake page: the rows each commit one named step,
 // the colours preview, and the anchor already shown records nothing.
 
+#include "AnchoringPage.h"
 #include "ItemPanelPage.h"
 
 #include "VornTrevani/ChartPanelsViews/LegendItemInspectorPanel.h"
@@ -40,6 +41,31 @@ protected:
             QPoint(column * (grid->width() - 1) / 2, row * (grid->height() - 1) / 2));
     }
 };
+
+TEST(LegendPanelOnADrawnChart, TheAnchorIsLeftToThePageThatKeepsTheLegendInPlace)
+{
+    test::AnchoringPage<test::FakePage> page;
+    Chart chart;
+    LegendItem placed("legend-1", LegendSource {"bars"});
+    placed.position = ItemPosition::relative(Anchor::topRight, -16, 16);
+    chart.items.emplace_back(placed);
+    page.live = chart;
+    LegendItemInspectorPanel panel;
+    panel.setDelegate(&page);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    for (auto* section : panel.sections())
+        layout->addWidget(section);
+    window.resize(280, 900);
+    window.show();
+    panel.refresh(page.live->items.front());
+
+    auto* grid = panel.anchorControl();
+    QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, QPoint(0, grid->height() - 1)); // bottom left
+    EXPECT_EQ(page.anchored, (std::vector<std::pair<std::string, Anchor>> {{"legend-1", Anchor::bottomLeft}}));
+    EXPECT_TRUE(page.commits.empty()) << "not moved to the corner's inset by the panel";
+    EXPECT_EQ(grid->value(), Anchor::topRight) << "the page recorded nothing: the grid shows the legend's anchor";
+}
 
 TEST_F(LegendPanel, AnchorOfAnAbsoluteLegendAndTheSameAnchorAgain)
 {

@@ -2,6 +2,7 @@
 // controls, what each drag, keystroke and end of edit sends, and the
 // placement controls of a text item.
 
+#include "AnchoringPage.h"
 #include "FreeItemPage.h"
 
 #include "VornTrevani/ChartPanelsViews/TextItemInspectorPanel.h"
@@ -155,6 +156,31 @@ TEST_F(TextPanel, EachControlCommitsOneNamedStep)
     // A turn let go where it began: the chart drawn again, nothing recorded.
     Q_EMIT panel.rotationSection()->rotationCommitted(45);
     EXPECT_EQ(page.commits.size(), commits);
+    EXPECT_FALSE(page.chromeSuppressed);
+}
+
+TEST(TextPanelOnADrawnChart, APinIsLeftToThePageThatKeepsTheTextInPlace)
+{
+    test::AnchoringPage<test::FreeItemPage> page;
+    Chart chart;
+    chart.items.emplace_back(TextItem("note", ItemPosition::absolute(40, 30), "Hello", Font {"Helvetica", 14}));
+    page.live = chart;
+    TextItemInspectorPanel panel;
+    panel.setDelegate(&page);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    for (auto* section : panel.sections())
+        layout->addWidget(section);
+    window.resize(280, 1100);
+    window.show();
+    panel.refresh(page.live->items.front());
+    page.chromeSuppressed = true;
+
+    QTest::mouseClick(panel.pinControl(), Qt::LeftButton, {}, QPoint(3, 3)); // top left
+    EXPECT_EQ(page.anchored, (std::vector<std::pair<std::string, Anchor>> {{"note", Anchor::topLeft}}));
+    EXPECT_TRUE(page.commits.empty()) << "not moved to the corner's inset by the panel";
+    EXPECT_EQ(panel.positionModeSegment()->selectedIndex(), 1);
+    EXPECT_FALSE(panel.pinControl()->isAutoMode());
     EXPECT_FALSE(page.chromeSuppressed);
 }
 

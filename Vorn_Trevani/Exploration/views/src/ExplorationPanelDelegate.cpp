@@ -144,6 +144,14 @@ bool ExplorationPanelDelegate::setPlotMargins(const EdgeInsets& insets)
     return m_controller && m_controller->items().setPlotMargins(insets);
 }
 
+void ExplorationPanelDelegate::setItemAnchor(const std::string& id, Anchor anchor)
+{
+    committingOverPreviews([this, &id, anchor] {
+        m_controller->items().setItemAnchor(id, anchor);
+        return true;
+    });
+}
+
 void ExplorationPanelDelegate::resetPlotArea()
 {
     if (m_controller)

@@ -12,6 +12,7 @@
 // Main thread only. The controller and the chart view core are held weakly.
 
 #include "VornTrevani/ChartPanelsViews/InspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/ItemAnchorHost.h"
 
 #include <QPointer>
 
@@ -25,7 +26,7 @@ namespace vorn {
 
 class ExplorationContentController;
 
-class ExplorationPanelDelegate final : public panels::InspectorPanelDelegate {
+class ExplorationPanelDelegate final : public panels::InspectorPanelDelegate, public panels::ItemAnchorHost {
 public:
     ExplorationPanelDelegate(ExplorationContentController& controller, charts::ChartViewCore& chartView,
         std::function<void(const QString&)> revealColumn, QObject* parent = nullptr);
@@ -55,6 +56,8 @@ public:
     // How the inspector is shown again for the current selection.
     void setRefreshInspector(std::function<void()> refresh) { m_refreshInspector = std::move(refresh); }
     [[nodiscard]] std::optional<chart::DataKind> columnKind(const QString& column) const override;
+    // The item keeps its place in the plot as drawn now and is pinned.
+    void setItemAnchor(const std::string& id, chart::Anchor anchor) override;
 
 private:
     // Runs a panel's commit after dropping its waiting previews; when the
