@@ -128,8 +128,13 @@ NumberInputView::NumberInputView(QWidget* parent)
 
 void NumberInputView::showEditorText()
 {
-    if (m_field->text() != m_editor.text())
-        m_field->setText(m_editor.text());
+    if (m_field->text() == m_editor.text())
+        return;
+    m_field->setText(m_editor.text());
+    // A number wider than the field shows its beginning, as a field that
+    // clips does, not the tail a line edit scrolls to.
+    if (!m_field->hasFocus())
+        m_field->home(false);
 }
 
 void NumberInputView::setValue(double value)

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,29 @@ TEST(NumberInputView, CaptionSuffixAndDisabledLook)
     EXPECT_FALSE(input.stepper()->upButton()->isEnabled());
     input.setEnabled(true);
     EXPECT_DOUBLE_EQ(input.opacity(), 1);
+}
+
+TEST(NumberInputView, ANumberWiderThanTheFieldShowsItsBeginning)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* elsewhere = new QLineEdit(&window); // the keyboard is not in the inputs
+    layout->addWidget(elsewhere);
+    auto* longer = new NumberInputView(&window);
+    auto* shorter = new NumberInputView(&window);
+    for (auto* input : {longer, shorter}) {
+        input->setFixedWidth(80);
+        layout->addWidget(input);
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    elsewhere->setFocus();
+    longer->setValue(598.6862745098039);
+    shorter->setValue(5);
+    // The first digit is drawn where a lone "5.0" draws it, not the tail's.
+    const QLineEdit* field = longer->inputTextField();
+    const QRect start(0, 0, field->fontMetrics().horizontalAdvance(QLatin1Char('5')), field->height());
+    EXPECT_EQ(longer->inputTextField()->grab(start).toImage(), shorter->inputTextField()->grab(start).toImage());
 }
 
 TEST(TextInputs, HexInputKeepsDigitsAndCommitsEveryEndOfEdit)
