@@ -36,6 +36,7 @@
 #include "VornTrevani/ChartPanelsViews/TextItemInspectorPanel.h"
 #include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
 #include "VornTrevani/Exploration/ChartElementIds.h"
+#include "VornTrevani/Exploration/ChartGeometryEdits.h"
 #include "VornTrevani/Exploration/PlotMargins.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
@@ -192,15 +193,18 @@ TEST_F(ElementPanelsRoad, ALegendItsTitleAGridAndARectangleFromTheInspector)
     ASSERT_TRUE(processEventsUntil([&] { return item<chart::LegendItem>(legendId)->style.padding == 14; }, 10000));
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Padding"));
     {
+        // The legend keeps its place in the plot as drawn: the offset from
+        // the new corner is measured there, not the corner's inset.
+        const auto kept = reanchoringItem(live(), legendId, chart::Anchor::bottomLeft, page->controller()->items().livePlotFrame());
+        ASSERT_TRUE(kept);
+        const chart::ItemPosition expected = kept->item.fields().position;
         auto* anchor = legendPanel->anchorControl();
         revealInInspector(anchor);
         click(anchor, QPoint(2, anchor->height() - 3)); // bottom left
+        ASSERT_TRUE(processEventsUntil([&] { return item<chart::LegendItem>(legendId)->position == expected; }, 10000));
+        EXPECT_NE(expected, chart::ItemPosition::relative(chart::Anchor::bottomLeft, 16, -16)) << "not moved to the corner";
+        EXPECT_TRUE(item<chart::LegendItem>(legendId)->positionPinned);
     }
-    ASSERT_TRUE(processEventsUntil(
-        [&] {
-            return item<chart::LegendItem>(legendId)->position == chart::ItemPosition::relative(chart::Anchor::bottomLeft, 16, -16);
-        },
-        10000));
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Anchor"));
     ASSERT_TRUE(settle());
     shoot("2-legend-framed-bottom-left");
@@ -673,13 +677,17 @@ TEST_F(ElementPanelsRoad, TheBackgroundATextItemAndAPictureFromTheInspector)
     ASSERT_TRUE(processEventsUntil([&] { return item<chart::TextItem>(textId)->text == markup.toStdString(); }, 10000));
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Text"));
     {
+        // Pinned where it stands: the offset from the corner is measured in
+        // the plot as drawn.
+        const auto kept = reanchoringItem(live(), textId, chart::Anchor::topRight, page->controller()->items().livePlotFrame());
+        ASSERT_TRUE(kept);
         panels::PositionPinControl* pins = textPanel->pinControl();
         revealInInspector(pins);
         click(pins, QPoint(pins->width() - 3, 3)); // top right
+        ASSERT_TRUE(processEventsUntil([&] { return item<chart::TextItem>(textId)->positionPinned; }, 10000));
+        EXPECT_EQ(item<chart::TextItem>(textId)->position, kept->item.fields().position);
     }
-    ASSERT_TRUE(processEventsUntil([&] { return item<chart::TextItem>(textId)->positionPinned; }, 10000));
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Anchor"));
-    EXPECT_EQ(item<chart::TextItem>(textId)->position, chart::ItemPosition::relative(chart::Anchor::topRight, -16, 16));
     EXPECT_EQ(textPanel->positionModeSegment()->selectedIndex(), 1);
     typeInto(textPanel->rotationSection()->angleInput()->inputTextField(), QStringLiteral("15"));
     ASSERT_TRUE(processEventsUntil([&] { return item<chart::TextItem>(textId)->rotation == 15; }, 10000));
