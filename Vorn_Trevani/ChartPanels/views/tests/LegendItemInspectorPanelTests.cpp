@@ -51,14 +51,8 @@ TEST(LegendPanelOnADrawnChart, TheAnchorIsLeftToThePageThatKeepsTheLegendInPlace
     chart.items.emplace_back(placed);
     page.live = chart;
     LegendItemInspectorPanel panel;
-    panel.setDelegate(&page);
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    for (auto* section : panel.sections())
-        layout->addWidget(section);
-    window.resize(280, 900);
-    window.show();
-    panel.refresh(page.live->items.front());
+    test::showOverPage(panel, page, window, 900);
 
     auto* grid = panel.anchorControl();
     QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, QPoint(0, grid->height() - 1)); // bottom left

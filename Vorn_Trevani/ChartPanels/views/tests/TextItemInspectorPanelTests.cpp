@@ -166,14 +166,8 @@ TEST(TextPanelOnADrawnChart, APinIsLeftToThePageThatKeepsTheTextInPlace)
     chart.items.emplace_back(TextItem("note", ItemPosition::absolute(40, 30), "Hello", Font {"Helvetica", 14}));
     page.live = chart;
     TextItemInspectorPanel panel;
-    panel.setDelegate(&page);
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    for (auto* section : panel.sections())
-        layout->addWidget(section);
-    window.resize(280, 1100);
-    window.show();
-    panel.refresh(page.live->items.front());
+    test::showOverPage(panel, page, window, 1100);
     page.chromeSuppressed = true;
 
     QTest::mouseClick(panel.pinControl(), Qt::LeftButton, {}, QPoint(3, 3)); // top left
