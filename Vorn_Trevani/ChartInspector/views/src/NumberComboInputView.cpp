@@ -13,10 +13,41 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vorn::inspector {
+namespace {
+
+// The tinted strip behind the chevron, set off from the number by the
+// separator. Its right end follows the field's rounded corners and stays
+// inside the field's border.
+class ChevronContainer : public QWidget {
+public:
+    explicit ChevronContainer(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedWidth(18);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QWidget* field = parentWidget();
+        QPainterPath inside;
+        inside.addRoundedRect(QRectF(field->rect()).adjusted(1.5, 1.5, -1.5, -1.5), 3, 3);
+        painter.setClipPath(inside.translated(-QPointF(pos())));
+        const bool dark = palette().color(QPalette::Window).lightnessF() < 0.5;
+        painter.fillRect(rect(), QColor::fromRgbF(dark ? 0.31f : 0.9f, dark ? 0.31f : 0.9f, dark ? 0.31f : 0.9f));
+    }
+};
+
+} // namespace
 
 NumberComboInputView::NumberComboInputView(QWidget* parent)
     : QWidget(parent)
@@ -24,7 +55,8 @@ NumberComboInputView::NumberComboInputView(QWidget* parent)
     , m_field(bareField(m_row))
     , m_suffix(new QLabel(m_row))
     , m_separator(new QFrame(m_row))
-    , m_chevron(new QToolButton(m_row))
+    , m_chevronContainer(new ChevronContainer(m_row))
+    , m_chevron(new QToolButton(m_chevronContainer))
     , m_menu(new QMenu(this))
     , m_fade(new QGraphicsOpacityEffect(this))
 {
@@ -41,11 +73,14 @@ NumberComboInputView::NumberComboInputView(QWidget* parent)
     m_separator->setFixedWidth(1);
     m_separator->setForegroundRole(QPalette::Mid);
     m_chevron->setAutoRaise(true);
-    m_chevron->setFixedWidth(18);
+    m_chevron->setFixedSize(18, 18);
     m_chevron->setIcon(symbolIcon(QStringLiteral("chevron.down"), palette().color(QPalette::PlaceholderText), QSize(9, 9)));
     m_chevron->setAccessibleName(tr("Presets"));
     m_chevron->setToolTip(tr("Presets"));
     m_chevron->setFocusPolicy(Qt::NoFocus);
+    auto* chevronCentre = new QHBoxLayout(m_chevronContainer);
+    chevronCentre->setContentsMargins(0, 0, 0, 0);
+    chevronCentre->addWidget(m_chevron, 0, Qt::AlignCenter);
 
     auto* row = new QHBoxLayout(m_row);
     row->setContentsMargins(8, 0, 0, 0);
@@ -55,7 +90,7 @@ NumberComboInputView::NumberComboInputView(QWidget* parent)
     row->addWidget(m_suffix);
     row->addSpacing(6);
     row->addWidget(m_separator);
-    row->addWidget(m_chevron);
+    row->addWidget(m_chevronContainer);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_row, 0, Qt::AlignVCenter);
@@ -118,7 +153,7 @@ void NumberComboInputView::setPresets(std::vector<double> presets)
 {
     m_presets = std::move(presets);
     m_separator->setVisible(!m_presets.empty());
-    m_chevron->setVisible(!m_presets.empty());
+    m_chevronContainer->setVisible(!m_presets.empty());
     rebuildMenu();
 }
 

@@ -219,12 +219,32 @@ TEST(NumberComboInput, PresetsTypingAndClamping)
     EXPECT_EQ(trace.events, (std::vector<std::string> {"live 5", "abandoned"}));
 
     combo.setPresets({});
-    EXPECT_TRUE(combo.chevronButton()->isHidden());
+    EXPECT_FALSE(combo.chevronButton()->isVisibleTo(&combo));
     EXPECT_TRUE(combo.chevronSeparator()->isHidden());
     combo.setEnabled(false);
     EXPECT_DOUBLE_EQ(combo.opacity(), 0.5);
     combo.setValue(12.7);
     EXPECT_EQ(combo.inputTextField()->text(), QStringLiteral("12"));
+}
+
+TEST(NumberComboInput, ChevronSitsOnATintedStripInsideTheField)
+{
+    NumberComboInputView combo;
+    combo.setPresets({9, 12});
+    combo.resize(combo.sizeHint());
+    combo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
+    QWidget* strip = combo.chevronContainer();
+    const QImage picture = combo.grab().toImage();
+    const QPoint beside = strip->mapTo(&combo, QPoint(2, strip->height() / 2));
+    const QColor field = picture.pixelColor(combo.inputTextField()->mapTo(&combo, QPoint(2, 2)));
+    const QColor tint = picture.pixelColor(beside);
+    EXPECT_EQ(strip->width(), 18);
+    EXPECT_GE(strip->height(), 19) << "the strip runs the height of the field";
+    EXPECT_NE(tint, field) << "the chevron's strip is set off from the number";
+    EXPECT_NEAR(tint.lightnessF(), 0.9, 0.02);
+    const QPoint corner = strip->mapTo(&combo, QPoint(strip->width() - 1, 0));
+    EXPECT_NE(picture.pixelColor(corner), tint) << "the strip stays inside the rounded border";
 }
 
 TEST(ChoiceInputs, EnumAndStringListReportOnlyUserChoices)

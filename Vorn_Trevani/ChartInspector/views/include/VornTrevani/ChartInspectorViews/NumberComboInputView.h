@@ -48,6 +48,7 @@ public:
     [[nodiscard]] QLabel* suffixLabel() const { return m_suffix; }
     [[nodiscard]] QToolButton* chevronButton() const { return m_chevron; }
     [[nodiscard]] QWidget* chevronSeparator() const { return m_separator; }
+    [[nodiscard]] QWidget* chevronContainer() const { return m_chevronContainer; }
     [[nodiscard]] QMenu* presetMenu() const { return m_menu; }
     [[nodiscard]] double opacity() const;
     void pickPreset(double preset);
@@ -76,6 +77,7 @@ private:
     QLineEdit* m_field = nullptr;
     QLabel* m_suffix = nullptr;
     QWidget* m_separator = nullptr;
+    QWidget* m_chevronContainer = nullptr;
     QToolButton* m_chevron = nullptr;
     QMenu* m_menu = nullptr;
     QGraphicsOpacityEffect* m_fade = nullptr;
