@@ -3,6 +3,7 @@
 #include "VornTrevani/ChartInspector/CategoryPalettes.h"
 #include "VornTrevani/ChartInspectorViews/ColorPainting.h"
 #include "VornTrevani/ChartInspectorViews/ColorWellButton.h"
+#include "VornTrevani/ControlsViews/ElidedLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,9 +67,9 @@ CategoryColorListView::CategoryColorListView(std::vector<Entry> entries, QWidget
     for (int index = 0; index < int(entries.size()); ++index) {
         const Entry& entry = entries[size_t(index)];
         auto* container = new QWidget(this);
-        auto* label = new QLabel(entry.title, container);
+        // A long category gives way to its well and ends in an ellipsis.
+        auto* label = new ElidedLabel(entry.title, container);
         label->setFont(small);
-        label->setTextFormat(Qt::PlainText);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         auto* well = new ColorWellButton(container);
         well->setColor(entry.color);

@@ -230,6 +230,22 @@ TEST(CategoryColorList, PalettesRecolourEveryCategoryAndSearchHidesRows)
     short8.well(3)->popover()->hide();
 }
 
+TEST(CategoryColorList, ALongCategoryEndsInAnEllipsisBesideItsWell)
+{
+    const QString longTitle = QStringLiteral("Northern Territories and Outlying Islands of the Region");
+    CategoryColorListView list({{longTitle, systemColors::gray}, {QStringLiteral("South"), systemColors::red}});
+    list.resize(180, list.sizeHint().height());
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    auto* label = list.row(0)->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+    EXPECT_EQ(list.row(1)->findChild<QLabel*>()->text(), QStringLiteral("South"));
+    EXPECT_EQ(list.well(0)->size(), QSize(56, 18));
+    EXPECT_LE(list.well(0)->mapTo(&list, QPoint(56, 0)).x(), list.width()) << "the well stays in view";
+}
+
 TEST(ThemePreviewPopUp, DrawsEachThemesBarsAndReportsItsIdentifier)
 {
     chart::ChartTheme theme = chart::defaultTheme();
