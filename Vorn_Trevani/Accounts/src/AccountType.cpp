@@ -87,17 +87,17 @@ QString displayText(AccountStatus status)
 std::array<NewAccountSheetItem, 5> newAccountSheetItems()
 {
     return {{
-        {AccountType::aws, QStringLiteral("Amazon Web Services"),
-            QStringLiteral("Connect with services like Amazon Athena or Amazon S3.")},
-        {AccountType::google, QStringLiteral("Google"),
-            QStringLiteral("Connect with services like Google BigQuery.")},
-        {AccountType::clickHouse, QStringLiteral("ClickHouse"),
-            QStringLiteral("Connect and access data in ClickHouse")},
-        {AccountType::motherDuck, QStringLiteral("MotherDuck"),
-            QStringLiteral("Connect and access data in MotherDuck"),
+        {AccountType::aws, QCoreApplication::translate("NewAccountSheetItem", "Amazon Web Services"),
+            QCoreApplication::translate("NewAccountSheetItem", "Connect with services like Amazon Athena or Amazon S3.")},
+        {AccountType::google, QCoreApplication::translate("NewAccountSheetItem", "Google"),
+            QCoreApplication::translate("NewAccountSheetItem", "Connect with services like Google BigQuery.")},
+        {AccountType::clickHouse, QCoreApplication::translate("NewAccountSheetItem", "ClickHouse"),
+            QCoreApplication::translate("NewAccountSheetItem", "Connect and access data in ClickHouse")},
+        {AccountType::motherDuck, QCoreApplication::translate("NewAccountSheetItem", "MotherDuck"),
+            QCoreApplication::translate("NewAccountSheetItem", "Connect and access data in MotherDuck"),
             QCoreApplication::translate("NewAccountSheetItem", "MotherDuck is not supported in this version")},
-        {AccountType::postgres, QStringLiteral("Postgres"),
-            QStringLiteral("Connect and access data in a Postgres database")},
+        {AccountType::postgres, QCoreApplication::translate("NewAccountSheetItem", "Postgres"),
+            QCoreApplication::translate("NewAccountSheetItem", "Connect and access data in a Postgres database")},
     }};
 }
 

@@ -103,7 +103,7 @@ QStringList rowTexts(const QPushButton& row)
     return texts;
 }
 
-TEST_F(ExternalAccountsPaneTest, TheNewAccountSheetShowsTheKindsAsTheyAreAndMotherDuckDisabled)
+TEST_F(ExternalAccountsPaneTest, TheNewAccountSheetTranslatesTheKindsAndShowsMotherDuckDisabled)
 {
     ShoutingTranslator shouting;
     QCoreApplication::installTranslator(&shouting);
@@ -112,17 +112,18 @@ TEST_F(ExternalAccountsPaneTest, TheNewAccountSheetShowsTheKindsAsTheyAreAndMoth
     auto* sheet = waitForSheet<NewAccountSheet>();
     ASSERT_TRUE(sheet);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    // Every text the user reads reaches the translators, the kinds' names too.
     EXPECT_EQ(rowTexts(*sheet->rowButton(AccountType::aws)),
-        (QStringList{"Amazon Web Services", "Connect with services like Amazon Athena or Amazon S3."}));
+        (QStringList{"AMAZON WEB SERVICES", "CONNECT WITH SERVICES LIKE AMAZON ATHENA OR AMAZON S3."}));
     EXPECT_EQ(rowTexts(*sheet->rowButton(AccountType::postgres)),
-        (QStringList{"Postgres", "Connect and access data in a Postgres database"}));
+        (QStringList{"POSTGRES", "CONNECT AND ACCESS DATA IN A POSTGRES DATABASE"}));
     EXPECT_EQ(sheet->cancelButton()->text(), QStringLiteral("CANCEL"));
     // MotherDuck cannot be reached from this build: its row is shown,
     // greyed, says why, and a click on it adds nothing.
     QPushButton* motherDuck = sheet->rowButton(AccountType::motherDuck);
     EXPECT_TRUE(motherDuck->isVisible());
     EXPECT_FALSE(motherDuck->isEnabled());
-    EXPECT_EQ(rowTexts(*motherDuck), (QStringList{"MotherDuck", "Connect and access data in MotherDuck",
+    EXPECT_EQ(rowTexts(*motherDuck), (QStringList{"MOTHERDUCK", "CONNECT AND ACCESS DATA IN MOTHERDUCK",
                                          "MOTHERDUCK IS NOT SUPPORTED IN THIS VERSION"}));
     for (const QLabel* label : motherDuck->findChildren<QLabel*>())
         EXPECT_FALSE(label->isEnabled()) << "painted as disabled: " << label->text().toStdString();

@@ -5,9 +5,9 @@
 // row closes the sheet with that kind chosen; its owner acts on the choice
 // once the sheet has closed (finished). A kind this build cannot reach
 // (MotherDuck) is shown disabled, saying why under its description. Rows
-// and "Cancel" take no keyboard focus; Escape cancels. The kinds' names
-// and descriptions are shown as they are (they are names, not translated);
-// "Cancel" is translated.
+// and "Cancel" take no keyboard focus; Escape cancels. Every text the
+// sheet shows, the kinds' names and descriptions too, reaches the
+// translators.
 //
 // Main thread only. A window-modal dialog over the settings window.
 
