@@ -352,18 +352,7 @@ void CanvasChartView::updateInteractionGutter(ExplorationInteractionOrientation 
 
 ExplorationInteractionReadout::Sources CanvasChartView::readoutSources() const
 {
-    ExplorationInteractionReadout::Sources sources;
-    if (const auto& summary = m_chartView->core().dataSummary()) {
-        std::map<std::string, chart::DataKind> kinds;
-        for (const auto& column : summary->columns)
-            kinds.emplace(column.name, column.kind);
-        sources.summaryKinds = std::move(kinds);
-    }
-    // A DATE is a calendar day: it reads the same in every time zone.
-    for (const SchemaItem& column : chartDatasetSchema(*m_chart))
-        if (column.type.id == CastableTypeId::Date)
-            sources.calendarDayColumns.insert(column.name);
-    return sources;
+    return ExplorationInteractionReadout::sourcesOf(m_chartView->core().dataSummary(), chartDatasetSchema(*m_chart));
 }
 
 void CanvasChartView::showReadout(const std::optional<ExplorationInteractionReadout::Content>& content)

@@ -284,18 +284,9 @@ bool ExplorationContentController::handleInteractionShortcut(const QKeyEvent& ev
 
 ExplorationInteractionReadout::Sources ExplorationContentController::readoutSources() const
 {
-    ExplorationInteractionReadout::Sources sources;
-    if (m_chartView && m_chartView->dataSummary()) {
-        std::map<std::string, DataKind> kinds;
-        for (const auto& column : m_chartView->dataSummary()->columns)
-            kinds.emplace(column.name, column.kind);
-        sources.summaryKinds = std::move(kinds);
-    }
-    // A DATE is a calendar day: it reads the same in every time zone.
-    for (const SchemaItem& column : m_loading->sourceColumns())
-        if (column.type.id == CastableTypeId::Date)
-            sources.calendarDayColumns.insert(column.name);
-    return sources;
+    static const std::optional<charts::ChartDataSummary> noSummary;
+    return ExplorationInteractionReadout::sourcesOf(m_chartView ? m_chartView->dataSummary() : noSummary,
+        m_loading->sourceColumns());
 }
 
 void ExplorationContentController::showReadout(const std::optional<ExplorationInteractionReadout::Content>& content)

@@ -22,6 +22,8 @@
 
 #include "VornTrevani/Charts/ExplorationInteractionState.h"
 
+#include <VornCore/Preview/Schema.h>
+
 #include <ChartSpec/Chart/Chart.h>
 #include <ChartSpec/Interactions/InteractionEvent.h>
 
@@ -33,6 +35,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 #include <vector>
 
 namespace vorn {
@@ -53,6 +56,26 @@ struct Sources {
     // Temporal columns that hold calendar dates rather than instants.
     std::set<std::string> calendarDayColumns;
 };
+
+// The sources of a chart: the kinds of `summary` (the chart view's data
+// summary, whose columns have a name and a kind), and as calendar days the
+// DATE columns of `columns` (its dataset's schema): a DATE reads the same in
+// every time zone.
+template <class Summary>
+[[nodiscard]] Sources sourcesOf(const std::optional<Summary>& summary, const std::vector<SchemaItem>& columns)
+{
+    Sources sources;
+    if (summary) {
+        std::map<std::string, chart::DataKind> kinds;
+        for (const auto& column : summary->columns)
+            kinds.emplace(column.name, column.kind);
+        sources.summaryKinds = std::move(kinds);
+    }
+    for (const SchemaItem& column : columns)
+        if (column.type.id == CastableTypeId::Date)
+            sources.calendarDayColumns.insert(column.name);
+    return sources;
+}
 
 // A range's end: abbreviated.
 [[nodiscard]] QString numberText(double value);
