@@ -40,7 +40,9 @@ ExplorationShelfPill::ExplorationShelfPill(const QString& columnName, const std:
     , m_type(type)
 {
     setObjectName(QStringLiteral("ExplorationShelfPill"));
-    setFocusPolicy(Qt::StrongFocus);
+    // The keyboard reaches the pill by Tab; the mouse focuses it only on a
+    // click released inside (see mouseReleaseEvent), never on the press.
+    setFocusPolicy(Qt::TabFocus);
     setFixedHeight(pillHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(type ? tr("%1, %2").arg(columnName, QString::fromStdString(type->stringTypeRepresentation()))

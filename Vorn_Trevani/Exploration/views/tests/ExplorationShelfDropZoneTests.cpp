@@ -555,3 +555,36 @@ TEST(ExplorationShelvesView, APillsNameFitsBesideItsPopupOnANarrowInspector)
     }
 }
 
+
+// A press takes no focus by itself: only a click released inside the pill
+// does, so a press dragged off and let go elsewhere leaves the focus alone.
+TEST(ExplorationShelfPill, OnlyAClickReleasedInsideTakesTheFocus)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* other = new QPushButton(QStringLiteral("other"), &window);
+    auto* pill = new ExplorationShelfPill(QStringLiteral("price"), CastableType(CastableTypeId::Double), &window);
+    layout->addWidget(other);
+    layout->addWidget(pill);
+    window.resize(200, 100);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    other->setFocus();
+    QSignalSpy clicked(pill, &ExplorationShelfPill::clicked);
+
+    QTest::mousePress(pill, Qt::LeftButton, {}, QPoint(20, 15));
+    EXPECT_FALSE(pill->hasFocus()) << "not on the press";
+    QTest::mouseRelease(pill, Qt::LeftButton, {}, QPoint(-30, 15));
+    EXPECT_FALSE(pill->hasFocus()) << "released outside";
+    EXPECT_EQ(clicked.count(), 0);
+    EXPECT_TRUE(other->hasFocus());
+
+    QTest::mousePress(pill, Qt::LeftButton, {}, QPoint(20, 15));
+    QTest::mouseRelease(pill, Qt::LeftButton, {}, QPoint(23, 17));
+    EXPECT_TRUE(pill->hasFocus()) << "a click inside";
+    EXPECT_EQ(clicked.count(), 1);
+    const QColor focused = pill->grab().toImage().pixelColor(pill->width() - 3, 3);
+    pill->clearFocus();
+    const QColor unfocused = pill->grab().toImage().pixelColor(pill->width() - 3, 3);
+    EXPECT_LT(focused.valueF(), unfocused.valueF()) << "drawn darker while focused";
+}
