@@ -22,26 +22,33 @@ bool isCategorical(const Chart& chart, const std::string& field)
     return column && column->kind() == DataKind::categorical;
 }
 
-// The index of the category axis the mark's categorical field lies on,
-// with that field.
+// The category axis to page, by its index, with the mark's column on it.
+// A categorical x column is paged before a categorical y column (never
+// the y one instead when no x axis can page); on that side the axis at the
+// usual edge (bottom, left) is taken before one at the opposite edge.
 std::optional<std::pair<size_t, std::string>> scrollAxis(const Chart& chart)
 {
     const auto columns = firstMarkAxisColumns(chart);
-    for (const ExplorationShelfKey shelf : {ExplorationShelfKey::bottom, ExplorationShelfKey::left}) {
+    const auto categorical = [&](ExplorationShelfKey shelf) -> std::optional<std::string> {
         const auto found = columns.find(shelf);
         if (found == columns.end() || !isCategorical(chart, found->second))
-            continue;
-        const bool horizontal = shelf == ExplorationShelfKey::bottom;
+            return std::nullopt;
+        return found->second;
+    };
+    std::optional<std::string> column = categorical(ExplorationShelfKey::bottom);
+    const bool horizontal = column.has_value();
+    if (!column)
+        column = categorical(ExplorationShelfKey::left);
+    if (!column)
+        return std::nullopt;
+    const AxisEdge usual = horizontal ? AxisEdge::bottom : AxisEdge::left;
+    const AxisEdge opposite = horizontal ? AxisEdge::top : AxisEdge::right;
+    for (const AxisEdge edge : {usual, opposite})
         for (size_t index = 0; index < chart.items.size(); ++index) {
             const AxisItem* axis = chart.items[index].as<AxisItem>();
-            if (!axis || !isCategoryScale(axis->scaleType))
-                continue;
-            const AxisEdge edge = axis->axisEdge;
-            const bool onX = edge == AxisEdge::bottom || edge == AxisEdge::top || edge == AxisEdge::horizontalCenter;
-            if (onX == horizontal)
-                return std::make_pair(index, found->second);
+            if (axis && axis->axisEdge == edge && isCategoryScale(axis->scaleType))
+                return std::make_pair(index, *column);
         }
-    }
     return std::nullopt;
 }
 

@@ -106,3 +106,52 @@ TEST(CategoryWindows, AStoredChartOpensWithTwentyCategoriesOnEachCategoryAxis)
     windowed.animation = stored.animation;
     EXPECT_EQ(withDefaultVisibleWindows(windowed), windowed);
 }
+
+namespace {
+
+struct AxisChoiceCase {
+    const char* name;
+    // The category axes in item order (a linear y axis at the left follows).
+    std::vector<AxisEdge> bandAxes;
+    bool yCategorical;
+    // The index of the paged axis; none: nothing pages.
+    std::optional<size_t> paged;
+};
+
+class CategoryAxisChoice : public testing::TestWithParam<AxisChoiceCase> {};
+
+} // namespace
+
+// The usual edge is paged before the opposite one, whatever their order;
+// a categorical x column never hands the paging to the y axis.
+TEST_P(CategoryAxisChoice, PagesTheAxisAtTheUsualEdgeFirst)
+{
+    const AxisChoiceCase& row = GetParam();
+    Chart chart;
+    chart.data = DataTable({DataColumn::categorical("region", {}),
+        row.yCategorical ? DataColumn::categorical("segment", {}) : DataColumn::numeric("segment", {})});
+    for (const AxisEdge edge : row.bandAxes)
+        chart.items.push_back(AxisItem("axis-" + std::to_string(chart.items.size()), edge, ScaleType::band));
+    chart.items.push_back(AxisItem("linear", AxisEdge::left, ScaleType::linear));
+    BarMark bar("bar", field("segment"));
+    bar.x = field("region");
+    chart.items.push_back(bar);
+    double accumulator = 0;
+    const auto fifty = [](const std::string&) -> std::optional<int64_t> { return 50; };
+    const CategoryScroll scroll = scrollingCategoryWindow(chart, fifty, accumulator, 30);
+    ASSERT_EQ(scroll.used, row.paged.has_value());
+    if (!row.paged)
+        return;
+    ASSERT_TRUE(scroll.chart);
+    for (size_t index = 0; index < row.bandAxes.size(); ++index) {
+        const auto& window = scroll.chart->items[index].as<AxisItem>()->visibleWindow;
+        EXPECT_EQ(window.has_value() && window->startIndex == 1, index == *row.paged) << "axis " << index;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CategoryAxisChoice,
+    testing::Values(AxisChoiceCase {"bottomAfterTop", {AxisEdge::top, AxisEdge::bottom}, false, 1},
+        AxisChoiceCase {"topWhenNoBottom", {AxisEdge::top}, false, 0},
+        AxisChoiceCase {"centreIsNoSide", {AxisEdge::horizontalCenter}, false, std::nullopt},
+        AxisChoiceCase {"xBeforeYEvenWhenOnlyYCanPage", {AxisEdge::right}, true, std::nullopt}),
+    [](const auto& row) { return std::string(row.param.name); });
