@@ -60,7 +60,8 @@ QWidget* ExplorationFilterPopover::makePanel()
             self->m_onFilterChange();
     });
     auto* panel = new FilterPanelMainView(std::move(store), *m_frame, m_column, FilterPanelStyle::popover);
-    panel->setMinimumSize(320, 240);
+    // The panel's own size: room for a value list under the condition.
+    panel->setMinimumSize(320, 480);
     return panel;
 }
 

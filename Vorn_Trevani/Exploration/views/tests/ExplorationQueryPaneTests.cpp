@@ -527,6 +527,7 @@ TEST_F(QueryPaneTest, TheFilterPopoverEndsEditingWhenItOrItsTornOffWindowCloses)
         popover.show(pill);
         ASSERT_TRUE(popover.popover()->isPopoverShown());
         ASSERT_TRUE(popover.panel());
+        EXPECT_EQ(popover.panel()->size(), QSize(320, 480)) << "the panel with room for its value list";
         popover.popover()->popoverWindow()->close();
         ASSERT_TRUE(processEventsUntil([&] { return closes == 1; }, 5000));
         EXPECT_TRUE(chart->filterState().entries.empty());
