@@ -7,6 +7,7 @@
 #include "VornTrevani/ChartInspectorViews/SegmentedControl.h"
 #include "VornTrevani/ControlsViews/DatePickerField.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
+#include "VornTrevani/ControlsViews/ElidedLabel.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -27,14 +28,14 @@ InspectorControlsView::InspectorControlsView(QWidget* parent)
 
 QLabel* InspectorControlsView::rowLabel(const QString& title, bool prominent)
 {
-    auto* label = new QLabel(title, this);
+    // A title too long for a narrow inspector ends in an ellipsis rather
+    // than being cut off mid-letter.
+    auto* label = new ElidedLabel(title, this);
     QFont font = label->font();
     font.setPointSizeF(prominent ? 12 : 11);
     label->setFont(font);
     label->setForegroundRole(prominent ? QPalette::WindowText : QPalette::PlaceholderText);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setMinimumWidth(20);
-    label->setTextFormat(Qt::PlainText);
     return label;
 }
 
@@ -46,7 +47,7 @@ void InspectorControlsView::addLabelledRow(QLabel* label, QWidget* control)
     row->addWidget(control, 0, Qt::AlignVCenter);
     label->setBuddy(control);
     if (control->accessibleName().isEmpty())
-        control->setAccessibleName(label->text());
+        control->setAccessibleName(label->accessibleName());
     m_rows->addLayout(row);
 }
 

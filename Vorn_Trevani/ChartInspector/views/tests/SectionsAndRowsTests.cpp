@@ -322,5 +322,26 @@ TEST(InspectorControlsView, RowsReportThroughTheirClosuresUntilTheyGo)
     EXPECT_EQ(trace.events.size(), 4u);
 }
 
+TEST(InspectorControlsView, ALongRowTitleEndsInAnEllipsisBesideAWholeControl)
+{
+    InspectorControlsView rows;
+    const QString title = QStringLiteral("Colour of the plot area background");
+    ColorInputView* color = rows.addColorRow(title, systemColors::blue, false, nullptr, nullptr);
+    rows.resize(140, rows.sizeHint().height());
+    rows.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rows));
+    auto* label = rows.findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width()) << "no letter is cut off";
+    EXPECT_LE(label->geometry().right(), color->geometry().left());
+    EXPECT_EQ(color->width(), 66);
+    EXPECT_EQ(color->colorWell()->accessibleName(), title) << "the whole title stays the control's name";
+
+    rows.resize(400, rows.height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label->text(), title);
+}
+
 } // namespace
 } // namespace vorn::inspector
