@@ -1,20 +1,18 @@
 #include "VornTrevani/ChartInspector/ValueFormatChoice.h"
 
-#include <QCoreApplication>
-
 namespace vorn::inspector {
 
 namespace {
 
-// The raw values are the pop-up titles in English; the titles are translated.
+// The raw values are also the pop-up titles, shown as they stand.
 const char* rawText(FormatType type)
 {
     switch (type) {
-    case FormatType::none: return QT_TRANSLATE_NOOP("vorn::inspector::ValueFormatChoice", "None");
-    case FormatType::number: return QT_TRANSLATE_NOOP("vorn::inspector::ValueFormatChoice", "Number");
-    case FormatType::percent: return QT_TRANSLATE_NOOP("vorn::inspector::ValueFormatChoice", "Percent");
-    case FormatType::dateTime: return QT_TRANSLATE_NOOP("vorn::inspector::ValueFormatChoice", "Date & Time");
-    case FormatType::custom: return QT_TRANSLATE_NOOP("vorn::inspector::ValueFormatChoice", "Custom");
+    case FormatType::none: return "None";
+    case FormatType::number: return "Number";
+    case FormatType::percent: return "Percent";
+    case FormatType::dateTime: return "Date & Time";
+    case FormatType::custom: return "Custom";
     }
     return "";
 }
@@ -22,14 +20,14 @@ const char* rawText(FormatType type)
 const char* rawText(DatePreset preset)
 {
     switch (preset) {
-    case DatePreset::yearMonthDay: return QT_TRANSLATE_NOOP("vorn::inspector::ValueFormatChoice", "Year-Month-Day");
-    case DatePreset::monthDayYear: return QT_TRANSLATE_NOOP("vorn::inspector::ValueFormatChoice", "Month/Day/Year");
-    case DatePreset::dayMonthYear: return QT_TRANSLATE_NOOP("vorn::inspector::ValueFormatChoice", "Day-Month-Year");
-    case DatePreset::yearMonth: return QT_TRANSLATE_NOOP("vorn::inspector::ValueFormatChoice", "Year-Month");
-    case DatePreset::monthYear: return QT_TRANSLATE_NOOP("vorn::inspector::ValueFormatChoice", "Month Year");
-    case DatePreset::year: return QT_TRANSLATE_NOOP("vorn::inspector::ValueFormatChoice", "Year");
-    case DatePreset::hourMinute: return QT_TRANSLATE_NOOP("vorn::inspector::ValueFormatChoice", "Hour:Minute");
-    case DatePreset::fullDateTime: return QT_TRANSLATE_NOOP("vorn::inspector::ValueFormatChoice", "Date & Time");
+    case DatePreset::yearMonthDay: return "Year-Month-Day";
+    case DatePreset::monthDayYear: return "Month/Day/Year";
+    case DatePreset::dayMonthYear: return "Day-Month-Year";
+    case DatePreset::yearMonth: return "Year-Month";
+    case DatePreset::monthYear: return "Month Year";
+    case DatePreset::year: return "Year";
+    case DatePreset::hourMinute: return "Hour:Minute";
+    case DatePreset::fullDateTime: return "Date & Time";
     }
     return "";
 }
@@ -44,16 +42,6 @@ QString rawValue(FormatType type)
 QString rawValue(DatePreset preset)
 {
     return QString::fromUtf8(rawText(preset));
-}
-
-QString title(FormatType type)
-{
-    return QCoreApplication::translate("vorn::inspector::ValueFormatChoice", rawText(type));
-}
-
-QString title(DatePreset preset)
-{
-    return QCoreApplication::translate("vorn::inspector::ValueFormatChoice", rawText(preset));
 }
 
 std::optional<FormatType> formatTypeFromRawValue(const QString& text)

@@ -50,10 +50,12 @@ ValueFormatPickerView::ValueFormatPickerView(QWidget* parent)
     , m_datePopup(new QComboBox(this))
     , m_custom(new QLineEdit(this))
 {
+    // The kinds and presets are listed by their raw values, untranslated,
+    // like the other titles made from raw values in the inspector.
     for (const FormatType type : allFormatTypes)
-        m_typePopup->addItem(title(type), rawValue(type));
+        m_typePopup->addItem(rawValue(type), rawValue(type));
     for (const DatePreset preset : allDatePresets)
-        m_datePopup->addItem(title(preset), rawValue(preset));
+        m_datePopup->addItem(rawValue(preset), rawValue(preset));
     m_typePopup->setAccessibleName(tr("Format"));
     m_datePopup->setAccessibleName(tr("Preset"));
     m_precisionValue->setForegroundRole(QPalette::WindowText);

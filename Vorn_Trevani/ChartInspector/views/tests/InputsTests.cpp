@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -325,6 +326,28 @@ TEST(ValueFormatPicker, ShowsTheRowsOfTheKindAndReportsEveryChange)
     QTest::keyClicks(picker.customTextField(), QStringLiteral("%s%n"));
     EXPECT_EQ(picker.customString, QStringLiteral("%s%n")) << "a pattern is kept as text";
     EXPECT_EQ(changes, 2 + 19 + 1 + 4);
+}
+
+TEST(ValueFormatPicker, ListsKindsAndPresetsByTheirRawValuesUntranslated)
+{
+    // A translation of every text must not reach the two pop-ups: their
+    // titles are the raw values the owner reads back.
+    struct EveryText final : QTranslator {
+        QString translate(const char*, const char* source, const char*, int) const override
+        {
+            return QStringLiteral("<%1>").arg(QString::fromUtf8(source));
+        }
+        bool isEmpty() const override { return false; }
+    } translator;
+    QCoreApplication::installTranslator(&translator);
+    ValueFormatPickerView picker;
+    QCoreApplication::removeTranslator(&translator);
+    QStringList kinds;
+    for (int i = 0; i < picker.typePopup()->count(); ++i)
+        kinds << picker.typePopup()->itemText(i);
+    EXPECT_EQ(kinds, (QStringList {"None", "Number", "Percent", "Date & Time", "Custom"}));
+    EXPECT_EQ(picker.datePresetPopup()->itemText(6), QStringLiteral("Hour:Minute"));
+    EXPECT_EQ(picker.datePresetPopup()->count(), 8);
 }
 
 } // namespace

@@ -27,9 +27,6 @@ inline constexpr std::array<DatePreset, 8> allDatePresets {DatePreset::yearMonth
 [[nodiscard]] QString rawValue(FormatType type);
 // "Year-Month-Day" … "Date & Time".
 [[nodiscard]] QString rawValue(DatePreset preset);
-// The pop-up titles: the raw values translated.
-[[nodiscard]] QString title(FormatType type);
-[[nodiscard]] QString title(DatePreset preset);
 [[nodiscard]] std::optional<FormatType> formatTypeFromRawValue(const QString& text);
 [[nodiscard]] std::optional<DatePreset> datePresetFromRawValue(const QString& text);
 
