@@ -132,6 +132,7 @@ struct Gallery {
         rows->addNumberFieldsRow({{QStringLiteral("Width"), QStringLiteral("pt"), 0, 20, 1, 2, nullptr, nullptr},
             {QStringLiteral("Dash"), std::nullopt, 0, 20, 1, 4, nullptr, nullptr}, {QStringLiteral("Gap"), std::nullopt, 0, 20, 1, 2, nullptr, nullptr}});
         rows->addCheckboxRow(QStringLiteral("Show border"), true, false, nullptr);
+        rows->addColorRow(QStringLiteral("Colour of the grid lines drawn above every series"), systemColors::gray, false, nullptr, nullptr);
         rows->addSegmentedRow(QStringLiteral("Cap"), {"Butt", "Round", "Square"}, 1, nullptr);
         rows->addSymbolSegmentedRow({{"text.alignleft", "Left"}, {"text.aligncenter", "Center"}, {"text.alignright", "Right"}}, 0, nullptr);
         rows->addSymbolSegmentedRow(
