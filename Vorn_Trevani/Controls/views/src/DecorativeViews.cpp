@@ -115,6 +115,15 @@ HorizontalDivider::HorizontalDivider(QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+void RoundedTextGround::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(QPalette::Base));
+    painter.drawRoundedRect(QRectF(rect()), 6, 6);
+}
+
 DashedBorder::DashedBorder(QColor color, bool animated, double lineWidth, QWidget* parent)
     : QWidget(parent)
     , m_color(std::move(color))

@@ -1,5 +1,7 @@
 #include "VornTrevani/DictionaryViews/AdvisoryCenterView.h"
 
+#include "VornTrevani/ControlsViews/DecorativeViews.h"
+
 #include "VornTrevani/ControlsViews/ScrollViews.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/Dictionary/AdvisoryListModel.h"
@@ -238,22 +240,6 @@ private:
     mutable int m_measuredWidth = -1;
 };
 
-// The filter bar's ground: a rounded rectangle (6 px) in the text
-// background colour, the field and the switches on it.
-class FilterBarGround final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(palette().color(QPalette::Base));
-        painter.drawRoundedRect(QRectF(rect()), 6, 6);
-    }
-};
 
 } // namespace
 
@@ -309,7 +295,8 @@ AdvisoryCenterView::AdvisoryCenterView(Document& document, QWidget* parent)
     // The filter bar: on its rounded ground, 4 px from the pane's sides and
     // 6 px from the list and the bottom, a plain field (4 px around its text,
     // 6 more before it) and the four switches, 4 px apart, 6 px before the end.
-    auto* ground = new FilterBarGround(this);
+    // The filter bar's ground: the field and the switches on it.
+    auto* ground = new RoundedTextGround(this);
     ground->setObjectName(QStringLiteral("AdvisoryFilterBar"));
     m_filterField = new QLineEdit(ground);
     m_filterField->setObjectName(QStringLiteral("AdvisoryFilter"));

@@ -1,5 +1,7 @@
 #include "SheetLayout.h"
 
+#include "VornTrevani/ControlsViews/DecorativeViews.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -59,25 +61,6 @@ QLabel* sheetHeading(const QString& text, QWidget* parent)
 
 namespace {
 
-// Paints the rounded text-background box behind the list it holds; the list
-// itself draws only its rows.
-class RoundedListBox : public QWidget {
-public:
-    explicit RoundedListBox(QWidget* parent)
-        : QWidget(parent)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(palette().color(QPalette::Base));
-        painter.drawRoundedRect(QRectF(rect()), 6, 6);
-    }
-};
 
 } // namespace
 
@@ -106,7 +89,8 @@ void scrollToEndAnimated(QAbstractItemView& list)
 
 QWidget* roundedListBox(QAbstractItemView& list, QWidget* parent)
 {
-    auto* box = new RoundedListBox(parent);
+    // The rounded text-background box behind the list; the list draws only its rows.
+    auto* box = new RoundedTextGround(parent);
     auto* layout = new QVBoxLayout(box);
     // The rows keep clear of the rounded corners.
     layout->setContentsMargins(3, 3, 3, 3);

@@ -111,6 +111,18 @@ private:
     QTimer m_timer;
 };
 
+// A rounded rectangle (6 px) in the text-background colour behind what it
+// holds: the ground of a list or of a bar of fields and switches.
+class RoundedTextGround : public QWidget {
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 class BlurView : public QWidget {
     Q_OBJECT
 
