@@ -11,6 +11,8 @@
 #include <VornTrevani/Document/DocumentSelectionManager.h>
 #include <VornTrevani/Intelligence/IntelligenceClient.h>
 #include <VornTrevani/TestSupport/TestSupport.h>
+
+#include <algorithm>
 #include <VornTrevani/TestSupport/WindowWalks.h>
 
 #include <QDir>
@@ -135,6 +137,8 @@ TEST(LightningFilterPanel, ReturnHandsOverTheTrimmedSentenceOnlyWhenIdle)
 
 TEST_F(QuickFilter, ARefusedAnswerShakesAndAGoodOneBecomesTheFramesQuery)
 {
+    // Five refused answers end the request with the service's warning.
+    CapturedMessages log("com.vorntrevani.LightningFilter");
     auto client = std::make_shared<ScriptedClient>(
         std::vector<std::string>{"1=1; DROP TABLE t", "1=1; DROP TABLE t", "1=1; DROP TABLE t", "1=1; DROP TABLE t",
             "EXISTS (SELECT 1 FROM read_text('notes.txt'))", "\"city\" = 'Rome'"});
@@ -155,6 +159,9 @@ TEST_F(QuickFilter, ARefusedAnswerShakesAndAGoodOneBecomesTheFramesQuery)
     EXPECT_EQ(panel->shakeAnimation()->state(), QAbstractAnimation::Running);
     EXPECT_FALSE(panel->isProcessing());
     EXPECT_TRUE(s_frame->sqlQuery.empty()) << "nothing refused ever reaches the frame";
+    const QStringList logged = log.messages();
+    EXPECT_TRUE(std::any_of(logged.cbegin(), logged.cend(),
+        [](const QString& message) { return message.contains(QStringLiteral("Exceeded max validation retries (5).")); }));
 
     finished = false;
     QTest::keyClick(panel->searchField(), Qt::Key_Return);
