@@ -160,18 +160,27 @@ void Popover::showPopover()
 {
     m_popover->adjustSize();
     const QSize size = m_popover->sizeHint().expandedTo(m_popover->minimumSizeHint());
-    const QPoint top = m_button->mapToGlobal(QPoint(m_button->width() / 2, 0));
-    const QPoint bottom = m_button->mapToGlobal(QPoint(m_button->width() / 2, m_button->height()));
-    QRect frame(QPoint(top.x() - size.width() / 2, top.y() - anchorGap - size.height()), size);
     const QScreen* screen = m_button->screen() ? m_button->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect available = screen->availableGeometry();
-        // Below the button where the screen has no room above it, and
-        // never past the screen's edges.
-        if (frame.top() < available.top())
+    QRect frame;
+    if (m_preferredEdge == Edge::right) {
+        // Beside the button's right, centred on it; on its left where the
+        // screen has no room to the right.
+        const QPoint right = m_button->mapToGlobal(QPoint(m_button->width(), m_button->height() / 2));
+        const QPoint left = m_button->mapToGlobal(QPoint(0, m_button->height() / 2));
+        frame = QRect(QPoint(right.x() + anchorGap, right.y() - size.height() / 2), size);
+        if (screen && frame.right() > screen->availableGeometry().right())
+            frame.moveRight(left.x() - anchorGap);
+    } else {
+        const QPoint top = m_button->mapToGlobal(QPoint(m_button->width() / 2, 0));
+        const QPoint bottom = m_button->mapToGlobal(QPoint(m_button->width() / 2, m_button->height()));
+        frame = QRect(QPoint(top.x() - size.width() / 2, top.y() - anchorGap - size.height()), size);
+        // Below the button where the screen has no room above it.
+        if (screen && frame.top() < screen->availableGeometry().top())
             frame.moveTop(bottom.y() + anchorGap);
-        frame = fittedInside(frame, available);
     }
+    // Never past the screen's edges.
+    if (screen)
+        frame = fittedInside(frame, screen->availableGeometry());
     m_popover->setGeometry(frame);
     m_popover->show();
     emit popoverShown();

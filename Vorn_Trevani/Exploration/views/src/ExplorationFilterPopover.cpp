@@ -68,10 +68,11 @@ QWidget* ExplorationFilterPopover::makePanel()
 void ExplorationFilterPopover::show(QWidget* anchor)
 {
     if (anchor && m_popover->parentWidget()) {
-        // The popover opens centred over its button: the button stands at
+        // The popover opens to the right of the pill: its button stands at
         // the pill's right end.
         const QPoint at = anchor->mapTo(m_popover->parentWidget(), QPoint(anchor->width() - 16, 0));
         m_popover->setGeometry(QRect(at, QSize(16, anchor->height())));
+        m_popover->setPreferredEdge(Popover::Edge::right);
     }
     if (!m_popover->isPopoverShown())
         m_popover->togglePopover();

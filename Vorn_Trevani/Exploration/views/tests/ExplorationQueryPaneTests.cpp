@@ -528,6 +528,12 @@ TEST_F(QueryPaneTest, TheFilterPopoverEndsEditingWhenItOrItsTornOffWindowCloses)
         ASSERT_TRUE(popover.popover()->isPopoverShown());
         ASSERT_TRUE(popover.panel());
         EXPECT_EQ(popover.panel()->size(), QSize(320, 480)) << "the panel with room for its value list";
+        // To the right of the pill, level with it (the screen has room there).
+        const QRect pillOnScreen(pill->mapToGlobal(QPoint(0, 0)), pill->size());
+        const QRect shown = popover.popover()->popoverWindow()->geometry();
+        EXPECT_GE(shown.left(), pillOnScreen.right()) << "beside the pill's right end";
+        EXPECT_LT(shown.top(), pillOnScreen.bottom());
+        EXPECT_GT(shown.bottom(), pillOnScreen.top());
         popover.popover()->popoverWindow()->close();
         ASSERT_TRUE(processEventsUntil([&] { return closes == 1; }, 5000));
         EXPECT_TRUE(chart->filterState().entries.empty());

@@ -1,6 +1,8 @@
 #pragma once
 // An icon button that opens a small popover anchored to it — above the
-// button, or below it where the screen has no room above. A click on the
+// button, or below it where the screen has no room above; or, with the
+// right edge preferred, beside the button's right, on its left where the
+// screen has no room to the right. A click on the
 // button again (or anywhere outside, or Escape) closes it. When the owner
 // gives detach options, the user can drag the popover by its background and
 // it tears off into a small window of its own, titled by the options; the
@@ -45,6 +47,11 @@ public:
     // The button's action: closes a torn-off window first (the popover then
     // opens at the button again), then opens the popover or closes it.
     void togglePopover();
+    enum class Edge { top, right };
+    // The side of the button the popover opens on (top by default).
+    void setPreferredEdge(Edge edge) { m_preferredEdge = edge; }
+    [[nodiscard]] Edge preferredEdge() const noexcept { return m_preferredEdge; }
+
     // Whether the popover may be torn off (detach options were given).
     [[nodiscard]] bool popoverShouldDetach() const noexcept { return m_detachOptions.has_value(); }
     // Tears the shown popover off into its window, where the popover stood,
@@ -85,6 +92,7 @@ private:
     QFrame* m_popover = nullptr;
     QWidget* m_content = nullptr;
     QPointer<QWidget> m_detachedWindow;
+    Edge m_preferredEdge = Edge::top;
 };
 
 } // namespace vorn
