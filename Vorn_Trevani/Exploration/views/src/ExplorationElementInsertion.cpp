@@ -1,4 +1,5 @@
 #include "VornTrevani/ExplorationViews/ExplorationElementInsertion.h"
+#include "ChartColumnLookup.h"
 
 #include "VornTrevani/Assets/DocumentAssetStore.h"
 #include "VornTrevani/Assets/ImageAssets.h"
@@ -54,18 +55,12 @@ bool ExplorationElementInsertion::holdsImage(const QMimeData& mime)
 
 std::optional<std::pair<double, double>> ExplorationElementInsertion::columnStatistics(const std::string& column) const
 {
-    // The rows the page received first; the chart's own table otherwise.
-    if (m_content.chartView() && m_content.chartView()->dataSummary())
-        if (const auto* summary = m_content.chartView()->dataSummary()->column(column)) {
-            if (summary->kind == DataKind::categorical)
-                return std::nullopt;
-            return summary->extentRange();
-        }
-    const auto& live = m_content.chartCommit().liveChart();
-    const DataColumn* data = live ? live->data.column(column) : nullptr;
-    if (!data || data->kind() == DataKind::categorical)
+    const ChartColumnLookup found = lookUpChartColumn(m_content.chartView(), m_content.chartCommit().liveChart(), column);
+    if (found.kind() == DataKind::categorical)
         return std::nullopt;
-    return data->numericExtent();
+    if (found.summary)
+        return found.summary->extentRange();
+    return found.data ? found.data->numericExtent() : std::nullopt;
 }
 
 bool ExplorationElementInsertion::commitInsertion(const Chart& chart, const ChartItem& item, const QString& actionName)

@@ -1,5 +1,6 @@
 #include "ExplorationPanelDelegate.h"
 
+#include "ChartColumnLookup.h"
 #include "ChartPreviewQueue.h"
 
 #include "VornTrevani/Exploration/ExplorationMark.h"
@@ -225,9 +226,11 @@ void ExplorationPanelDelegate::importImage(const QString& path, std::function<vo
 
 std::optional<chart::DataKind> ExplorationPanelDelegate::columnKind(const QString& column) const
 {
-    // The source's own columns; an aggregate's result column ("SUM(price)")
-    // is not one of them and previews on a number.
-    return m_controller ? m_controller->loading().kindOf(column.toStdString()) : std::nullopt;
+    // The kind of the values the chart shows, so an aggregate's result
+    // column ("SUM(price)") is a number and a date column stays a date.
+    if (!m_controller)
+        return std::nullopt;
+    return lookUpChartColumn(m_chartView.data(), m_controller->chartCommit().liveChart(), column.toStdString()).kind();
 }
 
 } // namespace vorn

@@ -2,8 +2,10 @@
 // texts, legends and annotations inserted and drawn on the page as one undo
 // step each, the text tool and the text typed in place, pictures inserted
 // from bytes, the clipboard and files (read off the main thread), the
-// element drop overlay's drops and clicks, and the toolbar's element group.
+// element drop overlay's drops and clicks, the toolbar's element group, and
+// the kind of a chart column the panels preview a label's format on.
 
+#include "../src/ExplorationPanelDelegate.h"
 #include "ChartStructureFixtures.h"
 #include "PipelineTestSupport.h"
 
@@ -298,6 +300,32 @@ TEST(ExplorationElementInsertion, DroppedFilesAreReadAndInsertedWhereTheyLand)
     tab.controller->insertion().insertImageFile(dir.filePath(QStringLiteral("gone.png")), std::nullopt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == 1; }, 5000));
     EXPECT_TRUE(alerts.takeFirst().at(0).value<Alert>().informativeText.contains("gone.png"));
+}
+
+// A panel asks a column's kind of what the chart shows: the page's summary
+// of the rows it received wins, the chart's own table answers otherwise,
+// and a column in neither has no kind.
+TEST(ExplorationElementInsertion, AColumnsKindIsThePagesSummaryElseTheChartsTable)
+{
+    Tab tab;
+    ExplorationPanelDelegate delegate(*tab.controller, tab.core, [](const QString&) { });
+    EXPECT_EQ(delegate.columnKind(QStringLiteral("a")), DataKind::numeric) << "before the page's summary: the table";
+    tab.core.receiveScriptMessage(QStringLiteral("dataSummary"),
+        QStringLiteral(R"json({"rowCount":2,"columns":[{"name":"a","kind":"temporal","extent":[0,10],"categoryCount":0},)json"
+                       R"json({"name":"SUM(b)","kind":"numeric","extent":[1,2],"categoryCount":0}]})json"));
+    ASSERT_TRUE(tab.core.dataSummary());
+    const struct {
+        const char* column;
+        std::optional<DataKind> kind;
+    } cases[] = {
+        {"a", DataKind::temporal},
+        {"SUM(b)", DataKind::numeric},
+        {"region", DataKind::categorical},
+        {"b", DataKind::numeric},
+        {"missing", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(delegate.columnKind(QString::fromLatin1(c.column)), c.kind) << c.column;
 }
 
 TEST(ExplorationElementDropOverlay, DropsAndTextClicksResolveOnThePlot)
