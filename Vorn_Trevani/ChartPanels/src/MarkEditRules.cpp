@@ -368,7 +368,8 @@ std::optional<MarkEdit> pointRangeEdit(const PointMark& point, InspectorSectionB
                            : markWithBound(point, &PointMark::markerSize, channel, bound, value, 1, 2000);
     if (!changed)
         return std::nullopt;
-    return editOf(point, std::move(*changed), std::nullopt, opacity ? "Change Opacity Range" : "Change Size Range");
+    return editOf(point, std::move(*changed), std::nullopt, opacity ? QT_TRANSLATE_NOOP("ChartPanels", "Change Opacity Range")
+                                                                 : QT_TRANSLATE_NOOP("ChartPanels", "Change Size Range"));
 }
 
 PointShape shownShape(const ShapeBinding& shape)
