@@ -2,15 +2,15 @@
 
 #include "VornTrevani/ChartPanelsViews/DataBackedRangeSectionView.h"
 
+#include "ItemPanelRows.h"
+
 #include "VornTrevani/ChartPanels/MarkEditRules.h"
 
 #include "VornTrevani/ChartInspectorViews/CommittingSlider.h"
-#include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -25,41 +25,27 @@ OpacityChannelSectionView::OpacityChannelSectionView(QWidget* parent)
     setObjectName(QStringLiteral("OpacityChannelSection"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
+    layout->setSpacing(8);
 
+    // The constant's row: its title, then the slider taking the rest.
     m_constantBlock = new QWidget(this);
-    auto* constant = new QHBoxLayout(m_constantBlock);
-    constant->setContentsMargins(0, 0, 0, 0);
-    constant->setSpacing(8);
+    QHBoxLayout* constant = addRowLayout(m_constantBlock);
+    m_title = addRowTitle(constant, tr("Opacity"), m_constantBlock, 0);
+    m_title->setObjectName(QStringLiteral("OpacityTitle"));
+    m_title->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     m_slider = new inspector::CommittingSlider(Qt::Horizontal, m_constantBlock);
     m_slider->setRange(0, 100);
+    m_slider->setValue(100);
     m_slider->setAccessibleName(tr("Opacity"));
-    m_percent = new inspector::NumberInputView(m_constantBlock);
-    m_percent->setMinimumValue(0);
-    m_percent->setMaximumValue(100);
-    m_percent->setStepValue(1);
-    m_percent->setShowsDecimal(false);
-    m_percent->setSuffixText(QStringLiteral("%"));
-    m_percent->setFixedWidth(70);
+    m_title->setBuddy(m_slider);
     constant->addWidget(m_slider, 1);
-    constant->addWidget(m_percent);
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
-        const QSignalBlocker quiet(m_percent);
-        m_percent->setValue(value);
         if (m_slider->isSliderDown())
             Q_EMIT opacityEdited(value / 100.0);
     });
     connect(m_slider, &inspector::CommittingSlider::editEnded, this,
         [this] { Q_EMIT opacityCommitted(m_slider->value() / 100.0); });
     connect(m_slider, &inspector::CommittingSlider::editAbandoned, this, &OpacityChannelSectionView::editAbandoned);
-    connect(m_percent, &inspector::NumberInputView::valueEdited, this, [this](double value) {
-        const QSignalBlocker quiet(m_slider);
-        m_slider->setValue(int(std::lround(value)));
-        Q_EMIT opacityEdited(value / 100.0);
-    });
-    connect(m_percent, &inspector::NumberInputView::valueCommitted, this,
-        [this](double value) { Q_EMIT opacityCommitted(value / 100.0); });
-    connect(m_percent, &inspector::NumberInputView::editAbandoned, this, &OpacityChannelSectionView::editAbandoned);
     layout->addWidget(m_constantBlock);
 
     m_rangeBlock = new DataBackedRangeSectionView(this);
@@ -85,7 +71,6 @@ void OpacityChannelSectionView::configure(const NumberBinding& opacity)
     const double value = finiteClamped(std::get<NumberBinding::Constant>(opacity.binding).value, 0, 1, 1);
     const QSignalBlocker quiet(m_slider);
     m_slider->setValue(int(std::lround(value * 100)));
-    m_percent->setValue(std::round(value * 100));
 }
 
 } // namespace vorn::panels

@@ -106,6 +106,30 @@ TEST_F(LinePanel, OpacitySliderDragPreviewsAndCommitsOnce)
     EXPECT_LT(stored, 0.7);
 }
 
+// A constant opacity is one row: its title, then the slider taking the rest
+// of the row, which the keys step as one named edit each.
+TEST_F(LinePanel, TheConstantOpacityRowIsItsTitleBesideTheSlider)
+{
+    OpacityChannelSectionView* section = panel.opacityChannel();
+    QLabel* title = section->title();
+    auto* slider = section->slider();
+    ASSERT_TRUE(title->isVisible());
+    EXPECT_EQ(title->text(), "Opacity");
+    EXPECT_GE(title->width(), title->sizeHint().width()) << "not cut";
+    EXPECT_LT(title->geometry().right(), slider->geometry().left()) << "the title before the slider";
+    EXPECT_TRUE(title->geometry().intersects(QRect(title->x(), slider->y(), 1, slider->height()))) << "on one line";
+    EXPECT_GT(slider->width(), section->constantBlock()->width() / 2) << "the slider takes the row";
+    for (QWidget* child : section->constantBlock()->findChildren<QWidget*>())
+        EXPECT_TRUE(!child->isVisible() || child == title || child == slider) << "nothing else in the row";
+    EXPECT_EQ(title->buddy(), slider);
+
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Left);
+    ASSERT_EQ(page.commits.size(), 1u);
+    EXPECT_EQ(page.commits[0].name, "Change Opacity");
+    EXPECT_DOUBLE_EQ(std::get<NumberBinding::Constant>(line().opacity.binding).value, 0.99);
+}
+
 TEST_F(LinePanel, BoundStrokeAndOpacityRange)
 {
     LineMark bound("line", ChannelBinding::field("day"), ChannelBinding::field("price"));

@@ -1,10 +1,11 @@
 #pragma once
-// The "Opacity" section's content of a mark: a slider and a percent field
-// for a constant opacity, or — for an opacity bound to a column — the
-// column's name with a jump to it and the Minimum and Maximum of the range
-// the column's values map onto (0...1). Drags and typing report the live
-// signals; the end of an edit the committed ones; a drag let go where it
-// began, or text that does not read, reports editAbandoned.
+// The "Opacity" section's content of a mark: for a constant opacity the
+// "Opacity" row with its slider (hundredths of 0...1), or — for an opacity
+// bound to a column — the column's name with a jump to it and the Minimum
+// and Maximum of the range the column's values map onto (0...1). Drags and
+// typing report the live signals; the end of an edit the committed ones; a
+// drag let go where it began, or text that does not read, reports
+// editAbandoned.
 //
 // Main thread only.
 
@@ -17,8 +18,9 @@
 
 namespace vorn::inspector {
 class CommittingSlider;
-class NumberInputView;
 } // namespace vorn::inspector
+
+class QLabel;
 
 namespace vorn::panels {
 
@@ -37,7 +39,7 @@ public:
 
     [[nodiscard]] QWidget* constantBlock() const { return m_constantBlock; }
     [[nodiscard]] inspector::CommittingSlider* slider() const { return m_slider; }
-    [[nodiscard]] inspector::NumberInputView* percentInput() const { return m_percent; }
+    [[nodiscard]] QLabel* title() const { return m_title; }
     [[nodiscard]] DataBackedRangeSectionView* rangeBlock() const { return m_rangeBlock; }
 
 Q_SIGNALS:
@@ -51,7 +53,7 @@ Q_SIGNALS:
 private:
     QWidget* m_constantBlock = nullptr;
     inspector::CommittingSlider* m_slider = nullptr;
-    inspector::NumberInputView* m_percent = nullptr;
+    QLabel* m_title = nullptr;
     DataBackedRangeSectionView* m_rangeBlock = nullptr;
 };
 
