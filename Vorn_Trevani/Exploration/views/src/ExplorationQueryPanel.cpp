@@ -3,6 +3,7 @@
 #include "VornTrevani/Controls/NumberDisplayFormatting.h"
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
+#include "VornTrevani/ControlsViews/ElidedLabel.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentLayoutManager.h"
@@ -77,10 +78,13 @@ ExplorationQueryPanel::ExplorationQueryPanel(Document& document, std::shared_ptr
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("ExplorationQueryBar"));
     bar->setFixedHeight(28);
-    m_status = new QLabel(bar);
+    // Small secondary text, cut at its end when the bar is narrow.
+    m_status = new ElidedLabel({}, bar);
     m_status->setObjectName(QStringLiteral("ExplorationQueryStatus"));
-    m_status->setTextFormat(Qt::PlainText);
     m_status->setForegroundRole(QPalette::PlaceholderText);
+    QFont small = m_status->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    m_status->setFont(small);
     m_remove = new AccessoryBarTextButton(tr("Remove"), bar);
     m_remove->setObjectName(QStringLiteral("ExplorationRemoveQueryButton"));
     m_remove->setToolTip(tr("Remove the applied query from this chart"));
@@ -106,12 +110,7 @@ ExplorationQueryPanel::ExplorationQueryPanel(Document& document, std::shared_ptr
     layout->addWidget(bar);
     setFocusProxy(m_editor);
 
-    connect(m_run, &QPushButton::clicked, this, [this] {
-        if (isRunningQuery())
-            stopQuery();
-        else
-            runQuery();
-    });
+    connect(m_run, &QPushButton::clicked, this, &ExplorationQueryPanel::runQuery);
     connect(m_remove, &QPushButton::clicked, this, &ExplorationQueryPanel::removeQuery);
     connect(m_editor, &editor::VornEditorView::contentChanged, this, [this](const QString& text) {
         // Errors found were of the text before; this one is not checked yet
@@ -147,10 +146,8 @@ ExplorationQueryPanel::~ExplorationQueryPanel()
 
 void ExplorationQueryPanel::updateButtons()
 {
-    const bool running = isRunningQuery();
-    m_run->setText(running ? tr("Stop") : tr("Run Query"));
-    m_run->setToolTip(running ? tr("Stop the running query") : runToolTip());
-    m_run->setEnabled(running || (!isBlankQuery(m_queryText) && !m_hasErrors));
+    // One run at a time: Run waits, disabled, until the run under way ends.
+    m_run->setEnabled(!isRunningQuery() && !isBlankQuery(m_queryText) && !m_hasErrors);
     bool bound = false;
     if (const auto& id = m_exploration->dynamicFrameId(); id && m_document)
         for (const DynamicFrameRecordPtr& frame : m_document->dynamicFrames())
@@ -231,7 +228,7 @@ void ExplorationQueryPanel::startRun()
     }
     Run run {++m_nextToken, engines->engine(), snapshot, flow, m_queryText, std::move(read), frameSchemaMap(*m_document)};
     m_running = run;
-    m_status->clear();
+    m_status->setFullText({});
     updateButtons();
     emit runningChanged(true);
     QPointer<ExplorationQueryPanel> self(this);
@@ -300,7 +297,7 @@ void ExplorationQueryPanel::runFinished(uint64_t token, std::optional<DynamicFra
     if (!content) {
         m_editor->updateDiagnostics({{{0, 1}, editor::DiagnosticSeverity::error, error, std::nullopt}});
     } else {
-        m_status->setText(tr("%1 rows").arg(formatGroupedInteger(static_cast<int64_t>(content->rowCount), applicationLocaleName())));
+        m_status->setFullText(tr("%1 rows").arg(formatGroupedInteger(static_cast<int64_t>(content->rowCount), applicationLocaleName())));
         m_pending = std::make_shared<const DynamicFrameContent>(std::move(*content));
         m_pendingFlow = finished ? finished->flow : nullptr;
         m_pendingText = finished ? finished->text : QString();
@@ -326,7 +323,7 @@ void ExplorationQueryPanel::clearPreview()
 void ExplorationQueryPanel::clearResults()
 {
     clearPreview();
-    m_status->clear();
+    m_status->setFullText({});
     updateButtons();
 }
 
@@ -372,7 +369,7 @@ void ExplorationQueryPanel::removeQuery()
 {
     clearPreview();
     emit removeRequested();
-    m_status->clear();
+    m_status->setFullText({});
     updateButtons();
 }
 

@@ -1,5 +1,5 @@
 // The bottom pane and the Filter shelf as a user drives them, offscreen,
-// over real DuckDB: Run (Stop while running), the preview's count, a failing
+// over real DuckDB: Run (disabled while running), the preview's count, a failing
 // query, Apply and Remove as intents; the divider's switch; the filter pills
 // and their popover, attached and torn off.
 
@@ -113,7 +113,8 @@ TEST_F(QueryPaneTest, ABlankQueryNeverRunsAndARunShowsTheCountOfAllRows)
     QTest::mouseClick(panel->runButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return panel->isRunningQuery() || previews.count() > 0; }, timeoutMs));
     if (panel->isRunningQuery()) {
-        EXPECT_EQ(panel->runButton()->text(), QStringLiteral("Stop"));
+        EXPECT_FALSE(panel->runButton()->isEnabled());
+        EXPECT_EQ(panel->runButton()->text(), QStringLiteral("Run Query"));
         // A second request while running starts nothing.
         panel->runQuery();
     }
@@ -196,27 +197,34 @@ TEST_F(QueryPaneTest, AFramesPlainNameReadsTheFrame)
     EXPECT_LE(finding.range.end(), qsizetype(typed.size())) << "within the text typed";
 }
 
-TEST_F(QueryPaneTest, StopEndsTheRunAndItsResultIsDropped)
+// One run at a time: while a run goes, Run stays "Run Query", disabled
+// (a click starts nothing), and comes back when the run ends.
+TEST_F(QueryPaneTest, RunIsDisabledWhileARunGoesAndClosingTheTabEndsIt)
 {
     makePanel();
     QSignalSpy previews(panel.get(), &ExplorationQueryPanel::previewProduced);
     QSignalSpy running(panel.get(), &ExplorationQueryPanel::runningChanged);
-    ASSERT_NO_FATAL_FAILURE(type("SELECT a.id FROM " + ref() + " a, " + ref() + " b, " + ref() + " c"));
+    ASSERT_NO_FATAL_FAILURE(type("SELECT count(*) FROM " + ref() + " a, " + ref() + " b"));
     panel->runQuery();
     ASSERT_TRUE(processEventsUntil([&] { return panel->isRunningQuery(); }, timeoutMs));
-    QTest::mouseClick(panel->runButton(), Qt::LeftButton); // Stop
-    EXPECT_FALSE(panel->isRunningQuery());
+    EXPECT_FALSE(panel->runButton()->isEnabled());
+    EXPECT_TRUE(panel->runButton()->isVisible());
     EXPECT_EQ(panel->runButton()->text(), QStringLiteral("Run Query"));
-    ASSERT_TRUE(backgroundPool().waitForDone(timeoutMs));
-    drainEvents();
-    EXPECT_EQ(previews.count(), 0);
+    QTest::mouseClick(panel->runButton(), Qt::LeftButton);
+    EXPECT_TRUE(panel->isRunningQuery()) << "a click on the disabled button neither stops nor restarts";
+    ASSERT_TRUE(processEventsUntil([&] { return previews.count() == 1; }, timeoutMs));
+    EXPECT_FALSE(panel->isRunningQuery());
+    EXPECT_TRUE(panel->runButton()->isEnabled());
     EXPECT_EQ(running.count(), 2);
 
-    // Closing the tab (the panel goes) ends its run too.
+    // Closing the tab (the panel goes) ends its run.
+    ASSERT_NO_FATAL_FAILURE(type("SELECT a.id FROM " + ref() + " a, " + ref() + " b, " + ref() + " c"));
     panel->runQuery();
     ASSERT_TRUE(processEventsUntil([&] { return panel->isRunningQuery(); }, timeoutMs));
     panel.reset();
     EXPECT_TRUE(backgroundPool().waitForDone(timeoutMs));
+    drainEvents();
+    EXPECT_EQ(previews.count(), 1);
 }
 
 TEST_F(QueryPaneTest, ApplyWhileARunIsUnderWayStopsItAndNoPreviewCoversTheChartAfter)

@@ -1,13 +1,13 @@
 #pragma once
 // The chart's bottom pane: a SQL editor over the document's frames and a bar
 // with the run's status, "Remove" (the applied query off the chart) and "Run
-// Query", which becomes "Stop" while a run goes. A run reads the first 500
+// Query", disabled while a run goes. A run reads the first 500
 // rows of the result and the count of all its rows in one execution on the
 // background pool, on the same sandboxed user-query path as a frame's own
 // query editor; its preview waits to be applied (Apply, Ctrl+Shift+Return)
 // or cleared (Ctrl+K). A blank query never runs; a run is cancelled when the
-// panel goes (the tab closes) or Stop is pressed, and its result is then
-// dropped. The query may name the document's frames by their names (FROM
+// panel goes (the tab closes) or the query is applied, and its result is
+// then dropped. The query may name the document's frames by their names (FROM
 // Sales): they are read as the frames' references, and what the check says
 // points at the names as written.
 //
@@ -17,6 +17,7 @@
 // Main thread only. The document outlives the panel.
 
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/ControlsViews/ElidedLabel.h"
 #include "VornTrevani/Exploration/DynamicFrameContent.h"
 #include "VornTrevani/Exploration/QueryFrameNames.h"
 
@@ -33,7 +34,6 @@
 #include <utility>
 #include <vector>
 
-class QLabel;
 class QPushButton;
 
 namespace vorn::editor {
@@ -57,7 +57,7 @@ public:
     [[nodiscard]] editor::VornEditorView* editor() const noexcept { return m_editor; }
     [[nodiscard]] QPushButton* runButton() const noexcept { return m_run; }
     [[nodiscard]] QPushButton* removeButton() const noexcept { return m_remove; }
-    [[nodiscard]] QLabel* statusLabel() const noexcept { return m_status; }
+    [[nodiscard]] ElidedLabel* statusLabel() const noexcept { return m_status; }
     [[nodiscard]] bool isRunningQuery() const noexcept { return m_running.has_value(); }
     [[nodiscard]] const QString& queryText() const noexcept { return m_queryText; }
     // The result of the last run not yet applied or cleared.
@@ -130,7 +130,7 @@ private:
     QPointer<Document> m_document;
     std::shared_ptr<DataChart> m_exploration;
     editor::VornEditorView* m_editor = nullptr;
-    QLabel* m_status = nullptr;
+    ElidedLabel* m_status = nullptr;
     QPushButton* m_remove = nullptr;
     QPushButton* m_run = nullptr;
     QString m_queryText;
