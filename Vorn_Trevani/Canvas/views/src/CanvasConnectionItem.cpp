@@ -10,6 +10,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <array>
 
 namespace vorn {
 
@@ -57,7 +58,31 @@ QPainterPath scaledAboutTip(const QPainterPath& chevron, double scale)
     return grow.map(chevron);
 }
 
+// Linear between key frames, as the run's key times place them.
+double keyframed(const std::array<double, 5>& values, double t)
+{
+    static constexpr double along = 0.6 / 0.8;
+    static constexpr std::array<double, 5> times {0, 0.04, 0.95 * along, along, 1};
+    for (size_t i = 1; i < times.size(); ++i)
+        if (t <= times[i])
+            return values[i - 1] + (values[i] - values[i - 1]) * (t - times[i - 1]) / (times[i] - times[i - 1]);
+    return values.back();
+}
+
 } // namespace
+
+std::pair<double, double> CanvasConnectionItem::transferPiece(Transfer direction, double phase)
+{
+    static const QEasingCurve easeInOut = [] {
+        QEasingCurve curve(QEasingCurve::BezierSpline);
+        curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+        return curve;
+    }();
+    const double t = easeInOut.valueForProgress(std::clamp(phase, 0.0, 1.0));
+    if (direction == Transfer::frameToChart)
+        return {keyframed({0, 0, 0.92, 1, 1}, t), keyframed({0, 0.08, 1, 1, 1}, t)};
+    return {keyframed({0.92, 0.92, 0, 0, 0}, t), keyframed({1, 1, 0.08, 0, 0}, t)};
+}
 
 CanvasConnectionItem::CanvasConnectionItem(const CanvasConnection& connection)
     : m_connection(connection)
@@ -183,15 +208,16 @@ void CanvasConnectionItem::paint(QPainter* painter, const QStyleOptionGraphicsIt
     if (readWrite)
         painter->drawPath(scaledAboutTip(m_sourceChevron, sourceChevronScale()));
     if (m_transfer.isActive()) {
-        // An 8 % piece of the curve, twice as wide as it, travels along it,
+        // A piece of the curve, six points wider than it, travels along it,
         // from the chart's end back to the frame's for a filter written back.
-        const double along = m_transferDirection == Transfer::chartToFrame ? 1 - m_transferPhase - 0.08 : m_transferPhase;
-        const double start = std::max(0.0, along), end = std::min(1.0, along + 0.08);
-        QPainterPath piece(m_curve.pointAtPercent(start));
-        for (double t = start; t < end; t += 0.01)
-            piece.lineTo(m_curve.pointAtPercent(std::min(t + 0.01, end)));
-        painter->setPen(QPen(colour, width + 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter->drawPath(piece);
+        const auto [start, end] = transferPiece(m_transferDirection, m_transferPhase);
+        if (end > start) {
+            QPainterPath piece(m_curve.pointAtPercent(start));
+            for (double t = start; t < end; t += 0.01)
+                piece.lineTo(m_curve.pointAtPercent(std::min(t + 0.01, end)));
+            painter->setPen(QPen(colour, width + 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter->drawPath(piece);
+        }
     }
 }
 

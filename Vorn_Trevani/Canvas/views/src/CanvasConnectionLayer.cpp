@@ -20,10 +20,21 @@ namespace vorn {
 
 namespace {
 
-// Curves and handles lie above every card (cards stack by z-order values
-// that only grow), the handles above the curves.
-constexpr double curveZ = std::numeric_limits<double>::max() / 2;
-constexpr double handleZ = curveZ + 1;
+// Curves lie behind every card, over the dot grid (cards stack by z-order
+// values that only grow, from zero); the handles, outside the cards' edges,
+// above everything.
+constexpr double curveZ = std::numeric_limits<double>::lowest() / 2;
+constexpr double handleZ = std::numeric_limits<double>::max() / 2;
+
+// The kind a handle drag from an item of `type` may end on.
+std::optional<DocumentItemType> connectableKind(DocumentItemType type)
+{
+    if (type == DocumentItemType::Frame)
+        return DocumentItemType::Exploration;
+    if (type == DocumentItemType::Exploration)
+        return DocumentItemType::Frame;
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -35,8 +46,12 @@ CanvasConnectionLayer::CanvasConnectionLayer(CanvasSurface& surface, Document& d
     const QPalette palette = surface.palette();
     m_handles = scene->addPath(QPainterPath(), Qt::NoPen, palette.color(QPalette::Mid));
     m_handles->setZValue(handleZ);
-    m_preview = scene->addPath(
-        QPainterPath(), QPen(palette.color(QPalette::Highlight), 2, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin));
+    // The accent at 60 %, dashes of 6 and gaps of 4 points.
+    QColor accent = palette.color(QPalette::Highlight);
+    accent.setAlphaF(0.6f);
+    QPen dashed(accent, 2, Qt::CustomDashLine, Qt::RoundCap, Qt::RoundJoin);
+    dashed.setDashPattern({6.0 / 2, 4.0 / 2}); // in pen widths
+    m_preview = scene->addPath(QPainterPath(), dashed, Qt::NoBrush);
     m_preview->setZValue(handleZ);
     connect(&document, &Document::managersReplaced, this, &CanvasConnectionLayer::follow);
 }
@@ -142,12 +157,31 @@ bool CanvasConnectionLayer::hasHandles(const CanvasElementItem& element) const
     return item && (item->type() == DocumentItemType::Frame || item->type() == DocumentItemType::Exploration);
 }
 
+std::vector<const CanvasElementItem*> CanvasConnectionLayer::dragTargets(const Uuid& sourceId) const
+{
+    std::vector<const CanvasElementItem*> targets;
+    const DocumentItemPtr source = m_document ? m_document->item(sourceId) : nullptr;
+    const auto kind = source ? connectableKind(source->type()) : std::nullopt;
+    if (!kind)
+        return targets;
+    for (const CanvasElementItem* card : m_surface.elements())
+        if (const DocumentItemPtr item = card->id() == sourceId ? nullptr : m_document->item(card->id());
+            item && item->type() == *kind)
+            targets.push_back(card);
+    return targets;
+}
+
 void CanvasConnectionLayer::showHandles(std::optional<Uuid> elementId)
 {
     QPainterPath bars;
     for (const auto& [id, edge] : m_connectedHandles)
         if (const CanvasElementItem* card = m_surface.element(id))
             bars.addRoundedRect(connectionHandleRect(card->frame(), edge), 3, 3);
+    // While a connection is dragged, every card it may end on offers its handles.
+    if (m_dragSource)
+        for (const CanvasElementItem* card : dragTargets(*m_dragSource))
+            for (CanvasEdge edge : connectionHandleEdges)
+                bars.addRoundedRect(connectionHandleRect(card->frame(), edge), 3, 3);
     const CanvasElementItem* target = elementId ? m_surface.element(*elementId) : nullptr;
     if (!target || !hasHandles(*target) || !connections()) {
         m_handlesOf.reset();
@@ -179,14 +213,18 @@ std::optional<std::pair<Uuid, CanvasEdge>> CanvasConnectionLayer::connectedHandl
 
 std::optional<Uuid> CanvasConnectionLayer::handleDragSource(QPointF scenePoint)
 {
+    std::optional<Uuid> source;
     if (isOnShownHandle(scenePoint))
-        return m_handlesOf;
+        source = m_handlesOf;
     // A handle shown on a connected edge is one to drag from as well.
-    if (const auto connected = connectedHandleAt(scenePoint)) {
-        m_handlesOf = connected->first;
-        return connected->first;
+    else if (const auto connected = connectedHandleAt(scenePoint))
+        source = m_handlesOf = connected->first;
+    if (source) {
+        // The press starts the drag: the cards it may end on show their handles.
+        m_dragSource = source;
+        showHandles(m_handlesOf);
     }
-    return std::nullopt;
+    return source;
 }
 
 void CanvasConnectionLayer::drawConnectionPreview(const Uuid& sourceId, QPointF scenePoint)
@@ -203,8 +241,19 @@ void CanvasConnectionLayer::drawConnectionPreview(const Uuid& sourceId, QPointF 
 void CanvasConnectionLayer::finishConnecting(const Uuid& sourceId, QPointF scenePoint)
 {
     m_preview->setPath(QPainterPath());
+    const std::vector<const CanvasElementItem*> targets = dragTargets(sourceId);
+    m_dragSource.reset();
+    showHandles(m_handlesOf);
     CanvasConnections* all = connections();
+    // On a card, or on one of the handles the drag offered (they lie just
+    // outside their card's edges).
     const CanvasElementItem* target = m_surface.elementAt(scenePoint);
+    if (!target)
+        for (const CanvasElementItem* card : targets)
+            if (connectionHandleAt(card->frame(), scenePoint)) {
+                target = card;
+                break;
+            }
     if (!all || !target || target->id() == sourceId)
         return;
     // A frame and a chart not yet connected; anything else is refused.

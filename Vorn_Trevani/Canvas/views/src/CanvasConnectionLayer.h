@@ -3,8 +3,9 @@
 // connection whose two cards are on the canvas, framed again whenever a card
 // moves; the handles (the four of the hovered frame's or chart's card, and
 // the one on each edge a connection leaves or enters by, shown whatever is
-// hovered); and the dashed curve a handle drag draws until it ends on
-// another card.
+// hovered, and the four of every card a handle drag may end on); and the
+// dashed curve a handle drag draws until it ends on another card or on one
+// of its handles. The curves lie behind the cards.
 //
 // Main thread only. Owned by the surface, whose scene holds its items;
 // follows the document's connections and holds the document weakly.
@@ -69,7 +70,8 @@ public:
 
     // The card a press at this point drags a connection from: the card
     // showing its four handles, pressed on one, or the card of a connected
-    // handle (which then counts as showing its four). None elsewhere.
+    // handle (which then counts as showing its four). None elsewhere. A
+    // source found starts the drag (finishConnecting ends it).
     [[nodiscard]] std::optional<Uuid> handleDragSource(QPointF scenePoint);
     // The dashed curve from the source card to the pointer during a handle drag.
     void drawConnectionPreview(const Uuid& sourceId, QPointF scenePoint);
@@ -83,6 +85,9 @@ private:
     [[nodiscard]] CanvasConnections* connections() const;
     [[nodiscard]] std::optional<std::pair<Uuid, CanvasEdge>> connectedHandleAt(QPointF scenePoint) const;
     [[nodiscard]] bool hasHandles(const CanvasElementItem& element) const;
+    // The cards a connection dragged from that card may end on: the charts
+    // for a frame, the frames for a chart.
+    [[nodiscard]] std::vector<const CanvasElementItem*> dragTargets(const Uuid& sourceId) const;
 
     CanvasSurface& m_surface;
     QPointer<Document> m_document;
@@ -91,6 +96,8 @@ private:
     QGraphicsPathItem* m_handles = nullptr;
     QGraphicsPathItem* m_preview = nullptr;
     std::optional<Uuid> m_handlesOf;
+    // The card a connection is being dragged from.
+    std::optional<Uuid> m_dragSource;
     std::set<std::pair<Uuid, CanvasEdge>> m_connectedHandles;
 };
 

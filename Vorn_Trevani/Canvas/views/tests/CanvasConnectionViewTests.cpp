@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QTest>
@@ -220,6 +221,75 @@ TEST(CanvasConnectionView, HandlesStayOnConnectedEdgesAndStartConnections)
     f.send(QEvent::MouseMove, QPointF(2400, 1200), Qt::LeftButton);
     f.send(QEvent::MouseButtonRelease, QPointF(2400, 1200), Qt::NoButton);
     EXPECT_EQ(f.connections().connections().size(), 2u);
+}
+
+// While a connection is dragged every card it may end on shows its four
+// handles, and a release on one of them (just outside the card) connects.
+// A curve passes behind a card laid over it.
+TEST(CanvasConnectionView, ADragOffersTheHandlesOfItsTargetsAndCurvesPassBehindCards)
+{
+    Connecting f;
+    const QRectF frameCard = f.frame->rect();
+    const QRectF chartCard = f.chart->rect();
+    f.send(QEvent::MouseMove, frameCard.center(), Qt::NoButton);
+    const QPointF handle = connectionHandleRect(frameCard, CanvasEdge::trailing).center();
+    f.send(QEvent::MouseMove, handle, Qt::NoButton);
+    f.send(QEvent::MouseButtonPress, handle, Qt::LeftButton);
+    f.send(QEvent::MouseMove, QPointF(1800, 1300), Qt::LeftButton);
+    const QPainterPath offered = f.view().handleBars();
+    for (CanvasEdge edge : connectionHandleEdges)
+        EXPECT_TRUE(offered.contains(connectionHandleRect(chartCard, edge).center())) << "the chart's handles";
+    EXPECT_FALSE(offered.contains(connectionHandleRect(f.other->rect(), CanvasEdge::top).center()))
+        << "a frame is no target of a frame";
+    const QPointF onChartHandle = connectionHandleRect(chartCard, CanvasEdge::top).center();
+    ASSERT_FALSE(chartCard.contains(onChartHandle));
+    f.send(QEvent::MouseMove, onChartHandle, Qt::LeftButton);
+    f.send(QEvent::MouseButtonRelease, onChartHandle, Qt::NoButton);
+    ASSERT_EQ(f.connections().connections().size(), 1u);
+    EXPECT_EQ(f.connections().connections().front().dataChartId, f.chart->id());
+    EXPECT_FALSE(f.view().handleBars().contains(connectionHandleRect(chartCard, CanvasEdge::bottom).center()))
+        << "the offered handles go with the drag";
+
+    // The other frame laid over the curve's middle hides it there.
+    CanvasConnectionItem* curve = f.view().connectionItem(f.connections().connections().front().id);
+    ASSERT_TRUE(curve);
+    const QPointF middle = curve->curve().pointAtPercent(0.5);
+    f.other->setRect(QRectF(middle.x() - 150, middle.y() - 150, 300, 300));
+    f.document.setItems(f.document.items());
+    QApplication::processEvents();
+    auto pixel = [&] {
+        const QImage shot = f.view().viewport()->grab().toImage();
+        return shot.pixelColor((QPointF(f.view().mapFromScene(middle)) * shot.devicePixelRatio()).toPoint());
+    };
+    const QColor shown = pixel();
+    curve->setVisible(false);
+    EXPECT_EQ(shown, pixel()) << "the card's own colour where the curve passes behind it";
+}
+
+// A run of the transfer: the piece grows at the start end, travels, and is
+// gone for the run's last quarter (eased in and out, so the middle of the
+// run is the middle of the travel).
+TEST(CanvasConnectionView, TheTransferPieceTravelsAndRestsBeforeTheNextRun)
+{
+    using Transfer = CanvasConnectionItem::Transfer;
+    struct Case {
+        const char* name;
+        Transfer direction;
+        double phase, from, to;
+    };
+    const double travelled = (0.5 - 0.04) / (0.95 * 0.75 - 0.04);
+    for (const Case& c : std::initializer_list<Case> {
+             {"frame to chart, at its start", Transfer::frameToChart, 0, 0, 0},
+             {"frame to chart, half way", Transfer::frameToChart, 0.5, 0.92 * travelled, 0.08 + 0.92 * travelled},
+             {"frame to chart, resting", Transfer::frameToChart, 0.9, 1, 1},
+             {"chart to frame, at its start", Transfer::chartToFrame, 0, 0.92, 1},
+             {"chart to frame, half way", Transfer::chartToFrame, 0.5, 0.92 - 0.92 * travelled, 1 - 0.92 * travelled},
+             {"chart to frame, resting", Transfer::chartToFrame, 0.9, 0, 0},
+         }) {
+        const auto [from, to] = CanvasConnectionItem::transferPiece(c.direction, c.phase);
+        EXPECT_NEAR(from, c.from, 1e-6) << c.name;
+        EXPECT_NEAR(to, c.to, 1e-6) << c.name;
+    }
 }
 
 } // namespace

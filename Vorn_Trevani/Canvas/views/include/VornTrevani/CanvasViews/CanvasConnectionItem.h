@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <utility>
 
 namespace vorn {
 
@@ -58,6 +59,11 @@ public:
     void stopTransfer();
     [[nodiscard]] bool isTransferring() const noexcept { return m_transfer.isActive(); }
     [[nodiscard]] std::optional<Transfer> transferDirection() const;
+    // The piece of the curve (from, to: fractions of its length) a run shows
+    // `phase` (0 … 1) into its 0.8 s, eased in and out: it grows to 8 % at
+    // one end, travels to the other and shrinks away there within the first
+    // three quarters; the last quarter shows nothing before the next run.
+    [[nodiscard]] static std::pair<double, double> transferPiece(Transfer direction, double phase);
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
