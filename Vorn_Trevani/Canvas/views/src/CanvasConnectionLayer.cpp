@@ -1,7 +1,6 @@
 #include "CanvasConnectionLayer.h"
 
 #include "VornTrevani/Canvas/CanvasConnections.h"
-#include "VornTrevani/Canvas/ConnectionGeometry.h"
 #include "VornTrevani/Canvas/ConnectionHandles.h"
 #include "VornTrevani/CanvasViews/CanvasConnectionItem.h"
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
@@ -150,6 +149,11 @@ QPainterPath CanvasConnectionLayer::handleBars() const
     return m_handles->path();
 }
 
+QPainterPath CanvasConnectionLayer::connectionPreview() const
+{
+    return m_preview->path();
+}
+
 bool CanvasConnectionLayer::hasHandles(const CanvasElementItem& element) const
 {
     // Connections join frames and charts; only those offer handles.
@@ -222,6 +226,8 @@ std::optional<Uuid> CanvasConnectionLayer::handleDragSource(QPointF scenePoint)
     if (source) {
         // The press starts the drag: the cards it may end on show their handles.
         m_dragSource = source;
+        if (const CanvasElementItem* card = m_surface.element(*source))
+            m_dragEdge = connectionHandleAt(card->frame(), scenePoint).value_or(m_dragEdge);
         showHandles(m_handlesOf);
     }
     return source;
@@ -232,9 +238,11 @@ void CanvasConnectionLayer::drawConnectionPreview(const Uuid& sourceId, QPointF 
     const CanvasElementItem* source = m_surface.element(sourceId);
     if (!source)
         return;
-    const ConnectionCurve curve = connectionCurve(source->frame(), QRectF(scenePoint, QSizeF(0, 0)));
-    QPainterPath path(curve.start);
-    path.cubicTo(curve.control1, curve.control2, scenePoint);
+    // Out of the handle's middle, bending away from the card, and straight
+    // into the pointer for its last stretch.
+    const QPointF start = connectionHandleRect(source->frame(), m_dragEdge).center();
+    QPainterPath path(start);
+    path.cubicTo(movedOutward(start, m_dragEdge, 80), scenePoint + 0.3 * (start - scenePoint), scenePoint);
     m_preview->setPath(path);
 }
 

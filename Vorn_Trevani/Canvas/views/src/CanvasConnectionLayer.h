@@ -61,6 +61,7 @@ public:
         return m_connectedHandles;
     }
     [[nodiscard]] QPainterPath handleBars() const;
+    [[nodiscard]] QPainterPath connectionPreview() const;
     // Shows the four handles of that card (a frame's or a chart's while the
     // document has connections) beside the connected ones; none for another.
     void showHandles(std::optional<Uuid> elementId);
@@ -73,7 +74,8 @@ public:
     // handle (which then counts as showing its four). None elsewhere. A
     // source found starts the drag (finishConnecting ends it).
     [[nodiscard]] std::optional<Uuid> handleDragSource(QPointF scenePoint);
-    // The dashed curve from the source card to the pointer during a handle drag.
+    // The dashed curve during a handle drag: from the middle of the handle
+    // pressed, leaving it outward, to the pointer.
     void drawConnectionPreview(const Uuid& sourceId, QPointF scenePoint);
     // Ends a handle drag at that point: the source and the card there are
     // connected, a beep when the pair is refused. Nothing off every card.
@@ -98,6 +100,8 @@ private:
     std::optional<Uuid> m_handlesOf;
     // The card a connection is being dragged from.
     std::optional<Uuid> m_dragSource;
+    // The edge of the handle the drag started from.
+    CanvasEdge m_dragEdge = CanvasEdge::trailing;
     std::set<std::pair<Uuid, CanvasEdge>> m_connectedHandles;
 };
 

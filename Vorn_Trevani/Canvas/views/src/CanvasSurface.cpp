@@ -526,6 +526,11 @@ QPainterPath CanvasSurface::handleBars() const
     return m_connections->handleBars();
 }
 
+QPainterPath CanvasSurface::connectionPreview() const
+{
+    return m_connections->connectionPreview();
+}
+
 // --- Live content
 
 void CanvasSurface::setElementContentFactory(ElementContentFactory factory)

@@ -236,6 +236,11 @@ TEST(CanvasConnectionView, ADragOffersTheHandlesOfItsTargetsAndCurvesPassBehindC
     f.send(QEvent::MouseMove, handle, Qt::NoButton);
     f.send(QEvent::MouseButtonPress, handle, Qt::LeftButton);
     f.send(QEvent::MouseMove, QPointF(1800, 1300), Qt::LeftButton);
+    const QPainterPath preview = f.view().connectionPreview();
+    ASSERT_EQ(preview.elementCount(), 4) << "one curve";
+    EXPECT_EQ(QPointF(preview.elementAt(0)), handle) << "out of the pressed handle's middle";
+    EXPECT_EQ(QPointF(preview.elementAt(1)), handle + QPointF(80, 0)) << "leaving it away from the card";
+    EXPECT_EQ(QPointF(preview.elementAt(2)), QPointF(1800, 1300) + 0.3 * (handle - QPointF(1800, 1300)));
     const QPainterPath offered = f.view().handleBars();
     for (CanvasEdge edge : connectionHandleEdges)
         EXPECT_TRUE(offered.contains(connectionHandleRect(chartCard, edge).center())) << "the chart's handles";
@@ -249,6 +254,7 @@ TEST(CanvasConnectionView, ADragOffersTheHandlesOfItsTargetsAndCurvesPassBehindC
     EXPECT_EQ(f.connections().connections().front().dataChartId, f.chart->id());
     EXPECT_FALSE(f.view().handleBars().contains(connectionHandleRect(chartCard, CanvasEdge::bottom).center()))
         << "the offered handles go with the drag";
+    EXPECT_TRUE(f.view().connectionPreview().isEmpty());
 
     // The other frame laid over the curve's middle hides it there.
     CanvasConnectionItem* curve = f.view().connectionItem(f.connections().connections().front().id);

@@ -175,6 +175,8 @@ public:
     // The drawn handle bars (canvas coordinates): the hovered card's four and
     // the connected ones.
     [[nodiscard]] QPainterPath handleBars() const;
+    // The dashed curve of a handle drag under way (empty otherwise).
+    [[nodiscard]] QPainterPath connectionPreview() const;
 
 signals:
     // Dropping a dragged frame against another: open the Union or Join sheet.
