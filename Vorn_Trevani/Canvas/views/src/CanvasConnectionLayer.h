@@ -78,7 +78,8 @@ public:
     // pressed, leaving it outward, to the pointer.
     void drawConnectionPreview(const Uuid& sourceId, QPointF scenePoint);
     // Ends a handle drag at that point: the source and the card there are
-    // connected, a beep when the pair is refused. Nothing off every card.
+    // connected, a beep when the pair is refused. Nothing off every card and
+    // the handles the drag offered.
     void finishConnecting(const Uuid& sourceId, QPointF scenePoint);
     // A click on a curve switches it between read and read & write.
     void toggleMode(const Uuid& connectionId);
