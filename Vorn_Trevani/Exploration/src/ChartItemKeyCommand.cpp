@@ -25,9 +25,30 @@ std::optional<ChartItemKeyCommand> chartItemKeyCommand(int key, Qt::KeyboardModi
     }
 }
 
+namespace {
+
+// No chord: Shift may be held.
+bool isPlain(Qt::KeyboardModifiers modifiers)
+{
+    return !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+} // namespace
+
+std::optional<ChartToolKey> chartToolKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (!isPlain(modifiers))
+        return std::nullopt;
+    if (key == Qt::Key_T)
+        return ChartToolKey::textTool;
+    if (key == Qt::Key_Escape)
+        return ChartToolKey::escape;
+    return std::nullopt;
+}
+
 std::optional<ExplorationElementKind> chartAnnotationKeyKind(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    if (!isPlain(modifiers))
         return std::nullopt;
     switch (key) {
     case Qt::Key_B: return ExplorationElementKind::annotationBox;

@@ -53,3 +53,23 @@ TEST(ChartItemKeyCommand, BLAndRStartAnAnnotationOnlyWithoutAChord)
     for (const Case& c : cases)
         EXPECT_EQ(chartAnnotationKeyKind(c.key, c.modifiers), c.kind) << c.key << " " << int(c.modifiers);
 }
+
+TEST(ChartItemKeyCommand, TAndEscapeWorkTheToolsWithShiftButNoChord)
+{
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::optional<ChartToolKey> tool;
+    };
+    const Case cases[] = {
+        {Qt::Key_T, Qt::NoModifier, ChartToolKey::textTool},
+        {Qt::Key_T, Qt::ShiftModifier, ChartToolKey::textTool},
+        {Qt::Key_T, Qt::ControlModifier, std::nullopt},
+        {Qt::Key_Escape, Qt::NoModifier, ChartToolKey::escape},
+        {Qt::Key_Escape, Qt::ShiftModifier, ChartToolKey::escape},
+        {Qt::Key_Escape, Qt::AltModifier, std::nullopt},
+        {Qt::Key_B, Qt::NoModifier, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chartToolKey(c.key, c.modifiers), c.tool) << c.key << " " << int(c.modifiers);
+}

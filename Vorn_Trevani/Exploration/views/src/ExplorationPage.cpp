@@ -701,16 +701,17 @@ bool ExplorationPage::handleChartKey(const QKeyEvent& event)
     if (!m_controller->isEditingMode())
         return m_controller->handleInteractionShortcut(event);
     // T switches the text tool on; Escape ends it before anything else.
-    if (event.modifiers() == Qt::NoModifier && event.key() == Qt::Key_T)
+    const auto tool = chartToolKey(event.key(), event.modifiers());
+    if (tool == ChartToolKey::textTool)
         return m_controller->insertion().activateTextTool();
     // B, L and R place an annotation (ending the text tool first).
     if (const auto kind = chartAnnotationKeyKind(event.key(), event.modifiers()))
         return m_controller->insertion().startAnnotationPlacement(*kind);
-    if (event.modifiers() == Qt::NoModifier && event.key() == Qt::Key_Escape && m_controller->insertion().isTextToolActive()) {
+    if (tool == ChartToolKey::escape && m_controller->insertion().isTextToolActive()) {
         m_controller->insertion().deactivateTextTool();
         return true;
     }
-    if (event.key() == Qt::Key_Escape && event.modifiers() == Qt::NoModifier) {
+    if (tool == ChartToolKey::escape) {
         if (!m_selection->current())
             return false;
         m_selection->clearElementSelection();

@@ -3,7 +3,8 @@
 // edited: the arrows nudge it (10 points with Shift, else 1), Delete or
 // Backspace delete it, Ctrl+D (Shift allowed) duplicates it. Alt, and Ctrl
 // on anything but D, leave the key to others. B, L and R (Shift allowed, no
-// chord) start placing a box, line or range annotation, selected item or not.
+// chord) start placing a box, line or range annotation, selected item or not;
+// T (likewise) starts the text tool and Escape ends a tool or the selection.
 //
 // Pure; any thread.
 
@@ -31,5 +32,8 @@ using ChartItemKeyCommand = std::variant<ChartItemNudge, ChartItemDelete, ChartI
 
 [[nodiscard]] std::optional<ChartItemKeyCommand> chartItemKeyCommand(int key, Qt::KeyboardModifiers modifiers);
 [[nodiscard]] std::optional<ExplorationElementKind> chartAnnotationKeyKind(int key, Qt::KeyboardModifiers modifiers);
+
+enum class ChartToolKey { textTool, escape };
+[[nodiscard]] std::optional<ChartToolKey> chartToolKey(int key, Qt::KeyboardModifiers modifiers);
 
 } // namespace vorn
