@@ -78,7 +78,10 @@ std::shared_ptr<DistributionReader> frameDistributionReader(const DataFrame& fra
     const auto found = distributions.readers.find(column);
     if (found == distributions.readers.end() || !found->second || !found->second->data())
         return nullptr;
-    return std::make_shared<DistributionReader>(found->second->data());
+    // A filter panel lists a column's values in their own ascending order,
+    // whatever order the frame's value counts were computed in.
+    return std::make_shared<DistributionReader>(
+        found->second->data(), std::nullopt, DistributionReaderSortValue {.sortByValues = true, .sortDesc = false});
 }
 
 } // namespace vorn

@@ -181,6 +181,13 @@ TEST_F(ValueList, TheRuleStoreKeepsOneRuleAColumnAndTheOthersInOrder)
     EXPECT_NE(store.reader("city"), nullptr);
     EXPECT_NE(store.reader("city").get(), s_frame->state()->distributions->readers.at("city").get())
         << "each panel searches a reader of its own";
+    std::vector<OptionalDatabaseValue> listed;
+    const auto cities = store.reader("city");
+    for (int64_t row = 0; row < cities->count(); ++row)
+        if (const auto value = cities->getValueAt(row).second)
+            listed.push_back(value);
+    EXPECT_EQ(listed, (std::vector<OptionalDatabaseValue>{text("Oslo"), text("Paris"), text("Rome")}))
+        << "the panel lists the values in ascending order";
     EXPECT_EQ(store.reader("nothing"), nullptr);
     s_frame->setFilters({});
 }
