@@ -159,6 +159,15 @@ std::vector<SchemaItem> filterColumnsBySearch(const std::vector<SchemaItem>& col
     return kept;
 }
 
+std::vector<SchemaItem> searchColumns(const std::vector<SchemaItem>& columns, const FilterState& state)
+{
+    std::vector<SchemaItem> kept = filterColumnsBySearch(columns, state.filters);
+    const QString text = state.value.trimmed();
+    if (text.isEmpty())
+        return kept;
+    return filterColumnsBySearch(kept, {Filter::typed(text)});
+}
+
 FilterOption columnTypeFilterOption()
 {
     return {QStringLiteral("Type"),

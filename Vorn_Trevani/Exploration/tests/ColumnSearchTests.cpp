@@ -65,6 +65,31 @@ INSTANTIATE_TEST_SUITE_P(Tokens, ColumnSearch,
             {typeToken(FilterType::Is, "Integer"), nameToken(FilterType::Contains, "id")}, {"order_id"}}),
     [](const ::testing::TestParamInfo<SearchCase>& testCase) { return std::string(testCase.param.name); });
 
+struct StateCase {
+    const char* name;
+    FilterState state;
+    std::vector<std::string> kept;
+};
+
+class ColumnSearchState : public ::testing::TestWithParam<StateCase> {};
+
+TEST_P(ColumnSearchState, TheFreeTextNarrowsWhatTheTokensKeep)
+{
+    std::vector<std::string> names;
+    for (const SchemaItem& column : searchColumns(columns, GetParam().state))
+        names.push_back(column.name);
+    EXPECT_EQ(names, GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Text, ColumnSearchState,
+    ::testing::Values(StateCase{"TextIsTrimmedAndIgnoresCase", {{}, QStringLiteral("  Id\n")}, {"order_id", "paid"}},
+        StateCase{"BlankTextKeepsAll", {{}, QStringLiteral(" \t")}, {"order_id", "Customer", "paid", "amount", "placed", "Ümlaut"}},
+        StateCase{"TextNarrowsTypeTokens", {{typeToken(FilterType::Is, "Integer")}, QStringLiteral("order")}, {"order_id"}},
+        StateCase{"TextNarrowsAlternativeNameTokens",
+            {{nameToken(FilterType::BeginsWith, "p"), nameToken(FilterType::BeginsWith, "a")}, QStringLiteral("d")},
+            {"paid", "placed"}}),
+    [](const ::testing::TestParamInfo<StateCase>& testCase) { return std::string(testCase.param.name); });
+
 TEST(ColumnTypeGroup, NamesTheGroupOfEveryTypeId)
 {
     EXPECT_EQ(columnTypeGroup(CastableTypeId::Invalid), "Invalid");

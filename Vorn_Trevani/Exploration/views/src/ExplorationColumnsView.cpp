@@ -291,11 +291,7 @@ void ExplorationColumnsView::setCompositeNoticeShown(bool shown)
 
 void ExplorationColumnsView::refilter()
 {
-    // Typed text counts as a name token until it becomes one.
-    std::vector<Filter> filters = m_filter.filters;
-    if (!m_filter.value.trimmed().isEmpty())
-        filters.push_back(Filter::typed(m_filter.value.trimmed()));
-    m_model->setColumns(filterColumnsBySearch(listed(), filters), m_frameId);
+    m_model->setColumns(searchColumns(listed(), m_filter), m_frameId);
     showDetailButton();
 }
 
@@ -340,6 +336,8 @@ void ExplorationColumnsView::showDetailButton()
         },
         m_list->viewport());
     *popover = m_detail;
+    // Beside its row, where it leaves the list in view.
+    m_detail->setPreferredEdge(Popover::Edge::right);
     m_detail->setObjectName(QStringLiteral("ColumnDetailPopover"));
     m_detail->button()->setAccessibleName(tr("Details of %1").arg(QString::fromStdString(name)));
     m_detail->button()->setToolTip(tr("Column Details"));

@@ -35,4 +35,10 @@ namespace vorn {
 [[nodiscard]] std::vector<SchemaItem> filterColumnsBySearch(const std::vector<SchemaItem>& columns,
     const std::vector<Filter>& filters);
 
+// The columns a search field's whole state leaves: those that pass its
+// tokens, narrowed by its free text (trimmed; a name must contain it, in any
+// letter case). The text always narrows, even beside name tokens that are
+// alternatives to one another.
+[[nodiscard]] std::vector<SchemaItem> searchColumns(const std::vector<SchemaItem>& columns, const FilterState& state);
+
 } // namespace vorn
