@@ -76,6 +76,20 @@ TEST(Popover, TheButtonOpensAndClosesOnePopoverAboveItsContentMadeOnce)
     EXPECT_FALSE(popover.isPopoverShown());
 }
 
+TEST(Popover, APopoverPreferringTheRightOpensBesideItsButton)
+{
+    PopoverFixture fixture(std::nullopt);
+    Popover& popover = *fixture.popover;
+    popover.setPreferredEdge(Popover::Edge::right);
+    QTest::mouseClick(popover.button(), Qt::LeftButton);
+    ASSERT_TRUE(popover.isPopoverShown());
+    const QRect frame = popover.popoverWindow()->geometry();
+    const QRect button(popover.button()->mapToGlobal(QPoint(0, 0)), popover.button()->size());
+    EXPECT_GT(frame.left(), button.right()) << "to the right of the button, not over it";
+    EXPECT_NEAR(frame.center().y(), button.center().y(), 2) << "level with the button";
+    popover.togglePopover();
+}
+
 // The button takes its own size: the icon's square alone, and room for a
 // text its owner puts beside the icon, which is painted whole.
 TEST(Popover, TheButtonIsAsWideAsWhatItShows)
