@@ -244,7 +244,7 @@ void EncodingChannelIcon::paintEvent(QPaintEvent*)
 EncodingChannelTile::EncodingChannelTile(QWidget* parent)
     : QWidget(parent)
 {
-    setFixedHeight(64);
+    setMinimumHeight(minimumTileHeight);
     setAttribute(Qt::WA_Hover);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(6, 4, 6, 4);
@@ -265,8 +265,10 @@ EncodingChannelTile::EncodingChannelTile(QWidget* parent)
     reasonFont.setPointSizeF(9);
     m_reason->setFont(reasonFont);
     m_reason->setForegroundRole(QPalette::PlaceholderText);
-    m_reason->setAlignment(Qt::AlignHCenter);
     m_reason->setWordWrap(true);
+    // Two lines at most; the tooltip gives a longer reason whole.
+    m_reason->setMaximumHeight(2 * m_reason->fontMetrics().lineSpacing());
+    m_reason->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     stack->addWidget(m_reason);
     stack->addStretch(1);
 
@@ -287,6 +289,13 @@ void EncodingChannelTile::configure(const EncodingChannelOption& option)
     const QString reason = option.disabledReason.value_or(QString());
     m_reason->setText(reason);
     m_reason->setVisible(!reason.isEmpty());
+    // 64 high, taller where this platform's fonts need more for the icon,
+    // the name and a reason's two lines.
+    const QMargins margins = layout()->contentsMargins();
+    int content = margins.top() + m_icon->sizeHint().height() + 4 + m_name->fontMetrics().height() + margins.bottom();
+    if (!reason.isEmpty())
+        content += 3 + m_reason->maximumHeight();
+    setMinimumHeight(std::max(minimumTileHeight, content));
     setToolTip(!m_enabled && !reason.isEmpty() ? reason : QString());
     setAccessibleName(displayName(option.channel));
     setAccessibleDescription(reason);

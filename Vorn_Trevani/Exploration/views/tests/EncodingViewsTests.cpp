@@ -79,6 +79,31 @@ TEST(EncodingChannelPopover, ALongNameIsCutInTheMiddleAndGivenWholeAsTheTooltip)
     EXPECT_TRUE(whole.headerLabel()->toolTip().isEmpty());
 }
 
+// A long reason wraps to two lines at most, all of it inside the tile: the
+// tooltip has the rest.
+TEST(EncodingChannelPopover, ALongReasonTakesTwoLinesInsideItsTile)
+{
+    auto disabled = option(EncodingChannel::size);
+    disabled.plan.reset();
+    disabled.disabledReason = QStringLiteral("Size needs a numeric column with at least two distinct values and "
+                                             "no negative numbers in it");
+    EncodingChannelPopoverView view(QStringLiteral("region"),
+        {option(EncodingChannel::color), disabled, option(EncodingChannel::opacity)}, {});
+    view.resize(view.sizeHint());
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const EncodingChannelTile* tile = view.tiles()[1];
+    const QLabel* reason = tile->reasonLabel();
+    const QRect shown(reason->mapTo(tile, QPoint(0, 0)), reason->size());
+    EXPECT_TRUE(tile->rect().contains(shown)) << "the reason stays inside its tile";
+    EXPECT_LE(reason->height(), 2 * reason->fontMetrics().lineSpacing() + 1) << "two lines at most";
+    EXPECT_GE(reason->height(), 2 * reason->fontMetrics().height() - 1) << "both lines shown";
+    const QRect name(tile->nameLabel()->mapTo(tile, QPoint(0, 0)), tile->nameLabel()->size());
+    EXPECT_TRUE(tile->rect().contains(name));
+    EXPECT_GE(tile->nameLabel()->height(), tile->nameLabel()->fontMetrics().height()) << "the name is not squeezed";
+    EXPECT_FALSE(shown.intersects(name)) << "the reason is under the name";
+}
+
 TEST(EncodingChannelPopover, AClickOnAnEnabledTileHandsBackItsPlanAndADisabledOneDoesNothing)
 {
     std::vector<EncodingChannel> chosen;

@@ -512,6 +512,13 @@ TEST(ExplorationColumns, SpaceOpensTheCurrentColumnsDetailsAndTheirLinkAsksForTh
     QTest::keyClick(view.listView(), Qt::Key_Space);
     ASSERT_TRUE(view.detailPopover()->isPopoverShown());
     EXPECT_EQ(asked, std::vector<std::string> {"price"});
+    // Beside its row, to the right, leaving the list in view.
+    const QRect row = view.listView()->visualRect(view.model()->index(1, 0));
+    const QRect rowOnScreen(view.listView()->viewport()->mapToGlobal(row.topLeft()), row.size());
+    const QRect popoverFrame = view.detailPopover()->popoverWindow()->geometry();
+    EXPECT_GT(popoverFrame.left(), rowOnScreen.right()) << "right of the row, not over the list";
+    EXPECT_LE(popoverFrame.top(), rowOnScreen.center().y()) << "beside the row";
+    EXPECT_GE(popoverFrame.bottom(), rowOnScreen.center().y()) << "beside the row";
     auto* detail = view.detailPopover()->popoverContent()->findChild<ColumnDetailView*>();
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->descriptionLabel()->text(), QStringLiteral("Unit price in euros"));

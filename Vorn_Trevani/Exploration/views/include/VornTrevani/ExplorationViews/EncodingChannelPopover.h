@@ -66,6 +66,8 @@ class EncodingChannelTile final : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr int minimumTileHeight = 64;
+
     explicit EncodingChannelTile(QWidget* parent = nullptr);
 
     void configure(const EncodingChannelOption& option);
