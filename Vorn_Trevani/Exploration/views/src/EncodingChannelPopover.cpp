@@ -115,6 +115,11 @@ EncodingChannelIcon::EncodingChannelIcon(QWidget* parent)
     connect(&m_animation, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     m_replaceTimer.setInterval(1100);
     connect(&m_replaceTimer, &QTimer::timeout, this, &EncodingChannelIcon::advance);
+    m_replaceTransition.setStartValue(0.0);
+    m_replaceTransition.setEndValue(1.0);
+    m_replaceTransition.setDuration(300);
+    m_replaceTransition.setEasingCurve(QEasingCurve::InOutQuad);
+    connect(&m_replaceTransition, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
 void EncodingChannelIcon::configure(EncodingChannel channel, bool enabled)
@@ -182,6 +187,7 @@ void EncodingChannelIcon::stopDemo()
 {
     m_replaceTimer.stop();
     m_animation.stop();
+    m_replaceTransition.stop();
     m_replaceIndex = 0;
     update();
 }
@@ -191,7 +197,10 @@ void EncodingChannelIcon::advance()
     const auto* sequence = symbolSequence(m_channel);
     if (!sequence || sequence->empty())
         return;
+    m_outgoingSymbol = currentSymbol();
     m_replaceIndex = (m_replaceIndex + 1) % int(sequence->size());
+    m_replaceTransition.stop();
+    m_replaceTransition.start();
     update();
 }
 
@@ -227,14 +236,26 @@ qreal EncodingChannelIcon::currentOpacity() const
 
 void EncodingChannelIcon::paintEvent(QPaintEvent*)
 {
-    const QString symbol = currentSymbol();
-    if (symbol.isEmpty())
+    QString symbol = currentSymbol();
+    qreal scale = currentScale();
+    // A flip: the old symbol shrinks to nothing in the first half, the new
+    // one grows back in the second.
+    if (m_replaceTransition.state() == QAbstractAnimation::Running) {
+        const qreal progress = m_replaceTransition.currentValue().toReal();
+        if (progress < 0.5) {
+            symbol = m_outgoingSymbol;
+            scale = 1 - 2 * progress;
+        } else {
+            scale = 2 * progress - 1;
+        }
+    }
+    if (symbol.isEmpty() || scale <= 0)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(currentOpacity());
     // The size pulse grows from the centre and may reach past the bounds.
-    const qreal side = 19 * currentScale();
+    const qreal side = 19 * scale;
     const QRectF box(width() / 2.0 - side / 2, height() / 2.0 - side / 2, side, side);
     drawSymbol(painter, symbol, box, currentTint());
 }

@@ -192,6 +192,36 @@ TEST(EncodingChannelPopover, HoveringAWhileMakesTheIconDemonstrateItsChannel)
     EXPECT_EQ(shape->icon()->currentSymbol(), QStringLiteral("circle.fill"));
 }
 
+// A flip is seen: the old shape shrinks away and the new one grows in.
+TEST(EncodingChannelPopover, AShapeFlipShrinksTheOldSymbolAndGrowsTheNew)
+{
+    EncodingChannelIcon icon;
+    icon.configure(EncodingChannel::shape, true);
+    icon.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&icon));
+    const auto ink = [&] {
+        const QImage picture = icon.grab().toImage();
+        const QRgb ground = picture.pixel(0, 0);
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                count += picture.pixel(x, y) != ground;
+        return count;
+    };
+    const int still = ink();
+    icon.startDemo();
+    QVariantAnimation& flip = icon.replaceTransition();
+    ASSERT_EQ(flip.state(), QAbstractAnimation::Running);
+    flip.setCurrentTime(0);
+    EXPECT_NEAR(ink(), still, still / 10) << "the old circle whole at the start";
+    flip.setCurrentTime(flip.duration() / 2);
+    EXPECT_LT(ink(), still / 4) << "halfway, the old one gone and the new one not yet grown";
+    flip.setCurrentTime(flip.duration());
+    EXPECT_GT(ink(), still / 2) << "the square whole at the end";
+    icon.stopDemo();
+    EXPECT_EQ(flip.state(), QAbstractAnimation::Stopped);
+}
+
 TEST(ExplorationAttributePill, NamesItsChannelAndOffersRevealRemoveAndForAMissingColumnReplace)
 {
     const ExplorationEncodingAttribute attribute {"bar-1", EncodingChannel::label, "Sales"};

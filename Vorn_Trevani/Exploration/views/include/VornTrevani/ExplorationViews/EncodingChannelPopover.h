@@ -45,6 +45,9 @@ public:
     [[nodiscard]] qreal currentOpacity() const;
     [[nodiscard]] QVariantAnimation& demoAnimation() noexcept { return m_animation; }
     [[nodiscard]] QTimer& replaceTimer() noexcept { return m_replaceTimer; }
+    // A flip of the shape and label symbols: the old one shrinks away, the
+    // new one grows in.
+    [[nodiscard]] QVariantAnimation& replaceTransition() noexcept { return m_replaceTransition; }
 
     [[nodiscard]] QSize sizeHint() const override { return {26, 26}; }
 
@@ -59,6 +62,8 @@ private:
     int m_replaceIndex = 0;
     QVariantAnimation m_animation;
     QTimer m_replaceTimer;
+    QVariantAnimation m_replaceTransition;
+    QString m_outgoingSymbol;
 };
 
 // One channel of the choice.
