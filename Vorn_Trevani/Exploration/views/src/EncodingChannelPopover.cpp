@@ -3,6 +3,7 @@
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -296,7 +297,7 @@ EncodingChannelTile::EncodingChannelTile(QWidget* parent)
     m_hoverIntent.setSingleShot(true);
     m_hoverIntent.setInterval(250);
     connect(&m_hoverIntent, &QTimer::timeout, this, [this] {
-        if (m_hovering)
+        if (m_hovering || hasFocus())
             m_icon->startDemo();
     });
 }
@@ -321,6 +322,8 @@ void EncodingChannelTile::configure(const EncodingChannelOption& option)
     setAccessibleName(displayName(option.channel));
     setAccessibleDescription(reason);
     setCursor(m_enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // The keyboard reaches the channels that can be chosen.
+    setFocusPolicy(m_enabled ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void EncodingChannelTile::hoverEntered()
@@ -336,8 +339,40 @@ void EncodingChannelTile::hoverLeft()
 {
     m_hovering = false;
     update();
+    if (hasFocus())
+        return; // still outlined and demonstrating for the keyboard
     m_hoverIntent.stop();
     m_icon->stopDemo();
+}
+
+void EncodingChannelTile::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+    if (m_enabled && !m_icon->isDemonstrating())
+        m_hoverIntent.start();
+}
+
+void EncodingChannelTile::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+    if (m_hovering)
+        return;
+    m_hoverIntent.stop();
+    m_icon->stopDemo();
+}
+
+void EncodingChannelTile::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (m_enabled && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        event->accept();
+        if (m_onClick)
+            m_onClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void EncodingChannelTile::enterEvent(QEnterEvent* event)
@@ -369,7 +404,7 @@ void EncodingChannelTile::mouseReleaseEvent(QMouseEvent* event)
 
 void EncodingChannelTile::paintEvent(QPaintEvent*)
 {
-    if (!(m_enabled && m_hovering))
+    if (!(m_enabled && (m_hovering || hasFocus())))
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -395,6 +430,10 @@ EncodingChannelPopoverView::EncodingChannelPopoverView(const QString& columnName
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("EncodingChannelPopover"));
+    // The choice itself holds the focus when it opens, so no tile looks
+    // chosen before the pointer or Tab reaches one.
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(tr("Choose which attribute to attach to"));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
     constexpr int minimumWidth = 240;
@@ -498,6 +537,7 @@ void EncodingChannelPopover::showAtAnchor()
     }
     show();
     raise();
+    m_content->setFocus(Qt::PopupFocusReason);
 }
 
 void EncodingChannelPopover::hideEvent(QHideEvent* event)

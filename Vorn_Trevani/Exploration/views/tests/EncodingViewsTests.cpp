@@ -8,6 +8,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationAttributePill.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
@@ -190,6 +191,44 @@ TEST(EncodingChannelPopover, HoveringAWhileMakesTheIconDemonstrateItsChannel)
     shape->hoverLeft();
     EXPECT_FALSE(shape->icon()->isDemonstrating());
     EXPECT_EQ(shape->icon()->currentSymbol(), QStringLiteral("circle.fill"));
+}
+
+// Tab reaches the channels that can be chosen, outlines the one it is on,
+// and Return or Space picks it.
+TEST(EncodingChannelPopover, TheKeyboardMovesOverTheEnabledTilesAndPicksOne)
+{
+    std::vector<EncodingChannel> chosen;
+    auto disabled = option(EncodingChannel::shape);
+    disabled.plan.reset();
+    auto* content = new EncodingChannelPopoverView(QStringLiteral("region"),
+        {option(EncodingChannel::color), disabled, option(EncodingChannel::opacity)},
+        [&](const EncodingPlan& plan) { chosen.push_back(plan.channel); });
+    EncodingChannelPopover popup(content, nullptr, QRect());
+    popup.showAtAnchor();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+    EncodingChannelPopoverView& view = *content;
+    EncodingChannelTile* colour = view.tiles()[0];
+    EncodingChannelTile* opacity = view.tiles()[2];
+    const auto outlined = [](EncodingChannelTile* tile) {
+        const QImage picture = tile->grab().toImage();
+        const QColor accent = tile->palette().color(QPalette::Highlight);
+        const QColor edge = picture.pixelColor(picture.width() / 2, 1);
+        return std::abs(edge.red() - accent.red()) + std::abs(edge.green() - accent.green())
+            + std::abs(edge.blue() - accent.blue()) < 60;
+    };
+    EXPECT_FALSE(outlined(colour)) << "no tile looks chosen as the choice opens";
+    EXPECT_TRUE(view.hasFocus());
+    QTest::keyClick(&view, Qt::Key_Tab);
+    ASSERT_TRUE(colour->hasFocus());
+    EXPECT_TRUE(outlined(colour)) << "the focused tile is outlined";
+    EXPECT_TRUE(colour->hoverIntentTimer().isActive()) << "and demonstrates after the pause";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(opacity->hasFocus()) << "Tab skips the disabled tile";
+    EXPECT_FALSE(outlined(colour));
+    EXPECT_FALSE(colour->icon()->isDemonstrating());
+    QTest::keyClick(opacity, Qt::Key_Return);
+    QTest::keyClick(opacity, Qt::Key_Space);
+    EXPECT_EQ(chosen, (std::vector<EncodingChannel> {EncodingChannel::opacity, EncodingChannel::opacity}));
 }
 
 // A flip is seen: the old shape shrinks away and the new one grows in.
