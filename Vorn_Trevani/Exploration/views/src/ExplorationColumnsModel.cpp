@@ -45,7 +45,9 @@ Qt::ItemFlags ExplorationColumnsModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
+    // A column drags as a column of its frame: without one, rows stay put.
+    const Qt::ItemFlags drag = m_frameId ? Qt::ItemIsDragEnabled : Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren | drag;
 }
 
 QStringList ExplorationColumnsModel::mimeTypes() const
@@ -55,6 +57,8 @@ QStringList ExplorationColumnsModel::mimeTypes() const
 
 QMimeData* ExplorationColumnsModel::mimeData(const QModelIndexList& indexes) const
 {
+    if (!m_frameId)
+        return nullptr;
     std::vector<int> rows;
     for (const QModelIndex& index : indexes)
         if (index.isValid() && index.model() == this)

@@ -78,6 +78,11 @@ TEST(ExplorationColumns, SearchNarrowsTheListAndRowsDragAsColumns)
     ASSERT_TRUE(data);
     EXPECT_EQ(draggedColumns(*data), (std::vector<std::string> {"region", "order_date"})) << "in list order";
     EXPECT_EQ(data->data(PasteboardTypes::frameId()).toStdString(), frameId.toString());
+
+    // A chart without a frame of its own: its columns do not drag.
+    view.setColumns(salesColumns(), std::nullopt);
+    EXPECT_FALSE(view.model()->flags(view.model()->index(0, 0)) & Qt::ItemIsDragEnabled);
+    EXPECT_EQ(std::unique_ptr<QMimeData>(view.model()->mimeData({view.model()->index(0, 0)})), nullptr);
 }
 
 TEST(ExplorationColumns, APendingResultListsItsOwnColumnsInsideTheDashedBorder)
