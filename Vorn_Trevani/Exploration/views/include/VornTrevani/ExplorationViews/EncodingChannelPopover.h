@@ -4,7 +4,9 @@
 // and, for a channel that cannot take the column, why). Hovering an enabled
 // tile outlines it and, after a quarter second, the icon shows what the
 // channel does: colours cycle, the size pulses, the opacity fades, shapes
-// and letters flip. A click on an enabled tile hands its plan back.
+// and letters flip. A click on an enabled tile hands its plan back; Tab
+// reaches the enabled tiles (outlined and demonstrating as when hovered)
+// and Return or Space picks one.
 //
 // The demonstrations are QVariantAnimations and timers the tests step.
 // Main thread only.
