@@ -1,11 +1,14 @@
 #include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
 
+#include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QLayout>
+#include <QResizeEvent>
 #include <QToolButton>
 
 namespace vorn {
@@ -34,6 +37,19 @@ QIcon toolbarIcon(const QString& symbol, const QPalette& palette)
     return icon;
 }
 
+QString chartTypeSymbol(ExplorationChartType type)
+{
+    switch (type) {
+    case ExplorationChartType::automatic: return QStringLiteral("wand.and.stars");
+    case ExplorationChartType::bar: return QStringLiteral("chart.bar.fill");
+    case ExplorationChartType::line: return QStringLiteral("chart.xyaxis.line");
+    case ExplorationChartType::area: return QStringLiteral("chart.line.uptrend.xyaxis");
+    case ExplorationChartType::scatter: return QStringLiteral("chart.dots.scatter");
+    case ExplorationChartType::cell: return QStringLiteral("square.grid.3x3.fill");
+    }
+    return {};
+}
+
 QString typeTitle(ExplorationChartType type)
 {
     return QCoreApplication::translate("ExplorationChartType", displayName(type));
@@ -47,16 +63,35 @@ ExplorationContentToolbar::ExplorationContentToolbar(QWidget* parent)
     setObjectName(QStringLiteral("ExplorationContentToolbar"));
     setMovable(false);
     setFloatable(false);
-    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Symbols only: every button names itself in its tool tip and to
+    // assistive technology, so the bar fits beside the sidebar.
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setIconSize(QSize(16, 16));
+    setContentsMargins(4, 0, 4, 1);
+    layout()->setSpacing(10);
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+    m_bottomLine = new HorizontalDivider(this);
 
+    // Left: the chart's own commands.
+    addSwapAxes();
+    addDivider();
     addChartTypeButton();
-    addSeparator();
-    addAxisCommands();
-    addSeparator();
+    addDivider();
     addBIModeToggle();
-    addSeparator();
+    addDivider();
+    addSortButton();
+
+    auto* spring = new QWidget(this);
+    spring->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    addWidget(spring);
+
+    // Right: the interactions, or the element tools while editing, then
+    // Zoom to Fit.
     addInteractionToggles();
     addElementGroup();
+    addDivider();
+    addZoomToFit();
     showEditingGroup(false);
 
     setChartType(ExplorationChartType::automatic);
@@ -64,100 +99,142 @@ ExplorationContentToolbar::ExplorationContentToolbar(QWidget* parent)
     setChartCommandsEnabled(false);
 }
 
+void ExplorationContentToolbar::resizeEvent(QResizeEvent* event)
+{
+    QToolBar::resizeEvent(event);
+    m_bottomLine->setGeometry(0, height() - 1, width(), 1);
+    m_bottomLine->raise();
+}
+
+QAction* ExplorationContentToolbar::addDivider()
+{
+    auto* divider = new VerticalDivider(this);
+    divider->setFixedSize(1, 18);
+    return addWidget(divider);
+}
+
+QAction* ExplorationContentToolbar::addSymbolAction(const QString& symbol, const QString& name)
+{
+    // The name is the tool tip and the accessible name of the button.
+    QAction* action = addAction(toolbarIcon(symbol, palette()), name);
+    action->setToolTip(name);
+    if (QWidget* button = widgetForAction(action))
+        button->setFixedSize(22, 22);
+    return action;
+}
+
+QToolButton* ExplorationContentToolbar::addSymbolButton(const QString& symbol, const QString& name)
+{
+    auto* button = new QToolButton(this);
+    button->setIcon(toolbarIcon(symbol, palette()));
+    button->setToolTip(name);
+    button->setAccessibleName(name);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setAutoRaise(true);
+    button->setFixedSize(22, 22);
+    return button;
+}
+
 void ExplorationContentToolbar::addChartTypeButton()
 {
     auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("ExplorationChartTypeMenu"));
     m_types = new QActionGroup(this);
     for (const ExplorationChartType type : chartTypes) {
-        QAction* action = menu->addAction(typeTitle(type));
+        QAction* action = menu->addAction(symbolIcon(chartTypeSymbol(type), palette().color(QPalette::Text), QSize(12, 12)),
+            typeTitle(type));
         action->setCheckable(true);
         action->setData(static_cast<int>(type));
         m_types->addAction(action);
         connect(action, &QAction::triggered, this, [this, type] { emit chartTypeChosen(type); });
     }
+    // Like a pop-up button: it shows the chosen type, its symbol and title.
     m_typeButton = new QToolButton(this);
     m_typeButton->setObjectName(QStringLiteral("ExplorationChartTypeButton"));
     m_typeButton->setAccessibleName(tr("Chart type"));
     m_typeButton->setToolTip(tr("Chart Type"));
     m_typeButton->setMenu(menu);
     m_typeButton->setPopupMode(QToolButton::InstantPopup);
-    m_typeButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_typeButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_typeButton->setIconSize(QSize(12, 12));
+    m_typeButton->setAutoRaise(true);
+    QFont small = m_typeButton->font();
+    small.setPointSizeF(small.pointSizeF() * 11.0 / 13.0);
+    m_typeButton->setFont(small);
     addWidget(m_typeButton);
 }
 
-void ExplorationContentToolbar::addAxisCommands()
+void ExplorationContentToolbar::addSwapAxes()
 {
-    m_swap = addAction(toolbarIcon(QStringLiteral("arrow.left.arrow.right"), palette()),
-        tr("Swap Axes"));
+    m_swap = addSymbolAction(QStringLiteral("rectangle.landscape.rotate"), tr("Swap Axes"));
     m_swap->setObjectName(QStringLiteral("ExplorationSwapAxes"));
     connect(m_swap, &QAction::triggered, this, &ExplorationContentToolbar::swapAxesRequested);
+}
 
-    m_sortButton = new QToolButton(this);
+void ExplorationContentToolbar::addSortButton()
+{
+    m_sortButton = addSymbolButton(QStringLiteral("arrow.up.arrow.down.circle"), tr("Sort"));
     m_sortButton->setObjectName(QStringLiteral("ExplorationSortButton"));
-    m_sortButton->setIcon(toolbarIcon(QStringLiteral("arrow.up.arrow.down"), palette()));
-    m_sortButton->setText(tr("Sort"));
-    m_sortButton->setAccessibleName(tr("Sort categories"));
-    m_sortButton->setToolTip(tr("Sort the chart’s categories"));
-    m_sortButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(m_sortButton, &QToolButton::clicked, this, &ExplorationContentToolbar::sortMenuRequested);
     addWidget(m_sortButton);
+}
 
-    m_zoom = addAction(toolbarIcon(QStringLiteral("arrow.up.left.and.arrow.down.right"), palette()),
-        tr("Zoom to Fit"));
+void ExplorationContentToolbar::addZoomToFit()
+{
+    m_zoom = addSymbolAction(QStringLiteral("arrow.up.left.and.down.right.magnifyingglass"), tr("Zoom to Fit"));
     m_zoom->setObjectName(QStringLiteral("ExplorationZoomToFit"));
-    m_zoom->setToolTip(tr("Fit the axes to the data"));
     connect(m_zoom, &QAction::triggered, this, &ExplorationContentToolbar::zoomToFitRequested);
 }
 
 void ExplorationContentToolbar::addBIModeToggle()
 {
-    m_biMode = addAction(tr("BI Mode"));
+    m_biMode = addSymbolAction(QStringLiteral("sum"), tr("BI Mode — auto-aggregate on drop"));
     m_biMode->setObjectName(QStringLiteral("ExplorationBIMode"));
     m_biMode->setCheckable(true);
-    m_biMode->setToolTip(tr("Aggregate automatically: group text and dates, sum numbers beside them"));
     connect(m_biMode, &QAction::triggered, this, &ExplorationContentToolbar::biModeToggled);
 }
 
 void ExplorationContentToolbar::addInteractionToggles()
 {
-    // The interactions, each with the key that also switches it (named in
-    // full in the tool tip; the bar keeps short titles so it fits beside
-    // the inspector).
+    // Each interaction with the key that also switches it.
     struct Toggle {
         ExplorationChartInteraction interaction;
-        QString title;
-        QString toolTip;
+        const char* symbol;
+        QString name;
     };
     const Toggle interactions[] = {
-        {ExplorationChartInteraction::line, tr("Line"), tr("Tracking Line (L)")},
-        {ExplorationChartInteraction::rangeSelection, tr("Range"), tr("Range Selection (R)")},
-        {ExplorationChartInteraction::boxSelection, tr("Box"), tr("Box Selection (B)")},
-        {ExplorationChartInteraction::valueSelection, tr("Value"), tr("Value Selection (P)")},
+        {ExplorationChartInteraction::line, "lines.measurement.vertical", tr("Tracking Line (L)")},
+        {ExplorationChartInteraction::rangeSelection, "timeline.selection", tr("Range Selection (R)")},
+        {ExplorationChartInteraction::boxSelection, "selection.pin.in.out", tr("Box Selection (B)")},
+        {ExplorationChartInteraction::valueSelection, "smallcircle.filled.circle", tr("Value Selection (P)")},
     };
-    m_interactionGroup.append(actions().constLast()); // the separator before them
     for (const Toggle& entry : interactions) {
         const ExplorationChartInteraction interaction = entry.interaction;
-        QAction* action = addAction(entry.title);
+        QAction* action = addSymbolAction(QString::fromLatin1(entry.symbol), entry.name);
         action->setObjectName(QString::fromLatin1(rawValue(interaction)));
         action->setCheckable(true);
-        action->setToolTip(entry.toolTip);
         connect(action, &QAction::triggered, this,
             [this, interaction](bool checked) { emit interactionToggled(interaction, checked); });
         m_interactions[interaction] = action;
+        m_interactionGroup.append(action);
     }
-    addSeparator();
+    m_interactionGroup.append(addDivider());
     auto* orientations = new QActionGroup(this);
     orientations->setExclusive(true);
-    const std::pair<ExplorationInteractionOrientation, QString> orientationTitles[] = {
-        {ExplorationInteractionOrientation::vertical, tr("Vertical")},
-        {ExplorationInteractionOrientation::horizontal, tr("Horizontal")},
+    struct Orientation {
+        ExplorationInteractionOrientation orientation;
+        const char* symbol;
+        QString name;
     };
-    for (const auto& entry : orientationTitles) {
-        const ExplorationInteractionOrientation orientation = entry.first;
-        QAction* action = addAction(entry.second);
+    const Orientation orientationEntries[] = {
+        {ExplorationInteractionOrientation::vertical, "arrow.up.and.down", tr("Vertical")},
+        {ExplorationInteractionOrientation::horizontal, "arrow.left.and.right", tr("Horizontal")},
+    };
+    for (const Orientation& entry : orientationEntries) {
+        const ExplorationInteractionOrientation orientation = entry.orientation;
+        QAction* action = addSymbolAction(QString::fromLatin1(entry.symbol), entry.name);
         action->setObjectName(QString::fromLatin1(rawValue(orientation)));
         action->setCheckable(true);
-        action->setToolTip(entry.second);
         orientations->addAction(action);
         // Clicking the chosen one again keeps it chosen and still tells.
         connect(action, &QAction::triggered, this, [this, orientation] {
@@ -165,54 +242,51 @@ void ExplorationContentToolbar::addInteractionToggles()
             emit orientationChosen(orientation);
         });
         m_orientations[orientation] = action;
+        m_interactionGroup.append(action);
     }
-    for (const auto& [interaction, action] : m_interactions)
-        m_interactionGroup.append(action);
-    for (const auto& [orientation, action] : m_orientations)
-        m_interactionGroup.append(action);
-    m_interactionGroup.append(actions().at(actions().indexOf(m_orientations.begin()->second) - 1)); // their separator
 }
 
 void ExplorationContentToolbar::addElementGroup()
 {
-    m_addText = addAction(toolbarIcon(QStringLiteral("text.character"), palette()), tr("Text"));
+    m_addText = addSymbolAction(QStringLiteral("text.character"), tr("Add Text (T)"));
     m_addText->setObjectName(QStringLiteral("ExplorationAddText"));
     m_addText->setCheckable(true);
-    m_addText->setToolTip(tr("Add Text (T)"));
     connect(m_addText, &QAction::triggered, this, [this] {
         // The controller says whether the tool is on.
         m_addText->setChecked(!m_addText->isChecked());
         emit addTextRequested();
     });
-    m_annotationButton = new QToolButton(this);
+    m_annotationButton = addSymbolButton(QStringLiteral("tag"), tr("Add Annotation"));
     m_annotationButton->setObjectName(QStringLiteral("ExplorationAddAnnotation"));
-    m_annotationButton->setText(tr("Annotation"));
-    m_annotationButton->setIcon(toolbarIcon(QStringLiteral("tag"), palette()));
-    m_annotationButton->setToolTip(tr("Add Annotation"));
-    m_annotationButton->setAccessibleName(tr("Add Annotation"));
-    m_annotationButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_annotationButton->setPopupMode(QToolButton::InstantPopup);
     auto* annotations = new QMenu(m_annotationButton);
-    const std::pair<ExplorationElementKind, QString> annotationEntries[] = {
-        {ExplorationElementKind::annotationLine, tr("Line")},
-        {ExplorationElementKind::annotationRange, tr("Range")},
-        {ExplorationElementKind::annotationBox, tr("Box")},
+    struct Annotation {
+        ExplorationElementKind kind;
+        const char* symbol;
+        QString title;
     };
-    for (const auto& entry : annotationEntries) {
-        const ExplorationElementKind kind = entry.first;
-        QAction* item = annotations->addAction(entry.second);
+    const Annotation annotationEntries[] = {
+        {ExplorationElementKind::annotationLine, "minus", tr("Line")},
+        {ExplorationElementKind::annotationRange, "equal", tr("Range")},
+        {ExplorationElementKind::annotationBox, "rectangle.dashed", tr("Box")},
+    };
+    for (const Annotation& entry : annotationEntries) {
+        const ExplorationElementKind kind = entry.kind;
+        QAction* item = annotations->addAction(
+            symbolIcon(QString::fromLatin1(entry.symbol), palette().color(QPalette::Text), QSize(12, 12)), entry.title);
         item->setObjectName(QString::fromLatin1(rawValue(kind)));
         connect(item, &QAction::triggered, this, [this, kind] { emit elementRequested(kind); });
     }
-    m_annotationButton->setMenu(annotations);
+    // The menu opens 4 px under the button.
+    connect(m_annotationButton, &QToolButton::clicked, this, [this, annotations] {
+        annotations->popup(m_annotationButton->mapToGlobal(QPoint(0, m_annotationButton->height() + 4)));
+    });
+    m_annotationMenu = annotations;
     m_annotationAction = addWidget(m_annotationButton);
-    m_addLegend = addAction(toolbarIcon(QStringLiteral("list.bullet.rectangle"), palette()), tr("Legend"));
+    m_addLegend = addSymbolAction(QStringLiteral("list.bullet.rectangle"), tr("Add Legend"));
     m_addLegend->setObjectName(QStringLiteral("ExplorationAddLegend"));
-    m_addLegend->setToolTip(tr("Add Legend"));
     connect(m_addLegend, &QAction::triggered, this, [this] { emit elementRequested(ExplorationElementKind::legend); });
-    m_addImage = addAction(toolbarIcon(QStringLiteral("photo"), palette()), tr("Image"));
+    m_addImage = addSymbolAction(QStringLiteral("photo"), tr("Add Image"));
     m_addImage->setObjectName(QStringLiteral("ExplorationAddImage"));
-    m_addImage->setToolTip(tr("Add Image"));
     connect(m_addImage, &QAction::triggered, this, [this] { emit elementRequested(ExplorationElementKind::image); });
 }
 
@@ -265,6 +339,7 @@ void ExplorationContentToolbar::setChartType(ExplorationChartType type)
     if (QAction* action = chartTypeAction(type))
         action->setChecked(true);
     m_typeButton->setText(typeTitle(type));
+    m_typeButton->setIcon(toolbarIcon(chartTypeSymbol(type), palette()));
 }
 
 QAction* ExplorationContentToolbar::interactionAction(ExplorationChartInteraction interaction) const

@@ -400,7 +400,7 @@ TEST(ExplorationElementDropOverlay, TheToolbarShowsTheElementGroupWhileEditing)
     toolbar.setTextToolActive(true);
     EXPECT_TRUE(toolbar.addTextAction()->isChecked());
     toolbar.addLegendAction()->trigger();
-    toolbar.annotationButton()->menu()->actions().at(2)->trigger();
+    toolbar.annotationMenu()->actions().at(2)->trigger();
     ASSERT_EQ(elements.count(), 2);
     EXPECT_EQ(elements.at(1).at(0).value<ExplorationElementKind>(), ExplorationElementKind::annotationBox);
 }

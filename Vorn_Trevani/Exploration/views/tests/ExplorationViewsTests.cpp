@@ -329,6 +329,101 @@ TEST(ExplorationToolbar, TheSortMenuChecksTheCurrentOrderAndAsksForTheChosenOne)
     EXPECT_EQ(chosen[0].second, std::nullopt);
 }
 
+namespace {
+
+// The number of pixels of `button` that differ from its own background
+// (sampled at a corner): its painted symbol.
+int paintedPixels(QWidget* button)
+{
+    const QImage image = button->grab().toImage();
+    const QRgb ground = image.pixel(0, 0);
+    int painted = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            painted += image.pixel(x, y) != ground ? 1 : 0;
+    return painted;
+}
+
+int opaquePixels(const QIcon& icon)
+{
+    const QImage image = icon.pixmap(QSize(12, 12)).toImage();
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            opaque += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+    return opaque;
+}
+
+} // namespace
+
+TEST(ExplorationToolbar, EveryButtonIsASymbolNamedByItsToolTipInTheBarsOrder)
+{
+    ExplorationContentToolbar toolbar;
+    toolbar.resize(1200, 40);
+    toolbar.setSwapEnabled(true);
+    toolbar.setChartCommandsEnabled(true);
+    toolbar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&toolbar));
+    using I = ExplorationChartInteraction;
+    using O = ExplorationInteractionOrientation;
+    const auto buttonOf = [&](QAction* action) { return toolbar.widgetForAction(action); };
+    const std::pair<QWidget*, const char*> bar[] = {
+        {buttonOf(toolbar.swapAxesAction()), "Swap Axes"},
+        {buttonOf(toolbar.biModeAction()), "BI Mode — auto-aggregate on drop"},
+        {toolbar.sortButton(), "Sort"},
+        {buttonOf(toolbar.interactionAction(I::line)), "Tracking Line (L)"},
+        {buttonOf(toolbar.interactionAction(I::rangeSelection)), "Range Selection (R)"},
+        {buttonOf(toolbar.interactionAction(I::boxSelection)), "Box Selection (B)"},
+        {buttonOf(toolbar.interactionAction(I::valueSelection)), "Value Selection (P)"},
+        {buttonOf(toolbar.orientationAction(O::vertical)), "Vertical"},
+        {buttonOf(toolbar.orientationAction(O::horizontal)), "Horizontal"},
+        {buttonOf(toolbar.zoomToFitAction()), "Zoom to Fit"},
+    };
+    int previousRight = -1;
+    for (const auto& [button, name] : bar) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(button);
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_EQ(button->size(), QSize(22, 22));
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(name));
+        EXPECT_GT(paintedPixels(button), 12) << "its symbol is drawn";
+        if (auto* tool = qobject_cast<QToolButton*>(button))
+            EXPECT_EQ(tool->toolButtonStyle(), Qt::ToolButtonIconOnly) << "no title beside the symbol";
+        EXPECT_GT(button->x(), previousRight) << "left to right";
+        previousRight = button->geometry().right();
+        if (button == buttonOf(toolbar.swapAxesAction()))
+            EXPECT_LT(previousRight, toolbar.chartTypeButton()->x()) << "the chart type follows Swap Axes";
+    }
+    EXPECT_LT(toolbar.chartTypeButton()->geometry().right(), buttonOf(toolbar.biModeAction())->x());
+    EXPECT_GT(buttonOf(toolbar.zoomToFitAction())->geometry().right(), toolbar.width() - 40) << "at the right end";
+    EXPECT_LT(buttonOf(toolbar.interactionAction(I::line))->x() - toolbar.sortButton()->geometry().right(), 800)
+        << "the groups stay apart";
+    EXPECT_GT(buttonOf(toolbar.interactionAction(I::line))->x() - toolbar.sortButton()->geometry().right(), 100)
+        << "the right group stands at the right";
+
+    toolbar.showEditingGroup(true);
+    const std::pair<QWidget*, const char*> tools[] = {
+        {buttonOf(toolbar.addTextAction()), "Add Text (T)"},
+        {toolbar.annotationButton(), "Add Annotation"},
+        {buttonOf(toolbar.addLegendAction()), "Add Legend"},
+        {buttonOf(toolbar.addImageAction()), "Add Image"},
+    };
+    for (const auto& [button, name] : tools) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible(); }, 2000));
+        EXPECT_EQ(button->size(), QSize(22, 22));
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(name));
+        EXPECT_GT(paintedPixels(button), 12) << "its symbol is drawn";
+    }
+
+    const QList<QAction*> types = toolbar.chartTypeButton()->menu()->actions();
+    ASSERT_EQ(types.size(), 6);
+    for (QAction* type : types)
+        EXPECT_GT(opaquePixels(type->icon()), 6) << type->text().toStdString();
+    for (QAction* annotation : toolbar.annotationMenu()->actions())
+        EXPECT_GT(opaquePixels(annotation->icon()), 6) << annotation->text().toStdString();
+}
+
 struct DropZoneCase {
     const char* name;
     QSizeF size;

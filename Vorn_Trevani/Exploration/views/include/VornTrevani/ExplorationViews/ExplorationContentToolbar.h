@@ -1,9 +1,10 @@
 #pragma once
-// The bar above an exploration's chart: the chart type menu, "Swap Axes",
-// the sort menu, "Zoom to Fit", the BI mode switch, and the interaction
-// toggles (tracking line, range, box and value selection) with the
-// interactions' orientation. It only asks (intent signals); the page sets what
-// it shows.
+// The bar above an exploration's chart. On the left "Swap Axes", the chart
+// type menu, the BI mode switch and the sort menu; on the right the
+// interaction toggles (tracking line, range, box and value selection) with
+// the interactions' orientation, or while editing the element tools; "Zoom
+// to Fit" last. Its buttons are symbols, each named by its tool tip. It only
+// asks (intent signals); the page sets what it shows.
 //
 // Main thread only.
 
@@ -62,6 +63,8 @@ public:
     void setTextToolActive(bool active);
     [[nodiscard]] QAction* addTextAction() const noexcept { return m_addText; }
     [[nodiscard]] QToolButton* annotationButton() const noexcept { return m_annotationButton; }
+    // Line, Range and Box: popped up under the annotation button.
+    [[nodiscard]] QMenu* annotationMenu() const noexcept { return m_annotationMenu; }
     [[nodiscard]] QAction* addLegendAction() const noexcept { return m_addLegend; }
     [[nodiscard]] QAction* addImageAction() const noexcept { return m_addImage; }
 
@@ -81,14 +84,21 @@ signals:
     void interactionToggled(vorn::ExplorationChartInteraction interaction, bool enabled);
     void orientationChosen(vorn::ExplorationInteractionOrientation orientation);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    // The constructor's groups, left to right (separated by the constructor):
-    // the chart type's menu button; Swap Axes, Sort and Zoom to Fit; BI
-    // Mode; the interaction toggles and their orientation (one group the
-    // editing mode hides, its separators included); the element tools.
+    // The constructor's pieces, left to right (it places the dividers
+    // between the left group's pieces).
+    QAction* addDivider();
+    // A 22 px button showing `symbol`, named `name` (tool tip, accessibility).
+    QAction* addSymbolAction(const QString& symbol, const QString& name);
+    QToolButton* addSymbolButton(const QString& symbol, const QString& name);
+    void addSwapAxes();
     void addChartTypeButton();
-    void addAxisCommands();
     void addBIModeToggle();
+    void addSortButton();
+    void addZoomToFit();
     void addInteractionToggles();
     void addElementGroup();
 
@@ -104,10 +114,12 @@ private:
     QAction* m_addText = nullptr;
     QToolButton* m_annotationButton = nullptr;
     QAction* m_annotationAction = nullptr;
+    QMenu* m_annotationMenu = nullptr;
     QAction* m_addLegend = nullptr;
     QAction* m_addImage = nullptr;
-    // The interaction group's actions (separators included), hidden while editing.
+    // The interaction group's actions (its divider included), hidden while editing.
     QList<QAction*> m_interactionGroup;
+    QWidget* m_bottomLine = nullptr;
 };
 
 } // namespace vorn
