@@ -2,6 +2,7 @@
 
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
+#include "VornTrevani/ControlsViews/ElidedLabel.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 
@@ -36,8 +37,8 @@ ExplorationContentDivider::ExplorationContentDivider(QString splitId, bool paneS
     auto* strip = new QHBoxLayout(m_previewStrip);
     strip->setContentsMargins(0, 0, 0, 0);
     strip->setSpacing(8);
-    m_previewTitle = new QLabel(m_previewStrip);
-    m_previewTitle->setTextFormat(Qt::PlainText);
+    // A long summary is cut at its end, never pushing the switch away.
+    m_previewTitle = new ElidedLabel({}, m_previewStrip);
     m_previewTitle->setForegroundRole(QPalette::PlaceholderText);
     QFont small = m_previewTitle->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
@@ -89,7 +90,7 @@ void ExplorationContentDivider::handleToggle(const QVariantMap& userInfo)
 
 void ExplorationContentDivider::showPreviewResults(const QString& title)
 {
-    m_previewTitle->setText(title);
+    m_previewTitle->setFullText(title);
     m_previewStrip->show();
 }
 

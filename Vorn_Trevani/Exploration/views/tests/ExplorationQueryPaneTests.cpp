@@ -10,6 +10,7 @@
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
 #include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
+#include "VornTrevani/ControlsViews/ElidedLabel.h"
 #include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Exploration/DynamicFrameContents.h"
@@ -436,6 +437,26 @@ TEST(ExplorationContentDivider, TheSwitchTogglesItsOwnPaneOnlyAndThePreviewStrip
     QSignalSpy apply(&divider, &ExplorationContentDivider::applyPreviewRequested);
     QTest::mouseClick(divider.applyButton(), Qt::LeftButton);
     EXPECT_EQ(apply.count(), 1);
+}
+
+TEST(ExplorationContentDivider, ALongPreviewSummaryIsCutAtItsEndAndTheSwitchStaysInTheBar)
+{
+    ExplorationContentDivider divider(QStringLiteral("ExplorationContentBottomPane"), true);
+    divider.resize(320, ExplorationContentDivider::barHeight);
+    divider.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&divider));
+    const QString summary = QStringLiteral("Query results: 1,234,567 rows, 48 columns from orders joined with "
+                                           "customers, regions and the returns of the last quarter");
+    divider.showPreviewResults(summary);
+    QTest::qWait(0);
+    EXPECT_EQ(divider.width(), 320);
+    const QRect toggle = divider.toggleButton()->geometry();
+    EXPECT_TRUE(divider.rect().contains(toggle)) << "the switch is not pushed out of the bar";
+    EXPECT_EQ(divider.width() - 1 - toggle.right(), ExplorationContentDivider::padding);
+    EXPECT_TRUE(divider.applyButton()->isVisible());
+    EXPECT_LT(divider.applyButton()->mapTo(&divider, QPoint(divider.applyButton()->width(), 0)).x(), toggle.left());
+    EXPECT_TRUE(divider.previewTitleLabel()->text().endsWith(QChar(0x2026))) << "cut at the tail";
+    EXPECT_EQ(divider.previewTitleLabel()->fullText(), summary);
 }
 
 TEST(ExplorationFilterShelf, PillsSummarizeTheirRulesAndAskForTheirEdits)

@@ -12,12 +12,12 @@
 #include <QVariantMap>
 #include <QWidget>
 
-class QLabel;
 class QPushButton;
 
 namespace vorn {
 
 class AccessoryBarSwitchButton;
+class ElidedLabel;
 
 class ExplorationContentDivider final : public QWidget {
     Q_OBJECT
@@ -35,7 +35,7 @@ public:
     void showPreviewResults(const QString& title);
     void hidePreviewResults();
     [[nodiscard]] QWidget* previewResults() const noexcept { return m_previewStrip; }
-    [[nodiscard]] QLabel* previewTitleLabel() const noexcept { return m_previewTitle; }
+    [[nodiscard]] ElidedLabel* previewTitleLabel() const noexcept { return m_previewTitle; }
     [[nodiscard]] QPushButton* applyButton() const noexcept { return m_apply; }
     [[nodiscard]] QPushButton* clearButton() const noexcept { return m_clear; }
 
@@ -49,7 +49,7 @@ private:
     QString m_splitId;
     AccessoryBarSwitchButton* m_toggle = nullptr;
     QWidget* m_previewStrip = nullptr;
-    QLabel* m_previewTitle = nullptr;
+    ElidedLabel* m_previewTitle = nullptr;
     QPushButton* m_apply = nullptr;
     QPushButton* m_clear = nullptr;
 };
