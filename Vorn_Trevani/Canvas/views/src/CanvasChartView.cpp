@@ -174,7 +174,7 @@ CanvasChartView::CanvasChartView(Document& document, std::shared_ptr<DataChart> 
     m_specNotice->setText(tr("This chart's design can't be read. It is kept as it was saved."));
     m_specNotice->hide();
 
-    m_notice = new ExplorationDataNoticeOverlay(this);
+    m_notice = new ExplorationDataNoticeOverlay(ExplorationDataNoticeOverlay::Style::compact, this);
     connect(m_notice, &ExplorationDataNoticeOverlay::loadAllPointsRequested, this, &CanvasChartView::loadAllPoints);
 
     m_loader = new ChartDataLoader(&backgroundPool(), this);

@@ -220,7 +220,7 @@ ChartExportStage::ChartExportStage(Document& document, std::shared_ptr<DataChart
 
     m_chartView = new charts::ChartView(m_paper);
     m_chartView->setObjectName(QStringLiteral("ChartExportChartView"));
-    m_notice = new ExplorationDataNoticeOverlay(m_paper);
+    m_notice = new ExplorationDataNoticeOverlay(ExplorationDataNoticeOverlay::Style::compact, m_paper);
     m_notice->setObjectName(QStringLiteral("ChartExportNotice"));
     connect(m_notice, &ExplorationDataNoticeOverlay::loadAllPointsRequested, this, [this] {
         m_notice->showNotice(std::nullopt);

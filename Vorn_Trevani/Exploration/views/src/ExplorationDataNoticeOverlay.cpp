@@ -12,34 +12,72 @@
 
 namespace vorn {
 
-ExplorationDataNoticeOverlay::ExplorationDataNoticeOverlay(QWidget* parent)
-    : QWidget(parent)
+namespace {
+
+// The sizes that differ between the styles.
+struct NoticeMetrics {
+    int horizontalInset;
+    int verticalInset;
+    int spacing;
+    int iconSize;
+    qreal titleScale;
+    qreal messageScale;
+    int minimumWidth;
+    int maximumWidth;
+    int cornerRadius;
+};
+
+constexpr NoticeMetrics standardMetrics {24, 20, 8, 28, 1.0, 1.0, 200, 420, 10};
+constexpr NoticeMetrics compactMetrics {14, 12, 5, 20, 0.9, 0.85, 160, 280, 8};
+
+const NoticeMetrics& metricsOf(ExplorationDataNoticeOverlay::Style style)
 {
+    return style == ExplorationDataNoticeOverlay::Style::compact ? compactMetrics : standardMetrics;
+}
+
+QFont scaled(QFont font, qreal scale)
+{
+    if (scale != 1.0)
+        font.setPointSizeF(font.pointSizeF() * scale);
+    return font;
+}
+
+} // namespace
+
+ExplorationDataNoticeOverlay::ExplorationDataNoticeOverlay(Style style, QWidget* parent)
+    : QWidget(parent)
+    , m_style(style)
+{
+    const NoticeMetrics& metrics = metricsOf(style);
     setObjectName(QStringLiteral("ExplorationDataNotice"));
     m_card = new QWidget(this);
     m_card->setObjectName(QStringLiteral("ExplorationDataNoticeCard"));
     applyCardColours();
     auto* layout = new QVBoxLayout(m_card);
-    layout->setContentsMargins(24, 20, 24, 20);
-    layout->setSpacing(8);
+    layout->setContentsMargins(
+        metrics.horizontalInset, metrics.verticalInset, metrics.horizontalInset, metrics.verticalInset);
+    layout->setSpacing(metrics.spacing);
     m_icon = new QLabel(m_card);
-    m_icon->setPixmap(symbolIcon(QStringLiteral("exclamationmark.triangle.fill"), QColor(255, 149, 0), QSize(28, 28))
-                          .pixmap(28, 28));
+    const QSize iconSize(metrics.iconSize, metrics.iconSize);
+    m_icon->setPixmap(
+        symbolIcon(QStringLiteral("exclamationmark.triangle.fill"), QColor(255, 149, 0), iconSize).pixmap(iconSize));
     m_icon->setAlignment(Qt::AlignCenter);
     m_title = new QLabel(m_card);
     m_title->setObjectName(QStringLiteral("ExplorationDataNoticeTitle"));
     m_title->setAlignment(Qt::AlignCenter);
-    QFont bold = m_title->font();
+    QFont bold = scaled(m_title->font(), metrics.titleScale);
     bold.setBold(true);
     m_title->setFont(bold);
     m_message = new QLabel(m_card);
     m_message->setObjectName(QStringLiteral("ExplorationDataNoticeMessage"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
+    m_message->setFont(scaled(m_message->font(), metrics.messageScale));
     m_message->setForegroundRole(QPalette::PlaceholderText);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_action = new QPushButton(m_card);
     m_action->setObjectName(QStringLiteral("ExplorationDataNoticeAction"));
+    m_action->setFont(scaled(m_action->font(), metrics.messageScale));
     layout->addWidget(m_icon);
     layout->addWidget(m_title);
     layout->addWidget(m_message);
@@ -77,8 +115,9 @@ void ExplorationDataNoticeOverlay::applyCardColours()
     // An opaque card: light grey 0.95, or 0.18 in a dark appearance.
     const int grey = isDarkAppearance(palette()) ? 46 : 242;
     m_card->setStyleSheet(QStringLiteral("#ExplorationDataNoticeCard { background-color: rgb(%1, %1, %1); "
-                                         "border: 1px solid palette(mid); border-radius: 10px; }")
-                              .arg(grey));
+                                         "border: 1px solid palette(mid); border-radius: %2px; }")
+                              .arg(grey)
+                              .arg(metricsOf(m_style).cornerRadius));
 }
 
 void ExplorationDataNoticeOverlay::changeEvent(QEvent* event)
@@ -92,7 +131,8 @@ void ExplorationDataNoticeOverlay::resizeEvent(QResizeEvent* event)
 {
     if (event)
         QWidget::resizeEvent(event);
-    const int width = std::min(420, std::max(200, this->width() - 40));
+    const NoticeMetrics& metrics = metricsOf(m_style);
+    const int width = std::min(metrics.maximumWidth, std::max(metrics.minimumWidth, this->width() - 40));
     m_card->setFixedWidth(width);
     m_card->adjustSize();
     m_card->move((this->width() - m_card->width()) / 2, (height() - m_card->height()) / 2);

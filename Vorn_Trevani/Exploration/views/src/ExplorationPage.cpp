@@ -144,7 +144,7 @@ void ExplorationPage::buildLayout(Document& document)
     m_container->addLayer(m_dropOverlay);
     m_elementOverlay = new ExplorationElementDropOverlay(m_container);
     m_container->addLayer(m_elementOverlay);
-    m_notice = new ExplorationDataNoticeOverlay(m_container);
+    m_notice = new ExplorationDataNoticeOverlay(ExplorationDataNoticeOverlay::Style::standard, m_container);
     m_container->addLayer(m_notice);
     m_warningPill = new ExplorationChartWarningPill;
     m_container->addCornerView(m_warningPill);

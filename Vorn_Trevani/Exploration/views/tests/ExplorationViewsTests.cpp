@@ -40,6 +40,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace vorn;
 
 namespace {
@@ -245,6 +247,31 @@ TEST(ExplorationDataNotice, ThePointLimitOffersLoadAllPointsAndAFailureNothing)
     EXPECT_EQ(loadAll.count(), 1) << "the other repair is not asked for";
     overlay.showNotice(std::nullopt);
     EXPECT_FALSE(overlay.isVisible());
+}
+
+TEST(ExplorationDataNotice, ACompactOverlayShowsTheSameCardSmaller)
+{
+    using Style = ExplorationDataNoticeOverlay::Style;
+    std::map<Style, QSize> cards;
+    for (const Style style : {Style::standard, Style::compact}) {
+        SCOPED_TRACE(style == Style::compact ? "compact" : "standard");
+        ExplorationDataNoticeOverlay overlay(style);
+        EXPECT_EQ(overlay.style(), style);
+        EXPECT_FALSE(overlay.parentWidget());
+        EXPECT_TRUE(overlay.isHidden()) << "nothing covers the chart until a notice is asked for";
+        overlay.resize(600, 400);
+        overlay.showNotice(ExplorationDataNotice::pointLimit(2'500'000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&overlay));
+        auto* card = overlay.findChild<QWidget*>(QStringLiteral("ExplorationDataNoticeCard"));
+        ASSERT_TRUE(card);
+        EXPECT_TRUE(card->isVisible());
+        EXPECT_TRUE(overlay.actionButton()->isVisible());
+        EXPECT_TRUE(card->geometry().contains(card->mapTo(&overlay, overlay.actionButton()->geometry().center())))
+            << "the button lies on the card";
+        cards[style] = card->size();
+    }
+    EXPECT_LT(cards[Style::compact].width(), cards[Style::standard].width());
+    EXPECT_LT(cards[Style::compact].height(), cards[Style::standard].height());
 }
 
 TEST(ExplorationChartLoadingIndicator, ALoadShorterThanTheDelayShowsNothingALongerOneTheCancellableCard)

@@ -1,7 +1,8 @@
 #pragma once
 // The card over the chart that says why it shows no data and offers the
 // repair ("Load All Points", "Choose Dataset…"). Hidden while there is no notice; clicks
-// outside the card reach the chart.
+// outside the card reach the chart. The compact style, for the small charts
+// of a canvas and of the export stage, has the same parts at smaller sizes.
 //
 // Main thread only.
 
@@ -20,7 +21,11 @@ class ExplorationDataNoticeOverlay final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ExplorationDataNoticeOverlay(QWidget* parent = nullptr);
+    enum class Style { standard, compact };
+
+    explicit ExplorationDataNoticeOverlay(Style style = Style::standard, QWidget* parent = nullptr);
+
+    [[nodiscard]] Style style() const noexcept { return m_style; }
 
     void showNotice(const std::optional<ExplorationDataNotice>& notice);
     [[nodiscard]] const std::optional<ExplorationDataNotice>& notice() const noexcept { return m_notice; }
@@ -38,6 +43,7 @@ protected:
 private:
     void applyCardColours();
 
+    const Style m_style;
     std::optional<ExplorationDataNotice> m_notice;
     QWidget* m_card = nullptr;
     QLabel* m_icon = nullptr;
