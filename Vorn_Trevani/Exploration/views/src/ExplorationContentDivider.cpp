@@ -19,7 +19,7 @@ ExplorationContentDivider::ExplorationContentDivider(QString splitId, bool paneS
 {
     setObjectName(QStringLiteral("ExplorationContentDivider"));
     setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Button);
+    setBackgroundRole(QPalette::Base); // the controls' ground, like the toolbar above the chart
     m_toggle = new AccessoryBarSwitchButton(paneShown, [this](bool shown) {
         NotificationCenter::shared().post(NotificationNames::toggleCollapsibleView(), nullptr,
             {{QStringLiteral("id"), m_splitId}, {QStringLiteral("isCollapsed"), !shown}});

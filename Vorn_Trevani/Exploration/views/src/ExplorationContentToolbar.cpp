@@ -7,6 +7,7 @@
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QPainter>
 #include <QLayout>
 #include <QResizeEvent>
 #include <QToolButton>
@@ -104,6 +105,14 @@ void ExplorationContentToolbar::resizeEvent(QResizeEvent* event)
     QToolBar::resizeEvent(event);
     m_bottomLine->setGeometry(0, height() - 1, width(), 1);
     m_bottomLine->raise();
+}
+
+void ExplorationContentToolbar::paintEvent(QPaintEvent*)
+{
+    // The strip takes the colour of the controls' ground (like the chart
+    // area under it), not the style's tool bar panel.
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Base));
 }
 
 QAction* ExplorationContentToolbar::addDivider()

@@ -445,6 +445,9 @@ TEST(ExplorationContentDivider, ALongPreviewSummaryIsCutAtItsEndAndTheSwitchStay
     divider.resize(320, ExplorationContentDivider::barHeight);
     divider.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&divider));
+    EXPECT_EQ(divider.grab().toImage().pixel(divider.width() / 2, divider.height() / 2),
+        divider.palette().color(QPalette::Base).rgb())
+        << "the controls' ground, like the toolbar";
     const QString summary = QStringLiteral("Query results: 1,234,567 rows, 48 columns from orders joined with "
                                            "customers, regions and the returns of the last quarter");
     divider.showPreviewResults(summary);

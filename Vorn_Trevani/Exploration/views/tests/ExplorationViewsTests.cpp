@@ -427,6 +427,11 @@ TEST(ExplorationToolbar, EveryButtonIsASymbolNamedByItsToolTipInTheBarsOrder)
         << "the groups stay apart";
     EXPECT_GT(buttonOf(toolbar.interactionAction(I::line))->x() - toolbar.sortButton()->geometry().right(), 100)
         << "the right group stands at the right";
+    const QImage strip = toolbar.grab().toImage();
+    EXPECT_EQ(strip.pixel(toolbar.width() / 2, toolbar.height() / 2), toolbar.palette().color(QPalette::Base).rgb())
+        << "the controls' ground";
+    EXPECT_EQ(strip.pixel(toolbar.width() / 2, toolbar.height() - 1), toolbar.palette().color(QPalette::Mid).rgb())
+        << "the hairline along the bottom";
 
     toolbar.showEditingGroup(true);
     const std::pair<QWidget*, const char*> tools[] = {
