@@ -62,7 +62,6 @@ ExplorationCompositeNotice::ExplorationCompositeNotice(QWidget* parent)
     m_collapse->setObjectName(QStringLiteral("ExplorationCompositeNoticeCollapse"));
     m_collapse->setAutoRaise(true);
     m_collapse->setFixedSize(16, 16);
-    m_collapse->setIconSize(QSize(12, 12));
     connect(m_collapse, &QToolButton::clicked, this, &ExplorationCompositeNotice::toggleCollapsed);
     header->addWidget(icon);
     header->addWidget(title);
@@ -118,8 +117,11 @@ void ExplorationCompositeNotice::applyCollapsed()
 {
     for (QWidget* view : m_details)
         view->setVisible(!m_collapsed);
+    // The plus is drawn smaller than the minus, so the two weigh alike.
+    const QSize symbolSize = m_collapsed ? QSize(13, 13) : QSize(15, 15);
+    m_collapse->setIconSize(symbolSize);
     m_collapse->setIcon(symbolIcon(m_collapsed ? QStringLiteral("plus") : QStringLiteral("minus"),
-        palette().color(QPalette::PlaceholderText), QSize(12, 12)));
+        palette().color(QPalette::PlaceholderText), symbolSize));
     m_collapse->setAccessibleName(m_collapsed ? tr("Expand") : tr("Collapse"));
     m_collapse->setToolTip(m_collapse->accessibleName());
     m_collapse->setProperty("symbolName", m_collapsed ? QStringLiteral("plus") : QStringLiteral("minus"));

@@ -706,6 +706,26 @@ TEST_F(QueryPaneTest, TheColumnsListIsNeverEmptyWithoutItsBorderThroughApplyRemo
 // The composite card: expanded by default with "minus"; collapsing hides
 // its message, divider and buttons, shows "plus" and is the preference every
 // new card reads; Show and Remove are intents.
+namespace {
+
+// How many columns of the button's grab its symbol covers.
+int symbolSpan(QWidget* button)
+{
+    const QImage image = button->grab().toImage();
+    const QRgb ground = image.pixel(0, 0);
+    int first = image.width();
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != ground) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return last - first + 1;
+}
+
+} // namespace
+
 TEST(ExplorationCompositeNotice, CollapsesToItsTitleAsThePreferenceSaysAndAsksForShowAndRemove)
 {
     QSettings().remove(QLatin1String(ExplorationCompositeNotice::collapsedKey));
@@ -713,6 +733,9 @@ TEST(ExplorationCompositeNotice, CollapsesToItsTitleAsThePreferenceSaysAndAsksFo
     notice.show();
     EXPECT_FALSE(notice.isCollapsed());
     EXPECT_EQ(notice.collapseButton()->property("symbolName").toString(), QStringLiteral("minus"));
+    EXPECT_EQ(notice.collapseButton()->size(), QSize(16, 16));
+    const int minusSpan = symbolSpan(notice.collapseButton());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&notice));
     ASSERT_EQ(notice.detailViews().size(), 3u);
     for (QWidget* view : notice.detailViews())
         EXPECT_TRUE(view->isVisible());
@@ -730,6 +753,7 @@ TEST(ExplorationCompositeNotice, CollapsesToItsTitleAsThePreferenceSaysAndAsksFo
     QTest::mouseClick(notice.collapseButton(), Qt::LeftButton);
     EXPECT_TRUE(notice.isCollapsed());
     EXPECT_EQ(notice.collapseButton()->property("symbolName").toString(), QStringLiteral("plus"));
+    EXPECT_LT(symbolSpan(notice.collapseButton()), minusSpan) << "the plus is drawn smaller than the minus";
     for (QWidget* view : notice.detailViews())
         EXPECT_FALSE(view->isVisible());
     EXPECT_TRUE(notice.collapseButton()->isVisible()) << "the title line stays";
