@@ -16,6 +16,7 @@
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
 #include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
+#include "VornTrevani/ControlsViews/ElidedLabel.h"
 #include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/ControlsViews/RangeSliderControl.h"
 #include "VornTrevani/Document/DataFrame.h"
