@@ -146,9 +146,14 @@ TEST_F(FilterPanel, TheValueListTicksByClickAndReturnApplies)
     ValueCheckboxListView* view = shownValueList(panel);
     ASSERT_TRUE(view);
     QListView* list = view->listView();
-    // Untick "Rome" (the most frequent value, the first after select-all).
-    const QRect rome = list->visualRect(list->model()->index(1, 0));
-    EXPECT_EQ(list->model()->index(1, 0).data().toString(), QStringLiteral("Rome"));
+    // The values in ascending order after select-all; untick "Rome".
+    EXPECT_EQ(list->model()->index(1, 0).data().toString(), QStringLiteral("Oslo"));
+    int romeRow = -1;
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        if (list->model()->index(row, 0).data().toString() == QStringLiteral("Rome"))
+            romeRow = row;
+    ASSERT_GT(romeRow, 1);
+    const QRect rome = list->visualRect(list->model()->index(romeRow, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rome.center());
     EXPECT_TRUE(panel.applyButton()->isEnabled());
     QTest::keyClicks(view->searchField(), "Par");
